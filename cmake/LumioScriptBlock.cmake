@@ -86,9 +86,13 @@ function(lumio_compiled_library lib)
   # Under the sanitizers generated code is instrumented at every memory access, and a chunk at -O2
   # takes half an hour to compile: there it is built at -O1 in chunks a quarter of the size, so the
   # sanitizer build stays practical on a few cores. The faults it looks for are in the runtime the
-  # generated code calls, which keeps the project's own level.
+  # generated code calls, which keeps the project's own level. Test programs go unoptimised there:
+  # at -O1 one large block alone still took over a quarter of an hour.
   if(LUMIO_SANITIZE)
     set(optimize -O1 -g1)
+    if(ARG_TEST)
+      set(optimize -O0 -g1)
+    endif()
     set(chunk_source_bytes 12500)
   endif()
   set(chunk_script "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/BalanceChunks.cmake")

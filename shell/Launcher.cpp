@@ -31,6 +31,7 @@
 #include "shell/ios/LaunchImages.h"
 #include "shell/ios/MovieFiles.h"
 #include "shell/ios/NativeApplicationReceiver.h"
+#include "shell/ios/StageTextEditing.h"
 
 #include <algorithm>
 #include <array>
@@ -118,7 +119,20 @@ public:
                 }
                 return;
             case host::InputVerb::Key:
+                if (ios::StageTextEditing* editing = textEditing();
+                    editing != nullptr && editing->deliverKey(event.id, event.special, event.word == "down", event.typedAsText)) {
+                    return;
+                }
                 deliverKey(event);
+                return;
+            case host::InputVerb::Text:
+                // Typing reaches a field through the host editor over it, while one is open.
+                if (ios::StageTextEditing* editing = textEditing()) (void)editing->typeText(event.text);
+                return;
+            case host::InputVerb::Select:
+                if (ios::StageTextEditing* editing = textEditing()) {
+                    (void)editing->select(static_cast<size_t>(event.x), static_cast<size_t>(event.y));
+                }
                 return;
             case host::InputVerb::Resize:
                 // The stage view takes the window's size, and the player's view, drawn again in full,
@@ -133,7 +147,7 @@ public:
                 deliverTouch(event);
                 return;
             default:
-                return;  // text and sensors reach the player with its input entries
+                return;  // sensors reach the player with its input entries
         }
     }
     void drawFrame(uint64_t) override {
@@ -157,6 +171,11 @@ public:
     }
 
 private:
+    ios::StageTextEditing* textEditing() {
+        ios::CTPlayer* player = view_.existingPlayer();
+        return player != nullptr ? player->textEditing() : nullptr;
+    }
+
     // The view of the player's main stage, or null before the root movie has one.
     View* stageView() {
         ios::CTPlayer* player = view_.existingPlayer();

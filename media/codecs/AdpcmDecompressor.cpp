@@ -127,25 +127,19 @@ int32_t AdpcmDecompressor::decompress(int16_t* destination, int32_t frames) {
     if (!readCodeSize()) return 0;
     if (destination != nullptr) return decodeFrames(destination, frames);
     // A skip: to the next packet's start by decoding, whole packets by their size, then the rest.
-    const int32_t channels = stereo_ ? 2 : 1;
-    const int32_t scratchFrames = static_cast<int32_t>(scratch_.size()) / channels;
     int32_t skipped = 0;
-    auto decodeAway = [&](int32_t count) {
-        while (count > 0) {
-            const int32_t got = decodeFrames(scratch_.data(), std::min(count, scratchFrames));
-            skipped += got;
-            count -= got;
-            if (got == 0) return false;
-        }
-        return true;
-    };
     const int32_t intoPacket = sampleCounter_ % kPacketFrames;
-    if (intoPacket != 0 && !decodeAway(std::min(frames, kPacketFrames - intoPacket))) return skipped;
+    if (intoPacket != 0) {
+        const int32_t count = std::min(frames, kPacketFrames - intoPacket);
+        const int32_t got = decodeFrames(nullptr, count);
+        skipped += got;
+        if (got < count) return skipped;
+    }
     const int32_t packets = (frames - skipped) / kPacketFrames;
     const int32_t passed = skipPackets(packets);
     skipped += passed;
     if (passed < packets * kPacketFrames) return skipped;
-    (void)decodeAway(frames - skipped);
+    skipped += decodeFrames(nullptr, frames - skipped);
     return skipped;
 }
 

@@ -27,7 +27,8 @@ private:
     [[nodiscard]] bool fill(int32_t bits);
     [[nodiscard]] int32_t readBits(int32_t bits);
     [[nodiscard]] bool readCodeSize();
-    // Decodes up to frames frames into destination (interleaved); answers the frames decoded.
+    // Decodes up to frames frames into destination (interleaved; a null destination only advances);
+    // answers the frames decoded.
     int32_t decodeFrames(int16_t* destination, int32_t frames);
     // Passes over whole packets without decoding them; answers the frames passed.
     int32_t skipPackets(int32_t packets);
@@ -45,7 +46,6 @@ private:
     const uint8_t* data_ = nullptr;
     int32_t length_ = 0;
     int32_t sampleCounter_ = 0;
-    std::array<int16_t, 2048> scratch_{};
 };
 
 }  // namespace lumio::media

@@ -473,6 +473,8 @@ int32_t NellyDecode(NellyHandle* handle, NellyBlockIO* io) {
     spreadEnergies(energies.data(), 1.0, spread.data(), gains.data());
     std::array<int32_t, kCoded> allocation{};
     const int32_t used = nellyAllocateBits(spread.data(), allocation.data());
+    // The noise sign follows the millisecond clock, so one draw serves the whole block.
+    const bool negativeNoise = handle->noise != nullptr && handle->noise();
     for (int32_t frame = 0; frame < 2; ++frame) {
         std::array<float, kHalf> coefficients{};
         for (int32_t k = 0; k < kCoded; ++k) {
@@ -481,8 +483,7 @@ int32_t NellyDecode(NellyHandle* handle, NellyBlockIO* io) {
             if (b > 0) {
                 coefficients[static_cast<size_t>(k)] = gain * kQuantTables[b][bits.read(b)];
             } else {
-                const bool negative = handle->noise != nullptr && handle->noise();
-                coefficients[static_cast<size_t>(k)] = gain * (negative ? -0.7071f : 0.7071f);
+                coefficients[static_cast<size_t>(k)] = gain * (negativeNoise ? -0.7071f : 0.7071f);
             }
         }
         bits.skip(kFrameBits - used);

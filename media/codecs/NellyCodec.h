@@ -43,7 +43,8 @@ struct NellyBlockIO {
     uint8_t writeBit = 0;
 };
 
-// Whether the next noise-filled coefficient the decoder makes is negative; null: all positive.
+// Whether the noise-filled coefficients of the block being decoded are negative, asked once a block;
+// null: all positive.
 using NellyNoiseSign = bool (*)();
 
 [[nodiscard]] int32_t NellyEncoderCreate(NellyHandle** handle);

@@ -165,16 +165,7 @@ bool MicrophoneCore::openDevice() {
     }
     maxLevel_.store(device_->maxLevel(), std::memory_order_release);
     const uint32_t code = format_.format >> 4;
-    if (code == SoundDefinition::kNellymoser16k) {
-        rateKHz_ = 16;
-    } else if (code == SoundDefinition::kNellymoser8k || code == SoundDefinition::kAlaw ||
-               code == SoundDefinition::kUlaw) {
-        rateKHz_ = 8;
-    } else if (code == SoundDefinition::kSpeex) {
-        rateKHz_ = rateKHz_ < 9 ? 8 : 16;
-    } else {
-        rateKHz_ = format_.rate() / 1000;
-    }
+    rateKHz_ = code == SoundDefinition::kSpeex ? (rateKHz_ < 9 ? 8 : 16) : deviceRate() / 1000;
     return true;
 }
 

@@ -22,7 +22,8 @@ constexpr float kSpeexQuietPower = 3.0f;
 MicrophonePackets::MicrophonePackets(MicrophoneCore& core, MicrophoneConsumer& consumer)
     : core_(core), consumer_(consumer) {
     speex_bits_init(&bits_);
-    for (int16_t& value : noise_) value = static_cast<int16_t>(vexcore::integerNoise(platform::getTimerMillis()) % 3);
+    // Every entry takes the noise of the same millisecond, so the table holds one value.
+    noise_.fill(static_cast<int16_t>(vexcore::integerNoise(platform::getTimerMillis()) % 3));
 }
 
 MicrophonePackets::~MicrophonePackets() {

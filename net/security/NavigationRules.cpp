@@ -5,21 +5,13 @@
 
 #include "net/security/SandboxTypes.h"
 #include "net/security/SecurityContext.h"
+#include "net/url/UrlPrefixes.h"
 #include "net/url/UrlResolution.h"
+#include "player/core/text/CText.h"
 
 namespace lumio {
 
 namespace {
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i]) return false;
-    }
-    return true;
-}
 
 // The URL prefixes each sandbox accepts, without and with a user action; "*" accepts any URL.
 struct NavigationCell {
@@ -43,7 +35,10 @@ const std::array<NavigationCell, 6>& navigationTable() {
 bool isSameWindowTarget(std::string_view window) {
     if (window.empty()) return true;
     for (const std::string_view name : {"_self", "_parent", "_top"}) {
-        if (window.size() == name.size() && startsWithNoCase(window, name)) return true;
+        if (window.size() == name.size() &&
+            compareNoCaseN(window.data(), name.data(), static_cast<uint32_t>(name.size())) == 0) {
+            return true;
+        }
     }
     return false;
 }
@@ -53,12 +48,10 @@ bool isNavigationAllowed(std::string_view url, const SecurityContext* context, b
     const int32_t sandbox = context->sandboxType();
     if (sandbox < 0 || sandbox > kSandboxApplication) return false;
     const UrlResolution resolved(url, &context->urlResolution());
-    std::string_view text = resolved.url.c_str();
-    const std::size_t start = text.find_first_not_of(" \t\r\n");
-    text = start == std::string_view::npos ? std::string_view() : text.substr(start);
+    const std::string_view text = resolved.url.c_str();
     const NavigationCell& cell = navigationTable()[static_cast<std::size_t>(sandbox)];
     for (const std::string_view prefix : userInitiated ? cell.userInitiated : cell.plain) {
-        if (prefix == "*" || startsWithNoCase(text, prefix)) return true;
+        if (prefix == "*" || hasUrlPrefix(text, prefix)) return true;
     }
     return false;
 }

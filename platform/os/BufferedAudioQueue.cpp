@@ -16,7 +16,7 @@ bool BufferedAudioQueue::enqueueBuffer(AudioQueueBuffer& buffer) {
     std::lock_guard lock(mutex_);
     uint64_t ahead = 0;
     for (const AudioQueueBuffer* queued : waiting_) ahead += queued->byteSize;
-    buffer.startMicros = queuedStartMicros(format_, ahead - std::min(ahead, headPlayed_));
+    buffer.startMicros = queuedStartMicros(format_, leadBytes_ + ahead - std::min(ahead, headPlayed_));
     applyQueueGain(buffer, format_, volume_);
     waiting_.push_back(&buffer);
     return true;

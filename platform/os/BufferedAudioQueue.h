@@ -17,8 +17,10 @@ namespace platform {
 // subclass plays the head buffer and calls finishHead.
 class BufferedAudioQueue : public HostAudioQueue {
 public:
-    BufferedAudioQueue(const AudioStreamFormat& format, RefillCallback refill)
-        : format_(format), refill_(std::move(refill)) {}
+    // leadBytes: sound that plays ahead of every buffer waiting, such as a device period already
+    // taken from the queue; it counts into each enqueued buffer's start time.
+    BufferedAudioQueue(const AudioStreamFormat& format, RefillCallback refill, uint64_t leadBytes = 0)
+        : format_(format), refill_(std::move(refill)), leadBytes_(leadBytes) {}
 
     [[nodiscard]] AudioQueueBuffer* allocateBuffer(uint32_t capacity) override;
     [[nodiscard]] bool enqueueBuffer(AudioQueueBuffer& buffer) override;
@@ -38,6 +40,8 @@ protected:
     // Takes the played head buffer off the queue and hands it to the refill callback, with lock
     // (held on mutex_) released during the call: the callback enqueues and takes its owner's locks.
     void finishHead(std::unique_lock<std::mutex>& lock);
+    // The buffers allocated so far; with mutex_ held.
+    [[nodiscard]] size_t allocatedBuffers() const { return buffers_.size(); }
 
     const AudioStreamFormat format_;
     const RefillCallback refill_;
@@ -49,6 +53,7 @@ protected:
     float volume_ = 1.0f;
 
 private:
+    const uint64_t leadBytes_;
     std::condition_variable callbackDone_;
     AudioQueueBufferStore buffers_;
     // The thread of a refill callback in flight, so that closing waits for it (unless it is that thread).

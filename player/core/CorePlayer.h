@@ -223,6 +223,15 @@ public:
     bool queueURLRequest(std::unique_ptr<URLRequest> request) { return pendingRequests_.queue(std::move(request)); }
     // Dispatches the pending requests (each frame, after its scripts); closing drops them all (shutdown).
     void processURLRequests(bool closing);
+    // A request whose window names a level ("_level1") loads its movie into that level instead of
+    // navigating, and an empty URL unloads the level; other requests navigate their window.
+    void dispatchURLRequest(const URLRequest& request);
+    // Levels from this one up are refused.
+    static constexpr int32_t kFirstRefusedLevel = 2130706429;
+    // Loads into levels of URLs longer than this (in characters) are refused.
+    static constexpr std::size_t kMaxLevelUrlLength = 4094;
+    // The counter behind automatic instance names, raised before each name (instance1, instance2, ...).
+    int32_t raiseInstanceCounter() { return ++instanceCounter_; }
     [[nodiscard]] std::size_t pendingURLRequestCount() const { return pendingRequests_.size(); }
     // Wakes the player's thread for queued messages: after playback started through the application's
     // delivery request, before through a one-shot main-thread service.
@@ -438,7 +447,7 @@ public:
     // suspension, the stages' per-content state and playback end; the root movie must start again.
     void resetContent(bool clearSecurity);
     [[nodiscard]] bool isResetting() const { return resetting_; }
-    // Level 0 resets the content; other levels are not kept by this player.
+    // Level 0 resets the content; another level's movie leaves the stage.
     void unloadLevel(int32_t level);
     // Stops playback (the frame timer, a pending display release) and clears the frame timing.
     void stopPlaying();
@@ -620,6 +629,7 @@ private:
     EditTextTable editTextTable_;
     LegacyPropertyNames propertyNames_;
     PendingURLRequests pendingRequests_;
+    int32_t instanceCounter_ = 0;
     void setLifecycleBit(int32_t bit, bool on) { lifecycleBits_ = on ? (lifecycleBits_ | bit) : (lifecycleBits_ & ~bit); }
 };
 

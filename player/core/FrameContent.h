@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "player/core/URLRequest.h"
+
 namespace lumio {
 
 // What the frame loop asks of the movies, timelines and stages a player runs: the root movie's rate and
@@ -42,6 +44,13 @@ public:
     virtual void renderStages() = 0;
     // Drops the stages', bitmap and GPU caches (memory pressure).
     virtual void purgeCaches() = 0;
+
+    // ---- Levels above the root movie -------------------------------------------------------------------
+    // Starts loading the request's movie into level (above 0), replacing what the level shows; false
+    // when the content keeps no levels or refuses this one.
+    virtual bool loadLevel(int32_t level, const URLRequest& request) { return (void)level, (void)request, false; }
+    // Takes the level's movie off the stage; nothing for a level not shown.
+    virtual void unloadLevel(int32_t level) { (void)level; }
 };
 
 // The content of a player without a movie.

@@ -71,6 +71,8 @@ void CorePlayer::shutdown() {
     globals_.asyncManager().serve(this);
     {
         pelgc::GCOwnerScope collector(&gc_);
+        // The content (movie, timelines, display) holds the VM's objects and core: it goes first.
+        setContent(nullptr);
         vm_.reset();
     }
     // Clear the timer counters; the process timer mode is recomputed without this player.

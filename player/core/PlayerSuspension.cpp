@@ -77,7 +77,11 @@ void CorePlayer::resetContent(bool clearSecurity) {
 }
 
 void CorePlayer::unloadLevel(int32_t level) {
-    if (level == 0) resetContent(false);
+    if (level == 0) {
+        resetContent(false);
+    } else {
+        content_->unloadLevel(level);
+    }
 }
 
 }  // namespace lumio

@@ -80,7 +80,7 @@ public:
     // Where the category files go; nothing is written while it is empty.
     void setLogDirectory(const std::filesystem::path& directory);
     // Appends a formatted line (cut at 2048 bytes) to the category's file when the category is traced.
-    void debugTrace(TraceCategory category, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    void debugTrace(TraceCategory category, const char* format, ...) __attribute__((format(printf, 3, 4), nonnull(3)));
     [[nodiscard]] static const char* traceFileName(TraceCategory category);
     // Appends text to a file of the log directory (nothing without one), entering the heap like any
     // thread: refused while the heap refuses entries.
@@ -117,7 +117,7 @@ public:
     bool traceSuppressed = false;
     // Formats an error log line; with errorEcho it goes to the standard error stream at once. Lines of
     // several threads never interleave.
-    void logError(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void logError(const char* format, ...) __attribute__((format(printf, 2, 3), nonnull(2)));
     // True when traceSuppressed is set or the calling thread runs the VM of a player that is not the
     // master player (a worker's or a secondary player's).
     [[nodiscard]] bool isTraceSuppressed() const;

@@ -1,8 +1,23 @@
 #include "player/core/URLRequest.h"
 
+#include <string>
+#include <string_view>
+
 #include "player/core/CorePlayer.h"
+#include "player/core/FrameContent.h"
 
 namespace lumio {
+
+namespace {
+
+// The characters of UTF-8 text: every byte that does not continue a sequence starts one.
+std::size_t characterCount(std::string_view text) {
+    std::size_t count = 0;
+    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return count;
+}
+
+}  // namespace
 
 bool PendingURLRequests::queue(std::unique_ptr<URLRequest> request) {
     if (request->headers.size() >= kMaxHeaderLength) return false;
@@ -11,8 +26,24 @@ bool PendingURLRequests::queue(std::unique_ptr<URLRequest> request) {
 }
 
 void CorePlayer::processURLRequests(bool closing) {
-    // Loads into levels and clips are not made through this queue yet: every request navigates a window.
-    (void)pendingRequests_.process(closing || checkQuit(), [this](const URLRequest& request) { navigateWindow(request); });
+    (void)pendingRequests_.process(closing || checkQuit(), [this](const URLRequest& request) { dispatchURLRequest(request); });
+}
+
+void CorePlayer::dispatchURLRequest(const URLRequest& request) {
+    // Window names are UTF-8; a level name is ASCII, so bytes widened one by one decide it.
+    const std::u16string window(request.window.begin(), request.window.end());
+    const double level = levelOfTarget(window, false);
+    if (!(level >= 0)) {
+        if (!request.url.empty()) navigateWindow(request);
+        return;
+    }
+    if (level >= kFirstRefusedLevel || characterCount(request.url) > kMaxLevelUrlLength) return;
+    const auto number = static_cast<int32_t>(level);
+    if (request.url.empty()) {
+        unloadLevel(number);
+    } else if (number > 0) {
+        (void)content_->loadLevel(number, request);
+    }
 }
 
 }  // namespace lumio

@@ -43,15 +43,15 @@ public:
 
     // Takes the request; false (and the request is dropped) when its header text is too long.
     bool queue(std::unique_ptr<URLRequest> request);
-    // Empties the list: each request with a URL and a window goes to dispatch, in order; closing
-    // drops them all without dispatch. Answers the number dispatched.
+    // Empties the list: each request with a window goes to dispatch, in order; closing drops them all
+    // without dispatch. Answers the number dispatched.
     template <typename Dispatch>
     int32_t process(bool closing, Dispatch&& dispatch) {
         std::vector<std::unique_ptr<URLRequest>> detached;
         detached.swap(requests_);
         int32_t dispatched = 0;
         for (const std::unique_ptr<URLRequest>& request : detached) {
-            if (closing || request->url.empty() || request->window.empty()) continue;
+            if (closing || request->window.empty()) continue;
             dispatch(*request);
             ++dispatched;
         }

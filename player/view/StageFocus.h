@@ -64,6 +64,7 @@ public:
     [[nodiscard]] std::vector<TabEntry> buildTabOrder();
 
     // ---- State ---------------------------------------------------------------------------------------
+    [[nodiscard]] FocusHost& host() const { return host_; }
     // The keyboard focus, or null when there is none or it was torn down.
     [[nodiscard]] SObject* keyboardFocus() const;
     [[nodiscard]] SObject* tabFocus() const;

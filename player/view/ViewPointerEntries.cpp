@@ -111,6 +111,12 @@ bool View::handleMouseUp(int32_t x, int32_t y, int32_t clickCount) {
             const bool tracked = trackButtonPoint(at.x, at.y, false, clickCount);
             const bool dispatched =
                 input.mouse().dispatch(static_cast<uint32_t>(PointerKind::Release), at.x, at.y, clickCount);
+            // A release on the focused text field asks the host for the soft keyboard over it.
+            StageFocus* focus = stageFocus();
+            SObject* field = focus != nullptr ? focus->keyboardFocus() : nullptr;
+            if (field != nullptr && stage.isEditText(*field) && stage.hitTest(at.x, at.y) == field) {
+                (void)requestSoftKeyboard(true);
+            }
             player_.userInitiated = false;
             return dispatched || tracked;
         };

@@ -3,9 +3,10 @@
 
 #include <fstream>
 #include <iterator>
-#include <system_error>
+#include <optional>
 #include <vector>
 
+#include "platform/os/BundlePath.h"
 #include "vm/core/String.h"
 #include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/VmCore.h"
@@ -40,9 +41,8 @@ struct InterfaceElement {
 }  // namespace
 
 std::filesystem::path ContentUIStrings::defaultFile() {
-    std::error_code error;
-    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    return executable.parent_path() / "resources" / "ContentUIText.xml";
+    const std::optional<std::filesystem::path> bundle = platform::mainBundlePath();
+    return bundle ? *bundle / "resources" / "ContentUIText.xml" : std::filesystem::path();
 }
 
 ContentUIStrings& ContentUIStrings::shared() {

@@ -21,9 +21,10 @@ namespace lumio {
 // every lookup until it has been read.
 class ContentUIStrings {
 public:
-    // The process's table, over the file in the resource folder beside the running executable.
+    // The process's table, over the file in the application bundle's resource folder.
     [[nodiscard]] static ContentUIStrings& shared();
-    // The file the shared table reads: resources/ContentUIText.xml beside the executable.
+    // The file the shared table reads: resources/ContentUIText.xml in the application bundle (an empty
+    // path without a bundle).
     [[nodiscard]] static std::filesystem::path defaultFile();
 
     explicit ContentUIStrings(std::filesystem::path file) : file_(std::move(file)) {}

@@ -9,8 +9,10 @@
 #include "display/list/NodeHost.h"
 #include "display/list/SObject.h"
 #include "player/core/ApiClassTable.h"
+#include "player/core/CorePlayer.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/movie/CharacterRecord.h"
+#include "player/movie/InstanceNames.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/ScriptThread.h"
 #include "player/vm/DisplayObjectObject.h"
@@ -260,6 +262,7 @@ SObject* PlayerVmCore::createNativeDisplayObject(vexcore::ScriptObject& object, 
     node->set(SObjectFlag::Detached);
     node->set(SObjectFlag::Visible);
     if (character != nullptr) node->setCharacter(character, static_cast<int32_t>(character->kind));
+    if (CorePlayer* player = owner_.player()) assignInstanceName(*node, *player);
     displayObject->bindNode(*node);
     return node;
 }

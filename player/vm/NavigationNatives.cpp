@@ -11,13 +11,16 @@
 #include "net/security/SandboxTypes.h"
 #include "net/security/UrlPermission.h"
 #include "net/url/MultipartUpload.h"
+#include "net/url/UrlPrefixes.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/core/URLRequest.h"
+#include "player/core/text/CText.h"
 #include "player/vm/LocalUrlPaths.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
+#include "player/vm/SendOnlyStreams.h"
 #include "player/vm/URLStreamProvider.h"
 #include "vm/bytearray/ByteArrayObject.h"
 #include "vm/core/BuiltinClassIds.h"
@@ -36,6 +39,7 @@ struct ScriptRequest {
     std::string url;
     std::string contentType;
     std::string headers;  // "Name: value\r\n" lines
+    std::string extraHeaders;  // the lines of requestHeaders alone
     std::vector<uint8_t> body;
     bool post = false;
     bool simpleHeaders = true;
@@ -47,25 +51,22 @@ std::string textOf(VmCore& core, Atom value) {
     return std::string(utf8.data(), static_cast<std::size_t>(utf8.length()));
 }
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
+bool requestWordEquals(std::string_view text, std::string_view word) {
+    return text.size() == word.size() &&
+           lumio::compareNoCaseN(text.data(), word.data(), static_cast<uint32_t>(word.size())) == 0;
 }
 
 // Headers a page could send without asking: Accept, Accept-Language, Content-Language, and a
 // Content-Type of a form or of plain text.
 bool isSimpleHeader(std::string_view name, std::string_view value) {
-    if (equalsNoCase(name, "Accept") || equalsNoCase(name, "Accept-Language") || equalsNoCase(name, "Content-Language")) {
+    if (requestWordEquals(name, "Accept") || requestWordEquals(name, "Accept-Language") ||
+        requestWordEquals(name, "Content-Language")) {
         return true;
     }
-    if (!equalsNoCase(name, "Content-Type")) return false;
+    if (!requestWordEquals(name, "Content-Type")) return false;
     const std::string_view type = value.substr(0, value.find(';'));
-    return equalsNoCase(type, "application/x-www-form-urlencoded") || equalsNoCase(type, "multipart/form-data") ||
-           equalsNoCase(type, "text/plain");
+    return requestWordEquals(type, "application/x-www-form-urlencoded") ||
+           requestWordEquals(type, "multipart/form-data") || requestWordEquals(type, "text/plain");
 }
 
 ScriptRequest readRequest(Toplevel& toplevel, Atom request) {
@@ -73,7 +74,7 @@ ScriptRequest readRequest(Toplevel& toplevel, Atom request) {
     auto property = [&](const char* name) { return toplevel.getPublicProperty(request, core.internConstantStringLatin1(name)); };
     ScriptRequest read;
     read.url = textOf(core, property("url"));
-    read.post = equalsNoCase(textOf(core, property("method")), "POST");
+    read.post = requestWordEquals(textOf(core, property("method")), "POST");
     const Atom data = property("data");
     if (!isNullAtom(data) && !isUndefinedAtom(data)) {
         if (ByteArrayObject* bytes = ByteArrayObject::fromAtom(data)) {
@@ -105,6 +106,7 @@ ScriptRequest readRequest(Toplevel& toplevel, Atom request) {
             const std::string name = textOf(core, toplevel.getPublicProperty(header, core.internConstantStringLatin1("name")));
             const std::string value = textOf(core, toplevel.getPublicProperty(header, core.internConstantStringLatin1("value")));
             read.simpleHeaders = read.simpleHeaders && isSimpleHeader(name, value);
+            read.extraHeaders += name + ": " + value + "\r\n";
             read.headers += name + ": " + value + "\r\n";
         }
     }
@@ -113,12 +115,6 @@ ScriptRequest readRequest(Toplevel& toplevel, Atom request) {
 
 bool isMultipart(const ScriptRequest& request) {
     return request.post && lumio::isMultipartFileUpload(request.contentType.c_str(), request.body.data(), request.body.size()) != 0;
-}
-
-bool startsWithNoCaseAfterBlanks(std::string_view text, std::string_view prefix) {
-    const std::size_t start = text.find_first_not_of(" \t\r\n");
-    if (start == std::string_view::npos) return false;
-    return equalsNoCase(text.substr(start, prefix.size()), prefix);
 }
 
 // The numbered SecurityError with its arguments in place (%1 to %5).
@@ -142,21 +138,28 @@ bool startsWithNoCaseAfterBlanks(std::string_view text, std::string_view prefix)
         securityError.constructError(core.newStringUTF8(message.data(), static_cast<int32_t>(message.size())), number));
 }
 
-// The answer of a send nobody reads: it only lives until its load ends.
-class SendOnlyStream final : public lumio::UrlStreamClient {
-public:
-    static void start(lumio::CorePlayer& player, lumio::LocalUrlTarget target) {
-        auto* stream = new SendOnlyStream();
-        (void)lumio::URLStreamProvider::start(player, std::move(target), *stream);
-    }
+[[noreturn]] void throwNavigationFailed(Toplevel& toplevel, const std::string& url) {
+    VmCore& core = *toplevel.core();
+    toplevel.errorClassById(BuiltinClassId::IOError)
+        .throwError(lumio::playerError(lumio::PlayerError::ErrorOccurredNavigatingURL),
+                    core.newStringUTF8(url.data(), static_cast<int32_t>(url.size())));
+}
 
-    void onStreamOpen() override {}
-    void onStreamLength(int64_t /*length*/) override {}
-    void onStreamData(std::span<const uint8_t> /*bytes*/) override {}
-    void onStreamStatus(int32_t /*status*/) override {}
-    void onStreamComplete() override { delete this; }
-    void onStreamError() override { delete this; }
-};
+// The player's record of a checked request, queued for the next frame; an IOError when the queue
+// refuses it.
+void queueRequest(Toplevel& toplevel, lumio::CorePlayer& player, const ScriptRequest& read, const std::string& window,
+                  const lumio::SecurityContext* context, int32_t extraFlags, bool fromUserAction) {
+    auto record = std::make_unique<lumio::URLRequest>();
+    record->url = read.url;
+    record->window = window;
+    record->postData = read.body;
+    record->flags = (read.post ? lumio::URLRequest::kMethodPost : lumio::URLRequest::kMethodGet) | extraFlags;
+    record->headers = read.headers;
+    record->securityContext = context;
+    record->fromUserAction = fromUserAction;
+    record->userInitiated = player.isUserInitiatedContext(context->isPrivileged());
+    if (!player.queueURLRequest(std::move(record))) throwNavigationFailed(toplevel, read.url);
+}
 
 }  // namespace
 
@@ -171,8 +174,18 @@ void Global_lumio_net_navigateToURL(MethodEnv* env, ScriptObject* /*global*/, At
     const ScriptRequest read = readRequest(toplevel, request);
     if (!read.simpleHeaders) throwSecurity(toplevel, lumio::PlayerError::SecuritySandboxViolationSimple, {});
     const bool multipart = isMultipart(read);
-    // 5. The URL rules, then the navigation rules; a silent refusal goes on without the user's mark.
     lumio::CorePlayer* player = core.owner().player();
+    const std::string windowName = window != nullptr ? textOf(core, stringAtom(window)) : "_blank";
+    // A window that names a level loads a movie into it (an empty URL unloads it): the URL rules of a
+    // movie load apply, and none of a page's.
+    if (player != nullptr && player->levelOfTarget(std::u16string(windowName.begin(), windowName.end()), false) >= 0) {
+        const int32_t permission =
+            read.url.empty() ? lumio::kUrlAllowed : lumio::checkURLPermission(read.url, context, lumio::kRequestMovieOrImage, multipart);
+        if (permission != lumio::kUrlAllowed) toplevel.throwSandboxError(permission, "navigateToURL", caller, read.url);
+        queueRequest(toplevel, *player, read, windowName, context, lumio::URLRequest::kLoadIntoTarget, false);
+        return;
+    }
+    // 5. The URL rules, then the navigation rules; a silent refusal goes on without the user's mark.
     bool fromUserAction = false;
     const int32_t permission = lumio::checkURLPermission(read.url, context, lumio::kRequestNavigation, multipart);
     if (permission != lumio::kUrlAllowed) {
@@ -184,11 +197,10 @@ void Global_lumio_net_navigateToURL(MethodEnv* env, ScriptObject* /*global*/, At
         }
         fromUserAction = userEvent;
     }
-    // 6. The window, and the hosting page (none is known here).
-    const std::string windowName = window != nullptr ? textOf(core, stringAtom(window)) : "_blank";
+    // 6. The hosting page (none is known here).
     const std::string_view page = "<unknown>";
     // 7, 8. No "asfunction:"; scripting URLs and same-window targets by the page-scripting rules.
-    if (startsWithNoCaseAfterBlanks(read.url, "asfunction:")) {
+    if (lumio::hasUrlPrefix(read.url, "asfunction:")) {
         throwSecurity(toplevel, lumio::PlayerError::RejectingURLBecauseAsfunction, {read.url});
     }
     if (lumio::isScriptingURL(read.url)) {
@@ -201,21 +213,8 @@ void Global_lumio_net_navigateToURL(MethodEnv* env, ScriptObject* /*global*/, At
                       {caller, windowName, page, lumio::allowScriptAccessName(), read.url});
     }
     // 9, 10. The record, queued for the next frame.
-    auto record = std::make_unique<lumio::URLRequest>();
-    record->url = read.url;
-    record->window = windowName;
-    record->postData = read.body;
-    record->flags = read.post ? lumio::URLRequest::kMethodPost : lumio::URLRequest::kMethodGet;
-    record->headers = read.headers;
-    record->securityContext = context;
-    record->fromUserAction = fromUserAction;
-    record->userInitiated = player != nullptr && player->isUserInitiatedContext(context->isPrivileged());
-    if (player == nullptr || !player->queueURLRequest(std::move(record))) {
-        VmCore& vm = *env->core();
-        toplevel.errorClassById(BuiltinClassId::IOError)
-            .throwError(lumio::playerError(lumio::PlayerError::ErrorOccurredNavigatingURL),
-                        vm.newStringUTF8(read.url.data(), static_cast<int32_t>(read.url.size())));
-    }
+    if (player == nullptr) throwNavigationFailed(toplevel, read.url);
+    queueRequest(toplevel, *player, read, windowName, context, 0, fromUserAction);
 }
 
 void Global_lumio_net_sendToURL(MethodEnv* env, ScriptObject* /*global*/, Atom request) {
@@ -237,7 +236,15 @@ void Global_lumio_net_sendToURL(MethodEnv* env, ScriptObject* /*global*/, Atom r
     // 4, 5. A stream whose answer nobody reads.
     lumio::CorePlayer* player = core.owner().player();
     if (player == nullptr) return;
-    SendOnlyStream::start(*player, lumio::resolveLocalUrl(read.url, caller, player->masterPlayer().application()));
+    lumio::UrlRequestBody body;
+    if (read.post) {
+        body.method = "POST";
+        body.contentType = read.contentType;
+        body.bytes = read.body;
+    }
+    body.headers = read.extraHeaders;
+    core.sendOnlyStreams(*player).start(*player, lumio::resolveLocalUrl(read.url, caller, player->masterPlayer().application()),
+                                        std::move(body));
 }
 
 }  // namespace vexcore

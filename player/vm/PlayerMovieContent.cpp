@@ -7,7 +7,9 @@
 #include "player/core/CorePlayer.h"
 #include "player/movie/ImportLibraries.h"
 #include "player/vm/ImportLibraryFeeds.h"
+#include "player/vm/LevelMovies.h"
 #include "player/vm/LoaderMovies.h"
+#include "player/vm/LocalUrlPaths.h"
 #include "player/core/FrameStages.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/sound/SoundMixer.h"
@@ -46,6 +48,7 @@ PlayerMovieContent::PlayerMovieContent(CorePlayer& player, PlayerVmCore* vm, std
     services_.imports = imports_.get();
     held_.timeline = new (&player.heap()) ScriptThread(services_, *movie_, kRootLevel);
     loaderMovies_ = std::make_unique<LoaderMovies>(player.heap(), movieHost_, services_);
+    levels_ = std::make_unique<LevelMovies>(player, movieHost_, services_);
     // Display broadcasts (enterFrame and the others) reach listeners once the event model sees the tree.
     if (vm_ != nullptr) {
         display_ = std::make_unique<NodeDisplayAccess>(*held_.stageRoot, vm_->securityContext());
@@ -136,6 +139,12 @@ void PlayerMovieContent::advanceTimelines() {
     // Legacy action blocks are queued by the timelines and dropped here: this player runs none.
     for (std::size_t list = 0; list < TimelineRegistry::kActionListCount; ++list) registry_.actionList(list).clear();
 }
+
+bool PlayerMovieContent::loadLevel(int32_t level, const URLRequest& request) {
+    return levels_->load(level, resolveLocalUrl(request.url, movie_->url(), player_.masterPlayer().application()));
+}
+
+void PlayerMovieContent::unloadLevel(int32_t level) { levels_->unload(level); }
 
 pelgc::GC& PlayerMovieContent::gc() { return player_.heap(); }
 

@@ -18,6 +18,7 @@ class CorePlayer;
 class DisplayList;
 class ImportLibraries;
 class ImportLibraryFeeds;
+class LevelMovies;
 class LoaderMovies;
 class NodeDisplayAccess;
 class PlayerTimelineScripts;
@@ -44,6 +45,8 @@ public:
     [[nodiscard]] const CorePlayerMovieHost& movieHost() const { return movieHost_; }
     // The movies that Loaders load into this content.
     [[nodiscard]] LoaderMovies& loaderMovies() { return *loaderMovies_; }
+    // The movies shown in the levels above the root movie.
+    [[nodiscard]] LevelMovies& levelMovies() { return *levels_; }
     // The display list of the view that shows the stage (null when it goes): render listeners of
     // objects on the stage join its rendering pass.
     void setStageDisplayList(DisplayList* displayList);
@@ -65,6 +68,9 @@ public:
     // The player's stages, through the views that show them.
     void renderStages() override;
     void purgeCaches() override {}
+    // Relative URLs resolve against the root movie's URL.
+    bool loadLevel(int32_t level, const URLRequest& request) override;
+    void unloadLevel(int32_t level) override;
 
     // ---- NodeHost --------------------------------------------------------------------------------------
     [[nodiscard]] pelgc::GC& gc() override;
@@ -103,6 +109,7 @@ private:
     // The event model's view of the tree, installed on the VM core while the content lives.
     std::unique_ptr<NodeDisplayAccess> display_;
     // Last, so that they go first, after the destructor tore every timeline down.
+    std::unique_ptr<LevelMovies> levels_;
     std::unique_ptr<LoaderMovies> loaderMovies_;
 };
 

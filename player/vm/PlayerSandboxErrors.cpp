@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "net/security/SandboxTypes.h"
+#include "net/url/UrlPrefixes.h"
 #include "net/url/UrlResolution.h"
 #include "player/vm/PlayerToplevel.h"
 #include "vm/core/BuiltinClassIds.h"
@@ -15,20 +16,9 @@ namespace {
 
 // The protocol word of a refused port's message.
 const char* portProtocolWord(std::string_view url) {
-    const std::size_t start = url.find_first_not_of(" \t\r\n");
-    url = start == std::string_view::npos ? std::string_view() : url.substr(start);
-    auto startsWith = [url](std::string_view prefix) {
-        if (url.size() < prefix.size()) return false;
-        for (std::size_t i = 0; i < prefix.size(); ++i) {
-            char c = url[i];
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-            if (c != prefix[i]) return false;
-        }
-        return true;
-    };
-    if (startsWith("http:")) return "http";
-    if (startsWith("https:")) return "https";
-    if (startsWith("ftp:")) return "ftp";
+    if (hasUrlPrefix(url, "http:")) return "http";
+    if (hasUrlPrefix(url, "https:")) return "https";
+    if (hasUrlPrefix(url, "ftp:")) return "ftp";
     return "<unknown>";
 }
 

@@ -1,6 +1,9 @@
 #include "player/vm/PlayerVmCore.h"
 
+#include "player/core/CorePlayer.h"
+#include "player/core/ProcessGlobals.h"
 #include "player/vm/PinnedObjects.h"
+#include "player/vm/SendOnlyStreams.h"
 
 #include <string_view>
 
@@ -101,6 +104,11 @@ PlayerVmCore::PlayerVmCore(PlayerVmOwner& owner, pelgc::GC* gc, const Options& o
 PinnedObjects& PlayerVmCore::pinnedObjects() {
     if (pinnedObjects_ == nullptr) pinnedObjects_ = std::make_unique<PinnedObjects>(gc());
     return *pinnedObjects_;
+}
+
+SendOnlyStreams& PlayerVmCore::sendOnlyStreams(CorePlayer& player) {
+    if (sendOnlyStreams_ == nullptr) sendOnlyStreams_ = std::make_unique<SendOnlyStreams>(player.globals().asyncManager());
+    return *sendOnlyStreams_;
 }
 
 PlayerVmCore::~PlayerVmCore() {

@@ -50,6 +50,8 @@ class PlayerToplevel;
 class PlayerVmOwner;
 class PinnedObjects;
 class ScriptPointerHost;
+class SendOnlyStreams;
+class CorePlayer;
 class PlayerWorkerGroup;
 class ScriptPlayer;
 class SObject;
@@ -94,6 +96,8 @@ public:
     // The worker group of the core of a player that is its own master (null in a worker's core, which
     // its group reaches through its worker).
     [[nodiscard]] PlayerWorkerGroup* workerGroup() const { return workerGroup_.get(); }
+    // The sends whose answers nobody reads, made on first use for the player; they go with the core.
+    [[nodiscard]] SendOnlyStreams& sendOnlyStreams(CorePlayer& player);
     // The objects the core keeps alive for news from other threads (made on first use).
     [[nodiscard]] PinnedObjects& pinnedObjects();
     // Whether the core is its player's own (not a worker's, whose player has another main player).
@@ -370,6 +374,7 @@ private:
     ScriptPointerHost* scriptPointerHost_ = nullptr;
     BitmapDataTelemetry* bitmapTelemetry_ = nullptr;
     std::unique_ptr<vexcore::VEX1MovieList> vex1Movies_;
+    std::unique_ptr<SendOnlyStreams> sendOnlyStreams_;
     // Last, so that it goes first: the background workers end before anything of the core goes.
     std::unique_ptr<PlayerWorkerGroup> workerGroup_;
 };

@@ -41,25 +41,25 @@ ScriptUrlRequest readScriptUrlRequest(vexcore::Toplevel& toplevel, Atom request)
     };
     ScriptUrlRequest read;
     read.url = requestTextOf(core, property(request, "url"));
-    NetworkRequest& network = read.network;
+    UrlRequestBody& network = read.network;
     const Atom data = property(request, "data");
     bool binary = false;
     if (vexcore::ByteArrayObject* bytes = vexcore::ByteArrayObject::fromAtom(data)) {
         const vexcore::ByteArray& array = bytes->array();
-        network.body.assign(array.data(), array.data() + array.length());
+        network.bytes.assign(array.data(), array.data() + array.length());
         binary = true;
     } else {
         const std::string text = requestTextOf(core, data);
-        network.body.assign(text.begin(), text.end());
+        network.bytes.assign(text.begin(), text.end());
     }
-    const std::vector<uint8_t> given = network.body;
+    const std::vector<uint8_t> given = network.bytes;
     settleRequestMethod(network, requestTextOf(core, property(request, "method")), binary);
     // A GET carries text data as the query.
     if (network.method == "GET" && !binary && !given.empty()) {
         read.url += read.url.find('?') == std::string::npos ? '?' : '&';
         read.url.append(given.begin(), given.end());
     }
-    if (!network.body.empty()) {
+    if (!network.bytes.empty()) {
         network.contentType = requestTextOf(core, property(request, "contentType"));
         if (network.contentType.empty()) network.contentType = "application/x-www-form-urlencoded";
     }
@@ -71,7 +71,7 @@ ScriptUrlRequest readScriptUrlRequest(vexcore::Toplevel& toplevel, Atom request)
             if (!vexcore::isObjectAtom(header)) continue;
             const std::string name = requestTextOf(core, property(header, "name"));
             if (name.empty() || isStreamOwnedHeader(name)) continue;
-            network.headerText += name + ": " + requestTextOf(core, property(header, "value")) + "\n";
+            network.headers += name + ": " + requestTextOf(core, property(header, "value")) + "\n";
         }
     }
     return read;

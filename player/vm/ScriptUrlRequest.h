@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "player/vm/NetworkRequest.h"
+#include "player/vm/UrlRequestBody.h"
 #include "vm/core/Atom.h"
 
 namespace vexcore {
@@ -14,7 +14,7 @@ namespace lumio {
 // What a load reads of a lumio.net::URLRequest: its URL and what a network load sends with it.
 struct ScriptUrlRequest {
     std::string url;
-    NetworkRequest network;
+    UrlRequestBody network;
 };
 
 // Reads the request's url, method, data, contentType and requestHeaders. The method settles as

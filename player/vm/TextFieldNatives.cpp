@@ -83,6 +83,23 @@ public:
         const std::lock_guard<std::mutex> hold(lookupLock_);
         lumio::fonts::FontFace* face = measuring_.faceFor(request);
         if (face == nullptr) return nullptr;
+        // Faces live as long as the provider's cache, so a face's outlines are looked up once.
+        auto [known, first] = byFace_.try_emplace(face, nullptr);
+        if (first) known->second = outlinesOfFile(face);
+        return known->second;
+    }
+
+    std::mutex drawingLock;
+
+private:
+    struct FileOutlines {
+        // Declared first: the outlines read the mapped bytes until they are gone.
+        std::optional<::host::MappedFontFile> file;
+        std::unique_ptr<lumio::EmbeddedFontOutlines> outlines;
+    };
+
+    // The outlines of the face's installed file, opened on the first face that uses the file.
+    [[nodiscard]] lumio::EmbeddedFontOutlines* outlinesOfFile(lumio::fonts::FontFace* face) {
         std::optional<::host::SystemFontMatch> match;
         {
             lumio::text::CompositionScope scope(fonts_.provider().compositionLock());
@@ -100,15 +117,6 @@ public:
         return slot->second.outlines.get();
     }
 
-    std::mutex drawingLock;
-
-private:
-    struct FileOutlines {
-        // Declared first: the outlines read the mapped bytes until they are gone.
-        std::optional<::host::MappedFontFile> file;
-        std::unique_ptr<lumio::EmbeddedFontOutlines> outlines;
-    };
-
     explicit FieldDeviceFonts(lumio::text::DeviceFontProvider& provider)
         : fonts_(provider), measuring_(fonts_, firstPreferredLanguage()),
           rasterizer_(lumio::text::DeviceGlyphRasterizer::create(provider)) {
@@ -122,6 +130,7 @@ private:
     lumio::fonts::FixedMallocFontAllocator allocator_;
     std::mutex lookupLock_;
     std::map<std::string, FileOutlines> byFile_;
+    std::unordered_map<const lumio::fonts::FontFace*, lumio::EmbeddedFontOutlines*> byFace_;
 };
 
 lumio::classic::DeviceFontProvider* deviceFontProvider() {

@@ -21,7 +21,7 @@ ScriptObject* URLStreamObject::createInstance(ClassClosure* classObject) {
     return new (classObject->gc(), instances->traits()) URLStreamObject(instances, classObject->prototypePtr());
 }
 
-void URLStreamObject::load(std::string_view url, lumio::NetworkRequest request) {
+void URLStreamObject::load(std::string_view url, lumio::UrlRequestBody request) {
     stop();
     auto* core = dynamic_cast<lumio::PlayerVmCore*>(this->core());
     lumio::CorePlayer* player = core != nullptr ? core->owner().player() : nullptr;

@@ -29,7 +29,7 @@ public:
 
     // Starts loading url (resolved against the calling movie's URL) with what a network load sends,
     // stopping a load under way.
-    void load(std::string_view url, lumio::NetworkRequest request);
+    void load(std::string_view url, lumio::UrlRequestBody request);
     // Stops the load under way.
     void stop();
     [[nodiscard]] bool connected() const { return connected_; }

@@ -68,7 +68,7 @@ std::string trustAnchorsFile() {
 }
 
 // One exchange with the server of an http or https URL; false when the connection or the response failed.
-bool exchangeOnce(const std::string& url, const NetworkRequest& request,
+bool exchangeOnce(const std::string& url, const UrlRequestBody& request,
                   const platform::HttpStream::ResponseHandler& handler) {
     const UrlResolution parsed(url);
     platform::PlayerNetworkSettings settings;
@@ -76,16 +76,16 @@ bool exchangeOnce(const std::string& url, const NetworkRequest& request,
     settings.tlsTrustAnchorsFile = trustAnchorsFile();
     platform::HttpStream http(settings);
     const bool secure = hasUrlPrefix(parsed.url.c_str(), "https:");
-    http.setHeaderText(request.headerText);
+    http.setHeaderText(request.headers);
     return http.open(parsed.serverHost.c_str(), parsed.serverPort, secure) &&
-           http.prepareRequest(requestTargetOf(url), request.contentType, request.body.size(), request.method) &&
-           http.appendBody(request.body.data(), request.body.size()) && http.exchange(handler) == 0;
+           http.prepareRequest(requestTargetOf(url), request.contentType, request.bytes.size(), request.method) &&
+           http.appendBody(request.bytes.data(), request.bytes.size()) && http.exchange(handler) == 0;
 }
 
 }  // namespace
 
 URLStreamProvider::URLStreamProvider(CorePlayer& player, LocalUrlTarget target, UrlStreamClient& client,
-                                     NetworkRequest request)
+                                     UrlRequestBody request)
     : NetworkASync(player.globals().asyncManager(), &player),
       manager_(player.globals().asyncManager()),
       target_(std::move(target)),
@@ -93,7 +93,7 @@ URLStreamProvider::URLStreamProvider(CorePlayer& player, LocalUrlTarget target, 
       client_(&client) {}
 
 int64_t URLStreamProvider::start(CorePlayer& player, LocalUrlTarget target, UrlStreamClient& client,
-                                 NetworkRequest request) {
+                                 UrlRequestBody request) {
     auto* provider = new URLStreamProvider(player, std::move(target), client, std::move(request));
     provider->post(Report::Start);
     return provider->id();
@@ -228,7 +228,7 @@ void URLStreamProvider::readInBackground(URLStreamProvider& provider, std::FILE*
     provider.setDone(true);
 }
 
-void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::string url, NetworkRequest request) {
+void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::string url, UrlRequestBody request) {
     auto stopped = [&provider] { return provider.cancelled_.load(std::memory_order_acquire); };
     // Body bytes go out in blocks of kBlockSize as they arrive; a shorter rest goes out when the server
     // pauses or the body ends.

@@ -9,7 +9,7 @@
 
 #include "player/core/NetworkASync.h"
 #include "player/vm/LocalUrlPaths.h"
-#include "player/vm/NetworkRequest.h"
+#include "player/vm/UrlRequestBody.h"
 
 namespace lumio {
 
@@ -46,7 +46,7 @@ public:
     // Starts the load of target (sending request when it is a network URL) and answers its id; the
     // registry owns the provider.
     static int64_t start(CorePlayer& player, LocalUrlTarget target, UrlStreamClient& client,
-                         NetworkRequest request = {});
+                         UrlRequestBody request = {});
     // The client of the provider under id leaves: nothing more reaches it and the provider closes.
     static void release(ASyncManager& manager, int64_t id);
 
@@ -58,7 +58,7 @@ public:
     void deliverReport(Report report, int64_t value, std::span<const uint8_t> bytes);
 
 private:
-    URLStreamProvider(CorePlayer& player, LocalUrlTarget target, UrlStreamClient& client, NetworkRequest request);
+    URLStreamProvider(CorePlayer& player, LocalUrlTarget target, UrlStreamClient& client, UrlRequestBody request);
 
     void open();
     void openFile(const std::string& path);
@@ -68,11 +68,11 @@ private:
     void finish(bool completed);
     void post(Report report, int64_t value = 0, std::vector<uint8_t> bytes = {});
     static void readInBackground(URLStreamProvider& provider, std::FILE* file);
-    static void fetchInBackground(URLStreamProvider& provider, std::string url, NetworkRequest request);
+    static void fetchInBackground(URLStreamProvider& provider, std::string url, UrlRequestBody request);
 
     ASyncManager& manager_;
     LocalUrlTarget target_;
-    NetworkRequest request_;
+    UrlRequestBody request_;
     UrlStreamClient* client_;
     std::atomic<bool> cancelled_{false};
 };

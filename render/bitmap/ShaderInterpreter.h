@@ -75,19 +75,14 @@ private:
     std::array<ShaderSamplerRecord, kInputCount> samplers_{};
     std::array<std::array<float, 4>, 8> constants_{};
     std::array<ShaderInputRecord, kInputCount> inputs_{};
-    std::array<uint8_t, 32> spare_{};
     uint8_t* program_ = nullptr;
     void* allocation_ = nullptr;
     uint32_t registerBase_ = 0;
     uint32_t inputCount_ = kInputCount;
-    uint8_t runFlag_ = 0;
     uint8_t headerFlag_ = 0;
-    std::array<uint8_t, 16> reservedBytes_{};
     std::array<ShaderInterpreter*, kWorkerCount> workers_{};
     void* workTable_ = nullptr;
     uint32_t workTableCapacity_ = 0;
-    uint32_t reservedWord_ = 0;
-    uint64_t reservedLong_ = 0;
 };
 
 }  // namespace lumio

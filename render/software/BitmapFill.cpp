@@ -237,7 +237,7 @@ bool prepareBitmapFill(RColor& record, Rasterizer& rasterizer) {
         fill.sampleFlags |= kSamplePixelCentres;
         if (rasterizer.bitmapFlags() & kBitmapFlagAreaAverage) fill.sampleFlags |= kSampleAreaAverage;
     }
-    const int32_t absA = m.a < 0 ? -m.a : m.a;
+    const int64_t absA = m.a < 0 ? -int64_t{m.a} : m.a;
     const bool unscaled = absA >= 0xfff1 && absA <= 0x10010 && m.b == 0 && m.c == 0 && (!modern || (m.tx == 0 && m.ty == 0));
     const bool smooth = (rasterizer.bitmapFlags() & kBitmapFlagSmoothingAllowed) &&
                         !(fill.fillType & kBitmapFillNotSmoothed) && !unscaled;

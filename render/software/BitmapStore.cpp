@@ -9,17 +9,23 @@
 namespace lumio {
 
 std::shared_ptr<BitmapStore> BitmapStore::fromArgb(int32_t width, int32_t height, const uint32_t* argb, bool transparent) {
+    if (width <= 0 || height <= 0) return std::make_shared<BitmapStore>();
+    const size_t count = static_cast<size_t>(width) * height;
+    return adoptArgb(width, height, std::vector<uint32_t>(argb, argb + count), transparent);
+}
+
+std::shared_ptr<BitmapStore> BitmapStore::adoptArgb(int32_t width, int32_t height, std::vector<uint32_t> argb,
+                                                    bool transparent) {
     auto store = std::make_shared<BitmapStore>();
-    if (width <= 0 || height <= 0) return store;
+    if (width <= 0 || height <= 0 || argb.size() < static_cast<size_t>(width) * height) return store;
     store->width = width;
     store->height = height;
     store->format = kBitmapArgb32;
     store->rowBytes = width * 4;
     store->transparent = transparent;
-    auto copy = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(width) * height * 4);
-    std::memcpy(copy->data(), argb, copy->size());
-    store->pixels = copy->data();
-    store->owner = std::move(copy);
+    auto owned = std::make_shared<std::vector<uint32_t>>(std::move(argb));
+    store->pixels = reinterpret_cast<const uint8_t*>(owned->data());
+    store->owner = std::move(owned);
     return store;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "render/software/RPixel.h"
 
@@ -31,6 +32,11 @@ struct BitmapStore {
     // A 32-bit bitmap from premultiplied ARGB words, row after row, copied into the view.
     [[nodiscard]] static std::shared_ptr<BitmapStore> fromArgb(int32_t width, int32_t height, const uint32_t* argb,
                                                                bool transparent);
+    // A 32-bit bitmap that takes over a buffer of width * height premultiplied ARGB words, row after
+    // row: the buffer's words stay where they are, so a writer holding their address may still fill
+    // them before the view is drawn.
+    [[nodiscard]] static std::shared_ptr<BitmapStore> adoptArgb(int32_t width, int32_t height,
+                                                                std::vector<uint32_t> argb, bool transparent);
 
     [[nodiscard]] bool hasPixels() const { return width > 0 && height > 0 && pixels != nullptr; }
     [[nodiscard]] RPixel pixel(int32_t x, int32_t y) const;

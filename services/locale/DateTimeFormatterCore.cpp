@@ -102,10 +102,10 @@ DateTimeFormatterCore::~DateTimeFormatterCore() { dropFormatters(); }
 
 void DateTimeFormatterCore::dropFormatters()
 {
-    for (ZonedFormatter* kept : {&localFormatter_, &utcFormatter_}) {
-        if (kept->format != nullptr) {
-            udat_close(kept->format);
-            kept->format = nullptr;
+    for (UDateFormat** kept : {&localFormatter_, &utcFormatter_}) {
+        if (*kept != nullptr) {
+            udat_close(*kept);
+            *kept = nullptr;
         }
     }
 }
@@ -180,37 +180,26 @@ void DateTimeFormatterCore::setPattern(std::u16string_view pattern, Globalizatio
 
 UDateFormat* DateTimeFormatterCore::formatter(bool utc, GlobalizationStatus* status)
 {
-    // The platform's current zone is asked at every call; a formatter is made again when it changed.
-    std::u16string zone = u"UTC";
-    if (!utc) {
-        zone = producedText(
-            64, [](char16_t* buffer, int32_t capacity, UErrorCode* error) {
-                return ucal_getDefaultTimeZone(buffer, capacity, error);
-            },
-            status);
+    // The local formatter opens without a zone id, in the platform's default zone: the library reads
+    // that once per process, so the formatter stays valid until the settings change.
+    UDateFormat*& kept = utc ? utcFormatter_ : localFormatter_;
+    if (kept != nullptr) {
+        return kept;
     }
-    ZonedFormatter& kept = utc ? utcFormatter_ : localFormatter_;
-    if (kept.format != nullptr && zone == kept.zone) {
-        return kept.format;
-    }
-    if (kept.format != nullptr) {
-        udat_close(kept.format);
-    }
+    static constexpr std::u16string_view kUtcZone = u"UTC";
     const auto& platform = locale_.resolved()->platformLocale();
     const bool custom = dateStyle_ == DateTimeStyle::Custom;
     UErrorCode error = U_ZERO_ERROR;
-    kept.format = udat_open(custom ? UDAT_PATTERN : platformDateStyle(timeStyle_),
-                            custom ? UDAT_PATTERN : platformDateStyle(dateStyle_),
-                            platform ? platform->c_str() : nullptr, zone.data(), static_cast<int32_t>(zone.size()),
-                            custom ? pattern_.data() : nullptr, custom ? static_cast<int32_t>(pattern_.size()) : 0,
-                            &error);
+    kept = udat_open(custom ? UDAT_PATTERN : platformDateStyle(timeStyle_),
+                     custom ? UDAT_PATTERN : platformDateStyle(dateStyle_), platform ? platform->c_str() : nullptr,
+                     utc ? kUtcZone.data() : nullptr, utc ? static_cast<int32_t>(kUtcZone.size()) : -1,
+                     custom ? pattern_.data() : nullptr, custom ? static_cast<int32_t>(pattern_.size()) : 0, &error);
     if (U_FAILURE(error)) {
-        kept.format = nullptr;
+        kept = nullptr;
         *status = status::PlatformAPIFailed;
         return nullptr;
     }
-    kept.zone = std::move(zone);
-    return kept.format;
+    return kept;
 }
 
 std::u16string DateTimeFormatterCore::pattern(GlobalizationStatus* status)

@@ -69,13 +69,9 @@ private:
     DateTimeStyle timeStyle_ = DateTimeStyle::Long;
     std::u16string pattern_;
     ServiceLocale locale_;
-    // A kept platform formatter and the zone it was made for.
-    struct ZonedFormatter {
-        UDateFormat* format = nullptr;
-        std::u16string zone;
-    };
-    ZonedFormatter localFormatter_;
-    ZonedFormatter utcFormatter_;
+    // The kept platform formatters, in the default zone and in UTC.
+    UDateFormat* localFormatter_ = nullptr;
+    UDateFormat* utcFormatter_ = nullptr;
 };
 
 } // namespace lumio::locale

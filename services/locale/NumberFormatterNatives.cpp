@@ -6,6 +6,7 @@
 #include "player/vm/PlayerVmCore.h"
 #include "services/locale/AvailableLocaleNames.h"
 #include "services/locale/GlobalizationObjects.h"
+#include "services/locale/GlobalizationStatus.h"
 #include "services/locale/GlobalizationStrings.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/String.h"
@@ -28,12 +29,6 @@ using lumio::locale::NumberTextAttribute;
 
 // The index a parse result carries when nothing was found.
 constexpr int32_t kNoParsedIndex = std::numeric_limits<int32_t>::max();
-
-bool numberParseFailed(lumio::locale::GlobalizationStatus status)
-{
-    return status != lumio::locale::status::NoError && status != lumio::locale::status::UsingFallbackWarning &&
-           status != lumio::locale::status::UsingDefaultWarning;
-}
 
 // A NumberParseResult or CurrencyParseResult made by its script constructor.
 Atom constructParseResult(MethodEnv* env, lumio::ApiClass type, std::initializer_list<Atom> values)
@@ -207,7 +202,7 @@ Atom NumberFormatter_parse(MethodEnv* env, NumberFormatterObject* self, String* 
     int32_t end = 0;
     const double value = worker.core->parseNumber(stringUnits(parseString), &start, &end, NumberParseMode::First,
                                                   &worker.status);
-    if (numberParseFailed(worker.status)) {
+    if (lumio::locale::globalizationFailed(worker.status)) {
         return constructParseResult(env, lumio::ApiClass::NumberParseResult,
                                     {env->core()->doubleToAtom(std::numeric_limits<double>::quiet_NaN()),
                                      VmCore::intToAtom(kNoParsedIndex), VmCore::intToAtom(kNoParsedIndex)});
@@ -224,7 +219,7 @@ double NumberFormatter_parseNumber(MethodEnv* env, NumberFormatterObject* self, 
     int32_t start = 0;
     int32_t end = 0;
     const double value = worker.core->parseNumber(text, &start, &end, NumberParseMode::Whole, &worker.status);
-    if (numberParseFailed(worker.status)) {
+    if (lumio::locale::globalizationFailed(worker.status)) {
         return std::numeric_limits<double>::quiet_NaN();
     }
     // The whole text must be the one number.
@@ -437,7 +432,7 @@ Atom CurrencyFormatter_parse(MethodEnv* env, CurrencyFormatterObject* self, Stri
     std::u16string currency(text.size() + 1, u'\0');
     const double amount = worker.core->parseCurrency(text, currency.data(), static_cast<int32_t>(currency.size()),
                                                      &worker.status);
-    if (numberParseFailed(worker.status)) {
+    if (lumio::locale::globalizationFailed(worker.status)) {
         return constructParseResult(env, lumio::ApiClass::CurrencyParseResult,
                                     {env->core()->doubleToAtom(std::numeric_limits<double>::quiet_NaN()),
                                      stringAtom(localeTextString(env, ""))});

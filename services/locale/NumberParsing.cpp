@@ -3,6 +3,8 @@
 #include "services/locale/NumberAffixPatterns.h"
 #include "services/locale/NumberFormatterCore.h"
 
+#include <unicode/utf16.h>
+
 #include <cmath>
 
 namespace lumio::locale {
@@ -130,14 +132,9 @@ private:
     // The code point at `*index`, surrogate pairs read as one; `*index` moves past it.
     char32_t codePointAt(std::size_t* index) const
     {
-        const char16_t lead = text_[*index];
-        ++*index;
-        if (lead >= 0xD800 && lead <= 0xDBFF && *index < text_.size() && text_[*index] >= 0xDC00 &&
-            text_[*index] <= 0xDFFF) {
-            const char16_t trail = text_[(*index)++];
-            return 0x10000 + ((static_cast<char32_t>(lead) - 0xD800) << 10) + (trail - 0xDC00);
-        }
-        return lead;
+        char32_t codePoint = 0;
+        U16_NEXT(text_.data(), *index, text_.size(), codePoint);
+        return codePoint;
     }
 
     // The value of the digit at `*index` (folded, or of the formatter's digit set), moving past it;

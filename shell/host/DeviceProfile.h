@@ -22,6 +22,8 @@ struct DeviceProfile {
     std::string preferredLanguages = "en";   // LUMIO_DEVICE_LANGUAGES: ";"-separated, most preferred first
     double backgroundSeconds = 0;            // LUMIO_DEVICE_BACKGROUND_SECONDS: the time a background task
                                              // runs before it expires (0: it expires at once)
+    double keyboardHeight = 264;             // LUMIO_DEVICE_KEYBOARD_HEIGHT: the simulated soft keyboard's
+                                             // height in points (there is no soft keyboard on the host)
 
     // The system version read as a float, as version-dependent behaviour reads it.
     [[nodiscard]] float systemVersionNumber() const;

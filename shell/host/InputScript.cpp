@@ -182,6 +182,17 @@ std::string readArguments(const VerbEntry& entry, std::span<const Word> args, In
             if (args.size() != 1 || !args[0].quoted) return "text takes one quoted text";
             event.text = args[0].text;
             return "";
+        case InputVerb::Select: {
+            if (auto wrong = expectCount(2, "START END"); !wrong.empty()) return wrong;
+            auto start = integerWord(args[0].text);
+            auto end = integerWord(args[1].text);
+            if (!start || !end || *start < 0 || *end < 0 || *start > INT32_MAX || *end > INT32_MAX) {
+                return "select needs two character indices from 0 to " + std::to_string(INT32_MAX);
+            }
+            event.x = static_cast<double>(*start);
+            event.y = static_cast<double>(*end);
+            return "";
+        }
         case InputVerb::App:
         case InputVerb::Proximity:
             return expectCount(1, "one of " + listOf(entry.choices));

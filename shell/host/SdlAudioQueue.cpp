@@ -7,8 +7,6 @@
 #include <cstring>
 #include <mutex>
 
-#include "platform/os/AudioQueueTiming.h"
-
 namespace host {
 
 namespace {
@@ -32,9 +30,12 @@ void releaseAudioSubsystem() {
 
 }  // namespace
 
+// Each buffer starts after the buffers waiting and the device period SDL is playing.
 SdlAudioQueue::SdlAudioQueue(const platform::AudioStreamFormat& format, RefillCallback refill,
                              std::unique_ptr<platform::AudioSink> tap)
-    : format_(format), refill_(std::move(refill)), tap_(std::move(tap)) {}
+    : BufferedAudioQueue(format, std::move(refill),
+                         uint64_t{deviceFramesFor(format.sampleRate)} * format.bytesPerFrame()),
+      tap_(std::move(tap)) {}
 
 SdlAudioQueue::~SdlAudioQueue() {
     stop();
@@ -50,42 +51,11 @@ uint16_t SdlAudioQueue::deviceFramesFor(uint32_t sampleRate) {
     return static_cast<uint16_t>(frames);
 }
 
-platform::AudioQueueBuffer* SdlAudioQueue::allocateBuffer(uint32_t capacity) {
-    std::lock_guard lock(mutex_);
-    return buffers_.allocate(capacity);
-}
-
-bool SdlAudioQueue::enqueueBuffer(platform::AudioQueueBuffer& buffer) {
-    if (buffer.byteSize > buffer.capacity) return false;
-    std::lock_guard lock(mutex_);
-    // Ahead of the buffer: what waits and has not played, and the device period SDL is playing.
-    uint64_t ahead = uint64_t{deviceFramesFor(format_.sampleRate)} * format_.bytesPerFrame();
-    for (const platform::AudioQueueBuffer* queued : waiting_) ahead += queued->byteSize;
-    ahead -= headBytesPlayed_;
-    buffer.startMicros = platform::queuedStartMicros(format_, ahead);
-    platform::applyQueueGain(buffer, format_, volume_);
-    waiting_.push_back(&buffer);
-    return true;
-}
-
-float SdlAudioQueue::volume() const {
-    std::lock_guard lock(mutex_);
-    return volume_;
-}
-
-void SdlAudioQueue::setVolume(float volume) {
-    std::lock_guard lock(mutex_);
-    volume_ = std::clamp(volume, 0.0f, 1.0f);
-}
-
 bool SdlAudioQueue::start() {
     std::lock_guard deviceLock(deviceMutex_);
     const bool opening = device_ == 0;
     if (opening && !openDevice()) return false;
-    {
-        std::lock_guard lock(mutex_);
-        running_ = true;
-    }
+    (void)BufferedAudioQueue::start();
     // A new device starts paused and so has no callback in flight: unpausing it cannot wait for one.
     if (opening) SDL_PauseAudioDevice(device_, 0);
     return true;
@@ -113,26 +83,9 @@ bool SdlAudioQueue::openDevice() {
     return true;
 }
 
-void SdlAudioQueue::stop() {
-    std::lock_guard lock(mutex_);
-    running_ = false;
-    waiting_.clear();
-    headBytesPlayed_ = 0;
-}
-
-bool SdlAudioQueue::isRunning() const {
-    std::lock_guard lock(mutex_);
-    return running_;
-}
-
 bool SdlAudioQueue::isDeviceOpen() const {
     std::lock_guard deviceLock(deviceMutex_);
     return device_ != 0;
-}
-
-size_t SdlAudioQueue::waitingBuffers() const {
-    std::lock_guard lock(mutex_);
-    return waiting_.size();
 }
 
 void SdlAudioQueue::fillDevice(void* queue, uint8_t* stream, int length) {
@@ -146,21 +99,16 @@ void SdlAudioQueue::fill(uint8_t* stream, size_t length) {
     size_t emptyBuffers = 0;
     while (length > 0 && running_ && !waiting_.empty()) {
         platform::AudioQueueBuffer* head = waiting_.front();
-        if (head->byteSize == 0 && ++emptyBuffers > buffers_.size()) break;
-        const size_t count = std::min<size_t>(head->byteSize - headBytesPlayed_, length);
-        std::memcpy(stream, head->data + headBytesPlayed_, count);
+        if (head->byteSize == 0 && ++emptyBuffers > allocatedBuffers()) break;
+        const size_t count = std::min<size_t>(head->byteSize - headPlayed_, length);
+        std::memcpy(stream, head->data + headPlayed_, count);
         stream += count;
         length -= count;
-        headBytesPlayed_ += static_cast<uint32_t>(count);
-        if (headBytesPlayed_ < head->byteSize) break;
-        // The whole buffer has played: the tap hears it, then its owner refills and enqueues it again,
-        // without the queue's lock (the refill enqueues, and it takes its owner's locks).
-        waiting_.pop_front();
-        headBytesPlayed_ = 0;
-        lock.unlock();
+        headPlayed_ += count;
+        if (headPlayed_ < head->byteSize) break;
+        // The whole buffer has played: the tap hears it, then its owner refills and enqueues it again.
         if (tap_) tap_->play({head->data, head->byteSize});
-        refill_(*head);
-        lock.lock();
+        finishHead(lock);
     }
     std::memset(stream, silence, length);
 }

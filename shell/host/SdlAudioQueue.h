@@ -1,14 +1,11 @@
 #pragma once
 
-#include "platform/os/AudioQueueBufferStore.h"
 #include "platform/os/AudioSink.h"
-#include "platform/os/HostAudioQueue.h"
+#include "platform/os/BufferedAudioQueue.h"
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
-#include <vector>
 
 namespace host {
 
@@ -20,7 +17,7 @@ namespace host {
 // The queue never takes SDL's device lock after the device has started, so the refill callback may hold
 // its owner's locks while the owner stops the queue on another thread. It must not be destroyed from its own
 // refill callback: destruction closes the device and so waits for the audio thread.
-class SdlAudioQueue final : public platform::HostAudioQueue {
+class SdlAudioQueue final : public platform::BufferedAudioQueue {
 public:
     SdlAudioQueue(const platform::AudioStreamFormat& format, RefillCallback refill,
                   std::unique_ptr<platform::AudioSink> tap);
@@ -28,30 +25,20 @@ public:
     SdlAudioQueue(const SdlAudioQueue&) = delete;
     SdlAudioQueue& operator=(const SdlAudioQueue&) = delete;
 
-    [[nodiscard]] platform::AudioQueueBuffer* allocateBuffer(uint32_t capacity) override;
-    [[nodiscard]] bool enqueueBuffer(platform::AudioQueueBuffer& buffer) override;
     // Opens and starts the device the first time; false when SDL has no audio device for the format.
     [[nodiscard]] bool start() override;
-    void stop() override;
-    [[nodiscard]] bool isRunning() const override;
-    [[nodiscard]] float volume() const override;
-    void setVolume(float volume) override;
 
     [[nodiscard]] bool isDeviceOpen() const;
-    [[nodiscard]] size_t waitingBuffers() const;
 
     // Frames per device period: the largest power of two up to 25 ms of sound, between 256 and 4096.
     [[nodiscard]] static uint16_t deviceFramesFor(uint32_t sampleRate);
 
 private:
-
     // SDL's audio callback (on SDL's audio thread).
     static void fillDevice(void* queue, uint8_t* stream, int length);
     void fill(uint8_t* stream, size_t length);
     [[nodiscard]] bool openDevice();
 
-    const platform::AudioStreamFormat format_;
-    const RefillCallback refill_;
     // Used on the audio thread only, until the device is closed.
     const std::unique_ptr<platform::AudioSink> tap_;
 
@@ -60,15 +47,8 @@ private:
     uint32_t device_ = 0;
     bool holdsAudioSubsystem_ = false;
 
-    // Guards what the audio thread shares with the owner's threads.
-    mutable std::mutex mutex_;
-    platform::AudioQueueBufferStore buffers_;
-    std::deque<platform::AudioQueueBuffer*> waiting_;
-    // Bytes of the head buffer already played.
-    uint32_t headBytesPlayed_ = 0;
-    bool running_ = false;
+    // Guarded by mutex_.
     uint8_t silence_ = 0;
-    float volume_ = 1.0f;
 };
 
 }  // namespace host

@@ -102,6 +102,8 @@ SdlWindow::OpenResult SdlWindow::open(ScreenSize size) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return {nullptr, error};
     }
+    // Typed text comes as text events, the characters a layout or an input method composes.
+    SDL_StartTextInput();
     return {std::unique_ptr<SdlWindow>(new SdlWindow(window, renderer, size, paced)), {}};
 }
 
@@ -292,11 +294,19 @@ void SdlWindow::translate(const SDL_Event& event, int64_t frame, std::vector<Inp
                 events.push_back(line);
                 return;
             }
-            // Keys that type a character (SDL's key codes of those are the characters).
+            // Keys that type a character (SDL's key codes of those are the characters). A real key's
+            // character also comes as text while text input is on; the script's keys have no scan code.
             if (key > 0 && key <= 0xFFFF && (key & SDLK_SCANCODE_MASK) == 0) {
                 line.id = key;
+                line.typedAsText = event.key.keysym.scancode != SDL_SCANCODE_UNKNOWN && SDL_IsTextInputActive() == SDL_TRUE;
                 events.push_back(line);
             }
+            return;
+        }
+        case SDL_TEXTINPUT: {
+            InputEvent line = lineOf(frame, InputVerb::Text);
+            line.text = event.text.text;
+            events.push_back(line);
             return;
         }
         case SDL_WINDOWEVENT:

@@ -24,6 +24,7 @@
 #include "shell/ios/HostCommands.h"
 #include "shell/ios/MovieFiles.h"
 #include "shell/ios/PlatformDoActionsManager.h"
+#include "shell/ios/StageTextEditing.h"
 
 #include "api_glue.h"
 #include "builtin_glue.h"
@@ -236,6 +237,10 @@ void CTPlayer::makeStage(lumio::PlayerMovieContent& content) {
                                                      CTStageViewClient::LayerContext{graphics_.shareWith, graphics_.openLayerContext},
                                                      *this, stageView_);
     }
+    if (client) {
+        textEditing_ = std::make_unique<StageTextEditing>(*this, *stage_);
+        client->setTextEditing(textEditing_.get());
+    }
     stageClient_ = client.get();
     // The first attach of the host window carries the settings of a fresh window.
     window_->attach(CTWindowSettings{}, std::move(client));
@@ -244,6 +249,7 @@ void CTPlayer::makeStage(lumio::PlayerMovieContent& content) {
 void CTPlayer::dropStage() {
     stageClient_ = nullptr;
     window_.reset();
+    textEditing_.reset();
     stage_.reset();
 }
 

@@ -30,6 +30,7 @@ namespace ios {
 
 class CTPlayerTimerGlue;
 class CTStageViewClient;
+class StageTextEditing;
 class CTWindow;
 class CTPlayerVmOwner;
 class CTStageView;
@@ -117,6 +118,8 @@ public:
     [[nodiscard]] lumio::PlayerStage* stage() const { return stage_.get(); }
     // Whether the stage's view has shown a frame in the layer.
     [[nodiscard]] bool stageFramesShown() const;
+    // Native text editing on the main stage, while there is a stage shown in a layer.
+    [[nodiscard]] StageTextEditing* textEditing() const { return textEditing_.get(); }
     // The host window the main stage's View is attached to, while there is a stage.
     [[nodiscard]] CTWindow* window() const { return window_.get(); }
     // The player's VM, once the first load made it.
@@ -242,6 +245,8 @@ private:
     lumio::PlayerMovieContent* movieContent_ = nullptr;
     // The stage over that content, dropped before it.
     std::unique_ptr<lumio::PlayerStage> stage_;
+    // Native text editing on that stage, dropped after the host window whose client it serves.
+    std::unique_ptr<StageTextEditing> textEditing_;
     // The host window of the stage's View, dropped before the stage.
     std::unique_ptr<CTWindow> window_;
     const CTStageViewClient* stageClient_ = nullptr;

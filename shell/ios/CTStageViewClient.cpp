@@ -6,6 +6,7 @@
 #include "shell/ios/CTStageView.h"
 #include "shell/ios/CTStandaloneViewController.h"
 #include "shell/ios/StageOrientationNames.h"
+#include "shell/ios/StageTextEditing.h"
 
 #include "display/geom/SaturatingConversion.h"
 #include "player/view/CpuViewDisplayContext.h"
@@ -152,6 +153,14 @@ void CTStageViewClient::showFrame(int32_t width, int32_t height, std::span<const
         blackBars_.reset();
     }
     framesShown_ = true;
+}
+
+bool CTStageViewClient::requestSoftKeyboard(bool show) {
+    return textEditing_ != nullptr && textEditing_->showSoftKeyboard(show);
+}
+
+void CTStageViewClient::hideSoftKeyboard() {
+    if (textEditing_ != nullptr) (void)textEditing_->showSoftKeyboard(false);
 }
 
 }  // namespace ios

@@ -21,6 +21,7 @@ class DisplayList;
 namespace ios {
 
 class CTStageView;
+class StageTextEditing;
 
 // The stage view's side of the player's view: the stage is shown in the host's layer, drawn with the
 // host's context current. A CPU display hands its finished pictures to the layer; a GPU display ("gpu"
@@ -58,6 +59,10 @@ public:
     [[nodiscard]] std::string deviceOrientation() override;
     [[nodiscard]] bool autoOrients() override;
     void setAutoOrients(bool on) override;
+    // The soft keyboard is the host's text editor over the focused field (none: the requests refuse).
+    void setTextEditing(StageTextEditing* editing) { textEditing_ = editing; }
+    bool requestSoftKeyboard(bool show) override;
+    void hideSoftKeyboard() override;
     // Whether a frame was shown in the layer since the view was made.
     [[nodiscard]] bool framesShown() const { return framesShown_; }
 
@@ -77,6 +82,7 @@ private:
     LayerContext layerContext_;
     const lumio::CorePlayer& player_;
     CTStageView* stageView_;
+    StageTextEditing* textEditing_ = nullptr;
     bool fullScreenInteractive_ = true;
     bool framesShown_ = false;
     // The letterbox bars last painted: outside this rectangle, on the layer as it was after that many clears.

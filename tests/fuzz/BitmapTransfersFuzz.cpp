@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 0: (void)lumio::writePixelBytes(bitmap, clip, input, littleEndian); break;
         case 1: {
             std::vector<uint32_t> words(input.size() / 4);
-            std::memcpy(words.data(), input.data(), words.size() * 4);
+            if (!words.empty()) std::memcpy(words.data(), input.data(), words.size() * 4);
             (void)lumio::writePixelWords(bitmap, clip, words);
             break;
         }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "builtin_glue.h"
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
@@ -57,6 +58,9 @@ struct Environment {
         reporter = std::make_unique<BlockErrorThrower>(*verifyError, *verifyError);
         loader.reset(new BlockLoader(*core));
         domain.reset(new BlockDomainTable(gc.get()));
+        // The builtin block first, as every core loads it: the inputs are then user blocks whose names
+        // resolve against the builtin classes, as a movie's blocks do.
+        core->parseBuiltinPool(glue::builtinGlue());
     }
     ~Environment() {
         domain.reset();
@@ -93,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         delete env;
         env = new Environment();
     }
-    // The first input of an environment becomes its builtin block; later ones are user code.
+    // Each input as a block with (empty) native bindings, then as a plain user block.
     BlockBindings bindings(*env->loader, nullptr, nullptr, 0, 0);
     decodeOnce(*env, data, size, &bindings);
     decodeOnce(*env, data, size, nullptr);

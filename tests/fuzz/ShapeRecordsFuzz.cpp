@@ -3,6 +3,7 @@
 // ratio; the rest is read as a shape or morph-shape span until the end record or an error, then as the
 // body of a font definition followed by an alignment-zone tag, and the font is looked up. Every read
 // must stay inside the copy of the input, which is exactly as long as the data.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -28,8 +29,9 @@ void fuzzShapeSpan(const std::vector<uint8_t>& span, uint8_t settings, int32_t r
         parser.forceSmoothing = (settings & 0x08) != 0;
         parser.ratio = ratio;
         if ((settings & 0x10) != 0) {
-            const int32_t offset = static_cast<int32_t>(parser.reader().readU32());
-            parser.readMorphStyles(4 + offset);
+            // The offset counts from after its own four bytes; the end is read as the parser's int.
+            const uint32_t offset = parser.reader().readU32();
+            parser.readMorphStyles(static_cast<int32_t>(std::min<uint32_t>(offset, INT32_MAX - 4)) + 4);
             parser.readIndexWidths();
         } else {
             parser.readStyles();

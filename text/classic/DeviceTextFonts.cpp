@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace lumio::classic {
 
 DeviceTextFonts::DeviceTextFonts(text::DeviceFonts& fonts, std::string_view preferredLanguage)
@@ -13,8 +12,7 @@ DeviceTextFonts::DeviceTextFonts(text::DeviceFonts& fonts, std::string_view pref
 fonts::FontFace* DeviceTextFonts::faceFor(const DeviceFontRequest& request) {
     text::DeviceFontQuery query;
     query.names = request.name;
-    query.style = request.style | (request.bold ? text::DeviceFontStyleBits::kBold : 0u) |
-                  (request.italic ? text::DeviceFontStyleBits::kItalic : 0u);
+    query.style = request.style;
     query.pixelSize = static_cast<int32_t>(std::clamp(request.size, 0.0, 2147483647.0));
     query.lmvVersion = request.version;
     query.languageCode = request.languageCode;
@@ -22,7 +20,9 @@ fonts::FontFace* DeviceTextFonts::faceFor(const DeviceFontRequest& request) {
 }
 
 text::DeviceTextRun DeviceTextFonts::runFor(const DeviceFontRequest& request) {
-    return text::DeviceTextRun(fonts_, faceFor(request), request.size, 0, locale_, request.bold, request.italic);
+    return text::DeviceTextRun(fonts_, faceFor(request), request.size, 0, locale_,
+                               (request.style & text::DeviceFontStyleBits::kBold) != 0,
+                               (request.style & text::DeviceFontStyleBits::kItalic) != 0);
 }
 
 DeviceFontMetrics DeviceTextFonts::metrics(const DeviceFontRequest& request) {

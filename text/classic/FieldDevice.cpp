@@ -14,11 +14,14 @@ const EmbeddedFieldFont* EDevice::embeddedFont(const ECharFormat& format) {
                                        (format.styleFlags & ECharFormat::kItalic) != 0);
 }
 
+// A request carries the format's style bits as they are: the device fonts read bold and italic there.
+static_assert(ECharFormat::kBold == text::DeviceFontStyleBits::kBold &&
+              ECharFormat::kItalic == text::DeviceFontStyleBits::kItalic &&
+              ECharFormat::kDoubleByte == text::DeviceFontStyleBits::kShiftJis);
+
 DeviceFontRequest EDevice::deviceRequest(const ECharFormat& format) const {
     DeviceFontRequest request;
-    request.name = format.font.nameFor(version_);
-    request.bold = (format.styleFlags & ECharFormat::kBold) != 0;
-    request.italic = (format.styleFlags & ECharFormat::kItalic) != 0;
+    request.name = format.font.face();
     text::DevicePixelSizeInput size;
     size.height = format.size;
     size.fieldVersion = version_;
@@ -49,49 +52,48 @@ FieldFontMetrics EDevice::fontMetrics(const ECharFormat& format) {
     return out;
 }
 
-int32_t EDevice::measureRun(const ECharFormat& format, const uint16_t* units, int32_t count, uint16_t next,
-                            int32_t version) {
+int32_t EDevice::measureRun(const ECharFormat& format, const uint16_t* units, int32_t count, uint16_t next) {
     if (count <= 0) return 0;
     if (!twipMode_) {
         if (deviceFonts_ == nullptr) return 0;
         const double width = deviceFonts_->measureRun(deviceRequest(format), units, count);
-        const double spacing = version >= 8 ? format.letterSpacing * deviceScale_ * count : 0.0;
+        const double spacing = version_ >= 8 ? format.letterSpacing * deviceScale_ * count : 0.0;
         return static_cast<int32_t>(std::lround(width + spacing));
     }
     const EmbeddedFieldFont* font = embeddedFont(format);
     if (font == nullptr) return 0;
     int32_t width = 0;
     for (int32_t i = 0; i < count; ++i) {
-        width += embeddedGlyphWidth(*font, format, units[i], i + 1 < count ? units[i + 1] : next, version);
+        width += embeddedGlyphWidth(*font, format, units[i], i + 1 < count ? units[i + 1] : next);
     }
     return width;
 }
 
 int32_t EDevice::embeddedGlyphWidth(const EmbeddedFieldFont& font, const ECharFormat& format, uint16_t unit,
-                                    uint16_t next, int32_t version) {
+                                    uint16_t next) const {
     const uint16_t glyph = font.glyphIndex(unit);
     if (glyph == EmbeddedFieldFont::kNoGlyph) return 0;
     int32_t advance = font.advance(glyph);
-    if (version >= 8 && (format.styleFlags & ECharFormat::kKerning) != 0) advance += font.kerning(unit, next);
-    int32_t glyphWidth = divide(advance * format.pointHeight(), font.emUnits()) + (version >= 8 ? format.letterSpacing : 0);
-    if (font.smallText() && version >= 7) glyphWidth = (glyphWidth + 19) / 20 * 20;
+    if (version_ >= 8 && (format.styleFlags & ECharFormat::kKerning) != 0) advance += font.kerning(unit, next);
+    int32_t glyphWidth =
+        divide(advance * format.pointHeight(), font.emUnits()) + (version_ >= 8 ? format.letterSpacing : 0);
+    if (font.smallText() && version_ >= 7) glyphWidth = (glyphWidth + 19) / 20 * 20;
     return glyphWidth;
 }
 
-double EDevice::runAdvance(const ECharFormat& format, const uint16_t* units, int32_t count, int32_t version) {
+double EDevice::runAdvance(const ECharFormat& format, const uint16_t* units, int32_t count) {
     if (count <= 0) return 0;
-    if (twipMode_ || deviceFonts_ == nullptr) return measureRun(format, units, count, units[count - 1], version);
-    const double spacing = version >= 8 ? format.letterSpacing * deviceScale_ * count : 0.0;
+    if (twipMode_ || deviceFonts_ == nullptr) return measureRun(format, units, count, units[count - 1]);
+    const double spacing = version_ >= 8 ? format.letterSpacing * deviceScale_ * count : 0.0;
     return deviceFonts_->measureRun(deviceRequest(format), units, count) + spacing;
 }
 
-void EDevice::runAdvances(const ECharFormat& format, const uint16_t* units, int32_t count, int32_t version,
-                          std::vector<double>& out) {
+void EDevice::runAdvances(const ECharFormat& format, const uint16_t* units, int32_t count, std::vector<double>& out) {
     out.assign(static_cast<std::size_t>(std::max(count, 0)) + 1, 0.0);
     if (!twipMode_ && deviceFonts_ != nullptr) {
         deviceFonts_->measurePrefixes(deviceRequest(format), units, count, out);
         for (int32_t k = 1; k <= count; ++k) {
-            const double spacing = version >= 8 ? format.letterSpacing * deviceScale_ * k : 0.0;
+            const double spacing = version_ >= 8 ? format.letterSpacing * deviceScale_ * k : 0.0;
             out[static_cast<std::size_t>(k)] += spacing;
         }
         return;
@@ -103,8 +105,8 @@ void EDevice::runAdvances(const ECharFormat& format, const uint16_t* units, int3
     int32_t running = 0;
     for (int32_t k = 1; k <= count; ++k) {
         const uint16_t last = units[k - 1];
-        out[static_cast<std::size_t>(k)] = running + embeddedGlyphWidth(*font, format, last, last, version);
-        if (k < count) running += embeddedGlyphWidth(*font, format, last, units[k], version);
+        out[static_cast<std::size_t>(k)] = running + embeddedGlyphWidth(*font, format, last, last);
+        if (k < count) running += embeddedGlyphWidth(*font, format, last, units[k]);
     }
 }
 

@@ -25,13 +25,12 @@ public:
     [[nodiscard]] virtual int32_t kerning(uint16_t left, uint16_t right) const = 0;
 };
 
-// What a device font is asked for: the format's name list for the field's content version, its
-// style, the device pixel size, and what the fallback names depend on (the format's style bits, the
-// content version and the language code of the field's font definition).
+// What a device font is asked for: the format's name list for the field's content version, the
+// device pixel size, and the format's style bits (bold and italic among them, as the device fonts
+// read them), with what the fallback names depend on besides (the content version and the language
+// code of the field's font definition).
 struct DeviceFontRequest {
     std::string name;
-    bool bold = false;
-    bool italic = false;
     double size = 0;
     uint32_t style = 0;
     int32_t version = 0;
@@ -99,15 +98,13 @@ public:
 
     [[nodiscard]] FieldFontMetrics fontMetrics(const ECharFormat& format);
     // The width of a run of characters in one format (layout units); next is the character after
-    // the run (for kerning), version the field's content version.
-    [[nodiscard]] int32_t measureRun(const ECharFormat& format, const uint16_t* units, int32_t count, uint16_t next,
-                                     int32_t version);
+    // the run (for kerning).
+    [[nodiscard]] int32_t measureRun(const ECharFormat& format, const uint16_t* units, int32_t count, uint16_t next);
     // The unrounded advance of the first count units of a run (layout units): where a glyph inside
     // a measured run is drawn.
-    [[nodiscard]] double runAdvance(const ECharFormat& format, const uint16_t* units, int32_t count, int32_t version);
+    [[nodiscard]] double runAdvance(const ECharFormat& format, const uint16_t* units, int32_t count);
     // runAdvance of every prefix of a run, lengths 0 to count, in one pass (count + 1 values).
-    void runAdvances(const ECharFormat& format, const uint16_t* units, int32_t count, int32_t version,
-                     std::vector<double>& out);
+    void runAdvances(const ECharFormat& format, const uint16_t* units, int32_t count, std::vector<double>& out);
     // The device font request of a format (device mode).
     [[nodiscard]] DeviceFontRequest deviceRequest(const ECharFormat& format) const;
     // Whether the format's embedded font has a glyph for the unit (true in device mode).
@@ -116,8 +113,8 @@ public:
 private:
     [[nodiscard]] const EmbeddedFieldFont* embeddedFont(const ECharFormat& format);
     // The width of one unit of a run in an embedded font (layout units), kerned with the next unit.
-    [[nodiscard]] static int32_t embeddedGlyphWidth(const EmbeddedFieldFont& font, const ECharFormat& format,
-                                                    uint16_t unit, uint16_t next, int32_t version);
+    [[nodiscard]] int32_t embeddedGlyphWidth(const EmbeddedFieldFont& font, const ECharFormat& format, uint16_t unit,
+                                             uint16_t next) const;
 
     EmbeddedFontSource* embedded_;
     DeviceFontProvider* deviceFonts_;

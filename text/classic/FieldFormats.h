@@ -22,10 +22,6 @@ struct EFont {
     // Empties both slots, then keeps the first kNameLimit bytes of face in the version's slot (a
     // UTF-8 name is cut before a character that does not fit whole).
     void setName(std::string_view face, int32_t version);
-    void copyNames(const EFont& other) {
-        name = other.name;
-        name6 = other.name6;
-    }
     [[nodiscard]] bool equals(const EFont& other) const { return name == other.name && name6 == other.name6; }
     // The face, whichever slot holds it.
     [[nodiscard]] const std::string& face() const { return name6.empty() ? name : name6; }

@@ -314,10 +314,25 @@ uint16_t RichEdit::charAt(int64_t index) const {
 
 // ---- Editing ----------------------------------------------------------------------------------------
 
+// The restriction typed text meets: none without one, nor for an empty one before version 9.
+std::optional<InputRestriction> RichEdit::typedRestriction() const {
+    if (!restrict_ || (restrict_->empty() && version_ < 9)) return std::nullopt;
+    return std::optional<InputRestriction>(std::in_place, *restrict_);
+}
+
+bool RichEdit::restrictionAllows(std::u16string_view typed) const {
+    const std::optional<InputRestriction> restriction = typedRestriction();
+    if (!restriction) return true;
+    for (char16_t unit : typed) {
+        if (!restriction->allows(unit)) return false;
+    }
+    return true;
+}
+
 std::vector<uint16_t> RichEdit::filterTyped(const uint16_t* units, int32_t count) {
     const bool embedded = hasFlag(kEmbedFonts);
     std::optional<InputRestriction> restriction;
-    if (typed_ && restrict_ && (!restrict_->empty() || version_ >= 9)) restriction.emplace(*restrict_);
+    if (typed_) restriction = typedRestriction();
     std::vector<uint16_t> kept;
     kept.reserve(static_cast<std::size_t>(count));
     for (int32_t i = 0; i < count; ++i) {

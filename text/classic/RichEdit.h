@@ -18,6 +18,8 @@
 
 namespace lumio::classic {
 
+class InputRestriction;
+
 // One stored character: a UTF-16 unit and its interned character and paragraph formats.
 struct EChar {
     uint16_t code = 0;
@@ -174,6 +176,8 @@ public:
     // The input restriction (null clears it).
     void setRestrict(const std::optional<std::u16string>& restrict) { restrict_ = restrict; }
     [[nodiscard]] const std::optional<std::u16string>& restrict() const { return restrict_; }
+    // Whether typed text passes the restriction whole (each unit, or a letter's other case).
+    [[nodiscard]] bool restrictionAllows(std::u16string_view typed) const;
     void setCondenseWhite(bool on) { condenseWhite_ = on; }
     [[nodiscard]] bool condenseWhite() const { return condenseWhite_; }
     void setOverwrite(bool on) { overwrite_ = on; }
@@ -307,6 +311,7 @@ private:
     [[nodiscard]] bool compactCharFormats();
     [[nodiscard]] bool compactParaFormats();
     [[nodiscard]] std::vector<uint16_t> filterTyped(const uint16_t* units, int32_t count);
+    [[nodiscard]] std::optional<InputRestriction> typedRestriction() const;
     void importHtml(std::string_view html);
     // The line walked to for a point's y (from scrollV), with the top of that line; -1 without lines.
     [[nodiscard]] std::pair<int32_t, double> lineAtY(double layoutY);

@@ -151,7 +151,7 @@ int32_t RichEdit::measureChars(int32_t lineIndex, int32_t first, int32_t last, i
             ++j;
         }
         const uint16_t next = j < static_cast<int32_t>(line.chars.size()) ? line.chars[static_cast<std::size_t>(j)].code : 0;
-        x += device_.measureRun(format, units.data(), static_cast<int32_t>(units.size()), next, version_);
+        x += device_.measureRun(format, units.data(), static_cast<int32_t>(units.size()), next);
         i = j;
     }
     return x - start;
@@ -587,7 +587,7 @@ std::vector<FieldGlyph> RichEdit::placedGlyphs(std::vector<FieldUnderline>* unde
                 for (int32_t k = 0; k < count; ++k) {
                     units.push_back(password ? 42 : line.chars[static_cast<std::size_t>(index + k)].code);
                 }
-                device_.runAdvances(format, units.data(), count, version_, advances);
+                device_.runAdvances(format, units.data(), count, advances);
                 for (int32_t k = 0; k < count; ++k) {
                     const double at = x + advances[static_cast<std::size_t>(k)];
                     out.push_back({units[static_cast<std::size_t>(k)], first.charFormat, lineStart + index + k,

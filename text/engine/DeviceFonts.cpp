@@ -6,8 +6,6 @@
 #include <cmath>
 #include <limits>
 
-#include "shell/host/DeviceFontNames.h"
-
 namespace lumio::text {
 
 namespace {
@@ -38,15 +36,6 @@ constexpr std::string_view kMinchoFallback =
     "\x83\x71\x83\x89\x83\x4D\x83\x6D\x96\xBE\x92\xA9\x20\x50\x72\x6F\x20\x57\x33";
 constexpr std::string_view kMonospaceFallback = "\x4F\x73\x61\x6B\x61\x81\x7C\x93\x99\x95\x9D";
 constexpr std::size_t kCandidateLimit = 255;
-
-bool genericNameEquals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
 
 // UTF-8 to UTF-16; false for bytes that are not UTF-8 (overlong forms and surrogates included).
 bool deviceNameToUtf16(std::string_view text, std::u16string& out) {
@@ -112,15 +101,24 @@ std::string_view fallbackNameFor(const DeviceFontQuery& query, std::string_view 
 
 }  // namespace
 
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
 std::string_view mapGenericFontName(std::string_view name) {
     for (const GenericFontName& row : kGenericFontNames) {
-        if (genericNameEquals(name, row.generic)) return row.device;
+        if (equalsIgnoringAsciiCase(name, row.generic)) return row.device;
     }
     return name;
 }
 
 std::string_view mapTextEngineFontName(std::string_view name) {
-    if (genericNameEquals(name, "_sans")) return "Arial";
+    if (equalsIgnoringAsciiCase(name, "_sans")) return "Arial";
     return mapGenericFontName(name);
 }
 
@@ -180,9 +178,9 @@ fonts::FontFace* DeviceFonts::findOrCreateFont(RecentDeviceFonts* cache, std::st
 fonts::FontFace* DeviceFonts::lockedFontForFamily(std::string_view family, int styleCode) {
     const bool bold = (styleCode & 2) != 0;
     const bool italic = (styleCode & 1) != 0;
-    const std::string_view face = host::deviceFontPostScriptName(family, bold, italic);
+    // The device font cache maps a family of the device's table to its style's PostScript name.
     std::u16string name;
-    if (!deviceNameToUtf16(face, name)) return nullptr;
+    if (!deviceNameToUtf16(family, name)) return nullptr;
     fonts::FontStatus status = 0;
     if (fonts::FontFace* found = provider_.fontForName(&status, name, bold, italic)) return found;
     fonts::FontStatus systemStatus = 0;
@@ -209,7 +207,7 @@ ResolvedDeviceFont DeviceFonts::resolveFont(const DeviceFontQuery& query, Recent
     ResolvedDeviceFont resolved;
     const auto tryName = [&](std::string_view name) {
         resolved.face = lockedFindOrCreate(cache, name, query.pixelSize, styleCode);
-        if (resolved.face != nullptr) resolved.name.assign(name);
+        if (resolved.face != nullptr) resolved.name = name;
         return resolved.face != nullptr;
     };
     const std::string_view list = mapGenericFontName(query.names);

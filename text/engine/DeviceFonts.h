@@ -9,6 +9,9 @@
 
 namespace lumio::text {
 
+// Whether two names are the same with ASCII letters compared case-blind (other bytes exactly).
+[[nodiscard]] bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
 // The device font a generic name of the content format stands for ("_sans", "_serif",
 // "_typewriter" and the Japanese generic names in Shift-JIS and UTF-8, ASCII case ignored); any
 // other name answers itself.
@@ -72,10 +75,11 @@ struct DeviceFontQuery {
     int32_t languageCode = 0;
 };
 
-// The face a query resolved to and the name that gave it.
+// The face a query resolved to and the name that gave it: a view into the query's names (valid while
+// they are) or of a constant fallback name.
 struct ResolvedDeviceFont {
     fonts::FontFace* face = nullptr;
-    std::string name;
+    std::string_view name;
 };
 
 // Device fonts by name over the process's device font provider, with its lookup through the host's

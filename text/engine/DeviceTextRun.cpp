@@ -10,15 +10,6 @@ namespace lumio::text {
 
 namespace {
 
-bool languageIs(std::string_view language, std::string_view name) {
-    if (language.size() != name.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(language[i]) != lower(name[i])) return false;
-    }
-    return true;
-}
-
 uint16_t deviceGlyphOf(const fonts::FontFace& face, uint32_t code) {
     if (code >= 32 && code < 128) return face.asciiGlyphs[code - 32];
     fonts::FontStatus status = 0;
@@ -35,8 +26,8 @@ bool isDeviceWhiteSpace(uint32_t code) {
 
 const fonts::LocaleRow* deviceFallbackLocale(std::string_view preferredLanguage) {
     if (preferredLanguage.empty()) return nullptr;
-    if (languageIs(preferredLanguage, "zh-Hans")) preferredLanguage = "zh-CN";
-    if (languageIs(preferredLanguage, "zh-Hant")) preferredLanguage = "zh-TW";
+    if (equalsIgnoringAsciiCase(preferredLanguage, "zh-Hans")) preferredLanguage = "zh-CN";
+    if (equalsIgnoringAsciiCase(preferredLanguage, "zh-Hant")) preferredLanguage = "zh-TW";
     return fonts::parseLocale(preferredLanguage.data(), static_cast<int32_t>(preferredLanguage.size()));
 }
 

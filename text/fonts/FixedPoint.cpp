@@ -67,6 +67,11 @@ unsigned __int128 roundedSqrt(unsigned __int128 value) {
 
 }  // namespace
 
+int32_t fixedAdd(int32_t a, int32_t b) {
+    const int64_t sum = int64_t{a} + b;
+    return sum > kMax ? kMax : sum < kMin ? kMin : static_cast<int32_t>(sum);
+}
+
 int32_t fixedMultiply(int32_t a, int32_t b) {
     int64_t product = int64_t{a} * b;
     if (product >= int64_t{1} << 47) return kMax;

@@ -9,6 +9,8 @@ namespace lumio::fonts {
 // 2.14 for unit vectors. Every operation saturates to the signed 32-bit range instead of wrapping;
 // rounding is to nearest.
 
+// Sum of two fixed values.
+[[nodiscard]] int32_t fixedAdd(int32_t a, int32_t b);
 // 16.16 product rounded from the 64-bit product.
 [[nodiscard]] int32_t fixedMultiply(int32_t a, int32_t b);
 // 16.16 quotient rounded; a zero divisor gives the extreme of the dividend's sign.

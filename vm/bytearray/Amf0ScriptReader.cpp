@@ -9,6 +9,7 @@
 #include "vm/bytearray/Amf0Format.h"
 #include "vm/bytearray/Amf3Format.h"
 #include "vm/bytearray/ObjectEncodingClass.h"
+#include "vm/bytearray/SerializerNesting.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/ScriptException.h"
 #include "vm/core/String.h"
@@ -26,25 +27,6 @@ namespace {
 constexpr double kAmf0MaxTime = 8.64e15;
 
 }  // namespace
-
-// One more level of nesting for the life of a value's read: refused past the limit, and checked
-// against the native stack.
-class Amf0ScriptReader::Nesting {
-public:
-    explicit Nesting(Amf0ScriptReader& reader) : reader_(reader) {
-        if (++reader_.depth_ > amf3::kMaxNestingDepth) {
-            --reader_.depth_;
-            reader_.scriptToplevel().throwArgumentError(ErrorId::InvalidParameter);
-        }
-        reader_.core_.stackCheck(&reader_.scriptToplevel());
-    }
-    ~Nesting() { --reader_.depth_; }
-    Nesting(const Nesting&) = delete;
-    Nesting& operator=(const Nesting&) = delete;
-
-private:
-    Amf0ScriptReader& reader_;
-};
 
 Amf0ScriptReader::Amf0ScriptReader(Toplevel& toplevel, DataInput& source)
     : host_(toplevel), source_(source), core_(*toplevel.core()), objects_(core_.gc(), amf3::kInitialListRoom) {}
@@ -111,7 +93,8 @@ Atom Amf0ScriptReader::readAtom(uint8_t* markerOut) {
             return kUndefinedAtom;
     }
     // The complex kinds nest.
-    const Nesting nesting(*this);
+    const SerializerNesting nesting(depth_, core_, scriptToplevel(),
+                                    [this] { scriptToplevel().throwArgumentError(ErrorId::InvalidParameter); });
     switch (static_cast<Amf0Marker>(marker)) {
         case Amf0Marker::kStrictArray:
             return readStrictArray();

@@ -47,11 +47,9 @@ protected:
     virtual bool readHook(uint8_t /*marker*/, Atom* /*value*/) { return false; }
 
 private:
-    class Nesting;
 
     // Text of length bytes (a leading byte-order mark skipped); names are interned.
     [[nodiscard]] String* readText(uint32_t length, bool intern = false);
-    [[nodiscard]] Atom readNumber();
     [[nodiscard]] Atom readReference();
     [[nodiscard]] Atom readStrictArray();
     [[nodiscard]] Atom readDate();

@@ -8,11 +8,8 @@
 #include "vm/builtins/DateTime.h"
 #include "vm/bytearray/Amf0Format.h"
 #include "vm/bytearray/Amf3Format.h"
-#include "vm/bytearray/DynamicPropertyOutputObject.h"
 #include "vm/bytearray/ObjectEncodingClass.h"
-#include "vm/bytearray/ScriptMethodCall.h"
-#include "vm/bytearray/SerializerStreamClasses.h"
-#include "vm/bytearray/StreamBinding.h"
+#include "vm/bytearray/SerializerNesting.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/ObjectModelHooks.h"
 #include "vm/core/String.h"
@@ -24,25 +21,6 @@
 namespace vexcore {
 
 using Amf0Marker = amf0::Marker;
-
-// One more level of nesting for the life of a value's write: refused past the limit, and checked
-// against the native stack.
-class Amf0ScriptWriter::Nesting {
-public:
-    explicit Nesting(Amf0ScriptWriter& writer) : writer_(writer) {
-        if (++writer_.depth_ > amf3::kMaxNestingDepth) {
-            --writer_.depth_;
-            writer_.scriptToplevel().throwArgumentError(ErrorId::InvalidParameter);
-        }
-        writer_.core_.stackCheck(&writer_.scriptToplevel());
-    }
-    ~Nesting() { --writer_.depth_; }
-    Nesting(const Nesting&) = delete;
-    Nesting& operator=(const Nesting&) = delete;
-
-private:
-    Amf0ScriptWriter& writer_;
-};
 
 Amf0ScriptWriter::Amf0ScriptWriter(Toplevel& toplevel, DataOutput& target)
     : host_(toplevel),
@@ -61,13 +39,6 @@ void Amf0ScriptWriter::writeShortUtf(String* text) {
     const StringUtf8Buffer utf8(text);
     const auto length = static_cast<uint32_t>(std::min<std::size_t>(utf8.length(), amf0::kLongStringBytes - 1));
     writeU16(length);
-    write(utf8.data(), length);
-}
-
-void Amf0ScriptWriter::writeLongUtf(String* text) {
-    const StringUtf8Buffer utf8(text);
-    const auto length = static_cast<uint32_t>(utf8.length());
-    writeU32(length);
     write(utf8.data(), length);
 }
 
@@ -90,10 +61,6 @@ void Amf0ScriptWriter::writeDynamicProperty(String* name, Atom value) {
     }
     writeShortUtf(name);
     writeAtom(value);
-}
-
-bool Amf0ScriptWriter::isFunction(Atom value) const {
-    return core_.isBuiltinTypeMask(value, builtinTypeBit(BuiltinType::kFunction) | builtinTypeBit(BuiltinType::kMethodClosure));
 }
 
 bool Amf0ScriptWriter::writeReference(ScriptObject* object) {
@@ -122,7 +89,7 @@ void Amf0ScriptWriter::writeAtom(Atom value) {
         return writeDouble(numericAtomValue(value));
     }
     if (isStringAtom(value)) return writeString(atomString(value));
-    if (isFunction(value)) return writeU8(static_cast<uint8_t>(Amf0Marker::kUndefined));
+    if (isFunctionAtom(core_, value)) return writeU8(static_cast<uint8_t>(Amf0Marker::kUndefined));
     if (!isObjectAtom(value)) return writeU8(static_cast<uint8_t>(Amf0Marker::kUnsupported));
     ScriptObject* object = atomObject(value);
     if (writeHook(object)) return;
@@ -130,7 +97,8 @@ void Amf0ScriptWriter::writeAtom(Atom value) {
 }
 
 void Amf0ScriptWriter::writeObjectValue(ScriptObject* object) {
-    const Nesting nesting(*this);
+    const SerializerNesting nesting(depth_, core_, scriptToplevel(),
+                                    [this] { scriptToplevel().throwArgumentError(ErrorId::InvalidParameter); });
     if (writeReference(object)) return;
     switch (core_.requireObjectModel().builtinType(object)) {
         case BuiltinType::kDate:
@@ -202,20 +170,12 @@ void Amf0ScriptWriter::writeProperties(ScriptObject* object) {
 }
 
 void Amf0ScriptWriter::writeDynamicProperties(ScriptObject* object) {
-    Toplevel& toplevel = scriptToplevel();
     // A dynamic property writer chooses what is written.
-    if (ScriptObject* chooser = ObjectEncodingClass::of(toplevel).dynamicPropertyWriter()) {
-        auto* output = SerializerStreamClasses::newInstance<DynamicPropertyOutputObject>(
-            toplevel, BuiltinClassId::DynamicPropertyOutput);
-        const StreamBinding<DynamicPropertyOutputObject, DynamicPropertySink> binding(output, this);
-        const Atom args[2] = {object->toAtom(), output->toAtom()};
-        (void)callPublicMethod(toplevel, chooser->toAtom(), "writeDynamicProperties", 2, args);
-        return;
-    }
+    if (writeChosenDynamicProperties(scriptToplevel(), object, *this)) return;
     // Otherwise every enumerable property whose value is no function, in enumeration order.
     for (int32_t i = object->nextNameIndex(0); i > 0; i = object->nextNameIndex(i)) {
         const Atom value = object->nextValue(i);
-        if (isFunction(value)) continue;
+        if (isFunctionAtom(core_, value)) continue;
         writeShortUtf(core_.atomToString(object->nextName(i)));
         writeAtom(value);
     }

@@ -46,7 +46,6 @@ public:
     // u16 byte length, then the UTF-8 bytes (names and aliases; cut at 65,535 bytes).
     void writeShortUtf(String* text);
     // u32 byte length, then the UTF-8 bytes.
-    void writeLongUtf(String* text);
     // null name: TypeError 2007 naming "name"; else the name, then the value.
     void writeDynamicProperty(String* name, Atom value) override;
 
@@ -55,9 +54,7 @@ protected:
     virtual bool writeHook(ScriptObject* /*object*/) { return false; }
 
 private:
-    class Nesting;
 
-    [[nodiscard]] bool isFunction(Atom value) const;
     // Writes the reference of an object already written (true), or enters it (false).
     [[nodiscard]] bool writeReference(ScriptObject* object);
     void writeString(String* text);

@@ -13,6 +13,7 @@
 #include "vm/bytearray/ObjectEncodingClass.h"
 #include "vm/bytearray/ObjectInputObject.h"
 #include "vm/bytearray/ScriptMethodCall.h"
+#include "vm/bytearray/SerializerNesting.h"
 #include "vm/bytearray/SerializerStreamClasses.h"
 #include "vm/bytearray/StreamBinding.h"
 #include "vm/core/ClassClosure.h"
@@ -33,25 +34,6 @@ namespace {
 constexpr double kMaxTime = 8.64e15;
 
 }  // namespace
-
-// One more level of nesting for the life of a value's read: refused past the limit, and checked
-// against the native stack.
-class Amf3Reader::Nesting {
-public:
-    explicit Nesting(Amf3Reader& reader) : reader_(reader) {
-        if (++reader_.depth_ > amf3::kMaxNestingDepth) {
-            --reader_.depth_;
-            reader_.throwInvalid();
-        }
-        reader_.core_.stackCheck(&reader_.scriptToplevel());
-    }
-    ~Nesting() { --reader_.depth_; }
-    Nesting(const Nesting&) = delete;
-    Nesting& operator=(const Nesting&) = delete;
-
-private:
-    Amf3Reader& reader_;
-};
 
 Amf3Reader::Amf3Reader(Toplevel& toplevel, DataInput& source)
     : host_(toplevel),
@@ -177,7 +159,7 @@ Atom Amf3Reader::readValue(uint8_t marker) {
             break;
     }
     // The referencing kinds nest.
-    const Nesting nesting(*this);
+    const SerializerNesting nesting(depth_, core_, scriptToplevel(), [this] { throwInvalid(); });
     switch (static_cast<Marker>(marker)) {
         case Marker::kXmlDocument:
         case Marker::kXml:

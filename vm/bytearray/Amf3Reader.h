@@ -56,7 +56,6 @@ private:
         uint32_t firstSealedName = 0;  // in names_
         uint32_t sealedCount = 0;
     };
-    class Nesting;
 
     [[nodiscard]] Atom readValue(uint8_t marker);
     // The inline count of a reference header, or the referenced object (set into *reference).

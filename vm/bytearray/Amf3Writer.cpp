@@ -8,10 +8,10 @@
 #include "vm/bytearray/Amf3Format.h"
 #include "vm/bytearray/ByteArrayObject.h"
 #include "vm/bytearray/ByteOrder.h"
-#include "vm/bytearray/DynamicPropertyOutputObject.h"
 #include "vm/bytearray/ObjectEncodingClass.h"
 #include "vm/bytearray/ObjectOutputObject.h"
 #include "vm/bytearray/ScriptMethodCall.h"
+#include "vm/bytearray/SerializerNesting.h"
 #include "vm/bytearray/SerializerStreamClasses.h"
 #include "vm/bytearray/StreamBinding.h"
 #include "vm/containers/DictionaryObject.h"
@@ -27,25 +27,6 @@
 namespace vexcore {
 
 using amf3::Marker;
-
-// One more level of nesting for the life of a value's write: refused past the limit, and checked
-// against the native stack.
-class Amf3Writer::Nesting {
-public:
-    explicit Nesting(Amf3Writer& writer) : writer_(writer) {
-        if (++writer_.depth_ > amf3::kMaxNestingDepth) {
-            --writer_.depth_;
-            writer_.throwInvalid();
-        }
-        writer_.core_.stackCheck(&writer_.scriptToplevel());
-    }
-    ~Nesting() { --writer_.depth_; }
-    Nesting(const Nesting&) = delete;
-    Nesting& operator=(const Nesting&) = delete;
-
-private:
-    Amf3Writer& writer_;
-};
 
 Amf3Writer::Amf3Writer(Toplevel& toplevel, DataOutput& target)
     : host_(toplevel),
@@ -153,10 +134,6 @@ bool Amf3Writer::writeReference(ScriptObject* object) {
     return false;
 }
 
-bool Amf3Writer::isFunction(Atom value) const {
-    return core_.isBuiltinTypeMask(value, builtinTypeBit(BuiltinType::kFunction) | builtinTypeBit(BuiltinType::kMethodClosure));
-}
-
 String* Amf3Writer::nameText(Atom name) const { return core_.internString(core_.atomToString(name)); }
 
 // ---- Values --------------------------------------------------------------------------------------------
@@ -190,14 +167,14 @@ void Amf3Writer::writeAtom(Atom value) {
         return writeString(atomString(value));
     }
     // 5. Functions are not written (undefined); 6. namespaces cannot be.
-    if (isFunction(value)) return writeU8(static_cast<uint8_t>(Marker::kUndefined));
+    if (isFunctionAtom(core_, value)) return writeU8(static_cast<uint8_t>(Marker::kUndefined));
     if (!isObjectAtom(value)) throwInvalid();
     // 7 .. 13. Objects by kind.
     writeObjectValue(atomObject(value));
 }
 
 void Amf3Writer::writeObjectValue(ScriptObject* object) {
-    const Nesting nesting(*this);
+    const SerializerNesting nesting(depth_, core_, scriptToplevel(), [this] { throwInvalid(); });
     const Atom value = object->toAtom();
     switch (core_.requireObjectModel().builtinType(object)) {
         case BuiltinType::kXML:
@@ -261,7 +238,7 @@ void Amf3Writer::writeArray(ArrayObject* array) {
     // 2. The dense part: elements from 0 on without a hole, up to the first function.
     const uint32_t length = array->arrayLength();
     uint32_t dense = 0;
-    while (dense < length && array->hasUintProperty(dense) && !isFunction(array->getUintProperty(dense))) ++dense;
+    while (dense < length && array->hasUintProperty(dense) && !isFunctionAtom(core_, array->getUintProperty(dense))) ++dense;
     writeU29(dense << 1 | 1);
     // 3. Every other enumerable property by name (functions and the empty name left out), then the end.
     for (int32_t i = array->nextNameIndex(0); i > 0; i = array->nextNameIndex(i)) {
@@ -269,7 +246,7 @@ void Amf3Writer::writeArray(ArrayObject* array) {
         if (isIntegerAtom(name) && atomIntegerValue(name) >= 0 && atomIntegerValue(name) < dense) continue;
         const Atom value = array->nextValue(i);
         String* text = nameText(name);
-        if (isFunction(value) || text->isEmpty()) continue;
+        if (isFunctionAtom(core_, value) || text->isEmpty()) continue;
         writeString(text);
         writeAtom(value);
     }
@@ -371,21 +348,13 @@ void Amf3Writer::writeObjectBody(ScriptObject* object) {
 }
 
 void Amf3Writer::writeDynamicProperties(ScriptObject* object) {
-    Toplevel& toplevel = scriptToplevel();
     // A dynamic property writer chooses what is written.
-    if (ScriptObject* chooser = ObjectEncodingClass::of(toplevel).dynamicPropertyWriter()) {
-        auto* output = SerializerStreamClasses::newInstance<DynamicPropertyOutputObject>(
-            toplevel, BuiltinClassId::DynamicPropertyOutput);
-        const StreamBinding<DynamicPropertyOutputObject, DynamicPropertySink> binding(output, this);
-        const Atom args[2] = {object->toAtom(), output->toAtom()};
-        (void)callPublicMethod(toplevel, chooser->toAtom(), "writeDynamicProperties", 2, args);
-        return;
-    }
+    if (writeChosenDynamicProperties(scriptToplevel(), object, *this)) return;
     // Otherwise every enumerable property whose value is no function and whose name is not empty.
     for (int32_t i = object->nextNameIndex(0); i > 0; i = object->nextNameIndex(i)) {
         const Atom value = object->nextValue(i);
         String* name = nameText(object->nextName(i));
-        if (isFunction(value) || name->isEmpty()) continue;
+        if (isFunctionAtom(core_, value) || name->isEmpty()) continue;
         writeString(name);
         writeAtom(value);
     }

@@ -59,7 +59,6 @@ protected:
     virtual bool writeHook(Atom /*value*/) { return false; }
 
 private:
-    class Nesting;
 
     // Writes the reference header of an object already written (true), or enters it (false).
     [[nodiscard]] bool writeReference(ScriptObject* object);
@@ -75,7 +74,6 @@ private:
     void writeObjectBody(ScriptObject* object);
     void writeDynamicProperties(ScriptObject* object);
     void writeExternal(ScriptObject* object);
-    [[nodiscard]] bool isFunction(Atom value) const;
     [[noreturn]] void throwInvalid();
     // The name of a property as an interned string.
     [[nodiscard]] String* nameText(Atom name) const;

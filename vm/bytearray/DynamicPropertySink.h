@@ -4,7 +4,10 @@
 
 namespace vexcore {
 
+class ScriptObject;
 class String;
+class Toplevel;
+class VmCore;
 
 // What a dynamic property writer's output writes through: a name, then its value, in the format of
 // the serialiser it is bound to. A null name raises TypeError 2007 naming "name".
@@ -15,5 +18,13 @@ public:
 protected:
     ~DynamicPropertySink() = default;
 };
+
+// Lets ObjectEncoding.dynamicPropertyWriter write the object's dynamic properties through the sink;
+// false when no writer is set (the serialiser then writes them itself).
+bool writeChosenDynamicProperties(Toplevel& toplevel, ScriptObject* object, DynamicPropertySink& sink);
+
+// Whether the value is a function or a method closure: serialisers write none as a value (undefined)
+// or as a dynamic property (skipped).
+[[nodiscard]] bool isFunctionAtom(VmCore& core, Atom value);
 
 }  // namespace vexcore

@@ -4,6 +4,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "player/core/text/CText.h"
+
 namespace lumio {
 
 namespace {
@@ -28,9 +30,7 @@ const std::unordered_map<std::string, int32_t>& charsetNameTable() {
 
 int32_t charsetCodePage(std::string_view name) {
     std::string lower(name);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    for (char& c : lower) c = foldLower(c);
     const auto& table = charsetNameTable();
     const auto found = table.find(lower);
     return found != table.end() ? found->second : 0;

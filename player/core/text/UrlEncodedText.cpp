@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/os/Legacy8BitText.h"
+#include "player/core/text/CText.h"
+#include "player/core/text/CTextNumbers.h"
 
 namespace lumio {
 
@@ -14,13 +16,6 @@ constexpr int32_t kFirstUtf8UrlVersion = 6;
 constexpr int32_t kLastVersionDecodingNul = 8;
 // From this version on unescapeMultiByte converts the whole result rather than each run of escapes.
 constexpr int32_t kFirstWholeTextUnescapeVersion = 10;
-
-int hexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // The bytes of the UTF-8 sequence a lead byte of 192 or more starts.
 std::size_t utf8SequenceLength(uint8_t lead) {
@@ -34,36 +29,20 @@ std::size_t utf8SequenceLength(uint8_t lead) {
 // The escape at the start of text ("%XY..."): its byte, or -1 with *skip the bytes that an invalid
 // escape drops ("%" and the characters examined, never past the end).
 int escapeAt(std::string_view text, std::size_t* skip) {
-    if (text.size() < 2) {
+    if (text.size() < 3) {
         *skip = text.size();
         return -1;
     }
-    const int high = hexDigitValue(text[1]);
-    if (high < 0) {
-        *skip = 2;
-        return -1;
-    }
-    if (text.size() < 3) {
-        *skip = 2;
-        return -1;
-    }
-    const int low = hexDigitValue(text[2]);
-    *skip = 3;
-    return low < 0 ? -1 : high << 4 | low;
+    uint8_t byte = 0;
+    const int valid = decodeHexPair(text[1], text[2], &byte);
+    *skip = valid == 0 ? 2 : 3;
+    return valid == 2 ? byte : -1;
 }
 
 bool isSpecialEscape(int byte) { return byte == '%' || byte == '&' || byte == '+' || byte == '='; }
 
 std::string systemCodePageToUtf8(std::string_view bytes) {
     return platform::legacy8BitToUtf8(bytes, platform::LegacyEncodingKind::kSystemCodePage, false);
-}
-
-std::string lowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
 }
 
 bool namesClickTag(std::string_view lower) {
@@ -138,7 +117,8 @@ std::size_t decodeUrlChar(std::string_view text, std::string& out, const UrlChar
 
 void decodeUrlVariables(std::string_view text, const UrlVariableRules& rules, UrlVariableSink& sink) {
     if (text.empty()) return;
-    const std::string lower = lowerAscii(text);
+    std::string lower(text);
+    for (char& c : lower) c = foldLower(c);
     if (namesClickTag(lower)) sink.clickTag(text);
     UrlCharRules charRules;
     charRules.contentVersion = rules.contentVersion;

@@ -1,5 +1,8 @@
 #include "player/movie/buttons/ButtonStateChange.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "player/movie/CharacterRecord.h"
 
 namespace lumio {
@@ -18,7 +21,8 @@ ButtonStateChange planButtonStateChange(const CharacterRecord& button, int32_t m
         while (reader.next(record)) {
             const bool wasShown = (record.flags & oldMask) != 0;
             const bool isShown = (record.flags & newMask) != 0;
-            const int32_t depth = static_cast<int32_t>(record.depth) + buttonDepth;
+            // Saturates at the top of the depth range rather than wrapping to a low depth.
+            const auto depth = static_cast<int32_t>(std::min<int64_t>(int64_t{record.depth} + buttonDepth, INT32_MAX));
             if (!placing && wasShown && !isShown) change.removeDepths.push_back(depth);
             if (placing && isShown && !wasShown && record.characterId != button.id && characterExists(record.characterId)) {
                 change.place.push_back({record, depth});

@@ -4,6 +4,7 @@
 
 #include "display/drawing/DrawingEdges.h"
 #include "display/geom/MATRIX.h"
+#include "display/geom/SaturatingConversion.h"
 #include "player/movie/shapes/ShapeParser.h"
 #include "render/software/BitmapFill.h"
 #include "render/software/GradientFill.h"
@@ -37,9 +38,10 @@ void divideFillMatrixByFactor(MATRIX& matrix, int32_t factor) {
     matrix.ty /= factor;
 }
 
+// Saturates: a damaged shape's translation may be past the range once scaled.
 void scaleFillTranslation(MATRIX& matrix, int32_t scale) {
-    matrix.tx *= scale;
-    matrix.ty *= scale;
+    matrix.tx = saturatingRound(static_cast<double>(matrix.tx) * scale);
+    matrix.ty = saturatingRound(static_cast<double>(matrix.ty) * scale);
 }
 
 }  // namespace

@@ -160,12 +160,17 @@ bool drawDeviceTextBitmap(classic::RichEdit& field, DeviceTextDrawing& drawing, 
     const int32_t width = std::min(static_cast<int32_t>(std::ceil(pixel(device.xmax))) - left, kDeviceTextBitmapLimit);
     const int32_t height = std::min(static_cast<int32_t>(std::ceil(pixel(device.ymax))) - top, kDeviceTextBitmapLimit);
     if (width <= 0 || height <= 0 || glyphs.empty()) return false;
-    std::vector<uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-    text::DeviceTextSurface surface{pixels.data(), width, height, width, left, top};
+    // The bitmap's own buffer is drawn into in place.
+    std::vector<uint32_t> buffer(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    uint32_t* pixels = buffer.data();
+    std::shared_ptr<const BitmapStore> store = BitmapStore::adoptArgb(width, height, std::move(buffer), true);
+    text::DeviceTextSurface surface{pixels, width, height, width, left, top};
     // The field lays its text out at its own device scale: runs keep those positions, scaled with
     // their glyphs to the node's device pixels.
     const double scale = matrix.getD() / factor / std::max(field.device().deviceScale(), 1e-9);
     std::vector<char16_t> units;
+    // Each format's face is resolved once for the whole drawing.
+    std::unordered_map<uint16_t, text::DeviceTextRun> runs;
     for (std::size_t i = 0; i < glyphs.size();) {
         const classic::FieldGlyph& first = glyphs[i];
         const classic::ECharFormat& format = field.charFormats()[first.charFormat];
@@ -177,14 +182,18 @@ bool drawDeviceTextBitmap(classic::RichEdit& field, DeviceTextDrawing& drawing, 
             units.push_back(static_cast<char16_t>(glyphs[j].code));
             ++j;
         }
-        text::DeviceTextRun run = drawing.fonts.runFor(field.device().deviceRequest(format));
+        auto found = runs.find(first.charFormat);
+        if (found == runs.end()) {
+            found = runs.emplace(first.charFormat, drawing.fonts.runFor(field.device().deviceRequest(format))).first;
+        }
+        text::DeviceTextRun& run = found->second;
         (void)run.layout(units.data(), static_cast<int32_t>(units.size()));
         const SPOINT pen = matrix.transformPoint(
             {static_cast<int32_t>(std::lround(first.x)), static_cast<int32_t>(std::lround(first.baseline))});
         drawing.rasterizer.drawRun(run, surface, pen.x / factor, pen.y / factor, color, scale);
         i = j;
     }
-    walk.bitmapRectangle(BitmapStore::fromArgb(width, height, pixels.data(), true), left, top);
+    walk.bitmapRectangle(std::move(store), left, top);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "render/gpu/renderer/GLRenderInterface.h"
 
+#include "render/gpu/renderer/GPUTextRunCache.h"
+
 #include "render/gpu/gl/GLCapabilities.h"
 #include "render/gpu/gl/GLShaderProgram.h"
 #include "render/gpu/gl/OpenGLDisplayContext.h"
@@ -42,6 +44,7 @@ GLRenderInterface::~GLRenderInterface() {
     glyphAtlas_.reset();
     filterPasses_.reset();
     releaseAll();
+    for (GPUTextRunCache* cache : textRunCaches_) cache->detach();
 }
 
 const GLCapabilities& GLRenderInterface::capabilities() const { return device_.platformContext()->caps(); }
@@ -123,6 +126,13 @@ bool GLRenderInterface::pushTarget(GPURenderTarget& target) {
     return true;
 }
 
+void GLRenderInterface::bindTopTarget() {
+    GPURenderTarget& top = *targets_.back().target;
+    (void)top.begin(true);
+    device_.setViewport(SRECT{0, top.width(), 0, top.height()}, top.scale());
+    applyScissorTop();
+}
+
 GPURenderTarget* GLRenderInterface::popTarget() {
     if (targets_.empty()) return nullptr;
     // Only a pending colour clear survives: it tells the caller the target was never drawn into.
@@ -131,10 +141,7 @@ GPURenderTarget* GLRenderInterface::popTarget() {
     GPURenderTarget* popped = targets_.back().target;
     targets_.pop_back();
     if (!targets_.empty()) {
-        GPURenderTarget& below = *targets_.back().target;
-        (void)below.begin(true);
-        device_.setViewport(SRECT{0, below.width(), 0, below.height()}, below.scale());
-        applyScissorTop();
+        bindTopTarget();
     } else {
         device_.setScissor(nullptr);
     }
@@ -325,6 +332,7 @@ void GLRenderInterface::releaseAll() {
     unitQuadBuffer_ = 0;
     layerPool_.clear();
     if (filterPasses_) filterPasses_->releaseAll();
+    for (GPUTextRunCache* cache : textRunCaches_) cache->releaseEntries();
     clearAttributeCache();
 }
 

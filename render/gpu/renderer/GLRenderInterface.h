@@ -25,6 +25,7 @@ class GlyphAtlas;
 class GlyphImageOwner;
 class GPUFilterEffect;
 class GPUFilterPasses;
+class GPUTextRunCache;
 class NativeBitmapFilter;
 class OpenGLDisplayContext;
 struct GLCapabilities;
@@ -120,10 +121,23 @@ public:
     GlyphAtlas& glyphAtlas(GlyphImageOwner& images);
     // End of a rendered frame for the glyph atlas (nothing before it exists).
     void endGlyphFrame();
+    // The text run caches drawing through this renderer (each adds itself when made and leaves
+    // when destroyed): they drop their textures on context loss, and are detached when the
+    // renderer goes first.
+    void addTextRunCache(GPUTextRunCache& cache);
+    void removeTextRunCache(GPUTextRunCache& cache);
     // The GPU effect of a bitmap filter, drawing through the renderer's shared passes; null for the
     // shader filter and for filters the passes cannot draw (they stay with the CPU filters).
     [[nodiscard]] std::unique_ptr<GPUFilterEffect> createFilterEffect(const NativeBitmapFilter& filter);
     GPUFilterPasses& filterPasses();
+    // Draws the sourceRect region of source (an object's image, stored bottom row first) through
+    // each effect in turn at the scale from filter units to pixels, and the last output into the
+    // current target with the record's colour transform and the blend mode. (x, y) is where the
+    // region's corner lies in the target's drawing coordinates (its top-left corner when drawing
+    // upside down, else its bottom-left); the output moves from there by the effects' offsets.
+    // False when no target is current or an effect drew nothing.
+    bool applyFilters(const std::vector<GPUFilterEffect*>& effects, GPUTextureSource& source, const SRECT& sourceRect,
+                      float scaleX, float scaleY, int32_t x, int32_t y, const GPURenderRecord* record, uint8_t blend);
 
     // Resources.
     [[nodiscard]] std::unique_ptr<GPUBuffer> createBuffer(GPUBuffer::Kind kind) override;
@@ -179,6 +193,8 @@ private:
                          uint32_t argb);
     bool pushTarget(GPURenderTarget& target);
     GPURenderTarget* popTarget();
+    // Binds the target on top of the stack again, with its viewport and scissor.
+    void bindTopTarget();
     [[nodiscard]] SRECT toTargetPixels(const SRECT& rect) const;
     [[nodiscard]] SRECT targetRect() const;
     [[nodiscard]] bool clipEmpty() const;
@@ -267,6 +283,7 @@ private:
     ProgramTextHook programTextHook_;
     std::unique_ptr<GlyphAtlas> glyphAtlas_;
     std::unique_ptr<GPUFilterPasses> filterPasses_;
+    std::vector<GPUTextRunCache*> textRunCaches_;
     bool destroying_ = false;
 };
 

@@ -103,30 +103,55 @@ void addFilterBorder(FilterPass& pass, int32_t border) {
     pass.flags |= FilterPass::kClear | FilterPass::kClearBorder;
 }
 
+void GPUBlurAxes::measure(double amountX, double amountY, float scaleX, float scaleY, int32_t quality, int32_t width,
+                          int32_t height) {
+    x.measure(amountX, scaleX, quality, width);
+    y.measure(amountY, scaleY, quality, height);
+    halvingsLeftX = x.halvings;
+    halvingsLeftY = y.halvings;
+}
+
+void halvingPass(GPUBlurAxes& axes, const FilterRectF& rect, bool last, FilterPass& pass) {
+    const float halfW = axes.halvingsLeftX-- > 0 ? std::ceil(rect.width() / 2.0f) : rect.width();
+    const float halfH = axes.halvingsLeftY-- > 0 ? std::ceil(rect.height() / 2.0f) : rect.height();
+    pass.destRect = {0.0f, 0.0f, halfW, halfH};
+    pass.roundDest();
+    if (last) addFilterBorder(pass, GPUBlurEffect::kBorder);
+}
+
+void setBlurAxisUniforms(const GPUBlurAxis& axis, bool horizontal, bool box, float texelX, float texelY,
+                         GLShaderProgram& program) {
+    if (axis.taps < 3) return;
+    std::vector<float> weights;
+    std::vector<float> offsets;
+    axis.kernel(box, horizontal ? texelX : texelY, weights, offsets);
+    std::vector<float> pairs;
+    for (float o : offsets) pairs.insert(pairs.end(), {horizontal ? o : 0.0f, horizontal ? 0.0f : o});
+    program.setUniform1fv("weight", weights.data(), static_cast<int32_t>(weights.size()));
+    program.setUniform2fv("offset", pairs.data(), static_cast<int32_t>(offsets.size()));
+}
+
 int32_t GPUBlurEffect::passCount(const SRECT& sourceRect) {
     outputWidth_ = sourceRect.xmax - sourceRect.xmin;
     outputHeight_ = sourceRect.ymax - sourceRect.ymin;
     if (outputWidth_ <= 0 || outputHeight_ <= 0) return passTotal_ = 0;
     if (filter_.quality() == 0) return passTotal_ = 1;
-    x_.measure(filter_.blurX(), scaleX(), filter_.quality(), outputWidth_);
-    y_.measure(filter_.blurY(), scaleY(), filter_.quality(), outputHeight_);
-    halvingsLeftX_ = x_.halvings;
-    halvingsLeftY_ = y_.halvings;
-    return passTotal_ = std::max(x_.halvings, y_.halvings) + 4;
+    axes_.measure(filter_.blurX(), filter_.blurY(), scaleX(), scaleY(), filter_.quality(), outputWidth_, outputHeight_);
+    return passTotal_ = axes_.halvings() + 4;
 }
 
 void GPUBlurEffect::setupPass(int32_t index, const FilterRectF& rect, FilterPass& pass) {
-    const int32_t halvings = std::max(x_.halvings, y_.halvings);
+    const int32_t halvings = axes_.halvings();
     const float w = rect.width();
     const float h = rect.height();
     if (filter_.quality() == 0) {
-        pass.key = kCopyKey;
+        pass.key = FilterPass::kPlainKey;
         pass.destRect = {0.0f, 0.0f, w, h};
         pass.roundDest();
         return;
     }
     if (index == 0) {
-        pass.key = kFirstCopyKey;
+        pass.key = FilterPass::kPlainKey;
         pass.destRect = {0.0f, 0.0f, w, h};
         pass.roundDest();
         if (halvings == 0) addFilterBorder(pass, kBorder);
@@ -134,16 +159,12 @@ void GPUBlurEffect::setupPass(int32_t index, const FilterRectF& rect, FilterPass
     }
     pass.filtered = true;
     if (index <= halvings) {
-        const float halfW = halvingsLeftX_-- > 0 ? std::ceil(w / 2.0f) : w;
-        const float halfH = halvingsLeftY_-- > 0 ? std::ceil(h / 2.0f) : h;
-        pass.key = kHalvingKey;
-        pass.destRect = {0.0f, 0.0f, halfW, halfH};
-        pass.roundDest();
-        if (index == halvings) addFilterBorder(pass, kBorder);
+        pass.key = FilterPass::kPlainKey;
+        halvingPass(axes_, rect, index == halvings, pass);
         return;
     }
     if (const GPUBlurAxis* axis = blurAxisOfPass(index)) {
-        pass.key = kBlurKey + static_cast<uint32_t>(axis->taps) * 65536;
+        pass.key = blurKey(axis->taps);
         pass.destRect = rect;
         pass.roundDest();
         pass.inner = pass.outer = pass.destPixels;
@@ -151,11 +172,11 @@ void GPUBlurEffect::setupPass(int32_t index, const FilterRectF& rect, FilterPass
         return;
     }
     // Back up to the output size grown by the radius on every side.
-    const float rx = std::ceil(x_.radius);
-    const float ry = std::ceil(y_.radius);
+    const float rx = std::ceil(axes_.x.radius);
+    const float ry = std::ceil(axes_.y.radius);
     const float grownX = (w - 2.0f * kBorder) * rx / static_cast<float>(outputWidth_);
     const float grownY = (h - 2.0f * kBorder) * ry / static_cast<float>(outputHeight_);
-    pass.key = kScaleUpKey;
+    pass.key = FilterPass::kPlainKey;
     pass.sourceRect = {rect.xmin + kBorder - grownX, rect.ymin + kBorder - grownY, rect.xmax - kBorder + grownX,
                        rect.ymax - kBorder + grownY};
     pass.destRect = {0.0f, 0.0f, static_cast<float>(outputWidth_) + 2.0f * rx,
@@ -167,8 +188,8 @@ void GPUBlurEffect::setupPass(int32_t index, const FilterRectF& rect, FilterPass
 
 const GPUBlurAxis* GPUBlurEffect::blurAxisOfPass(int32_t index) const {
     if (filter_.quality() == 0) return nullptr;
-    if (index == passTotal_ - 3) return &x_;
-    if (index == passTotal_ - 2) return &y_;
+    if (index == passTotal_ - 3) return &axes_.x;
+    if (index == passTotal_ - 2) return &axes_.y;
     return nullptr;
 }
 
@@ -178,16 +199,9 @@ void GPUBlurEffect::emitShader(int32_t index, const FilterPass&, ShaderSource& s
 
 void GPUBlurEffect::setUniforms(int32_t index, const FilterPass&, GLShaderProgram& program, float texelX,
                                 float texelY) {
-    const GPUBlurAxis* axis = blurAxisOfPass(index);
-    if (axis == nullptr || axis->taps < 3) return;
-    const bool horizontal = axis == &x_;
-    std::vector<float> weights;
-    std::vector<float> offsets;
-    axis->kernel(filter_.quality() == 1, horizontal ? texelX : texelY, weights, offsets);
-    std::vector<float> pairs;
-    for (float o : offsets) pairs.insert(pairs.end(), {horizontal ? o : 0.0f, horizontal ? 0.0f : o});
-    program.setUniform1fv("weight", weights.data(), static_cast<int32_t>(weights.size()));
-    program.setUniform2fv("offset", pairs.data(), static_cast<int32_t>(offsets.size()));
+    if (const GPUBlurAxis* axis = blurAxisOfPass(index)) {
+        setBlurAxisUniforms(*axis, axis == &axes_.x, filter_.quality() == 1, texelX, texelY, program);
+    }
 }
 
 }  // namespace lumio

@@ -3,6 +3,7 @@
 #include "render/filters/NativeBlurFilter.h"
 #include "render/gpu/renderer/GPUFilterEffect.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace lumio {
@@ -23,16 +24,26 @@ struct GPUBlurAxis {
     void kernel(bool box, float texel, std::vector<float>& weights, std::vector<float>& offsets) const;
 };
 
+// Both axes of a blur and the halvings still to run on each while the passes are set up.
+struct GPUBlurAxes {
+    GPUBlurAxis x;
+    GPUBlurAxis y;
+    int32_t halvingsLeftX = 0;
+    int32_t halvingsLeftY = 0;
+
+    // Measures both axes of an image of width x height pixels and restarts the halvings.
+    void measure(double amountX, double amountY, float scaleX, float scaleY, int32_t quality, int32_t width,
+                 int32_t height);
+    [[nodiscard]] int32_t halvings() const { return std::max(x.halvings, y.halvings); }
+};
+
 // The blur filter as GPU passes: a copy with a transparent border, halvings while the radius is
 // above 4, a horizontal and a vertical separable pass, and a scale back up to the output size
 // grown by the radius.
 class GPUBlurEffect final : public GPUFilterEffect {
 public:
-    static constexpr uint32_t kCopyKey = 260;
-    static constexpr uint32_t kFirstCopyKey = 261;
-    static constexpr uint32_t kHalvingKey = 262;
-    static constexpr uint32_t kBlurKey = 263;
-    static constexpr uint32_t kScaleUpKey = 264;
+    // The key of a separable pass of n taps, whichever effect runs it.
+    [[nodiscard]] static constexpr uint32_t blurKey(int32_t taps) { return 263 + static_cast<uint32_t>(taps) * 65536; }
     // Clear border around the image while it is blurred, so taps read transparency, not edges.
     static constexpr int32_t kBorder = 16;
 
@@ -48,13 +59,10 @@ private:
     [[nodiscard]] const GPUBlurAxis* blurAxisOfPass(int32_t index) const;
 
     const NativeBlurFilter& filter_;
-    GPUBlurAxis x_;
-    GPUBlurAxis y_;
+    GPUBlurAxes axes_;
     int32_t passTotal_ = 0;
     int32_t outputWidth_ = 0;
     int32_t outputHeight_ = 0;
-    int32_t halvingsLeftX_ = 0;
-    int32_t halvingsLeftY_ = 0;
 };
 
 // The GLSL of a blur pass of n taps (nothing below 3): pair fetches on both sides of the texel.
@@ -62,5 +70,13 @@ void emitBlurShader(int32_t taps, ShaderSource& source);
 
 // Adds the clear border to a pass whose quad starts at the origin.
 void addFilterBorder(FilterPass& pass, int32_t border);
+
+// A halving pass over rect: half the size on each axis with halvings left, and the clear border
+// around the last one. The caller sets the key and the clear colour.
+void halvingPass(GPUBlurAxes& axes, const FilterRectF& rect, bool last, FilterPass& pass);
+
+// The weights and offsets of a blur pass along one axis of the kernel (box or Gaussian weights).
+void setBlurAxisUniforms(const GPUBlurAxis& axis, bool horizontal, bool box, float texelX, float texelY,
+                         GLShaderProgram& program);
 
 }  // namespace lumio

@@ -31,7 +31,7 @@ void GPUConvolutionEffect::setupPass(int32_t index, const FilterRectF& rect, Fil
     const float w = rect.width();
     const float h = rect.height();
     if (tapCount() <= 0) {
-        pass.key = kCopyKey;
+        pass.key = FilterPass::kPlainKey;
         pass.destRect = {0.0f, 0.0f, w, h};
         pass.roundDest();
         return;
@@ -50,9 +50,7 @@ void GPUConvolutionEffect::setupPass(int32_t index, const FilterRectF& rect, Fil
             pass.destPixels = {0, pass.destPixels.xmax + halfX_, 0, pass.destPixels.ymax + halfY_};
             pass.outer = pass.destPixels;
             pass.flags |= FilterPass::kClear | FilterPass::kClearBorder;
-            const uint32_t c = filter_.color();
-            pass.clearColour = {static_cast<float>(c >> 16 & 0xff) / 255.0f, static_cast<float>(c >> 8 & 0xff) / 255.0f,
-                                static_cast<float>(c & 0xff) / 255.0f, static_cast<float>(c >> 24) / 255.0f};
+            pass.clearColour = straightColour(filter_.color());
         }
         return;
     }

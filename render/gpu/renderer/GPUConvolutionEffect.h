@@ -12,7 +12,6 @@ namespace lumio {
 class GPUConvolutionEffect final : public GPUFilterEffect {
 public:
     static constexpr int32_t kMaxTaps = 35;
-    static constexpr uint32_t kCopyKey = 258;
     static constexpr uint32_t kUnpremultiplyKey = 0x10102;
     static constexpr uint32_t kConvolveKey = 259;
 

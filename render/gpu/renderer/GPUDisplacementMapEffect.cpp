@@ -93,7 +93,7 @@ void GPUDisplacementMapEffect::setupPass(int32_t, const FilterRectF& rect, Filte
     marginX_ = marginY_ = 0.0f;
     pass.destRect = {0.0f, 0.0f, rect.width(), rect.height()};
     if (!enabled()) {
-        pass.key = kPassKey;
+        pass.key = FilterPass::kPlainKey;
         pass.roundDest();
         sourceRect_ = rect;
         return;
@@ -183,14 +183,7 @@ void GPUDisplacementMapEffect::setUniforms(int32_t, const FilterPass&, GLShaderP
     program.setUniform4fv("u_imageBounds", std::array<float, 4>{x0, y0, x1, y1}.data(), 1);
     program.setUniform4fv("u_boundsScale", std::array<float, 4>{1.0f / (x1 - x0), 1.0f / (y1 - y0), x1 - x0, y1 - y0}.data(), 1);
     if (filter_.mode() == DisplacementMode::Color) {
-        const uint32_t c = filter_.color();
-        const float a = static_cast<float>(c >> 24) / 255.0f;
-        program.setUniform4fv("u_constColor",
-                              std::array<float, 4>{static_cast<float>(c >> 16 & 0xff) / 255.0f * a,
-                                                   static_cast<float>(c >> 8 & 0xff) / 255.0f * a,
-                                                   static_cast<float>(c & 0xff) / 255.0f * a, a}
-                                  .data(),
-                              1);
+        program.setUniform4fv("u_constColor", premultipliedColour(filter_.color()).data(), 1);
     }
 }
 

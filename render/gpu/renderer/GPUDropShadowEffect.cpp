@@ -21,17 +21,12 @@ FilterRectF grown(const FilterRectF& r, float left, float top, float right, floa
     return {r.xmin - left, r.ymin - top, r.xmax + right, r.ymax + bottom};
 }
 
-std::array<float, 4> premultipliedColour(uint32_t argb) {
-    const float a = static_cast<float>(argb >> 24) / 255.0f;
-    return {static_cast<float>(argb >> 16 & 0xff) / 255.0f * a, static_cast<float>(argb >> 8 & 0xff) / 255.0f * a,
-            static_cast<float>(argb & 0xff) / 255.0f * a, a};
-}
-
 }  // namespace
 
 uint32_t GPUDropShadowEffect::optionBits() const {
     const ShadowRecord& r = filter_.record();
-    return static_cast<uint32_t>(filter_.movieFilterId()) << 16 | uint32_t{r.compositeSource} << 24 |
+    // What the composite's text depends on: the kind only through these two.
+    return uint32_t{isGradient()} << 16 | uint32_t{coversObject()} << 17 | uint32_t{r.compositeSource} << 24 |
            uint32_t{r.knockout} << 25 | uint32_t{r.inner} << 26 | uint32_t{r.twoSided} << 27 | uint32_t{r.full} << 28;
 }
 
@@ -86,31 +81,27 @@ int32_t GPUDropShadowEffect::passCount(const SRECT& sourceRect) {
     const ShadowRecord& r = filter_.record();
     offsetX_ = std::floor(static_cast<float>(std::cos(r.angle) * scaleX() * r.distance) + 0.5f);
     offsetY_ = -std::floor(static_cast<float>(std::sin(r.angle) * scaleY() * r.distance) + 0.5f);
-    x_.measure(r.blurX, scaleX(), r.quality, w);
-    y_.measure(r.blurY, scaleY(), r.quality, h);
-    halvingsLeftX_ = x_.halvings;
-    halvingsLeftY_ = y_.halvings;
-    const float f = std::ceil(x_.radius);
-    const float g = std::ceil(y_.radius);
+    axes_.measure(r.blurX, r.blurY, scaleX(), scaleY(), r.quality, w, h);
+    const float f = std::ceil(axes_.x.radius);
+    const float g = std::ceil(axes_.y.radius);
     if (r.twoSided) {
         left_ = right_ = f + std::abs(offsetX_);
         top_ = bottom_ = g + std::abs(offsetY_);
     } else {
-        left_ = offsetX_ < x_.radius ? f - offsetX_ : 0.0f;
-        top_ = offsetY_ < y_.radius ? g - offsetY_ : 0.0f;
-        right_ = x_.radius + offsetX_ > 0.0f ? f + offsetX_ : 0.0f;
-        bottom_ = y_.radius + offsetY_ > 0.0f ? g + offsetY_ : 0.0f;
+        left_ = offsetX_ < axes_.x.radius ? f - offsetX_ : 0.0f;
+        top_ = offsetY_ < axes_.y.radius ? g - offsetY_ : 0.0f;
+        right_ = axes_.x.radius + offsetX_ > 0.0f ? f + offsetX_ : 0.0f;
+        bottom_ = axes_.y.radius + offsetY_ > 0.0f ? g + offsetY_ : 0.0f;
     }
     return passTotal_ = halvings() + 5;
 }
 
 void GPUDropShadowEffect::setupPass(int32_t index, const FilterRectF& rect, FilterPass& pass) {
-    const uint32_t options = optionBits();
     const float w = rect.width();
     const float h = rect.height();
     if (index == 0) {
         // The object with a one-texel clear frame, kept in the third target for the composite.
-        pass.key = kCopyKey + options;
+        pass.key = FilterPass::kPlainKey;
         pass.flags |= FilterPass::kThirdTarget | FilterPass::kClear | FilterPass::kClearBorder;
         pass.destRect = {1.0f, 1.0f, w + 1.0f, h + 1.0f};
         pass.roundDest();
@@ -121,7 +112,7 @@ void GPUDropShadowEffect::setupPass(int32_t index, const FilterRectF& rect, Filt
         return;
     }
     if (index == 1) {
-        pass.key = kMaskKey + options;
+        pass.key = kMaskKey + uint32_t{invertsMask()};
         pass.sourceRect = copyRect_;
         pass.destRect = {0.0f, 0.0f, copyRect_.width(), copyRect_.height()};
         pass.roundDest();
@@ -131,18 +122,14 @@ void GPUDropShadowEffect::setupPass(int32_t index, const FilterRectF& rect, Filt
     }
     pass.filtered = true;
     if (index <= halvings() + 1) {
-        pass.key = kHalvingKey + options;
-        const float halfW = halvingsLeftX_-- > 0 ? std::ceil(w / 2.0f) : w;
-        const float halfH = halvingsLeftY_-- > 0 ? std::ceil(h / 2.0f) : h;
-        pass.destRect = {0.0f, 0.0f, halfW, halfH};
-        pass.roundDest();
+        pass.key = FilterPass::kPlainKey;
         pass.clearColour = maskClearColour();
-        if (index == halvings() + 1) addFilterBorder(pass, GPUBlurEffect::kBorder);
+        halvingPass(axes_, rect, index == halvings() + 1, pass);
         return;
     }
     if (index == passTotal_ - 3) {
         // Horizontal: trimmed by 8 texels, with a clear band of 8 around the quad.
-        pass.key = kBlurKey + (static_cast<uint32_t>(x_.taps) << 28) + options;
+        pass.key = GPUBlurEffect::blurKey(axes_.x.taps);
         pass.sourceRect = grown(rect, -kShadowTrim, -kShadowTrim, -kShadowTrim, -kShadowTrim);
         pass.destRect = pass.sourceRect;
         pass.roundDest();
@@ -153,7 +140,7 @@ void GPUDropShadowEffect::setupPass(int32_t index, const FilterRectF& rect, Filt
         return;
     }
     if (index == passTotal_ - 2) {
-        pass.key = kBlurKey + (static_cast<uint32_t>(y_.taps) << 28) + options;
+        pass.key = GPUBlurEffect::blurKey(axes_.y.taps);
         pass.destRect = rect;
         pass.roundDest();
         pass.inner = pass.outer = pass.destPixels;
@@ -161,13 +148,13 @@ void GPUDropShadowEffect::setupPass(int32_t index, const FilterRectF& rect, Filt
         return;
     }
     // The composite: the object (texture 0) and the blurred mask sampled at the offset.
-    pass.key = kCompositeKey + options;
+    pass.key = kCompositeKey + optionBits();
     pass.flags |= FilterPass::kTwoTextures;
     maskBounds_ = rect;
     pass.destRect = {0.0f, 0.0f, left_ + right_ + copyRect_.width(), top_ + bottom_ + copyRect_.height()};
     pass.rect0 = grown(copyRect_, left_, top_, right_, bottom_);
     pass.sourceRect = grown(grown(rect, -kShadowTrim, -kShadowTrim, -kShadowTrim, -kShadowTrim),
-                            left_ / x_.factor, top_ / y_.factor, right_ / x_.factor, bottom_ / y_.factor);
+                            left_ / axes_.x.factor, top_ / axes_.y.factor, right_ / axes_.x.factor, bottom_ / axes_.y.factor);
     pass.roundDest();
     pass.offsetX = -left_;
     pass.offsetY = -top_;
@@ -179,8 +166,8 @@ void GPUDropShadowEffect::emitShader(int32_t index, const FilterPass&, ShaderSou
         s.addBody(kShadowFS, invertsMask() ? "cur_color.rgba = vec4(1.0-cur_color.a);\n" : "cur_color = vec4(cur_color.a);\n");
         return;
     }
-    if (index == passTotal_ - 3) return emitBlurShader(x_.taps, s);
-    if (index == passTotal_ - 2) return emitBlurShader(y_.taps, s);
+    if (index == passTotal_ - 3) return emitBlurShader(axes_.x.taps, s);
+    if (index == passTotal_ - 2) return emitBlurShader(axes_.y.taps, s);
     if (index != passTotal_ - 1) return;
     s.addDeclarations(kShadowFS,
                       "uniform float strength;\nuniform vec2 dropShadowOffset;\nuniform vec2 minDropShadowBounds;\n"
@@ -242,22 +229,12 @@ void GPUDropShadowEffect::emitShader(int32_t index, const FilterPass&, ShaderSou
 void GPUDropShadowEffect::setUniforms(int32_t index, const FilterPass&, GLShaderProgram& program, float texelX,
                                       float texelY) {
     const ShadowRecord& r = filter_.record();
-    const bool box = r.quality == 1;
     if (index == passTotal_ - 3 || index == passTotal_ - 2) {
         const bool horizontal = index == passTotal_ - 3;
-        const GPUBlurAxis& axis = horizontal ? x_ : y_;
-        if (axis.taps < 3) return;
-        std::vector<float> weights;
-        std::vector<float> offsets;
-        axis.kernel(box, horizontal ? texelX : texelY, weights, offsets);
-        std::vector<float> pairs;
-        for (float o : offsets) pairs.insert(pairs.end(), {horizontal ? o : 0.0f, horizontal ? 0.0f : o});
-        program.setUniform1fv("weight", weights.data(), static_cast<int32_t>(weights.size()));
-        program.setUniform2fv("offset", pairs.data(), static_cast<int32_t>(offsets.size()));
-        return;
+        return setBlurAxisUniforms(horizontal ? axes_.x : axes_.y, horizontal, r.quality == 1, texelX, texelY, program);
     }
     if (index != passTotal_ - 1) return;
-    program.setUniform2f("dropShadowOffset", texelX * -offsetX_ / x_.factor, texelY * -offsetY_ / y_.factor);
+    program.setUniform2f("dropShadowOffset", texelX * -offsetX_ / axes_.x.factor, texelY * -offsetY_ / axes_.y.factor);
     program.setUniform2f("minDropShadowBounds", maskBounds_.xmin * texelX, maskBounds_.ymin * texelY);
     program.setUniform2f("maxDropShadowBounds", maskBounds_.xmax * texelX, maskBounds_.ymax * texelY);
     program.setUniform1f("strength", static_cast<float>(r.strength) / 256.0f);

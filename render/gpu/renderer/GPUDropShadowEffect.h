@@ -14,10 +14,7 @@ namespace lumio {
 // offset is negative in y here.
 class GPUDropShadowEffect final : public GPUFilterEffect {
 public:
-    static constexpr uint32_t kCopyKey = 267;
     static constexpr uint32_t kMaskKey = 268;
-    static constexpr uint32_t kHalvingKey = 269;
-    static constexpr uint32_t kBlurKey = 270;
     static constexpr uint32_t kCompositeKey = 271;
 
     GPUDropShadowEffect(GPUFilterPasses& passes, const NativeDropShadowFilter& filter)
@@ -33,6 +30,7 @@ private:
     void emitShader(int32_t index, const FilterPass& pass, ShaderSource& source) override;
     void setUniforms(int32_t index, const FilterPass& pass, GLShaderProgram& program, float texelX,
                      float texelY) override;
+    // The options that change the composite's program.
     [[nodiscard]] uint32_t optionBits() const;
     void endPass(int32_t index) override;
     [[nodiscard]] bool isGradient() const {
@@ -46,14 +44,11 @@ private:
     void bindRamp();
     // The mask outside an inner effect's object is opaque, so the effect comes in from the edges.
     [[nodiscard]] std::array<float, 4> maskClearColour() const;
-    [[nodiscard]] int32_t halvings() const { return std::max(x_.halvings, y_.halvings); }
+    [[nodiscard]] int32_t halvings() const { return axes_.halvings(); }
 
     const NativeDropShadowFilter& filter_;
-    GPUBlurAxis x_;
-    GPUBlurAxis y_;
+    GPUBlurAxes axes_;
     int32_t passTotal_ = 0;
-    int32_t halvingsLeftX_ = 0;
-    int32_t halvingsLeftY_ = 0;
     float offsetX_ = 0.0f;
     float offsetY_ = 0.0f;
     float left_ = 0.0f, top_ = 0.0f, right_ = 0.0f, bottom_ = 0.0f;

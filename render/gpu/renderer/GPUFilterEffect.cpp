@@ -24,6 +24,17 @@ int32_t nearestPixel(float v) { return static_cast<int32_t>(std::lround(v)); }
 
 }  // namespace
 
+std::array<float, 4> straightColour(uint32_t argb) {
+    return {static_cast<float>(argb >> 16 & 0xff) / 255.0f, static_cast<float>(argb >> 8 & 0xff) / 255.0f,
+            static_cast<float>(argb & 0xff) / 255.0f, static_cast<float>(argb >> 24) / 255.0f};
+}
+
+std::array<float, 4> premultipliedColour(uint32_t argb) {
+    std::array<float, 4> c = straightColour(argb);
+    for (size_t i = 0; i < 3; ++i) c[i] *= c[3];
+    return c;
+}
+
 void FilterPass::roundDest() {
     destPixels = {nearestPixel(destRect.xmin), nearestPixel(destRect.xmax), nearestPixel(destRect.ymin),
                   nearestPixel(destRect.ymax)};
@@ -84,9 +95,7 @@ void GPUFilterEffect::assemble(int32_t index, const FilterPass& pass, ShaderSour
         s.addBody(kFilterVS, place);
         s.addDeclarations(kFilterFS, "varying vec2 v_texCoord;\nuniform sampler2D u_texture;\n");
         s.addSampler(0, "u_texture", 0);
-        s.addBody(kFilterFS, (pass.flags & FilterPass::kWhiteInput) != 0
-                                 ? "vec4 cur_color = vec4(1.0);\n"
-                                 : "vec4 cur_color = texture2D(u_texture, v_texCoord );\n");
+        s.addBody(kFilterFS, "vec4 cur_color = texture2D(u_texture, v_texCoord );\n");
     }
     emitShader(index, pass, s);
     s.addBody(kFilterFS, "gl_FragColor = cur_color;\n");
@@ -115,7 +124,8 @@ GLTextureTarget* GPUFilterEffect::apply(GPUTextureSource& source, const SRECT& s
         setupPass(i, rect, pass);
         const bool toThird = (pass.flags & FilterPass::kThirdTarget) != 0;
         GLTextureTarget& target = toThird ? passes_.third() : passes_.pingPong(1);
-        const uint64_t key = uint64_t{pass.key} | uint64_t{pass.flags} << 32;
+        // Of the flags only the second texture changes the program's text.
+        const uint64_t key = uint64_t{pass.key} | static_cast<uint64_t>(pass.flags & FilterPass::kTwoTextures) << 32;
         GLShaderProgram* program = passes_.program(key, [&] {
             ShaderSource s;
             assemble(i, pass, s);

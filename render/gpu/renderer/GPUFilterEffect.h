@@ -23,6 +23,10 @@ struct FilterRectF {
     [[nodiscard]] float height() const { return ymax - ymin; }
 };
 
+// An ARGB colour as the RGBA floats of a uniform or clear colour: as it is, or premultiplied.
+[[nodiscard]] std::array<float, 4> straightColour(uint32_t argb);
+[[nodiscard]] std::array<float, 4> premultipliedColour(uint32_t argb);
+
 // One full-target pass of a filter effect: a textured quad drawn from the current source (and,
 // for two-texture passes, the fixed third target) into an intermediate target with its own program.
 struct FilterPass {
@@ -30,7 +34,8 @@ struct FilterPass {
     static constexpr uint8_t kClearBorder = 0x02;   // only the band between inner and outer
     static constexpr uint8_t kTwoTextures = 0x08;   // the third target is texture 0
     static constexpr uint8_t kThirdTarget = 0x40;   // draw into the fixed third target
-    static constexpr uint8_t kWhiteInput = 0x80;    // constant white instead of sampling
+    // The key of every pass whose program only samples its input and writes it.
+    static constexpr uint32_t kPlainKey = 256;
 
     uint8_t flags = 0;
     bool filtered = false;  // linear sampling of the inputs

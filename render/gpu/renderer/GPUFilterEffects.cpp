@@ -1,5 +1,5 @@
-// The GPU effect of each bitmap filter kind, and the renderer's text and filter objects made on
-// first use.
+// The GPU effect of each bitmap filter kind, the renderer's text and filter objects made on first
+// use, and the text run caches drawing through it.
 #include "render/filters/NativeBlurFilter.h"
 #include "render/filters/NativeColorMatrixFilter.h"
 #include "render/filters/NativeConvolutionFilter.h"
@@ -11,7 +11,11 @@
 #include "render/gpu/renderer/GPUConvolutionEffect.h"
 #include "render/gpu/renderer/GPUDisplacementMapEffect.h"
 #include "render/gpu/renderer/GPUDropShadowEffect.h"
+#include "render/gpu/renderer/GPUTextRunCache.h"
+#include "render/gpu/renderer/GLRenderTargets.h"
 #include "render/gpu/renderer/GlyphAtlas.h"
+
+#include <cmath>
 
 namespace lumio {
 
@@ -27,6 +31,48 @@ GlyphAtlas& GLRenderInterface::glyphAtlas(GlyphImageOwner& images) {
 
 void GLRenderInterface::endGlyphFrame() {
     if (glyphAtlas_) glyphAtlas_->endFrame();
+}
+
+void GLRenderInterface::addTextRunCache(GPUTextRunCache& cache) { textRunCaches_.push_back(&cache); }
+
+void GLRenderInterface::removeTextRunCache(GPUTextRunCache& cache) { std::erase(textRunCaches_, &cache); }
+
+bool GLRenderInterface::applyFilters(const std::vector<GPUFilterEffect*>& effects, GPUTextureSource& source,
+                                     const SRECT& sourceRect, float scaleX, float scaleY, int32_t x, int32_t y,
+                                     const GPURenderRecord* record, uint8_t blend) {
+    if (targets_.empty() || effects.empty()) return false;
+    // Each effect reads the previous one's output; the position is that of the output's row-0
+    // corner relative to the source region's.
+    GPUTextureSource* current = &source;
+    SRECT rect = sourceRect;
+    std::array<float, 2> position{0.0f, 0.0f};
+    for (GPUFilterEffect* effect : effects) {
+        SRECT output;
+        GLTextureTarget* drawn = effect->apply(*current, rect, scaleX, scaleY, position, output);
+        if (drawn == nullptr) return false;
+        current = drawn;
+        rect = output;
+    }
+    const int32_t dx = static_cast<int32_t>(std::lround(position[0]));
+    const int32_t dy = static_cast<int32_t>(std::lround(position[1]));
+    const int32_t w = rect.xmax - rect.xmin;
+    const int32_t h = rect.ymax - rect.ymin;
+    SRECT dest{x + dx, x + dx + w, y + dy, y + dy + h};
+    SRECT texels = rect;
+    if (upsideDown_) {
+        // Rows run down: the output's row 0 is its bottom edge, and the copy takes rows from the
+        // texture's top.
+        const int32_t bottom = y + (sourceRect.ymax - sourceRect.ymin) - dy;
+        dest.ymin = bottom - h;
+        dest.ymax = bottom;
+        const int32_t th = current->height();
+        texels.ymin = th - rect.ymax;
+        texels.ymax = th - rect.ymin;
+    }
+    // The passes drew into their own targets.
+    bindTopTarget();
+    if (drawTexture(*current, dest, texels, record, blend)) (void)drawUnitQuad();
+    return true;
 }
 
 std::unique_ptr<GPUFilterEffect> GLRenderInterface::createFilterEffect(const NativeBitmapFilter& filter) {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "display/geom/ColorTransform.h"
 #include "display/geom/SRECT.h"
 
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace lumio {
@@ -42,12 +45,16 @@ public:
     [[nodiscard]] virtual int32_t descent() const = 0;
     // Draws the run with its origin (left end of the baseline) at (x, y) of the surface.
     virtual void rasterise(BitmapSurface& surface, int32_t x, int32_t y, const GPUTextRun& run) = 0;
+    // The colour transform the renderer applies to its text (none by default); run textures are
+    // rasterised without it and coloured by the transformed text colour instead.
+    [[nodiscard]] virtual ColorTransform colourTransform() const { return {}; }
+    virtual void setColourTransform(const ColorTransform& /*transform*/) {}
 };
 
 // Text on the GPU as textures of whole runs: each distinct run is rasterised once by the CPU text
 // renderer into the scratch surface, its coverage copied into an 8-bit alpha texture, and drawn
 // as one coloured quad. Runs are kept most recently used first; their total area never exceeds
-// the scratch surface's.
+// the scratch surface's. The cache registers with the renderer for as long as both live.
 class GPUTextRunCache {
 public:
     GPUTextRunCache(GPUTextRunSource& source, GLRenderInterface& renderer);
@@ -55,11 +62,16 @@ public:
     GPUTextRunCache(const GPUTextRunCache&) = delete;
     GPUTextRunCache& operator=(const GPUTextRunCache&) = delete;
 
-    // Draws a run with its origin at (x, y) in colour (ARGB, not premultiplied), inside clip,
+    // Draws a run with its origin at (x, y) in colour (ARGB, not premultiplied) through the text
+    // renderer's colour transform, inside clip,
     // rasterising it through the scratch surface (32-bit) when it is not cached. False when
     // nothing could be drawn.
     bool drawRun(BitmapSurface& scratch, int32_t x, int32_t y, const GPUTextRun& run, uint32_t colour,
                  const SRECT& clip);
+    // Context loss: every run goes with its texture and is rasterised again when next drawn.
+    void releaseEntries();
+    // The renderer is going: every run goes and nothing is drawn from now on.
+    void detach();
     // The supersampling factor of the main display list, the scale of every run draw.
     void setAntialiasScale(int32_t scale) { antialiasScale_ = scale; }
 
@@ -68,27 +80,31 @@ public:
 
 private:
     struct Entry {
-        const GPUFontKey* font = nullptr;
+        size_t hash = 0;  // of the font key and the text
         std::vector<uint8_t> text8;
         std::vector<uint16_t> text16;
         bool clipped = false;
-        int32_t clipX = 0, clipY = 0;
         int32_t offsetX = 0, offsetY = 0;
         int32_t width = 0, height = 0;
         std::unique_ptr<GLTexture> texture;
     };
 
-    [[nodiscard]] const GPUFontKey& fontKey();
+    // The renderer's font, read at the first draw: every run of the cache is drawn in it, and the
+    // key is part of every run's hash.
+    void readFontKey();
+    [[nodiscard]] size_t runHash(const GPUTextRun& run) const;
+    [[nodiscard]] std::list<Entry>::iterator findEntry(size_t hash, const GPUTextRun& run);
     [[nodiscard]] bool sameText(const Entry& entry, const GPUTextRun& run) const;
     void removeEntry(std::list<Entry>::iterator entry);
     void drawEntry(const Entry& entry, int32_t x, int32_t y, uint32_t colour, const SRECT& clip);
 
     GPUTextRunSource& source_;
-    GLRenderInterface& renderer_;
+    GLRenderInterface* renderer_;
     int32_t antialiasScale_ = 1;
     std::list<Entry> entries_;  // most recent first
-    std::list<GPUFontKey> fontKeys_;
-    const GPUFontKey* currentKey_ = nullptr;
+    // The entries by hash, so that a draw finds its run without walking the list.
+    std::unordered_multimap<size_t, std::list<Entry>::iterator> index_;
+    std::optional<size_t> fontHash_;  // of the font key, read once
     int64_t cachedPixels_ = 0;
 };
 

@@ -19,6 +19,7 @@ constexpr int32_t kAtlasAlphaFormat = 14;
 struct GlyphAtlas::Page {
     AtlasPacker packer;
     std::vector<Region*> regions;
+    std::vector<Region*> toUpload;  // placed since the texture was last written
     std::unique_ptr<GLTexture> texture;
     int32_t textureWidth = 0;
     int32_t textureHeight = 0;
@@ -118,7 +119,7 @@ void GlyphAtlas::place(Region& region) {
     }
     region.slot = *slot;
     region.page = chosen;
-    region.needsUpload = true;
+    chosen->toUpload.push_back(&region);
     auto& list = chosen->regions;
     list.insert(std::upper_bound(list.begin(), list.end(), &region,
                                  [](const Region* a, const Region* b) { return tallerOrWider(a->image, b->image); }),
@@ -168,12 +169,11 @@ void GlyphAtlas::drawPage(Page& page) {
         fullUpload = true;
     }
     if (ready) {
-        for (Region* region : page.regions) {
-            if (!region->needsUpload && !fullUpload) continue;
+        for (const Region* region : fullUpload ? page.regions : page.toUpload) {
             (void)page.texture->upload(region->slot.x, region->slot.y, region->image.width, region->image.height,
                                        region->image.pixels, region->image.width, kAtlasAlphaFormat, nullptr);
-            region->needsUpload = false;
         }
+        page.toUpload.clear();
         MATRIX scale;
         scale.fixed.a = scale.fixed.d = antialiasScale_ << 16;
         if (renderer_.beginAlphaMaskDraw(scale, *page.texture)) {
@@ -248,12 +248,13 @@ void GlyphAtlas::mergeInto(Page& target, Page& other) {
                [](const Region* a, const Region* b) { return tallerOrWider(a->image, b->image); });
     other.regions.clear();
     target.regions.clear();
-    // A new texture at the next draw, with every region uploaded again.
+    // A new texture at the next draw, with every region uploaded again: no list of uploads.
     target.releaseTexture();
+    target.toUpload.clear();
+    other.toUpload.clear();
     target.packer.reset(kPageSize, kPageSize);
     for (Region* region : all) {
-        std::optional<AtlasRect> slot;
-        if (!target.inUse) slot = target.packer.allocate(region->image.width, region->image.height);
+        const std::optional<AtlasRect> slot = target.packer.allocate(region->image.width, region->image.height);
         if (!slot) {
             region->page = nullptr;
             dropRegion(*region);
@@ -261,12 +262,12 @@ void GlyphAtlas::mergeInto(Page& target, Page& other) {
         }
         region->slot = *slot;
         region->page = &target;
-        region->needsUpload = true;
         target.regions.push_back(region);
     }
 }
 
 void GlyphAtlas::dropRegion(Region& region) {
+    if (region.page != nullptr) std::erase(region.page->toUpload, &region);
     const void* key = region.image.key;
     regions_.erase(key);
     images_.release(key);

@@ -80,7 +80,6 @@ private:
         GlyphImage image;
         AtlasRect slot;
         Page* page = nullptr;
-        bool needsUpload = true;
     };
     struct PendingQuad {
         Region* region;

@@ -117,6 +117,11 @@ GPUShape* GPUMorphShape::realise(float ratio) {
     return realised_.get();
 }
 
+size_t GPUMorphShape::byteSize() const {
+    return sizeof(GPUMorphShape) + commands_.size() + coordinates_.size() * sizeof(int32_t) +
+           (realised_ ? realised_->byteSize() : 0);
+}
+
 bool GPUMorphShape::draw(IGPURenderInterface& renderer, const GPURenderRecord& record, const GPUScale9Record* scale9,
                          float ratio) {
     GPUShape* shape = realise(ratio);

@@ -34,6 +34,8 @@ public:
     void setLineRecord(size_t index, std::shared_ptr<GPULineParams> record);
     [[nodiscard]] const std::vector<uint8_t>& commands() const { return commands_; }
     [[nodiscard]] int32_t realisations() const { return realisations_; }
+    // The bytes the recording holds, with the shape realised last.
+    [[nodiscard]] size_t byteSize() const;
 
 private:
     friend class GPUMorphShapeRecorder;

@@ -242,6 +242,18 @@ void GPUShape::buildStrokes(int32_t tolerance) {
     }
 }
 
+size_t GPUShape::byteSize() const {
+    size_t bytes = sizeof(GPUShape) + edges_.size() * sizeof(GPUEdge) + (positions_.size() + normals_.size()) * sizeof(float);
+    for (const GPUFillMesh& mesh : fillMeshes_) {
+        bytes += sizeof(mesh) + mesh.edges.size() * sizeof(mesh.edges[0]) + mesh.triangles.size() * sizeof(uint16_t);
+    }
+    for (const GPUStrokeMesh& mesh : strokeMeshes_) {
+        bytes += sizeof(mesh) + mesh.edges.size() * sizeof(uint32_t) + mesh.joins.size() * sizeof(GPUStrokeJoin) +
+                 (mesh.lines.size() + mesh.triangles.size()) * sizeof(uint16_t);
+    }
+    return bytes;
+}
+
 bool GPUShape::prepare(int32_t tolerance) {
     if (minTolerance_ < 1) return false;
     tolerance = std::max(tolerance, minTolerance_);

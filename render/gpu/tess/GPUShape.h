@@ -70,6 +70,8 @@ public:
     void setFillRecord(size_t index, std::shared_ptr<GPURenderParams> record);
     void setLineRecord(size_t index, std::shared_ptr<GPULineParams> record);
     [[nodiscard]] bool isEmpty() const { return edges_.empty(); }
+    // The bytes the shape holds: its edges, meshes and vertices.
+    [[nodiscard]] size_t byteSize() const;
     [[nodiscard]] GPURenderParams* fillRecord(size_t index) const {
         return index < fills_.size() ? fills_[index].get() : nullptr;
     }

@@ -24,7 +24,6 @@ struct ZudPackedPiece {
     uint64_t length = 0;
     std::vector<uint8_t> decoded;  // a stream's elements
     ZudJxrImage image;             // an image's samples
-    bool failed = false;
 };
 
 // At most four workers decode one set's pieces beside the caller.
@@ -32,25 +31,28 @@ constexpr int32_t kZudPieceWorkers = 4;
 
 // The pieces of one set to decode, images first (they take longest). The workers and the caller each
 // take the next piece not yet taken until none is left; each piece is decoded into its own record, so
-// which thread took it changes nothing.
+// which thread took it changes nothing. One failed piece refuses the set, so no further piece is taken
+// once any has failed.
 struct ZudPieceJob {
     std::vector<ZudPackedPiece*> pieces;
     const ZudBlockGrid* grid = nullptr;
     std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
 };
 
-void decodeZudPiece(ZudPackedPiece& p, const ZudBlockGrid& grid) {
+bool decodeZudPiece(ZudPackedPiece& p, const ZudBlockGrid& grid) {
     const ZudJxrFormat format = zudPieceImageFormat(p.piece);
-    if (format == ZudJxrFormat::None) {
-        p.failed = !decodeZudLzmaStream(p.bytes, p.length, p.decoded.data(), p.decoded.size());
-    } else {
-        p.failed = !decodeZudJxrImage(p.bytes, p.length, format, grid.wide, zudPieceImageHeight(p.piece, grid), p.image);
-    }
+    if (format == ZudJxrFormat::None) return decodeZudLzmaStream(p.bytes, p.length, p.decoded.data(), p.decoded.size());
+    return decodeZudJxrImage(p.bytes, p.length, format, grid.wide, zudPieceImageHeight(p.piece, grid), p.image);
 }
 
 void decodeZudPieces(void* context, int32_t /*first*/, int32_t /*end*/) {
     auto* job = static_cast<ZudPieceJob*>(context);
-    for (size_t i = job->next++; i < job->pieces.size(); i = job->next++) decodeZudPiece(*job->pieces[i], *job->grid);
+    while (!job->failed) {
+        const size_t i = job->next++;
+        if (i >= job->pieces.size()) return;
+        if (!decodeZudPiece(*job->pieces[i], *job->grid)) job->failed = true;
+    }
 }
 
 // Writes a stream's element i into block i.
@@ -120,9 +122,7 @@ bool ZudReader::readPackedBlockSet(ZudBlockSet set, bool skip, const ZudLevelGeo
     for (int32_t w = 0; w < workers.count(); ++w) workers.start(w, &decodeZudPieces, &job, 0, 0);
     decodeZudPieces(&job, 0, 0);
     workers.finish();
-    for (const ZudPackedPiece* p : job.pieces) {
-        if (p->failed) return false;
-    }
+    if (job.failed) return false;
     // Applied in file order into the blocks, index words marked to follow the colours held back.
     uint8_t* blocks = target.blocks;
     for (const ZudPackedPiece& p : pieces) {

@@ -4,7 +4,6 @@
 package lumio.external {
   public final class ExternalInterface {
     private static const kNotAvailable:uint = 2067;
-    private static const kBadFunctionName:uint = 2155;
     private static const kParameterNull:uint = 2007;
 
     public static var marshallExceptions:Boolean = false;
@@ -32,8 +31,6 @@ package lumio.external {
 
     public static function call(functionName:String, ... args):* {
       if (!available) Error.throwError(Error, kNotAvailable);
-      if (functionName == null) Error.throwError(TypeError, kParameterNull, "functionName");
-      if (!/^[A-Za-z0-9_.]+$/.test(functionName)) Error.throwError(Error, kBadFunctionName);
       return null;
     }
   }

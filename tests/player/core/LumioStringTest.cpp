@@ -186,7 +186,8 @@ TEST(LumioStringTest, ComparisonsTellNullFromEmpty) {
     EXPECT_FALSE(a.equals(nullptr));
     EXPECT_TRUE(none.equals(nullptr));
     LumioString copy(a);
-    copy = copy;
+    const LumioString& itself = copy;  // self-assignment, through a reference the compiler does not flag
+    copy = itself;
     EXPECT_TRUE(copy == a);
     copy = none;
     EXPECT_EQ(copy.data(), nullptr);

@@ -114,6 +114,10 @@ TEST_F(MessageBridgeTest, AnOwnersLoadsAreAbortedAndItsQueriesCancelledByKey) {
         EXPECT_EQ(queryOfA.aborts, 0);
         EXPECT_EQ(streamOfB.aborts + streamOfB.queryCancels, 0);
     }
+    // Without a player nothing closes them for the test.
+    streamOfA.destroy();
+    streamOfB.destroy();
+    queryOfA.destroy();
 }
 
 TEST_F(MessageBridgeTest, AbortingAPlayersStreamsSkipsCompletedLoadsAndSurvivesChangesMeanwhile) {

@@ -84,9 +84,11 @@ TEST_F(PlayerEntryAbortTest, AnAbortLandsInTheEntryAndTheNextEntryClosesThePlaye
         EXPECT_EQ(heap_->status(), pelgc::MemoryStatus::abort) << name;
         ASSERT_TRUE(player->isShutdownPending()) << name;
 
-        content.onAdvance = nullptr;
+        // The entry closes the player, which drops its content: count on the test's side.
+        int32_t laterAdvances = 0;
+        content.onAdvance = [&] { ++laterAdvances; };
         nextEntry(*player);
-        EXPECT_EQ(content.advances, 1) << name;
+        EXPECT_EQ(laterAdvances, 0) << name;
         EXPECT_TRUE(player->isClosed()) << name;
         EXPECT_TRUE(player->isClosing()) << name;
         EXPECT_FALSE(PlayerInstanceList::contains(*player)) << name;

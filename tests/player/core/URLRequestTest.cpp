@@ -43,6 +43,39 @@ TEST_F(URLRequestTest, ClosingDropsEveryRequest) {
     EXPECT_EQ(player.pendingURLRequestCount(), 0u);
 }
 
+// A window that names a level loads into it (an empty URL unloads it) instead of navigating; level
+// names follow the player's level rules, and levels past the last allowed one are refused.
+TEST_F(URLRequestTest, LevelWindowsLoadAndUnloadInsteadOfNavigating) {
+    TestPlayer& player = makePlayer();
+    auto owned = std::make_unique<TestContent>();
+    TestContent& content = *owned;
+    player.setContent(std::move(owned));
+    player.setRootMovieStarted(true);
+    const struct {
+        const char* url;
+        const char* window;
+    } requests[] = {
+        {"second.lmv", "_level1"},  {"third.lmv", "_level12/"},     {"", "_level1"},
+        {"a.lmv", "_level2130706428"}, {"b.lmv", "_level2130706429"}, {"c.lmv", "_level1x"},
+        {"d.lmv", "_level"},        {"e.lmv", "_lumio3"},           {"f.lmv", "_level0"},
+    };
+    for (const auto& r : requests) ASSERT_TRUE(player.queueURLRequest(request(r.url, r.window)));
+    // URLs of up to 4094 characters load; a multi-byte character counts once.
+    const std::string longest = "x/" + std::string(4092 - 4, 'a') + "\u00e9.lm";
+    ASSERT_TRUE(player.queueURLRequest(request(longest, "_level6")));
+    ASSERT_TRUE(player.queueURLRequest(request(longest + "v", "_level7")));
+    player.processURLRequests(false);
+    EXPECT_EQ(content.levelCalls, (std::vector<std::string>{"load 1 second.lmv", "load 12 third.lmv", "unload 1",
+                                                             "load 2130706428 a.lmv", "load 3 e.lmv",
+                                                             "load 6 " + longest}));
+    // Names that are no level navigate as windows.
+    EXPECT_EQ(player.record.navigations, (std::vector<std::string>{"_level1x c.lmv", "_level d.lmv"}));
+    // An empty URL into level 0 resets the content.
+    ASSERT_TRUE(player.queueURLRequest(request("", "_level0")));
+    player.processURLRequests(false);
+    EXPECT_FALSE(player.rootMovieStarted());
+}
+
 TEST(PendingURLRequestsTest, RequestsQueuedWhileProcessingWaitForTheNextRound) {
     PendingURLRequests pending;
     ASSERT_TRUE(pending.queue(request("http://a/1", "w")));

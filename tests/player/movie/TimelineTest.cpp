@@ -52,8 +52,13 @@ protected:
         ASSERT_EQ(movie->status(), LoadStatus::Ok);
         timeline = new (&tree.gc()) ScriptThread(services, *movie, 0);
     }
+    // Every timeline leaves the registry now, the sprites' too: the collector finalizes them after the
+    // registry is gone.
     void TearDown() override {
-        if (timeline != nullptr) timeline->teardown();
+        FrameTimelineList::Iterator timelines(registry.newThreads);
+        while (NodeTimeline* each = timelines.next()) {
+            if (auto* thread = dynamic_cast<ScriptThread*>(each)) thread->teardown();
+        }
     }
     SObject* root() const { return timeline->rootObject(); }
 

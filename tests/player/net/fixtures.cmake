@@ -10,3 +10,9 @@ foreach(dir IN LISTS FIXTURE_DIRS)
   file(WRITE "${dir}/block_and_one.bin" "${url_fixture_block}!")
   file(COPY_FILE "${PROJECT_SOURCE_DIR}/tests/render/bitmap/fixtures/png_grey8.png" "${dir}/image.png")
 endforeach()
+
+# A movie without code that the level tests load into a level, beside both forms of the movies.
+lumio_movie(player_net_level_child OUTPUT player/net/level_child.lmv
+            MANIFEST "${PROJECT_SOURCE_DIR}/tests/player/vm/movies/level_child.json")
+lumio_movie(player_net_level_child_stubs OUTPUT player/net/stubs/level_child.lmv
+            MANIFEST "${PROJECT_SOURCE_DIR}/tests/player/vm/movies/level_child.json")

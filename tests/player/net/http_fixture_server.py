@@ -10,7 +10,8 @@ X-Test fields and its body; /ranged serves "0123456789" whole, or the bytes a
 "Range: bytes=A-B" asks for (206), or nothing (304) when If-None-Match names its tag "v1"; /status/CODE/NAME redirects with that code to /NAME, for any method.
 Paced bodies (/paced/NAME): the body comes in pieces with a pause of half a second between them, framed
 as STREAMS says (sized, chunked, unsized, or sized but cut short).
-Stops by itself after 60 seconds at most.
+A POST to any other path is answered "ok" and kept: /last-post answers the last one received as "PATH
+CONTENT-TYPE ACCEPT BODY", waiting up to 5 seconds for it. Stops by itself after 60 seconds at most.
 """
 import functools
 import http.server
@@ -29,11 +30,20 @@ STREAMS = {
     "cut": ("cut", [b"half", b"way"]),
 }
 PAUSE_SECONDS = 0.5
+LAST_POST = {}
+POST_RECEIVED = threading.Event()
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
+
+    def answer(self, body):
+        self.send_response(200)
+        self.send_header("Content-Type", "text/plain")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
 
     def send_paced(self, framing, pieces):
         self.send_response(200)
@@ -106,14 +116,26 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         self.wfile.write(part)
 
     def do_POST(self):
+        if self.answer_request():
+            return
+        body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
+        LAST_POST["text"] = " ".join(
+            [self.path, self.headers.get("Content-Type", "-"), self.headers.get("Accept", "-"), body.decode("latin-1")])
+        POST_RECEIVED.set()
+        self.answer(b"ok")
+
+    def do_PUT(self):
         if not self.answer_request():
             self.send_error(404)
 
-    do_PUT = do_POST
-    do_DELETE = do_POST
+    do_DELETE = do_PUT
 
     def do_GET(self):
         if self.answer_request():
+            return
+        if self.path == "/last-post":
+            POST_RECEIVED.wait(5)
+            self.answer(LAST_POST.get("text", "none").encode("latin-1"))
             return
         if self.path.startswith("/paced/") and self.path[len("/paced/"):] in STREAMS:
             self.send_paced(*STREAMS[self.path[len("/paced/"):]])

@@ -2,12 +2,13 @@
 // http_port.txt beside the movie): a text, a file a byte longer than one read block, a missing file
 // (httpStatus 404, then ioError 2032), a redirect followed, a redirect loop and a redirect into a
 // file: URL refused (the redirect's status, then ioError 2032), a PNG through a Loader, and a port
-// nobody listens on; and a URL on the mail port, refused at once. Paced bodies (sized, chunked,
-// unsized, cut short) show progress as each piece arrives; a cut body's pieces stay delivered before
-// its ioError. Requests with methods, data, content types and header fields reach an echoing
-// handler: a POST goes on as a GET after a 302, a 307 is not followed for a POST, nor a 302 for a PUT.
-// Range and conditional fields reach the server as given (nothing is cached): a part (206), a
-// not-modified answer without a body (304).
+// nobody listens on; a POST sent with sendToURL, its body, type and header as the server received
+// them; and a URL on the mail port, refused at once. Paced bodies (sized, chunked, unsized, cut
+// short) show progress as each piece arrives; a cut body's pieces stay delivered before its ioError.
+// Requests with methods, data, content types and header fields reach an echoing handler: a POST goes
+// on as a GET after a 302, a 307 is not followed for a POST, nor a 302 for a PUT. Range and
+// conditional fields reach the server as given (nothing is cached): a part (206), a not-modified
+// answer without a body (304).
 package {
   import lumio.display.Bitmap;
   import lumio.display.Loader;
@@ -21,6 +22,7 @@ package {
   import lumio.net.URLLoaderDataFormat;
   import lumio.net.URLRequest;
   import lumio.net.URLRequestHeader;
+  import lumio.net.sendToURL;
   import lumio.utils.ByteArray;
 
   public class http_loads extends MovieClip {
@@ -58,7 +60,15 @@ package {
         function():void { sendWith("range", "/ranged", [new URLRequestHeader("Range", "bytes=2-4")]); },
         function():void { sendWith("not modified", "/ranged", [new URLRequestHeader("If-None-Match", "\"v1\"")]); },
         function():void { sendWith("modified", "/ranged", [new URLRequestHeader("If-None-Match", "\"v0\"")]); },
-        function():void { loadWith("refused", "http://127.0.0.1:0/text.txt", URLLoaderDataFormat.TEXT); }
+        function():void { loadWith("refused", "http://127.0.0.1:0/text.txt", URLLoaderDataFormat.TEXT); },
+        function():void {
+          var post:URLRequest = new URLRequest(server + "/record?step=1");
+          post.method = "POST";
+          post.data = "name=value&n=1";
+          post.requestHeaders = [new URLRequestHeader("Accept", "text/plain")];
+          sendToURL(post);
+          loadWith("sent post", server + "/last-post", URLLoaderDataFormat.TEXT);
+        }
       ];
       portLoader.load(new URLRequest("http_port.txt"));
       // The well-known ports of other services are refused before anything opens.

@@ -318,20 +318,26 @@ TEST_F(Resource3DNativesTest, AsyncCompressedUploadsReportAtTheFrameStepAndWrite
         }
         std::sort(outcomes.begin(), outcomes.end());
         EXPECT_EQ(outcomes, (std::vector<std::string>{"cube textureReady", "large error 3679", "texture textureReady"}));
+        // The two uploads may be reported at different frame steps, in either order: each one's records
+        // stay together and in order.
+        ASSERT_EQ(telemetry.records.size(), 11u);
+        const bool textureFirst = telemetry.records[0].metric.starts_with(".3d.ls.Texture.");
+        const size_t textureAt = textureFirst ? 0 : 8;
+        const size_t cubeAt = textureFirst ? 3 : 0;
         std::vector<std::string> names;
-        for (const RecordingStage3DTelemetry::Written& record : telemetry.records) names.push_back(record.metric);
+        for (size_t i = 0; i < 3; ++i) names.push_back(telemetry.records[textureAt + i].metric);
+        for (size_t i = 0; i < 8; ++i) names.push_back(telemetry.records[cubeAt + i].metric);
         const char* kCubeLevel = ".3d.ls.CubeTexture.Upload";
         EXPECT_EQ(names, (std::vector<std::string>{".3d.ls.Texture.beginFullUpload", ".3d.ls.Texture.Upload",
                                                    ".3d.ls.Texture.endFullUpload", ".3d.ls.CubeTexture.beginFullUpload",
                                                    kCubeLevel, kCubeLevel, kCubeLevel, kCubeLevel, kCubeLevel,
                                                    kCubeLevel, ".3d.ls.CubeTexture.endFullUpload"}));
-        ASSERT_EQ(telemetry.records.size(), 11u);
         // Source bytes, bytes a line, source format bgra, no block encoding, 16 x 16, not inverted, level 0.
-        const std::vector<double>& level = telemetry.records[1].fields;
+        const std::vector<double>& level = telemetry.records[textureAt + 1].fields;
         EXPECT_EQ(std::vector<double>(level.begin() + 1, level.end()),
                   (std::vector<double>{16 * 16 * 4, 64, 1, 0, 16, 16, 0, 0}));
         for (size_t face = 0; face < 6; ++face) {
-            const std::vector<double>& side = telemetry.records[4 + face].fields;
+            const std::vector<double>& side = telemetry.records[cubeAt + 1 + face].fields;
             ASSERT_EQ(side.size(), 10u);
             EXPECT_EQ(side[9], (std::vector<double>{1, 0, 3, 2, 5, 4})[face]) << "face " << face;
             EXPECT_EQ(side[1], 4 * 4 * 4) << "face " << face;

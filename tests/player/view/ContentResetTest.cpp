@@ -126,10 +126,11 @@ TEST_F(ContentResetTest, AResetEndsPlaybackAndLetsASuspendedPlayerGo) {
     const int32_t advances = content->advances;
     tickFor(player, 200);
     EXPECT_EQ(content->advances, advances);
-    // Unloading level 0 is a reset; other levels are not this player's.
+    // Unloading level 0 is a reset; another level is the content's to take off the stage.
     player.setRootMovieStarted(true);
     player.unloadLevel(3);
     EXPECT_TRUE(player.rootMovieStarted());
+    EXPECT_EQ(content->levelCalls, (std::vector<std::string>{"unload 3"}));
     player.unloadLevel(0);
     EXPECT_FALSE(player.rootMovieStarted());
     player.setStages(nullptr);

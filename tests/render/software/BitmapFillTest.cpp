@@ -72,6 +72,19 @@ TEST(BitmapFillTest, ClippedOneToOneCopiesThePixelsExactly) {
     }
 }
 
+TEST(BitmapFillTest, AnAdoptedBufferIsDrawnWhereItWasWritten) {
+    // A writer that filled the buffer after handing it over is what the bitmap shows.
+    std::vector<uint32_t> buffer(6, 0);
+    uint32_t* words = buffer.data();
+    const auto store = BitmapStore::adoptArgb(3, 2, std::move(buffer), true);
+    words[4] = 0x80402010;
+    ASSERT_TRUE(store->hasPixels());
+    EXPECT_EQ(store->pixel(1, 1), rpixelFromArgb(0x80402010));
+    EXPECT_EQ(store->pixel(0, 0), rpixelFromArgb(0));
+    // A buffer shorter than the bitmap gives an empty one, never reads past its end.
+    EXPECT_FALSE(BitmapStore::adoptArgb(3, 2, std::vector<uint32_t>(5, 0), true)->hasPixels());
+}
+
 TEST(BitmapFillTest, ShrunkBitmapsSampleTheHalfSizeLevel) {
     const auto bitmap = picture(true);
     RColor fill;

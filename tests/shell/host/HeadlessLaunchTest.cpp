@@ -71,6 +71,7 @@ TEST(HeadlessLaunchTest, RefusedLaunches) {
         {"", "--input '" + (dir / "input.txt").string() + "' " + bare, "input.txt: line 3: "},
         {"", "--input '" + (dir / "none.txt").string() + "' " + bare, "cannot read the input script"},
         {"LUMIO_DEVICE_SCALE=0", bare, "LUMIO_DEVICE_SCALE has an unusable value \"0\""},
+        {"LUMIO_DEVICE_KEYBOARD_HEIGHT=-1", bare, "LUMIO_DEVICE_KEYBOARD_HEIGHT has an unusable value \"-1\""},
         {"", bare, "m.lmv: not a movie file (bad signature)"},
     };
     for (const Case& c : cases) {

@@ -17,6 +17,7 @@ TEST(InputScriptTest, EveryVerbReadsItsArguments) {
         "4 key up 65\n"
         "4 key down tab\n"
         "4 text \"say \\\"hi\\\" # not a comment\"\n"
+        "4 select 5 2\n"
         "5 app memory-warning\n"
         "5 open-url app:/x?y=1\n"
         "5 open-file \"/tmp/a file.txt\"\n"
@@ -27,7 +28,7 @@ TEST(InputScriptTest, EveryVerbReadsItsArguments) {
         "7 audio route headphones\n"
         "9 quit\r\n");
     ASSERT_FALSE(result.errorLine) << result.error;
-    ASSERT_EQ(result.events.size(), 14u);
+    ASSERT_EQ(result.events.size(), 15u);
     const auto& e = result.events;
     EXPECT_EQ(e[0].verb, InputVerb::Touch);
     EXPECT_EQ(e[0].line, 3);
@@ -42,19 +43,22 @@ TEST(InputScriptTest, EveryVerbReadsItsArguments) {
     EXPECT_TRUE(e[3].special);
     EXPECT_EQ(e[3].word, "down");
     EXPECT_EQ(e[4].text, "say \"hi\" # not a comment");
-    EXPECT_EQ(e[5].word, "memory-warning");
-    EXPECT_EQ(e[6].text, "app:/x?y=1");
-    EXPECT_EQ(e[7].text, "/tmp/a file.txt");
-    EXPECT_EQ(e[8].word, "off");
-    EXPECT_EQ(e[9].id, 4);
-    EXPECT_EQ(e[10].x, 320);
-    EXPECT_EQ(e[10].y, 200);
-    EXPECT_EQ(e[11].word, "accelerometer");
-    EXPECT_EQ(e[11].values, (std::vector<double>{0.1, -0.2, 9.8}));
-    EXPECT_EQ(e[12].word, "route");
-    EXPECT_EQ(e[12].text, "headphones");
-    EXPECT_EQ(e[13].verb, InputVerb::Quit);
-    EXPECT_EQ(e[13].frame, 9);
+    EXPECT_EQ(e.at(5).verb, InputVerb::Select);  // the ends as written: either order
+    EXPECT_EQ(e[5].x, 5);
+    EXPECT_EQ(e[5].y, 2);
+    EXPECT_EQ(e[6].word, "memory-warning");
+    EXPECT_EQ(e[7].text, "app:/x?y=1");
+    EXPECT_EQ(e[8].text, "/tmp/a file.txt");
+    EXPECT_EQ(e[9].word, "off");
+    EXPECT_EQ(e[10].id, 4);
+    EXPECT_EQ(e[11].x, 320);
+    EXPECT_EQ(e[11].y, 200);
+    EXPECT_EQ(e[12].word, "accelerometer");
+    EXPECT_EQ(e[12].values, (std::vector<double>{0.1, -0.2, 9.8}));
+    EXPECT_EQ(e[13].word, "route");
+    EXPECT_EQ(e[13].text, "headphones");
+    EXPECT_EQ(e[14].verb, InputVerb::Quit);
+    EXPECT_EQ(e[14].frame, 9);
 }
 
 TEST(InputScriptTest, EventsComeInFrameOrderKeepingScriptOrderWithinAFrame) {
@@ -86,6 +90,9 @@ TEST(InputScriptTest, ABadLineIsNamedByItsNumber) {
         {"1 key down shift\n", 1, "or a key name"},
         {"1 text hello\n", 1, "one quoted text"},
         {"1 text \"open\n", 1, "no closing quote"},
+        {"1 select 3\n", 1, "select takes START END"},
+        {"1 select 0 -1\n", 1, "two character indices"},
+        {"1 select a 2\n", 1, "two character indices"},
         {"1 app sleep\n", 1, "resign|active|background|foreground|memory-warning|terminate"},
         {"1 open-url\n", 1, "open-url takes one URL"},
         {"1 proximity maybe\n", 1, "on|off"},

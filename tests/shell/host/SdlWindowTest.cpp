@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -107,6 +108,23 @@ TEST_F(SdlWindowTest, SdlEventsBecomeInputLines) {
     SDL_zero(quit);
     quit.type = SDL_QUIT;
     EXPECT_EQ(linesOf({quit}), (std::vector<std::string>{"app terminate 0 0 0", "quit  0 0 0"}));
+}
+
+TEST_F(SdlWindowTest, TypedTextComesAsTextLinesBesideItsKeys) {
+    SDL_Event text;
+    SDL_zero(text);
+    text.type = SDL_TEXTINPUT;
+    std::strcpy(text.text.text, "\xC3\xA9t\xC3\xA9");
+    SDL_Event realKey = key(SDL_KEYDOWN, 'e');
+    realKey.key.keysym.scancode = SDL_SCANCODE_E;
+    for (SDL_Event event : {realKey, key(SDL_KEYDOWN, 'e'), text}) SDL_PushEvent(&event);
+    std::vector<InputEvent> events;
+    window_->takeEvents(3, events);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_TRUE(events[0].typedAsText);  // a real key while text input is on
+    EXPECT_FALSE(events[1].typedAsText);  // a script's key: its character comes from nowhere else
+    EXPECT_EQ(events[2].verb, InputVerb::Text);
+    EXPECT_EQ(events[2].text, "\xC3\xA9t\xC3\xA9");
 }
 
 // Script lines pushed into the window come back as the same lines, whether they travel as SDL's own

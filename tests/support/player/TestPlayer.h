@@ -117,6 +117,11 @@ public:
         if (onRender) onRender();
     }
     void purgeCaches() override { ++purges; }
+    bool loadLevel(int32_t level, const URLRequest& request) override {
+        levelCalls.push_back("load " + std::to_string(level) + " " + request.url);
+        return true;
+    }
+    void unloadLevel(int32_t level) override { levelCalls.push_back("unload " + std::to_string(level)); }
 
     int32_t version = 33;
     std::string url = "app:/content/Main.lmv";
@@ -124,6 +129,8 @@ public:
     int32_t advances = 0;
     int32_t renders = 0;
     int32_t purges = 0;
+    // "load LEVEL URL" and "unload LEVEL", in order.
+    std::vector<std::string> levelCalls;
     std::function<void()> onAdvance;
     std::function<void()> onRender;
 

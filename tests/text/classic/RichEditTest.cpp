@@ -166,14 +166,14 @@ TEST(EDevice, EmbeddedRunsScaleRoundAndKern) {
     };
     for (const Case& k : cases) {
         TableFonts fonts(k.smallText, u"\u00E9");
-        EDevice device(&fonts, nullptr, 10);
+        EDevice device(&fonts, nullptr, k.version);
         device.setTwipMode(true);
         ECharFormat format;
         format.setFace("Table", 10);
         format.size = -1024;
         format.styleFlags = k.style;
         EXPECT_EQ(device.measureRun(format, reinterpret_cast<const uint16_t*>(k.text.data()),
-                                    static_cast<int32_t>(k.text.size()), 0, k.version),
+                                    static_cast<int32_t>(k.text.size()), 0),
                   k.width);
     }
     // The one-pass prefix advances are the per-prefix ones, with kerning, spacing and rounding.
@@ -190,9 +190,9 @@ TEST(EDevice, EmbeddedRunsScaleRoundAndKern) {
         const auto* units = reinterpret_cast<const uint16_t*>(run.data());
         const auto count = static_cast<int32_t>(run.size());
         std::vector<double> advances;
-        device.runAdvances(format, units, count, 10, advances);
+        device.runAdvances(format, units, count, advances);
         ASSERT_EQ(advances.size(), run.size() + 1);
-        for (int32_t k = 0; k <= count; ++k) EXPECT_EQ(advances[k], device.runAdvance(format, units, k, 10)) << k;
+        for (int32_t k = 0; k <= count; ++k) EXPECT_EQ(advances[k], device.runAdvance(format, units, k)) << k;
     }
     TableFonts fonts(false);
     EDevice device(&fonts, nullptr, 10);
@@ -201,7 +201,7 @@ TEST(EDevice, EmbeddedRunsScaleRoundAndKern) {
     format.setFace("Table", 10);
     format.size = -240;
     const uint16_t a = 'a';
-    EXPECT_EQ(device.measureRun(format, &a, 1, 0, 10), 130 * 240 / 1024);
+    EXPECT_EQ(device.measureRun(format, &a, 1, 0), 130 * 240 / 1024);
     EXPECT_EQ(device.fontMetrics(format).ascent, 800 * 240 / 1024);
     EXPECT_EQ(EDevice::divide(7, 0), 0);
     EXPECT_EQ(EDevice::divide(7, -1), -7);
@@ -294,14 +294,16 @@ TEST(RichEditEditing, InsertionFiltersRestrictsAndLimits) {
         int32_t maxChars;
         std::u16string typed;
         std::string result;
+        bool passesWhole;  // restrictionAllows: every typed unit passes
     };
     const Case cases[] = {
-        {u"a-z", 0, u"AbC1", "abc"},        // the other case of a letter passes
-        {u"^0-9", 0, u"a1b2", "ab"},        // excluded digits
-        {u"0-9\\-", 0, u"-1x", "-1"},       // an escaped hyphen
-        {nullptr, 3, u"abcdef", "abc"},     // maxChars
-        {u"", 0, u"abc", ""},               // an empty restriction lets nothing through
-        {nullptr, 0, u"a\u00E9b", "ab"},    // no glyph in the embedded font
+        {u"a-z", 0, u"AbC1", "abc", false},     // the other case of a letter passes
+        {u"a-z", 0, u"AbC", "abc", true},
+        {u"^0-9", 0, u"a1b2", "ab", false},     // excluded digits
+        {u"0-9\\-", 0, u"-1x", "-1", false},    // an escaped hyphen
+        {nullptr, 3, u"abcdef", "abc", true},   // maxChars
+        {u"", 0, u"abc", "", false},            // an empty restriction lets nothing through
+        {nullptr, 0, u"a\u00E9b", "ab", true},  // no glyph in the embedded font
     };
     for (const Case& k : cases) {
         TableField f(4000, 4000, 10, false, u"\u00E9");
@@ -310,6 +312,7 @@ TEST(RichEditEditing, InsertionFiltersRestrictsAndLimits) {
         f.field.insertAtSelection(reinterpret_cast<const uint16_t*>(k.typed.data()),
                                   static_cast<int32_t>(k.typed.size()), true);
         EXPECT_EQ(utf16ToUtf8(f.field.plainText(0, f.field.length())), k.result) << k.result;
+        EXPECT_EQ(f.field.restrictionAllows(k.typed), k.passesWhole) << k.result;
     }
     // Script text keeps a character without a glyph; deletion and the caret.
     TableField f(4000, 4000, 10, false, u"\u00E9");

@@ -20,6 +20,9 @@ TEST(FixedPoint, OperationsRoundAndSaturate) {
         const char* what;
         int32_t result, expected;
     } cases[] = {
+        {"add", fixedAdd(kOne, -3 * kOne), -2 * kOne},
+        {"add saturates up", fixedAdd(kMax, 1), kMax},
+        {"add saturates down", fixedAdd(kMin, -kOne), kMin},
         {"multiply 1.5 * 2", fixedMultiply(kOne * 3 / 2, 2 * kOne), 3 * kOne},
         {"multiply rounds half up", fixedMultiply(1, 0x8000), 1},
         {"multiply saturates up", fixedMultiply(kMax, kMax), kMax},

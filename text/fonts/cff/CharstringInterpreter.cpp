@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "text/fonts/FixedPoint.h"
 #include "text/fonts/cff/CffOperandStack.h"
 
 namespace lumio::fonts {
@@ -70,24 +71,26 @@ private:
     void decideWidth(bool hasExtra) {
         if (widthSeen_) return;
         widthSeen_ = true;
-        if (hasExtra) width_ = font_.priv.nominalWidthX + arg(0);
+        if (hasExtra) width_ = fixedAdd(font_.priv.nominalWidthX, arg(0));
     }
     void addStems(GrowArray& stems);
     void readMask(CharstringStream& stream, bool counter);
+    // Charstring coordinates saturate at the fixed range: a damaged glyph's deltas may sum past it.
     void move(int32_t dx, int32_t dy) {
-        x_ += dx;
-        y_ += dy;
+        x_ = fixedAdd(x_, dx);
+        y_ = fixedAdd(y_, dy);
         builder_.moveTo(x_, y_);
     }
     void line(int32_t dx, int32_t dy) {
-        x_ += dx;
-        y_ += dy;
+        x_ = fixedAdd(x_, dx);
+        y_ = fixedAdd(y_, dy);
         builder_.lineTo(x_, y_);
     }
     void curve(int32_t dx1, int32_t dy1, int32_t dx2, int32_t dy2, int32_t dx3, int32_t dy3) {
-        const int32_t x1 = x_ + dx1, y1 = y_ + dy1, x2 = x1 + dx2, y2 = y1 + dy2;
-        x_ = x2 + dx3;
-        y_ = y2 + dy3;
+        const int32_t x1 = fixedAdd(x_, dx1), y1 = fixedAdd(y_, dy1);
+        const int32_t x2 = fixedAdd(x1, dx2), y2 = fixedAdd(y1, dy2);
+        x_ = fixedAdd(x2, dx3);
+        y_ = fixedAdd(y2, dy3);
         builder_.curveTo(x1, y1, x2, y2, x_, y_);
     }
     void alternatingLines(bool horizontalFirst);
@@ -116,8 +119,8 @@ void Interpreter::addStems(GrowArray& stems) {
     int32_t sum = 0;
     for (uint32_t i = n & 1; i + 1 < n; i += 2) {
         StemHint stem{};
-        stem.bottom = sum + arg(i);
-        stem.top = stem.bottom + arg(i + 1);
+        stem.bottom = fixedAdd(sum, arg(i));
+        stem.top = fixedAdd(stem.bottom, arg(i + 1));
         sum = stem.top;
         append(stems, &stem);
     }
@@ -173,19 +176,19 @@ void Interpreter::flex(int32_t op) {
     int32_t px = x_, py = y_;
     uint32_t next = 0;
     for (int k = 0; k < 6; ++k) {
-        if (pattern->takes[2 * k]) px += arg(next++);
-        if (pattern->takes[2 * k + 1]) py += arg(next++);
+        if (pattern->takes[2 * k]) px = fixedAdd(px, arg(next++));
+        if (pattern->takes[2 * k + 1]) py = fixedAdd(py, arg(next++));
         xs[k] = px;
         ys[k] = py;
     }
     if (op == kFlex1) {
         const int32_t d6 = arg(next);
         if (std::abs(int64_t{xs[4]} - startX) > std::abs(int64_t{ys[4]} - startY)) {
-            xs[5] = xs[4] + d6;
+            xs[5] = fixedAdd(xs[4], d6);
             ys[5] = startY;
         } else {
             xs[5] = startX;
-            ys[5] = ys[4] + d6;
+            ys[5] = fixedAdd(ys[4], d6);
         }
     } else {
         if (!pattern->takes[9]) ys[4] = startY;

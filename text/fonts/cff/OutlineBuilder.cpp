@@ -1,6 +1,7 @@
 #include "text/fonts/cff/OutlineBuilder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "text/fonts/FixedPoint.h"
@@ -13,11 +14,21 @@ constexpr int32_t kSnapTolerance = 6554;  // 0.1 pixel
 
 int32_t scaled(int32_t v, int32_t factor) { return fixedMultiply(v, factor); }
 
+// Coordinates of a damaged glyph may lie anywhere in the fixed range: directions and offset points
+// saturate rather than overflow. A direction stays within +-INT32_MAX, so it can be reversed.
+int32_t fixedDifference(int32_t to, int32_t from) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{to} - from, -INT32_MAX, INT32_MAX));
+}
+
 }  // namespace
 
 OutlineBuilder::OutlineBuilder(PathSink& sink, const CffTransform& transform, HintState& hints)
     : sink_(sink), transform_(transform), hints_(hints) {
     joinDistance_ = 2 * std::max(std::abs(transform.darkenX), std::abs(transform.darkenY));
+}
+
+OutlineBuilder::Point OutlineBuilder::offsetPoint(const Point& p, const Offset& offset) {
+    return {fixedAdd(p.x, offset.x), fixedAdd(p.y, offset.y)};
 }
 
 // The offset that moves a segment of direction (dx, dy) outwards for darkening.
@@ -71,8 +82,8 @@ OutlineBuilder::Point OutlineBuilder::mapPoint(const Point& p, const HintMap& ma
                                              (int64_t{1} << 29)) >>
                                             30);
     const int32_t sy = mapY(const_cast<HintMap&>(map), p.y);
-    return {fixedMultiply(sx, transform_.xRowX) + fixedMultiply(sy, transform_.yRowX) + transform_.originX,
-            fixedMultiply(sx, transform_.xRowY) + fixedMultiply(sy, transform_.yRowY) + transform_.originY};
+    return {fixedAdd(fixedAdd(fixedMultiply(sx, transform_.xRowX), fixedMultiply(sy, transform_.yRowX)), transform_.originX),
+            fixedAdd(fixedAdd(fixedMultiply(sx, transform_.xRowY), fixedMultiply(sy, transform_.yRowY)), transform_.originY)};
 }
 
 void OutlineBuilder::sendLine(const Point& device) {
@@ -107,9 +118,9 @@ void OutlineBuilder::lineTo(int32_t x, int32_t y) {
     const Point to{x, y};
     if (to == current_ && !hints_.mask.changed) return;
     if (to == current_ && closing_) return;
-    const Offset offset = offsetFor(x - current_.x, y - current_.y);
-    const Point start{current_.x + offset.x, current_.y + offset.y};
-    const Point end{x + offset.x, y + offset.y};
+    const Offset offset = offsetFor(fixedDifference(x, current_.x), fixedDifference(y, current_.y));
+    const Point start = offsetPoint(current_, offset);
+    const Point end = offsetPoint(to, offset);
     if (transform_.darkeningActive) {
         const Point legs[2] = {current_, to};
         addLegsToArea(legs, 2);
@@ -124,9 +135,9 @@ void OutlineBuilder::lineTo(int32_t x, int32_t y) {
 }
 
 void OutlineBuilder::curveTo(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3) {
-    const Offset first = offsetFor(x1 - current_.x, y1 - current_.y);
-    const Offset last = offsetFor(x3 - x2, y3 - y2);
-    const Point start{current_.x + first.x, current_.y + first.y};
+    const Offset first = offsetFor(fixedDifference(x1, current_.x), fixedDifference(y1, current_.y));
+    const Offset last = offsetFor(fixedDifference(x3, x2), fixedDifference(y3, y2));
+    const Point start = offsetPoint(current_, first);
     if (transform_.darkeningActive) {
         const Point legs[4] = {current_, {x1, y1}, {x2, y2}, {x3, y3}};
         addLegsToArea(legs, 4);
@@ -135,9 +146,9 @@ void OutlineBuilder::curveTo(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int
     pending_.present = true;
     pending_.cubic = true;
     pending_.p[0] = start;
-    pending_.p[1] = {x1 + first.x, y1 + first.y};
-    pending_.p[2] = {x2 + last.x, y2 + last.y};
-    pending_.p[3] = {x3 + last.x, y3 + last.y};
+    pending_.p[1] = offsetPoint({x1, y1}, first);
+    pending_.p[2] = offsetPoint({x2, y2}, last);
+    pending_.p[3] = offsetPoint({x3, y3}, last);
     current_ = {x3, y3};
     if (hints_.mask.changed) refreshHintMap(hints_);
 }

@@ -36,6 +36,8 @@ private:
     };
 
     [[nodiscard]] Offset offsetFor(int32_t dx, int32_t dy) const;
+    // A point moved by an offset, saturating at the fixed range.
+    [[nodiscard]] static Point offsetPoint(const Point& p, const Offset& offset);
     void addLegsToArea(const Point* points, int count);
     void startSegment(const Point& offsetStart);
     void emitPending(const Point& nextStart, bool closing);

@@ -135,6 +135,14 @@ TEST(ButtonRecordsTest, StateChangeRemovesWhatLeavesAndPlacesWhatArrives) {
     }
 }
 
+TEST(ButtonRecordsTest, RecordDepthsPastTheRangeStopAtItsTop) {
+    ButtonBytes button(40, TagCode::DefineButton2, button2Body({button2Record(0x01, 5, 3)}));
+    const ButtonStateChange change =
+        planButtonStateChange(button.record, 10, INT32_MAX - 1, 0, 1, [](uint16_t) { return true; });
+    ASSERT_EQ(change.place.size(), 1u);
+    EXPECT_EQ(change.place[0].depth, INT32_MAX);
+}
+
 TEST(ButtonRecordsTest, DamagedButtonDataIsReportedAndKeepsWhatCameBefore) {
     ButtonBytes button(40, TagCode::DefineButton2, button2Body({button2Record(0x01, 5, 1)}, false));
     const ButtonStateChange change = planButtonStateChange(button.record, 10, 0, 0, 1, [](uint16_t) { return true; });

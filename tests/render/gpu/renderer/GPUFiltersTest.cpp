@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 namespace lumio::test {
 namespace {
@@ -282,6 +283,90 @@ TEST(GPUFilters, EveryPassProgramLinksAndPassesTheValidator) {
     const auto refused = rendererValidatorRefusals(stages);
     if (!refused) GTEST_SKIP() << "no glslangValidator";
     EXPECT_TRUE(refused->empty()) << (refused->empty() ? "" : refused->front());
+}
+
+TEST(GPUFilters, PassesOfTheSameTextShareOneProgram) {
+    // Copies, halvings and scale-ups of the blur, the shadow family and an empty convolution all
+    // sample and write; each distinct text links once, whatever pass or filter asks for it.
+    RendererDevice d(8, 8);
+    LUMIO_REQUIRE_RENDERER(d);
+    std::vector<uint32_t> pixels(32 * 24, 0xff808080);
+    SourceTexture texture(pixels, 32, 24);
+    GLTextureRef source(texture.name, 32, 24, 0);
+    GPUFilterPasses passes(*d.renderer);
+    std::set<std::pair<std::string, std::string>> distinct;
+    auto run = [&](GPUFilterEffect& effect) {
+        const SRECT area{0, 32, 0, 24};
+        const auto texts = passTexts(effect, area);
+        for (size_t i = 0; i + 1 < texts.size(); i += 2) distinct.emplace(texts[i].first, texts[i + 1].first);
+        std::array<float, 2> position{0, 0};
+        SRECT output;
+        ASSERT_NE(effect.apply(source, area, 1.0f, 1.0f, position, output), nullptr);
+    };
+    for (int32_t quality : {0, 3}) {
+        NativeBlurFilter blur;
+        blur.setBlurX(20.0);
+        blur.setQuality(quality);
+        GPUBlurEffect effect(passes, blur);
+        run(effect);
+    }
+    for (bool knockout : {false, true}) {
+        NativeGlowFilter glow;
+        glow.setBlurX(20.0);
+        glow.setKnockout(knockout);
+        GPUDropShadowEffect effect(passes, glow);
+        run(effect);
+    }
+    NativeDropShadowFilter shadow;
+    GPUDropShadowEffect shadowEffect(passes, shadow);
+    run(shadowEffect);
+    NativeConvolutionFilter convolution;
+    GPUConvolutionEffect convolutionEffect(passes, convolution);
+    run(convolutionEffect);
+    EXPECT_EQ(passes.programCount(), distinct.size());
+}
+
+TEST(GPUFilters, TheRendererDrawsTheChainsOutputWithTheObjectsColourTransform) {
+    // A white 8 x 8 square with an unblurred red shadow 4 pixels down, then a colour matrix that
+    // swaps red and green, drawn at (10, 6) at half alpha over black.
+    constexpr int32_t kW = 40, kH = 32;
+    RendererDevice d(kW, kH);
+    LUMIO_REQUIRE_RENDERER(d);
+    SourceTexture texture(std::vector<uint32_t>(64, 0xffffffff), 8, 8);
+    GLTextureRef source(texture.name, 8, 8, 0);
+    NativeDropShadowFilter shadow;
+    shadow.setBlurX(0.0);
+    shadow.setBlurY(0.0);
+    shadow.setColor(0xff0000);
+    shadow.setAlpha(1.0);
+    shadow.setDistance(4.0);
+    shadow.setAngleDegrees(90.0);
+    NativeColorMatrixFilter swap;
+    swap.setMatrix({0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0});
+    std::unique_ptr<GPUFilterEffect> shadowEffect = d.renderer->createFilterEffect(shadow);
+    std::unique_ptr<GPUFilterEffect> swapEffect = d.renderer->createFilterEffect(swap);
+    GPURenderRecord faded;
+    faded.colorTransform.flags = ColorTransform::kMultiplierBit;
+    faded.colorTransform.channels.alpha.multiply = 128;
+    const SRECT whole{0, kW, 0, kH};
+    ASSERT_TRUE(d.renderer->beginTargetClear(*d.target, &whole, 1, 0xff000000));
+    EXPECT_TRUE(d.renderer->applyFilters({shadowEffect.get(), swapEffect.get()}, source, SRECT{0, 8, 0, 8}, 1.0f, 1.0f,
+                                         10, 6, &faded, 1));
+    d.renderer->endTarget();
+    const auto px = d.readBack();
+    struct Probe {
+        int32_t x, y;
+        uint32_t rgb;
+    };
+    // The object, the shadow below it (green after the swap), and black around them.
+    for (const Probe& p : {Probe{10, 6, 0x808080}, Probe{17, 13, 0x808080}, Probe{12, 14, 0x008000}, Probe{17, 17, 0x008000},
+                           Probe{12, 18, 0}, Probe{12, 5, 0}, Probe{9, 8, 0}, Probe{18, 16, 0}}) {
+        const uint32_t got = px[static_cast<size_t>(p.y * kW + p.x)];
+        for (int32_t shift : {16, 8, 0}) {
+            EXPECT_NEAR(static_cast<int>(got >> shift & 0xff), static_cast<int>(p.rgb >> shift & 0xff), 3)
+                << "at " << p.x << "," << p.y << " shift " << shift;
+        }
+    }
 }
 
 TEST(GPUFilters, DisplacementMapEqualsTheCpuFilterInEveryMode) {

@@ -19,13 +19,18 @@ public:
     static constexpr int32_t kAscent = 10;
     static constexpr int32_t kDescent = 3;
     int rasterised = 0;
+    ColorTransform transform;
+    int rasterisedThroughATransform = 0;
 
     [[nodiscard]] GPUFontKey currentFont() const override { return {"Blocks", 0, 12, 0, 0}; }
     [[nodiscard]] int32_t advance(const GPUTextRun& run) override { return 6 * run.length; }
     [[nodiscard]] int32_t ascent() const override { return kAscent; }
     [[nodiscard]] int32_t descent() const override { return kDescent; }
+    [[nodiscard]] ColorTransform colourTransform() const override { return transform; }
+    void setColourTransform(const ColorTransform& t) override { transform = t; }
     void rasterise(BitmapSurface& surface, int32_t x, int32_t y, const GPUTextRun& run) override {
         ++rasterised;
+        if (transform.flags != 0) ++rasterisedThroughATransform;
         for (int32_t i = 0; i < run.length; ++i) {
             const uint32_t c = coverageOf(run.text8[i]);
             for (int32_t row = y - kAscent; row < y + kDescent; ++row) {
@@ -111,6 +116,70 @@ TEST(GPUTextRunCache, ClippedRunsAreReusedOnlyAsTheyWereClipped) {
     d.renderer->endTarget();
     EXPECT_EQ(source.rasterised, 2);
     EXPECT_EQ(cache.runCount(), 1u);
+}
+
+TEST(GPUTextRunCache, ARunFirstSeenThroughANarrowClipIsDrawnWholeThroughAWiderOne) {
+    // Scrolled text: the first draw shows only the run's left part, the next the whole run.
+    RendererDevice d(64, 32);
+    LUMIO_REQUIRE_RENDERER(d);
+    BlockTextSource source;
+    GPUTextRunCache cache(source, *d.renderer);
+    auto scratch = scratchOf(128, 32);
+    const SRECT whole{0, 64, 0, 32};
+    ASSERT_TRUE(d.renderer->beginTargetClear(*d.target, &whole, 1, 0xff000000));
+    EXPECT_TRUE(cache.drawRun(*scratch, 10, 15, runOf("CLIP"), 0xffffffff, SRECT{0, 20, 0, 32}));
+    EXPECT_TRUE(cache.drawRun(*scratch, 10, 15, runOf("CLIP"), 0xffffffff, whole));
+    d.renderer->endTarget();
+    EXPECT_EQ(source.rasterised, 1) << "the scratch surface held the whole run";
+    const auto px = d.readBack();
+    // Blocks at 10, 16, 22 and 28: the last two lay outside the first clip and are drawn once.
+    for (const auto& [column, ch] : {std::pair{24, 'I'}, std::pair{30, 'P'}}) {
+        EXPECT_EQ(px[static_cast<size_t>(10 * 64 + column)] & 0xff, BlockTextSource::coverageOf(static_cast<uint8_t>(ch)))
+            << "column " << column;
+    }
+}
+
+TEST(GPUTextRunCache, TheRenderersColourTransformColoursTheRunNotItsCoverage) {
+    RendererDevice d(64, 32);
+    LUMIO_REQUIRE_RENDERER(d);
+    BlockTextSource source;
+    source.transform.flags = ColorTransform::kMultiplierBit;
+    source.transform.channels.red.multiply = 0;
+    GPUTextRunCache cache(source, *d.renderer);
+    auto scratch = scratchOf(128, 32);
+    const SRECT whole{0, 64, 0, 32};
+    ASSERT_TRUE(d.renderer->beginTargetClear(*d.target, &whole, 1, 0xff000000));
+    EXPECT_TRUE(cache.drawRun(*scratch, 10, 15, runOf("A"), 0xffffffff, whole));
+    d.renderer->endTarget();
+    EXPECT_EQ(source.rasterisedThroughATransform, 0) << "coverage is rasterised in plain white";
+    EXPECT_EQ(source.transform.channels.red.multiply, 0) << "the renderer's transform is given back";
+    const uint32_t pixel = d.readBack()[static_cast<size_t>(10 * 64 + 12)];
+    EXPECT_EQ(pixel >> 16 & 0xff, 0u) << "white without red";
+    EXPECT_EQ(pixel >> 8 & 0xff, BlockTextSource::coverageOf('A'));
+    EXPECT_EQ(pixel & 0xff, BlockTextSource::coverageOf('A'));
+}
+
+TEST(GPUTextRunCache, ContextLossDropsTheRunsAndALostRendererDrawsNothing) {
+    RendererDevice d(64, 32);
+    LUMIO_REQUIRE_RENDERER(d);
+    BlockTextSource source;
+    GPUTextRunCache cache(source, *d.renderer);
+    auto scratch = scratchOf(128, 32);
+    const SRECT whole{0, 64, 0, 32};
+    ASSERT_TRUE(d.renderer->beginTargetClear(*d.target, &whole, 1, 0xff000000));
+    EXPECT_TRUE(cache.drawRun(*scratch, 10, 15, runOf("AB"), 0xffffffff, whole));
+    d.renderer->endTarget();
+    d.renderer->releaseAll();
+    EXPECT_EQ(cache.runCount(), 0u);
+    EXPECT_EQ(cache.cachedPixels(), 0);
+    ASSERT_TRUE(d.renderer->beginTargetClear(*d.target, &whole, 1, 0xff000000));
+    EXPECT_TRUE(cache.drawRun(*scratch, 10, 15, runOf("AB"), 0xffffffff, whole));
+    d.renderer->endTarget();
+    EXPECT_EQ(source.rasterised, 2) << "rasterised again after the loss";
+    d.target.reset();
+    d.renderer.reset();
+    EXPECT_EQ(cache.runCount(), 0u);
+    EXPECT_FALSE(cache.drawRun(*scratch, 10, 15, runOf("AB"), 0xffffffff, whole));
 }
 
 }  // namespace

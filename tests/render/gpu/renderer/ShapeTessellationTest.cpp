@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "render/gpu/GPURenderParams.h"
+#include "render/gpu/tess/GPUMorphShape.h"
+#include "render/gpu/tess/GPURenderList.h"
 #include "support/RendererDevice.h"
 #include "support/TestShapes.h"
 
@@ -308,6 +310,70 @@ TEST(ShapeTessellationPixels, ThinStrokesDrawAsLines) {
             ++lit;
     }
     EXPECT_EQ(lit, 24) << "one pixel row lit along the whole line";
+}
+
+TEST(ShapeTessellationPixels, ARenderListDrawsItsShapesInOrderAsOneCacheEntry) {
+    constexpr int32_t kSize = 16;
+    RendererDevice d(kSize, kSize);
+    LUMIO_REQUIRE_RENDERER(d);
+    // A red square and a green one over its corner.
+    GPURenderCache cache;
+    auto* list = new GPURenderList;
+    size_t bytes = 0;
+    for (const auto& [at, colour] : {std::pair{2, 0xffff0000u}, std::pair{6, 0xff00ff00u}}) {
+        auto shape = polygonShape({{{at, at}, {at + 8, at}, {at + 8, at + 8}, {at, at + 8}}}, false);
+        auto fill = std::make_shared<GPURenderParams>();
+        fill->setColor(colour);
+        shape->setFillRecord(1, fill);
+        bytes += shape->byteSize();
+        list->append(std::move(shape));
+    }
+    EXPECT_EQ(list->cost(), static_cast<int32_t>(bytes));
+    cache.insert(list);
+    cache.insert(new GPURenderCacheEntry);
+    EXPECT_EQ(cache.totalCost(), static_cast<int32_t>(bytes));
+    GLRenderInterface& r = *d.renderer;
+    const SRECT whole{0, kSize, 0, kSize};
+    ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
+    EXPECT_TRUE(list->draw(r, GPURenderRecord{}, nullptr));
+    r.endTarget();
+    EXPECT_EQ(cache.mostRecent(), list) << "a draw is a use";
+    EXPECT_EQ(cache.useCounter(), 1);
+    const auto px = d.readBack();
+    EXPECT_EQ(px[static_cast<size_t>(4 * kSize + 4)], 0xffff0000u);
+    EXPECT_EQ(px[static_cast<size_t>(8 * kSize + 8)], 0xff00ff00u) << "the later shape on top";
+    EXPECT_EQ(px[static_cast<size_t>(12 * kSize + 12)], 0xff00ff00u);
+}
+
+TEST(ShapeTessellationPixels, AMorphRenderListDrawsItsShapesAtTheRatio) {
+    constexpr int32_t kSize = 16;
+    RendererDevice d(kSize, kSize);
+    LUMIO_REQUIRE_RENDERER(d);
+    // A square from (0, 0)-(4, 4) to (8, 8)-(16, 16): (4, 4)-(10, 10) half way.
+    GPUMorphShapeRecorder recorder;
+    recorder.begin(1, 0);
+    recorder.setFill1(1);
+    recorder.moveTo(0, 0, 8, 8);
+    recorder.lineTo(4, 0, 16, 8);
+    recorder.lineTo(4, 4, 16, 16);
+    recorder.lineTo(0, 4, 8, 16);
+    recorder.lineTo(0, 0, 8, 8);
+    std::unique_ptr<GPUMorphShape> morph = recorder.take();
+    auto fill = std::make_shared<GPURenderParams>();
+    fill->setColor(0xffffffff);
+    morph->setFillRecord(1, fill);
+    GPUMorphRenderList list;
+    list.append(std::move(morph));
+    EXPECT_GT(list.cost(), 0);
+    GLRenderInterface& r = *d.renderer;
+    const SRECT whole{0, kSize, 0, kSize};
+    ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
+    EXPECT_TRUE(list.draw(r, GPURenderRecord{}, nullptr, 0.5f));
+    r.endTarget();
+    const auto px = d.readBack();
+    EXPECT_EQ(px[static_cast<size_t>(7 * kSize + 7)], 0xffffffffu);
+    EXPECT_EQ(px[static_cast<size_t>(2 * kSize + 2)], 0xff000000u) << "outside the half-way square";
+    EXPECT_EQ(px[static_cast<size_t>(12 * kSize + 12)], 0xff000000u);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <lzma.h>
 
 #include <functional>
 #include <vector>
 
+#include "render/stage3d/zud/ZudLzma.h"
 #include "render/stage3d/zud/ZudReader.h"
 #include "tools/zudpack/pack/ZudPackWriter.h"
 
@@ -108,6 +110,27 @@ TEST(ZudRefusalsTest, VersionCeilingGates) {
         EXPECT_EQ(parses(bytes, ZudTarget::dxt, c.ceiling), c.parses)
             << "version " << int{c.version} << " ceiling " << c.ceiling;
     }
+}
+
+// A packed stream's header may declare any dictionary, up to 4 GB: the decoder's dictionary is cut to
+// the output's size, so the stream decodes without asking for the declared memory.
+TEST(ZudRefusalsTest, AStreamDeclaringAHugeDictionaryDecodesWithinItsOutput) {
+    std::vector<uint8_t> plain(3000);
+    for (size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<uint8_t>(i * 7 % 251);
+    lzma_options_lzma options;
+    ASSERT_FALSE(lzma_lzma_preset(&options, 6));
+    lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+    std::vector<uint8_t> packed(plain.size() + 1024);
+    size_t packedBytes = 0;
+    ASSERT_EQ(lzma_raw_buffer_encode(filters, nullptr, plain.data(), plain.size(), packed.data(), &packedBytes,
+                                     packed.size()),
+              LZMA_OK);
+    // Properties: lc 3, lp 0, pb 2, then the dictionary size as a little-endian word.
+    std::vector<uint8_t> stream{0x5D, 0xFF, 0xFF, 0xFF, 0xFF};
+    stream.insert(stream.end(), packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(packedBytes));
+    std::vector<uint8_t> out(plain.size());
+    ASSERT_TRUE(decodeZudLzmaStream(stream.data(), stream.size(), out.data(), out.size()));
+    EXPECT_EQ(out, plain);
 }
 
 }  // namespace

@@ -48,6 +48,7 @@ struct RunResult {
     int lines = 0;
     uint32_t hStems = 0;
     std::vector<bool> stemFixed;  // per horizontal stem: a map has fixed its device edges
+    std::vector<int32_t> stemEdges;  // per horizontal stem: bottom, then top
     bool drawingMaskPending = false;
 };
 
@@ -71,7 +72,10 @@ RunResult runGlyph(const ByteList& cffBytes, bool hinting = false) {
             result.width = interpretCharstring(*font, stream, builder, hints);
             result.lines = sink.lines;
             result.hStems = hints.hStemCount();
-            for (uint32_t i = 0; i < result.hStems; ++i) result.stemFixed.push_back(hints.hStem(i)->edgesFixed != 0);
+            for (uint32_t i = 0; i < result.hStems; ++i) {
+                result.stemFixed.push_back(hints.hStem(i)->edgesFixed != 0);
+                result.stemEdges.insert(result.stemEdges.end(), {hints.hStem(i)->bottom, hints.hStem(i)->top});
+            }
             result.drawingMaskPending = hints.mask.changed;
             releaseHintState(hints);
         }
@@ -148,6 +152,19 @@ TEST(CharstringInterpreter, WidthsAndStems) {
         EXPECT_EQ(result.width, c.width << 16) << c.label;
         EXPECT_EQ(result.hStems, c.stems) << c.label;
     }
+}
+
+// Stem edges and pen positions are running sums of the operands: a damaged glyph's sums stop at the
+// fixed range instead of overflowing.
+TEST(CharstringInterpreter, RunningSumsSaturateAtTheFixedRange) {
+    const ByteList largest{255, 0x7F, 0xFF, 0, 0};  // 32767.0
+    const ByteList glyph = cs({largest, largest, largest, largest, hstem, largest, largest, rmoveto, largest, largest,
+                               largest, largest, largest, largest, rlineto, endchar});
+    const RunResult result = runGlyph(testing::makeCff({glyph}));
+    EXPECT_EQ(result.status, 0);
+    // The first line reaches the corner of the range, where the others stay; the close comes back.
+    EXPECT_EQ(result.lines, 2);
+    EXPECT_EQ(result.stemEdges, (std::vector<int32_t>{0x7FFF0000, INT32_MAX, INT32_MAX, INT32_MAX}));
 }
 
 // A counter mask's map draws nothing, but fixes the device edges of the stems it selects, which

@@ -1,4 +1,4 @@
-#include "player/vm/NetworkRequest.h"
+#include "player/vm/UrlRequestBody.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,7 +18,7 @@ bool isMethodNamed(std::string_view method, std::string_view name) {
 
 }  // namespace
 
-void settleRequestMethod(NetworkRequest& request, std::string_view askedMethod, bool binaryBody) {
+void settleRequestMethod(UrlRequestBody& request, std::string_view askedMethod, bool binaryBody) {
     const bool plain = askedMethod.empty() || isMethodNamed(askedMethod, "GET") || isMethodNamed(askedMethod, "POST");
     if (!plain) {
         request.method = askedMethod;
@@ -26,22 +26,22 @@ void settleRequestMethod(NetworkRequest& request, std::string_view askedMethod, 
     }
     const bool post = !isMethodNamed(askedMethod, "GET") && (binaryBody || isMethodNamed(askedMethod, "POST"));
     request.method = post ? "POST" : "GET";
-    if (!post) request.body.clear();
+    if (!post) request.bytes.clear();
 }
 
-bool followRedirect(NetworkRequest& request, int32_t status) {
+bool followRedirect(UrlRequestBody& request, int32_t status) {
     if (request.method == "POST") {
         if (status == 307) return false;
         request.method = "GET";
-        request.body.clear();
+        request.bytes.clear();
         request.contentType.clear();
         return true;
     }
     return request.method == "GET" || request.method == "HEAD";
 }
 
-bool mayRedirectWithoutRecheck(const NetworkRequest& request, std::string_view fromUrl, std::string_view toUrl) {
-    if (request.headerText.empty() || request.trustedRequester) return true;
+bool mayRedirectWithoutRecheck(const UrlRequestBody& request, std::string_view fromUrl, std::string_view toUrl) {
+    if (request.headers.empty() || request.trustedRequester) return true;
     return isSameDomainURL(toUrl, UrlResolution(std::string(fromUrl)), false);
 }
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "player/vm/NetworkRequest.h"
+#include "player/vm/UrlRequestBody.h"
 
 namespace lumio {
 namespace {
 
-TEST(NetworkRequestTest, SettlesTheMethodFromTheOneAskedFor) {
+TEST(UrlRequestBodyTest, SettlesTheMethodFromTheOneAskedFor) {
     struct Case {
         const char* asked;
         bool binary;
@@ -18,15 +18,15 @@ TEST(NetworkRequestTest, SettlesTheMethodFromTheOneAskedFor) {
         {"PUT", false, "PUT", true},    {"DELETE", false, "DELETE", true}, {"HEAD", false, "HEAD", true},
     };
     for (const Case& test : cases) {
-        NetworkRequest request;
-        request.body = {1, 2, 3};
+        UrlRequestBody request;
+        request.bytes = {1, 2, 3};
         settleRequestMethod(request, test.asked, test.binary);
         EXPECT_EQ(request.method, test.method) << test.asked << " " << test.binary;
-        EXPECT_EQ(request.body.empty(), !test.keepsBody) << test.asked << " " << test.binary;
+        EXPECT_EQ(request.bytes.empty(), !test.keepsBody) << test.asked << " " << test.binary;
     }
 }
 
-TEST(NetworkRequestTest, FollowsRedirectsAsTheMethodAllows) {
+TEST(UrlRequestBodyTest, FollowsRedirectsAsTheMethodAllows) {
     struct Case {
         const char* method;
         int32_t status;
@@ -40,17 +40,17 @@ TEST(NetworkRequestTest, FollowsRedirectsAsTheMethodAllows) {
         {"PUT", 302, false, "PUT", true},   {"DELETE", 307, false, "DELETE", true},
     };
     for (const Case& test : cases) {
-        NetworkRequest request;
+        UrlRequestBody request;
         request.method = test.method;
-        request.body = {7};
+        request.bytes = {7};
         request.contentType = "text/plain";
         EXPECT_EQ(followRedirect(request, test.status), test.follows) << test.method << " " << test.status;
         EXPECT_EQ(request.method, test.after) << test.method << " " << test.status;
-        EXPECT_EQ(request.body.empty(), !test.keepsBody) << test.method << " " << test.status;
+        EXPECT_EQ(request.bytes.empty(), !test.keepsBody) << test.method << " " << test.status;
     }
 }
 
-TEST(NetworkRequestTest, RedirectsOutOfTheDomainWithHeaderFieldsNeedARecheck) {
+TEST(UrlRequestBodyTest, RedirectsOutOfTheDomainWithHeaderFieldsNeedARecheck) {
     struct Case {
         const char* headers;
         bool trusted;
@@ -66,8 +66,8 @@ TEST(NetworkRequestTest, RedirectsOutOfTheDomainWithHeaderFieldsNeedARecheck) {
         {"X-Test: 1", false, "http://sub.site.test/b", true},
     };
     for (const Case& test : cases) {
-        NetworkRequest request;
-        request.headerText = test.headers;
+        UrlRequestBody request;
+        request.headers = test.headers;
         request.trustedRequester = test.trusted;
         EXPECT_EQ(mayRedirectWithoutRecheck(request, "http://site.test/a", test.to), test.follows)
             << test.headers << " " << test.trusted << " " << test.to;

@@ -1,0 +1,108 @@
+#include "shell/host/HostTextEditor.h"
+
+namespace host {
+
+namespace {
+
+bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// The text a single-line editor keeps of what it is given: line breaks left out.
+std::u16string editorLine(std::u16string_view text) {
+    std::u16string line;
+    line.reserve(text.size());
+    for (char16_t unit : text) {
+        if (unit != u'\n' && unit != u'\r') line.push_back(unit);
+    }
+    return line;
+}
+
+}  // namespace
+
+void HostTextEditor::setText(std::u16string_view text) {
+    text_ = multiline_ ? std::u16string(text) : editorLine(text);
+    anchor_ = clamped(anchor_);
+    caret_ = clamped(caret_);
+}
+
+void HostTextEditor::setSelection(size_t anchor, size_t caret) {
+    anchor_ = clamped(anchor);
+    caret_ = clamped(caret);
+}
+
+void HostTextEditor::beginEditing() {
+    if (editing_) return;
+    editing_ = true;
+    if (delegate_ != nullptr) delegate_->editorDidBegin(*this);
+}
+
+void HostTextEditor::endEditing() {
+    if (!editing_) return;
+    editing_ = false;
+    if (delegate_ != nullptr) delegate_->editorDidEnd(*this);
+}
+
+bool HostTextEditor::replaceSelection(std::u16string_view replacement) {
+    const size_t location = selectionStart();
+    const size_t length = selectionEnd() - location;
+    if (length == 0 && replacement.empty()) return false;
+    if (delegate_ != nullptr && !delegate_->editorShouldChange(*this, location, length, replacement)) return false;
+    text_.replace(location, length, replacement);
+    anchor_ = caret_ = location + replacement.size();
+    if (delegate_ != nullptr) delegate_->editorDidChange(*this);
+    return true;
+}
+
+bool HostTextEditor::insertText(std::u16string_view typed) {
+    if (!editing_) return false;
+    return multiline_ ? replaceSelection(typed) : replaceSelection(editorLine(typed));
+}
+
+bool HostTextEditor::deleteBackward() {
+    if (!editing_) return false;
+    if (anchor_ == caret_ && caret_ > 0) {
+        // The character before the caret: both halves of a surrogate pair.
+        anchor_ = caret_ - 1;
+        if (anchor_ > 0 && isLowSurrogate(text_[anchor_]) && isHighSurrogate(text_[anchor_ - 1])) --anchor_;
+    }
+    return replaceSelection(u"");
+}
+
+bool HostTextEditor::moveCaret(int direction, bool extend) {
+    if (!editing_ || direction == 0) return false;
+    size_t caret = caret_;
+    if (!extend && anchor_ != caret_) {
+        caret = direction < 0 ? selectionStart() : selectionEnd();
+    } else if (direction < 0 && caret > 0) {
+        --caret;
+        if (caret > 0 && isLowSurrogate(text_[caret]) && isHighSurrogate(text_[caret - 1])) --caret;
+    } else if (direction > 0 && caret < text_.size()) {
+        ++caret;
+        if (caret < text_.size() && isLowSurrogate(text_[caret]) && isHighSurrogate(text_[caret - 1])) ++caret;
+    }
+    return reportSelection(extend ? anchor_ : caret, caret);
+}
+
+bool HostTextEditor::select(size_t anchor, size_t caret) {
+    if (!editing_) return false;
+    return reportSelection(clamped(anchor), clamped(caret));
+}
+
+bool HostTextEditor::reportSelection(size_t anchor, size_t caret) {
+    if (anchor == anchor_ && caret == caret_) return false;
+    anchor_ = anchor;
+    caret_ = caret;
+    if (delegate_ != nullptr) delegate_->editorDidChangeSelection(*this);
+    return true;
+}
+
+void HostTextEditor::pressReturn() {
+    if (!editing_) return;
+    if (multiline_) {
+        (void)replaceSelection(u"\n");
+    } else if (delegate_ != nullptr) {
+        delegate_->editorShouldReturn(*this);
+    }
+}
+
+}  // namespace host

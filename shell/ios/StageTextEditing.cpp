@@ -1,0 +1,182 @@
+#include "shell/ios/StageTextEditing.h"
+
+#include <algorithm>
+
+#include "display/geom/SaturatingConversion.h"
+#include "display/list/SObject.h"
+#include "player/core/CorePlayer.h"
+#include "player/core/LumioKey.h"
+#include "player/core/PlayerEntry.h"
+#include "player/events/EventDispatcherObject.h"
+#include "player/view/FocusHost.h"
+#include "player/view/PlayerStage.h"
+#include "player/view/StageFocus.h"
+#include "player/vm/NativeBinding.h"
+#include "player/vm/StageObject.h"
+#include "player/vm/TextFieldObject.h"
+#include "shell/ios/CTAppDescriptor.h"
+#include "shell/host/InputScript.h"
+#include "text/classic/RichEdit.h"
+#include "text/classic/TextUnits.h"
+#include "vm/core/VmCore.h"
+
+namespace ios {
+
+namespace {
+
+vexcore::TextFieldObject* textFieldOf(lumio::SObject* node) {
+    return dynamic_cast<vexcore::TextFieldObject*>(vexcore::DisplayObjectObject::ofNode(node));
+}
+
+// The player's special-key identifier of a key the input script names.
+int32_t namedKey(std::string_view name) { return host::specialKeyNamed(name).value_or(-1); }
+
+}  // namespace
+
+StageTextEditing::StageTextEditing(lumio::CorePlayer& player, lumio::PlayerStage& stage)
+    : player_(player), stage_(stage), controller_(*this) {}
+
+lumio::SObject* StageTextEditing::focusedEditableField() const {
+    lumio::StageFocus* focus = stage_.view().stageFocus();
+    lumio::SObject* node = focus != nullptr ? focus->keyboardFocus() : nullptr;
+    vexcore::TextFieldObject* field = textFieldOf(node);
+    return field != nullptr && field->engine().editable() ? node : nullptr;
+}
+
+vexcore::EventDispatcherObject* StageTextEditing::editedField() {
+    if (fieldNode_ == nullptr) return nullptr;
+    lumio::StageFocus* focus = stage_.view().stageFocus();
+    if (focus == nullptr || focus->keyboardFocus() != fieldNode_) {
+        // The field gave the focus up or went away: the editor lets go of it without touching it.
+        fieldNode_ = nullptr;
+        controller_.endSession();
+        return nullptr;
+    }
+    return vexcore::DisplayObjectObject::ofNode(fieldNode_);
+}
+
+bool StageTextEditing::editing() { return editedField() != nullptr && controller_.activeEditor() != nullptr; }
+
+bool StageTextEditing::dispatchKeyboardEvent(const char* type, bool cancelable, const char* trigger) {
+    vexcore::EventDispatcherObject* object = editedField();
+    if (object == nullptr) return false;
+    vexcore::VmCore& core = *object->core();
+    return object->dispatchSoftKeyboardEvent(core.internConstantStringLatin1(type), true, cancelable, nullptr,
+                                             core.internConstantStringLatin1(trigger));
+}
+
+void StageTextEditing::setKeyboardArea(bool shown) {
+    lumio::StageFocus* focus = stage_.view().stageFocus();
+    lumio::SObject* root = focus != nullptr ? focus->host().stageRoot() : nullptr;
+    auto* stage = root != nullptr ? dynamic_cast<vexcore::StageObject*>(static_cast<vexcore::ScriptObject*>(root->scriptObject()))
+                                  : nullptr;
+    if (stage == nullptr) return;
+    // The keyboard covers the bottom of the view, its height the device's (points) in pixels.
+    const lumio::SRECT view = stage_.view().viewRect();
+    const host::DeviceProfile& device = CTAppDescriptor::activeDescriptor().device();
+    const int32_t viewHeight = view.isEmpty() ? 0 : view.ymax - view.ymin;
+    const int32_t height = shown ? std::clamp(lumio::saturatingTruncate(device.keyboardHeight * device.scale), 0, viewHeight) : 0;
+    const int32_t width = shown && !view.isEmpty() ? view.xmax - view.xmin : 0;
+    stage->softKeyboardRect = lumio::native::newRectangle(stage->scriptToplevel(), 0, shown ? viewHeight - height : 0, width, height);
+}
+
+bool StageTextEditing::showSoftKeyboard(bool show) {
+    lumio::View& view = stage_.view();
+    if (view.isFullScreen() && !view.isFullScreenInteractive()) return false;
+    lumio::SObject* node = show ? focusedEditableField() : nullptr;
+    if (node != nullptr && node == fieldNode_ && editing()) return true;
+    const bool wasEditing = editing();
+    if (wasEditing) {
+        controller_.endSession();
+        setKeyboardArea(false);
+        (void)dispatchKeyboardEvent("softKeyboardDeactivate", false, "contentTriggered");
+    }
+    fieldNode_ = node;
+    if (node == nullptr) return true;
+    if (dispatchKeyboardEvent("softKeyboardActivating", true, "contentTriggered")) {
+        fieldNode_ = nullptr;
+        return true;
+    }
+    // The listeners may have moved the focus.
+    if (editedField() == nullptr) return true;
+    controller_.beginSession(textFieldOf(node)->engine());
+    setKeyboardArea(true);
+    (void)dispatchKeyboardEvent("softKeyboardActivate", false, "contentTriggered");
+    return true;
+}
+
+bool StageTextEditing::runInput(const std::function<bool(host::HostTextEditor&)>& input) {
+    bool taken = false;
+    lumio::PlayerEntry entry(&player_);
+    (void)entry.run([&] {
+        host::HostTextEditor* editor = editing() ? controller_.activeEditor() : nullptr;
+        if (editor == nullptr) return;
+        taken = true;
+        // The field's selection may have moved since (a press in it, a script): the editor follows.
+        controller_.fieldSelectionChanged();
+        (void)input(*editor);
+    });
+    if (!returnPending_) return taken;
+    // Return in a line: Enter goes down and up through the view's key entries, then the field gives the
+    // focus up and the keyboard goes away at the user's hand.
+    returnPending_ = false;
+    const lumio::LumioKey enter = lumio::LumioKey::shellSpecial(namedKey("enter"));
+    bool prevented = false;
+    (void)stage_.view().handleKeyDown(enter, prevented);
+    (void)stage_.view().handleKeyUp(enter);
+    lumio::PlayerEntry after(&player_);
+    (void)after.run([&] {
+        if (editedField() == nullptr) return;
+        setKeyboardArea(false);
+        (void)dispatchKeyboardEvent("softKeyboardDeactivate", false, "userTriggered");
+        fieldNode_ = nullptr;
+        if (lumio::StageFocus* focus = stage_.view().stageFocus()) focus->setFocus(nullptr, false, lumio::FocusReason::Script);
+    });
+    return taken;
+}
+
+bool StageTextEditing::typeText(std::string_view utf8) {
+    const std::u16string text = lumio::classic::utf8ToUtf16(utf8);
+    return runInput([&](host::HostTextEditor& editor) { return editor.insertText(text); });
+}
+
+bool StageTextEditing::select(size_t anchor, size_t caret) {
+    return runInput([&](host::HostTextEditor& editor) { return editor.select(anchor, caret); });
+}
+
+bool StageTextEditing::deliverKey(int32_t code, bool special, bool down, bool typedAsText) {
+    return runInput([&](host::HostTextEditor& editor) {
+        if (!down || (!special && typedAsText)) return false;
+        if (!special) return editor.insertText(std::u16string(1, static_cast<char16_t>(code)));
+        if (code == namedKey("backspace")) return editor.deleteBackward();
+        if (code == namedKey("left") || code == namedKey("right")) return editor.moveCaret(code == namedKey("left") ? -1 : 1, false);
+        if (code == namedKey("enter")) editor.pressReturn();
+        return false;
+    });
+}
+
+TextEditPlayerSide::FieldPlace StageTextEditing::placeOf(const lumio::classic::RichEdit&) {
+    FieldPlace place;
+    if (fieldNode_ == nullptr) return place;
+    lumio::StageFocus* focus = stage_.view().stageFocus();
+    if (focus == nullptr) return place;
+    // The focus host answers device pixels; the placement takes twips.
+    const lumio::SRECT pixels = focus->host().stageBounds(*fieldNode_);
+    if (!pixels.isEmpty()) place.stageTwips = {pixels.xmin * 20, pixels.xmax * 20, pixels.ymin * 20, pixels.ymax * 20};
+    return place;
+}
+
+void StageTextEditing::fieldTextChanged() {
+    if (vexcore::EventDispatcherObject* object = editedField()) {
+        (void)object->dispatchSimpleEvent(object->core()->internConstantStringLatin1("change"), true, false);
+    }
+}
+
+void StageTextEditing::invalidateField() {
+    if (fieldNode_ == nullptr) return;
+    if (vexcore::TextFieldObject* field = textFieldOf(fieldNode_)) field->changed();
+}
+
+void StageTextEditing::returnPressed() { returnPending_ = true; }
+
+}  // namespace ios

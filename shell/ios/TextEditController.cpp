@@ -1,0 +1,117 @@
+#include "shell/ios/TextEditController.h"
+
+#include <algorithm>
+#include <string>
+
+#include "text/classic/RichEdit.h"
+
+namespace ios {
+
+using lumio::classic::RichEdit;
+
+TextEditController::TextEditController(TextEditPlayerSide& player) : player_(player) {
+    singleLine_.setDelegate(this);
+    multiLine_.setDelegate(this);
+}
+
+host::HostTextEditor* TextEditController::activeEditor() {
+    if (singleLine_.editing()) return &singleLine_;
+    if (multiLine_.editing()) return &multiLine_;
+    return nullptr;
+}
+
+void TextEditController::beginSession(RichEdit& field) {
+    endSession();
+    host::HostTextEditor& editor = field.hasFlag(RichEdit::kMultiline) ? multiLine_ : singleLine_;
+    field_ = &field;
+    maxChars_ = field.maxChars();
+    // The editor shows the field's text with "\n" between lines, its selection and its kind of entry.
+    editor.setText(field.plainText(0, field.length(), u'\n'));
+    editor.setSelection(static_cast<size_t>(std::max<int64_t>(field.selectionBegin(), 0)),
+                        static_cast<size_t>(std::max<int64_t>(field.selectionEnd(), 0)));
+    editor.setSecure(field.hasFlag(RichEdit::kPassword));
+    const TextEditPlayerSide::FieldPlace place = player_.placeOf(field);
+    const lumio::classic::EParaFormat& paragraph = field.paraFormat();
+    const EditorPlacement placement =
+        placeEditor({fieldFrame(place.stageTwips, place.scale), editor.multiline(), paragraph.align,
+                     paragraph.leftMargin * place.matrixScaleX, place.gutterX, place.gutterY, place.scale.screenScale,
+                     place.scale.scaleX});
+    editor.setFrame(placement.frame);
+    editor.beginEditing();
+}
+
+void TextEditController::endSession() {
+    if (host::HostTextEditor* editor = activeEditor()) editor->endEditing();
+}
+
+void TextEditController::editorDidBegin(host::HostTextEditor&) {
+    sessionEnded_ = false;
+    if (field_ != nullptr) player_.invalidateField();
+}
+
+void TextEditController::editorDidEnd(host::HostTextEditor&) {
+    sessionEnded_ = true;
+    if (field_ != nullptr) player_.invalidateField();
+    field_ = nullptr;
+}
+
+bool TextEditController::editorShouldChange(host::HostTextEditor& editor, size_t, size_t length,
+                                            std::u16string_view replacement) {
+    if (field_ == nullptr || player_.preventsChange()) return false;
+    // The limit counts UTF-16 units of the text the edit would leave.
+    const size_t after = editor.text().size() - length + replacement.size();
+    if (maxChars_ > 0 && after > static_cast<size_t>(maxChars_)) return false;
+    return field_->restrictionAllows(replacement);
+}
+
+void TextEditController::editorDidChange(host::HostTextEditor& editor) { writeBack(editor); }
+
+void TextEditController::writeBack(host::HostTextEditor& editor) {
+    if (sessionEnded_ || field_ == nullptr || player_.preventsChange()) return;
+    RichEdit& field = *field_;
+    const std::u16string before = field.plainText(0, field.length(), u'\n');
+    suppressSelectionChange_ = true;
+    (void)field.setText("", false);
+    const std::u16string& text = editor.text();
+    (void)field.insertAtSelection(reinterpret_cast<const uint16_t*>(text.data()), static_cast<int32_t>(text.size()), true);
+    suppressSelectionChange_ = false;
+    player_.invalidateField();
+    // The field may keep less or other than was typed (a letter turned to the case its restriction
+    // allows): the editor shows what the field holds.
+    const std::u16string after = field.plainText(0, field.length(), u'\n');
+    if (after != text) editor.setText(after);
+    if (after != before) player_.fieldTextChanged();
+    // The change event may have ended the session or taken the field away.
+    if (field_ != &field) return;
+    field.setSelection(static_cast<int64_t>(editor.selectionStart()), static_cast<int64_t>(editor.selectionEnd()));
+    if (!sessionEnded_) field.scrollCaretIntoView();
+}
+
+void TextEditController::editorDidChangeSelection(host::HostTextEditor& editor) {
+    if (field_ == nullptr || sessionEnded_) return;
+    const auto start = static_cast<int64_t>(editor.selectionStart());
+    const auto end = static_cast<int64_t>(editor.selectionEnd());
+    const int64_t fieldStart = std::min(field_->selectionBegin(), field_->selectionEnd());
+    const int64_t fieldEnd = std::max(field_->selectionBegin(), field_->selectionEnd());
+    if (fieldStart == start && fieldEnd == end) return;
+    suppressSelectionChange_ = true;
+    field_->setSelection(start, end);
+    suppressSelectionChange_ = false;
+}
+
+void TextEditController::fieldSelectionChanged() {
+    host::HostTextEditor* editor = activeEditor();
+    if (editor == nullptr || field_ == nullptr || suppressSelectionChange_) return;
+    const auto length = static_cast<int64_t>(editor->text().size());
+    editor->setSelection(static_cast<size_t>(std::clamp<int64_t>(field_->selectionBegin(), 0, length)),
+                         static_cast<size_t>(std::clamp<int64_t>(field_->selectionEnd(), 0, length)));
+}
+
+void TextEditController::editorShouldReturn(host::HostTextEditor& editor) {
+    writeBack(editor);
+    // The player's Enter key can clear the focus and so end the session itself.
+    if (field_ != nullptr) player_.returnPressed();
+    editor.endEditing();
+}
+
+}  // namespace ios

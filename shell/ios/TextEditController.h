@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "shell/host/HostTextEditor.h"
+#include "shell/ios/TextEditGeometry.h"
+
+namespace lumio::classic {
+class RichEdit;
+}
+
+namespace ios {
+
+// What the controller needs of the player while a field is edited natively. The player side runs each
+// inside its player entry, and ends the session (TextEditController::endSession) before the field it
+// handed over goes away.
+class TextEditPlayerSide {
+public:
+    // Where a field lies on the stage and how the stage maps to the view's points.
+    struct FieldPlace {
+        lumio::SRECT stageTwips;    // the field's layout bounds on the stage
+        FieldFrameScale scale;
+        double matrixScaleX = 1;    // the field's own horizontal scale
+        double gutterX = 2;         // twice the product of the field's and its ancestors' scales
+        double gutterY = 2;
+    };
+
+    virtual ~TextEditPlayerSide() = default;
+    [[nodiscard]] virtual FieldPlace placeOf(const lumio::classic::RichEdit& field) = 0;
+    // The edited field's text changed: its "change" event.
+    virtual void fieldTextChanged() = 0;
+    // The field is to be drawn again (its text changed, or it is shown or hidden under the editor).
+    virtual void invalidateField() = 0;
+    // Return in a single-line field: key 13 down and up, the next deactivation user-triggered and the
+    // keyboard focus cleared.
+    virtual void returnPressed() = 0;
+    // The application is resigning: edits are refused and nothing is written back.
+    [[nodiscard]] virtual bool preventsChange() = 0;
+};
+
+// Edits the focused text field through the host's native editor: the field's text, selection and
+// limits go onto the editor (the single-line one, or the multi-line one for a multi-line field), each
+// accepted edit is written back into the field with one "change" per real change, selections follow
+// each other both ways, and Return in a single-line field becomes the Enter key.
+class TextEditController final : private host::HostTextEditorDelegate {
+public:
+    explicit TextEditController(TextEditPlayerSide& player);
+    TextEditController(const TextEditController&) = delete;
+    TextEditController& operator=(const TextEditController&) = delete;
+
+    // Opens the field in its editor placed over it, ending a session that runs; the editor starts editing.
+    void beginSession(lumio::classic::RichEdit& field);
+    // Ends the running session (the editor stops editing and hides).
+    void endSession();
+    // The field being edited, or null.
+    [[nodiscard]] lumio::classic::RichEdit* field() const { return field_; }
+    // The editor of the running session, or null: where the host's typing goes.
+    [[nodiscard]] host::HostTextEditor* activeEditor();
+    // The field's selection moved on the player's side: the editor follows.
+    void fieldSelectionChanged();
+
+private:
+    void editorDidBegin(host::HostTextEditor& editor) override;
+    void editorDidEnd(host::HostTextEditor& editor) override;
+    bool editorShouldChange(host::HostTextEditor& editor, size_t location, size_t length,
+                            std::u16string_view replacement) override;
+    void editorDidChange(host::HostTextEditor& editor) override;
+    void editorDidChangeSelection(host::HostTextEditor& editor) override;
+    void editorShouldReturn(host::HostTextEditor& editor) override;
+
+    // Writes the editor's text into the field as typed input, then its selection.
+    void writeBack(host::HostTextEditor& editor);
+
+    TextEditPlayerSide& player_;
+    host::HostTextEditor singleLine_{false};
+    host::HostTextEditor multiLine_{true};
+    lumio::classic::RichEdit* field_ = nullptr;
+    bool sessionEnded_ = true;
+    // Set while the controller itself rewrites the field, so that the field's selection changes are not
+    // mirrored back into the editor.
+    bool suppressSelectionChange_ = false;
+    int32_t maxChars_ = 0;
+};
+
+}  // namespace ios

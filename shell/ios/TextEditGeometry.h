@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "display/geom/SRECT.h"
+#include "shell/host/HostTextEditor.h"
+
+namespace ios {
+
+using EditorFrame = host::HostTextEditor::Frame;
+
+// A rectangle of twips to stage-view points: each edge divided by 20 (truncating toward zero), then
+// scaled by the view's points per stage pixel.
+[[nodiscard]] EditorFrame twipsToPoints(const lumio::SRECT& twips, double scaleX, double scaleY);
+
+// How a field's stage rectangle becomes the editor's frame.
+struct FieldFrameScale {
+    double screenScale = 1;                   // device pixels per point
+    std::optional<double> fullScreenFactor;   // set while a full-screen source rectangle is scaled up
+    double scaleX = 1;                        // stage-view points per stage pixel
+    double scaleY = 1;
+    int32_t apiVersion = 8;                   // below 8 the edges are taken as points
+};
+
+// The editor's frame for a field whose layout bounds lie at stageTwips on the stage: every edge is
+// multiplied by the whole part of the full-screen factor, or divided by the screen scale, and kept
+// whole (saturating), then made points.
+[[nodiscard]] EditorFrame fieldFrame(const lumio::SRECT& stageTwips, const FieldFrameScale& scale);
+
+// Where the editor goes so that its text lies where the field drew it.
+struct EditorPlacementInput {
+    EditorFrame frame;            // fieldFrame's answer
+    bool multiline = false;
+    int32_t alignment = 0;        // the field's paragraph alignment: 0 left, 1 right, 2 centre
+    double leftMarginTwips = 0;   // the default paragraph's left margin under the field's matrix
+    double gutterX = 2;           // twice the product of the field's and its ancestors' scales
+    double gutterY = 2;
+    double screenScale = 1;
+    double scaleX = 1;            // stage-view points per stage pixel
+};
+
+struct EditorPlacement {
+    EditorFrame frame;
+    double contentLeft = 0;   // the multi-line editor's content offset
+    double contentTop = 0;
+    bool clearButton = false;  // the single-line editor shows its clear button (80 points wide or more)
+};
+
+[[nodiscard]] EditorPlacement placeEditor(const EditorPlacementInput& input);
+
+}  // namespace ios

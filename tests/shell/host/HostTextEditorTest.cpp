@@ -1,0 +1,128 @@
+#include "shell/host/HostTextEditor.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace host {
+namespace {
+
+std::string narrow(std::u16string_view text) {
+    std::string out;
+    for (char16_t unit : text) out += unit < 0x80 ? static_cast<char>(unit) : '?';
+    return out;
+}
+
+// Writes down every callback, and refuses edits that would make the text longer than `limit`.
+class EditorLog final : public HostTextEditorDelegate {
+public:
+    void editorDidBegin(HostTextEditor&) override { calls.push_back("begin"); }
+    void editorDidEnd(HostTextEditor&) override { calls.push_back("end"); }
+    bool editorShouldChange(HostTextEditor& editor, size_t location, size_t length,
+                            std::u16string_view replacement) override {
+        calls.push_back("ask " + std::to_string(location) + "+" + std::to_string(length) + " \"" + narrow(replacement) + "\"");
+        return limit == 0 || editor.text().size() - length + replacement.size() <= limit;
+    }
+    void editorDidChange(HostTextEditor& editor) override { calls.push_back("change \"" + narrow(editor.text()) + "\""); }
+    void editorDidChangeSelection(HostTextEditor& editor) override {
+        calls.push_back("selection " + std::to_string(editor.selectionStart()) + "-" + std::to_string(editor.selectionEnd()));
+    }
+    void editorShouldReturn(HostTextEditor&) override { calls.push_back("return"); }
+
+    size_t limit = 0;
+    std::vector<std::string> calls;
+};
+
+TEST(HostTextEditorTest, InputEditsTheSelectionAndReportsEachStep) {
+    struct Case {
+        const char* name;
+        bool multiline;
+        size_t limit;
+        std::function<void(HostTextEditor&)> input;
+        std::string text;
+        size_t start, end;
+        std::vector<std::string> calls;
+    };
+    // Every case starts from "abcd" with the caret at 2, editing.
+    const std::vector<Case> cases{
+        {"typing at the caret", false, 0, [](HostTextEditor& e) { e.insertText(u"xy"); }, "abxycd", 4, 4,
+         {"ask 2+0 \"xy\"", "change \"abxycd\""}},
+        {"typing over a selection", false, 0, [](HostTextEditor& e) { e.select(3, 1), e.insertText(u"Z"); }, "aZd", 2, 2,
+         {"selection 1-3", "ask 1+2 \"Z\"", "change \"aZd\""}},
+        {"a refused edit leaves everything", false, 5, [](HostTextEditor& e) { e.insertText(u"ef"); }, "abcd", 2, 2,
+         {"ask 2+0 \"ef\""}},
+        {"a replacement within the limit", false, 5, [](HostTextEditor& e) { e.select(3, 4), e.insertText(u"ef"); },
+         "abcef", 5, 5, {"selection 3-4", "ask 3+1 \"ef\"", "change \"abcef\""}},
+        {"backspace before the caret", false, 0, [](HostTextEditor& e) { e.deleteBackward(); }, "acd", 1, 1,
+         {"ask 1+1 \"\"", "change \"acd\""}},
+        {"backspace at the start does nothing", false, 0, [](HostTextEditor& e) { e.select(0, 0), e.deleteBackward(); },
+         "abcd", 0, 0, {"selection 0-0"}},
+        {"arrows collapse, then move", false, 0,
+         [](HostTextEditor& e) { e.select(1, 3), e.moveCaret(-1, false), e.moveCaret(-1, false), e.moveCaret(-1, false); },
+         "abcd", 0, 0, {"selection 1-3", "selection 1-1", "selection 0-0"}},
+        {"an extending arrow keeps the anchor", false, 0, [](HostTextEditor& e) { e.moveCaret(1, true), e.moveCaret(1, true); },
+         "abcd", 2, 4, {"selection 2-3", "selection 2-4"}},
+        {"a selection past the end is cut", false, 0, [](HostTextEditor& e) { e.select(9, 0); }, "abcd", 0, 4,
+         {"selection 0-4"}},
+        {"a line drops its line breaks", false, 0, [](HostTextEditor& e) { e.insertText(u"x\ny"); }, "abxycd", 4, 4,
+         {"ask 2+0 \"xy\"", "change \"abxycd\""}},
+        {"Return in a line", false, 0, [](HostTextEditor& e) { e.pressReturn(); }, "abcd", 2, 2, {"return"}},
+        {"Return in a text types a break", true, 0, [](HostTextEditor& e) { e.pressReturn(); }, "ab\ncd", 3, 3,
+         {"ask 2+0 \"\n\"", "change \"ab\ncd\""}},
+        {"nothing is taken after the end", false, 0, [](HostTextEditor& e) { e.endEditing(), e.insertText(u"x"), e.pressReturn(); },
+         "abcd", 2, 2, {"end"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorLog log;
+        log.limit = c.limit;
+        HostTextEditor editor(c.multiline);
+        editor.setDelegate(&log);
+        editor.setText(u"abcd");
+        editor.setSelection(2, 2);
+        editor.beginEditing();
+        editor.beginEditing();  // already editing: no second begin
+        log.calls.erase(log.calls.begin());
+        c.input(editor);
+        EXPECT_EQ(narrow(editor.text()), c.text);
+        EXPECT_EQ(editor.selectionStart(), c.start);
+        EXPECT_EQ(editor.selectionEnd(), c.end);
+        EXPECT_EQ(log.calls, c.calls);
+    }
+}
+
+TEST(HostTextEditorTest, SurrogatePairsMoveAndDeleteAsOneCharacter) {
+    HostTextEditor editor(false);
+    editor.setText(u"a\U0001F600b");  // a, a pair, b
+    editor.setSelection(3, 3);
+    editor.beginEditing();
+    EXPECT_TRUE(editor.moveCaret(-1, false));
+    EXPECT_EQ(editor.caret(), 1u);
+    EXPECT_TRUE(editor.moveCaret(1, false));
+    EXPECT_EQ(editor.caret(), 3u);
+    EXPECT_TRUE(editor.deleteBackward());
+    EXPECT_EQ(editor.text(), u"ab");
+    EXPECT_EQ(editor.caret(), 1u);
+}
+
+TEST(HostTextEditorTest, TheOwnersSettingsAreNotReportedAndKeepTheSelectionInTheText) {
+    EditorLog log;
+    HostTextEditor editor(true);
+    editor.setDelegate(&log);
+    editor.setText(u"one\ntwo");
+    editor.setSelection(7, 4);
+    editor.setText(u"on");
+    EXPECT_EQ(editor.selectionStart(), 2u);
+    EXPECT_EQ(editor.selectionEnd(), 2u);
+    EXPECT_TRUE(log.calls.empty());
+    EXPECT_FALSE(editor.insertText(u"x"));  // not editing yet
+    editor.beginEditing();
+    editor.endEditing();
+    editor.endEditing();
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"begin", "end"}));
+}
+
+}  // namespace
+}  // namespace host

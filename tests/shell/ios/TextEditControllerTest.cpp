@@ -1,0 +1,146 @@
+#include "shell/ios/TextEditController.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "text/classic/RichEdit.h"
+#include "text/classic/TextUnits.h"
+
+namespace ios {
+namespace {
+
+using lumio::classic::RichEdit;
+
+class RecordingPlayerSide final : public TextEditPlayerSide {
+public:
+    FieldPlace placeOf(const RichEdit&) override { return place; }
+    void fieldTextChanged() override { ++changes; }
+    void invalidateField() override { ++invalidations; }
+    void returnPressed() override { ++returns; }
+    bool preventsChange() override { return resigning; }
+
+    int changes = 0;
+    int invalidations = 0;
+    int returns = 0;
+    bool resigning = false;
+    FieldPlace place{lumio::SRECT{200, 2200, 100, 900}, {}, 1, 2, 2};
+};
+
+struct EditedField {
+    explicit EditedField(bool multiline) : field(nullptr, nullptr, 10) {
+        field.setFlag(RichEdit::kMultiline, multiline);
+        field.setFrameRect(lumio::SRECT{0, 4000, 0, 2000});
+    }
+    [[nodiscard]] std::string text() const { return lumio::classic::utf16ToUtf8(field.plainText(0, field.length(), u'|')); }
+    RichEdit field;
+};
+
+TEST(TextEditControllerTest, EditsReachTheFieldWithOneChangePerRealChange) {
+    struct Case {
+        const char* name;
+        bool multiline;
+        int32_t maxChars;
+        const char16_t* restrict;
+        std::function<void(host::HostTextEditor&)> input;
+        std::string text;
+        int changes;
+        int returns;
+    };
+    // Every field holds "abcd" with the caret at 2.
+    const std::vector<Case> cases{
+        {"typing", false, 0, nullptr, [](host::HostTextEditor& e) { e.insertText(u"x"), e.insertText(u"y"); }, "abxycd", 2, 0},
+        {"the same text again sends nothing", false, 0, nullptr,
+         [](host::HostTextEditor& e) { e.select(0, 1), e.insertText(u"a"); }, "abcd", 0, 0},
+        {"inserting past maxChars is refused", false, 5, nullptr, [](host::HostTextEditor& e) { e.insertText(u"ef"); },
+         "abcd", 0, 0},
+        {"replacing within maxChars is taken", false, 5, nullptr,
+         [](host::HostTextEditor& e) { e.select(3, 4), e.insertText(u"ef"); }, "abcef", 1, 0},
+        {"the restriction refuses a whole edit", false, 0, u"a-d0-9",
+         [](host::HostTextEditor& e) { e.insertText(u"1x"), e.insertText(u"12"); }, "ab12cd", 1, 0},
+        {"the editor shows the case the restriction kept", false, 0, u"a-z",
+         [](host::HostTextEditor& e) {
+             e.insertText(u"Q");
+             EXPECT_EQ(e.text(), u"abqcd");
+         },
+         "abqcd", 1, 0},
+        {"backspace", false, 0, nullptr, [](host::HostTextEditor& e) { e.deleteBackward(); }, "acd", 1, 0},
+        {"Return ends a line's session", false, 0, nullptr, [](host::HostTextEditor& e) { e.insertText(u"!"), e.pressReturn(); },
+         "ab!cd", 1, 1},
+        {"Return breaks a multi-line text", true, 0, nullptr, [](host::HostTextEditor& e) { e.pressReturn(); }, "ab|cd", 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditedField f(c.multiline);
+        f.field.setText("abcd", false);
+        f.field.setMaxChars(c.maxChars);
+        if (c.restrict != nullptr) f.field.setRestrict(std::u16string(c.restrict));
+        f.field.setSelection(2, 2);
+        RecordingPlayerSide player;
+        TextEditController controller(player);
+        controller.beginSession(f.field);
+        host::HostTextEditor* editor = controller.activeEditor();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->multiline(), c.multiline);
+        c.input(*editor);
+        EXPECT_EQ(f.text(), c.text);
+        EXPECT_EQ(player.changes, c.changes);
+        EXPECT_EQ(player.returns, c.returns);
+        EXPECT_EQ(controller.activeEditor() == nullptr, c.returns > 0);
+    }
+}
+
+TEST(TextEditControllerTest, SelectionsFollowEachOtherBothWays) {
+    EditedField f(true);
+    f.field.setText("one\rtwo", false);
+    f.field.setSelection(1, 1);
+    RecordingPlayerSide player;
+    TextEditController controller(player);
+    controller.beginSession(f.field);
+    host::HostTextEditor& editor = *controller.activeEditor();
+    EXPECT_EQ(editor.text(), u"one\ntwo");
+    EXPECT_EQ(editor.caret(), 1u);
+    editor.select(6, 2);  // from the editor: the field's selection, ordered
+    EXPECT_EQ(f.field.selectionBegin(), 2);
+    EXPECT_EQ(f.field.selectionEnd(), 6);
+    f.field.setSelection(0, 3);  // from the field
+    controller.fieldSelectionChanged();
+    EXPECT_EQ(editor.selectionStart(), 0u);
+    EXPECT_EQ(editor.selectionEnd(), 3u);
+    editor.insertText(u"1");  // the field's caret follows the editor's after a write-back
+    EXPECT_EQ(f.text(), "1|two");
+    EXPECT_EQ(f.field.selectionEnd(), 1);
+    EXPECT_EQ(player.changes, 1);
+}
+
+TEST(TextEditControllerTest, SessionsEndCleanlyAndAResigningAppTakesNoEdit) {
+    EditedField first(false);
+    EditedField second(true);
+    first.field.setText("ab", false);
+    RecordingPlayerSide player;
+    TextEditController controller(player);
+    first.field.paraFormat().leftMargin = 40;
+    player.place.matrixScaleX = 2;  // an 80-twip margin: 4 points in
+    controller.beginSession(first.field);
+    EXPECT_EQ(player.invalidations, 1);  // hidden under the editor
+    EXPECT_EQ(controller.activeEditor()->frame(), (EditorFrame{16, 6, 94, 39}));
+    EXPECT_FALSE(controller.activeEditor()->secure());
+    second.field.setFlag(RichEdit::kPassword, true);
+    controller.beginSession(second.field);  // a new field ends the first session
+    EXPECT_TRUE(controller.activeEditor()->secure());
+    EXPECT_EQ(controller.field(), &second.field);
+    EXPECT_EQ(controller.activeEditor()->multiline(), true);
+    EXPECT_EQ(player.invalidations, 3);
+    player.resigning = true;
+    EXPECT_FALSE(controller.activeEditor()->insertText(u"x"));
+    EXPECT_EQ(second.text(), "");
+    controller.endSession();
+    EXPECT_EQ(controller.field(), nullptr);
+    EXPECT_EQ(controller.activeEditor(), nullptr);
+    EXPECT_EQ(player.changes, 0);
+}
+
+}  // namespace
+}  // namespace ios

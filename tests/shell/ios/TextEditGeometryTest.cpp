@@ -1,0 +1,66 @@
+#include "shell/ios/TextEditGeometry.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace ios {
+namespace {
+
+void expectFrame(const EditorFrame& got, const EditorFrame& want) {
+    EXPECT_DOUBLE_EQ(got.x, want.x);
+    EXPECT_DOUBLE_EQ(got.y, want.y);
+    EXPECT_DOUBLE_EQ(got.width, want.width);
+    EXPECT_DOUBLE_EQ(got.height, want.height);
+}
+
+TEST(TextEditGeometryTest, TwipsBecomePointsEdgeByEdgeTruncatingTowardZero) {
+    // -35 twips is -1 whole pixel, not -2.
+    expectFrame(twipsToPoints(lumio::SRECT{-35, 2019, 41, 419}, 1.5, 2), {-1.5, 4, 151.5, 36});
+}
+
+TEST(TextEditGeometryTest, FieldFramesFollowTheScreenFullScreenAndContentVersion) {
+    struct Case {
+        const char* name;
+        lumio::SRECT stage;
+        FieldFrameScale scale;
+        EditorFrame frame;
+    };
+    const std::vector<Case> cases{
+        {"divided by the screen scale, then points", {200, 2200, 100, 900}, {2, std::nullopt, 1, 1, 8}, {5, 2, 50, 20}},
+        {"content below 8 takes the edges as points", {200, 2200, 100, 900}, {2, std::nullopt, 1, 1, 7}, {100, 50, 1000, 400}},
+        {"the whole part of the full-screen factor", {200, 2200, 100, 900}, {2, 2.7, 1, 1, 8}, {20, 10, 200, 80}},
+        {"edges saturate instead of overflowing", {0, 2000000000, 0, 20}, {1, 2.0, 1, 1, 7}, {0, 0, 2147483647.0, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectFrame(fieldFrame(c.stage, c.scale), c.frame);
+    }
+}
+
+TEST(TextEditGeometryTest, EditorsSitOverTheFieldsText) {
+    struct Case {
+        const char* name;
+        EditorPlacementInput input;
+        EditorPlacement placement;
+    };
+    const EditorFrame r{10, 20, 100, 30};
+    const std::vector<Case> cases{
+        {"a line", {r, false, 0, 0, 2, 2, 1, 1}, {{12, 21, 98, 29}, 0, 0, true}},
+        {"a line too narrow for its clear button", {{10, 20, 77, 30}, false, 0, 0, 2, 2, 1, 1}, {{12, 21, 75, 29}, 0, 0, false}},
+        {"a scaled, indented line on a dense screen", {r, false, 0, 40, 4, 2, 2, 1}, {{13, 19.8, 97, 30.2}, 0, 0, true}},
+        {"centred text", {r, true, 2, 0, 2, 2, 1, 1}, {r, 3, 7, false}},
+        {"right-aligned text on a dense screen", {r, true, 1, 0, 2, 2, 2, 1}, {r, -4.5, 8.5, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EditorPlacement placement = placeEditor(c.input);
+        expectFrame(placement.frame, c.placement.frame);
+        EXPECT_DOUBLE_EQ(placement.contentLeft, c.placement.contentLeft);
+        EXPECT_DOUBLE_EQ(placement.contentTop, c.placement.contentTop);
+        EXPECT_EQ(placement.clearButton, c.placement.clearButton);
+    }
+}
+
+}  // namespace
+}  // namespace ios
