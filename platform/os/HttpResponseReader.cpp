@@ -8,7 +8,7 @@ namespace platform {
 
 namespace {
 
-constexpr int32_t kReadBlock = 16384;
+constexpr int32_t kReadBlock = 65536;
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -39,6 +39,12 @@ const std::string* HttpResponseReader::Response::header(std::string_view name) c
     return nullptr;
 }
 
+std::optional<uint64_t> HttpResponseReader::Response::contentLength() const {
+    const std::string* lengthText = header("Content-Length");
+    if (lengthText == nullptr || header("Transfer-Encoding") != nullptr) return std::nullopt;
+    return parseCount(*lengthText, 10);
+}
+
 bool HttpResponseReader::fill() {
     if (ended_) return false;
     if (position_ > 0) {
@@ -50,6 +56,7 @@ bool HttpResponseReader::fill() {
     int32_t count = read_(reinterpret_cast<uint8_t*>(buffer_.data() + used), kReadBlock);
     buffer_.resize(used + static_cast<size_t>(std::max(count, 0)));
     if (count <= 0) ended_ = true;
+    if (count < 0) failed_ = true;
     return count > 0;
 }
 
@@ -66,7 +73,7 @@ std::optional<std::string> HttpResponseReader::readLine() {
     }
 }
 
-bool HttpResponseReader::readHead(Response& response) {
+bool HttpResponseReader::readOneHead(Response& response) {
     // Status line: "HTTP/1.x SSS reason".
     std::optional<std::string> statusLine = readLine();
     if (!statusLine || statusLine->rfind("HTTP/", 0) != 0) return false;
@@ -91,25 +98,35 @@ bool HttpResponseReader::readHead(Response& response) {
     }
 }
 
-bool HttpResponseReader::readSized(std::string& body, size_t length) {
-    if (length > kMaxBodyBytes - body.size()) return false;
-    while (buffer_.size() - position_ < length) {
-        if (!fill()) return false;
+bool HttpResponseReader::pass(size_t count, const BodySink& sink, uint64_t& budget) {
+    if (count == 0) return true;
+    if (count > budget) return false;
+    budget -= count;
+    std::string_view bytes(buffer_.data() + position_, count);
+    position_ += count;
+    return sink(bytes);
+}
+
+bool HttpResponseReader::readSized(uint64_t length, const BodySink& sink, uint64_t& budget) {
+    if (length > budget) return false;
+    while (length > 0) {
+        if (position_ == buffer_.size() && !fill()) return false;
+        size_t count = static_cast<size_t>(std::min<uint64_t>(length, buffer_.size() - position_));
+        if (!pass(count, sink, budget)) return false;
+        length -= count;
     }
-    body.append(buffer_, position_, length);
-    position_ += length;
     return true;
 }
 
-bool HttpResponseReader::readChunked(std::string& body) {
+bool HttpResponseReader::readChunked(const BodySink& sink, uint64_t& budget) {
     for (;;) {
         std::optional<std::string> sizeLine = readLine();
         if (!sizeLine) return false;
         std::string_view sizeText = trim(std::string_view(*sizeLine).substr(0, sizeLine->find(';')));
         std::optional<uint64_t> size = parseCount(sizeText, 16);
-        if (!size || *size > kMaxBodyBytes) return false;
+        if (!size) return false;
         if (*size == 0) break;
-        if (!readSized(body, static_cast<size_t>(*size))) return false;
+        if (!readSized(*size, sink, budget)) return false;
         std::optional<std::string> end = readLine();
         if (!end || !end->empty()) return false;
     }
@@ -121,34 +138,43 @@ bool HttpResponseReader::readChunked(std::string& body) {
     }
 }
 
-bool HttpResponseReader::readToEnd(std::string& body) {
+bool HttpResponseReader::readToEnd(const BodySink& sink, uint64_t& budget) {
     for (;;) {
-        body.append(buffer_, position_);
-        position_ = buffer_.size();
-        if (body.size() > kMaxBodyBytes) return false;
-        if (!fill()) return true;
+        if (!pass(buffer_.size() - position_, sink, budget)) return false;
+        if (!fill()) return !failed_;
     }
 }
 
-bool HttpResponseReader::readBody(Response& response) {
-    if (response.status == 204 || response.status == 304) return true;
-    if (const std::string* coding = response.header("Transfer-Encoding"); coding != nullptr) {
-        if (!equalsIgnoringCase(*coding, "chunked")) return false;
-        return readChunked(response.body);
+bool HttpResponseReader::readBody(const Response& head, const BodySink& sink, uint64_t maxBytes) {
+    if (head.status == 204 || head.status == 304) return true;
+    uint64_t budget = maxBytes;
+    if (const std::string* coding = head.header("Transfer-Encoding"); coding != nullptr) {
+        return equalsIgnoringCase(*coding, "chunked") && readChunked(sink, budget);
     }
-    if (const std::string* lengthText = response.header("Content-Length"); lengthText != nullptr) {
-        std::optional<uint64_t> length = parseCount(*lengthText, 10);
-        return length && *length <= kMaxBodyBytes && readSized(response.body, static_cast<size_t>(*length));
+    if (head.header("Content-Length") != nullptr) {
+        std::optional<uint64_t> length = head.contentLength();
+        return length && readSized(*length, sink, budget);
     }
-    return readToEnd(response.body);
+    return readToEnd(sink, budget);
+}
+
+std::optional<HttpResponseReader::Response> HttpResponseReader::readHead() {
+    Response response;
+    do {
+        if (!readOneHead(response)) return std::nullopt;
+    } while (response.status < 200);
+    return response;
 }
 
 std::optional<HttpResponseReader::Response> HttpResponseReader::read() {
-    Response response;
-    do {
-        if (!readHead(response)) return std::nullopt;
-    } while (response.status < 200);
-    if (!readBody(response)) return std::nullopt;
+    std::optional<Response> response = readHead();
+    if (!response) return std::nullopt;
+    std::string& body = response->body;
+    auto append = [&body](std::string_view bytes) {
+        body.append(bytes);
+        return true;
+    };
+    if (!readBody(*response, append, kMaxBodyBytes)) return std::nullopt;
     return response;
 }
 

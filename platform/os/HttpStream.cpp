@@ -1,5 +1,6 @@
 #include "platform/os/HttpStream.h"
 
+#include "platform/os/SocketDescriptor.h"
 #include "platform/os/TlsSocketBio.h"
 
 #include <sys/socket.h>
@@ -134,14 +135,40 @@ bool HttpStream::appendBody(const uint8_t* bytes, size_t length) {
 }
 
 int32_t HttpStream::send() {
-    if (head_.empty() || bodySent_.load() != bodyLength_ || !sendHead()) return 1;
-    HttpResponseReader reader([this](uint8_t* buffer, int32_t size) { return readSome(buffer, size); });
-    std::optional<HttpResponseReader::Response> response = reader.read();
-    if (!response) return 1;
-    response_ = std::move(*response);
+    HttpResponseReader::Response response;
+    ResponseHandler whole;
+    whole.head = [&response](const HttpResponseReader::Response& head) {
+        response = head;
+        return true;
+    };
+    whole.body = [&response](std::string_view bytes) {
+        response.body.append(bytes);
+        return true;
+    };
+    if (exchange(whole) != 0) return 1;
+    response_ = std::move(response);
     // Published last: a reader that sees the status sees the whole response.
     status_.store(response_.status, std::memory_order_release);
     return 0;
+}
+
+int32_t HttpStream::exchange(const ResponseHandler& handler) {
+    if (head_.empty() || bodySent_.load() != bodyLength_ || !sendHead()) return 1;
+    HttpResponseReader reader([this, &handler](uint8_t* buffer, int32_t size) {
+        while (handler.idle && !inputWithin(handler.idleMillis)) {
+            if (!handler.idle()) return -1;
+        }
+        return readSome(buffer, size);
+    });
+    std::optional<HttpResponseReader::Response> head = reader.readHead();
+    if (!head) return 1;
+    if (!handler.head(*head)) return 0;
+    return reader.readBody(*head, handler.body, handler.maxBodyBytes) ? 0 : 1;
+}
+
+bool HttpStream::inputWithin(int32_t millis) {
+    if (aborted_.load() || (tls_ && SSL_pending(tls_.get()) > 0)) return true;
+    return waitDescriptor(socket_.descriptor(), false, millis) != DescriptorWait::timedOut;
 }
 
 void HttpStream::abort() {

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -14,10 +15,11 @@
 
 namespace platform {
 
-// The player's HTTP stream for one request with a body of known length (a file upload): open the
-// connection (TLS verified against the host for a secure one, through a proxy when one is set), prepare
-// the request, append the body bytes, which go out as they come, then send, which reads the whole
-// response. Runs on one transfer thread; httpStatus, bytesSent and abort may be used from another.
+// The player's HTTP stream for one request with a body of known length: open the connection (TLS
+// verified against the host for a secure one, through a proxy when one is set), prepare the request,
+// append the body bytes, which go out as they come, then send, which reads the whole response, or
+// exchange, which hands the response on as it arrives. Runs on one transfer thread; httpStatus,
+// bytesSent and abort may be used from another.
 // Request parts that would break the request's framing (line breaks in the path or a header, a method
 // that is not a token) are refused.
 class HttpStream {
@@ -37,6 +39,20 @@ public:
     [[nodiscard]] bool appendBody(const uint8_t* bytes, size_t length);
     // 0 when the whole body went out and a response came back, 1 otherwise.
     [[nodiscard]] int32_t send();
+    // What exchange hands the response to, on the transfer thread.
+    struct ResponseHandler {
+        // The head of the final answer; false leaves its body unread.
+        std::function<bool(const HttpResponseReader::Response& head)> head;
+        HttpResponseReader::BodySink body;
+        uint64_t maxBodyBytes = HttpResponseReader::kMaxBodyBytes;
+        // Called each time the server sends nothing for idleMillis while more is awaited; false ends
+        // the exchange as a failure.
+        std::function<bool()> idle;
+        int32_t idleMillis = 100;
+    };
+    // Sends like send, then hands the response's head and its body, piece by piece as it arrives, to
+    // the handler. 0 when the head was read and its body either left unread or read whole, 1 otherwise.
+    [[nodiscard]] int32_t exchange(const ResponseHandler& handler);
     // Ends the connection; a transfer blocked on it returns with a failure.
     void abort();
 
@@ -55,6 +71,8 @@ private:
     [[nodiscard]] bool startTls(std::string_view host);
     [[nodiscard]] bool openTunnel(std::string_view host, int32_t port);
     [[nodiscard]] bool sendHead();
+    // Whether a read would not block within the time (input, the end of the stream or an error).
+    [[nodiscard]] bool inputWithin(int32_t millis);
 
     const PlayerNetworkSettings& settings_;
     TcpSocket socket_;

@@ -1,15 +1,17 @@
 // The native members of lumio.net::URLStream, over URLStreamObject.
 #include <string>
+#include <utility>
 
 #include "api_glue.h"
 #include "net/security/SandboxTypes.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/vm/LoadPermission.h"
+#include "player/vm/PlayerVmCore.h"
+#include "player/vm/ScriptUrlRequest.h"
 #include "player/vm/URLStreamObject.h"
 #include "vm/bytearray/ByteArrayObject.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"
-#include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
 
@@ -25,14 +27,13 @@ ClassClosure* URLStream_createClass(DispatchTable* classTable) {
 void URLStream__load(MethodEnv* env, URLStreamObject* self, Atom request) {
     Toplevel& toplevel = *env->toplevel();
     if (!isObjectAtom(request)) toplevel.throwTypeErrorNullParameter("request");
-    VmCore& core = *env->core();
-    const Atom url = toplevel.getPublicProperty(request, core.internConstantStringLatin1("url"));
-    std::string text;
-    if (isStringAtom(url)) {
-        const StringUtf8Buffer utf8(atomString(url));
-        text.assign(utf8.data(), static_cast<std::size_t>(utf8.length()));
+    lumio::ScriptUrlRequest read = lumio::readScriptUrlRequest(toplevel, request);
+    const int32_t sandbox = static_cast<lumio::PlayerVmCore&>(*env->core()).securityContext().sandboxType();
+    read.network.trustedRequester = sandbox == lumio::kSandboxApplication || sandbox == lumio::kSandboxLocalTrusted ||
+                                    sandbox == lumio::kSandboxRuntime;
+    if (checkLoadPermission(env, read.url, lumio::kRequestData, "URLStream.load")) {
+        self->load(read.url, std::move(read.network));
     }
-    if (checkLoadPermission(env, text, lumio::kRequestData, "URLStream.load")) self->load(text);
 }
 
 void URLStream__close(MethodEnv* env, URLStreamObject* self) {

@@ -21,7 +21,7 @@ ScriptObject* URLStreamObject::createInstance(ClassClosure* classObject) {
     return new (classObject->gc(), instances->traits()) URLStreamObject(instances, classObject->prototypePtr());
 }
 
-void URLStreamObject::load(std::string_view url) {
+void URLStreamObject::load(std::string_view url, lumio::UrlRequestBody request) {
     stop();
     auto* core = dynamic_cast<lumio::PlayerVmCore*>(this->core());
     lumio::CorePlayer* player = core != nullptr ? core->owner().player() : nullptr;
@@ -34,7 +34,7 @@ void URLStreamObject::load(std::string_view url) {
     bytesTotal_ = 0;
     httpStatus_ = 0;
     manager_ = &player->globals().asyncManager();
-    streamId_ = lumio::URLStreamProvider::start(*player, std::move(target), *this);
+    streamId_ = lumio::URLStreamProvider::start(*player, std::move(target), *this, std::move(request));
 }
 
 void URLStreamObject::stop() {

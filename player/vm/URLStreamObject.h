@@ -27,8 +27,9 @@ public:
 
     static ScriptObject* createInstance(ClassClosure* classObject);
 
-    // Starts loading url (resolved against the calling movie's URL), stopping a load under way.
-    void load(std::string_view url);
+    // Starts loading url (resolved against the calling movie's URL) with what a network load sends,
+    // stopping a load under way.
+    void load(std::string_view url, lumio::UrlRequestBody request);
     // Stops the load under way.
     void stop();
     [[nodiscard]] bool connected() const { return connected_; }

@@ -2,10 +2,12 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "net/url/UrlPrefixes.h"
@@ -24,6 +26,8 @@ namespace {
 constexpr int32_t kFirstFailingHttpStatus = 400;
 // Redirects a network load follows.
 constexpr int32_t kMaxHttpRedirects = 20;
+// A network body is handed on as it arrives, so only the stream's own reach bounds it.
+constexpr uint64_t kMaxNetworkBodyBytes = UINT32_MAX;
 // Connections of the loads read in 64 KiB steps.
 constexpr int32_t kProviderContentVersion = 9;
 
@@ -56,20 +60,26 @@ bool isRedirectStatus(int32_t status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-// One request of an http or https URL; nothing when the connection or the response fails.
-std::optional<platform::HttpResponseReader::Response> fetchOnce(const std::string& url, const UrlRequestBody& request) {
+// The certificate authorities network loads trust: LUMIO_TLS_TRUST_ANCHORS may name a PEM file that
+// replaces the system's roots (for tests against a private authority).
+std::string trustAnchorsFile() {
+    const char* file = std::getenv("LUMIO_TLS_TRUST_ANCHORS");
+    return file != nullptr ? file : "";
+}
+
+// One exchange with the server of an http or https URL; false when the connection or the response failed.
+bool exchangeOnce(const std::string& url, const UrlRequestBody& request,
+                  const platform::HttpStream::ResponseHandler& handler) {
     const UrlResolution parsed(url);
     platform::PlayerNetworkSettings settings;
     settings.contentVersion = kProviderContentVersion;
+    settings.tlsTrustAnchorsFile = trustAnchorsFile();
     platform::HttpStream http(settings);
     const bool secure = hasUrlPrefix(parsed.url.c_str(), "https:");
     http.setHeaderText(request.headers);
-    if (!http.open(parsed.serverHost.c_str(), parsed.serverPort, secure) ||
-        !http.prepareRequest(requestTargetOf(url), request.contentType, request.bytes.size(), request.method) ||
-        (!request.bytes.empty() && !http.appendBody(request.bytes.data(), request.bytes.size())) || http.send() != 0) {
-        return std::nullopt;
-    }
-    return http.response();
+    return http.open(parsed.serverHost.c_str(), parsed.serverPort, secure) &&
+           http.prepareRequest(requestTargetOf(url), request.contentType, request.bytes.size(), request.method) &&
+           http.appendBody(request.bytes.data(), request.bytes.size()) && http.exchange(handler) == 0;
 }
 
 }  // namespace
@@ -219,36 +229,65 @@ void URLStreamProvider::readInBackground(URLStreamProvider& provider, std::FILE*
 }
 
 void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::string url, UrlRequestBody request) {
-    std::optional<platform::HttpResponseReader::Response> response;
+    auto stopped = [&provider] { return provider.cancelled_.load(std::memory_order_acquire); };
+    // Body bytes go out in blocks of kBlockSize as they arrive; a shorter rest goes out when the server
+    // pauses or the body ends.
+    std::vector<uint8_t> pending;
+    auto flush = [&provider, &pending] {
+        if (!pending.empty()) provider.post(Report::Data, 0, std::exchange(pending, {}));
+    };
+    int32_t status = 0;
+    std::optional<std::string> location;
+    platform::HttpStream::ResponseHandler handler;
+    handler.maxBodyBytes = kMaxNetworkBodyBytes;
+    handler.head = [&](const platform::HttpResponseReader::Response& head) {
+        status = head.status;
+        const std::string* target = isRedirectStatus(status) ? head.header("Location") : nullptr;
+        // A redirect the method may not follow is the answer itself.
+        if (target != nullptr && followRedirect(request, status)) {
+            location = *target;
+            return false;
+        }
+        provider.post(Report::Open);
+        if (std::optional<uint64_t> length = head.contentLength(); length && *length > 0) {
+            provider.post(Report::Length, static_cast<int64_t>(*length));
+        }
+        return true;
+    };
+    handler.body = [&](std::string_view bytes) {
+        pending.insert(pending.end(), bytes.begin(), bytes.end());
+        while (pending.size() >= kBlockSize) {
+            provider.post(Report::Data, 0, std::vector<uint8_t>(pending.begin(), pending.begin() + kBlockSize));
+            pending.erase(pending.begin(), pending.begin() + kBlockSize);
+        }
+        return !stopped();
+    };
+    handler.idle = [&] {
+        flush();
+        return !stopped();
+    };
     // Redirects are followed to http and https URLs only, never into local files, and at most
-    // kMaxHttpRedirects times: a loop ends as an error.
-    for (int32_t redirects = 0; redirects <= kMaxHttpRedirects; ++redirects) {
-        if (provider.cancelled_.load(std::memory_order_acquire)) break;
-        response = fetchOnce(url, request);
-        request = {};
-        const std::string* location = response && isRedirectStatus(response->status) ? response->header("Location")
-                                                                                      : nullptr;
-        if (location == nullptr) break;
-        url = joinURL(url.c_str(), *location, true);
-        if (UrlResolution(url).kind != UrlKindHttp || redirects == kMaxHttpRedirects) {
-            provider.post(Report::Status, response->status);
-            response.reset();
+    // kMaxHttpRedirects times: a loop ends as an error after the redirect's status, as does a redirect
+    // out of the domain that would need a re-check. A followed redirect may have changed the request's
+    // method and body.
+    bool received = false;
+    for (int32_t redirects = 0; !stopped(); ++redirects) {
+        status = 0;
+        location.reset();
+        received = exchangeOnce(url, request, handler);
+        if (!received || !location) break;
+        std::string next = joinURL(url.c_str(), *location, true);
+        if (UrlResolution(next).kind != UrlKindHttp || redirects == kMaxHttpRedirects ||
+            !mayRedirectWithoutRecheck(request, url, next)) {
             break;
         }
+        url = std::move(next);
     }
-    Report last = Report::Error;
-    if (response && !provider.cancelled_.load(std::memory_order_acquire)) {
-        provider.post(Report::Open);
-        provider.post(Report::Length, static_cast<int64_t>(response->body.size()));
-        for (std::size_t offset = 0; offset < response->body.size(); offset += kBlockSize) {
-            const std::size_t count = std::min(kBlockSize, response->body.size() - offset);
-            const auto* begin = reinterpret_cast<const uint8_t*>(response->body.data()) + offset;
-            provider.post(Report::Data, 0, std::vector<uint8_t>(begin, begin + count));
-        }
-        provider.post(Report::Status, response->status);
-        if (response->status < kFirstFailingHttpStatus) last = Report::Complete;
-    }
-    provider.post(last);
+    // What arrived stays delivered, also when the body then failed.
+    flush();
+    if (status != 0) provider.post(Report::Status, status);
+    const bool completed = received && !location && status < kFirstFailingHttpStatus && !stopped();
+    provider.post(completed ? Report::Complete : Report::Error);
     // The last touch of the provider: from here on the registry may delete it.
     provider.setDone(true);
 }

@@ -9,6 +9,7 @@
 
 #include "player/core/NetworkASync.h"
 #include "player/vm/LocalUrlPaths.h"
+#include "player/vm/UrlRequestBody.h"
 
 namespace lumio {
 
@@ -30,21 +31,11 @@ protected:
     ~UrlStreamClient() = default;
 };
 
-// What an http or https load sends: a GET with no body unless a method and body are given. A redirect
-// is followed with a GET without the body.
-struct UrlRequestBody {
-    std::string method = "GET";
-    std::string contentType;
-    // Extra header lines ("Name: value", one per line).
-    std::string headers;
-    std::vector<uint8_t> bytes;
-};
-
 // The input of one URL load for a client. It opens at the player's next message drain. A local file of
 // up to kBlockSize bytes is read there at once; a larger one is handed to a reader thread of its own that
 // reads blocks and posts each as a message, so the player's thread never waits on a large read. An
-// http or https URL is fetched on a thread of its own through the platform's HTTP stream; its response
-// comes back as messages too. A thread shares nothing with the player's thread but what it was handed
+// http or https URL is fetched with the request's method, body and headers on a thread of its own
+// through the platform's HTTP stream; its response comes back as messages as it arrives. A thread shares nothing with the player's thread but what it was handed
 // and this receiver's flags, and the registry keeps the receiver until the thread has marked it done.
 // The provider closes itself after its last report; its client addresses it by id, so a client never
 // holds a provider that is gone. Other URLs fail.
@@ -52,8 +43,10 @@ class URLStreamProvider final : public NetworkASync {
 public:
     static constexpr std::size_t kBlockSize = 65536;
 
-    // Starts the load of target and answers its id; the registry owns the provider.
-    static int64_t start(CorePlayer& player, LocalUrlTarget target, UrlStreamClient& client, UrlRequestBody request = {});
+    // Starts the load of target (sending request when it is a network URL) and answers its id; the
+    // registry owns the provider.
+    static int64_t start(CorePlayer& player, LocalUrlTarget target, UrlStreamClient& client,
+                         UrlRequestBody request = {});
     // The client of the provider under id leaves: nothing more reaches it and the provider closes.
     static void release(ASyncManager& manager, int64_t id);
 

@@ -1,11 +1,14 @@
 // Fuzz entry for HTTP responses as they come off a socket: the first byte sets how many bytes each read
 // hands over (1 to 256, so every line and chunk boundary falls inside a read somewhere), the rest is the
-// stream. A response read must have a status in 200..999 and a body within the reader's bound.
+// stream. A response read must have a status in 200..999 and a body within the reader's bound; read
+// again as a head and a streamed body, it must give the same status and body, piece by piece.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "platform/os/HttpResponseReader.h"
 
@@ -15,13 +18,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const uint8_t* stream = data + 1;
     const std::size_t length = size - 1;
     std::size_t at = 0;
-    platform::HttpResponseReader reader([&](uint8_t* buffer, int32_t room) -> int32_t {
+    auto source = [&](uint8_t* buffer, int32_t room) -> int32_t {
         const std::size_t count = std::min({step, length - at, static_cast<std::size_t>(room)});
         std::memcpy(buffer, stream + at, count);
         at += count;
         return static_cast<int32_t>(count);
-    });
+    };
+    platform::HttpResponseReader reader(source);
     const auto response = reader.read();
+    at = 0;
+    platform::HttpResponseReader streamed(source);
+    const auto head = streamed.readHead();
+    std::string body;
+    const bool bodyRead = head && streamed.readBody(*head, [&body](std::string_view bytes) {
+        if (bytes.empty()) std::abort();
+        body.append(bytes);
+        return true;
+    }, platform::HttpResponseReader::kMaxBodyBytes);
+    if (response.has_value() != bodyRead) std::abort();
+    if (response && (head->status != response->status || body != response->body)) std::abort();
     if (!response) return 0;
     if (response->status < 200 || response->status > 999) std::abort();
     if (response->body.size() > length || response->body.size() > platform::HttpResponseReader::kMaxBodyBytes) {

@@ -9,16 +9,22 @@
 namespace platform {
 namespace {
 
-// Reads the response from the text, handing it out in reads of the given size (so that every field
-// may be split across reads).
-std::optional<HttpResponseReader::Response> readFrom(const std::string& text, size_t readSize = 3) {
-    size_t position = 0;
-    HttpResponseReader reader([&](uint8_t* buffer, int32_t size) {
+// A source handing the text out in reads of the given size (so that every field may be split across
+// reads), then the end of the stream or, with failsAtEnd, an error; position counts what it handed out.
+HttpResponseReader::ReadFunction sourceOf(const std::string& text, size_t& position, size_t readSize,
+                                          bool failsAtEnd = false) {
+    return [&text, &position, readSize, failsAtEnd](uint8_t* buffer, int32_t size) {
+        if (position == text.size()) return failsAtEnd ? -1 : 0;
         size_t count = std::min({readSize, static_cast<size_t>(size), text.size() - position});
         std::memcpy(buffer, text.data() + position, count);
         position += count;
         return static_cast<int32_t>(count);
-    });
+    };
+}
+
+std::optional<HttpResponseReader::Response> readFrom(const std::string& text, size_t readSize = 3) {
+    size_t position = 0;
+    HttpResponseReader reader(sourceOf(text, position, readSize));
     return reader.read();
 }
 
@@ -76,6 +82,72 @@ TEST(HttpResponseReaderTest, RefusesMalformedAndOversizedResponses) {
 TEST(HttpResponseReaderTest, FailingStreamGivesNoResponse) {
     HttpResponseReader reader([](uint8_t*, int32_t) { return -1; });
     EXPECT_FALSE(reader.read().has_value());
+}
+
+// The body comes piece by piece as the source hands it out, before the response has ended; a source
+// that fails inside a body ends the body with a failure, and what came before stays taken.
+TEST(HttpResponseReaderTest, StreamsBodiesAsTheyArrive) {
+    struct Case {
+        const char* what;
+        std::string text;
+        bool failsAtEnd;
+        uint64_t maxBytes;
+        bool read;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"sized", "HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nabcdef", false, 20, true, "abcdef"},
+        {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n3\r\ndef\r\n0\r\n\r\n", false,
+         20, true, "abcdef"},
+        {"unsized", "HTTP/1.1 200 OK\r\n\r\nabcdef", false, 20, true, "abcdef"},
+        {"unsized, then a failure", "HTTP/1.1 200 OK\r\n\r\nabcdef", true, 20, false, "abcdef"},
+        {"sized, cut short", "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nabcdef", false, 20, false, "abcdef"},
+        {"sized above the limit", "HTTP/1.1 200 OK\r\nContent-Length: 99\r\n\r\nabcdef", false, 20, false, ""},
+        {"unsized above the limit", "HTTP/1.1 200 OK\r\n\r\nabcdefghijklmnop", false, 9, false, "abcdefghi"},
+    };
+    for (const Case& test : cases) {
+        size_t position = 0;
+        HttpResponseReader reader(sourceOf(test.text, position, 2, test.failsAtEnd));
+        auto head = reader.readHead();
+        ASSERT_TRUE(head.has_value()) << test.what;
+        EXPECT_TRUE(head->body.empty()) << test.what;
+        std::string body;
+        size_t earlyPieces = 0;
+        bool read = reader.readBody(*head, [&](std::string_view bytes) {
+            if (position < test.text.size()) ++earlyPieces;
+            body.append(bytes);
+            return true;
+        }, test.maxBytes);
+        EXPECT_EQ(read, test.read) << test.what;
+        EXPECT_EQ(body, test.body) << test.what;
+        // Pieces are handed on before the source has been read to its end.
+        if (test.read) {
+            EXPECT_GE(earlyPieces, 2U) << test.what;
+        }
+    }
+    // A sink that stops ends the body as a failure.
+    size_t position = 0;
+    const std::string text = "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nabcd";
+    HttpResponseReader reader(sourceOf(text, position, 1));
+    auto head = reader.readHead();
+    ASSERT_TRUE(head.has_value());
+    EXPECT_FALSE(reader.readBody(*head, [](std::string_view) { return false; }, 100));
+}
+
+TEST(HttpResponseReaderTest, ContentLengthOnlyForASizedBody) {
+    const std::pair<std::string, std::optional<uint64_t>> cases[] = {
+        {"HTTP/1.1 200 OK\r\nContent-Length: 12\r\n\r\n", 12},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 1x\r\n\r\n", std::nullopt},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n", std::nullopt},
+        {"HTTP/1.1 200 OK\r\n\r\n", std::nullopt},
+    };
+    for (const auto& [text, length] : cases) {
+        size_t position = 0;
+        HttpResponseReader reader(sourceOf(text, position, 4096));
+        auto head = reader.readHead();
+        ASSERT_TRUE(head.has_value()) << text;
+        EXPECT_EQ(head->contentLength(), length) << text;
+    }
 }
 
 }  // namespace

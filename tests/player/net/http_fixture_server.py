@@ -5,17 +5,31 @@ Usage: http_fixture_server.py FOLDER PORT_FILE
 
 Binds a free port, writes its number to PORT_FILE, and serves FOLDER's files; a missing file is a 404
 with a short body. Redirects: /redirect/NAME sends to /NAME, /loop to itself, /to-file to a file: URL.
-A POST is answered "ok" and kept: /last-post answers the last one received as "PATH CONTENT-TYPE
-ACCEPT BODY", waiting up to 5 seconds for it. Stops by itself after 60 seconds at most.
+Requests: /echo answers, for any method, with the method, the path, the request's Content-Type and
+X-Test fields and its body; /ranged serves "0123456789" whole, or the bytes a
+"Range: bytes=A-B" asks for (206), or nothing (304) when If-None-Match names its tag "v1"; /status/CODE/NAME redirects with that code to /NAME, for any method.
+Paced bodies (/paced/NAME): the body comes in pieces with a pause of half a second between them, framed
+as STREAMS says (sized, chunked, unsized, or sized but cut short).
+A POST to any other path is answered "ok" and kept: /last-post answers the last one received as "PATH
+CONTENT-TYPE ACCEPT BODY", waiting up to 5 seconds for it. Stops by itself after 60 seconds at most.
 """
 import functools
 import http.server
 import os
 import sys
 import threading
+import time
 
 
 REDIRECTS = {"/loop": "/loop", "/to-file": "file:///etc/hostname"}
+# name: (framing, pieces); a cut body declares the length of every piece and one more.
+STREAMS = {
+    "sized": ("sized", [b"first", b"-then"]),
+    "chunked": ("chunked", [b"wiki", b"pedia", b"!"]),
+    "unsized": ("unsized", [b"up to", b" the end"]),
+    "cut": ("cut", [b"half", b"way"]),
+}
+PAUSE_SECONDS = 0.5
 LAST_POST = {}
 POST_RECEIVED = threading.Event()
 
@@ -31,17 +45,100 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(body)
 
+    def send_paced(self, framing, pieces):
+        self.send_response(200)
+        length = sum(len(piece) for piece in pieces)
+        if framing == "sized":
+            self.send_header("Content-Length", str(length))
+        elif framing == "cut":
+            self.send_header("Content-Length", str(length + 1))
+        elif framing == "chunked":
+            self.send_header("Transfer-Encoding", "chunked")
+        self.end_headers()
+        for index, piece in enumerate(pieces):
+            if index > 0:
+                time.sleep(PAUSE_SECONDS)
+            self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece) if framing == "chunked" else piece)
+            self.wfile.flush()
+        if framing == "chunked":
+            self.wfile.write(b"0\r\n\r\n")
+        self.close_connection = True
+
+    def answer_request(self):
+        """Answers /echo and /status/CODE/NAME; False for other paths."""
+        if self.path.startswith("/status/"):
+            code, _, name = self.path[len("/status/"):].partition("/")
+            self.send_response(int(code))
+            self.send_header("Location", "/" + name)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return True
+        if self.path == "/ranged":
+            self.answer_ranged()
+            return True
+        if self.path.split("?")[0] != "/echo":
+            return False
+        length = int(self.headers.get("Content-Length", "0"))
+        body = self.rfile.read(length) if length > 0 else b""
+        lines = [
+            "%s %s" % (self.command, self.path),
+            "type: %s" % self.headers.get("Content-Type", "-"),
+            "x-test: %s" % self.headers.get("X-Test", "-"),
+            "body: %s" % body.decode("latin-1"),
+        ]
+        answer = "\n".join(lines).encode("latin-1")
+        self.send_response(200)
+        self.send_header("Content-Length", str(len(answer)))
+        self.end_headers()
+        if self.command != "HEAD":
+            self.wfile.write(answer)
+        return True
+
+    def answer_ranged(self):
+        content = b"0123456789"
+        asked = self.headers.get("Range", "")
+        if self.headers.get("If-None-Match") == '"v1"':
+            self.send_response(304)
+            self.send_header("ETag", '"v1"')
+            self.end_headers()
+            return
+        if asked.startswith("bytes="):
+            first, _, last = asked[len("bytes="):].partition("-")
+            part = content[int(first):int(last) + 1]
+            self.send_response(206)
+            self.send_header("Content-Range", "bytes %s-%s/%d" % (first, last, len(content)))
+        else:
+            part = content
+            self.send_response(200)
+        self.send_header("ETag", '"v1"')
+        self.send_header("Content-Length", str(len(part)))
+        self.end_headers()
+        self.wfile.write(part)
+
     def do_POST(self):
+        if self.answer_request():
+            return
         body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
         LAST_POST["text"] = " ".join(
             [self.path, self.headers.get("Content-Type", "-"), self.headers.get("Accept", "-"), body.decode("latin-1")])
         POST_RECEIVED.set()
         self.answer(b"ok")
 
+    def do_PUT(self):
+        if not self.answer_request():
+            self.send_error(404)
+
+    do_DELETE = do_PUT
+
     def do_GET(self):
+        if self.answer_request():
+            return
         if self.path == "/last-post":
             POST_RECEIVED.wait(5)
             self.answer(LAST_POST.get("text", "none").encode("latin-1"))
+            return
+        if self.path.startswith("/paced/") and self.path[len("/paced/"):] in STREAMS:
+            self.send_paced(*STREAMS[self.path[len("/paced/"):]])
             return
         target = REDIRECTS.get(self.path)
         if target is None and self.path.startswith("/redirect/"):

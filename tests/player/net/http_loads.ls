@@ -3,7 +3,12 @@
 // (httpStatus 404, then ioError 2032), a redirect followed, a redirect loop and a redirect into a
 // file: URL refused (the redirect's status, then ioError 2032), a PNG through a Loader, and a port
 // nobody listens on; a POST sent with sendToURL, its body, type and header as the server received
-// them; and a URL on the mail port, refused at once.
+// them; and a URL on the mail port, refused at once. Paced bodies (sized, chunked, unsized, cut
+// short) show progress as each piece arrives; a cut body's pieces stay delivered before its ioError.
+// Requests with methods, data, content types and header fields reach an echoing handler: a POST goes
+// on as a GET after a 302, a 307 is not followed for a POST, nor a 302 for a PUT. Range and
+// conditional fields reach the server as given (nothing is cached): a part (206), a not-modified
+// answer without a body (304).
 package {
   import lumio.display.Bitmap;
   import lumio.display.Loader;
@@ -40,6 +45,21 @@ package {
         function():void { loadWith("redirect loop", server + "/loop", URLLoaderDataFormat.TEXT); },
         function():void { loadWith("redirect to file", server + "/to-file", URLLoaderDataFormat.TEXT); },
         loadImage,
+        function():void { loadWith("paced sized", server + "/paced/sized", URLLoaderDataFormat.TEXT); },
+        function():void { loadWith("paced chunked", server + "/paced/chunked", URLLoaderDataFormat.TEXT); },
+        function():void { loadWith("paced unsized", server + "/paced/unsized", URLLoaderDataFormat.TEXT); },
+        function():void { loadWith("paced cut", server + "/paced/cut", URLLoaderDataFormat.TEXT); },
+        function():void { send("post text", "POST", "/echo", "a=1&b=2", null, null); },
+        function():void { send("post bytes", "POST", "/echo", bytesOf("\u0001raw"), "application/octet-stream", "yes"); },
+        function():void { send("get with data", "GET", "/echo", "q=1", null, "get"); },
+        function():void { send("put", "PUT", "/echo", "put body", "text/plain", null); },
+        function():void { send("delete", "DELETE", "/echo", null, null, null); },
+        function():void { send("post after 302", "POST", "/status/302/echo", "dropped", null, null); },
+        function():void { send("post after 307", "POST", "/status/307/echo", "kept", null, null); },
+        function():void { send("put after 302", "PUT", "/status/302/echo", "kept", null, null); },
+        function():void { sendWith("range", "/ranged", [new URLRequestHeader("Range", "bytes=2-4")]); },
+        function():void { sendWith("not modified", "/ranged", [new URLRequestHeader("If-None-Match", "\"v1\"")]); },
+        function():void { sendWith("modified", "/ranged", [new URLRequestHeader("If-None-Match", "\"v0\"")]); },
         function():void { loadWith("refused", "http://127.0.0.1:0/text.txt", URLLoaderDataFormat.TEXT); },
         function():void {
           var post:URLRequest = new URLRequest(server + "/record?step=1");
@@ -99,6 +119,33 @@ package {
         }
       });
       loader.load(new URLRequest(url));
+    }
+
+    private function bytesOf(text:String):ByteArray {
+      var bytes:ByteArray = new ByteArray();
+      bytes.writeUTFBytes(text);
+      return bytes;
+    }
+
+    private function send(label:String, method:String, path:String, data:Object, type:String, test:String):void {
+      var request:URLRequest = new URLRequest(server + path);
+      if (method != null) request.method = method;
+      request.data = data;
+      if (type != null) request.contentType = type;
+      if (test != null) request.requestHeaders = [new URLRequestHeader("X-Test", test)];
+      start(label, request);
+    }
+
+    private function sendWith(label:String, path:String, headers:Array):void {
+      var request:URLRequest = new URLRequest(server + path);
+      request.requestHeaders = headers;
+      start(label, request);
+    }
+
+    private function start(label:String, request:URLRequest):void {
+      var loader:URLLoader = new URLLoader();
+      watch(label, loader, function():void { trace(label, "complete text", JSON.stringify(loader.data)); });
+      loader.load(request);
     }
 
     private function loadImage():void {

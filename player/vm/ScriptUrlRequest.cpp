@@ -1,0 +1,80 @@
+#include "player/vm/ScriptUrlRequest.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string_view>
+
+#include "vm/bytearray/ByteArrayObject.h"
+#include "vm/core/StringUtf8Buffer.h"
+#include "vm/core/VmCore.h"
+#include "vm/runtime/Toplevel.h"
+
+namespace lumio {
+
+namespace {
+
+using vexcore::Atom;
+
+std::string requestTextOf(vexcore::VmCore& core, Atom value) {
+    if (vexcore::isNullAtom(value) || vexcore::isUndefinedAtom(value)) return {};
+    const vexcore::StringUtf8Buffer utf8(core.atomToString(value));
+    return std::string(utf8.data(), static_cast<std::size_t>(utf8.length()));
+}
+
+// Header fields the HTTP stream writes itself: a second copy would break the request's framing.
+bool isStreamOwnedHeader(std::string_view name) {
+    constexpr std::array<std::string_view, 4> kOwned = {"host", "content-length", "connection", "content-type"};
+    return std::any_of(kOwned.begin(), kOwned.end(), [name](std::string_view owned) {
+        return owned.size() == name.size() && std::equal(owned.begin(), owned.end(), name.begin(), [](char a, char b) {
+                   return a == std::tolower(static_cast<unsigned char>(b));
+               });
+    });
+}
+
+}  // namespace
+
+ScriptUrlRequest readScriptUrlRequest(vexcore::Toplevel& toplevel, Atom request) {
+    vexcore::VmCore& core = *toplevel.core();
+    auto property = [&](Atom object, const char* name) {
+        return toplevel.getPublicProperty(object, core.internConstantStringLatin1(name));
+    };
+    ScriptUrlRequest read;
+    read.url = requestTextOf(core, property(request, "url"));
+    UrlRequestBody& network = read.network;
+    const Atom data = property(request, "data");
+    bool binary = false;
+    if (vexcore::ByteArrayObject* bytes = vexcore::ByteArrayObject::fromAtom(data)) {
+        const vexcore::ByteArray& array = bytes->array();
+        network.bytes.assign(array.data(), array.data() + array.length());
+        binary = true;
+    } else {
+        const std::string text = requestTextOf(core, data);
+        network.bytes.assign(text.begin(), text.end());
+    }
+    const std::vector<uint8_t> given = network.bytes;
+    settleRequestMethod(network, requestTextOf(core, property(request, "method")), binary);
+    // A GET carries text data as the query.
+    if (network.method == "GET" && !binary && !given.empty()) {
+        read.url += read.url.find('?') == std::string::npos ? '?' : '&';
+        read.url.append(given.begin(), given.end());
+    }
+    if (!network.bytes.empty()) {
+        network.contentType = requestTextOf(core, property(request, "contentType"));
+        if (network.contentType.empty()) network.contentType = "application/x-www-form-urlencoded";
+    }
+    const Atom headers = property(request, "requestHeaders");
+    if (vexcore::isObjectAtom(headers)) {
+        const uint32_t count = core.toUInt32(property(headers, "length"));
+        for (uint32_t i = 0; i < count; ++i) {
+            const Atom header = vexcore::atomObject(headers)->getUintProperty(i);
+            if (!vexcore::isObjectAtom(header)) continue;
+            const std::string name = requestTextOf(core, property(header, "name"));
+            if (name.empty() || isStreamOwnedHeader(name)) continue;
+            network.headers += name + ": " + requestTextOf(core, property(header, "value")) + "\n";
+        }
+    }
+    return read;
+}
+
+}  // namespace lumio

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "player/vm/UrlRequestBody.h"
+#include "vm/core/Atom.h"
+
+namespace vexcore {
+class Toplevel;
+}  // namespace vexcore
+
+namespace lumio {
+
+// What a load reads of a lumio.net::URLRequest: its URL and what a network load sends with it.
+struct ScriptUrlRequest {
+    std::string url;
+    UrlRequestBody network;
+};
+
+// Reads the request's url, method, data, contentType and requestHeaders. The method settles as
+// settleRequestMethod says; a GET carries its data as the URL's query.
+[[nodiscard]] ScriptUrlRequest readScriptUrlRequest(vexcore::Toplevel& toplevel, vexcore::Atom request);
+
+}  // namespace lumio

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumio {
+
+// What an http or https load sends besides its URL: a GET with no body unless a method and body are
+// given, extra header lines ("Name: value", one per line), and whether the requester is trusted.
+struct UrlRequestBody {
+    std::string method = "GET";
+    std::string contentType;
+    std::string headers;
+    std::vector<uint8_t> bytes;
+    // Whether the requester's sandbox is the application's or a trusted one: its redirects need no
+    // re-check.
+    bool trustedRequester = false;
+};
+
+// The method a request goes out with, from the one asked for: none, "GET" or "POST" (any case) become
+// "POST" when the body is binary or "POST" was asked for, else "GET"; any other method is kept as
+// given. A GET sends no body.
+void settleRequestMethod(UrlRequestBody& request, std::string_view askedMethod, bool binaryBody);
+
+// Whether a redirect with this status is followed, and with what: a POST goes on as a GET without its
+// body, except on 307, which it does not follow; GET and HEAD go on as they are; other methods do not
+// follow redirects.
+[[nodiscard]] bool followRedirect(UrlRequestBody& request, int32_t status);
+
+// Whether a redirect from one URL to another may be followed without asking a policy: always for a
+// request without extra header fields or from a trusted requester, else only within the same domain.
+// (No policy is asked yet, so the others are refused.)
+[[nodiscard]] bool mayRedirectWithoutRecheck(const UrlRequestBody& request, std::string_view fromUrl,
+                                             std::string_view toUrl);
+
+}  // namespace lumio
