@@ -408,9 +408,8 @@ bool namesRegister(const StackLayout& layout, int index) {
     const vexcore::OpcodeInfo& info = in.info();
     for (std::size_t k = 0; k < info.operands.size(); ++k) {
       const vexcore::OperandKind kind = info.operands[k];
-      if ((kind == vexcore::OperandKind::Register || kind == vexcore::OperandKind::DebugRegister) && in.operands[k] == index) {
-        return true;
-      }
+      const bool registerOperand = kind == vexcore::OperandKind::Register || kind == vexcore::OperandKind::DebugRegister;
+      if (registerOperand && in.operands[k] == index) return true;
     }
     return false;
   });
