@@ -96,8 +96,8 @@ ScriptObject* aotResolveDefinitionCache(MethodEnv* env, uint32_t multinameIndex)
     return definition;
 }
 
-ScriptObject* aotFindDefinition(MethodEnv* env, uint32_t multinameIndex) {
-    BlockEnvDefinitionCache* cache = env->blockEnv()->definitionCache();
+ScriptObject* aotFindDefinition(MethodEnv* env, BlockEnv* blockEnv, uint32_t multinameIndex) {
+    BlockEnvDefinitionCache* cache = blockEnv->definitionCache();
     if (cache != nullptr && multinameIndex - 1 < cache->count()) {
         if (ScriptObject* definition = cache->get(multinameIndex - 1)) return definition;
     }

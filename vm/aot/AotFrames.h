@@ -185,7 +185,8 @@ void aotSetDefaultXmlNamespaceLate(CallFrame* frame, Atom uri);
 // script found but not run yet is run first. ReferenceError #1065 when no script defines it,
 // #1008 when two do; the cache keeps nothing then, so a later call tries again.
 [[nodiscard]] ScriptObject* aotResolveDefinitionCache(MethodEnv* env, uint32_t multinameIndex);
-// The cached definition when there is one, else the resolution above.
-[[nodiscard]] ScriptObject* aotFindDefinition(MethodEnv* env, uint32_t multinameIndex);
+// The cached definition when there is one, else the resolution above (blockEnv: env's block
+// environment, which compiled code keeps at hand).
+[[nodiscard]] ScriptObject* aotFindDefinition(MethodEnv* env, BlockEnv* blockEnv, uint32_t multinameIndex);
 
 }  // namespace vexcore

@@ -227,7 +227,15 @@ Atom aotConstructProperty(CallFrame* frame, const Multiname* name, int32_t count
 void aotConstructSuper(CallFrame* frame, int32_t count, Atom* args) {
     MethodEnv* env = aotFrameEnv(frame);
     if (isNullOrUndefinedAtom(args[0])) env->throwNullReceiverError(args[0]);
-    (void)env->scope()->vtable()->base()->init()->invoke(count - 1, args);
+    DispatchTable* base = env->scope()->vtable()->base();
+    // Object's constructor has an empty body and no slots to fill: called without arguments while no
+    // observer records calls, it does nothing, so the call is left out (every event and most other
+    // objects of compiled classes reach it).
+    if (count == 1 && env->core()->executionObserver() == nullptr &&
+        base == env->interpreterToplevel()->objectClass()->instanceTable()) {
+        return;
+    }
+    (void)base->init()->invoke(count - 1, args);
 }
 
 // ---- Scope lookup -------------------------------------------------------------------------------------------

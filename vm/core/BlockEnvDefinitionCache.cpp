@@ -5,10 +5,7 @@
 #include <new>
 
 #include "platform/gc/GC.h"
-#include "vm/core/DispatchTable.h"
-#include "vm/core/ScriptEnv.h"
 #include "vm/core/ScriptObject.h"
-#include "vm/core/Traits.h"
 
 namespace vexcore {
 
@@ -28,14 +25,6 @@ BlockEnvDefinitionCache::~BlockEnvDefinitionCache() { std::destroy_n(slots(), co
 void BlockEnvDefinitionCache::set(uint32_t index, ScriptObject* definition) {
     if (filledUnder_ != *generation_) dropAll();
     slots()[index] = definition;
-}
-
-bool BlockEnvDefinitionCache::isCurrentGlobal(ScriptObject* definition) {
-    // A script's global object has the script's traits, and its table's initialiser is the script's
-    // environment.
-    if (definition->traits()->kind() != TraitsKind::kScript) return true;
-    MethodEnv* init = definition->vtable()->init();
-    return init == nullptr || static_cast<ScriptEnv*>(init)->global() == definition;
 }
 
 void BlockEnvDefinitionCache::dropAll() {

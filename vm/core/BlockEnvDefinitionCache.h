@@ -27,11 +27,11 @@ public:
     [[nodiscard]] static BlockEnvDefinitionCache* create(pelgc::GC* gc, uint32_t count, const uint64_t* generation);
 
     [[nodiscard]] uint32_t count() const { return count_; }
-    // Null while the slot is unresolved or no longer valid (index below count).
+    // Null while the slot is unresolved or no longer valid (index below count). A global object given
+    // up after its initialiser threw changes the generation, so a filled slot is always current.
     [[nodiscard]] ScriptObject* get(uint32_t index) {
         if (filledUnder_ != *generation_) dropAll();
-        ScriptObject* definition = slots()[index];
-        return definition != nullptr && isCurrentGlobal(definition) ? definition : nullptr;
+        return slots()[index];
     }
     void set(uint32_t index, ScriptObject* definition);
 
@@ -43,8 +43,6 @@ private:
     [[nodiscard]] pelgc::GCMember<ScriptObject>* slots() const {
         return reinterpret_cast<pelgc::GCMember<ScriptObject>*>(const_cast<BlockEnvDefinitionCache*>(this) + 1);
     }
-    // Whether definition is still the global object of its script.
-    [[nodiscard]] static bool isCurrentGlobal(ScriptObject* definition);
     void dropAll();
 
     const uint32_t count_;

@@ -30,6 +30,9 @@ public:
     // Changes whenever the set of global definitions a domain lookup can find may have changed;
     // caches of resolved global names compare it to the value they were filled under.
     [[nodiscard]] virtual const uint64_t* definitionGeneration() const = 0;
+    // A script's global object was given up because its initialiser threw: lookups that found it
+    // must resolve again (the next one makes a new global).
+    virtual void notifyGlobalDropped() = 0;
 
 protected:
     ExecutionHooks() = default;

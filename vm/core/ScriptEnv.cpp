@@ -3,6 +3,7 @@
 #include "platform/gc/GC.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/DispatchTable.h"
+#include "vm/core/ExecutionHooks.h"
 #include "vm/core/InterpreterToplevel.h"
 #include "vm/core/MethodEnvLinker.h"
 #include "vm/core/TryFrame.h"
@@ -51,6 +52,7 @@ ScriptObject* ScriptEnv::initGlobal() {
         },
         [&](ScriptException* exception) {
             global_ = nullptr;
+            if (ExecutionHooks* hooks = vm.executionHooks()) hooks->notifyGlobalDropped();
             vm.throwException(exception);
         },
         TryFrame::kCleanupAndRethrow);

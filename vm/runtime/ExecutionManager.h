@@ -73,6 +73,7 @@ public:
     // method was made (a block is being parsed) or a block's scripts were entered into their domain.
     // Caches of resolved global names compare it to the value they were filled under.
     [[nodiscard]] const uint64_t* definitionGeneration() const override { return &definitionGeneration_; }
+    void notifyGlobalDropped() override { ++definitionGeneration_; }
 
     // The execution manager of a core of the engine (which installs one before the builtin block).
     [[nodiscard]] static ExecutionManager& of(const VmCore& core);

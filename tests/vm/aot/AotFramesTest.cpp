@@ -78,7 +78,7 @@ TEST_F(AotFramesTest, DefinitionCacheResolvesOnceAndFailsWithoutCaching) {
     }
     ASSERT_NE(definedIndex, 0u);
     ScriptObject* owner = nullptr;
-    ASSERT_EQ(inFrame([&](CallFrame*) { owner = aotFindDefinition(env(), definedIndex); }), 0);
+    ASSERT_EQ(inFrame([&](CallFrame*) { owner = aotFindDefinition(env(), env()->blockEnv(), definedIndex); }), 0);
     EXPECT_EQ(owner, script_->global());
     EXPECT_EQ(cache->get(definedIndex - 1), owner);
 }
@@ -92,7 +92,7 @@ TEST_F(AotFramesTest, UndefinedDefinitionLeavesTheSlotEmpty) {
         if (name.name() == text("nowhere")) index = i;
     }
     ASSERT_NE(index, 0u);
-    EXPECT_EQ(inFrame([&](CallFrame*) { (void)aotFindDefinition(env(), index); }), 1065);
+    EXPECT_EQ(inFrame([&](CallFrame*) { (void)aotFindDefinition(env(), env()->blockEnv(), index); }), 1065);
     EXPECT_EQ(env()->blockEnv()->definitionCache()->get(index - 1), nullptr);
 }
 

@@ -394,6 +394,27 @@ bool hasDebugRecords(const StackLayout& layout) {
   });
 }
 
+// Whether some instruction reads or writes register index (by an operand or by its own opcode).
+bool namesRegister(const StackLayout& layout, int index) {
+  return std::any_of(layout.instructions.begin(), layout.instructions.end(), [index](const LaidOutInstruction& entry) {
+    const lsc::block::Instruction& in = entry.instruction;
+    const int opcode = static_cast<int>(in.opcode);
+    if (opcode >= static_cast<int>(Opcode::GetLocal0) && opcode <= static_cast<int>(Opcode::GetLocal3)) {
+      return opcode - static_cast<int>(Opcode::GetLocal0) == index;
+    }
+    if (opcode >= static_cast<int>(Opcode::SetLocal0) && opcode <= static_cast<int>(Opcode::SetLocal3)) {
+      return opcode - static_cast<int>(Opcode::SetLocal0) == index;
+    }
+    const vexcore::OpcodeInfo& info = in.info();
+    for (std::size_t k = 0; k < info.operands.size(); ++k) {
+      const vexcore::OperandKind kind = info.operands[k];
+      const bool registerOperand = kind == vexcore::OperandKind::Register || kind == vexcore::OperandKind::DebugRegister;
+      if (registerOperand && in.operands[k] == index) return true;
+    }
+    return false;
+  });
+}
+
 VerifiedMethod withAtomRegisters(const VerifiedMethod& types) {
   VerifiedMethod copy = types;
   for (auto& [offset, instruction] : copy.instructions) {
@@ -443,6 +464,9 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   // By parameter: the boxing of one that arrives native and stays out of its register, and its Atom
   // as it arrives (for the record of an observed call).
   std::vector<std::string> lazilyBoxed(static_cast<std::size_t>(paramCount) + 1);
+  // A typed body without handlers, debug records or a rest array links the record of an observed
+  // call in an entry of its own, from the parameters as they arrive (see below).
+  const bool observedApart = types_ != nullptr && !hasHandlers_ && !hasDebugRecords(layout_) && !signature.takesRest;
   std::vector<std::string> arrivingAtoms(static_cast<std::size_t>(paramCount) + 1);
   for (int i = 0; i <= paramCount; ++i) {
     const ValueForm form = signature.params[static_cast<std::size_t>(i)];
@@ -450,11 +474,16 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     std::string& arriving = arrivingAtoms[static_cast<std::size_t>(i)];
     std::string word;
     switch (form) {
-      case ValueForm::Word:
+      case ValueForm::Word: {
         // The receiver arrives as its Atom (AotBlock.cpp); other words are boxed by their run-time type.
         arriving = i == 0 ? p : "vexcore::aot::boxParameter(st, " + num(i) + ", " + p + ")";
-        code_ += "    r[" + num(i) + "] = " + arriving + ";\n";
+        // A parameter the body never names needs no register there (a listener's unused event,
+        // say); its boxing is then left to the observed entry.
+        const bool unnamed = i != 0 && observedApart && lazyEntryForms != nullptr &&
+                             !isNative(lazyEntryForms->local(i)) && !namesRegister(layout_, i);
+        if (!unnamed) code_ += "    r[" + num(i) + "] = " + arriving + ";\n";
         continue;
+      }
       case ValueForm::Int: word = "static_cast<uint32_t>(" + p + ")"; break;
       case ValueForm::Uint:
       case ValueForm::Boolean: word = "static_cast<uint64_t>(" + p + ")"; break;
@@ -490,7 +519,6 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   // Such a body (without a rest array) has an entry of its own for observed calls, out of line,
   // which links the record and calls the body: the body then has no cleanup on its exits, which
   // would make the C++ compiler keep its Number values in memory across every call it makes.
-  const bool observedApart = types_ != nullptr && !hasHandlers_ && !hasDebugRecords(layout_) && !signature.takesRest;
   if (!observedApart) {
     code_ += "    vexcore::CallFrameRecord record;\n";
     std::string observed;

@@ -15,3 +15,5 @@ function sum(n:int):int {
 // A property read and a call.
 function shifted(p:Point):int { return sum(p.x) - 2; }
 var result:Number = scaled(shifted(new Point(4)), 0.5);
+// A parameter the body never names: boxed only for the record of an observed call.
+function unused(p:Point):int { return 3; }
