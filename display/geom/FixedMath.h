@@ -22,13 +22,6 @@ inline constexpr int32_t kFixedOne = 0x10000;
 [[nodiscard]] constexpr int32_t wrappingMul(int32_t x, int32_t y) {
     return static_cast<int32_t>(static_cast<uint32_t>(x) * static_cast<uint32_t>(y));
 }
-// A sum held at the nearest int32 limit instead of wrapping: positions accumulated from record deltas
-// or glyph advances stay on the side they ran off to. The operands are 64-bit so that a difference of
-// two int32 values may be added as it is (any operands of magnitude below 2^62).
-[[nodiscard]] constexpr int32_t saturatingAdd(int64_t x, int64_t y) {
-    const int64_t sum = x + y;
-    return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : static_cast<int32_t>(sum);
-}
 // The absolute value as an unsigned number, so that the int32 minimum has one.
 [[nodiscard]] constexpr uint32_t unsignedAbs(int32_t x) {
     return x < 0 ? 0u - static_cast<uint32_t>(x) : static_cast<uint32_t>(x);

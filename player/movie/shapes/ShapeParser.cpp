@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <new>
 
-#include "display/geom/FixedMath.h"
 #include "display/geom/QuadCurve.h"
+#include "display/geom/SaturatingSum.h"
 #include "display/geom/Scale9Mapping.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/display/CharacterBitmaps.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "display/geom/FixedMath.h"
+#include "display/geom/SaturatingSum.h"
 #include "player/movie/TagCatalogue.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/LmvReader.h"

@@ -6,6 +6,7 @@
 #include "display/geom/Angles.h"
 #include "display/geom/FixedMath.h"
 #include "display/geom/SaturatingConversion.h"
+#include "display/geom/SaturatingSum.h"
 
 namespace lumio {
 namespace {
