@@ -72,9 +72,7 @@ bool SoundObject::appendData(const uint8_t* bytes, int32_t n) {
         int64_t capacity = std::max<int64_t>(static_cast<int64_t>(dataBuffer_.size()), 1024);
         while (capacity < needed) capacity = std::min(capacity * 2, kMaxDataBytes);
         if (capacity != static_cast<int64_t>(dataBuffer_.size())) {
-            std::vector<uint8_t> grown(static_cast<size_t>(capacity));
-            std::memcpy(grown.data(), dataBuffer_.data(), static_cast<size_t>(bytesReceived_));
-            dataBuffer_.swap(grown);
+            dataBuffer_.resize(static_cast<size_t>(capacity));
             if (definition_.data != nullptr) definition_.data = dataBuffer_.data() + dataOffset_;
         }
         std::memcpy(dataBuffer_.data() + bytesReceived_, bytes, static_cast<size_t>(n));

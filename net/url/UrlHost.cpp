@@ -38,7 +38,9 @@ bool canonicalizeUrlHost(std::string& url) {
         const char* rest = urlPrefixEnd(url, scheme);
         if (rest == nullptr) continue;
         const std::string_view authority(rest, static_cast<std::size_t>(url.data() + url.size() - rest));
-        const std::optional<HostAndPort> parsed = parseHostAndPort(authority);
+        // The host and port end at a query or fragment: a '/' inside one must not extend the host, or
+        // a rewritten URL whose port was dropped would no longer read back as the same host.
+        const std::optional<HostAndPort> parsed = parseHostAndPort(authority.substr(0, findFirstOf(authority, "?#")));
         if (!parsed) return false;
         // Only a whole authority is rewritten: with anything but a path, query or fragment after the
         // port, dropping a port would glue that text to the host and name another one.

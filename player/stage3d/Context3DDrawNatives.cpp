@@ -128,7 +128,8 @@ void Context3D_setProgramConstantsFromByteArray(MethodEnv* /*env*/, Context3DObj
     const uint64_t needed = static_cast<uint64_t>(static_cast<uint32_t>(numRegisters)) * 16;
     const uint8_t* constants = lumio::byteArrayRange(toplevel, *bytes, byteArrayOffset, needed);
     std::vector<float> values(static_cast<std::size_t>(numRegisters) * 4);
-    std::memcpy(values.data(), constants, values.size() * sizeof(float));
+    // With no registers there is no storage on either side to copy between.
+    if (!values.empty()) std::memcpy(values.data(), constants, values.size() * sizeof(float));
     (void)self->context3DCore().setProgramConstantsFromFloats(bank, firstRegister, values.data(), numRegisters, &errors);
 }
 

@@ -5,6 +5,7 @@
 #include <climits>
 #include <memory>
 
+#include "display/geom/SaturatingSum.h"
 #include "render/bitmap/BandWork.h"
 #include "render/bitmap/RowProcs.h"
 #include "render/bitmap/SBitmapCore.h"
@@ -22,10 +23,6 @@ constexpr uint32_t kCopyPargb32 = 2;
 constexpr int64_t kCopyBandThreshold = 0x10000;
 
 int32_t surfaceBytesPerPixel(uint32_t format) { return format == 0 ? 2 : (format <= 2 ? 4 : 0); }
-
-int32_t saturatingAdd(int32_t a, int32_t b) {
-    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{a} + b, INT32_MIN, INT32_MAX));
-}
 
 bool rectIsEmpty(const SRECT& r) { return r.isEmpty() || r.xmax <= r.xmin || r.ymax <= r.ymin; }
 
@@ -148,16 +145,17 @@ bool clipCopyRects(int32_t srcWidth, int32_t srcHeight, int32_t dstWidth, int32_
               std::min(std::max(sourceRect.ymin, sourceRect.ymax), srcHeight)};
     if (src.xmax <= src.xmin || src.ymax <= src.ymin) return false;
     // Step 2: the destination follows what was clipped off the source's left and top.
-    const int32_t left = saturatingAdd(destPoint.x, src.xmin - std::min(sourceRect.xmin, sourceRect.xmax));
-    const int32_t top = saturatingAdd(destPoint.y, src.ymin - std::min(sourceRect.ymin, sourceRect.ymax));
+    // Differences of far coordinates are taken in 64 bits: they may span more than the int32 range.
+    const int32_t left = saturatingAdd(destPoint.x, int64_t{src.xmin} - std::min(sourceRect.xmin, sourceRect.xmax));
+    const int32_t top = saturatingAdd(destPoint.y, int64_t{src.ymin} - std::min(sourceRect.ymin, sourceRect.ymax));
     SRECT dst{left, saturatingAdd(left, src.xmax - src.xmin), top, saturatingAdd(top, src.ymax - src.ymin)};
     const SRECT unclipped = dst;
     dst = {std::max(dst.xmin, 0), std::min(dst.xmax, dstWidth), std::max(dst.ymin, 0), std::min(dst.ymax, dstHeight)};
     // Step 3: the source shrinks by what the destination lost.
-    src.xmin += dst.xmin - unclipped.xmin;
-    src.xmax -= unclipped.xmax - dst.xmax;
-    src.ymin += dst.ymin - unclipped.ymin;
-    src.ymax -= unclipped.ymax - dst.ymax;
+    src.xmin = saturatingAdd(src.xmin, int64_t{dst.xmin} - unclipped.xmin);
+    src.xmax = saturatingAdd(src.xmax, int64_t{dst.xmax} - unclipped.xmax);
+    src.ymin = saturatingAdd(src.ymin, int64_t{dst.ymin} - unclipped.ymin);
+    src.ymax = saturatingAdd(src.ymax, int64_t{dst.ymax} - unclipped.ymax);
     if (dst.xmax <= dst.xmin || dst.ymax <= dst.ymin || src.xmax <= src.xmin || src.ymax <= src.ymin) return false;
     if (src.xmax - src.xmin != dst.xmax - dst.xmin || src.ymax - src.ymin != dst.ymax - dst.ymin) return false;
     srcClip = src;

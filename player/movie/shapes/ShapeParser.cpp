@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "display/geom/QuadCurve.h"
+#include "display/geom/SaturatingSum.h"
 #include "display/geom/Scale9Mapping.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/display/CharacterBitmaps.h"
@@ -282,26 +284,26 @@ int ShapeParser::readEdge(SCurve& curve, SCurve* curve9) {
         const int32_t bits = static_cast<int32_t>(reader_.getBits(4)) + 2;
         if (curve.isLine) {
             if (reader_.getBit() != 0) {
-                x += reader_.getSignedBits(bits);
-                y += reader_.getSignedBits(bits);
+                x = saturatingAdd(x, reader_.getSignedBits(bits));
+                y = saturatingAdd(y, reader_.getSignedBits(bits));
             } else if (reader_.getBit() != 0) {
-                y += reader_.getSignedBits(bits);
+                y = saturatingAdd(y, reader_.getSignedBits(bits));
             } else {
-                x += reader_.getSignedBits(bits);
+                x = saturatingAdd(x, reader_.getSignedBits(bits));
             }
             curve.anchor2 = toDevice(x, y);
-            curve.control = {(curve.anchor1.x + curve.anchor2.x) >> 1, (curve.anchor1.y + curve.anchor2.y) >> 1};
+            curve.control = curveFromLine(curve.anchor1, curve.anchor2).control;
             if (mapped) {
                 curve9->anchor2 = toScale9(x, y);
-                curve9->control = {(curve9->anchor1.x + curve9->anchor2.x) >> 1, (curve9->anchor1.y + curve9->anchor2.y) >> 1};
+                curve9->control = curveFromLine(curve9->anchor1, curve9->anchor2).control;
             }
         } else {
-            x += reader_.getSignedBits(bits);
-            y += reader_.getSignedBits(bits);
+            x = saturatingAdd(x, reader_.getSignedBits(bits));
+            y = saturatingAdd(y, reader_.getSignedBits(bits));
             curve.control = toDevice(x, y);
             if (mapped) curve9->control = toScale9(x, y);
-            x += reader_.getSignedBits(bits);
-            y += reader_.getSignedBits(bits);
+            x = saturatingAdd(x, reader_.getSignedBits(bits));
+            y = saturatingAdd(y, reader_.getSignedBits(bits));
             curve.anchor2 = toDevice(x, y);
             if (mapped) curve9->anchor2 = toScale9(x, y);
         }

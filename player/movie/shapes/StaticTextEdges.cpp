@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "display/geom/SaturatingSum.h"
 #include "player/movie/TagCatalogue.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/LmvReader.h"
@@ -120,13 +121,13 @@ private:
         const int32_t advance = reader_.getSignedBits(static_cast<int32_t>(advanceBits_));
         if (reader_.failed()) return corrupt("static text glyphs past their data");
         if (font_ == nullptr) {
-            x_ += advance;
+            x_ = saturatingAdd(x_, advance);
             return true;
         }
         const FontData& data = *font_->font;
         if (data.glyphCount != 0 && index >= data.glyphCount) return true;
         if (!drawOutline(data, index)) return false;
-        x_ += advance;
+        x_ = saturatingAdd(x_, advance);
         return true;
     }
 

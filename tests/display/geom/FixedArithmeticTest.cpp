@@ -6,6 +6,7 @@
 #include "display/geom/Angles.h"
 #include "display/geom/FixedMath.h"
 #include "display/geom/SaturatingConversion.h"
+#include "display/geom/SaturatingSum.h"
 
 namespace lumio {
 namespace {
@@ -31,6 +32,16 @@ TEST(FixedMulRoundTest, RoundsEachProductHalfTowardPlusInfinity) {
     for (const Case& c : cases) {
         EXPECT_EQ(fixedMulRound(c.x, c.y), c.expected) << c.x << " * " << c.y;
     }
+}
+
+TEST(SaturatingAddTest, SumsBeyondTheRangeStopAtItsLimits) {
+    const struct {
+        int32_t x, y, expected;
+    } cases[] = {
+        {kIntMax - 1, 1, kIntMax}, {kIntMax, 65535, kIntMax},         {kIntMin + 5, -6, kIntMin},
+        {kIntMin, kIntMax, -1},    {1073741823, 1073741825, kIntMax}, {-20, 7, -13},
+    };
+    for (const auto& c : cases) EXPECT_EQ(saturatingAdd(c.x, c.y), c.expected) << c.x << " + " << c.y;
 }
 
 TEST(FixedDivTest, WorkedValuesAndSaturation) {

@@ -187,6 +187,23 @@ TEST(UrlResolutionTest, HostTexts) {
     url = "http://010.0.0.1:99999?q";
     EXPECT_TRUE(canonicalizeUrlHost(url));
     EXPECT_EQ(url, "http://10.0.0.1?q");
+    // A canonical URL reads back unchanged, also when its query or fragment holds a '/' or ':'.
+    const struct {
+        const char* written;
+        const char* canonical;
+    } rewrites[] = {
+        {"HTTPS://[0:0::4]:99294#\n+49/\\", "https://[::0.0.0.4]#\n+49/\\"},
+        {"http://010.0.0.1:99999?q/r:5", "http://10.0.0.1?q/r:5"},
+        {"http://[::1]?x:99/y", "http://[::1]?x:99/y"},
+        {"ftp://[0::FFFF:1.2.3.4]:21#a/b", "ftp://[::ffff:1.2.3.4]:21#a/b"},
+    };
+    for (const auto& rewrite : rewrites) {
+        url = rewrite.written;
+        EXPECT_TRUE(canonicalizeUrlHost(url)) << rewrite.written;
+        EXPECT_EQ(url, rewrite.canonical);
+        EXPECT_TRUE(canonicalizeUrlHost(url)) << rewrite.canonical;
+        EXPECT_EQ(url, rewrite.canonical);
+    }
 
     EXPECT_EQ(hostToHttpURL("host.lan"), "http://host.lan");
     EXPECT_EQ(hostToHttpURL("010.0.0.1"), "http://10.0.0.1");

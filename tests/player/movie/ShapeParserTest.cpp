@@ -285,6 +285,36 @@ TEST(ShapeParserTest, EdgesAndStyleChanges) {
     }
 }
 
+TEST(ShapeParserTest, FarEdgesNeitherWrapNorOverflow) {
+    // No styles; a move to x = 2^30 - 1 (31-bit fields), then horizontal lines of the largest delta.
+    auto farLines = [](int count) {
+        ShapeBytes bytes;
+        bytes.u8(0).u8(0).bits(0, 4).bits(0, 4);
+        bytes.bits(0, 1).bits(0x01, 5).bits(31, 5).bits(0x3FFFFFFF, 31).bits(0, 31);
+        for (int i = 0; i < count; ++i) bytes.bits(1, 1).bits(1, 1).bits(15, 4).bits(0, 2).bits(0xFFFF, 17);
+        bytes.bits(0, 6).flush();
+        return bytes.bytes;
+    };
+    const struct {
+        int count;
+        const char* last;
+    } cases[] = {
+        // The anchors' sum leaves the int32 range; their midpoint does not.
+        {1, "1073741823,0 1073774590,0 1073807358,0 line"},
+        // The 16385th delta takes x past the int32 maximum, where it stays.
+        {16385, "2147467263,0 2147475455,0 2147483647,0 line"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        ParsedShape shape(farLines(c.count));
+        ASSERT_TRUE(shape.parser->readStyles());
+        const std::vector<std::string> curves = curvesOf(*shape.parser);
+        EXPECT_FALSE(shape.parser->failed());
+        ASSERT_EQ(curves.size(), static_cast<std::size_t>(c.count));
+        EXPECT_EQ(curves.back(), c.last);
+    }
+}
+
 // Morph styles at the ratios that matter: the start exactly, the middle, and next to the end.
 TEST(ShapeParserTest, MorphStylesInterpolateAtTheRatio) {
     struct Case {

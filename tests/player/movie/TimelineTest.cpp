@@ -207,7 +207,10 @@ TEST_F(TimelineTest, LegacyActionBlocksAreQueued) {
         EXPECT_EQ(queuedActions(registry, TimelineRegistry::kFrameActions), 2 * perShow) << scriptMovie;
         EXPECT_EQ(queuedActions(registry, TimelineRegistry::kInitActions), perShow) << scriptMovie;
         for (std::size_t list = 0; list < TimelineRegistry::kActionListCount; ++list) registry.actionList(list).clear();
-        timeline->teardown();
+        // The root clip leaves the stage before its movie goes: it holds the movie's records and
+        // timeline, and the next movie's root is placed at its depth.
+        SObject* placed = root();
+        EXPECT_EQ(Placement::removeObjectAtDepth(*stage, 0), placed);
         timeline = nullptr;
     }
 }

@@ -106,8 +106,17 @@ TEST_F(VEX1MovieTest, AnUnreachableObjectLosesItsNodeAtTheNextCollection) {
         ASSERT_NE(node, nullptr);
         ASSERT_NE(makeFor(core, *node), nullptr);
         node->setScriptObject(nullptr);
+        // The node itself is freed by that collection: only its former parent is looked at after it.
+        const SObject* root = content.rootTimeline().rootObject();
+        const auto rootHoldsDepth13 = [root] {
+            for (const SObject* child = root->firstChild(); child != nullptr; child = child->nextSibling()) {
+                if (child->depth == 13) return true;
+            }
+            return false;
+        };
+        ASSERT_TRUE(rootHoldsDepth13());
         gc().collect(false);
-        EXPECT_EQ(node->parent(), nullptr);
+        EXPECT_FALSE(rootHoldsDepth13());
         EXPECT_EQ(core.vex1Movies().head(), nullptr);
     });
 }

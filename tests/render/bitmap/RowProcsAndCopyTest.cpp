@@ -113,6 +113,12 @@ TEST(CopyRect, ClippingTable) {
         {{0, 4, 0, 3}, {6, 0}, false, {}, {}},
         {{12, 14, 0, 3}, {0, 0}, false, {}, {}},
         {{0, 4, 0, 3}, {INT32_MAX - 1, 0}, false, {}, {}},
+        // Offsets whose differences span more than the int32 range.
+        {{0, 4, 0, 3}, {INT32_MIN, 0}, false, {}, {}},
+        {{0, 4, 0, 3}, {0, INT32_MIN + 1}, false, {}, {}},
+        {{INT32_MIN, 4, 0, 3}, {0, 0}, false, {}, {}},
+        {{0, 4, INT32_MIN, 3}, {-2, 0}, false, {}, {}},
+        {{INT32_MIN, 4, 0, 3}, {INT32_MIN, 1}, true, {0, 4, 0, 3}, {0, 4, 1, 4}},
     };
     for (const Case& c : cases) {
         SRECT src, dst;
