@@ -49,8 +49,20 @@ bool ASyncManager::hasOpenReceiverOf(const CorePlayer* player) {
     return false;
 }
 
+void ASyncManager::beginBackgroundJob(const CorePlayer& player) {
+    platform::CriticalSectionLock lock(lock_);
+    jobs_.push_back(&player);
+}
+
+void ASyncManager::endBackgroundJob(const CorePlayer& player) {
+    platform::CriticalSectionLock lock(lock_);
+    const auto job = std::find(jobs_.begin(), jobs_.end(), &player);
+    if (job != jobs_.end()) jobs_.erase(job);
+}
+
 bool ASyncManager::hasBusyReceiverOf(const CorePlayer& player) {
     platform::CriticalSectionLock lock(lock_);
+    if (std::find(jobs_.begin(), jobs_.end(), &player) != jobs_.end()) return true;
     for (NetworkASync* receiver = head_; receiver != nullptr; receiver = receiver->next_) {
         if (receiver->player_ == &player && !receiver->isDone()) return true;
     }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "platform/system/PlatformCriticalSection.h"
 
@@ -36,6 +37,10 @@ public:
     // thread of its own), so that a host on a virtual clock, whose frames take no time, sees that work
     // end before its next frame instead of racing it. True when none is busy at return.
     [[nodiscard]] bool waitWhileBusy(const CorePlayer& player, int32_t limitMs);
+    // Background work of player that has no receiver (a texture upload on a worker thread): counted from
+    // its start to its end, so that waitWhileBusy waits for it too. Any thread may call them.
+    void beginBackgroundJob(const CorePlayer& player);
+    void endBackgroundJob(const CorePlayer& player);
 
     // Deletes the closed receivers whose canDelete answers true among those without a player, all of
     // them when player is null, and the player's own.
@@ -73,6 +78,8 @@ private:
     platform::PlatformCriticalSection lock_;
     // The last id handed out; 64 bits so that ids are never reused within a run.
     int64_t counter_ = 0;
+    // The players with background jobs running, one entry a job (under the lock).
+    std::vector<const CorePlayer*> jobs_;
     // Closed receivers still registered: serve has nothing to do while there are none (every tick asks).
     std::atomic<int32_t> closedReceivers_{0};
 };

@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#include "player/core/ASyncManager.h"
+#include "player/core/CorePlayer.h"
+#include "player/core/ProcessGlobals.h"
+
 namespace vexcore {
 
 namespace {
@@ -25,7 +29,22 @@ int32_t AsyncTextureUpload::errorIdOf(int32_t outcome) {
     }
 }
 
-AsyncTextureUpload::AsyncTextureUpload() : thread_(kAsyncUploadThreadKind) {}
+AsyncTextureUpload::AsyncTextureUpload(const lumio::CorePlayer* player)
+    : player_(player), thread_(kAsyncUploadThreadKind) {}
+
+bool AsyncTextureUpload::startWorker(uint32_t flags, const char* name) {
+    if (player_ != nullptr) {
+        player_->globals().asyncManager().beginBackgroundJob(*player_);
+        jobOpen_.store(true, std::memory_order_release);
+    }
+    if (thread_.start(&workerEntry, this, flags, name, 0, nullptr)) return true;
+    endJob();
+    return false;
+}
+
+void AsyncTextureUpload::endJob() {
+    if (jobOpen_.exchange(false, std::memory_order_acq_rel)) player_->globals().asyncManager().endBackgroundJob(*player_);
+}
 
 AsyncTextureUpload::~AsyncTextureUpload() {
     if (texture_ != nullptr) waitUntilDone();
@@ -45,7 +64,7 @@ void AsyncTextureUpload::start(lumio::TextureResourceBase& texture, std::unique_
     refusalIsFormatError_ = refusalIsFormatError;
     record_ = record;
     outcome_.store(kInProgress, std::memory_order_relaxed);
-    if (context_ == nullptr || !thread_.start(&workerEntry, this, 1, "texture upload", 0, nullptr)) {
+    if (context_ == nullptr || !startWorker(1, "texture upload")) {
         outcome_.store(kFailed, std::memory_order_relaxed);
         releaseWorkerResources();
     }
@@ -57,13 +76,17 @@ void AsyncTextureUpload::startParse(lumio::TextureResourceBase& texture, std::un
     texture_ = &texture;
     parse_ = std::move(parse);
     outcome_.store(kInProgress, std::memory_order_relaxed);
-    if (!thread_.start(&workerEntry, this, 0, "texture parse", 0, nullptr)) {
+    if (!startWorker(0, "texture parse")) {
         outcome_.store(kFailed, std::memory_order_relaxed);
         releaseWorkerResources();
     }
 }
 
-void AsyncTextureUpload::workerEntry(void* upload) { static_cast<AsyncTextureUpload*>(upload)->work(); }
+void AsyncTextureUpload::workerEntry(void* upload) {
+    auto* self = static_cast<AsyncTextureUpload*>(upload);
+    self->work();
+    self->endJob();
+}
 
 void AsyncTextureUpload::work() {
     if (parse_ != nullptr) {
@@ -91,7 +114,10 @@ void AsyncTextureUpload::wait() {
     if (outcome_.load(std::memory_order_acquire) != kParsed) (void)outcome();
 }
 
-void AsyncTextureUpload::waitUntilDone() { (void)thread_.stop(kAsyncUploadWaitForever); }
+void AsyncTextureUpload::waitUntilDone() {
+    (void)thread_.stop(kAsyncUploadWaitForever);
+    endJob();
+}
 
 int32_t AsyncTextureUpload::outcome() {
     if (finalOutcome_ != kInProgress) return finalOutcome_;
@@ -99,6 +125,7 @@ int32_t AsyncTextureUpload::outcome() {
     if (current == kInProgress) {
         if (texture_ != nullptr && thread_.isRunning()) return kInProgress;
         // The body ended (or never ran) without an outcome: read again after its end, then failed.
+        endJob();
         current = outcome_.load(std::memory_order_acquire);
         if (current == kInProgress) current = kFailed;
     }

@@ -9,6 +9,10 @@
 #include "render/stage3d/TextureResources.h"
 #include "render/stage3d/UploadWorkerContext.h"
 
+namespace lumio {
+class CorePlayer;
+}  // namespace lumio
+
 namespace vexcore {
 
 // The two halves of an upload whose slow part needs no GPU context (a compressed container parsed):
@@ -52,7 +56,9 @@ public:
     // The error an outcome reports (0 for kDone): 3677, 3675, 3679, 3674, 3678, 2015, else 3790.
     [[nodiscard]] static int32_t errorIdOf(int32_t outcome);
 
-    AsyncTextureUpload();
+    // With a player, the worker counts as the player's background job from its start to its end (a host
+    // on a virtual clock waits for it before the next frame).
+    explicit AsyncTextureUpload(const lumio::CorePlayer* player = nullptr);
     // Waits for the worker; a parse's main-thread half left undone is dropped.
     ~AsyncTextureUpload() override;
     AsyncTextureUpload(const AsyncTextureUpload&) = delete;
@@ -86,7 +92,13 @@ private:
     void work();
     // Lets go of the texture and the worker context once the worker has ended (main thread).
     void releaseWorkerResources();
+    // Starts the worker thread over the counted job; false (the job ended) when no thread started.
+    bool startWorker(uint32_t flags, const char* name);
+    // Ends the counted job once: at the body's end, or after a wait when the body never ran.
+    void endJob();
 
+    const lumio::CorePlayer* player_;
+    std::atomic<bool> jobOpen_{false};
     platform::TSafeThread thread_;
     std::atomic<int32_t> outcome_{kInProgress};
     int32_t finalOutcome_ = kInProgress;

@@ -4,6 +4,7 @@
 #include "player/stage3d/Context3DObject.h"
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/PlayerVmCore.h"
+#include "player/vm/PlayerVmOwner.h"
 
 namespace vexcore {
 
@@ -20,6 +21,15 @@ bool TextureBase3DObject::trace(pelgc::GC* gc, std::size_t cursor) {
     return EventDispatcherObject::trace(gc, cursor);
 }
 
+namespace {
+
+// The player whose background jobs an upload of `core` counts in (none for a VM without a player).
+const lumio::CorePlayer* uploadPlayerOf(VmCore& core) {
+    return static_cast<lumio::PlayerVmCore&>(core).owner().player();
+}
+
+}  // namespace
+
 void TextureBase3DObject::stopAsyncWork() {
     if (asyncUpload_ != nullptr) asyncUpload_->wait();
 }
@@ -30,14 +40,14 @@ void TextureBase3DObject::startAsyncUpload(lumio::TextureResourceBase& resource,
     resource.prepareForWrite();
     resource.touch();
     if (!resource.prepareWorkerUpload()) return endAsyncUploadAtOnce(AsyncTextureUpload::kFailed);
-    asyncUpload_ = std::make_unique<AsyncTextureUpload>();
+    asyncUpload_ = std::make_unique<AsyncTextureUpload>(uploadPlayerOf(*core()));
     asyncUpload_->start(resource, resource.owner()->createUploadWorkerContext(), std::move(rows), layout,
                         resource.owner()->behaviour().readModeCheck, record);
     if (auto* context = static_cast<Context3DObject*>(owningContext_.get())) context->listPendingUpload(*this);
 }
 
 void TextureBase3DObject::startAsyncParse(lumio::TextureResourceBase& resource, std::unique_ptr<AsyncUploadParse> parse) {
-    asyncUpload_ = std::make_unique<AsyncTextureUpload>();
+    asyncUpload_ = std::make_unique<AsyncTextureUpload>(uploadPlayerOf(*core()));
     asyncUpload_->startParse(resource, std::move(parse));
     if (auto* context = static_cast<Context3DObject*>(owningContext_.get())) context->listPendingUpload(*this);
 }

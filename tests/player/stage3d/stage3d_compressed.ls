@@ -42,9 +42,18 @@ package {
       return b;
     }
 
+    // The outcomes of asynchronous uploads come at a later frame step, which one depending on how long
+    // the worker takes: they are traced, in name order, once both are in.
+    private var outcomes:Array = [];
+
+    private function note(outcome:String):void {
+      outcomes.push(outcome);
+      if (outcomes.length == 2) trace("later, sorted:", outcomes.sort().join("; "), "(after frame 0: " + (frame > 0) + ")");
+    }
+
     private function watch(name:String, texture:TextureBase):void {
-      texture.addEventListener("textureReady", function(e:Event):void { trace("frame", frame, name, e.type); });
-      texture.addEventListener("error", function(e:ErrorEvent):void { trace("frame", frame, name, "error", e.errorID); });
+      texture.addEventListener("textureReady", function(e:Event):void { note(name + " " + e.type); });
+      texture.addEventListener("error", function(e:ErrorEvent):void { note(name + " error " + e.errorID); });
     }
 
     public function stage3d_compressed() {
