@@ -55,32 +55,43 @@ void TextEditController::editorDidEnd(host::HostTextEditor&) {
     field_ = nullptr;
 }
 
-bool TextEditController::editorShouldChange(host::HostTextEditor& editor, size_t, size_t length,
+bool TextEditController::editorShouldChange(host::HostTextEditor& editor, size_t location, size_t length,
                                             std::u16string_view replacement) {
     if (field_ == nullptr || player_.preventsChange()) return false;
     // The limit counts UTF-16 units of the text the edit would leave.
     const size_t after = editor.text().size() - length + replacement.size();
     if (maxChars_ > 0 && after > static_cast<size_t>(maxChars_)) return false;
-    return field_->restrictionAllows(replacement);
+    if (!field_->restrictionAllows(replacement)) return false;
+    pendingEdit_ = PendingEdit{location, length, std::u16string(replacement)};
+    return true;
 }
 
-void TextEditController::editorDidChange(host::HostTextEditor& editor) { writeBack(editor); }
+void TextEditController::editorDidChange(host::HostTextEditor& editor) {
+    if (!pendingEdit_) return;
+    const PendingEdit edit = std::move(*pendingEdit_);
+    pendingEdit_.reset();
+    writeBack(editor, edit);
+}
 
-void TextEditController::writeBack(host::HostTextEditor& editor) {
+void TextEditController::writeBack(host::HostTextEditor& editor, const PendingEdit& edit) {
     if (sessionEnded_ || field_ == nullptr || player_.preventsChange()) return;
     RichEdit& field = *field_;
-    const std::u16string before = field.plainText(0, field.length(), u'\n');
+    const auto begin = static_cast<int64_t>(edit.location);
+    const auto end = static_cast<int64_t>(edit.location + edit.length);
+    const std::u16string replaced = field.plainText(begin, end, u'\n');
+    const int64_t lengthBefore = field.length();
     suppressSelectionChange_ = true;
-    (void)field.setText("", false);
-    const std::u16string& text = editor.text();
-    (void)field.insertAtSelection(reinterpret_cast<const uint16_t*>(text.data()), static_cast<int32_t>(text.size()), true);
+    field.setSelection(begin, end);
+    (void)field.insertAtSelection(reinterpret_cast<const uint16_t*>(edit.replacement.data()),
+                                  static_cast<int32_t>(edit.replacement.size()), true);
     suppressSelectionChange_ = false;
     player_.invalidateField();
     // The field may keep less or other than was typed (a letter turned to the case its restriction
-    // allows): the editor shows what the field holds.
-    const std::u16string after = field.plainText(0, field.length(), u'\n');
-    if (after != text) editor.setText(after);
-    if (after != before) player_.fieldTextChanged();
+    // allows): the editor then shows what the field holds.
+    const int64_t keptLength = field.length() - (lengthBefore - static_cast<int64_t>(edit.length));
+    const std::u16string kept = field.plainText(begin, begin + keptLength, u'\n');
+    if (kept != edit.replacement) editor.setText(field.plainText(0, field.length(), u'\n'));
+    if (kept != replaced) player_.fieldTextChanged();
     // The change event may have ended the session or taken the field away.
     if (field_ != &field) return;
     field.setSelection(static_cast<int64_t>(editor.selectionStart()), static_cast<int64_t>(editor.selectionEnd()));
@@ -108,7 +119,6 @@ void TextEditController::fieldSelectionChanged() {
 }
 
 void TextEditController::editorShouldReturn(host::HostTextEditor& editor) {
-    writeBack(editor);
     // The player's Enter key can clear the focus and so end the session itself.
     if (field_ != nullptr) player_.returnPressed();
     editor.endEditing();

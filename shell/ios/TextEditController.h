@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "shell/host/HostTextEditor.h"
@@ -71,8 +72,15 @@ private:
     void editorDidChangeSelection(host::HostTextEditor& editor) override;
     void editorShouldReturn(host::HostTextEditor& editor) override;
 
-    // Writes the editor's text into the field as typed input, then its selection.
-    void writeBack(host::HostTextEditor& editor);
+    // An edit the editor was allowed to make, kept until it reports it applied.
+    struct PendingEdit {
+        size_t location = 0;
+        size_t length = 0;
+        std::u16string replacement;
+    };
+
+    // Applies the editor's edit to the same range of the field as typed input, then the editor's selection.
+    void writeBack(host::HostTextEditor& editor, const PendingEdit& edit);
 
     TextEditPlayerSide& player_;
     host::HostTextEditor singleLine_{false};
@@ -83,6 +91,7 @@ private:
     // mirrored back into the editor.
     bool suppressSelectionChange_ = false;
     int32_t maxChars_ = 0;
+    std::optional<PendingEdit> pendingEdit_;
 };
 
 }  // namespace ios
