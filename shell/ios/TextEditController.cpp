@@ -24,7 +24,6 @@ void TextEditController::beginSession(RichEdit& field) {
     endSession();
     host::HostTextEditor& editor = field.hasFlag(RichEdit::kMultiline) ? multiLine_ : singleLine_;
     field_ = &field;
-    maxChars_ = field.maxChars();
     // The editor shows the field's text with "\n" between lines, its selection and its kind of entry.
     editor.setText(field.plainText(0, field.length(), u'\n'));
     editor.setSelection(static_cast<size_t>(std::max<int64_t>(field.selectionBegin(), 0)),
@@ -45,12 +44,10 @@ void TextEditController::endSession() {
 }
 
 void TextEditController::editorDidBegin(host::HostTextEditor&) {
-    sessionEnded_ = false;
     if (field_ != nullptr) player_.invalidateField();
 }
 
 void TextEditController::editorDidEnd(host::HostTextEditor&) {
-    sessionEnded_ = true;
     if (field_ != nullptr) player_.invalidateField();
     field_ = nullptr;
 }
@@ -60,7 +57,8 @@ bool TextEditController::editorShouldChange(host::HostTextEditor& editor, size_t
     if (field_ == nullptr || player_.preventsChange()) return false;
     // The limit counts UTF-16 units of the text the edit would leave.
     const size_t after = editor.text().size() - length + replacement.size();
-    if (maxChars_ > 0 && after > static_cast<size_t>(maxChars_)) return false;
+    const int32_t maxChars = field_->maxChars();
+    if (maxChars > 0 && after > static_cast<size_t>(maxChars)) return false;
     if (!field_->restrictionAllows(replacement)) return false;
     pendingEdit_ = PendingEdit{location, length, std::u16string(replacement)};
     return true;
@@ -74,7 +72,7 @@ void TextEditController::editorDidChange(host::HostTextEditor& editor) {
 }
 
 void TextEditController::writeBack(host::HostTextEditor& editor, const PendingEdit& edit) {
-    if (sessionEnded_ || field_ == nullptr || player_.preventsChange()) return;
+    if (field_ == nullptr || player_.preventsChange()) return;
     RichEdit& field = *field_;
     const auto begin = static_cast<int64_t>(edit.location);
     const auto end = static_cast<int64_t>(edit.location + edit.length);
@@ -95,11 +93,11 @@ void TextEditController::writeBack(host::HostTextEditor& editor, const PendingEd
     // The change event may have ended the session or taken the field away.
     if (field_ != &field) return;
     field.setSelection(static_cast<int64_t>(editor.selectionStart()), static_cast<int64_t>(editor.selectionEnd()));
-    if (!sessionEnded_) field.scrollCaretIntoView();
+    field.scrollCaretIntoView();
 }
 
 void TextEditController::editorDidChangeSelection(host::HostTextEditor& editor) {
-    if (field_ == nullptr || sessionEnded_) return;
+    if (field_ == nullptr) return;
     const auto start = static_cast<int64_t>(editor.selectionStart());
     const auto end = static_cast<int64_t>(editor.selectionEnd());
     const int64_t fieldStart = std::min(field_->selectionBegin(), field_->selectionEnd());

@@ -56,8 +56,6 @@ public:
     void beginSession(lumio::classic::RichEdit& field);
     // Ends the running session (the editor stops editing and hides).
     void endSession();
-    // The field being edited, or null.
-    [[nodiscard]] lumio::classic::RichEdit* field() const { return field_; }
     // The editor of the running session, or null: where the host's typing goes.
     [[nodiscard]] host::HostTextEditor* activeEditor();
     // The field's selection moved on the player's side: the editor follows.
@@ -85,12 +83,11 @@ private:
     TextEditPlayerSide& player_;
     host::HostTextEditor singleLine_{false};
     host::HostTextEditor multiLine_{true};
+    // The field being edited, null between sessions.
     lumio::classic::RichEdit* field_ = nullptr;
-    bool sessionEnded_ = true;
     // Set while the controller itself rewrites the field, so that the field's selection changes are not
     // mirrored back into the editor.
     bool suppressSelectionChange_ = false;
-    int32_t maxChars_ = 0;
     std::optional<PendingEdit> pendingEdit_;
 };
 

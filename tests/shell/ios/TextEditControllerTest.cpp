@@ -130,14 +130,13 @@ TEST(TextEditControllerTest, SessionsEndCleanlyAndAResigningAppTakesNoEdit) {
     second.field.setFlag(RichEdit::kPassword, true);
     controller.beginSession(second.field);  // a new field ends the first session
     EXPECT_TRUE(controller.activeEditor()->secure());
-    EXPECT_EQ(controller.field(), &second.field);
+    EXPECT_EQ(controller.activeEditor()->text(), u"");  // the second field's text, not "ab"
     EXPECT_EQ(controller.activeEditor()->multiline(), true);
     EXPECT_EQ(player.invalidations, 3);
     player.resigning = true;
     EXPECT_FALSE(controller.activeEditor()->insertText(u"x"));
     EXPECT_EQ(second.text(), "");
     controller.endSession();
-    EXPECT_EQ(controller.field(), nullptr);
     EXPECT_EQ(controller.activeEditor(), nullptr);
     EXPECT_EQ(player.changes, 0);
 }
