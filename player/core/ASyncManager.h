@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "platform/system/Monitor.h"
 #include "platform/system/PlatformCriticalSection.h"
 
 namespace lumio {
@@ -67,7 +68,9 @@ private:
     // Takes the next id and links the receiver at the head of the list.
     void registerReceiver(NetworkASync& receiver);
     [[nodiscard]] NetworkASync* findLocked(int64_t id) const;
-    [[nodiscard]] bool hasBusyReceiverOf(const CorePlayer& player);
+    // Whether a registered receiver answers matches(receiver), walking the list under the lock.
+    template <typename Predicate>
+    [[nodiscard]] bool anyReceiver(Predicate matches);
 
     NetworkASync* head_ = nullptr;
     platform::PlatformCriticalSection lock_;
@@ -75,6 +78,9 @@ private:
     int64_t counter_ = 0;
     // Closed receivers still registered: serve has nothing to do while there are none (every tick asks).
     std::atomic<int32_t> closedReceivers_{0};
+    // Published each time a receiver's background work ends; its waiters look at the list again. The
+    // registry lock is taken inside it, never the other way round.
+    platform::Monitor<bool> receiverDone_;
 };
 
 }  // namespace lumio
