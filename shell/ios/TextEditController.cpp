@@ -30,12 +30,9 @@ void TextEditController::beginSession(RichEdit& field) {
                         static_cast<size_t>(std::max<int64_t>(field.selectionEnd(), 0)));
     editor.setSecure(field.hasFlag(RichEdit::kPassword));
     const TextEditPlayerSide::FieldPlace place = player_.placeOf(field);
-    const lumio::classic::EParaFormat& paragraph = field.paraFormat();
-    const EditorPlacement placement =
-        placeEditor({fieldFrame(place.stageTwips, place.scale), editor.multiline(), paragraph.align,
-                     paragraph.leftMargin * place.matrixScaleX, place.gutterX, place.gutterY, place.scale.screenScale,
-                     place.scale.scaleX});
-    editor.setFrame(placement.frame);
+    editor.setFrame(placeEditor({fieldFrame(place.stageTwips, place.scale), editor.multiline(),
+                                 field.paraFormat().leftMargin * place.matrixScaleX, place.gutterX, place.gutterY,
+                                 place.scale.screenScale, place.scale.scaleX}));
     editor.beginEditing();
 }
 
