@@ -63,14 +63,19 @@ bool TextEditController::editorShouldChange(host::HostTextEditor& editor, size_t
 
 void TextEditController::editorDidChange(host::HostTextEditor& editor) {
     if (!pendingEdit_) return;
-    const PendingEdit edit = std::move(*pendingEdit_);
+    PendingEdit edit = std::move(*pendingEdit_);
     pendingEdit_.reset();
-    writeBack(editor, edit);
+    writeBack(editor, std::move(edit));
 }
 
-void TextEditController::writeBack(host::HostTextEditor& editor, const PendingEdit& edit) {
+void TextEditController::writeBack(host::HostTextEditor& editor, PendingEdit edit) {
     if (field_ == nullptr || player_.preventsChange()) return;
     RichEdit& field = *field_;
+    // A single-line editor leaves out the line breaks a field's text may hold; its positions then are
+    // not the field's, and its whole text replaces the field's.
+    if (editor.text().size() - edit.replacement.size() + edit.length != static_cast<size_t>(field.length())) {
+        edit = PendingEdit{0, static_cast<size_t>(field.length()), editor.text()};
+    }
     const auto begin = static_cast<int64_t>(edit.location);
     const auto end = static_cast<int64_t>(edit.location + edit.length);
     const std::u16string replaced = field.plainText(begin, end, u'\n');

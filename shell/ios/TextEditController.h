@@ -78,7 +78,7 @@ private:
     };
 
     // Applies the editor's edit to the same range of the field as typed input, then the editor's selection.
-    void writeBack(host::HostTextEditor& editor, const PendingEdit& edit);
+    void writeBack(host::HostTextEditor& editor, PendingEdit edit);
 
     TextEditPlayerSide& player_;
     host::HostTextEditor singleLine_{false};

@@ -115,6 +115,21 @@ TEST(TextEditControllerTest, SelectionsFollowEachOtherBothWays) {
     EXPECT_EQ(player.changes, 1);
 }
 
+TEST(TextEditControllerTest, ALineEditorOverLineBreaksRewritesTheWholeField) {
+    EditedField f(false);
+    f.field.setText("ab\rcd", false);
+    f.field.setSelection(5, 5);
+    RecordingPlayerSide player;
+    TextEditController controller(player);
+    controller.beginSession(f.field);
+    host::HostTextEditor& editor = *controller.activeEditor();
+    EXPECT_EQ(editor.text(), u"abcd");  // the editor's end is 4, the field's 5
+    editor.insertText(u"x");
+    EXPECT_EQ(f.text(), "abcdx");
+    EXPECT_EQ(f.field.selectionEnd(), 5);
+    EXPECT_EQ(player.changes, 1);
+}
+
 TEST(TextEditControllerTest, SessionsEndCleanlyAndAResigningAppTakesNoEdit) {
     EditedField first(false);
     EditedField second(true);
