@@ -28,8 +28,6 @@ void makeTimeCritical(ThreadHandle handle) {
 }  // namespace
 
 TSafeThread::TSafeThread(int32_t kind) : kind_(kind) {
-    pthread_mutex_init(&endMutex_, nullptr);
-    pthread_cond_init(&endCondition_, nullptr);
     pthread_mutex_init(&suspendMutex_, nullptr);
     pthread_cond_init(&suspendCondition_, nullptr);
 }
@@ -38,13 +36,9 @@ TSafeThread::~TSafeThread() {
     (void)stop(2000);
     // A body that did not end in time still uses the record: wait for it, releasing it if it is suspended.
     if (CriticalSectionLock hold(lock_); bodyActive_) resume();
-    pthread_mutex_lock(&endMutex_);
-    while (bodyIsActive()) conditionWait(endCondition_, endMutex_);
-    pthread_mutex_unlock(&endMutex_);
+    (void)bodyEnded_.waitUntil([](bool ended) { return ended; });
     pthread_cond_destroy(&suspendCondition_);
     pthread_mutex_destroy(&suspendMutex_);
-    pthread_cond_destroy(&endCondition_);
-    pthread_mutex_destroy(&endMutex_);
 }
 
 bool TSafeThread::start(Entry entry, void* argument, int priority, const char* name, int /*reserved*/,
@@ -66,7 +60,10 @@ bool TSafeThread::start(Entry entry, void* argument, int priority, const char* n
     std::strncpy(name_, name != nullptr ? name : "", kMaxNameLength);
     name_[kMaxNameLength] = '\0';
 
+    // Cleared before the thread exists, so that its end cannot come first.
+    bodyEnded_.publish(false);
     if (!threadCreate(handle_, nullptr, &TSafeThread::body, this)) {
+        bodyEnded_.publish(true);
         running_ = false;
         takeOutOfOwnerList();
         return false;
@@ -90,7 +87,6 @@ void* TSafeThread::body(void* record) {
     struct EndOfBody {
         TSafeThread* self;
         ~EndOfBody() {
-            pthread_mutex_lock(&self->endMutex_);
             {
                 CriticalSectionLock hold(self->lock_);
                 self->takeOutOfOwnerList();
@@ -98,8 +94,7 @@ void* TSafeThread::body(void* record) {
                 self->stopRequested_ = false;
                 self->bodyActive_ = false;
             }
-            pthread_cond_broadcast(&self->endCondition_);
-            pthread_mutex_unlock(&self->endMutex_);
+            self->bodyEnded_.publish(true);
         }
     } endOfBody{self};
 
@@ -123,30 +118,9 @@ bool TSafeThread::stop(uint32_t timeoutMillis) {
         if (!running_) return true;
         stopRequested_ = true;
     }
-    // The deadline is on the monotonic clock; the body's end broadcasts, so the wait ends with it.
-    const timespec deadline = deadlineAfterMillis(timeoutMillis);
-    pthread_mutex_lock(&endMutex_);
-    bool stillRunning = isRunning();
-    while (stillRunning) {
-        const bool timedOut = conditionWaitUntil(endCondition_, endMutex_, deadline);
-        ++stopWaitWakeups_;
-        stillRunning = isRunning();
-        if (timedOut) break;
-    }
-    pthread_mutex_unlock(&endMutex_);
-    return !stillRunning;
-}
-
-uint32_t TSafeThread::stopWaitWakeups() {
-    pthread_mutex_lock(&endMutex_);
-    const uint32_t wakeups = stopWaitWakeups_;
-    pthread_mutex_unlock(&endMutex_);
-    return wakeups;
-}
-
-bool TSafeThread::bodyIsActive() {
-    CriticalSectionLock hold(lock_);
-    return bodyActive_;
+    // The body's end publishes, so the wait ends with it.
+    (void)bodyEnded_.waitUntil([](bool ended) { return ended; }, timeoutMillis);
+    return !isRunning();
 }
 
 bool TSafeThread::isRunning() {

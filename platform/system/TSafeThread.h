@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/os/ThreadPrimitives.h"
+#include "platform/system/Monitor.h"
 #include "platform/system/TMutex.h"
 
 #include <cstdint>
@@ -35,9 +36,6 @@ public:
     // Asks the body to end and waits for it up to the time-out; the body's end wakes the wait at once.
     // True when the thread is not running (any more) at return. It never joins or kills the thread.
     [[nodiscard]] bool stop(uint32_t timeoutMillis);
-    // How many times stop's waits have woken on this record: once per body that ended while a stop
-    // waited, barring the system's rare spurious wake-ups.
-    [[nodiscard]] uint32_t stopWaitWakeups();
 
     [[nodiscard]] bool isRunning();
     [[nodiscard]] bool isStopRequested();
@@ -58,7 +56,6 @@ private:
     static void* body(void* record);
     void runEntry();
     void takeOutOfOwnerList();
-    [[nodiscard]] bool bodyIsActive();
 
     int32_t kind_;
     char name_[kMaxNameLength + 1] = {};
@@ -71,11 +68,9 @@ private:
     void* argument_ = nullptr;
     ThreadHandle handle_{};
     bool hasHandle_ = false;
-    // The body's end is announced on endCondition_ under endMutex_ (taken before lock_), so a waiter
-    // that saw the body running cannot miss it.
-    PlatformMutex endMutex_;
-    PlatformCondition endCondition_;
-    uint32_t stopWaitWakeups_ = 0;
+    // Whether the last body has ended: start clears it before the thread exists, the body's end sets it
+    // and wakes the waiting stop and destructor.
+    Monitor<bool> bodyEnded_{true};
     PlatformMutex suspendMutex_;
     PlatformCondition suspendCondition_;
     int32_t suspendRequested_ = 0;

@@ -41,10 +41,11 @@ NetworkASync* ASyncManager::findClosed(int64_t id) {
     return receiver != nullptr && receiver->isClosed() ? receiver : nullptr;
 }
 
-bool ASyncManager::hasOpenReceiverOf(const CorePlayer* player) {
+template <typename Predicate>
+bool ASyncManager::anyReceiver(Predicate matches) {
     platform::CriticalSectionLock lock(lock_);
     for (NetworkASync* receiver = head_; receiver != nullptr; receiver = receiver->next_) {
-        if (!receiver->isClosed() && (player == nullptr || receiver->player_ == player)) return true;
+        if (matches(*receiver)) return true;
     }
     return false;
 }
@@ -55,29 +56,36 @@ void ASyncManager::beginBackgroundJob(const CorePlayer& player) {
 }
 
 void ASyncManager::endBackgroundJob(const CorePlayer& player) {
-    platform::CriticalSectionLock lock(lock_);
-    const auto job = std::find(jobs_.begin(), jobs_.end(), &player);
-    if (job != jobs_.end()) jobs_.erase(job);
+    {
+        platform::CriticalSectionLock lock(lock_);
+        const auto job = std::find(jobs_.begin(), jobs_.end(), &player);
+        if (job != jobs_.end()) jobs_.erase(job);
+    }
+    receiverDone_.publish(true);
 }
 
-bool ASyncManager::hasBusyReceiverOf(const CorePlayer& player) {
+bool ASyncManager::hasBackgroundJobOf(const CorePlayer& player) {
     platform::CriticalSectionLock lock(lock_);
-    if (std::find(jobs_.begin(), jobs_.end(), &player) != jobs_.end()) return true;
-    for (NetworkASync* receiver = head_; receiver != nullptr; receiver = receiver->next_) {
-        if (receiver->player_ == &player && !receiver->isDone()) return true;
-    }
-    return false;
+    return std::find(jobs_.begin(), jobs_.end(), &player) != jobs_.end();
+}
+
+bool ASyncManager::hasOpenReceiverOf(const CorePlayer* player) {
+    return anyReceiver([player](const NetworkASync& receiver) {
+        return !receiver.isClosed() && (player == nullptr || receiver.player_ == player);
+    });
 }
 
 bool ASyncManager::waitWhileBusy(const CorePlayer& player, int32_t limitMs) {
     // Background reads and fetches end on their own (a closed receiver's thread stops at its next
-    // block), so a short poll suffices; the limit bounds a server that never answers.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    for (;;) {
-        if (!hasBusyReceiverOf(player)) return true;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    // block) and each end wakes the wait; the limit bounds a server that never answers.
+    return receiverDone_.waitUntil(
+        [this, &player](bool) {
+            if (hasBackgroundJobOf(player)) return false;
+            return !anyReceiver([&player](const NetworkASync& receiver) {
+                return receiver.player_ == &player && !receiver.isDone();
+            });
+        },
+        static_cast<uint32_t>(std::max(limitMs, 0)));
 }
 
 int32_t ASyncManager::registeredCount() {

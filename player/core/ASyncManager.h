@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/system/Monitor.h"
 #include "platform/system/PlatformCriticalSection.h"
 
 namespace lumio {
@@ -72,7 +73,10 @@ private:
     // Takes the next id and links the receiver at the head of the list.
     void registerReceiver(NetworkASync& receiver);
     [[nodiscard]] NetworkASync* findLocked(int64_t id) const;
-    [[nodiscard]] bool hasBusyReceiverOf(const CorePlayer& player);
+    // Whether a registered receiver answers matches(receiver), walking the list under the lock.
+    template <typename Predicate>
+    [[nodiscard]] bool anyReceiver(Predicate matches);
+    [[nodiscard]] bool hasBackgroundJobOf(const CorePlayer& player);
 
     NetworkASync* head_ = nullptr;
     platform::PlatformCriticalSection lock_;
@@ -82,6 +86,9 @@ private:
     std::vector<const CorePlayer*> jobs_;
     // Closed receivers still registered: serve has nothing to do while there are none (every tick asks).
     std::atomic<int32_t> closedReceivers_{0};
+    // Published each time a receiver's background work ends; its waiters look at the list again. The
+    // registry lock is taken inside it, never the other way round.
+    platform::Monitor<bool> receiverDone_;
 };
 
 }  // namespace lumio

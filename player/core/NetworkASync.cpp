@@ -11,6 +11,12 @@ NetworkASync::NetworkASync(ASyncManager& manager, CorePlayer* player)
     manager_.registerReceiver(*this);
 }
 
+void NetworkASync::setDone(bool done) {
+    ASyncManager& manager = manager_;
+    done_.store(done, std::memory_order_release);
+    if (done) manager.receiverDone_.publish(true);
+}
+
 void NetworkASync::destroy() {
     // Counted before it is marked, so that the registry never meets a closed receiver it has not counted.
     manager_.closedReceivers_.fetch_add(1, std::memory_order_acq_rel);

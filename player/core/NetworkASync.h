@@ -66,7 +66,9 @@ public:
     // Detaches the receiver from its player (player shutdown); its messages are then dropped.
     void detachPlayer() { player_ = nullptr; }
     [[nodiscard]] bool isDone() const { return done_.load(std::memory_order_acquire); }
-    void setDone(bool done) { done_.store(done, std::memory_order_release); }
+    // Done is told to the registry, which wakes those waiting for background work to end. Once done, the
+    // receiver may be deleted: the registry is reached through a copy taken before the store.
+    void setDone(bool done);
     [[nodiscard]] bool isClosed() const { return closed_.load(std::memory_order_acquire); }
 private:
     friend class ASyncManager;

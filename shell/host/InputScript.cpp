@@ -105,16 +105,16 @@ std::string listOf(std::string_view choices) {
 
 // The keys an input script names, with the player's special-key identifiers.
 constexpr std::array<std::pair<std::string_view, int32_t>, 10> kSpecialKeyNames{{
-    {"left", 1},
-    {"right", 2},
-    {"delete", 6},
-    {"backspace", 8},
-    {"enter", 13},
-    {"up", 14},
-    {"down", 15},
-    {"tab", 18},
-    {"escape", 19},
-    {"space", 32},
+    {"left", kKeyLeft},
+    {"right", kKeyRight},
+    {"delete", kKeyDelete},
+    {"backspace", kKeyBackspace},
+    {"enter", kKeyEnter},
+    {"up", kKeyUp},
+    {"down", kKeyDown},
+    {"tab", kKeyTab},
+    {"escape", kKeyEscape},
+    {"space", kKeySpace},
 }};
 
 std::string specialKeyNames() {

@@ -40,6 +40,18 @@ struct InputScriptResult {
     std::string error;  // "line N: what is wrong" when errorLine is set
 };
 
+// The player's special-key identifiers of the keys an input script names.
+inline constexpr int32_t kKeyLeft = 1;
+inline constexpr int32_t kKeyRight = 2;
+inline constexpr int32_t kKeyDelete = 6;
+inline constexpr int32_t kKeyBackspace = 8;
+inline constexpr int32_t kKeyEnter = 13;
+inline constexpr int32_t kKeyUp = 14;
+inline constexpr int32_t kKeyDown = 15;
+inline constexpr int32_t kKeyTab = 18;
+inline constexpr int32_t kKeyEscape = 19;
+inline constexpr int32_t kKeySpace = 32;
+
 // The player's special-key identifier of a key an input script names ("left", "enter", ...).
 [[nodiscard]] std::optional<int32_t> specialKeyNamed(std::string_view name);
 

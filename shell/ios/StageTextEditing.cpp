@@ -28,9 +28,6 @@ vexcore::TextFieldObject* textFieldOf(lumio::SObject* node) {
     return dynamic_cast<vexcore::TextFieldObject*>(vexcore::DisplayObjectObject::ofNode(node));
 }
 
-// The player's special-key identifier of a key the input script names.
-int32_t namedKey(std::string_view name) { return host::specialKeyNamed(name).value_or(-1); }
-
 }  // namespace
 
 StageTextEditing::StageTextEditing(lumio::CorePlayer& player, lumio::PlayerStage& stage)
@@ -120,7 +117,7 @@ bool StageTextEditing::runInput(const std::function<bool(host::HostTextEditor&)>
     // Return in a line: Enter goes down and up through the view's key entries, then the field gives the
     // focus up and the keyboard goes away at the user's hand.
     returnPending_ = false;
-    const lumio::LumioKey enter = lumio::LumioKey::shellSpecial(namedKey("enter"));
+    const lumio::LumioKey enter = lumio::LumioKey::shellSpecial(host::kKeyEnter);
     bool prevented = false;
     (void)stage_.view().handleKeyDown(enter, prevented);
     (void)stage_.view().handleKeyUp(enter);
@@ -148,9 +145,9 @@ bool StageTextEditing::deliverKey(int32_t code, bool special, bool down, bool ty
     return runInput([&](host::HostTextEditor& editor) {
         if (!down || (!special && typedAsText)) return false;
         if (!special) return editor.insertText(std::u16string(1, static_cast<char16_t>(code)));
-        if (code == namedKey("backspace")) return editor.deleteBackward();
-        if (code == namedKey("left") || code == namedKey("right")) return editor.moveCaret(code == namedKey("left") ? -1 : 1, false);
-        if (code == namedKey("enter")) editor.pressReturn();
+        if (code == host::kKeyBackspace) return editor.deleteBackward();
+        if (code == host::kKeyLeft || code == host::kKeyRight) return editor.moveCaret(code == host::kKeyLeft ? -1 : 1, false);
+        if (code == host::kKeyEnter) editor.pressReturn();
         return false;
     });
 }

@@ -24,19 +24,15 @@ void TextEditController::beginSession(RichEdit& field) {
     endSession();
     host::HostTextEditor& editor = field.hasFlag(RichEdit::kMultiline) ? multiLine_ : singleLine_;
     field_ = &field;
-    maxChars_ = field.maxChars();
     // The editor shows the field's text with "\n" between lines, its selection and its kind of entry.
     editor.setText(field.plainText(0, field.length(), u'\n'));
     editor.setSelection(static_cast<size_t>(std::max<int64_t>(field.selectionBegin(), 0)),
                         static_cast<size_t>(std::max<int64_t>(field.selectionEnd(), 0)));
     editor.setSecure(field.hasFlag(RichEdit::kPassword));
     const TextEditPlayerSide::FieldPlace place = player_.placeOf(field);
-    const lumio::classic::EParaFormat& paragraph = field.paraFormat();
-    const EditorPlacement placement =
-        placeEditor({fieldFrame(place.stageTwips, place.scale), editor.multiline(), paragraph.align,
-                     paragraph.leftMargin * place.matrixScaleX, place.gutterX, place.gutterY, place.scale.screenScale,
-                     place.scale.scaleX});
-    editor.setFrame(placement.frame);
+    editor.setFrame(placeEditor({fieldFrame(place.stageTwips, place.scale), editor.multiline(),
+                                 field.paraFormat().leftMargin * place.matrixScaleX, place.gutterX, place.gutterY,
+                                 place.scale.screenScale, place.scale.scaleX}));
     editor.beginEditing();
 }
 
@@ -45,50 +41,65 @@ void TextEditController::endSession() {
 }
 
 void TextEditController::editorDidBegin(host::HostTextEditor&) {
-    sessionEnded_ = false;
     if (field_ != nullptr) player_.invalidateField();
 }
 
 void TextEditController::editorDidEnd(host::HostTextEditor&) {
-    sessionEnded_ = true;
     if (field_ != nullptr) player_.invalidateField();
     field_ = nullptr;
 }
 
-bool TextEditController::editorShouldChange(host::HostTextEditor& editor, size_t, size_t length,
+bool TextEditController::editorShouldChange(host::HostTextEditor& editor, size_t location, size_t length,
                                             std::u16string_view replacement) {
     if (field_ == nullptr || player_.preventsChange()) return false;
     // The limit counts UTF-16 units of the text the edit would leave.
     const size_t after = editor.text().size() - length + replacement.size();
-    if (maxChars_ > 0 && after > static_cast<size_t>(maxChars_)) return false;
-    return field_->restrictionAllows(replacement);
+    const int32_t maxChars = field_->maxChars();
+    if (maxChars > 0 && after > static_cast<size_t>(maxChars)) return false;
+    if (!field_->restrictionAllows(replacement)) return false;
+    pendingEdit_ = PendingEdit{location, length, std::u16string(replacement)};
+    return true;
 }
 
-void TextEditController::editorDidChange(host::HostTextEditor& editor) { writeBack(editor); }
+void TextEditController::editorDidChange(host::HostTextEditor& editor) {
+    if (!pendingEdit_) return;
+    PendingEdit edit = std::move(*pendingEdit_);
+    pendingEdit_.reset();
+    writeBack(editor, std::move(edit));
+}
 
-void TextEditController::writeBack(host::HostTextEditor& editor) {
-    if (sessionEnded_ || field_ == nullptr || player_.preventsChange()) return;
+void TextEditController::writeBack(host::HostTextEditor& editor, PendingEdit edit) {
+    if (field_ == nullptr || player_.preventsChange()) return;
     RichEdit& field = *field_;
-    const std::u16string before = field.plainText(0, field.length(), u'\n');
+    // A single-line editor leaves out the line breaks a field's text may hold; its positions then are
+    // not the field's, and its whole text replaces the field's.
+    if (editor.text().size() - edit.replacement.size() + edit.length != static_cast<size_t>(field.length())) {
+        edit = PendingEdit{0, static_cast<size_t>(field.length()), editor.text()};
+    }
+    const auto begin = static_cast<int64_t>(edit.location);
+    const auto end = static_cast<int64_t>(edit.location + edit.length);
+    const std::u16string replaced = field.plainText(begin, end, u'\n');
+    const int64_t lengthBefore = field.length();
     suppressSelectionChange_ = true;
-    (void)field.setText("", false);
-    const std::u16string& text = editor.text();
-    (void)field.insertAtSelection(reinterpret_cast<const uint16_t*>(text.data()), static_cast<int32_t>(text.size()), true);
+    field.setSelection(begin, end);
+    (void)field.insertAtSelection(reinterpret_cast<const uint16_t*>(edit.replacement.data()),
+                                  static_cast<int32_t>(edit.replacement.size()), true);
     suppressSelectionChange_ = false;
     player_.invalidateField();
     // The field may keep less or other than was typed (a letter turned to the case its restriction
-    // allows): the editor shows what the field holds.
-    const std::u16string after = field.plainText(0, field.length(), u'\n');
-    if (after != text) editor.setText(after);
-    if (after != before) player_.fieldTextChanged();
+    // allows): the editor then shows what the field holds.
+    const int64_t keptLength = field.length() - (lengthBefore - static_cast<int64_t>(edit.length));
+    const std::u16string kept = field.plainText(begin, begin + keptLength, u'\n');
+    if (kept != edit.replacement) editor.setText(field.plainText(0, field.length(), u'\n'));
+    if (kept != replaced) player_.fieldTextChanged();
     // The change event may have ended the session or taken the field away.
     if (field_ != &field) return;
     field.setSelection(static_cast<int64_t>(editor.selectionStart()), static_cast<int64_t>(editor.selectionEnd()));
-    if (!sessionEnded_) field.scrollCaretIntoView();
+    field.scrollCaretIntoView();
 }
 
 void TextEditController::editorDidChangeSelection(host::HostTextEditor& editor) {
-    if (field_ == nullptr || sessionEnded_) return;
+    if (field_ == nullptr) return;
     const auto start = static_cast<int64_t>(editor.selectionStart());
     const auto end = static_cast<int64_t>(editor.selectionEnd());
     const int64_t fieldStart = std::min(field_->selectionBegin(), field_->selectionEnd());
@@ -108,7 +119,6 @@ void TextEditController::fieldSelectionChanged() {
 }
 
 void TextEditController::editorShouldReturn(host::HostTextEditor& editor) {
-    writeBack(editor);
     // The player's Enter key can clear the focus and so end the session itself.
     if (field_ != nullptr) player_.returnPressed();
     editor.endEditing();

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "shell/host/HostTextEditor.h"
@@ -55,8 +56,6 @@ public:
     void beginSession(lumio::classic::RichEdit& field);
     // Ends the running session (the editor stops editing and hides).
     void endSession();
-    // The field being edited, or null.
-    [[nodiscard]] lumio::classic::RichEdit* field() const { return field_; }
     // The editor of the running session, or null: where the host's typing goes.
     [[nodiscard]] host::HostTextEditor* activeEditor();
     // The field's selection moved on the player's side: the editor follows.
@@ -71,18 +70,25 @@ private:
     void editorDidChangeSelection(host::HostTextEditor& editor) override;
     void editorShouldReturn(host::HostTextEditor& editor) override;
 
-    // Writes the editor's text into the field as typed input, then its selection.
-    void writeBack(host::HostTextEditor& editor);
+    // An edit the editor was allowed to make, kept until it reports it applied.
+    struct PendingEdit {
+        size_t location = 0;
+        size_t length = 0;
+        std::u16string replacement;
+    };
+
+    // Applies the editor's edit to the same range of the field as typed input, then the editor's selection.
+    void writeBack(host::HostTextEditor& editor, PendingEdit edit);
 
     TextEditPlayerSide& player_;
     host::HostTextEditor singleLine_{false};
     host::HostTextEditor multiLine_{true};
+    // The field being edited, null between sessions.
     lumio::classic::RichEdit* field_ = nullptr;
-    bool sessionEnded_ = true;
     // Set while the controller itself rewrites the field, so that the field's selection changes are not
     // mirrored back into the editor.
     bool suppressSelectionChange_ = false;
-    int32_t maxChars_ = 0;
+    std::optional<PendingEdit> pendingEdit_;
 };
 
 }  // namespace ios

@@ -32,7 +32,6 @@ struct FieldFrameScale {
 struct EditorPlacementInput {
     EditorFrame frame;            // fieldFrame's answer
     bool multiline = false;
-    int32_t alignment = 0;        // the field's paragraph alignment: 0 left, 1 right, 2 centre
     double leftMarginTwips = 0;   // the default paragraph's left margin under the field's matrix
     double gutterX = 2;           // twice the product of the field's and its ancestors' scales
     double gutterY = 2;
@@ -40,13 +39,8 @@ struct EditorPlacementInput {
     double scaleX = 1;            // stage-view points per stage pixel
 };
 
-struct EditorPlacement {
-    EditorFrame frame;
-    double contentLeft = 0;   // the multi-line editor's content offset
-    double contentTop = 0;
-    bool clearButton = false;  // the single-line editor shows its clear button (80 points wide or more)
-};
-
-[[nodiscard]] EditorPlacement placeEditor(const EditorPlacementInput& input);
+// The editor's frame: a multi-line editor takes the field's frame, a single-line one is moved by the
+// field's gutter and left margin so that its line lies on the field's.
+[[nodiscard]] EditorFrame placeEditor(const EditorPlacementInput& input);
 
 }  // namespace ios

@@ -115,6 +115,21 @@ TEST(TextEditControllerTest, SelectionsFollowEachOtherBothWays) {
     EXPECT_EQ(player.changes, 1);
 }
 
+TEST(TextEditControllerTest, ALineEditorOverLineBreaksRewritesTheWholeField) {
+    EditedField f(false);
+    f.field.setText("ab\rcd", false);
+    f.field.setSelection(5, 5);
+    RecordingPlayerSide player;
+    TextEditController controller(player);
+    controller.beginSession(f.field);
+    host::HostTextEditor& editor = *controller.activeEditor();
+    EXPECT_EQ(editor.text(), u"abcd");  // the editor's end is 4, the field's 5
+    editor.insertText(u"x");
+    EXPECT_EQ(f.text(), "abcdx");
+    EXPECT_EQ(f.field.selectionEnd(), 5);
+    EXPECT_EQ(player.changes, 1);
+}
+
 TEST(TextEditControllerTest, SessionsEndCleanlyAndAResigningAppTakesNoEdit) {
     EditedField first(false);
     EditedField second(true);
@@ -130,14 +145,13 @@ TEST(TextEditControllerTest, SessionsEndCleanlyAndAResigningAppTakesNoEdit) {
     second.field.setFlag(RichEdit::kPassword, true);
     controller.beginSession(second.field);  // a new field ends the first session
     EXPECT_TRUE(controller.activeEditor()->secure());
-    EXPECT_EQ(controller.field(), &second.field);
+    EXPECT_EQ(controller.activeEditor()->text(), u"");  // the second field's text, not "ab"
     EXPECT_EQ(controller.activeEditor()->multiline(), true);
     EXPECT_EQ(player.invalidations, 3);
     player.resigning = true;
     EXPECT_FALSE(controller.activeEditor()->insertText(u"x"));
     EXPECT_EQ(second.text(), "");
     controller.endSession();
-    EXPECT_EQ(controller.field(), nullptr);
     EXPECT_EQ(controller.activeEditor(), nullptr);
     EXPECT_EQ(player.changes, 0);
 }

@@ -42,23 +42,18 @@ TEST(TextEditGeometryTest, EditorsSitOverTheFieldsText) {
     struct Case {
         const char* name;
         EditorPlacementInput input;
-        EditorPlacement placement;
+        EditorFrame frame;
     };
     const EditorFrame r{10, 20, 100, 30};
     const std::vector<Case> cases{
-        {"a line", {r, false, 0, 0, 2, 2, 1, 1}, {{12, 21, 98, 29}, 0, 0, true}},
-        {"a line too narrow for its clear button", {{10, 20, 77, 30}, false, 0, 0, 2, 2, 1, 1}, {{12, 21, 75, 29}, 0, 0, false}},
-        {"a scaled, indented line on a dense screen", {r, false, 0, 40, 4, 2, 2, 1}, {{13, 19.8, 97, 30.2}, 0, 0, true}},
-        {"centred text", {r, true, 2, 0, 2, 2, 1, 1}, {r, 3, 7, false}},
-        {"right-aligned text on a dense screen", {r, true, 1, 0, 2, 2, 2, 1}, {r, -4.5, 8.5, false}},
+        {"a line", {r, false, 0, 2, 2, 1, 1}, {12, 21, 98, 29}},
+        {"a narrow line", {{10, 20, 77, 30}, false, 0, 2, 2, 1, 1}, {12, 21, 75, 29}},
+        {"a scaled, indented line on a dense screen", {r, false, 40, 4, 2, 2, 1}, {13, 19.8, 97, 30.2}},
+        {"lines of text on a dense screen", {r, true, 40, 4, 2, 2, 1}, r},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const EditorPlacement placement = placeEditor(c.input);
-        expectFrame(placement.frame, c.placement.frame);
-        EXPECT_DOUBLE_EQ(placement.contentLeft, c.placement.contentLeft);
-        EXPECT_DOUBLE_EQ(placement.contentTop, c.placement.contentTop);
-        EXPECT_EQ(placement.clearButton, c.placement.clearButton);
+        expectFrame(placeEditor(c.input), c.frame);
     }
 }
 
