@@ -7,6 +7,7 @@
 #include "player/core/CorePlayer.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/vm/ConstantStrings.h"
+#include "player/vm/LocalUrlPaths.h"
 #include "player/vm/PlayerVmCore.h"
 
 namespace vexcore {
@@ -17,10 +18,12 @@ lumio::PlayerVmCore& soundCore(SoundObject& sound) { return static_cast<lumio::P
 
 }  // namespace
 
-SoundLoadStream::SoundLoadStream(lumio::CorePlayer& player, SoundObject& sound, lumio::LocalUrlTarget target)
+SoundLoadStream::SoundLoadStream(lumio::CorePlayer& player, SoundObject& sound, lumio::LocalUrlTarget target,
+                                 lumio::UrlRequestBody request)
     : manager_(player.globals().asyncManager()),
       sound_(sound),
-      streamId_(lumio::URLStreamProvider::start(player, std::move(target), *this)) {}
+      requesterUrl_(lumio::requestingMovieUrl(soundCore(sound))),
+      streamId_(lumio::URLStreamProvider::start(player, std::move(target), *this, std::move(request))) {}
 
 SoundLoadStream::~SoundLoadStream() { lumio::URLStreamProvider::release(manager_, streamId_); }
 
@@ -52,6 +55,14 @@ void SoundLoadStream::onStreamData(std::span<const uint8_t> bytes) {
         (void)sound.dispatchSimpleEvent(core.constantString(lumio::ConstantString::Id3), false, false);
     (void)sound.dispatchProgressEvent(core.constantString(lumio::ConstantString::Progress), false, false,
                                       sound.bytesLoaded(), sound.bytesTotal());
+}
+
+void SoundLoadStream::onStreamFinalUrl(std::string_view url) { sound_.takeFinalUrl(url); }
+
+void SoundLoadStream::onStreamHeadersRefused(std::string_view url) {
+    // Refusing the download lets this stream go: only locals from here on.
+    SoundObject& sound = sound_;
+    sound.refuseHeaders(std::string(requesterUrl_), std::string(url));
 }
 
 void SoundLoadStream::onStreamComplete() { sound_.endDownload(true); }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "player/vm/URLStreamProvider.h"
 
@@ -19,7 +21,8 @@ class SoundObject;
 // sound its end, which lets the stream go.
 class SoundLoadStream final : public lumio::UrlStreamClient {
 public:
-    SoundLoadStream(lumio::CorePlayer& player, SoundObject& sound, lumio::LocalUrlTarget target);
+    SoundLoadStream(lumio::CorePlayer& player, SoundObject& sound, lumio::LocalUrlTarget target,
+                    lumio::UrlRequestBody request);
     ~SoundLoadStream();
     SoundLoadStream(const SoundLoadStream&) = delete;
     SoundLoadStream& operator=(const SoundLoadStream&) = delete;
@@ -30,10 +33,14 @@ public:
     void onStreamStatus(int32_t /*status*/) override {}
     void onStreamComplete() override;
     void onStreamError() override;
+    void onStreamFinalUrl(std::string_view url) override;
+    void onStreamHeadersRefused(std::string_view url) override;
 
 private:
     lumio::ASyncManager& manager_;
     SoundObject& sound_;
+    // The URL of the movie whose code started the download.
+    std::string requesterUrl_;
     int64_t streamId_;
 };
 

@@ -25,13 +25,13 @@
 #include "player/vm/LocalUrlPaths.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
+#include "player/vm/ScriptUrlRequest.h"
 #include "vm/bytearray/ByteArrayClass.h"
 #include "vm/bytearray/ByteArrayObject.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/String.h"
-#include "vm/core/StringUtf8Buffer.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace vexcore {
@@ -105,22 +105,18 @@ void Sound__load(MethodEnv* env, SoundObject* self, Atom stream, bool /*checkPol
     }
     // Without a request the sound stays empty (no movie links sounds to classes yet).
     if (!isObjectAtom(stream)) return;
-    VmCore& core = *env->core();
-    const Atom url = env->toplevel()->getPublicProperty(stream, core.internConstantStringLatin1("url"));
-    std::string text;
-    if (isStringAtom(url)) {
-        const StringUtf8Buffer utf8(atomString(url));
-        text.assign(utf8.data(), static_cast<std::size_t>(utf8.length()));
-    }
-    if (!checkLoadPermission(env, text, lumio::kRequestSound, "Sound.load")) return;
+    // The request's method, data and header fields go out with a network load, as for URLStream.
+    lumio::ScriptUrlRequest read = lumio::readScriptUrlRequest(*env->toplevel(), stream);
     lumio::PlayerVmCore& vm = vmCore(env);
+    read.network.trustedRequester = lumio::isTrustedRequesterSandbox(vm.securityContext().sandboxType());
+    if (!checkLoadPermission(env, read.url, lumio::kRequestSound, "Sound.load")) return;
     lumio::CorePlayer* player = vm.owner().player();
     if (player == nullptr) {
         env->toplevel()->errorClassById(BuiltinClassId::IOError).throwError(playerError(PlayerError::URLStreamObjectDoesNot));
     }
     self->startDownload(
-        *player, lumio::resolveLocalUrl(text, lumio::requestingMovieUrl(vm), player->masterPlayer().application()),
-        bufferTime);
+        *player, lumio::resolveLocalUrl(read.url, lumio::requestingMovieUrl(vm), player->masterPlayer().application()),
+        std::move(read.network), bufferTime);
 }
 
 void Sound_loadCompressedDataFromByteArray(MethodEnv* env, SoundObject* self, Atom bytesValue, uint32_t bytesLength) {

@@ -99,7 +99,8 @@ void SoundObject::checkBuffering(int32_t n) {
     resumeLengthMs_ = lengthMs + bufferTimeMs_;
 }
 
-void SoundObject::startDownload(lumio::CorePlayer& player, lumio::LocalUrlTarget target, double bufferTimeMs) {
+void SoundObject::startDownload(lumio::CorePlayer& player, lumio::LocalUrlTarget target, lumio::UrlRequestBody request,
+                                double bufferTimeMs) {
     url_ = target.url;
     bufferTimeMs_ = resumeLengthMs_ = bufferTimeMs;
     progressive_ = true;
@@ -107,8 +108,23 @@ void SoundObject::startDownload(lumio::CorePlayer& player, lumio::LocalUrlTarget
     definition_.complete = false;
     definition_.underrun = true;
     static_cast<lumio::PlayerVmCore&>(*core()).pinnedObjects().pin(this);
-    loadStream_ = std::make_unique<SoundLoadStream>(player, *this, std::move(target));
+    loadStream_ = std::make_unique<SoundLoadStream>(player, *this, std::move(target), std::move(request));
 }
+
+std::string redirectedSoundUrl(std::string_view requestedUrl, std::string_view finalUrl) {
+    std::string url(finalUrl);
+    if (const std::size_t query = requestedUrl.find('?'); query != std::string_view::npos) {
+        url.erase(std::min(url.find('?'), url.size()));
+        url += requestedUrl.substr(query);
+    }
+    if (const std::size_t archive = url.find("mhtml:"); archive != std::string::npos) {
+        const std::size_t bang = url.find('!', archive);
+        url = url.substr(archive, bang == std::string::npos ? std::string::npos : bang - archive);
+    }
+    return url;
+}
+
+void SoundObject::takeFinalUrl(std::string_view finalUrl) { url_ = redirectedSoundUrl(url_, finalUrl); }
 
 void SoundObject::releaseDownload() {
     // The stream may be the caller: it goes when this returns.
@@ -134,6 +150,15 @@ void SoundObject::endDownload(bool completed) {
     }
     if (finishLoad()) (void)dispatchSimpleEvent(vm.constantString(lumio::ConstantString::Id3), false, false);
     (void)dispatchSimpleEvent(vm.constantString(lumio::ConstantString::Complete), false, false);
+}
+
+void SoundObject::refuseHeaders(const std::string& requesterUrl, const std::string& refusedUrl) {
+    closeDownload();
+    VmCore& vm = *core();
+    (void)dispatchSecurityErrorEvent(static_cast<int32_t>(lumio::PlayerError::SecuritySandboxViolationCannotSend),
+                                     vm.newStringUTF8(requesterUrl.data(), static_cast<int32_t>(requesterUrl.size())),
+                                     vm.newStringUTF8(refusedUrl.data(), static_cast<int32_t>(refusedUrl.size())),
+                                     nullptr);
 }
 
 bool SoundObject::findFirstFrame() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,7 @@
 namespace lumio {
 class CorePlayer;
 struct LocalUrlTarget;
+struct UrlRequestBody;
 }  // namespace lumio
 
 namespace lumio::media {
@@ -24,6 +26,11 @@ namespace vexcore {
 
 class ByteArray;
 class SoundLoadStream;
+
+// The url a download reports once its data came from finalUrl after redirects: finalUrl with the
+// requested URL's query, when it had one, in place of its own; an "mhtml:" URL is cut to the text from
+// "mhtml:" up to its first "!".
+[[nodiscard]] std::string redirectedSoundUrl(std::string_view requestedUrl, std::string_view finalUrl);
 
 // The native half of lumio.media::Sound: one sound definition and the bytes behind it, got from MP3
 // bytes, from raw samples, by a download of a URL, or filled by "sampleData" listeners (a generated
@@ -50,15 +57,21 @@ public:
 
     // Starts the download of target; the sound waits for data (buffering) until bufferTimeMs of it
     // arrived, and stays pinned in its core until the download ends.
-    void startDownload(lumio::CorePlayer& player, lumio::LocalUrlTarget target, double bufferTimeMs);
+    void startDownload(lumio::CorePlayer& player, lumio::LocalUrlTarget target, lumio::UrlRequestBody request,
+                       double bufferTimeMs);
     [[nodiscard]] bool downloading() const { return loadStream_ != nullptr; }
     // Stops the download under way; the data that arrived stays and plays.
     void closeDownload();
     // The download's end: complete ("id3" for an ID3v1 tag, then "complete"), or failed (ioError
     // 2032); either way the data that arrived is final and plays.
     void endDownload(bool completed);
+    // The download was refused for its header fields at refusedUrl: it ends with what it had and a
+    // securityError 2170 naming the requester's URL and the refused one.
+    void refuseHeaders(const std::string& requesterUrl, const std::string& refusedUrl);
     // The URL the data came from; empty for data from elsewhere.
     [[nodiscard]] const std::string& url() const { return url_; }
+    // The download's data came from finalUrl after redirects: it becomes the sound's url.
+    void takeFinalUrl(std::string_view finalUrl);
 
     // Appends n bytes: the first bytes find the ID3v2 tag and the first MP3 frame, which makes the
     // definition an MP3 sound. False (and nothing appended) past kMaxDataBytes.

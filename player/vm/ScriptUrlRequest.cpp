@@ -5,6 +5,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "net/security/SandboxTypes.h"
 #include "vm/bytearray/ByteArrayObject.h"
 #include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/VmCore.h"
@@ -33,6 +34,10 @@ bool isStreamOwnedHeader(std::string_view name) {
 }
 
 }  // namespace
+
+bool isTrustedRequesterSandbox(int32_t sandboxType) {
+    return sandboxType == kSandboxApplication || sandboxType == kSandboxLocalTrusted || sandboxType == kSandboxRuntime;
+}
 
 ScriptUrlRequest readScriptUrlRequest(vexcore::Toplevel& toplevel, Atom request) {
     vexcore::VmCore& core = *toplevel.core();

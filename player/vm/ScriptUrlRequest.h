@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "player/vm/UrlRequestBody.h"
@@ -20,5 +21,9 @@ struct ScriptUrlRequest {
 // Reads the request's url, method, data, contentType and requestHeaders. The method settles as
 // settleRequestMethod says; a GET carries its data as the URL's query.
 [[nodiscard]] ScriptUrlRequest readScriptUrlRequest(vexcore::Toplevel& toplevel, vexcore::Atom request);
+
+// Whether code of this sandbox is a trusted requester: the application's, a trusted local one, or
+// the runtime's.
+[[nodiscard]] bool isTrustedRequesterSandbox(int32_t sandboxType);
 
 }  // namespace lumio

@@ -125,6 +125,12 @@ void URLStreamProvider::deliverReport(Report report, int64_t value, std::span<co
         case Report::Start:
             open();
             break;
+        case Report::FinalUrl:
+            client_->onStreamFinalUrl(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+            break;
+        case Report::HeadersRefused:
+            client_->onStreamHeadersRefused(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+            break;
         case Report::Open:
             client_->onStreamOpen();
             break;
@@ -238,6 +244,7 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
     };
     int32_t status = 0;
     std::optional<std::string> location;
+    const std::string requested = url;
     platform::HttpStream::ResponseHandler handler;
     handler.maxBodyBytes = kMaxNetworkBodyBytes;
     handler.head = [&](const platform::HttpResponseReader::Response& head) {
@@ -248,6 +255,7 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
             location = *target;
             return false;
         }
+        if (url != requested) provider.post(Report::FinalUrl, 0, std::vector<uint8_t>(url.begin(), url.end()));
         provider.post(Report::Open);
         if (std::optional<uint64_t> length = head.contentLength(); length && *length > 0) {
             provider.post(Report::Length, static_cast<int64_t>(*length));
@@ -277,8 +285,9 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
         received = exchangeOnce(url, request, handler);
         if (!received || !location) break;
         std::string next = joinURL(url.c_str(), *location, true);
-        if (UrlResolution(next).kind != UrlKindHttp || redirects == kMaxHttpRedirects ||
-            !mayRedirectWithoutRecheck(request, url, next)) {
+        if (UrlResolution(next).kind != UrlKindHttp || redirects == kMaxHttpRedirects) break;
+        if (!mayRedirectWithoutRecheck(request, url, next)) {
+            provider.post(Report::HeadersRefused, 0, std::vector<uint8_t>(next.begin(), next.end()));
             break;
         }
         url = std::move(next);

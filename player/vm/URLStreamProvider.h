@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "player/core/NetworkASync.h"
@@ -26,6 +27,12 @@ public:
     virtual void onStreamStatus(int32_t status) = 0;
     virtual void onStreamComplete() = 0;
     virtual void onStreamError() = 0;
+    // The URL an http or https answer came from, when redirects led away from the requested one; it
+    // comes before the open.
+    virtual void onStreamFinalUrl(std::string_view /*url*/) {}
+    // A redirect to url was not followed because the request's header fields may not go there; the
+    // stream's status and error follow.
+    virtual void onStreamHeadersRefused(std::string_view /*url*/) {}
 
 protected:
     ~UrlStreamClient() = default;
@@ -54,7 +61,7 @@ public:
     void waitUntilDone(int32_t remainingMs, int32_t limitMs) override;
 
     // One report of the provider, run on the player's thread by its message.
-    enum class Report : uint8_t { Start, Open, Length, Data, Status, Complete, Error };
+    enum class Report : uint8_t { Start, FinalUrl, HeadersRefused, Open, Length, Data, Status, Complete, Error };
     void deliverReport(Report report, int64_t value, std::span<const uint8_t> bytes);
 
 private:

@@ -4,14 +4,16 @@
 Usage: http_fixture_server.py FOLDER PORT_FILE
 
 Binds a free port, writes its number to PORT_FILE, and serves FOLDER's files; a missing file is a 404
-with a short body. Redirects: /redirect/NAME sends to /NAME, /loop to itself, /to-file to a file: URL.
+with a short body. Redirects: /redirect/NAME sends to /NAME, /elsewhere/NAME to /NAME on the host "localhost", /loop to itself, /to-file to a file: URL.
 Requests: /echo answers, for any method, with the method, the path, the request's Content-Type and
 X-Test fields and its body; /ranged serves "0123456789" whole, or the bytes a
 "Range: bytes=A-B" asks for (206), or nothing (304) when If-None-Match names its tag "v1"; /status/CODE/NAME redirects with that code to /NAME, for any method.
 Paced bodies (/paced/NAME): the body comes in pieces with a pause of half a second between them, framed
 as STREAMS says (sized, chunked, unsized, or sized but cut short).
 A POST to any other path is answered "ok" and kept: /last-post answers the last one received as "PATH
-CONTENT-TYPE ACCEPT BODY", waiting up to 5 seconds for it. Stops by itself after 60 seconds at most.
+CONTENT-TYPE ACCEPT BODY", waiting up to 5 seconds for it. Gated files (/gated/NAME, any query): served
+for any method when the request has the field "X-Test: yes", else a 403; /last-gated answers the
+last such request as "METHOD PATH CONTENT-TYPE X-TEST BODY". Stops by itself after 60 seconds at most.
 """
 import functools
 import http.server
@@ -31,6 +33,7 @@ STREAMS = {
 }
 PAUSE_SECONDS = 0.5
 LAST_POST = {}
+LAST_GATED = {}
 POST_RECEIVED = threading.Event()
 
 
@@ -76,6 +79,9 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         if self.path == "/ranged":
             self.answer_ranged()
             return True
+        if self.path.startswith("/gated/"):
+            self.answer_gated()
+            return True
         if self.path.split("?")[0] != "/echo":
             return False
         length = int(self.headers.get("Content-Length", "0"))
@@ -93,6 +99,22 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         if self.command != "HEAD":
             self.wfile.write(answer)
         return True
+
+    def answer_gated(self):
+        body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
+        LAST_GATED["text"] = " ".join([self.command, self.path, self.headers.get("Content-Type", "-"),
+                                       self.headers.get("X-Test", "-"), body.decode("latin-1")])
+        name = self.path[len("/gated/"):].split("?")[0]
+        path = os.path.join(self.directory, os.path.basename(name))
+        if self.headers.get("X-Test") != "yes" or not os.path.isfile(path):
+            self.send_error(403)
+            return
+        with open(path, "rb") as source:
+            content = source.read()
+        self.send_response(200)
+        self.send_header("Content-Length", str(len(content)))
+        self.end_headers()
+        self.wfile.write(content)
 
     def answer_ranged(self):
         content = b"0123456789"
@@ -133,6 +155,9 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def do_GET(self):
         if self.answer_request():
             return
+        if self.path == "/last-gated":
+            self.answer(LAST_GATED.get("text", "none").encode("latin-1"))
+            return
         if self.path == "/last-post":
             POST_RECEIVED.wait(5)
             self.answer(LAST_POST.get("text", "none").encode("latin-1"))
@@ -143,6 +168,8 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         target = REDIRECTS.get(self.path)
         if target is None and self.path.startswith("/redirect/"):
             target = self.path[len("/redirect"):]
+        if target is None and self.path.startswith("/elsewhere/"):
+            target = "http://localhost:%d%s" % (self.server.server_address[1], self.path[len("/elsewhere"):])
         if target is None:
             super().do_GET()
             return

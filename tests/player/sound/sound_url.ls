@@ -2,25 +2,31 @@
 // its data arrived that starts once it is there and completes, the downloaded samples equal to those
 // of the same bytes loaded from a ByteArray, the ID3v2 tag's "id3" before "complete", a missing file's
 // ioError, the buffer time a sound waits for before it plays, a second load while downloading, and
-// close during and after a download.
+// close during and after a download. Over HTTP from a loopback server that serves this movie's folder
+// (its port is in http_port.txt beside the movie): the request's method, data and header fields
+// reach the server, which serves the sound only to a request with its test field.
 package {
   import lumio.display.MovieClip;
   import lumio.events.Event;
   import lumio.events.IOErrorEvent;
   import lumio.events.ProgressEvent;
+  import lumio.events.SecurityErrorEvent;
   import lumio.media.Sound;
   import lumio.media.SoundChannel;
   import lumio.media.SoundLoaderContext;
+  import lumio.net.URLLoader;
   import lumio.net.URLRequest;
+  import lumio.net.URLRequestHeader;
   import lumio.utils.ByteArray;
 
   public class sound_url extends MovieClip {
     private var steps:Array;
     private var frame:int = 0;
+    private var loaders:Array = [];
 
     public function sound_url() {
       steps = [playWhileLoading, tagged, missing, function():void { buffering(400); }, function():void { buffering(600); },
-               closing];
+               overHttp, closing];
       addEventListener(Event.ENTER_FRAME, function(e:Event):void { frame++; });
       next();
     }
@@ -97,6 +103,55 @@ package {
         trace("buffer time", bufferTime, "buffering at the end:", sound.isBuffering);
         next();
       });
+    }
+
+    // Each case: method, data, whether the request carries the test field, path. The server records
+    // what it received; without the field it refuses the sound. After a redirect the sound's url is
+    // the one its data came from; a redirect to another host is refused for the header field.
+    private function overHttp():void {
+      var cases:Array = [["POST", "a=1&b=2", true, "/gated/chord.mp3"], ["GET", "q=1", true, "/gated/chord.mp3"],
+                         ["PUT", "put body", true, "/gated/chord.mp3"], ["POST", "no field", false, "/gated/chord.mp3"],
+                         ["GET", null, true, "/redirect/gated/chord.mp3"], ["GET", null, true, "/elsewhere/gated/chord.mp3"]];
+      var server:String;
+      var nextCase:Function;
+      var held:URLLoader = new URLLoader(new URLRequest("http_port.txt"));
+      loaders.push(held);
+      held.addEventListener(Event.COMPLETE, function(e:Event):void {
+        server = "http://127.0.0.1:" + held.data;
+        nextCase();
+      });
+      var report:Function = function(text:String):void {
+        var record:URLLoader = new URLLoader(new URLRequest(server + "/last-gated"));
+        loaders.push(record);
+        record.addEventListener(Event.COMPLETE, function(e:Event):void {
+          trace(text, "| received:", record.data);
+          nextCase();
+        });
+      };
+      nextCase = function():void {
+        if (cases.length == 0) {
+          next();
+          return;
+        }
+        var given:Array = cases.shift();
+        var request:URLRequest = new URLRequest(server + given[3]);
+        request.method = given[0];
+        request.data = given[1];
+        if (given[2]) request.requestHeaders = [new URLRequestHeader("X-Test", "yes")];
+        var sound:Sound = new Sound();
+        sound.addEventListener(Event.COMPLETE, function(e:Event):void {
+          report(given[0] + " complete: " + sound.bytesLoaded + " " + Math.round(sound.length) + " from " +
+                 sound.url.split(server).join(""));
+        });
+        sound.addEventListener(IOErrorEvent.IO_ERROR, function(e:IOErrorEvent):void {
+          report(given[0] + " ioError: " + e.errorID);
+        });
+        sound.addEventListener(SecurityErrorEvent.SECURITY_ERROR, function(e:SecurityErrorEvent):void {
+          report(given[0] + " securityError: " + e.errorID + " " +
+                 (e.text.indexOf("cannot send HTTP headers to http://localhost:") >= 0) + " " + sound.bytesLoaded);
+        });
+        sound.load(request);
+      };
     }
 
     private function closing():void {
