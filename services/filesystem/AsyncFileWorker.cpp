@@ -14,6 +14,11 @@ namespace {
 
 constexpr int32_t asyncFileErrorCode(PlayerError error) { return static_cast<int32_t>(error); }
 
+// The error id of a failed file operation; never 0, so a failure always ends the worker's loop.
+int32_t asyncFileFailure(const PlatformFile& file) {
+    return file.lastError() != 0 ? file.lastError() : asyncFileErrorCode(PlayerError::FileIOError);
+}
+
 }  // namespace
 
 AsyncFileWorker::AsyncFileWorker(std::string path, uint32_t flags, uint64_t readAhead, Notify notify)
@@ -239,19 +244,19 @@ int32_t AsyncFileWorker::writeChunk(PlatformFile& file, std::unique_lock<std::mu
     int64_t placed = 0;
     if (!appending() && !file.seek(chunk.offset, 1, placed)) {
         lock.lock();
-        return file.lastError();
+        return asyncFileFailure(file);
     }
     for (;;) {
         const std::size_t pass = std::min<std::size_t>(kWritePass, chunk.data.size() - chunk.written);
         const uint8_t* bytes = chunk.data.data() + chunk.written;
         const bool written = pass == 0 || (appending() ? file.append(bytes, pass) : file.write(bytes, pass));
         lock.lock();
-        if (!written) return file.lastError();
+        if (!written) return asyncFileFailure(file);
         chunk.written += pass;
         readAheadEnabled_ = false;
         bytesPending_ -= pass;
         const bool done = chunk.written == chunk.data.size();
-        if (done && chunk.truncateAfter && !file.truncate()) return file.lastError();
+        if (done && chunk.truncateAfter && !file.truncate()) return asyncFileFailure(file);
         if (pass > 0 && !stopNow_) {
             if (outputProgressPending_) {
                 throttle(lock);
@@ -277,7 +282,7 @@ int32_t AsyncFileWorker::readAheadBlock(PlatformFile& file, std::unique_lock<std
     const bool placedOk = start <= static_cast<uint64_t>(INT64_MAX) && file.seek(static_cast<int64_t>(start), 1, placed);
     const bool readOk = placedOk && file.read(block.data(), wanted, got);
     lock.lock();
-    if (placedOk && !readOk) return file.lastError();
+    if (placedOk && !readOk) return asyncFileFailure(file);
     if (got == 0) {
         eofReached_ = true;
         completePending_ = true;
