@@ -1,0 +1,317 @@
+#include "services/filesystem/AsyncFileWorker.h"
+
+#include <algorithm>
+#include <array>
+#include <system_error>
+#include <utility>
+
+#include "services/filesystem/PlatformFile.h"
+#include "services/filesystem/PlatformFileManager.h"
+
+namespace lumio {
+
+namespace {
+
+constexpr int32_t asyncFileErrorCode(PlayerError error) { return static_cast<int32_t>(error); }
+
+// The error id of a failed file operation; never 0, so a failure always ends the worker's loop.
+int32_t asyncFileFailure(const PlatformFile& file) {
+    return file.lastError() != 0 ? file.lastError() : asyncFileErrorCode(PlayerError::FileIOError);
+}
+
+}  // namespace
+
+AsyncFileWorker::AsyncFileWorker(std::string path, uint32_t flags, uint64_t readAhead, Notify notify)
+    : path_(std::move(path)), flags_(flags), notify_(std::move(notify)), readAhead_(readAhead) {}
+
+AsyncFileWorker::~AsyncFileWorker() {
+    {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        stopNow_ = true;
+        signal();
+    }
+    if (thread_.joinable()) thread_.join();
+}
+
+void AsyncFileWorker::start() {
+    try {
+        thread_ = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        errorId_ = asyncFileErrorCode(PlayerError::InsufficientSystemResources);
+        postNotify();
+    }
+}
+
+bool AsyncFileWorker::appending() const { return (flags_ & kFileAppend) != 0; }
+
+void AsyncFileWorker::postNotify() {
+    if (notifyPosted_) return;
+    notifyPosted_ = true;
+    notify_();
+}
+
+// ---- The player's side ---------------------------------------------------------------------------------
+
+uint32_t AsyncFileWorker::available() {
+    const std::lock_guard<std::mutex> guard(mutex_);
+    return static_cast<uint32_t>(std::min<std::size_t>(readBuffer_.size(), UINT32_MAX));
+}
+
+bool AsyncFileWorker::read(void* buffer, uint32_t count) {
+    const std::lock_guard<std::mutex> guard(mutex_);
+    if (readBuffer_.size() < count) return false;
+    const bool wasFull = readBuffer_.size() >= readAhead_;
+    const auto end = readBuffer_.begin() + count;
+    std::copy(readBuffer_.begin(), end, static_cast<uint8_t*>(buffer));
+    readBuffer_.erase(readBuffer_.begin(), end);
+    position_ += count;
+    if (wasFull && readBuffer_.size() < readAhead_) signal();
+    return true;
+}
+
+void AsyncFileWorker::write(const void* buffer, uint32_t count) {
+    if (count == 0) return;
+    const std::lock_guard<std::mutex> guard(mutex_);
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    if (appending()) {
+        queueBytes(bytes, count, 0);
+    } else {
+        // The written bytes replace what was read ahead of them.
+        if (readBuffer_.size() > count) {
+            readBuffer_.erase(readBuffer_.begin(), readBuffer_.begin() + count);
+        } else {
+            readBuffer_.clear();
+        }
+        queueBytes(bytes, count, static_cast<int64_t>(position_));
+        position_ += count;
+    }
+    signal();
+}
+
+void AsyncFileWorker::queueBytes(const uint8_t* bytes, uint32_t count, int64_t offset) {
+    WriteChunk* last = writeQueue_.empty() ? nullptr : &writeQueue_.back();
+    const bool joins = last != nullptr && !last->truncateAfter && last->data.size() <= kChunkJoinLimit &&
+                       (appending() || last->offset + static_cast<int64_t>(last->data.size()) == offset);
+    if (!joins) {
+        writeQueue_.emplace_back();
+        last = &writeQueue_.back();
+        last->offset = offset;
+    }
+    last->data.insert(last->data.end(), bytes, bytes + count);
+    bytesTotal_ += count;
+    bytesPending_ += count;
+}
+
+uint64_t AsyncFileWorker::position() {
+    const std::lock_guard<std::mutex> guard(mutex_);
+    return position_;
+}
+
+void AsyncFileWorker::setPosition(uint64_t position) {
+    const std::lock_guard<std::mutex> guard(mutex_);
+    if (position > position_ && position - position_ < readBuffer_.size()) {
+        readBuffer_.erase(readBuffer_.begin(), readBuffer_.begin() + static_cast<std::ptrdiff_t>(position - position_));
+        progressPending_ = true;
+        postNotify();
+    } else {
+        readBuffer_.clear();
+    }
+    eofReached_ = false;
+    completePending_ = false;
+    position_ = position;
+    signal();
+    if ((flags_ & kFileRead) != 0 && (flags_ & kFileWrite) != 0) postNotify();
+}
+
+void AsyncFileWorker::truncate() {
+    const std::lock_guard<std::mutex> guard(mutex_);
+    WriteChunk* last = writeQueue_.empty() ? nullptr : &writeQueue_.back();
+    if (last != nullptr && last->offset + static_cast<int64_t>(last->data.size()) == static_cast<int64_t>(position_)) {
+        last->truncateAfter = true;
+    } else {
+        WriteChunk& marker = writeQueue_.emplace_back();
+        marker.offset = static_cast<int64_t>(position_);
+        marker.truncateAfter = true;
+    }
+    signal();
+}
+
+void AsyncFileWorker::setReadAhead(uint64_t readAhead) {
+    const std::lock_guard<std::mutex> guard(mutex_);
+    readAhead_ = readAhead;
+    signal();
+}
+
+void AsyncFileWorker::close() {
+    const std::lock_guard<std::mutex> guard(mutex_);
+    closeRequested_ = true;
+    signal();
+}
+
+int64_t AsyncFileWorker::fileSize() {
+    const std::lock_guard<std::mutex> guard(mutex_);
+    return fileSize_;
+}
+
+AsyncFileEvents AsyncFileWorker::takeEvents() {
+    const std::lock_guard<std::mutex> guard(mutex_);
+    notifyPosted_ = false;
+    AsyncFileEvents events;
+    // An update stream reads ahead again once its writes have drained.
+    if ((flags_ & kFileRead) != 0 && (flags_ & kFileWrite) != 0 && !readAheadEnabled_ && writeQueue_.empty()) {
+        readAheadEnabled_ = true;
+        signal();
+    }
+    if (errorId_ != 0) {
+        events.errorId = errorId_;
+        events.finished = true;
+        errorId_ = 0;
+        completePending_ = false;
+        outputProgressPending_ = false;
+        progressPending_ = false;
+    } else if (progressPending_ || completePending_) {
+        events.bytesLoaded = position_ + readBuffer_.size();
+        events.progress = !readBuffer_.empty() || (progressPending_ && completePending_);
+        progressPending_ = false;
+    }
+    if (outputProgressPending_) {
+        events.outputProgress = true;
+        events.bytesPending = bytesPending_;
+        events.bytesTotal = bytesTotal_;
+        outputProgressPending_ = false;
+    }
+    events.complete = std::exchange(completePending_, false);
+    if (std::exchange(closePending_, false)) {
+        events.close = true;
+        events.finished = true;
+    }
+    if (workerWaitingForDelivery_) signal();
+    return events;
+}
+
+// ---- The worker's side ---------------------------------------------------------------------------------
+
+void AsyncFileWorker::run() {
+    PlatformFileManager manager;
+    if ((flags_ & kFileWrite) != 0) (void)manager.createParentDirectory(path_);
+    std::unique_ptr<PlatformFile> file = manager.openFile(path_, flags_);
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!file) {
+        errorId_ = manager.lastError() != 0 ? manager.lastError() : asyncFileErrorCode(PlayerError::FileIOError);
+        postNotify();
+        return;
+    }
+    readAheadEnabled_ = (flags_ & kFileRead) != 0 && (flags_ & kFileWrite) == 0;
+    if ((flags_ & kFileRead) != 0) fileSize_ = file->size();
+    postNotify();
+    int32_t error = 0;
+    for (;;) {
+        const Work work = awaitWork(lock);
+        if (work == Work::Stop || work == Work::Finish) break;
+        error = work == Work::Write ? writeChunk(*file, lock) : readAheadBlock(*file, lock);
+        if (error != 0) break;
+    }
+    lock.unlock();
+    file.reset();
+    lock.lock();
+    if (stopNow_) return;
+    if (error != 0) {
+        errorId_ = error;
+    } else {
+        closePending_ = true;
+    }
+    postNotify();
+}
+
+AsyncFileWorker::Work AsyncFileWorker::awaitWork(std::unique_lock<std::mutex>& lock) {
+    for (;;) {
+        if (stopNow_) return Work::Stop;
+        if (!writeQueue_.empty()) return Work::Write;
+        if (closeRequested_) return Work::Finish;
+        if (readAheadEnabled_ && !eofReached_ && readBuffer_.size() < readAhead_) return Work::Read;
+        // A drained update stream tells the player, whose delivery turns read-ahead back on.
+        if ((flags_ & kFileWrite) != 0 && (flags_ & kFileRead) != 0 && !readAheadEnabled_) postNotify();
+        condition_.wait(lock);
+    }
+}
+
+int32_t AsyncFileWorker::writeChunk(PlatformFile& file, std::unique_lock<std::mutex>& lock) {
+    // Off the queue, the chunk is the worker's alone: later writes start chunks of their own.
+    WriteChunk chunk = std::move(writeQueue_.front());
+    writeQueue_.pop_front();
+    lock.unlock();
+    int64_t placed = 0;
+    if (!appending() && !file.seek(chunk.offset, 1, placed)) {
+        lock.lock();
+        return asyncFileFailure(file);
+    }
+    for (;;) {
+        const std::size_t pass = std::min<std::size_t>(kWritePass, chunk.data.size() - chunk.written);
+        const uint8_t* bytes = chunk.data.data() + chunk.written;
+        const bool written = pass == 0 || (appending() ? file.append(bytes, pass) : file.write(bytes, pass));
+        lock.lock();
+        if (!written) return asyncFileFailure(file);
+        chunk.written += pass;
+        readAheadEnabled_ = false;
+        bytesPending_ -= pass;
+        const bool done = chunk.written == chunk.data.size();
+        if (done && chunk.truncateAfter && !file.truncate()) return asyncFileFailure(file);
+        if (pass > 0 && !stopNow_) {
+            if (outputProgressPending_) {
+                throttle(lock);
+            } else {
+                outputProgressPending_ = true;
+                throttleCount_ = 0;
+                postNotify();
+            }
+        }
+        if (done || stopNow_) return 0;
+        lock.unlock();
+    }
+}
+
+int32_t AsyncFileWorker::readAheadBlock(PlatformFile& file, std::unique_lock<std::mutex>& lock) {
+    const uint64_t start = position_ + readBuffer_.size();
+    const std::size_t wanted = static_cast<std::size_t>(std::min<uint64_t>(kReadBlock, readAhead_ - readBuffer_.size()));
+    lock.unlock();
+    std::array<uint8_t, kReadBlock> block{};
+    int64_t placed = 0;
+    std::size_t got = 0;
+    // A start the file cannot seek to is its end.
+    const bool placedOk = start <= static_cast<uint64_t>(INT64_MAX) && file.seek(static_cast<int64_t>(start), 1, placed);
+    const bool readOk = placedOk && file.read(block.data(), wanted, got);
+    lock.lock();
+    if (placedOk && !readOk) return asyncFileFailure(file);
+    if (got == 0) {
+        eofReached_ = true;
+        completePending_ = true;
+        postNotify();
+        return 0;
+    }
+    // The script may have moved or written meanwhile: only bytes that continue the buffer join it.
+    const uint64_t bufferEnd = position_ + readBuffer_.size();
+    if (bufferEnd >= start && bufferEnd < start + got) {
+        readBuffer_.insert(readBuffer_.end(), block.begin() + static_cast<std::ptrdiff_t>(bufferEnd - start),
+                           block.begin() + static_cast<std::ptrdiff_t>(got));
+    }
+    if (progressPending_) {
+        throttle(lock);
+    } else {
+        progressPending_ = true;
+        throttleCount_ = 0;
+        postNotify();
+    }
+    return 0;
+}
+
+void AsyncFileWorker::throttle(std::unique_lock<std::mutex>& lock) {
+    if (throttleCount_ >= 3) {
+        workerWaitingForDelivery_ = true;
+        condition_.wait(lock);
+        workerWaitingForDelivery_ = false;
+    }
+    ++throttleCount_;
+}
+
+}  // namespace lumio

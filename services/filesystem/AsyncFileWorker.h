@@ -1,0 +1,130 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace lumio {
+
+class PlatformFile;
+
+// The events an asynchronous file stream owes its FileStream, taken together by one delivery, in the
+// order they are dispatched: "ioError", "progress", "outputProgress", "complete", "close".
+struct AsyncFileEvents {
+    int32_t errorId = 0;
+    bool progress = false;
+    uint64_t bytesLoaded = 0;
+    bool outputProgress = false;
+    uint64_t bytesPending = 0;
+    uint64_t bytesTotal = 0;
+    bool complete = false;
+    bool close = false;
+    // An error or "close": the stream is done and takes no more calls.
+    bool finished = false;
+};
+
+// The file work of an asynchronous FileStream on a thread of its own: the worker opens the file, writes
+// the queued bytes in order and reads ahead into a buffer of at most readAhead bytes. Calls from the
+// player's thread never wait for the file: reads take only buffered bytes, writes only queue them. The
+// worker reports by calling notify (under the lock, at most once until the next takeEvents); the player
+// then takes the owed events on its own thread. One mutex and one condition guard the shared state.
+class AsyncFileWorker {
+public:
+    static constexpr uint64_t kUnlimitedReadAhead = UINT64_MAX;
+    // Bytes read ahead at a time; most bytes written per pass; most bytes a write run gathers.
+    static constexpr uint32_t kReadBlock = 8192;
+    static constexpr uint32_t kWritePass = 65536;
+    static constexpr uint32_t kChunkJoinLimit = 8192;
+
+    using Notify = std::function<void()>;
+
+    // flags are the open flags of the file services (kFileRead, kFileWrite, kFileAppend, ...).
+    AsyncFileWorker(std::string path, uint32_t flags, uint64_t readAhead, Notify notify);
+    // Stops the worker at its next check (queued bytes are abandoned) and waits for it.
+    ~AsyncFileWorker();
+    AsyncFileWorker(const AsyncFileWorker&) = delete;
+    AsyncFileWorker& operator=(const AsyncFileWorker&) = delete;
+
+    // Starts the worker; a thread the system refuses is ioError 3005.
+    void start();
+
+    [[nodiscard]] uint32_t available();
+    // Takes count buffered bytes; false, taking nothing, when fewer are buffered.
+    [[nodiscard]] bool read(void* buffer, uint32_t count);
+    // Queues bytes at the position (at the end in append mode); buffered read-ahead they cover is dropped.
+    void write(const void* buffer, uint32_t count);
+    [[nodiscard]] uint64_t position();
+    // Keeps the buffered bytes when the new position lies inside them, else reads again from there. The
+    // caller refuses this in append mode.
+    void setPosition(uint64_t position);
+    // Cuts the file at the position once the bytes queued before are written.
+    void truncate();
+    void setReadAhead(uint64_t readAhead);
+    // The worker writes what is queued, closes the file and owes "close".
+    void close();
+    // The file's size as the worker read it after opening a readable file.
+    [[nodiscard]] int64_t fileSize();
+
+    // On the player's thread, once per notify: the owed events, their flags cleared.
+    [[nodiscard]] AsyncFileEvents takeEvents();
+
+private:
+    struct WriteChunk {
+        int64_t offset = 0;
+        std::vector<uint8_t> data;
+        std::size_t written = 0;
+        bool truncateAfter = false;
+    };
+
+    enum class Work { Stop, Write, Read, Finish };
+
+    void run();
+    // Under the lock: calls notify unless a notification is still undelivered.
+    void postNotify();
+    void signal() { condition_.notify_all(); }
+    void queueBytes(const uint8_t* bytes, uint32_t count, int64_t offset);
+    [[nodiscard]] bool appending() const;
+    // Sleeps until there is something to do: stop, write the head chunk, read ahead, or finish (close
+    // with nothing queued).
+    [[nodiscard]] Work awaitWork(std::unique_lock<std::mutex>& lock);
+    // Writes the head chunk in passes; 0, or the file's error id.
+    [[nodiscard]] int32_t writeChunk(PlatformFile& file, std::unique_lock<std::mutex>& lock);
+    // Reads one block after the buffered bytes; 0, or the file's error id.
+    [[nodiscard]] int32_t readAheadBlock(PlatformFile& file, std::unique_lock<std::mutex>& lock);
+    // Slows a worker that is more than a few reports ahead of the player's thread.
+    void throttle(std::unique_lock<std::mutex>& lock);
+
+    const std::string path_;
+    const uint32_t flags_;
+    const Notify notify_;
+    std::thread thread_;
+
+    std::mutex mutex_;
+    std::condition_variable condition_;
+    int64_t fileSize_ = 0;
+    std::deque<uint8_t> readBuffer_;
+    std::deque<WriteChunk> writeQueue_;
+    uint64_t bytesTotal_ = 0;
+    uint64_t bytesPending_ = 0;
+    uint64_t position_ = 0;
+    uint64_t readAhead_;
+    uint32_t throttleCount_ = 0;
+    bool closeRequested_ = false;
+    bool eofReached_ = false;
+    bool readAheadEnabled_ = false;
+    bool notifyPosted_ = false;
+    bool workerWaitingForDelivery_ = false;
+    bool stopNow_ = false;
+    bool progressPending_ = false;
+    bool completePending_ = false;
+    bool closePending_ = false;
+    bool outputProgressPending_ = false;
+    int32_t errorId_ = 0;
+};
+
+}  // namespace lumio

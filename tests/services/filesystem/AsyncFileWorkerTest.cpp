@@ -1,0 +1,171 @@
+#include "services/filesystem/AsyncFileWorker.h"
+
+#include "FileSandboxTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "services/filesystem/PlatformFileManager.h"
+#include "tests/support/Eventually.h"
+
+namespace lumio {
+namespace {
+
+using testing::eventually;
+
+uint8_t asyncPatternByte(std::size_t index) { return static_cast<uint8_t>((index * 7) % 251); }
+
+std::string asyncFileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class AsyncFileWorkerTest : public ::testing::Test {
+protected:
+    void open(const std::filesystem::path& path, uint32_t flags, uint64_t readAhead) {
+        worker_ = std::make_unique<AsyncFileWorker>(path.string(), flags, readAhead, [this] { due_ = true; });
+        worker_->start();
+    }
+
+    // Delivers notifications as the player would until one satisfies last; every delivery is kept.
+    std::vector<AsyncFileEvents> deliverUntil(const std::function<bool(const AsyncFileEvents&)>& last) {
+        std::vector<AsyncFileEvents> delivered;
+        for (;;) {
+            if (!eventually([this] { return due_.load(); })) {
+                ADD_FAILURE() << "no notification after " << delivered.size() << " deliveries";
+                return delivered;
+            }
+            due_ = false;
+            delivered.push_back(worker_->takeEvents());
+            if (last(delivered.back())) return delivered;
+        }
+    }
+
+    testing::TemporaryFileSandbox sandbox_;
+    std::atomic<bool> due_{false};
+    std::unique_ptr<AsyncFileWorker> worker_;
+};
+
+bool asyncClosesStream(const AsyncFileEvents& events) { return events.close; }
+
+TEST_F(AsyncFileWorkerTest, WritesReachTheFileInOrderWithOutputProgressThenClose) {
+    const std::filesystem::path path = sandbox_.root() / "made" / "on" / "demand.txt";
+    open(path, kFileWrite | kFileCreate | kFileTruncate, AsyncFileWorker::kUnlimitedReadAhead);
+    worker_->write("hello ", 6);
+    worker_->write("world", 5);
+    // Back over queued bytes: the later write lands after them, and the cut follows it.
+    worker_->setPosition(6);
+    worker_->write("W", 1);
+    worker_->truncate();
+    worker_->close();
+    const std::vector<AsyncFileEvents> delivered = deliverUntil(asyncClosesStream);
+
+    uint64_t lastPending = UINT64_MAX;
+    bool sawOutput = false;
+    for (const AsyncFileEvents& events : delivered) {
+        EXPECT_EQ(events.errorId, 0);
+        EXPECT_FALSE(events.progress || events.complete);
+        if (!events.outputProgress) continue;
+        sawOutput = true;
+        EXPECT_EQ(events.bytesTotal, 12u);
+        EXPECT_LE(events.bytesPending, lastPending);
+        lastPending = events.bytesPending;
+    }
+    EXPECT_TRUE(sawOutput);
+    EXPECT_EQ(lastPending, 0u);
+    EXPECT_TRUE(delivered.back().finished);
+    EXPECT_EQ(asyncFileText(path), "hello W");
+}
+
+TEST_F(AsyncFileWorkerTest, ReadAheadStopsAtItsLimitAndGoesOnAsTheScriptReads) {
+    const std::filesystem::path path = sandbox_.root() / "pattern.bin";
+    constexpr std::size_t kSize = 20000;
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (std::size_t i = 0; i < kSize; ++i) out.put(static_cast<char>(asyncPatternByte(i)));
+    }
+    open(path, kFileRead, 8192);
+    deliverUntil([](const AsyncFileEvents& events) { return events.progress && events.bytesLoaded == 8192; });
+    EXPECT_EQ(worker_->available(), 8192u);
+    EXPECT_EQ(worker_->fileSize(), static_cast<int64_t>(kSize));
+
+    std::vector<uint8_t> bytes(kSize);
+    ASSERT_TRUE(worker_->read(bytes.data(), 100));
+    EXPECT_EQ(worker_->position(), 100u);
+    deliverUntil([](const AsyncFileEvents& events) { return events.progress && events.bytesLoaded == 8292; });
+
+    worker_->setReadAhead(AsyncFileWorker::kUnlimitedReadAhead);
+    const std::vector<AsyncFileEvents> rest = deliverUntil([](const AsyncFileEvents& events) { return events.complete; });
+    EXPECT_TRUE(rest.back().progress);
+    EXPECT_EQ(rest.back().bytesLoaded, kSize);
+    ASSERT_EQ(worker_->available(), kSize - 100);
+    ASSERT_TRUE(worker_->read(bytes.data() + 100, kSize - 100));
+    for (std::size_t i = 0; i < kSize; ++i) ASSERT_EQ(bytes[i], asyncPatternByte(i)) << "at " << i;
+    uint8_t beyond = 0;
+    EXPECT_FALSE(worker_->read(&beyond, 1));
+
+    worker_->close();
+    EXPECT_TRUE(deliverUntil(asyncClosesStream).back().finished);
+}
+
+TEST_F(AsyncFileWorkerTest, UpdateModeWritesReplaceTheBytesReadAhead) {
+    const std::filesystem::path path = sandbox_.root() / "update.txt";
+    std::ofstream(path, std::ios::binary) << "abcdef";
+    open(path, kFileRead | kFileWrite | kFileCreate, AsyncFileWorker::kUnlimitedReadAhead);
+    deliverUntil([](const AsyncFileEvents& events) { return events.complete; });
+    char taken[2] = {};
+    ASSERT_TRUE(worker_->read(taken, 2));
+    EXPECT_EQ(std::string(taken, 2), "ab");
+    worker_->write("XY", 2);
+    EXPECT_EQ(worker_->available(), 2u);
+    ASSERT_TRUE(worker_->read(taken, 2));
+    EXPECT_EQ(std::string(taken, 2), "ef");
+    worker_->close();
+    deliverUntil(asyncClosesStream);
+    EXPECT_EQ(asyncFileText(path), "abXYef");
+}
+
+TEST_F(AsyncFileWorkerTest, EndsWithTheOwedEventsOnly) {
+    const std::filesystem::path existing = sandbox_.root() / "present.txt";
+    std::ofstream(existing, std::ios::binary) << "present";
+    struct Case {
+        const char* name;
+        std::filesystem::path path;
+        uint32_t flags;
+        uint64_t readAhead;
+        int32_t errorId;
+    };
+    const Case cases[] = {
+        {"a missing file is ioError 3003 and no close", sandbox_.root() / "absent.txt", kFileRead, 1024, 3003},
+        {"read-ahead 0 reads nothing before the close", existing, kFileRead, 0, 0},
+        // A device that refuses every write: the failure arrives as an event, not as a close.
+        {"a failed write is ioError 2038 and no close", "/dev/full", kFileWrite, 0, 2038},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        due_ = false;
+        open(c.path, c.flags, c.readAhead);
+        if (c.flags == kFileWrite) worker_->write("lost", 4);
+        if (c.errorId == 0) {
+            deliverUntil([](const AsyncFileEvents&) { return true; });
+            worker_->close();
+        }
+        const std::vector<AsyncFileEvents> delivered =
+            deliverUntil([](const AsyncFileEvents& events) { return events.finished; });
+        for (const AsyncFileEvents& events : delivered) EXPECT_FALSE(events.progress || events.complete);
+        EXPECT_EQ(delivered.back().errorId, c.errorId);
+        EXPECT_EQ(delivered.back().close, c.errorId == 0);
+        EXPECT_EQ(worker_->available(), 0u);
+    }
+}
+
+}  // namespace
+}  // namespace lumio
