@@ -104,7 +104,7 @@ std::string listOf(std::string_view choices) {
 }
 
 // The keys an input script names, with the player's special-key identifiers.
-constexpr std::array<std::pair<std::string_view, int32_t>, 10> kSpecialKeyNames{{
+constexpr std::array<std::pair<std::string_view, int32_t>, 13> kSpecialKeyNames{{
     {"left", 1},
     {"right", 2},
     {"delete", 6},
@@ -115,6 +115,9 @@ constexpr std::array<std::pair<std::string_view, int32_t>, 10> kSpecialKeyNames{
     {"tab", 18},
     {"escape", 19},
     {"space", 32},
+    {"cut", 9},
+    {"copy", 10},
+    {"paste", 11},
 }};
 
 std::string specialKeyNames() {
