@@ -7,7 +7,7 @@ namespace host {
 
 namespace {
 
-// Players of worker threads reach the same text, so every access holds the lock.
+// Players may run on threads of their own and all reach the same text, so every access holds the lock.
 class InMemoryClipboard final : public HostClipboard {
 public:
     std::optional<std::string> text() override {

@@ -61,7 +61,6 @@ package {
       var disposed:BitmapData = new BitmapData(1, 1);
       disposed.dispose();
       attempt("disposed bitmap", function():* { return own.setData(ClipboardFormats.BITMAP_FORMAT, disposed); });
-      attempt("general untouched", function():* { return general.formats; });
       attempt("clear", function():* { own.clear(); return own.formats; });
       attempt("text after clear", function():* { return own.getData(ClipboardFormats.TEXT_FORMAT); });
 
@@ -93,6 +92,7 @@ package {
         if (e.keyCode != 65) return;
         attempt("key setData", function():* { return general.setData(ClipboardFormats.TEXT_FORMAT, "key " + e.keyCode); });
         attempt("key formats", function():* { return general.formats; });
+        attempt("private clear keeps general", function():* { new Clipboard().clear(); return general.formats; });
         attempt("key getData", function():* { return general.getData(ClipboardFormats.TEXT_FORMAT); });
       });
       stage.addEventListener(MouseEvent.MOUSE_UP, function(e:MouseEvent):void {
