@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "api_glue.h"
 #include "net/security/SecurityContext.h"
@@ -13,6 +14,8 @@
 #include "player/core/PlayerErrorTable.h"
 #include "player/vm/NativeBinding.h"
 #include "services/system/CallingPlayer.h"
+#include "shell/host/HostClipboard.h"
+#include "vm/core/StringUtf8Buffer.h"
 #include "vm/runtime/Toplevel.h"
 #include "vm/workers/Aggregate.h"
 #include "vm/workers/WorkerContext.h"
@@ -92,8 +95,7 @@ void System_static_disposeXML(MethodEnv* /*env*/, ClassClosure* /*cls*/, Atom no
 }
 
 // Only the master player acts. Code of an untrusted sandbox may set the clipboard only while a user's
-// input is handled (IllegalOperationError 2176 otherwise). The platform has no clipboard of its own to
-// write: the text is checked and dropped.
+// input is handled (IllegalOperationError 2176 otherwise). The text goes to the host's clipboard.
 void System_static_setClipboard(MethodEnv* env, ClassClosure* /*cls*/, String* text) {
     const lumio::CorePlayer* player = lumio::system_services::callingPlayer(env);
     if (player == nullptr || !player->isMaster()) return;
@@ -101,6 +103,8 @@ void System_static_setClipboard(MethodEnv* env, ClassClosure* /*cls*/, String* t
     if (!player->isUserInitiatedContext(systemCallerPrivileged(env))) {
         env->toplevel()->throwIllegalOperationError(lumio::playerError(lumio::PlayerError::CertainActionsSuchThose));
     }
+    const StringUtf8Buffer utf8(text);
+    host::hostClipboard().setText(std::string(utf8.data(), static_cast<size_t>(utf8.length())));
 }
 
 }  // namespace vexcore

@@ -104,7 +104,7 @@ std::string listOf(std::string_view choices) {
 }
 
 // The keys an input script names, with the player's special-key identifiers.
-constexpr std::array<std::pair<std::string_view, int32_t>, 10> kSpecialKeyNames{{
+constexpr std::array<std::pair<std::string_view, int32_t>, 13> kSpecialKeyNames{{
     {"left", kKeyLeft},
     {"right", kKeyRight},
     {"delete", kKeyDelete},
@@ -115,6 +115,9 @@ constexpr std::array<std::pair<std::string_view, int32_t>, 10> kSpecialKeyNames{
     {"tab", kKeyTab},
     {"escape", kKeyEscape},
     {"space", kKeySpace},
+    {"cut", kKeyCut},
+    {"copy", kKeyCopy},
+    {"paste", kKeyPaste},
 }};
 
 std::string specialKeyNames() {

@@ -51,6 +51,9 @@ inline constexpr int32_t kKeyDown = 15;
 inline constexpr int32_t kKeyTab = 18;
 inline constexpr int32_t kKeyEscape = 19;
 inline constexpr int32_t kKeySpace = 32;
+inline constexpr int32_t kKeyCut = 9;
+inline constexpr int32_t kKeyCopy = 10;
+inline constexpr int32_t kKeyPaste = 11;
 
 // The player's special-key identifier of a key an input script names ("left", "enter", ...).
 [[nodiscard]] std::optional<int32_t> specialKeyNamed(std::string_view name);

@@ -15,7 +15,7 @@ namespace host {
 namespace {
 
 // The keys SDL names and the input script's names for them.
-constexpr std::array<std::pair<SDL_Keycode, const char*>, 10> kSdlSpecialKeys{{
+constexpr std::array<std::pair<SDL_Keycode, const char*>, 13> kSdlSpecialKeys{{
     {SDLK_LEFT, "left"},
     {SDLK_RIGHT, "right"},
     {SDLK_DELETE, "delete"},
@@ -26,6 +26,9 @@ constexpr std::array<std::pair<SDL_Keycode, const char*>, 10> kSdlSpecialKeys{{
     {SDLK_TAB, "tab"},
     {SDLK_ESCAPE, "escape"},
     {SDLK_SPACE, "space"},
+    {SDLK_CUT, "cut"},
+    {SDLK_COPY, "copy"},
+    {SDLK_PASTE, "paste"},
 }};
 
 // The device orientations in clockwise order: portrait, landscape right, upside down, landscape left.
@@ -116,10 +119,12 @@ SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer, ScreenSize size
       scriptEventType_(SDL_RegisterEvents(1)),
       deviceOrientation_(size.width > size.height ? 4 : 1) {
     setAlertPresenter(this);
+    setHostClipboard(this);
 }
 
 SdlWindow::~SdlWindow() {
     setAlertPresenter(nullptr);
+    setHostClipboard(nullptr);
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
@@ -223,6 +228,19 @@ void SdlWindow::waitForFrame(uint64_t frame, uint32_t framesPerSecond) {
     const uint64_t due = startTicks_ + frame * ticksPerFrame;
     if (due > now) SDL_Delay(static_cast<uint32_t>((due - now) * 1000 / ticksPerSecond));
 }
+
+std::optional<std::string> SdlWindow::text() {
+    if (SDL_HasClipboardText() != SDL_TRUE) return std::nullopt;
+    char* copied = SDL_GetClipboardText();
+    if (copied == nullptr) return std::nullopt;
+    std::string result(copied);
+    SDL_free(copied);
+    return result;
+}
+
+void SdlWindow::setText(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
+
+void SdlWindow::clearText() { SDL_SetClipboardText(""); }
 
 void SdlWindow::present(const Alert& alert) {
     const SDL_MessageBoxButtonData button{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, alert.button.c_str()};

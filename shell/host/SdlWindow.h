@@ -2,11 +2,13 @@
 
 #include "shell/host/Alerts.h"
 #include "shell/host/CommandLine.h"
+#include "shell/host/HostClipboard.h"
 #include "shell/host/HostWindow.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,10 +23,10 @@ namespace host {
 // and SDL's fingers are touches, keys are key lines, focus lost and gained are resign and active,
 // minimise and restore are background and foreground, closing is terminate and quit, a new window size
 // is a resize line, and F11 and F12 turn the device (anticlockwise and clockwise). While it is open it
-// presents the application's alerts. Input-script lines pass through SDL's event queue in order with the
+// presents the application's alerts and keeps the clipboard's text on the desktop's clipboard. Input-script lines pass through SDL's event queue in order with the
 // rest: touches on the window (but cancels) as fingers of a touch device of their own, keys SDL has as key events,
 // resign, active, background and foreground as window events, the others as user events.
-class SdlWindow final : public HostWindow, public AlertPresenter {
+class SdlWindow final : public HostWindow, public AlertPresenter, public HostClipboard {
 public:
     struct OpenResult;
     // Whether SDL can show a window here: a display, or an SDL video driver named in the environment.
@@ -41,6 +43,10 @@ public:
     [[nodiscard]] bool realTime() const override { return paced_; }
     // A message box over the window; the standard error where SDL can show none (its off-screen driver).
     void present(const Alert& alert) override;
+    // The desktop's clipboard text, through SDL.
+    [[nodiscard]] std::optional<std::string> text() override;
+    void setText(const std::string& text) override;
+    void clearText() override;
 
 private:
     SdlWindow(SDL_Window* window, SDL_Renderer* renderer, ScreenSize size, bool paced);

@@ -1,8 +1,9 @@
-// Features only the main player offers: a background worker cannot make windows or menus
-// (IllegalOperationError 3731), its application object's setters change nothing and its exit() ends
+// Features only the main player offers: a background worker cannot make windows, menus or clipboards
+// (IllegalOperationError 3731) and has no general clipboard, its application object's setters change nothing and its exit() ends
 // the worker. The worker
 // answers over a channel; the main worker waits for the answer.
 package {
+  import lumio.desktop.Clipboard;
   import lumio.desktop.NativeApplication;
   import lumio.display.MovieClip;
   import lumio.display.NativeMenu;
@@ -23,7 +24,7 @@ package {
       var answers:MessageChannel = worker.createMessageChannel(Worker.current);
       worker.setSharedProperty("answers", answers);
       worker.start();
-      for (var i:int = 0; i < 4; ++i) trace(answers.receive(true));
+      for (var i:int = 0; i < 6; ++i) trace(answers.receive(true));
       // The worker's exit() ends it: its state reads "terminated" once its listeners were told.
       while (worker.state != "terminated") {}
       trace("worker", worker.state, "pending", answers.messageAvailable);
@@ -35,6 +36,8 @@ package {
       answers.send(attempt("worker menu", function():* { return new NativeMenu(); }));
       answers.send(attempt("worker context menu", function():* { return new ContextMenu(); }));
       answers.send(attempt("worker window", function():* { return new NativeWindow(new NativeWindowInitOptions()); }));
+      answers.send(attempt("worker clipboard", function():* { return new Clipboard(); }));
+      answers.send("worker general clipboard: " + Clipboard.generalClipboard);
       var application:NativeApplication = NativeApplication.nativeApplication;
       application.systemIdleMode = "keepAwake";
       application.idleThreshold = 1;
