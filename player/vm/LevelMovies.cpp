@@ -7,27 +7,25 @@
 #include "display/list/SObject.h"
 #include "platform/gc/GC.h"
 #include "platform/gc/GCRoot.h"
-#include "player/core/ASyncManager.h"
 #include "player/core/CorePlayer.h"
-#include "player/core/ProcessGlobals.h"
 #include "player/movie/MovieHost.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/TimelineScriptHost.h"
-#include "player/vm/URLStreamProvider.h"
+#include "player/vm/MovieUrlFeed.h"
 
 namespace lumio {
 
 // One level: its movie, the stream that feeds it while a load runs, and, rooted, the timeline that
 // plays it once the movie is complete. The level is the movie's loader: a damaged level movie stops
 // and leaves the stage at the next load or unload, and other levels play on.
-class LevelMovies::Level final : public MovieLoader, public UrlStreamClient {
+class LevelMovies::Level final : public MovieLoader {
 public:
     Level(CorePlayer& player, MovieHost& movieHost, TimelineServices& services, int32_t level, std::string url)
         : player_(player), services_(services), number_(level), root_(&player.heap(), &held_, sizeof(held_)) {
         movie_ = std::make_unique<ScriptPlayer>(movieHost, std::move(url), this);
     }
     ~Level() override {
-        stopStream();
+        feed_.reset();
         if (held_.timeline != nullptr) held_.timeline->teardown();
     }
     Level(const Level&) = delete;
@@ -38,14 +36,14 @@ public:
     [[nodiscard]] SObject* root() const { return held_.timeline != nullptr ? held_.timeline->rootObject() : nullptr; }
 
     void startStream(LocalUrlTarget target) {
-        stopStream();
-        streamId_ = URLStreamProvider::start(player_, std::move(target), *this);
+        feed_.reset();
+        feed_ = std::make_unique<MovieUrlFeed>(player_, *movie_, std::move(target));
     }
 
     // The level shows nothing any more: its stream stops, its timeline goes and its root leaves the
     // stage. With replace the movie is emptied for a new load.
     void empty(bool replace) {
-        stopStream();
+        feed_.reset();
         if (held_.timeline != nullptr) {
             SObject* node = held_.timeline->rootObject();
             held_.timeline->teardown();
@@ -66,34 +64,10 @@ public:
     }
     void unloadDamagedMovie(ScriptPlayer& /*movie*/) override {}
 
-    // ---- UrlStreamClient --------------------------------------------------------------------------------------
-    void onStreamOpen() override { movie_->streamOpened(); }
-    void onStreamLength(int64_t length) override {
-        movie_->setExpectedLength(static_cast<int32_t>(std::min<int64_t>(length, INT32_MAX)));
-    }
-    void onStreamData(std::span<const uint8_t> bytes) override {
-        movie_->pushData(bytes.data(), static_cast<int32_t>(std::min<std::size_t>(bytes.size(), INT32_MAX)));
-    }
-    void onStreamStatus(int32_t /*status*/) override {}
-    void onStreamComplete() override {
-        streamId_ = 0;
-        movie_->streamDone(true);
-    }
-    void onStreamError() override {
-        streamId_ = 0;
-        movie_->streamDone(false);
-    }
-
 private:
     struct Held {
         ScriptThread* timeline = nullptr;
     };
-
-    void stopStream() {
-        if (streamId_ == 0) return;
-        URLStreamProvider::release(player_.globals().asyncManager(), streamId_);
-        streamId_ = 0;
-    }
 
     CorePlayer& player_;
     TimelineServices& services_;
@@ -101,7 +75,8 @@ private:
     Held held_;
     pelgc::GCRoot root_;
     std::unique_ptr<ScriptPlayer> movie_;
-    int64_t streamId_ = 0;
+    // Declared after the movie, so the stream stops before the movie goes.
+    std::unique_ptr<MovieUrlFeed> feed_;
 };
 
 LevelMovies::LevelMovies(CorePlayer& player, MovieHost& movieHost, TimelineServices& services)
