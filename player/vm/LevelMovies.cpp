@@ -1,7 +1,5 @@
 #include "player/vm/LevelMovies.h"
 
-#include <algorithm>
-
 #include "display/list/ChildList.h"
 #include "display/list/NodeHost.h"
 #include "display/list/SObject.h"
@@ -84,35 +82,45 @@ LevelMovies::LevelMovies(CorePlayer& player, MovieHost& movieHost, TimelineServi
 
 LevelMovies::~LevelMovies() = default;
 
-LevelMovies::Level* LevelMovies::findLevel(int32_t level) const {
-    for (const auto& listed : levels_) {
-        if (listed->number() == level) return listed.get();
-    }
-    return nullptr;
+std::size_t LevelMovies::indexOf(int32_t level) const {
+    std::size_t index = 0;
+    while (index < levels_.size() && levels_[index]->number() != level) ++index;
+    return index;
 }
 
-ScriptPlayer* LevelMovies::getOrCreateLevel(int32_t level, std::string url, bool force) {
+LevelMovies::Level* LevelMovies::findLevel(int32_t level) const {
+    const std::size_t index = indexOf(level);
+    return index < levels_.size() ? levels_[index].get() : nullptr;
+}
+
+LevelMovies::Level* LevelMovies::levelFor(int32_t level, std::string url, bool force) {
     if (level <= 0 || (level >= CorePlayer::kFirstRefusedLevel && !force)) return nullptr;
     if (Level* listed = findLevel(level)) {
         listed->empty(true);
-        return &listed->movie();
+        return listed;
     }
     levels_.insert(levels_.begin(), std::make_unique<Level>(player_, movieHost_, services_, level, std::move(url)));
-    return &levels_.front()->movie();
+    return levels_.front().get();
+}
+
+ScriptPlayer* LevelMovies::getOrCreateLevel(int32_t level, std::string url, bool force) {
+    Level* listed = levelFor(level, std::move(url), force);
+    return listed != nullptr ? &listed->movie() : nullptr;
 }
 
 bool LevelMovies::load(int32_t level, LocalUrlTarget target) {
-    if (getOrCreateLevel(level, target.url, false) == nullptr) return false;
-    findLevel(level)->startStream(std::move(target));
+    Level* listed = levelFor(level, target.url, false);
+    if (listed == nullptr) return false;
+    listed->startStream(std::move(target));
     return true;
 }
 
 void LevelMovies::unload(int32_t level) {
-    const auto at = std::find_if(levels_.begin(), levels_.end(), [level](const auto& listed) { return listed->number() == level; });
-    if (at == levels_.end()) return;
-    (*at)->empty(false);
-    unloaded_.push_back(std::move(*at));
-    levels_.erase(at);
+    const std::size_t index = indexOf(level);
+    if (index == levels_.size()) return;
+    levels_[index]->empty(false);
+    unloaded_.push_back(std::move(levels_[index]));
+    levels_.erase(levels_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 ScriptPlayer* LevelMovies::find(int32_t level) const {

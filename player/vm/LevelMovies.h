@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,7 +51,11 @@ public:
 
 private:
     class Level;
+    // The level's place in levels_, or levels_.size() when it is not listed.
+    [[nodiscard]] std::size_t indexOf(int32_t level) const;
     [[nodiscard]] Level* findLevel(int32_t level) const;
+    // The level for a new load of url, made or emptied as getOrCreateLevel says; null when refused.
+    Level* levelFor(int32_t level, std::string url, bool force);
 
     CorePlayer& player_;
     MovieHost& movieHost_;
