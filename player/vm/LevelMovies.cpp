@@ -1,6 +1,5 @@
 #include "player/vm/LevelMovies.h"
 
-#include "display/list/ChildList.h"
 #include "display/list/NodeHost.h"
 #include "display/list/SObject.h"
 #include "platform/gc/GC.h"
@@ -43,10 +42,8 @@ public:
     void empty(bool replace) {
         feed_.reset();
         if (held_.timeline != nullptr) {
-            SObject* node = held_.timeline->rootObject();
-            held_.timeline->teardown();
+            held_.timeline->teardownAndLeaveStage();
             held_.timeline = nullptr;
-            if (node != nullptr && node->parent() == services_.stageRoot) ChildList::removeChild(*node, true);
         }
         if (replace) movie_->reset();
     }
