@@ -94,6 +94,7 @@ LevelMovies::Level* LevelMovies::levelFor(int32_t level, std::string url, bool f
     if (level <= 0 || (level >= CorePlayer::kFirstRefusedLevel && !force)) return nullptr;
     if (Level* listed = findLevel(level)) {
         listed->empty(true);
+        listed->movie().setUrl(std::move(url));
         return listed;
     }
     levels_.insert(levels_.begin(), std::make_unique<Level>(player_, movieHost_, services_, level, std::move(url)));
