@@ -148,12 +148,13 @@ bool isMultipart(const ScriptRequest& request) {
 // The player's record of a checked request, queued for the next frame; an IOError when the queue
 // refuses it.
 void queueRequest(Toplevel& toplevel, lumio::CorePlayer& player, const ScriptRequest& read, const std::string& window,
-                  const lumio::SecurityContext* context, int32_t extraFlags, bool fromUserAction) {
+                  int32_t level, const lumio::SecurityContext* context, bool fromUserAction) {
     auto record = std::make_unique<lumio::URLRequest>();
     record->url = read.url;
     record->window = window;
+    record->level = level;
     record->postData = read.body;
-    record->flags = (read.post ? lumio::URLRequest::kMethodPost : lumio::URLRequest::kMethodGet) | extraFlags;
+    record->flags = read.post ? lumio::URLRequest::kMethodPost : lumio::URLRequest::kMethodGet;
     record->headers = read.headers;
     record->securityContext = context;
     record->fromUserAction = fromUserAction;
@@ -178,11 +179,12 @@ void Global_lumio_net_navigateToURL(MethodEnv* env, ScriptObject* /*global*/, At
     const std::string windowName = window != nullptr ? textOf(core, stringAtom(window)) : "_blank";
     // A window that names a level loads a movie into it (an empty URL unloads it): the URL rules of a
     // movie load apply, and none of a page's.
-    if (player != nullptr && player->levelOfTarget(std::u16string(windowName.begin(), windowName.end()), false) >= 0) {
+    const int32_t level = player != nullptr ? lumio::windowLevel(*player, windowName) : -1;
+    if (level >= 0) {
         const int32_t permission =
             read.url.empty() ? lumio::kUrlAllowed : lumio::checkURLPermission(read.url, context, lumio::kRequestMovieOrImage, multipart);
         if (permission != lumio::kUrlAllowed) toplevel.throwSandboxError(permission, "navigateToURL", caller, read.url);
-        queueRequest(toplevel, *player, read, windowName, context, lumio::URLRequest::kLoadIntoTarget, false);
+        queueRequest(toplevel, *player, read, windowName, level, context, false);
         return;
     }
     // 5. The URL rules, then the navigation rules; a silent refusal goes on without the user's mark.
@@ -214,7 +216,7 @@ void Global_lumio_net_navigateToURL(MethodEnv* env, ScriptObject* /*global*/, At
     }
     // 9, 10. The record, queued for the next frame.
     if (player == nullptr) throwNavigationFailed(toplevel, read.url);
-    queueRequest(toplevel, *player, read, windowName, context, 0, fromUserAction);
+    queueRequest(toplevel, *player, read, windowName, -1, context, fromUserAction);
 }
 
 void Global_lumio_net_sendToURL(MethodEnv* env, ScriptObject* /*global*/, Atom request) {
