@@ -38,8 +38,7 @@ namespace {
 struct ScriptRequest {
     std::string url;
     std::string contentType;
-    std::string headers;  // "Name: value\r\n" lines
-    std::string extraHeaders;  // the lines of requestHeaders alone
+    std::string extraHeaders;  // the "Name: value\r\n" lines of requestHeaders
     std::vector<uint8_t> body;
     bool post = false;
     bool simpleHeaders = true;
@@ -95,7 +94,6 @@ ScriptRequest readRequest(Toplevel& toplevel, Atom request) {
         read.contentType = textOf(core, property("contentType"));
         if (read.contentType.empty()) read.contentType = "application/x-www-form-urlencoded";
         read.simpleHeaders = isSimpleHeader("Content-Type", read.contentType);
-        read.headers = "Content-Type: " + read.contentType + "\r\n";
     }
     const Atom headers = property("requestHeaders");
     if (isObjectAtom(headers)) {
@@ -107,7 +105,6 @@ ScriptRequest readRequest(Toplevel& toplevel, Atom request) {
             const std::string value = textOf(core, toplevel.getPublicProperty(header, core.internConstantStringLatin1("value")));
             read.simpleHeaders = read.simpleHeaders && isSimpleHeader(name, value);
             read.extraHeaders += name + ": " + value + "\r\n";
-            read.headers += name + ": " + value + "\r\n";
         }
     }
     return read;
@@ -155,7 +152,8 @@ void queueRequest(Toplevel& toplevel, lumio::CorePlayer& player, const ScriptReq
     record->level = level;
     record->postData = read.body;
     record->flags = read.post ? lumio::URLRequest::kMethodPost : lumio::URLRequest::kMethodGet;
-    record->headers = read.headers;
+    // A POST names its content type before the request's own header lines.
+    record->headers = (read.post ? "Content-Type: " + read.contentType + "\r\n" : std::string()) + read.extraHeaders;
     record->securityContext = context;
     record->fromUserAction = fromUserAction;
     record->userInitiated = player.isUserInitiatedContext(context->isPrivileged());
