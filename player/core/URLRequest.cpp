@@ -19,6 +19,14 @@ std::size_t characterCount(std::string_view text) {
 
 }  // namespace
 
+int32_t windowLevel(const CorePlayer& player, std::string_view window) {
+    // Window names are UTF-8; a level name is ASCII, so bytes widened one by one decide it.
+    const double level = player.levelOfTarget(std::u16string(window.begin(), window.end()), false);
+    if (!(level >= 0)) return -1;
+    if (level >= CorePlayer::kFirstRefusedLevel) return CorePlayer::kFirstRefusedLevel;
+    return static_cast<int32_t>(level);
+}
+
 bool PendingURLRequests::queue(std::unique_ptr<URLRequest> request) {
     if (request->headers.size() >= kMaxHeaderLength) return false;
     requests_.push_back(std::move(request));
@@ -30,19 +38,15 @@ void CorePlayer::processURLRequests(bool closing) {
 }
 
 void CorePlayer::dispatchURLRequest(const URLRequest& request) {
-    // Window names are UTF-8; a level name is ASCII, so bytes widened one by one decide it.
-    const std::u16string window(request.window.begin(), request.window.end());
-    const double level = levelOfTarget(window, false);
-    if (!(level >= 0)) {
+    if (request.level < 0) {
         if (!request.url.empty()) navigateWindow(request);
         return;
     }
-    if (level >= kFirstRefusedLevel || characterCount(request.url) > kMaxLevelUrlLength) return;
-    const auto number = static_cast<int32_t>(level);
+    if (request.level >= kFirstRefusedLevel || characterCount(request.url) > kMaxLevelUrlLength) return;
     if (request.url.empty()) {
-        unloadLevel(number);
-    } else if (number > 0) {
-        (void)content_->loadLevel(number, request);
+        unloadLevel(request.level);
+    } else if (request.level > 0) {
+        (void)content_->loadLevel(request.level, request);
     }
 }
 

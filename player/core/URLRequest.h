@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lumio {
 
+class CorePlayer;
 class SecurityContext;
 
 // The player's record of one request content made to load or navigate to a URL (navigateToURL,
@@ -16,12 +18,12 @@ struct URLRequest {
     // The kind bits the dispatcher reads.
     static constexpr int32_t kMethodGet = 0x1;
     static constexpr int32_t kMethodPost = 0x2;
-    // Always load into a target clip or level, never into a browser window.
-    static constexpr int32_t kLoadIntoTarget = 0x20;
 
     std::string url;
     // A browser window name ("_blank", "_self", ...); empty when absent.
     std::string window;
+    // The level the window names (windowLevel), read when the request is made; -1 when it names none.
+    int32_t level = -1;
     std::vector<uint8_t> postData;
     // Extra request header lines as text.
     std::string headers;
@@ -33,6 +35,10 @@ struct URLRequest {
     // Whether the player counted the moment of creation as user-initiated.
     bool userInitiated = false;
 };
+
+// The level a window name names, by the player's level rules: -1 when it names none, and
+// CorePlayer::kFirstRefusedLevel for any level from there up (such a request is refused).
+[[nodiscard]] int32_t windowLevel(const CorePlayer& player, std::string_view window);
 
 // The player's pending requests in queue order. Requests queued while the list is processed wait for
 // the next processing.

@@ -92,6 +92,8 @@ public:
     // replaced: a legacy movie's characters go; a version-3 script movie keeps its records (and the bytes
     // they point into) until it is destroyed, as nodes may still show them.
     void reset();
+    // The URL of the movie's next load: a replaced level's movie takes the URL its new content comes from.
+    void setUrl(std::string url) { url_ = std::move(url); }
     // The movie's counted handle, made on first use: other parts keep the movie through it without
     // keeping it alive. The movie holds one count and clears the handle's target when it goes.
     [[nodiscard]] RefCountedBlock* getHandle();

@@ -95,6 +95,12 @@ void ScriptThread::teardown() {
     services_->registry.forgetThread(*this);
 }
 
+void ScriptThread::teardownAndLeaveStage() {
+    SObject* node = rootObject();
+    teardown();
+    if (node != nullptr && node->parent() == services_->stageRoot) ChildList::removeChild(*node, true);
+}
+
 bool ScriptThread::placeRootObject() {
     CharacterDictionary& dictionary = movie_->dictionary();
     CharacterRecord* character = dictionary.find(kTimelineRootId);

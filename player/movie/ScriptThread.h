@@ -95,6 +95,8 @@ public:
     void reset();
     // Ends the timeline once: it is purged from the player's registries.
     void teardown();
+    // teardown, and the root clip leaves the stage when it sits there.
+    void teardownAndLeaveStage();
 
     // One tag; see the result constants.
     int dispatchTag();

@@ -11,6 +11,7 @@
 namespace lumio {
 
 class CorePlayer;
+class MovieUrlFeed;
 
 // The import libraries' bytes through URL streams: a library's URL resolves against the importing
 // movie's (every URL the streams open is allowed: every movie runs in the application's context), and
@@ -26,10 +27,8 @@ public:
     void fetch(ScriptPlayer& library) override;
 
 private:
-    class Feed;
-
     CorePlayer& player_;
-    std::vector<std::unique_ptr<Feed>> feeds_;
+    std::vector<std::unique_ptr<MovieUrlFeed>> feeds_;
 };
 
 }  // namespace lumio

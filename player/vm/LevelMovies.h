@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,9 +34,9 @@ public:
     LevelMovies& operator=(const LevelMovies&) = delete;
 
     // The movie of level (above 0) for a new load of url: a listed level is emptied first (its stream
-    // stops, its timeline goes and its root leaves the stage) and keeps its place in the list; an
-    // unlisted one is made and listed directly after the root. Null for a refused level (from
-    // CorePlayer::kFirstRefusedLevel up, unless forced).
+    // stops, its timeline goes and its root leaves the stage), takes url as its movie's URL and keeps
+    // its place in the list; an unlisted one is made and listed directly after the root. Null for a
+    // refused level (from CorePlayer::kFirstRefusedLevel up, unless forced).
     ScriptPlayer* getOrCreateLevel(int32_t level, std::string url, bool force);
     // getOrCreateLevel, then the level's bytes through a URL stream; false when the level was refused.
     bool load(int32_t level, LocalUrlTarget target);
@@ -50,7 +51,11 @@ public:
 
 private:
     class Level;
+    // The level's place in levels_, or levels_.size() when it is not listed.
+    [[nodiscard]] std::size_t indexOf(int32_t level) const;
     [[nodiscard]] Level* findLevel(int32_t level) const;
+    // The level for a new load of url, made or emptied as getOrCreateLevel says; null when refused.
+    Level* levelFor(int32_t level, std::string url, bool force);
 
     CorePlayer& player_;
     MovieHost& movieHost_;

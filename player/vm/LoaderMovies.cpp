@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "display/list/ChildList.h"
 #include "display/list/NodeHost.h"
 #include "display/list/SObject.h"
 #include "platform/gc/GC.h"
@@ -72,10 +71,7 @@ public:
         retired_ = true;
         awaitingInit_ = false;
         held_.loader = nullptr;
-        if (held_.timeline == nullptr) return;
-        SObject* node = held_.timeline->rootObject();
-        held_.timeline->teardown();
-        if (node != nullptr && node->parent() == services_.stageRoot) ChildList::removeChild(*node, true);
+        if (held_.timeline != nullptr) held_.timeline->teardownAndLeaveStage();
     }
 
     // ---- MovieLoader ------------------------------------------------------------------------------------------

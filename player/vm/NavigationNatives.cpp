@@ -38,8 +38,7 @@ namespace {
 struct ScriptRequest {
     std::string url;
     std::string contentType;
-    std::string headers;  // "Name: value\r\n" lines
-    std::string extraHeaders;  // the lines of requestHeaders alone
+    std::string extraHeaders;  // the "Name: value\r\n" lines of requestHeaders
     std::vector<uint8_t> body;
     bool post = false;
     bool simpleHeaders = true;
@@ -95,7 +94,6 @@ ScriptRequest readRequest(Toplevel& toplevel, Atom request) {
         read.contentType = textOf(core, property("contentType"));
         if (read.contentType.empty()) read.contentType = "application/x-www-form-urlencoded";
         read.simpleHeaders = isSimpleHeader("Content-Type", read.contentType);
-        read.headers = "Content-Type: " + read.contentType + "\r\n";
     }
     const Atom headers = property("requestHeaders");
     if (isObjectAtom(headers)) {
@@ -107,7 +105,6 @@ ScriptRequest readRequest(Toplevel& toplevel, Atom request) {
             const std::string value = textOf(core, toplevel.getPublicProperty(header, core.internConstantStringLatin1("value")));
             read.simpleHeaders = read.simpleHeaders && isSimpleHeader(name, value);
             read.extraHeaders += name + ": " + value + "\r\n";
-            read.headers += name + ": " + value + "\r\n";
         }
     }
     return read;
@@ -148,13 +145,15 @@ bool isMultipart(const ScriptRequest& request) {
 // The player's record of a checked request, queued for the next frame; an IOError when the queue
 // refuses it.
 void queueRequest(Toplevel& toplevel, lumio::CorePlayer& player, const ScriptRequest& read, const std::string& window,
-                  const lumio::SecurityContext* context, int32_t extraFlags, bool fromUserAction) {
+                  int32_t level, const lumio::SecurityContext* context, bool fromUserAction) {
     auto record = std::make_unique<lumio::URLRequest>();
     record->url = read.url;
     record->window = window;
+    record->level = level;
     record->postData = read.body;
-    record->flags = (read.post ? lumio::URLRequest::kMethodPost : lumio::URLRequest::kMethodGet) | extraFlags;
-    record->headers = read.headers;
+    record->flags = read.post ? lumio::URLRequest::kMethodPost : lumio::URLRequest::kMethodGet;
+    // A POST names its content type before the request's own header lines.
+    record->headers = (read.post ? "Content-Type: " + read.contentType + "\r\n" : std::string()) + read.extraHeaders;
     record->securityContext = context;
     record->fromUserAction = fromUserAction;
     record->userInitiated = player.isUserInitiatedContext(context->isPrivileged());
@@ -178,11 +177,12 @@ void Global_lumio_net_navigateToURL(MethodEnv* env, ScriptObject* /*global*/, At
     const std::string windowName = window != nullptr ? textOf(core, stringAtom(window)) : "_blank";
     // A window that names a level loads a movie into it (an empty URL unloads it): the URL rules of a
     // movie load apply, and none of a page's.
-    if (player != nullptr && player->levelOfTarget(std::u16string(windowName.begin(), windowName.end()), false) >= 0) {
+    const int32_t level = player != nullptr ? lumio::windowLevel(*player, windowName) : -1;
+    if (level >= 0) {
         const int32_t permission =
             read.url.empty() ? lumio::kUrlAllowed : lumio::checkURLPermission(read.url, context, lumio::kRequestMovieOrImage, multipart);
         if (permission != lumio::kUrlAllowed) toplevel.throwSandboxError(permission, "navigateToURL", caller, read.url);
-        queueRequest(toplevel, *player, read, windowName, context, lumio::URLRequest::kLoadIntoTarget, false);
+        queueRequest(toplevel, *player, read, windowName, level, context, false);
         return;
     }
     // 5. The URL rules, then the navigation rules; a silent refusal goes on without the user's mark.
@@ -214,7 +214,7 @@ void Global_lumio_net_navigateToURL(MethodEnv* env, ScriptObject* /*global*/, At
     }
     // 9, 10. The record, queued for the next frame.
     if (player == nullptr) throwNavigationFailed(toplevel, read.url);
-    queueRequest(toplevel, *player, read, windowName, context, 0, fromUserAction);
+    queueRequest(toplevel, *player, read, windowName, -1, context, fromUserAction);
 }
 
 void Global_lumio_net_sendToURL(MethodEnv* env, ScriptObject* /*global*/, Atom request) {

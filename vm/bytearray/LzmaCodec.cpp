@@ -7,6 +7,7 @@
 #include "vm/bytearray/ByteBuffer.h"
 #include "vm/bytearray/ByteBufferAllocator.h"
 #include "vm/bytearray/ByteOrder.h"
+#include "vm/bytearray/LzmaDictionary.h"
 
 namespace vexcore {
 
@@ -83,7 +84,7 @@ CodecStatus LzmaCodec::uncompress(std::span<const uint8_t> source, ByteBuffer& o
         return CodecStatus::kFailed;
     }
     auto* options = static_cast<lzma_options_lzma*>(filters[0].options);
-    options->dict_size = std::clamp<uint32_t>(announced, LZMA_DICT_SIZE_MIN, std::max(options->dict_size, LZMA_DICT_SIZE_MIN));
+    boundLzmaDictionary(*options, announced);
     options->ext_flags = LZMA_LZMA1EXT_ALLOW_EOPM;
     lzma_set_ext_size(*options, announced);
     // 3. Decode into output that grows with what the data yields, up to the announced length.

@@ -2,9 +2,10 @@
 
 #include <lzma.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+
+#include "vm/bytearray/LzmaDictionary.h"
 
 namespace lumio {
 
@@ -17,11 +18,7 @@ bool decodeZudLzmaStream(const uint8_t* stream, size_t length, uint8_t* out, siz
     lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, nullptr}, {LZMA_VLI_UNKNOWN, nullptr}};
     // The properties decoder allocates the options with the default allocator (malloc).
     if (lzma_properties_decode(&filters[0], nullptr, stream, kZudLzmaPropertiesBytes) != LZMA_OK) return false;
-    // A dictionary larger than the whole output is never read back: the declared size (up to 4 GB) is
-    // cut to what the output needs, so the decoder allocates no more than the stream can use.
-    auto* options = static_cast<lzma_options_lzma*>(filters[0].options);
-    options->dict_size = static_cast<uint32_t>(
-        std::clamp<uint64_t>(outBytes, LZMA_DICT_SIZE_MIN, options->dict_size < LZMA_DICT_SIZE_MIN ? LZMA_DICT_SIZE_MIN : options->dict_size));
+    vexcore::boundLzmaDictionary(*static_cast<lzma_options_lzma*>(filters[0].options), outBytes);
     lzma_stream decoder = LZMA_STREAM_INIT;
     const bool started = lzma_raw_decoder(&decoder, filters) == LZMA_OK;
     std::free(filters[0].options);

@@ -19,6 +19,13 @@ std::unique_ptr<URLRequest> request(const std::string& url, const std::string& w
     return made;
 }
 
+// A request into the window as the natives make it: the level the window names is read at once.
+std::unique_ptr<URLRequest> windowRequest(const TestPlayer& player, const std::string& url, const std::string& window) {
+    auto made = request(url, window);
+    made->level = windowLevel(player, window);
+    return made;
+}
+
 using URLRequestTest = PlayerFixture;
 
 TEST_F(URLRequestTest, TheQueueRefusesLongHeadersAndDispatchesInOrder) {
@@ -59,11 +66,11 @@ TEST_F(URLRequestTest, LevelWindowsLoadAndUnloadInsteadOfNavigating) {
         {"a.lmv", "_level2130706428"}, {"b.lmv", "_level2130706429"}, {"c.lmv", "_level1x"},
         {"d.lmv", "_level"},        {"e.lmv", "_lumio3"},           {"f.lmv", "_level0"},
     };
-    for (const auto& r : requests) ASSERT_TRUE(player.queueURLRequest(request(r.url, r.window)));
+    for (const auto& r : requests) ASSERT_TRUE(player.queueURLRequest(windowRequest(player, r.url, r.window)));
     // URLs of up to 4094 characters load; a multi-byte character counts once.
     const std::string longest = "x/" + std::string(4092 - 4, 'a') + "\u00e9.lm";
-    ASSERT_TRUE(player.queueURLRequest(request(longest, "_level6")));
-    ASSERT_TRUE(player.queueURLRequest(request(longest + "v", "_level7")));
+    ASSERT_TRUE(player.queueURLRequest(windowRequest(player, longest, "_level6")));
+    ASSERT_TRUE(player.queueURLRequest(windowRequest(player, longest + "v", "_level7")));
     player.processURLRequests(false);
     EXPECT_EQ(content.levelCalls, (std::vector<std::string>{"load 1 second.lmv", "load 12 third.lmv", "unload 1",
                                                              "load 2130706428 a.lmv", "load 3 e.lmv",
@@ -71,7 +78,7 @@ TEST_F(URLRequestTest, LevelWindowsLoadAndUnloadInsteadOfNavigating) {
     // Names that are no level navigate as windows.
     EXPECT_EQ(player.record.navigations, (std::vector<std::string>{"_level1x c.lmv", "_level d.lmv"}));
     // An empty URL into level 0 resets the content.
-    ASSERT_TRUE(player.queueURLRequest(request("", "_level0")));
+    ASSERT_TRUE(player.queueURLRequest(windowRequest(player, "", "_level0")));
     player.processURLRequests(false);
     EXPECT_FALSE(player.rootMovieStarted());
 }

@@ -100,6 +100,18 @@ TEST_F(LevelMoviesTest, ALoadIntoAListedLevelReplacesItsMovie) {
     });
 }
 
+// A replaced level's movie takes the URL of its new load, so its relative URLs resolve against that.
+TEST_F(LevelMoviesTest, AReplacedLevelTakesTheUrlOfItsNewLoad) {
+    withContent([&](PlayerMovieContent& content) {
+        LevelMovies& levels = content.levelMovies();
+        ScriptPlayer* movie = levels.getOrCreateLevel(6, "first/one.lmv", false);
+        ASSERT_NE(movie, nullptr);
+        EXPECT_EQ(movie->url(), "first/one.lmv");
+        EXPECT_EQ(levels.getOrCreateLevel(6, "second/two.lmv", false), movie);
+        EXPECT_EQ(movie->url(), "second/two.lmv");
+    });
+}
+
 // Unloading takes a level off the stage and out of the list; the root movie's level and the levels
 // past the last allowed one are never this list's, unless a level past it is forced.
 TEST_F(LevelMoviesTest, UnloadingAndRefusedLevels) {
