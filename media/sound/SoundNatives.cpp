@@ -108,7 +108,6 @@ void Sound__load(MethodEnv* env, SoundObject* self, Atom stream, bool /*checkPol
     // The request's method, data and header fields go out with a network load, as for URLStream.
     lumio::ScriptUrlRequest read = lumio::readScriptUrlRequest(*env->toplevel(), stream);
     lumio::PlayerVmCore& vm = vmCore(env);
-    read.network.trustedRequester = lumio::isTrustedRequesterSandbox(vm.securityContext().sandboxType());
     if (!checkLoadPermission(env, read.url, lumio::kRequestSound, "Sound.load")) return;
     lumio::CorePlayer* player = vm.owner().player();
     if (player == nullptr) {

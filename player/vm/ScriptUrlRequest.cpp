@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "net/security/SandboxTypes.h"
+#include "player/vm/PlayerVmCore.h"
 #include "vm/bytearray/ByteArrayObject.h"
 #include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/VmCore.h"
@@ -49,20 +50,20 @@ ScriptUrlRequest readScriptUrlRequest(vexcore::Toplevel& toplevel, Atom request)
     UrlRequestBody& network = read.network;
     const Atom data = property(request, "data");
     bool binary = false;
+    std::string text;
     if (vexcore::ByteArrayObject* bytes = vexcore::ByteArrayObject::fromAtom(data)) {
         const vexcore::ByteArray& array = bytes->array();
         network.bytes.assign(array.data(), array.data() + array.length());
         binary = true;
     } else {
-        const std::string text = requestTextOf(core, data);
+        text = requestTextOf(core, data);
         network.bytes.assign(text.begin(), text.end());
     }
-    const std::vector<uint8_t> given = network.bytes;
     settleRequestMethod(network, requestTextOf(core, property(request, "method")), binary);
     // A GET carries text data as the query.
-    if (network.method == "GET" && !binary && !given.empty()) {
+    if (network.method == "GET" && !binary && !text.empty()) {
         read.url += read.url.find('?') == std::string::npos ? '?' : '&';
-        read.url.append(given.begin(), given.end());
+        read.url += text;
     }
     if (!network.bytes.empty()) {
         network.contentType = requestTextOf(core, property(request, "contentType"));
@@ -79,6 +80,8 @@ ScriptUrlRequest readScriptUrlRequest(vexcore::Toplevel& toplevel, Atom request)
             network.headers += name + ": " + requestTextOf(core, property(header, "value")) + "\n";
         }
     }
+    network.trustedRequester =
+        isTrustedRequesterSandbox(static_cast<PlayerVmCore&>(core).securityContext().sandboxType());
     return read;
 }
 

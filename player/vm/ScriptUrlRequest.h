@@ -19,7 +19,8 @@ struct ScriptUrlRequest {
 };
 
 // Reads the request's url, method, data, contentType and requestHeaders. The method settles as
-// settleRequestMethod says; a GET carries its data as the URL's query.
+// settleRequestMethod says; a GET carries its data as the URL's query. Whether the requester is trusted
+// comes from the calling code's sandbox.
 [[nodiscard]] ScriptUrlRequest readScriptUrlRequest(vexcore::Toplevel& toplevel, vexcore::Atom request);
 
 // Whether code of this sandbox is a trusted requester: the application's, a trusted local one, or

@@ -28,8 +28,6 @@ void URLStream__load(MethodEnv* env, URLStreamObject* self, Atom request) {
     Toplevel& toplevel = *env->toplevel();
     if (!isObjectAtom(request)) toplevel.throwTypeErrorNullParameter("request");
     lumio::ScriptUrlRequest read = lumio::readScriptUrlRequest(toplevel, request);
-    const int32_t sandbox = static_cast<lumio::PlayerVmCore&>(*env->core()).securityContext().sandboxType();
-    read.network.trustedRequester = lumio::isTrustedRequesterSandbox(sandbox);
     if (checkLoadPermission(env, read.url, lumio::kRequestData, "URLStream.load")) {
         self->load(read.url, std::move(read.network));
     }

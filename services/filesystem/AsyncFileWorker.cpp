@@ -45,6 +45,8 @@ void AsyncFileWorker::start() {
 
 bool AsyncFileWorker::appending() const { return (flags_ & kFileAppend) != 0; }
 
+bool AsyncFileWorker::updating() const { return (flags_ & kFileRead) != 0 && (flags_ & kFileWrite) != 0; }
+
 void AsyncFileWorker::postNotify() {
     if (notifyPosted_) return;
     notifyPosted_ = true;
@@ -121,7 +123,7 @@ void AsyncFileWorker::setPosition(uint64_t position) {
     completePending_ = false;
     position_ = position;
     signal();
-    if ((flags_ & kFileRead) != 0 && (flags_ & kFileWrite) != 0) postNotify();
+    if (updating()) postNotify();
 }
 
 void AsyncFileWorker::truncate() {
@@ -159,7 +161,7 @@ AsyncFileEvents AsyncFileWorker::takeEvents() {
     notifyPosted_ = false;
     AsyncFileEvents events;
     // An update stream reads ahead again once its writes have drained.
-    if ((flags_ & kFileRead) != 0 && (flags_ & kFileWrite) != 0 && !readAheadEnabled_ && writeQueue_.empty()) {
+    if (updating() && !readAheadEnabled_ && writeQueue_.empty()) {
         readAheadEnabled_ = true;
         signal();
     }
@@ -231,7 +233,7 @@ AsyncFileWorker::Work AsyncFileWorker::awaitWork(std::unique_lock<std::mutex>& l
         if (closeRequested_) return Work::Finish;
         if (readAheadEnabled_ && !eofReached_ && readBuffer_.size() < readAhead_) return Work::Read;
         // A drained update stream tells the player, whose delivery turns read-ahead back on.
-        if ((flags_ & kFileWrite) != 0 && (flags_ & kFileRead) != 0 && !readAheadEnabled_) postNotify();
+        if (updating() && !readAheadEnabled_) postNotify();
         condition_.wait(lock);
     }
 }

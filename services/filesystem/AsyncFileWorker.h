@@ -89,6 +89,8 @@ private:
     void signal() { condition_.notify_all(); }
     void queueBytes(const uint8_t* bytes, uint32_t count, int64_t offset);
     [[nodiscard]] bool appending() const;
+    // Opened for reading and writing both (an update stream).
+    [[nodiscard]] bool updating() const;
     // Sleeps until there is something to do: stop, write the head chunk, read ahead, or finish (close
     // with nothing queued).
     [[nodiscard]] Work awaitWork(std::unique_lock<std::mutex>& lock);
