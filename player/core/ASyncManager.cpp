@@ -64,9 +64,13 @@ void ASyncManager::endBackgroundJob(const CorePlayer& player) {
     receiverDone_.publish(true);
 }
 
-bool ASyncManager::hasBackgroundJobOf(const CorePlayer& player) {
+bool ASyncManager::isBusy(const CorePlayer& player) {
     platform::CriticalSectionLock lock(lock_);
-    return std::find(jobs_.begin(), jobs_.end(), &player) != jobs_.end();
+    if (std::find(jobs_.begin(), jobs_.end(), &player) != jobs_.end()) return true;
+    for (NetworkASync* receiver = head_; receiver != nullptr; receiver = receiver->next_) {
+        if (receiver->player_ == &player && !receiver->isDone()) return true;
+    }
+    return false;
 }
 
 bool ASyncManager::hasOpenReceiverOf(const CorePlayer* player) {
@@ -79,12 +83,7 @@ bool ASyncManager::waitWhileBusy(const CorePlayer& player, int32_t limitMs) {
     // Background reads and fetches end on their own (a closed receiver's thread stops at its next
     // block) and each end wakes the wait; the limit bounds a server that never answers.
     return receiverDone_.waitUntil(
-        [this, &player](bool) {
-            if (hasBackgroundJobOf(player)) return false;
-            return !anyReceiver([&player](const NetworkASync& receiver) {
-                return receiver.player_ == &player && !receiver.isDone();
-            });
-        },
+        [this, &player](bool) { return !isBusy(player); },
         static_cast<uint32_t>(std::max(limitMs, 0)));
 }
 

@@ -76,7 +76,8 @@ private:
     // Whether a registered receiver answers matches(receiver), walking the list under the lock.
     template <typename Predicate>
     [[nodiscard]] bool anyReceiver(Predicate matches);
-    [[nodiscard]] bool hasBackgroundJobOf(const CorePlayer& player);
+    // Whether the player has a background job or a receiver not done (one pass under the lock).
+    [[nodiscard]] bool isBusy(const CorePlayer& player);
 
     NetworkASync* head_ = nullptr;
     platform::PlatformCriticalSection lock_;

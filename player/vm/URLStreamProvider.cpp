@@ -264,9 +264,11 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
     };
     handler.body = [&](std::string_view bytes) {
         pending.insert(pending.end(), bytes.begin(), bytes.end());
+        // A full block goes out as it is; only the bytes past it are copied, into the next block.
         while (pending.size() >= kBlockSize) {
-            provider.post(Report::Data, 0, std::vector<uint8_t>(pending.begin(), pending.begin() + kBlockSize));
-            pending.erase(pending.begin(), pending.begin() + kBlockSize);
+            std::vector<uint8_t> rest(pending.begin() + kBlockSize, pending.end());
+            pending.resize(kBlockSize);
+            provider.post(Report::Data, 0, std::exchange(pending, std::move(rest)));
         }
         return !stopped();
     };
