@@ -284,6 +284,10 @@ public:
     void reportRelease(const void* item, std::size_t size) {
         if (objectObserver_ != nullptr) [[unlikely]] objectObserver_->onObjectReleased(item, size);
     }
+    // A dead object the sweep found: off the zero-count table, then finalized once. A counted object's
+    // count word is cleared after its destructor, so the references that the other dead objects of its
+    // cycle drop in their destructors leave it alone. `bits` holds its allocation flags.
+    void finalizeDead(void* object, bool referenceCounted, uint8_t& bits);
     void addObserver(GCObserver* observer);
     void removeObserver(GCObserver* observer);
     template <typename Visit>
