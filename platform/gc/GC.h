@@ -139,6 +139,11 @@ public:
 
     [[nodiscard]] bool isMarking() const { return marking_; }
     [[nodiscard]] bool isSweeping() const { return sweeping_; }
+    // Whether object dies in the running sweep (it was left unmarked): the destructors of that sweep
+    // leave such objects alone, as they may be finalized already.
+    [[nodiscard]] bool diesInSweep(const void* object) const {
+        return sweeping_ && (objectBits(object) & ObjectBits::kMarked) == 0;
+    }
     [[nodiscard]] bool inPresweep() const { return presweepCallbacks_; }
     [[nodiscard]] uint32_t sweeps() const { return sweeps_; }
 
