@@ -13,6 +13,7 @@
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/NativeBinding.h"
 #include "player/core/ApiClassTable.h"
+#include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "vm/core/ErrorClass.h"
@@ -96,7 +97,9 @@ void Video_ctor(MethodEnv* env, VideoObject* self, int32_t width, int32_t height
     self->setSize(width, height);
 
     if (shown == nullptr) {
+        // The running code's movie; engine code's is the toplevel's.
         lumio::ScriptPlayer* movie = lumio::native::scriptPlayer(toplevel);
+        if (movie == nullptr) movie = static_cast<lumio::PlayerToplevel&>(toplevel).movie();
         lumio::CharacterRecord* character =
             movie != nullptr ? makeVideoCharacter(*movie, lumio::native::callerContentVersion(toplevel), width, height)
                              : nullptr;
