@@ -29,13 +29,14 @@ struct ArgbRows {
     ptrdiff_t stride = 0;
 };
 
-// A colour matrix in 16.16 fixed point, the luma offset and the chroma centre folded into the bias
-// of each output channel (blue, green, red).
+// A colour matrix in fixed point for 16-bit lanes, per output channel (blue, green, red): the luma
+// factor and the chroma factors with 13 fraction bits, and the bias (the luma offset, and a half for
+// rounding) of the sums, which carry 5 fraction bits.
 struct YuvCoefficients {
-    int32_t luma[3] = {};
-    int32_t cb[3] = {};
-    int32_t cr[3] = {};
-    int32_t bias[3] = {};
+    uint16_t luma[3] = {};
+    int16_t cb[3] = {};
+    int16_t cr[3] = {};
+    int16_t bias[3] = {};
 };
 
 [[nodiscard]] YuvCoefficients yuvCoefficients(const VideoColorMatrix& matrix);

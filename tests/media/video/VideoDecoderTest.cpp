@@ -1,5 +1,6 @@
 // The video decoder base: its colour matrices against libyuv's and ffmpeg's YCbCr conversions on the
-// same random 4:2:0 frames, striped conversion on the background workers, the frame buffers and the
+// same random 4:2:0 frames (widths that take every path of the row converter: groups of 32 and 16
+// pixels and single pixels), striped conversion on the background workers, the frame buffers and the
 // play state.
 #include <gtest/gtest.h>
 #include <libyuv/convert_argb.h>
@@ -112,11 +113,11 @@ TEST(VideoColorMatrixTest, DecodingMatchesLibyuvAndFfmpeg) {
     for (const ReferenceCase& reference : kReferenceCases) {
         SCOPED_TRACE(testing::Message() << "colour space " << reference.colorSpace << " full range " << reference.fullRange);
         const VideoColorMatrix matrix = ycbcrToRgbMatrix(reference.colorSpace, reference.fullRange);
-        const YuvTestFrame frame(64, 48, 7, !reference.fullRange);
+        const YuvTestFrame frame(58, 48, 7, !reference.fullRange);
         const std::vector<uint8_t> ffmpeg = ffmpegConverted(reference, frame);
         ASSERT_FALSE(ffmpeg.empty()) << "ffmpeg failed";
         EXPECT_LE(largestDifference(convertedBy(matrix, frame), ffmpeg), 2);
-        const YuvTestFrame near(64, 48, 8, !reference.fullRange, reference.libyuvSpread);
+        const YuvTestFrame near(58, 48, 8, !reference.fullRange, reference.libyuvSpread);
         EXPECT_LE(largestDifference(convertedBy(matrix, near), libyuvConverted(reference, near)), 2);
     }
 }
@@ -128,9 +129,9 @@ TEST(VideoColorMatrixTest, DecoderMatrixKeepsGreysAndBt709Colours) {
         SCOPED_TRACE(testing::Message() << "colour space " << reference.colorSpace << " full range " << reference.fullRange);
         const bool sharesPrimaries = reference.colorSpace == 1;
         const VideoColorMatrix matrix = videoColorMatrix(reference.colorSpace, reference.fullRange);
-        const YuvTestFrame frame(40, 30, 11, !reference.fullRange, sharesPrimaries ? 128 : 0);
+        const YuvTestFrame frame(50, 30, 11, !reference.fullRange, sharesPrimaries ? 128 : 0);
         EXPECT_LE(largestDifference(convertedBy(matrix, frame), ffmpegConverted(reference, frame)), 2);
-        const YuvTestFrame near(40, 30, 12, !reference.fullRange, sharesPrimaries ? reference.libyuvSpread : 0);
+        const YuvTestFrame near(50, 30, 12, !reference.fullRange, sharesPrimaries ? reference.libyuvSpread : 0);
         EXPECT_LE(largestDifference(convertedBy(matrix, near), libyuvConverted(reference, near)), 2);
     }
 }
