@@ -122,7 +122,9 @@ void Video_ctor(MethodEnv* env, VideoObject* self, int32_t width, int32_t height
     self->setVideoCharacter(ownRecordOf(shown));
 }
 
-// No video source draws into a Video yet, so no decoded size is known.
+// No video source draws into a Video yet: there is no decoded size, and no picture to clear.
+void Video_clear(MethodEnv* /*env*/, VideoObject* /*self*/) {}
+
 int32_t Video_get_videoWidth(MethodEnv* /*env*/, VideoObject* /*self*/) { return 0; }
 int32_t Video_get_videoHeight(MethodEnv* /*env*/, VideoObject* /*self*/) { return 0; }
 

@@ -18,5 +18,6 @@ package lumio.media {
     public native function set deblocking(value:int):void;
     public native function get smoothing():Boolean;
     public native function set smoothing(value:Boolean):void;
+    public native function clear():void;
   }
 }

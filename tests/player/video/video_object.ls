@@ -30,6 +30,7 @@ package {
       }
       var shown:Video = new Video(40, 30);
       addChild(shown);
+      shown.clear();
       trace("child:", numChildren, getChildAt(0) == shown, shown.getBounds(this));
     }
 
