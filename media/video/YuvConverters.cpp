@@ -174,7 +174,13 @@ __attribute__((target("avx2"))) int32_t convertYuvRowAvx2(const YuvCoefficients&
     return x;
 }
 
-const bool kYuvHasAvx2 = __builtin_cpu_supports("avx2");
+bool yuvHasAvx2() {
+    static const bool supported = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return supported;
+}
 
 #endif
 
@@ -182,7 +188,7 @@ void convertYuvRow(const YuvCoefficients& k, const uint8_t* y, const uint8_t* u,
                    const uint8_t* alpha, uint32_t* out, int32_t width) {
     int32_t done = 0;
 #if defined(LUMIO_YUV_AVX2)
-    if (kYuvHasAvx2) done = convertYuvRowAvx2(k, y, u, v, alpha, out, width);
+    if (yuvHasAvx2()) done = convertYuvRowAvx2(k, y, u, v, alpha, out, width);
 #endif
 #if defined(__SSE2__)
     done = convertYuvRowVector(k, y, u, v, alpha, out, done, width);
