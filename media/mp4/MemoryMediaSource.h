@@ -2,6 +2,7 @@
 
 #include "media/mp4/MediaDataSource.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -7,13 +7,6 @@
 
 namespace lumio::media {
 
-namespace {
-
-// A movie whose index would pass this many records is refused.
-constexpr uint64_t kMaxMessageCount = 16777215;
-
-}  // namespace
-
 int32_t mp4Milliseconds(int64_t time, uint32_t timescale) {
     if (timescale == 0) return 0;
     return static_cast<int32_t>(std::llround(static_cast<double>(time) / timescale * 1000.0));
@@ -175,7 +168,7 @@ Mp4BoxParser::BoxStep Mp4BoxParser::readMovie(const Box& box, MediaDataRangeView
     }
     if (!parse(view, abort, movie_.lengthLimit, box.end)) return BoxStep::kDrop;
     indexSyncPoints();
-    if (movie_.messageCount > kMaxMessageCount) return BoxStep::kDrop;
+    if (movie_.messageCount > kMp4MaxMessageCount) return BoxStep::kDrop;
     movie_.moovComplete = true;
     return BoxStep::kMovieRead;
 }

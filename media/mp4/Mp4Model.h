@@ -16,6 +16,8 @@ namespace lumio::media {
 inline constexpr uint32_t kMp4MaxTracks = 64;
 inline constexpr uint32_t kMp4MaxTags = 256;
 inline constexpr uint32_t kMp4MaxTagValues = 64;
+// A movie whose index would pass this many records is refused.
+inline constexpr uint64_t kMp4MaxMessageCount = 16777215;
 
 // What a sample becomes in the stream's message index.
 enum class Mp4MessageKind : int32_t {

@@ -79,7 +79,7 @@ void finish(Mp4Track& track) {
 
 void Mp4BoxParser::indexSyncPoints() {
     uint64_t total = 0;
-    for (uint32_t trackIndex = 0; trackIndex < movie_.trackCount; ++trackIndex) {
+    for (uint32_t trackIndex = 0; trackIndex < movie_.trackCount && total <= kMp4MaxMessageCount; ++trackIndex) {
         Mp4Track& track = movie_.tracks[trackIndex];
         if (!track.playable() || track.chunkOffsets.empty()) continue;
         uint32_t mapIndex = 0;
@@ -123,6 +123,8 @@ void Mp4BoxParser::indexSyncPoints() {
                 ++total;
             }
             if (!walking) break;
+            // Past the limit the movie is refused whatever follows: no need to walk on.
+            if (total > kMp4MaxMessageCount) break;
         }
     }
     if (movie_.hasAvc) total += 2;

@@ -129,6 +129,20 @@ TEST(Mp4SampleIterator, CountsAndOrdersTheRecords) {
     EXPECT_FALSE(parsed.parser->nextSample(after));
 }
 
+// Billions of samples of one size in huge chunks, with a sync sample: the count passes the limit
+// and the movie is refused, without visiting every sample first.
+TEST(Mp4SampleIterator, AMovieOfTooManyRecordsIsRefusedWithoutWalkingThem) {
+    SyntheticTrack video;
+    video.samplesPerChunk = 16777215;
+    video.samples = 255 * video.samplesPerChunk;
+    video.uniformSize = true;
+    video.syncSamples = {1};
+    const ParsedMp4 parsed = parseMp4(cat({kFileType, movieOf({video})}));
+    EXPECT_FALSE(parsed.complete);
+    EXPECT_FALSE(parsed.parser->movie().stopped);
+    EXPECT_GT(parsed.parser->movie().messageCount, kMp4MaxMessageCount);
+}
+
 TEST(Mp4SampleIterator, ADescriptionChangeBringsANewConfiguration) {
     SyntheticTrack video;
     video.samples = 4;
