@@ -5,6 +5,11 @@
 #include "media/mp4/Mp4BoxParser.h"
 #include "media/mp4/Mp4BoxReader.h"
 
+#include <algorithm>
+#include <bit>
+#include <type_traits>
+#include <vector>
+
 namespace lumio::media {
 
 namespace {
@@ -33,6 +38,38 @@ SampleTableKind sampleTableKind(uint32_t type) {
     }
 }
 
+// Tables are read in blocks of this many bytes, the abort flag tested before each.
+constexpr uint32_t kTableBlockBytes = 16384;
+
+// Reads the table's bytes straight into its storage, then puts each word in host order; false when
+// the data ended or the parse was aborted.
+template <typename Entry, typename Word>
+bool readTableBytes(Mp4BoxReader& reader, std::vector<Entry>& table, Word (*swap)(Word)) {
+    static_assert(std::is_trivially_copyable_v<Entry> && sizeof(Entry) % sizeof(Word) == 0);
+    auto* bytes = reinterpret_cast<uint8_t*>(table.data());
+    const size_t total = table.size() * sizeof(Entry);
+    for (size_t offset = 0; offset < total; offset += kTableBlockBytes) {
+        if (reader.aborted()) return false;
+        const auto block = static_cast<uint32_t>(std::min<size_t>(kTableBlockBytes, total - offset));
+        if (!reader.bytes(bytes + offset, block)) return false;
+    }
+    auto* words = reinterpret_cast<Word*>(table.data());
+    for (size_t index = 0; index < total / sizeof(Word); ++index) words[index] = swap(words[index]);
+    return true;
+}
+
+uint32_t fromBigEndian32(uint32_t word) { return std::endian::native == std::endian::big ? word : __builtin_bswap32(word); }
+uint64_t fromBigEndian64(uint64_t word) { return std::endian::native == std::endian::big ? word : __builtin_bswap64(word); }
+
+// Tables of 32-bit fields.
+template <typename Entry>
+bool readWordTable(Mp4BoxReader& reader, std::vector<Entry>& table) {
+    return readTableBytes<Entry, uint32_t>(reader, table, fromBigEndian32);
+}
+bool readWideTable(Mp4BoxReader& reader, std::vector<uint64_t>& table) {
+    return readTableBytes<uint64_t, uint64_t>(reader, table, fromBigEndian64);
+}
+
 }  // namespace
 
 Mp4BoxParser::BoxStep Mp4BoxParser::readTable(uint32_t type, MediaDataRangeView& view, Mp4BoxReader& reader) {
@@ -47,62 +84,53 @@ Mp4BoxParser::BoxStep Mp4BoxParser::readTable(uint32_t type, MediaDataRangeView&
     if ((track->tables & uint32_t(kind.table)) != 0) return BoxStep::kFail;
     // A count the box cannot hold is a damaged file, not a reason to allocate.
     if (uint64_t{count} * kind.entryBytes > uint64_t(view.remaining())) return BoxStep::kFail;
+    bool read = true;
     switch (type) {
     case fourcc("stts"):
         track->timeToSample.resize(count);
-        for (Mp4TimeToSample& entry : track->timeToSample) {
-            if (reader.aborted()) return BoxStep::kDrop;
-            entry.count = reader.u32();
-            const auto delta = static_cast<int32_t>(reader.u32());
-            entry.delta = delta < 0 ? 0 : static_cast<uint32_t>(delta);
-        }
+        read = readWordTable(reader, track->timeToSample);
+        // A negative delta counts as none.
+        for (Mp4TimeToSample& entry : track->timeToSample)
+            if (static_cast<int32_t>(entry.delta) < 0) entry.delta = 0;
         break;
     case fourcc("ctts"):
         track->compositionOffsets.resize(count);
-        for (Mp4CompositionOffset& entry : track->compositionOffsets) {
-            if (reader.aborted()) return BoxStep::kDrop;
-            entry.count = reader.u32();
-            entry.offset = static_cast<int32_t>(reader.u32());
-        }
+        read = readWordTable(reader, track->compositionOffsets);
         break;
     case fourcc("stsc"): {
-        track->chunkMap.resize(count + 1);
+        track->chunkMap.resize(count);
+        read = readWordTable(reader, track->chunkMap);
         uint64_t samples = 0;
-        for (uint32_t index = 0; index < count; ++index) {
-            if (reader.aborted()) return BoxStep::kDrop;
-            Mp4ChunkRun& run = track->chunkMap[index];
-            run.firstChunk = reader.u32() - 1;
-            run.samplesPerChunk = reader.u32();
-            run.entryKey = reader.u32();
+        for (Mp4ChunkRun& run : track->chunkMap) {
+            // Chunks count from 0 here.
+            --run.firstChunk;
             samples += run.samplesPerChunk;
-            if (samples >= kMaxSamplesPerChunkSum) return BoxStep::kFail;
         }
-        track->chunkMap[count] = {0xFFFFFFFF, 0, 0};
+        if (samples >= kMaxSamplesPerChunkSum) return BoxStep::kFail;
+        track->chunkMap.push_back({0xFFFFFFFF, 0, 0});
         break;
     }
-    case fourcc("stss"):
+    case fourcc("stss"): {
+        std::vector<uint32_t> samples(count);
+        read = readWordTable(reader, samples);
         track->syncPoints.resize(count);
-        for (Mp4SyncPoint& point : track->syncPoints) {
-            if (reader.aborted()) return BoxStep::kDrop;
-            point.sample = reader.u32();
-        }
+        for (uint32_t index = 0; index < count; ++index) track->syncPoints[index].sample = samples[index];
         break;
-    case fourcc("stco"):
-        track->chunkOffsets.resize(count);
-        for (uint64_t& offset : track->chunkOffsets) {
-            if (reader.aborted()) return BoxStep::kDrop;
-            offset = reader.u32();
-        }
+    }
+    case fourcc("stco"): {
+        std::vector<uint32_t> offsets(count);
+        read = readWordTable(reader, offsets);
+        track->chunkOffsets.assign(offsets.begin(), offsets.end());
         break;
+    }
     default:  // "co64"
         track->chunkOffsets.resize(count);
-        for (uint64_t& offset : track->chunkOffsets) {
-            if (reader.aborted()) return BoxStep::kDrop;
-            offset = reader.u64();
+        read = readWideTable(reader, track->chunkOffsets);
+        for (const uint64_t offset : track->chunkOffsets)
             if (offset > uint64_t(INT64_MAX)) return BoxStep::kFail;
-        }
         break;
     }
+    if (!read && reader.aborted()) return BoxStep::kDrop;
     // A table cut short by the end of the data does not make the track playable.
     if (!reader.failed()) track->tables |= uint32_t(kind.table);
     return BoxStep::kNext;
@@ -123,10 +151,7 @@ Mp4BoxParser::BoxStep Mp4BoxParser::readSampleSizes(MediaDataRangeView& view, Mp
         track->sizes.assign(1, size);
     } else {
         track->sizes.resize(count);
-        for (uint32_t& sampleSize : track->sizes) {
-            if (reader.aborted()) return BoxStep::kDrop;
-            sampleSize = reader.u32();
-        }
+        if (!readWordTable(reader, track->sizes) && reader.aborted()) return BoxStep::kDrop;
     }
     if (!reader.failed()) track->tables |= uint32_t(Mp4Table::kSampleSizes);
     return BoxStep::kNext;
