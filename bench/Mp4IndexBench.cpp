@@ -33,7 +33,8 @@ const std::vector<uint8_t>& twoHourFile() {
         const std::string folder = "/tmp/lumio-mp4-index-bench";
         const std::string file = folder + "/two-hours.mp4";
         const std::string make =
-            "mkdir -p " + folder + " && cd " + folder + " && test -s two-hours.mp4 || ("
+            "mkdir -p " + folder + " && cd " + folder +
+            " && test -s two-hours.mp4 || ("
             "ffmpeg -loglevel error -y -f lavfi -i testsrc=size=16x16:rate=25:duration=10 "
             "-f lavfi -i sine=sample_rate=8000:duration=10 -c:v libx264 -preset ultrafast -g 250 "
             "-c:a aac -b:a 8k -ac 1 clip.mp4 && "
@@ -94,9 +95,12 @@ int readMemory(void* opaque, uint8_t* buffer, int size) {
 int64_t seekMemory(void* opaque, int64_t offset, int whence) {
     auto* reader = static_cast<MemoryReader*>(opaque);
     if ((whence & AVSEEK_SIZE) != 0) return int64_t(reader->bytes->size());
-    if ((whence & 3) == SEEK_SET) reader->position = offset;
-    else if ((whence & 3) == SEEK_CUR) reader->position += offset;
-    else reader->position = int64_t(reader->bytes->size()) + offset;
+    if ((whence & 3) == SEEK_SET)
+        reader->position = offset;
+    else if ((whence & 3) == SEEK_CUR)
+        reader->position += offset;
+    else
+        reader->position = int64_t(reader->bytes->size()) + offset;
     return reader->position;
 }
 

@@ -24,7 +24,7 @@ void Mp4BoxParser::reset() {
     movie_.audioTrack = 0;
     movie_.stopped = false;
     movie_.moovComplete = false;
-    movie_.audioCodec = Mp4AudioCodec::kNone;
+    movie_.audioCodecId = Mp4AudioCodec::kNone;
     movie_.hasAvc = movie_.hasVideo = movie_.hasData = movie_.hasText = movie_.hasImage = false;
     movie_.tagCount = 0;
     movie_.trackCount = 0;
@@ -90,12 +90,12 @@ bool Mp4BoxParser::parse(MediaDataSource& source, const std::atomic<bool>& abort
         MediaDataRangeView view(source, box.payload);
         Mp4BoxReader boxReader(view, abort);
         switch (handleBox(box, view, boxReader, abort)) {
-        case BoxStep::kNext: break;
-        case BoxStep::kFail: movie_.stopped = true; return false;
-        case BoxStep::kDrop: return false;
-        case BoxStep::kEndLevel: return levelResult();
-        case BoxStep::kEndLevelTrue: return true;
-        case BoxStep::kMovieRead: return true;
+            case BoxStep::kNext: break;
+            case BoxStep::kFail: movie_.stopped = true; return false;
+            case BoxStep::kDrop: return false;
+            case BoxStep::kEndLevel: return levelResult();
+            case BoxStep::kEndLevelTrue: return true;
+            case BoxStep::kMovieRead: return true;
         }
         // A handler that ran out of data ends the level as it stands.
         if (boxReader.failed()) return levelResult();
@@ -111,49 +111,49 @@ Mp4BoxParser::BoxStep Mp4BoxParser::parseNested(MediaDataRangeView& view, const 
 Mp4BoxParser::BoxStep Mp4BoxParser::handleBox(const Box& box, MediaDataRangeView& view, Mp4BoxReader& reader,
                                               const std::atomic<bool>& abort) {
     switch (box.type) {
-    case fourcc("moov"): return readMovie(box, view, reader, abort);
-    case fourcc("trak"): {
-        if (movie_.trackCount >= kMp4MaxTracks) return BoxStep::kDrop;
-        Mp4Track& track = movie_.tracks[movie_.trackCount++];
-        track.timescale = movie_.movieTimescale;
-        track.cursor.lastEntryKey = -1;
-        return parseNested(view, abort, box);
-    }
-    case fourcc("mdia"):
-    case fourcc("minf"):
-    case fourcc("stbl"):
-    case fourcc("udta"): return parseNested(view, abort, box);
-    case fourcc("meta"):
-        // A full box: version and flags before its children.
-        if (!reader.skip(4)) return BoxStep::kDrop;
-        return parseNested(view, abort, box);
-    case fourcc("mvhd"): return readMovieHeader(reader);
-    case fourcc("tkhd"): return readTrackHeader(reader);
-    case fourcc("mdhd"): return readMediaHeader(reader);
-    case fourcc("stsd"): return readSampleDescriptions(view, reader, abort);
-    case fourcc("stts"):
-    case fourcc("ctts"):
-    case fourcc("stsc"):
-    case fourcc("stss"):
-    case fourcc("stco"):
-    case fourcc("co64"): return readTable(box.type, view, reader);
-    case fourcc("stsz"): return readSampleSizes(view, reader);
-    case fourcc("pdin"): return readDownloadRates(view, reader);
-    case fourcc("chpl"): return readChapters(view, reader);
-    case fourcc("ilst"): return readItemList(box, reader);
-    case fourcc("titl"):
-    case fourcc("auth"):
-    case fourcc("dscp"):
-    case fourcc("cprt"): return readTextTag(box, reader);
-    case fourcc("avcC"):
-        if (currentEntry_ == nullptr) return BoxStep::kEndLevel;
-        return readAvcConfiguration(box, reader);
-    case fourcc("esds"):
-        if (currentTrack() == nullptr) return BoxStep::kFail;
-        if (currentEntry_ == nullptr) return BoxStep::kNext;
-        return readAacConfiguration(reader);
-    case fourcc("uuid"): return readUuid(box, view, reader);
-    default: return BoxStep::kNext;
+        case fourcc("moov"): return readMovie(box, view, reader, abort);
+        case fourcc("trak"): {
+            if (movie_.trackCount >= kMp4MaxTracks) return BoxStep::kDrop;
+            Mp4Track& track = movie_.tracks[movie_.trackCount++];
+            track.timescale = movie_.movieTimescale;
+            track.cursor.lastEntryKey = -1;
+            return parseNested(view, abort, box);
+        }
+        case fourcc("mdia"):
+        case fourcc("minf"):
+        case fourcc("stbl"):
+        case fourcc("udta"): return parseNested(view, abort, box);
+        case fourcc("meta"):
+            // A full box: version and flags before its children.
+            if (!reader.skip(4)) return BoxStep::kDrop;
+            return parseNested(view, abort, box);
+        case fourcc("mvhd"): return readMovieHeader(reader);
+        case fourcc("tkhd"): return readTrackHeader(reader);
+        case fourcc("mdhd"): return readMediaHeader(reader);
+        case fourcc("stsd"): return readSampleDescriptions(view, reader, abort);
+        case fourcc("stts"):
+        case fourcc("ctts"):
+        case fourcc("stsc"):
+        case fourcc("stss"):
+        case fourcc("stco"):
+        case fourcc("co64"): return readTable(box.type, view, reader);
+        case fourcc("stsz"): return readSampleSizes(view, reader);
+        case fourcc("pdin"): return readDownloadRates(view, reader);
+        case fourcc("chpl"): return readChapters(view, reader);
+        case fourcc("ilst"): return readItemList(box, reader);
+        case fourcc("titl"):
+        case fourcc("auth"):
+        case fourcc("dscp"):
+        case fourcc("cprt"): return readTextTag(box, reader);
+        case fourcc("avcC"):
+            if (currentEntry_ == nullptr) return BoxStep::kEndLevel;
+            return readAvcConfiguration(box, reader);
+        case fourcc("esds"):
+            if (currentTrack() == nullptr) return BoxStep::kFail;
+            if (currentEntry_ == nullptr) return BoxStep::kNext;
+            return readAacConfiguration(reader);
+        case fourcc("uuid"): return readUuid(box, view, reader);
+        default: return BoxStep::kNext;
     }
 }
 

@@ -2,7 +2,7 @@
 
 namespace lumio::media {
 
-uint64_t Mp4BoxReader::bits(uint32_t n) {
+uint64_t Mp4BoxReader::readBigEndian(uint32_t n) {
     uint8_t buffer[8];
     if (n > 8 || !bytes(buffer, n)) return 0;
     uint64_t value = 0;
@@ -23,7 +23,7 @@ int64_t Mp4BoxReader::position() {
     return position;
 }
 
-std::string Mp4BoxReader::zeroTerminated(uint32_t maxCount) {
+std::string Mp4BoxReader::readZeroTerminated(uint32_t maxCount) {
     std::string text;
     for (uint32_t index = 0; index < maxCount; ++index) {
         uint8_t byte = 0;

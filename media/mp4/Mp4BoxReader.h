@@ -19,21 +19,19 @@ public:
     [[nodiscard]] bool aborted() const { return abort_.load(std::memory_order_relaxed); }
 
     // n bytes (at most 8) as an unsigned number.
-    uint64_t bits(uint32_t n);
-    uint32_t u8() { return static_cast<uint32_t>(bits(1)); }
-    uint32_t u16() { return static_cast<uint32_t>(bits(2)); }
-    uint32_t u32() { return static_cast<uint32_t>(bits(4)); }
-    uint64_t u64() { return bits(8); }
+    uint64_t readBigEndian(uint32_t n);
+    uint32_t u8() { return static_cast<uint32_t>(readBigEndian(1)); }
+    uint32_t u16() { return static_cast<uint32_t>(readBigEndian(2)); }
+    uint32_t u32() { return static_cast<uint32_t>(readBigEndian(4)); }
+    uint64_t u64() { return readBigEndian(8); }
     // count bytes into buffer.
     bool bytes(void* buffer, uint32_t count);
     // Moves on by count bytes; false when the source refused.
     [[nodiscard]] bool skip(int64_t count) { return source_.seek(count, MediaDataSource::SeekMode::kRelative); }
-    [[nodiscard]] bool seekTo(int64_t position) {
-        return source_.seek(position, MediaDataSource::SeekMode::kAbsolute);
-    }
+    [[nodiscard]] bool seekTo(int64_t position) { return source_.seek(position, MediaDataSource::SeekMode::kAbsolute); }
     [[nodiscard]] int64_t position();
     // Text up to a zero byte or maxCount bytes, whichever comes first; the zero is read but not kept.
-    std::string zeroTerminated(uint32_t maxCount);
+    std::string readZeroTerminated(uint32_t maxCount);
 
 private:
     MediaDataSource& source_;

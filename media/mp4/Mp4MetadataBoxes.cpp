@@ -77,7 +77,8 @@ Mp4BoxParser::BoxStep Mp4BoxParser::readItem(uint32_t itemType, int64_t itemEnd,
             } else if (dataType == kItemImplicit || dataType == kItemSignedInteger) {
                 // Big-endian words; the last one as long as what is left.
                 for (int64_t left = rest; left > 0 && tag.valueCount < kMp4MaxTagValues; left -= 4)
-                    tag.values[tag.valueCount++] = static_cast<uint32_t>(reader.bits(uint32_t(std::min<int64_t>(left, 4))));
+                    tag.values[tag.valueCount++] =
+                        static_cast<uint32_t>(reader.readBigEndian(uint32_t(std::min<int64_t>(left, 4))));
             } else if (dataType == kItemJpeg || dataType == kItemPng) {
                 tag.data.resize(static_cast<size_t>(std::min(rest, kMaxTagImage)));
                 (void)reader.bytes(tag.data.data(), static_cast<uint32_t>(tag.data.size()));
@@ -173,7 +174,7 @@ Mp4BoxParser::BoxStep Mp4BoxParser::readUuid(const Box& box, MediaDataRangeView&
     if (rest > kMaxUuidPayload || std::memcmp(id, kSphericalVideoUuid, 16) != 0) return BoxStep::kNext;
     Mp4Track* track = currentTrack();
     if (track == nullptr) return BoxStep::kFail;
-    track->sphericalInfo = reader.zeroTerminated(static_cast<uint32_t>(std::max<int64_t>(rest, 0)));
+    track->sphericalInfo = reader.readZeroTerminated(static_cast<uint32_t>(std::max<int64_t>(rest, 0)));
     return BoxStep::kNext;
 }
 

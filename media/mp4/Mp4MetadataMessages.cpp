@@ -148,7 +148,8 @@ std::vector<uint8_t> buildOnMetaData(MediaScriptDataWriter& writer, const Mp4Mov
     const auto playable = [&](uint32_t index) { return movie.tracks[index].playable(); };
     double duration = 0;
     for (uint32_t index = 0; index < movie.trackCount; ++index)
-        if (playable(index)) duration = std::max(duration, double(movie.tracks[index].duration) / movie.tracks[index].timescale);
+        if (playable(index))
+            duration = std::max(duration, double(movie.tracks[index].duration) / movie.tracks[index].timescale);
     writer.putNumber("duration", duration);
     writer.putNumber("moovposition", double(movie.moovPosition));
     for (uint32_t index = 0; index < movie.trackCount; ++index)
@@ -157,7 +158,8 @@ std::vector<uint8_t> buildOnMetaData(MediaScriptDataWriter& writer, const Mp4Mov
         writer.putNumber("avcprofile", movie.tracks[movie.videoTrack].avcProfile);
         writer.putNumber("avclevel", movie.tracks[movie.videoTrack].avcLevel);
     }
-    if (movie.audioCodec == Mp4AudioCodec::kAac) writer.putNumber("aacaot", movie.tracks[movie.audioTrack].aacObjectType);
+    if (movie.audioCodecId == Mp4AudioCodec::kAac)
+        writer.putNumber("aacaot", movie.tracks[movie.audioTrack].aacObjectType);
     for (uint32_t index = 0; index < movie.trackCount; ++index)
         if (playable(index)) putTrackRates(writer, movie.tracks[index]);
     if (movie.tagCount > 0) putTags(writer, movie);

@@ -18,8 +18,8 @@ struct Mp4Movie;
 [[nodiscard]] std::vector<uint8_t> buildOnMetaData(MediaScriptDataWriter& writer, const Mp4Movie& movie);
 // "onTextData" of one timed text sample (its text and its style modifiers); none for a malformed
 // sample or a track that does not exist.
-[[nodiscard]] std::vector<uint8_t> buildOnTextData(MediaScriptDataWriter& writer, const Mp4Movie& movie,
-                                                   uint32_t track, const uint8_t* sample, uint32_t length);
+[[nodiscard]] std::vector<uint8_t> buildOnTextData(MediaScriptDataWriter& writer, const Mp4Movie& movie, uint32_t track,
+                                                   const uint8_t* sample, uint32_t length);
 // "onImageData" of one image sample (the bytes themselves only in AMF3 mode).
 [[nodiscard]] std::vector<uint8_t> buildOnImageData(MediaScriptDataWriter& writer, const Mp4Movie& movie,
                                                     uint32_t track, const uint8_t* sample, uint32_t length);

@@ -213,7 +213,7 @@ struct Mp4Movie {
     // The parse must not run again: the file cannot be played, or its movie box comes too late.
     bool stopped = false;
     bool moovComplete = false;
-    Mp4AudioCodec audioCodec = Mp4AudioCodec::kNone;
+    Mp4AudioCodec audioCodecId = Mp4AudioCodec::kNone;
     bool hasAvc = false;
     bool hasVideo = false;
     bool hasData = false;

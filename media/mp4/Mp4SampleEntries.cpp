@@ -25,15 +25,15 @@ constexpr uint32_t kAacSampleRates[16] = {96000, 88200, 64000, 48000, 44100, 320
 
 bool isVisualType(uint32_t type) {
     switch (type) {
-    case fourcc("avc1"):
-    case fourcc("H264"):
-    case fourcc("h264"):
-    case fourcc("VP60"):
-    case fourcc("VP61"):
-    case fourcc("VP62"):
-    case fourcc("VP6A"):
-    case fourcc("VP6F"): return true;
-    default: return false;
+        case fourcc("avc1"):
+        case fourcc("H264"):
+        case fourcc("h264"):
+        case fourcc("VP60"):
+        case fourcc("VP61"):
+        case fourcc("VP62"):
+        case fourcc("VP6A"):
+        case fourcc("VP6F"): return true;
+        default: return false;
     }
 }
 
@@ -105,41 +105,37 @@ Mp4BoxParser::BoxStep Mp4BoxParser::readSampleDescriptions(MediaDataRangeView& v
     return BoxStep::kNext;
 }
 
-Mp4BoxParser::BoxStep Mp4BoxParser::readSampleEntry(Mp4SampleEntry& entry, int64_t entryEnd,
-                                                    MediaDataRangeView& view, Mp4BoxReader& reader,
-                                                    const std::atomic<bool>& abort) {
+Mp4BoxParser::BoxStep Mp4BoxParser::readSampleEntry(Mp4SampleEntry& entry, int64_t entryEnd, MediaDataRangeView& view,
+                                                    Mp4BoxReader& reader, const std::atomic<bool>& abort) {
     Mp4Track& track = *currentTrack();
     if (isVisualType(entry.type)) return readVisualEntry(entry, entryEnd, view, reader, abort);
     switch (entry.type) {
-    case fourcc("mp4a"):
-    case fourcc(".mp3"): return readAudioEntry(entry, entryEnd, view, reader, abort);
-    case fourcc("amf0"):
-    case fourcc("amf3"):
-        if (!movie_.hasData) {
-            movie_.hasData = true;
+        case fourcc("mp4a"):
+        case fourcc(".mp3"): return readAudioEntry(entry, entryEnd, view, reader, abort);
+        case fourcc("amf0"):
+        case fourcc("amf3"):
+            if (!movie_.hasData) {
+                movie_.hasData = true;
+                track.enabled = true;
+            }
+            break;
+        case fourcc("jpeg"):
+        case fourcc("png "):
+        case fourcc("gif "):
+            movie_.hasImage = true;
             track.enabled = true;
-        }
-        break;
-    case fourcc("jpeg"):
-    case fourcc("png "):
-    case fourcc("gif "):
-        movie_.hasImage = true;
-        track.enabled = true;
-        break;
-    case fourcc("text"):
-        track.isText = track.enabled = movie_.hasText = true;
-        break;
-    case fourcc("tx3g"):
-        track.isText = track.enabled = movie_.hasText = true;
-        return readTextEntry(entry, view, reader);
-    default: break;
+            break;
+        case fourcc("text"): track.isText = track.enabled = movie_.hasText = true; break;
+        case fourcc("tx3g"):
+            track.isText = track.enabled = movie_.hasText = true;
+            return readTextEntry(entry, view, reader);
+        default: break;
     }
     return BoxStep::kNext;
 }
 
-Mp4BoxParser::BoxStep Mp4BoxParser::readVisualEntry(Mp4SampleEntry& entry, int64_t entryEnd,
-                                                    MediaDataRangeView& view, Mp4BoxReader& reader,
-                                                    const std::atomic<bool>& abort) {
+Mp4BoxParser::BoxStep Mp4BoxParser::readVisualEntry(Mp4SampleEntry& entry, int64_t entryEnd, MediaDataRangeView& view,
+                                                    Mp4BoxReader& reader, const std::atomic<bool>& abort) {
     Mp4Track& track = *currentTrack();
     track.isVideo = true;
     // Pre-defined and reserved words, then the coded size.
@@ -166,9 +162,8 @@ Mp4BoxParser::BoxStep Mp4BoxParser::readVisualEntry(Mp4SampleEntry& entry, int64
     return BoxStep::kNext;
 }
 
-Mp4BoxParser::BoxStep Mp4BoxParser::readAudioEntry(Mp4SampleEntry& entry, int64_t entryEnd,
-                                                   MediaDataRangeView& view, Mp4BoxReader& reader,
-                                                   const std::atomic<bool>& abort) {
+Mp4BoxParser::BoxStep Mp4BoxParser::readAudioEntry(Mp4SampleEntry& entry, int64_t entryEnd, MediaDataRangeView& view,
+                                                   Mp4BoxReader& reader, const std::atomic<bool>& abort) {
     Mp4Track& track = *currentTrack();
     track.isAudio = true;
     const uint32_t version = reader.u16();
@@ -178,8 +173,8 @@ Mp4BoxParser::BoxStep Mp4BoxParser::readAudioEntry(Mp4SampleEntry& entry, int64_
     if (!reader.skip(4)) return BoxStep::kDrop;
     entry.sampleRate = reader.u32() / 65536.0;
     if (reader.failed()) return BoxStep::kNext;
-    if (entry.type == fourcc(".mp3") && movie_.audioCodec == Mp4AudioCodec::kNone) {
-        movie_.audioCodec = Mp4AudioCodec::kMp3;
+    if (entry.type == fourcc(".mp3") && movie_.audioCodecId == Mp4AudioCodec::kNone) {
+        movie_.audioCodecId = Mp4AudioCodec::kMp3;
         movie_.audioTrack = static_cast<int32_t>(movie_.trackCount - 1);
         track.enabled = true;
     }
@@ -293,10 +288,10 @@ Mp4BoxParser::BoxStep Mp4BoxParser::readAacConfiguration(Mp4BoxReader& reader) {
         const uint32_t frequencyIndex = bits.take(4);
         currentEntry_->sampleRate = frequencyIndex == 15 ? bits.take(24) : kAacSampleRates[frequencyIndex];
         currentEntry_->channels = bits.take(4);
-        if (movie_.audioCodec == Mp4AudioCodec::kNone) {
+        if (movie_.audioCodecId == Mp4AudioCodec::kNone) {
             track.enabled = true;
             movie_.audioTrack = static_cast<int32_t>(movie_.trackCount - 1);
-            movie_.audioCodec = Mp4AudioCodec::kAac;
+            movie_.audioCodecId = Mp4AudioCodec::kAac;
         }
     }
     return BoxStep::kEndLevelTrue;

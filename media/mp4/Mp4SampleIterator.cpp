@@ -17,24 +17,24 @@ struct SampleTypeKind {
 
 SampleTypeKind sampleTypeKind(uint32_t type) {
     switch (type) {
-    case fourcc("amf0"): return {Mp4MessageKind::kScriptAmf0, false};
-    case fourcc("amf3"): return {Mp4MessageKind::kScriptAmf3, false};
-    case fourcc("VP60"):
-    case fourcc("VP61"):
-    case fourcc("VP62"):
-    case fourcc("VP6F"): return {Mp4MessageKind::kVp6, false};
-    case fourcc("VP6A"): return {Mp4MessageKind::kVp6Alpha, false};
-    case fourcc("avc1"):
-    case fourcc("H264"):
-    case fourcc("h264"): return {Mp4MessageKind::kAvcSample, true};
-    case fourcc(".mp3"): return {Mp4MessageKind::kMp3, false};
-    case fourcc("mp4a"): return {Mp4MessageKind::kAacSample, false};
-    case fourcc("text"):
-    case fourcc("tx3g"): return {Mp4MessageKind::kText, false};
-    case fourcc("jpeg"):
-    case fourcc("png "):
-    case fourcc("gif "): return {Mp4MessageKind::kImage, true};
-    default: return {Mp4MessageKind::kNone, false};
+        case fourcc("amf0"): return {Mp4MessageKind::kScriptAmf0, false};
+        case fourcc("amf3"): return {Mp4MessageKind::kScriptAmf3, false};
+        case fourcc("VP60"):
+        case fourcc("VP61"):
+        case fourcc("VP62"):
+        case fourcc("VP6F"): return {Mp4MessageKind::kVp6, false};
+        case fourcc("VP6A"): return {Mp4MessageKind::kVp6Alpha, false};
+        case fourcc("avc1"):
+        case fourcc("H264"):
+        case fourcc("h264"): return {Mp4MessageKind::kAvcSample, true};
+        case fourcc(".mp3"): return {Mp4MessageKind::kMp3, false};
+        case fourcc("mp4a"): return {Mp4MessageKind::kAacSample, false};
+        case fourcc("text"):
+        case fourcc("tx3g"): return {Mp4MessageKind::kText, false};
+        case fourcc("jpeg"):
+        case fourcc("png "):
+        case fourcc("gif "): return {Mp4MessageKind::kImage, true};
+        default: return {Mp4MessageKind::kNone, false};
     }
 }
 
@@ -128,7 +128,7 @@ void Mp4BoxParser::indexSyncPoints() {
         }
     }
     if (movie_.hasAvc) total += 2;
-    if (movie_.audioCodec == Mp4AudioCodec::kAac) total += 1;
+    if (movie_.audioCodecId == Mp4AudioCodec::kAac) total += 1;
     movie_.messageCount = total;
 }
 
@@ -176,8 +176,8 @@ bool Mp4BoxParser::nextSample(Mp4SampleRecord& record) {
                 const SampleTypeKind kind = sampleTypeKind(entry == nullptr ? 0 : entry->type);
                 cursor.kind = kind.kind;
                 cursor.markSync = kind.markSync;
-                const bool configured = entry != nullptr && (kind.kind == Mp4MessageKind::kAvcSample ||
-                                                             entry->type == fourcc("mp4a"));
+                const bool configured =
+                    entry != nullptr && (kind.kind == Mp4MessageKind::kAvcSample || entry->type == fourcc("mp4a"));
                 const bool newEntry = entry != nullptr && cursor.lastEntryKey != int64_t{entry->key};
                 if (entry != nullptr) cursor.lastEntryKey = entry->key;
                 if (configured && newEntry) {

@@ -29,12 +29,12 @@ struct SampleTableKind {
 
 SampleTableKind sampleTableKind(uint32_t type) {
     switch (type) {
-    case fourcc("stts"): return {Mp4Table::kTimeToSample, 8, true};
-    case fourcc("ctts"): return {Mp4Table::kCompositionOffsets, 8, false};
-    case fourcc("stsc"): return {Mp4Table::kSampleToChunk, 12, true};
-    case fourcc("stss"): return {Mp4Table::kSyncSamples, 4, false};
-    case fourcc("stco"): return {Mp4Table::kChunkOffsets, 4, true};
-    default: return {Mp4Table::kChunkOffsets, 8, true};  // "co64"
+        case fourcc("stts"): return {Mp4Table::kTimeToSample, 8, true};
+        case fourcc("ctts"): return {Mp4Table::kCompositionOffsets, 8, false};
+        case fourcc("stsc"): return {Mp4Table::kSampleToChunk, 12, true};
+        case fourcc("stss"): return {Mp4Table::kSyncSamples, 4, false};
+        case fourcc("stco"): return {Mp4Table::kChunkOffsets, 4, true};
+        default: return {Mp4Table::kChunkOffsets, 8, true};  // "co64"
     }
 }
 
@@ -58,8 +58,12 @@ bool readTableBytes(Mp4BoxReader& reader, std::vector<Entry>& table, Word (*swap
     return true;
 }
 
-uint32_t fromBigEndian32(uint32_t word) { return std::endian::native == std::endian::big ? word : __builtin_bswap32(word); }
-uint64_t fromBigEndian64(uint64_t word) { return std::endian::native == std::endian::big ? word : __builtin_bswap64(word); }
+uint32_t fromBigEndian32(uint32_t word) {
+    return std::endian::native == std::endian::big ? word : __builtin_bswap32(word);
+}
+uint64_t fromBigEndian64(uint64_t word) {
+    return std::endian::native == std::endian::big ? word : __builtin_bswap64(word);
+}
 
 // Tables of 32-bit fields.
 template <typename Entry>
@@ -86,49 +90,49 @@ Mp4BoxParser::BoxStep Mp4BoxParser::readTable(uint32_t type, MediaDataRangeView&
     if (uint64_t{count} * kind.entryBytes > uint64_t(view.remaining())) return BoxStep::kFail;
     bool read = true;
     switch (type) {
-    case fourcc("stts"):
-        track->timeToSample.resize(count);
-        read = readWordTable(reader, track->timeToSample);
-        // A negative delta counts as none.
-        for (Mp4TimeToSample& entry : track->timeToSample)
-            if (static_cast<int32_t>(entry.delta) < 0) entry.delta = 0;
-        break;
-    case fourcc("ctts"):
-        track->compositionOffsets.resize(count);
-        read = readWordTable(reader, track->compositionOffsets);
-        break;
-    case fourcc("stsc"): {
-        track->chunkMap.resize(count);
-        read = readWordTable(reader, track->chunkMap);
-        uint64_t samples = 0;
-        for (Mp4ChunkRun& run : track->chunkMap) {
-            // Chunks count from 0 here.
-            --run.firstChunk;
-            samples += run.samplesPerChunk;
+        case fourcc("stts"):
+            track->timeToSample.resize(count);
+            read = readWordTable(reader, track->timeToSample);
+            // A negative delta counts as none.
+            for (Mp4TimeToSample& entry : track->timeToSample)
+                if (static_cast<int32_t>(entry.delta) < 0) entry.delta = 0;
+            break;
+        case fourcc("ctts"):
+            track->compositionOffsets.resize(count);
+            read = readWordTable(reader, track->compositionOffsets);
+            break;
+        case fourcc("stsc"): {
+            track->chunkMap.resize(count);
+            read = readWordTable(reader, track->chunkMap);
+            uint64_t samples = 0;
+            for (Mp4ChunkRun& run : track->chunkMap) {
+                // Chunks count from 0 here.
+                --run.firstChunk;
+                samples += run.samplesPerChunk;
+            }
+            if (samples >= kMaxSamplesPerChunkSum) return BoxStep::kFail;
+            track->chunkMap.push_back({0xFFFFFFFF, 0, 0});
+            break;
         }
-        if (samples >= kMaxSamplesPerChunkSum) return BoxStep::kFail;
-        track->chunkMap.push_back({0xFFFFFFFF, 0, 0});
-        break;
-    }
-    case fourcc("stss"): {
-        std::vector<uint32_t> samples(count);
-        read = readWordTable(reader, samples);
-        track->syncPoints.resize(count);
-        for (uint32_t index = 0; index < count; ++index) track->syncPoints[index].sample = samples[index];
-        break;
-    }
-    case fourcc("stco"): {
-        std::vector<uint32_t> offsets(count);
-        read = readWordTable(reader, offsets);
-        track->chunkOffsets.assign(offsets.begin(), offsets.end());
-        break;
-    }
-    default:  // "co64"
-        track->chunkOffsets.resize(count);
-        read = readWideTable(reader, track->chunkOffsets);
-        for (const uint64_t offset : track->chunkOffsets)
-            if (offset > uint64_t(INT64_MAX)) return BoxStep::kFail;
-        break;
+        case fourcc("stss"): {
+            std::vector<uint32_t> samples(count);
+            read = readWordTable(reader, samples);
+            track->syncPoints.resize(count);
+            for (uint32_t index = 0; index < count; ++index) track->syncPoints[index].sample = samples[index];
+            break;
+        }
+        case fourcc("stco"): {
+            std::vector<uint32_t> offsets(count);
+            read = readWordTable(reader, offsets);
+            track->chunkOffsets.assign(offsets.begin(), offsets.end());
+            break;
+        }
+        default:  // "co64"
+            track->chunkOffsets.resize(count);
+            read = readWideTable(reader, track->chunkOffsets);
+            for (const uint64_t offset : track->chunkOffsets)
+                if (offset > uint64_t(INT64_MAX)) return BoxStep::kFail;
+            break;
     }
     if (!read && reader.aborted()) return BoxStep::kDrop;
     // A table cut short by the end of the data does not make the track playable.

@@ -72,73 +72,73 @@ void putModifier(uint32_t type, TextModifierContext& context) {
     MediaScriptDataWriter& writer = context.writer;
     TextSampleReader& reader = context.reader;
     switch (type) {
-    case fourcc("styl"): {
-        const uint32_t count = reader.u16();
-        writer.putKey("style");
-        writer.beginStrictArray(count);
-        for (uint32_t index = 0; index < count && !reader.failed(); ++index) {
+        case fourcc("styl"): {
+            const uint32_t count = reader.u16();
+            writer.putKey("style");
+            writer.beginStrictArray(count);
+            for (uint32_t index = 0; index < count && !reader.failed(); ++index) {
+                writer.beginObject();
+                putCharRange(context);
+                writer.putNumber("fontid", reader.u16());
+                writer.putNumber("facestyleflags", reader.u8());
+                writer.putNumber("fontsize", reader.u8());
+                writer.putNumber("textcolor", reader.u32());
+                writer.endObject();
+            }
+            break;
+        }
+        case fourcc("hlit"):
+        case fourcc("blnk"):
+            writer.putKey(type == fourcc("hlit") ? "highlight" : "blink");
             writer.beginObject();
             putCharRange(context);
-            writer.putNumber("fontid", reader.u16());
-            writer.putNumber("facestyleflags", reader.u8());
-            writer.putNumber("fontsize", reader.u8());
-            writer.putNumber("textcolor", reader.u32());
             writer.endObject();
-        }
-        break;
-    }
-    case fourcc("hlit"):
-    case fourcc("blnk"):
-        writer.putKey(type == fourcc("hlit") ? "highlight" : "blink");
-        writer.beginObject();
-        putCharRange(context);
-        writer.endObject();
-        break;
-    case fourcc("hclr"): writer.putNumber("highlightcolor", reader.u32()); break;
-    case fourcc("krok"): {
-        writer.putKey("karaoke");
-        writer.beginObject();
-        writer.putNumber("starttime", modifierTime(context, reader.u32()));
-        const uint32_t count = reader.u16();
-        writer.putKey("highlight");
-        writer.beginStrictArray(count);
-        for (uint32_t index = 0; index < count && !reader.failed(); ++index) {
+            break;
+        case fourcc("hclr"): writer.putNumber("highlightcolor", reader.u32()); break;
+        case fourcc("krok"): {
+            writer.putKey("karaoke");
             writer.beginObject();
-            writer.putNumber("endtime", modifierTime(context, reader.u32()));
-            putCharRange(context);
+            writer.putNumber("starttime", modifierTime(context, reader.u32()));
+            const uint32_t count = reader.u16();
+            writer.putKey("highlight");
+            writer.beginStrictArray(count);
+            for (uint32_t index = 0; index < count && !reader.failed(); ++index) {
+                writer.beginObject();
+                writer.putNumber("endtime", modifierTime(context, reader.u32()));
+                putCharRange(context);
+                writer.endObject();
+            }
             writer.endObject();
+            break;
         }
-        writer.endObject();
-        break;
-    }
-    case fourcc("dlay"): writer.putNumber("scrolldelay", modifierTime(context, reader.u32())); break;
-    case fourcc("href"): {
-        writer.putKey("hypertext");
-        writer.beginObject();
-        putCharRange(context);
-        const std::string_view url = reader.text(reader.u8());
-        writer.putStringProperty("url", MediaScriptDataWriter::textToUtf8(url));
-        const std::string_view alt = reader.text(reader.u8());
-        writer.putStringProperty("alt", MediaScriptDataWriter::textToUtf8(alt));
-        writer.endObject();
-        break;
-    }
-    case fourcc("tbox"):
-        writer.putKey("textbox");
-        writer.beginObject();
-        writer.putNumber("top", reader.u16());
-        writer.putNumber("left", reader.u16());
-        writer.putNumber("bottom", reader.u16());
-        writer.putNumber("right", reader.u16());
-        writer.endObject();
-        break;
-    case fourcc("twrp"): writer.putNumber("wrapflag", reader.u8()); break;
-    case fourcc("drpo"):
-        writer.putNumber("dropshadowoffsetx", static_cast<int16_t>(reader.u16()));
-        writer.putNumber("dropshadowoffsety", static_cast<int16_t>(reader.u16()));
-        break;
-    case fourcc("drpt"): writer.putNumber("dropshadowalpha", reader.u16()); break;
-    default: break;
+        case fourcc("dlay"): writer.putNumber("scrolldelay", modifierTime(context, reader.u32())); break;
+        case fourcc("href"): {
+            writer.putKey("hypertext");
+            writer.beginObject();
+            putCharRange(context);
+            const std::string_view url = reader.text(reader.u8());
+            writer.putStringProperty("url", MediaScriptDataWriter::textToUtf8(url));
+            const std::string_view alt = reader.text(reader.u8());
+            writer.putStringProperty("alt", MediaScriptDataWriter::textToUtf8(alt));
+            writer.endObject();
+            break;
+        }
+        case fourcc("tbox"):
+            writer.putKey("textbox");
+            writer.beginObject();
+            writer.putNumber("top", reader.u16());
+            writer.putNumber("left", reader.u16());
+            writer.putNumber("bottom", reader.u16());
+            writer.putNumber("right", reader.u16());
+            writer.endObject();
+            break;
+        case fourcc("twrp"): writer.putNumber("wrapflag", reader.u8()); break;
+        case fourcc("drpo"):
+            writer.putNumber("dropshadowoffsetx", static_cast<int16_t>(reader.u16()));
+            writer.putNumber("dropshadowoffsety", static_cast<int16_t>(reader.u16()));
+            break;
+        case fourcc("drpt"): writer.putNumber("dropshadowalpha", reader.u16()); break;
+        default: break;
     }
 }
 

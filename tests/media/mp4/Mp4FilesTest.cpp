@@ -51,7 +51,8 @@ void checkAgainstFfprobe(const std::string& kind, const std::vector<uint8_t>& by
         const std::string& stream = streams[index];
         const Mp4Track& track = movie.tracks[index];
         SCOPED_TRACE(stream);
-        EXPECT_EQ(MediaScriptDataWriter::fourccToUtf8(track.entries.at(0).type), fact(facts, stream + "codec_tag_string"));
+        EXPECT_EQ(MediaScriptDataWriter::fourccToUtf8(track.entries.at(0).type),
+                  fact(facts, stream + "codec_tag_string"));
         EXPECT_EQ(track.timescale, timeBaseDenominator(fact(facts, stream + "time_base")));
         const std::string type = fact(facts, stream + "codec_type");
         if (type == "video" || type == "audio") {
@@ -71,8 +72,14 @@ void checkAgainstFfprobe(const std::string& kind, const std::vector<uint8_t>& by
         }
     }
     // Tags: the items ffprobe names.
-    const std::map<std::string, std::string> tagNames = {{"\xC2\xA9nam", "title"}, {"\xC2\xA9" "ART", "artist"},
-                                                         {"\xC2\xA9" "cmt", "comment"}, {"\xC2\xA9too", "encoder"}};
+    const std::map<std::string, std::string> tagNames = {{"\xC2\xA9nam", "title"},
+                                                         {"\xC2\xA9"
+                                                          "ART",
+                                                          "artist"},
+                                                         {"\xC2\xA9"
+                                                          "cmt",
+                                                          "comment"},
+                                                         {"\xC2\xA9too", "encoder"}};
     for (uint32_t index = 0; index < movie.tagCount; ++index) {
         const Mp4Tag& tag = movie.tags[index];
         const std::string name = MediaScriptDataWriter::fourccToUtf8(tag.fourcc);
@@ -80,7 +87,8 @@ void checkAgainstFfprobe(const std::string& kind, const std::vector<uint8_t>& by
             EXPECT_EQ(MediaScriptDataWriter::textToUtf8(tag.text), fact(facts, "format.tags." + known->second)) << name;
         }
         if (name == "trkn") {
-            EXPECT_EQ(std::to_string(tag.values[0]) + "/" + std::to_string(tag.values[1]), fact(facts, "format.tags.track"));
+            EXPECT_EQ(std::to_string(tag.values[0]) + "/" + std::to_string(tag.values[1]),
+                      fact(facts, "format.tags.track"));
         }
     }
     // Chapters.
@@ -100,8 +108,8 @@ void checkAgainstFfprobe(const std::string& kind, const std::vector<uint8_t>& by
         if (fact(facts, packet + "dts").empty()) continue;
         const int64_t dts = std::stoll(fact(facts, packet + "dts"));
         probed[std::stoi(fact(facts, packet + "stream_index"))].push_back(
-            {std::stoull(fact(facts, packet + "pos")), static_cast<uint32_t>(std::stoul(fact(facts, packet + "size"))), dts,
-             fact(facts, packet + "pts") == "N/A" ? dts : std::stoll(fact(facts, packet + "pts")),
+            {std::stoull(fact(facts, packet + "pos")), static_cast<uint32_t>(std::stoul(fact(facts, packet + "size"))),
+             dts, fact(facts, packet + "pts") == "N/A" ? dts : std::stoll(fact(facts, packet + "pts")),
              fact(facts, packet + "flags").front() == 'K'});
     }
     std::map<int32_t, std::vector<Mp4SampleRecord>> records;

@@ -72,7 +72,8 @@ protected:
             if (!part.empty() && std::isdigit(static_cast<unsigned char>(part[0])))
                 value = vexcore::atomObject(value)->getUintProperty(static_cast<uint32_t>(std::stoul(part)));
             else
-                value = toplevel().getPublicProperty(value, core().internStringUTF8(part.data(), static_cast<int32_t>(part.size())));
+                value = toplevel().getPublicProperty(
+                    value, core().internStringUTF8(part.data(), static_cast<int32_t>(part.size())));
             start = dot + 1;
         }
         return value;
@@ -121,37 +122,40 @@ TEST_F(Mp4MessagesTest, MetaDataOfAnFfmpegFileAsATable) {
         const Message message = decode(buildOnMetaData(writer, movie), amf3Mode);
         EXPECT_EQ(message.handler, "onMetaData");
         expectTable(message.properties, {
-            {"duration", duration},
-            {"moovposition", std::to_string(movie.moovPosition)},
-            {"width", "32"},
-            {"height", "24"},
-            {"videocodecid", "avc1"},
-            {"audiocodecid", "mp4a"},
-            {"avclevel", "10"},
-            {"aacaot", "2"},
-            {"videoframerate", "10"},
-            {"audiosamplerate", "8000"},
-            {"audiochannels", "1"},
-            {"seekpoints.1.time", "0.5"},
-            {"tags.\xC2\xA9nam", "Tiny Movie"},
-            {"tags.\xC2\xA9" "cmt", "caf\xC3\xA9 \xC3\xA0 la carte"},
-            {"tags.trkn.0", "3"},
-            {"tags.trkn.1", "12"},
-            {"chapters.0.title", "Opening"},
-            {"chapters.1.time", "0.5"},
-            {"chapters.1.title", "Ending"},
-            {"trackinfo.0.timescale", "10240"},
-            {"trackinfo.0.language", "und"},
-            {"trackinfo.1.sampledescription.0.sampletype", "mp4a"},
-            {"trackinfo.2.sampledescription.0.sampletype", "tx3g"},
-            // ffmpeg's default subtitle style.
-            {"trackinfo.2.sampledescription.0.defaultstyle.fontsize", "16"},
-            {"trackinfo.2.sampledescription.0.fonttable.0.fontname", "Arial"},
-            {"trackinfo.3.sampledescription.0.sampletype", "text"},
-        });
+                                            {"duration", duration},
+                                            {"moovposition", std::to_string(movie.moovPosition)},
+                                            {"width", "32"},
+                                            {"height", "24"},
+                                            {"videocodecid", "avc1"},
+                                            {"audiocodecid", "mp4a"},
+                                            {"avclevel", "10"},
+                                            {"aacaot", "2"},
+                                            {"videoframerate", "10"},
+                                            {"audiosamplerate", "8000"},
+                                            {"audiochannels", "1"},
+                                            {"seekpoints.1.time", "0.5"},
+                                            {"tags.\xC2\xA9nam", "Tiny Movie"},
+                                            {"tags.\xC2\xA9"
+                                             "cmt",
+                                             "caf\xC3\xA9 \xC3\xA0 la carte"},
+                                            {"tags.trkn.0", "3"},
+                                            {"tags.trkn.1", "12"},
+                                            {"chapters.0.title", "Opening"},
+                                            {"chapters.1.time", "0.5"},
+                                            {"chapters.1.title", "Ending"},
+                                            {"trackinfo.0.timescale", "10240"},
+                                            {"trackinfo.0.language", "und"},
+                                            {"trackinfo.1.sampledescription.0.sampletype", "mp4a"},
+                                            {"trackinfo.2.sampledescription.0.sampletype", "tx3g"},
+                                            // ffmpeg's default subtitle style.
+                                            {"trackinfo.2.sampledescription.0.defaultstyle.fontsize", "16"},
+                                            {"trackinfo.2.sampledescription.0.fonttable.0.fontname", "Arial"},
+                                            {"trackinfo.3.sampledescription.0.sampletype", "text"},
+                                        });
         // The seek points are the key frames ffmpeg made (every fifth frame).
         EXPECT_EQ(text(at(message.properties, "seekpoints.length")), "2");
-        EXPECT_EQ(text(at(message.properties, "seekpoints.1.offset")), std::to_string(movie.tracks[0].syncPoints[1].offset));
+        EXPECT_EQ(text(at(message.properties, "seekpoints.1.offset")),
+                  std::to_string(movie.tracks[0].syncPoints[1].offset));
     }
 }
 
@@ -172,8 +176,9 @@ TEST_F(Mp4MessagesTest, TimedTextOfFfmpegSubtitles) {
         EXPECT_EQ(text(at(message.properties, "trackid")), "2");
         texts.push_back(text(at(message.properties, "text")));
         if (at(message.properties, "style") != vexcore::kUndefinedAtom) {
-            bold = text(at(message.properties, "style.0.startchar")) + "-" + text(at(message.properties, "style.0.endchar")) +
-                   " " + text(at(message.properties, "style.0.facestyleflags"));
+            bold = text(at(message.properties, "style.0.startchar")) + "-" +
+                   text(at(message.properties, "style.0.endchar")) + " " +
+                   text(at(message.properties, "style.0.facestyleflags"));
         }
     }
     // The gaps between subtitles are empty samples.
@@ -195,21 +200,27 @@ TEST_F(Mp4MessagesTest, TextSamples) {
     const Bytes hi = {'h', 'i'};
     const Case cases[] = {
         {"empty", sample({}, {}), {{"trackid", "0"}, {"text", ""}}},
-        {"UTF-16 with its mark", sample({0xFE, 0xFF, 0, 'H', 0, 'i', 0xD8, 0x3D, 0xDE, 0x00}, {}),
+        {"UTF-16 with its mark",
+         sample({0xFE, 0xFF, 0, 'H', 0, 'i', 0xD8, 0x3D, 0xDE, 0x00}, {}),
          {{"text", "Hi\xF0\x9F\x98\x80"}}},
         {"wrap flag box of 9 bytes", sample(hi, box("twrp", {1})), {{"text", "hi"}, {"wrapflag", "1"}}},
-        {"styles", sample(hi, box("styl", cat({be(1, 2), be(0, 2), be(2, 2), be(1, 2), {1, 12}, be(0xFF0000FF, 4)}))),
+        {"styles",
+         sample(hi, box("styl", cat({be(1, 2), be(0, 2), be(2, 2), be(1, 2), {1, 12}, be(0xFF0000FF, 4)}))),
          {{"style.0.endchar", "2"}, {"style.0.fontsize", "12"}, {"style.0.textcolor", "4278190335"}}},
         {"a style list holding fewer than it says", sample(hi, box("styl", cat({be(2, 2), Bytes(12, 0)}))), {}},
-        {"karaoke", sample(hi, box("krok", cat({be(500, 4), be(1, 2), be(1500, 4), be(0, 2), be(1, 2)}))),
+        {"karaoke",
+         sample(hi, box("krok", cat({be(500, 4), be(1, 2), be(1500, 4), be(0, 2), be(1, 2)}))),
          {{"karaoke.starttime", "0.5"}, {"karaoke.highlight.0.endtime", "1.5"}, {"karaoke.highlight.0.endchar", "1"}}},
-        {"hypertext", sample(hi, box("href", cat({be(0, 2), be(2, 2), {3, 'u', 'r', 'l', 2, 'a', 'b'}}))),
+        {"hypertext",
+         sample(hi, box("href", cat({be(0, 2), be(2, 2), {3, 'u', 'r', 'l', 2, 'a', 'b'}}))),
          {{"hypertext.url", "url"}, {"hypertext.alt", "ab"}}},
-        {"drop shadow and delay", sample(hi, cat({box("drpo", cat({be(uint16_t(-3), 2), be(4, 2)})), box("dlay", be(250, 4))})),
+        {"drop shadow and delay",
+         sample(hi, cat({box("drpo", cat({be(uint16_t(-3), 2), be(4, 2)})), box("dlay", be(250, 4))})),
          {{"dropshadowoffsetx", "-3"}, {"dropshadowoffsety", "4"}, {"scrolldelay", "0.25"}}},
         {"a box smaller than its header", cat({sample(hi, {}), be(7, 4), Bytes{'t', 'w', 'r', 'p'}}), {}},
         {"a hypertext past its box", sample(hi, box("href", cat({be(0, 2), be(2, 2), {9, 'u'}}))), {}},
-        {"unknown boxes are passed over", sample(hi, cat({box("zzzz", {1, 2, 3}), box("hclr", be(7, 4))})),
+        {"unknown boxes are passed over",
+         sample(hi, cat({box("zzzz", {1, 2, 3}), box("hclr", be(7, 4))})),
          {{"highlightcolor", "7"}}},
     };
     for (const Case& c : cases) {
@@ -229,7 +240,8 @@ TEST_F(Mp4MessagesTest, TextSamples) {
     // A text of 70,000 bytes goes out as a long string.
     const Bytes longText(70000, 'x');
     const Bytes longSample = cat({be(0xFFFF, 2), longText});
-    const std::vector<uint8_t> payload = buildOnTextData(writer, movie, 0, longSample.data(), uint32_t(longSample.size()));
+    const std::vector<uint8_t> payload =
+        buildOnTextData(writer, movie, 0, longSample.data(), uint32_t(longSample.size()));
     EXPECT_EQ(text(at(decode(payload, false).properties, "text")).size(), 65535u);
 }
 
@@ -256,8 +268,10 @@ TEST_F(Mp4MessagesTest, CoverArtImagesAndXmp) {
     EXPECT_TRUE(buildOnImageData(amf0, movie, 1, image.data(), 4).empty());
     // An XMP packet after the movie box, with only a uuid box between them; long enough for a long string.
     const std::string packet = "<x:xmpmeta>" + std::string(70000, ' ') + "</x:xmpmeta>";
-    const Bytes xmpId = {0xbe, 0x7a, 0xcf, 0xcb, 0x97, 0xa9, 0x42, 0xe8, 0x9c, 0x71, 0x99, 0x94, 0x91, 0xe3, 0xaf, 0xac};
-    const Bytes withXmp = cat({file, box("uuid", Bytes(20, 1)), box("uuid", cat({xmpId, Bytes(packet.begin(), packet.end())}))});
+    const Bytes xmpId = {0xbe, 0x7a, 0xcf, 0xcb, 0x97, 0xa9, 0x42, 0xe8,
+                         0x9c, 0x71, 0x99, 0x94, 0x91, 0xe3, 0xaf, 0xac};
+    const Bytes withXmp =
+        cat({file, box("uuid", Bytes(20, 1)), box("uuid", cat({xmpId, Bytes(packet.begin(), packet.end())}))});
     MemoryMediaSource source(withXmp);
     const std::atomic<bool> abort{false};
     XmpBoxScanner scanner;

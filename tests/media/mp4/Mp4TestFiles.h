@@ -109,7 +109,8 @@ inline Bytes sampleEntry(const SyntheticTrack& track, uint32_t key) {
     } else if (type == "mp4a") {
         const Bytes config = {0x15, 0x88};  // object type 2, frequency index 11 (8000), one channel
         const Bytes decoderInfo = cat({{0x05, uint8_t(config.size())}, config});
-        const Bytes decoderConfig = cat({{0x04, uint8_t(13 + decoderInfo.size()), 0x40, 0x15}, Bytes(11, 0), decoderInfo});
+        const Bytes decoderConfig =
+            cat({{0x04, uint8_t(13 + decoderInfo.size()), 0x40, 0x15}, Bytes(11, 0), decoderInfo});
         const Bytes descriptor = cat({{0x03, uint8_t(3 + decoderConfig.size()), 0, 1, 0}, decoderConfig});
         body = cat({Bytes(4, 0), be(key, 4), be(0, 2), Bytes(6, 0), be(1, 2), be(16, 2), Bytes(4, 0),
                     be(8000u << 16, 4), fullBox("esds", 0, descriptor)});
@@ -135,12 +136,14 @@ inline Bytes trackBox(const SyntheticTrack& track, uint64_t firstOffset) {
         putBE(offsets, firstOffset + uint64_t{chunk} * track.samplesPerChunk * track.size, 4);
     Bytes sync;
     for (const uint32_t sample : track.syncSamples) putBE(sync, sample, 4);
-    Bytes table = cat({fullBox("stsd", 0, descriptions), tableBox("stts", 1, cat({be(track.samples, 4), be(track.delta, 4)})),
-                       tableBox("stsc", runs, chunkMap), fullBox("stsz", 0, sizes), tableBox("stco", chunks, offsets)});
+    Bytes table =
+        cat({fullBox("stsd", 0, descriptions), tableBox("stts", 1, cat({be(track.samples, 4), be(track.delta, 4)})),
+             tableBox("stsc", runs, chunkMap), fullBox("stsz", 0, sizes), tableBox("stco", chunks, offsets)});
     if (!track.syncSamples.empty())
         table = cat({table, tableBox("stss", static_cast<uint32_t>(track.syncSamples.size()), sync)});
-    const Bytes mediaHeader = fullBox("mdhd", 0, cat({Bytes(8, 0), be(track.timescale, 4),
-                                                      be(uint64_t{track.samples} * track.delta, 4), be(0x55C4, 2), be(0, 2)}));
+    const Bytes mediaHeader = fullBox("mdhd", 0,
+                                      cat({Bytes(8, 0), be(track.timescale, 4),
+                                           be(uint64_t{track.samples} * track.delta, 4), be(0x55C4, 2), be(0, 2)}));
     return box("trak", box("mdia", cat({mediaHeader, box("minf", box("stbl", table))})));
 }
 
