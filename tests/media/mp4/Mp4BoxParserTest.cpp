@@ -156,6 +156,29 @@ TEST(Mp4SampleIterator, ADescriptionChangeBringsANewConfiguration) {
                                      K::kAvcSample, K::kAvcEndOfSequence}));
 }
 
+TEST(Mp4BoxParser, DecoderConfigurationsChooseThePlayedTracks) {
+    SyntheticTrack video;
+    SyntheticTrack audio;
+    audio.type = "mp4a";
+    // Frequency index 15: 44,100 Hz written out in 24 bits; two channels.
+    audio.aacConfig = {0x17, 0x80, 0x56, 0x22, 0x10};
+    const ParsedMp4 parsed = parseMp4(cat({kFileType, movieOf({video, video, audio, audio})}));
+    ASSERT_TRUE(parsed.complete);
+    const Mp4Movie& movie = parsed.parser->movie();
+    EXPECT_EQ(movie.tracks[2].entries[0].sampleRate, 44100);
+    EXPECT_EQ(movie.tracks[2].entries[0].channels, 2u);
+    EXPECT_EQ(movie.tracks[2].aacObjectType, 2u);
+    // The first of each kind plays; a second AVC or AAC track changes nothing.
+    EXPECT_EQ(movie.videoTrack, 0);
+    EXPECT_EQ(movie.audioTrack, 2);
+    EXPECT_EQ(movie.audioCodecId, Mp4AudioCodec::kAac);
+    EXPECT_TRUE(movie.hasAvc);
+    EXPECT_EQ(movie.tracks[0].avcProfile, 0x42u);
+    EXPECT_EQ(movie.tracks[0].avcLevel, 0x0Du);
+    const bool enabled[] = {true, false, true, false};
+    for (uint32_t index = 0; index < 4; ++index) EXPECT_EQ(movie.tracks[index].enabled, enabled[index]) << index;
+}
+
 TEST(Mp4BoxParser, QuarterTurnSwapsTheDisplaySize) {
     for (const bool turned : {false, true}) {
         SyntheticTrack video;

@@ -65,6 +65,10 @@ void checkAgainstFfprobe(const std::string& kind, const std::vector<uint8_t>& by
             EXPECT_EQ(std::to_string(track.displayWidth), fact(facts, stream + (sideways ? "height" : "width")));
             EXPECT_EQ(std::to_string(track.displayHeight), fact(facts, stream + (sideways ? "width" : "height")));
             EXPECT_EQ(std::to_string(track.avcLevel), fact(facts, stream + "level"));
+            // The frame rate the first sample's duration gives.
+            const std::string rate = fact(facts, stream + "r_frame_rate");
+            EXPECT_DOUBLE_EQ(double(track.timescale) / track.timeToSample[0].delta,
+                             std::stod(rate) / std::stod(rate.substr(rate.find('/') + 1)));
         }
         if (type == "audio") {
             EXPECT_EQ(std::to_string(int(track.entries[0].sampleRate)), fact(facts, stream + "sample_rate"));

@@ -4,6 +4,7 @@
 // "onXMPData".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -237,9 +238,9 @@ TEST_F(Mp4MessagesTest, TextSamples) {
     }
     MediaScriptDataWriter writer(false);
     EXPECT_TRUE(buildOnTextData(writer, movie, 1, nullptr, 0).empty()) << "no such track";
-    // A text of 70,000 bytes goes out as a long string.
-    const Bytes longText(70000, 'x');
-    const Bytes longSample = cat({be(0xFFFF, 2), longText});
+    // The longest text a sample holds still fits a short string.
+    const Bytes longText(65535, 'x');
+    const Bytes longSample = cat({be(longText.size(), 2), longText});
     const std::vector<uint8_t> payload =
         buildOnTextData(writer, movie, 0, longSample.data(), uint32_t(longSample.size()));
     EXPECT_EQ(text(at(decode(payload, false).properties, "text")).size(), 65535u);
@@ -276,7 +277,11 @@ TEST_F(Mp4MessagesTest, CoverArtImagesAndXmp) {
     const std::atomic<bool> abort{false};
     XmpBoxScanner scanner;
     ASSERT_TRUE(scanner.scan(source, abort, -1));
-    const Message xmp = decode(buildOnXMPData(scanner, false), false);
+    // A text of 65,536 bytes or more is a long string.
+    const std::vector<uint8_t> xmpPayload = buildOnXMPData(scanner, false);
+    const std::vector<uint8_t> longHead = {'d', 'a', 't', 'a', 0x0C};
+    EXPECT_NE(std::search(xmpPayload.begin(), xmpPayload.end(), longHead.begin(), longHead.end()), xmpPayload.end());
+    const Message xmp = decode(xmpPayload, false);
     EXPECT_EQ(xmp.handler, "onXMPData");
     EXPECT_EQ(text(at(xmp.properties, "data")), packet);
     // Another box between them ends the search.

@@ -94,10 +94,12 @@ struct SyntheticTrack {
     uint32_t width = 32;
     uint32_t height = 24;
     bool uniformSize = false;
+    // The AAC audio specific configuration: object type 2, frequency index 11 (8000 Hz), one channel.
+    Bytes aacConfig = {0x15, 0x88};
 };
 
 // The sample entry of a track: a visual entry with its AVC configuration, an audio entry with its
-// AAC configuration (8 kHz mono, object type 2), or a bare entry of the type.
+// AAC configuration, or a bare entry of the type.
 inline Bytes sampleEntry(const SyntheticTrack& track, uint32_t key) {
     const std::string type = track.type;
     // Four reserved bytes, then the key word (two more reserved bytes and the data reference index).
@@ -107,7 +109,7 @@ inline Bytes sampleEntry(const SyntheticTrack& track, uint32_t key) {
                     be(0, 4), be(1, 2), Bytes(32, 0), be(24, 2), be(0xFFFF, 2),
                     box("avcC", {1, 0x42, 0xC0, 0x0D, 0xFF, 0xE0, 0x00})});
     } else if (type == "mp4a") {
-        const Bytes config = {0x15, 0x88};  // object type 2, frequency index 11 (8000), one channel
+        const Bytes& config = track.aacConfig;
         const Bytes decoderInfo = cat({{0x05, uint8_t(config.size())}, config});
         const Bytes decoderConfig =
             cat({{0x04, uint8_t(13 + decoderInfo.size()), 0x40, 0x15}, Bytes(11, 0), decoderInfo});
