@@ -154,8 +154,7 @@ Mp4BoxParser::BoxStep Mp4BoxParser::readVisualEntry(Mp4SampleEntry& entry, int64
     const uint32_t predefined = reader.u16();
     if (reader.failed() || reserved != 0 || framesPerSample != 1 || predefined != 0xFFFF) return BoxStep::kNext;
     if (entry.type == fourcc("avc1")) return findConfiguration(fourcc("avcC"), entry, entryEnd, view, reader, abort);
-    if (entry.type == fourcc("H264") || entry.type == fourcc("h264")) return BoxStep::kNext;
-    // VP6: no configuration; the first video track plays.
+    // The other types carry no configuration: the first video track plays.
     if (!movie_.hasVideo) movie_.videoTrack = static_cast<int32_t>(movie_.trackCount - 1);
     track.enabled = true;
     movie_.hasVideo = true;

@@ -184,23 +184,12 @@ TEST(Mp4BoxParser, QuarterTurnSwapsTheDisplaySize) {
         SyntheticTrack video;
         video.width = 640;
         video.height = 480;
-        Bytes file = cat({kFileType, movieOf({video})});
-        // A track header whose matrix turns the picture by 90 degrees, before the media box.
         Bytes matrix = turned ? cat({be(0, 4), be(0x10000, 4), be(0, 4), be(uint32_t(-0x10000), 4), be(0, 4)})
                               : cat({be(0x10000, 4), be(0, 4), be(0, 4), be(0, 4), be(0x10000, 4)});
         matrix = cat({matrix, be(0, 4), be(0, 4), be(0, 4), be(0x40000000, 4)});
+        // A track header whose matrix turns the picture by 90 degrees, before the media box.
         const Bytes header = fullBox("tkhd", 0, cat({Bytes(20, 0), Bytes(16, 0), matrix, Bytes(8, 0)}));
-        const std::string needle = "mdia";
-        const auto at = std::search(file.begin(), file.end(), needle.begin(), needle.end()) - 4;
-        file.insert(at, header.begin(), header.end());
-        // The boxes around it grow with it.
-        for (const char* type : {"moov", "trak"}) {
-            const std::string name = type;
-            const auto found = std::search(file.begin(), file.end(), name.begin(), name.end()) - 4;
-            uint32_t size = uint32_t(found[0]) << 24 | uint32_t(found[1]) << 16 | uint32_t(found[2]) << 8 | found[3];
-            size += static_cast<uint32_t>(header.size());
-            for (int32_t index = 0; index < 4; ++index) found[index] = uint8_t(size >> (24 - 8 * index));
-        }
+        const Bytes file = insertInFirstTrack(cat({kFileType, movieOf({video})}), "mdia", header);
         const ParsedMp4 parsed = parseMp4(file);
         ASSERT_TRUE(parsed.complete);
         EXPECT_EQ(parsed.parser->movie().tracks[0].displayWidth, turned ? 480 : 640);

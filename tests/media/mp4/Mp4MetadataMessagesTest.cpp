@@ -308,5 +308,22 @@ TEST_F(Mp4MessagesTest, Utf16TagsKeepTheirLength) {
     EXPECT_EQ(text(at(message.properties, "tags.titl-eng")), "Night\xC3\xA9");
 }
 
+// Spherical video metadata of a video track reaches AMF3 streams only.
+TEST_F(Mp4MessagesTest, SphericalVideoInfo) {
+    const Bytes id = {0xff, 0xcc, 0x82, 0x63, 0xf8, 0x55, 0x4a, 0x93, 0x88, 0x14, 0x58, 0x7a, 0x02, 0x52, 0x1f, 0xdd};
+    const std::string info = "<rdf:SphericalVideo>true</rdf:SphericalVideo>";
+    const Bytes spherical = box("uuid", cat({id, Bytes(info.begin(), info.end()), Bytes{0}}));
+    const Bytes file = insertInFirstTrack(movieOf({SyntheticTrack{}}), "mdia", spherical);
+    const ParsedMp4 parsed = parseMp4(file);
+    ASSERT_TRUE(parsed.complete);
+    EXPECT_EQ(parsed.parser->movie().tracks[0].sphericalInfo, info);
+    MediaScriptDataWriter amf3(true);
+    EXPECT_EQ(text(at(decode(buildOnMetaData(amf3, parsed.parser->movie()), true).properties, "sphericalVideoInfo.0")),
+              info);
+    MediaScriptDataWriter amf0(false);
+    EXPECT_EQ(text(at(decode(buildOnMetaData(amf0, parsed.parser->movie()), false).properties, "sphericalVideoInfo")),
+              "undefined");
+}
+
 }  // namespace
 }  // namespace lumio::media

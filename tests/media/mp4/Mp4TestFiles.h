@@ -2,6 +2,7 @@
 
 // MP4 files for the tests: made by ffmpeg (mp4_files.py beside this file, which also reports what
 // ffprobe reads in them), or put together box by box for the cases ffmpeg does not write.
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <fstream>
@@ -159,6 +160,24 @@ inline Bytes movieOf(const std::vector<SyntheticTrack>& tracks) {
         offset += uint64_t{track.samples} * track.size;
     }
     return box("moov", content);
+}
+
+// The file with the bytes inserted before the first box of a type inside the first track, the
+// movie and track boxes grown to hold them.
+inline Bytes insertInFirstTrack(Bytes file, const char* before, const Bytes& bytes) {
+    const auto boxAt = [&](const char* type) {
+        const std::string name = type;
+        return std::search(file.begin(), file.end(), name.begin(), name.end()) - 4;
+    };
+    for (const char* type : {"moov", "trak"}) {
+        const auto at = boxAt(type);
+        uint32_t size = uint32_t(at[0]) << 24 | uint32_t(at[1]) << 16 | uint32_t(at[2]) << 8 | at[3];
+        size += static_cast<uint32_t>(bytes.size());
+        for (int32_t index = 0; index < 4; ++index) at[index] = uint8_t(size >> (24 - 8 * index));
+    }
+    const auto at = boxAt(before);
+    file.insert(at, bytes.begin(), bytes.end());
+    return file;
 }
 
 }  // namespace lumio::media::testing
