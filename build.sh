@@ -78,6 +78,9 @@ packages=(
   liburiparser-dev
   # Test-only: JxrDecApp decodes what BitmapData.encode writes as JPEG XR.
   libjxr-tools
+  # Test-only: libyuv's YCbCr to RGB conversions, an oracle and the benchmark reference of the video
+  # decoders' frame conversion (media/video).
+  libyuv-dev
   # Test-only: a virtual X server for the windowed host's run on SDL's X11 driver.
   xvfb
 )
