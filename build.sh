@@ -65,6 +65,8 @@ packages=(
   ffmpeg
   # Benchmark-only: libavcodec, the voice codec benchmark's reference Nellymoser and ADPCM codecs.
   libavcodec-dev
+  # Benchmark-only: libavformat, the reference MP4 demuxer of the MP4 indexing benchmark.
+  libavformat-dev
   # Test-only: libsquish, the reference DXT decoder of the block decoders' tests and benchmark, and
   # the DXT encoder of zudpack, the ZUD fixture generator.
   libsquish-dev
