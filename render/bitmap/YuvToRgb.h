@@ -24,19 +24,24 @@ struct YuvPlanes {
     int32_t height = 0;
 };
 
-// The fixed-point coefficients of one (matrix, range) pair, in units of 1/2^kShift. Limited range
-// takes luma from 16 to 235 and chroma from 16 to 240; full range uses every code.
+// The fixed-point coefficients of one (matrix, range) pair. A code c times a coefficient k is taken as
+// ((c << 8) * k) >> 16 with k in units of 1/2^kShift, which leaves kFractionBits fraction bits: the
+// arithmetic of 16-bit vector lanes, which the one-pixel path repeats exactly. The biases fold in the
+// luma and chroma offsets of the range and the rounding.
 struct YuvConversionTable {
-    static constexpr int32_t kShift = 14;
+    static constexpr int32_t kShift = 12;
+    static constexpr int32_t kFractionBits = 4;
 
     YuvMatrix matrix = YuvMatrix::kBt601;
     bool fullRange = false;
-    int32_t lumaOffset = 16;
-    int32_t luma = 0;
-    int32_t crToRed = 0;
-    int32_t cbToGreen = 0;
-    int32_t crToGreen = 0;
-    int32_t cbToBlue = 0;
+    uint16_t luma = 0;
+    uint16_t crToRed = 0;
+    uint16_t cbToGreen = 0;
+    uint16_t crToGreen = 0;
+    uint16_t cbToBlue = 0;
+    int16_t redBias = 0;
+    int16_t greenBias = 0;
+    int16_t blueBias = 0;
 
     [[nodiscard]] static YuvConversionTable make(YuvMatrix matrix, bool fullRange);
     // The matrix whose chroma-to-blue coefficient is cbToBlue (scaled by 224/255 first when the black

@@ -100,6 +100,20 @@ TEST(VideoPlaneRowsTest, ConversionMatchesSwscaleForEachMatrixAndRange) {
         int32_t worst = 0;
         for (size_t i = 0; i < ours.size(); ++i) worst = std::max(worst, channelDifference(ours[i], expected[i]));
         EXPECT_LE(worst, kSwscaleTolerance);
+        // The first 31 columns alone: column 16 on goes through the one-pixel path, which must give
+        // the codes of the 16-pixel path.
+        YuvPlanes narrow = picture.planes();
+        narrow.width = 31;
+        std::vector<uint32_t> columns(static_cast<size_t>(narrow.width * picture.height), 0);
+        convertYuvRows(narrow, YuvConversionTable::make(c.matrix, c.fullRange), reinterpret_cast<uint8_t*>(columns.data()),
+                       narrow.width * 4, 0, picture.height);
+        for (int32_t row = 0; row < picture.height; ++row) {
+            for (int32_t x = 0; x < narrow.width; ++x) {
+                ASSERT_EQ(columns[static_cast<size_t>(row * narrow.width + x)],
+                          ours[static_cast<size_t>(row * picture.width + x)])
+                    << row << "," << x;
+            }
+        }
     }
 }
 
