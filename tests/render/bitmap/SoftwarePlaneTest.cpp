@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "render/bitmap/SBitmapCore.h"
 #include "render/bitmap/SoftwarePlane.h"
@@ -32,6 +33,13 @@ TEST(SoftwarePlaneTest, APresentedPictureStaysValidUntilTheNextPresent) {
     ASSERT_NE(plane.presentedSurface(), nullptr);
     EXPECT_EQ(plane.presentedSurface()->width(), 32);
     // A released surface's presented store stays too, until the next present shows nothing.
+    // Frames convert with the plane's colour settings.
+    plane.setConversion(1.8556, true);
+    const std::vector<uint8_t> luma(32 * 8, 100), chroma(16 * 4, 128);
+    surface->setFrameTime(1);
+    surface->convertRows({luma.data(), chroma.data(), chroma.data(), 32, 16, 16, 32, 8}, 0, 8);
+    EXPECT_EQ(surface->table().matrix, YuvMatrix::kBt709);
+    EXPECT_TRUE(surface->table().fullRange);
     plane.releaseSurface(3);
     EXPECT_NE(plane.presentedSurface(), nullptr);
     EXPECT_EQ(plane.externalMemory(), 0);
