@@ -204,16 +204,26 @@ protected:
 };
 
 TEST_F(ProxyDiscoveryNamespaceTest, FindsTheResponderOnTheLocalNetwork) {
+    // Loopback up, with a route for the limited broadcast address.
+    const char* network = "ip link set lo up && ip route add 255.255.255.255/32 dev lo";
     if (std::getenv("LUMIO_DISCOVERY_NAMESPACE") == nullptr) {
-        if (std::system("unshare -rn true >/dev/null 2>&1") != 0) GTEST_SKIP() << "unshare -rn is not permitted here";
-        const std::string command =
-            "LUMIO_DISCOVERY_NAMESPACE=1 unshare -rn " + std::filesystem::read_symlink("/proc/self/exe").string() +
-            " --gtest_filter=ProxyDiscoveryNamespaceTest.* > /dev/null 2>&1";
+        if (std::system(("unshare -rn sh -c '" + std::string(network) + "' >/dev/null 2>&1").c_str()) != 0) {
+            GTEST_SKIP() << "unshare -rn (with ip) is not permitted here";
+        }
+        const std::filesystem::path output =
+            std::filesystem::temp_directory_path() / ("lumio-lpad-run-" + std::to_string(getpid()));
+        const std::string command = "LUMIO_DISCOVERY_NAMESPACE=1 unshare -rn " +
+                                    std::filesystem::read_symlink("/proc/self/exe").string() +
+                                    " --gtest_filter=ProxyDiscoveryNamespaceTest.* > " + output.string() + " 2>&1";
         const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run inside the namespace failed";
+        std::ifstream in(output);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::filesystem::remove(output);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "inside the namespace:\n" << text.str();
         return;
     }
-    ASSERT_EQ(std::system("ip link set lo up && ip route add 255.255.255.255/32 dev lo"), 0);
+    ASSERT_EQ(std::system(network), 0);
     const std::filesystem::path log = std::filesystem::temp_directory_path() / ("lumio-lpad-" + std::to_string(getpid()));
     const std::string responder = (testing::sourcePath(__FILE__).parent_path() / "proxy_responder.py").string();
     std::FILE* python = popen(("python3 " + responder + " 6767 " + log.string() + " 1.5").c_str(), "r");
