@@ -20,9 +20,9 @@ namespace {
 // How long a receive loop waits for a datagram before it looks again whether its socket was closed.
 constexpr int kDiscoveryPollMillis = 10;
 
-bool coinFlip() { return (vexcore::integerNoise(platform::getTimerMillis()) & 1) != 0; }
+bool discoveryCoinFlip() { return (vexcore::integerNoise(platform::getTimerMillis()) & 1) != 0; }
 
-void waitUntilStopped(platform::TSafeThread& thread) {
+void waitForReceiveThread(platform::TSafeThread& thread) {
     while (thread.isRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
@@ -37,8 +37,8 @@ ProxyDiscovery::~ProxyDiscovery() {
     closeSockets();
     wakeEvent_->signal();
     // The receive threads use the sockets, the lock and the list until they end.
-    waitUntilStopped(receiveThread4_);
-    waitUntilStopped(receiveThread6_);
+    waitForReceiveThread(receiveThread4_);
+    waitForReceiveThread(receiveThread6_);
     platform::CriticalSectionLock hold(lock_);
     firstResult_.reset();
     lastResult_ = nullptr;
@@ -131,7 +131,7 @@ ProxyDiscoveryResult* ProxyDiscovery::bestResult() {
     ProxyDiscoveryResult* best = firstResult_.get();
     if (best == nullptr) return nullptr;
     for (ProxyDiscoveryResult* r = firstResult_->next.get(); r != nullptr; r = r->next.get()) {
-        if (r->affinity < best->affinity || (r->affinity == best->affinity && coinFlip())) best = r;
+        if (r->affinity < best->affinity || (r->affinity == best->affinity && discoveryCoinFlip())) best = r;
     }
     return best;
 }

@@ -11,7 +11,7 @@ namespace lumio {
 namespace {
 
 constexpr uint8_t kDhcpCookie[4] = {99, 130, 83, 99};
-constexpr int32_t kCookieOffset = 236;
+constexpr int32_t kDhcpCookieOffset = 236;
 constexpr uint8_t kOptionPad = 0;
 constexpr uint8_t kOptionVendorInfo = 43;
 constexpr uint8_t kOptionMessageType = 53;
@@ -51,7 +51,7 @@ bool findDiscoveryOption(std::span<const uint8_t> datagram, uint8_t code, std::s
     return false;
 }
 
-int32_t decimalField(std::string_view text) {
+int32_t discoveryDecimalField(std::string_view text) {
     int32_t value = 0;
     (void)std::from_chars(text.data(), text.data() + text.size(), value);
     return value;
@@ -78,7 +78,7 @@ std::vector<uint8_t> ProxyDiscoveryMessages::request(uint32_t transactionId, int
     std::vector<uint8_t> out(kHeaderSize, 0);
     out[0] = 1;
     for (int i = 0; i < 4; ++i) out[4 + i] = static_cast<uint8_t>(transactionId >> (24 - 8 * i));
-    std::copy(std::begin(kDhcpCookie), std::end(kDhcpCookie), out.begin() + kCookieOffset);
+    std::copy(std::begin(kDhcpCookie), std::end(kDhcpCookie), out.begin() + kDhcpCookieOffset);
     char text[256];
     const int written = std::snprintf(text, sizeof text, "tag=%s;timestamp=%d;zone=%d;uri=%.*s", "lpadreq", timestamp,
                                       zone, static_cast<int>(std::min<size_t>(uri.size(), 255)), uri.data());
@@ -94,7 +94,7 @@ std::vector<uint8_t> ProxyDiscoveryMessages::request(uint32_t transactionId, int
 std::unique_ptr<ProxyDiscoveryResult> ProxyDiscoveryMessages::parseAnswer(std::span<const uint8_t> datagram) {
     // A DHCP reply with the cookie.
     if (datagram.size() < static_cast<size_t>(kHeaderSize) || datagram[0] != 2 ||
-        !std::equal(std::begin(kDhcpCookie), std::end(kDhcpCookie), datagram.begin() + kCookieOffset)) {
+        !std::equal(std::begin(kDhcpCookie), std::end(kDhcpCookie), datagram.begin() + kDhcpCookieOffset)) {
         return nullptr;
     }
     // From a proxy of ours, as an acknowledgement.
@@ -125,11 +125,11 @@ std::unique_ptr<ProxyDiscoveryResult> ProxyDiscoveryMessages::parseAnswer(std::s
         if (key == "proxyinfo") {
             hasProxy = readProxyInfo(value, *result);
         } else if (key == "timestamp") {
-            result->timestamp = decimalField(value);
+            result->timestamp = discoveryDecimalField(value);
         } else if (key == "wait") {
-            result->wait = decimalField(value);
+            result->wait = discoveryDecimalField(value);
         } else if (key == "affinity") {
-            result->affinity = decimalField(value);
+            result->affinity = discoveryDecimalField(value);
         } else {
             result->appendAttribute(std::make_unique<ProxyDiscoveryAttribute>(
                 key.data(), static_cast<int32_t>(key.size()), value.data(), static_cast<int32_t>(value.size())));

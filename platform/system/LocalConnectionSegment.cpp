@@ -9,7 +9,7 @@ namespace {
 
 char lowerAsciiForSegment(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool equalsWithoutCase(std::string_view a, std::string_view b) {
+bool segmentNamesEqual(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
         if (lowerAsciiForSegment(a[i]) != lowerAsciiForSegment(b[i])) return false;
@@ -17,12 +17,12 @@ bool equalsWithoutCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool isMarkerText(std::string_view text) {
+bool isSegmentMarkerText(std::string_view text) {
     return (!text.empty() && text[0] == ':') || (text.size() > 1 && text[1] == ':');
 }
 
 // The entry kind a marker text "::K" names, -1 when the marker has no kind character.
-int32_t markerKind(std::string_view marker) { return marker.size() > 2 ? marker[2] - '1' : -1; }
+int32_t segmentMarkerKind(std::string_view marker) { return marker.size() > 2 ? marker[2] - '1' : -1; }
 
 bool searchAcceptsKind(int32_t searchKind, int32_t entryKind) {
     if (searchKind == 1) return entryKind != 0 && entryKind != 2;
@@ -74,13 +74,13 @@ int32_t LocalConnectionSegment::findEntry(std::string_view name, int32_t kind) c
     for (int32_t offset = 0; offset < end;) {
         const std::string_view text = textAt(offset);
         const int32_t next = offset + static_cast<int32_t>(text.size()) + 1;
-        if (equalsWithoutCase(text, name)) {
+        if (segmentNamesEqual(text, name)) {
             // A candidate with both marker texts is ruled out by a kind the search does not accept.
             const std::string_view version = next < end ? textAt(next) : std::string_view();
             const int32_t afterVersion = next + static_cast<int32_t>(version.size()) + 1;
             const std::string_view kindMarker = afterVersion < end ? textAt(afterVersion) : std::string_view();
-            const bool marked = isMarkerText(version) && isMarkerText(kindMarker);
-            if (!marked || searchAcceptsKind(kind, markerKind(kindMarker))) return offset;
+            const bool marked = isSegmentMarkerText(version) && isSegmentMarkerText(kindMarker);
+            if (!marked || searchAcceptsKind(kind, segmentMarkerKind(kindMarker))) return offset;
         }
         offset = next;
     }
@@ -92,7 +92,7 @@ int32_t LocalConnectionSegment::entryVersion(std::string_view name, int32_t kind
     if (offset < 0 || isListEnd(offset)) return 0;
     const int32_t next = offset + textLength(offset) + 1;
     const std::string_view version = isListEnd(next) ? std::string_view() : textAt(next);
-    if (isMarkerText(version) && version.size() > 2) return version[2] - '0';
+    if (isSegmentMarkerText(version) && version.size() > 2) return version[2] - '0';
     return 1;
 }
 
@@ -101,9 +101,9 @@ std::vector<const char*> LocalConnectionSegment::listNames(std::string_view pref
     const int32_t end = listEnd();
     for (int32_t offset = 0; offset < end;) {
         const std::string_view text = textAt(offset);
-        if (!isMarkerText(text) && text.size() >= prefix.size() && text.size() >= suffix.size() &&
-            equalsWithoutCase(text.substr(0, prefix.size()), prefix) &&
-            equalsWithoutCase(text.substr(text.size() - suffix.size()), suffix)) {
+        if (!isSegmentMarkerText(text) && text.size() >= prefix.size() && text.size() >= suffix.size() &&
+            segmentNamesEqual(text.substr(0, prefix.size()), prefix) &&
+            segmentNamesEqual(text.substr(text.size() - suffix.size()), suffix)) {
             names.push_back(text.data());
         }
         offset += static_cast<int32_t>(text.size()) + 1;
@@ -117,7 +117,7 @@ bool LocalConnectionSegment::removeName(std::string_view name, int32_t kind) {
     const int32_t end = listEnd();
     // The name and up to two marker texts after it go.
     int32_t removedEnd = offset + textLength(offset) + 1;
-    for (int marker = 0; marker < 2 && removedEnd < end && isMarkerText(textAt(removedEnd)); ++marker) {
+    for (int marker = 0; marker < 2 && removedEnd < end && isSegmentMarkerText(textAt(removedEnd)); ++marker) {
         removedEnd += textLength(removedEnd) + 1;
     }
     uint8_t* list = bytes_.data() + kListOffset;

@@ -7,7 +7,7 @@ namespace lumio {
 namespace {
 
 // The text after an optional sign.
-std::string_view unsignedPart(std::string_view text) {
+std::string_view legacyUnsignedPart(std::string_view text) {
     if (!text.empty() && (text[0] == '-' || text[0] == '+')) text.remove_prefix(1);
     return text;
 }
@@ -23,12 +23,12 @@ int legacyDigitValue(char c) {
 }  // namespace
 
 bool isHexNumberText(std::string_view text) {
-    const std::string_view digits = unsignedPart(text);
+    const std::string_view digits = legacyUnsignedPart(text);
     return digits.size() >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
 }
 
 bool isOctalNumberText(std::string_view text) {
-    const std::string_view digits = unsignedPart(text);
+    const std::string_view digits = legacyUnsignedPart(text);
     if (digits.empty() || digits[0] != '0') return false;
     for (const char c : digits.substr(1)) {
         if (c < '0' || c > '7') return false;

@@ -6,7 +6,7 @@ namespace lumio {
 
 namespace {
 
-bool sameName(std::string_view segment, std::string_view name, bool caseSensitive) {
+bool legacyPathNameIs(std::string_view segment, std::string_view name, bool caseSensitive) {
     if (segment.size() != name.size()) return false;
     for (size_t i = 0; i < name.size(); ++i) {
         char c = segment[i];
@@ -17,11 +17,11 @@ bool sameName(std::string_view segment, std::string_view name, bool caseSensitiv
 }
 
 // "_level" or "_lumio" and decimal digits: the level number, or -1.
-int32_t levelOfSegment(std::string_view segment, bool caseSensitive) {
+int32_t legacyLevelOfSegment(std::string_view segment, bool caseSensitive) {
     constexpr size_t prefix = 6;
     if (segment.size() <= prefix) return -1;
     const std::string_view head = segment.substr(0, prefix);
-    if (!sameName(head, "_level", caseSensitive) && !sameName(head, "_lumio", caseSensitive)) return -1;
+    if (!legacyPathNameIs(head, "_level", caseSensitive) && !legacyPathNameIs(head, "_lumio", caseSensitive)) return -1;
     const std::string_view digits = segment.substr(prefix);
     for (const char c : digits) {
         if (c < '0' || c > '9') return -1;
@@ -83,15 +83,15 @@ std::string LegacyVariablePath::normalize(const Base& base, std::string_view tex
         if (segment.empty()) continue;
         const bool first = firstSegment;
         firstSegment = false;
-        if (const int32_t named = first && !absolute ? levelOfSegment(segment, rules.caseSensitive) : -1; named >= 0) {
+        if (const int32_t named = first && !absolute ? legacyLevelOfSegment(segment, rules.caseSensitive) : -1; named >= 0) {
             level = named;
             components.clear();
-        } else if (rules.namesMode && sameName(segment, "_root", rules.caseSensitive)) {
+        } else if (rules.namesMode && legacyPathNameIs(segment, "_root", rules.caseSensitive)) {
             components.clear();
-        } else if (rules.globalRecognised && sameName(segment, "_global", rules.caseSensitive)) {
+        } else if (rules.globalRecognised && legacyPathNameIs(segment, "_global", rules.caseSensitive)) {
             level = kGlobalLevel;
             components.clear();
-        } else if (segment == ".." || (rules.namesMode && sameName(segment, "_parent", rules.caseSensitive))) {
+        } else if (segment == ".." || (rules.namesMode && legacyPathNameIs(segment, "_parent", rules.caseSensitive))) {
             if (!components.empty()) components.pop_back();
         } else if (components.size() < kMaxComponents) {
             components.push_back(std::move(segment));

@@ -10,7 +10,7 @@ namespace lumio {
 
 namespace {
 
-int64_t storeBytes(const SBitmapCore& store) { return static_cast<int64_t>(store.rowBytes()) * store.height(); }
+int64_t videoStoreBytes(const SBitmapCore& store) { return static_cast<int64_t>(store.rowBytes()) * store.height(); }
 
 }  // namespace
 
@@ -20,7 +20,7 @@ SoftwareVideoSurface::~SoftwareVideoSurface() { releaseStore(); }
 
 void SoftwareVideoSurface::releaseStore() {
     if (!store_) return;
-    owner_.accountExternalMemory(-storeBytes(*store_));
+    owner_.accountExternalMemory(-videoStoreBytes(*store_));
     if (owner_.presents(*store_)) {
         // The picture on show stays valid until the plane presents the next one.
         owner_.takePresentedStore(std::move(store_));
@@ -41,7 +41,7 @@ void SoftwareVideoSurface::resize(int32_t width, int32_t height) {
             // Locked for the surface's life. Not marked as a surface's store: such a store never frees
             // its buffer, and this one owns it.
             store->lockBits(true);
-            owner_.accountExternalMemory(storeBytes(*store));
+            owner_.accountExternalMemory(videoStoreBytes(*store));
             store_ = std::move(store);
         }
         markersDrawn_ = false;

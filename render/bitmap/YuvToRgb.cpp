@@ -18,7 +18,7 @@ struct YuvWeights {
     double blue;
 };
 
-YuvWeights weightsOf(YuvMatrix matrix) {
+YuvWeights yuvWeightsOf(YuvMatrix matrix) {
     switch (matrix) {
         case YuvMatrix::kBt709: return {0.2126, 0.0722};
         case YuvMatrix::kSmpte240: return {0.212, 0.087};
@@ -27,18 +27,18 @@ YuvWeights weightsOf(YuvMatrix matrix) {
     return {0.299, 0.114};
 }
 
-uint16_t fixedPoint(double value) {
+uint16_t yuvFixedPoint(double value) {
     return static_cast<uint16_t>(std::lround(value * (1 << YuvConversionTable::kShift)));
 }
 
 // A code times a coefficient, with kFractionBits fraction bits.
-int32_t scaledCode(int32_t code, uint16_t coefficient) { return ((code << 8) * coefficient) >> 16; }
+int32_t yuvScaledCode(int32_t code, uint16_t coefficient) { return ((code << 8) * coefficient) >> 16; }
 
 }  // namespace
 
 YuvConversionTable YuvConversionTable::make(YuvMatrix matrix, bool fullRange) {
     // Limited range takes luma from 16 to 235 and chroma from 16 to 240; full range every code.
-    const YuvWeights w = weightsOf(matrix);
+    const YuvWeights w = yuvWeightsOf(matrix);
     const double green = 1.0 - w.red - w.blue;
     const double lumaScale = fullRange ? 1.0 : 255.0 / 219.0;
     const double chromaScale = fullRange ? 1.0 : 255.0 / 224.0;
@@ -46,18 +46,18 @@ YuvConversionTable YuvConversionTable::make(YuvMatrix matrix, bool fullRange) {
     YuvConversionTable table;
     table.matrix = matrix;
     table.fullRange = fullRange;
-    table.luma = fixedPoint(lumaScale);
-    table.crToRed = fixedPoint(2.0 * (1.0 - w.red) * chromaScale);
-    table.cbToBlue = fixedPoint(2.0 * (1.0 - w.blue) * chromaScale);
-    table.cbToGreen = fixedPoint(2.0 * w.blue * (1.0 - w.blue) / green * chromaScale);
-    table.crToGreen = fixedPoint(2.0 * w.red * (1.0 - w.red) / green * chromaScale);
+    table.luma = yuvFixedPoint(lumaScale);
+    table.crToRed = yuvFixedPoint(2.0 * (1.0 - w.red) * chromaScale);
+    table.cbToBlue = yuvFixedPoint(2.0 * (1.0 - w.blue) * chromaScale);
+    table.cbToGreen = yuvFixedPoint(2.0 * w.blue * (1.0 - w.blue) / green * chromaScale);
+    table.crToGreen = yuvFixedPoint(2.0 * w.red * (1.0 - w.red) / green * chromaScale);
     // Each channel is (luma term + chroma term - bias) >> kFractionBits.
-    const int32_t lumaBias = scaledCode(lumaOffset, table.luma);
+    const int32_t lumaBias = yuvScaledCode(lumaOffset, table.luma);
     const int32_t round = 1 << (kFractionBits - 1);
-    table.redBias = static_cast<int16_t>(lumaBias + scaledCode(128, table.crToRed) - round);
-    table.blueBias = static_cast<int16_t>(lumaBias + scaledCode(128, table.cbToBlue) - round);
+    table.redBias = static_cast<int16_t>(lumaBias + yuvScaledCode(128, table.crToRed) - round);
+    table.blueBias = static_cast<int16_t>(lumaBias + yuvScaledCode(128, table.cbToBlue) - round);
     table.greenBias =
-        static_cast<int16_t>(lumaBias - scaledCode(128, table.cbToGreen) - scaledCode(128, table.crToGreen) - round);
+        static_cast<int16_t>(lumaBias - yuvScaledCode(128, table.cbToGreen) - yuvScaledCode(128, table.crToGreen) - round);
     return table;
 }
 
@@ -73,11 +73,11 @@ namespace {
 // One pixel: the same arithmetic as the vector lanes below, so that both give the same codes.
 uint32_t convertYuvPixel(const YuvConversionTable& table, int32_t y, int32_t u, int32_t v) {
     constexpr int32_t bits = YuvConversionTable::kFractionBits;
-    const int32_t luma = scaledCode(y, table.luma);
-    const int32_t r = std::clamp((luma + scaledCode(v, table.crToRed) - table.redBias) >> bits, 0, 255);
+    const int32_t luma = yuvScaledCode(y, table.luma);
+    const int32_t r = std::clamp((luma + yuvScaledCode(v, table.crToRed) - table.redBias) >> bits, 0, 255);
     const int32_t g = std::clamp(
-        (luma - scaledCode(u, table.cbToGreen) - scaledCode(v, table.crToGreen) - table.greenBias) >> bits, 0, 255);
-    const int32_t b = std::clamp((luma + scaledCode(u, table.cbToBlue) - table.blueBias) >> bits, 0, 255);
+        (luma - yuvScaledCode(u, table.cbToGreen) - yuvScaledCode(v, table.crToGreen) - table.greenBias) >> bits, 0, 255);
+    const int32_t b = std::clamp((luma + yuvScaledCode(u, table.cbToBlue) - table.blueBias) >> bits, 0, 255);
     return 0xFF000000u | static_cast<uint32_t>(r << 16) | static_cast<uint32_t>(g << 8) | static_cast<uint32_t>(b);
 }
 
