@@ -23,6 +23,8 @@ packages=(
   imagemagick sox lame mpg123 libjpeg-turbo-progs fonts-dejavu-core
   # Test-only oracles of the CPU rasteriser (paths, gradients, bitmaps, blend operators).
   libcairo2-dev libpixman-1-dev
+  # Test- and benchmark-only: libswscale, the reference YUV to RGB conversion of the software video planes.
+  libswscale-dev
   # Test-only: the font engine's oracles (FreeType on these fonts, ICU's line breaking against the
   # Unicode line-break test file) and its benchmark's reference shaper.
   fonts-liberation2 fonts-freefont-otf fonts-noto-core unicode-data libharfbuzz-dev
