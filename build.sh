@@ -65,6 +65,8 @@ packages=(
   ffmpeg
   # Benchmark-only: libavcodec, the voice codec benchmark's reference Nellymoser and ADPCM codecs.
   libavcodec-dev
+  # Benchmark-only: SoundTouch, the time stretcher benchmark's reference (bench/TimeStretchBench).
+  libsoundtouch-dev
   # Test-only: libsquish, the reference DXT decoder of the block decoders' tests and benchmark, and
   # the DXT encoder of zudpack, the ZUD fixture generator.
   libsquish-dev

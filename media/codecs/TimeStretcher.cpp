@@ -28,10 +28,83 @@ double stretchDotProduct(const double* a, const double* b, int32_t n) {
     return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
 }
 
-// The raised-cosine weight of the fading-out side at k of length samples.
-double fadeOutWeight(int32_t k, int32_t length) {
-    return (std::cos(std::numbers::pi * k / length) + 1) / 2;
+// Four neighbouring offsets' sums at once: lane j belongs to offset o + j.
+using StretchLanes = double __attribute__((vector_size(32)));
+
+// Also compiled for processors with 256-bit lanes, picked at load time. Not under the thread
+// sanitizer: the pick runs before the sanitizer's run time is set up.
+#if defined(__SANITIZE_THREAD__)
+#define LUMIO_STRETCH_CLONES
+#else
+#define LUMIO_STRETCH_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+
+// match[o] = sum of a[k] * b[o + k] over k < n, for every o < offsets; b holds offsets + n - 1
+// values. Each sum adds its products in the order of k, as the plain loop of the tail does, so every
+// offset gets the same value whichever path computes it.
+LUMIO_STRETCH_CLONES void stretchCorrelate(const double* a, int32_t n, const double* b, int32_t offsets,
+                                           double* match) {
+    int32_t o = 0;
+    for (; o + 32 <= offsets; o += 32) {
+        StretchLanes s0{}, s1{}, s2{}, s3{}, s4{}, s5{}, s6{}, s7{};
+        for (int32_t k = 0; k < n; ++k) {
+            const double ak = a[k];
+            StretchLanes x0, x1, x2, x3, x4, x5, x6, x7;
+            std::memcpy(&x0, b + o + k, sizeof x0);
+            std::memcpy(&x1, b + o + k + 4, sizeof x1);
+            std::memcpy(&x2, b + o + k + 8, sizeof x2);
+            std::memcpy(&x3, b + o + k + 12, sizeof x3);
+            std::memcpy(&x4, b + o + k + 16, sizeof x4);
+            std::memcpy(&x5, b + o + k + 20, sizeof x5);
+            std::memcpy(&x6, b + o + k + 24, sizeof x6);
+            std::memcpy(&x7, b + o + k + 28, sizeof x7);
+            s0 += ak * x0;
+            s1 += ak * x1;
+            s2 += ak * x2;
+            s3 += ak * x3;
+            s4 += ak * x4;
+            s5 += ak * x5;
+            s6 += ak * x6;
+            s7 += ak * x7;
+        }
+        std::memcpy(match + o, &s0, sizeof s0);
+        std::memcpy(match + o + 4, &s1, sizeof s1);
+        std::memcpy(match + o + 8, &s2, sizeof s2);
+        std::memcpy(match + o + 12, &s3, sizeof s3);
+        std::memcpy(match + o + 16, &s4, sizeof s4);
+        std::memcpy(match + o + 20, &s5, sizeof s5);
+        std::memcpy(match + o + 24, &s6, sizeof s6);
+        std::memcpy(match + o + 28, &s7, sizeof s7);
+    }
+    for (; o < offsets; ++o) {
+        double sum = 0;
+        for (int32_t k = 0; k < n; ++k) sum += a[k] * b[o + k];
+        match[o] = sum;
+    }
 }
+
+// The raised-cosine weights (cos(pi k / length) + 1) / 2 of the fading-out side, k = 0, 1, ...: the
+// cosine by a rotation each step instead of a call per sample (off by far less than a sample's
+// rounding over a block).
+class StretchFade {
+public:
+    explicit StretchFade(int32_t length)
+        : stepCos_(std::cos(std::numbers::pi / length)), stepSin_(std::sin(std::numbers::pi / length)) {}
+    // The weight at the current k; then k moves on.
+    double next() {
+        const double weight = (cos_ + 1) / 2;
+        const double rotated = cos_ * stepCos_ - sin_ * stepSin_;
+        sin_ = sin_ * stepCos_ + cos_ * stepSin_;
+        cos_ = rotated;
+        return weight;
+    }
+
+private:
+    double stepCos_;
+    double stepSin_;
+    double cos_ = 1;
+    double sin_ = 0;
+};
 
 }  // namespace
 
@@ -51,7 +124,7 @@ int32_t TimeStretcher::blockLengthFor(int32_t sampleRate) {
     }
 }
 
-TimeStretcher::TimeStretcher(int32_t sampleRate, double speed) : inBuf_(kMaxInBlock) { configure(sampleRate, speed); }
+TimeStretcher::TimeStretcher(int32_t sampleRate, double speed) : inBuf_(kMaxInBlock), match_(kMaxInBlock) { configure(sampleRate, speed); }
 
 void TimeStretcher::configure(int32_t sampleRate, double speed) {
     pendingCount_ = 0;
@@ -101,7 +174,8 @@ bool TimeStretcher::process(const int16_t* input, int32_t count, int16_t* output
     int32_t consumed = 0;
     int32_t usedOffset = -1;
     bool firstBlock = true;
-    // Pending input is topped up to whole blocks first; the first of them takes the splice hint.
+    // Pending input is topped up to whole blocks first. The first block stretched takes the splice
+    // hint and reports the offset it used; the others search.
     while (pendingCount_ > 0) {
         const int32_t take = std::min(count - consumed, std::max(0, inBlockLen_ - pendingCount_));
         std::copy_n(input + consumed, take, pending_.data() + pendingCount_);
@@ -115,9 +189,11 @@ bool TimeStretcher::process(const int16_t* input, int32_t count, int16_t* output
         pendingCount_ -= inBlockLen_;
         std::memmove(pending_.data(), pending_.data() + inBlockLen_, size_t(pendingCount_) * sizeof(int16_t));
     }
-    // Whole blocks of the input are stretched with a search each; the rest waits.
+    // Whole blocks of the input follow; the rest waits.
     while (count - consumed >= inBlockLen_) {
-        (void)stretchBlock(input + consumed, output + written, -1);
+        const int32_t offset = stretchBlock(input + consumed, output + written, firstBlock ? spliceOffset : -1);
+        if (firstBlock) usedOffset = offset;
+        firstBlock = false;
         consumed += inBlockLen_;
         written += blockLen_;
     }
@@ -173,11 +249,16 @@ int32_t TimeStretcher::shorten(int32_t hint) {
     if (hint >= 0) {
         offset = std::min(hint, lastOffset);
     } else if (carry_ > 0) {
+        // Offsets whose whole carry length lies in the block go through the lanes; a carry longer
+        // than the rest of the block (left by a change of speed) is matched over what there is.
+        const int32_t offsets = lastOffset + 1;
+        const int32_t whole = std::clamp(inLen_ - carry_ + 1, 0, offsets);
+        stretchCorrelate(out, carry_, in, whole, match_.data());
+        for (int32_t o = whole; o < offsets; ++o) match_[static_cast<size_t>(o)] = stretchDotProduct(out, in + o, inLen_ - o);
         double best = -std::numeric_limits<double>::infinity();
-        for (int32_t o = 0; o <= lastOffset; ++o) {
-            const double match = stretchDotProduct(out, in + o, std::min(carry_, inLen_ - o));
-            if (match > best) {
-                best = match;
+        for (int32_t o = 0; o < offsets; ++o) {
+            if (match_[static_cast<size_t>(o)] > best) {
+                best = match_[static_cast<size_t>(o)];
                 offset = o;
             }
         }
@@ -185,8 +266,9 @@ int32_t TimeStretcher::shorten(int32_t hint) {
     // The carry fades out while the block from the offset fades in; the rest of the block follows. (A
     // carry longer than the block after the offset, left by a change of speed, is cut to it.)
     const int32_t fade = std::min(carry_, inLen_ - offset);
+    StretchFade weights(carry_);
     for (int32_t k = 0; k < fade; ++k) {
-        const double w = fadeOutWeight(k, carry_);
+        const double w = weights.next();
         out[k] = w * out[k] + (1 - w) * in[offset + k];
     }
     std::copy(in + offset + fade, in + inLen_, out + fade);
@@ -273,8 +355,9 @@ void TimeStretcher::overlapCopy(int32_t position, int32_t lag) {
     if (overlap == 1) {
         out[0] = (in[lag] + in[0]) / 2;
     } else {
+        StretchFade weights(overlap);
         for (int32_t k = 0; k < overlap; ++k) {
-            const double w = fadeOutWeight(k, overlap);
+            const double w = weights.next();
             out[k] = w * in[lag + k] + (1 - w) * in[k];
         }
     }
@@ -321,7 +404,7 @@ void StreamStretcher::processChunk(const int16_t* input, int32_t frames, std::ve
     if (channels_ == 1) {
         mid_.assign(input, input + count);
         int32_t splice = -1;
-        const int32_t produced = stretchChannel(stretchers_[0], mid_, frames, midOut_, splice);
+        const int32_t produced = stretchChannel(stretchers_[0], mid_.data(), frames, midOut_, splice);
         output.insert(output.end(), midOut_.begin(), midOut_.begin() + produced);
         return;
     }
@@ -333,25 +416,30 @@ void StreamStretcher::processChunk(const int16_t* input, int32_t frames, std::ve
         mid_[i] = static_cast<int16_t>((left + right) / 2);
         side_[i] = static_cast<int16_t>((left - right) / 2);
     }
-    // The side is spliced where the mid was, so that the two stay aligned.
-    int32_t splice = -1;
-    const int32_t midCount = stretchChannel(stretchers_[0], mid_, frames, midOut_, splice);
-    const int32_t sideCount = stretchChannel(stretchers_[1], side_, frames, sideOut_, splice);
-    const int32_t produced = std::min(midCount, sideCount);
-    for (int32_t i = 0; i < produced; ++i) {
-        const int32_t mid = midOut_[i];
-        const int32_t side = sideOut_[i];
-        output.push_back(static_cast<int16_t>(std::clamp(mid + side, -32767, 32767)));
-        output.push_back(static_cast<int16_t>(std::clamp(mid - side, -32767, 32767)));
+    // A block at a time, so that the side is spliced where the mid was in every block and the two
+    // stay aligned (and the side needs no search of its own).
+    TimeStretcher& mid = stretchers_[0];
+    for (int32_t done = 0; done < frames;) {
+        const int32_t step = std::clamp(mid.inBlockLength() - mid.pendingCount(), 1, frames - done);
+        int32_t splice = -1;
+        const int32_t midCount = stretchChannel(mid, mid_.data() + done, step, midOut_, splice);
+        const int32_t sideCount = stretchChannel(stretchers_[1], side_.data() + done, step, sideOut_, splice);
+        for (int32_t i = 0; i < std::min(midCount, sideCount); ++i) {
+            const int32_t m = midOut_[static_cast<size_t>(i)];
+            const int32_t s = sideOut_[static_cast<size_t>(i)];
+            output.push_back(static_cast<int16_t>(std::clamp(m + s, -32767, 32767)));
+            output.push_back(static_cast<int16_t>(std::clamp(m - s, -32767, 32767)));
+        }
+        done += step;
     }
 }
 
-int32_t StreamStretcher::stretchChannel(TimeStretcher& stretcher, const std::vector<int16_t>& in, int32_t frames,
+int32_t StreamStretcher::stretchChannel(TimeStretcher& stretcher, const int16_t* in, int32_t frames,
                                         std::vector<int16_t>& out, int32_t& spliceOffset) {
     int32_t capacity = static_cast<int32_t>(out.size());
-    if (!stretcher.process(in.data(), frames, out.data(), capacity, false, spliceOffset)) {
+    if (!stretcher.process(in, frames, out.data(), capacity, false, spliceOffset)) {
         out.resize(static_cast<size_t>(capacity));
-        (void)stretcher.process(in.data(), frames, out.data(), capacity, false, spliceOffset);
+        (void)stretcher.process(in, frames, out.data(), capacity, false, spliceOffset);
     }
     return capacity;
 }

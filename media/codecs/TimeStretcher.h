@@ -29,8 +29,8 @@ public:
     // Stretches count samples into output. capacity holds the room of output on entry and the samples
     // written on return; when the room is short it is set to what is needed, nothing is consumed and
     // the answer is false. flush also stretches the pending tail (padded with silence) to its share of
-    // output. spliceOffset is a hint for the block completed from pending input (-1 for none) and
-    // holds the offset that block used on return, or -1.
+    // output. spliceOffset is a hint for the first block the call stretches (-1 for none: it
+    // searches) and holds the offset that block used on return, or -1 when no block was stretched.
     [[nodiscard]] bool process(const int16_t* input, int32_t count, int16_t* output, int32_t& capacity, bool flush,
                                int32_t& spliceOffset);
 
@@ -65,6 +65,8 @@ private:
     int32_t carry_ = 0;
     std::vector<double> inBuf_;
     std::vector<double> outBuf_;
+    // The splice search's match at each offset.
+    std::vector<double> match_;
     std::vector<int16_t> pending_;
     double speed_ = 1;
     int32_t pendingCount_ = 0;
@@ -75,7 +77,7 @@ private:
 // Stream audio played faster for a catch-up factor a: speed a / (a - 1) for a of 2 or more, 1 for a
 // of 1; a of 0 passes audio untouched unless a stretcher already runs, which then runs at speed 1.
 // Mono goes through one stretcher; stereo as mid (L + R) / 2 and side (L - R) / 2 through two, the
-// side taking the mid's splice, and is recombined clamped to 16 bits. A new rate or channel count
+// side spliced where the mid was in every block, and is recombined clamped to 16 bits. A new rate or channel count
 // starts the stretchers over.
 class StreamStretcher {
 public:
@@ -94,8 +96,8 @@ private:
     // One turn of at most kMaxFramesPerCall frames, appended to output.
     void processChunk(const int16_t* input, int32_t frames, std::vector<int16_t>& output);
     // Runs one stretcher over its channel's samples into out; answers the samples produced.
-    int32_t stretchChannel(TimeStretcher& stretcher, const std::vector<int16_t>& in, int32_t frames,
-                           std::vector<int16_t>& out, int32_t& spliceOffset);
+    static int32_t stretchChannel(TimeStretcher& stretcher, const int16_t* in, int32_t frames,
+                                  std::vector<int16_t>& out, int32_t& spliceOffset);
 
     int32_t channels_ = 0;
     int32_t sampleRate_ = 0;
