@@ -378,14 +378,19 @@ double StreamStretcher::speedForFactor(int32_t factor) {
 
 int32_t StreamStretcher::process(const int16_t* input, int32_t frames, int32_t channels, int32_t sampleRate,
                                  int32_t factor, std::vector<int16_t>& output) {
+    if (factor == 0 && stretchers_.empty()) {
+        frames = std::max(frames, 0);
+        output.assign(input, input + ptrdiff_t{frames} * (channels == 2 ? 2 : 1));
+        return frames;
+    }
+    return processAtSpeed(input, frames, channels, sampleRate, factor == 0 ? 1.0 : speedForFactor(factor), output);
+}
+
+int32_t StreamStretcher::processAtSpeed(const int16_t* input, int32_t frames, int32_t channels, int32_t sampleRate,
+                                        double speed, std::vector<int16_t>& output) {
     output.clear();
     channels = channels == 2 ? 2 : 1;
     frames = std::max(frames, 0);
-    if (factor == 0 && stretchers_.empty()) {
-        output.assign(input, input + ptrdiff_t{frames} * channels);
-        return frames;
-    }
-    const double speed = factor == 0 ? 1.0 : speedForFactor(factor);
     if (channels != channels_ || sampleRate != sampleRate_ || stretchers_.empty()) {
         channels_ = channels;
         sampleRate_ = sampleRate;

@@ -89,6 +89,9 @@ public:
     // answers the frames produced; the input is taken kMaxFramesPerCall frames at a time.
     int32_t process(const int16_t* input, int32_t frames, int32_t channels, int32_t sampleRate, int32_t factor,
                     std::vector<int16_t>& output);
+    // The same at a speed of the caller's choosing (slower ones too).
+    int32_t processAtSpeed(const int16_t* input, int32_t frames, int32_t channels, int32_t sampleRate, double speed,
+                           std::vector<int16_t>& output);
 
     [[nodiscard]] bool active() const { return !stretchers_.empty(); }
 

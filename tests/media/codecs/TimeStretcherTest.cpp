@@ -155,33 +155,29 @@ TEST(TimeStretcherTest, SoxTonesKeepTheirPitch) {
     ScratchFolder folder;
     for (const Case& c : cases) {
         const std::string rate = std::to_string(c.rate);
-        ASSERT_TRUE(folder.run("sox -n -r " + rate + " -c " + std::to_string(c.channels) +
+        ASSERT_TRUE(folder.run("sox -D -n -r " + rate + " -c " + std::to_string(c.channels) +
                                " -b 16 -e signed -L -t raw tone.raw synth 2 " + c.synth + " vol 0.5"));
         const std::vector<int16_t> tone = folder.samples("tone.raw");
         const auto frames = static_cast<int32_t>(tone.size()) / c.channels;
-        for (int32_t factor : {3, 4, 2}) {
-            const double speed = StreamStretcher::speedForFactor(factor);
+        // Slower and faster: 0.75 through processAtSpeed, 4/3, 1.5 and 2 as catch-up factors.
+        for (int32_t factor : {0, 4, 3, 2}) {
+            const double speed = factor == 0 ? 0.75 : StreamStretcher::speedForFactor(factor);
             SCOPED_TRACE(rate + " Hz, " + std::to_string(c.channels) + " channels, speed " + std::to_string(speed));
             StreamStretcher stream;
             std::vector<int16_t> output;
-            const int32_t produced = stream.process(tone.data(), frames, c.channels, c.rate, factor, output);
+            const int32_t produced = factor == 0
+                                         ? stream.processAtSpeed(tone.data(), frames, c.channels, c.rate, speed, output)
+                                         : stream.process(tone.data(), frames, c.channels, c.rate, factor, output);
             EXPECT_NEAR(produced, frames / speed, TimeStretcher::blockLengthFor(c.rate) + 1);
             std::ofstream(folder.path() / "out.raw", std::ios::binary)
                 .write(reinterpret_cast<const char*>(output.data()), std::streamsize(output.size() * 2));
             const std::vector<double> found = dominantFrequencies(folder, "out.raw", c.rate, c.channels);
             ASSERT_EQ(found.size(), c.tones.size());
             for (size_t i = 0; i < found.size(); ++i) EXPECT_NEAR(found[i], c.tones[i], c.tones[i] * 0.01) << i;
-        }
-        // Slower: 0.75, straight through the mono stretcher.
-        if (c.channels == 1) {
-            TimeStretcher stretcher(c.rate, 0.75);
-            const std::vector<int16_t> output = stretchInChunks(stretcher, tone, 4096);
-            EXPECT_NEAR(double(output.size()), tone.size() / 0.75, TimeStretcher::blockLengthFor(c.rate) + 1);
-            std::ofstream(folder.path() / "slow.raw", std::ios::binary)
-                .write(reinterpret_cast<const char*>(output.data()), std::streamsize(output.size() * 2));
-            const std::vector<double> found = dominantFrequencies(folder, "slow.raw", c.rate, 1);
-            ASSERT_EQ(found.size(), 1u);
-            EXPECT_NEAR(found[0], c.tones[0], c.tones[0] * 0.01);
+            // Equal channels have no side: they stay equal, sample for sample.
+            if (c.channels == 2 && c.tones[0] == c.tones[1]) {
+                for (size_t i = 0; i + 1 < output.size(); i += 2) ASSERT_EQ(output[i], output[i + 1]) << i;
+            }
         }
     }
 }
