@@ -122,7 +122,12 @@ int32_t StreamAudioPlayer::jitterBuffersMade() const {
     return jitterBuffersMade_;
 }
 
-int32_t StreamAudioPlayer::playMessage(StreamMessage message) {
+void StreamAudioPlayer::setGlobalTransform(const SoundXform& transform) {
+    CriticalSectionLock guard(blockLock_);
+    globalTransform_ = transform;
+}
+
+int32_t StreamAudioPlayer::playMessage(StreamMessage message, const SoundXform* transform) {
     CriticalSectionLock blockGuard(blockLock_);
     const int32_t payloadLength = std::max<int32_t>(static_cast<int32_t>(message.payload.size()) - 1, 0);
     const uint8_t header = message.payload.empty() ? this->header() : message.payload[0];
@@ -169,10 +174,12 @@ int32_t StreamAudioPlayer::playMessage(StreamMessage message) {
     format_.samplesPerBlock = frames;
     estimator_.addSample(platform::getTimerMillis(), message.timestampMs, duration);
 
+    const SoundXform shaping = transform != nullptr ? SoundXform::concat(globalTransform_, *transform) : globalTransform_;
     if (speech) {
         {
             CriticalSectionLock guard(jitterLock_);
             if (!decoder_) decoder_ = createSoundDecompressor(format_.formatCode());
+            voiceTransform_ = shaping;
         }
         putVoice(message);
         return duration;
@@ -188,6 +195,7 @@ int32_t StreamAudioPlayer::playMessage(StreamMessage message) {
     format_.complete = true;
     decoder_->attach(&format_, restart, false);
     decoderFresh_ = false;
+    blockTransform_ = shaping;
     (void)decodeMessage();
     format_.data = nullptr;
     format_.dataLength = 0;
@@ -276,6 +284,7 @@ int32_t StreamAudioPlayer::decodeBlock() {
     decoded_.resize(static_cast<size_t>(frames) * static_cast<size_t>(frameBytes) / 2 + 1);
     const int32_t got = decoder_->decompress(decoded_.data(), frames);
     if (got <= 0) return 0;
+    SoundXform::apply(decoded_.data(), got, formatWord(), blockTransform_);
 
     // A queue well beyond the estimate plays faster; once stretching, it goes on at speed 1 so that
     // nothing the stretcher holds is lost.
@@ -353,6 +362,7 @@ int32_t StreamAudioPlayer::decodeVoice(AudioPacket& packet) {
             voicePacket_.dataLength = static_cast<int32_t>(got.len);
             decoder_->attach(&voicePacket_, true, false);
             frames = decoder_->decompress(out, room - written);
+            SoundXform::apply(out, std::max(frames, 0), formatWord(), voiceTransform_);
             concealedInRow_ = 0;
         } else if (status == JITTER_BUFFER_INSERTION) {
             frames = concealVoice(out, spanFrames, frameBytes);

@@ -9,6 +9,7 @@
 #include "media/codecs/StreamMessage.h"
 #include "media/codecs/TimeStretcher.h"
 #include "media/sound/BufferEstimator.h"
+#include "media/sound/SoundXform.h"
 #include "platform/system/AudioPacket.h"
 #include "platform/system/AudioQueueOutput.h"
 #include "platform/system/PlatformCriticalSection.h"
@@ -48,8 +49,12 @@ public:
     StreamAudioPlayer(const StreamAudioPlayer&) = delete;
     StreamAudioPlayer& operator=(const StreamAudioPlayer&) = delete;
 
-    // Plays or drops one message; answers its duration in milliseconds.
-    int32_t playMessage(StreamMessage message);
+    // Plays or drops one message, shaped by the transform of whatever shows the stream (the
+    // timeline's or the display objects above it; null for none) and the player's global transform;
+    // answers its duration in milliseconds.
+    int32_t playMessage(StreamMessage message, const SoundXform* transform = nullptr);
+    // The player's global sound transform, applied after each message's own.
+    void setGlobalTransform(const SoundXform& transform);
     // Drops the queued blocks, the decoder and the catch-up stretcher; with flush also the output, and
     // the format and the jitter buffer start over.
     void stop(bool flush);
@@ -130,6 +135,9 @@ private:
     std::unique_ptr<platform::AudioQueueOutput> output_;
     StreamStretcher catchUp_;
     bool catchUpMade_ = false;
+    SoundXform globalTransform_;
+    // The transform of the message being decoded (its own after the global one).
+    SoundXform blockTransform_;
     std::vector<int16_t> decoded_;
     std::vector<int16_t> stretched_;
 
@@ -139,6 +147,8 @@ private:
     int32_t jitterBuffersMade_ = 0;
     int32_t jitterSpanMs_ = kInitialJitterSpanMs;
     int32_t concealedInRow_ = 0;
+    // The transform of the latest speech message, applied as the output takes its frames.
+    SoundXform voiceTransform_;
     SoundDefinition voicePacket_;
     std::vector<uint8_t> voiceData_;
 };
