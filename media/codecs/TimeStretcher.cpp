@@ -12,7 +12,7 @@ namespace lumio::media {
 namespace {
 
 // Below this rate the period searched for is longer than a 60 Hz cycle, too long for a voice's pitch.
-constexpr int32_t kLowestPitchHz = 60;
+constexpr int32_t kStretchLowestPitchHz = 60;
 
 // Products of a[k] and b[k] for k < n, summed in four lanes so that the loop vectorises.
 double stretchDotProduct(const double* a, const double* b, int32_t n) {
@@ -301,7 +301,7 @@ void TimeStretcher::lengthen() {
     const int32_t e = std::clamp(static_cast<int32_t>(start), 1, lastLag);
     // The second copy follows one pitch period in, faded over the first one's continuation.
     int32_t lag = bestLag(e, inLen_, inLen_);
-    if (sampleRate_ / lag < kLowestPitchHz) lag = e;
+    if (sampleRate_ / lag < kStretchLowestPitchHz) lag = e;
     std::copy_n(in, lag, out + carry_);
     int32_t position = carry_ + lag;
     overlapCopy(position, lag);
@@ -311,7 +311,7 @@ void TimeStretcher::lengthen() {
                                  1, lastLag);
     if (carry_ < 0) {
         lag = bestLag(t, inLen_, inLen_);
-        if (sampleRate_ / lag < kLowestPitchHz) {
+        if (sampleRate_ / lag < kStretchLowestPitchHz) {
             const int32_t end = std::min(inLen_, t + inLen_ / 2);
             lag = bestLag(t, end, end);
         }

@@ -7,27 +7,27 @@ namespace lumio::media {
 
 namespace {
 
-constexpr double kInfinite = std::numeric_limits<double>::infinity();
+constexpr double kEmptySlotFirst = std::numeric_limits<double>::infinity();
 // Spreads beyond this are taken for a clock that jumped: the slot starts over.
-constexpr double kLargestSpread = 2147483647.0;
+constexpr double kLargestLagSpread = 2147483647.0;
 // Weights of the fifteen slots, the earliest first, and their sum.
-constexpr std::array<double, 15> kSlotWeights = {1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 377, 610, 987};
-constexpr double kWeightSum = 2582;
+constexpr std::array<double, 15> kEstimatorSlotWeights = {1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 377, 610, 987};
+constexpr double kEstimatorWeightSum = 2582;
 
 }  // namespace
 
-void BufferEstimator::empty(Slot& slot) { slot = Slot{kInfinite, 0, 0}; }
+void BufferEstimator::empty(Slot& slot) { slot = Slot{kEmptySlotFirst, 0, 0}; }
 
 void BufferEstimator::addSample(int32_t nowMs, int32_t timestampMs, int32_t durationMs) {
     // Lateness kept positive whatever the clocks' origins.
     const double lag = double(nowMs) - double(timestampMs) + 4294967295.0;
     Slot& slot = slots_[static_cast<size_t>(index_)];
-    if (slot.first == kInfinite) {
+    if (slot.first == kEmptySlotFirst) {
         slot.first = lag;
         slot.latest = lag;
     } else {
         slot.latest = std::max(lag, slot.latest);
-        if (slot.latest - slot.first + slot.carried > kLargestSpread) {
+        if (slot.latest - slot.first + slot.carried > kLargestLagSpread) {
             mediaMs_ = 0;
             empty(slot);
         }
@@ -43,9 +43,9 @@ void BufferEstimator::addSample(int32_t nowMs, int32_t timestampMs, int32_t dura
 
 void BufferEstimator::closeSegment() {
     Slot& slot = slots_[static_cast<size_t>(index_)];
-    if (slot.first != kInfinite) slot.carried += slot.latest - slot.first;
+    if (slot.first != kEmptySlotFirst) slot.carried += slot.latest - slot.first;
     slot.latest = 0;
-    slot.first = kInfinite;
+    slot.first = kEmptySlotFirst;
 }
 
 void BufferEstimator::restartSlot() {
@@ -58,10 +58,10 @@ uint32_t BufferEstimator::estimate() const {
     for (int32_t i = 1; i < kSlotCount; ++i) {
         const Slot& slot = slots_[static_cast<size_t>((index_ + i) % kSlotCount)];
         // A slot whose last segment was closed still counts the spread it carries.
-        const double spread = slot.first == kInfinite ? slot.carried : slot.latest - slot.first + slot.carried;
-        sum += kSlotWeights[static_cast<size_t>(i - 1)] * std::max(spread, double(kMinimumMs));
+        const double spread = slot.first == kEmptySlotFirst ? slot.carried : slot.latest - slot.first + slot.carried;
+        sum += kEstimatorSlotWeights[static_cast<size_t>(i - 1)] * std::max(spread, double(kMinimumMs));
     }
-    return static_cast<uint32_t>(std::clamp(sum / kWeightSum, double(kMinimumMs), double(kMaximumMs)));
+    return static_cast<uint32_t>(std::clamp(sum / kEstimatorWeightSum, double(kMinimumMs), double(kMaximumMs)));
 }
 
 void BufferEstimator::reset() {

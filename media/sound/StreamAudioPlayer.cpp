@@ -21,16 +21,16 @@ namespace {
 constexpr int32_t kG711JitterStep = 20;
 constexpr int32_t kSpeexJitterStep = 10;
 // The largest speech packet the jitter buffer hands back.
-constexpr size_t kVoicePacketBytes = 4096;
+constexpr size_t kJitterPacketBytes = 4096;
 // A queue this much longer than the estimate is played faster.
-constexpr double kCatchUpThreshold = 1.2;
+constexpr double kCatchUpQueueRatio = 1.2;
 
-bool isG711Code(uint32_t code) { return code == SoundDefinition::kAlaw || code == SoundDefinition::kUlaw; }
+bool isG711FormatCode(uint32_t code) { return code == SoundDefinition::kAlaw || code == SoundDefinition::kUlaw; }
 
 }  // namespace
 
 StreamAudioPlayer::StreamAudioPlayer(platform::HostAudioOutput& host, platform::AudioSession& session)
-    : host_(host), session_(session), voiceData_(kVoicePacketBytes) {
+    : host_(host), session_(session), voiceData_(kJitterPacketBytes) {
     format_.format = kInitialHeader;
     format_.samplesPerBlock = kInitialFrameSamples;
     CriticalSectionLock guard(jitterLock_);
@@ -54,11 +54,11 @@ int32_t StreamAudioPlayer::frameSamplesFor(uint8_t header, int32_t payloadLength
 uint32_t StreamAudioPlayer::outputRateFor(uint8_t header) {
     const uint32_t code = header >> 4;
     if (code == SoundDefinition::kNellymoser16k || code == SoundDefinition::kSpeex) return 16000;
-    if (code == SoundDefinition::kNellymoser8k || isG711Code(code)) return 8000;
+    if (code == SoundDefinition::kNellymoser8k || isG711FormatCode(code)) return 8000;
     return static_cast<uint32_t>(SoundDefinition::rateOf(header));
 }
 
-bool StreamAudioPlayer::isSpeechCode(uint32_t code) { return isG711Code(code) || code == SoundDefinition::kSpeex; }
+bool StreamAudioPlayer::isSpeechCode(uint32_t code) { return isG711FormatCode(code) || code == SoundDefinition::kSpeex; }
 
 uint32_t StreamAudioPlayer::outputRate() const { return outputRateFor(static_cast<uint8_t>(format_.format)); }
 
@@ -174,6 +174,8 @@ int32_t StreamAudioPlayer::playMessage(StreamMessage message, const SoundXform* 
     format_.samplesPerBlock = frames;
     estimator_.addSample(platform::getTimerMillis(), message.timestampMs, duration);
 
+    // Other than speech (which starts its output itself), an output that stopped starts again.
+    if (!speech && output_ && outputStarted_ && !output_->isRunning()) startOutput();
     const SoundXform shaping = transform != nullptr ? SoundXform::concat(globalTransform_, *transform) : globalTransform_;
     if (speech) {
         {
@@ -208,8 +210,8 @@ void StreamAudioPlayer::changeFormat(uint8_t header) {
     stop(true);
     format_.initStreamFormat(header, kVoiceUnits, kVoiceRateKHz);
     // Speex and G.711 want jitter buffers of different steps.
-    const bool speexAndG711 = (oldCode == SoundDefinition::kSpeex && isG711Code(newCode)) ||
-                              (isG711Code(oldCode) && newCode == SoundDefinition::kSpeex);
+    const bool speexAndG711 = (oldCode == SoundDefinition::kSpeex && isG711FormatCode(newCode)) ||
+                              (isG711FormatCode(oldCode) && newCode == SoundDefinition::kSpeex);
     if (speexAndG711) {
         CriticalSectionLock guard(jitterLock_);
         destroyJitterBuffer();
@@ -256,13 +258,20 @@ void StreamAudioPlayer::destroyJitterBuffer() {
 }
 
 void StreamAudioPlayer::startOutput() {
-    if (!output_) output_ = platform::createQueueOutput(*this, host_, session_);
+    // An output stopped by an interruption it could not come back from plays nothing more; what it
+    // held goes with it.
+    if (output_ && outputStarted_ && !output_->isRunning()) output_.reset();
+    if (!output_) {
+        output_ = platform::createQueueOutput(*this, host_, session_);
+        outputStarted_ = false;
+    }
     {
         CriticalSectionLock guard(formatLock_);
         starting_ = false;
         priming_ = false;
     }
     (void)output_->start();
+    outputStarted_ = true;
 }
 
 int32_t StreamAudioPlayer::decodeMessage() {
@@ -291,7 +300,7 @@ int32_t StreamAudioPlayer::decodeBlock() {
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(decoded_.data());
     int32_t keptFrames = got;
     const bool sixteenBit = frameBytes == 2 * channels;
-    const bool longQueue = bufferedMs() > kCatchUpThreshold * estimator_.estimate();
+    const bool longQueue = bufferedMs() > kCatchUpQueueRatio * estimator_.estimate();
     if (sixteenBit && (longQueue || catchUpMade_)) {
         keptFrames = catchUp_.process(decoded_.data(), got, channels, static_cast<int32_t>(outputRate()),
                                       longQueue ? kCatchUpFactor : 0, stretched_);
@@ -309,7 +318,10 @@ int32_t StreamAudioPlayer::decodeBlock() {
         bufferedFrames_ += keptFrames;
         startNow = priming_ && bufferedFrames_ * 1000 / std::max<uint32_t>(outputRate(), 1) >= estimator_.estimate();
     }
-    if (!output_) output_ = platform::createQueueOutput(*this, host_, session_);
+    if (!output_) {
+        output_ = platform::createQueueOutput(*this, host_, session_);
+        outputStarted_ = false;
+    }
     output_->enqueuePacket(block);
     if (startNow) startOutput();
     return got;
@@ -321,7 +333,7 @@ void StreamAudioPlayer::putVoice(const StreamMessage& message) {
         jitterSpanMs_ = std::max(1, durationMs(format_.samplesPerBlock));
         JitterBufferPacket packet{};
         packet.data = const_cast<char*>(reinterpret_cast<const char*>(message.payload.data() + 1));
-        packet.len = static_cast<spx_uint32_t>(std::min(message.payload.size() - 1, kVoicePacketBytes));
+        packet.len = static_cast<spx_uint32_t>(std::min(message.payload.size() - 1, kJitterPacketBytes));
         packet.timestamp = static_cast<spx_uint32_t>(message.timestampMs);
         packet.span = static_cast<spx_uint32_t>(jitterSpanMs_);
         jitter_buffer_put(jitterBuffer_, &packet);

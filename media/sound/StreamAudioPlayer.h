@@ -101,6 +101,7 @@ private:
     void changeFormat(uint8_t header);
     void makeJitterBuffer(int32_t step);
     void destroyJitterBuffer();
+    // Starts the output, a new one in place of one that stopped on its own.
     void startOutput();
     // Decodes the attached message a block at a time onto the output; answers the frames queued.
     int32_t decodeMessage();
@@ -133,6 +134,8 @@ private:
     bool decoderFresh_ = true;
     std::unique_ptr<SoundDecompressor> decoder_;
     std::unique_ptr<platform::AudioQueueOutput> output_;
+    // output_ was started (so one that is not running stopped on its own).
+    bool outputStarted_ = false;
     StreamStretcher catchUp_;
     bool catchUpMade_ = false;
     SoundXform globalTransform_;

@@ -255,6 +255,25 @@ TEST_F(StreamAudioPlayerTest, TransformsShapeTheDecodedBlocks) {
     EXPECT_NE(std::search(output.begin(), output.end(), expected.begin(), expected.end()), output.end());
 }
 
+TEST_F(StreamAudioPlayerTest, AnOutputStoppedByAnInterruptionIsReplaced) {
+    const std::vector<uint8_t> pcm(2048, 0x10);
+    for (int32_t i = 0; i < 3; ++i) (void)player_->playMessage(makeMessage(0x0A, i * 46, pcm.data(), pcm.size()));
+    EXPECT_FALSE(player_->priming());
+    host_->advanceMillis(100);
+    // The session refuses to come back after the interruption: the output stops for good.
+    session_.setActivationAllowed(false);
+    session_.reportInterruption(true);
+    session_.reportInterruption(false);
+    EXPECT_EQ(host_->liveQueues(), 0u);
+    // The next message plays on a new output, in a file of its own.
+    (void)player_->playMessage(makeMessage(0x0A, 138, pcm.data(), pcm.size()));
+    EXPECT_EQ(host_->liveQueues(), 1u);
+    // (Behind the half buffers of silence the new output starts with.)
+    host_->advanceMillis(1000);
+    const std::vector<int16_t> second = finish("out-2.wav");
+    EXPECT_NE(std::find(second.begin(), second.end(), int16_t{0x1010}), second.end());
+}
+
 TEST_F(StreamAudioPlayerTest, SpeechCodecsPlayThroughTheJitterBuffer) {
     // G.711 A-law, 20 ms (160 samples) a message, and Speex wideband, two frames (40 ms) a message,
     // arriving out of order by up to 30 ms. The output's first fill takes eight spans at once, before
