@@ -255,6 +255,20 @@ TEST_F(StreamAudioPlayerTest, TransformsShapeTheDecodedBlocks) {
     EXPECT_NE(std::search(output.begin(), output.end(), expected.begin(), expected.end()), output.end());
 }
 
+TEST_F(StreamAudioPlayerTest, PlaceholderAndEmptyMessagesQueueNothing) {
+    // A five-byte message of header 0x0F or 0x0B carries no audio: no format change, nothing queued.
+    const uint8_t four[4] = {1, 2, 3, 4};
+    for (uint8_t header : {uint8_t{0x0F}, uint8_t{0x0B}}) {
+        EXPECT_EQ(player_->playMessage(makeMessage(header, 0, four, 4)), 0);  // one frame: under a millisecond
+        EXPECT_EQ(player_->header(), StreamAudioPlayer::kInitialHeader);
+        EXPECT_EQ(player_->bufferedMs(), 0);
+    }
+    // A pause with nothing queued keeps the player priming.
+    (void)player_->playMessage(StreamMessage{});
+    EXPECT_TRUE(player_->priming());
+    EXPECT_FALSE(player_->isPlaying());
+}
+
 TEST_F(StreamAudioPlayerTest, AnOutputStoppedByAnInterruptionIsReplaced) {
     const std::vector<uint8_t> pcm(2048, 0x10);
     for (int32_t i = 0; i < 3; ++i) (void)player_->playMessage(makeMessage(0x0A, i * 46, pcm.data(), pcm.size()));
