@@ -62,9 +62,7 @@ bool StreamAudioPlayer::isSpeechCode(uint32_t code) { return isG711FormatCode(co
 
 uint32_t StreamAudioPlayer::outputRate() const { return outputRateFor(static_cast<uint8_t>(format_.format)); }
 
-bool StreamAudioPlayer::voiceFormat() const { return voiceMode_ || isSpeechCode(format_.formatCode()); }
-
-bool StreamAudioPlayer::isVoice() const { return voiceFormat(); }
+bool StreamAudioPlayer::isVoice() const { return voiceMode_ || isSpeechCode(format_.formatCode()); }
 
 void StreamAudioPlayer::setVoiceMode(bool voiceMode) {
     CriticalSectionLock guard(blockLock_);
@@ -348,7 +346,7 @@ void StreamAudioPlayer::putVoice(const StreamMessage& message) {
 }
 
 int32_t StreamAudioPlayer::fillPacket(AudioPacket& packet) {
-    if (!voiceFormat()) return 0;
+    if (!isVoice()) return 0;
     return decodeVoice(packet);
 }
 

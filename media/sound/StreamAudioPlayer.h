@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -55,8 +56,8 @@ public:
     int32_t playMessage(StreamMessage message, const SoundXform* transform = nullptr);
     // The player's global sound transform, applied after each message's own.
     void setGlobalTransform(const SoundXform& transform);
-    // Drops the queued blocks, the decoder and the catch-up stretcher; with flush also the output, and
-    // the format and the jitter buffer start over.
+    // Drops the output with its queued blocks, the decoder and the catch-up stretcher; with flush the
+    // format and the jitter buffer start over too.
     void stop(bool flush);
 
     // Not waiting for a start, and audio queued.
@@ -94,7 +95,6 @@ public:
 
 private:
     [[nodiscard]] static bool isSpeechCode(uint32_t code);
-    [[nodiscard]] bool voiceFormat() const;
     [[nodiscard]] int32_t bytesPerFrame() const;
     [[nodiscard]] int32_t durationMs(int32_t frames) const;
     // A new header: everything starts over in the new format.
@@ -127,7 +127,8 @@ private:
     platform::AudioPacket* freeBlocks_ = nullptr;
 
     bool active_ = true;
-    bool voiceMode_ = false;
+    // Read by the output's pulls too.
+    std::atomic<bool> voiceMode_ = false;
     BufferEstimator estimator_;
     // The current format (header byte and samples a frame) and the message being decoded.
     SoundDefinition format_;
