@@ -30,7 +30,8 @@ const std::vector<int16_t>& input(int32_t channels) {
             const double t = double(frame) / kRate;
             phase += 2 * std::numbers::pi * (220 + 60 * std::sin(2 * std::numbers::pi * 0.5 * t)) / kRate;
             const double value = 8000 * std::sin(phase) + 3000 * std::sin(3 * phase);
-            for (int32_t c = 0; c < count; ++c) samples[frame * count + c] = static_cast<int16_t>(value * (c == 0 ? 1 : 0.7));
+            for (int32_t c = 0; c < count; ++c)
+                samples[frame * count + c] = static_cast<int16_t>(value * (c == 0 ? 1 : 0.7));
         }
         return samples;
     };
@@ -52,8 +53,8 @@ void BM_Stretcher(benchmark::State& state) {
         StreamStretcher stretcher;
         int64_t produced = 0;
         for (int32_t at = 0; at < frames; at += kChunkFrames) {
-            produced += stretcher.process(samples.data() + ptrdiff_t{at} * channels, std::min(kChunkFrames, frames - at),
-                                          channels, kRate, factor, output);
+            produced += stretcher.process(samples.data() + ptrdiff_t{at} * channels,
+                                          std::min(kChunkFrames, frames - at), channels, kRate, factor, output);
         }
         benchmark::DoNotOptimize(produced);
     }

@@ -124,7 +124,9 @@ int32_t TimeStretcher::blockLengthFor(int32_t sampleRate) {
     }
 }
 
-TimeStretcher::TimeStretcher(int32_t sampleRate, double speed) : inBuf_(kMaxInBlock), match_(kMaxInBlock) { configure(sampleRate, speed); }
+TimeStretcher::TimeStretcher(int32_t sampleRate, double speed) : inBuf_(kMaxInBlock), match_(kMaxInBlock) {
+    configure(sampleRate, speed);
+}
 
 void TimeStretcher::configure(int32_t sampleRate, double speed) {
     pendingCount_ = 0;
@@ -254,7 +256,8 @@ int32_t TimeStretcher::shorten(int32_t hint) {
         const int32_t offsets = lastOffset + 1;
         const int32_t whole = std::clamp(inLen_ - carry_ + 1, 0, offsets);
         stretchCorrelate(out, carry_, in, whole, match_.data());
-        for (int32_t o = whole; o < offsets; ++o) match_[static_cast<size_t>(o)] = stretchDotProduct(out, in + o, inLen_ - o);
+        for (int32_t o = whole; o < offsets; ++o)
+            match_[static_cast<size_t>(o)] = stretchDotProduct(out, in + o, inLen_ - o);
         double best = -std::numeric_limits<double>::infinity();
         for (int32_t o = 0; o < offsets; ++o) {
             if (match_[static_cast<size_t>(o)] > best) {
@@ -307,8 +310,8 @@ void TimeStretcher::lengthen() {
     overlapCopy(position, lag);
     carry_ += inLen_ + lag - outLen_;
     // A third copy, searched further on; a period too long is searched again over a shorter range.
-    const int32_t t = std::clamp(ratio >= 0.55 ? static_cast<int32_t>(e + e / 2.2) : static_cast<int32_t>(e + 0.3 * e),
-                                 1, lastLag);
+    const int32_t t =
+        std::clamp(ratio >= 0.55 ? static_cast<int32_t>(e + e / 2.2) : static_cast<int32_t>(e + 0.3 * e), 1, lastLag);
     if (carry_ < 0) {
         lag = bestLag(t, inLen_, inLen_);
         if (sampleRate_ / lag < kStretchLowestPitchHz) {
@@ -372,9 +375,7 @@ void TimeStretcher::emit(int16_t* output) {
     std::copy_n(outBuf_.begin() + outLen_, carry_, outBuf_.begin());
 }
 
-double StreamStretcher::speedForFactor(int32_t factor) {
-    return factor >= 2 ? double(factor) / (factor - 1) : 1.0;
-}
+double StreamStretcher::speedForFactor(int32_t factor) { return factor >= 2 ? double(factor) / (factor - 1) : 1.0; }
 
 int32_t StreamStretcher::process(const int16_t* input, int32_t frames, int32_t channels, int32_t sampleRate,
                                  int32_t factor, std::vector<int16_t>& output) {

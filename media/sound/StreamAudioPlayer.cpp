@@ -58,7 +58,9 @@ uint32_t StreamAudioPlayer::outputRateFor(uint8_t header) {
     return static_cast<uint32_t>(SoundDefinition::rateOf(header));
 }
 
-bool StreamAudioPlayer::isSpeechCode(uint32_t code) { return isG711FormatCode(code) || code == SoundDefinition::kSpeex; }
+bool StreamAudioPlayer::isSpeechCode(uint32_t code) {
+    return isG711FormatCode(code) || code == SoundDefinition::kSpeex;
+}
 
 uint32_t StreamAudioPlayer::outputRate() const { return outputRateFor(static_cast<uint8_t>(format_.format)); }
 
@@ -174,7 +176,8 @@ int32_t StreamAudioPlayer::playMessage(StreamMessage message, const SoundXform* 
 
     // Other than speech (which starts its output itself), an output that stopped starts again.
     if (!speech && output_ && outputStarted_ && !output_->isRunning()) startOutput();
-    const SoundXform shaping = transform != nullptr ? SoundXform::concat(globalTransform_, *transform) : globalTransform_;
+    const SoundXform shaping =
+        transform != nullptr ? SoundXform::concat(globalTransform_, *transform) : globalTransform_;
     if (speech) {
         {
             CriticalSectionLock guard(jitterLock_);
@@ -188,7 +191,8 @@ int32_t StreamAudioPlayer::playMessage(StreamMessage message, const SoundXform* 
     if (!decoder_) return duration;
     // Raw PCM starts from each message's beginning; the codecs go on from the last message's state.
     const uint32_t code = format_.formatCode();
-    const bool restart = decoderFresh_ || code == SoundDefinition::kPcmNative || code == SoundDefinition::kPcmLittleEndian;
+    const bool restart =
+        decoderFresh_ || code == SoundDefinition::kPcmNative || code == SoundDefinition::kPcmLittleEndian;
     format_.data = message.payload.data() + 1;
     format_.dataLength = payloadLength;
     format_.sampleCount = SoundDefinition::kNoEnd;
@@ -402,7 +406,8 @@ int32_t StreamAudioPlayer::concealVoice(int16_t* destination, int32_t frames, in
         made += more;
     }
     auto* bytes = reinterpret_cast<uint8_t*>(destination);
-    std::memset(bytes + ptrdiff_t{made} * frameBytes, 0, static_cast<size_t>(frames - made) * static_cast<size_t>(frameBytes));
+    std::memset(bytes + ptrdiff_t{made} * frameBytes, 0,
+                static_cast<size_t>(frames - made) * static_cast<size_t>(frameBytes));
     return frames;
 }
 

@@ -50,8 +50,8 @@ TEST(TimeStretcherTest, EachWholeInputBlockYieldsOneOutputBlock) {
         int32_t inBlock;
         int32_t outBlock;
     };
-    const Case cases[] = {{44100, 2.0, 2960, 1480}, {8000, 1.5, 405, 270},   {22050, 0.75, 547, 730},
-                          {16000, 1.25, 637, 510},  {11025, 1.0, 360, 360},  {48000, 1.5, 2350, 1567},
+    const Case cases[] = {{44100, 2.0, 2960, 1480}, {8000, 1.5, 405, 270},  {22050, 0.75, 547, 730},
+                          {16000, 1.25, 637, 510},  {11025, 1.0, 360, 360}, {48000, 1.5, 2350, 1567},
                           {12000, 0.5, 185, 370},   {44100, 0.4, 592, 1480}};
     const std::vector<int16_t> input = rampSignal(30000);
     for (const Case& c : cases) {
@@ -126,13 +126,17 @@ std::vector<double> dominantFrequencies(const ScratchFolder& folder, const std::
                                         int32_t channels) {
     const bool ran = folder.run(
         "/usr/bin/python3 -c \"import numpy as np\n"
-        "d = np.fromfile('" + file + "', dtype='<i2').astype(float).reshape(-1, " + std::to_string(channels) + ")\n"
+        "d = np.fromfile('" +
+        file + "', dtype='<i2').astype(float).reshape(-1, " + std::to_string(channels) +
+        ")\n"
         "for c in range(d.shape[1]):\n"
         "    x = d[:, c] * np.hanning(len(d))\n"
         "    m = np.abs(np.fft.rfft(x))\n"
         "    k = int(np.argmax(m[1:-1])) + 1\n"
         "    a, b, g = np.log(m[k - 1] + 1e-9), np.log(m[k] + 1e-9), np.log(m[k + 1] + 1e-9)\n"
-        "    print((k + 0.5 * (a - g) / (a - 2 * b + g)) * " + std::to_string(rate) + " / len(d))\n"
+        "    print((k + 0.5 * (a - g) / (a - 2 * b + g)) * " +
+        std::to_string(rate) +
+        " / len(d))\n"
         "\" > freq.txt");
     std::vector<double> result;
     if (!ran) return result;

@@ -42,16 +42,16 @@ TEST(StreamAudioPlayerTables, FrameSamplesAndRatesFollowTheHeader) {
     };
     const Case cases[] = {
         {0x0E, 2048, 0, 1024, 44100},  // PCM, 44.1 kHz 16-bit mono
-        {0x0E, 0, 0, 1024, 44100},     {0x0A, 0, 0, 512, 22050},     {0x02, 0, 0, 128, 5512},
+        {0x0E, 0, 0, 1024, 44100},    {0x0A, 0, 0, 512, 22050},  {0x02, 0, 0, 128, 5512},
         {0x0F, 4096, 0, 1024, 44100},  // stereo
         {0x34, 300, 0, 300, 11025},    // little-endian PCM, 8-bit
         {0x1A, 500, 0, 1024, 22050},   // ADPCM: by the rate
         {0x2E, 417, 576, 576, 44100},  // MP3 keeps the previous count
-        {0xA0, 10, 1024, 1024, 5512},  {0x52, 64, 0, 256, 8000},     {0x52, 100, 0, 256, 8000},
-        {0x42, 0, 0, 768, 16000},      {0x52, 0, 0, 256, 8000},      {0x62, 0, 0, 256, 5512},
-        {0x66, 0, 0, 512, 11025},      {0x6E, 0, 0, 2048, 44100},    {0x6A, 192, 0, 768, 22050},
-        {0x72, 160, 0, 160, 8000},     {0x82, 0, 0, 160, 8000},      {0xB2, 84, 0, 640, 16000},
-        {0x90, 10, 0, 1024, 5512},     {0xC0, 10, 0, 1024, 5512},
+        {0xA0, 10, 1024, 1024, 5512}, {0x52, 64, 0, 256, 8000},  {0x52, 100, 0, 256, 8000},
+        {0x42, 0, 0, 768, 16000},     {0x52, 0, 0, 256, 8000},   {0x62, 0, 0, 256, 5512},
+        {0x66, 0, 0, 512, 11025},     {0x6E, 0, 0, 2048, 44100}, {0x6A, 192, 0, 768, 22050},
+        {0x72, 160, 0, 160, 8000},    {0x82, 0, 0, 160, 8000},   {0xB2, 84, 0, 640, 16000},
+        {0x90, 10, 0, 1024, 5512},    {0xC0, 10, 0, 1024, 5512},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.header) + " with " + std::to_string(c.payload));
@@ -200,8 +200,8 @@ TEST_F(StreamAudioPlayerTest, PcmPrimesToTheEstimateAndPlaysTheSourceExactly) {
     for (size_t i = 0; i < 40; ++i) {
         const auto timestamp = static_cast<int32_t>(i * 1024 * 1000 / 22050);
         arrival = std::max(arrival, timestamp + jitterFor(i, 40));
-        arrivals.push_back({arrival, makeMessage(0x0A, timestamp, reinterpret_cast<const uint8_t*>(&source[i * 1024]),
-                                                 2048)});
+        arrivals.push_back(
+            {arrival, makeMessage(0x0A, timestamp, reinterpret_cast<const uint8_t*>(&source[i * 1024]), 2048)});
     }
     // Two messages (92 ms) are below the first estimate of 120 ms: the output waits; the third starts it.
     EXPECT_EQ(player_->playMessage(makeMessage(0x0A, 0, reinterpret_cast<const uint8_t*>(source.data()), 2048)), 46);
@@ -355,7 +355,8 @@ TEST_F(StreamAudioPlayerTest, SpeechCodecsPlayThroughTheJitterBuffer) {
         std::vector<Arrival> arrivals;
         for (size_t i = 0; i < messages; ++i) {
             const auto timestamp = static_cast<int32_t>(i) * spanMs;
-            arrivals.push_back({timestamp + jitterFor(i, 30), makeMessage(c.header, timestamp, packets[i].data(), packets[i].size())});
+            arrivals.push_back(
+                {timestamp + jitterFor(i, 30), makeMessage(c.header, timestamp, packets[i].data(), packets[i].size())});
         }
         play(std::move(arrivals), 400);
         EXPECT_TRUE(player_->isVoice());
@@ -372,7 +373,8 @@ TEST_F(StreamAudioPlayerTest, NellymoserDecodesBlockByBlock) {
     ASSERT_EQ(NellyEncoderCreate(&encoder), 0);
     std::vector<uint8_t> coded(source.size() / 4);
     for (size_t block = 0; block < source.size() / 256; ++block) {
-        std::vector<int16_t> pcm(source.begin() + ptrdiff_t(block * 256), source.begin() + ptrdiff_t(block * 256 + 256));
+        std::vector<int16_t> pcm(source.begin() + ptrdiff_t(block * 256),
+                                 source.begin() + ptrdiff_t(block * 256 + 256));
         NellyBlockIO io;
         io.pcm = pcm.data();
         io.coded = coded.data() + block * 64;
