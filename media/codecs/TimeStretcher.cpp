@@ -28,15 +28,15 @@ double stretchDotProduct(const double* a, const double* b, int32_t n) {
     return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
 }
 
-// Four neighbouring offsets' sums at once: lane j belongs to offset o + j.
-using StretchLanes = double __attribute__((vector_size(32)));
+// Eight neighbouring offsets' sums at once: lane j belongs to offset o + j.
+using StretchLanes = double __attribute__((vector_size(64)));
 
-// Also compiled for processors with 256-bit lanes, picked at load time. Not under the thread
-// sanitizer: the pick runs before the sanitizer's run time is set up.
+// Also compiled for processors with 256-bit and 512-bit lanes, picked at load time. Not under the
+// thread sanitizer: the pick runs before the sanitizer's run time is set up.
 #if defined(__SANITIZE_THREAD__)
 #define LUMIO_STRETCH_CLONES
 #else
-#define LUMIO_STRETCH_CLONES __attribute__((target_clones("avx2", "default")))
+#define LUMIO_STRETCH_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
 #endif
 
 // match[o] = sum of a[k] * b[o + k] over k < n, for every o < offsets; b holds offsets + n - 1
@@ -46,35 +46,23 @@ LUMIO_STRETCH_CLONES void stretchCorrelate(const double* a, int32_t n, const dou
                                            double* match) {
     int32_t o = 0;
     for (; o + 32 <= offsets; o += 32) {
-        StretchLanes s0{}, s1{}, s2{}, s3{}, s4{}, s5{}, s6{}, s7{};
+        StretchLanes s0{}, s1{}, s2{}, s3{};
         for (int32_t k = 0; k < n; ++k) {
             const double ak = a[k];
-            StretchLanes x0, x1, x2, x3, x4, x5, x6, x7;
+            StretchLanes x0, x1, x2, x3;
             std::memcpy(&x0, b + o + k, sizeof x0);
-            std::memcpy(&x1, b + o + k + 4, sizeof x1);
-            std::memcpy(&x2, b + o + k + 8, sizeof x2);
-            std::memcpy(&x3, b + o + k + 12, sizeof x3);
-            std::memcpy(&x4, b + o + k + 16, sizeof x4);
-            std::memcpy(&x5, b + o + k + 20, sizeof x5);
-            std::memcpy(&x6, b + o + k + 24, sizeof x6);
-            std::memcpy(&x7, b + o + k + 28, sizeof x7);
+            std::memcpy(&x1, b + o + k + 8, sizeof x1);
+            std::memcpy(&x2, b + o + k + 16, sizeof x2);
+            std::memcpy(&x3, b + o + k + 24, sizeof x3);
             s0 += ak * x0;
             s1 += ak * x1;
             s2 += ak * x2;
             s3 += ak * x3;
-            s4 += ak * x4;
-            s5 += ak * x5;
-            s6 += ak * x6;
-            s7 += ak * x7;
         }
         std::memcpy(match + o, &s0, sizeof s0);
-        std::memcpy(match + o + 4, &s1, sizeof s1);
-        std::memcpy(match + o + 8, &s2, sizeof s2);
-        std::memcpy(match + o + 12, &s3, sizeof s3);
-        std::memcpy(match + o + 16, &s4, sizeof s4);
-        std::memcpy(match + o + 20, &s5, sizeof s5);
-        std::memcpy(match + o + 24, &s6, sizeof s6);
-        std::memcpy(match + o + 28, &s7, sizeof s7);
+        std::memcpy(match + o + 8, &s1, sizeof s1);
+        std::memcpy(match + o + 16, &s2, sizeof s2);
+        std::memcpy(match + o + 24, &s3, sizeof s3);
     }
     for (; o < offsets; ++o) {
         double sum = 0;
