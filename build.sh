@@ -69,6 +69,8 @@ packages=(
   libavcodec-dev
   # Benchmark-only: libavformat, the reference MP4 demuxer of the MP4 indexing benchmark.
   libavformat-dev
+  # Benchmark-only: SoundTouch, the time stretcher benchmark's reference (bench/TimeStretchBench).
+  libsoundtouch-dev
   # Test-only: libsquish, the reference DXT decoder of the block decoders' tests and benchmark, and
   # the DXT encoder of zudpack, the ZUD fixture generator.
   libsquish-dev

@@ -43,6 +43,11 @@ struct SoundDefinition {
     // the format and the samples a block of it holds; frames a packet and the rate in kHz matter to
     // the speech codecs. The other stream fields start over.
     void initStreamFormat(uint8_t header, int32_t framesPerPacket, int32_t rateKHz);
+    // The samples one block of stream audio holds, from its header byte and the bytes after it
+    // (payloadLength; 0 when unknown, then by the format alone, with the speech codecs' frames a
+    // packet and rate in kHz); MP3 and AAC keep previous.
+    [[nodiscard]] static int32_t streamBlockSamples(uint8_t header, int32_t payloadLength, int32_t previous,
+                                                    int32_t framesPerPacket, int32_t rateKHz);
 
     uint32_t format = 0;
     // Frames at the sound's own rate; kNoEnd for a generated sound without end.

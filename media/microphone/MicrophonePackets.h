@@ -8,20 +8,10 @@
 #include <speex/speex_preprocess.h>
 
 #include "media/codecs/NellyCodec.h"
+#include "media/codecs/StreamMessage.h"
 #include "media/microphone/MicrophoneCore.h"
 
 namespace lumio::media {
-
-// One audio message of a stream, as a tag of the stream file format: its type (8, audio), timestamp,
-// stream id and payload (the format's header byte, then the coded samples; empty for the start of
-// silence and the end of a capture).
-struct StreamMessage {
-    static constexpr uint8_t kAudioTag = 8;
-    uint8_t tagType = kAudioTag;
-    int32_t timestampMs = 0;
-    int32_t streamId = 0;
-    std::vector<uint8_t> payload;
-};
 
 // Who takes a microphone's messages (the publishing streams and local playback of its instances).
 class MicrophoneConsumer {

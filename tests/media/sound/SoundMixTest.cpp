@@ -162,7 +162,9 @@ TEST_F(SoundMixTest, InAndOutPointsEnvelopeAndTransforms) {
     cut->outPoint = 9000;
     cut->fadeIn = false;
     ASSERT_TRUE(mixer_->addChannel(cut, 33));
-    play(6000);
+    // Whole buffers are heard: enough of them to reach past the out point's silence.
+    play(7000);
+    ASSERT_GE(heard_.size(), (kPrimingFrames + 4500) * 2);
     for (size_t i = 0; i < 4000; ++i) ASSERT_EQ(heard(i).first, static_cast<int32_t>(5000 + i)) << i;
     for (size_t i = 4000; i < 4500; ++i) ASSERT_EQ(heard(i).first, 0) << i;
     heard_.clear();

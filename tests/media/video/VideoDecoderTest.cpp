@@ -111,7 +111,7 @@ std::vector<uint8_t> ffmpegConverted(const ReferenceCase& reference, const YuvTe
 
 TEST(VideoColorMatrixTest, DecodingMatchesLibyuvAndFfmpeg) {
     for (const ReferenceCase& reference : kReferenceCases) {
-        SCOPED_TRACE(testing::Message() << "colour space " << reference.colorSpace << " full range " << reference.fullRange);
+        SCOPED_TRACE(::testing::Message() << "colour space " << reference.colorSpace << " full range " << reference.fullRange);
         const VideoColorMatrix matrix = ycbcrToRgbMatrix(reference.colorSpace, reference.fullRange);
         const YuvTestFrame frame(58, 48, 7, !reference.fullRange);
         const std::vector<uint8_t> ffmpeg = ffmpegConverted(reference, frame);
@@ -126,7 +126,7 @@ TEST(VideoColorMatrixTest, DecodingMatchesLibyuvAndFfmpeg) {
 // them; for BT.601 it leaves greys alone.
 TEST(VideoColorMatrixTest, DecoderMatrixKeepsGreysAndBt709Colours) {
     for (const ReferenceCase& reference : kReferenceCases) {
-        SCOPED_TRACE(testing::Message() << "colour space " << reference.colorSpace << " full range " << reference.fullRange);
+        SCOPED_TRACE(::testing::Message() << "colour space " << reference.colorSpace << " full range " << reference.fullRange);
         const bool sharesPrimaries = reference.colorSpace == 1;
         const VideoColorMatrix matrix = videoColorMatrix(reference.colorSpace, reference.fullRange);
         const YuvTestFrame frame(50, 30, 11, !reference.fullRange, sharesPrimaries ? 128 : 0);

@@ -1,0 +1,448 @@
+#include "media/sound/StreamAudioPlayer.h"
+
+#include <speex/speex_jitter.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "media/sound/SoundDecompressors.h"
+#include "platform/os/Clocks.h"
+#include "platform/system/CriticalSectionLock.h"
+
+namespace lumio::media {
+
+using platform::AudioPacket;
+using platform::CriticalSectionLock;
+
+namespace {
+
+// The jitter buffer's delay step at creation and for G.711, and for Speex.
+constexpr int32_t kG711JitterStep = 20;
+constexpr int32_t kSpeexJitterStep = 10;
+// The largest speech packet the jitter buffer hands back.
+constexpr size_t kJitterPacketBytes = 4096;
+// A queue this much longer than the estimate is played faster.
+constexpr double kCatchUpQueueRatio = 1.2;
+
+bool isG711FormatCode(uint32_t code) { return code == SoundDefinition::kAlaw || code == SoundDefinition::kUlaw; }
+
+}  // namespace
+
+StreamAudioPlayer::StreamAudioPlayer(platform::HostAudioOutput& host, platform::AudioSession& session)
+    : host_(host), session_(session), voiceData_(kJitterPacketBytes) {
+    format_.format = kInitialHeader;
+    format_.samplesPerBlock = kInitialFrameSamples;
+    CriticalSectionLock guard(jitterLock_);
+    makeJitterBuffer(kG711JitterStep);
+}
+
+StreamAudioPlayer::~StreamAudioPlayer() {
+    active_ = false;
+    stop(true);
+    {
+        CriticalSectionLock guard(jitterLock_);
+        destroyJitterBuffer();
+    }
+    releaseFreeBlocks();
+}
+
+int32_t StreamAudioPlayer::frameSamplesFor(uint8_t header, int32_t payloadLength, int32_t previous) {
+    return SoundDefinition::streamBlockSamples(header, payloadLength, previous, kVoiceUnits, kVoiceRateKHz);
+}
+
+uint32_t StreamAudioPlayer::outputRateFor(uint8_t header) {
+    const uint32_t code = header >> 4;
+    if (code == SoundDefinition::kNellymoser16k || code == SoundDefinition::kSpeex) return 16000;
+    if (code == SoundDefinition::kNellymoser8k || isG711FormatCode(code)) return 8000;
+    return static_cast<uint32_t>(SoundDefinition::rateOf(header));
+}
+
+bool StreamAudioPlayer::isSpeechCode(uint32_t code) {
+    return isG711FormatCode(code) || code == SoundDefinition::kSpeex;
+}
+
+uint32_t StreamAudioPlayer::outputRate() const { return outputRateFor(static_cast<uint8_t>(format_.format)); }
+
+bool StreamAudioPlayer::isVoice() const { return voiceMode_ || isSpeechCode(format_.formatCode()); }
+
+void StreamAudioPlayer::setVoiceMode(bool voiceMode) {
+    CriticalSectionLock guard(blockLock_);
+    voiceMode_ = voiceMode;
+}
+
+uint32_t StreamAudioPlayer::formatWord() const {
+    // Everything but raw PCM comes out of its decoder as 16-bit samples; the codecs as mono.
+    const uint32_t code = format_.formatCode();
+    const uint32_t header = format_.format & 0xFF;
+    if (code == SoundDefinition::kPcmNative || code == SoundDefinition::kPcmLittleEndian) return header;
+    if (code == SoundDefinition::kAdpcm || code == SoundDefinition::kMp3) return header | 0x2;
+    return (header & 0xFC) | 0x2;
+}
+
+int32_t StreamAudioPlayer::bytesPerFrame() const { return SoundDefinition::bytesPerFrameOf(formatWord()); }
+
+int32_t StreamAudioPlayer::durationMs(int32_t frames) const {
+    return static_cast<int32_t>(int64_t{frames} * 1000 / std::max<uint32_t>(outputRate(), 1));
+}
+
+int32_t StreamAudioPlayer::bufferedMs() const {
+    CriticalSectionLock guard(formatLock_);
+    return static_cast<int32_t>(bufferedFrames_ * 1000 / std::max<uint32_t>(outputRate(), 1));
+}
+
+int32_t StreamAudioPlayer::skipMs() const {
+    CriticalSectionLock guard(formatLock_);
+    return skipMs_;
+}
+
+bool StreamAudioPlayer::priming() const {
+    CriticalSectionLock guard(formatLock_);
+    return priming_;
+}
+
+bool StreamAudioPlayer::isPlaying() const {
+    CriticalSectionLock guard(formatLock_);
+    return !starting_ && bufferedFrames_ > 0;
+}
+
+uint8_t StreamAudioPlayer::header() const { return static_cast<uint8_t>(format_.format); }
+
+int32_t StreamAudioPlayer::frameSamples() const { return format_.samplesPerBlock; }
+
+uint32_t StreamAudioPlayer::estimate() const { return estimator_.estimate(); }
+
+int32_t StreamAudioPlayer::jitterStep() const {
+    CriticalSectionLock guard(jitterLock_);
+    return jitterStep_;
+}
+
+int32_t StreamAudioPlayer::jitterBuffersMade() const {
+    CriticalSectionLock guard(jitterLock_);
+    return jitterBuffersMade_;
+}
+
+void StreamAudioPlayer::setGlobalTransform(const SoundXform& transform) {
+    CriticalSectionLock guard(blockLock_);
+    globalTransform_ = transform;
+}
+
+int32_t StreamAudioPlayer::playMessage(StreamMessage message, const SoundXform* transform) {
+    CriticalSectionLock blockGuard(blockLock_);
+    const int32_t payloadLength = std::max<int32_t>(static_cast<int32_t>(message.payload.size()) - 1, 0);
+    const uint8_t header = message.payload.empty() ? this->header() : message.payload[0];
+    const int32_t frames = frameSamplesFor(header, payloadLength, format_.samplesPerBlock);
+    const auto duration = static_cast<int32_t>(int64_t{frames} * 1000 / std::max<uint32_t>(outputRateFor(header), 1));
+    if (!active_) return duration;
+
+    // An empty message: the stream paused. What is queued plays out; the next audio primes again.
+    if (message.payload.empty()) {
+        estimator_.closeSegment();
+        bool buffered = false;
+        {
+            CriticalSectionLock guard(formatLock_);
+            buffered = bufferedFrames_ > 0;
+            if (!buffered) {
+                starting_ = true;
+                priming_ = true;
+            }
+        }
+        if (buffered) startOutput();
+        catchUp_ = StreamStretcher{};
+        catchUpMade_ = false;
+        return durationMs(format_.samplesPerBlock);
+    }
+
+    // Catching up: media is dropped until the skip is used up.
+    const bool speech = voiceMode_ || isSpeechCode(header >> 4);
+    {
+        CriticalSectionLock guard(formatLock_);
+        if (skipMs_ >= 1) {
+            skipMs_ -= duration;
+            return duration;
+        }
+        // Piled up to the maximum: the excess over the estimate goes, this message first.
+        const int64_t bufferedMsNow = bufferedFrames_ * 1000 / std::max<uint32_t>(outputRate(), 1);
+        if (!speech && bufferedMsNow >= int64_t{BufferEstimator::kMaximumMs}) {
+            skipMs_ = static_cast<int32_t>(BufferEstimator::kMaximumMs - estimator_.estimate()) - duration;
+            return duration;
+        }
+    }
+    // A five-byte message of these headers carries no audio.
+    if (message.payload.size() == 5 && (header == 0x0B || header == 0x0F)) return duration;
+    if (header != this->header()) changeFormat(header);
+    format_.samplesPerBlock = frames;
+    estimator_.addSample(platform::getTimerMillis(), message.timestampMs, duration);
+
+    // Other than speech (which starts its output itself), an output that stopped starts again.
+    if (!speech && output_ && outputStarted_ && !output_->isRunning()) startOutput();
+    const SoundXform shaping =
+        transform != nullptr ? SoundXform::concat(globalTransform_, *transform) : globalTransform_;
+    if (speech) {
+        {
+            CriticalSectionLock guard(jitterLock_);
+            if (!decoder_) decoder_ = createSoundDecompressor(format_.formatCode());
+            voiceTransform_ = shaping;
+        }
+        putVoice(message);
+        return duration;
+    }
+    if (!decoder_) decoder_ = createSoundDecompressor(format_.formatCode());
+    if (!decoder_) return duration;
+    // Raw PCM starts from each message's beginning; the codecs go on from the last message's state.
+    const uint32_t code = format_.formatCode();
+    const bool restart =
+        decoderFresh_ || code == SoundDefinition::kPcmNative || code == SoundDefinition::kPcmLittleEndian;
+    format_.data = message.payload.data() + 1;
+    format_.dataLength = payloadLength;
+    format_.sampleCount = SoundDefinition::kNoEnd;
+    format_.complete = true;
+    decoder_->attach(&format_, restart, false);
+    decoderFresh_ = false;
+    blockTransform_ = shaping;
+    (void)decodeMessage();
+    format_.data = nullptr;
+    format_.dataLength = 0;
+    return duration;
+}
+
+void StreamAudioPlayer::changeFormat(uint8_t header) {
+    const uint32_t oldCode = format_.formatCode();
+    const uint32_t newCode = header >> 4;
+    stop(true);
+    format_.initStreamFormat(header, kVoiceUnits, kVoiceRateKHz);
+    // Speex and G.711 want jitter buffers of different steps.
+    const bool speexAndG711 = (oldCode == SoundDefinition::kSpeex && isG711FormatCode(newCode)) ||
+                              (isG711FormatCode(oldCode) && newCode == SoundDefinition::kSpeex);
+    if (speexAndG711) {
+        CriticalSectionLock guard(jitterLock_);
+        destroyJitterBuffer();
+        makeJitterBuffer(newCode == SoundDefinition::kSpeex ? kSpeexJitterStep : kG711JitterStep);
+    }
+    estimator_.restartSlot();
+}
+
+void StreamAudioPlayer::stop(bool flush) {
+    // The output goes first: it gives its waiting blocks back, and no pull runs after it.
+    output_.reset();
+    {
+        CriticalSectionLock guard(formatLock_);
+        bufferedFrames_ = 0;
+        starting_ = true;
+        priming_ = true;
+        skipMs_ = 0;
+    }
+    {
+        CriticalSectionLock guard(jitterLock_);
+        decoder_.reset();
+        concealedInRow_ = 0;
+        if (flush && jitterBuffer_ != nullptr) jitter_buffer_reset(jitterBuffer_);
+    }
+    decoderFresh_ = true;
+    catchUp_ = StreamStretcher{};
+    catchUpMade_ = false;
+    if (flush) {
+        format_ = SoundDefinition{};
+        format_.format = kInitialHeader;
+        format_.samplesPerBlock = kInitialFrameSamples;
+    }
+}
+
+void StreamAudioPlayer::makeJitterBuffer(int32_t step) {
+    jitterBuffer_ = jitter_buffer_init(step);
+    jitterStep_ = step;
+    ++jitterBuffersMade_;
+}
+
+void StreamAudioPlayer::destroyJitterBuffer() {
+    if (jitterBuffer_ != nullptr) jitter_buffer_destroy(jitterBuffer_);
+    jitterBuffer_ = nullptr;
+}
+
+void StreamAudioPlayer::startOutput() {
+    // An output stopped by an interruption it could not come back from plays nothing more; what it
+    // held goes with it.
+    if (output_ && outputStarted_ && !output_->isRunning()) output_.reset();
+    if (!output_) {
+        output_ = platform::createQueueOutput(*this, host_, session_);
+        outputStarted_ = false;
+    }
+    {
+        CriticalSectionLock guard(formatLock_);
+        starting_ = false;
+        priming_ = false;
+    }
+    (void)output_->start();
+    outputStarted_ = true;
+}
+
+int32_t StreamAudioPlayer::decodeMessage() {
+    // Every block the message holds; a decoder that keeps producing stops at a bound of the data.
+    const int64_t bound = int64_t{format_.dataLength} * 8 + 4096;
+    int64_t total = 0;
+    while (total <= bound) {
+        const int32_t frames = decodeBlock();
+        if (frames <= 0) break;
+        total += frames;
+    }
+    return static_cast<int32_t>(total);
+}
+
+int32_t StreamAudioPlayer::decodeBlock() {
+    const int32_t frames = std::max(format_.samplesPerBlock, 1);
+    const int32_t frameBytes = bytesPerFrame();
+    const int32_t channels = (formatWord() & 1) != 0 ? 2 : 1;
+    decoded_.resize(static_cast<size_t>(frames) * static_cast<size_t>(frameBytes) / 2 + 1);
+    const int32_t got = decoder_->decompress(decoded_.data(), frames);
+    if (got <= 0) return 0;
+    SoundXform::apply(decoded_.data(), got, formatWord(), blockTransform_);
+
+    // A queue well beyond the estimate plays faster; once stretching, it goes on at speed 1 so that
+    // nothing the stretcher holds is lost.
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(decoded_.data());
+    int32_t keptFrames = got;
+    const bool sixteenBit = frameBytes == 2 * channels;
+    const bool longQueue = bufferedMs() > kCatchUpQueueRatio * estimator_.estimate();
+    if (sixteenBit && (longQueue || catchUpMade_)) {
+        keptFrames = catchUp_.process(decoded_.data(), got, channels, static_cast<int32_t>(outputRate()),
+                                      longQueue ? kCatchUpFactor : 0, stretched_);
+        catchUpMade_ = true;
+        bytes = reinterpret_cast<const uint8_t*>(stretched_.data());
+    }
+    if (keptFrames == 0) return got;
+    const int32_t size = keptFrames * frameBytes;
+    AudioPacket* block = takeBlock(std::max(frames * frameBytes + kBlockSlackBytes, size));
+    std::memcpy(block->data(), bytes, static_cast<size_t>(size));
+    block->setSize(size);
+    bool startNow = false;
+    {
+        CriticalSectionLock guard(formatLock_);
+        bufferedFrames_ += keptFrames;
+        startNow = priming_ && bufferedFrames_ * 1000 / std::max<uint32_t>(outputRate(), 1) >= estimator_.estimate();
+    }
+    if (!output_) {
+        output_ = platform::createQueueOutput(*this, host_, session_);
+        outputStarted_ = false;
+    }
+    output_->enqueuePacket(block);
+    if (startNow) startOutput();
+    return got;
+}
+
+void StreamAudioPlayer::putVoice(const StreamMessage& message) {
+    {
+        CriticalSectionLock guard(jitterLock_);
+        jitterSpanMs_ = std::max(1, durationMs(format_.samplesPerBlock));
+        JitterBufferPacket packet{};
+        packet.data = const_cast<char*>(reinterpret_cast<const char*>(message.payload.data() + 1));
+        packet.len = static_cast<spx_uint32_t>(std::min(message.payload.size() - 1, kJitterPacketBytes));
+        packet.timestamp = static_cast<spx_uint32_t>(message.timestampMs);
+        packet.span = static_cast<spx_uint32_t>(jitterSpanMs_);
+        jitter_buffer_put(jitterBuffer_, &packet);
+    }
+    // Speech starts at once: the jitter buffer does the buffering.
+    if (!output_ || !output_->isRunning()) {
+        startOutput();
+    } else {
+        CriticalSectionLock guard(formatLock_);
+        priming_ = false;
+    }
+}
+
+int32_t StreamAudioPlayer::fillPacket(AudioPacket& packet) {
+    if (!isVoice()) return 0;
+    return decodeVoice(packet);
+}
+
+int32_t StreamAudioPlayer::decodeVoice(AudioPacket& packet) {
+    CriticalSectionLock guard(jitterLock_);
+    if (jitterBuffer_ == nullptr || !decoder_) return 0;
+    const int32_t frameBytes = bytesPerFrame();
+    const auto spanFrames = static_cast<int32_t>(int64_t{jitterSpanMs_} * outputRate() / 1000);
+    const int32_t room = packet.capacity() / frameBytes;
+    int32_t written = 0;
+    while (spanFrames > 0 && written + spanFrames <= room) {
+        // Frames are whole samples of the output's layout, so the 16-bit ones stay aligned.
+        auto* out = reinterpret_cast<int16_t*>(packet.data() + ptrdiff_t{written} * frameBytes);
+        JitterBufferPacket got{};
+        got.data = reinterpret_cast<char*>(voiceData_.data());
+        got.len = static_cast<spx_uint32_t>(voiceData_.size());
+        spx_int32_t offset = 0;
+        const int status = jitter_buffer_get(jitterBuffer_, &got, jitterSpanMs_, &offset);
+        int32_t frames = 0;
+        if (status == JITTER_BUFFER_OK) {
+            voicePacket_.format = format_.format;
+            voicePacket_.data = voiceData_.data();
+            voicePacket_.dataLength = static_cast<int32_t>(got.len);
+            decoder_->attach(&voicePacket_, true, false);
+            frames = decoder_->decompress(out, room - written);
+            SoundXform::apply(out, std::max(frames, 0), formatWord(), voiceTransform_);
+            concealedInRow_ = 0;
+        } else if (status == JITTER_BUFFER_INSERTION) {
+            frames = concealVoice(out, spanFrames, frameBytes);
+        } else if (concealedInRow_ < kMaxConcealed) {
+            frames = concealVoice(out, spanFrames, frameBytes);
+            ++concealedInRow_;
+        } else {
+            // A gap too long to make up: silence, while the clock moves past it.
+            std::memset(out, 0, static_cast<size_t>(spanFrames) * static_cast<size_t>(frameBytes));
+            frames = spanFrames;
+        }
+        jitter_buffer_tick(jitterBuffer_);
+        if (frames <= 0) break;
+        written += frames;
+    }
+    CriticalSectionLock formatGuard(formatLock_);
+    bufferedFrames_ += written;
+    return written * frameBytes;
+}
+
+int32_t StreamAudioPlayer::concealVoice(int16_t* destination, int32_t frames, int32_t frameBytes) {
+    // Only the 16-bit mono codecs conceal; the rest of the span is silence.
+    int32_t made = 0;
+    while (frameBytes == 2 && made < frames) {
+        const int32_t more = decoder_->decompressLost(destination + made, frames - made);
+        if (more <= 0) break;
+        made += more;
+    }
+    auto* bytes = reinterpret_cast<uint8_t*>(destination);
+    std::memset(bytes + ptrdiff_t{made} * frameBytes, 0,
+                static_cast<size_t>(frames - made) * static_cast<size_t>(frameBytes));
+    return frames;
+}
+
+AudioPacket* StreamAudioPlayer::takePacket(int32_t capacity) { return takeBlock(capacity); }
+
+AudioPacket* StreamAudioPlayer::takeBlock(int32_t capacity) {
+    {
+        CriticalSectionLock guard(formatLock_);
+        for (AudioPacket** link = &freeBlocks_; *link != nullptr; link = &(*link)->poolNext) {
+            AudioPacket* block = *link;
+            if (block->capacity() != capacity) continue;
+            *link = block->poolNext;
+            block->poolNext = nullptr;
+            block->setSize(0);
+            return block;
+        }
+    }
+    return AudioPacket::create(capacity, this);
+}
+
+void StreamAudioPlayer::returnPacket(AudioPacket* packet) {
+    CriticalSectionLock guard(formatLock_);
+    // A block played (or given back unplayed) leaves the queue.
+    bufferedFrames_ = std::max<int64_t>(bufferedFrames_ - packet->size() / std::max(bytesPerFrame(), 1), 0);
+    packet->setSize(0);
+    packet->poolNext = freeBlocks_;
+    freeBlocks_ = packet;
+}
+
+void StreamAudioPlayer::releaseFreeBlocks() {
+    CriticalSectionLock guard(formatLock_);
+    while (AudioPacket* block = freeBlocks_) {
+        freeBlocks_ = block->poolNext;
+        delete block;
+    }
+}
+
+}  // namespace lumio::media

@@ -1,0 +1,160 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "media/codecs/SoundDecompressor.h"
+#include "media/codecs/SoundDefinition.h"
+#include "media/codecs/StreamMessage.h"
+#include "media/codecs/TimeStretcher.h"
+#include "media/sound/BufferEstimator.h"
+#include "media/sound/SoundXform.h"
+#include "platform/system/AudioPacket.h"
+#include "platform/system/AudioQueueOutput.h"
+#include "platform/system/PlatformCriticalSection.h"
+#include "platform/system/QueueOutputChannel.h"
+
+struct JitterBuffer_;
+
+namespace lumio::media {
+
+// Plays the audio messages of one network stream (first payload byte the sound header, the rest the
+// coded data) on the platform's queue output. Speech (G.711 and Speex, or any format in voice mode)
+// goes through a jitter buffer that the output drains as it plays; other formats are decoded a block
+// at a time and queued. The player keeps the decoded time queued, estimates the buffer the network's
+// jitter needs, starts the output once that much is queued, plays faster (without a change of pitch)
+// while the queue runs long, and drops media when it has piled up to the estimator's maximum.
+//
+// Threads: playMessage runs on the thread that delivers the stream's messages, the output's pulls on
+// the audio thread. blockLock_ guards the decoding side, jitterLock_ the jitter buffer and the speech
+// decoder, formatLock_ (innermost) the counters, the flags and the free blocks.
+class StreamAudioPlayer final : public platform::QueueOutputChannel, public platform::AudioPacketPool {
+public:
+    static constexpr uint8_t kInitialHeader = 0x52;
+    static constexpr int32_t kInitialFrameSamples = 256;
+    // Room a decoded block keeps beyond its frame for the catch-up stretcher's output.
+    static constexpr int32_t kBlockSlackBytes = 2960;
+    // The catch-up factor while the queue runs long: speed 4/3.
+    static constexpr int32_t kCatchUpFactor = 4;
+    static constexpr int32_t kInitialJitterSpanMs = 40;
+    // Missing speech packets concealed in a row before the output gets silence.
+    static constexpr int32_t kMaxConcealed = 5;
+    // The speech codecs' frames a packet and rate in kHz, for the samples-per-frame rule.
+    static constexpr int32_t kVoiceUnits = 2;
+    static constexpr int32_t kVoiceRateKHz = 16;
+
+    StreamAudioPlayer(platform::HostAudioOutput& host, platform::AudioSession& session);
+    ~StreamAudioPlayer();
+    StreamAudioPlayer(const StreamAudioPlayer&) = delete;
+    StreamAudioPlayer& operator=(const StreamAudioPlayer&) = delete;
+
+    // Plays or drops one message, shaped by the transform of whatever shows the stream (the
+    // timeline's or the display objects above it; null for none) and the player's global transform;
+    // answers its duration in milliseconds.
+    int32_t playMessage(StreamMessage message, const SoundXform* transform = nullptr);
+    // The player's global sound transform, applied after each message's own.
+    void setGlobalTransform(const SoundXform& transform);
+    // Drops the output with its queued blocks, the decoder and the catch-up stretcher; with flush the
+    // format and the jitter buffer start over too.
+    void stop(bool flush);
+
+    // Not waiting for a start, and audio queued.
+    [[nodiscard]] bool isPlaying() const;
+    // The rate the current format plays at.
+    [[nodiscard]] uint32_t outputRate() const;
+    // The current format is speech: G.711, Speex, or anything in voice mode.
+    [[nodiscard]] bool isVoice() const;
+    // The stream asks for voice handling of every format.
+    void setVoiceMode(bool voiceMode);
+
+    [[nodiscard]] int32_t bufferedMs() const;
+    [[nodiscard]] int32_t skipMs() const;
+    [[nodiscard]] bool priming() const;
+    [[nodiscard]] uint8_t header() const;
+    [[nodiscard]] int32_t frameSamples() const;
+    // The jitter buffer's delay step, and how often the jitter buffer was made.
+    [[nodiscard]] int32_t jitterStep() const;
+    [[nodiscard]] int32_t jitterBuffersMade() const;
+    [[nodiscard]] uint32_t estimate() const;
+    // The estimator, for the stream's own use of the lateness it has seen.
+    [[nodiscard]] const BufferEstimator& estimator() const { return estimator_; }
+
+    // The output's side.
+    [[nodiscard]] uint32_t formatWord() const override;
+    [[nodiscard]] uint32_t sampleRate() const override { return outputRate(); }
+    [[nodiscard]] platform::AudioPacket* takePacket(int32_t capacity) override;
+    [[nodiscard]] int32_t fillPacket(platform::AudioPacket& packet) override;
+    void returnPacket(platform::AudioPacket* packet) override;
+
+    // The samples a message holds: header byte and payload bytes after it (the rule of
+    // SoundDefinition::streamBlockSamples with two speech frames a packet at 16 kHz).
+    [[nodiscard]] static int32_t frameSamplesFor(uint8_t header, int32_t payloadLength, int32_t previous);
+    [[nodiscard]] static uint32_t outputRateFor(uint8_t header);
+
+private:
+    [[nodiscard]] static bool isSpeechCode(uint32_t code);
+    [[nodiscard]] int32_t bytesPerFrame() const;
+    [[nodiscard]] int32_t durationMs(int32_t frames) const;
+    // A new header: everything starts over in the new format.
+    void changeFormat(uint8_t header);
+    void makeJitterBuffer(int32_t step);
+    void destroyJitterBuffer();
+    // Starts the output, a new one in place of one that stopped on its own.
+    void startOutput();
+    // Decodes the attached message a block at a time onto the output; answers the frames queued.
+    int32_t decodeMessage();
+    [[nodiscard]] int32_t decodeBlock();
+    void putVoice(const StreamMessage& message);
+    // The output wants speech: frames from the jitter buffer decoded, or concealed.
+    [[nodiscard]] int32_t decodeVoice(platform::AudioPacket& packet);
+    [[nodiscard]] int32_t concealVoice(int16_t* destination, int32_t frames, int32_t frameBytes);
+    [[nodiscard]] platform::AudioPacket* takeBlock(int32_t capacity);
+    void releaseFreeBlocks();
+
+    platform::HostAudioOutput& host_;
+    platform::AudioSession& session_;
+    mutable platform::PlatformCriticalSection formatLock_;
+    platform::PlatformCriticalSection blockLock_;
+    mutable platform::PlatformCriticalSection jitterLock_;
+
+    // Guarded by formatLock_.
+    int64_t bufferedFrames_ = 0;
+    bool starting_ = true;
+    bool priming_ = true;
+    int32_t skipMs_ = 0;
+    platform::AudioPacket* freeBlocks_ = nullptr;
+
+    bool active_ = true;
+    // Read by the output's pulls too.
+    std::atomic<bool> voiceMode_ = false;
+    BufferEstimator estimator_;
+    // The current format (header byte and samples a frame) and the message being decoded.
+    SoundDefinition format_;
+    bool decoderFresh_ = true;
+    std::unique_ptr<SoundDecompressor> decoder_;
+    std::unique_ptr<platform::AudioQueueOutput> output_;
+    // output_ was started (so one that is not running stopped on its own).
+    bool outputStarted_ = false;
+    StreamStretcher catchUp_;
+    bool catchUpMade_ = false;
+    SoundXform globalTransform_;
+    // The transform of the message being decoded (its own after the global one).
+    SoundXform blockTransform_;
+    std::vector<int16_t> decoded_;
+    std::vector<int16_t> stretched_;
+
+    // Guarded by jitterLock_.
+    JitterBuffer_* jitterBuffer_ = nullptr;
+    int32_t jitterStep_ = 0;
+    int32_t jitterBuffersMade_ = 0;
+    int32_t jitterSpanMs_ = kInitialJitterSpanMs;
+    int32_t concealedInRow_ = 0;
+    // The transform of the latest speech message, applied as the output takes its frames.
+    SoundXform voiceTransform_;
+    SoundDefinition voicePacket_;
+    std::vector<uint8_t> voiceData_;
+};
+
+}  // namespace lumio::media

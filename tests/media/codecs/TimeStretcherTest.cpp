@@ -1,0 +1,190 @@
+// The time stretcher: exact output per input block at each rate and speed, pending input, the
+// capacity check, speed 1 as a pass-through, the clamp, and sox's tones through it (mono, and stereo
+// through mid and side) keeping their pitch within 1 % by numpy's FFT.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "media/codecs/TimeStretcher.h"
+#include "tests/media/MediaFixtures.h"
+
+namespace lumio::media {
+namespace {
+
+using testing::ScratchFolder;
+
+std::vector<int16_t> rampSignal(size_t count) {
+    std::vector<int16_t> samples(count);
+    for (size_t i = 0; i < count; ++i) samples[i] = static_cast<int16_t>((i * 37) % 20000 - 10000);
+    return samples;
+}
+
+// Feeds the signal in calls of chunk samples; answers the output, checking each call's count.
+std::vector<int16_t> stretchInChunks(TimeStretcher& stretcher, const std::vector<int16_t>& input, size_t chunk) {
+    std::vector<int16_t> output;
+    std::vector<int16_t> room(16384);
+    size_t fed = 0;
+    int64_t blocksSoFar = 0;
+    while (fed < input.size()) {
+        const auto count = static_cast<int32_t>(std::min(chunk, input.size() - fed));
+        int32_t capacity = static_cast<int32_t>(room.size());
+        int32_t splice = -1;
+        EXPECT_TRUE(stretcher.process(input.data() + fed, count, room.data(), capacity, false, splice));
+        fed += static_cast<size_t>(count);
+        const int64_t blocks = static_cast<int64_t>(fed) / stretcher.inBlockLength();
+        EXPECT_EQ(capacity, (blocks - blocksSoFar) * stretcher.blockLength()) << "after " << fed;
+        EXPECT_EQ(stretcher.pendingCount(), static_cast<int64_t>(fed) % stretcher.inBlockLength());
+        blocksSoFar = blocks;
+        output.insert(output.end(), room.begin(), room.begin() + capacity);
+    }
+    return output;
+}
+
+TEST(TimeStretcherTest, EachWholeInputBlockYieldsOneOutputBlock) {
+    struct Case {
+        int32_t rate;
+        double speed;
+        int32_t inBlock;
+        int32_t outBlock;
+    };
+    const Case cases[] = {{44100, 2.0, 2960, 1480}, {8000, 1.5, 405, 270},  {22050, 0.75, 547, 730},
+                          {16000, 1.25, 637, 510},  {11025, 1.0, 360, 360}, {48000, 1.5, 2350, 1567},
+                          {12000, 0.5, 185, 370},   {44100, 0.4, 592, 1480}};
+    const std::vector<int16_t> input = rampSignal(30000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rate) + " Hz at " + std::to_string(c.speed));
+        TimeStretcher stretcher(c.rate, c.speed);
+        EXPECT_EQ(stretcher.inBlockLength(), c.inBlock);
+        EXPECT_EQ(stretcher.blockLength(), c.outBlock);
+        for (size_t chunk : {size_t{1000}, size_t{4096}, size_t(c.inBlock - 1)}) {
+            stretcher.configure(c.rate, c.speed);
+            const std::vector<int16_t> output = stretchInChunks(stretcher, input, chunk);
+            EXPECT_EQ(output.size(), size_t(30000 / c.inBlock) * size_t(c.outBlock));
+        }
+        // Flushing gives the tail its share: the pending samples over the speed.
+        std::vector<int16_t> room(8192);
+        int32_t capacity = static_cast<int32_t>(room.size());
+        int32_t splice = -1;
+        stretcher.configure(c.rate, c.speed);
+        ASSERT_TRUE(stretcher.process(input.data(), c.inBlock + 100, room.data(), capacity, true, splice));
+        EXPECT_EQ(capacity, c.outBlock + static_cast<int32_t>(100 / stretcher.speed()));
+        EXPECT_EQ(stretcher.pendingCount(), 0);
+    }
+}
+
+TEST(TimeStretcherTest, TooSmallARoomConsumesNothing) {
+    TimeStretcher stretcher(44100, 2.0);
+    const std::vector<int16_t> input = rampSignal(6000);
+    std::vector<int16_t> room(4000);
+    int32_t capacity = 1479;
+    int32_t splice = 7;
+    EXPECT_FALSE(stretcher.process(input.data(), 3000, room.data(), capacity, false, splice));
+    EXPECT_EQ(capacity, 1480);
+    EXPECT_EQ(splice, 7);
+    EXPECT_EQ(stretcher.pendingCount(), 0);
+    // Fewer samples than a block wait; the next call completes that block first.
+    capacity = 0;
+    ASSERT_TRUE(stretcher.process(input.data(), 2000, room.data(), capacity, false, splice));
+    EXPECT_EQ(capacity, 0);
+    EXPECT_EQ(stretcher.pendingCount(), 2000);
+    capacity = static_cast<int32_t>(room.size());
+    ASSERT_TRUE(stretcher.process(input.data() + 2000, 4000, room.data(), capacity, false, splice));
+    EXPECT_EQ(capacity, 2 * 1480);
+    EXPECT_EQ(stretcher.pendingCount(), 6000 - 2 * 2960);
+}
+
+TEST(TimeStretcherTest, SpeedOnePassesTheSignalUnchanged) {
+    const std::vector<int16_t> input = rampSignal(20000);
+    for (int32_t rate : {8000, 22050, 44100}) {
+        TimeStretcher stretcher(rate, 1.0);
+        const std::vector<int16_t> output = stretchInChunks(stretcher, input, 777);
+        ASSERT_FALSE(output.empty());
+        EXPECT_TRUE(std::equal(output.begin(), output.end(), input.begin())) << rate;
+    }
+    // The stream wrapper at factor 0 passes audio without a stretcher, and at factor 1 unchanged.
+    StreamStretcher stream;
+    std::vector<int16_t> output;
+    EXPECT_EQ(stream.process(input.data(), 10000, 2, 44100, 0, output), 10000);
+    EXPECT_EQ(output, std::vector<int16_t>(input.begin(), input.end()));
+    EXPECT_FALSE(stream.active());
+}
+
+TEST(TimeStretcherTest, SamplesAreClampedToTheSymmetricRange) {
+    const std::vector<int16_t> input(6000, -32768);
+    TimeStretcher stretcher(44100, 2.0);
+    const std::vector<int16_t> output = stretchInChunks(stretcher, input, 6000);
+    ASSERT_EQ(output.size(), 2u * 1480);
+    for (int16_t sample : output) ASSERT_EQ(sample, -32767);
+}
+
+// Dominant frequency of each channel of a raw 16-bit file, by numpy's FFT (parabolic peak), with the
+// system Python that has the Debian numpy package.
+std::vector<double> dominantFrequencies(const ScratchFolder& folder, const std::string& file, int32_t rate,
+                                        int32_t channels) {
+    const bool ran = folder.run(
+        "/usr/bin/python3 -c \"import numpy as np\n"
+        "d = np.fromfile('" +
+        file + "', dtype='<i2').astype(float).reshape(-1, " + std::to_string(channels) +
+        ")\n"
+        "for c in range(d.shape[1]):\n"
+        "    x = d[:, c] * np.hanning(len(d))\n"
+        "    m = np.abs(np.fft.rfft(x))\n"
+        "    k = int(np.argmax(m[1:-1])) + 1\n"
+        "    a, b, g = np.log(m[k - 1] + 1e-9), np.log(m[k] + 1e-9), np.log(m[k + 1] + 1e-9)\n"
+        "    print((k + 0.5 * (a - g) / (a - 2 * b + g)) * " +
+        std::to_string(rate) +
+        " / len(d))\n"
+        "\" > freq.txt");
+    std::vector<double> result;
+    if (!ran) return result;
+    std::ifstream in(folder.path() / "freq.txt");
+    for (double value = 0; in >> value;) result.push_back(value);
+    return result;
+}
+
+TEST(TimeStretcherTest, SoxTonesKeepTheirPitch) {
+    struct Case {
+        int32_t rate;
+        int32_t channels;
+        const char* synth;
+        std::vector<double> tones;
+    };
+    const Case cases[] = {{44100, 1, "sine 440", {440}},
+                          {8000, 1, "sine 300", {300}},
+                          {22050, 2, "sine 440 sine 660", {440, 660}},
+                          {16000, 2, "sine 523 sine 523", {523, 523}}};
+    ScratchFolder folder;
+    for (const Case& c : cases) {
+        const std::string rate = std::to_string(c.rate);
+        ASSERT_TRUE(folder.run("sox -D -n -r " + rate + " -c " + std::to_string(c.channels) +
+                               " -b 16 -e signed -L -t raw tone.raw synth 2 " + c.synth + " vol 0.5"));
+        const std::vector<int16_t> tone = folder.samples("tone.raw");
+        const auto frames = static_cast<int32_t>(tone.size()) / c.channels;
+        // Slower and faster: 0.75 through processAtSpeed, 4/3, 1.5 and 2 as catch-up factors.
+        for (int32_t factor : {0, 4, 3, 2}) {
+            const double speed = factor == 0 ? 0.75 : StreamStretcher::speedForFactor(factor);
+            SCOPED_TRACE(rate + " Hz, " + std::to_string(c.channels) + " channels, speed " + std::to_string(speed));
+            StreamStretcher stream;
+            std::vector<int16_t> output;
+            const int32_t produced = factor == 0
+                                         ? stream.processAtSpeed(tone.data(), frames, c.channels, c.rate, speed, output)
+                                         : stream.process(tone.data(), frames, c.channels, c.rate, factor, output);
+            EXPECT_NEAR(produced, frames / speed, TimeStretcher::blockLengthFor(c.rate) + 1);
+            std::ofstream(folder.path() / "out.raw", std::ios::binary)
+                .write(reinterpret_cast<const char*>(output.data()), std::streamsize(output.size() * 2));
+            const std::vector<double> found = dominantFrequencies(folder, "out.raw", c.rate, c.channels);
+            ASSERT_EQ(found.size(), c.tones.size());
+            for (size_t i = 0; i < found.size(); ++i) EXPECT_NEAR(found[i], c.tones[i], c.tones[i] * 0.01) << i;
+            // Equal channels have no side: they stay equal, sample for sample.
+            if (c.channels == 2 && c.tones[0] == c.tones[1]) {
+                for (size_t i = 0; i + 1 < output.size(); i += 2) ASSERT_EQ(output[i], output[i + 1]) << i;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lumio::media

@@ -1,0 +1,465 @@
+// The stream audio player: the samples-per-frame and rate tables, the buffer estimator's weights and
+// bounds, and whole streams (PCM, Nellymoser, G.711, Speex) delivered with jittered arrival times to
+// the player on the clocked WAV output, whose file must hold the source decoded, aligned, within a
+// tolerance; codec changes rebuilding the jitter buffer, and media dropped while it piles up.
+#include <gtest/gtest.h>
+
+#include <speex/speex.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "media/codecs/G711.h"
+#include "media/codecs/NellyCodec.h"
+#include "media/codecs/SoundDefinition.h"
+#include "media/sound/BufferEstimator.h"
+#include "media/sound/SoundDecompressors.h"
+#include "media/sound/StreamAudioPlayer.h"
+#include "platform/os/ClockSource.h"
+#include "platform/os/ClockedAudioOutput.h"
+#include "platform/os/WavFileWriter.h"
+#include "tests/media/MediaFixtures.h"
+#include "tests/platform/system/AudioQueueTestSupport.h"
+
+namespace lumio::media {
+namespace {
+
+using testing::ScratchFolder;
+
+TEST(StreamAudioPlayerTables, FrameSamplesAndRatesFollowTheHeader) {
+    struct Case {
+        uint8_t header;
+        int32_t payload;
+        int32_t previous;
+        int32_t samples;
+        uint32_t rate;
+    };
+    const Case cases[] = {
+        {0x0E, 2048, 0, 1024, 44100},  // PCM, 44.1 kHz 16-bit mono
+        {0x0E, 0, 0, 1024, 44100},    {0x0A, 0, 0, 512, 22050},  {0x02, 0, 0, 128, 5512},
+        {0x0F, 4096, 0, 1024, 44100},  // stereo
+        {0x34, 300, 0, 300, 11025},    // little-endian PCM, 8-bit
+        {0x1A, 500, 0, 1024, 22050},   // ADPCM: by the rate
+        {0x2E, 417, 576, 576, 44100},  // MP3 keeps the previous count
+        {0xA0, 10, 1024, 1024, 5512}, {0x52, 64, 0, 256, 8000},  {0x52, 100, 0, 256, 8000},
+        {0x42, 0, 0, 768, 16000},     {0x52, 0, 0, 256, 8000},   {0x62, 0, 0, 256, 5512},
+        {0x66, 0, 0, 512, 11025},     {0x6E, 0, 0, 2048, 44100}, {0x6A, 192, 0, 768, 22050},
+        {0x72, 160, 0, 160, 8000},    {0x82, 0, 0, 160, 8000},   {0xB2, 84, 0, 640, 16000},
+        {0x90, 10, 0, 1024, 5512},    {0xC0, 10, 0, 1024, 5512},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.header) + " with " + std::to_string(c.payload));
+        EXPECT_EQ(StreamAudioPlayer::frameSamplesFor(c.header, c.payload, c.previous), c.samples);
+        EXPECT_EQ(StreamAudioPlayer::outputRateFor(c.header), c.rate);
+    }
+}
+
+TEST(BufferEstimatorTest, WeighsTheSlotsBeforeTheCurrentOne) {
+    BufferEstimator estimator;
+    EXPECT_EQ(estimator.estimate(), 120u);
+    // A spread of lateness within one slot, then the slot fills and the next begins.
+    auto fillSlot = [&](int32_t spreadMs) {
+        estimator.addSample(1000, 1000, 0);
+        estimator.addSample(1000 + spreadMs, 1000, 10001);
+    };
+    // Only the latest of the fifteen slots has a spread: it weighs 987 of 2582.
+    fillSlot(2700);
+    EXPECT_EQ(estimator.estimate(), static_cast<uint32_t>((2700.0 * 987 + 120.0 * (2582 - 987)) / 2582));
+    // The same slot as the earliest weighs 1.
+    for (int i = 0; i < 14; ++i) fillSlot(0);
+    EXPECT_EQ(estimator.estimate(), static_cast<uint32_t>((2700.0 + 120.0 * 2581) / 2582));
+    // Fifteen full slots of 5000 ms each: the maximum.
+    for (int i = 0; i < 15; ++i) fillSlot(5000);
+    EXPECT_EQ(estimator.estimate(), 3000u);
+    // Spreads of closed segments add up within a slot, also when the slot ends on a closed segment.
+    estimator.reset();
+    for (int segment = 0; segment < 2; ++segment) {
+        estimator.addSample(0, 0, 10);
+        estimator.addSample(200, 0, 10);
+        estimator.closeSegment();
+    }
+    estimator.closeSegment();
+    estimator.addSample(0, 0, 10000);
+    EXPECT_EQ(estimator.currentSlot(), 1);
+    EXPECT_EQ(estimator.estimate(), static_cast<uint32_t>((400.0 * 987 + 120.0 * 1595) / 2582));
+}
+
+// Monotonic time the test moves by hand.
+class ManualClock final : public platform::ClockSource {
+public:
+    uint64_t monotonicNanos() const override { return nanos; }
+    uint64_t wallClockNanos() const override { return nanos; }
+    uint64_t nanos = 1'000'000'000;
+};
+
+// One message and when it reaches the player.
+struct Arrival {
+    int32_t atMs;
+    StreamMessage message;
+};
+
+class StreamAudioPlayerTest : public platform::testing::AudioHeapTest {
+protected:
+    void SetUp() override {
+        AudioHeapTest::SetUp();
+        platform::installClockSource(&clock_);
+        host_ = std::make_unique<platform::ClockedAudioOutput>(platform::WavFileWriter::factoryFor(wav("out.wav")));
+        player_ = std::make_unique<StreamAudioPlayer>(*host_, session_);
+    }
+    void TearDown() override {
+        player_.reset();
+        host_.reset();
+        platform::installClockSource(nullptr);
+        AudioHeapTest::TearDown();
+    }
+    std::filesystem::path wav(const std::string& name) const { return folder_.path() / name; }
+
+    // Delivers the messages at their arrival times (in that order) while the output plays, 10 ms a
+    // step, and goes on playing for tailMs after the last.
+    void play(std::vector<Arrival> arrivals, int32_t tailMs) {
+        std::stable_sort(arrivals.begin(), arrivals.end(),
+                         [](const Arrival& a, const Arrival& b) { return a.atMs < b.atMs; });
+        size_t next = 0;
+        const int32_t end = (arrivals.empty() ? 0 : arrivals.back().atMs) + tailMs;
+        for (int32_t now = 0; now <= end; now += 10) {
+            while (next < arrivals.size() && arrivals[next].atMs <= now) {
+                (void)player_->playMessage(std::move(arrivals[next].message));
+                ++next;
+            }
+            clock_.nanos += 10'000'000;
+            host_->advanceMillis(10);
+        }
+    }
+    // Ends the run (the files close with their queues) and answers the samples of one file.
+    std::vector<int16_t> finish(const std::string& name = "out.wav") {
+        player_.reset();
+        host_.reset();
+        const std::vector<uint8_t> bytes = folder_.bytes(name);
+        std::vector<int16_t> samples(bytes.size() > 44 ? (bytes.size() - 44) / 2 : 0);
+        if (!samples.empty()) std::memcpy(samples.data(), bytes.data() + 44, samples.size() * 2);
+        return samples;
+    }
+
+    ScratchFolder folder_;
+    ManualClock clock_;
+    platform::AudioSession session_;
+    std::unique_ptr<platform::ClockedAudioOutput> host_;
+    std::unique_ptr<StreamAudioPlayer> player_;
+};
+
+StreamMessage makeMessage(uint8_t header, int32_t timestampMs, const uint8_t* data, size_t size) {
+    StreamMessage message;
+    message.timestampMs = timestampMs;
+    message.payload.push_back(header);
+    message.payload.insert(message.payload.end(), data, data + size);
+    return message;
+}
+
+// Arrival jitter of up to maxMs, the same on every run.
+int32_t jitterFor(size_t index, int32_t maxMs) { return static_cast<int32_t>((index * 7919 + 13) % 97) * maxMs / 96; }
+
+std::vector<int16_t> toneSamples(size_t count, int32_t rate, double hz) {
+    std::vector<int16_t> samples(count);
+    for (size_t i = 0; i < count; ++i) {
+        samples[i] = static_cast<int16_t>(9000 * std::sin(2 * std::numbers::pi * hz * double(i) / rate) +
+                                          3000 * std::sin(2 * std::numbers::pi * 3.1 * hz * double(i) / rate));
+    }
+    return samples;
+}
+
+// The best signal-to-error of the reference against the output at any delay up to the output's
+// length; the reference's first and last fifth are left out (start-up and concealed tails).
+double alignedSignalToError(const std::vector<int16_t>& output, const std::vector<int16_t>& reference) {
+    const size_t from = reference.size() / 5;
+    const size_t to = reference.size() - reference.size() / 5;
+    double best = -1e9;
+    for (size_t delay = 0; delay + to <= output.size(); ++delay) {
+        double signal = 0;
+        double error = 0;
+        for (size_t i = from; i < to; ++i) {
+            const double difference = double(output[delay + i]) - reference[i];
+            signal += double(reference[i]) * reference[i];
+            error += difference * difference;
+        }
+        best = std::max(best, error == 0 ? 1e9 : 10 * std::log10(signal / error));
+    }
+    return best;
+}
+
+TEST_F(StreamAudioPlayerTest, PcmPrimesToTheEstimateAndPlaysTheSourceExactly) {
+    // 22.05 kHz 16-bit mono, 1024 samples (46 ms) a message, arriving up to 40 ms late but in order.
+    const std::vector<int16_t> source = toneSamples(40 * 1024, 22050, 440);
+    std::vector<Arrival> arrivals;
+    int32_t arrival = 0;
+    for (size_t i = 0; i < 40; ++i) {
+        const auto timestamp = static_cast<int32_t>(i * 1024 * 1000 / 22050);
+        arrival = std::max(arrival, timestamp + jitterFor(i, 40));
+        arrivals.push_back(
+            {arrival, makeMessage(0x0A, timestamp, reinterpret_cast<const uint8_t*>(&source[i * 1024]), 2048)});
+    }
+    // Two messages (92 ms) are below the first estimate of 120 ms: the output waits; the third starts it.
+    EXPECT_EQ(player_->playMessage(makeMessage(0x0A, 0, reinterpret_cast<const uint8_t*>(source.data()), 2048)), 46);
+    arrivals.erase(arrivals.begin());
+    EXPECT_TRUE(player_->priming());
+    EXPECT_FALSE(player_->isPlaying());
+    EXPECT_EQ(player_->frameSamples(), 1024);
+    EXPECT_EQ(player_->bufferedMs(), 46);
+    play(std::move(arrivals), 1500);
+    EXPECT_FALSE(player_->priming());
+    // The whole source, unchanged, once the silence that the output plays while it has nothing
+    // queued (its start, a late message) is taken out.
+    const std::vector<int16_t> output = finish();
+    std::vector<int16_t> sound;
+    for (size_t i = 0; i < output.size();) {
+        size_t zeros = 0;
+        while (i + zeros < output.size() && output[i + zeros] == 0) ++zeros;
+        if (zeros >= 16) {
+            i += zeros;
+        } else {
+            sound.push_back(output[i++]);
+        }
+    }
+    // (The source's first sample is 0 and may have gone with the silence before it.)
+    EXPECT_NE(std::search(sound.begin(), sound.end(), source.begin() + 1, source.end()), sound.end());
+}
+
+TEST_F(StreamAudioPlayerTest, TransformsShapeTheDecodedBlocks) {
+    // 44.1 kHz 16-bit stereo: the timeline's transform (all of the left to the right, half volume)
+    // after the player's global one (half volume again).
+    // Five messages (116 ms) stay below the estimate; the pause after them starts the output.
+    std::vector<int16_t> source(2 * 1024 * 5);
+    for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<int16_t>(i % 2 == 0 ? 4000 + i : -3001);
+    player_->setGlobalTransform(SoundXform{50, 100, 0, 0, 100});
+    const SoundXform crossed{50, 100, 0, 100, 0};
+    for (size_t i = 0; i < 5; ++i) {
+        (void)player_->playMessage(
+            makeMessage(0x0F, static_cast<int32_t>(i * 23), reinterpret_cast<const uint8_t*>(&source[i * 2048]), 4096),
+            &crossed);
+    }
+    EXPECT_TRUE(player_->priming());
+    (void)player_->playMessage(StreamMessage{});
+    EXPECT_FALSE(player_->priming());
+    play({}, 600);
+    std::vector<int16_t> expected;
+    for (size_t i = 0; i < source.size(); i += 2) {
+        const int16_t left = static_cast<int16_t>(source[i] / 4);
+        expected.insert(expected.end(), {left, left});
+    }
+    const std::vector<int16_t> output = finish();
+    EXPECT_NE(std::search(output.begin(), output.end(), expected.begin(), expected.end()), output.end());
+}
+
+TEST_F(StreamAudioPlayerTest, PlaceholderAndEmptyMessagesQueueNothing) {
+    // A five-byte message of header 0x0F or 0x0B carries no audio: no format change, nothing queued.
+    const uint8_t four[4] = {1, 2, 3, 4};
+    for (uint8_t header : {uint8_t{0x0F}, uint8_t{0x0B}}) {
+        EXPECT_EQ(player_->playMessage(makeMessage(header, 0, four, 4)), 0);  // one frame: under a millisecond
+        EXPECT_EQ(player_->header(), StreamAudioPlayer::kInitialHeader);
+        EXPECT_EQ(player_->bufferedMs(), 0);
+    }
+    // A pause with nothing queued keeps the player priming.
+    (void)player_->playMessage(StreamMessage{});
+    EXPECT_TRUE(player_->priming());
+    EXPECT_FALSE(player_->isPlaying());
+}
+
+TEST_F(StreamAudioPlayerTest, AnOutputStoppedByAnInterruptionIsReplaced) {
+    const std::vector<uint8_t> pcm(2048, 0x10);
+    for (int32_t i = 0; i < 3; ++i) (void)player_->playMessage(makeMessage(0x0A, i * 46, pcm.data(), pcm.size()));
+    EXPECT_FALSE(player_->priming());
+    host_->advanceMillis(100);
+    // The session refuses to come back after the interruption: the output stops for good.
+    session_.setActivationAllowed(false);
+    session_.reportInterruption(true);
+    session_.reportInterruption(false);
+    EXPECT_EQ(host_->liveQueues(), 0u);
+    // The next message plays on a new output, in a file of its own.
+    (void)player_->playMessage(makeMessage(0x0A, 138, pcm.data(), pcm.size()));
+    EXPECT_EQ(host_->liveQueues(), 1u);
+    // (Behind the half buffers of silence the new output starts with.)
+    host_->advanceMillis(1000);
+    const std::vector<int16_t> second = finish("out-2.wav");
+    EXPECT_NE(std::find(second.begin(), second.end(), int16_t{0x1010}), second.end());
+}
+
+TEST_F(StreamAudioPlayerTest, SpeechCodecsPlayThroughTheJitterBuffer) {
+    // G.711 A-law, 20 ms (160 samples) a message, and Speex wideband, two frames (40 ms) a message,
+    // arriving out of order by up to 30 ms. The output's first fill takes eight spans at once, before
+    // the stream's next packets are there: those are concealed and lost, the jitter buffer then
+    // grows its delay, and from there on every packet plays once, in order. G.711 keeps no state
+    // from packet to packet, so the rest is the reference decoding exactly; Speex's decoder carries
+    // the concealed start along (a steady tone's pitch predictor hardly forgets), so it is held to
+    // a margin that a missing, repeated or misdecoded packet would break.
+    struct Case {
+        const char* name;
+        uint8_t header;
+        int32_t rate;
+        int32_t frameSamples;
+        double minimumDb;
+    };
+    for (const Case& c : {Case{"G.711", 0x72, 8000, 160, 200}, Case{"Speex", 0xB2, 16000, 640, 6}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        const size_t messages = c.header == 0x72 ? 100 : 50;
+        const std::vector<int16_t> source = toneSamples(messages * size_t(c.frameSamples), c.rate, 300);
+        std::vector<std::vector<uint8_t>> packets;
+        if (c.header == 0x72) {
+            for (size_t i = 0; i < messages; ++i) {
+                std::vector<uint8_t> codes;
+                for (int32_t k = 0; k < c.frameSamples; ++k) codes.push_back(linearToAlaw(source[i * 160 + k]));
+                packets.push_back(std::move(codes));
+            }
+        } else {
+            void* encoder = speex_encoder_init(speex_lib_get_mode(SPEEX_MODEID_WB));
+            int quality = 8;
+            speex_encoder_ctl(encoder, SPEEX_SET_QUALITY, &quality);
+            SpeexBits bits;
+            speex_bits_init(&bits);
+            for (size_t i = 0; i < messages; ++i) {
+                speex_bits_reset(&bits);
+                for (int frame = 0; frame < 2; ++frame) {
+                    std::vector<int16_t> input(source.begin() + ptrdiff_t(i * 640 + frame * 320),
+                                               source.begin() + ptrdiff_t(i * 640 + frame * 320 + 320));
+                    speex_encode_int(encoder, input.data(), &bits);
+                }
+                std::vector<uint8_t> bytes(1000);
+                bytes.resize(size_t(speex_bits_write(&bits, reinterpret_cast<char*>(bytes.data()), 1000)));
+                packets.push_back(std::move(bytes));
+            }
+            speex_bits_destroy(&bits);
+            speex_encoder_destroy(encoder);
+        }
+        // The reference: the same packets through a decompressor of the format, in order.
+        std::vector<int16_t> reference;
+        {
+            const std::unique_ptr<SoundDecompressor> decoder = createSoundDecompressor(c.header >> 4);
+            SoundDefinition definition;
+            definition.format = c.header;
+            for (const std::vector<uint8_t>& packet : packets) {
+                definition.data = packet.data();
+                definition.dataLength = static_cast<int32_t>(packet.size());
+                decoder->attach(&definition, true, false);
+                std::vector<int16_t> frame(size_t(c.frameSamples));
+                frame.resize(size_t(std::max(decoder->decompress(frame.data(), c.frameSamples), 0)));
+                reference.insert(reference.end(), frame.begin(), frame.end());
+            }
+        }
+        const int32_t spanMs = c.frameSamples * 1000 / c.rate;
+        std::vector<Arrival> arrivals;
+        for (size_t i = 0; i < messages; ++i) {
+            const auto timestamp = static_cast<int32_t>(i) * spanMs;
+            arrivals.push_back(
+                {timestamp + jitterFor(i, 30), makeMessage(c.header, timestamp, packets[i].data(), packets[i].size())});
+        }
+        play(std::move(arrivals), 400);
+        EXPECT_TRUE(player_->isVoice());
+        EXPECT_EQ(player_->frameSamples(), c.frameSamples);
+        const std::vector<int16_t> output = finish();
+        EXPECT_GE(alignedSignalToError(output, reference), c.minimumDb);
+    }
+}
+
+TEST_F(StreamAudioPlayerTest, NellymoserDecodesBlockByBlock) {
+    // Nellymoser at 8 kHz, two 64-byte blocks (512 samples, 64 ms) a message, arriving in order.
+    const std::vector<int16_t> source = toneSamples(40 * 512, 8000, 440);
+    NellyHandle* encoder = nullptr;
+    ASSERT_EQ(NellyEncoderCreate(&encoder), 0);
+    std::vector<uint8_t> coded(source.size() / 4);
+    for (size_t block = 0; block < source.size() / 256; ++block) {
+        std::vector<int16_t> pcm(source.begin() + ptrdiff_t(block * 256),
+                                 source.begin() + ptrdiff_t(block * 256 + 256));
+        NellyBlockIO io;
+        io.pcm = pcm.data();
+        io.coded = coded.data() + block * 64;
+        io.codedSize = 64;
+        ASSERT_EQ(NellyEncode(encoder, &io), 0);
+    }
+    (void)NellyEncoderDestroy(&encoder);
+    std::vector<int16_t> reference(source.size());
+    {
+        const std::unique_ptr<SoundDecompressor> decoder = createSoundDecompressor(SoundDefinition::kNellymoser8k);
+        SoundDefinition definition;
+        definition.format = 0x52;
+        definition.data = coded.data();
+        definition.dataLength = static_cast<int32_t>(coded.size());
+        decoder->attach(&definition, true, false);
+        reference.resize(size_t(decoder->decompress(reference.data(), static_cast<int32_t>(reference.size()))));
+    }
+    std::vector<Arrival> arrivals;
+    int32_t arrival = 0;
+    for (size_t i = 0; i < 40; ++i) {
+        const auto timestamp = static_cast<int32_t>(i * 64);
+        arrival = std::max(arrival, timestamp + jitterFor(i, 50));
+        arrivals.push_back({arrival, makeMessage(0x52, timestamp, coded.data() + i * 128, 128)});
+    }
+    play(std::move(arrivals), 600);
+    EXPECT_FALSE(player_->isVoice());
+    EXPECT_EQ(player_->frameSamples(), 512);
+    const std::vector<int16_t> output = finish();
+    EXPECT_GE(alignedSignalToError(output, reference), 40);
+}
+
+TEST_F(StreamAudioPlayerTest, SwitchingBetweenSpeexAndG711RebuildsTheJitterBuffer) {
+    const std::vector<uint8_t> alaw(160, 0xD5);
+    const std::vector<uint8_t> speex(70, 0);
+    EXPECT_EQ(player_->jitterBuffersMade(), 1);
+    EXPECT_EQ(player_->jitterStep(), 20);
+    // From the initial format to G.711 keeps the first one.
+    (void)player_->playMessage(makeMessage(0x72, 0, alaw.data(), alaw.size()));
+    EXPECT_EQ(player_->jitterBuffersMade(), 1);
+    (void)player_->playMessage(makeMessage(0x72, 20, alaw.data(), alaw.size()));
+    EXPECT_EQ(player_->jitterBuffersMade(), 1);
+    host_->advanceMillis(100);
+    (void)player_->playMessage(makeMessage(0xB2, 40, speex.data(), speex.size()));
+    EXPECT_EQ(player_->jitterBuffersMade(), 2);
+    EXPECT_EQ(player_->jitterStep(), 10);
+    EXPECT_EQ(player_->header(), 0xB2);
+    EXPECT_EQ(player_->outputRate(), 16000u);
+    host_->advanceMillis(100);
+    (void)player_->playMessage(makeMessage(0x82, 80, alaw.data(), alaw.size()));
+    EXPECT_EQ(player_->jitterBuffersMade(), 3);
+    EXPECT_EQ(player_->jitterStep(), 20);
+    // Each format played on an output of its own rate.
+    host_->advanceMillis(100);
+    player_.reset();
+    host_.reset();
+    for (const char* name : {"out.wav", "out-2.wav", "out-3.wav"}) EXPECT_TRUE(std::filesystem::exists(wav(name)));
+    EXPECT_EQ(folder_.bytes("out-2.wav")[24] | folder_.bytes("out-2.wav")[25] << 8, 16000 & 0xFFFF);
+}
+
+TEST_F(StreamAudioPlayerTest, MediaPiledUpToTheMaximumIsSkipped) {
+    // PCM messages arrive while the output plays nothing: the queue grows to the maximum, then the
+    // excess over the estimate is dropped, message by message.
+    const std::vector<uint8_t> silence(2048, 0);
+    int32_t timestamp = 0;
+    int32_t played = 0;
+    while (player_->bufferedMs() < 3000 && played < 1000) {
+        EXPECT_EQ(player_->playMessage(makeMessage(0x0A, timestamp, silence.data(), silence.size())), 46);
+        timestamp += 46;
+        ++played;
+    }
+    ASSERT_GE(player_->bufferedMs(), 3000);
+    // Beyond 1.2 times the estimate the blocks were played faster: more messages than 3000 ms of them.
+    EXPECT_GT(played, 3000 / 46 + 1);
+    const int32_t buffered = player_->bufferedMs();
+    (void)player_->playMessage(makeMessage(0x0A, timestamp, silence.data(), silence.size()));
+    const int32_t skip = 3000 - static_cast<int32_t>(player_->estimate()) - 46;
+    EXPECT_EQ(player_->skipMs(), skip);
+    int32_t dropped = 0;
+    while (player_->skipMs() >= 1) {
+        (void)player_->playMessage(makeMessage(0x0A, timestamp, silence.data(), silence.size()));
+        ++dropped;
+        EXPECT_EQ(player_->bufferedMs(), buffered);
+    }
+    EXPECT_EQ(dropped, (skip + 45) / 46);
+}
+
+}  // namespace
+}  // namespace lumio::media
