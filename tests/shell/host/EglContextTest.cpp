@@ -51,6 +51,24 @@ TEST_F(EglContextTest, VersionsAndFallback) {
     EXPECT_FALSE(EglContext::create(*display_, kOnlyUnknown));
 }
 
+// Every opener shares the process's display: one owner letting go of its display leaves the contexts
+// made on another working (terminating the shared display would end them).
+TEST_F(EglContextTest, AnotherOwnersDisplayGoingLeavesContextsWorking) {
+    auto context = EglContext::createForEngine(*display_, 3);
+    ASSERT_TRUE(context);
+    {
+        auto other = EglDisplay::openHeadless();
+        ASSERT_TRUE(other.display) << other.error;
+        EXPECT_EQ(other.display->handle(), display_->handle());
+    }
+    ASSERT_TRUE(context->makeCurrent());
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    std::array<uint8_t, 4> pixel{};
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+    EXPECT_EQ(pixel, (std::array<uint8_t, 4>{0, 255, 0, 255}));
+}
+
 // A picture placed in the layer lands with its top left corner at the given point (the part that fits),
 // and the layer is black outside a rectangle when asked: a 4 x 3 layer, a 2 x 2 picture at (1, 2)
 // whose lower row falls off, black outside (1, 2)-(3, 3).
