@@ -21,25 +21,35 @@ int32_t asyncFileFailure(const PlatformFile& file) {
 
 }  // namespace
 
-AsyncFileWorker::AsyncFileWorker(std::string path, uint32_t flags, uint64_t readAhead, Notify notify)
-    : path_(std::move(path)), flags_(flags), notify_(std::move(notify)), readAhead_(readAhead) {}
+AsyncFileWorker::AsyncFileWorker(std::string path, uint32_t flags, uint64_t readAhead, Notify notify, Busy busy)
+    : path_(std::move(path)), flags_(flags), notify_(std::move(notify)), busy_(std::move(busy)), readAhead_(readAhead) {}
 
 AsyncFileWorker::~AsyncFileWorker() {
-    {
-        const std::lock_guard<std::mutex> guard(mutex_);
-        stopNow_ = true;
-        signal();
-    }
+    stopNow();
     if (thread_.joinable()) thread_.join();
 }
 
 void AsyncFileWorker::start() {
+    {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        openPending_ = true;
+        setBusy(true);
+    }
     try {
-        thread_ = std::thread([this] { run(); });
+        thread_ = std::thread([this] {
+            work();
+            const std::lock_guard<std::mutex> guard(mutex_);
+            setBusy(false);
+            // The last touch of the worker's state: the owner may delete the worker from here on.
+            finished_.store(true, std::memory_order_release);
+        });
     } catch (const std::system_error&) {
         const std::lock_guard<std::mutex> guard(mutex_);
+        openPending_ = false;
         errorId_ = asyncFileErrorCode(PlayerError::InsufficientSystemResources);
         postNotify();
+        setBusy(false);
+        finished_.store(true, std::memory_order_release);
     }
 }
 
@@ -48,9 +58,29 @@ bool AsyncFileWorker::appending() const { return (flags_ & kFileAppend) != 0; }
 bool AsyncFileWorker::updating() const { return (flags_ & kFileRead) != 0 && (flags_ & kFileWrite) != 0; }
 
 void AsyncFileWorker::postNotify() {
-    if (notifyPosted_) return;
+    if (notifyPosted_ || !reporting_) return;
     notifyPosted_ = true;
     notify_();
+}
+
+void AsyncFileWorker::signal() {
+    if (sleeping_) {
+        sleeping_ = false;
+        setBusy(true);
+    }
+    condition_.notify_all();
+}
+
+void AsyncFileWorker::sleepUntilSignalled(std::unique_lock<std::mutex>& lock) {
+    sleeping_ = true;
+    setBusy(false);
+    condition_.wait(lock, [this] { return !sleeping_; });
+}
+
+void AsyncFileWorker::setBusy(bool busy) {
+    if (busyNow_ == busy) return;
+    busyNow_ = busy;
+    if (busy_) busy_(busy);
 }
 
 // ---- The player's side ---------------------------------------------------------------------------------
@@ -156,6 +186,25 @@ int64_t AsyncFileWorker::fileSize() {
     return fileSize_;
 }
 
+void AsyncFileWorker::stopReporting() {
+    const std::lock_guard<std::mutex> guard(mutex_);
+    reporting_ = false;
+    signal();
+}
+
+void AsyncFileWorker::stopNow() {
+    const std::lock_guard<std::mutex> guard(mutex_);
+    stopNow_ = true;
+    signal();
+}
+
+bool AsyncFileWorker::owesEvents(bool closeListened, bool readListened) {
+    const std::lock_guard<std::mutex> guard(mutex_);
+    if (notifyPosted_ || !writeQueue_.empty() || openPending_) return true;
+    if (closeListened && (closeRequested_ || closePending_)) return true;
+    return readListened && (flags_ & kFileRead) != 0 && !eofReached_ && readBuffer_.size() < readAhead_;
+}
+
 AsyncFileEvents AsyncFileWorker::takeEvents() {
     const std::lock_guard<std::mutex> guard(mutex_);
     notifyPosted_ = false;
@@ -194,13 +243,14 @@ AsyncFileEvents AsyncFileWorker::takeEvents() {
 
 // ---- The worker's side ---------------------------------------------------------------------------------
 
-void AsyncFileWorker::run() {
+void AsyncFileWorker::work() {
     PlatformFileManager manager;
-    if ((flags_ & kFileWrite) != 0) (void)manager.createParentDirectory(path_);
-    std::unique_ptr<PlatformFile> file = manager.openFile(path_, flags_);
+    int32_t openError = 0;
+    std::unique_ptr<PlatformFile> file = manager.openStreamFile(path_, flags_, openError);
     std::unique_lock<std::mutex> lock(mutex_);
+    openPending_ = false;
     if (!file) {
-        errorId_ = manager.lastError() != 0 ? manager.lastError() : asyncFileErrorCode(PlayerError::FileIOError);
+        errorId_ = openError;
         postNotify();
         return;
     }
@@ -234,7 +284,7 @@ AsyncFileWorker::Work AsyncFileWorker::awaitWork(std::unique_lock<std::mutex>& l
         if (readAheadEnabled_ && !eofReached_ && readBuffer_.size() < readAhead_) return Work::Read;
         // A drained update stream tells the player, whose delivery turns read-ahead back on.
         if (updating() && !readAheadEnabled_) postNotify();
-        condition_.wait(lock);
+        sleepUntilSignalled(lock);
     }
 }
 
@@ -308,9 +358,9 @@ int32_t AsyncFileWorker::readAheadBlock(PlatformFile& file, std::unique_lock<std
 }
 
 void AsyncFileWorker::throttle(std::unique_lock<std::mutex>& lock) {
-    if (throttleCount_ >= 3) {
+    if (throttleCount_ >= 3 && reporting_) {
         workerWaitingForDelivery_ = true;
-        condition_.wait(lock);
+        sleepUntilSignalled(lock);
         workerWaitingForDelivery_ = false;
     }
     ++throttleCount_;
