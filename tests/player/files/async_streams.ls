@@ -128,7 +128,7 @@ package {
         leftOpen.openAsync(dir.resolvePath("left-open.bin"), FileMode.WRITE);
         trace("left open");
       }
-      leftOpen.writeBytes(pattern(262144));
+      leftOpen.writeBytes(pattern(65536));
     }
 
     private static function pattern(count:int):ByteArray {
