@@ -130,15 +130,22 @@ void AsyncFileIOStream::abandon() {
 }
 
 void AsyncFileIOStream::close() {
+    const bool wasIdle = isDone();
     detach();
     closeStream();
     worker_->stopReporting();
+    // An idle worker only closes its file now: it is waited for, so that it never reports to a registry
+    // that may go next (the player's shutdown waits for busy ones itself).
+    if (!wasIdle) return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAsyncStreamStopMs);
+    while (!worker_->finished() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
 }
 
+// Until the worker has ended, not only until it is idle: its last report to the registry comes after.
 void AsyncFileIOStream::waitUntilDone(int32_t remainingMs, int32_t /*limitMs*/) {
     if (remainingMs < kAsyncStreamStopMs) worker_->stopNow();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(remainingMs);
-    while (!isDone() && std::chrono::steady_clock::now() < deadline) {
+    while (!worker_->finished() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }

@@ -105,7 +105,6 @@ void AsyncOperationQueue::work() {
         running_ = false;
         if (waiting_.empty()) setDone(true);
     }
-    setDone(true);
     // The last touch of the queue: the registry may delete it from here on.
     finished_.store(true, std::memory_order_release);
 }
@@ -124,6 +123,9 @@ void AsyncOperationQueue::close() {
         dropped.swap(waiting_);
         wake_.notify_all();
     }
+    // The running operation cannot be interrupted: the close waits for it, so that the worker never
+    // reports to a registry that may go next.
+    if (thread_.joinable()) thread_.join();
 }
 
 void AsyncOperationQueue::waitUntilDone(int32_t remainingMs, int32_t /*limitMs*/) {

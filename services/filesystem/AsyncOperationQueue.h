@@ -44,7 +44,8 @@ public:
     static void cancel(const CorePlayer& player, uint64_t ticket);
 
     [[nodiscard]] bool canDelete() const override { return isClosed() && finished_.load(std::memory_order_acquire); }
-    // The player's shutdown: waiting operations are dropped, the worker ends after the running one.
+    // The player's shutdown: waiting operations are dropped; the worker ends after the running one,
+    // which the close waits for.
     void close() override;
     void waitUntilDone(int32_t remainingMs, int32_t limitMs) override;
 
