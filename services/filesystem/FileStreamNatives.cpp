@@ -90,10 +90,6 @@ uint64_t fileStreamCount(double value) {
     return value >= 18446744073709551615.0 ? UINT64_MAX : static_cast<uint64_t>(std::floor(value));
 }
 
-}  // namespace
-
-namespace {
-
 std::string fileStreamPath(String* pathText) {
     const StringUtf8Buffer utf8(pathText);
     return {utf8.data(), static_cast<std::size_t>(utf8.length())};
@@ -129,7 +125,7 @@ void FileStream__setReadAhead(MethodEnv* /*env*/, FileStreamObject* self, double
     self->stream().setReadAhead(fileStreamCount(readAhead));
 }
 
-void FileStream__close(MethodEnv* /*env*/, FileStreamObject* self) { self->stream().closeStream(); }
+void FileStream_close(MethodEnv* /*env*/, FileStreamObject* self) { self->stream().closeStream(); }
 
 void FileStream_truncate(MethodEnv* /*env*/, FileStreamObject* self) { fileStreamWritable(self).truncate(); }
 

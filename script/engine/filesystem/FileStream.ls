@@ -27,7 +27,6 @@ package lumio.filesystem {
     private native function _open(path:String, flags:uint):int;
     private native function _openAsync(path:String, flags:uint, readAhead:Number):void;
     private native function _setReadAhead(value:Number):void;
-    private native function _close():void;
 
     // Translates the mode and runs the file's checks.
     private function openFlags(file:File, fileMode:String):uint {
@@ -55,9 +54,7 @@ package lumio.filesystem {
     }
 
     // An asynchronous stream writes what is queued, then dispatches "close".
-    public function close():void {
-      _close();
-    }
+    public native function close():void;
 
     public native function truncate():void;
     public native function get position():Number;
