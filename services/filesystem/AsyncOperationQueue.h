@@ -14,7 +14,7 @@ namespace lumio {
 class CorePlayer;
 class PlatformFileManager;
 
-// One piece of file work for a player's operation queue: run on the queue's worker with the worker's
+// One file operation for a player's operation queue: run on the queue's worker with the worker's
 // own file manager, then complete on the player's thread. An operation copies what the worker needs
 // when it is made; the worker never sees script objects.
 class AsyncOperation {

@@ -96,26 +96,37 @@ package {
       stream.openAsync(dir.resolvePath("ahead.bin"), FileMode.READ);
     }
 
+    private var framesSeen:int = 0;
+
+    // On the second frame: the host has waited for the file work of the frames before it at least once.
     private function checkReplaced(event:Event):void {
+      if (++framesSeen < 2) return;
       removeEventListener(Event.ENTER_FRAME, checkReplaced);
       var replaced:File = dir.resolvePath("replaced.bin");
       trace("replaced stream wrote", replaced.size, "same bytes", same(content(replaced), pattern(50000)));
       writeUnreferenced();
     }
 
-    // Nothing but the stream's own listener refers to the FileStream.
+    // Nothing but the stream's own listeners refers to the FileStream, while its worker writes a queue
+    // long enough to last over frames that collect garbage.
     private function writeUnreferenced():void {
-      var target:File = dir.resolvePath("unreferenced.txt");
+      var target:File = dir.resolvePath("unreferenced.bin");
       (function():void {
         var stream:FileStream = new FileStream();
+        stream.addEventListener(OutputProgressEvent.OUTPUT_PROGRESS, function(e:OutputProgressEvent):void {});
         stream.addEventListener(Event.CLOSE, function(e:Event):void {
+          removeEventListener(Event.ENTER_FRAME, collect);
           trace("unreferenced stream closed", target.size);
           addEventListener(Event.ENTER_FRAME, writeUntilShutdown);
         });
         stream.openAsync(target, FileMode.WRITE);
-        stream.writeUTFBytes("still heard");
+        stream.writeBytes(pattern(1048576));
         stream.close();
       })();
+      addEventListener(Event.ENTER_FRAME, collect);
+    }
+
+    private function collect(event:Event):void {
       System.gc();
     }
 

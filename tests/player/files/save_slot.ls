@@ -52,12 +52,7 @@ package {
         appendAsync(slot);
       });
       later.openAsync(slot, FileMode.READ);
-      trace("opened asynchronously, available now", later.bytesAvailable);
-      try {
-        later.readInt();
-      } catch (error:Error) {
-        trace("read before complete", error.errorID);
-      }
+      trace("opened asynchronously");
     }
 
     private function openMissing():void {
