@@ -94,9 +94,7 @@ bool AsyncFileWorker::read(void* buffer, uint32_t count) {
     const std::lock_guard<std::mutex> guard(mutex_);
     if (readBuffer_.size() < count) return false;
     const bool wasFull = readBuffer_.size() >= readAhead_;
-    const auto end = readBuffer_.begin() + count;
-    std::copy(readBuffer_.begin(), end, static_cast<uint8_t*>(buffer));
-    readBuffer_.erase(readBuffer_.begin(), end);
+    readBuffer_.take(static_cast<uint8_t*>(buffer), count);
     position_ += count;
     if (wasFull && readBuffer_.size() < readAhead_) signal();
     return true;
@@ -110,11 +108,7 @@ void AsyncFileWorker::write(const void* buffer, uint32_t count) {
         queueBytes(bytes, count, 0);
     } else {
         // The written bytes replace what was read ahead of them.
-        if (readBuffer_.size() > count) {
-            readBuffer_.erase(readBuffer_.begin(), readBuffer_.begin() + count);
-        } else {
-            readBuffer_.clear();
-        }
+        readBuffer_.drop(count);
         queueBytes(bytes, count, static_cast<int64_t>(position_));
         position_ += count;
     }
@@ -143,7 +137,7 @@ uint64_t AsyncFileWorker::position() {
 void AsyncFileWorker::setPosition(uint64_t position) {
     const std::lock_guard<std::mutex> guard(mutex_);
     if (position > position_ && position - position_ < readBuffer_.size()) {
-        readBuffer_.erase(readBuffer_.begin(), readBuffer_.begin() + static_cast<std::ptrdiff_t>(position - position_));
+        readBuffer_.drop(static_cast<std::size_t>(position - position_));
         progressPending_ = true;
         postNotify();
     } else {
@@ -294,14 +288,18 @@ int32_t AsyncFileWorker::writeChunk(PlatformFile& file, std::unique_lock<std::mu
     writeQueue_.pop_front();
     lock.unlock();
     int64_t placed = 0;
-    if (!appending() && !file.seek(chunk.offset, 1, placed)) {
+    if (!appending() && chunk.offset != fileOffset_ && !file.seek(chunk.offset, 1, placed)) {
+        fileOffset_ = -1;
         lock.lock();
         return asyncFileFailure(file);
     }
+    // Appended bytes go to an end the worker does not track.
+    fileOffset_ = appending() ? -1 : chunk.offset + static_cast<int64_t>(chunk.written);
     for (;;) {
         const std::size_t pass = std::min<std::size_t>(kWritePass, chunk.data.size() - chunk.written);
         const uint8_t* bytes = chunk.data.data() + chunk.written;
         const bool written = pass == 0 || (appending() ? file.append(bytes, pass) : file.write(bytes, pass));
+        if (!appending()) fileOffset_ = written ? fileOffset_ + static_cast<int64_t>(pass) : -1;
         lock.lock();
         if (!written) return asyncFileFailure(file);
         chunk.written += pass;
@@ -327,12 +325,14 @@ int32_t AsyncFileWorker::readAheadBlock(PlatformFile& file, std::unique_lock<std
     const uint64_t start = position_ + readBuffer_.size();
     const std::size_t wanted = static_cast<std::size_t>(std::min<uint64_t>(kReadBlock, readAhead_ - readBuffer_.size()));
     lock.unlock();
-    std::array<uint8_t, kReadBlock> block{};
+    std::array<uint8_t, kReadBlock> block;
     int64_t placed = 0;
     std::size_t got = 0;
-    // A start the file cannot seek to is its end.
-    const bool placedOk = start <= static_cast<uint64_t>(INT64_MAX) && file.seek(static_cast<int64_t>(start), 1, placed);
+    // A start the file cannot seek to is its end. The file is moved only when it is not there already.
+    const bool placedOk = start <= static_cast<uint64_t>(INT64_MAX) &&
+                          (static_cast<int64_t>(start) == fileOffset_ || file.seek(static_cast<int64_t>(start), 1, placed));
     const bool readOk = placedOk && file.read(block.data(), wanted, got);
+    fileOffset_ = readOk ? static_cast<int64_t>(start + got) : -1;
     lock.lock();
     if (placedOk && !readOk) return asyncFileFailure(file);
     if (got == 0) {
@@ -344,8 +344,8 @@ int32_t AsyncFileWorker::readAheadBlock(PlatformFile& file, std::unique_lock<std
     // The script may have moved or written meanwhile: only bytes that continue the buffer join it.
     const uint64_t bufferEnd = position_ + readBuffer_.size();
     if (bufferEnd >= start && bufferEnd < start + got) {
-        readBuffer_.insert(readBuffer_.end(), block.begin() + static_cast<std::ptrdiff_t>(bufferEnd - start),
-                           block.begin() + static_cast<std::ptrdiff_t>(got));
+        const auto skipped = static_cast<std::size_t>(bufferEnd - start);
+        readBuffer_.append(block.data() + skipped, got - skipped);
     }
     if (progressPending_) {
         throttle(lock);

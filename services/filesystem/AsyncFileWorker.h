@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "services/filesystem/ByteQueue.h"
+
 namespace lumio {
 
 class PlatformFile;
@@ -130,13 +132,15 @@ private:
     const uint32_t flags_;
     const Notify notify_;
     const Busy busy_;
+    // Where the worker left the file (-1: unknown); the worker's own, never shared.
+    int64_t fileOffset_ = 0;
     std::thread thread_;
     std::atomic<bool> finished_{false};
 
     std::mutex mutex_;
     std::condition_variable condition_;
     int64_t fileSize_ = 0;
-    std::deque<uint8_t> readBuffer_;
+    ByteQueue readBuffer_;
     std::deque<WriteChunk> writeQueue_;
     uint64_t bytesTotal_ = 0;
     uint64_t bytesPending_ = 0;

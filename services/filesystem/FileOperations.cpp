@@ -3,6 +3,7 @@
 #include "player/core/PlayerErrorTable.h"
 #include "services/filesystem/PlatformFileManager.h"
 #include "vm/core/ScriptObject.h"
+#include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace lumio {
