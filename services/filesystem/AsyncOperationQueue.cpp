@@ -23,15 +23,16 @@ private:
     std::unique_ptr<AsyncOperation> operation_;
 };
 
-// The open queue of each player; a queue leaves it when it is closed. Only players' threads use it.
+// The open queue of each player; a queue leaves it when it is closed. Never destroyed, so that a queue
+// closed late in the process's exit still finds it.
 std::map<const CorePlayer*, AsyncOperationQueue*>& openOperationQueues() {
-    static std::map<const CorePlayer*, AsyncOperationQueue*> queues;
-    return queues;
+    static auto* queues = new std::map<const CorePlayer*, AsyncOperationQueue*>();
+    return *queues;
 }
 
 std::mutex& openOperationQueuesLock() {
-    static std::mutex lock;
-    return lock;
+    static auto* lock = new std::mutex();
+    return *lock;
 }
 
 }  // namespace
