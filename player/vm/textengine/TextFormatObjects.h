@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/gc/GCMember.h"
+#include "vm/core/ScriptObject.h"
+#include "vm/core/String.h"
+
+namespace lumio::fonts {
+struct LocaleRow;
+}
+
+namespace vexcore {
+
+// The native record of lumio.text.engine::FontDescription. Enumerations are stored as codes: the
+// rendering mode (0 "cff", 1 "normal") and CFF hinting (0 "none", 1 "horizontalStem"); the lookup,
+// posture and weight are flags. Nothing unlocks a locked description.
+class FontDescriptionObject final : public ScriptObject {
+public:
+    FontDescriptionObject(DispatchTable* vtable, ScriptObject* delegate) : ScriptObject(vtable, delegate) {}
+    static ScriptObject* createInstance(ClassClosure* classObject);
+    bool trace(pelgc::GC* gc, std::size_t cursor) override;
+
+    int32_t renderingMode = 0;
+    bool embeddedLookup = false;
+    pelgc::GCMember<String> fontName;
+    bool italic = false;
+    bool bold = false;
+    int32_t cffHinting = 0;
+    bool locked = false;
+};
+
+// The native record of lumio.text.engine::ElementFormat; enumerations are stored as codes (the
+// baseline codes 0-6, the ligature levels as cumulative bit sets, rotations in quarter turns).
+class ElementFormatObject final : public ScriptObject {
+public:
+    ElementFormatObject(DispatchTable* vtable, ScriptObject* delegate) : ScriptObject(vtable, delegate) {}
+    static ScriptObject* createInstance(ClassClosure* classObject);
+    bool trace(pelgc::GC* gc, std::size_t cursor) override;
+
+    // The locale row of the format's locale text ("en" without one), parsed on the first request.
+    [[nodiscard]] const lumio::fonts::LocaleRow* parsedLocale();
+
+    int32_t alignmentBaseline = 0;
+    double alpha = 0;
+    double baselineShift = 0;
+    uint32_t color = 0;
+    int32_t dominantBaseline = 0;
+    pelgc::GCMember<FontDescriptionObject> fontDescription;
+    double fontSize = 0;
+    pelgc::GCMember<String> locale;
+    double trackingRight = 0;
+    double trackingLeft = 0;
+    int32_t typographicCase = 0;
+    int32_t breakOpportunity = 0;
+    int32_t digitCase = 0;
+    int32_t digitWidth = 0;
+    int32_t ligatureLevel = 0;
+    int32_t kerning = 0;
+    int32_t textRotation = 0;
+    bool locked = false;
+
+private:
+    const lumio::fonts::LocaleRow* parsedLocale_ = nullptr;
+};
+
+// The native record of lumio.text.engine::TabStop: alignment 0 "start", 1 "center", 2 "end",
+// 3 "decimal".
+class TabStopObject final : public ScriptObject {
+public:
+    TabStopObject(DispatchTable* vtable, ScriptObject* delegate) : ScriptObject(vtable, delegate) {}
+    static ScriptObject* createInstance(ClassClosure* classObject);
+    bool trace(pelgc::GC* gc, std::size_t cursor) override;
+
+    int32_t alignment = 0;
+    double position = 0;
+    pelgc::GCMember<String> decimalAlignmentToken;
+};
+
+}  // namespace vexcore
