@@ -37,30 +37,4 @@ protected:
     lumio::text::JustifierRules* rules_ = nullptr;
 };
 
-// lumio.text.engine::SpaceJustifier: spacings are fractions of a space's normal width, kept in the
-// order 0 <= minimum <= optimum <= maximum by the setters.
-class SpaceJustifierObject final : public TextJustifierObject {
-public:
-    SpaceJustifierObject(DispatchTable* vtable, ScriptObject* delegate) : TextJustifierObject(vtable, delegate) {}
-    static ScriptObject* createInstance(ClassClosure* classObject);
-    [[nodiscard]] lumio::text::JustifierRules* engineJustifier(Toplevel& toplevel) override;
-
-    bool letterSpacing = false;
-    double minimumSpacing = 0.5;
-    double optimumSpacing = 1.0;
-    double maximumSpacing = 1.5;
-};
-
-// lumio.text.engine::EastAsianJustifier: the style code (0 "pushInKinsoku", 1 "pushOutOnly", 2
-// "prioritizeLeastAdjustment") and whether trailing ideographic spaces are composed.
-class EastAsianJustifierObject final : public TextJustifierObject {
-public:
-    EastAsianJustifierObject(DispatchTable* vtable, ScriptObject* delegate) : TextJustifierObject(vtable, delegate) {}
-    static ScriptObject* createInstance(ClassClosure* classObject);
-    [[nodiscard]] lumio::text::JustifierRules* engineJustifier(Toplevel& toplevel) override;
-
-    int32_t justificationStyle = 0;
-    bool composeTrailingIdeographicSpaces = false;
-};
-
 }  // namespace vexcore

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/gc/GCMember.h"
+#include "player/vm/textengine/FontDescriptionObject.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/String.h"
 
@@ -12,24 +13,6 @@ struct LocaleRow;
 }
 
 namespace vexcore {
-
-// The native record of lumio.text.engine::FontDescription. Enumerations are stored as codes: the
-// rendering mode (0 "cff", 1 "normal") and CFF hinting (0 "none", 1 "horizontalStem"); the lookup,
-// posture and weight are flags. Nothing unlocks a locked description.
-class FontDescriptionObject final : public ScriptObject {
-public:
-    FontDescriptionObject(DispatchTable* vtable, ScriptObject* delegate) : ScriptObject(vtable, delegate) {}
-    static ScriptObject* createInstance(ClassClosure* classObject);
-    bool trace(pelgc::GC* gc, std::size_t cursor) override;
-
-    int32_t renderingMode = 0;
-    bool embeddedLookup = false;
-    pelgc::GCMember<String> fontName;
-    bool italic = false;
-    bool bold = false;
-    int32_t cffHinting = 0;
-    bool locked = false;
-};
 
 // The native record of lumio.text.engine::ElementFormat; enumerations are stored as codes (the
 // baseline codes 0-6, the ligature levels as cumulative bit sets, rotations in quarter turns).
@@ -63,19 +46,6 @@ public:
 
 private:
     const lumio::fonts::LocaleRow* parsedLocale_ = nullptr;
-};
-
-// The native record of lumio.text.engine::TabStop: alignment 0 "start", 1 "center", 2 "end",
-// 3 "decimal".
-class TabStopObject final : public ScriptObject {
-public:
-    TabStopObject(DispatchTable* vtable, ScriptObject* delegate) : ScriptObject(vtable, delegate) {}
-    static ScriptObject* createInstance(ClassClosure* classObject);
-    bool trace(pelgc::GC* gc, std::size_t cursor) override;
-
-    int32_t alignment = 0;
-    double position = 0;
-    pelgc::GCMember<String> decimalAlignmentToken;
 };
 
 }  // namespace vexcore
