@@ -27,7 +27,7 @@ package lumio.text.engine {
       this.textRotation = textRotation;
     }
 
-    public native function get textBlock():Object;
+    public native function get textBlock():TextBlock;
     public native function get textBlockBeginIndex():int;
     public native function get elementFormat():ElementFormat;
     public native function set elementFormat(value:ElementFormat):void;
