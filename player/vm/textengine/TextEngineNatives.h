@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "player/vm/ConstantStrings.h"
 #include "player/vm/NativeBinding.h"
 
 namespace vexcore {

@@ -14,6 +14,7 @@
 #include "player/movie/fonts/FontData.h"
 #include "player/movie/fonts/FontNameTables.h"
 #include "player/vm/DisplayNativeErrors.h"
+#include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/textengine/TextEngineNatives.h"
 #include "player/vm/textengine/ElementFormatObject.h"
@@ -212,7 +213,8 @@ bool FontDescription_static_isFontCompatible(MethodEnv* env, ClassClosure* /*cls
                                              String* fontWeight, String* fontPosture) {
     if (fontName == nullptr || fontName->length() == 0) return false;
     const uint32_t style = styleBitsOf(env, fontWeight, fontPosture);
-    lumio::ScriptPlayer* movie = lumio::native::scriptPlayer(toplevelOf(env));
+    lumio::ScriptPlayer* movie = static_cast<lumio::PlayerToplevel&>(toplevelOf(env)).movie();
+    if (movie == nullptr) movie = lumio::native::scriptPlayer(toplevelOf(env));
     if (movie == nullptr) return false;
     const StringUtf8Buffer name(fontName);
     lumio::CharacterRecord* font =
