@@ -9,8 +9,6 @@ namespace lumio::text {
 namespace {
 
 constexpr int32_t kOneSpace = 2048;
-// The class number the script side gives the ordinary space.
-constexpr int kOrdinarySpaceClass = 1;
 
 bool localeLanguageIs(const fonts::LocaleRow* locale, const char* language) {
     return locale != nullptr && std::strncmp(locale->language, language, sizeof(locale->language)) == 0;

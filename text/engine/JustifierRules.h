@@ -32,6 +32,9 @@ enum class JustifierKind : int32_t { Space = 0, EastAsian = 1 };
 // "unjustified", 1 "allButLast" (the default), 2 "allIncludingLast", 3 "allButMandatoryBreak".
 class JustifierRules {
 public:
+    // The class number of the ordinary space, whose spacing a script justifier sets.
+    static constexpr int kOrdinarySpaceClass = 1;
+
     // The space rules of a locale: the fixed, ordinary and French narrow spaces and letter spacing
     // (whose maximum starts at one space for Thai and Lao). None with a status when memory is short.
     [[nodiscard]] static JustifierRules* createSpace(ComposerAllocator& allocator, fonts::FontStatus* status,

@@ -49,14 +49,14 @@ GroupElementObject* groupOf(const ContentElementObject* element) {
     return static_cast<GroupElementObject*>(element->groupElement.get());
 }
 
-Atom atomOf(ScriptObject* object) { return object != nullptr ? object->toAtom() : kNullObjectAtom; }
+Atom elementAtom(ScriptObject* object) { return object != nullptr ? object->toAtom() : kNullObjectAtom; }
 
 ObjectVectorObject* vectorOf(Atom value) {
     if (!isObjectAtom(value) || isNullAtom(value)) return nullptr;
     return static_cast<ObjectVectorObject*>(atomObject(value));
 }
 
-ClassClosure* apiClass(MethodEnv* env, lumio::ApiClass id) {
+ClassClosure* elementApiClass(MethodEnv* env, lumio::ApiClass id) {
     return static_cast<lumio::PlayerVmCore&>(*env->core()).apiClasses().get(id);
 }
 
@@ -65,7 +65,7 @@ ObjectVectorObject* newElementVector(MethodEnv* env, uint32_t length) {
     Toplevel& toplevel = *env->toplevel();
     auto* vectors = static_cast<VectorClass*>(toplevel.builtinClass(BuiltinClassId::Vector));
     return static_cast<ObjectVectorObject*>(
-        vectors->newVectorOf(apiClass(env, lumio::ApiClass::ContentElement), length));
+        vectors->newVectorOf(elementApiClass(env, lumio::ApiClass::ContentElement), length));
 }
 
 // Whether a text element at any depth of the group has a rotation other than rotate0.
@@ -245,12 +245,12 @@ Atom ContentElement_get_userData(MethodEnv* /*env*/, ContentElementObject* self)
 void ContentElement_set_userData(MethodEnv* /*env*/, ContentElementObject* self, Atom value) {
     self->userData.set(self->gc(), value);
 }
-Atom ContentElement_get_textBlock(MethodEnv* /*env*/, ContentElementObject* self) { return atomOf(self->textBlock.get()); }
+Atom ContentElement_get_textBlock(MethodEnv* /*env*/, ContentElementObject* self) { return elementAtom(self->textBlock.get()); }
 int32_t ContentElement_get_textBlockBeginIndex(MethodEnv* /*env*/, ContentElementObject* self) {
     return self->textBlockBeginIndex();
 }
 Atom ContentElement_get_elementFormat(MethodEnv* /*env*/, ContentElementObject* self) {
-    return atomOf(self->elementFormat.get());
+    return elementAtom(self->elementFormat.get());
 }
 void ContentElement_set_elementFormat(MethodEnv* /*env*/, ContentElementObject* self, Atom value) {
     auto* format = isNullAtom(value) || !isObjectAtom(value) ? nullptr
@@ -259,13 +259,13 @@ void ContentElement_set_elementFormat(MethodEnv* /*env*/, ContentElementObject* 
     if (format != nullptr) format->locked = true;
 }
 Atom ContentElement_get_eventMirror(MethodEnv* /*env*/, ContentElementObject* self) {
-    return atomOf(self->eventMirror.get());
+    return elementAtom(self->eventMirror.get());
 }
 void ContentElement_set_eventMirror(MethodEnv* /*env*/, ContentElementObject* self, Atom value) {
     self->eventMirror = isNullAtom(value) || !isObjectAtom(value) ? nullptr : atomObject(value);
 }
 Atom ContentElement_get_groupElement(MethodEnv* /*env*/, ContentElementObject* self) {
-    return atomOf(self->groupElement.get());
+    return elementAtom(self->groupElement.get());
 }
 String* ContentElement_get_rawText(MethodEnv* env, ContentElementObject* self) { return self->rawText(*env->core()); }
 String* ContentElement_get_text(MethodEnv* env, ContentElementObject* self) { return self->displayText(*env->core()); }
@@ -337,7 +337,7 @@ ClassClosure* GraphicElement_createClass(DispatchTable* classTable) {
 void GraphicElement_attachHolder(MethodEnv* /*env*/, GraphicElementObject* self, Atom holder) {
     self->holder = atomObject(holder);
 }
-Atom GraphicElement_get_holder(MethodEnv* /*env*/, GraphicElementObject* self) { return atomOf(self->holder.get()); }
+Atom GraphicElement_get_holder(MethodEnv* /*env*/, GraphicElementObject* self) { return elementAtom(self->holder.get()); }
 double GraphicElement_get_elementHeight(MethodEnv* /*env*/, GraphicElementObject* self) { return self->elementHeight; }
 void GraphicElement_set_elementHeight(MethodEnv* /*env*/, GraphicElementObject* self, double value) {
     self->elementHeight = value;
@@ -346,7 +346,7 @@ double GraphicElement_get_elementWidth(MethodEnv* /*env*/, GraphicElementObject*
 void GraphicElement_set_elementWidth(MethodEnv* /*env*/, GraphicElementObject* self, double value) {
     self->elementWidth = value;
 }
-Atom GraphicElement_get_graphic(MethodEnv* /*env*/, GraphicElementObject* self) { return atomOf(self->graphic.get()); }
+Atom GraphicElement_get_graphic(MethodEnv* /*env*/, GraphicElementObject* self) { return elementAtom(self->graphic.get()); }
 void GraphicElement_storeGraphic(MethodEnv* /*env*/, GraphicElementObject* self, Atom value) {
     self->graphic = isNullAtom(value) || !isObjectAtom(value) ? nullptr : atomObject(value);
 }
@@ -444,7 +444,7 @@ Atom GroupElement_groupElements(MethodEnv* env, GroupElementObject* self, int32_
         moved->setUintProperty(static_cast<uint32_t>(i - beginIndex), entry);
         if (ContentElementObject* element = elementOf(entry)) element->groupElement = nullptr;
     }
-    ClassClosure* groups = apiClass(env, lumio::ApiClass::GroupElement);
+    ClassClosure* groups = elementApiClass(env, lumio::ApiClass::GroupElement);
     Atom arguments[2] = {groups->toAtom(), moved->toAtom()};
     ScriptObject* group = atomObject(groups->construct(1, arguments));
     (void)replaceRange(env, self, beginIndex, endIndex, vectorHolding(env, group), false);
@@ -484,9 +484,9 @@ Atom GroupElement_splitTextElement(MethodEnv* env, GroupElementObject* self, int
     if (element == nullptr) invalidElements(env);
     String* text = element->text.get();
     if (text == nullptr || splitIndex < 0 || splitIndex >= text->length()) outOfBounds(env);
-    ClassClosure* texts = apiClass(env, lumio::ApiClass::TextElement);
+    ClassClosure* texts = elementApiClass(env, lumio::ApiClass::TextElement);
     Atom arguments[3] = {texts->toAtom(), stringAtom(text->substring(0, splitIndex)),
-                         atomOf(element->elementFormat.get())};
+                         elementAtom(element->elementFormat.get())};
     ScriptObject* head = atomObject(texts->construct(2, arguments));
     replaceElementText(env, element, 0, splitIndex, nullptr);
     (void)replaceRange(env, self, elementIndex, elementIndex, vectorHolding(env, head), true);

@@ -44,7 +44,7 @@ bool isCffFont(const CharacterRecord& character) {
 }
 
 // Fills the font from a font character; a character without a name to give leaves it unchanged.
-void fill(MethodEnv* env, FontObject& font, const CharacterRecord* character) {
+void fillFont(MethodEnv* env, FontObject& font, const CharacterRecord* character) {
     if (character == nullptr || character->kind != CharacterKind::Font || !character->font) return;
     const FontData& data = *character->font;
     VmCore& core = *env->core();
@@ -72,7 +72,7 @@ CharacterRecord* classFont(MethodEnv* env, const FontObject& font) {
 }
 
 void fillFromClass(MethodEnv* env, FontObject& font) {
-    if (font.fontName.get() == nullptr) fill(env, font, classFont(env, font));
+    if (font.fontName.get() == nullptr) fillFont(env, font, classFont(env, font));
 }
 
 // The movie of the calling code: its toplevel's, else the running code context's.
@@ -220,7 +220,7 @@ Atom Font_static_movieFonts(MethodEnv* env, ClassClosure* /*cls*/) {
         movie->dictionary().fontNames().forEach(cff, [&](const std::string& key, CharacterRecord* character) {
             if (character == nullptr || character->kind != CharacterKind::Font) return;
             FontObject* font = newFont(env);
-            fill(env, *font, character);
+            fillFont(env, *font, character);
             if (font->fontName.get() == nullptr) return;
             font->key = env->core()->internStringUTF8(key.c_str());
             const Atom value = font->toAtom();

@@ -37,9 +37,9 @@ constexpr ConstantEnumEntry kLineRotations[] = {{blockConstant(ConstantString::R
                                                 {blockConstant(ConstantString::Rotate270), 1},
                                                 {0, 0}};
 
-ScriptObject* objectOrNull(Atom value) { return isNullAtom(value) || !isObjectAtom(value) ? nullptr : atomObject(value); }
+ScriptObject* blockObjectOrNull(Atom value) { return isNullAtom(value) || !isObjectAtom(value) ? nullptr : atomObject(value); }
 
-Atom atomOrNull(ScriptObject* object) { return object != nullptr ? object->toAtom() : kNullObjectAtom; }
+Atom blockAtomOrNull(ScriptObject* object) { return object != nullptr ? object->toAtom() : kNullObjectAtom; }
 
 }  // namespace
 
@@ -72,10 +72,10 @@ void TextBlock_set_applyNonLinearFontScaling(MethodEnv* /*env*/, TextBlockObject
     self->applyNonLinearFontScaling = value;
 }
 Atom TextBlock_get_baselineFontDescription(MethodEnv* /*env*/, TextBlockObject* self) {
-    return atomOrNull(self->baselineFontDescription.get());
+    return blockAtomOrNull(self->baselineFontDescription.get());
 }
 void TextBlock_set_baselineFontDescription(MethodEnv* /*env*/, TextBlockObject* self, Atom value) {
-    self->baselineFontDescription = static_cast<FontDescriptionObject*>(objectOrNull(value));
+    self->baselineFontDescription = static_cast<FontDescriptionObject*>(blockObjectOrNull(value));
 }
 double TextBlock_get_baselineFontSize(MethodEnv* /*env*/, TextBlockObject* self) { return self->baselineFontSize; }
 void TextBlock_set_baselineFontSize(MethodEnv* env, TextBlockObject* self, double value) {
@@ -88,9 +88,9 @@ String* TextBlock_get_baselineZero(MethodEnv* env, TextBlockObject* self) {
 void TextBlock_set_baselineZero(MethodEnv* env, TextBlockObject* self, String* value) {
     self->baselineZero = lumio::native::checkConstantEnumValue(*env->toplevel(), kBlockBaselines, "baselineZero", value);
 }
-Atom TextBlock_get_content(MethodEnv* /*env*/, TextBlockObject* self) { return atomOrNull(self->content.get()); }
+Atom TextBlock_get_content(MethodEnv* /*env*/, TextBlockObject* self) { return blockAtomOrNull(self->content.get()); }
 void TextBlock_set_content(MethodEnv* env, TextBlockObject* self, Atom value) {
-    auto* element = dynamic_cast<ContentElementObject*>(objectOrNull(value));
+    auto* element = dynamic_cast<ContentElementObject*>(blockObjectOrNull(value));
     if (element != nullptr) {
         const bool known = dynamic_cast<TextElementObject*>(element) != nullptr ||
                            dynamic_cast<GraphicElementObject*>(element) != nullptr ||
@@ -112,22 +112,22 @@ String* TextBlock_get_lineRotation(MethodEnv* env, TextBlockObject* self) {
 void TextBlock_set_lineRotation(MethodEnv* env, TextBlockObject* self, String* value) {
     self->lineRotation = lumio::native::checkConstantEnumValue(*env->toplevel(), kLineRotations, "lineRotation", value);
 }
-Atom TextBlock_getTextJustifier(MethodEnv* /*env*/, TextBlockObject* self) { return atomOrNull(self->textJustifier.get()); }
+Atom TextBlock_getTextJustifier(MethodEnv* /*env*/, TextBlockObject* self) { return blockAtomOrNull(self->textJustifier.get()); }
 void TextBlock_setTextJustifier(MethodEnv* env, TextBlockObject* self, Atom value) {
-    ScriptObject* object = objectOrNull(value);
+    ScriptObject* object = blockObjectOrNull(value);
     lumio::native::checkNull(*env->toplevel(), object, "textJustifier");
     if (dynamic_cast<SpaceJustifierObject*>(object) == nullptr && dynamic_cast<EastAsianJustifierObject*>(object) == nullptr) {
         lumio::display_errors::invalidParameter(*env->toplevel());
     }
     self->textJustifier = static_cast<TextJustifierObject*>(object);
 }
-Atom TextBlock_getTabStops(MethodEnv* /*env*/, TextBlockObject* self) { return atomOrNull(self->tabStops.get()); }
+Atom TextBlock_getTabStops(MethodEnv* /*env*/, TextBlockObject* self) { return blockAtomOrNull(self->tabStops.get()); }
 void TextBlock_setTabStops(MethodEnv* env, TextBlockObject* self, Atom value) {
-    auto* stops = static_cast<ObjectVectorObject*>(objectOrNull(value));
+    auto* stops = static_cast<ObjectVectorObject*>(blockObjectOrNull(value));
     if (stops != nullptr) {
         double previous = 0;
         for (uint32_t i = 0; i < stops->getLength(); ++i) {
-            auto* stop = static_cast<TabStopObject*>(objectOrNull(stops->atomAt(i)));
+            auto* stop = static_cast<TabStopObject*>(blockObjectOrNull(stops->atomAt(i)));
             // Positions never decrease; NaN fails the test too.
             if (stop == nullptr || !(stop->position >= previous)) lumio::display_errors::invalidParameter(*env->toplevel());
             previous = stop->position;

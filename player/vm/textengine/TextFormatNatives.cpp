@@ -42,83 +42,83 @@ using lumio::native::ConstantEnumEntry;
 using lumio::textengine::checkUnlocked;
 using lumio::textengine::constantForCode;
 
-constexpr int32_t c(ConstantString id) { return static_cast<int32_t>(id); }
+constexpr int32_t formatConstant(ConstantString id) { return static_cast<int32_t>(id); }
 
 constexpr int32_t kElementFormatLocked = 2184;
 constexpr int32_t kFontDescriptionLocked = 2185;
 
 // The baseline codes are also the indexes of a font's baseline table.
-constexpr ConstantEnumEntry kBaselines[] = {
-    {c(ConstantString::IdeographicTop), 0}, {c(ConstantString::IdeographicCenter), 1},
-    {c(ConstantString::IdeographicBottom), 2}, {c(ConstantString::Roman), 3}, {c(ConstantString::Ascent), 4},
-    {c(ConstantString::Descent), 5}, {c(ConstantString::UseDominantBaseline), 6}, {0, 0}};
+constexpr ConstantEnumEntry kFormatBaselines[] = {
+    {formatConstant(ConstantString::IdeographicTop), 0}, {formatConstant(ConstantString::IdeographicCenter), 1},
+    {formatConstant(ConstantString::IdeographicBottom), 2}, {formatConstant(ConstantString::Roman), 3}, {formatConstant(ConstantString::Ascent), 4},
+    {formatConstant(ConstantString::Descent), 5}, {formatConstant(ConstantString::UseDominantBaseline), 6}, {0, 0}};
 // The dominant baseline is one of the first six.
 constexpr ConstantEnumEntry kDominantBaselines[] = {
-    {c(ConstantString::IdeographicTop), 0}, {c(ConstantString::IdeographicCenter), 1},
-    {c(ConstantString::IdeographicBottom), 2}, {c(ConstantString::Roman), 3}, {c(ConstantString::Ascent), 4},
-    {c(ConstantString::Descent), 5}, {0, 0}};
-constexpr ConstantEnumEntry kBreakOpportunities[] = {{c(ConstantString::Auto), 0},
-                                                     {c(ConstantString::None), 1},
-                                                     {c(ConstantString::Any), 2},
-                                                     {c(ConstantString::All), 3},
+    {formatConstant(ConstantString::IdeographicTop), 0}, {formatConstant(ConstantString::IdeographicCenter), 1},
+    {formatConstant(ConstantString::IdeographicBottom), 2}, {formatConstant(ConstantString::Roman), 3}, {formatConstant(ConstantString::Ascent), 4},
+    {formatConstant(ConstantString::Descent), 5}, {0, 0}};
+constexpr ConstantEnumEntry kBreakOpportunities[] = {{formatConstant(ConstantString::Auto), 0},
+                                                     {formatConstant(ConstantString::None), 1},
+                                                     {formatConstant(ConstantString::Any), 2},
+                                                     {formatConstant(ConstantString::All), 3},
                                                      {0, 0}};
 constexpr ConstantEnumEntry kDigitCases[] = {
-    {c(ConstantString::Default), 0}, {c(ConstantString::Lining), 1}, {c(ConstantString::OldStyle), 2}, {0, 0}};
+    {formatConstant(ConstantString::Default), 0}, {formatConstant(ConstantString::Lining), 1}, {formatConstant(ConstantString::OldStyle), 2}, {0, 0}};
 constexpr ConstantEnumEntry kDigitWidths[] = {
-    {c(ConstantString::Default), 0}, {c(ConstantString::Proportional), 1}, {c(ConstantString::Tabular), 2}, {0, 0}};
+    {formatConstant(ConstantString::Default), 0}, {formatConstant(ConstantString::Proportional), 1}, {formatConstant(ConstantString::Tabular), 2}, {0, 0}};
 // Each level adds one bit to the one below.
-constexpr ConstantEnumEntry kLigatureLevels[] = {{c(ConstantString::None), 0},     {c(ConstantString::Minimum), 1},
-                                                 {c(ConstantString::Common), 3},   {c(ConstantString::Uncommon), 7},
-                                                 {c(ConstantString::Exotic), 15}, {0, 0}};
+constexpr ConstantEnumEntry kLigatureLevels[] = {{formatConstant(ConstantString::None), 0},     {formatConstant(ConstantString::Minimum), 1},
+                                                 {formatConstant(ConstantString::Common), 3},   {formatConstant(ConstantString::Uncommon), 7},
+                                                 {formatConstant(ConstantString::Exotic), 15}, {0, 0}};
 constexpr ConstantEnumEntry kKernings[] = {
-    {c(ConstantString::Off), 0}, {c(ConstantString::On), 1}, {c(ConstantString::Auto), 2}, {0, 0}};
+    {formatConstant(ConstantString::Off), 0}, {formatConstant(ConstantString::On), 1}, {formatConstant(ConstantString::Auto), 2}, {0, 0}};
 // Quarter turns: "rotate270" is one turn, "rotate90" three.
-constexpr ConstantEnumEntry kRotations[] = {{c(ConstantString::Rotate0), 0},   {c(ConstantString::Rotate270), 1},
-                                            {c(ConstantString::Rotate180), 2}, {c(ConstantString::Rotate90), 3},
-                                            {c(ConstantString::Auto), 4},      {0, 0}};
+constexpr ConstantEnumEntry kRotations[] = {{formatConstant(ConstantString::Rotate0), 0},   {formatConstant(ConstantString::Rotate270), 1},
+                                            {formatConstant(ConstantString::Rotate180), 2}, {formatConstant(ConstantString::Rotate90), 3},
+                                            {formatConstant(ConstantString::Auto), 4},      {0, 0}};
 constexpr ConstantEnumEntry kTypographicCases[] = {
-    {c(ConstantString::Default), 0},   {c(ConstantString::Title), 1},     {c(ConstantString::Caps), 2},
-    {c(ConstantString::SmallCaps), 3}, {c(ConstantString::Uppercase), 4}, {c(ConstantString::Lowercase), 5},
-    {c(ConstantString::CapsAndSmallCaps), 6}, {0, 0}};
-constexpr ConstantEnumEntry kRenderingModes[] = {{c(ConstantString::Cff), 0}, {c(ConstantString::Normal), 1}, {0, 0}};
+    {formatConstant(ConstantString::Default), 0},   {formatConstant(ConstantString::Title), 1},     {formatConstant(ConstantString::Caps), 2},
+    {formatConstant(ConstantString::SmallCaps), 3}, {formatConstant(ConstantString::Uppercase), 4}, {formatConstant(ConstantString::Lowercase), 5},
+    {formatConstant(ConstantString::CapsAndSmallCaps), 6}, {0, 0}};
+constexpr ConstantEnumEntry kRenderingModes[] = {{formatConstant(ConstantString::Cff), 0}, {formatConstant(ConstantString::Normal), 1}, {0, 0}};
 constexpr ConstantEnumEntry kFontLookups[] = {
-    {c(ConstantString::EmbeddedCFF), 1}, {c(ConstantString::Device), 0}, {0, 0}};
-constexpr ConstantEnumEntry kPostures[] = {{c(ConstantString::Italic), 1}, {c(ConstantString::Normal), 0}, {0, 0}};
-constexpr ConstantEnumEntry kWeights[] = {{c(ConstantString::Bold), 1}, {c(ConstantString::Normal), 0}, {0, 0}};
+    {formatConstant(ConstantString::EmbeddedCFF), 1}, {formatConstant(ConstantString::Device), 0}, {0, 0}};
+constexpr ConstantEnumEntry kPostures[] = {{formatConstant(ConstantString::Italic), 1}, {formatConstant(ConstantString::Normal), 0}, {0, 0}};
+constexpr ConstantEnumEntry kWeights[] = {{formatConstant(ConstantString::Bold), 1}, {formatConstant(ConstantString::Normal), 0}, {0, 0}};
 constexpr ConstantEnumEntry kCffHintings[] = {
-    {c(ConstantString::HorizontalStem), 1}, {c(ConstantString::None), 0}, {0, 0}};
-constexpr ConstantEnumEntry kTabAlignments[] = {{c(ConstantString::Start), 0},
-                                                {c(ConstantString::Center), 1},
-                                                {c(ConstantString::End), 2},
-                                                {c(ConstantString::Decimal), 3},
+    {formatConstant(ConstantString::HorizontalStem), 1}, {formatConstant(ConstantString::None), 0}, {0, 0}};
+constexpr ConstantEnumEntry kTabAlignments[] = {{formatConstant(ConstantString::Start), 0},
+                                                {formatConstant(ConstantString::Center), 1},
+                                                {formatConstant(ConstantString::End), 2},
+                                                {formatConstant(ConstantString::Decimal), 3},
                                                 {0, 0}};
 
-Toplevel& toplevelOf(MethodEnv* env) { return *env->toplevel(); }
+Toplevel& formatToplevel(MethodEnv* env) { return *env->toplevel(); }
 
 int32_t formatCode(MethodEnv* env, ElementFormatObject* self, const ConstantEnumEntry* table, const char* name,
                    String* value) {
-    checkUnlocked(toplevelOf(env), self->locked, kElementFormatLocked);
-    return lumio::native::checkConstantEnumValue(toplevelOf(env), table, name, value);
+    checkUnlocked(formatToplevel(env), self->locked, kElementFormatLocked);
+    return lumio::native::checkConstantEnumValue(formatToplevel(env), table, name, value);
 }
 
 int32_t descriptionCode(MethodEnv* env, FontDescriptionObject* self, const ConstantEnumEntry* table,
                         const char* name, String* value) {
-    checkUnlocked(toplevelOf(env), self->locked, kFontDescriptionLocked);
-    return lumio::native::checkConstantEnumValue(toplevelOf(env), table, name, value);
+    checkUnlocked(formatToplevel(env), self->locked, kFontDescriptionLocked);
+    return lumio::native::checkConstantEnumValue(formatToplevel(env), table, name, value);
 }
 
-String* codeString(MethodEnv* env, const ConstantEnumEntry* table, int32_t code) {
-    return constantForCode(toplevelOf(env), table, code);
+String* formatCodeString(MethodEnv* env, const ConstantEnumEntry* table, int32_t code) {
+    return constantForCode(formatToplevel(env), table, code);
 }
 
 double zeroForNaN(double value) { return std::isnan(value) ? 0.0 : value; }
 
 // The weight and posture arguments of the compatibility tests as style bits (bold 1, italic 2).
 uint32_t styleBitsOf(MethodEnv* env, String* weight, String* posture) {
-    lumio::native::checkNull(toplevelOf(env), weight, "fontWeight");
-    lumio::native::checkNull(toplevelOf(env), posture, "fontPosture");
-    const int32_t bold = lumio::native::checkConstantEnumValue(toplevelOf(env), kWeights, "fontWeight", weight);
-    const int32_t italic = lumio::native::checkConstantEnumValue(toplevelOf(env), kPostures, "fontPosture", posture);
+    lumio::native::checkNull(formatToplevel(env), weight, "fontWeight");
+    lumio::native::checkNull(formatToplevel(env), posture, "fontPosture");
+    const int32_t bold = lumio::native::checkConstantEnumValue(formatToplevel(env), kWeights, "fontWeight", weight);
+    const int32_t italic = lumio::native::checkConstantEnumValue(formatToplevel(env), kPostures, "fontPosture", posture);
     return (bold != 0 ? lumio::FontNameTables::kBold : 0) | (italic != 0 ? lumio::FontNameTables::kItalic : 0);
 }
 
@@ -168,44 +168,44 @@ ClassClosure* FontDescription_createClass(DispatchTable* classTable) {
 }
 
 String* FontDescription_get_renderingMode(MethodEnv* env, FontDescriptionObject* self) {
-    return codeString(env, kRenderingModes, self->renderingMode);
+    return formatCodeString(env, kRenderingModes, self->renderingMode);
 }
 void FontDescription_set_renderingMode(MethodEnv* env, FontDescriptionObject* self, String* value) {
     self->renderingMode = descriptionCode(env, self, kRenderingModes, "renderingMode", value);
 }
 String* FontDescription_get_fontLookup(MethodEnv* env, FontDescriptionObject* self) {
-    return codeString(env, kFontLookups, self->embeddedLookup ? 1 : 0);
+    return formatCodeString(env, kFontLookups, self->embeddedLookup ? 1 : 0);
 }
 void FontDescription_set_fontLookup(MethodEnv* env, FontDescriptionObject* self, String* value) {
     self->embeddedLookup = descriptionCode(env, self, kFontLookups, "fontLookup", value) != 0;
 }
 String* FontDescription_get_fontName(MethodEnv* /*env*/, FontDescriptionObject* self) { return self->fontName.get(); }
 void FontDescription_set_fontName(MethodEnv* env, FontDescriptionObject* self, String* value) {
-    checkUnlocked(toplevelOf(env), self->locked, kFontDescriptionLocked);
-    lumio::native::checkNull(toplevelOf(env), value, "fontName");
+    checkUnlocked(formatToplevel(env), self->locked, kFontDescriptionLocked);
+    lumio::native::checkNull(formatToplevel(env), value, "fontName");
     self->fontName = value;
 }
 String* FontDescription_get_fontPosture(MethodEnv* env, FontDescriptionObject* self) {
-    return codeString(env, kPostures, self->italic ? 1 : 0);
+    return formatCodeString(env, kPostures, self->italic ? 1 : 0);
 }
 void FontDescription_set_fontPosture(MethodEnv* env, FontDescriptionObject* self, String* value) {
     self->italic = descriptionCode(env, self, kPostures, "fontPosture", value) != 0;
 }
 String* FontDescription_get_fontWeight(MethodEnv* env, FontDescriptionObject* self) {
-    return codeString(env, kWeights, self->bold ? 1 : 0);
+    return formatCodeString(env, kWeights, self->bold ? 1 : 0);
 }
 void FontDescription_set_fontWeight(MethodEnv* env, FontDescriptionObject* self, String* value) {
     self->bold = descriptionCode(env, self, kWeights, "fontWeight", value) != 0;
 }
 String* FontDescription_get_cffHinting(MethodEnv* env, FontDescriptionObject* self) {
-    return codeString(env, kCffHintings, self->cffHinting);
+    return formatCodeString(env, kCffHintings, self->cffHinting);
 }
 void FontDescription_set_cffHinting(MethodEnv* env, FontDescriptionObject* self, String* value) {
     self->cffHinting = descriptionCode(env, self, kCffHintings, "cffHinting", value);
 }
 bool FontDescription_get_locked(MethodEnv* /*env*/, FontDescriptionObject* self) { return self->locked; }
 void FontDescription_set_locked(MethodEnv* env, FontDescriptionObject* self, bool value) {
-    checkUnlocked(toplevelOf(env), self->locked, kFontDescriptionLocked);
+    checkUnlocked(formatToplevel(env), self->locked, kFontDescriptionLocked);
     self->locked = value;
 }
 
@@ -213,8 +213,8 @@ bool FontDescription_static_isFontCompatible(MethodEnv* env, ClassClosure* /*cls
                                              String* fontWeight, String* fontPosture) {
     if (fontName == nullptr || fontName->length() == 0) return false;
     const uint32_t style = styleBitsOf(env, fontWeight, fontPosture);
-    lumio::ScriptPlayer* movie = static_cast<lumio::PlayerToplevel&>(toplevelOf(env)).movie();
-    if (movie == nullptr) movie = lumio::native::scriptPlayer(toplevelOf(env));
+    lumio::ScriptPlayer* movie = static_cast<lumio::PlayerToplevel&>(formatToplevel(env)).movie();
+    if (movie == nullptr) movie = lumio::native::scriptPlayer(formatToplevel(env));
     if (movie == nullptr) return false;
     const StringUtf8Buffer name(fontName);
     lumio::CharacterRecord* font =
@@ -227,7 +227,7 @@ bool FontDescription_static_isFontCompatible(MethodEnv* env, ClassClosure* /*cls
 
 bool FontDescription_static_isDeviceFontCompatible(MethodEnv* env, ClassClosure* /*cls*/, String* fontName,
                                                    String* fontWeight, String* fontPosture) {
-    lumio::native::checkNull(toplevelOf(env), fontName, "fontName");
+    lumio::native::checkNull(formatToplevel(env), fontName, "fontName");
     (void)styleBitsOf(env, fontWeight, fontPosture);
     lumio::fonts::FontStatus status = 0;
     lumio::text::DeviceFontProvider* provider = lumio::text::DeviceFontProvider::shared(&status);
@@ -275,34 +275,34 @@ ClassClosure* ElementFormat_createClass(DispatchTable* classTable) {
 }
 
 String* ElementFormat_get_alignmentBaseline(MethodEnv* env, ElementFormatObject* self) {
-    return codeString(env, kBaselines, self->alignmentBaseline);
+    return formatCodeString(env, kFormatBaselines, self->alignmentBaseline);
 }
 void ElementFormat_set_alignmentBaseline(MethodEnv* env, ElementFormatObject* self, String* value) {
-    self->alignmentBaseline = formatCode(env, self, kBaselines, "alignmentBaseline", value);
+    self->alignmentBaseline = formatCode(env, self, kFormatBaselines, "alignmentBaseline", value);
 }
 double ElementFormat_get_alpha(MethodEnv* /*env*/, ElementFormatObject* self) { return self->alpha; }
 void ElementFormat_set_alpha(MethodEnv* env, ElementFormatObject* self, double value) {
-    checkUnlocked(toplevelOf(env), self->locked, kElementFormatLocked);
+    checkUnlocked(formatToplevel(env), self->locked, kElementFormatLocked);
     self->alpha = std::fmin(1.0, std::fmax(0.0, zeroForNaN(value)));
 }
 double ElementFormat_get_baselineShift(MethodEnv* /*env*/, ElementFormatObject* self) { return self->baselineShift; }
 void ElementFormat_set_baselineShift(MethodEnv* env, ElementFormatObject* self, double value) {
-    checkUnlocked(toplevelOf(env), self->locked, kElementFormatLocked);
+    checkUnlocked(formatToplevel(env), self->locked, kElementFormatLocked);
     self->baselineShift = value;
 }
 String* ElementFormat_get_breakOpportunity(MethodEnv* env, ElementFormatObject* self) {
-    return codeString(env, kBreakOpportunities, self->breakOpportunity);
+    return formatCodeString(env, kBreakOpportunities, self->breakOpportunity);
 }
 void ElementFormat_set_breakOpportunity(MethodEnv* env, ElementFormatObject* self, String* value) {
     self->breakOpportunity = formatCode(env, self, kBreakOpportunities, "breakOpportunity", value);
 }
 uint32_t ElementFormat_get_color(MethodEnv* /*env*/, ElementFormatObject* self) { return self->color; }
 void ElementFormat_set_color(MethodEnv* env, ElementFormatObject* self, uint32_t value) {
-    checkUnlocked(toplevelOf(env), self->locked, kElementFormatLocked);
+    checkUnlocked(formatToplevel(env), self->locked, kElementFormatLocked);
     self->color = value;
 }
 String* ElementFormat_get_dominantBaseline(MethodEnv* env, ElementFormatObject* self) {
-    return codeString(env, kDominantBaselines, self->dominantBaseline);
+    return formatCodeString(env, kDominantBaselines, self->dominantBaseline);
 }
 void ElementFormat_set_dominantBaseline(MethodEnv* env, ElementFormatObject* self, String* value) {
     self->dominantBaseline = formatCode(env, self, kDominantBaselines, "dominantBaseline", value);
@@ -311,79 +311,79 @@ Atom ElementFormat_get_fontDescription(MethodEnv* /*env*/, ElementFormatObject* 
     return self->fontDescription.get() != nullptr ? self->fontDescription->toAtom() : kNullObjectAtom;
 }
 void ElementFormat_set_fontDescription(MethodEnv* env, ElementFormatObject* self, Atom value) {
-    checkUnlocked(toplevelOf(env), self->locked, kElementFormatLocked);
-    if (isNullAtom(value) || !isObjectAtom(value)) lumio::display_errors::nullParameter(toplevelOf(env), "fontDescription");
+    checkUnlocked(formatToplevel(env), self->locked, kElementFormatLocked);
+    if (isNullAtom(value) || !isObjectAtom(value)) lumio::display_errors::nullParameter(formatToplevel(env), "fontDescription");
     auto* description = static_cast<FontDescriptionObject*>(atomObject(value));
     self->fontDescription = description;
     description->locked = true;
 }
 String* ElementFormat_get_digitCase(MethodEnv* env, ElementFormatObject* self) {
-    return codeString(env, kDigitCases, self->digitCase);
+    return formatCodeString(env, kDigitCases, self->digitCase);
 }
 void ElementFormat_set_digitCase(MethodEnv* env, ElementFormatObject* self, String* value) {
     self->digitCase = formatCode(env, self, kDigitCases, "digitCase", value);
 }
 String* ElementFormat_get_digitWidth(MethodEnv* env, ElementFormatObject* self) {
-    return codeString(env, kDigitWidths, self->digitWidth);
+    return formatCodeString(env, kDigitWidths, self->digitWidth);
 }
 void ElementFormat_set_digitWidth(MethodEnv* env, ElementFormatObject* self, String* value) {
     self->digitWidth = formatCode(env, self, kDigitWidths, "digitWidth", value);
 }
 String* ElementFormat_get_ligatureLevel(MethodEnv* env, ElementFormatObject* self) {
-    return codeString(env, kLigatureLevels, self->ligatureLevel);
+    return formatCodeString(env, kLigatureLevels, self->ligatureLevel);
 }
 void ElementFormat_set_ligatureLevel(MethodEnv* env, ElementFormatObject* self, String* value) {
     self->ligatureLevel = formatCode(env, self, kLigatureLevels, "ligatureLevel", value);
 }
 double ElementFormat_get_fontSize(MethodEnv* /*env*/, ElementFormatObject* self) { return self->fontSize; }
 void ElementFormat_set_fontSize(MethodEnv* env, ElementFormatObject* self, double value) {
-    checkUnlocked(toplevelOf(env), self->locked, kElementFormatLocked);
+    checkUnlocked(formatToplevel(env), self->locked, kElementFormatLocked);
     const double size = zeroForNaN(value);
-    if (size < 0) lumio::display_errors::invalidParameter(toplevelOf(env));
+    if (size < 0) lumio::display_errors::invalidParameter(formatToplevel(env));
     self->fontSize = size;
 }
 String* ElementFormat_get_kerning(MethodEnv* env, ElementFormatObject* self) {
-    return codeString(env, kKernings, self->kerning);
+    return formatCodeString(env, kKernings, self->kerning);
 }
 void ElementFormat_set_kerning(MethodEnv* env, ElementFormatObject* self, String* value) {
     self->kerning = formatCode(env, self, kKernings, "kerning", value);
 }
 String* ElementFormat_get_locale(MethodEnv* /*env*/, ElementFormatObject* self) { return self->locale.get(); }
 void ElementFormat_set_locale(MethodEnv* env, ElementFormatObject* self, String* value) {
-    checkUnlocked(toplevelOf(env), self->locked, kElementFormatLocked);
-    lumio::native::checkNull(toplevelOf(env), value, "locale");
+    checkUnlocked(formatToplevel(env), self->locked, kElementFormatLocked);
+    lumio::native::checkNull(formatToplevel(env), value, "locale");
     self->locale = value;
 }
 String* ElementFormat_get_textRotation(MethodEnv* env, ElementFormatObject* self) {
-    return codeString(env, kRotations, self->textRotation);
+    return formatCodeString(env, kRotations, self->textRotation);
 }
 void ElementFormat_set_textRotation(MethodEnv* env, ElementFormatObject* self, String* value) {
     self->textRotation = formatCode(env, self, kRotations, "textRotation", value);
 }
 double ElementFormat_get_trackingRight(MethodEnv* /*env*/, ElementFormatObject* self) { return self->trackingRight; }
 void ElementFormat_set_trackingRight(MethodEnv* env, ElementFormatObject* self, double value) {
-    checkUnlocked(toplevelOf(env), self->locked, kElementFormatLocked);
+    checkUnlocked(formatToplevel(env), self->locked, kElementFormatLocked);
     self->trackingRight = zeroForNaN(value);
 }
 double ElementFormat_get_trackingLeft(MethodEnv* /*env*/, ElementFormatObject* self) { return self->trackingLeft; }
 void ElementFormat_set_trackingLeft(MethodEnv* env, ElementFormatObject* self, double value) {
-    checkUnlocked(toplevelOf(env), self->locked, kElementFormatLocked);
+    checkUnlocked(formatToplevel(env), self->locked, kElementFormatLocked);
     self->trackingLeft = zeroForNaN(value);
 }
 String* ElementFormat_get_typographicCase(MethodEnv* env, ElementFormatObject* self) {
-    return codeString(env, kTypographicCases, self->typographicCase);
+    return formatCodeString(env, kTypographicCases, self->typographicCase);
 }
 void ElementFormat_set_typographicCase(MethodEnv* env, ElementFormatObject* self, String* value) {
     self->typographicCase = formatCode(env, self, kTypographicCases, "typographicCase", value);
 }
 bool ElementFormat_get_locked(MethodEnv* /*env*/, ElementFormatObject* self) { return self->locked; }
 void ElementFormat_set_locked(MethodEnv* env, ElementFormatObject* self, bool value) {
-    checkUnlocked(toplevelOf(env), self->locked, kElementFormatLocked);
+    checkUnlocked(formatToplevel(env), self->locked, kElementFormatLocked);
     self->locked = value;
 }
 
 Atom ElementFormat_getFontMetrics(MethodEnv* env, ElementFormatObject* self) {
-    Toplevel& toplevel = toplevelOf(env);
+    Toplevel& toplevel = formatToplevel(env);
     const lumio::fonts::FontFace* face = deviceFaceOf(self->fontDescription.get());
     if (face == nullptr) lumio::textengine::throwComposerStatus(toplevel, static_cast<int32_t>(lumio::fonts::FailureKind::Allocation));
     const double units = static_cast<double>(lumio::fonts::unitsPerEm(face));
@@ -428,22 +428,22 @@ ClassClosure* TabStop_createClass(DispatchTable* classTable) {
 }
 
 String* TabStop_get_alignment(MethodEnv* env, TabStopObject* self) {
-    return codeString(env, kTabAlignments, self->alignment);
+    return formatCodeString(env, kTabAlignments, self->alignment);
 }
 void TabStop_set_alignment(MethodEnv* env, TabStopObject* self, String* value) {
-    self->alignment = lumio::native::checkConstantEnumValue(toplevelOf(env), kTabAlignments, "alignment", value);
+    self->alignment = lumio::native::checkConstantEnumValue(formatToplevel(env), kTabAlignments, "alignment", value);
 }
 double TabStop_get_position(MethodEnv* /*env*/, TabStopObject* self) { return self->position; }
 void TabStop_set_position(MethodEnv* env, TabStopObject* self, double value) {
-    if (value < 0) lumio::display_errors::invalidParameter(toplevelOf(env));
+    if (value < 0) lumio::display_errors::invalidParameter(formatToplevel(env));
     self->position = value;
 }
 String* TabStop_get_decimalAlignmentToken(MethodEnv* /*env*/, TabStopObject* self) {
     return self->decimalAlignmentToken.get();
 }
 void TabStop_set_decimalAlignmentToken(MethodEnv* env, TabStopObject* self, String* value) {
-    lumio::native::checkNull(toplevelOf(env), value, "decimalAlignmentToken");
-    self->decimalAlignmentToken = toplevelOf(env).core()->internString(value);
+    lumio::native::checkNull(formatToplevel(env), value, "decimalAlignmentToken");
+    self->decimalAlignmentToken = formatToplevel(env).core()->internString(value);
 }
 
 }  // namespace vexcore

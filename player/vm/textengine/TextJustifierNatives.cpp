@@ -36,9 +36,6 @@ constexpr ConstantEnumEntry kJustificationStyles[] = {
     {justifierConstant(ConstantString::PushOutOnly), 1},
     {0, 0}};
 
-// The ordinary space's class, as the rules number it for a script justifier.
-constexpr int kOrdinarySpaceClass = 1;
-
 // The rules the make function creates over the shared provider's allocator for the justifier's
 // locale; raises the composer's error when they cannot be made.
 template <class Make>
@@ -111,7 +108,7 @@ ScriptObject* SpaceJustifierObject::createInstance(ClassClosure* classObject) {
 JustifierRules* SpaceJustifierObject::engineJustifier(Toplevel& toplevel) {
     if (rules_ != nullptr) return rules_;
     JustifierRules* rules = makeRules(toplevel, *this, &JustifierRules::createSpace);
-    rules->setSpacing(kOrdinarySpaceClass, lumio::text::composerFixed(minimumSpacing),
+    rules->setSpacing(JustifierRules::kOrdinarySpaceClass, lumio::text::composerFixed(minimumSpacing),
                       lumio::text::composerFixed(optimumSpacing), lumio::text::composerFixed(maximumSpacing));
     if (letterSpacing) rules->setLetterSpacing(0, 0, 2048);
     rules_ = rules;
