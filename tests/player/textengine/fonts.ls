@@ -4,7 +4,9 @@
 package {
   import lumio.display.MovieClip;
   import lumio.text.Font;
+  import lumio.text.engine.ElementFormat;
   import lumio.text.engine.FontDescription;
+  import lumio.text.engine.FontMetrics;
   import vexcore.getQualifiedClassName;
 
   public class fonts extends MovieClip {
@@ -14,6 +16,14 @@ package {
         ["a bound class fills itself", function():* { var f:Font = new SansFont(); return describe(f); }],
         ["a CFF class", function():* { return describe(new CffFont()); }],
         ["a plain font is empty", function():* { return describe(new Font()); }],
+        // FreeSans's own tables as fontTools reads them (1000 units per em, no baseline table):
+        // strikeout, underline, sub- and superscript, typographic ascender, descender and gap.
+        ["metrics of the embedded CFF font at 20 pixels", function():* {
+          var d:FontDescription = new FontDescription("Free CFF", "normal", "italic", "embeddedCFF");
+          var m:FontMetrics = new ElementFormat(d, 20).getFontMetrics();
+          return [m.emBox, m.strikethroughOffset, m.strikethroughThickness, m.underlineOffset, m.underlineThickness,
+                  m.subscriptOffset, m.subscriptScale, m.superscriptOffset, m.superscriptScale, m.lineGap].join(" ");
+        }],
         ["CFF compatibility by exact style", function():* {
           return [FontDescription.isFontCompatible("Free CFF", "normal", "italic"),
                   FontDescription.isFontCompatible("Free CFF", "normal", "normal"),
