@@ -8,10 +8,6 @@
 #include "vm/core/ScriptObject.h"
 #include "vm/core/String.h"
 
-namespace lumio::fonts {
-struct LocaleRow;
-}
-
 namespace vexcore {
 
 // The native record of lumio.text.engine::ElementFormat; enumerations are stored as codes (the
@@ -21,9 +17,6 @@ public:
     ElementFormatObject(DispatchTable* vtable, ScriptObject* delegate) : ScriptObject(vtable, delegate) {}
     static ScriptObject* createInstance(ClassClosure* classObject);
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
-
-    // The locale row of the format's locale text ("en" without one), parsed on the first request.
-    [[nodiscard]] const lumio::fonts::LocaleRow* parsedLocale();
 
     int32_t alignmentBaseline = 0;
     double alpha = 0;
@@ -43,9 +36,6 @@ public:
     int32_t kerning = 0;
     int32_t textRotation = 0;
     bool locked = false;
-
-private:
-    const lumio::fonts::LocaleRow* parsedLocale_ = nullptr;
 };
 
 }  // namespace vexcore

@@ -26,7 +26,6 @@
 #include "text/engine/PlatformFontStream.h"
 #include "text/fonts/FontFace.h"
 #include "text/fonts/FontAllocator.h"
-#include "text/fonts/unicode/Locale.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/StringUtf8Buffer.h"
@@ -270,17 +269,6 @@ bool ElementFormatObject::trace(pelgc::GC* gc, std::size_t cursor) {
         locale.trace(gc);
     }
     return ScriptObject::trace(gc, cursor);
-}
-
-const lumio::fonts::LocaleRow* ElementFormatObject::parsedLocale() {
-    if (parsedLocale_ != nullptr) return parsedLocale_;
-    if (locale.get() == nullptr) {
-        parsedLocale_ = lumio::fonts::parseLocale("en", 2);
-    } else {
-        const StringUtf8Buffer text(locale.get());
-        parsedLocale_ = lumio::fonts::parseLocale(text.data(), text.length());
-    }
-    return parsedLocale_;
 }
 
 ClassClosure* ElementFormat_createClass(DispatchTable* classTable) {
