@@ -2,6 +2,8 @@
 // families, and the glyph test over a font character's code table or CFF face.
 #include <cstring>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "api_glue.h"
 #include "player/core/ApiClassTable.h"
@@ -214,18 +216,31 @@ bool Font_hasGlyphs(MethodEnv* env, FontObject* self, String* str) {
 Atom Font_static_movieFonts(MethodEnv* env, ClassClosure* /*cls*/) {
     ScriptObject* result = env->toplevel()->newArray(nullptr, 0);
     auto* array = static_cast<ArrayObject*>(result);
-    lumio::ScriptPlayer* movie = callingMovie(env);
-    if (movie == nullptr) return result->toAtom();
-    for (const bool cff : {false, true}) {
-        movie->dictionary().fontNames().forEach(cff, [&](const std::string& key, CharacterRecord* character) {
-            if (character == nullptr || character->kind != CharacterKind::Font) return;
-            FontObject* font = newFont(env);
-            fillFont(env, *font, character);
-            if (font->fontName.get() == nullptr) return;
-            font->key = env->core()->internStringUTF8(key.c_str());
-            const Atom value = font->toAtom();
-            array->push(&value, 1);
-        });
+    const lumio::ScriptPlayer* first = callingMovie(env);
+    // The calling movie, then the movies it imports from, depth first; each once, so that movies
+    // importing from each other end the walk.
+    std::vector<const lumio::ScriptPlayer*> pending;
+    std::unordered_set<const lumio::ScriptPlayer*> seen;
+    if (first != nullptr) pending.push_back(first);
+    while (!pending.empty()) {
+        const lumio::ScriptPlayer* movie = pending.back();
+        pending.pop_back();
+        if (!seen.insert(movie).second) continue;
+        for (const bool cff : {false, true}) {
+            movie->dictionary().fontNames().forEach(cff, [&](const std::string& key, CharacterRecord* character) {
+                if (character == nullptr || character->kind != CharacterKind::Font) return;
+                FontObject* font = newFont(env);
+                fillFont(env, *font, character);
+                if (font->fontName.get() == nullptr) return;
+                font->key = env->core()->internStringUTF8(key.c_str());
+                const Atom value = font->toAtom();
+                array->push(&value, 1);
+            });
+        }
+        const auto& imported = movie->imports().importedFrom;
+        for (auto it = imported.rbegin(); it != imported.rend(); ++it) {
+            if (*it != nullptr) pending.push_back(*it);
+        }
     }
     return result->toAtom();
 }
