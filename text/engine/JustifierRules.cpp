@@ -26,12 +26,12 @@ int32_t composerFixed(double value) {
 
 JustifierRules* JustifierRules::allocate(ComposerAllocator& allocator, fonts::FontStatus* status, JustifierKind kind,
                                          const fonts::LocaleRow* locale) {
-    void* block = allocator.allocate(sizeof(JustifierRules));
+    void* block = allocator.memory().allocate(sizeof(JustifierRules));
     if (block == nullptr) {
         if (*status == 0) *status = static_cast<fonts::FontStatus>(fonts::FailureKind::Allocation);
         return nullptr;
     }
-    return new (block) JustifierRules(allocator, kind, locale);
+    return new (block) JustifierRules(allocator.memory(), kind, locale);
 }
 
 JustifierRules* JustifierRules::createSpace(ComposerAllocator& allocator, fonts::FontStatus* status,
@@ -53,9 +53,9 @@ JustifierRules* JustifierRules::createEastAsian(ComposerAllocator& allocator, fo
 }
 
 void JustifierRules::release() {
-    ComposerAllocator& allocator = allocator_;
+    fonts::FontAllocator& memory = memory_;
     this->~JustifierRules();
-    allocator.release(this);
+    memory.release(this);
 }
 
 void JustifierRules::setSpacing(int spaceClass, int32_t minimum, int32_t optimum, int32_t maximum) {

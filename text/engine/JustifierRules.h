@@ -28,7 +28,8 @@ struct SpacingRule {
 enum class JustifierKind : int32_t { Space = 0, EastAsian = 1 };
 
 // The rules a justifier hands the composer, made once from the script object's settings with the
-// device-font provider's allocator and freed through it. The line justification code: 0
+// device-font provider's allocator and freed through the memory under it, which outlives the
+// provider (a justifier may be collected after the provider is gone). The line justification code: 0
 // "unjustified", 1 "allButLast" (the default), 2 "allIncludingLast", 3 "allButMandatoryBreak".
 class JustifierRules {
 public:
@@ -70,10 +71,10 @@ public:
 private:
     [[nodiscard]] static JustifierRules* allocate(ComposerAllocator& allocator, fonts::FontStatus* status,
                                                   JustifierKind kind, const fonts::LocaleRow* locale);
-    JustifierRules(ComposerAllocator& allocator, JustifierKind kind, const fonts::LocaleRow* locale)
-        : allocator_(allocator), kind_(kind), locale_(locale) {}
+    JustifierRules(fonts::FontAllocator& memory, JustifierKind kind, const fonts::LocaleRow* locale)
+        : memory_(memory), kind_(kind), locale_(locale) {}
 
-    ComposerAllocator& allocator_;
+    fonts::FontAllocator& memory_;
     JustifierKind kind_;
     const fonts::LocaleRow* locale_;
     int32_t lineJustification_ = 1;
