@@ -40,24 +40,31 @@ const std::vector<uint8_t>& compressBenchBgra() {
     return pixels;
 }
 
-const std::vector<uint8_t>& compressBenchRgba() {
-    static const std::vector<uint8_t> pixels = [] {
+// The same pixels in libsquish's order R, G, B, A; opaque for DXT1, which libsquish would otherwise
+// encode with a transparent entry wherever alpha is below 128.
+const std::vector<uint8_t>& compressBenchRgba(bool opaque) {
+    static const std::vector<uint8_t> pixels[2] = {[] {
         std::vector<uint8_t> made = compressBenchBgra();
         for (size_t i = 0; i < made.size(); i += 4) std::swap(made[i], made[i + 2]);
         return made;
-    }();
-    return pixels;
+    }(), [] {
+        std::vector<uint8_t> made = compressBenchBgra();
+        for (size_t i = 0; i < made.size(); i += 4) std::swap(made[i], made[i + 2]), made[i + 3] = 255;
+        return made;
+    }()};
+    return pixels[opaque ? 1 : 0];
 }
 
 double compressBenchPsnr(const std::vector<uint8_t>& blocks, int flags) {
-    std::vector<uint8_t> decoded(compressBenchRgba().size());
+    const bool withAlpha = (flags & squish::kDxt5) != 0;
+    const std::vector<uint8_t>& source = compressBenchRgba(!withAlpha);
+    std::vector<uint8_t> decoded(source.size());
     squish::DecompressImage(decoded.data(), kCompressBenchSide, kCompressBenchSide, blocks.data(), flags);
     double error = 0;
-    const bool withAlpha = (flags & squish::kDxt5) != 0;
     size_t samples = 0;
     for (size_t i = 0; i < decoded.size(); ++i) {
         if (i % 4 == 3 && !withAlpha) continue;
-        const double d = static_cast<double>(decoded[i]) - compressBenchRgba()[i];
+        const double d = static_cast<double>(decoded[i]) - source[i];
         error += d * d;
         ++samples;
     }
@@ -81,7 +88,7 @@ void BM_LibsquishRangeFit(benchmark::State& state) {
     std::vector<uint8_t> blocks(
         static_cast<size_t>(squish::GetStorageRequirements(kCompressBenchSide, kCompressBenchSide, flags)));
     for (auto _ : state) {
-        squish::CompressImage(compressBenchRgba().data(), kCompressBenchSide, kCompressBenchSide, blocks.data(), flags);
+        squish::CompressImage(compressBenchRgba(state.range(0) != 5).data(), kCompressBenchSide, kCompressBenchSide, blocks.data(), flags);
         benchmark::DoNotOptimize(blocks.data());
     }
     state.counters["psnr"] = compressBenchPsnr(blocks, flags);
