@@ -65,6 +65,8 @@ packages=(
   ffmpeg
   # Benchmark-only: libavcodec, the voice codec benchmark's reference Nellymoser and ADPCM codecs.
   libavcodec-dev
+  # Benchmark-only: libavformat, the reference MP4 demuxer of the MP4 indexing benchmark.
+  libavformat-dev
   # Test-only: libsquish, the reference DXT decoder of the block decoders' tests and benchmark, and
   # the DXT encoder of zudpack, the ZUD fixture generator.
   libsquish-dev
@@ -76,6 +78,9 @@ packages=(
   liburiparser-dev
   # Test-only: JxrDecApp decodes what BitmapData.encode writes as JPEG XR.
   libjxr-tools
+  # Test-only: libyuv's YCbCr to RGB conversions, an oracle and the benchmark reference of the video
+  # decoders' frame conversion (media/video).
+  libyuv-dev
   # Test-only: a virtual X server for the windowed host's run on SDL's X11 driver.
   xvfb
 )
