@@ -262,6 +262,9 @@ public:
         (void)rect;
         return {};
     }
+    // Registers with the platform's push service for the notification types (bits: badge 1, sound 2,
+    // alert 4; 0 for none); the answers reach the player's remote notifiers. The base player has none.
+    virtual void registerForRemoteNotifications(uint32_t types) { (void)types; }
     // The device and runtime facts scripts read (PlayerCapabilities.cpp): built on the first read from
     // the player's own record and the platform's values, then kept.
     [[nodiscard]] const CapabilityTable& capabilities();
