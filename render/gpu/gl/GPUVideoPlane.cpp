@@ -2,13 +2,17 @@
 
 #include "render/gpu/gl/OpenGLDisplayContext.h"
 
+#include <algorithm>
+
 namespace lumio {
 
-GLVideoFrameTexture::GLVideoFrameTexture(OpenGLDisplayContext& context, int32_t width, int32_t height)
+GLVideoFrameTexture::GLVideoFrameTexture(OpenGLDisplayContext& context, int32_t width, int32_t height,
+                                         uint32_t flags)
     : context_(context),
       width_(width),
       height_(height),
-      surface_(std::make_unique<GLVideoTextureSurface>(context, width, height, 0)) {}
+      flags_(flags),
+      surface_(std::make_unique<GLVideoTextureSurface>(context, width, height, flags)) {}
 
 bool GLVideoFrameTexture::lockFrame(int32_t frameId) {
     lock_.lock();
@@ -27,7 +31,7 @@ bool GLVideoFrameTexture::setSize(int32_t width, int32_t height) {
     const bool rgb = surface_->format() == GLVideoTextureSurface::kFormatRGB;
     width_ = width;
     height_ = height;
-    surface_ = std::make_unique<GLVideoTextureSurface>(context_, width, height, 0);
+    surface_ = std::make_unique<GLVideoTextureSurface>(context_, width, height, flags_);
     return !rgb || surface_->useRGB();
 }
 
@@ -35,6 +39,11 @@ void GLVideoFrameTexture::ensureTextures() {
     const std::lock_guard<std::recursive_mutex> hold(lock_);
     if (surface_->planeTexture(0) == 0) (void)surface_->create();
     surface_->prepareForDraw();
+}
+
+bool GLVideoFrameTexture::hasPixels() {
+    const std::lock_guard<std::recursive_mutex> hold(lock_);
+    return surface_->frameAvailable();
 }
 
 bool GLVideoFrameTexture::frameChanged() {
@@ -57,10 +66,16 @@ void GLVideoFrameTexture::bindPlanes() {
     surface_->bindPlanes();
 }
 
-GLVideoFrameTexture* GPUVideoPlane::createFrameTexture(int32_t index, int32_t width, int32_t height) {
+void GLVideoFrameTexture::bindPlanes(int32_t unit, int32_t filter) {
+    const std::lock_guard<std::recursive_mutex> hold(lock_);
+    surface_->bindPlanes(unit, filter);
+}
+
+GLVideoFrameTexture* GPUVideoPlane::createFrameTexture(int32_t index, int32_t width, int32_t height,
+                                                       uint32_t flags) {
     if (index < 0 || index >= kFrameStores) return nullptr;
     auto& slot = stores_[static_cast<size_t>(index)];
-    slot = std::make_unique<GLVideoFrameTexture>(context_, width, height);
+    slot = std::make_unique<GLVideoFrameTexture>(context_, width, height, flags);
     return slot.get();
 }
 
@@ -77,6 +92,21 @@ void GPUVideoPlane::setCurrentIndex(int32_t index) {
 GLVideoFrameTexture* GPUVideoPlane::currentStore() const {
     if (current_ < 0 || current_ >= kFrameStores) return nullptr;
     return stores_[static_cast<size_t>(current_)].get();
+}
+
+uint32_t GPUVideoPlane::videoFrameWidth() const {
+    const GLVideoFrameTexture* store = currentStore();
+    return store != nullptr ? static_cast<uint32_t>(std::max(store->width(), 0)) : 0;
+}
+
+uint32_t GPUVideoPlane::videoFrameHeight() const {
+    const GLVideoFrameTexture* store = currentStore();
+    return store != nullptr ? static_cast<uint32_t>(std::max(store->height(), 0)) : 0;
+}
+
+GLVideoFrameTexture* GPUVideoPlane::currentFrameWithPixels() const {
+    GLVideoFrameTexture* store = currentStore();
+    return store != nullptr && store->hasPixels() ? store : nullptr;
 }
 
 GLuint GPUVideoPlane::currentTexture(int32_t unit) {

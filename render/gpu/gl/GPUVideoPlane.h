@@ -16,7 +16,8 @@ class OpenGLDisplayContext;
 // lock.
 class GLVideoFrameTexture final : public BlitFrameSource {
 public:
-    GLVideoFrameTexture(OpenGLDisplayContext& context, int32_t width, int32_t height);
+    // flags: the video surface's creation flags (three planes, alpha), kept across sizes.
+    GLVideoFrameTexture(OpenGLDisplayContext& context, int32_t width, int32_t height, uint32_t flags = 0);
 
     // Writer: takes the store for the frame's copy; unlockFrame releases it.
     bool lockFrame(int32_t frameId);
@@ -38,6 +39,8 @@ public:
     [[nodiscard]] std::array<float, 2> textureCoordinateScale() const { return surface_->textureCoordinateScale(); }
     [[nodiscard]] int32_t width() const { return width_; }
     [[nodiscard]] int32_t height() const { return height_; }
+    // Whether a frame has been copied in since the planes were made.
+    [[nodiscard]] bool hasPixels();
     // Creates the textures or uploads a pending frame.
     void ensureTextures();
     // The texture of a plane bound on a unit after ensureTextures; 0 when it has none.
@@ -45,6 +48,9 @@ public:
     // Whether a frame arrived since the last draw (cleared by the draw's upload).
     [[nodiscard]] bool frameChanged();
     void bindPlanes() override;
+    // Binds plane i to unit unit + i, sampled linearly for filter 2, else nearest (kept for later
+    // draws).
+    void bindPlanes(int32_t unit, int32_t filter);
     void unbindPlanes() override { surface_->unbindPlanes(); }
     // Drops the plane textures; the next draw makes them again from the bytes.
     void releaseTextures() { surface_->deleteTextures(); }
@@ -53,6 +59,7 @@ private:
     OpenGLDisplayContext& context_;
     int32_t width_;
     int32_t height_;
+    uint32_t flags_;
     std::unique_ptr<GLVideoTextureSurface> surface_;
     std::recursive_mutex lock_;
     int32_t frameId_ = 0;
@@ -67,11 +74,17 @@ public:
     explicit GPUVideoPlane(OpenGLDisplayContext& context) : GLRenderToTextureHelper(context), context_(context) {}
     ~GPUVideoPlane() { release(); }
 
-    // A new store of the size in slot index (0 to 23); null for another index.
-    GLVideoFrameTexture* createFrameTexture(int32_t index, int32_t width, int32_t height);
+    // A new store of the size (and video surface flags) in slot index (0 to 23); null for another
+    // index.
+    GLVideoFrameTexture* createFrameTexture(int32_t index, int32_t width, int32_t height, uint32_t flags = 0);
     void deleteFrameTexture(int32_t index);
     void setCurrentIndex(int32_t index);
     [[nodiscard]] GLVideoFrameTexture* currentStore() const;
+    // The current frame's size; 0 without a current store.
+    [[nodiscard]] uint32_t videoFrameWidth() const;
+    [[nodiscard]] uint32_t videoFrameHeight() const;
+    // The current store once a frame has been copied into it; null before or without one.
+    [[nodiscard]] GLVideoFrameTexture* currentFrameWithPixels() const;
     // The texture a sampler of the current frame reads: the rendered RGBA texture once made, else
     // the current store's first plane; 0 without a current store.
     [[nodiscard]] GLuint currentTexture(int32_t unit);

@@ -1,8 +1,10 @@
 // Video frames on the GPU: plane sizes and edge texels, RGB copies, plane binding, the YUV
-// conversion against ImageMagick's of the same raw frame, and no texture left behind by format
-// switches.
+// conversion against ImageMagick's and the CPU converter's of the same raw frame, frame queries,
+// and no texture left behind by format switches.
 #include <gtest/gtest.h>
 
+#include "media/video/VideoColorMatrix.h"
+#include "media/video/YuvConverters.h"
 #include "render/gpu/gl/GLRenderToTextureHelper.h"
 #include "render/gpu/gl/GLVideoTextureSurface.h"
 #include "render/gpu/gl/GPUSharedVideoPlane.h"
@@ -107,12 +109,13 @@ TEST(GLVideoTextureSurface, OddFramesRepeatTheirLastColumnAndRowInThePadding) {
     EXPECT_EQ(chroma[2 * 50], frame.u[50]);
     EXPECT_EQ(chroma[2 * 50 + 1], frame.v[50]);
     EXPECT_EQ(chroma[2 * 51], frame.u[50]) << "the pair after the last repeats it";
-    // The second call asked for 100 rows where 19 were left: 9 chroma rows from row 16 were read,
-    // and the row after them repeats the last.
+    // The second call asked for 100 rows where 19 were left: 10 chroma rows from row 16 were read
+    // (the last one serves luma row 50 alone), and the row after them repeats the last.
     const int32_t chromaStride = surface.planeRowBytes(1);
-    EXPECT_EQ(chroma[24 * chromaStride], frame.u[24 * 51]);
-    EXPECT_EQ(chroma[25 * chromaStride], chroma[24 * chromaStride]);
-    EXPECT_EQ(chroma[26 * chromaStride], 127) << "nothing read past the frame's chroma";
+    EXPECT_EQ(chroma[24 * chromaStride + 1], frame.v[24 * 51]);
+    EXPECT_EQ(chroma[25 * chromaStride + 1], frame.v[25 * 51]) << "the odd frame's last chroma row";
+    EXPECT_EQ(chroma[26 * chromaStride + 1], chroma[25 * chromaStride + 1]);
+    EXPECT_EQ(chroma[27 * chromaStride], 127) << "nothing read past the frame's chroma";
 }
 
 TEST(GLVideoTextureSurface, RgbCopiesAndPlaneBinding) {
@@ -209,6 +212,76 @@ TEST(GLVideoTextureSurface, YuvFramesConvertAsImageMagickConvertsTheSameRawFrame
     EXPECT_LE(worst, 2);
     ASSERT_TRUE(plane.renderCurrentFrame(&matrix, redrawn, 0.0f));
     EXPECT_FALSE(redrawn) << "no new frame: nothing drawn again";
+}
+
+// The largest difference of any channel (alpha included) between the RGBA texels of a render
+// texture and the CPU converter's pixels (blue first in memory) of the same frame.
+int worstAgainstCpu(const std::vector<uint8_t>& rgba, int32_t textureWidth, const std::vector<uint32_t>& argb,
+                    int32_t width, int32_t height) {
+    int worst = 0;
+    for (int32_t r = 0; r < height; ++r) {
+        for (int32_t x = 0; x < width; ++x) {
+            const uint32_t want = argb[static_cast<size_t>(r * width + x)];
+            const uint8_t* got = &rgba[static_cast<size_t>((r * textureWidth + x) * 4)];
+            for (int32_t c = 0; c < 4; ++c) {
+                const int shift = c == 3 ? 24 : 16 - 8 * c;
+                worst = std::max(worst, std::abs(got[c] - static_cast<int>((want >> shift) & 0xFF)));
+            }
+        }
+    }
+    return worst;
+}
+
+TEST(GLVideoTextureSurface, ThreePlaneFramesConvertAsTheCpuConverterWithItsMatrices) {
+    // An odd width: the last chroma column serves one luma column alone. (The render texture
+    // stretches the frame's rows over its height, so the height is a whole texture.)
+    constexpr int32_t kW = 51, kH = 32;
+    const RawFrame frame(kW, kH);
+    DirectDevice device(16, 16);
+    LUMIO_REQUIRE_GL(device.host);
+    ASSERT_TRUE(device.context->initialize());
+    struct Case {
+        VideoColorSpace space;
+        bool fullRange;
+        bool alpha;
+    };
+    for (const Case& c : {Case{VideoColorSpace::BT601, false, false}, Case{VideoColorSpace::BT601, true, true},
+                          Case{VideoColorSpace::BT709, false, true}, Case{VideoColorSpace::SMPTE240M, true, false}}) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.space) << " full " << c.fullRange << " alpha " << c.alpha);
+        const VideoColorMatrix matrix = videoColorMatrix(static_cast<int32_t>(c.space), c.fullRange);
+        YuvFrame cpuFrame{frame.y.data(), frame.u.data(), frame.v.data(), c.alpha ? frame.a.data() : nullptr,
+                          kW, (kW + 1) / 2, (kW + 1) / 2, kW, kW, kH};
+        std::vector<uint32_t> argb(size_t{kW} * kH);
+        convertYUVStripe(yuvCoefficients(matrix), cpuFrame,
+                         ArgbRows{reinterpret_cast<uint8_t*>(argb.data()), ptrdiff_t{kW} * 4}, 0, kH);
+        const BlitColourMatrix blit = blitColourMatrixFromYCbCr(matrix.rows, static_cast<float>(matrix.lumaOffset));
+        const uint32_t flags = GLVideoTextureSurface::kThreePlanes | (c.alpha ? GLVideoTextureSurface::kWithAlpha : 0u);
+        // The frame in two calls, as a decoder writes stripes, through a plane's store.
+        GPUVideoPlane plane(*device.context);
+        GLVideoFrameTexture* store = plane.createFrameTexture(0, kW, kH, flags);
+        plane.setCurrentIndex(0);
+        EXPECT_EQ(plane.currentFrameWithPixels(), nullptr) << "no frame copied yet";
+        EXPECT_EQ(plane.videoFrameWidth(), uint32_t{kW});
+        EXPECT_EQ(plane.videoFrameHeight(), uint32_t{kH});
+        const int32_t cw = (kW + 1) / 2;
+        const std::array<const uint8_t*, 4> rest{frame.y.data() + 16 * kW, frame.u.data() + 8 * cw,
+                                                 frame.v.data() + 8 * cw, frame.a.data() + 16 * kW};
+        ASSERT_TRUE(store->copyYUV(frame.planes(), 0, 16, kW, cw));
+        ASSERT_TRUE(store->copyYUV(rest, 16, kH - 16, kW, cw));
+        EXPECT_EQ(store->blitKind(), BlitKind::YuvThreePlane);
+        EXPECT_EQ(plane.currentFrameWithPixels(), store);
+        // Nearest sampling (remembered for the draw), as the CPU converter takes each pixel's chroma.
+        store->bindPlanes(0, 1);
+        store->unbindPlanes();
+        bool redrawn = false;
+        ASSERT_TRUE(plane.renderCurrentFrame(&blit, redrawn, blit.lumaOffset));
+        const std::vector<uint8_t> pixels = readTexture(plane.texture(), plane.textureWidth(), plane.textureHeight());
+        EXPECT_LE(worstAgainstCpu(pixels, plane.textureWidth(), argb, kW, kH), 2) << "largest channel difference";
+    }
+    GPUVideoPlane empty(*device.context);
+    EXPECT_EQ(empty.videoFrameWidth(), 0u);
+    EXPECT_EQ(empty.videoFrameHeight(), 0u);
+    EXPECT_EQ(empty.currentFrameWithPixels(), nullptr);
 }
 
 TEST(GLVideoTextureSurface, SwitchingToRgbLeavesNoTextureBehind) {
