@@ -81,6 +81,13 @@ void GPUSharedVideoPlane::clear() {
     count_ = 0;
 }
 
+bool GPUSharedVideoPlane::drawFrame(GLBlitPrograms& /*programs*/, const std::array<float, 4>& projection) {
+    // The quads go through the display context's programs, the ones the underlay passes.
+    if (rectCount() == 0) return false;
+    draw(planeRect().xmin, planeRect().ymin, projection);
+    return true;
+}
+
 size_t GPUSharedVideoPlane::rectCount() const {
     const std::lock_guard<std::mutex> hold(lock_);
     return count_;

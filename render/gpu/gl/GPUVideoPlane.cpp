@@ -84,9 +84,43 @@ void GPUVideoPlane::deleteFrameTexture(int32_t index) {
     stores_[static_cast<size_t>(index)].reset();
 }
 
+void GPUVideoPlane::markChanged() {
+    markDirty();
+    setNeedsRedraw(true);
+}
+
 void GPUVideoPlane::setCurrentIndex(int32_t index) {
     current_ = index;
-    markDirty();
+    markChanged();
+}
+
+void GPUVideoPlane::setSize(int32_t width, int32_t height) {
+    markChanged();
+    IVideoPlane::setSize(width, height);
+}
+
+void GPUVideoPlane::setColourMatrix(const BlitColourMatrix& matrix) {
+    colourMatrix_ = matrix;
+    markChanged();
+}
+
+bool GPUVideoPlane::drawFrame(GLBlitPrograms& programs, const std::array<float, 4>& projection) {
+    GLVideoFrameTexture* store = currentStore();
+    const SRECT& r = planeRect();
+    if (store == nullptr || r.xmax <= r.xmin || r.ymax <= r.ymin) return false;
+    setNeedsRedraw(false);
+    const auto scale = store->textureCoordinateScale();
+    store->bindPlanes();
+    const float u1 = static_cast<float>(store->width()) * scale[0];
+    const float v1 = static_cast<float>(store->height()) * scale[1];
+    const auto x0 = static_cast<float>(r.xmin);
+    const auto y0 = static_cast<float>(r.ymin);
+    const auto x1 = static_cast<float>(r.xmax);
+    const auto y1 = static_cast<float>(r.ymax);
+    const BlitQuad quad{{{x0, y0, 0.0f, 0.0f}, {x1, y0, u1, 0.0f}, {x0, y1, 0.0f, v1}, {x1, y1, u1, v1}}};
+    programs.drawQuad(store->blitKind(), projection, quad, &colourMatrix_, 0, colourMatrix_.lumaOffset);
+    store->unbindPlanes();
+    return true;
 }
 
 GLVideoFrameTexture* GPUVideoPlane::currentStore() const {

@@ -2,6 +2,7 @@
 
 #include "render/gpu/gl/GLRenderToTextureHelper.h"
 #include "render/gpu/gl/GLVideoTextureSurface.h"
+#include "render/stage3d/IVideoPlane.h"
 
 #include <array>
 #include <memory>
@@ -65,14 +66,25 @@ private:
     int32_t frameId_ = 0;
 };
 
-// A stage video plane drawn by the GL device: up to 24 frame stores, one of them current; its
-// current frame can be rendered into an RGBA texture of its own for a Stage3D video texture.
-class GPUVideoPlane final : public GLRenderToTextureHelper {
+// A stage video plane drawn by the GL device: up to 24 frame stores, one of them current, drawn
+// into the plane's rectangle under the stage; its current frame can also be rendered into an RGBA
+// texture of its own for a Stage3D video texture.
+class GPUVideoPlane final : public GLRenderToTextureHelper, public IVideoPlane {
 public:
     static constexpr int32_t kFrameStores = 24;
 
     explicit GPUVideoPlane(OpenGLDisplayContext& context) : GLRenderToTextureHelper(context), context_(context) {}
-    ~GPUVideoPlane() { release(); }
+    ~GPUVideoPlane() override { release(); }
+
+    // IVideoPlane: shown while it has a current store; drawn by the display context's underlay.
+    [[nodiscard]] bool isActive() override { return currentStore() != nullptr; }
+    [[nodiscard]] bool presentsDirectly() const override { return false; }
+    // Draws the current frame over the plane rectangle, its first row at the top, through the
+    // colour matrix; false without a current store or an empty rectangle.
+    bool drawFrame(GLBlitPrograms& programs, const std::array<float, 4>& projection) override;
+    void setSize(int32_t width, int32_t height) override;
+    // The YCbCr conversion the plane's YUV frames draw with (see blitColourMatrixFromYCbCr).
+    void setColourMatrix(const BlitColourMatrix& matrix);
 
     // A new store of the size (and video surface flags) in slot index (0 to 23); null for another
     // index.
@@ -96,8 +108,12 @@ public:
 
 private:
     OpenGLDisplayContext& context_;
+    // Marks the rendered texture stale and the plane due for a redraw.
+    void markChanged();
+
     std::array<std::unique_ptr<GLVideoFrameTexture>, kFrameStores> stores_{};
     int32_t current_ = -1;
+    BlitColourMatrix colourMatrix_{};
 };
 
 }  // namespace lumio

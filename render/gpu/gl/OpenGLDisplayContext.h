@@ -20,6 +20,8 @@ class BitmapSurface;
 class GLBlitPrograms;
 class IGPURenderInterface;
 class GLFramebuffer;
+class GLVideoTextureSurface;
+class GPUSharedVideoPlane;
 class IVideoPlane;
 class Stage3DDisplayPlane;
 
@@ -105,6 +107,13 @@ public:
     [[nodiscard]] std::unique_ptr<GLFramebuffer> acquireFramebuffer(bool cpuRender, int32_t width, int32_t height);
     void returnFramebuffer(std::unique_ptr<GLFramebuffer> framebuffer);
     [[nodiscard]] size_t pooledFramebuffers() const { return framebufferPool_.size(); }
+
+    // A video surface of the frame size with its textures made (flags: GLVideoTextureSurface's
+    // creation flags); null when the planes or textures cannot be had.
+    [[nodiscard]] std::unique_ptr<GLVideoTextureSurface> createVideoSurface(int32_t width, int32_t height,
+                                                                            uint32_t flags);
+    // A video plane whose frames another thread writes.
+    [[nodiscard]] std::unique_ptr<GPUSharedVideoPlane> createVideoPlane();
 
     // Planes drawn under the stage.
     void setVideoPlane(IVideoPlane* plane, size_t index);

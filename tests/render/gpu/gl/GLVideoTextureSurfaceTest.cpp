@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -214,15 +215,26 @@ TEST(GLVideoTextureSurface, YuvFramesConvertAsImageMagickConvertsTheSameRawFrame
     EXPECT_FALSE(redrawn) << "no new frame: nothing drawn again";
 }
 
-// The largest difference of any channel (alpha included) between the RGBA texels of a render
-// texture and the CPU converter's pixels (blue first in memory) of the same frame.
-int worstAgainstCpu(const std::vector<uint8_t>& rgba, int32_t textureWidth, const std::vector<uint32_t>& argb,
+// The CPU converter's pixels (0xAARRGGBB) of the frame through a colour matrix.
+std::vector<uint32_t> cpuArgb(const RawFrame& f, const VideoColorMatrix& matrix, bool alpha) {
+    const int32_t cw = (f.width + 1) / 2;
+    const YuvFrame frame{f.y.data(), f.u.data(), f.v.data(), alpha ? f.a.data() : nullptr, f.width, cw, cw, f.width,
+                         f.width, f.height};
+    std::vector<uint32_t> argb(static_cast<size_t>(f.width) * f.height);
+    convertYUVStripe(yuvCoefficients(matrix), frame,
+                     ArgbRows{reinterpret_cast<uint8_t*>(argb.data()), ptrdiff_t{f.width} * 4}, 0, f.height);
+    return argb;
+}
+
+// The largest difference of any channel (alpha included) between RGBA texels, found by frame
+// column and row, and the CPU converter's pixels of the same frame.
+int worstAgainstCpu(const std::function<const uint8_t*(int32_t, int32_t)>& texelAt, const std::vector<uint32_t>& argb,
                     int32_t width, int32_t height) {
     int worst = 0;
     for (int32_t r = 0; r < height; ++r) {
         for (int32_t x = 0; x < width; ++x) {
             const uint32_t want = argb[static_cast<size_t>(r * width + x)];
-            const uint8_t* got = &rgba[static_cast<size_t>((r * textureWidth + x) * 4)];
+            const uint8_t* got = texelAt(x, r);
             for (int32_t c = 0; c < 4; ++c) {
                 const int shift = c == 3 ? 24 : 16 - 8 * c;
                 worst = std::max(worst, std::abs(got[c] - static_cast<int>((want >> shift) & 0xFF)));
@@ -249,11 +261,7 @@ TEST(GLVideoTextureSurface, ThreePlaneFramesConvertAsTheCpuConverterWithItsMatri
                           Case{VideoColorSpace::BT709, false, true}, Case{VideoColorSpace::SMPTE240M, true, false}}) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.space) << " full " << c.fullRange << " alpha " << c.alpha);
         const VideoColorMatrix matrix = videoColorMatrix(static_cast<int32_t>(c.space), c.fullRange);
-        YuvFrame cpuFrame{frame.y.data(), frame.u.data(), frame.v.data(), c.alpha ? frame.a.data() : nullptr,
-                          kW, (kW + 1) / 2, (kW + 1) / 2, kW, kW, kH};
-        std::vector<uint32_t> argb(size_t{kW} * kH);
-        convertYUVStripe(yuvCoefficients(matrix), cpuFrame,
-                         ArgbRows{reinterpret_cast<uint8_t*>(argb.data()), ptrdiff_t{kW} * 4}, 0, kH);
+        const std::vector<uint32_t> argb = cpuArgb(frame, matrix, c.alpha);
         const BlitColourMatrix blit = blitColourMatrixFromYCbCr(matrix.rows, static_cast<float>(matrix.lumaOffset));
         const uint32_t flags = GLVideoTextureSurface::kThreePlanes | (c.alpha ? GLVideoTextureSurface::kWithAlpha : 0u);
         // The frame in two calls, as a decoder writes stripes, through a plane's store.
@@ -276,12 +284,57 @@ TEST(GLVideoTextureSurface, ThreePlaneFramesConvertAsTheCpuConverterWithItsMatri
         bool redrawn = false;
         ASSERT_TRUE(plane.renderCurrentFrame(&blit, redrawn, blit.lumaOffset));
         const std::vector<uint8_t> pixels = readTexture(plane.texture(), plane.textureWidth(), plane.textureHeight());
-        EXPECT_LE(worstAgainstCpu(pixels, plane.textureWidth(), argb, kW, kH), 2) << "largest channel difference";
+        const auto texel = [&](int32_t x, int32_t r) { return &pixels[static_cast<size_t>((r * plane.textureWidth() + x) * 4)]; };
+        EXPECT_LE(worstAgainstCpu(texel, argb, kW, kH), 2) << "largest channel difference";
     }
     GPUVideoPlane empty(*device.context);
     EXPECT_EQ(empty.videoFrameWidth(), 0u);
     EXPECT_EQ(empty.videoFrameHeight(), 0u);
     EXPECT_EQ(empty.currentFrameWithPixels(), nullptr);
+}
+
+TEST(GPUVideoPlane, TheUnderlayDrawsTheCurrentFrameInThePlaneRectangle) {
+    constexpr int32_t kW = 64, kH = 32, kScreenW = 80, kScreenH = 48, kX = 8, kY = 4;
+    DirectDevice device(kScreenW, kScreenH);
+    LUMIO_REQUIRE_GL(device.host);
+    device.view.background = 0x336699;
+    ASSERT_TRUE(device.context->initialize());
+    EXPECT_EQ(device.context->createVideoSurface(0, 16, 0), nullptr) << "an empty frame has no planes";
+    const std::unique_ptr<GLVideoTextureSurface> surface =
+        device.context->createVideoSurface(kW, kH, GLVideoTextureSurface::kThreePlanes);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->planeCount(), 3);
+    EXPECT_NE(surface->planeTexture(2), 0u);
+    const std::unique_ptr<GPUSharedVideoPlane> shared = device.context->createVideoPlane();
+    EXPECT_FALSE(shared->isActive()) << "nothing published yet";
+
+    const RawFrame frame(kW, kH);
+    const VideoColorMatrix matrix = videoColorMatrix(static_cast<int32_t>(VideoColorSpace::BT709), false);
+    GPUVideoPlane plane(*device.context);
+    plane.setColourMatrix(blitColourMatrixFromYCbCr(matrix.rows, static_cast<float>(matrix.lumaOffset)));
+    GLVideoFrameTexture* store = plane.createFrameTexture(5, kW, kH, GLVideoTextureSurface::kThreePlanes);
+    ASSERT_TRUE(store->copyYUV(frame.planes(), 0, kH, kW, kW / 2));
+    store->bindPlanes(0, 1);
+    store->unbindPlanes();
+    plane.setPosition(kX, kY);
+    plane.setSize(kW, kH);
+    EXPECT_FALSE(plane.isActive()) << "no current store";
+    plane.setCurrentIndex(5);
+    EXPECT_TRUE(plane.isActive());
+    device.context->setVideoPlane(&plane, 0);
+    EXPECT_TRUE(device.context->planesNeedRedraw());
+    device.context->drawUnderlay();
+    EXPECT_FALSE(device.context->planesNeedRedraw()) << "drawn";
+    std::vector<uint8_t> screen(size_t{kScreenW} * kScreenH * 4);
+    gl().BindFramebuffer(GL_FRAMEBUFFER, device.context->platformContext()->windowFramebuffer());
+    gl().ReadPixels(0, 0, kScreenW, kScreenH, GL_RGBA, GL_UNSIGNED_BYTE, screen.data());
+    device.context->setVideoPlane(nullptr, 0);
+    // GL rows run bottom first; the frame's first row is at the rectangle's top.
+    const auto at = [&](int32_t x, int32_t y) { return &screen[static_cast<size_t>(((kScreenH - 1 - y) * kScreenW + x) * 4)]; };
+    EXPECT_LE(worstAgainstCpu([&](int32_t x, int32_t r) { return at(kX + x, kY + r); }, cpuArgb(frame, matrix, false),
+                              kW, kH), 2);
+    EXPECT_EQ(std::vector<uint8_t>(at(2, 2), at(2, 2) + 3), (std::vector<uint8_t>{0x33, 0x66, 0x99}))
+        << "the stage colour outside the plane";
 }
 
 TEST(GLVideoTextureSurface, SwitchingToRgbLeavesNoTextureBehind) {
