@@ -25,7 +25,10 @@ VideoRect boundingRect(const VideoRect* rects, size_t count) {
 GPUSharedVideoPlane::GPUSharedVideoPlane(OpenGLDisplayContext& context)
     : GPUResourceLink(context.resources()), context_(context) {}
 
-GPUSharedVideoPlane::~GPUSharedVideoPlane() { release(); }
+GPUSharedVideoPlane::~GPUSharedVideoPlane() {
+    context_.detachVideoPlane(this);
+    release();
+}
 
 void GPUSharedVideoPlane::release() {
     for (Buffer& b : buffers_) {

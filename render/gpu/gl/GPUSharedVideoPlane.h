@@ -29,6 +29,7 @@ public:
     static constexpr size_t kMaxRects = 4;
 
     explicit GPUSharedVideoPlane(OpenGLDisplayContext& context);
+    // Leaves the display context's plane slots and deletes its textures.
     ~GPUSharedVideoPlane() override;
     GPUSharedVideoPlane(const GPUSharedVideoPlane&) = delete;
     GPUSharedVideoPlane& operator=(const GPUSharedVideoPlane&) = delete;

@@ -71,6 +71,11 @@ void GLVideoFrameTexture::bindPlanes(int32_t unit, int32_t filter) {
     surface_->bindPlanes(unit, filter);
 }
 
+GPUVideoPlane::~GPUVideoPlane() {
+    context_.detachVideoPlane(this);
+    release();
+}
+
 GLVideoFrameTexture* GPUVideoPlane::createFrameTexture(int32_t index, int32_t width, int32_t height,
                                                        uint32_t flags) {
     if (index < 0 || index >= kFrameStores) return nullptr;

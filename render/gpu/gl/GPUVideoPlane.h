@@ -74,7 +74,8 @@ public:
     static constexpr int32_t kFrameStores = 24;
 
     explicit GPUVideoPlane(OpenGLDisplayContext& context) : GLRenderToTextureHelper(context), context_(context) {}
-    ~GPUVideoPlane() override { release(); }
+    // Leaves the display context's plane slots and drops its textures.
+    ~GPUVideoPlane() override;
 
     // IVideoPlane: shown while it has a current store; drawn by the display context's underlay.
     [[nodiscard]] bool isActive() override { return currentStore() != nullptr; }

@@ -531,6 +531,12 @@ void OpenGLDisplayContext::setVideoPlane(IVideoPlane* plane, size_t index) {
     if (plane != nullptr) ++videoPlaneCount_;
 }
 
+void OpenGLDisplayContext::detachVideoPlane(const IVideoPlane* plane) {
+    for (size_t index = 0; index < videoPlanes_.size(); ++index) {
+        if (videoPlanes_[index] == plane) setVideoPlane(nullptr, index);
+    }
+}
+
 void OpenGLDisplayContext::attachStage3DPlane(Stage3DDisplayPlane* plane) { stage3DPlane_ = plane; }
 
 void OpenGLDisplayContext::detachStage3DPlane(Stage3DDisplayPlane* plane) {

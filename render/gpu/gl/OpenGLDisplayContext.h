@@ -117,6 +117,8 @@ public:
 
     // Planes drawn under the stage.
     void setVideoPlane(IVideoPlane* plane, size_t index);
+    // Empties every slot that holds the plane (a plane going away calls it).
+    void detachVideoPlane(const IVideoPlane* plane);
     [[nodiscard]] int32_t videoPlaneCount() const { return videoPlaneCount_; }
     void attachStage3DPlane(Stage3DDisplayPlane* plane);
     void detachStage3DPlane(Stage3DDisplayPlane* plane);

@@ -305,8 +305,13 @@ TEST(GPUVideoPlane, TheUnderlayDrawsTheCurrentFrameInThePlaneRectangle) {
     ASSERT_NE(surface, nullptr);
     EXPECT_EQ(surface->planeCount(), 3);
     EXPECT_NE(surface->planeTexture(2), 0u);
-    const std::unique_ptr<GPUSharedVideoPlane> shared = device.context->createVideoPlane();
+    std::unique_ptr<GPUSharedVideoPlane> shared = device.context->createVideoPlane();
     EXPECT_FALSE(shared->isActive()) << "nothing published yet";
+    // A plane destroyed while attached leaves its slots: the underlay draws no freed plane.
+    device.context->setVideoPlane(shared.get(), 0);
+    device.context->setVideoPlane(shared.get(), 2);
+    shared.reset();
+    EXPECT_EQ(device.context->videoPlaneCount(), 0);
 
     const RawFrame frame(kW, kH);
     const VideoColorMatrix matrix = videoColorMatrix(static_cast<int32_t>(VideoColorSpace::BT709), false);
