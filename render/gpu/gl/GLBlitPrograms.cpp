@@ -30,11 +30,14 @@ constexpr std::array<BlitKindSource, kBlitKindSlots> kBlitKindSources{{
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
+    // Luma (with alpha, opaque for a luminance-only plane) and the chroma pairs; the colour is
+    // converted and the alpha kept straight.
     {2, "precision mediump float;\nvarying highp vec2 _TexCoord0;\nuniform lowp mat4 mat;\nuniform sampler2D s0;\n"
-        "uniform sampler2D s1;\nlowp vec4 r0;\nvoid main(void) {\n     r0    = texture2D(s1, _TexCoord0);\n"
-        "\t  r0.gb = r0.ra;\n     r0.r  = texture2D(s0, _TexCoord0).r;\n     r0   += mat[3];\n"
+        "uniform sampler2D s1;\nlowp vec4 r0;\nlowp vec4 luma;\nvoid main(void) {\n     r0    = texture2D(s1, _TexCoord0);\n"
+        "\t  r0.gb = r0.ra;\n     luma  = texture2D(s0, _TexCoord0);\n     r0.r  = luma.r;\n     r0.a  = 0.0;\n"
+        "     r0   += mat[3];\n"
         "     r0    = (r0.rrrr*mat[0])+\n             (r0.bbbb*mat[1])+\n             (r0.gggg*mat[2]);\n"
-        "     gl_FragColor = r0;\n}\n"},
+        "     r0.a  = luma.a;\n     gl_FragColor = r0;\n}\n"},
     {0, nullptr},
     {0, nullptr},
     // Luma (with alpha, opaque for a luminance-only plane) and each chroma component in a plane of

@@ -170,16 +170,19 @@ TEST(GLVideoTextureSurface, YuvFramesConvertAsImageMagickConvertsTheSameRawFrame
         ASSERT_TRUE(helper.renderFrame(&matrix, kW, kH, surface, surface.blitKind(), 0, scale[0], scale[1]));
         const std::vector<uint8_t> pixels = readTexture(helper.texture(), helper.textureWidth(), helper.textureHeight());
         int worst = 0;
+        int worstAlpha = 0;
         for (int32_t r = 0; r < kH; ++r) {
             for (int32_t x = 0; x < kW; ++x) {
+                const uint8_t* got = &pixels[static_cast<size_t>((r * helper.textureWidth() + x) * 4)];
                 for (int32_t c = 0; c < 3; ++c) {
-                    const int got = pixels[static_cast<size_t>((r * helper.textureWidth() + x) * 4 + c)];
-                    const int want = expected[static_cast<size_t>((r * kW + x) * 3 + c)];
-                    worst = std::max(worst, std::abs(got - want));
+                    worst = std::max(worst, std::abs(got[c] - expected[static_cast<size_t>((r * kW + x) * 3 + c)]));
                 }
+                const int alpha = flags != 0 ? frame.a[static_cast<size_t>(r * kW + x)] : 255;
+                worstAlpha = std::max(worstAlpha, std::abs(got[3] - alpha));
             }
         }
         EXPECT_LE(worst, 2) << "largest channel difference";
+        EXPECT_LE(worstAlpha, 1) << "the alpha plane, or opaque without one";
     }
     // The same frame written into a video plane's store by a decoder thread and rendered as the
     // plane's current frame.
