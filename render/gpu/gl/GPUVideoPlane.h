@@ -38,8 +38,15 @@ public:
     // Rendering thread.
     [[nodiscard]] BlitKind blitKind() const { return surface_->blitKind(); }
     [[nodiscard]] std::array<float, 2> textureCoordinateScale() const { return surface_->textureCoordinateScale(); }
-    [[nodiscard]] int32_t width() const { return width_; }
-    [[nodiscard]] int32_t height() const { return height_; }
+    // The frame size, read under the writer's lock (a decoder may resize meanwhile).
+    [[nodiscard]] int32_t width() const {
+        const std::lock_guard<std::recursive_mutex> hold(lock_);
+        return width_;
+    }
+    [[nodiscard]] int32_t height() const {
+        const std::lock_guard<std::recursive_mutex> hold(lock_);
+        return height_;
+    }
     // Whether a frame has been copied in since the planes were made.
     [[nodiscard]] bool hasPixels();
     // Creates the textures or uploads a pending frame.
@@ -62,7 +69,7 @@ private:
     int32_t height_;
     uint32_t flags_;
     std::unique_ptr<GLVideoTextureSurface> surface_;
-    std::recursive_mutex lock_;
+    mutable std::recursive_mutex lock_;
     int32_t frameId_ = 0;
 };
 
