@@ -65,6 +65,8 @@ packages=(
   ffmpeg
   # Benchmark-only: libavcodec, the voice codec benchmark's reference Nellymoser and ADPCM codecs.
   libavcodec-dev
+  # Benchmark-only: libyuv, the camera frame copy benchmark's reference copy and mirror.
+  libyuv-dev
   # Test-only: libsquish, the reference DXT decoder of the block decoders' tests and benchmark, and
   # the DXT encoder of zudpack, the ZUD fixture generator.
   libsquish-dev

@@ -74,8 +74,21 @@ bool copyCapturedFrame(const CapturedFrame& frame, const CameraBufferTarget& tar
 }
 
 void reverseCopy32(uint8_t* dst, const uint8_t* src, size_t bytes) {
+    // Eight words at a time turned in vector registers, then the words left over one by one.
+    using FourWords = uint32_t __attribute__((vector_size(16)));
     const size_t words = bytes / kCameraPixelBytes;
-    for (size_t i = 0; i < words; ++i) {
+    size_t i = 0;
+    for (; i + 8 <= words; i += 8) {
+        FourWords high;
+        FourWords low;
+        std::memcpy(&high, src + (words - 4 - i) * kCameraPixelBytes, sizeof high);
+        std::memcpy(&low, src + (words - 8 - i) * kCameraPixelBytes, sizeof low);
+        high = __builtin_shufflevector(high, high, 3, 2, 1, 0);
+        low = __builtin_shufflevector(low, low, 3, 2, 1, 0);
+        std::memcpy(dst + i * kCameraPixelBytes, &high, sizeof high);
+        std::memcpy(dst + (i + 4) * kCameraPixelBytes, &low, sizeof low);
+    }
+    for (; i < words; ++i) {
         std::memcpy(dst + i * kCameraPixelBytes, src + (words - 1 - i) * kCameraPixelBytes, kCameraPixelBytes);
     }
 }
