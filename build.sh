@@ -57,6 +57,8 @@ packages=(
   libspeex-dev libspeexdsp-dev
   # Test-only: the sound tests' WAV checks against mpg123's and sox's references.
   python3-numpy
+  # Test-only: Pillow draws the synthetic cameras' test pattern the camera tests compare frames with.
+  python3-pil
   # Benchmark-only: the reference MP3 decoder of the sound benchmark.
   libmpg123-dev
   # Test-only: MPEG Layer II files for the MP3 decoder's tests (media/codecs).
