@@ -304,14 +304,7 @@ void Camera_copyToByteArray(MethodEnv* env, CameraObject* self, Atom rect, Atom 
     if (array.length() < end) array.setLength(static_cast<uint32_t>(end));
     std::vector<uint32_t> words(source->count);
     (void)lumio::media::copyRectToPixels(source->frame, source->rect, words.data());
-    uint8_t* out = array.dataForWrite() + array.position();
-    for (size_t i = 0; i < words.size(); ++i) {
-        const uint32_t word = words[i];
-        // Alpha, red, green, blue in the array's byte order.
-        const uint8_t argb[4] = {static_cast<uint8_t>(word >> 24), static_cast<uint8_t>(word >> 16), static_cast<uint8_t>(word >> 8),
-                                 static_cast<uint8_t>(word)};
-        for (size_t b = 0; b < 4; ++b) out[i * 4 + b] = array.isLittleEndian() ? argb[3 - b] : argb[b];
-    }
+    lumio::media::writePixelWordBytes(words.data(), words.size(), array.isLittleEndian(), array.dataForWrite() + array.position());
     array.setPosition(static_cast<uint32_t>(end));
 }
 

@@ -9,17 +9,24 @@ PlatformCameraManager::PlatformCameraManager(host::DeviceProfile profile) : prof
 PlatformCameraManager::~PlatformCameraManager() = default;
 
 void PlatformCameraManager::enumerate() {
-    std::lock_guard lock(lock_);
-    if (!cameras_.empty()) return;
+    {
+        std::lock_guard lock(lock_);
+        if (!cameras_.empty()) return;
+    }
+    // Made outside the lock: a camera takes its own settings lock, which is held around calls into the
+    // manager.
+    std::vector<std::unique_ptr<HostPlatformCamera>> made;
     int32_t index = 0;
     for (const host::DeviceProfile::Camera& camera : profile_.cameraList()) {
-        cameras_.push_back(std::make_unique<HostPlatformCamera>(*this, index++, camera.name, camera.position));
+        made.push_back(std::make_unique<HostPlatformCamera>(*this, index++, camera.name, camera.position));
     }
+    std::lock_guard lock(lock_);
+    if (cameras_.empty()) cameras_ = std::move(made);
 }
 
 CoreCamera* PlatformCameraManager::findByName(std::string_view name) {
-    std::lock_guard lock(lock_);
     enumerate();
+    std::lock_guard lock(lock_);
     for (const auto& camera : cameras_) {
         if (camera->core().name() == name) return &camera->core();
     }
@@ -27,14 +34,14 @@ CoreCamera* PlatformCameraManager::findByName(std::string_view name) {
 }
 
 HostPlatformCamera* PlatformCameraManager::cameraAt(size_t index) {
-    std::lock_guard lock(lock_);
     enumerate();
+    std::lock_guard lock(lock_);
     return index < cameras_.size() ? cameras_[index].get() : nullptr;
 }
 
 size_t PlatformCameraManager::count() {
-    std::lock_guard lock(lock_);
     enumerate();
+    std::lock_guard lock(lock_);
     return cameras_.size();
 }
 

@@ -42,6 +42,7 @@ public:
 
 private:
     const host::DeviceProfile profile_;
+    // Guards the camera list; never held while a camera is made.
     std::recursive_mutex lock_;
     std::vector<std::unique_ptr<HostPlatformCamera>> cameras_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/os/ClockSource.h"
 #include "platform/os/Clocks.h"
 #include "shell/host/CameraTestPattern.h"
 
