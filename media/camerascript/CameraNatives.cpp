@@ -68,8 +68,7 @@ void requireCameraPermission(MethodEnv* env) {
 // The instance behind a Camera when it is one of the player's; none for a `new Camera()`.
 CameraInstance* cameraInstance(MethodEnv* env, CameraObject* self) {
     PlayerCameraState* state = cameraState(env);
-    CameraInstance* instance = self->instance();
-    return state != nullptr && instance != nullptr && state->manager().owns(instance) ? instance : nullptr;
+    return state != nullptr ? state->instanceOf(*self) : nullptr;
 }
 
 // The permission check, then the camera; none without one.

@@ -65,6 +65,10 @@ void PlayerCameraState::bindScriptCamera(CameraInstance& instance, vexcore::Came
     instance.setListener(listener.get());
 }
 
+CameraInstance* PlayerCameraState::instanceOf(const vexcore::CameraObject& camera) const {
+    return manager_.owns(camera.instance()) ? camera.instance() : nullptr;
+}
+
 void PlayerCameraState::frameStep() { (void)manager_.tickAll(platform::getTimerMillis()); }
 
 std::string PlayerCameraState::cameraSetting(std::string_view key) const {

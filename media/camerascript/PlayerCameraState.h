@@ -33,6 +33,9 @@ public:
     [[nodiscard]] static PlayerCameraState& of(CorePlayer& player, PlayerVmCore& vm);
 
     [[nodiscard]] CameraInstanceManager& manager() { return manager_; }
+    // The instance a script Camera stands for when it is one of this player's; none for a Camera made
+    // with `new` or one of another player. What shows the camera (a Video) attaches its display to it.
+    [[nodiscard]] CameraInstance* instanceOf(const vexcore::CameraObject& camera) const;
     // Points the instance's events at camera, its newest script object.
     void bindScriptCamera(CameraInstance& instance, vexcore::CameraObject& camera);
 
