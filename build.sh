@@ -23,6 +23,8 @@ packages=(
   imagemagick sox lame mpg123 libjpeg-turbo-progs fonts-dejavu-core
   # Test-only oracles of the CPU rasteriser (paths, gradients, bitmaps, blend operators).
   libcairo2-dev libpixman-1-dev
+  # Test- and benchmark-only: libswscale, the reference YUV to RGB conversion of the software video planes.
+  libswscale-dev
   # Test-only: the font engine's oracles (FreeType on these fonts, ICU's line breaking against the
   # Unicode line-break test file) and its benchmark's reference shaper.
   fonts-liberation2 fonts-freefont-otf fonts-noto-core unicode-data libharfbuzz-dev
@@ -67,8 +69,8 @@ packages=(
   ffmpeg
   # Benchmark-only: libavcodec, the voice codec benchmark's reference Nellymoser and ADPCM codecs.
   libavcodec-dev
-  # Benchmark-only: libyuv, the camera frame copy benchmark's reference copy and mirror.
-  libyuv-dev
+  # Benchmark-only: libavformat, the reference MP4 demuxer of the MP4 indexing benchmark.
+  libavformat-dev
   # Test-only: libsquish, the reference DXT decoder of the block decoders' tests and benchmark, and
   # the DXT encoder of zudpack, the ZUD fixture generator.
   libsquish-dev
@@ -80,6 +82,10 @@ packages=(
   liburiparser-dev
   # Test-only: JxrDecApp decodes what BitmapData.encode writes as JPEG XR.
   libjxr-tools
+  # Test-only: libyuv's YCbCr to RGB conversions, an oracle and the benchmark reference of the video
+  # decoders' frame conversion (media/video); its ARGB copy and mirror, the camera frame copy
+  # benchmark's reference.
+  libyuv-dev
   # Test-only: a virtual X server for the windowed host's run on SDL's X11 driver.
   xvfb
 )

@@ -139,6 +139,11 @@ public:
 
     [[nodiscard]] bool isMarking() const { return marking_; }
     [[nodiscard]] bool isSweeping() const { return sweeping_; }
+    // Whether object dies in the running sweep (it was left unmarked): the destructors of that sweep
+    // leave such objects alone, as they may be finalized already.
+    [[nodiscard]] bool diesInSweep(const void* object) const {
+        return sweeping_ && (objectBits(object) & ObjectBits::kMarked) == 0;
+    }
     [[nodiscard]] bool inPresweep() const { return presweepCallbacks_; }
     [[nodiscard]] uint32_t sweeps() const { return sweeps_; }
 
@@ -284,6 +289,10 @@ public:
     void reportRelease(const void* item, std::size_t size) {
         if (objectObserver_ != nullptr) [[unlikely]] objectObserver_->onObjectReleased(item, size);
     }
+    // A dead object the sweep found: off the zero-count table, then finalized once. A counted object's
+    // count word is cleared after its destructor, so the references that the other dead objects of its
+    // cycle drop in their destructors leave it alone. `bits` holds its allocation flags.
+    void finalizeDead(void* object, bool referenceCounted, uint8_t& bits);
     void addObserver(GCObserver* observer);
     void removeObserver(GCObserver* observer);
     template <typename Visit>

@@ -277,11 +277,7 @@ void GCAlloc::finalizeScan() {
             }
             ++dead;
             if ((bits & ObjectBits::kFreedExplicitly) == 0) gc_.reportRelease(item, itemSize_);
-            if (referenceCounted_) gc_.zeroRefTable().forget(item, RCObject::countWord(item));
-            if ((bits & ObjectBits::kFinalizable) != 0) {
-                bits &= static_cast<uint8_t>(~ObjectBits::kFinalizable);
-                GC::runDestructor(item);
-            }
+            gc_.finalizeDead(item, referenceCounted_, bits);
         }
         // 3. Released, kept with its marks cleared, or left for a lazy sweep.
         if (live == 0) {

@@ -36,7 +36,7 @@ public:
     GCMember(const GCMember& other) : GCMember(other.get()) {}
     ~GCMember() {
         if constexpr (kCounted) {
-            if (value_ != nullptr) value_->decrementRef();
+            if (value_ != nullptr) RCObject::decrementRef(value_);
         }
     }
 

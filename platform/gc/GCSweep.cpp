@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/gc/GCHeap.h"
+#include "platform/gc/RCObject.h"
 #include "platform/os/Clocks.h"
 
 namespace pelgc {
@@ -57,11 +58,20 @@ void GC::sweep() {
 
     if (memoryStatistics()) {
         const std::size_t handedOutAfter = heap_.handedOutPages();
-        const std::size_t pages = pagesReleased + (handedOutBefore > handedOutAfter ? handedOutBefore - handedOutAfter : 0);
+        const std::size_t pages =
+            pagesReleased + (handedOutBefore > handedOutAfter ? handedOutBefore - handedOutAfter : 0);
         logMemoryLine("[mem] sweep(%d) reclaimed %d whole pages (%d kb) in %.2f millis (%.4f s)\n",
                       static_cast<int>(sweeps_), static_cast<int>(pages), static_cast<int>(pages * 4),
                       millisSince(markEndTicks_), secondsSinceCreation());
     }
+}
+
+void GC::finalizeDead(void* object, bool referenceCounted, uint8_t& bits) {
+    if (referenceCounted) zeroRefTable_.forget(object, RCObject::countWord(object));
+    if ((bits & ObjectBits::kFinalizable) == 0) return;
+    bits &= static_cast<uint8_t>(~ObjectBits::kFinalizable);
+    runDestructor(object);
+    if (referenceCounted) RCObject::countWord(object) = 0;
 }
 
 void GC::finalizePass() {

@@ -20,7 +20,7 @@ void GC::writeBarrierRC(const void* container, void* slot, RCObject* value) {
     RCObject* old = field;
     if (value != nullptr) value->incrementRef();
     field = value;
-    if (old != nullptr) old->decrementRef();
+    if (old != nullptr) RCObject::decrementRef(old);
 }
 
 void GC::writeBarrierRCNoContainer(void* slot, RCObject* value) {
@@ -28,13 +28,13 @@ void GC::writeBarrierRCNoContainer(void* slot, RCObject* value) {
     RCObject* old = field;
     if (value != nullptr) value->incrementRef();
     writeBarrierNoContainer(slot, value);
-    if (old != nullptr) old->decrementRef();
+    if (old != nullptr) RCObject::decrementRef(old);
 }
 
 void GC::clearRCSlot(void* slot) {
     auto*& field = *static_cast<RCObject**>(slot);
     RCObject* old = std::exchange(field, nullptr);
-    if (old != nullptr) old->decrementRef();
+    if (old != nullptr) RCObject::decrementRef(old);
 }
 
 void GC::writeBarrierTrapAddress(const void* address) {

@@ -120,11 +120,7 @@ void LargeObjectAllocator::sweep() {
         }
         void* object = block->object();
         if ((block->flags & ObjectBits::kFreedExplicitly) == 0) gc_.reportRelease(object, block->common.itemSize);
-        if (block->common.referenceCounted != 0) gc_.zeroRefTable().forget(object, RCObject::countWord(object));
-        if ((block->flags & ObjectBits::kFinalizable) != 0) {
-            block->flags &= static_cast<uint8_t>(~ObjectBits::kFinalizable);
-            GC::runDestructor(object);
-        }
+        gc_.finalizeDead(object, block->common.referenceCounted != 0, block->flags);
         bytesAllocated_ -= block->common.itemSize;
         gc_.queueLargeRelease(block);
         block = next;

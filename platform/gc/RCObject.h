@@ -59,11 +59,15 @@ public:
         }
         composite_ = word;
     }
-    void decrementRef() {
-        const uint32_t word = composite_;
+    // Static and through the untyped count word: the destructors of a dead cycle drop references to
+    // objects of the cycle already finalized, which are no RCObject any more; their count word was
+    // cleared when their destructor ran, so the drop leaves them alone.
+    static void decrementRef(RCObject* object) {
+        uint32_t& composite = countWord(object);
+        const uint32_t word = composite;
         if (word == 0 || (word & kStickyFlag) != 0 || (word & kCountMask) == 1) return;
-        composite_ = word - 1;
-        if ((word & kCountMask) == 2) gc()->zeroRefTable().add(this, composite_);
+        composite = word - 1;
+        if ((word & kCountMask) == 2) GC::headerOf(object)->gc->zeroRefTable().add(object, composite);
     }
 
     [[nodiscard]] uint32_t composite() const { return composite_; }

@@ -73,7 +73,7 @@ void ZeroRefTable::addSlow(void* object, uint32_t& word) {
     for (;;) {
         if (!enabled_) return;
         // Objects the running sweep frees anyway are not listed.
-        if (gc_->isSweeping() && (GC::objectBits(object) & ObjectBits::kMarked) == 0) return;
+        if (gc_->diesInSweep(object)) return;
         void** limit = sweepMode_ ? sweepLimit_ : limit_;
         if (push_ < limit) {
             *push_++ = object;

@@ -24,12 +24,13 @@ DisplayObjectObject::DisplayObjectObject(DispatchTable* vtable, ScriptObject* de
     }
 }
 
-// The collector frees dead objects only at the end of its finalize pass, so a linked object that
-// dies in the same pass is still there to be unlinked; one that lives on must not keep a link to
-// this object.
+// A linked object that lives on must not keep a link to this object; one that dies in the same sweep
+// may be finalized already and is left alone.
 DisplayObjectObject::~DisplayObjectObject() {
-    if (Matrix3DObject* matrix = matrix3D_.get()) matrix->matrix().link(nullptr);
-    if (PerspectiveProjectionObject* projection = perspective_.get()) projection->perspective().link(nullptr);
+    Matrix3DObject* matrix = matrix3D_.get();
+    if (matrix != nullptr && !gc()->diesInSweep(matrix)) matrix->matrix().link(nullptr);
+    PerspectiveProjectionObject* projection = perspective_.get();
+    if (projection != nullptr && !gc()->diesInSweep(projection)) projection->perspective().link(nullptr);
 }
 
 ScriptObject* DisplayObjectObject::createInstance(ClassClosure* classObject) {

@@ -39,7 +39,8 @@ std::string eglErrorText(const char* what) {
 
 }  // namespace
 
-EglDisplay::OpenResult EglDisplay::openHeadless() {
+// Opens and initialises the display, with the configuration every context uses.
+EglDisplay::OpenResult EglDisplay::initialiseHeadless() {
     EGLDisplay display = surfacelessDisplay();
     const bool surfaceless = display != EGL_NO_DISPLAY;
     EGLint major = 0;
@@ -68,10 +69,19 @@ EglDisplay::OpenResult EglDisplay::openHeadless() {
     return {std::unique_ptr<EglDisplay>(new EglDisplay(display, config, surfaceless)), {}};
 }
 
-EglDisplay::~EglDisplay() {
-    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    eglTerminate(display_);
+// EGL hands every caller of the process the same display, so it is initialised once and never
+// terminated: terminating it for one owner would end the contexts of every other (a test's shared
+// display beside a host's, two players). The driver stays loaded until the process exits.
+EglDisplay::OpenResult EglDisplay::openHeadless() {
+    // Never destroyed: at exit the driver may be torn down before static destructors run.
+    static const OpenResult* const opened = new OpenResult(initialiseHeadless());
+    if (opened->display == nullptr) return {nullptr, opened->error};
+    const EglDisplay& shared = *opened->display;
+    return {std::unique_ptr<EglDisplay>(new EglDisplay(shared.display_, shared.config_, shared.surfaceless_)), {}};
 }
+
+// The display stays initialised for the other owners; only this thread lets go of its context.
+EglDisplay::~EglDisplay() { eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT); }
 
 std::unique_ptr<EglContext> EglContext::create(EglDisplay& display, std::span<const int> majorVersions,
                                                const EglContext* shareWith) {

@@ -11,7 +11,8 @@
 namespace host {
 
 // The headless host's EGL display: Mesa's surfaceless platform when it is there, else the default
-// display; one RGBA8 configuration usable with pbuffers and OpenGL ES 2 and 3.
+// display; one RGBA8 configuration usable with pbuffers and OpenGL ES 2 and 3. Every owner of the
+// process shares one initialised display, kept until the process exits.
 class EglDisplay {
 public:
     struct OpenResult;
@@ -25,6 +26,7 @@ public:
     [[nodiscard]] bool surfaceless() const { return surfaceless_; }
 
 private:
+    [[nodiscard]] static OpenResult initialiseHeadless();
     EglDisplay(EGLDisplay display, EGLConfig config, bool surfaceless)
         : display_(display), config_(config), surfaceless_(surfaceless) {}
 

@@ -32,6 +32,31 @@ inline constexpr uint8_t kLastReservedMarker = 0x13;
 
 // U29: the format's variable-length unsigned integer, 0 .. 2^29 - 1.
 inline constexpr uint32_t kU29Limit = uint32_t{1} << 29;
+// A U29 below kU29Limit in its 1 to 4 bytes: seven bits a byte with the high bit for more, the
+// fourth byte carrying eight. Returns the byte count.
+inline constexpr uint32_t encodeU29(uint32_t value, uint8_t (&bytes)[4]) {
+    if (value < 0x80) {
+        bytes[0] = static_cast<uint8_t>(value);
+        return 1;
+    }
+    if (value < 0x4000) {
+        bytes[0] = static_cast<uint8_t>(value >> 7 | 0x80);
+        bytes[1] = static_cast<uint8_t>(value & 0x7F);
+        return 2;
+    }
+    if (value < 0x200000) {
+        bytes[0] = static_cast<uint8_t>(value >> 14 | 0x80);
+        bytes[1] = static_cast<uint8_t>((value >> 7 & 0x7F) | 0x80);
+        bytes[2] = static_cast<uint8_t>(value & 0x7F);
+        return 3;
+    }
+    bytes[0] = static_cast<uint8_t>(value >> 22 | 0x80);
+    bytes[1] = static_cast<uint8_t>((value >> 15 & 0x7F) | 0x80);
+    bytes[2] = static_cast<uint8_t>((value >> 8 & 0x7F) | 0x80);
+    bytes[3] = static_cast<uint8_t>(value & 0xFF);
+    return 4;
+}
+
 // Integers (marker 0x04) are signed 29-bit values.
 inline constexpr int32_t kIntegerMin = -(int32_t{1} << 28);
 inline constexpr int32_t kIntegerMax = (int32_t{1} << 28) - 1;

@@ -47,24 +47,7 @@ void Amf3Writer::throwInvalid() { host_.throwError(StreamErrorKind::kArgumentErr
 void Amf3Writer::writeU29(uint32_t value) {
     if (value >= amf3::kU29Limit) host_.throwError(StreamErrorKind::kRangeError, ErrorId::IndexOutOfBounds);
     uint8_t bytes[4];
-    uint32_t count = 0;
-    if (value < 0x80) {
-        bytes[count++] = static_cast<uint8_t>(value);
-    } else if (value < 0x4000) {
-        bytes[count++] = static_cast<uint8_t>(value >> 7 | 0x80);
-        bytes[count++] = static_cast<uint8_t>(value & 0x7F);
-    } else if (value < 0x200000) {
-        bytes[count++] = static_cast<uint8_t>(value >> 14 | 0x80);
-        bytes[count++] = static_cast<uint8_t>((value >> 7 & 0x7F) | 0x80);
-        bytes[count++] = static_cast<uint8_t>(value & 0x7F);
-    } else {
-        // The last of four bytes carries eight bits.
-        bytes[count++] = static_cast<uint8_t>(value >> 22 | 0x80);
-        bytes[count++] = static_cast<uint8_t>((value >> 15 & 0x7F) | 0x80);
-        bytes[count++] = static_cast<uint8_t>((value >> 8 & 0x7F) | 0x80);
-        bytes[count++] = static_cast<uint8_t>(value & 0xFF);
-    }
-    write(bytes, count);
+    write(bytes, amf3::encodeU29(value, bytes));
 }
 
 void Amf3Writer::writeString(String* text) {

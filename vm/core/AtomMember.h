@@ -46,7 +46,7 @@ public:
     }
     // A counted value loses a reference.
     static void release(Atom value) {
-        if (isCountedAtom(value)) countedObject(value)->decrementRef();
+        if (isCountedAtom(value)) pelgc::RCObject::decrementRef(countedObject(value));
     }
     // Counted values and boxed doubles refer to collected objects: their stores need the barrier.
     [[nodiscard]] static bool carriesPointer(Atom value) {

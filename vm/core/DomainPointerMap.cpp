@@ -16,7 +16,9 @@ namespace {
 }
 
 void countKey(void* key) { static_cast<pelgc::RCObject*>(static_cast<pelgc::GCObject*>(key))->incrementRef(); }
-void releaseKey(void* key) { static_cast<pelgc::RCObject*>(static_cast<pelgc::GCObject*>(key))->decrementRef(); }
+void releaseKey(void* key) {
+    pelgc::RCObject::decrementRef(static_cast<pelgc::RCObject*>(static_cast<pelgc::GCObject*>(key)));
+}
 
 }  // namespace
 

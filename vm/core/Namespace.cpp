@@ -32,7 +32,7 @@ namespace {
 void releaseUnlessSwept(pelgc::GC* gc, pelgc::RCObject* object) {
     if (object == nullptr) return;
     if (gc->isSweeping() && (pelgc::GC::objectBits(object) & pelgc::ObjectBits::kMarked) == 0) return;
-    object->decrementRef();
+    pelgc::RCObject::decrementRef(object);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ PoolObject::~PoolObject() {
     // When the whole heap goes, the namespaces go with it: there is no count to give back.
     if (gc()->isDestroying()) return;
     for (Namespace* ns : namespaces_) {
-        if (ns != nullptr) ns->decrementRef();
+        if (ns != nullptr) pelgc::RCObject::decrementRef(ns);
     }
 }
 

@@ -66,7 +66,7 @@ void RegexCache::fill(Entry& entry, String* pattern, String* options, pelgc::RCO
 void RegexCache::releaseHeld(Entry& entry) {
     for (pelgc::RCObject* held :
          {static_cast<pelgc::RCObject*>(entry.pattern), static_cast<pelgc::RCObject*>(entry.options), entry.compiled}) {
-        if (held != nullptr) held->decrementRef();
+        if (held != nullptr) pelgc::RCObject::decrementRef(held);
     }
     entry.pattern = nullptr;
     entry.options = nullptr;

@@ -66,7 +66,7 @@ bool String::trace(pelgc::GC* gc, std::size_t /*cursor*/) {
 void String::releaseMaster() {
     String* master = masterOrValue_.master;
     masterOrValue_.master = nullptr;
-    if (master != nullptr) master->decrementRef();
+    if (master != nullptr) pelgc::RCObject::decrementRef(master);
 }
 
 // ---- Creation -----------------------------------------------------------------------------------

@@ -507,7 +507,7 @@ void Traits::destroyInstance(void* object, uint32_t headerBytes) const {
                     void* pointer = atomPointer(value);
                     const Atom tag = atomTag(value);
                     if (tag == 0 || tag == kObjectTag || tag == kStringTag || tag == kNamespaceTag) {
-                        static_cast<pelgc::RCObject*>(pointer)->decrementRef();
+                        pelgc::RCObject::decrementRef(static_cast<pelgc::RCObject*>(pointer));
                     }
                 }
                 std::fill(bytes + offset, bytes + offset + 8, uint8_t{0});

@@ -12,13 +12,13 @@
 #include "vm/core/ApiVersions.h"
 #include "vm/core/BlockLoader.h"
 #include "vm/core/CodeContext.h"
+#include "vm/core/ExecutionHooks.h"
 #include "vm/core/MethodFilter.h"
 #include "vm/core/NamespaceSet.h"
 #include "vm/core/NumericUtil.h"
 #include "vm/core/ObjectModelHooks.h"
 #include "vm/core/String.h"
 #include "vm/core/VmCoreNativeClassEntries.h"
-#include "vm/core/ExecutionHooks.h"
 
 namespace vexcore {
 
@@ -77,14 +77,16 @@ VmCore::~VmCore() {
 
 void VmCore::releaseHoldings() {
     for (int32_t i = 0; i < stringTable_.capacity; ++i) {
-        if (reinterpret_cast<uintptr_t>(stringTable_.slots[i]) > 1) static_cast<String*>(stringTable_.slots[i])->decrementRef();
+        if (reinterpret_cast<uintptr_t>(stringTable_.slots[i]) > 1)
+            pelgc::RCObject::decrementRef(static_cast<String*>(stringTable_.slots[i]));
     }
     for (int32_t i = 0; i < namespaceTable_.capacity; ++i) {
-        if (namespaceTable_.slots[i] != nullptr) static_cast<Namespace*>(namespaceTable_.slots[i])->decrementRef();
+        if (namespaceTable_.slots[i] != nullptr)
+            pelgc::RCObject::decrementRef(static_cast<Namespace*>(namespaceTable_.slots[i]));
     }
-    for (String* constant : constants_) constant->decrementRef();
-    for (String* text : booleanStrings_) text->decrementRef();
-    publicNamespace_->decrementRef();
+    for (String* constant : constants_) pelgc::RCObject::decrementRef(constant);
+    for (String* text : booleanStrings_) pelgc::RCObject::decrementRef(text);
+    pelgc::RCObject::decrementRef(publicNamespace_);
 }
 
 VmCore* VmCore::getActiveCore() {
@@ -107,8 +109,9 @@ void VmCore::makeConstants() {
     // 2. The constant strings: interned static strings over the program's text, except
     //    "<anonymous>", which is static but never interned.
     for (int32_t i = 0; i < kCoreStringCount; ++i) {
-        constants_[i] = i == static_cast<int32_t>(CoreString::kAnonymous) ? newConstantStringLatin1(kCoreStringTexts[i])
-                                                                          : internConstantStringLatin1(kCoreStringTexts[i]);
+        constants_[i] = i == static_cast<int32_t>(CoreString::kAnonymous)
+                            ? newConstantStringLatin1(kCoreStringTexts[i])
+                            : internConstantStringLatin1(kCoreStringTexts[i]);
     }
     nanAtom_ = allocDouble(std::numeric_limits<double>::quiet_NaN());
     // Each field holds a counted reference (the core itself is a root, which counts do not see).
@@ -146,9 +149,7 @@ ObjectModelHooks& VmCore::requireObjectModel() const {
 
 // ---- Strings --------------------------------------------------------------------------------------
 
-String* VmCore::newStringLatin1(const char* bytes, int32_t length) {
-    return String::createLatin1(this, bytes, length);
-}
+String* VmCore::newStringLatin1(const char* bytes, int32_t length) { return String::createLatin1(this, bytes, length); }
 
 String* VmCore::newConstantStringLatin1(const char* text) { return String::createLatin1(this, text, -1, -1, true); }
 

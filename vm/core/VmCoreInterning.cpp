@@ -35,7 +35,9 @@ struct Latin1Key {
     const char* bytes;
     int32_t length;
     [[nodiscard]] int32_t hash() const { return String::hashLatin1(reinterpret_cast<const uint8_t*>(bytes), length); }
-    [[nodiscard]] bool matches(const String* s) const { return s->length() == length && s->equalsLatin1(bytes, length); }
+    [[nodiscard]] bool matches(const String* s) const {
+        return s->length() == length && s->equalsLatin1(bytes, length);
+    }
 };
 
 struct Utf16Key {
@@ -160,7 +162,7 @@ void VmCore::presweep() {
     InternTable& strings = stringTable_;
     for (int32_t i = 0; i < strings.capacity; ++i) {
         if (!isLive(strings.slots[i]) || isMarked(strings.slots[i])) continue;
-        static_cast<String*>(strings.slots[i])->decrementRef();
+        pelgc::RCObject::decrementRef(static_cast<String*>(strings.slots[i]));
         strings.slots[i] = reinterpret_cast<void*>(kDeletedMarker);
         --strings.live;
         ++strings.deleted;
@@ -171,7 +173,7 @@ void VmCore::presweep() {
     bool removed = false;
     for (int32_t i = 0; i < namespaces.capacity; ++i) {
         if (namespaces.slots[i] == nullptr || isMarked(namespaces.slots[i])) continue;
-        static_cast<Namespace*>(namespaces.slots[i])->decrementRef();
+        pelgc::RCObject::decrementRef(static_cast<Namespace*>(namespaces.slots[i]));
         namespaces.slots[i] = nullptr;
         --namespaces.live;
         removed = true;

@@ -29,6 +29,8 @@ const CharacterRecord* shownCharacterOf(const SObject& node) {
     const CharacterRecord* record = node.character();
     if (record != nullptr && record->kind == CharacterKind::ImportPlaceholder) record = record->importTarget;
     if (record != nullptr && record->kind == CharacterKind::BitmapObject) return record->bitmap ? record : nullptr;
+    // A video made by script has no data of its own, only its frame rectangle.
+    if (record != nullptr && record->kind == CharacterKind::Video) return record;
     if (record == nullptr || record->movie == nullptr || record->span.empty()) return nullptr;
     return record;
 }
@@ -210,6 +212,7 @@ SRECT MovieNodeContent::transformedBounds(SObject& node, const MATRIX& toDevice)
         case CharacterKind::Shape:
         case CharacterKind::MorphShape:
         case CharacterKind::StaticText:
+        case CharacterKind::Video:  // the video's frame rectangle, with or without a frame
             return rectUnion(drawn, toDevice.transformRect(localBoundsOfCharacter(node, *record)));
         case CharacterKind::BitmapObject:
         case CharacterKind::Bitmap: {

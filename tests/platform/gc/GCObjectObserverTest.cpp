@@ -110,7 +110,7 @@ TEST_F(GCObjectObserverTest, ReapedReferenceCountedObjectsAreReported) {
     {
         auto* counted = new (&gc()) testing::Counted(&deaths);
         counted->incrementRef();
-        counted->decrementRef();
+        pelgc::RCObject::decrementRef(counted);
     }
     gc().reap(false);
     EXPECT_EQ(deaths, 1);

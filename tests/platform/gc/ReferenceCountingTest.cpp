@@ -61,7 +61,7 @@ TEST_F(ReferenceCountingTest, CountOf254BecomesSticky) {
     Counted* volatile object = new (&gc()) Counted(&deaths);
     for (int i = 0; i < 254; ++i) object->incrementRef();
     EXPECT_TRUE(object->isSticky());
-    for (int i = 0; i < 300; ++i) object->decrementRef();
+    for (int i = 0; i < 300; ++i) pelgc::RCObject::decrementRef(object);
     EXPECT_TRUE(object->isSticky());
     EXPECT_FALSE(object->inZct());
     gc().reap(false);
@@ -86,7 +86,7 @@ TEST_F(ReferenceCountingTest, IncrementLeavesANullEntryThatTheReapSkips) {
     EXPECT_EQ(gc().zeroRefTable().count(), listed);
     gc().reap(false);
     EXPECT_EQ(deaths, 0);
-    object->decrementRef();
+    pelgc::RCObject::decrementRef(object);
     EXPECT_TRUE(object->inZct());
     gc().reap(false);
     EXPECT_EQ(deaths, 1);
@@ -197,7 +197,7 @@ TEST_F(UncountedReferenceTest, NoObjectIsListedAndNoReapFreesAnything) {
     Counted* object = new (&gc()) Counted(&deaths);
     EXPECT_EQ(object->composite(), 0u);
     object->incrementRef();
-    object->decrementRef();
+    pelgc::RCObject::decrementRef(object);
     EXPECT_EQ(object->composite(), 0u);
     EXPECT_EQ(gc().zeroRefTable().count(), 0u);
     gc().reap(false);

@@ -67,7 +67,7 @@ TEST_F(ListElementKindsTest, CountedPointersAreCountedOncePerEntryAndReleasedWhe
 
 TEST_F(ListElementKindsTest, ScriptValuesAreCountedByKindAndReleasedByEveryRemoval) {
     const AtomWord object = objectAtom();
-    const AtomWord string = pointerAtom(block(), kStringTag);
+    const AtomWord string = pointerAtom(counted(), kStringTag);
     const AtomWord number = pointerAtom(block(), kDoubleTag);
     const AtomWord initial[] = {object, intAtom(3), string};
     BasicAtomValueList<CountingHeap> list(gc(), 3, initial);

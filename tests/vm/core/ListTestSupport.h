@@ -125,10 +125,11 @@ protected:
     [[nodiscard]] pelgc::GC* gc() { return gc_.get(); }
     [[nodiscard]] pelgc::GCHeap& heap() { return *heap_; }
 
-    // A collected block of 16 bytes and a value referring to it.
+    // A collected block of 16 bytes, and a value referring to a counted object (the list's stores
+    // count counted values through their count word).
     [[nodiscard]] void* block() { return gc_->alloc(16); }
-    [[nodiscard]] AtomWord objectAtom() { return pointerAtom(block(), kObjectTag); }
     [[nodiscard]] Counted* counted() { return new (gc_.get()) Counted(); }
+    [[nodiscard]] AtomWord objectAtom() { return pointerAtom(counted(), kObjectTag); }
 
     pelgc::GCHeap* heap_ = nullptr;
     std::unique_ptr<pelgc::GC> gc_;

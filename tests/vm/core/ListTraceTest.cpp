@@ -40,7 +40,7 @@ TEST_F(ListTraceTest, TheAtomTracerMarksHeapValuesInSlicesOf250) {
     for (int i = 0; i < 600; ++i) {
         switch (i % 5) {
             case 0: {
-                void* object = block();
+                void* object = counted();
                 list.add(pointerAtom(object, kObjectTag));
                 expected.push_back(object);
                 break;

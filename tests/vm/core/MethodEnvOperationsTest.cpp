@@ -243,7 +243,7 @@ TEST_F(MethodEnvOperationsTest, WeakClosureOutlivesItsReceiver) {
     EXPECT_EQ(thrown([&] { (void)weak->call(0, argv); }),
               "TypeError: Error #1009: Cannot access a property or method of a null object reference.");
     EXPECT_EQ(argv[0], kNullObjectAtom);
-    weak->decrementRef();
+    pelgc::RCObject::decrementRef(weak);
     weak = nullptr;
 }
 

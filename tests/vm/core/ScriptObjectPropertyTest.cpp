@@ -108,8 +108,8 @@ TEST_F(ScriptObjectTest, LookupsFollowTheDelegateChain) {
     EXPECT_EQ(child->getAtomProperty(name("inherited")), integerAtom(9));
     EXPECT_EQ(proto->getAtomProperty(name("inherited")), integerAtom(1));
     EXPECT_EQ(proto->count(), 2u) << "each delegating object holds a count";
-    child->decrementRef();
-    sealedChild->decrementRef();
+    pelgc::RCObject::decrementRef(child);
+    pelgc::RCObject::decrementRef(sealedChild);
 }
 
 TEST_F(ScriptObjectTest, MultinameOperationsReachOnlyPlainPublicNames) {

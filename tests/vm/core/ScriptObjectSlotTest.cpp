@@ -115,7 +115,7 @@ TEST_F(ScriptObjectTest, TracingKeepsSlotsDelegatesAndPropertiesAlive) {
     EXPECT_EQ(utf8(atomString(slotted->getSlotAtom(kString))), "only in a typed slot");
     EXPECT_EQ(utf8(atomNamespace(slotted->getSlotAtom(kNamespace))->uri()), "urn:only-in-a-slot");
     EXPECT_EQ(atomObject(holder->getUintProperty(49))->traits(), vtables_[kSealed]->traits());
-    holder->decrementRef();
+    pelgc::RCObject::decrementRef(holder);
 }
 
 }  // namespace

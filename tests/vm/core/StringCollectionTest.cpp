@@ -86,7 +86,7 @@ TEST_F(StringTest, AReapFreesAMasterOnlyWithItsLastView) {
     EXPECT_EQ(view->latin1View(), "master");
 
     const HiddenAddress viewAddress(view);
-    view->decrementRef();
+    pelgc::RCObject::decrementRef(view);
     view = nullptr;
     gc().reap(false);
     EXPECT_FALSE(isLive(gc(), viewAddress.get()));

@@ -24,7 +24,7 @@ protected:
     }
     void TearDown() override {
         for (ScriptObject* object : rooted_.kept) {
-            if (object != nullptr) object->decrementRef();
+            if (object != nullptr) pelgc::RCObject::decrementRef(object);
         }
         root_.reset();
         ScriptObjectTest::TearDown();

@@ -1,0 +1,220 @@
+#include "media/mp4/Mp4BoxParser.h"
+
+#include "media/mp4/MediaDataRangeView.h"
+#include "media/mp4/Mp4BoxReader.h"
+
+#include <cmath>
+
+namespace lumio::media {
+
+int32_t mp4Milliseconds(int64_t time, uint32_t timescale) {
+    if (timescale == 0) return 0;
+    return static_cast<int32_t>(std::llround(static_cast<double>(time) / timescale * 1000.0));
+}
+
+void Mp4BoxParser::reset() {
+    // The tables go with the arrays' elements; the fixed arrays are refilled in place.
+    for (Mp4Track& track : movie_.tracks) track = Mp4Track{};
+    for (Mp4Tag& tag : movie_.tags) tag = Mp4Tag{};
+    movie_.downloadRates.clear();
+    movie_.downloadRates.shrink_to_fit();
+    movie_.chapters.clear();
+    movie_.chapters.shrink_to_fit();
+    movie_.videoTrack = 0;
+    movie_.audioTrack = 0;
+    movie_.stopped = false;
+    movie_.moovComplete = false;
+    movie_.audioCodecId = Mp4AudioCodec::kNone;
+    movie_.hasAvc = movie_.hasVideo = movie_.hasData = movie_.hasText = movie_.hasImage = false;
+    movie_.tagCount = 0;
+    movie_.trackCount = 0;
+    movie_.movieTimescale = 0;
+    movie_.messageCount = 0;
+    movie_.moovPosition = 0;
+    movie_.lengthLimit = 0;
+    currentEntry_ = nullptr;
+}
+
+Mp4Track* Mp4BoxParser::currentTrack() {
+    return movie_.trackCount == 0 ? nullptr : &movie_.tracks[movie_.trackCount - 1];
+}
+
+bool Mp4BoxParser::parse(MediaDataSource& source, const std::atomic<bool>& abort, int64_t lengthLimit,
+                         int64_t levelEnd) {
+    if (movie_.stopped) return false;
+    const bool topLevel = levelEnd < 0;
+    if (topLevel) {
+        reset();
+        if (!source.seek(0, MediaDataSource::SeekMode::kAbsolute) || !source.length(levelEnd)) return false;
+    }
+    movie_.lengthLimit = lengthLimit;
+    // What a level that ends normally answers: the whole parse whether the movie box was read.
+    const auto levelResult = [&] { return topLevel ? movie_.moovComplete : true; };
+    Mp4BoxReader reader(source, abort);
+    for (;;) {
+        if (reader.aborted()) return false;
+        int64_t position = 0;
+        if (!source.tell(position)) return false;
+        // Progressive playback needs the movie box before the media data.
+        if (lengthLimit >= 0 && position >= lengthLimit - 1 && movie_.moovPosition == 0) {
+            movie_.stopped = true;
+            return levelResult();
+        }
+        if (position == levelEnd) return levelResult();
+        const uint64_t size32 = reader.u32();
+        Box box{static_cast<uint32_t>(reader.u32()), position, 0, 0};
+        if (reader.failed()) return false;
+        // Size 0: the box runs to the level's end.
+        if (size32 == 0) {
+            const bool moved = source.seek(levelEnd, MediaDataSource::SeekMode::kAbsolute);
+            return topLevel ? moved && movie_.moovComplete : moved;
+        }
+        uint64_t size = size32;
+        int64_t header = 8;
+        if (size32 == 1) {
+            size = reader.u64();
+            header = 16;
+            if (reader.failed()) return false;
+            if (size > uint64_t(INT64_MAX)) {
+                movie_.stopped = true;
+                return false;
+            }
+        }
+        box.payload = static_cast<int64_t>(size) - header;
+        if (box.payload < 0 || static_cast<int64_t>(size) > INT64_MAX - position) {
+            movie_.stopped = true;
+            return false;
+        }
+        box.end = position + static_cast<int64_t>(size);
+        if (reader.aborted()) return false;
+        MediaDataRangeView view(source, box.payload);
+        Mp4BoxReader boxReader(view, abort);
+        switch (handleBox(box, view, boxReader, abort)) {
+            case BoxStep::kNext: break;
+            case BoxStep::kFail: movie_.stopped = true; return false;
+            case BoxStep::kDrop: return false;
+            case BoxStep::kEndLevel: return levelResult();
+            case BoxStep::kEndLevelTrue: return true;
+            case BoxStep::kMovieRead: return true;
+        }
+        // A handler that ran out of data ends the level as it stands.
+        if (boxReader.failed()) return levelResult();
+        if (!source.seek(box.end, MediaDataSource::SeekMode::kAbsolute)) return false;
+    }
+}
+
+Mp4BoxParser::BoxStep Mp4BoxParser::parseNested(MediaDataRangeView& view, const std::atomic<bool>& abort,
+                                                const Box& box) {
+    return parse(view, abort, movie_.lengthLimit, box.end) ? BoxStep::kNext : BoxStep::kDrop;
+}
+
+Mp4BoxParser::BoxStep Mp4BoxParser::handleBox(const Box& box, MediaDataRangeView& view, Mp4BoxReader& reader,
+                                              const std::atomic<bool>& abort) {
+    switch (box.type) {
+        case fourcc("moov"): return readMovie(box, view, reader, abort);
+        case fourcc("trak"): {
+            if (movie_.trackCount >= kMp4MaxTracks) return BoxStep::kDrop;
+            Mp4Track& track = movie_.tracks[movie_.trackCount++];
+            track.timescale = movie_.movieTimescale;
+            track.cursor.lastEntryKey = -1;
+            return parseNested(view, abort, box);
+        }
+        case fourcc("mdia"):
+        case fourcc("minf"):
+        case fourcc("stbl"):
+        case fourcc("udta"): return parseNested(view, abort, box);
+        case fourcc("meta"):
+            // A full box: version and flags before its children.
+            if (!reader.skip(4)) return BoxStep::kDrop;
+            return parseNested(view, abort, box);
+        case fourcc("mvhd"): return readMovieHeader(reader);
+        case fourcc("tkhd"): return readTrackHeader(reader);
+        case fourcc("mdhd"): return readMediaHeader(reader);
+        case fourcc("stsd"): return readSampleDescriptions(view, reader, abort);
+        case fourcc("stts"):
+        case fourcc("ctts"):
+        case fourcc("stsc"):
+        case fourcc("stss"):
+        case fourcc("stco"):
+        case fourcc("co64"): return readTable(box.type, view, reader);
+        case fourcc("stsz"): return readSampleSizes(view, reader);
+        case fourcc("pdin"): return readDownloadRates(view, reader);
+        case fourcc("chpl"): return readChapters(view, reader);
+        case fourcc("ilst"): return readItemList(box, reader);
+        case fourcc("titl"):
+        case fourcc("auth"):
+        case fourcc("dscp"):
+        case fourcc("cprt"): return readTextTag(box, reader);
+        case fourcc("avcC"):
+            if (currentEntry_ == nullptr) return BoxStep::kEndLevel;
+            return readAvcConfiguration(box, reader);
+        case fourcc("esds"):
+            if (currentTrack() == nullptr) return BoxStep::kFail;
+            if (currentEntry_ == nullptr) return BoxStep::kNext;
+            return readAacConfiguration(reader);
+        case fourcc("uuid"): return readUuid(box, view, reader);
+        default: return BoxStep::kNext;
+    }
+}
+
+Mp4BoxParser::BoxStep Mp4BoxParser::readMovie(const Box& box, MediaDataRangeView& view, Mp4BoxReader& reader,
+                                              const std::atomic<bool>& abort) {
+    movie_.moovPosition = reader.position();
+    int64_t present = 0;
+    if (!view.length(present) || present < box.end) {
+        // Not all here: a progressive download whose limit stops before the box end never gets it.
+        if (movie_.lengthLimit >= 0 && movie_.lengthLimit < box.end) movie_.stopped = true;
+        return BoxStep::kDrop;
+    }
+    if (!parse(view, abort, movie_.lengthLimit, box.end)) return BoxStep::kDrop;
+    indexSyncPoints();
+    if (movie_.messageCount > kMp4MaxMessageCount) return BoxStep::kDrop;
+    movie_.moovComplete = true;
+    return BoxStep::kMovieRead;
+}
+
+Mp4BoxParser::BoxStep Mp4BoxParser::readMovieHeader(Mp4BoxReader& reader) {
+    if (movie_.movieTimescale != 0) return BoxStep::kFail;
+    const uint32_t version = reader.u8();
+    if (version == 1) {
+        // Flags, creation and modification times.
+        if (!reader.skip(19)) return BoxStep::kDrop;
+        movie_.movieTimescale = reader.u32();
+        if (movie_.movieTimescale != 0) (void)reader.u64();
+    } else if (version == 0) {
+        if (!reader.skip(11)) return BoxStep::kDrop;
+        movie_.movieTimescale = reader.u32();
+        (void)reader.u32();
+    }
+    return BoxStep::kNext;
+}
+
+Mp4BoxParser::BoxStep Mp4BoxParser::readTrackHeader(Mp4BoxReader& reader) {
+    Mp4Track* track = currentTrack();
+    if (track == nullptr) return BoxStep::kFail;
+    const uint32_t version = reader.u8();
+    // Flags, times, track id and duration; then layer, group, volume and reserved words.
+    if (version > 1 || !reader.skip(3 + (version == 0 ? 20 : 32) + 16)) return BoxStep::kNext;
+    for (int32_t& word : track->matrix) word = static_cast<int32_t>(reader.u32());
+    return BoxStep::kNext;
+}
+
+Mp4BoxParser::BoxStep Mp4BoxParser::readMediaHeader(Mp4BoxReader& reader) {
+    Mp4Track* track = currentTrack();
+    if (track == nullptr || track->duration != 0) return BoxStep::kFail;
+    const uint32_t version = reader.u8();
+    if (version > 1) return BoxStep::kNext;
+    if (!reader.skip(version == 0 ? 11 : 19)) return BoxStep::kDrop;
+    const uint32_t timescale = reader.u32();
+    const uint64_t duration = version == 0 ? reader.u32() : reader.u64();
+    if (duration > uint64_t(INT64_MAX)) return BoxStep::kFail;
+    const uint32_t language = reader.u16();
+    if (reader.failed()) return BoxStep::kNext;
+    track->timescale = timescale;
+    track->duration = duration;
+    track->language = static_cast<uint16_t>(language);
+    if (timescale != 0 && duration != 0) track->tables |= uint32_t(Mp4Table::kMediaHeader);
+    return BoxStep::kNext;
+}
+
+}  // namespace lumio::media

@@ -1,0 +1,108 @@
+#include "player/legacy/LegacyVariablePath.h"
+
+#include <charconv>
+
+namespace lumio {
+
+namespace {
+
+bool legacyPathNameIs(std::string_view segment, std::string_view name, bool caseSensitive) {
+    if (segment.size() != name.size()) return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        char c = segment[i];
+        if (!caseSensitive && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != name[i]) return false;
+    }
+    return true;
+}
+
+// "_level" or "_lumio" and decimal digits: the level number, or -1.
+int32_t legacyLevelOfSegment(std::string_view segment, bool caseSensitive) {
+    constexpr size_t prefix = 6;
+    if (segment.size() <= prefix) return -1;
+    const std::string_view head = segment.substr(0, prefix);
+    if (!legacyPathNameIs(head, "_level", caseSensitive) && !legacyPathNameIs(head, "_lumio", caseSensitive)) return -1;
+    const std::string_view digits = segment.substr(prefix);
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return -1;
+    }
+    int32_t level = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), level);
+    return error == std::errc() && end == digits.data() + digits.size() ? level : -1;
+}
+
+}  // namespace
+
+std::string LegacyVariablePath::normalize(const Base& base, std::string_view text, const Rules& rules) {
+    int32_t level = base.level;
+    std::vector<std::string> components(base.components.begin(),
+                                        base.components.begin() + static_cast<std::ptrdiff_t>(
+                                                                      std::min(base.components.size(), kMaxComponents)));
+    // An absolute path starts at the level root and reads slashes only.
+    const bool absolute = !text.empty() && text[0] == '/';
+    size_t at = 0;
+    if (absolute) {
+        ++at;
+        components.clear();
+    }
+    bool dotSeparation = rules.namesMode && !absolute;
+    bool firstSegment = true;
+    while (at < text.size()) {
+        // A ':' opening a segment is skipped, unless a '/' follows it.
+        if (text[at] == ':' && (at + 1 >= text.size() || text[at + 1] != '/')) {
+            ++at;
+            continue;
+        }
+        std::string segment;
+        while (at < text.size() && segment.size() < kMaxSegment) {
+            const char c = text[at];
+            const bool next = at + 1 < text.size();
+            if (c == '/') {
+                ++at;
+                dotSeparation = false;
+                break;
+            }
+            if (c == ':' && (!next || text[at + 1] != '/')) {
+                ++at;
+                break;
+            }
+            if (dotSeparation && c == '.') {
+                if (next && text[at + 1] == '.') {
+                    // ".." is two ordinary characters, and the rest is slash syntax.
+                    segment += "..";
+                    at += 2;
+                    dotSeparation = false;
+                    continue;
+                }
+                ++at;
+                break;
+            }
+            segment += c;
+            ++at;
+        }
+        if (segment.empty()) continue;
+        const bool first = firstSegment;
+        firstSegment = false;
+        if (const int32_t named = first && !absolute ? legacyLevelOfSegment(segment, rules.caseSensitive) : -1; named >= 0) {
+            level = named;
+            components.clear();
+        } else if (rules.namesMode && legacyPathNameIs(segment, "_root", rules.caseSensitive)) {
+            components.clear();
+        } else if (rules.globalRecognised && legacyPathNameIs(segment, "_global", rules.caseSensitive)) {
+            level = kGlobalLevel;
+            components.clear();
+        } else if (segment == ".." || (rules.namesMode && legacyPathNameIs(segment, "_parent", rules.caseSensitive))) {
+            if (!components.empty()) components.pop_back();
+        } else if (components.size() < kMaxComponents) {
+            components.push_back(std::move(segment));
+        }
+    }
+    std::string path = level == kGlobalLevel ? "_global" : "_level" + std::to_string(level);
+    for (size_t i = 0; i < components.size(); ++i) {
+        path += i + 1 == components.size() ? ':' : '/';
+        path += components[i];
+    }
+    return path;
+}
+
+}  // namespace lumio

@@ -1,0 +1,49 @@
+#include "render/bitmap/VideoPlaneRows.h"
+
+#include "render/bitmap/BandWork.h"
+
+#include <algorithm>
+
+namespace lumio {
+
+namespace {
+
+struct VideoPlaneRowJob {
+    const YuvPlanes* planes;
+    const YuvConversionTable* table;
+    uint8_t* pixels;
+    int32_t rowBytes;
+};
+
+void convertVideoPlaneBand(void* context, int32_t firstRow, int32_t endRow) {
+    const auto& job = *static_cast<const VideoPlaneRowJob*>(context);
+    convertYuvRows(*job.planes, *job.table, job.pixels, job.rowBytes, firstRow, endRow);
+}
+
+}  // namespace
+
+int32_t VideoPlaneRows::convert(BackgroundThreadManager* pool, const YuvPlanes& planes,
+                                const YuvConversionTable& table, uint8_t* pixels, int32_t rowBytes,
+                                int32_t firstRow, int32_t rowCount) {
+    // Only the rows the picture has.
+    if (firstRow < 0) return 0;
+    rowCount = std::min(rowCount, planes.height - firstRow);
+    if (rowCount <= 0) return 0;
+    VideoPlaneRowJob job{&planes, &table, pixels, rowBytes};
+    const int32_t endRow = firstRow + rowCount;
+    if (rowCount < kMinBandedRows) {
+        convertVideoPlaneBand(&job, firstRow, endRow);
+        return 0;
+    }
+    BandWorkers workers(pool, BackgroundJobKind::kVideoColorConversion, kMaxWorkers);
+    const int32_t bandRows = rowCount / (workers.count() + 1);
+    for (int32_t i = 0; i < workers.count(); ++i) {
+        workers.start(i, convertVideoPlaneBand, &job, firstRow + i * bandRows, firstRow + (i + 1) * bandRows);
+    }
+    // The caller's band takes the rows the division left over.
+    convertVideoPlaneBand(&job, firstRow + workers.count() * bandRows, endRow);
+    workers.finish();
+    return workers.count();
+}
+
+}  // namespace lumio
