@@ -163,6 +163,10 @@ TEST_F(SoundMixTest, InAndOutPointsEnvelopeAndTransforms) {
     cut->fadeIn = false;
     ASSERT_TRUE(mixer_->addChannel(cut, 33));
     play(6000);
+    // The queue hands out whole buffers: play on until the silence after the out point was heard too
+    // (reading past what was heard would read the vector's spare capacity).
+    for (int32_t more = 0; more < 8 && heard_.size() / 2 < kPrimingFrames + 4500; ++more) play(1024);
+    ASSERT_GE(heard_.size() / 2, kPrimingFrames + 4500);
     for (size_t i = 0; i < 4000; ++i) ASSERT_EQ(heard(i).first, static_cast<int32_t>(5000 + i)) << i;
     for (size_t i = 4000; i < 4500; ++i) ASSERT_EQ(heard(i).first, 0) << i;
     heard_.clear();
