@@ -17,7 +17,7 @@ struct VideoPlaneRows {
 
     // Converts rows [firstRow, firstRow + rowCount) (clipped to the picture) into pixels; answers the
     // number of worker bands. A null or disabled pool converts on this thread alone.
-    static int32_t convert(BackgroundThreadManager* pool, const YuvPlanes& planes, const YuvConversionTable& table,
+    static int32_t convert(BackgroundThreadManager* pool, const YuvPlanes& planes, const YuvCoefficients& coefficients,
                            uint8_t* pixels, int32_t rowBytes, int32_t firstRow, int32_t rowCount);
 };
 
