@@ -77,7 +77,7 @@ void BM_YuvToRgbBandedOnPool(benchmark::State& state) {
         BenchFrame frame(state);
         const YuvCoefficients coefficients = yuvCoefficients(yuvDecodingMatrix(YuvMatrix::kBt601, false));
         for (auto _ : state) {
-            (void)VideoPlaneRows::convert(&pool, frame.planes(), coefficients, frame.bytes(), frame.width * 4, 0,
+            (void)VideoPlaneRows::convert(&pool, frame.planes(), coefficients, {frame.bytes(), frame.width * 4}, 0,
                                           frame.height);
             benchmark::DoNotOptimize(frame.pixels.data());
         }

@@ -69,8 +69,8 @@ void SoftwareVideoSurface::convertRows(const YuvPlanes& frame, int32_t firstRow,
     YuvPlanes rows = frame;
     rows.width = std::min(frame.width, width_);
     rows.height = std::min(frame.height, height_);
-    (void)VideoPlaneRows::convert(owner_.conversionWorkers(), rows, coefficients_, store_->lockedBits(),
-                                  store_->rowBytes(), firstRow, rowCount);
+    (void)VideoPlaneRows::convert(owner_.conversionWorkers(), rows, coefficients_,
+                                  {store_->lockedBits(), store_->rowBytes()}, firstRow, rowCount);
     needsFinish_ = true;
 }
 

@@ -146,8 +146,8 @@ TEST_F(VideoPlaneBands, ZeroOneAndThreeWorkersGiveTheSamePixels) {
     const YuvCoefficients coefficients = yuvCoefficients(yuvDecodingMatrix(YuvMatrix::kBt709, false));
     const size_t size = static_cast<size_t>(picture.width * picture.height);
     std::vector<uint32_t> alone(size, 0);
-    ASSERT_EQ(VideoPlaneRows::convert(nullptr, picture.planes(), coefficients, reinterpret_cast<uint8_t*>(alone.data()),
-                                      picture.width * 4, 0, picture.height),
+    ASSERT_EQ(VideoPlaneRows::convert(nullptr, picture.planes(), coefficients,
+                                      {reinterpret_cast<uint8_t*>(alone.data()), picture.width * 4}, 0, picture.height),
               0);
     struct Case {
         BackgroundThreadManager* pool;
@@ -162,8 +162,9 @@ TEST_F(VideoPlaneBands, ZeroOneAndThreeWorkersGiveTheSamePixels) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rowCount);
         std::vector<uint32_t> banded(size, 0);
-        EXPECT_EQ(VideoPlaneRows::convert(c.pool, picture.planes(), coefficients, reinterpret_cast<uint8_t*>(banded.data()),
-                                          picture.width * 4, c.firstRow, c.rowCount),
+        EXPECT_EQ(VideoPlaneRows::convert(c.pool, picture.planes(), coefficients,
+                                          {reinterpret_cast<uint8_t*>(banded.data()), picture.width * 4}, c.firstRow,
+                                          c.rowCount),
                   c.bands);
         // The rows asked for (clipped to the picture) are converted exactly as alone; no other row is touched.
         for (int32_t row = 0; row < picture.height; ++row) {
