@@ -59,6 +59,8 @@ packages=(
   libspeex-dev libspeexdsp-dev
   # Test-only: the sound tests' WAV checks against mpg123's and sox's references.
   python3-numpy
+  # Test-only: Pillow draws the synthetic cameras' test pattern the camera tests compare frames with.
+  python3-pil
   # Benchmark-only: the reference MP3 decoder of the sound benchmark.
   libmpg123-dev
   # Test-only: MPEG Layer II files for the MP3 decoder's tests (media/codecs).
@@ -83,7 +85,8 @@ packages=(
   # Test-only: JxrDecApp decodes what BitmapData.encode writes as JPEG XR.
   libjxr-tools
   # Test-only: libyuv's YCbCr to RGB conversions, an oracle and the benchmark reference of the video
-  # decoders' frame conversion (media/video).
+  # decoders' frame conversion (media/video); its ARGB copy and mirror, the camera frame copy
+  # benchmark's reference.
   libyuv-dev
   # Test-only: a virtual X server for the windowed host's run on SDL's X11 driver.
   xvfb

@@ -106,6 +106,12 @@ public:
             case host::InputVerb::OpenFile:
                 controller_.openFiles({event.text});
                 return;
+            case host::InputVerb::Notify:
+                controller_.didReceiveRemoteNotification(event.fields);
+                return;
+            case host::InputVerb::NotifyFail:
+                controller_.didFailToRegisterForRemoteNotifications(event.text);
+                return;
             case host::InputVerb::Quit:
                 loop.stop();
                 return;

@@ -10,12 +10,6 @@ namespace {
 
 constexpr int32_t kReadBlock = 65536;
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 std::string_view trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
@@ -32,9 +26,15 @@ std::optional<uint64_t> parseCount(std::string_view text, int base) {
 
 }  // namespace
 
+bool headerNamesEqual(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
 const std::string* HttpResponseReader::Response::header(std::string_view name) const {
     for (const auto& [field, value] : headers) {
-        if (equalsIgnoringCase(field, name)) return &value;
+        if (headerNamesEqual(field, name)) return &value;
     }
     return nullptr;
 }
@@ -149,7 +149,7 @@ bool HttpResponseReader::readBody(const Response& head, const BodySink& sink, ui
     if (head.status == 204 || head.status == 304) return true;
     uint64_t budget = maxBytes;
     if (const std::string* coding = head.header("Transfer-Encoding"); coding != nullptr) {
-        return equalsIgnoringCase(*coding, "chunked") && readChunked(sink, budget);
+        return headerNamesEqual(*coding, "chunked") && readChunked(sink, budget);
     }
     if (head.header("Content-Length") != nullptr) {
         std::optional<uint64_t> length = head.contentLength();

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <array>
 
 namespace platform {
 
@@ -22,7 +23,14 @@ bool hasLineBreakOrControl(std::string_view text) {
     return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; });
 }
 
-// The request's extra header lines, each ending in CRLF; nothing when a line is not "Name: value".
+// Header fields the stream writes itself: a second copy would break the request's framing.
+bool isStreamOwnedHeader(std::string_view name) {
+    constexpr std::array<std::string_view, 4> kOwned = {"Host", "Content-Length", "Connection", "Content-Type"};
+    return std::any_of(kOwned.begin(), kOwned.end(), [name](std::string_view owned) { return headerNamesEqual(owned, name); });
+}
+
+// The request's extra header lines, each ending in CRLF, without the fields the stream writes itself;
+// nothing when a line is not "Name: value".
 std::optional<std::string> headerLines(std::string_view text) {
     std::string lines;
     while (!text.empty()) {
@@ -34,7 +42,7 @@ std::optional<std::string> headerLines(std::string_view text) {
         if (colon == std::string_view::npos || !isToken(line.substr(0, colon)) || hasLineBreakOrControl(line)) {
             return std::nullopt;
         }
-        lines.append(line).append("\r\n");
+        if (!isStreamOwnedHeader(line.substr(0, colon))) lines.append(line).append("\r\n");
     }
     return lines;
 }

@@ -21,6 +21,7 @@
 #include "player/core/LegacyNames.h"
 #include "player/core/LumioKey.h"
 #include "player/core/MessageQueue.h"
+#include "player/core/PlayerCameras.h"
 #include "player/core/PlayerSounds.h"
 #include "player/core/PlayerTelemetry.h"
 #include "player/core/RunningAverage.h"
@@ -176,6 +177,9 @@ public:
     // The player's sounds, made by the sound API on first use; they stop before the VM goes.
     [[nodiscard]] PlayerSounds* sounds() const { return sounds_.get(); }
     void setSounds(std::unique_ptr<PlayerSounds> sounds) { sounds_ = std::move(sounds); }
+    // The player's cameras, made by the camera API on first use; they stop before the VM goes.
+    [[nodiscard]] PlayerCameras* cameras() const { return cameras_.get(); }
+    void setCameras(std::unique_ptr<PlayerCameras> cameras) { cameras_ = std::move(cameras); }
     // The frame-rate cap while streams need full speed (0: none).
     static constexpr int32_t kStreamFrameRateCap = 20;
     [[nodiscard]] int32_t frameRateCap() const { return frameRateCap_; }
@@ -262,6 +266,9 @@ public:
         (void)rect;
         return {};
     }
+    // Registers with the platform's push service for the notification types (bits: badge 1, sound 2,
+    // alert 4; 0 for none); the answers reach the player's remote notifiers. The base player has none.
+    virtual void registerForRemoteNotifications(uint32_t types) { (void)types; }
     // The device and runtime facts scripts read (PlayerCapabilities.cpp): built on the first read from
     // the player's own record and the platform's values, then kept.
     [[nodiscard]] const CapabilityTable& capabilities();
@@ -569,6 +576,7 @@ private:
     bool playbackStarted_ = false;
     bool paused_ = false;
     std::unique_ptr<PlayerSounds> sounds_;
+    std::unique_ptr<PlayerCameras> cameras_;
     std::unique_ptr<PlayerTelemetry> telemetry_;
     int32_t timerStartCount_ = 0;
 

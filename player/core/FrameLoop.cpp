@@ -51,6 +51,7 @@ void CorePlayer::runTick(bool checkTime) {
     if (mayRunFrame && enterFrameGate()) {
         runIntervalTimers();
         if (sounds_ != nullptr) sounds_->frameStep();
+        if (cameras_ != nullptr) cameras_->frameStep();
         const bool frameDue = networkAndTimingPhase(checkTime);
         if (frameDue) runFramePhases();
         runRenderStep(frameDue);

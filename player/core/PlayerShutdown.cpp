@@ -64,6 +64,7 @@ void CorePlayer::shutdown() {
         processURLRequests(true);
         intervals_.clear();
         sounds_.reset();
+        cameras_.reset();
         if (vm_ != nullptr) vm_->prepareForShutdown();
     }
     // Stop the player's receivers and close its message queue.

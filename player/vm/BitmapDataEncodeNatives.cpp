@@ -13,6 +13,7 @@
 #include "render/bitmap/BitmapPixelAccess.h"
 #include "render/bitmap/JpegEncoder.h"
 #include "render/bitmap/JpegXrEncoder.h"
+#include "render/bitmap/MemoryPngSink.h"
 #include "render/bitmap/NativeBitmapData.h"
 #include "render/bitmap/PngWriter.h"
 #include "vm/bytearray/ByteArrayClass.h"
@@ -28,27 +29,6 @@ namespace vexcore {
 namespace {
 
 using lumio::SRECT;
-
-// The PNG writer's sink over memory: writes at the position, which it may move back to patch a length.
-class MemoryPngSink final : public lumio::PngSink {
-public:
-    bool begin(lumio::BitmapSurface& /*surface*/) override { return true; }
-    bool write(const uint8_t* bytes, uint32_t count) override {
-        if (uint64_t{position_} + count > UINT32_MAX) return false;
-        if (position_ + count > bytes_.size()) bytes_.resize(position_ + count);
-        if (count > 0) std::memcpy(bytes_.data() + position_, bytes, count);
-        position_ += count;
-        return true;
-    }
-    uint32_t position() override { return position_; }
-    void seek(uint32_t offset) override { position_ = offset; }
-    bool finish() override { return true; }
-    [[nodiscard]] std::vector<uint8_t>& bytes() { return bytes_; }
-
-private:
-    std::vector<uint8_t> bytes_;
-    uint32_t position_ = 0;
-};
 
 // An option's slot by its public name.
 Atom optionValue(MethodEnv* env, ScriptObject* options, const char* name) {
@@ -82,7 +62,7 @@ bool encodeWith(MethodEnv* env, ScriptObject* options, lumio::BitmapSurface& sur
     Toplevel& toplevel = *env->toplevel();
     auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
     if (isOptions(core, options, lumio::ApiClass::PNGEncoderOptions)) {
-        MemoryPngSink sink;
+        lumio::MemoryPngSink sink;
         const bool fast = optionValue(env, options, "fastCompression") == kTrueAtom;
         if (!lumio::encodePng(surface, clip, sink, fast)) return false;
         out = std::move(sink.bytes());

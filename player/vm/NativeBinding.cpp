@@ -5,6 +5,8 @@
 #include "display/geom/ColorTransform.h"
 #include "display/geom/MATRIX.h"
 
+#include "net/security/SandboxTypes.h"
+#include "net/security/SecurityContext.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/BitmapObject.h"
@@ -77,6 +79,19 @@ SecurityContext& securityContext(Toplevel& toplevel) {
     PlayerCodeContext& context = activeContext(toplevel);
     if (context.securityContext() != nullptr) return *context.securityContext();
     return playerCore(toplevel).securityContext();
+}
+
+bool isApplicationContent(Toplevel& toplevel) {
+    if (dynamic_cast<PlayerVmCore*>(toplevel.core()) == nullptr) return false;
+    const SecurityContext& context = securityContext(toplevel);
+    const int32_t type = context.sandboxType();
+    return context.isPrivileged() || type == kSandboxApplication || type == kSandboxRuntime;
+}
+
+void checkApplicationContent(Toplevel& toplevel) {
+    if (isApplicationContent(toplevel)) return;
+    toplevel.errorClassById(vexcore::BuiltinClassId::SecurityError)
+        .throwError(playerError(PlayerError::ApplicationSandboxContentAccess), nullptr, nullptr);
 }
 
 ScriptPlayer* scriptPlayer(Toplevel& toplevel) { return activeContext(toplevel).movie(); }

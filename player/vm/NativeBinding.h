@@ -43,6 +43,12 @@ struct ConstantEnumEntry {
 // The content version of the running code's movie (the root movie's without one).
 [[nodiscard]] int32_t callerContentVersion(vexcore::Toplevel& toplevel);
 
+// Application content: the privileged context of content under the application root, or a realm of
+// the application or runtime sandbox. Code on a core that belongs to no player (the command-line
+// runner's) is no application's.
+[[nodiscard]] bool isApplicationContent(vexcore::Toplevel& toplevel);
+// SecurityError 3205 for code that is not application content.
+void checkApplicationContent(vexcore::Toplevel& toplevel);
 // IllegalOperationError 3731 in a worker's core: features only the main player offers.
 void checkMainPlayerOnly(vexcore::Toplevel& toplevel);
 // TypeError 2007 naming the parameter when the value is null.

@@ -6,6 +6,7 @@
 #include "player/events/EventDispatcherObject.h"
 #include "player/events/MutualAccess.h"
 #include "player/vm/FrameLabelQuery.h"
+#include "player/vm/HeldReceivers.h"
 #include "player/vm/PlayerCompatibilityFlags.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
@@ -20,19 +21,6 @@ namespace {
 constexpr int32_t kAllCompleteBehaviourBit = 14;
 // Content from this version on gets a render pass after each resize.
 constexpr int32_t kRenderAfterResizeVersion = 12;
-
-// Receivers collected for one walk stay alive until it ends: a root over the collected pointers.
-class HeldReceivers {
-public:
-    HeldReceivers(pelgc::GC* gc, std::vector<vexcore::EventDispatcherObject*> receivers)
-        : receivers_(std::move(receivers)),
-          root_(gc, receivers_.data(), receivers_.size() * sizeof(vexcore::EventDispatcherObject*)) {}
-    [[nodiscard]] const std::vector<vexcore::EventDispatcherObject*>& get() const { return receivers_; }
-
-private:
-    std::vector<vexcore::EventDispatcherObject*> receivers_;
-    pelgc::GCRoot root_;
-};
 
 // The current event target for one delivery, put back when it ends (also on an exception).
 class CurrentTargetScope {

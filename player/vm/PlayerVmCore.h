@@ -18,6 +18,7 @@
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/EngineBlocks.h"
 #include "player/vm/PlayerEventHost.h"
+#include "player/vm/RemoteNotifierRegistry.h"
 #include "player/vm/ScriptTimeout.h"
 #include "player/vm/StackOverflowRecovery.h"
 #include "vm/engine/VmEngineCore.h"
@@ -100,6 +101,8 @@ public:
     [[nodiscard]] SendOnlyStreams& sendOnlyStreams(CorePlayer& player);
     // The objects the core keeps alive for news from other threads (made on first use).
     [[nodiscard]] PinnedObjects& pinnedObjects();
+    // The player's remote notifiers that listen for the platform's answers.
+    [[nodiscard]] RemoteNotifierRegistry& remoteNotifiers() { return remoteNotifiers_; }
     // Whether the core is its player's own (not a worker's, whose player has another main player).
     [[nodiscard]] bool isMainPlayerCore() const;
     [[nodiscard]] EngineHost& engineHost() { return engineHost_; }
@@ -371,6 +374,7 @@ private:
     // The frame's construction and frame-script queues and the deferred initialisations.
     std::unique_ptr<FrameConstruction> frameConstruction_;
     std::unique_ptr<PinnedObjects> pinnedObjects_;
+    RemoteNotifierRegistry remoteNotifiers_;
     ScriptPointerHost* scriptPointerHost_ = nullptr;
     BitmapDataTelemetry* bitmapTelemetry_ = nullptr;
     std::unique_ptr<vexcore::VEX1MovieList> vex1Movies_;

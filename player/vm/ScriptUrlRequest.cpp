@@ -1,8 +1,5 @@
 #include "player/vm/ScriptUrlRequest.h"
 
-#include <algorithm>
-#include <array>
-#include <cctype>
 #include <string_view>
 
 #include "net/security/SandboxTypes.h"
@@ -22,16 +19,6 @@ std::string requestTextOf(vexcore::VmCore& core, Atom value) {
     if (vexcore::isNullAtom(value) || vexcore::isUndefinedAtom(value)) return {};
     const vexcore::StringUtf8Buffer utf8(core.atomToString(value));
     return std::string(utf8.data(), static_cast<std::size_t>(utf8.length()));
-}
-
-// Header fields the HTTP stream writes itself: a second copy would break the request's framing.
-bool isStreamOwnedHeader(std::string_view name) {
-    constexpr std::array<std::string_view, 4> kOwned = {"host", "content-length", "connection", "content-type"};
-    return std::any_of(kOwned.begin(), kOwned.end(), [name](std::string_view owned) {
-        return owned.size() == name.size() && std::equal(owned.begin(), owned.end(), name.begin(), [](char a, char b) {
-                   return a == std::tolower(static_cast<unsigned char>(b));
-               });
-    });
 }
 
 }  // namespace
@@ -76,7 +63,7 @@ ScriptUrlRequest readScriptUrlRequest(vexcore::Toplevel& toplevel, Atom request)
             const Atom header = vexcore::atomObject(headers)->getUintProperty(i);
             if (!vexcore::isObjectAtom(header)) continue;
             const std::string name = requestTextOf(core, property(header, "name"));
-            if (name.empty() || isStreamOwnedHeader(name)) continue;
+            if (name.empty()) continue;
             network.headers += name + ": " + requestTextOf(core, property(header, "value")) + "\n";
         }
     }

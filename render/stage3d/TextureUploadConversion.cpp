@@ -1,5 +1,6 @@
 #include "render/stage3d/TextureUploadConversion.h"
 
+#include "render/stage3d/TextureBlockCompressor.h"
 #include "render/stage3d/TextureResources.h"
 
 #include "platform/gc/GCHeap.h"
@@ -8,6 +9,7 @@
 #include <bit>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace lumio {
 
@@ -35,103 +37,11 @@ void storeUploadU16(uint8_t* target, uint32_t value) {
     std::memcpy(target, &packed, sizeof packed);
 }
 
-// A 565 colour of a BGRA pixel.
-uint16_t packUploadColor565(const uint8_t* pixel) {
-    return static_cast<uint16_t>(((pixel[2] >> 3) << 11) | ((pixel[1] >> 2) << 5) | (pixel[0] >> 3));
-}
-
-// One 4x4 block's pixels (edge blocks repeat their last row and column).
-void gatherUploadBlock(const uint8_t* rows, uint32_t width, uint32_t height, uint32_t rowBytes, uint32_t blockX,
-                       uint32_t blockY, uint8_t (&pixels)[16][4]) {
-    for (uint32_t y = 0; y < 4; ++y) {
-        for (uint32_t x = 0; x < 4; ++x) {
-            const uint32_t sx = std::min(blockX * 4 + x, width - 1);
-            const uint32_t sy = std::min(blockY * 4 + y, height - 1);
-            std::memcpy(pixels[y * 4 + x], rows + uint64_t{sy} * rowBytes + uint64_t{sx} * 4, 4);
-        }
-    }
-}
-
-// The colour half of a block: the darkest and brightest pixels as end points, each pixel the nearest
-// of the four points between them.
-void encodeUploadColorBlock(const uint8_t (&pixels)[16][4], uint8_t* out) {
-    const auto luminance = [](const uint8_t* p) { return p[0] * 29 + p[1] * 150 + p[2] * 77; };
-    int low = 0;
-    int high = 0;
-    for (int index = 1; index < 16; ++index) {
-        if (luminance(pixels[index]) < luminance(pixels[low])) low = index;
-        if (luminance(pixels[index]) > luminance(pixels[high])) high = index;
-    }
-    uint16_t color0 = packUploadColor565(pixels[high]);
-    uint16_t color1 = packUploadColor565(pixels[low]);
-    // Four-colour mode needs color0 above color1; swapped, the dark end point comes first.
-    const bool swapped = color0 < color1;
-    if (swapped) std::swap(color0, color1);
-    storeUploadU16(out, color0);
-    storeUploadU16(out + 2, color1);
-    uint32_t indices = 0;
-    if (color0 != color1) {
-        // Four-colour mode: 0 = color0, 1 = color1, 2 and 3 between them.
-        const int lowLuma = luminance(pixels[low]);
-        const int range = std::max(1, luminance(pixels[high]) - lowLuma);
-        // Codes from the dark end to the bright one.
-        static constexpr uint32_t kBrightFirst[4] = {1, 3, 2, 0};
-        static constexpr uint32_t kDarkFirst[4] = {0, 2, 3, 1};
-        const uint32_t* order = swapped ? kDarkFirst : kBrightFirst;
-        for (int index = 0; index < 16; ++index) {
-            const int step = std::clamp(((luminance(pixels[index]) - lowLuma) * 3 + range / 2) / range, 0, 3);
-            indices |= order[step] << (index * 2);
-        }
-    }
-    std::memcpy(out + 4, &indices, sizeof indices);
-}
-
-// The alpha half of a DXT5 block: the extreme alphas as end points, eight levels between.
-void encodeUploadAlphaBlock(const uint8_t (&pixels)[16][4], uint8_t* out) {
-    uint8_t low = 255;
-    uint8_t high = 0;
-    for (const auto& pixel : pixels) {
-        low = std::min(low, pixel[3]);
-        high = std::max(high, pixel[3]);
-    }
-    out[0] = high;
-    out[1] = low;
-    uint64_t indices = 0;
-    if (high != low) {
-        // Eight-level mode: 0 = high, 1 = low, 2 to 7 from high towards low.
-        static constexpr uint64_t kOrder[8] = {1, 7, 6, 5, 4, 3, 2, 0};  // from low to high
-        const int range = high - low;
-        for (int index = 0; index < 16; ++index) {
-            const int step = std::clamp(((pixels[index][3] - low) * 7 + range / 2) / range, 0, 7);
-            indices |= kOrder[step] << (index * 3);
-        }
-    }
-    for (int byte = 0; byte < 6; ++byte) out[2 + byte] = static_cast<uint8_t>(indices >> (byte * 8));
-}
-
 }  // namespace
 
 uint16_t halfFromUnit(float value) {
     if (value == 0.0f) return 0;
     return static_cast<uint16_t>((std::bit_cast<uint32_t>(value) >> 13) + 0x4000);
-}
-
-bool compressBlocks4x4(const uint8_t* rows, uint32_t width, uint32_t height, uint32_t rowBytes, uint32_t kind,
-                       uint8_t* destination) {
-    if (kind != 1 && kind != 5) return false;
-    if (width == 0 || height == 0) return true;
-    const uint32_t blockBytes = kind == 1 ? 8 : 16;
-    uint8_t* out = destination;
-    for (uint32_t blockY = 0; blockY < (height + 3) / 4; ++blockY) {
-        for (uint32_t blockX = 0; blockX < (width + 3) / 4; ++blockX) {
-            uint8_t pixels[16][4];
-            gatherUploadBlock(rows, width, height, rowBytes, blockX, blockY, pixels);
-            if (kind == 5) encodeUploadAlphaBlock(pixels, out);
-            encodeUploadColorBlock(pixels, out + blockBytes - 8);
-            out += blockBytes;
-        }
-    }
-    return true;
 }
 
 std::unique_ptr<uint8_t[]> convertForUpload(const TextureResourceBase& texture, const uint8_t* source,
@@ -173,7 +83,12 @@ std::unique_ptr<uint8_t[]> convertForUpload(const TextureResourceBase& texture, 
         if (texture.compressedKind() != (alpha ? 16u : 1u)) return nullptr;
         rowBytes = alpha ? (width * 4 + 12) & ~15u : (width * 2 + 6) & ~7u;
         uint8_t* out = allocateUploadBuffer(uint64_t{rowBytes} * ((height + 3) / 4), buffer);
-        if (out == nullptr || !compressBlocks4x4(source, width, height, sourceRowBytes, alpha ? 5 : 1, out)) return nullptr;
+        std::vector<uint8_t> blocks;
+        if (out == nullptr || !compressBlocks(source, static_cast<int32_t>(width), static_cast<int32_t>(height),
+                                              static_cast<int32_t>(sourceRowBytes), alpha ? 5 : 1, blocks, nullptr)) {
+            return nullptr;
+        }
+        std::memcpy(out, blocks.data(), blocks.size());
         return buffer;
     }
     uint32_t bytesPerPixel = 0;

@@ -32,9 +32,4 @@ void copyRows(const uint8_t* source, uint32_t bytesPerPixel, uint32_t sourceStri
 // Turns rows of 32-bit pixels upside down in place.
 void flipRowsInPlace(uint8_t* pixels, uint32_t pixelsPerRow, uint32_t rows, uint32_t rowBytes);
 
-// Compresses 32-bit BGRA rows into 4x4 blocks: kind 1 DXT1 (8 bytes a block), kind 5 DXT5 (16
-// bytes), blocks in rows of ceil(width / 4). False for another kind.
-[[nodiscard]] bool compressBlocks4x4(const uint8_t* rows, uint32_t width, uint32_t height, uint32_t rowBytes,
-                                     uint32_t kind, uint8_t* destination);
-
 }  // namespace lumio

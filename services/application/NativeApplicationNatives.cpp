@@ -1,8 +1,6 @@
 // The natives of lumio.desktop::NativeApplication: the singleton, the application's ids and descriptor
 // from the player's application record, and the system idle mode.
 #include "api_glue.h"
-#include "net/security/SandboxTypes.h"
-#include "net/security/SecurityContext.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/vm/NativeBinding.h"
@@ -31,23 +29,6 @@ lumio::ApplicationRecord* applicationRecordOf(MethodEnv* env) {
 
 String* applicationText(MethodEnv* env, const std::string& text) { return env->core()->newStringUTF8(text.c_str()); }
 
-// Application and runtime content only: the privileged application context of content under the
-// application root, and realms of the application and runtime sandboxes. Code on a core that belongs to
-// no player (the command-line runner's) is no application's.
-bool isApplicationSandbox(MethodEnv* env) {
-    if (dynamic_cast<lumio::PlayerVmCore*>(env->core()) == nullptr) return false;
-    const lumio::SecurityContext& context = lumio::native::securityContext(*env->toplevel());
-    const int32_t type = context.sandboxType();
-    return context.isPrivileged() || type == lumio::kSandboxApplication || type == lumio::kSandboxRuntime;
-}
-
-// SecurityError 3205 for content outside the application sandbox.
-void checkApplicationSandbox(MethodEnv* env) {
-    if (isApplicationSandbox(env)) return;
-    env->toplevel()->errorClassById(BuiltinClassId::SecurityError)
-        .throwError(lumio::playerError(lumio::PlayerError::ApplicationSandboxContentAccess), nullptr, nullptr);
-}
-
 }  // namespace
 
 bool NativeApplicationObject::trace(pelgc::GC* gc, std::size_t cursor) {
@@ -69,7 +50,7 @@ ClassClosure* NativeApplication_createClass(DispatchTable* classTable) {
 }
 
 bool NativeApplication_static_isApplicationContent(MethodEnv* env, ClassClosure* /*cls*/) {
-    return isApplicationSandbox(env);
+    return lumio::native::isApplicationContent(*env->toplevel());
 }
 
 // The one object of the core: pinned for the core's life, and the event model's application (keyboard
@@ -116,7 +97,7 @@ void NativeApplication_registerClosures(MethodEnv* /*env*/, NativeApplicationObj
 }
 
 String* NativeApplication_get_systemIdleMode(MethodEnv* env, NativeApplicationObject* /*self*/) {
-    checkApplicationSandbox(env);
+    lumio::native::checkApplicationContent(*env->toplevel());
     const lumio::ApplicationRecord* record = applicationRecordOf(env);
     return env->core()->newStringLatin1(record != nullptr && record->keepAwake == 1 ? "keepAwake" : "normal");
 }
@@ -124,7 +105,7 @@ String* NativeApplication_get_systemIdleMode(MethodEnv* env, NativeApplicationOb
 // Outside the main player nothing changes; the mode is kept until it is set again.
 void NativeApplication_set_systemIdleMode(MethodEnv* env, NativeApplicationObject* /*self*/, String* mode) {
     if (!applicationCoreOf(env).isMainPlayerCore()) return;
-    checkApplicationSandbox(env);
+    lumio::native::checkApplicationContent(*env->toplevel());
     static constexpr lumio::native::EnumEntry kIdleModes[] = {{"normal", 0}, {"keepAwake", 1}, {nullptr, 0}};
     Toplevel& toplevel = *env->toplevel();
     lumio::native::checkNull(toplevel, mode, "idleMode");

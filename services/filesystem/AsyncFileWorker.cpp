@@ -21,25 +21,35 @@ int32_t asyncFileFailure(const PlatformFile& file) {
 
 }  // namespace
 
-AsyncFileWorker::AsyncFileWorker(std::string path, uint32_t flags, uint64_t readAhead, Notify notify)
-    : path_(std::move(path)), flags_(flags), notify_(std::move(notify)), readAhead_(readAhead) {}
+AsyncFileWorker::AsyncFileWorker(std::string path, uint32_t flags, uint64_t readAhead, Notify notify, Busy busy)
+    : path_(std::move(path)), flags_(flags), notify_(std::move(notify)), busy_(std::move(busy)), readAhead_(readAhead) {}
 
 AsyncFileWorker::~AsyncFileWorker() {
-    {
-        const std::lock_guard<std::mutex> guard(mutex_);
-        stopNow_ = true;
-        signal();
-    }
+    stopNow();
     if (thread_.joinable()) thread_.join();
 }
 
 void AsyncFileWorker::start() {
+    {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        openPending_ = true;
+        setBusy(true);
+    }
     try {
-        thread_ = std::thread([this] { run(); });
+        thread_ = std::thread([this] {
+            work();
+            const std::lock_guard<std::mutex> guard(mutex_);
+            setBusy(false);
+            // The last touch of the worker's state: the owner may delete the worker from here on.
+            finished_.store(true, std::memory_order_release);
+        });
     } catch (const std::system_error&) {
         const std::lock_guard<std::mutex> guard(mutex_);
+        openPending_ = false;
         errorId_ = asyncFileErrorCode(PlayerError::InsufficientSystemResources);
         postNotify();
+        setBusy(false);
+        finished_.store(true, std::memory_order_release);
     }
 }
 
@@ -48,9 +58,29 @@ bool AsyncFileWorker::appending() const { return (flags_ & kFileAppend) != 0; }
 bool AsyncFileWorker::updating() const { return (flags_ & kFileRead) != 0 && (flags_ & kFileWrite) != 0; }
 
 void AsyncFileWorker::postNotify() {
-    if (notifyPosted_) return;
+    if (notifyPosted_ || !reporting_) return;
     notifyPosted_ = true;
     notify_();
+}
+
+void AsyncFileWorker::signal() {
+    if (sleeping_) {
+        sleeping_ = false;
+        setBusy(true);
+    }
+    condition_.notify_all();
+}
+
+void AsyncFileWorker::sleepUntilSignalled(std::unique_lock<std::mutex>& lock) {
+    sleeping_ = true;
+    setBusy(false);
+    condition_.wait(lock, [this] { return !sleeping_; });
+}
+
+void AsyncFileWorker::setBusy(bool busy) {
+    if (busyNow_ == busy) return;
+    busyNow_ = busy;
+    if (busy_) busy_(busy);
 }
 
 // ---- The player's side ---------------------------------------------------------------------------------
@@ -64,9 +94,7 @@ bool AsyncFileWorker::read(void* buffer, uint32_t count) {
     const std::lock_guard<std::mutex> guard(mutex_);
     if (readBuffer_.size() < count) return false;
     const bool wasFull = readBuffer_.size() >= readAhead_;
-    const auto end = readBuffer_.begin() + count;
-    std::copy(readBuffer_.begin(), end, static_cast<uint8_t*>(buffer));
-    readBuffer_.erase(readBuffer_.begin(), end);
+    readBuffer_.take(static_cast<uint8_t*>(buffer), count);
     position_ += count;
     if (wasFull && readBuffer_.size() < readAhead_) signal();
     return true;
@@ -80,11 +108,7 @@ void AsyncFileWorker::write(const void* buffer, uint32_t count) {
         queueBytes(bytes, count, 0);
     } else {
         // The written bytes replace what was read ahead of them.
-        if (readBuffer_.size() > count) {
-            readBuffer_.erase(readBuffer_.begin(), readBuffer_.begin() + count);
-        } else {
-            readBuffer_.clear();
-        }
+        readBuffer_.drop(count);
         queueBytes(bytes, count, static_cast<int64_t>(position_));
         position_ += count;
     }
@@ -113,7 +137,7 @@ uint64_t AsyncFileWorker::position() {
 void AsyncFileWorker::setPosition(uint64_t position) {
     const std::lock_guard<std::mutex> guard(mutex_);
     if (position > position_ && position - position_ < readBuffer_.size()) {
-        readBuffer_.erase(readBuffer_.begin(), readBuffer_.begin() + static_cast<std::ptrdiff_t>(position - position_));
+        readBuffer_.drop(static_cast<std::size_t>(position - position_));
         progressPending_ = true;
         postNotify();
     } else {
@@ -156,6 +180,25 @@ int64_t AsyncFileWorker::fileSize() {
     return fileSize_;
 }
 
+void AsyncFileWorker::stopReporting() {
+    const std::lock_guard<std::mutex> guard(mutex_);
+    reporting_ = false;
+    signal();
+}
+
+void AsyncFileWorker::stopNow() {
+    const std::lock_guard<std::mutex> guard(mutex_);
+    stopNow_ = true;
+    signal();
+}
+
+bool AsyncFileWorker::owesEvents(bool closeListened, bool readListened) {
+    const std::lock_guard<std::mutex> guard(mutex_);
+    if (notifyPosted_ || !writeQueue_.empty() || openPending_) return true;
+    if (closeListened && (closeRequested_ || closePending_)) return true;
+    return readListened && (flags_ & kFileRead) != 0 && !eofReached_ && readBuffer_.size() < readAhead_;
+}
+
 AsyncFileEvents AsyncFileWorker::takeEvents() {
     const std::lock_guard<std::mutex> guard(mutex_);
     notifyPosted_ = false;
@@ -194,13 +237,14 @@ AsyncFileEvents AsyncFileWorker::takeEvents() {
 
 // ---- The worker's side ---------------------------------------------------------------------------------
 
-void AsyncFileWorker::run() {
+void AsyncFileWorker::work() {
     PlatformFileManager manager;
-    if ((flags_ & kFileWrite) != 0) (void)manager.createParentDirectory(path_);
-    std::unique_ptr<PlatformFile> file = manager.openFile(path_, flags_);
+    int32_t openError = 0;
+    std::unique_ptr<PlatformFile> file = manager.openStreamFile(path_, flags_, openError);
     std::unique_lock<std::mutex> lock(mutex_);
+    openPending_ = false;
     if (!file) {
-        errorId_ = manager.lastError() != 0 ? manager.lastError() : asyncFileErrorCode(PlayerError::FileIOError);
+        errorId_ = openError;
         postNotify();
         return;
     }
@@ -234,7 +278,7 @@ AsyncFileWorker::Work AsyncFileWorker::awaitWork(std::unique_lock<std::mutex>& l
         if (readAheadEnabled_ && !eofReached_ && readBuffer_.size() < readAhead_) return Work::Read;
         // A drained update stream tells the player, whose delivery turns read-ahead back on.
         if (updating() && !readAheadEnabled_) postNotify();
-        condition_.wait(lock);
+        sleepUntilSignalled(lock);
     }
 }
 
@@ -244,14 +288,18 @@ int32_t AsyncFileWorker::writeChunk(PlatformFile& file, std::unique_lock<std::mu
     writeQueue_.pop_front();
     lock.unlock();
     int64_t placed = 0;
-    if (!appending() && !file.seek(chunk.offset, 1, placed)) {
+    if (!appending() && chunk.offset != fileOffset_ && !file.seek(chunk.offset, 1, placed)) {
+        fileOffset_ = -1;
         lock.lock();
         return asyncFileFailure(file);
     }
+    // Appended bytes go to an end the worker does not track.
+    fileOffset_ = appending() ? -1 : chunk.offset + static_cast<int64_t>(chunk.written);
     for (;;) {
         const std::size_t pass = std::min<std::size_t>(kWritePass, chunk.data.size() - chunk.written);
         const uint8_t* bytes = chunk.data.data() + chunk.written;
         const bool written = pass == 0 || (appending() ? file.append(bytes, pass) : file.write(bytes, pass));
+        if (!appending()) fileOffset_ = written ? fileOffset_ + static_cast<int64_t>(pass) : -1;
         lock.lock();
         if (!written) return asyncFileFailure(file);
         chunk.written += pass;
@@ -277,12 +325,14 @@ int32_t AsyncFileWorker::readAheadBlock(PlatformFile& file, std::unique_lock<std
     const uint64_t start = position_ + readBuffer_.size();
     const std::size_t wanted = static_cast<std::size_t>(std::min<uint64_t>(kReadBlock, readAhead_ - readBuffer_.size()));
     lock.unlock();
-    std::array<uint8_t, kReadBlock> block{};
+    std::array<uint8_t, kReadBlock> block;
     int64_t placed = 0;
     std::size_t got = 0;
-    // A start the file cannot seek to is its end.
-    const bool placedOk = start <= static_cast<uint64_t>(INT64_MAX) && file.seek(static_cast<int64_t>(start), 1, placed);
+    // A start the file cannot seek to is its end. The file is moved only when it is not there already.
+    const bool placedOk = start <= static_cast<uint64_t>(INT64_MAX) &&
+                          (static_cast<int64_t>(start) == fileOffset_ || file.seek(static_cast<int64_t>(start), 1, placed));
     const bool readOk = placedOk && file.read(block.data(), wanted, got);
+    fileOffset_ = readOk ? static_cast<int64_t>(start + got) : -1;
     lock.lock();
     if (placedOk && !readOk) return asyncFileFailure(file);
     if (got == 0) {
@@ -294,8 +344,8 @@ int32_t AsyncFileWorker::readAheadBlock(PlatformFile& file, std::unique_lock<std
     // The script may have moved or written meanwhile: only bytes that continue the buffer join it.
     const uint64_t bufferEnd = position_ + readBuffer_.size();
     if (bufferEnd >= start && bufferEnd < start + got) {
-        readBuffer_.insert(readBuffer_.end(), block.begin() + static_cast<std::ptrdiff_t>(bufferEnd - start),
-                           block.begin() + static_cast<std::ptrdiff_t>(got));
+        const auto skipped = static_cast<std::size_t>(bufferEnd - start);
+        readBuffer_.append(block.data() + skipped, got - skipped);
     }
     if (progressPending_) {
         throttle(lock);
@@ -308,9 +358,9 @@ int32_t AsyncFileWorker::readAheadBlock(PlatformFile& file, std::unique_lock<std
 }
 
 void AsyncFileWorker::throttle(std::unique_lock<std::mutex>& lock) {
-    if (throttleCount_ >= 3) {
+    if (throttleCount_ >= 3 && reporting_) {
         workerWaitingForDelivery_ = true;
-        condition_.wait(lock);
+        sleepUntilSignalled(lock);
         workerWaitingForDelivery_ = false;
     }
     ++throttleCount_;

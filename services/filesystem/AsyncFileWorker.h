@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -8,6 +9,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "services/filesystem/ByteQueue.h"
 
 namespace lumio {
 
@@ -33,6 +36,9 @@ struct AsyncFileEvents {
 // player's thread never wait for the file: reads take only buffered bytes, writes only queue them. The
 // worker reports by calling notify (under the lock, at most once until the next takeEvents); the player
 // then takes the owed events on its own thread. One mutex and one condition guard the shared state.
+// The worker counts as busy from the moment it is given something to do until it sleeps again with
+// nothing left (or waits for the player to take its reports): busy is called, under the lock, at each
+// change, so that a host on a virtual clock can wait for the file work a frame started.
 class AsyncFileWorker {
 public:
     static constexpr uint64_t kUnlimitedReadAhead = UINT64_MAX;
@@ -42,9 +48,10 @@ public:
     static constexpr uint32_t kChunkJoinLimit = 8192;
 
     using Notify = std::function<void()>;
+    using Busy = std::function<void(bool)>;
 
     // flags are the open flags of the file services (kFileRead, kFileWrite, kFileAppend, ...).
-    AsyncFileWorker(std::string path, uint32_t flags, uint64_t readAhead, Notify notify);
+    AsyncFileWorker(std::string path, uint32_t flags, uint64_t readAhead, Notify notify, Busy busy = {});
     // Stops the worker at its next check (queued bytes are abandoned) and waits for it.
     ~AsyncFileWorker();
     AsyncFileWorker(const AsyncFileWorker&) = delete;
@@ -69,6 +76,21 @@ public:
     void close();
     // The file's size as the worker read it after opening a readable file.
     [[nodiscard]] int64_t fileSize();
+    [[nodiscard]] uint32_t flags() const { return flags_; }
+
+    // Nobody hears the stream any more: the worker reports nothing from now on (so it never waits for
+    // a delivery that cannot come) but still writes what is queued.
+    void stopReporting();
+    // The worker ends at its next check, abandoning queued bytes.
+    void stopNow();
+    // The thread has ended (or never started) and touches nothing any more; no lock is taken.
+    [[nodiscard]] bool finished() const { return finished_.load(std::memory_order_acquire); }
+
+    // Whether the stream still owes its FileStream events, given whether "close" and any of "ioError",
+    // "progress" and "complete" are listened to: while a notification is undelivered, bytes are queued
+    // or the open is pending; with a close listener while the close is on its way; with a read listener
+    // while a readable stream still reads ahead.
+    [[nodiscard]] bool owesEvents(bool closeListened, bool readListened);
 
     // On the player's thread, once per notify: the owed events, their flags cleared.
     [[nodiscard]] AsyncFileEvents takeEvents();
@@ -83,10 +105,15 @@ private:
 
     enum class Work { Stop, Write, Read, Finish };
 
-    void run();
-    // Under the lock: calls notify unless a notification is still undelivered.
+    // The thread's work, from the open to the close.
+    void work();
+    // Under the lock: calls notify unless a notification is still undelivered or reports stopped.
     void postNotify();
-    void signal() { condition_.notify_all(); }
+    // Under the lock: wakes a sleeping worker, which is busy from here on.
+    void signal();
+    // Under the lock, on the worker: sleeps, no longer busy, until the next signal.
+    void sleepUntilSignalled(std::unique_lock<std::mutex>& lock);
+    void setBusy(bool busy);
     void queueBytes(const uint8_t* bytes, uint32_t count, int64_t offset);
     [[nodiscard]] bool appending() const;
     // Opened for reading and writing both (an update stream).
@@ -104,18 +131,26 @@ private:
     const std::string path_;
     const uint32_t flags_;
     const Notify notify_;
+    const Busy busy_;
+    // Where the worker left the file (-1: unknown); the worker's own, never shared.
+    int64_t fileOffset_ = 0;
     std::thread thread_;
+    std::atomic<bool> finished_{false};
 
     std::mutex mutex_;
     std::condition_variable condition_;
     int64_t fileSize_ = 0;
-    std::deque<uint8_t> readBuffer_;
+    ByteQueue readBuffer_;
     std::deque<WriteChunk> writeQueue_;
     uint64_t bytesTotal_ = 0;
     uint64_t bytesPending_ = 0;
     uint64_t position_ = 0;
     uint64_t readAhead_;
     uint32_t throttleCount_ = 0;
+    bool openPending_ = false;
+    bool sleeping_ = false;
+    bool busyNow_ = false;
+    bool reporting_ = true;
     bool closeRequested_ = false;
     bool eofReached_ = false;
     bool readAheadEnabled_ = false;

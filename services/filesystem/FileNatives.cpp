@@ -8,6 +8,7 @@
 #include "player/core/files/FileUrlConversion.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
+#include "services/filesystem/FileOperations.h"
 #include "services/filesystem/PlatformFileManager.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/ScriptObject.h"
@@ -17,16 +18,6 @@
 namespace vexcore {
 
 namespace {
-
-// The operations of File._operate, in the script half's numbering.
-enum class FileOperation : int32_t {
-    kCreateDirectory = 0,
-    kDeleteFile = 1,
-    kDeleteDirectory = 2,
-    kRemoveTree = 3,
-    kCopy = 4,
-    kMove = 5,
-};
 
 std::string filePathText(const String* text) {
     const StringUtf8Buffer utf8(text);
@@ -40,22 +31,6 @@ const lumio::ApplicationRecord* fileApplicationRecord(MethodEnv* env) {
     auto* core = dynamic_cast<lumio::PlayerVmCore*>(env->core());
     lumio::CorePlayer* player = core != nullptr ? core->owner().player() : nullptr;
     return player != nullptr ? &player->masterPlayer().application() : nullptr;
-}
-
-// Whether destination is source itself or a directory that holds it, both made canonical: the
-// source, cut back a component at a time to the destination's length, equals it.
-bool isContainingDirectory(std::string source, std::string destination) {
-    (void)lumio::PlatformFileManager::getCanonicalPath(source);
-    (void)lumio::PlatformFileManager::getCanonicalPath(destination);
-    while (source.size() > destination.size()) {
-        const std::size_t slash = source.rfind('/');
-        if (slash == std::string::npos) break;
-        // The root keeps its "/".
-        const std::size_t cut = slash == 0 ? 1 : slash;
-        if (cut >= source.size()) break;
-        source.resize(cut);
-    }
-    return source == destination;
 }
 
 }  // namespace
@@ -122,40 +97,12 @@ double File_static__spaceAvailable(MethodEnv* /*env*/, ClassClosure* /*cls*/, St
 int32_t File_static__operate(MethodEnv* /*env*/, ClassClosure* /*cls*/, int32_t operation, String* pathText,
                              String* destinationText, bool flag) {
     lumio::PlatformFileManager manager;
-    const std::string path = filePathText(pathText);
-    const std::string destination = destinationText != nullptr ? filePathText(destinationText) : std::string();
-    bool done = false;
-    switch (static_cast<FileOperation>(operation)) {
-        case FileOperation::kCreateDirectory: done = manager.createDirectory(path); break;
-        case FileOperation::kDeleteFile: done = manager.deleteFile(path); break;
-        case FileOperation::kDeleteDirectory: done = manager.deleteDirectory(path); break;
-        case FileOperation::kRemoveTree: done = manager.removeItem(path); break;
-        case FileOperation::kCopy:
-        case FileOperation::kMove:
-            // Never onto the source itself or a directory that holds it, even with overwrite.
-            if (isContainingDirectory(path, destination)) {
-                return static_cast<int32_t>(lumio::PlayerError::CannotCopyMoveFile);
-            }
-            done = static_cast<FileOperation>(operation) == FileOperation::kCopy ? manager.copy(path, destination, flag)
-                                                                                : manager.move(path, destination, flag);
-            break;
-    }
-    if (done) return 0;
-    return manager.lastError() != 0 ? manager.lastError() : static_cast<int32_t>(lumio::PlayerError::FileIOError);
+    return lumio::runFileOperation(manager, static_cast<lumio::FileOperation>(operation), filePathText(pathText),
+                                   destinationText != nullptr ? filePathText(destinationText) : std::string(), flag);
 }
 
 Atom File_static__listing(MethodEnv* env, ClassClosure* /*cls*/, String* path) {
-    // Each name goes into the array as it is made: the array keeps it alive while the next one is
-    // allocated, which a vector on the malloc heap would not.
-    ScriptObject* names = env->toplevel()->newArray(nullptr, 0);
-    lumio::DirectoryEntry entry;
-    uint32_t count = 0;
-    if (auto listing = lumio::PlatformFileManager::findFirst(filePathText(path), entry)) {
-        do {
-            names->setUintProperty(count++, stringAtom(fileText(env, entry.name)));
-        } while (listing->next(entry));
-    }
-    return objectAtom(names);
+    return lumio::directoryNamesArray(*env->toplevel(), lumio::directoryEntryNames(filePathText(path)));
 }
 
 // Canonical paths are applied until they settle (at most 30 times); one that fails or never settles

@@ -1,10 +1,14 @@
-// The natives of lumio.filesystem::FileStream: opening a file by its open flags, and the typed reads
-// and writes of the shared byte-stream rules over the object's stream, each after the stream's
-// readable or writable check.
+// The natives of lumio.filesystem::FileStream: opening a file by its open flags, at once or on a worker,
+// and the typed reads and writes of the shared byte-stream rules over the object's current stream, each
+// after the stream's readable or writable check.
 #include <cmath>
 #include <string>
 
 #include "api_glue.h"
+#include "player/core/PlayerErrorTable.h"
+#include "player/vm/PlayerVmCore.h"
+#include "player/vm/PlayerVmOwner.h"
+#include "services/filesystem/AsyncFileIOStream.h"
 #include "services/filesystem/FileStreamObject.h"
 #include "services/filesystem/PlatformFileManager.h"
 #include "vm/bytearray/ByteArrayObject.h"
@@ -25,6 +29,34 @@ ScriptObject* FileStreamObject::createInstance(ClassClosure* classObject) {
         FileStreamObject(instances, classObject->prototypePtr(), toplevel);
 }
 
+FileStreamObject::~FileStreamObject() {
+    if (async_ != nullptr) async_->abandon();
+}
+
+FileIOStream& FileStreamObject::stream() {
+    if (async_ != nullptr) return *async_;
+    return sync_;
+}
+
+void FileStreamObject::releaseStreams() {
+    if (async_ != nullptr) async_->abandon();
+    sync_.closeStream();
+}
+
+void FileStreamObject::attachAsyncStream(AsyncFileIOStream& stream) {
+    async_ = &stream;
+    stream.setEndian(sync_.endian());
+    stream.setObjectEncoding(sync_.objectEncoding());
+}
+
+void FileStreamObject::listenerAdded(String* /*type*/) {
+    if (async_ != nullptr) async_->listenersChanged();
+}
+
+void FileStreamObject::listenerRemoved(String* /*type*/) {
+    if (async_ != nullptr) async_->listenersChanged();
+}
+
 ClassClosure* FileStream_createClass(DispatchTable* classTable) {
     auto* classObject =
         new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &FileStreamObject::createInstance);
@@ -35,43 +67,65 @@ ClassClosure* FileStream_createClass(DispatchTable* classTable) {
 namespace {
 
 // The ByteArray of an argument; TypeError 2007 naming "bytes" when it is null.
-ByteArray& fileStreamBytes(SyncFileIOStream& stream, Atom bytes) {
+ByteArray& fileStreamBytes(FileIOStream& stream, Atom bytes) {
     ByteArrayObject* array = ByteArrayObject::fromAtom(bytes);
     StreamSettings::requireNonNull(stream, array, "bytes");
     return array->array();
 }
 
-SyncFileIOStream& fileStreamReadable(FileStreamObject* self) {
-    self->stream().requireReadable();
-    return self->stream();
+FileIOStream& fileStreamReadable(FileStreamObject* self) {
+    FileIOStream& stream = self->stream();
+    stream.requireReadable();
+    return stream;
 }
 
-SyncFileIOStream& fileStreamWritable(FileStreamObject* self) {
-    self->stream().requireWritable();
-    return self->stream();
+FileIOStream& fileStreamWritable(FileStreamObject* self) {
+    FileIOStream& stream = self->stream();
+    stream.requireWritable();
+    return stream;
+}
+
+// Counts of bytes given as Numbers: at or past 2^64 - 1 they are that, else their floor.
+uint64_t fileStreamCount(double value) {
+    return value >= 18446744073709551615.0 ? UINT64_MAX : static_cast<uint64_t>(std::floor(value));
+}
+
+std::string fileStreamPath(String* pathText) {
+    const StringUtf8Buffer utf8(pathText);
+    return {utf8.data(), static_cast<std::size_t>(utf8.length())};
 }
 
 }  // namespace
 
-// The previous file is closed first (a failure to write its last bytes is raised). The file's parent
-// directories are made for writing modes (failures are left to the open).
+// The previous stream is let go first (a failure to write the last bytes of a synchronous one is
+// raised).
 int32_t FileStream__open(MethodEnv* /*env*/, FileStreamObject* self, String* pathText, uint32_t flags) {
-    self->stream().close();
-    const StringUtf8Buffer utf8(pathText);
-    const std::string path(utf8.data(), static_cast<std::size_t>(utf8.length()));
+    self->releaseStreams();
     lumio::PlatformFileManager manager;
-    if ((flags & lumio::kFileWrite) != 0) (void)manager.createParentDirectory(path);
-    std::unique_ptr<lumio::PlatformFile> file = manager.openFile(path, flags);
-    if (!file) {
-        return manager.lastError() != 0 ? manager.lastError() : static_cast<int32_t>(lumio::PlayerError::FileIOError);
-    }
-    self->stream().attach(std::move(file), flags);
+    int32_t error = 0;
+    std::unique_ptr<lumio::PlatformFile> file = manager.openStreamFile(fileStreamPath(pathText), flags, error);
+    if (!file) return error;
+    self->syncStream().attach(std::move(file), flags);
     return 0;
 }
 
-void FileStream__holdBytes(MethodEnv* /*env*/, FileStreamObject* self, bool held) { self->stream().setHeld(held); }
+// The file is opened on the stream's worker: its failures arrive as "ioError" events.
+void FileStream__openAsync(MethodEnv* env, FileStreamObject* self, String* pathText, uint32_t flags, double readAhead) {
+    self->releaseStreams();
+    auto* core = dynamic_cast<lumio::PlayerVmCore*>(env->toplevel()->core());
+    lumio::CorePlayer* player = core != nullptr ? core->owner().player() : nullptr;
+    // Without a player nothing could deliver the stream's events.
+    if (player == nullptr) {
+        env->toplevel()->throwIOError(lumio::playerError(lumio::PlayerError::InsufficientSystemResources));
+    }
+    (void)AsyncFileIOStream::open(*self, *player, fileStreamPath(pathText), flags, fileStreamCount(readAhead));
+}
 
-void FileStream__close(MethodEnv* /*env*/, FileStreamObject* self) { self->stream().close(); }
+void FileStream__setReadAhead(MethodEnv* /*env*/, FileStreamObject* self, double readAhead) {
+    self->stream().setReadAhead(fileStreamCount(readAhead));
+}
+
+void FileStream_close(MethodEnv* /*env*/, FileStreamObject* self) { self->stream().closeStream(); }
 
 void FileStream_truncate(MethodEnv* /*env*/, FileStreamObject* self) { fileStreamWritable(self).truncate(); }
 
@@ -84,32 +138,34 @@ double FileStream_get_position(MethodEnv* /*env*/, FileStreamObject* self) {
 void FileStream_set_position(MethodEnv* env, FileStreamObject* self, double value) {
     if (!(value >= 0)) env->toplevel()->throwRangeError(ErrorId::IndexOutOfBounds);
     self->stream().requireOpen();
-    const uint64_t position = value >= 18446744073709551615.0 ? UINT64_MAX : static_cast<uint64_t>(std::floor(value));
-    self->stream().setPosition(position);
+    self->stream().setPosition(fileStreamCount(value));
 }
 
 uint32_t FileStream_get_bytesAvailable(MethodEnv* /*env*/, FileStreamObject* self) { return fileStreamReadable(self).available(); }
 
+// The settings live in the synchronous stream and are copied into an attached asynchronous one.
 String* FileStream_get_endian(MethodEnv* /*env*/, FileStreamObject* self) {
-    return StreamSettings::endianName(self->stream());
+    return StreamSettings::endianName(self->syncStream());
 }
 
 void FileStream_set_endian(MethodEnv* /*env*/, FileStreamObject* self, String* name) {
-    StreamSettings::setEndianByName(self->stream(), name);
+    StreamSettings::setEndianByName(self->syncStream(), name);
+    self->stream().setEndian(self->syncStream().endian());
 }
 
 uint32_t FileStream_get_objectEncoding(MethodEnv* /*env*/, FileStreamObject* self) {
-    return self->stream().objectEncoding();
+    return self->syncStream().objectEncoding();
 }
 
 void FileStream_set_objectEncoding(MethodEnv* /*env*/, FileStreamObject* self, uint32_t encoding) {
-    StreamSettings::setObjectEncoding(self->stream(), encoding);
+    StreamSettings::setObjectEncoding(self->syncStream(), encoding);
+    self->stream().setObjectEncoding(encoding);
 }
 
 // ---- Reads ---------------------------------------------------------------------------------------------
 
 void FileStream_readBytes(MethodEnv* /*env*/, FileStreamObject* self, Atom bytes, uint32_t offset, uint32_t length) {
-    SyncFileIOStream& stream = fileStreamReadable(self);
+    FileIOStream& stream = fileStreamReadable(self);
     stream.readBytes(fileStreamBytes(stream, bytes), offset, length);
 }
 
@@ -138,7 +194,7 @@ double FileStream_readFloat(MethodEnv* /*env*/, FileStreamObject* self) { return
 double FileStream_readDouble(MethodEnv* /*env*/, FileStreamObject* self) { return fileStreamReadable(self).readDouble(); }
 
 String* FileStream_readMultiByte(MethodEnv* env, FileStreamObject* self, uint32_t length, String* charSet) {
-    SyncFileIOStream& stream = fileStreamReadable(self);
+    FileIOStream& stream = fileStreamReadable(self);
     StreamSettings::requireNonNull(stream, charSet, "charSet");
     return MultiByteText::read(*env->toplevel(), stream, length, charSet);
 }
@@ -156,7 +212,7 @@ Atom FileStream_readObject(MethodEnv* env, FileStreamObject* self) {
 // ---- Writes --------------------------------------------------------------------------------------------
 
 void FileStream_writeBytes(MethodEnv* /*env*/, FileStreamObject* self, Atom bytes, uint32_t offset, uint32_t length) {
-    SyncFileIOStream& stream = fileStreamWritable(self);
+    FileIOStream& stream = fileStreamWritable(self);
     ByteArray& source = fileStreamBytes(stream, bytes);
     // A length of 0 is the rest of the source, in 32 bits.
     if (length == 0) length = source.length() - offset;
@@ -186,20 +242,20 @@ void FileStream_writeFloat(MethodEnv* /*env*/, FileStreamObject* self, double va
 void FileStream_writeDouble(MethodEnv* /*env*/, FileStreamObject* self, double value) { fileStreamWritable(self).writeDouble(value); }
 
 void FileStream_writeMultiByte(MethodEnv* env, FileStreamObject* self, String* value, String* charSet) {
-    SyncFileIOStream& stream = fileStreamWritable(self);
+    FileIOStream& stream = fileStreamWritable(self);
     StreamSettings::requireNonNull(stream, value, "value");
     StreamSettings::requireNonNull(stream, charSet, "charSet");
     MultiByteText::write(*env->toplevel(), stream, value, charSet);
 }
 
 void FileStream_writeUTF(MethodEnv* /*env*/, FileStreamObject* self, String* value) {
-    SyncFileIOStream& stream = fileStreamWritable(self);
+    FileIOStream& stream = fileStreamWritable(self);
     StreamSettings::requireNonNull(stream, value, "value");
     stream.writeUTF(value);
 }
 
 void FileStream_writeUTFBytes(MethodEnv* /*env*/, FileStreamObject* self, String* value) {
-    SyncFileIOStream& stream = fileStreamWritable(self);
+    FileIOStream& stream = fileStreamWritable(self);
     StreamSettings::requireNonNull(stream, value, "value");
     stream.writeUTFBytes(value);
 }

@@ -238,6 +238,14 @@ bool PlatformFileManager::getCanonicalPath(std::string& path) {
     return true;
 }
 
+std::unique_ptr<PlatformFile> PlatformFileManager::openStreamFile(const std::string& path, uint32_t flags,
+                                                                 int32_t& errorId) {
+    if ((flags & kFileWrite) != 0) (void)createParentDirectory(path);
+    std::unique_ptr<PlatformFile> file = openFile(path, flags);
+    if (!file) errorId = lastError() != 0 ? lastError() : static_cast<int32_t>(PlayerError::FileIOError);
+    return file;
+}
+
 std::unique_ptr<PlatformFile> PlatformFileManager::openFile(const std::string& path, uint32_t flags) {
     const bool wantsRead = (flags & kFileRead) != 0;
     const bool wantsWrite = (flags & kFileWrite) != 0;

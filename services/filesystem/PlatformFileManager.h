@@ -95,6 +95,10 @@ public:
     // only with write); null for other flags (no error), a directory (3006), a missing path (3003) or a
     // file that cannot be opened as asked (3001 when access is denied).
     [[nodiscard]] std::unique_ptr<PlatformFile> openFile(const std::string& path, uint32_t flags);
+    // The open of a FileStream, on whichever thread opens it: for writing modes the parent directories
+    // first (their failures are left to the open), then openFile; on null, errorId is the failure's id,
+    // never 0.
+    [[nodiscard]] std::unique_ptr<PlatformFile> openStreamFile(const std::string& path, uint32_t flags, int32_t& errorId);
     // A new temporary file opened for reading and writing, removed when it is closed.
     [[nodiscard]] std::unique_ptr<PlatformFile> openTemporaryFile();
 

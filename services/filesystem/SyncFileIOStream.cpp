@@ -51,14 +51,13 @@ public:
 void SyncFileIOStream::attach(std::unique_ptr<lumio::PlatformFile> file, uint32_t flags) {
     file_ = std::move(file);
     flags_ = flags;
-    held_ = false;
     cursor_ = limit_ = 0;
     dirty_ = false;
     size_ = file_->size();
     position_ = static_cast<uint64_t>(file_->position());
 }
 
-void SyncFileIOStream::close() {
+void SyncFileIOStream::closeStream() {
     if (!file_) return;
     if (dirty_) flush();
     file_.reset();
@@ -107,25 +106,9 @@ bool SyncFileIOStream::writeRun() {
 
 bool SyncFileIOStream::appending() const { return (flags_ & lumio::kFileAppend) != 0; }
 
-void SyncFileIOStream::throwNotOpen() {
-    host_.throwError(StreamErrorKind::kIOError, lumio::playerError(lumio::PlayerError::URLStreamObjectDoesNot));
-}
-
 void SyncFileIOStream::throwFileError() {
     const int32_t error = file_->lastError() != 0 ? file_->lastError() : static_cast<int32_t>(lumio::PlayerError::FileIOError);
     host_.throwError(StreamErrorKind::kIOError, static_cast<ErrorId>(error));
-}
-
-void SyncFileIOStream::requireOpen() {
-    if (!file_) throwNotOpen();
-}
-
-void SyncFileIOStream::requireReadable() {
-    if (!file_ || (flags_ & lumio::kFileRead) == 0) throwNotOpen();
-}
-
-void SyncFileIOStream::requireWritable() {
-    if (!file_ || (flags_ & lumio::kFileWrite) == 0) throwNotOpen();
 }
 
 void SyncFileIOStream::refreshSize() const {
@@ -133,7 +116,7 @@ void SyncFileIOStream::refreshSize() const {
 }
 
 uint32_t SyncFileIOStream::available() const {
-    if (!file_ || held_) return 0;
+    if (!file_) return 0;
     if (position_ >= static_cast<uint64_t>(size_)) refreshSize();
     if (position_ >= static_cast<uint64_t>(size_)) return 0;
     return static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(size_) - position_, UINT32_MAX));
@@ -226,10 +209,7 @@ void SyncFileIOStream::flush() {
 }
 
 void SyncFileIOStream::setPosition(uint64_t position) {
-    if (appending()) {
-        host_.scriptToplevel().throwIllegalOperationError(
-            lumio::playerError(lumio::PlayerError::FunctionsCalledIncorrectSequence));
-    }
+    if (appending()) throwAppendPosition();
     if (dirty_) flush();
     // Inside the buffered window only the cursor moves.
     const uint64_t windowStart = position_ - cursor_;

@@ -4,10 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "services/filesystem/FileIOStream.h"
 #include "services/filesystem/PlatformFile.h"
-#include "vm/bytearray/DataInput.h"
-#include "vm/bytearray/DataOutput.h"
-#include "vm/bytearray/ToplevelStreamHost.h"
 
 namespace lumio {
 class NetworkASync;
@@ -20,33 +18,25 @@ class Toplevel;
 // The synchronous stream of a FileStream: the typed reads and writes of the shared byte-stream rules
 // over one open file, through a 4096-byte buffer whose window ends at a 4096-byte boundary of the
 // file (requests above 4096 bytes go straight to the file). It exists as long as its FileStream and
-// keeps the byte order and object encoding across opens; without an open file, or once closed, every
+// keeps the byte order and object encoding across opens (an asynchronous open copies them from here);
+// without an open file, or once closed, every
 // data operation raises IOError 2029. File failures raise IOError with the file's error id; a read
 // past the end raises EOFError 2030 and moves nothing. A write run left in the buffer reaches the file
 // when the player next delivers its messages (one message per run): a failure then keeps the run,
 // for the next flush or the close to raise.
-class SyncFileIOStream final : public DataInput, public DataOutput {
+class SyncFileIOStream final : public FileIOStream {
 public:
     static constexpr uint32_t kBufferSize = 4096;
 
-    explicit SyncFileIOStream(Toplevel& toplevel) : host_(toplevel) {}
+    explicit SyncFileIOStream(Toplevel& toplevel) : FileIOStream(toplevel) {}
     ~SyncFileIOStream() override;
-
-    [[nodiscard]] StreamHost& toplevel() const override { return host_; }
 
     // Takes an open file with its open flags; append flags start at the end.
     void attach(std::unique_ptr<lumio::PlatformFile> file, uint32_t flags);
     // Writes a pending run (IOError on failure), then closes the file; nothing when none is open.
-    void close();
+    void closeStream() override;
 
-    // IOError 2029 unless a file is open (with read or write access for the two checks).
-    void requireOpen();
-    void requireReadable();
-    void requireWritable();
-
-    // A held stream reads as empty: the bytes of an asynchronous open before they are delivered.
-    void setHeld(bool held) { held_ = held; }
-
+    [[nodiscard]] uint32_t openFlags() const override { return file_ ? flags_ : 0; }
     [[nodiscard]] uint32_t available() const override;
     void read(void* buffer, uint32_t count) override;
     void write(const void* buffer, uint32_t count) override;
@@ -56,16 +46,13 @@ public:
     // The receiver of the deferred flushes is closed: later runs make a new one.
     void flushReceiverClosed();
 
-    [[nodiscard]] uint64_t position() const { return position_; }
-    // IllegalOperationError 2037 in append mode.
-    void setPosition(uint64_t position);
-    // Cuts the file at the position.
-    void truncate();
+    [[nodiscard]] uint64_t position() override { return position_; }
+    void setPosition(uint64_t position) override;
+    void truncate() override;
 
 private:
     [[nodiscard]] bool appending() const;
     [[noreturn]] void throwFileError();
-    [[noreturn]] void throwNotOpen();
     // Writes the buffered run where it began; IOError on failure (the position steps back).
     void flush();
     // Writes the buffered run where it began and clears it; false, with the run kept, on failure.
@@ -76,7 +63,6 @@ private:
     void seekFileToPosition();
     void refreshSize() const;
 
-    mutable ToplevelStreamHost host_;
     std::unique_ptr<lumio::PlatformFile> file_;
     uint32_t flags_ = 0;
     uint64_t position_ = 0;
@@ -86,7 +72,6 @@ private:
     uint32_t limit_ = 0;
     // The buffer holds a write run that starts at runStart_.
     bool dirty_ = false;
-    bool held_ = false;
     bool flushPosted_ = false;
     // The receiver the deferred flushes are posted to, made with the first one; closed with the stream.
     lumio::NetworkASync* flushReceiver_ = nullptr;

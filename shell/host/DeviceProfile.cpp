@@ -1,5 +1,6 @@
 #include "shell/host/DeviceProfile.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -78,9 +79,36 @@ constexpr std::array kOverrides{
                  if (height && *height >= 0) p.keyboardHeight = *height;
                  return height && *height >= 0;
              }},
+    Override{"LUMIO_DEVICE_CAMERAS",
+             [](DeviceProfile& p, std::string_view v) {
+                 p.cameras = v;
+                 return parseCameraList(v).has_value();
+             }},
+    Override{"LUMIO_DEVICE_CAMERA_PERMISSION",
+             [](DeviceProfile& p, std::string_view v) {
+                 p.cameraPermission = v;
+                 return v == "granted" || v == "denied" || v == "unknown";
+             }},
 };
 
 }  // namespace
+
+std::optional<std::vector<DeviceProfile::Camera>> parseCameraList(std::string_view text) {
+    std::vector<DeviceProfile::Camera> cameras;
+    while (!text.empty()) {
+        const size_t end = std::min(text.find(';'), text.size());
+        const std::string_view entry = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        const size_t colon = entry.rfind(':');
+        if (colon == std::string_view::npos) return std::nullopt;
+        const std::string_view position = entry.substr(colon + 1);
+        if (position != "front" && position != "back" && position != "unknown") return std::nullopt;
+        cameras.push_back({std::string(entry.substr(0, colon)), std::string(position)});
+    }
+    return cameras;
+}
+
+std::vector<DeviceProfile::Camera> DeviceProfile::cameraList() const { return parseCameraList(cameras).value_or(std::vector<Camera>{}); }
 
 float DeviceProfile::systemVersionNumber() const { return std::strtof(systemVersion.c_str(), nullptr); }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace host {
 
@@ -24,10 +25,24 @@ struct DeviceProfile {
                                              // runs before it expires (0: it expires at once)
     double keyboardHeight = 264;             // LUMIO_DEVICE_KEYBOARD_HEIGHT: the simulated soft keyboard's
                                              // height in points (there is no soft keyboard on the host)
+    // LUMIO_DEVICE_CAMERAS: the cameras in device order, ";"-separated NAME:POSITION entries (position
+    // front, back or unknown; an empty name is a device that reports none); empty for no camera.
+    std::string cameras = "Back Camera:back;Front Camera:front";
+    std::string cameraPermission = "granted";  // LUMIO_DEVICE_CAMERA_PERMISSION: granted, denied or unknown
+
+    struct Camera {
+        std::string name;
+        std::string position;
+    };
+    // The cameras entry read as a list.
+    [[nodiscard]] std::vector<Camera> cameraList() const;
 
     // The system version read as a float, as version-dependent behaviour reads it.
     [[nodiscard]] float systemVersionNumber() const;
 };
+
+// A cameras entry as a list; none when an entry lacks its ":" or names another position.
+[[nodiscard]] std::optional<std::vector<DeviceProfile::Camera>> parseCameraList(std::string_view text);
 
 struct DeviceProfileResult {
     std::optional<DeviceProfile> profile;

@@ -239,6 +239,18 @@ std::string readArguments(const VerbEntry& entry, std::span<const Word> args, In
             event.text = args[1].text;
             return "";
         }
+        case InputVerb::Notify:
+            if (args.empty()) return "notify takes KEY=VALUE pairs";
+            for (const Word& field : args) {
+                const size_t equals = field.text.find('=');
+                if (equals == std::string::npos || equals == 0) return "notify takes KEY=VALUE pairs, not \"" + field.text + "\"";
+                event.fields.emplace_back(field.text.substr(0, equals), field.text.substr(equals + 1));
+            }
+            return "";
+        case InputVerb::NotifyFail:
+            if (args.size() != 1) return "notify-fail takes one text (quote it when it holds blanks)";
+            event.text = args[0].text;
+            return "";
         case InputVerb::Quit:
             return expectCount(0, "no arguments");
     }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -23,7 +24,7 @@ struct InputEvent {
     int32_t line = 0;         // 1-based line in the script
     std::string word;         // the fixed word (phase, direction, state, on/off) or the sensor kind
     std::string text;         // text: the unquoted text; open-url: the URL; open-file: the path;
-                              // audio: begin|end or speaker|headphones
+                              // audio: begin|end or speaker|headphones; notify-fail: the error
     int32_t id = 0;           // touch: the touch id; key: the character code or special-key identifier;
                               // rotate: the device orientation (1-4)
     bool special = false;     // key: id is a special-key identifier (the key was named)
@@ -32,6 +33,7 @@ struct InputEvent {
                               // select: the two ends of the selection (character indices)
     double y = 0;
     std::vector<double> values;  // sensor: the reading
+    std::vector<std::pair<std::string, std::string>> fields;  // notify: the payload's keys and values, in order
 };
 
 struct InputScriptResult {

@@ -7,6 +7,8 @@
 #include "player/core/ProcessGlobals.h"
 #include "player/core/PlayerEntry.h"
 #include "player/view/PlayerStage.h"
+#include "player/vm/PlayerVmCore.h"
+#include "shell/host/NotificationCenter.h"
 #include "shell/host/RunLoop.h"
 #include "shell/ios/CTAppDescriptor.h"
 #include "shell/ios/CTApplication.h"
@@ -188,6 +190,51 @@ void CTAppController::openFiles(const std::vector<std::string>& files) {
     invoke.arguments.assign(files.begin(), files.end());
     lumio::PlayerEntry entry(view_.existingPlayer());
     (void)entry.run([&] { lastInvokeCancelled_ = application_->dispatchInvoke(invoke); });
+}
+
+std::optional<std::string> CTAppController::stringFromDeviceToken(const std::vector<uint8_t>& deviceToken) {
+    if (deviceToken.empty()) return std::nullopt;
+    static constexpr char kHexDigits[] = "0123456789abcdef";
+    std::string text;
+    for (const uint8_t byte : deviceToken) {
+        text.push_back(kHexDigits[byte >> 4]);
+        text.push_back(kHexDigits[byte & 15]);
+    }
+    return text;
+}
+
+template <typename Deliver>
+void CTAppController::deliverToRemoteNotifiers(const char* notification, Deliver deliver) {
+    host::NotificationCenter::defaultCenter().post(notification);
+    CTPlayer* player = view_.existingPlayer();
+    if (player == nullptr || player->vmCore() == nullptr) return;
+    lumio::PlayerVmCore& core = *player->vmCore();
+    lumio::PlayerEntry entry(player);
+    (void)entry.run([&] {
+        if (!core.remoteNotifiers().empty()) deliver(core.remoteNotifiers(), core);
+    });
+}
+
+void CTAppController::didRegisterForRemoteNotifications(const std::vector<uint8_t>& deviceToken) {
+    const std::string token = stringFromDeviceToken(deviceToken).value_or("");
+    deliverToRemoteNotifiers("application:didRegisterForRemoteNotificationsWithDeviceToken:",
+                             [&](lumio::RemoteNotifierRegistry& registry, lumio::PlayerVmCore& core) {
+                                 registry.deliverToken(core, token);
+                             });
+}
+
+void CTAppController::didReceiveRemoteNotification(const std::vector<std::pair<std::string, std::string>>& payload) {
+    deliverToRemoteNotifiers("application:didReceiveRemoteNotification:",
+                             [&](lumio::RemoteNotifierRegistry& registry, lumio::PlayerVmCore& core) {
+                                 registry.deliverNotification(core, payload);
+                             });
+}
+
+void CTAppController::didFailToRegisterForRemoteNotifications(const std::string& error) {
+    deliverToRemoteNotifiers("application:didFailToRegisterForRemoteNotificationsWithError:",
+                             [&](lumio::RemoteNotifierRegistry& registry, lumio::PlayerVmCore& core) {
+                                 registry.deliverFailure(core, error);
+                             });
 }
 
 void CTAppController::applicationWillTerminate() {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 
@@ -69,6 +70,16 @@ public:
     // Files opened: queued before the start, an invoke event after it.
     void openFiles(const std::vector<std::string>& files);
 
+    // The push service's answers. Each first posts a notification named by its selector text
+    // ("application:didRegisterForRemoteNotificationsWithDeviceToken:", ...), then, inside a player entry,
+    // reaches every remote notifier of the player that listens: "token" with the token's text,
+    // "notification" with the payload, "status" with the error.
+    void didRegisterForRemoteNotifications(const std::vector<uint8_t>& deviceToken);
+    void didReceiveRemoteNotification(const std::vector<std::pair<std::string, std::string>>& payload);
+    void didFailToRegisterForRemoteNotifications(const std::string& error);
+    // A device token as text: two lower-case hex digits per byte; none for an empty token.
+    [[nodiscard]] static std::optional<std::string> stringFromDeviceToken(const std::vector<uint8_t>& deviceToken);
+
     // The exit sequence, once per process: an "exiting" event inside the player, then the run loop stops
     // with the exit code.
     void applicationWillTerminate();
@@ -110,6 +121,9 @@ public:
     [[nodiscard]] bool lastInvokeCancelled() const { return lastInvokeCancelled_; }
 
 private:
+    // Posts the notification, then runs deliver(registry, core) in a player entry when notifiers listen.
+    template <typename Deliver>
+    void deliverToRemoteNotifiers(const char* notification, Deliver deliver);
     void playerTimerAction();
     void beginBackgroundTask();
     // Ends the background task, if one runs, without pausing.

@@ -376,6 +376,16 @@ CTScreenService screenServiceOf(const CTStageView* view) {
 
 }  // namespace
 
+void CTPlayer::registerForRemoteNotifications(uint32_t types) {
+    if (types == 0) return;
+    const std::string& id = application().applicationId;
+    runLoop()->post([token = std::vector<uint8_t>(id.begin(), id.end())] {
+        if (CTAppController* controller = CTApplication::shared().delegate()) {
+            controller->didRegisterForRemoteNotifications(token);
+        }
+    });
+}
+
 std::vector<lumio::ScreenRecord> CTPlayer::screens() const { return screenServiceOf(stageView_).screens(); }
 
 std::vector<lumio::ScreenRecord> CTPlayer::screensForRect(const std::array<int32_t, 4>& rect) const {

@@ -1,18 +1,24 @@
 #include "shell/ios/CTScreenService.h"
 
+#include "display/geom/SaturatingConversion.h"
+
 namespace ios {
 
 std::array<int32_t, 4> CTScreenService::devicePixels(const PointRect& rect) const {
-    // The flip is computed in single precision, and every edge goes through single precision before it
-    // is truncated, as the platform's drawing types do.
+    // As the platform's drawing types do: the flip edge B and the far sides are formed in double and
+    // kept in single precision, the subtractions from B are single precision, and every edge is truncated
+    // toward zero, saturating at the int32 limits (a huge or NaN coordinate never reaches an undefined
+    // cast).
     const double s = geometry_.scale;
-    const float flip = static_cast<float>(geometry_.keyWindow.y * s) + static_cast<float>(geometry_.keyWindow.height * s);
+    const auto flip = static_cast<float>(geometry_.keyWindow.y * s + geometry_.keyWindow.height * s);
     const double x = rect.x * s;
     const double y = rect.y * s;
     const double w = rect.width * s;
     const double h = rect.height * s;
-    auto truncated = [](double value) { return static_cast<int32_t>(static_cast<float>(value)); };
-    return {truncated(x), truncated(x + w), truncated(flip - (y + h)), truncated(flip - y)};
+    const float bottom = flip - static_cast<float>(y + h);
+    const float top = flip - static_cast<float>(y);
+    return {lumio::saturatingTruncate(static_cast<float>(x)), lumio::saturatingTruncate(static_cast<float>(x + w)),
+            lumio::saturatingTruncate(bottom), lumio::saturatingTruncate(top)};
 }
 
 ScreenRecord CTScreenService::mainScreen() const {

@@ -27,13 +27,18 @@ public:
     // fall-back styles in order.
     [[nodiscard]] CharacterRecord* find(std::string_view name, uint32_t style, bool embedded, bool maySubstitute,
                                         int32_t lmvVersion) const;
+    // The font under a whole key (style character and name); null when none.
+    [[nodiscard]] CharacterRecord* findExact(bool embedded, const std::string& key) const;
+    // Calls visit(key, font) for every entry of a table.
+    template <class Visit>
+    void forEach(bool embedded, Visit visit) const {
+        for (const auto& [key, font] : embedded ? embedded_ : classic_) visit(key, font);
+    }
     // Drops every key naming font (a destroyed record).
     void forget(const CharacterRecord* font);
     void clear();
 
 private:
-    [[nodiscard]] CharacterRecord* findExact(bool embedded, const std::string& name) const;
-
     std::unordered_map<std::string, CharacterRecord*> classic_;
     std::unordered_map<std::string, CharacterRecord*> embedded_;
 };

@@ -30,19 +30,24 @@ constexpr std::array<BlitKindSource, kBlitKindSlots> kBlitKindSources{{
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
+    // Luma (with alpha, opaque for a luminance-only plane) and the chroma pairs; the colour is
+    // converted and the alpha kept straight.
     {2, "precision mediump float;\nvarying highp vec2 _TexCoord0;\nuniform lowp mat4 mat;\nuniform sampler2D s0;\n"
-        "uniform sampler2D s1;\nlowp vec4 r0;\nvoid main(void) {\n     r0    = texture2D(s1, _TexCoord0);\n"
-        "\t  r0.gb = r0.ra;\n     r0.r  = texture2D(s0, _TexCoord0).r;\n     r0   += mat[3];\n"
+        "uniform sampler2D s1;\nlowp vec4 r0;\nlowp vec4 luma;\nvoid main(void) {\n     r0    = texture2D(s1, _TexCoord0);\n"
+        "\t  r0.gb = r0.ra;\n     luma  = texture2D(s0, _TexCoord0);\n     r0.r  = luma.r;\n     r0.a  = 0.0;\n"
+        "     r0   += mat[3];\n"
         "     r0    = (r0.rrrr*mat[0])+\n             (r0.bbbb*mat[1])+\n             (r0.gggg*mat[2]);\n"
-        "     gl_FragColor = r0;\n}\n"},
+        "     r0.a  = luma.a;\n     gl_FragColor = r0;\n}\n"},
     {0, nullptr},
     {0, nullptr},
+    // Luma (with alpha, opaque for a luminance-only plane) and each chroma component in a plane of
+    // its own; the colour is converted and the alpha kept straight.
     {3, "precision mediump float;\nvarying highp vec2 _TexCoord0;\nuniform lowp mat4 mat;\nuniform sampler2D s0;\n"
-        "uniform sampler2D s1;\nuniform sampler2D s2;\nlowp vec4 r0;\nvoid main(void) {\n"
-        "     r0.r  = texture2D(s0, _TexCoord0).r;\n     r0.g  = texture2D(s1, _TexCoord0).r;\n"
-        "     r0.b  = texture2D(s2, _TexCoord0).r;\n     r0   += mat[3];\n"
+        "uniform sampler2D s1;\nuniform sampler2D s2;\nlowp vec4 r0;\nlowp vec4 luma;\nvoid main(void) {\n"
+        "     luma  = texture2D(s0, _TexCoord0);\n     r0.r  = luma.r;\n     r0.g  = texture2D(s1, _TexCoord0).r;\n"
+        "     r0.b  = texture2D(s2, _TexCoord0).r;\n     r0.a  = 0.0;\n     r0   += mat[3];\n"
         "     r0    = (r0.rrrr*mat[0])+\n             (r0.bbbb*mat[1])+\n             (r0.gggg*mat[2]);\n"
-        "     gl_FragColor = r0;\n}\n"},
+        "     r0.a  = luma.a;\n     gl_FragColor = r0;\n}\n"},
     {1, "precision mediump float;\nvarying highp vec2 _TexCoord0;\nuniform lowp mat4 mat;\nuniform sampler2D s0;\n"
         "lowp vec4 r0;\nvoid main(void) {\n     r0  = texture2D(s0, _TexCoord0);\n     r0 += mat[3];\n"
         "     r0  = (r0.rrrr*mat[0])+\n           (r0.bbbb*mat[1])+\n           (r0.gggg*mat[2]);\n"
@@ -68,6 +73,19 @@ const BlitKindSource& blitSourceOf(BlitKind kind) { return kBlitKindSources.at(s
 const char* blitFragmentSource(BlitKind kind) { return blitSourceOf(kind).fragment; }
 const char* blitVertexSource() { return kBlitVertexSource; }
 int32_t blitSamplerCount(BlitKind kind) { return blitSourceOf(kind).samplers; }
+
+BlitColourMatrix blitColourMatrixFromYCbCr(const float (&bgrRows)[9], float lumaOffset) {
+    // The blit rows run red, green, blue, each with the factors of Y, Cr and Cb.
+    BlitColourMatrix matrix;
+    for (size_t row = 0; row < 3; ++row) {
+        const float* source = &bgrRows[(2 - row) * 3];
+        matrix.rows[row * 3] = source[0];
+        matrix.rows[row * 3 + 1] = source[2];
+        matrix.rows[row * 3 + 2] = source[1];
+    }
+    matrix.lumaOffset = lumaOffset;
+    return matrix;
+}
 
 GLBlitPrograms::GLBlitPrograms(GPUResourceOwner& owner) : GPUResourceLink(owner) {}
 

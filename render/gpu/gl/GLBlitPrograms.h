@@ -41,6 +41,11 @@ struct BlitColourMatrix {
 };
 static_assert(sizeof(BlitColourMatrix) == 64);
 
+// The blit matrix of a YCbCr decoding matrix laid out as the video decoders keep theirs: rows for
+// blue, green and red, each with the factors of Y, Cb and Cr (Y less the luma offset, Cb and Cr
+// less 128).
+[[nodiscard]] BlitColourMatrix blitColourMatrixFromYCbCr(const float (&bgrRows)[9], float lumaOffset);
+
 // The source texts of a blit kind; null for a kind without a program.
 [[nodiscard]] const char* blitFragmentSource(BlitKind kind);
 [[nodiscard]] const char* blitVertexSource();

@@ -35,7 +35,7 @@ GLVideoTextureSurface::~GLVideoTextureSurface() { releasePlanes(false); }
 
 BlitKind GLVideoTextureSurface::blitKind() const {
     if (format_ == kFormatRGB) return BlitKind::SwapRedBlue;
-    if (format_ == kFormatYUV) return BlitKind::YuvTwoPlane;
+    if (format_ == kFormatYUV) return hasThreePlanes() ? BlitKind::YuvThreePlane : BlitKind::YuvTwoPlane;
     return BlitKind::CopyAlternate;
 }
 
@@ -50,7 +50,7 @@ bool GLVideoTextureSurface::allocatePlanes() {
         bytesPerPixel = 4;
         glFormat = GL_RGBA;
     } else if (format_ == kFormatYUV) {
-        count = 2;
+        count = hasThreePlanes() ? 3 : 2;
         bytesPerPixel = hasAlphaPlane() ? 2 : 1;
         glFormat = hasAlphaPlane() ? GL_LUMINANCE_ALPHA : GL_LUMINANCE;
     } else {
@@ -66,10 +66,13 @@ bool GLVideoTextureSurface::allocatePlanes() {
     }
     tw = roundUpTo32(tw);
     th = roundUpTo32(th);
-    const std::array<int32_t, 2> widths{tw, tw / 2};
-    const std::array<int32_t, 2> heights{th, th / 2};
-    const std::array<int32_t, 2> bytes{bytesPerPixel, 2};
-    const std::array<GLenum, 2> formats{glFormat, GL_LUMINANCE_ALPHA};
+    // Chroma: pairs in one plane, or one component in each of two planes.
+    const int32_t chromaBytes = count == 3 ? 1 : 2;
+    const GLenum chromaFormat = count == 3 ? GL_LUMINANCE : GL_LUMINANCE_ALPHA;
+    const std::array<int32_t, kMaxPlanes> widths{tw, tw / 2, tw / 2};
+    const std::array<int32_t, kMaxPlanes> heights{th, th / 2, th / 2};
+    const std::array<int32_t, kMaxPlanes> bytes{bytesPerPixel, chromaBytes, chromaBytes};
+    const std::array<GLenum, kMaxPlanes> formats{glFormat, chromaFormat, chromaFormat};
     for (int32_t i = 0; i < count; ++i) {
         Plane& p = planes_[static_cast<size_t>(i)];
         p.width = widths[static_cast<size_t>(i)];
@@ -150,6 +153,8 @@ void GLVideoTextureSurface::releasePlanes(bool keepTextures) {
     }
     for (Plane& p : planes_) p = Plane{};
     planeCount_ = 0;
+    frameAvailable_ = false;
+    uploadPending_ = false;
 }
 
 bool GLVideoTextureSurface::copyYUV(const std::array<const uint8_t*, 4>& planes, int32_t firstRow, int32_t rowCount,
@@ -187,30 +192,48 @@ bool GLVideoTextureSurface::copyYUV(const std::array<const uint8_t*, 4>& planes,
         uint8_t* last = luma.data + static_cast<size_t>(height_ - 1) * luma.rowBytes;
         std::memcpy(last + luma.rowBytes, last, static_cast<size_t>(luma.rowBytes));
     }
-    // Chroma pairs (first, second component), each row followed by a copy of its last pair.
-    Plane& chroma = planes_[1];
-    const int32_t pairs = (width_ + 1) / 2;
-    const int32_t chromaFirst = firstRow / 2;
-    // Half the rows copied, never the rows asked for past the frame's end: the chroma planes hold
-    // no more rows than the frame.
-    const int32_t chromaRows = std::min(rows / 2, chroma.height - chromaFirst);
-    for (int32_t r = 0; r < chromaRows; ++r) {
-        uint8_t* out = chroma.data + static_cast<size_t>(chromaFirst + r) * chroma.rowBytes;
-        const uint8_t* u = planes[1] + static_cast<size_t>(r) * chromaStride;
-        const uint8_t* v = planes[2] + static_cast<size_t>(r) * chromaStride;
-        for (int32_t x = 0; x < pairs; ++x) {
-            out[2 * x] = u[x];
-            out[2 * x + 1] = v[x];
-        }
-        if (pairs < chroma.width) std::memcpy(out + 2 * pairs, out + 2 * (pairs - 1), 2);
-    }
-    const int32_t chromaEnd = chromaFirst + std::max(chromaRows, 0);
-    if (endsOddFrame && chromaRows > 0 && chromaEnd < chroma.height) {
-        uint8_t* last = chroma.data + static_cast<size_t>(chromaEnd - 1) * chroma.rowBytes;
-        std::memcpy(last + chroma.rowBytes, last, static_cast<size_t>(chroma.rowBytes));
+    // Chroma: pairs (first, second component) in one plane, or each component in its own.
+    if (hasThreePlanes()) {
+        copyChromaRows(planes_[1], {planes[1], nullptr}, firstRow, rows, chromaStride, endsOddFrame);
+        copyChromaRows(planes_[2], {planes[2], nullptr}, firstRow, rows, chromaStride, endsOddFrame);
+    } else {
+        copyChromaRows(planes_[1], {planes[1], planes[2]}, firstRow, rows, chromaStride, endsOddFrame);
     }
     markFrame();
     return true;
+}
+
+void GLVideoTextureSurface::copyChromaRows(Plane& plane, const std::array<const uint8_t*, 2>& sources,
+                                           int32_t firstRow, int32_t rows, int32_t stride, bool endsOddFrame) {
+    const int32_t components = sources[1] != nullptr ? 2 : 1;
+    const int32_t texels = (width_ + 1) / 2;
+    const int32_t chromaFirst = firstRow / 2;
+    // Half the rows copied, never the rows asked for past the frame's end: the chroma planes hold
+    // no more rows than the frame. The call that ends an odd frame also copies the chroma row its
+    // last luma row alone uses.
+    const int32_t halfRows = endsOddFrame ? (rows + 1) / 2 : rows / 2;
+    const int32_t chromaRows = std::min(halfRows, plane.height - chromaFirst);
+    for (int32_t r = 0; r < chromaRows; ++r) {
+        uint8_t* out = plane.data + static_cast<size_t>(chromaFirst + r) * plane.rowBytes;
+        const size_t offset = static_cast<size_t>(r) * stride;
+        if (components == 1) {
+            std::memcpy(out, sources[0] + offset, static_cast<size_t>(texels));
+        } else {
+            for (int32_t x = 0; x < texels; ++x) {
+                out[2 * x] = sources[0][offset + x];
+                out[2 * x + 1] = sources[1][offset + x];
+            }
+        }
+        // Each row ends with a copy of its last texel.
+        if (texels < plane.width) {
+            std::memcpy(out + components * texels, out + components * (texels - 1), static_cast<size_t>(components));
+        }
+    }
+    const int32_t chromaEnd = chromaFirst + std::max(chromaRows, 0);
+    if (endsOddFrame && chromaRows > 0 && chromaEnd < plane.height) {
+        uint8_t* last = plane.data + static_cast<size_t>(chromaEnd - 1) * plane.rowBytes;
+        std::memcpy(last + plane.rowBytes, last, static_cast<size_t>(plane.rowBytes));
+    }
 }
 
 bool GLVideoTextureSurface::copyRGB(const uint8_t* source, int32_t stride, bool convert) {

@@ -14,7 +14,8 @@ class OpenGLDisplayContext;
 
 // A decoded video frame on the GPU: one RGBA plane, or a luma plane (with alpha interleaved when
 // the video has an alpha channel) and a chroma plane of interleaved pairs at half width and
-// height. Decoders copy frames into the planes' CPU buffers; the renderer uploads them before the
+// height, or with three planes the luma plane and each chroma component in a plane of its own at
+// half width and height. Decoders copy frames into the planes' CPU buffers; the renderer uploads them before the
 // next draw and samples them through the blit programs. Texture sizes are the frame's raised to
 // multiples of 32 (and powers of two where the device needs them); the texel after the frame's last
 // column and row repeats the edge so that filtering does not pull in the padding.
@@ -24,6 +25,8 @@ public:
     static constexpr int32_t kFormatYUV = 3;
     // Creation flag: the YUV frames carry an alpha plane.
     static constexpr uint32_t kWithAlpha = 0x8000;
+    // Creation flag: YUV frames keep their two chroma components in separate planes.
+    static constexpr uint32_t kThreePlanes = 0x4000;
     static constexpr size_t kMaxPlanes = 3;
 
     GLVideoTextureSurface(OpenGLDisplayContext& context, int32_t width, int32_t height, uint32_t flags);
@@ -32,7 +35,7 @@ public:
     GLVideoTextureSurface& operator=(const GLVideoTextureSurface&) = delete;
 
     // The blit program kind the frame draws with: a copy of red and blue swapped for RGB, the
-    // two-plane conversion for YUV.
+    // two- or three-plane conversion for YUV.
     [[nodiscard]] BlitKind blitKind() const;
     // Allocates the planes (when missing) and creates their textures; false on an allocation or GL
     // failure (the plane buffers are then freed).
@@ -63,6 +66,8 @@ public:
     [[nodiscard]] std::array<float, 2> textureCoordinateScale() const { return {inverseWidth_, inverseHeight_}; }
     [[nodiscard]] GLuint planeTexture(size_t plane) const { return planes_[plane].texture; }
     [[nodiscard]] bool uploadPending() const { return uploadPending_; }
+    // Whether a frame has been copied into the planes since they were allocated.
+    [[nodiscard]] bool frameAvailable() const { return frameAvailable_ && planeCount_ != 0; }
     // Drops the plane textures (context loss or their owner's release); the bytes stay.
     void deleteTextures();
     // Plane bytes for the tests: rows of the plane's row bytes, first row first.
@@ -87,6 +92,10 @@ private:
     [[nodiscard]] bool allocatePlanes();
     [[nodiscard]] bool createTextures();
     [[nodiscard]] bool hasAlphaPlane() const { return (flags_ & kWithAlpha) != 0; }
+    [[nodiscard]] bool hasThreePlanes() const { return (flags_ & kThreePlanes) != 0; }
+    // Copies the rows of one chroma plane (interleaved: every second byte from offset) into plane.
+    void copyChromaRows(Plane& plane, const std::array<const uint8_t*, 2>& sources, int32_t firstRow, int32_t rows,
+                        int32_t stride, bool endsOddFrame);
     void markFrame() {
         frameAvailable_ = true;
         uploadPending_ = true;

@@ -25,7 +25,10 @@ VideoRect boundingRect(const VideoRect* rects, size_t count) {
 GPUSharedVideoPlane::GPUSharedVideoPlane(OpenGLDisplayContext& context)
     : GPUResourceLink(context.resources()), context_(context) {}
 
-GPUSharedVideoPlane::~GPUSharedVideoPlane() { release(); }
+GPUSharedVideoPlane::~GPUSharedVideoPlane() {
+    context_.detachVideoPlane(this);
+    release();
+}
 
 void GPUSharedVideoPlane::release() {
     for (Buffer& b : buffers_) {
@@ -79,6 +82,13 @@ void GPUSharedVideoPlane::clear() {
         b.reallocate = true;
     }
     count_ = 0;
+}
+
+bool GPUSharedVideoPlane::drawFrame(GLBlitPrograms& /*programs*/, const std::array<float, 4>& projection) {
+    // The quads go through the display context's programs, the ones the underlay passes.
+    if (rectCount() == 0) return false;
+    draw(planeRect().xmin, planeRect().ymin, projection);
+    return true;
 }
 
 size_t GPUSharedVideoPlane::rectCount() const {

@@ -2,6 +2,7 @@
 
 #include "render/gpu/gl/GLDispatch.h"
 #include "render/gpu/gl/GPUResource.h"
+#include "render/stage3d/IVideoPlane.h"
 
 #include <array>
 #include <cstdint>
@@ -23,11 +24,12 @@ struct VideoRect {
 // Invariant: only publish swaps front and back, and only the writer publishes, so the buffer the
 // writer fills between writeBuffer and publish is never the one drawn. GL calls happen in draw
 // and release only, on the rendering thread.
-class GPUSharedVideoPlane final : private GPUResourceLink {
+class GPUSharedVideoPlane final : public IVideoPlane, private GPUResourceLink {
 public:
     static constexpr size_t kMaxRects = 4;
 
     explicit GPUSharedVideoPlane(OpenGLDisplayContext& context);
+    // Leaves the display context's plane slots and deletes its textures.
     ~GPUSharedVideoPlane() override;
     GPUSharedVideoPlane(const GPUSharedVideoPlane&) = delete;
     GPUSharedVideoPlane& operator=(const GPUSharedVideoPlane&) = delete;
@@ -46,6 +48,12 @@ public:
     // Rendering thread: uploads the front buffer when it changed and draws its rectangles at
     // origin with blending, through the device's blit programs.
     void draw(int32_t originX, int32_t originY, const std::array<float, 4>& projection);
+
+    // IVideoPlane: shown while a frame is published; drawn at the plane rectangle's corner by
+    // the display context's underlay.
+    [[nodiscard]] bool isActive() override { return rectCount() != 0; }
+    [[nodiscard]] bool presentsDirectly() const override { return false; }
+    bool drawFrame(GLBlitPrograms& programs, const std::array<float, 4>& projection) override;
 
     [[nodiscard]] size_t rectCount() const;
     [[nodiscard]] GLuint frontTexture() const;

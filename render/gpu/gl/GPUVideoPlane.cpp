@@ -2,13 +2,17 @@
 
 #include "render/gpu/gl/OpenGLDisplayContext.h"
 
+#include <algorithm>
+
 namespace lumio {
 
-GLVideoFrameTexture::GLVideoFrameTexture(OpenGLDisplayContext& context, int32_t width, int32_t height)
+GLVideoFrameTexture::GLVideoFrameTexture(OpenGLDisplayContext& context, int32_t width, int32_t height,
+                                         uint32_t flags)
     : context_(context),
       width_(width),
       height_(height),
-      surface_(std::make_unique<GLVideoTextureSurface>(context, width, height, 0)) {}
+      flags_(flags),
+      surface_(std::make_unique<GLVideoTextureSurface>(context, width, height, flags)) {}
 
 bool GLVideoFrameTexture::lockFrame(int32_t frameId) {
     lock_.lock();
@@ -27,7 +31,7 @@ bool GLVideoFrameTexture::setSize(int32_t width, int32_t height) {
     const bool rgb = surface_->format() == GLVideoTextureSurface::kFormatRGB;
     width_ = width;
     height_ = height;
-    surface_ = std::make_unique<GLVideoTextureSurface>(context_, width, height, 0);
+    surface_ = std::make_unique<GLVideoTextureSurface>(context_, width, height, flags_);
     return !rgb || surface_->useRGB();
 }
 
@@ -35,6 +39,11 @@ void GLVideoFrameTexture::ensureTextures() {
     const std::lock_guard<std::recursive_mutex> hold(lock_);
     if (surface_->planeTexture(0) == 0) (void)surface_->create();
     surface_->prepareForDraw();
+}
+
+bool GLVideoFrameTexture::hasPixels() {
+    const std::lock_guard<std::recursive_mutex> hold(lock_);
+    return surface_->frameAvailable();
 }
 
 bool GLVideoFrameTexture::frameChanged() {
@@ -57,10 +66,21 @@ void GLVideoFrameTexture::bindPlanes() {
     surface_->bindPlanes();
 }
 
-GLVideoFrameTexture* GPUVideoPlane::createFrameTexture(int32_t index, int32_t width, int32_t height) {
+void GLVideoFrameTexture::bindPlanes(int32_t unit, int32_t filter) {
+    const std::lock_guard<std::recursive_mutex> hold(lock_);
+    surface_->bindPlanes(unit, filter);
+}
+
+GPUVideoPlane::~GPUVideoPlane() {
+    context_.detachVideoPlane(this);
+    release();
+}
+
+GLVideoFrameTexture* GPUVideoPlane::createFrameTexture(int32_t index, int32_t width, int32_t height,
+                                                       uint32_t flags) {
     if (index < 0 || index >= kFrameStores) return nullptr;
     auto& slot = stores_[static_cast<size_t>(index)];
-    slot = std::make_unique<GLVideoFrameTexture>(context_, width, height);
+    slot = std::make_unique<GLVideoFrameTexture>(context_, width, height, flags);
     return slot.get();
 }
 
@@ -69,14 +89,63 @@ void GPUVideoPlane::deleteFrameTexture(int32_t index) {
     stores_[static_cast<size_t>(index)].reset();
 }
 
+void GPUVideoPlane::markChanged() {
+    markDirty();
+    setNeedsRedraw(true);
+}
+
 void GPUVideoPlane::setCurrentIndex(int32_t index) {
     current_ = index;
-    markDirty();
+    markChanged();
+}
+
+void GPUVideoPlane::setSize(int32_t width, int32_t height) {
+    markChanged();
+    IVideoPlane::setSize(width, height);
+}
+
+void GPUVideoPlane::setColourMatrix(const BlitColourMatrix& matrix) {
+    colourMatrix_ = matrix;
+    markChanged();
+}
+
+bool GPUVideoPlane::drawFrame(GLBlitPrograms& programs, const std::array<float, 4>& projection) {
+    GLVideoFrameTexture* store = currentStore();
+    const SRECT& r = planeRect();
+    if (store == nullptr || r.xmax <= r.xmin || r.ymax <= r.ymin) return false;
+    setNeedsRedraw(false);
+    const auto scale = store->textureCoordinateScale();
+    store->bindPlanes();
+    const float u1 = static_cast<float>(store->width()) * scale[0];
+    const float v1 = static_cast<float>(store->height()) * scale[1];
+    const auto x0 = static_cast<float>(r.xmin);
+    const auto y0 = static_cast<float>(r.ymin);
+    const auto x1 = static_cast<float>(r.xmax);
+    const auto y1 = static_cast<float>(r.ymax);
+    const BlitQuad quad{{{x0, y0, 0.0f, 0.0f}, {x1, y0, u1, 0.0f}, {x0, y1, 0.0f, v1}, {x1, y1, u1, v1}}};
+    programs.drawQuad(store->blitKind(), projection, quad, &colourMatrix_, 0, colourMatrix_.lumaOffset);
+    store->unbindPlanes();
+    return true;
 }
 
 GLVideoFrameTexture* GPUVideoPlane::currentStore() const {
     if (current_ < 0 || current_ >= kFrameStores) return nullptr;
     return stores_[static_cast<size_t>(current_)].get();
+}
+
+uint32_t GPUVideoPlane::videoFrameWidth() const {
+    const GLVideoFrameTexture* store = currentStore();
+    return store != nullptr ? static_cast<uint32_t>(std::max(store->width(), 0)) : 0;
+}
+
+uint32_t GPUVideoPlane::videoFrameHeight() const {
+    const GLVideoFrameTexture* store = currentStore();
+    return store != nullptr ? static_cast<uint32_t>(std::max(store->height(), 0)) : 0;
+}
+
+GLVideoFrameTexture* GPUVideoPlane::currentFrameWithPixels() const {
+    GLVideoFrameTexture* store = currentStore();
+    return store != nullptr && store->hasPixels() ? store : nullptr;
 }
 
 GLuint GPUVideoPlane::currentTexture(int32_t unit) {

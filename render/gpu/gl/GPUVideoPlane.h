@@ -2,6 +2,7 @@
 
 #include "render/gpu/gl/GLRenderToTextureHelper.h"
 #include "render/gpu/gl/GLVideoTextureSurface.h"
+#include "render/stage3d/IVideoPlane.h"
 
 #include <array>
 #include <memory>
@@ -16,7 +17,8 @@ class OpenGLDisplayContext;
 // lock.
 class GLVideoFrameTexture final : public BlitFrameSource {
 public:
-    GLVideoFrameTexture(OpenGLDisplayContext& context, int32_t width, int32_t height);
+    // flags: the video surface's creation flags (three planes, alpha), kept across sizes.
+    GLVideoFrameTexture(OpenGLDisplayContext& context, int32_t width, int32_t height, uint32_t flags = 0);
 
     // Writer: takes the store for the frame's copy; unlockFrame releases it.
     bool lockFrame(int32_t frameId);
@@ -36,8 +38,17 @@ public:
     // Rendering thread.
     [[nodiscard]] BlitKind blitKind() const { return surface_->blitKind(); }
     [[nodiscard]] std::array<float, 2> textureCoordinateScale() const { return surface_->textureCoordinateScale(); }
-    [[nodiscard]] int32_t width() const { return width_; }
-    [[nodiscard]] int32_t height() const { return height_; }
+    // The frame size, read under the writer's lock (a decoder may resize meanwhile).
+    [[nodiscard]] int32_t width() const {
+        const std::lock_guard<std::recursive_mutex> hold(lock_);
+        return width_;
+    }
+    [[nodiscard]] int32_t height() const {
+        const std::lock_guard<std::recursive_mutex> hold(lock_);
+        return height_;
+    }
+    // Whether a frame has been copied in since the planes were made.
+    [[nodiscard]] bool hasPixels();
     // Creates the textures or uploads a pending frame.
     void ensureTextures();
     // The texture of a plane bound on a unit after ensureTextures; 0 when it has none.
@@ -45,6 +56,9 @@ public:
     // Whether a frame arrived since the last draw (cleared by the draw's upload).
     [[nodiscard]] bool frameChanged();
     void bindPlanes() override;
+    // Binds plane i to unit unit + i, sampled linearly for filter 2, else nearest (kept for later
+    // draws).
+    void bindPlanes(int32_t unit, int32_t filter);
     void unbindPlanes() override { surface_->unbindPlanes(); }
     // Drops the plane textures; the next draw makes them again from the bytes.
     void releaseTextures() { surface_->deleteTextures(); }
@@ -53,25 +67,44 @@ private:
     OpenGLDisplayContext& context_;
     int32_t width_;
     int32_t height_;
+    uint32_t flags_;
     std::unique_ptr<GLVideoTextureSurface> surface_;
-    std::recursive_mutex lock_;
+    mutable std::recursive_mutex lock_;
     int32_t frameId_ = 0;
 };
 
-// A stage video plane drawn by the GL device: up to 24 frame stores, one of them current; its
-// current frame can be rendered into an RGBA texture of its own for a Stage3D video texture.
-class GPUVideoPlane final : public GLRenderToTextureHelper {
+// A stage video plane drawn by the GL device: up to 24 frame stores, one of them current, drawn
+// into the plane's rectangle under the stage; its current frame can also be rendered into an RGBA
+// texture of its own for a Stage3D video texture.
+class GPUVideoPlane final : public GLRenderToTextureHelper, public IVideoPlane {
 public:
     static constexpr int32_t kFrameStores = 24;
 
     explicit GPUVideoPlane(OpenGLDisplayContext& context) : GLRenderToTextureHelper(context), context_(context) {}
-    ~GPUVideoPlane() { release(); }
+    // Leaves the display context's plane slots and drops its textures.
+    ~GPUVideoPlane() override;
 
-    // A new store of the size in slot index (0 to 23); null for another index.
-    GLVideoFrameTexture* createFrameTexture(int32_t index, int32_t width, int32_t height);
+    // IVideoPlane: shown while it has a current store; drawn by the display context's underlay.
+    [[nodiscard]] bool isActive() override { return currentStore() != nullptr; }
+    [[nodiscard]] bool presentsDirectly() const override { return false; }
+    // Draws the current frame over the plane rectangle, its first row at the top, through the
+    // colour matrix; false without a current store or an empty rectangle.
+    bool drawFrame(GLBlitPrograms& programs, const std::array<float, 4>& projection) override;
+    void setSize(int32_t width, int32_t height) override;
+    // The YCbCr conversion the plane's YUV frames draw with (see blitColourMatrixFromYCbCr).
+    void setColourMatrix(const BlitColourMatrix& matrix);
+
+    // A new store of the size (and video surface flags) in slot index (0 to 23); null for another
+    // index.
+    GLVideoFrameTexture* createFrameTexture(int32_t index, int32_t width, int32_t height, uint32_t flags = 0);
     void deleteFrameTexture(int32_t index);
     void setCurrentIndex(int32_t index);
     [[nodiscard]] GLVideoFrameTexture* currentStore() const;
+    // The current frame's size; 0 without a current store.
+    [[nodiscard]] uint32_t videoFrameWidth() const;
+    [[nodiscard]] uint32_t videoFrameHeight() const;
+    // The current store once a frame has been copied into it; null before or without one.
+    [[nodiscard]] GLVideoFrameTexture* currentFrameWithPixels() const;
     // The texture a sampler of the current frame reads: the rendered RGBA texture once made, else
     // the current store's first plane; 0 without a current store.
     [[nodiscard]] GLuint currentTexture(int32_t unit);
@@ -83,8 +116,12 @@ public:
 
 private:
     OpenGLDisplayContext& context_;
+    // Marks the rendered texture stale and the plane due for a redraw.
+    void markChanged();
+
     std::array<std::unique_ptr<GLVideoFrameTexture>, kFrameStores> stores_{};
     int32_t current_ = -1;
+    BlitColourMatrix colourMatrix_{};
 };
 
 }  // namespace lumio

@@ -7,6 +7,8 @@
 #include "render/gpu/gl/GLConfigChoice.h"
 #include "render/gpu/gl/GLFramebuffer.h"
 #include "render/gpu/gl/GLRenderTextureSurface.h"
+#include "render/gpu/gl/GLVideoTextureSurface.h"
+#include "render/gpu/gl/GPUSharedVideoPlane.h"
 #include "render/gpu/gl/Stage3DDisplayPlane.h"
 
 #include <algorithm>
@@ -511,11 +513,28 @@ void OpenGLDisplayContext::returnFramebuffer(std::unique_ptr<GLFramebuffer> fram
     if (framebuffer != nullptr) framebufferPool_.push_back(std::move(framebuffer));
 }
 
+std::unique_ptr<GLVideoTextureSurface> OpenGLDisplayContext::createVideoSurface(int32_t width, int32_t height,
+                                                                                uint32_t flags) {
+    auto surface = std::make_unique<GLVideoTextureSurface>(*this, width, height, flags);
+    if (!makeCurrent() || !surface->create()) return nullptr;
+    return surface;
+}
+
+std::unique_ptr<GPUSharedVideoPlane> OpenGLDisplayContext::createVideoPlane() {
+    return std::make_unique<GPUSharedVideoPlane>(*this);
+}
+
 void OpenGLDisplayContext::setVideoPlane(IVideoPlane* plane, size_t index) {
     IVideoPlane*& slot = videoPlanes_.at(index);
     if (slot != nullptr) --videoPlaneCount_;
     slot = plane;
     if (plane != nullptr) ++videoPlaneCount_;
+}
+
+void OpenGLDisplayContext::detachVideoPlane(const IVideoPlane* plane) {
+    for (size_t index = 0; index < videoPlanes_.size(); ++index) {
+        if (videoPlanes_[index] == plane) setVideoPlane(nullptr, index);
+    }
 }
 
 void OpenGLDisplayContext::attachStage3DPlane(Stage3DDisplayPlane* plane) { stage3DPlane_ = plane; }

@@ -20,6 +20,8 @@ class BitmapSurface;
 class GLBlitPrograms;
 class IGPURenderInterface;
 class GLFramebuffer;
+class GLVideoTextureSurface;
+class GPUSharedVideoPlane;
 class IVideoPlane;
 class Stage3DDisplayPlane;
 
@@ -106,8 +108,17 @@ public:
     void returnFramebuffer(std::unique_ptr<GLFramebuffer> framebuffer);
     [[nodiscard]] size_t pooledFramebuffers() const { return framebufferPool_.size(); }
 
+    // A video surface of the frame size with its textures made (flags: GLVideoTextureSurface's
+    // creation flags); null when the planes or textures cannot be had.
+    [[nodiscard]] std::unique_ptr<GLVideoTextureSurface> createVideoSurface(int32_t width, int32_t height,
+                                                                            uint32_t flags);
+    // A video plane whose frames another thread writes.
+    [[nodiscard]] std::unique_ptr<GPUSharedVideoPlane> createVideoPlane();
+
     // Planes drawn under the stage.
     void setVideoPlane(IVideoPlane* plane, size_t index);
+    // Empties every slot that holds the plane (a plane going away calls it).
+    void detachVideoPlane(const IVideoPlane* plane);
     [[nodiscard]] int32_t videoPlaneCount() const { return videoPlaneCount_; }
     void attachStage3DPlane(Stage3DDisplayPlane* plane);
     void detachStage3DPlane(Stage3DDisplayPlane* plane);

@@ -51,8 +51,10 @@ package lumio.filesystem {
     private var m_flags:uint = kAlwaysSetFlags;
     private var m_redline:int = 0;
     private var m_preventBackup:Boolean = false;
-    // The timer of the pending asynchronous operation, or null.
-    private var m_pending:Timer;
+    // The token of the pending asynchronous operation (the timer of a load), or null.
+    private var m_pending:Object;
+    // The ticket of the pending operation on the operation worker, or 0.
+    private var m_ticket:Number = 0;
     // The bytes of the last completed load.
     private var m_data:ByteArray;
 
@@ -84,6 +86,12 @@ package lumio.filesystem {
     private static native function _operate(operation:int, path:String, destination:String, flag:Boolean):int;
     // The names of a directory's entries, or null when it cannot be listed.
     private static native function _listing(path:String):Array;
+    // Queue the work on the player's operation worker and answer its ticket; done gets the error id (and
+    // the names). A cancelled ticket that has not started never runs.
+    private static native function _operateAsync(operation:int, path:String, destination:String, flag:Boolean,
+                                                 done:Function):Number;
+    private static native function _listingAsync(path:String, done:Function):Number;
+    private static native function _cancelAsync(ticket:Number):void;
     private static native function _canonicalPath(path:String):String;
     // null when the conversion fails.
     private static native function _pathToURL(path:String):String;
@@ -425,27 +433,47 @@ package lumio.filesystem {
 
     // ---- Asynchronous operations --------------------------------------------------------------------------
 
-    // Runs work on a later frame as this File's one pending operation; work answers the error id, or
-    // -1 when it has dispatched its own result.
-    private function startAsync(work:Function):void {
+    // Makes token this File's one pending operation.
+    private function beginPending(token:Object):void {
       if (m_pending != null) Error.throwError(IllegalOperationError, 2037);
+      m_pending = token;
+    }
+
+    // The end of the pending operation token with its error id: false, dispatching nothing, once it was
+    // cancelled; "ioError" for a failure.
+    private function endPending(token:Object, error:int):Boolean {
+      if (m_pending != token) return false;
+      m_pending = null;
+      m_ticket = 0;
+      if (error > 0) dispatchIOError(error);
+      return error == 0;
+    }
+
+    private function dispatchIOError(error:int):void {
+      dispatchEvent(new IOErrorEvent(IOErrorEvent.IO_ERROR, false, false, Error.getErrorMessage(error), error));
+    }
+
+    // Runs work on a later frame as this File's pending operation; work answers the error id, or -1
+    // when it has dispatched its own result.
+    private function startAsync(work:Function):void {
       var timer:Timer = new Timer(0, 1);
-      m_pending = timer;
+      beginPending(timer);
       timer.addEventListener(TimerEvent.TIMER, function(event:TimerEvent):void {
         if (m_pending != timer) return;
         m_pending = null;
         var error:int = work();
-        if (error > 0) {
-          dispatchEvent(new IOErrorEvent(IOErrorEvent.IO_ERROR, false, false, Error.getErrorMessage(error), error));
-        } else if (error == 0 && hasEventListener(Event.COMPLETE)) {
-          dispatchEvent(new Event(Event.COMPLETE));
-        }
+        if (error > 0) dispatchIOError(error);
       });
       timer.start();
     }
 
+    // The tree operations run on the player's operation worker; "complete" only when someone listens.
     private function asyncOperation(operation:int, path:String, destination:String, flag:Boolean):void {
-      startAsync(function():int { return _operate(operation, path, destination, flag); });
+      var token:Object = {};
+      beginPending(token);
+      m_ticket = _operateAsync(operation, path, destination, flag, function(error:int):void {
+        if (endPending(token, error) && hasEventListener(Event.COMPLETE)) dispatchEvent(new Event(Event.COMPLETE));
+      });
     }
 
     public function deleteFileAsync():void { asyncOperation(kDeleteFile, checkUpdate(), null, false); }
@@ -470,11 +498,11 @@ package lumio.filesystem {
     public function getDirectoryListingAsync():void {
       var path:String = requirePath();
       var childFlags:uint = (m_flags & kFilePermissionLocalStore) | kFilePermissionProgrammatic;
-      startAsync(function():int {
-        if (!_exists(path)) return 3003;
-        var names:Array = _isDirectory(path) ? _listing(path) : [];
+      var token:Object = {};
+      beginPending(token);
+      m_ticket = _listingAsync(path, function(error:int, names:Array = null):void {
+        if (!endPending(token, error)) return;
         dispatchEvent(new FileListEvent(FileListEvent.DIRECTORY_LISTING, false, false, listedFiles(names, childFlags, 0)));
-        return -1;
       });
     }
 
@@ -512,8 +540,10 @@ package lumio.filesystem {
     // Drops the pending operation: its result is never dispatched.
     override public function cancel():void {
       super.cancel();
-      if (m_pending != null) m_pending.stop();
+      if (m_pending is Timer) Timer(m_pending).stop();
+      if (m_ticket != 0) _cancelAsync(m_ticket);
       m_pending = null;
+      m_ticket = 0;
     }
 
     // No file dialogs on this platform.

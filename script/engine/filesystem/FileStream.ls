@@ -1,19 +1,15 @@
 // Reads and writes one file through the typed reads and writes every byte stream shares. open works on
-// the file at once and throws its failures; openAsync opens the file in the same way, then holds the
-// bytes back until a later frame of the player, which dispatches "progress" and "complete" (reading
-// modes) or "ioError" (an open that failed); close then ends with "close" on a later frame. The
-// natives keep the open file behind a 4096-byte buffer.
+// the file at once and throws its failures; the natives keep the open file behind a 4096-byte buffer.
+// openAsync hands the file to a worker thread, which opens it, writes the queued bytes in order and
+// reads ahead up to readAhead bytes; the player then dispatches "progress", "complete", "outputProgress",
+// "ioError" (a failure, which ends the stream) and, after close, "close". Reads take only bytes already
+// read ahead (bytesAvailable); writes only queue bytes.
 package lumio.filesystem {
   import lumio.errors.IOError;
-  import lumio.events.Event;
   import lumio.events.EventDispatcher;
-  import lumio.events.IOErrorEvent;
-  import lumio.events.ProgressEvent;
-  import lumio.events.TimerEvent;
   import lumio.utils.ByteArray;
   import lumio.utils.IDataInput;
   import lumio.utils.IDataOutput;
-  import lumio.utils.Timer;
 
   [native(cls="FileStreamClass", instance="FileStreamObject", methods="auto")]
   public class FileStream extends EventDispatcher implements IDataInput, IDataOutput {
@@ -22,20 +18,15 @@ package lumio.filesystem {
     private static const kMaxReadAhead:Number = 18446744073709551615;
 
     private var m_readAhead:Number = kMaxReadAhead;
-    // The timer that delivers the events of an asynchronous open or close, or null.
-    private var m_delivery:Timer;
-    // The stream was opened by openAsync and is not closed yet.
-    private var m_async:Boolean = false;
 
     public function FileStream() {
       super();
     }
 
-    // The error id of the open, 0 on success. The previous file is closed first.
+    // The error id of the open, 0 on success. The previous stream is let go first.
     private native function _open(path:String, flags:uint):int;
-    // Holds the bytes of the open file back (bytesAvailable 0) until released.
-    private native function _holdBytes(held:Boolean):void;
-    private native function _close():void;
+    private native function _openAsync(path:String, flags:uint, readAhead:Number):void;
+    private native function _setReadAhead(value:Number):void;
 
     // Translates the mode and runs the file's checks.
     private function openFlags(file:File, fileMode:String):uint {
@@ -48,63 +39,22 @@ package lumio.filesystem {
       else if (fileMode == FileMode.APPEND) flags = 0x52;
       else Error.throwError(ArgumentError, 2004);
       if ((flags & kFileWrite) != 0) file.checkUpdate();
-      cancelDelivery();
       return flags;
     }
 
     public function open(file:File, fileMode:String):void {
       var flags:uint = openFlags(file, fileMode);
-      m_async = false;
       var error:int = _open(file.nativePath, flags);
       if (error != 0) Error.throwError(IOError, error);
     }
 
     public function openAsync(file:File, fileMode:String):void {
       var flags:uint = openFlags(file, fileMode);
-      var error:int = _open(file.nativePath, flags);
-      m_async = error == 0;
-      if (error == 0 && (flags & kFileRead) != 0) _holdBytes(true);
-      deliverLater(function():void {
-        if (error != 0) {
-          _close();
-          dispatchEvent(new IOErrorEvent(IOErrorEvent.IO_ERROR, false, false, Error.getErrorMessage(error), error));
-          return;
-        }
-        if ((flags & kFileRead) == 0) return;
-        _holdBytes(false);
-        var loaded:Number = bytesAvailable;
-        dispatchEvent(new ProgressEvent(ProgressEvent.PROGRESS, false, false, loaded, loaded));
-        dispatchEvent(new Event(Event.COMPLETE));
-      });
+      _openAsync(file.nativePath, flags, m_readAhead);
     }
 
-    private function deliverLater(work:Function):void {
-      var timer:Timer = new Timer(0, 1);
-      m_delivery = timer;
-      timer.addEventListener(TimerEvent.TIMER, function(event:TimerEvent):void {
-        if (m_delivery != timer) return;
-        m_delivery = null;
-        work();
-      });
-      timer.start();
-    }
-
-    private function cancelDelivery():void {
-      if (m_delivery != null) m_delivery.stop();
-      m_delivery = null;
-    }
-
-    // After an asynchronous open, "close" follows on a later frame (instead of the open's own events
-    // when they are still due).
-    public function close():void {
-      var wasAsync:Boolean = m_async;
-      m_async = false;
-      cancelDelivery();
-      _close();
-      if (wasAsync) {
-        deliverLater(function():void { dispatchEvent(new Event(Event.CLOSE)); });
-      }
-    }
+    // An asynchronous stream writes what is queued, then dispatches "close".
+    public native function close():void;
 
     public native function truncate():void;
     public native function get position():Number;
@@ -120,6 +70,7 @@ package lumio.filesystem {
     public function set readAhead(value:Number):void {
       if (value < 0 || isNaN(value)) Error.throwError(RangeError, 2006);
       m_readAhead = value >= kMaxReadAhead ? kMaxReadAhead : Math.floor(value);
+      _setReadAhead(m_readAhead);
     }
 
     public native function readBytes(bytes:ByteArray, offset:uint = 0, length:uint = 0):void;

@@ -1,6 +1,7 @@
 // Creating, copying, moving, deleting and listing under the application storage directory, at once and
-// on later frames, with the error ids of each failure; changes under the application directory are
-// refused.
+// on the player's operation worker (results come in the order the operations were queued; whether the
+// worker has already run a later one when a result arrives is its own affair), with the error ids of
+// each failure; changes under the application directory are refused.
 package {
   import lumio.display.Sprite;
   import lumio.events.Event;
@@ -12,10 +13,8 @@ package {
 
   public class file_operations extends Sprite {
     private var store:File;
-    private var frame:int = 0;
 
     public function file_operations() {
-      addEventListener(Event.ENTER_FRAME, function(e:Event):void { frame++; });
       store = File.applicationStorageDirectory;
       var saves:File = store.resolvePath("saves");
       saves.createDirectory();
@@ -63,29 +62,30 @@ package {
       saves.resolvePath("d.sav").moveToTrash();
       trace("after deletes", names(saves.getDirectoryListing()));
 
-      // The same operations on later frames.
+      // The same operations on the worker.
       var copying:File = saves.resolvePath("a.sav");
       copying.addEventListener(Event.COMPLETE, function(e:Event):void {
-        trace("frame", frame, "copy complete", e.target == copying, read(saves.resolvePath("e.sav")));
+        trace("copy complete", e.target == copying, read(saves.resolvePath("e.sav")));
         var failing:File = saves.resolvePath("a.sav");
         failing.addEventListener(IOErrorEvent.IO_ERROR, function(e:IOErrorEvent):void {
-          trace("frame", frame, "second copy", e.type, e.errorID, e.text);
+          trace("second copy", e.type, e.errorID, e.text);
           saves.resolvePath("sub").getDirectoryListingAsync();
         });
         failing.copyToAsync(saves.resolvePath("e.sav"));
       });
       copying.copyToAsync(saves.resolvePath("e.sav"));
-      trace("copy started", saves.resolvePath("e.sav").exists);
+      trace("copy started");
       attempt("second pending", function():void { copying.deleteFileAsync(); });
 
       var listed:File = saves.resolvePath("sub");
       listed.addEventListener(FileListEvent.DIRECTORY_LISTING, function(e:FileListEvent):void {
-        trace("frame", frame, "listing", names(e.files), e.files[0].url);
+        trace("listing", e.files.map(function(file:File, ...rest):String { return file.name; }).sort().join(" "),
+              e.files[0].url);
       });
       listed.getDirectoryListingAsync();
       var missing:File = saves.resolvePath("none");
       missing.addEventListener(IOErrorEvent.IO_ERROR, function(e:IOErrorEvent):void {
-        trace("frame", frame, "missing listing", e.errorID);
+        trace("missing listing", e.errorID);
       });
       missing.getDirectoryListingAsync();
       var fileListing:File = saves.resolvePath("a.sav");
@@ -96,9 +96,9 @@ package {
       cancelled.cancel();
       cancelled.deleteFileAsync();
       cancelled.cancel();
-      trace("after cancel", cancelled.exists);
+      trace("after cancel, a new operation was accepted");
       var deleting:File = saves.resolvePath("sub/deeper");
-      deleting.addEventListener(Event.COMPLETE, function(e:Event):void { trace("frame", frame, "delete complete", deleting.exists); });
+      deleting.addEventListener(Event.COMPLETE, function(e:Event):void { trace("delete complete", deleting.exists); });
       deleting.deleteDirectoryAsync();
     }
 

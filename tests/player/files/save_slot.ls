@@ -1,8 +1,9 @@
 // The road of a save slot: written under the application storage directory in little-endian order,
 // closed, reopened and read back at once; then read again through an asynchronous open, whose bytes
-// arrive on a later frame with "progress" and "complete", and whose close ends with "close". A failed
-// asynchronous open is an "ioError" event, never a throw. Bytes written and not yet closed reach the
-// file when the player next delivers its messages.
+// arrive later with "progress" and "complete", and whose close ends with "close". A failed asynchronous
+// open is an "ioError" event, never a throw. Bytes written and not yet closed reach the file when the
+// player next delivers its messages. The asynchronous steps run one after the other, each started by
+// the previous one's last event, so that their reports come in one order.
 package {
   import lumio.display.Sprite;
   import lumio.events.Event;
@@ -13,10 +14,7 @@ package {
   import lumio.filesystem.FileStream;
 
   public class save_slot extends Sprite {
-    private var frame:int = 0;
-
     public function save_slot() {
-      addEventListener(Event.ENTER_FRAME, function(e:Event):void { frame++; });
       var slot:File = File.applicationStorageDirectory.resolvePath("slot1.sav");
       var out:FileStream = new FileStream();
       out.endian = "littleEndian";
@@ -38,34 +36,33 @@ package {
 
       var later:FileStream = new FileStream();
       later.endian = "littleEndian";
+      var loaded:Number = -1;
       later.addEventListener(ProgressEvent.PROGRESS, function(e:ProgressEvent):void {
-        trace("frame", frame, "progress", e.bytesLoaded, e.bytesTotal);
+        // The same figure may come again with the completion.
+        if (e.bytesLoaded != loaded) trace("progress", e.bytesLoaded, e.bytesTotal);
+        loaded = e.bytesLoaded;
       });
       later.addEventListener(Event.COMPLETE, function(e:Event):void {
-        trace("frame", frame, "complete", later.bytesAvailable, later.readInt(), later.readUTF());
+        trace("complete", later.bytesAvailable, later.readInt(), later.readUTF());
         later.close();
         trace("closed, close event pending");
       });
       later.addEventListener(Event.CLOSE, function(e:Event):void {
-        trace("frame", frame, "close");
+        trace("close");
         appendAsync(slot);
       });
       later.openAsync(slot, FileMode.READ);
-      trace("opened asynchronously, available now", later.bytesAvailable);
-      try {
-        later.readInt();
-      } catch (error:Error) {
-        trace("read before complete", error.errorID);
-      }
+      trace("opened asynchronously");
+    }
 
+    private function openMissing():void {
       var missing:FileStream = new FileStream();
       missing.addEventListener(IOErrorEvent.IO_ERROR, function(e:IOErrorEvent):void {
-        trace("frame", frame, "missing", e.type, e.errorID, e.text);
+        trace("missing", e.type, e.errorID, e.text);
+        writeUnclosed();
       });
       missing.openAsync(File.applicationStorageDirectory.resolvePath("none.sav"), FileMode.READ);
       trace("missing open returned");
-
-      writeUnclosed();
     }
 
     private var unclosed:FileStream;
@@ -82,7 +79,7 @@ package {
 
     private function checkUnclosed(event:Event):void {
       removeEventListener(Event.ENTER_FRAME, checkUnclosed);
-      trace("frame", frame, "unclosed size", note.size);
+      trace("next frame, unclosed size", note.size);
       unclosed.close();
     }
 
@@ -91,7 +88,8 @@ package {
       var before:Number = slot.size;
       var appender:FileStream = new FileStream();
       appender.addEventListener(Event.CLOSE, function(e:Event):void {
-        trace("frame", frame, "appended", slot.size - before);
+        trace("appended", slot.size - before);
+        openMissing();
       });
       appender.openAsync(slot, FileMode.APPEND);
       appender.writeUTFBytes("end");

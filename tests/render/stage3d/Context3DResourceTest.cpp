@@ -3,6 +3,7 @@
 // when the context dies, the disposed context, and the pixel conversions of uploads.
 #include "render/stage3d/Context3DCore.h"
 #include "render/stage3d/DisposedContext3D.h"
+#include "render/stage3d/TextureBlockCompressor.h"
 #include "render/stage3d/TextureUploadConversion.h"
 #include "tests/render/stage3d/RecordingContext3D.h"
 
@@ -398,29 +399,32 @@ TEST_F(Context3DResourceTest, BlockCompression) {
         pixels[index * 4 + 3] = left ? 255 : 0;
     }
     // DXT1: end points white then black, index 0 for white pixels and 1 for black ones.
-    uint8_t dxt1[8] = {};
-    ASSERT_TRUE(compressBlocks4x4(pixels, 4, 4, 16, 1, dxt1));
-    EXPECT_EQ(std::vector<uint8_t>(dxt1, dxt1 + 4), (std::vector<uint8_t>{0xFF, 0xFF, 0x00, 0x00}));
+    std::vector<uint8_t> dxt1;
+    ASSERT_TRUE(compressBlocks(pixels, 4, 4, 16, 1, dxt1, nullptr));
+    ASSERT_EQ(dxt1.size(), 8u);
+    EXPECT_EQ(std::vector<uint8_t>(dxt1.begin(), dxt1.begin() + 4), (std::vector<uint8_t>{0xFF, 0xFF, 0x00, 0x00}));
     for (int index = 0; index < 16; ++index) {
         const uint32_t code = (dxt1[4 + index / 4] >> ((index % 4) * 2)) & 3;
         EXPECT_EQ(code, index % 4 < 2 ? 0u : 1u) << index;
     }
     // DXT5: the alpha end points 255 and 0 with 3-bit codes 0 and 1, then the same colour block.
-    uint8_t dxt5[16] = {};
-    ASSERT_TRUE(compressBlocks4x4(pixels, 4, 4, 16, 5, dxt5));
+    std::vector<uint8_t> dxt5;
+    ASSERT_TRUE(compressBlocks(pixels, 4, 4, 16, 5, dxt5, nullptr));
+    ASSERT_EQ(dxt5.size(), 16u);
     EXPECT_EQ(dxt5[0], 255);
     EXPECT_EQ(dxt5[1], 0);
     uint64_t alphaCodes = 0;
     for (int byte = 0; byte < 6; ++byte) alphaCodes |= uint64_t{dxt5[2 + byte]} << (byte * 8);
     for (int index = 0; index < 16; ++index)
         EXPECT_EQ((alphaCodes >> (index * 3)) & 7, index % 4 < 2 ? 0u : 1u) << index;
-    EXPECT_EQ(std::vector<uint8_t>(dxt5 + 8, dxt5 + 16), std::vector<uint8_t>(dxt1, dxt1 + 8));
-    // A solid block has equal end points and all codes 0; other kinds are refused.
-    uint8_t solid[8] = {};
+    EXPECT_EQ(std::vector<uint8_t>(dxt5.begin() + 8, dxt5.end()), dxt1);
+    // A solid block (one row, padded to four) has colour0 its colour, colour1 0 and all codes 0; other
+    // kinds are refused.
+    std::vector<uint8_t> solid;
     const uint8_t red[4 * 16] = {0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255};
-    ASSERT_TRUE(compressBlocks4x4(red, 4, 1, 16, 1, solid));
-    EXPECT_EQ(std::vector<uint8_t>(solid, solid + 8), (std::vector<uint8_t>{0x00, 0xF8, 0x00, 0xF8, 0, 0, 0, 0}));
-    EXPECT_FALSE(compressBlocks4x4(red, 4, 1, 16, 2, solid));
+    ASSERT_TRUE(compressBlocks(red, 4, 1, 16, 1, solid, nullptr));
+    EXPECT_EQ(solid, (std::vector<uint8_t>{0x00, 0xF8, 0x00, 0x00, 0, 0, 0, 0}));
+    EXPECT_FALSE(compressBlocks(red, 4, 1, 16, 3, solid, nullptr));
 }
 
 TEST_F(Context3DResourceTest, RowHelpersAndZudFormats) {

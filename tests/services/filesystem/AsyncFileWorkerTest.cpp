@@ -31,7 +31,8 @@ std::string asyncFileText(const std::filesystem::path& path) {
 class AsyncFileWorkerTest : public ::testing::Test {
 protected:
     void open(const std::filesystem::path& path, uint32_t flags, uint64_t readAhead) {
-        worker_ = std::make_unique<AsyncFileWorker>(path.string(), flags, readAhead, [this] { due_ = true; });
+        worker_ = std::make_unique<AsyncFileWorker>(
+            path.string(), flags, readAhead, [this] { due_ = true; }, [this](bool busy) { busy_ = busy; });
         worker_->start();
     }
 
@@ -51,6 +52,7 @@ protected:
 
     testing::TemporaryFileSandbox sandbox_;
     std::atomic<bool> due_{false};
+    std::atomic<bool> busy_{false};
     std::unique_ptr<AsyncFileWorker> worker_;
 };
 
@@ -131,6 +133,37 @@ TEST_F(AsyncFileWorkerTest, UpdateModeWritesReplaceTheBytesReadAhead) {
     worker_->close();
     deliverUntil(asyncClosesStream);
     EXPECT_EQ(asyncFileText(path), "abXYef");
+}
+
+// A host on a virtual clock waits while the worker is busy: from each call that gives it work until it
+// sleeps again, and never while it waits for the player to take its reports.
+TEST_F(AsyncFileWorkerTest, CountsAsBusyFromEachCallUntilItSleepsAgain) {
+    const std::filesystem::path path = sandbox_.root() / "busy.txt";
+    open(path, kFileWrite | kFileCreate | kFileTruncate, AsyncFileWorker::kUnlimitedReadAhead);
+    EXPECT_TRUE(busy_.load());
+    ASSERT_TRUE(eventually([this] { return !busy_.load(); }));
+    worker_->write("abc", 3);
+    // Busy at once, before the worker has even woken.
+    EXPECT_TRUE(busy_.load());
+    ASSERT_TRUE(eventually([this] { return !busy_.load(); }));
+    EXPECT_EQ(asyncFileText(path), "abc");
+    worker_->close();
+    ASSERT_TRUE(eventually([this] { return worker_->finished(); }));
+    EXPECT_FALSE(busy_.load());
+}
+
+// Nobody takes the reports of a released stream: its worker must not wait for them, and writes the
+// whole queue (far more passes than the reports it may run ahead of the player).
+TEST_F(AsyncFileWorkerTest, WritesItsQueueUnheardOnceReportsStop) {
+    const std::filesystem::path path = sandbox_.root() / "unheard.bin";
+    open(path, kFileWrite | kFileCreate | kFileTruncate, AsyncFileWorker::kUnlimitedReadAhead);
+    std::vector<uint8_t> bytes(40 * AsyncFileWorker::kWritePass);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = asyncPatternByte(i);
+    worker_->write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    worker_->stopReporting();
+    worker_->close();
+    ASSERT_TRUE(eventually([this] { return worker_->finished(); }));
+    EXPECT_EQ(std::filesystem::file_size(path), bytes.size());
 }
 
 TEST_F(AsyncFileWorkerTest, EndsWithTheOwedEventsOnly) {

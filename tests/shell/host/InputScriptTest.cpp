@@ -26,9 +26,11 @@ TEST(InputScriptTest, EveryVerbReadsItsArguments) {
         "6 resize 320 200\n"
         "6 sensor accelerometer 0.1 -0.2 9.8\n"
         "7 audio route headphones\n"
+        "8 notify aps=alert \"message=a = b\" empty=\n"
+        "8 notify-fail \"no network\"\n"
         "9 quit\r\n");
     ASSERT_FALSE(result.errorLine) << result.error;
-    ASSERT_EQ(result.events.size(), 15u);
+    ASSERT_EQ(result.events.size(), 17u);
     const auto& e = result.events;
     EXPECT_EQ(e[0].verb, InputVerb::Touch);
     EXPECT_EQ(e[0].line, 3);
@@ -57,8 +59,13 @@ TEST(InputScriptTest, EveryVerbReadsItsArguments) {
     EXPECT_EQ(e[12].values, (std::vector<double>{0.1, -0.2, 9.8}));
     EXPECT_EQ(e[13].word, "route");
     EXPECT_EQ(e[13].text, "headphones");
-    EXPECT_EQ(e[14].verb, InputVerb::Quit);
-    EXPECT_EQ(e[14].frame, 9);
+    // The first "=" ends the key; the value may be empty or hold more.
+    EXPECT_EQ(e[14].fields, (std::vector<std::pair<std::string, std::string>>{
+                                {"aps", "alert"}, {"message", "a = b"}, {"empty", ""}}));
+    EXPECT_EQ(e[15].verb, InputVerb::NotifyFail);
+    EXPECT_EQ(e[15].text, "no network");
+    EXPECT_EQ(e[16].verb, InputVerb::Quit);
+    EXPECT_EQ(e[16].frame, 9);
 }
 
 TEST(InputScriptTest, EventsComeInFrameOrderKeepingScriptOrderWithinAFrame) {
@@ -105,6 +112,11 @@ TEST(InputScriptTest, ABadLineIsNamedByItsNumber) {
         {"1 audio interruption pause\n", 1, "audio interruption takes begin|end"},
         {"1 audio route\n", 1, "audio route takes speaker|headphones"},
         {"1 audio volume up\n", 1, "interruption|route"},
+        {"1 notify\n", 1, "notify takes KEY=VALUE pairs"},
+        {"1 notify a=1 b\n", 1, "KEY=VALUE pairs, not \"b\""},
+        {"1 notify =1\n", 1, "KEY=VALUE pairs, not \"=1\""},
+        {"1 notify-fail\n", 1, "notify-fail takes one text"},
+        {"1 notify-fail no network\n", 1, "notify-fail takes one text"},
         {"# ok\n1 quit\n1 rotate 0\n", 3, "orientation from 1 to 4"},
     };
     for (const Case& c : cases) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace ios {
 namespace {
 
@@ -17,6 +19,31 @@ TEST(CTScreenServiceTest, RecordsInDevicePixelsFromTheBottom) {
     EXPECT_EQ(service.screens(), std::vector<ScreenRecord>{main});
     // A point rectangle near the top edge lands near the top of the flipped pixel space.
     EXPECT_EQ(service.devicePixels({10.25, 1, 5.5, 2}), (std::array<int32_t, 4>{20, 31, 1530, 1534}));
+}
+
+// Edges truncate toward zero (never to the nearest or down), pass through single precision, and saturate
+// at the int32 limits; a NaN edge is 0. The key window is 100 x 50 points at scale 1, so y flips about 50.
+TEST(CTScreenServiceTest, EdgesTruncateTowardZeroAndSaturate) {
+    const CTScreenService service(ScreenGeometry{{0, 0, 100, 50}, {0, 0, 100, 50}, {0, 0, 100, 50}, 1});
+    constexpr int32_t kMax = 2147483647;
+    constexpr int32_t kMin = -2147483647 - 1;
+    const double nan = std::nan("");
+    struct Case {
+        PointRect rect;
+        std::array<int32_t, 4> pixels;  // xmin, xmax, ymin, ymax
+    };
+    const Case cases[] = {
+        {{0.75, 0.25, 10.5, 5.5}, {0, 11, 44, 49}},
+        {{-0.75, 49.5, 1, 1}, {0, 0, 0, 0}},
+        {{-2.5, 60.25, 1, 0}, {-2, -1, -10, -10}},
+        {{16777217, 0, 0, 0}, {16777216, 16777216, 50, 50}},
+        {{1e12, -1e12, 1e12, 0}, {kMax, kMax, kMax, kMax}},
+        {{-1e12, 1e12, 0, 1e12}, {kMin, kMin, kMin, kMin}},
+        {{nan, nan, 1, 1}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(service.devicePixels(c.rect), c.pixels) << c.rect.x << "," << c.rect.y;
+    }
 }
 
 TEST(CTScreenServiceTest, ScreensForRect) {

@@ -1,8 +1,10 @@
 // Video frames on the GPU: plane sizes and edge texels, RGB copies, plane binding, the YUV
-// conversion against ImageMagick's of the same raw frame, and no texture left behind by format
-// switches.
+// conversion against ImageMagick's and the CPU converter's of the same raw frame, frame queries,
+// and no texture left behind by format switches.
 #include <gtest/gtest.h>
 
+#include "media/video/VideoColorMatrix.h"
+#include "render/bitmap/YuvToRgb.h"
 #include "render/gpu/gl/GLRenderToTextureHelper.h"
 #include "render/gpu/gl/GLVideoTextureSurface.h"
 #include "render/gpu/gl/GPUSharedVideoPlane.h"
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -107,12 +110,13 @@ TEST(GLVideoTextureSurface, OddFramesRepeatTheirLastColumnAndRowInThePadding) {
     EXPECT_EQ(chroma[2 * 50], frame.u[50]);
     EXPECT_EQ(chroma[2 * 50 + 1], frame.v[50]);
     EXPECT_EQ(chroma[2 * 51], frame.u[50]) << "the pair after the last repeats it";
-    // The second call asked for 100 rows where 19 were left: 9 chroma rows from row 16 were read,
-    // and the row after them repeats the last.
+    // The second call asked for 100 rows where 19 were left: 10 chroma rows from row 16 were read
+    // (the last one serves luma row 50 alone), and the row after them repeats the last.
     const int32_t chromaStride = surface.planeRowBytes(1);
-    EXPECT_EQ(chroma[24 * chromaStride], frame.u[24 * 51]);
-    EXPECT_EQ(chroma[25 * chromaStride], chroma[24 * chromaStride]);
-    EXPECT_EQ(chroma[26 * chromaStride], 127) << "nothing read past the frame's chroma";
+    EXPECT_EQ(chroma[24 * chromaStride + 1], frame.v[24 * 51]);
+    EXPECT_EQ(chroma[25 * chromaStride + 1], frame.v[25 * 51]) << "the odd frame's last chroma row";
+    EXPECT_EQ(chroma[26 * chromaStride + 1], chroma[25 * chromaStride + 1]);
+    EXPECT_EQ(chroma[27 * chromaStride], 127) << "nothing read past the frame's chroma";
 }
 
 TEST(GLVideoTextureSurface, RgbCopiesAndPlaneBinding) {
@@ -166,16 +170,19 @@ TEST(GLVideoTextureSurface, YuvFramesConvertAsImageMagickConvertsTheSameRawFrame
         ASSERT_TRUE(helper.renderFrame(&matrix, kW, kH, surface, surface.blitKind(), 0, scale[0], scale[1]));
         const std::vector<uint8_t> pixels = readTexture(helper.texture(), helper.textureWidth(), helper.textureHeight());
         int worst = 0;
+        int worstAlpha = 0;
         for (int32_t r = 0; r < kH; ++r) {
             for (int32_t x = 0; x < kW; ++x) {
+                const uint8_t* got = &pixels[static_cast<size_t>((r * helper.textureWidth() + x) * 4)];
                 for (int32_t c = 0; c < 3; ++c) {
-                    const int got = pixels[static_cast<size_t>((r * helper.textureWidth() + x) * 4 + c)];
-                    const int want = expected[static_cast<size_t>((r * kW + x) * 3 + c)];
-                    worst = std::max(worst, std::abs(got - want));
+                    worst = std::max(worst, std::abs(got[c] - expected[static_cast<size_t>((r * kW + x) * 3 + c)]));
                 }
+                const int alpha = flags != 0 ? frame.a[static_cast<size_t>(r * kW + x)] : 255;
+                worstAlpha = std::max(worstAlpha, std::abs(got[3] - alpha));
             }
         }
         EXPECT_LE(worst, 2) << "largest channel difference";
+        EXPECT_LE(worstAlpha, 1) << "the alpha plane, or opaque without one";
     }
     // The same frame written into a video plane's store by a decoder thread and rendered as the
     // plane's current frame.
@@ -209,6 +216,133 @@ TEST(GLVideoTextureSurface, YuvFramesConvertAsImageMagickConvertsTheSameRawFrame
     EXPECT_LE(worst, 2);
     ASSERT_TRUE(plane.renderCurrentFrame(&matrix, redrawn, 0.0f));
     EXPECT_FALSE(redrawn) << "no new frame: nothing drawn again";
+}
+
+// The CPU converter's pixels (0xAARRGGBB) of the frame through a colour matrix.
+std::vector<uint32_t> cpuArgb(const RawFrame& f, const VideoColorMatrix& matrix, bool alpha) {
+    const int32_t cw = (f.width + 1) / 2;
+    const YuvPlanes frame{f.y.data(), f.u.data(), f.v.data(), f.width, cw, cw, f.width, f.height,
+                          alpha ? f.a.data() : nullptr, f.width};
+    std::vector<uint32_t> argb(static_cast<size_t>(f.width) * f.height);
+    convertYuvRows(yuvCoefficients(matrix), frame,
+                   ArgbRows{reinterpret_cast<uint8_t*>(argb.data()), ptrdiff_t{f.width} * 4}, 0, f.height);
+    return argb;
+}
+
+// The largest difference of any channel (alpha included) between RGBA texels, found by frame
+// column and row, and the CPU converter's pixels of the same frame.
+int worstAgainstCpu(const std::function<const uint8_t*(int32_t, int32_t)>& texelAt, const std::vector<uint32_t>& argb,
+                    int32_t width, int32_t height) {
+    int worst = 0;
+    for (int32_t r = 0; r < height; ++r) {
+        for (int32_t x = 0; x < width; ++x) {
+            const uint32_t want = argb[static_cast<size_t>(r * width + x)];
+            const uint8_t* got = texelAt(x, r);
+            for (int32_t c = 0; c < 4; ++c) {
+                const int shift = c == 3 ? 24 : 16 - 8 * c;
+                worst = std::max(worst, std::abs(got[c] - static_cast<int>((want >> shift) & 0xFF)));
+            }
+        }
+    }
+    return worst;
+}
+
+TEST(GLVideoTextureSurface, ThreePlaneFramesConvertAsTheCpuConverterWithItsMatrices) {
+    // An odd width: the last chroma column serves one luma column alone. (The render texture
+    // stretches the frame's rows over its height, so the height is a whole texture.)
+    constexpr int32_t kW = 51, kH = 32;
+    const RawFrame frame(kW, kH);
+    DirectDevice device(16, 16);
+    LUMIO_REQUIRE_GL(device.host);
+    ASSERT_TRUE(device.context->initialize());
+    struct Case {
+        YuvMatrix space;
+        bool fullRange;
+        bool alpha;
+    };
+    for (const Case& c : {Case{YuvMatrix::kBt601, false, false}, Case{YuvMatrix::kBt601, true, true},
+                          Case{YuvMatrix::kBt709, false, true}, Case{YuvMatrix::kSmpte240, true, false}}) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.space) << " full " << c.fullRange << " alpha " << c.alpha);
+        const VideoColorMatrix matrix = videoColorMatrix(static_cast<int32_t>(c.space), c.fullRange);
+        const std::vector<uint32_t> argb = cpuArgb(frame, matrix, c.alpha);
+        const BlitColourMatrix blit = blitColourMatrixFromYCbCr(matrix.rows, static_cast<float>(matrix.lumaOffset));
+        const uint32_t flags = GLVideoTextureSurface::kThreePlanes | (c.alpha ? GLVideoTextureSurface::kWithAlpha : 0u);
+        // The frame in two calls, as a decoder writes stripes, through a plane's store.
+        GPUVideoPlane plane(*device.context);
+        GLVideoFrameTexture* store = plane.createFrameTexture(0, kW, kH, flags);
+        plane.setCurrentIndex(0);
+        EXPECT_EQ(plane.currentFrameWithPixels(), nullptr) << "no frame copied yet";
+        EXPECT_EQ(plane.videoFrameWidth(), uint32_t{kW});
+        EXPECT_EQ(plane.videoFrameHeight(), uint32_t{kH});
+        const int32_t cw = (kW + 1) / 2;
+        const std::array<const uint8_t*, 4> rest{frame.y.data() + 16 * kW, frame.u.data() + 8 * cw,
+                                                 frame.v.data() + 8 * cw, frame.a.data() + 16 * kW};
+        ASSERT_TRUE(store->copyYUV(frame.planes(), 0, 16, kW, cw));
+        ASSERT_TRUE(store->copyYUV(rest, 16, kH - 16, kW, cw));
+        EXPECT_EQ(store->blitKind(), BlitKind::YuvThreePlane);
+        EXPECT_EQ(plane.currentFrameWithPixels(), store);
+        // Nearest sampling (remembered for the draw), as the CPU converter takes each pixel's chroma.
+        store->bindPlanes(0, 1);
+        store->unbindPlanes();
+        bool redrawn = false;
+        ASSERT_TRUE(plane.renderCurrentFrame(&blit, redrawn, blit.lumaOffset));
+        const std::vector<uint8_t> pixels = readTexture(plane.texture(), plane.textureWidth(), plane.textureHeight());
+        const auto texel = [&](int32_t x, int32_t r) { return &pixels[static_cast<size_t>((r * plane.textureWidth() + x) * 4)]; };
+        EXPECT_LE(worstAgainstCpu(texel, argb, kW, kH), 2) << "largest channel difference";
+    }
+    GPUVideoPlane empty(*device.context);
+    EXPECT_EQ(empty.videoFrameWidth(), 0u);
+    EXPECT_EQ(empty.videoFrameHeight(), 0u);
+    EXPECT_EQ(empty.currentFrameWithPixels(), nullptr);
+}
+
+TEST(GPUVideoPlane, TheUnderlayDrawsTheCurrentFrameInThePlaneRectangle) {
+    constexpr int32_t kW = 64, kH = 32, kScreenW = 80, kScreenH = 48, kX = 8, kY = 4;
+    DirectDevice device(kScreenW, kScreenH);
+    LUMIO_REQUIRE_GL(device.host);
+    device.view.background = 0x336699;
+    ASSERT_TRUE(device.context->initialize());
+    EXPECT_EQ(device.context->createVideoSurface(0, 16, 0), nullptr) << "an empty frame has no planes";
+    const std::unique_ptr<GLVideoTextureSurface> surface =
+        device.context->createVideoSurface(kW, kH, GLVideoTextureSurface::kThreePlanes);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->planeCount(), 3);
+    EXPECT_NE(surface->planeTexture(2), 0u);
+    std::unique_ptr<GPUSharedVideoPlane> shared = device.context->createVideoPlane();
+    EXPECT_FALSE(shared->isActive()) << "nothing published yet";
+    // A plane destroyed while attached leaves its slots: the underlay draws no freed plane.
+    device.context->setVideoPlane(shared.get(), 0);
+    device.context->setVideoPlane(shared.get(), 2);
+    shared.reset();
+    EXPECT_EQ(device.context->videoPlaneCount(), 0);
+
+    const RawFrame frame(kW, kH);
+    const VideoColorMatrix matrix = videoColorMatrix(static_cast<int32_t>(YuvMatrix::kBt709), false);
+    GPUVideoPlane plane(*device.context);
+    plane.setColourMatrix(blitColourMatrixFromYCbCr(matrix.rows, static_cast<float>(matrix.lumaOffset)));
+    GLVideoFrameTexture* store = plane.createFrameTexture(5, kW, kH, GLVideoTextureSurface::kThreePlanes);
+    ASSERT_TRUE(store->copyYUV(frame.planes(), 0, kH, kW, kW / 2));
+    store->bindPlanes(0, 1);
+    store->unbindPlanes();
+    plane.setPosition(kX, kY);
+    plane.setSize(kW, kH);
+    EXPECT_FALSE(plane.isActive()) << "no current store";
+    plane.setCurrentIndex(5);
+    EXPECT_TRUE(plane.isActive());
+    device.context->setVideoPlane(&plane, 0);
+    EXPECT_TRUE(device.context->planesNeedRedraw());
+    device.context->drawUnderlay();
+    EXPECT_FALSE(device.context->planesNeedRedraw()) << "drawn";
+    std::vector<uint8_t> screen(size_t{kScreenW} * kScreenH * 4);
+    gl().BindFramebuffer(GL_FRAMEBUFFER, device.context->platformContext()->windowFramebuffer());
+    gl().ReadPixels(0, 0, kScreenW, kScreenH, GL_RGBA, GL_UNSIGNED_BYTE, screen.data());
+    device.context->setVideoPlane(nullptr, 0);
+    // GL rows run bottom first; the frame's first row is at the rectangle's top.
+    const auto at = [&](int32_t x, int32_t y) { return &screen[static_cast<size_t>(((kScreenH - 1 - y) * kScreenW + x) * 4)]; };
+    EXPECT_LE(worstAgainstCpu([&](int32_t x, int32_t r) { return at(kX + x, kY + r); }, cpuArgb(frame, matrix, false),
+                              kW, kH), 2);
+    EXPECT_EQ(std::vector<uint8_t>(at(2, 2), at(2, 2) + 3), (std::vector<uint8_t>{0x33, 0x66, 0x99}))
+        << "the stage colour outside the plane";
 }
 
 TEST(GLVideoTextureSurface, SwitchingToRgbLeavesNoTextureBehind) {

@@ -1,0 +1,80 @@
+// An asynchronous FileStream's read of a 64 MiB file through its worker (read-ahead unlimited, the
+// reader taking the owed events and every buffered byte as the player's thread would) beside read(2)
+// in 64 KiB blocks on the same file (goal: within 1.2 times its time).
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "services/filesystem/AsyncFileWorker.h"
+#include "services/filesystem/PlatformFileManager.h"
+
+namespace {
+
+constexpr int64_t kAsyncBenchFileBytes = 64 << 20;
+constexpr std::size_t kAsyncBenchBlock = 64 << 10;
+
+const std::string& asyncBenchFilePath() {
+    static const std::string path = [] {
+        const std::string made = (std::filesystem::temp_directory_path() / "async_file_bench.bin").string();
+        std::FILE* file = std::fopen(made.c_str(), "wb");
+        const std::vector<char> block(kAsyncBenchBlock, 'x');
+        for (int64_t written = 0; written < kAsyncBenchFileBytes; written += kAsyncBenchBlock) {
+            std::fwrite(block.data(), 1, block.size(), file);
+        }
+        std::fclose(file);
+        return made;
+    }();
+    return path;
+}
+
+void BM_AsyncFileStreamRead(benchmark::State& state) {
+    std::vector<uint8_t> buffer(kAsyncBenchBlock);
+    (void)asyncBenchFilePath();
+    for (auto _ : state) {
+        std::atomic<bool> due{false};
+        lumio::AsyncFileWorker worker(asyncBenchFilePath(), lumio::kFileRead, lumio::AsyncFileWorker::kUnlimitedReadAhead,
+                                      [&due] { due.store(true, std::memory_order_release); });
+        worker.start();
+        int64_t taken = 0;
+        bool complete = false;
+        while (!complete) {
+            if (!due.exchange(false, std::memory_order_acq_rel)) continue;
+            const lumio::AsyncFileEvents events = worker.takeEvents();
+            complete = events.complete || events.finished;
+            for (uint32_t available = worker.available(); available > 0; available = worker.available()) {
+                const uint32_t count = std::min<uint32_t>(available, static_cast<uint32_t>(buffer.size()));
+                (void)worker.read(buffer.data(), count);
+                taken += count;
+            }
+        }
+        if (taken != kAsyncBenchFileBytes) state.SkipWithError("short read");
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.SetBytesProcessed(state.iterations() * kAsyncBenchFileBytes);
+}
+BENCHMARK(BM_AsyncFileStreamRead)->Unit(benchmark::kMillisecond);
+
+void BM_ReadSystemCallBlocks(benchmark::State& state) {
+    std::vector<uint8_t> buffer(kAsyncBenchBlock);
+    (void)asyncBenchFilePath();
+    for (auto _ : state) {
+        const int descriptor = ::open(asyncBenchFilePath().c_str(), O_RDONLY);
+        int64_t taken = 0;
+        for (ssize_t got = 0; (got = ::read(descriptor, buffer.data(), buffer.size())) > 0;) taken += got;
+        ::close(descriptor);
+        if (taken != kAsyncBenchFileBytes) state.SkipWithError("short read");
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.SetBytesProcessed(state.iterations() * kAsyncBenchFileBytes);
+}
+BENCHMARK(BM_ReadSystemCallBlocks)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "player/events/EventDispatcherObject.h"
+
+namespace lumio::media {
+class CameraInstance;
+}
+
+namespace vexcore {
+
+// The native half of lumio.media::Camera: the player's camera instance it stands for, or none for a
+// Camera made with `new` (which reads as zero, false or null). The instance belongs to the player's
+// camera manager; the natives check that it is still one of the player's before using it.
+class CameraObject final : public EventDispatcherObject {
+public:
+    CameraObject(DispatchTable* vtable, ScriptObject* delegate) : EventDispatcherObject(vtable, delegate) {}
+    static ScriptObject* createInstance(ClassClosure* classObject);
+
+    [[nodiscard]] lumio::media::CameraInstance* instance() const { return instance_; }
+    void setInstance(lumio::media::CameraInstance* instance) { instance_ = instance; }
+
+private:
+    lumio::media::CameraInstance* instance_ = nullptr;
+};
+
+}  // namespace vexcore

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+#include "player/vm/ConstantStrings.h"
+#include "player/vm/NativeBinding.h"
+
+namespace vexcore {
+class String;
+class Toplevel;
+}  // namespace vexcore
+
+namespace lumio::textengine {
+
+using native::ConstantEnumEntry;
+
+// What the text engine's natives share: the lock errors of formats and descriptions, enumeration
+// codes to the player's constant strings, and the composer's failures as script errors.
+
+// IllegalOperationError of the player's table (2184, 2185) when the object is locked.
+void checkUnlocked(vexcore::Toplevel& toplevel, bool locked, int32_t errorId);
+// The string of the first row with the code, or null when none has it.
+[[nodiscard]] vexcore::String* constantForCode(vexcore::Toplevel& toplevel, const ConstantEnumEntry* table,
+                                               int32_t code);
+// Error 1000 (memory), 2192 or 2161 for a composer status whose kind is set; nothing for 0.
+void throwComposerStatus(vexcore::Toplevel& toplevel, int32_t status);
+
+}  // namespace lumio::textengine

@@ -1,0 +1,139 @@
+#include "services/filesystem/AsyncOperationQueue.h"
+
+#include <chrono>
+#include <map>
+#include <utility>
+
+#include "player/core/ASyncManager.h"
+#include "player/core/CorePlayer.h"
+#include "player/core/NetworkASyncMessage.h"
+#include "player/core/ProcessGlobals.h"
+#include "services/filesystem/PlatformFileManager.h"
+
+namespace lumio {
+
+namespace {
+
+class AsyncOperationDone final : public NetworkASyncMessageImpl {
+public:
+    explicit AsyncOperationDone(std::unique_ptr<AsyncOperation> operation) : operation_(std::move(operation)) {}
+    void deliver(NetworkASync& /*receiver*/) override { AsyncOperationQueue::deliver(std::move(operation_)); }
+
+private:
+    std::unique_ptr<AsyncOperation> operation_;
+};
+
+// The open queue of each player; a queue leaves it when it is closed. Never destroyed, so that a queue
+// closed late in the process's exit still finds it.
+std::map<const CorePlayer*, AsyncOperationQueue*>& openOperationQueues() {
+    static auto* queues = new std::map<const CorePlayer*, AsyncOperationQueue*>();
+    return *queues;
+}
+
+std::mutex& openOperationQueuesLock() {
+    static auto* lock = new std::mutex();
+    return *lock;
+}
+
+}  // namespace
+
+AsyncOperationQueue::AsyncOperationQueue(CorePlayer& player)
+    : NetworkASync(player.globals().asyncManager(), &player), manager_(player.globals().asyncManager()), owner_(&player) {
+    thread_ = std::thread([this] { work(); });
+}
+
+AsyncOperationQueue::~AsyncOperationQueue() {
+    if (thread_.joinable()) thread_.join();
+}
+
+uint64_t AsyncOperationQueue::enqueue(CorePlayer& player, std::unique_ptr<AsyncOperation> operation) {
+    AsyncOperationQueue* queue = nullptr;
+    {
+        const std::lock_guard<std::mutex> guard(openOperationQueuesLock());
+        AsyncOperationQueue*& open = openOperationQueues()[&player];
+        // The registry owns the queue.
+        if (open == nullptr) open = new AsyncOperationQueue(player);
+        queue = open;
+    }
+    return queue->add(std::move(operation));
+}
+
+uint64_t AsyncOperationQueue::add(std::unique_ptr<AsyncOperation> operation) {
+    const std::lock_guard<std::mutex> guard(mutex_);
+    waiting_.push_back({++lastTicket_, std::move(operation)});
+    setDone(false);
+    wake_.notify_all();
+    return lastTicket_;
+}
+
+void AsyncOperationQueue::cancel(const CorePlayer& player, uint64_t ticket) {
+    AsyncOperationQueue* queue = nullptr;
+    {
+        const std::lock_guard<std::mutex> guard(openOperationQueuesLock());
+        const auto open = openOperationQueues().find(&player);
+        if (open != openOperationQueues().end()) queue = open->second;
+    }
+    if (queue == nullptr) return;
+    if (std::unique_ptr<AsyncOperation> operation = queue->takeWaiting(ticket)) operation->cancelled();
+}
+
+std::unique_ptr<AsyncOperation> AsyncOperationQueue::takeWaiting(uint64_t ticket) {
+    const std::lock_guard<std::mutex> guard(mutex_);
+    for (auto waiting = waiting_.begin(); waiting != waiting_.end(); ++waiting) {
+        if (waiting->ticket != ticket) continue;
+        std::unique_ptr<AsyncOperation> operation = std::move(waiting->operation);
+        waiting_.erase(waiting);
+        if (waiting_.empty() && !running_) setDone(true);
+        return operation;
+    }
+    return nullptr;
+}
+
+void AsyncOperationQueue::work() {
+    PlatformFileManager files;
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+        if (stopping_) break;
+        std::unique_ptr<AsyncOperation> operation = std::move(waiting_.front().operation);
+        waiting_.pop_front();
+        running_ = true;
+        lock.unlock();
+        operation->run(files);
+        // A closed queue drops the message, and the operation with it.
+        postMessageIfRegistered(manager_, id(), std::make_unique<AsyncOperationDone>(std::move(operation)));
+        lock.lock();
+        running_ = false;
+        if (waiting_.empty()) setDone(true);
+    }
+    // The last touch of the queue: the registry may delete it from here on.
+    finished_.store(true, std::memory_order_release);
+}
+
+void AsyncOperationQueue::close() {
+    {
+        const std::lock_guard<std::mutex> guard(openOperationQueuesLock());
+        auto& queues = openOperationQueues();
+        const auto open = queues.find(owner_);
+        if (open != queues.end() && open->second == this) queues.erase(open);
+    }
+    std::deque<Waiting> dropped;
+    {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        stopping_ = true;
+        dropped.swap(waiting_);
+        wake_.notify_all();
+    }
+    // The running operation cannot be interrupted: the close waits for it, so that the worker never
+    // reports to a registry that may go next.
+    if (thread_.joinable()) thread_.join();
+}
+
+void AsyncOperationQueue::waitUntilDone(int32_t remainingMs, int32_t /*limitMs*/) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(remainingMs);
+    while (!isDone() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+}  // namespace lumio

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "player/core/NetworkASync.h"
+
+namespace lumio {
+
+class CorePlayer;
+class PlatformFileManager;
+
+// One file operation for a player's operation queue: run on the queue's worker with the worker's
+// own file manager, then complete on the player's thread. An operation copies what the worker needs
+// when it is made; the worker never sees script objects.
+class AsyncOperation {
+public:
+    AsyncOperation() = default;
+    virtual ~AsyncOperation() = default;
+    AsyncOperation(const AsyncOperation&) = delete;
+    AsyncOperation& operator=(const AsyncOperation&) = delete;
+
+    virtual void run(PlatformFileManager& manager) = 0;
+    // Not called for operations dropped by the player's shutdown or a cancel.
+    virtual void complete() = 0;
+    // On the player's thread, for an operation a cancel took off the queue before it ran.
+    virtual void cancelled() {}
+};
+
+// The asynchronous operations of one player, run one at a time in the order they were queued on a
+// worker thread of the queue's own, each completed on the player's thread in that order. While
+// operations wait or run the queue is its player's background work, so that a host on a virtual clock
+// waits for them. The player's shutdown drops what still waits; the registry deletes the queue once its
+// worker has ended.
+class AsyncOperationQueue final : public NetworkASync {
+public:
+    // Queues operation on player's queue, made with the first operation; answers its ticket.
+    static uint64_t enqueue(CorePlayer& player, std::unique_ptr<AsyncOperation> operation);
+    // Takes the operation of ticket off player's queue when it has not started: it never runs.
+    static void cancel(const CorePlayer& player, uint64_t ticket);
+
+    [[nodiscard]] bool canDelete() const override { return isClosed() && finished_.load(std::memory_order_acquire); }
+    // The player's shutdown: waiting operations are dropped; the worker ends after the running one,
+    // which the close waits for.
+    void close() override;
+    void waitUntilDone(int32_t remainingMs, int32_t limitMs) override;
+
+    // On the player's thread, in queue order.
+    static void deliver(std::unique_ptr<AsyncOperation> operation) { operation->complete(); }
+
+private:
+    explicit AsyncOperationQueue(CorePlayer& player);
+    ~AsyncOperationQueue() override;
+
+    struct Waiting {
+        uint64_t ticket;
+        std::unique_ptr<AsyncOperation> operation;
+    };
+
+    uint64_t add(std::unique_ptr<AsyncOperation> operation);
+    [[nodiscard]] std::unique_ptr<AsyncOperation> takeWaiting(uint64_t ticket);
+    void work();
+
+    ASyncManager& manager_;
+    const CorePlayer* owner_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Waiting> waiting_;
+    uint64_t lastTicket_ = 0;
+    bool running_ = false;
+    bool stopping_ = false;
+    // The worker has ended and touches nothing any more; read without the lock.
+    std::atomic<bool> finished_{false};
+    std::thread thread_;
+};
+
+}  // namespace lumio

@@ -1,0 +1,39 @@
+#include "services/filesystem/ByteQueue.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace lumio {
+
+void ByteQueue::append(const uint8_t* bytes, std::size_t count) {
+    if (count == 0) return;
+    blocks_.emplace_back(bytes, bytes + count);
+    size_ += count;
+}
+
+void ByteQueue::take(uint8_t* out, std::size_t count) {
+    count = std::min(count, size_);
+    size_ -= count;
+    while (count > 0) {
+        std::vector<uint8_t>& head = blocks_.front();
+        const std::size_t part = std::min(count, head.size() - headOffset_);
+        if (out != nullptr) {
+            std::memcpy(out, head.data() + headOffset_, part);
+            out += part;
+        }
+        headOffset_ += part;
+        count -= part;
+        if (headOffset_ == head.size()) {
+            blocks_.pop_front();
+            headOffset_ = 0;
+        }
+    }
+}
+
+void ByteQueue::clear() {
+    blocks_.clear();
+    headOffset_ = 0;
+    size_ = 0;
+}
+
+}  // namespace lumio

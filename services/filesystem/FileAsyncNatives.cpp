@@ -1,0 +1,124 @@
+// The asynchronous natives of lumio.filesystem::File: a tree operation or a listing queued on the
+// player's asynchronous operation queue, whose completion calls the script half's function with the
+// error id (and the listed names).
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "api_glue.h"
+#include "player/core/PlayerErrorTable.h"
+#include "player/vm/PinnedObjects.h"
+#include "player/vm/PlayerVmCore.h"
+#include "player/vm/PlayerVmOwner.h"
+#include "services/filesystem/AsyncOperationQueue.h"
+#include "services/filesystem/FileOperations.h"
+#include "services/filesystem/PlatformFileManager.h"
+#include "vm/core/MethodEnv.h"
+#include "vm/core/StringUtf8Buffer.h"
+#include "vm/core/TryFrame.h"
+#include "vm/runtime/Toplevel.h"
+
+namespace vexcore {
+
+namespace {
+
+// One File operation in flight. The completion function stays pinned (and with it the File it closes
+// over) until the completion runs; an operation the player's shutdown drops goes with its core.
+class FileAsyncJob final : public lumio::AsyncOperation {
+public:
+    // A listing when operation is empty.
+    FileAsyncJob(lumio::PlayerVmCore& core, Toplevel& toplevel, ScriptObject* done,
+                 std::optional<lumio::FileOperation> operation, std::string path, std::string destination, bool flag)
+        : core_(core), toplevel_(toplevel), done_(done), operation_(operation), path_(std::move(path)),
+          destination_(std::move(destination)), flag_(flag) {
+        core_.pinnedObjects().pin(done_);
+    }
+
+    void run(lumio::PlatformFileManager& manager) override {
+        if (operation_) {
+            errorId_ = lumio::runFileOperation(manager, *operation_, path_, destination_, flag_);
+        } else if (!lumio::PlatformFileManager::exists(path_)) {
+            errorId_ = static_cast<int32_t>(lumio::PlayerError::FileDirectoryDoesNot);
+        } else {
+            names_ = lumio::directoryEntryNames(path_);
+        }
+    }
+
+    void cancelled() override { core_.pinnedObjects().unpin(done_); }
+
+    void complete() override {
+        core_.pinnedObjects().unpin(done_);
+        (void)catchScriptException(
+            core_,
+            [&] {
+                Atom args[] = {VmCore::intToAtom(errorId_), kUndefinedAtom};
+                int32_t count = 1;
+                if (!operation_ && errorId_ == 0) {
+                    args[1] = lumio::directoryNamesArray(toplevel_, names_);
+                    count = 2;
+                }
+                (void)toplevel_.callFunctionAtom(objectAtom(done_), kUndefinedAtom, count, args);
+            },
+            [&](ScriptException* exception) { core_.uncaughtException(exception, nullptr); });
+    }
+
+private:
+    lumio::PlayerVmCore& core_;
+    Toplevel& toplevel_;
+    ScriptObject* done_;
+    const std::optional<lumio::FileOperation> operation_;
+    const std::string path_;
+    const std::string destination_;
+    const bool flag_;
+    int32_t errorId_ = 0;
+    std::vector<std::string> names_;
+};
+
+std::string fileAsyncPath(const String* text) {
+    if (text == nullptr) return {};
+    const StringUtf8Buffer utf8(text);
+    return {utf8.data(), static_cast<std::size_t>(utf8.length())};
+}
+
+lumio::CorePlayer* fileAsyncPlayer(MethodEnv* env) {
+    auto* core = dynamic_cast<lumio::PlayerVmCore*>(env->toplevel()->core());
+    return core != nullptr ? core->owner().player() : nullptr;
+}
+
+// The operation's ticket, for a cancel.
+double queueFileJob(MethodEnv* env, Atom done, std::optional<lumio::FileOperation> operation, String* path,
+                  String* destination, bool flag) {
+    lumio::CorePlayer* player = fileAsyncPlayer(env);
+    // Without a player nothing could complete the operation.
+    if (player == nullptr || !isObjectAtom(done)) {
+        env->toplevel()->throwIllegalOperationError(
+            lumio::playerError(lumio::PlayerError::FunctionsCalledIncorrectSequence));
+    }
+    auto& core = static_cast<lumio::PlayerVmCore&>(*env->toplevel()->core());
+    return static_cast<double>(lumio::AsyncOperationQueue::enqueue(
+        *player, std::make_unique<FileAsyncJob>(core, *env->toplevel(), atomObject(done), operation,
+                                                fileAsyncPath(path), fileAsyncPath(destination), flag)));
+}
+
+}  // namespace
+
+double File_static__operateAsync(MethodEnv* env, ClassClosure* /*cls*/, int32_t operation, String* path,
+                                 String* destination, bool flag, Atom done) {
+    return queueFileJob(env, done, static_cast<lumio::FileOperation>(operation), path, destination, flag);
+}
+
+// A missing path is 3003; a path that is no directory lists as empty.
+double File_static__listingAsync(MethodEnv* env, ClassClosure* /*cls*/, String* path, Atom done) {
+    return queueFileJob(env, done, std::nullopt, path, nullptr, false);
+}
+
+// An operation that has not started never runs.
+void File_static__cancelAsync(MethodEnv* env, ClassClosure* /*cls*/, double ticket) {
+    if (lumio::CorePlayer* player = fileAsyncPlayer(env)) {
+        lumio::AsyncOperationQueue::cancel(*player, static_cast<uint64_t>(ticket));
+    }
+}
+
+}  // namespace vexcore

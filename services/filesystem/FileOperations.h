@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "vm/core/Atom.h"
+
+namespace vexcore {
+class Toplevel;
+}
+
+namespace lumio {
+
+class PlatformFileManager;
+
+// The tree operations of a File, in the script half's numbering; the same code runs them at once and
+// on the asynchronous operation queue.
+enum class FileOperation : int32_t {
+    kCreateDirectory = 0,
+    kDeleteFile = 1,
+    kDeleteDirectory = 2,
+    kRemoveTree = 3,
+    kCopy = 4,
+    kMove = 5,
+};
+
+// 0, or the error id of the failure (never onto the source itself or a directory that holds it: 3014).
+[[nodiscard]] int32_t runFileOperation(PlatformFileManager& manager, FileOperation operation, const std::string& path,
+                                       const std::string& destination, bool overwrite);
+
+// The names of a directory's entries, hidden ones included; none for a path that is no directory.
+[[nodiscard]] std::vector<std::string> directoryEntryNames(const std::string& path);
+// The names as a script Array of Strings.
+[[nodiscard]] vexcore::Atom directoryNamesArray(vexcore::Toplevel& toplevel, const std::vector<std::string>& names);
+
+}  // namespace lumio

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace lumio {
+
+class TelemetryRecord;
+class TelemetryTraits;
+
+// The AMF3 writer of one telemetry session: records as objects, and the values of their members. It
+// keeps the session's reference tables (strings and classes are written once, then referred to by
+// index) and buffers what it writes until flush hands it to the output sink.
+class TelemetryWriter {
+public:
+    using Sink = std::function<void(const uint8_t* bytes, size_t length)>;
+
+    explicit TelemetryWriter(Sink sink) : sink_(std::move(sink)) {}
+
+    // The object marker, the record's class (inline the first time, by reference afterwards) and its
+    // members. Every object takes the next object index; a transient record is never referred to.
+    void writeObject(const TelemetryRecord& record);
+    // Null (a null text) or a string; the empty string is never remembered.
+    void writeString(const char* text);
+    void writeString(std::string_view text);
+    // An integer below 2^28 as an AMF3 integer, a larger one as a double.
+    void writeUInt64(uint64_t value);
+    // An int32 in the AMF3 integer range (-2^28 .. 2^28 - 1) as an integer, others as a double.
+    void writeInt64(int64_t value);
+    void writeDouble(double value);
+    void writeBool(bool value);
+    void writeNull() { buffer_.push_back(0x01); }
+    void writeBytes(const uint8_t* bytes, size_t length);
+    void writeIntVector(const int32_t* values, size_t count);
+
+    // Hands the buffered bytes to the sink.
+    void flush();
+    [[nodiscard]] size_t bufferedBytes() const { return buffer_.size(); }
+
+private:
+    void writeU29(uint32_t value);
+    // A string without its marker: a reference, the empty string, or the length and the bytes.
+    void writeStringBody(std::string_view text);
+
+    Sink sink_;
+    std::vector<uint8_t> buffer_;
+    std::unordered_map<std::string, uint32_t> strings_;
+    std::unordered_map<const TelemetryTraits*, uint32_t> traits_;
+    uint32_t objectCount_ = 0;
+};
+
+}  // namespace lumio

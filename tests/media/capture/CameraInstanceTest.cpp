@@ -1,0 +1,184 @@
+// A player's camera instances over the host's synthetic cameras: lookup by index text and default,
+// reuse per camera, default flag and security domain, the default camera from the setting or the
+// names, capture only while a display is attached, frames reaching the displays, and "activity" at
+// motion levels 50 and 100.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <thread>
+#include <vector>
+
+#include "media/camera/CoreCamera.h"
+#include "media/capture/CameraInstance.h"
+#include "media/capture/CameraInstanceManager.h"
+#include "media/capture/HostPlatformCamera.h"
+#include "media/capture/PlatformCameraManager.h"
+#include "platform/os/ClockSource.h"
+#include "platform/os/Clocks.h"
+
+namespace lumio::media {
+namespace {
+
+class InstanceSteppedClock final : public platform::ClockSource {
+public:
+    InstanceSteppedClock() { platform::installClockSource(this); }
+    ~InstanceSteppedClock() override { platform::installClockSource(nullptr); }
+    [[nodiscard]] uint64_t monotonicNanos() const override { return nanos.load(); }
+    [[nodiscard]] uint64_t wallClockNanos() const override { return nanos.load(); }
+    std::atomic<uint64_t> nanos{9'000'000'000};
+};
+
+class MapCameraSettings final : public CameraSettingsStore {
+public:
+    [[nodiscard]] std::string cameraSetting(std::string_view key) const override {
+        const auto found = values.find(std::string(key));
+        return found != values.end() ? found->second : std::string();
+    }
+    void setCameraSetting(std::string_view key, std::string_view value) override { values[std::string(key)] = value; }
+    std::map<std::string, std::string> values;
+};
+
+struct RecordingDisplay final : CameraDisplay {
+    void showCameraFrame(const CameraFrameView& frame) override { sizes.emplace_back(frame.width, frame.height); }
+    std::vector<std::pair<int32_t, int32_t>> sizes;
+};
+
+struct RecordingListener final : CameraInstanceListener {
+    [[nodiscard]] bool wantsActivity() const override { return true; }
+    void cameraActivity(bool activating) override { activity.push_back(activating); }
+    void cameraVideoFrame() override { ++videoFrames; }
+    std::vector<bool> activity;
+    int32_t videoFrames = 0;
+};
+
+host::DeviceProfile cameraProfile(const char* cameras) {
+    host::DeviceProfile profile;
+    profile.cameras = cameras;
+    return profile;
+}
+
+TEST(CameraInstances, LookupAndReuse) {
+    PlatformCameraManager cameras(cameraProfile("Back Camera:back;Front Camera:front"));
+    MapCameraSettings settings;
+    CameraInstanceManager manager(cameras, settings);
+    EXPECT_EQ(manager.names(), (std::vector<std::optional<std::string>>{"Back Camera", "Front Camera"}));
+
+    CameraInstance* first = manager.getCamera(std::nullopt, 1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isDefault());
+    EXPECT_EQ(first->camera().name(), "0");
+    EXPECT_EQ(manager.getCamera(std::nullopt, 1), first);
+    // A named call for the same camera, or another security domain, makes an instance of its own.
+    CameraInstance* named = manager.getCamera("0", 1);
+    EXPECT_NE(named, first);
+    EXPECT_EQ(&named->camera(), &first->camera());
+    EXPECT_NE(manager.getCamera(std::nullopt, 2), first);
+    EXPECT_EQ(manager.getCamera("1", 1)->camera().name(), "1");
+    EXPECT_EQ(manager.getCamera("5", 1), nullptr);
+    EXPECT_TRUE(manager.owns(named));
+    EXPECT_FALSE(manager.owns(nullptr));
+}
+
+TEST(CameraInstances, TheDefaultCamera) {
+    struct Case {
+        const char* cameras;
+        const char* setting;
+        const char* wantIndex;
+        const char* wantSetting;
+    };
+    const Case cases[] = {
+        {"ATI Capture:back;Logitech:front", "", "1", "Logitech"},
+        {"VfW Driver:back;Ati:front;Third:unknown", "", "2", "Third"},
+        {"A:back;B:front", "B", "1", "B"},
+        // A setting that names no camera, and nothing but drivers: camera 0, the setting kept.
+        {"A:back;B:front", "Gone", "0", "Gone"},
+        {"vfw:back;ati:front", "", "0", ""},
+        {"", "", "0", ""},
+    };
+    for (const Case& c : cases) {
+        PlatformCameraManager cameras(cameraProfile(c.cameras));
+        MapCameraSettings settings;
+        settings.values["defaultcamera"] = c.setting;
+        CameraInstanceManager manager(cameras, settings);
+        EXPECT_EQ(manager.defaultCameraIndex(), c.wantIndex) << c.cameras;
+        EXPECT_EQ(settings.values["defaultcamera"], c.wantSetting) << c.cameras;
+    }
+}
+
+// Ticks the player frames of a 30 fps run until `frames` frames were shown (at most 200 ticks).
+void runFrames(InstanceSteppedClock& clock, CameraInstance& instance, int32_t frames) {
+    for (int32_t tick = 0, shown = 0; shown < frames && tick < 200; ++tick) {
+        clock.nanos += 33'333'334;
+        // The worker draws the due frame on its own thread: give it the time to announce it.
+        for (int32_t wait = 0; wait < 200 && instance.camera().latestFrameTime() == 0; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (instance.tick(platform::getTimerMillis())) ++shown;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+TEST(CameraInstances, DisplaysStartTheCaptureAndReceiveFrames) {
+    InstanceSteppedClock clock;
+    PlatformCameraManager cameras(cameraProfile("Back Camera:back"));
+    MapCameraSettings settings;
+    CameraInstanceManager manager(cameras, settings);
+    CameraInstance* instance = manager.getCamera(std::nullopt, 1);
+    ASSERT_NE(instance, nullptr);
+    instance->camera().setMode(320, 240, 30, true);
+
+    // No display: nothing captures.
+    EXPECT_FALSE(manager.tickAll(platform::getTimerMillis()));
+    EXPECT_FALSE(cameras.cameraAt(0)->device().capturing());
+
+    RecordingDisplay display;
+    RecordingListener listener;
+    instance->setListener(&listener);
+    instance->attachDisplay(display);
+    runFrames(clock, *instance, 3);
+    ASSERT_EQ(display.sizes.size(), 3u);
+    EXPECT_EQ(display.sizes[0], std::make_pair(192, 144));
+    EXPECT_EQ(listener.videoFrames, 3);
+    EXPECT_TRUE(cameras.cameraAt(0)->device().capturing());
+    EXPECT_GT(instance->currentFps(), 0);
+
+    instance->detachDisplay(display, platform::getTimerMillis());
+    EXPECT_FALSE(instance->running());
+    EXPECT_FALSE(cameras.cameraAt(0)->device().capturing());
+}
+
+TEST(CameraInstances, ActivityAtMotionLevels) {
+    struct Case {
+        int32_t motionLevel;
+        std::vector<bool> wantActivity;
+        int32_t wantLevel;
+    };
+    // The block moves 20 pixels a frame at 640 x 480, so every frame after the first changes whole
+    // blocks: activity 100. Level 100 switches the measure off.
+    const Case cases[] = {{50, {true, false}, 100}, {100, {}, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.motionLevel);
+        InstanceSteppedClock clock;
+        PlatformCameraManager cameras(cameraProfile("Back Camera:back"));
+        MapCameraSettings settings;
+        CameraInstanceManager manager(cameras, settings);
+        CameraInstance* instance = manager.getCamera(std::nullopt, 1);
+        instance->camera().setMode(640, 480, 30, true);
+        instance->camera().setMotionLevel(c.motionLevel, 2000);
+        RecordingDisplay display;
+        RecordingListener listener;
+        instance->setListener(&listener);
+        instance->attachDisplay(display);
+        runFrames(clock, *instance, 4);
+        ASSERT_EQ(display.sizes.size(), 4u);
+        EXPECT_EQ(instance->activityLevel(), c.wantLevel);
+        // Detaching the last display ends the active state at once.
+        instance->detachDisplay(display, platform::getTimerMillis());
+        EXPECT_EQ(listener.activity, c.wantActivity);
+    }
+}
+
+}  // namespace
+}  // namespace lumio::media

@@ -1,0 +1,162 @@
+// The host's cameras: the device profile's camera list, the cameras made from it, one camera capturing
+// at a time, and frames of the synthetic test pattern copied upright into the camera buffers, equal to
+// the pattern Pillow draws from the same parameters (whole, and centre-cropped to the delivered size).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "media/camera/CoreCamera.h"
+#include "media/capture/HostPlatformCamera.h"
+#include "media/capture/PlatformCameraManager.h"
+#include "platform/os/ClockSource.h"
+#include "shell/host/DeviceProfile.h"
+#include "tests/media/MediaFixtures.h"
+
+namespace lumio::media {
+namespace {
+
+class CameraSteppedClock final : public platform::ClockSource {
+public:
+    CameraSteppedClock() { platform::installClockSource(this); }
+    ~CameraSteppedClock() override { platform::installClockSource(nullptr); }
+    [[nodiscard]] uint64_t monotonicNanos() const override { return nanos.load(); }
+    [[nodiscard]] uint64_t wallClockNanos() const override { return nanos.load(); }
+    std::atomic<uint64_t> nanos{5'000'000'000};
+};
+
+host::DeviceProfile profileWithCameras(const char* cameras) {
+    host::DeviceProfile profile;
+    profile.cameras = cameras;
+    return profile;
+}
+
+TEST(HostCameras, TheProfileListsTheCameras) {
+    struct Case {
+        const char* text;
+        bool valid;
+        size_t count;
+    };
+    const Case cases[] = {{"Back Camera:back;Front Camera:front", true, 2}, {"", true, 0}, {":unknown", true, 1},
+                          {"A:b:front", true, 1}, {"Side:left", false, 0}, {"NoPosition", false, 0}, {"A:back;", true, 1}};
+    for (const Case& c : cases) {
+        const auto list = host::parseCameraList(c.text);
+        EXPECT_EQ(list.has_value(), c.valid) << c.text;
+        if (list) {
+            EXPECT_EQ(list->size(), c.count) << c.text;
+        }
+    }
+    const auto refused = host::deviceProfileFromEnvironment([](const char* name) -> const char* {
+        return std::string_view(name) == "LUMIO_DEVICE_CAMERA_PERMISSION" ? "maybe" : nullptr;
+    });
+    EXPECT_FALSE(refused.profile.has_value());
+}
+
+TEST(HostCameras, CamerasByIndexNameAndPosition) {
+    PlatformCameraManager manager(profileWithCameras("Back Camera:back;:front"));
+    ASSERT_EQ(manager.count(), 2u);
+    EXPECT_EQ(manager.cameraAt(0)->name(), "Back Camera");
+    EXPECT_EQ(manager.cameraAt(1)->name(), "Default Camera");
+    EXPECT_EQ(manager.cameraAt(1)->position(), "front");
+    EXPECT_EQ(manager.findByName("1"), &manager.cameraAt(1)->core());
+    EXPECT_EQ(manager.findByName("5"), nullptr);
+    EXPECT_TRUE(manager.cameraIsSupported());
+    EXPECT_EQ(manager.cameraPermissionStatus(), "granted");
+
+    host::DeviceProfile firstPad;
+    firstPad.machine = "iPad1,1";
+    EXPECT_FALSE(PlatformCameraManager(firstPad).cameraIsSupported());
+}
+
+TEST(HostCameras, OneCameraCapturesAtATime) {
+    CameraSteppedClock clock;
+    PlatformCameraManager manager(profileWithCameras("Back:back;Front:front"));
+    CoreCamera& back = manager.cameraAt(0)->core();
+    CoreCamera& front = manager.cameraAt(1)->core();
+    front.addUse(1);
+    EXPECT_TRUE(manager.cameraAt(1)->capturing());
+    back.addUse(1);
+    EXPECT_TRUE(manager.cameraAt(0)->capturing());
+    EXPECT_TRUE(manager.cameraAt(1)->suspended());
+    EXPECT_FALSE(manager.cameraAt(1)->device().capturing());
+    back.addUse(-1);
+    EXPECT_FALSE(manager.cameraAt(0)->capturing());
+    EXPECT_TRUE(manager.cameraAt(1)->capturing());
+    EXPECT_TRUE(manager.cameraAt(1)->device().capturing());
+    front.addUse(-1);
+    EXPECT_FALSE(manager.cameraAt(1)->capturing());
+}
+
+TEST(HostCameras, FramesEqualThePatternPillowDraws) {
+    testing::ScratchFolder folder;
+    {
+        std::ofstream script(folder.path() / "pattern.py");
+        script << R"(import sys
+from PIL import Image, ImageDraw
+w, h, frame, cx, cy, cw, ch = map(int, sys.argv[1:8])
+image = Image.new("RGB", (w, h))
+draw = ImageDraw.Draw(image)
+draw.rectangle([0, 0, w // 2 - 1, h // 2 - 1], fill=(0xC8, 0x28, 0x28))
+draw.rectangle([w // 2, 0, w - 1, h // 2 - 1], fill=(0x28, 0xC8, 0x28))
+draw.rectangle([0, h // 2, w // 2 - 1, h - 1], fill=(0x28, 0x28, 0xC8))
+draw.rectangle([w // 2, h // 2, w - 1, h - 1], fill=(0xC8, 0xC8, 0x28))
+side = max(min(w, h) // 4, 1)
+left = frame * max(w // 32, 1) % max(w - side + 1, 1)
+top = (h - side) // 2
+draw.rectangle([left, top, left + side - 1, top + side - 1], fill=(255, 255, 255))
+open("pattern.rgb", "wb").write(image.crop((cx, cy, cx + cw, cy + ch)).tobytes())
+)";
+    }
+    struct Case {
+        int32_t width, height, fps;
+        int32_t frameWidth, frameHeight, cropX;
+        uint64_t frame;
+    };
+    const Case cases[] = {
+        {640, 480, 30, 640, 480, 0, 10},
+        // The 194 x 144 preset cut to 192 x 144, one column off each side.
+        {320, 240, 15, 194, 144, 1, 7},
+        {1280, 720, 30, 1280, 720, 0, 45},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height);
+        CameraSteppedClock clock;
+        PlatformCameraManager manager(profileWithCameras("Back:back"));
+        CoreCamera& camera = manager.cameraAt(0)->core();
+        camera.setMode(c.width, c.height, c.fps, true);
+        camera.addUse(1);
+        const int32_t width = camera.width();
+        const int32_t height = camera.height();
+        ASSERT_EQ(width, c.frameWidth - 2 * c.cropX);
+
+        // Frame c.frame is due at c.frame / fps seconds; a little later, so rounding cannot miss it.
+        clock.nanos += c.frame * 1'000'000'000 / static_cast<uint64_t>(c.fps) + 1'000'000;
+        int32_t seen = 0;
+        for (int32_t tries = 0; tries < 1000 && !camera.takeNewFrame(seen); ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_NE(seen, 0);
+        std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+        ASSERT_EQ(copyRectToPixels(camera.frontView(), {0, width, 0, height}, pixels.data()), pixels.size());
+
+        ASSERT_TRUE(folder.run("/usr/bin/python3 pattern.py " + std::to_string(c.frameWidth) + " " + std::to_string(c.frameHeight) + " " +
+                               std::to_string(c.frame) + " " + std::to_string(c.cropX) + " 0 " + std::to_string(width) + " " +
+                               std::to_string(height)));
+        const std::vector<uint8_t> drawn = folder.bytes("pattern.rgb");
+        ASSERT_EQ(drawn.size(), pixels.size() * 3);
+        size_t differing = 0;
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            const uint32_t want = 0xFF000000u | static_cast<uint32_t>(drawn[i * 3]) << 16 | static_cast<uint32_t>(drawn[i * 3 + 1]) << 8 |
+                                  drawn[i * 3 + 2];
+            if (pixels[i] != want) ++differing;
+        }
+        EXPECT_EQ(differing, 0u);
+        camera.addUse(-1);
+    }
+}
+
+}  // namespace
+}  // namespace lumio::media

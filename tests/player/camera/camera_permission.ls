@@ -1,0 +1,36 @@
+// A profile that denies the camera: the settings and copies throw PermissionError 3800, while muted,
+// index and requestPermission answer.
+package {
+  import lumio.display.MovieClip;
+  import lumio.events.PermissionEvent;
+  import lumio.geom.Rectangle;
+  import lumio.media.Camera;
+  import lumio.utils.ByteArray;
+
+  public class camera_permission extends MovieClip {
+    public function camera_permission() {
+      trace("status:", Camera.permissionStatus);
+      var camera:Camera = Camera.getCamera();
+      trace("answers:", camera.muted, camera.index);
+      tryCall("width", function():void { trace(camera.width); });
+      tryCall("name", function():void { trace(camera.name); });
+      tryCall("setMode", function():void { camera.setMode(640, 480, 15); });
+      tryCall("setCursor", function():void { camera.setCursor(true); });
+      tryCall("copyToByteArray", function():void { camera.copyToByteArray(new Rectangle(0, 0, 1, 1), new ByteArray()); });
+      tryCall("new Camera", function():void { trace(new Camera().width); });
+      camera.addEventListener(PermissionEvent.PERMISSION_STATUS, function(e:PermissionEvent):void {
+        trace("permission:", e.status);
+      });
+      camera.requestPermission();
+    }
+
+    private function tryCall(what:String, call:Function):void {
+      try {
+        call();
+        trace(what, "no error");
+      } catch (e:Error) {
+        trace(what, e.name, e.errorID, e.message);
+      }
+    }
+  }
+}
