@@ -6,20 +6,6 @@ namespace {
 
 using ColorMatrix3 = double[3][3];
 
-struct LumaWeights {
-    double kb;
-    double kr;
-};
-
-LumaWeights lumaWeightsOf(int32_t colorSpace) {
-    switch (static_cast<VideoColorSpace>(colorSpace)) {
-        case VideoColorSpace::BT709: return {0.0722, 0.2126};
-        case VideoColorSpace::SMPTE240M: return {0.087, 0.212};
-        case VideoColorSpace::FCC: return {0.11, 0.30};
-        default: return {0.114, 0.299};
-    }
-}
-
 // RGB to XYZ of the source primaries; rows X, Y, Z, columns R, G, B.
 constexpr ColorMatrix3 kPrimaries601 = {{0.4306, 0.3415, 0.1783}, {0.2220, 0.7066, 0.0713}, {0.0202, 0.1296, 0.9391}};
 constexpr ColorMatrix3 kPrimaries709 = {{0.4125, 0.3576, 0.1804}, {0.2127, 0.7152, 0.0722}, {0.0193, 0.1192, 0.9503}};
@@ -47,21 +33,12 @@ constexpr int32_t kUnnamedColorSpace = 21;
 }  // namespace
 
 VideoColorMatrix ycbcrToRgbMatrix(int32_t colorSpace, bool fullRange) {
-    const LumaWeights weights = lumaWeightsOf(colorSpace);
-    const double lumaScale = fullRange ? 1.0 : 255.0 / 219.0;
-    const double chromaRange = fullRange ? 1.0 : 255.0 / 224.0;
-    const double cbScale = (2.0 - 2.0 * weights.kb) * chromaRange;
-    const double crScale = (2.0 - 2.0 * weights.kr) * chromaRange;
-    const double kg = 1.0 - weights.kr - weights.kb;
-    const double greenCb = kg != 0.0 ? -weights.kb * cbScale / kg : 0.0;
-    const double greenCr = kg != 0.0 ? -weights.kr * crScale / kg : 0.0;
-    const double rows[9] = {lumaScale, cbScale, 0.0, lumaScale, greenCb, greenCr, lumaScale, 0.0, crScale};
-
+    const bool known = colorSpace >= 0 && colorSpace <= static_cast<int32_t>(YuvMatrix::kFcc);
     VideoColorMatrix matrix;
-    for (int32_t i = 0; i < 9; ++i) matrix.rows[i] = static_cast<float>(rows[i]);
+    static_cast<YuvColorMatrix&>(matrix) =
+        yuvDecodingMatrix(known ? static_cast<YuvMatrix>(colorSpace) : YuvMatrix::kBt601, fullRange);
     matrix.colorSpace = colorSpace;
     matrix.fullRange = fullRange;
-    matrix.lumaOffset = fullRange ? 0 : 16;
     return matrix;
 }
 

@@ -2,25 +2,15 @@
 
 #include <cstdint>
 
+#include "render/bitmap/YuvColorMatrix.h"
+
 namespace lumio {
 
-// The YCbCr encodings a video decoder knows; any other value converts as BT.601.
-enum class VideoColorSpace : int32_t {
-    BT601 = 0,
-    BT709 = 1,
-    SMPTE240M = 2,
-    FCC = 3,
-};
-
-// YCbCr to RGB coefficients: three rows (blue, green, red), each with the factors of Y, Cb and Cr
-// (Y less the luma offset, Cb and Cr less 128), with the range and offset they were made for.
-struct VideoColorMatrix {
-    float rows[9] = {};
+// A video decoder's colour matrix, with the colour-space code (a YuvMatrix kind number, or any other
+// code, which decodes as BT.601) and range it was made for.
+struct VideoColorMatrix : YuvColorMatrix {
     int32_t colorSpace = 0;
     bool fullRange = false;
-    int32_t lumaOffset = 16;
-
-    [[nodiscard]] float at(int32_t row, int32_t column) const { return rows[row * 3 + column]; }
 };
 
 // The decoding matrix of the colour space's luma weights and range, for RGB in the source's own

@@ -2,28 +2,13 @@
 
 #include <new>
 
-#include "render/bitmap/BandWork.h"
+#include "render/bitmap/VideoPlaneRows.h"
 
 namespace lumio {
 
-namespace {
-
-struct YuvStripeJob {
-    const YuvCoefficients* coefficients;
-    const YuvFrame* frame;
-    const ArgbRows* target;
-};
-
-void convertYuvStripeJob(void* context, int32_t firstRow, int32_t endRow) {
-    const auto* job = static_cast<const YuvStripeJob*>(context);
-    convertYUVStripe(*job->coefficients, *job->frame, *job->target, firstRow, endRow);
-}
-
-}  // namespace
-
 VideoDecoder::VideoDecoder(std::atomic<int32_t>* activeMedia, int64_t parameter)
     : activity_(activeMedia), parameter_(parameter) {
-    setColorSpace(static_cast<int32_t>(VideoColorSpace::BT601), false);
+    setColorSpace(static_cast<int32_t>(YuvMatrix::kBt601), false);
 }
 
 VideoDecoder::~VideoDecoder() = default;
@@ -64,20 +49,15 @@ void VideoDecoder::setColorSpace(int32_t colorSpace, bool fullRange) {
 
 const char* VideoDecoder::colorSpaceName() const {
     const int32_t space = colorMatrix_.colorSpace;
-    const bool named = space >= 0 && space <= static_cast<int32_t>(VideoColorSpace::FCC);
-    return videoColorSpaceName(named ? space : static_cast<int32_t>(VideoColorSpace::BT601));
+    const bool named = space >= 0 && space <= static_cast<int32_t>(YuvMatrix::kFcc);
+    return videoColorSpaceName(named ? space : static_cast<int32_t>(YuvMatrix::kBt601));
 }
 
-void VideoDecoder::convertYUVFrame(const YuvFrame& frame, const ArgbRows& target,
+void VideoDecoder::convertYUVFrame(const YuvPlanes& frame, const ArgbRows& target,
                                    BackgroundThreadManager* workers) const {
-    YuvStripeJob job{&coefficients_, &frame, &target};
-    BandWorkers stripes(frame.height >= kStripedConversionRows ? workers : nullptr,
-                        BackgroundJobKind::kVideoColorConversion, BandWorkers::kMaxBandWorkers);
-    const int32_t n = stripes.count();
-    const int32_t rows = frame.height / (n + 1);
-    for (int32_t i = 0; i < n; ++i) stripes.start(i, convertYuvStripeJob, &job, i * rows, (i + 1) * rows);
-    convertYUVStripe(coefficients_, frame, target, n * rows, frame.height);
-    stripes.finish();
+    // Shorter frames are not worth the workers' start.
+    BackgroundThreadManager* pool = frame.height >= kStripedConversionRows ? workers : nullptr;
+    (void)VideoPlaneRows::convert(pool, frame, coefficients_, target, 0, frame.height);
 }
 
 bool VideoDecoder::prefersSurface(int32_t width, int32_t height, bool hasStageVideoPlane, int64_t stagePixelCount) {

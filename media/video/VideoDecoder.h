@@ -6,7 +6,7 @@
 
 #include "media/video/VideoActivity.h"
 #include "media/video/VideoColorMatrix.h"
-#include "media/video/YuvConverters.h"
+#include "render/bitmap/YuvToRgb.h"
 
 namespace lumio {
 
@@ -45,7 +45,7 @@ public:
 
     // Converts a whole frame into the target with the decoder's matrix: tall frames in stripes on up
     // to 15 idle workers of the pool (which may be null) and the calling thread, which then waits.
-    void convertYUVFrame(const YuvFrame& frame, const ArgbRows& target, BackgroundThreadManager* workers) const;
+    void convertYUVFrame(const YuvPlanes& frame, const ArgbRows& target, BackgroundThreadManager* workers) const;
 
     // Whether frames go to a GPU surface rather than the object's pixels: always for a stage-video
     // plane, else when the frame exceeds the stage's pixel count by more than a tenth. Remembered.

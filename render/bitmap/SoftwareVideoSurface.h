@@ -45,7 +45,7 @@ public:
     // A new frame was written at this time: its rows may be converted.
     void setFrameTime(int32_t time);
     // Converts rows [firstRow, firstRow + rowCount) of a decoded frame of the surface's size, in bands
-    // on the plane's workers, with the table of the plane's matrix and range.
+    // on the plane's workers, with the coefficients of the plane's matrix and range.
     void convertRows(const YuvPlanes& frame, int32_t firstRow, int32_t rowCount);
     // The first pixel of the rectangle at (x, y) for writing and the row bytes; null without a store.
     uint8_t* lockForWriting(int32_t x, int32_t y, int32_t& rowBytes);
@@ -63,7 +63,8 @@ public:
     [[nodiscard]] bool needsFinish() const { return needsFinish_; }
     [[nodiscard]] bool markersDrawn() const { return markersDrawn_; }
     [[nodiscard]] int32_t frameTime() const { return frameTime_; }
-    [[nodiscard]] const YuvConversionTable& table() const { return table_; }
+    [[nodiscard]] YuvMatrix matrix() const { return matrix_; }
+    [[nodiscard]] bool fullRange() const { return fullRange_; }
 
 private:
     void releaseStore();
@@ -72,7 +73,10 @@ private:
     int32_t width_ = 0;
     int32_t height_ = 0;
     int32_t frameTime_ = 0;
-    YuvConversionTable table_ = YuvConversionTable::make(YuvMatrix::kBt601, false);
+    // The pair the coefficients were made for.
+    YuvMatrix matrix_ = YuvMatrix::kBt601;
+    bool fullRange_ = false;
+    YuvCoefficients coefficients_ = yuvCoefficients(yuvDecodingMatrix(matrix_, fullRange_));
     bool frameReady_ = false;
     bool markersDrawn_ = false;
     bool needsFinish_ = false;

@@ -10,26 +10,25 @@ namespace {
 
 struct VideoPlaneRowJob {
     const YuvPlanes* planes;
-    const YuvConversionTable* table;
-    uint8_t* pixels;
-    int32_t rowBytes;
+    const YuvCoefficients* coefficients;
+    const ArgbRows* target;
 };
 
 void convertVideoPlaneBand(void* context, int32_t firstRow, int32_t endRow) {
     const auto& job = *static_cast<const VideoPlaneRowJob*>(context);
-    convertYuvRows(*job.planes, *job.table, job.pixels, job.rowBytes, firstRow, endRow);
+    convertYuvRows(*job.coefficients, *job.planes, *job.target, firstRow, endRow);
 }
 
 }  // namespace
 
 int32_t VideoPlaneRows::convert(BackgroundThreadManager* pool, const YuvPlanes& planes,
-                                const YuvConversionTable& table, uint8_t* pixels, int32_t rowBytes,
-                                int32_t firstRow, int32_t rowCount) {
+                                const YuvCoefficients& coefficients, const ArgbRows& target, int32_t firstRow,
+                                int32_t rowCount) {
     // Only the rows the picture has.
     if (firstRow < 0) return 0;
     rowCount = std::min(rowCount, planes.height - firstRow);
     if (rowCount <= 0) return 0;
-    VideoPlaneRowJob job{&planes, &table, pixels, rowBytes};
+    VideoPlaneRowJob job{&planes, &coefficients, &target};
     const int32_t endRow = firstRow + rowCount;
     if (rowCount < kMinBandedRows) {
         convertVideoPlaneBand(&job, firstRow, endRow);

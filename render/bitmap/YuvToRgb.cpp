@@ -2,163 +2,225 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define LUMIO_YUV_AVX2 1
 #endif
 
 namespace lumio {
 
 namespace {
 
-// Luma and chroma weights (Kr, Kb) of each matrix.
-struct YuvWeights {
-    double red;
-    double blue;
-};
+// Factors carry 13 fraction bits, channel sums 5: (y << 8) times a factor, high half, is y times
+// the factor in sums' units; chroma products are shifted down by 8.
+constexpr double kYuvFactorOne = 8192.0;
+constexpr int32_t kYuvSumFractionBits = 5;
+constexpr int32_t kYuvChromaShift = 8;
 
-YuvWeights yuvWeightsOf(YuvMatrix matrix) {
-    switch (matrix) {
-        case YuvMatrix::kBt709: return {0.2126, 0.0722};
-        case YuvMatrix::kSmpte240: return {0.212, 0.087};
-        case YuvMatrix::kBt601: break;
+int16_t saturated16(int32_t value) { return static_cast<int16_t>(std::clamp<int32_t>(value, INT16_MIN, INT16_MAX)); }
+
+int16_t yuvFactor(float value) { return saturated16(static_cast<int32_t>(std::lround(value * kYuvFactorOne))); }
+
+// One pixel's channel, in exactly the arithmetic of the vector path.
+inline uint32_t yuvChannel(const YuvCoefficients& k, int32_t channel, int32_t y, int32_t cu, int32_t cv) {
+    const auto luma = static_cast<int32_t>(static_cast<uint32_t>(y << 8) * k.luma[channel] >> 16);
+    const int32_t chroma = saturated16((cu * k.cb[channel] + cv * k.cr[channel]) >> kYuvChromaShift);
+    const int32_t sum = saturated16(saturated16(luma + chroma) + k.bias[channel]);
+    return static_cast<uint32_t>(std::clamp(sum >> kYuvSumFractionBits, 0, 255));
+}
+
+void convertYuvPixels(const YuvCoefficients& k, const uint8_t* y, const uint8_t* u, const uint8_t* v,
+                      const uint8_t* alpha, uint32_t* out, int32_t from, int32_t width) {
+    for (int32_t x = from; x < width; ++x) {
+        const int32_t cu = u[x >> 1] - 128;
+        const int32_t cv = v[x >> 1] - 128;
+        const uint32_t a = alpha != nullptr ? alpha[x] : 0xFFu;
+        out[x] = a << 24 | yuvChannel(k, 2, y[x], cu, cv) << 16 | yuvChannel(k, 1, y[x], cu, cv) << 8 |
+                 yuvChannel(k, 0, y[x], cu, cv);
     }
-    return {0.299, 0.114};
-}
-
-uint16_t yuvFixedPoint(double value) {
-    return static_cast<uint16_t>(std::lround(value * (1 << YuvConversionTable::kShift)));
-}
-
-// A code times a coefficient, with kFractionBits fraction bits.
-int32_t yuvScaledCode(int32_t code, uint16_t coefficient) { return ((code << 8) * coefficient) >> 16; }
-
-}  // namespace
-
-YuvConversionTable YuvConversionTable::make(YuvMatrix matrix, bool fullRange) {
-    // Limited range takes luma from 16 to 235 and chroma from 16 to 240; full range every code.
-    const YuvWeights w = yuvWeightsOf(matrix);
-    const double green = 1.0 - w.red - w.blue;
-    const double lumaScale = fullRange ? 1.0 : 255.0 / 219.0;
-    const double chromaScale = fullRange ? 1.0 : 255.0 / 224.0;
-    const int32_t lumaOffset = fullRange ? 0 : 16;
-    YuvConversionTable table;
-    table.matrix = matrix;
-    table.fullRange = fullRange;
-    table.luma = yuvFixedPoint(lumaScale);
-    table.crToRed = yuvFixedPoint(2.0 * (1.0 - w.red) * chromaScale);
-    table.cbToBlue = yuvFixedPoint(2.0 * (1.0 - w.blue) * chromaScale);
-    table.cbToGreen = yuvFixedPoint(2.0 * w.blue * (1.0 - w.blue) / green * chromaScale);
-    table.crToGreen = yuvFixedPoint(2.0 * w.red * (1.0 - w.red) / green * chromaScale);
-    // Each channel is (luma term + chroma term - bias) >> kFractionBits.
-    const int32_t lumaBias = yuvScaledCode(lumaOffset, table.luma);
-    const int32_t round = 1 << (kFractionBits - 1);
-    table.redBias = static_cast<int16_t>(lumaBias + yuvScaledCode(128, table.crToRed) - round);
-    table.blueBias = static_cast<int16_t>(lumaBias + yuvScaledCode(128, table.cbToBlue) - round);
-    table.greenBias =
-        static_cast<int16_t>(lumaBias - yuvScaledCode(128, table.cbToGreen) - yuvScaledCode(128, table.crToGreen) - round);
-    return table;
-}
-
-YuvMatrix YuvConversionTable::matrixForBlueCoefficient(double cbToBlue, int32_t blackLevel) {
-    const double c = blackLevel != 0 ? cbToBlue * 224.0 / 255.0 : cbToBlue;
-    if (std::fabs(c - 1.8556) < 1e-4) return YuvMatrix::kBt709;
-    if (std::fabs(c - 1.826) < 1e-4) return YuvMatrix::kSmpte240;
-    return YuvMatrix::kBt601;
-}
-
-namespace {
-
-// One pixel: the same arithmetic as the vector lanes below, so that both give the same codes.
-uint32_t convertYuvPixel(const YuvConversionTable& table, int32_t y, int32_t u, int32_t v) {
-    constexpr int32_t bits = YuvConversionTable::kFractionBits;
-    const int32_t luma = yuvScaledCode(y, table.luma);
-    const int32_t r = std::clamp((luma + yuvScaledCode(v, table.crToRed) - table.redBias) >> bits, 0, 255);
-    const int32_t g = std::clamp(
-        (luma - yuvScaledCode(u, table.cbToGreen) - yuvScaledCode(v, table.crToGreen) - table.greenBias) >> bits, 0, 255);
-    const int32_t b = std::clamp((luma + yuvScaledCode(u, table.cbToBlue) - table.blueBias) >> bits, 0, 255);
-    return 0xFF000000u | static_cast<uint32_t>(r << 16) | static_cast<uint32_t>(g << 8) | static_cast<uint32_t>(b);
 }
 
 #if defined(__SSE2__)
-// Sixteen pixels of a row at a time in 16-bit lanes: a code placed in a lane's high byte times a
-// coefficient keeps the high half of the product (_mm_mulhi_epu16), the channels are narrowed to
-// bytes with saturation (the clamp).
-class YuvVectorRow {
-public:
-    explicit YuvVectorRow(const YuvConversionTable& table)
-        : luma_(_mm_set1_epi16(static_cast<int16_t>(table.luma))),
-          crToRed_(_mm_set1_epi16(static_cast<int16_t>(table.crToRed))),
-          cbToGreen_(_mm_set1_epi16(static_cast<int16_t>(table.cbToGreen))),
-          crToGreen_(_mm_set1_epi16(static_cast<int16_t>(table.crToGreen))),
-          cbToBlue_(_mm_set1_epi16(static_cast<int16_t>(table.cbToBlue))),
-          redBias_(_mm_set1_epi16(table.redBias)),
-          greenBias_(_mm_set1_epi16(table.greenBias)),
-          blueBias_(_mm_set1_epi16(table.blueBias)),
-          alpha_(_mm_set1_epi8(static_cast<char>(0xFF))) {}
 
-    // Pixels [0, 16) from y, chroma samples [0, 8) from u and v.
-    void convert(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint32_t* out) const {
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i cb = _mm_unpacklo_epi8(zero, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(u)));
-        const __m128i cr = _mm_unpacklo_epi8(zero, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v)));
-        // The chroma terms of eight samples, each serving two neighbouring pixels.
-        const __m128i red = _mm_sub_epi16(_mm_mulhi_epu16(cr, crToRed_), redBias_);
-        const __m128i green = _mm_sub_epi16(
-            _mm_sub_epi16(_mm_sub_epi16(zero, _mm_mulhi_epu16(cb, cbToGreen_)), _mm_mulhi_epu16(cr, crToGreen_)),
-            greenBias_);
-        const __m128i blue = _mm_sub_epi16(_mm_mulhi_epu16(cb, cbToBlue_), blueBias_);
-        const __m128i luma = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y));
-        const __m128i lumaHalves[2] = {_mm_mulhi_epu16(_mm_unpacklo_epi8(zero, luma), luma_),
-                                       _mm_mulhi_epu16(_mm_unpackhi_epi8(zero, luma), luma_)};
-        const __m128i redBytes = channel(lumaHalves, red);
-        const __m128i greenBytes = channel(lumaHalves, green);
-        const __m128i blueBytes = channel(lumaHalves, blue);
-        // Bytes B, G, R, A in memory: the little-endian 0xAARRGGBB words.
-        const __m128i blueGreen[2] = {_mm_unpacklo_epi8(blueBytes, greenBytes), _mm_unpackhi_epi8(blueBytes, greenBytes)};
-        const __m128i redAlpha[2] = {_mm_unpacklo_epi8(redBytes, alpha_), _mm_unpackhi_epi8(redBytes, alpha_)};
-        auto* words = reinterpret_cast<__m128i*>(out);
-        for (int half = 0; half < 2; ++half) {
-            _mm_storeu_si128(words + 2 * half, _mm_unpacklo_epi16(blueGreen[half], redAlpha[half]));
-            _mm_storeu_si128(words + 2 * half + 1, _mm_unpackhi_epi16(blueGreen[half], redAlpha[half]));
-        }
-    }
-
-private:
-    // Sixteen bytes of one channel: each chroma term added to the luma of its two pixels.
-    static __m128i channel(const __m128i (&luma)[2], __m128i chroma) {
-        const __m128i low = _mm_srai_epi16(_mm_add_epi16(luma[0], _mm_unpacklo_epi16(chroma, chroma)),
-                                           YuvConversionTable::kFractionBits);
-        const __m128i high = _mm_srai_epi16(_mm_add_epi16(luma[1], _mm_unpackhi_epi16(chroma, chroma)),
-                                            YuvConversionTable::kFractionBits);
-        return _mm_packus_epi16(low, high);
-    }
-
-    __m128i luma_, crToRed_, cbToGreen_, crToGreen_, cbToBlue_, redBias_, greenBias_, blueBias_, alpha_;
+struct YuvChannelVectors {
+    __m128i luma;
+    __m128i chroma;  // (cb, cr) pairs
+    __m128i bias;
 };
-constexpr int32_t kYuvVectorPixels = 16;
+
+// Sixteen pixels of one channel from the luma of the two halves and the chroma pairs of eight samples.
+inline __m128i yuvChannel16(const YuvChannelVectors& k, __m128i lumaLow, __m128i lumaHigh, __m128i pairsLow,
+                            __m128i pairsHigh) {
+    const __m128i first = _mm_srai_epi32(_mm_madd_epi16(pairsLow, k.chroma), kYuvChromaShift);
+    const __m128i second = _mm_srai_epi32(_mm_madd_epi16(pairsHigh, k.chroma), kYuvChromaShift);
+    const __m128i chroma = _mm_packs_epi32(first, second);
+    const __m128i low = _mm_adds_epi16(_mm_adds_epi16(_mm_mulhi_epu16(lumaLow, k.luma), _mm_unpacklo_epi16(chroma, chroma)), k.bias);
+    const __m128i high = _mm_adds_epi16(_mm_adds_epi16(_mm_mulhi_epu16(lumaHigh, k.luma), _mm_unpackhi_epi16(chroma, chroma)), k.bias);
+    return _mm_packus_epi16(_mm_srai_epi16(low, kYuvSumFractionBits), _mm_srai_epi16(high, kYuvSumFractionBits));
+}
+
+// Whole groups of sixteen pixels from pixel x on; answers the first pixel not converted.
+int32_t convertYuvRowVector(const YuvCoefficients& k, const uint8_t* y, const uint8_t* u, const uint8_t* v,
+                            const uint8_t* alpha, uint32_t* out, int32_t x, int32_t width) {
+    YuvChannelVectors channels[3];
+    for (int32_t c = 0; c < 3; ++c) {
+        channels[c].luma = _mm_set1_epi16(static_cast<int16_t>(k.luma[c]));
+        channels[c].chroma = _mm_set1_epi32(static_cast<int32_t>(static_cast<uint16_t>(k.cb[c])) |
+                                            static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(k.cr[c])) << 16));
+        channels[c].bias = _mm_set1_epi16(k.bias[c]);
+    }
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i centre = _mm_set1_epi16(128);
+    const __m128i opaque = _mm_set1_epi8(static_cast<char>(0xFF));
+    for (; x + 16 <= width; x += 16) {
+        const __m128i luma = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y + x));
+        const __m128i lumaLow = _mm_unpacklo_epi8(zero, luma);  // y << 8
+        const __m128i lumaHigh = _mm_unpackhi_epi8(zero, luma);
+        const __m128i cb = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(u + (x >> 1)));
+        const __m128i cr = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + (x >> 1)));
+        const __m128i pairs = _mm_unpacklo_epi8(cb, cr);
+        const __m128i pairsLow = _mm_sub_epi16(_mm_unpacklo_epi8(pairs, zero), centre);
+        const __m128i pairsHigh = _mm_sub_epi16(_mm_unpackhi_epi8(pairs, zero), centre);
+        const __m128i b = yuvChannel16(channels[0], lumaLow, lumaHigh, pairsLow, pairsHigh);
+        const __m128i g = yuvChannel16(channels[1], lumaLow, lumaHigh, pairsLow, pairsHigh);
+        const __m128i r = yuvChannel16(channels[2], lumaLow, lumaHigh, pairsLow, pairsHigh);
+        const __m128i a = alpha != nullptr ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha + x)) : opaque;
+        const __m128i bgLow = _mm_unpacklo_epi8(b, g);
+        const __m128i bgHigh = _mm_unpackhi_epi8(b, g);
+        const __m128i raLow = _mm_unpacklo_epi8(r, a);
+        const __m128i raHigh = _mm_unpackhi_epi8(r, a);
+        auto* target = reinterpret_cast<__m128i*>(out + x);
+        _mm_storeu_si128(target, _mm_unpacklo_epi16(bgLow, raLow));
+        _mm_storeu_si128(target + 1, _mm_unpackhi_epi16(bgLow, raLow));
+        _mm_storeu_si128(target + 2, _mm_unpacklo_epi16(bgHigh, raHigh));
+        _mm_storeu_si128(target + 3, _mm_unpackhi_epi16(bgHigh, raHigh));
+    }
+    return x;
+}
+
 #endif
+
+#if defined(LUMIO_YUV_AVX2)
+
+// The same arithmetic on 32 pixels at a time: each 128-bit lane holds a group of sixteen as above.
+struct YuvChannelVectors256 {
+    __m256i luma;
+    __m256i chroma;
+    __m256i bias;
+};
+
+__attribute__((target("avx2"))) inline __m256i yuvChannel32(const YuvChannelVectors256& k, __m256i lumaLow,
+                                                             __m256i lumaHigh, __m256i pairsLow, __m256i pairsHigh) {
+    const __m256i first = _mm256_srai_epi32(_mm256_madd_epi16(pairsLow, k.chroma), kYuvChromaShift);
+    const __m256i second = _mm256_srai_epi32(_mm256_madd_epi16(pairsHigh, k.chroma), kYuvChromaShift);
+    const __m256i chroma = _mm256_packs_epi32(first, second);
+    const __m256i low = _mm256_adds_epi16(
+        _mm256_adds_epi16(_mm256_mulhi_epu16(lumaLow, k.luma), _mm256_unpacklo_epi16(chroma, chroma)), k.bias);
+    const __m256i high = _mm256_adds_epi16(
+        _mm256_adds_epi16(_mm256_mulhi_epu16(lumaHigh, k.luma), _mm256_unpackhi_epi16(chroma, chroma)), k.bias);
+    return _mm256_packus_epi16(_mm256_srai_epi16(low, kYuvSumFractionBits), _mm256_srai_epi16(high, kYuvSumFractionBits));
+}
+
+// The chroma of sixteen samples: the first eight in the low half of lane 0, the next in lane 1's.
+__attribute__((target("avx2"))) inline __m256i yuvChromaLanes(const uint8_t* samples) {
+    const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples));
+    return _mm256_permute4x64_epi64(_mm256_castsi128_si256(sixteen), 0x50);
+}
+
+__attribute__((target("avx2"))) int32_t convertYuvRowAvx2(const YuvCoefficients& k, const uint8_t* y,
+                                                          const uint8_t* u, const uint8_t* v, const uint8_t* alpha,
+                                                          uint32_t* out, int32_t width) {
+    YuvChannelVectors256 channels[3];
+    for (int32_t c = 0; c < 3; ++c) {
+        channels[c].luma = _mm256_set1_epi16(static_cast<int16_t>(k.luma[c]));
+        channels[c].chroma = _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint16_t>(k.cb[c])) |
+                                               static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(k.cr[c])) << 16));
+        channels[c].bias = _mm256_set1_epi16(k.bias[c]);
+    }
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i centre = _mm256_set1_epi16(128);
+    const __m256i opaque = _mm256_set1_epi8(static_cast<char>(0xFF));
+    int32_t x = 0;
+    for (; x + 32 <= width; x += 32) {
+        const __m256i luma = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(y + x));
+        const __m256i lumaLow = _mm256_unpacklo_epi8(zero, luma);
+        const __m256i lumaHigh = _mm256_unpackhi_epi8(zero, luma);
+        const __m256i pairs = _mm256_unpacklo_epi8(yuvChromaLanes(u + (x >> 1)), yuvChromaLanes(v + (x >> 1)));
+        const __m256i pairsLow = _mm256_sub_epi16(_mm256_unpacklo_epi8(pairs, zero), centre);
+        const __m256i pairsHigh = _mm256_sub_epi16(_mm256_unpackhi_epi8(pairs, zero), centre);
+        const __m256i b = yuvChannel32(channels[0], lumaLow, lumaHigh, pairsLow, pairsHigh);
+        const __m256i g = yuvChannel32(channels[1], lumaLow, lumaHigh, pairsLow, pairsHigh);
+        const __m256i r = yuvChannel32(channels[2], lumaLow, lumaHigh, pairsLow, pairsHigh);
+        const __m256i a = alpha != nullptr ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(alpha + x)) : opaque;
+        const __m256i bgLow = _mm256_unpacklo_epi8(b, g);
+        const __m256i bgHigh = _mm256_unpackhi_epi8(b, g);
+        const __m256i raLow = _mm256_unpacklo_epi8(r, a);
+        const __m256i raHigh = _mm256_unpackhi_epi8(r, a);
+        // Lane 0 holds pixels 0 to 15 of the group, lane 1 pixels 16 to 31.
+        const __m256i first = _mm256_unpacklo_epi16(bgLow, raLow);
+        const __m256i second = _mm256_unpackhi_epi16(bgLow, raLow);
+        const __m256i third = _mm256_unpacklo_epi16(bgHigh, raHigh);
+        const __m256i fourth = _mm256_unpackhi_epi16(bgHigh, raHigh);
+        auto* target = reinterpret_cast<__m256i*>(out + x);
+        _mm256_storeu_si256(target, _mm256_permute2x128_si256(first, second, 0x20));
+        _mm256_storeu_si256(target + 1, _mm256_permute2x128_si256(third, fourth, 0x20));
+        _mm256_storeu_si256(target + 2, _mm256_permute2x128_si256(first, second, 0x31));
+        _mm256_storeu_si256(target + 3, _mm256_permute2x128_si256(third, fourth, 0x31));
+    }
+    return x;
+}
+
+bool yuvHasAvx2() {
+    static const bool supported = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return supported;
+}
+
+#endif
+
+void convertYuvRow(const YuvCoefficients& k, const uint8_t* y, const uint8_t* u, const uint8_t* v,
+                   const uint8_t* alpha, uint32_t* out, int32_t width) {
+    int32_t done = 0;
+#if defined(LUMIO_YUV_AVX2)
+    if (yuvHasAvx2()) done = convertYuvRowAvx2(k, y, u, v, alpha, out, width);
+#endif
+#if defined(__SSE2__)
+    done = convertYuvRowVector(k, y, u, v, alpha, out, done, width);
+#endif
+    convertYuvPixels(k, y, u, v, alpha, out, done, width);
+}
 
 }  // namespace
 
-void convertYuvRows(const YuvPlanes& planes, const YuvConversionTable& table, uint8_t* pixels, int32_t rowBytes,
+YuvCoefficients yuvCoefficients(const YuvColorMatrix& matrix) {
+    YuvCoefficients k;
+    for (int32_t channel = 0; channel < 3; ++channel) {
+        const double luma = std::clamp(static_cast<double>(matrix.at(channel, 0)), 0.0, 65535.0 / kYuvFactorOne);
+        k.luma[channel] = static_cast<uint16_t>(std::lround(luma * kYuvFactorOne));
+        k.cb[channel] = yuvFactor(matrix.at(channel, 1));
+        k.cr[channel] = yuvFactor(matrix.at(channel, 2));
+        const double offset = -matrix.lumaOffset * luma * (1 << kYuvSumFractionBits);
+        k.bias[channel] = saturated16(static_cast<int32_t>(std::lround(offset)) + (1 << (kYuvSumFractionBits - 1)));
+    }
+    return k;
+}
+
+void convertYuvRows(const YuvCoefficients& coefficients, const YuvPlanes& planes, const ArgbRows& target,
                     int32_t firstRow, int32_t endRow) {
-#if defined(__SSE2__)
-    const YuvVectorRow vectors(table);
-#endif
     for (int32_t row = firstRow; row < endRow; ++row) {
-        const uint8_t* yRow = planes.y + static_cast<std::ptrdiff_t>(row) * planes.yStride;
-        const uint8_t* uRow = planes.u + static_cast<std::ptrdiff_t>(row / 2) * planes.uStride;
-        const uint8_t* vRow = planes.v + static_cast<std::ptrdiff_t>(row / 2) * planes.vStride;
-        auto* out = reinterpret_cast<uint32_t*>(pixels + static_cast<std::ptrdiff_t>(row) * rowBytes);
-        int32_t x = 0;
-#if defined(__SSE2__)
-        for (; x + kYuvVectorPixels <= planes.width; x += kYuvVectorPixels) {
-            vectors.convert(yRow + x, uRow + x / 2, vRow + x / 2, out + x);
-        }
-#endif
-        for (; x < planes.width; ++x) out[x] = convertYuvPixel(table, yRow[x], uRow[x >> 1], vRow[x >> 1]);
+        const ptrdiff_t chromaRow = row >> 1;
+        const uint8_t* alpha =
+            planes.alpha != nullptr ? planes.alpha + static_cast<ptrdiff_t>(row) * planes.alphaStride : nullptr;
+        auto* out = reinterpret_cast<uint32_t*>(target.firstRow + row * target.stride);
+        convertYuvRow(coefficients, planes.y + static_cast<ptrdiff_t>(row) * planes.yStride,
+                      planes.u + chromaRow * planes.uStride, planes.v + chromaRow * planes.vStride, alpha, out,
+                      planes.width);
     }
 }
 

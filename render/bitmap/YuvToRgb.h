@@ -1,18 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "render/bitmap/YuvColorMatrix.h"
 
 namespace lumio {
 
-// The colour matrices of decoded video, by the kind number the video planes choose them with.
-enum class YuvMatrix : int32_t {
-    kBt601 = 0,
-    kBt709 = 1,
-    kSmpte240 = 2,
-};
-
-// A decoded 4:2:0 picture: a full-size luma plane and two chroma planes of half width and half height
-// (rounded up).
+// A decoded 4:2:0 picture: a full-size luma (and optional alpha) plane and two chroma planes of half
+// width and half height (rounded up); chroma row r / 2 serves luma row r.
 struct YuvPlanes {
     const uint8_t* y = nullptr;
     const uint8_t* u = nullptr;
@@ -22,36 +18,33 @@ struct YuvPlanes {
     int32_t vStride = 0;
     int32_t width = 0;
     int32_t height = 0;
+    const uint8_t* alpha = nullptr;  // null: opaque
+    int32_t alphaStride = 0;
 };
 
-// The fixed-point coefficients of one (matrix, range) pair. A code c times a coefficient k is taken as
-// ((c << 8) * k) >> 16 with k in units of 1/2^kShift, which leaves kFractionBits fraction bits: the
-// arithmetic of 16-bit vector lanes, which the one-pixel path repeats exactly. The biases fold in the
-// luma and chroma offsets of the range and the rounding.
-struct YuvConversionTable {
-    static constexpr int32_t kShift = 12;
-    static constexpr int32_t kFractionBits = 4;
-
-    YuvMatrix matrix = YuvMatrix::kBt601;
-    bool fullRange = false;
-    uint16_t luma = 0;
-    uint16_t crToRed = 0;
-    uint16_t cbToGreen = 0;
-    uint16_t crToGreen = 0;
-    uint16_t cbToBlue = 0;
-    int16_t redBias = 0;
-    int16_t greenBias = 0;
-    int16_t blueBias = 0;
-
-    [[nodiscard]] static YuvConversionTable make(YuvMatrix matrix, bool fullRange);
-    // The matrix whose chroma-to-blue coefficient is cbToBlue (scaled by 224/255 first when the black
-    // level is not 0); BT.601 for any other value.
-    [[nodiscard]] static YuvMatrix matrixForBlueCoefficient(double cbToBlue, int32_t blackLevel);
+// 32-bit pixels, little-endian 0xAARRGGBB words (blue first in memory, the store's Argb32 layout).
+// Row r starts at firstRow + r * stride; a negative stride writes the picture bottom-up.
+struct ArgbRows {
+    uint8_t* firstRow = nullptr;
+    ptrdiff_t stride = 0;
 };
 
-// Converts rows [firstRow, endRow) of the picture into opaque 32-bit pixels, little-endian 0xAARRGGBB
-// (the store's Argb32 layout), chroma taken from the nearest sample to the left and above.
-void convertYuvRows(const YuvPlanes& planes, const YuvConversionTable& table, uint8_t* pixels, int32_t rowBytes,
+// A colour matrix in fixed point for 16-bit lanes, per output channel (blue, green, red): the luma
+// factor and the chroma factors with 13 fraction bits, and the bias (the luma offset, and a half for
+// rounding) of the sums, which carry 5 fraction bits.
+struct YuvCoefficients {
+    uint16_t luma[3] = {};
+    int16_t cb[3] = {};
+    int16_t cr[3] = {};
+    int16_t bias[3] = {};
+};
+
+[[nodiscard]] YuvCoefficients yuvCoefficients(const YuvColorMatrix& matrix);
+
+// Converts rows [firstRow, endRow) of the picture, chroma taken from the nearest sample to the left
+// and above. Groups of 32 pixels (AVX2, where the processor has it), then 16 (SSE2), then single
+// pixels, all in the same arithmetic: every path gives the same codes.
+void convertYuvRows(const YuvCoefficients& coefficients, const YuvPlanes& planes, const ArgbRows& target,
                     int32_t firstRow, int32_t endRow);
 
 }  // namespace lumio

@@ -42,9 +42,9 @@ struct YuvTestFrame {
             v[i] = uint8_t(chroma(random));
         }
     }
-    [[nodiscard]] YuvFrame planes() const {
+    [[nodiscard]] YuvPlanes planes() const {
         const int32_t chromaWidth = (width + 1) / 2;
-        return {y.data(), u.data(), v.data(), nullptr, width, chromaWidth, chromaWidth, 0, width, height};
+        return {y.data(), u.data(), v.data(), width, chromaWidth, chromaWidth, width, height};
     }
     [[nodiscard]] std::vector<uint8_t> raw() const {
         std::vector<uint8_t> bytes(y);
@@ -56,7 +56,7 @@ struct YuvTestFrame {
 
 std::vector<uint8_t> convertedBy(const VideoColorMatrix& matrix, const YuvTestFrame& frame) {
     std::vector<uint8_t> pixels(size_t(frame.width) * frame.height * 4);
-    convertYUVStripe(yuvCoefficients(matrix), frame.planes(), {pixels.data(), frame.width * 4}, 0, frame.height);
+    convertYuvRows(yuvCoefficients(matrix), frame.planes(), {pixels.data(), frame.width * 4}, 0, frame.height);
     return pixels;
 }
 
@@ -203,7 +203,7 @@ TEST_F(VideoDecoderTest, AlphaPlaneAndDefaults) {
     EXPECT_EQ(decoder->colorMatrix().lumaOffset, 16);
     const YuvTestFrame frame(4, 2, 3, false);
     const uint8_t alpha[8] = {0, 1, 2, 3, 250, 251, 252, 255};
-    YuvFrame planes = frame.planes();
+    YuvPlanes planes = frame.planes();
     planes.alpha = alpha;
     planes.alphaStride = 4;
     uint32_t pixels[8] = {};

@@ -77,20 +77,20 @@ TEST(SoftwareVideoSurfaceTest, RowsConvertOnlyFromAReadyFrameWithThePlanesMatrix
     EXPECT_TRUE(surface.frameReady());
     surface.convertRows(frame, 0, 2);
     EXPECT_TRUE(surface.needsFinish());
-    EXPECT_EQ(surface.table().matrix, YuvMatrix::kBt601);
-    EXPECT_FALSE(surface.table().fullRange);
+    EXPECT_EQ(surface.matrix(), YuvMatrix::kBt601);
+    EXPECT_FALSE(surface.fullRange());
     SBitmapCore* store = surface.storeForPresentation();
     EXPECT_FALSE(surface.needsFinish());
     std::vector<uint32_t> expected(8);
-    convertYuvRows(frame, YuvConversionTable::make(YuvMatrix::kBt601, false), reinterpret_cast<uint8_t*>(expected.data()),
-                   16, 0, 2);
+    convertYuvRows(yuvCoefficients(yuvDecodingMatrix(YuvMatrix::kBt601, false)), frame,
+                   {reinterpret_cast<uint8_t*>(expected.data()), 16}, 0, 2);
     for (int32_t i = 0; i < 8; ++i) EXPECT_EQ(wordAt(*store, i % 4, i / 4), expected[static_cast<size_t>(i)]) << i;
     // A full-range BT.709 plane: the table changes with it.
     plane.coefficient = 1.8556;
     plane.black = 0;
     surface.convertRows(frame, 0, 2);
-    EXPECT_EQ(surface.table().matrix, YuvMatrix::kBt709);
-    EXPECT_TRUE(surface.table().fullRange);
+    EXPECT_EQ(surface.matrix(), YuvMatrix::kBt709);
+    EXPECT_TRUE(surface.fullRange());
     // Writing a frame directly takes the ready mark away.
     int32_t rowBytes = 0;
     EXPECT_EQ(surface.lockForWriting(1, 1, rowBytes), store->lockedBits() + store->rowBytes() + 4);

@@ -95,18 +95,19 @@ TEST(VideoPlaneRowsTest, ConversionMatchesSwscaleForEachMatrixAndRange) {
         const std::vector<uint32_t> expected = swscaleConversion(picture, c.colorspace, c.fullRange);
         ASSERT_EQ(expected.size(), static_cast<size_t>(picture.width * picture.height));
         std::vector<uint32_t> ours(expected.size(), 0);
-        convertYuvRows(picture.planes(), YuvConversionTable::make(c.matrix, c.fullRange),
-                       reinterpret_cast<uint8_t*>(ours.data()), picture.width * 4, 0, picture.height);
+        const YuvCoefficients coefficients = yuvCoefficients(yuvDecodingMatrix(c.matrix, c.fullRange));
+        convertYuvRows(coefficients, picture.planes(), {reinterpret_cast<uint8_t*>(ours.data()), picture.width * 4}, 0,
+                       picture.height);
         int32_t worst = 0;
         for (size_t i = 0; i < ours.size(); ++i) worst = std::max(worst, channelDifference(ours[i], expected[i]));
         EXPECT_LE(worst, kSwscaleTolerance);
-        // The first 31 columns alone: column 16 on goes through the one-pixel path, which must give
-        // the codes of the 16-pixel path.
+        // The first 31 columns alone: columns 0 to 15 go through the 16-pixel path and 16 on through
+        // the one-pixel path, which must give the codes of the 32-pixel path of the whole rows.
         YuvPlanes narrow = picture.planes();
         narrow.width = 31;
         std::vector<uint32_t> columns(static_cast<size_t>(narrow.width * picture.height), 0);
-        convertYuvRows(narrow, YuvConversionTable::make(c.matrix, c.fullRange), reinterpret_cast<uint8_t*>(columns.data()),
-                       narrow.width * 4, 0, picture.height);
+        convertYuvRows(coefficients, narrow, {reinterpret_cast<uint8_t*>(columns.data()), narrow.width * 4}, 0,
+                       picture.height);
         for (int32_t row = 0; row < picture.height; ++row) {
             for (int32_t x = 0; x < narrow.width; ++x) {
                 ASSERT_EQ(columns[static_cast<size_t>(row * narrow.width + x)],
@@ -131,7 +132,7 @@ TEST(VideoPlaneRowsTest, MatrixFollowsTheBlueCoefficient) {
         {1.8558, 0, YuvMatrix::kBt601},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(YuvConversionTable::matrixForBlueCoefficient(c.coefficient, c.blackLevel), c.matrix) << c.coefficient;
+        EXPECT_EQ(yuvMatrixForBlueCoefficient(c.coefficient, c.blackLevel), c.matrix) << c.coefficient;
     }
 }
 
@@ -142,11 +143,11 @@ TEST_F(VideoPlaneBands, ZeroOneAndThreeWorkersGiveTheSamePixels) {
     BackgroundThreadManager two(reservations, 2);
     BackgroundThreadManager four(reservations, 4);
     const YuvPicture picture(97, 203);
-    const YuvConversionTable table = YuvConversionTable::make(YuvMatrix::kBt709, false);
+    const YuvCoefficients coefficients = yuvCoefficients(yuvDecodingMatrix(YuvMatrix::kBt709, false));
     const size_t size = static_cast<size_t>(picture.width * picture.height);
     std::vector<uint32_t> alone(size, 0);
-    ASSERT_EQ(VideoPlaneRows::convert(nullptr, picture.planes(), table, reinterpret_cast<uint8_t*>(alone.data()),
-                                      picture.width * 4, 0, picture.height),
+    ASSERT_EQ(VideoPlaneRows::convert(nullptr, picture.planes(), coefficients,
+                                      {reinterpret_cast<uint8_t*>(alone.data()), picture.width * 4}, 0, picture.height),
               0);
     struct Case {
         BackgroundThreadManager* pool;
@@ -161,8 +162,9 @@ TEST_F(VideoPlaneBands, ZeroOneAndThreeWorkersGiveTheSamePixels) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rowCount);
         std::vector<uint32_t> banded(size, 0);
-        EXPECT_EQ(VideoPlaneRows::convert(c.pool, picture.planes(), table, reinterpret_cast<uint8_t*>(banded.data()),
-                                          picture.width * 4, c.firstRow, c.rowCount),
+        EXPECT_EQ(VideoPlaneRows::convert(c.pool, picture.planes(), coefficients,
+                                          {reinterpret_cast<uint8_t*>(banded.data()), picture.width * 4}, c.firstRow,
+                                          c.rowCount),
                   c.bands);
         // The rows asked for (clipped to the picture) are converted exactly as alone; no other row is touched.
         for (int32_t row = 0; row < picture.height; ++row) {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "media/video/VideoColorMatrix.h"
-#include "media/video/YuvConverters.h"
+#include "render/bitmap/YuvToRgb.h"
 #include "render/gpu/gl/GLRenderToTextureHelper.h"
 #include "render/gpu/gl/GLVideoTextureSurface.h"
 #include "render/gpu/gl/GPUSharedVideoPlane.h"
@@ -221,11 +221,11 @@ TEST(GLVideoTextureSurface, YuvFramesConvertAsImageMagickConvertsTheSameRawFrame
 // The CPU converter's pixels (0xAARRGGBB) of the frame through a colour matrix.
 std::vector<uint32_t> cpuArgb(const RawFrame& f, const VideoColorMatrix& matrix, bool alpha) {
     const int32_t cw = (f.width + 1) / 2;
-    const YuvFrame frame{f.y.data(), f.u.data(), f.v.data(), alpha ? f.a.data() : nullptr, f.width, cw, cw, f.width,
-                         f.width, f.height};
+    const YuvPlanes frame{f.y.data(), f.u.data(), f.v.data(), f.width, cw, cw, f.width, f.height,
+                          alpha ? f.a.data() : nullptr, f.width};
     std::vector<uint32_t> argb(static_cast<size_t>(f.width) * f.height);
-    convertYUVStripe(yuvCoefficients(matrix), frame,
-                     ArgbRows{reinterpret_cast<uint8_t*>(argb.data()), ptrdiff_t{f.width} * 4}, 0, f.height);
+    convertYuvRows(yuvCoefficients(matrix), frame,
+                   ArgbRows{reinterpret_cast<uint8_t*>(argb.data()), ptrdiff_t{f.width} * 4}, 0, f.height);
     return argb;
 }
 
@@ -256,12 +256,12 @@ TEST(GLVideoTextureSurface, ThreePlaneFramesConvertAsTheCpuConverterWithItsMatri
     LUMIO_REQUIRE_GL(device.host);
     ASSERT_TRUE(device.context->initialize());
     struct Case {
-        VideoColorSpace space;
+        YuvMatrix space;
         bool fullRange;
         bool alpha;
     };
-    for (const Case& c : {Case{VideoColorSpace::BT601, false, false}, Case{VideoColorSpace::BT601, true, true},
-                          Case{VideoColorSpace::BT709, false, true}, Case{VideoColorSpace::SMPTE240M, true, false}}) {
+    for (const Case& c : {Case{YuvMatrix::kBt601, false, false}, Case{YuvMatrix::kBt601, true, true},
+                          Case{YuvMatrix::kBt709, false, true}, Case{YuvMatrix::kSmpte240, true, false}}) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.space) << " full " << c.fullRange << " alpha " << c.alpha);
         const VideoColorMatrix matrix = videoColorMatrix(static_cast<int32_t>(c.space), c.fullRange);
         const std::vector<uint32_t> argb = cpuArgb(frame, matrix, c.alpha);
@@ -317,7 +317,7 @@ TEST(GPUVideoPlane, TheUnderlayDrawsTheCurrentFrameInThePlaneRectangle) {
     EXPECT_EQ(device.context->videoPlaneCount(), 0);
 
     const RawFrame frame(kW, kH);
-    const VideoColorMatrix matrix = videoColorMatrix(static_cast<int32_t>(VideoColorSpace::BT709), false);
+    const VideoColorMatrix matrix = videoColorMatrix(static_cast<int32_t>(YuvMatrix::kBt709), false);
     GPUVideoPlane plane(*device.context);
     plane.setColourMatrix(blitColourMatrixFromYCbCr(matrix.rows, static_cast<float>(matrix.lumaOffset)));
     GLVideoFrameTexture* store = plane.createFrameTexture(5, kW, kH, GLVideoTextureSurface::kThreePlanes);
