@@ -266,6 +266,25 @@ void PolicyFile::applySiteControl(std::string_view value, HostMetaPolicy& host) 
     }
 }
 
+bool PolicyFile::readMetaPolicyHeader(std::string_view value, HostMetaPolicy& host) {
+    const MetaPolicyHeader header = lumio::readMetaPolicyHeader(value);
+    if (header.conflict) note(PolicyLogLevel::kError, PolicyMessage::IDS_CONSOLE_META_POLICY_HDR_CONFLICT, {url_});
+    if (header.ftpValue) note(PolicyLogLevel::kError, PolicyMessage::IDS_CONSOLE_META_POLICY_HDR_FTP, {url_});
+    if (header.unknownToken) {
+        note(PolicyLogLevel::kError, PolicyMessage::IDS_CONSOLE_META_POLICY_HDR_UNKNOWN, {std::string(value), url_});
+    }
+    if (header.value) {
+        if (host.value && *host.value != *header.value) {
+            note(PolicyLogLevel::kError, PolicyMessage::IDS_CONSOLE_META_POLICY_HDR_PREV,
+                 {metaPolicyText(*header.value), url_, metaPolicyText(*host.value)});
+        }
+        const bool earlierStricter =
+            host.value && host.source == MetaPolicySource::kHeader && *host.value > *header.value;
+        if (!earlierStricter) host = {header.value, MetaPolicySource::kHeader};
+    }
+    return header.notThisResponse;
+}
+
 bool PolicyFile::coversURL(std::string_view url) const {
     const std::optional<std::string> withoutDots = removeDotSegments(decodeDotAndSlashEscapes(url));
     if (!withoutDots) return false;

@@ -43,6 +43,10 @@ public:
     // A site-control value: only a master may carry one; an accepted one is stored in the host's record
     // when none is known, and one from a header that differs stays.
     void applySiteControl(std::string_view value, HostMetaPolicy& host);
+    // Reads a response's meta-policy header into the host's URL meta-policy record: a value found is
+    // kept unless an earlier header gave a more restrictive one. True when the header says that this
+    // response is no policy file.
+    bool readMetaPolicyHeader(std::string_view value, HostMetaPolicy& host);
     // Whether the URL lies under the policy's directory (socket policies: the host of either scheme).
     [[nodiscard]] bool coversURL(std::string_view url) const;
 
