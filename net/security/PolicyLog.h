@@ -6,54 +6,46 @@
 
 namespace lumio {
 
-// The levels of the policy log.
+// The levels of the policy log, as the player's security messages number their kinds.
 enum class PolicyLogLevel : int32_t { kInformation = 0, kWarning = 2, kError = 3 };
 
-// The policy log's messages: the identifier, then the text the platform's string lookup gives for it
-// (the identifier's own name; the messages without one read "IDS_<?>").
-#define LUMIO_POLICY_MESSAGES(X)                                                         \
-    X(IDS_CONSOLE_POLICY_FILE_BAD_ALLOW, "IDS_CONSOLE_POLICY_FILE_BAD_ALLOW")             \
-    X(IDS_CONSOLE_POLICY_FILE_BAD_PORT_SPEC, "IDS_CONSOLE_POLICY_FILE_BAD_PORT_SPEC")     \
-    X(IDS_CONSOLE_POLICY_BAD_SECURE_ATTR, "IDS_CONSOLE_POLICY_BAD_SECURE_ATTR")           \
-    X(IDS_CONSOLE_POLICY_SOCK_SECURE_ATTR, "IDS_CONSOLE_POLICY_SOCK_SECURE_ATTR")         \
-    X(IDS_CONSOLE_POLICY_FILE_SITE_NONMASTER, "IDS_CONSOLE_POLICY_FILE_SITE_NONMASTER")   \
-    X(IDS_CONSOLE_META_POLICY_BAD_BY_TYPE, "IDS_CONSOLE_META_POLICY_BAD_BY_TYPE")         \
-    X(IDS_CONSOLE_META_POLICY_BAD_BY_FTP, "IDS_CONSOLE_META_POLICY_BAD_BY_FTP")           \
-    X(IDS_CONSOLE_META_POLICY_BAD_THIS_RESPONSE, "IDS_CONSOLE_META_POLICY_BAD_THIS_RESPONSE") \
-    X(IDS_CONSOLE_META_POLICY_FILE_UNKNOWN, "IDS_CONSOLE_META_POLICY_FILE_UNKNOWN")       \
-    X(IDS_CONSOLE_META_POLICY_FILE_PREV, "IDS_CONSOLE_META_POLICY_FILE_PREV")             \
-    X(IDS_CONSOLE_META_POLICY_HDR_CONFLICT, "IDS_CONSOLE_META_POLICY_HDR_CONFLICT")       \
-    X(IDS_CONSOLE_META_POLICY_HDR_FTP, "IDS_CONSOLE_META_POLICY_HDR_FTP")                 \
-    X(IDS_CONSOLE_META_POLICY_HDR_UNKNOWN, "IDS_CONSOLE_META_POLICY_HDR_UNKNOWN")         \
-    X(IDS_CONSOLE_META_POLICY_HDR_PREV, "IDS_CONSOLE_META_POLICY_HDR_PREV")               \
-    X(IDS_CONSOLE_NO_POLICY_FILE, "IDS_CONSOLE_NO_POLICY_FILE")                           \
-    X(IDS_CONSOLE_BAD_POLICY_FILE, "IDS_CONSOLE_BAD_POLICY_FILE")                         \
-    X(IDS_CONSOLE_GOOD_POLICY_FILE, "IDS_CONSOLE_GOOD_POLICY_FILE")                       \
-    X(IDS_CONSOLE_BAD_POLICY_FILE_TYPE, "IDS_CONSOLE_BAD_POLICY_FILE_TYPE")               \
-    X(IDS_CONSOLE_NO_POLICY_FILE_TYPE, "IDS_CONSOLE_NO_POLICY_FILE_TYPE")                 \
-    X(IDS_CONSOLE_POLICY_FILE_NO_HEADERS, "IDS_CONSOLE_POLICY_FILE_NO_HEADERS")           \
-    X(IDS_CONSOLE_POLICY_FILE_REDIRECT, "IDS_CONSOLE_POLICY_FILE_REDIRECT")               \
-    X(IDS_CONSOLE_POLICY_FILE_CROSS_DOMAIN, "IDS_CONSOLE_POLICY_FILE_CROSS_DOMAIN")       \
-    X(IDS_CONSOLE_POLICY_FILE_NONE_THIS_RSP, "IDS_CONSOLE_POLICY_FILE_NONE_THIS_RSP")     \
-    X(IDS_CONSOLE_META_POLICY_DEFAULT, "IDS_CONSOLE_META_POLICY_DEFAULT")                 \
-    X(IDS_CONSOLE_META_POLICY_IMPLICIT, "IDS_CONSOLE_META_POLICY_IMPLICIT")               \
-    X(IDS_CONSOLE_META_POLICY_REJECT, "IDS_CONSOLE_META_POLICY_REJECT")                   \
-    X(IDS_CONSOLE_MASTER_SELF_INVALIDATED, "IDS_CONSOLE_MASTER_SELF_INVALIDATED")         \
-    X(IDS_CONSOLE_REQUEST_ALLOWED_BY_POLICY, "IDS_CONSOLE_REQUEST_ALLOWED_BY_POLICY")     \
-    X(IDS_CONSOLE_REQUEST_DENIED_NO_POLICY, "IDS_CONSOLE_REQUEST_DENIED_NO_POLICY")       \
-    X(IDS_CONSOLE_POLICY_REASON_DATA, "IDS_CONSOLE_POLICY_REASON_DATA")                   \
-    X(IDS_CONSOLE_POLICY_REASON_HEADERS, "IDS_CONSOLE_POLICY_REASON_HEADERS")             \
-    X(kFinalUrlNotAscii, "IDS_<?>")                                                       \
-    X(kTargetUrlNotAscii, "IDS_<?>")
-
+// The policy log's messages by the player's localized text identifiers they are written with.
 enum class PolicyMessage : int32_t {
-#define LUMIO_POLICY_MESSAGE_ENUM(name, text) name,
-    LUMIO_POLICY_MESSAGES(LUMIO_POLICY_MESSAGE_ENUM)
-#undef LUMIO_POLICY_MESSAGE_ENUM
+    IDS_CONSOLE_NO_POLICY_FILE = 55,
+    IDS_CONSOLE_BAD_POLICY_FILE = 56,
+    IDS_CONSOLE_GOOD_POLICY_FILE = 60,
+    IDS_CONSOLE_BAD_POLICY_FILE_TYPE = 61,
+    IDS_CONSOLE_NO_POLICY_FILE_TYPE = 62,
+    IDS_CONSOLE_POLICY_FILE_NO_HEADERS = 63,
+    IDS_CONSOLE_POLICY_FILE_REDIRECT = 64,
+    IDS_CONSOLE_POLICY_FILE_CROSS_DOMAIN = 65,
+    IDS_CONSOLE_META_POLICY_HDR_UNKNOWN = 67,
+    IDS_CONSOLE_META_POLICY_HDR_FTP = 68,
+    IDS_CONSOLE_META_POLICY_HDR_CONFLICT = 69,
+    IDS_CONSOLE_META_POLICY_HDR_PREV = 70,
+    IDS_CONSOLE_POLICY_FILE_NONE_THIS_RSP = 71,
+    IDS_CONSOLE_POLICY_FILE_SITE_NONMASTER = 72,
+    IDS_CONSOLE_META_POLICY_BAD_BY_TYPE = 73,
+    IDS_CONSOLE_META_POLICY_BAD_BY_FTP = 74,
+    IDS_CONSOLE_META_POLICY_BAD_THIS_RESPONSE = 75,
+    IDS_CONSOLE_META_POLICY_FILE_UNKNOWN = 76,
+    IDS_CONSOLE_META_POLICY_FILE_PREV = 77,
+    IDS_CONSOLE_META_POLICY_DEFAULT = 78,
+    IDS_CONSOLE_META_POLICY_IMPLICIT = 81,
+    IDS_CONSOLE_META_POLICY_REJECT = 82,
+    IDS_CONSOLE_MASTER_SELF_INVALIDATED = 84,
+    IDS_CONSOLE_POLICY_FILE_BAD_PORT_SPEC = 85,
+    IDS_CONSOLE_POLICY_FILE_BAD_ALLOW = 86,
+    IDS_CONSOLE_REQUEST_ALLOWED_BY_POLICY = 87,
+    IDS_CONSOLE_REQUEST_DENIED_NO_POLICY = 88,
+    IDS_CONSOLE_POLICY_BAD_SECURE_ATTR = 91,
+    IDS_CONSOLE_POLICY_SOCK_SECURE_ATTR = 92,
+    IDS_CONSOLE_POLICY_REASON_DATA = 93,
+    IDS_CONSOLE_POLICY_REASON_HEADERS = 94,
+    // Identifiers without a name of their own.
+    kFinalUrlNotAscii = 103,
+    kTargetUrlNotAscii = 104,
 };
-
-// The text of a message's identifier.
-[[nodiscard]] const char* policyMessageText(PolicyMessage message);
 
 // One message for the policy log: its level, identifier and the texts in place of "%1", "%2" ...
 struct PolicyLogEntry {
@@ -63,9 +55,5 @@ struct PolicyLogEntry {
 
     bool operator==(const PolicyLogEntry&) const = default;
 };
-
-// The log line of an entry: the text of its level's prefix, the message text with the arguments in
-// place of "%1", "%2" ..., and a line feed.
-[[nodiscard]] std::string formatPolicyLogLine(const PolicyLogEntry& entry);
 
 }  // namespace lumio
