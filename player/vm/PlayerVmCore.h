@@ -49,6 +49,7 @@ class PlayerCodeContext;
 class PlayerToplevel;
 class PlayerVmOwner;
 class PinnedObjects;
+class PolicyFileLoader;
 class ScriptPointerHost;
 class SendOnlyStreams;
 class CorePlayer;
@@ -162,6 +163,7 @@ public:
     void markWorkerTerminating() override { requestInterrupt(kWorkerTermination); }
     void prepareForShutdown() override { timeout_.stopWatchdog(); }
     void dispatchThrottle(ThrottleState state, double frameRate) override;
+    void processPolicyFiles() override;
     void setScriptTimeoutPaused(bool paused) override { paused ? timeout_.pause() : timeout_.resume(); }
 
     // ---- Player events (PlayerEventDelivery.cpp) -----------------------------------------------------
@@ -375,6 +377,8 @@ private:
     BitmapDataTelemetry* bitmapTelemetry_ = nullptr;
     std::unique_ptr<vexcore::VEX1MovieList> vex1Movies_;
     std::unique_ptr<SendOnlyStreams> sendOnlyStreams_;
+    // The policy files of the core's player (none without a player); goes before the security contexts.
+    std::unique_ptr<PolicyFileLoader> policyFiles_;
     // Last, so that it goes first: the background workers end before anything of the core goes.
     std::unique_ptr<PlayerWorkerGroup> workerGroup_;
 };

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
+#include "net/security/UrlCheckRequest.h"
+#include "net/url/HttpHeaders.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/core/ProcessGlobals.h"
@@ -34,10 +37,37 @@ void URLStreamObject::load(std::string_view url, lumio::UrlRequestBody request) 
     bytesTotal_ = 0;
     httpStatus_ = 0;
     manager_ = &player->globals().asyncManager();
-    streamId_ = lumio::URLStreamProvider::start(*player, std::move(target), *this, std::move(request));
+    player_ = player;
+
+    lumio::UrlCheckRequest check = lumio::makeUrlCheckRequest(core->securityContext(), target.url, 0, {});
+    const lumio::HttpHeaders fields(request.headers.c_str(), static_cast<int>(lumio::HttpHeaders::Kind::kVerbatim));
+    if (std::optional<std::vector<std::string>> names = fields.headerNames()) check.sentHeaders = std::move(names);
+    checkToken_ = std::make_shared<int>(0);
+    check.completion = [this, token = std::weak_ptr<int>(checkToken_), sendsHeaders = check.sentHeaders.has_value(),
+                        origin = check.originUrl](bool allowed) {
+        if (!token.expired()) onSandboxDecision(allowed, sendsHeaders, origin);
+    };
+    pendingTarget_ = std::move(target);
+    pendingRequest_ = std::move(request);
+    lumio::checkSandbox(check);
+}
+
+void URLStreamObject::onSandboxDecision(bool allowed, bool sendsHeaders, const std::string& originUrl) {
+    checkToken_.reset();
+    if (allowed) {
+        streamId_ = lumio::URLStreamProvider::start(*player_, std::move(pendingTarget_), *this, std::move(pendingRequest_));
+        return;
+    }
+    dispatchStatus();
+    auto& core = static_cast<lumio::PlayerVmCore&>(*this->core());
+    const auto error = sendsHeaders ? lumio::PlayerError::SecuritySandboxViolationCannotSend
+                                    : lumio::PlayerError::SecuritySandboxViolationCannotLoad;
+    (void)dispatchSecurityErrorEvent(static_cast<int32_t>(error), core.newStringUTF8(originUrl.c_str()),
+                                     core.newStringUTF8(url_.c_str()));
 }
 
 void URLStreamObject::stop() {
+    checkToken_.reset();
     connected_ = false;
     if (manager_ != nullptr && streamId_ >= 0) lumio::URLStreamProvider::release(*manager_, streamId_);
     streamId_ = -1;
