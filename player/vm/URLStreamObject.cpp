@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 
-#include "net/security/UrlCheckRequest.h"
-#include "net/url/HttpHeaders.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/core/ProcessGlobals.h"
@@ -13,6 +10,7 @@
 #include "player/vm/LocalUrlPaths.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
+#include "player/vm/RequestSandbox.h"
 #include "vm/bytearray/ByteArray.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/runtime/Toplevel.h"
@@ -39,29 +37,24 @@ void URLStreamObject::load(std::string_view url, lumio::UrlRequestBody request) 
     manager_ = &player->globals().asyncManager();
     player_ = player;
 
-    lumio::UrlCheckRequest check = lumio::makeUrlCheckRequest(core->securityContext(), target.url, 0, {});
-    const lumio::HttpHeaders fields(request.headers.c_str(), static_cast<int>(lumio::HttpHeaders::Kind::kVerbatim));
-    if (std::optional<std::vector<std::string>> names = fields.headerNames()) check.sentHeaders = std::move(names);
     checkToken_ = std::make_shared<int>(0);
-    check.completion = [this, token = std::weak_ptr<int>(checkToken_), sendsHeaders = check.sentHeaders.has_value(),
-                        origin = check.originUrl](bool allowed) {
-        if (!token.expired()) onSandboxDecision(allowed, sendsHeaders, origin);
-    };
     pendingTarget_ = std::move(target);
     pendingRequest_ = std::move(request);
-    lumio::checkSandbox(check);
+    lumio::checkRequestSandbox(
+        *core, pendingTarget_.url, pendingRequest_, {}, [token = std::weak_ptr<int>(checkToken_)] { return !token.expired(); },
+        [this](lumio::RequestRefusal refusal, const std::string& originUrl) { onSandboxDecision(refusal, originUrl); });
 }
 
-void URLStreamObject::onSandboxDecision(bool allowed, bool sendsHeaders, const std::string& originUrl) {
+void URLStreamObject::onSandboxDecision(lumio::RequestRefusal refusal, const std::string& originUrl) {
     checkToken_.reset();
-    if (allowed) {
+    if (refusal == lumio::RequestRefusal::kNone) {
         streamId_ = lumio::URLStreamProvider::start(*player_, std::move(pendingTarget_), *this, std::move(pendingRequest_));
         return;
     }
     dispatchStatus();
     auto& core = static_cast<lumio::PlayerVmCore&>(*this->core());
-    const auto error = sendsHeaders ? lumio::PlayerError::SecuritySandboxViolationCannotSend
-                                    : lumio::PlayerError::SecuritySandboxViolationCannotLoad;
+    const auto error = refusal == lumio::RequestRefusal::kHeaders ? lumio::PlayerError::SecuritySandboxViolationCannotSend
+                                                                 : lumio::PlayerError::SecuritySandboxViolationCannotLoad;
     (void)dispatchSecurityErrorEvent(static_cast<int32_t>(error), core.newStringUTF8(originUrl.c_str()),
                                      core.newStringUTF8(url_.c_str()));
 }

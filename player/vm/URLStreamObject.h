@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "player/events/EventDispatcherObject.h"
+#include "player/vm/RequestSandbox.h"
 #include "player/vm/URLStreamProvider.h"
 
 namespace lumio {
@@ -51,7 +52,7 @@ private:
     // "httpStatus" with the response's status (0 for local files and failed connections).
     void dispatchStatus();
     // The sandbox's answer to the load under way.
-    void onSandboxDecision(bool allowed, bool sendsHeaders, const std::string& originUrl);
+    void onSandboxDecision(lumio::RequestRefusal refusal, const std::string& originUrl);
 
     lumio::ASyncManager* manager_ = nullptr;
     int64_t streamId_ = -1;
