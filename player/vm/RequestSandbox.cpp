@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "net/security/SecurityContext.h"
 #include "net/security/UrlCheckRequest.h"
 #include "net/url/HttpHeaders.h"
-#include "player/vm/PlayerVmCore.h"
 
 namespace lumio {
 
@@ -15,7 +15,7 @@ namespace {
 
 // The checks of one request still to ask, and where their answer goes.
 struct RequestSandboxChain {
-    PlayerVmCore* core = nullptr;
+    const SecurityContext* context = nullptr;
     std::string url;
     std::optional<std::vector<std::string>> headerNames;
     std::vector<RequestRefusal> steps;
@@ -27,10 +27,10 @@ struct RequestSandboxChain {
 void askNextRequestCheck(const std::shared_ptr<RequestSandboxChain>& chain) {
     if (!chain->stillWanted()) return;
     if (chain->next == chain->steps.size()) {
-        return chain->answer(RequestRefusal::kNone, chain->core->securityContext().originUrl().url.c_str());
+        return chain->answer(RequestRefusal::kNone, chain->context->originUrl().url.c_str());
     }
     const RequestRefusal step = chain->steps[chain->next++];
-    UrlCheckRequest check = makeUrlCheckRequest(chain->core->securityContext(), chain->url, 0, {});
+    UrlCheckRequest check = makeUrlCheckRequest(*chain->context, chain->url, 0, {});
     check.needsData = step != RequestRefusal::kHeaders;
     if (step == RequestRefusal::kHeaders) check.sentHeaders = chain->headerNames;
     check.completion = [chain, step, origin = check.originUrl](bool allowed) {
@@ -43,11 +43,11 @@ void askNextRequestCheck(const std::shared_ptr<RequestSandboxChain>& chain) {
 
 }  // namespace
 
-void checkRequestSandbox(PlayerVmCore& core, const std::string& url, const UrlRequestBody& request, RequestNeeds needs,
+void checkRequestSandbox(const SecurityContext& context, const std::string& url, const UrlRequestBody& request, RequestNeeds needs,
                          std::function<bool()> stillWanted,
                          std::function<void(RequestRefusal refusal, const std::string& originUrl)> answer) {
     auto chain = std::make_shared<RequestSandboxChain>();
-    chain->core = &core;
+    chain->context = &context;
     chain->url = url;
     chain->stillWanted = std::move(stillWanted);
     chain->answer = std::move(answer);
