@@ -133,7 +133,7 @@ bool PolicyFile::parse(vexcore::VmCore& core, vexcore::String* text, HostMetaPol
     scanner.ignoreWhitespace = true;
     vexcore::XMLScanTag tag(core.gc());
     PolicyWalk walk = PolicyWalk::kBeforeRoot;
-    bool markSkipped = false;
+    bool byteOrderMarkSkipped = false;
     bool siteControlSeen = false;
     // The elements open inside the root; a rule element must close before anything else comes, and
     // an unknown one is skipped with all it holds.
@@ -150,9 +150,9 @@ bool PolicyFile::parse(vexcore::VmCore& core, vexcore::String* text, HostMetaPol
         switch (tag.type) {
             case vexcore::XMLTokenType::kText:
             case vexcore::XMLTokenType::kCData:
-                if (walk == PolicyWalk::kBeforeRoot && !markSkipped && tag.type == vexcore::XMLTokenType::kText &&
+                if (walk == PolicyWalk::kBeforeRoot && !byteOrderMarkSkipped && tag.type == vexcore::XMLTokenType::kText &&
                     isPolicyByteOrderMark(tag.text)) {
-                    markSkipped = true;
+                    byteOrderMarkSkipped = true;
                     continue;
                 }
                 return fail();

@@ -377,7 +377,8 @@ private:
     BitmapDataTelemetry* bitmapTelemetry_ = nullptr;
     std::unique_ptr<vexcore::VEX1MovieList> vex1Movies_;
     std::unique_ptr<SendOnlyStreams> sendOnlyStreams_;
-    // The policy files of the core's player (none without a player); goes before the security contexts.
+    // The policy files of the core's player (none without a player); destroyed before the security
+    // contexts, which point at its manager.
     std::unique_ptr<PolicyFileLoader> policyFiles_;
     // Last, so that it goes first: the background workers end before anything of the core goes.
     std::unique_ptr<PlayerWorkerGroup> workerGroup_;

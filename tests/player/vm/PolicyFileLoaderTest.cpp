@@ -97,10 +97,14 @@ TEST_F(PolicyFileLoaderTest, TheMasterPolicyOfTheServerDecides) {
         {"for others", "<cross-domain-policy><allow-access-from domain='other.test'/></cross-domain-policy>", false},
         {"not a policy", "<html></html>", false},
         {"missing", nullptr, false},
+        {"too long", "", false},
     };
+    // A granting policy padded past the loader's bound with a comment.
+    const std::string tooLong = std::string("<cross-domain-policy><allow-access-from domain='*.lan'/><!--") +
+                                std::string(PolicyFileLoader::kMaxPolicyBytes, ' ') + "--></cross-domain-policy>";
     for (const Case& test : cases) {
-        FixtureServer server(std::string("policy_loader_") + test.name[0]);
-        if (test.policy != nullptr) server.write("crossdomain.xml", test.policy);
+        FixtureServer server(std::string("policy_loader_") + std::to_string(&test - cases));
+        if (test.policy != nullptr) server.write("crossdomain.xml", *test.policy != 0 ? std::string(test.policy) : tooLong);
         server.write("data.txt", "data");
         EXPECT_EQ(decide(server), std::optional<bool>(test.allowed)) << test.name;
     }
