@@ -62,7 +62,8 @@ void SoundLoadStream::onStreamFinalUrl(std::string_view url) { sound_.takeFinalU
 void SoundLoadStream::onStreamHeadersRefused(std::string_view url) {
     // Refusing the download lets this stream go: only locals from here on.
     SoundObject& sound = sound_;
-    sound.refuseHeaders(std::string(requesterUrl_), std::string(url));
+    sound.refuseRequest(lumio::PlayerError::SecuritySandboxViolationCannotSend, std::string(requesterUrl_),
+                        std::string(url));
 }
 
 void SoundLoadStream::onStreamComplete() { sound_.endDownload(true); }

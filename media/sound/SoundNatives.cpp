@@ -3,6 +3,7 @@
 // samples, the length and the ID3 tags.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,10 @@
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/LoadPermission.h"
 #include "player/vm/LocalUrlPaths.h"
+#include "player/vm/PinnedObjects.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
+#include "player/vm/RequestSandbox.h"
 #include "player/vm/ScriptUrlRequest.h"
 #include "vm/bytearray/ByteArrayClass.h"
 #include "vm/bytearray/ByteArrayObject.h"
@@ -113,9 +116,27 @@ void Sound__load(MethodEnv* env, SoundObject* self, Atom stream, bool /*checkPol
     if (player == nullptr) {
         env->toplevel()->errorClassById(BuiltinClassId::IOError).throwError(playerError(PlayerError::URLStreamObjectDoesNot));
     }
-    self->startDownload(
-        *player, lumio::resolveLocalUrl(read.url, lumio::requestingMovieUrl(vm), player->masterPlayer().application()),
-        std::move(read.network), bufferTime);
+    lumio::LocalUrlTarget target =
+        lumio::resolveLocalUrl(read.url, lumio::requestingMovieUrl(vm), player->masterPlayer().application());
+    // Sounds play from any domain: only a body or header fields sent there need the sandbox's leave.
+    // The sound stays while the sandbox decides.
+    vm.pinnedObjects().pin(self);
+    const std::string url = target.url;
+    auto network = std::make_shared<lumio::UrlRequestBody>(std::move(read.network));
+    lumio::checkRequestSandbox(
+        vm.securityContext(), url, *network, {.reads = false, .uploads = true}, [] { return true; },
+        [self, player, network, bufferTime, target = std::move(target)](lumio::RequestRefusal refusal,
+                                                                        const std::string& originUrl) mutable {
+            // The download keeps the sound pinned until it ends; a refused one lets it go.
+            if (refusal == lumio::RequestRefusal::kNone) {
+                return self->startDownload(*player, std::move(target), std::move(*network), bufferTime);
+            }
+            self->refuseRequest(refusal == lumio::RequestRefusal::kUpload
+                                    ? PlayerError::SecuritySandboxViolationCannotUpload
+                                    : PlayerError::SecuritySandboxViolationCannotSend,
+                                originUrl, target.url);
+            static_cast<lumio::PlayerVmCore&>(*self->core()).pinnedObjects().unpin(self);
+        });
 }
 
 void Sound_loadCompressedDataFromByteArray(MethodEnv* env, SoundObject* self, Atom bytesValue, uint32_t bytesLength) {

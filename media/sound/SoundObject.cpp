@@ -152,10 +152,11 @@ void SoundObject::endDownload(bool completed) {
     (void)dispatchSimpleEvent(vm.constantString(lumio::ConstantString::Complete), false, false);
 }
 
-void SoundObject::refuseHeaders(const std::string& requesterUrl, const std::string& refusedUrl) {
+void SoundObject::refuseRequest(lumio::PlayerError error, const std::string& requesterUrl,
+                                const std::string& refusedUrl) {
     closeDownload();
     VmCore& vm = *core();
-    (void)dispatchSecurityErrorEvent(static_cast<int32_t>(lumio::PlayerError::SecuritySandboxViolationCannotSend),
+    (void)dispatchSecurityErrorEvent(static_cast<int32_t>(error),
                                      vm.newStringUTF8(requesterUrl.data(), static_cast<int32_t>(requesterUrl.size())),
                                      vm.newStringUTF8(refusedUrl.data(), static_cast<int32_t>(refusedUrl.size())),
                                      nullptr);

@@ -10,6 +10,7 @@
 
 #include "media/codecs/SoundDefinition.h"
 #include "platform/gc/GCMember.h"
+#include "player/core/PlayerErrorTable.h"
 #include "player/events/EventDispatcherObject.h"
 
 namespace lumio {
@@ -65,9 +66,9 @@ public:
     // The download's end: complete ("id3" for an ID3v1 tag, then "complete"), or failed (ioError
     // 2032); either way the data that arrived is final and plays.
     void endDownload(bool completed);
-    // The download was refused for its header fields at refusedUrl: it ends with what it had and a
-    // securityError 2170 naming the requester's URL and the refused one.
-    void refuseHeaders(const std::string& requesterUrl, const std::string& refusedUrl);
+    // The download was refused at refusedUrl for its body (2049) or its header fields (2170): it ends
+    // with what it had and a securityError of that id naming the requester's URL and the refused one.
+    void refuseRequest(lumio::PlayerError error, const std::string& requesterUrl, const std::string& refusedUrl);
     // The URL the data came from; empty for data from elsewhere.
     [[nodiscard]] const std::string& url() const { return url_; }
     // The download's data came from finalUrl after redirects: it becomes the sound's url.

@@ -15,6 +15,22 @@ enum class MetaPolicy : int32_t {
     kNone = 5,
 };
 
+// Where a host's known meta-policy came from.
+enum class MetaPolicySource : int32_t {
+    kNone = 0,
+    kAssumed = 1,  // response headers were unavailable
+    kDefault = 2,
+    kContentType = 3,
+    kHeader = 4,
+    kMasterFile = 5,
+};
+
+// What is known of one host's meta-policy, for its URL policy files or for its socket ones.
+struct HostMetaPolicy {
+    std::optional<MetaPolicy> value;
+    MetaPolicySource source = MetaPolicySource::kNone;
+};
+
 // The text of a meta-policy as documents and headers write it.
 [[nodiscard]] const char* metaPolicyText(MetaPolicy policy);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "net/security/AllowedDomainEntry.h"
+#include "net/security/MetaPolicy.h"
 #include "net/security/SandboxPolicy.h"
 #include "net/url/UrlResolution.h"
 
@@ -61,6 +62,10 @@ public:
     void lockExactSettings() { exactSettingsLocked_ = true; }
     [[nodiscard]] bool isExactSettingsLocked() const { return exactSettingsLocked_; }
 
+    // What the host says of its policy files, for URL policies and for socket policies.
+    [[nodiscard]] HostMetaPolicy& urlMetaPolicy() { return urlMetaPolicy_; }
+    [[nodiscard]] HostMetaPolicy& socketMetaPolicy() { return socketMetaPolicy_; }
+
 private:
     SecurityContextTable& table_;
     int32_t sandboxType_;
@@ -73,6 +78,8 @@ private:
     UpgradeState upgradeState_ = UpgradeState::kNotAsked;
     bool exactSettings_;
     bool exactSettingsLocked_ = false;
+    HostMetaPolicy urlMetaPolicy_;
+    HostMetaPolicy socketMetaPolicy_;
 };
 
 }  // namespace lumio

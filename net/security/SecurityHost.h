@@ -5,6 +5,7 @@
 
 namespace lumio {
 
+class PolicyFileManager;
 class SecurityContext;
 
 // What the security code asks of its player: the process settings the sandbox decisions read and the
@@ -29,6 +30,9 @@ public:
     // Whether the text starts with the name of a mounted volume.
     [[nodiscard]] virtual bool isMountedVolumePath(std::string_view) const { return false; }
     [[nodiscard]] virtual bool isShutdownPending() const { return false; }
+    // The player's policy file manager, which decides checks that need a cross-domain policy; none
+    // where no policy file can be fetched.
+    [[nodiscard]] virtual PolicyFileManager* policyFileManager() const { return nullptr; }
     // A security error for a connected debugger (none here: dropped).
     virtual void reportSecurityError(int32_t code, std::string_view url, std::string_view otherUrl);
 

@@ -1,5 +1,6 @@
 #include "net/security/UrlCheckRequest.h"
 
+#include "net/security/PolicyFileManager.h"
 #include "net/security/SandboxPolicy.h"
 #include "net/security/SandboxTypes.h"
 #include "net/security/SecurityContext.h"
@@ -30,21 +31,25 @@ bool isSocketUrl(std::string_view text) {
     return hasUrlPrefix(text, "xmlsocket://") || hasUrlPrefix(text, "tlssocket://");
 }
 
-void finish(UrlCheckRequest& request, bool allowed) {
+// The step after the same-domain shortcut: a policy file has to decide. Without a manager none can be
+// loaded, so a synchronous check is left waiting (a policy file would be needed) and an asynchronous
+// one goes on to the upgrade question.
+void consultPolicyFiles(UrlCheckRequest& request) {
+    if (PolicyFileManager* manager = request.context->table().host().policyFileManager()) {
+        manager->checkPolicy(request);
+    } else if (!request.synchronous) {
+        askHttpsUpgrade(request);
+    }
+}
+
+}  // namespace
+
+void finishUrlCheck(UrlCheckRequest& request, bool allowed) {
     const SecurityContextTable& table = request.context->table();
     if (table.host().isShutdownPending()) return;
     if (!allowed) table.reportSecurityError(0, request.rawTargetUrl, request.originUrl);
     if (request.completion) request.completion(allowed);
 }
-
-// The step after the same-domain shortcut: a policy file would have to decide. None can be loaded, so
-// a synchronous check is left waiting (a policy file would be needed) and an asynchronous one goes on
-// to the upgrade question.
-void consultPolicyFiles(UrlCheckRequest& request) {
-    if (!request.synchronous) askHttpsUpgrade(request);
-}
-
-}  // namespace
 
 UrlCheckRequest makeUrlCheckRequest(const SecurityContext& context, std::string_view target, int32_t domainMode,
                                     std::function<void(bool)> completion) {
@@ -66,29 +71,29 @@ bool isSameDomainURL(std::string_view url, const UrlResolution& realmUrl, bool e
 
 void checkSandbox(UrlCheckRequest& request) {
     const SecurityContext& context = *request.context;
-    if (context.isPrivileged()) return finish(request, true);
+    if (context.isPrivileged()) return finishUrlCheck(request, true);
     if (const SandboxPolicy* policy = context.policyDelegate()) {
         const int32_t answer = policy->checkRequest();
-        if (answer != 0) return finish(request, answer == SandboxPolicy::kAllow);
+        if (answer != 0) return finishUrlCheck(request, answer == SandboxPolicy::kAllow);
     }
     const int32_t sandbox = context.sandboxType();
     // Local content: the rule check has already kept local-with-file content off the network.
-    if (sandbox == kSandboxLocalTrusted || sandbox == kSandboxLocalWithFile) return finish(request, true);
+    if (sandbox == kSandboxLocalTrusted || sandbox == kSandboxLocalWithFile) return finishUrlCheck(request, true);
 
     // A relative target is resolved against the context first.
     if (!hasUnbracketedColon(request.targetUrl)) {
         const UrlResolution resolved(request.targetUrl, &context.originUrl(), true);
         request.targetUrl = resolved.url.c_str();
-        if (!hasUnbracketedColon(request.targetUrl)) return finish(request, true);
+        if (!hasUnbracketedColon(request.targetUrl)) return finishUrlCheck(request, true);
     }
     const std::string_view target = request.targetUrl;
     const bool socket = isSocketUrl(target);
     const bool fileTarget = UrlResolution(target, nullptr, false).kind == UrlKindFile;
     if (!hasNetworkScheme(target) && !socket && !(sandbox == kSandboxLocalWithNetwork && fileTarget)) {
-        return finish(request, false);
+        return finishUrlCheck(request, false);
     }
     if (sandbox == kSandboxLocalWithNetwork) {
-        if (fileTarget) return finish(request, true);
+        if (fileTarget) return finishUrlCheck(request, true);
         return consultPolicyFiles(request);
     }
 
@@ -100,7 +105,7 @@ void checkSandbox(UrlCheckRequest& request) {
         UrlResolution owner;
         owner.url.assign(request.ownerUrl.c_str());
         owner.parse();
-        if (isSameDomainURL(target, owner, exact)) return finish(request, true);
+        if (isSameDomainURL(target, owner, exact)) return finishUrlCheck(request, true);
     }
     consultPolicyFiles(request);
 }
@@ -127,7 +132,7 @@ bool askHttpsUpgrade(UrlCheckRequest& request) {
                          request.resolvedAddressValid && isSameDomainURL(request.targetUrl, owner, false);
     SecurityDomain* realm = context.exactRealm();
     if (!applies || realm == nullptr) {
-        finish(request, false);
+        finishUrlCheck(request, false);
         return false;
     }
     // The question would go to the settings store, which has nobody to ask here: the realm's answer
@@ -137,7 +142,7 @@ bool askHttpsUpgrade(UrlCheckRequest& request) {
         realm->setUpgradeState(SecurityDomain::UpgradeState::kRefused);
     }
     const bool granted = realm->upgradeState() == SecurityDomain::UpgradeState::kGranted;
-    finish(request, granted);
+    finishUrlCheck(request, granted);
     return granted;
 }
 

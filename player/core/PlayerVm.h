@@ -38,6 +38,8 @@ public:
     // Whether a debugger session is attached, and a trace line sent to it.
     [[nodiscard]] virtual bool isDebuggerActive() const { return false; }
     virtual void traceToDebugger(std::string_view text) { (void)text; }
+    // The network phase of the policy files: new ones start fetching, loaded ones decide their checks.
+    virtual void processPolicyFiles() {}
     // The player's throttle states, as scripts see them in throttle events.
     enum class ThrottleState { Throttle, Pause, Resume };
     // Tells scripts that the player throttled, paused or resumed, and at what frame rate it now runs.

@@ -15,11 +15,15 @@ public:
     PlayerSecurityContexts() : table_(*this) {}
 
     [[nodiscard]] SecurityContextTable& table() { return table_; }
+    // The manager that decides the checks needing a cross-domain policy (none: they are refused).
+    void setPolicyFileManager(PolicyFileManager* manager) { policyFiles_ = manager; }
 
 private:
     [[nodiscard]] std::string_view applicationRootURL() const override { return "app:/"; }
+    [[nodiscard]] PolicyFileManager* policyFileManager() const override { return policyFiles_; }
 
     SecurityContextTable table_;
+    PolicyFileManager* policyFiles_ = nullptr;
 };
 
 }  // namespace lumio

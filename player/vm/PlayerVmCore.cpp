@@ -3,6 +3,7 @@
 #include "player/core/CorePlayer.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/vm/PinnedObjects.h"
+#include "player/vm/PolicyFileLoader.h"
 #include "player/vm/SendOnlyStreams.h"
 
 #include <string_view>
@@ -87,6 +88,14 @@ PlayerVmCore::PlayerVmCore(PlayerVmOwner& owner, pelgc::GC* gc, const Options& o
     initDefaultCompatibilityFlags();
     setConsoleStream(&console_);
     setStackBaseFromThread();
+    if (CorePlayer* player = owner.player()) {
+        policyFiles_ = std::make_unique<PolicyFileLoader>(*player, securityContexts_.table(), *this);
+        securityContexts_.setPolicyFileManager(&policyFiles_->manager());
+    }
+}
+
+void PlayerVmCore::processPolicyFiles() {
+    if (policyFiles_ != nullptr) policyFiles_->manager().process();
 }
 
 PinnedObjects& PlayerVmCore::pinnedObjects() {
@@ -100,6 +109,8 @@ SendOnlyStreams& PlayerVmCore::sendOnlyStreams(CorePlayer& player) {
 }
 
 PlayerVmCore::~PlayerVmCore() {
+    securityContexts_.setPolicyFileManager(nullptr);
+    policyFiles_.reset();
     // The background workers stop and end before anything of the core goes.
     workerGroup_.reset();
     // Whatever keeps a weak reference to the token learns first that the core goes.

@@ -50,6 +50,7 @@ class PlayerCodeContext;
 class PlayerToplevel;
 class PlayerVmOwner;
 class PinnedObjects;
+class PolicyFileLoader;
 class ScriptPointerHost;
 class SendOnlyStreams;
 class CorePlayer;
@@ -165,6 +166,7 @@ public:
     void markWorkerTerminating() override { requestInterrupt(kWorkerTermination); }
     void prepareForShutdown() override { timeout_.stopWatchdog(); }
     void dispatchThrottle(ThrottleState state, double frameRate) override;
+    void processPolicyFiles() override;
     void setScriptTimeoutPaused(bool paused) override { paused ? timeout_.pause() : timeout_.resume(); }
 
     // ---- Player events (PlayerEventDelivery.cpp) -----------------------------------------------------
@@ -379,6 +381,9 @@ private:
     BitmapDataTelemetry* bitmapTelemetry_ = nullptr;
     std::unique_ptr<vexcore::VEX1MovieList> vex1Movies_;
     std::unique_ptr<SendOnlyStreams> sendOnlyStreams_;
+    // The policy files of the core's player (none without a player); destroyed before the security
+    // contexts, which point at its manager.
+    std::unique_ptr<PolicyFileLoader> policyFiles_;
     // Last, so that it goes first: the background workers end before anything of the core goes.
     std::unique_ptr<PlayerWorkerGroup> workerGroup_;
 };

@@ -10,6 +10,7 @@
 #include "player/vm/LocalUrlPaths.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
+#include "player/vm/RequestSandbox.h"
 #include "vm/bytearray/ByteArray.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/runtime/Toplevel.h"
@@ -34,10 +35,32 @@ void URLStreamObject::load(std::string_view url, lumio::UrlRequestBody request) 
     bytesTotal_ = 0;
     httpStatus_ = 0;
     manager_ = &player->globals().asyncManager();
-    streamId_ = lumio::URLStreamProvider::start(*player, std::move(target), *this, std::move(request));
+    player_ = player;
+
+    checkToken_ = std::make_shared<int>(0);
+    pendingTarget_ = std::move(target);
+    pendingRequest_ = std::move(request);
+    lumio::checkRequestSandbox(
+        core->securityContext(), pendingTarget_.url, pendingRequest_, {}, [token = std::weak_ptr<int>(checkToken_)] { return !token.expired(); },
+        [this](lumio::RequestRefusal refusal, const std::string& originUrl) { onSandboxDecision(refusal, originUrl); });
+}
+
+void URLStreamObject::onSandboxDecision(lumio::RequestRefusal refusal, const std::string& originUrl) {
+    checkToken_.reset();
+    if (refusal == lumio::RequestRefusal::kNone) {
+        streamId_ = lumio::URLStreamProvider::start(*player_, std::move(pendingTarget_), *this, std::move(pendingRequest_));
+        return;
+    }
+    dispatchStatus();
+    auto& core = static_cast<lumio::PlayerVmCore&>(*this->core());
+    const auto error = refusal == lumio::RequestRefusal::kHeaders ? lumio::PlayerError::SecuritySandboxViolationCannotSend
+                                                                 : lumio::PlayerError::SecuritySandboxViolationCannotLoad;
+    (void)dispatchSecurityErrorEvent(static_cast<int32_t>(error), core.newStringUTF8(originUrl.c_str()),
+                                     core.newStringUTF8(url_.c_str()));
 }
 
 void URLStreamObject::stop() {
+    checkToken_.reset();
     connected_ = false;
     if (manager_ != nullptr && streamId_ >= 0) lumio::URLStreamProvider::release(*manager_, streamId_);
     streamId_ = -1;

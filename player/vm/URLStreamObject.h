@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "player/events/EventDispatcherObject.h"
+#include "player/vm/RequestSandbox.h"
 #include "player/vm/URLStreamProvider.h"
 
 namespace lumio {
@@ -22,13 +24,15 @@ class ClassClosure;
 class URLStreamObject final : public EventDispatcherObject, public lumio::UrlStreamClient {
 public:
     URLStreamObject(DispatchTable* vtable, ScriptObject* delegate) : EventDispatcherObject(vtable, delegate) {}
-    // A collected stream stops its load: nothing reaches it any more.
+    // A collected stream stops its load (or its sandbox check): nothing reaches it any more.
     ~URLStreamObject() override { stop(); }
 
     static ScriptObject* createInstance(ClassClosure* classObject);
 
     // Starts loading url (resolved against the calling movie's URL) with what a network load sends,
-    // stopping a load under way.
+    // stopping a load under way. The sandbox decides first (content outside the application may wait
+    // for a policy file); a refusal is "httpStatus" then "securityError" 2170 for a request with extra
+    // header fields, else 2048.
     void load(std::string_view url, lumio::UrlRequestBody request);
     // Stops the load under way.
     void stop();
@@ -47,6 +51,8 @@ public:
 private:
     // "httpStatus" with the response's status (0 for local files and failed connections).
     void dispatchStatus();
+    // The sandbox's answer to the load under way.
+    void onSandboxDecision(lumio::RequestRefusal refusal, const std::string& originUrl);
 
     lumio::ASyncManager* manager_ = nullptr;
     int64_t streamId_ = -1;
@@ -56,6 +62,12 @@ private:
     uint64_t bytesTotal_ = 0;
     int32_t httpStatus_ = 0;
     bool connected_ = false;
+    // The load that waits for its sandbox decision, and the token its check holds: stopping replaces
+    // the token, so that an answer to an abandoned check is dropped.
+    lumio::CorePlayer* player_ = nullptr;
+    lumio::LocalUrlTarget pendingTarget_;
+    lumio::UrlRequestBody pendingRequest_;
+    std::shared_ptr<int> checkToken_;
 };
 
 }  // namespace vexcore

@@ -131,6 +131,9 @@ void URLStreamProvider::deliverReport(Report report, int64_t value, std::span<co
         case Report::HeadersRefused:
             client_->onStreamHeadersRefused(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
             break;
+        case Report::Headers:
+            client_->onStreamHeaders(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+            break;
         case Report::Open:
             client_->onStreamOpen();
             break;
@@ -256,6 +259,9 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
             return false;
         }
         if (url != requested) provider.post(Report::FinalUrl, 0, std::vector<uint8_t>(url.begin(), url.end()));
+        std::string fields;
+        for (const auto& [name, value] : head.headers) fields += name + ": " + value + "\r\n";
+        provider.post(Report::Headers, 0, std::vector<uint8_t>(fields.begin(), fields.end()));
         provider.post(Report::Open);
         if (std::optional<uint64_t> length = head.contentLength(); length && *length > 0) {
             provider.post(Report::Length, static_cast<int64_t>(*length));

@@ -30,6 +30,9 @@ public:
     // The URL an http or https answer came from, when redirects led away from the requested one; it
     // comes before the open.
     virtual void onStreamFinalUrl(std::string_view /*url*/) {}
+    // The header fields of an http or https answer as "Name: value" lines, each ending in CR LF; they
+    // come before the open.
+    virtual void onStreamHeaders(std::string_view /*block*/) {}
     // A redirect to url was not followed because the request's header fields may not go there; the
     // stream's status and error follow.
     virtual void onStreamHeadersRefused(std::string_view /*url*/) {}
@@ -61,7 +64,7 @@ public:
     void waitUntilDone(int32_t remainingMs, int32_t limitMs) override;
 
     // One report of the provider, run on the player's thread by its message.
-    enum class Report : uint8_t { Start, FinalUrl, HeadersRefused, Open, Length, Data, Status, Complete, Error };
+    enum class Report : uint8_t { Start, FinalUrl, HeadersRefused, Headers, Open, Length, Data, Status, Complete, Error };
     void deliverReport(Report report, int64_t value, std::span<const uint8_t> bytes);
 
 private:

@@ -20,11 +20,13 @@ public:
     [[nodiscard]] int32_t localSandboxDefault() const override { return sandboxDefault; }
     [[nodiscard]] int32_t networkingMode() const override { return networking; }
     void reportSecurityError(int32_t code, std::string_view, std::string_view) override { reports.push_back(code); }
+    [[nodiscard]] PolicyFileManager* policyFileManager() const override { return manager; }
 
     bool enforced = true;
     int32_t sandboxDefault = 0;
     int32_t networking = kNetworkingAll;
     std::vector<int32_t> reports;
+    PolicyFileManager* manager = nullptr;
 };
 
 }  // namespace lumio::testing

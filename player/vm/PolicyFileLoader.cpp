@@ -1,0 +1,90 @@
+#include "player/vm/PolicyFileLoader.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "player/core/CorePlayer.h"
+#include "player/core/ProcessGlobals.h"
+#include "player/vm/LocalUrlPaths.h"
+#include "player/vm/URLStreamProvider.h"
+
+namespace lumio {
+
+class PolicyFileLoader::Fetch final : public UrlStreamClient {
+public:
+    Fetch(PolicyFileLoader& loader, std::string url) : loader_(loader), url_(std::move(url)) {}
+
+    void start(CorePlayer& player) {
+        streamId_ = URLStreamProvider::start(player, LocalUrlTarget{url_, std::nullopt, false}, *this);
+    }
+    void stop(ASyncManager& manager) {
+        if (streamId_ >= 0) URLStreamProvider::release(manager, streamId_);
+        streamId_ = -1;
+    }
+
+    void onStreamOpen() override {}
+    void onStreamLength(int64_t) override {}
+    void onStreamData(std::span<const uint8_t> bytes) override {
+        if (response_.body.size() + bytes.size() > kMaxPolicyBytes) {
+            stop(loader_.player_.globals().asyncManager());
+            return loader_.finished(*this, false);
+        }
+        response_.body.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+    void onStreamStatus(int32_t status) override { status_ = status; }
+    void onStreamComplete() override {
+        streamId_ = -1;
+        loader_.finished(*this, status_ == 0 || (status_ >= 200 && status_ < 300));
+    }
+    void onStreamError() override {
+        streamId_ = -1;
+        loader_.finished(*this, false);
+    }
+    void onStreamFinalUrl(std::string_view url) override { response_.finalUrl = url; }
+    void onStreamHeaders(std::string_view block) override {
+        if (!block.empty()) response_.headers = HttpHeaders(std::string(block).c_str(), 0);
+    }
+
+    [[nodiscard]] const std::string& url() const { return url_; }
+    [[nodiscard]] PolicyFileResponse& response() { return response_; }
+
+private:
+    PolicyFileLoader& loader_;
+    std::string url_;
+    PolicyFileResponse response_;
+    int32_t status_ = 0;
+    int64_t streamId_ = -1;
+};
+
+PolicyFileLoader::PolicyFileLoader(CorePlayer& player, SecurityContextTable& table, vexcore::VmCore& core)
+    : player_(player), manager_(table, *this, core) {}
+
+PolicyFileLoader::~PolicyFileLoader() {
+    for (const auto& fetch : fetches_) fetch->stop(player_.globals().asyncManager());
+}
+
+void PolicyFileLoader::fetchPolicyFile(const std::string& url) {
+    fetches_.push_back(std::make_unique<Fetch>(*this, url));
+    fetches_.back()->start(player_);
+}
+
+void PolicyFileLoader::finished(Fetch& fetch, bool success) {
+    auto owned = std::find_if(fetches_.begin(), fetches_.end(), [&fetch](const auto& f) { return f.get() == &fetch; });
+    if (owned == fetches_.end()) return;
+    std::unique_ptr<Fetch> done = std::move(*owned);
+    fetches_.erase(owned);
+    done->response().success = success;
+    manager_.urlPolicyLoaded(done->url(), done->response());
+}
+
+int64_t PolicyFileLoader::nowMilliseconds() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void PolicyFileLoader::writePolicyLog(const PolicyLogEntry& entry) {
+    player_.logSecurityMessage(static_cast<int32_t>(entry.level), static_cast<int32_t>(entry.message), false,
+                               entry.arguments);
+}
+
+}  // namespace lumio

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "net/security/PolicyFileManager.h"
+
+namespace lumio {
+
+class CorePlayer;
+
+// The player's side of its policy file manager: each URL policy file is fetched over a URL stream of its
+// own (its final URL, header fields and body gathered, the body bounded) and handed back to the manager
+// on the player's thread; the policy log goes out as the player's security messages.
+class PolicyFileLoader final : public PolicyFileFetcher {
+public:
+    // A policy file longer than this is no policy file.
+    static constexpr std::size_t kMaxPolicyBytes = 1 << 20;
+
+    PolicyFileLoader(CorePlayer& player, SecurityContextTable& table, vexcore::VmCore& core);
+    ~PolicyFileLoader();
+    PolicyFileLoader(const PolicyFileLoader&) = delete;
+    PolicyFileLoader& operator=(const PolicyFileLoader&) = delete;
+
+    [[nodiscard]] PolicyFileManager& manager() { return manager_; }
+
+    void fetchPolicyFile(const std::string& url) override;
+    [[nodiscard]] int64_t nowMilliseconds() const override;
+    void writePolicyLog(const PolicyLogEntry& entry) override;
+
+private:
+    class Fetch;
+    // The fetch ended: its answer goes to the manager, and the fetch goes.
+    void finished(Fetch& fetch, bool success);
+
+    CorePlayer& player_;
+    PolicyFileManager manager_;
+    std::vector<std::unique_ptr<Fetch>> fetches_;
+};
+
+}  // namespace lumio

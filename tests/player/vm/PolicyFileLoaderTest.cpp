@@ -1,0 +1,114 @@
+#include "player/vm/PolicyFileLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <unistd.h>
+
+#include "net/security/SecurityContextTable.h"
+#include "net/url/UrlResolution.h"
+#include "tests/net/security/SecurityTestHost.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/player/TestPlayer.h"
+#include "tests/vm/core/ThrowTestCore.h"
+
+namespace lumio::testing {
+namespace {
+
+// A loopback HTTP server (the URL loading tests' python3 fixture server) over a folder of its own.
+class FixtureServer {
+public:
+    explicit FixtureServer(const std::string& name)
+        : folder_(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(folder_);
+    }
+    ~FixtureServer() {
+        if (pid_ > 0) ::kill(pid_, SIGTERM);
+        std::filesystem::remove_all(folder_);
+    }
+    void write(const std::string& file, const std::string& text) { std::ofstream(folder_ / file) << text; }
+    // Starts the server and answers its URL, empty when it did not come up.
+    std::string start() {
+        const std::string script =
+            (sourcePath(__FILE__).parent_path().parent_path() / "net" / "http_fixture_server.py").string();
+        const std::filesystem::path portFile = folder_ / "port.txt";
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::execlp("python3", "python3", script.c_str(), folder_.c_str(), portFile.c_str(), nullptr);
+            ::_exit(127);
+        }
+        for (int tries = 0; tries < 100 && !std::filesystem::exists(portFile); ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        std::string port;
+        std::ifstream(portFile) >> port;
+        return port.empty() ? std::string() : "http://127.0.0.1:" + port;
+    }
+
+private:
+    std::filesystem::path folder_;
+    pid_t pid_ = -1;
+};
+
+class PolicyFileLoaderTest : public PlayerFixture {
+protected:
+    // Whether remote content of another host may read a file of the server, decided by the server's
+    // master policy as the loader fetched it.
+    std::optional<bool> decide(FixtureServer& server) {
+        const std::string url = server.start();
+        if (url.empty()) return std::nullopt;
+        TestPlayer& player = makePlayer();
+        auto core = std::make_unique<vexcore::testing::ThrowTestCore>(&gc());
+        SecurityTestHost host;
+        SecurityContextTable table(host);
+        PolicyFileLoader loader(player, table, *core);
+        host.manager = &loader.manager();
+        SecurityContext* site = table.contextForURL(UrlResolution("http://site.lan/m.lmv"), 9, true, 1);
+        std::optional<bool> decision;
+        UrlCheckRequest check =
+            makeUrlCheckRequest(*site, url + "/data.txt", 0, [&decision](bool allowed) { decision = allowed; });
+        checkSandbox(check);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!decision && std::chrono::steady_clock::now() < end) {
+            loader.manager().process();
+            player.processMessages(50);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return decision;
+    }
+};
+
+TEST_F(PolicyFileLoaderTest, TheMasterPolicyOfTheServerDecides) {
+    struct Case {
+        const char* name;
+        const char* policy;  // none: the server answers 404
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"granting", "<cross-domain-policy><allow-access-from domain='*.lan'/></cross-domain-policy>", true},
+        {"for others", "<cross-domain-policy><allow-access-from domain='other.test'/></cross-domain-policy>", false},
+        {"not a policy", "<html></html>", false},
+        {"missing", nullptr, false},
+        {"too long", "", false},
+    };
+    // A granting policy padded past the loader's bound with a comment.
+    const std::string tooLong = std::string("<cross-domain-policy><allow-access-from domain='*.lan'/><!--") +
+                                std::string(PolicyFileLoader::kMaxPolicyBytes, ' ') + "--></cross-domain-policy>";
+    for (const Case& test : cases) {
+        FixtureServer server(std::string("policy_loader_") + std::to_string(&test - cases));
+        if (test.policy != nullptr) server.write("crossdomain.xml", *test.policy != 0 ? std::string(test.policy) : tooLong);
+        server.write("data.txt", "data");
+        EXPECT_EQ(decide(server), std::optional<bool>(test.allowed)) << test.name;
+    }
+}
+
+}  // namespace
+}  // namespace lumio::testing

@@ -1,0 +1,106 @@
+#include "player/vm/RequestSandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "net/security/PolicyFileManager.h"
+#include "net/security/SecurityContextTable.h"
+#include "net/url/UrlResolution.h"
+#include "tests/net/security/SecurityTestHost.h"
+#include "tests/vm/core/ThrowTestCore.h"
+
+namespace lumio {
+namespace {
+
+constexpr const char* kMaster = "http://data.lan/crossdomain.xml";
+
+class NoFetcher final : public PolicyFileFetcher {
+public:
+    void fetchPolicyFile(const std::string&) override {}
+    [[nodiscard]] int64_t nowMilliseconds() const override { return 0; }
+    void writePolicyLog(const PolicyLogEntry&) override {}
+};
+
+class RequestSandboxTest : public vexcore::testing::ThrowTest {};
+
+// Remote content asks, in order, for the data, the body and the header fields of a request to another
+// host; the host's master policy answers, and the first need it does not grant names the refusal.
+TEST_F(RequestSandboxTest, TheFirstRefusedNeedNamesTheRefusal) {
+    struct Case {
+        const char* policy;
+        RequestNeeds needs;
+        const char* body;
+        const char* headers;
+        RequestRefusal refusal;
+    };
+    const char* dataOnly = "<cross-domain-policy><allow-access-from domain='site.lan'/></cross-domain-policy>";
+    const char* dataAndHeaders =
+        "<cross-domain-policy><allow-access-from domain='site.lan'/>"
+        "<allow-http-request-headers-from domain='site.lan' headers='X-*'/></cross-domain-policy>";
+    const char* headersOnly =
+        "<cross-domain-policy><allow-http-request-headers-from domain='site.lan' headers='*'/></cross-domain-policy>";
+    const Case cases[] = {
+        {dataOnly, {}, "", "", RequestRefusal::kNone},
+        {dataOnly, {}, "", "X-Test: 1\r\n", RequestRefusal::kHeaders},
+        {dataAndHeaders, {}, "", "X-Test: 1\r\n", RequestRefusal::kNone},
+        {dataAndHeaders, {}, "", "Y-Test: 1\r\n", RequestRefusal::kHeaders},
+        {headersOnly, {}, "", "X-Test: 1\r\n", RequestRefusal::kLoad},
+        {headersOnly, {.reads = false, .uploads = true}, "body", "", RequestRefusal::kUpload},
+        {headersOnly, {.reads = false, .uploads = true}, "", "X-Test: 1\r\n", RequestRefusal::kNone},
+        {dataOnly, {.reads = false, .uploads = true}, "body", "X-Test: 1\r\n", RequestRefusal::kHeaders},
+    };
+    for (const Case& test : cases) {
+        testing::SecurityTestHost host;
+        SecurityContextTable table(host);
+        NoFetcher fetcher;
+        PolicyFileManager manager(table, fetcher, core());
+        host.manager = &manager;
+        SecurityContext* site = table.contextForURL(UrlResolution("http://site.lan/m.lmv"), 9, true, 1);
+        UrlRequestBody request;
+        request.bytes.assign(test.body, test.body + std::char_traits<char>::length(test.body));
+        request.headers = test.headers;
+        std::vector<RequestRefusal> answers;
+        std::string origin;
+        checkRequestSandbox(*site, "http://data.lan/x", request, test.needs, [] { return true; },
+                            [&](RequestRefusal refusal, const std::string& originUrl) {
+                                answers.push_back(refusal);
+                                origin = originUrl;
+                            });
+        manager.process();
+        PolicyFileResponse response;
+        response.success = true;
+        response.body = test.policy;
+        response.headers = HttpHeaders("Content-Type: text/xml\r\n", 0);
+        manager.urlPolicyLoaded(kMaster, response);
+        EXPECT_EQ(answers, std::vector<RequestRefusal>{test.refusal}) << test.policy << " " << test.headers;
+        EXPECT_EQ(origin, "http://site.lan/m.lmv");
+    }
+}
+
+// A request whose requester stopped wanting it hears nothing.
+TEST_F(RequestSandboxTest, AnAbandonedRequestHearsNothing) {
+    testing::SecurityTestHost host;
+    SecurityContextTable table(host);
+    NoFetcher fetcher;
+    PolicyFileManager manager(table, fetcher, core());
+    host.manager = &manager;
+    SecurityContext* site = table.contextForURL(UrlResolution("http://site.lan/m.lmv"), 9, true, 1);
+    bool wanted = true;
+    int answers = 0;
+    checkRequestSandbox(*site, "http://data.lan/x", {}, {}, [&] { return wanted; },
+                        [&](RequestRefusal, const std::string&) { ++answers; });
+    wanted = false;
+    manager.process();
+    PolicyFileResponse response;
+    response.success = true;
+    response.body = "<cross-domain-policy><allow-access-from domain='*'/></cross-domain-policy>";
+    manager.urlPolicyLoaded(kMaster, response);
+    EXPECT_EQ(answers, 0);
+}
+
+}  // namespace
+}  // namespace lumio
