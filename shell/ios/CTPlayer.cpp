@@ -238,7 +238,7 @@ void CTPlayer::makeStage(lumio::PlayerMovieContent& content) {
                                                      *this, stageView_);
     }
     if (client) {
-        textEditing_ = std::make_unique<StageTextEditing>(*this, *stage_);
+        textEditing_ = std::make_unique<StageTextEditing>(*this, *stage_, runLoop());
         client->setTextEditing(textEditing_.get());
     }
     stageClient_ = client.get();
@@ -258,8 +258,9 @@ bool CTPlayer::stageFramesShown() const { return stageClient_ != nullptr && stag
 void CTPlayer::deliverMouse(MouseAction action, double x, double y, int32_t clickCount) {
     if (stage_ == nullptr) return;
     lumio::View& view = stage_->view();
+    // While the stage view is moved up above the soft keyboard, a point of the window lies lower on it.
     const int32_t pointX = lumio::saturatingRound(x);
-    const int32_t pointY = lumio::saturatingRound(y);
+    const int32_t pointY = lumio::saturatingRound(y + (textEditing_ != nullptr ? textEditing_->panOffset() : 0));
     switch (action) {
         case MouseAction::down:
             (void)view.handleMouseMove(pointX, pointY, true, false);
