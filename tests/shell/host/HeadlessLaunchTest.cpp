@@ -235,5 +235,29 @@ TEST(HeadlessLaunchTest, TheWindowedBackEndDrawsTheHeadlessFrames) {
 }
 #endif
 
+// The application's soft-keyboard behaviour: "pan" moves the stage up when the keyboard covers the
+// edited field (a window point above the keyboard then lands on the field, stage y 17), "none" leaves
+// it in place. The movie is the text field editing test's, run from a bundle of its own.
+TEST(HeadlessLaunchTest, SoftKeyboardBehaviourNoneKeepsTheStageInPlace) {
+    shelltest::ScratchDirectory scratch;
+    const fs::path dir = scratch.path();
+    write(dir / "input.txt", "2 mouse down 20 170\n2 mouse up 20 170\n3 mouse down 20 170\n3 mouse up 20 170\n9 mouse move 20 60\n");
+    for (const char* behaviour : {"pan", "none"}) {
+        const fs::path bundle = dir / behaviour;
+        write(bundle / "Info.plist", std::string("<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict><key>CTSoftKeyboardBehavior</key><string>") +
+                                         behaviour + "</string></dict></plist>\n");
+        write(bundle / "META-INF" / "Nimbra" / "application.xml", kDescriptor);
+        fs::copy_file(lumio::testing::buildPath("tests/player/text/native_edit.lmv"), bundle / "m.lmv");
+        int status = -1;
+        const std::string output = shelltest::commandOutput(
+            "'" + lumio::testing::buildPath(LUMIO_COMMAND).string() + "' --headless --interpret --frames 12 --size 200x400 --input '" +
+                (dir / "input.txt").string() + "' '" + (bundle / "m.lmv").string() + "' 2>&1",
+            &status);
+        EXPECT_EQ(status, 0) << output;
+        EXPECT_NE(output.find("softKeyboardActivate contentTriggered"), std::string::npos) << behaviour << "\n" << output;
+        EXPECT_EQ(output.find("move 16.95") != std::string::npos, std::string(behaviour) == "pan") << behaviour << "\n" << output;
+    }
+}
+
 }  // namespace
 }  // namespace host
