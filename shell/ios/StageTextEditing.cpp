@@ -151,6 +151,8 @@ void StageTextEditing::keyboardDidHide() {
     keyboardHeight_ = 0;
     lumio::PlayerEntry entry(&player_);
     (void)entry.run([&] {
+        // The keyboard's area goes with it, whether or not content hears of the hide.
+        setKeyboardArea(false);
         if (shouldReportHide_) dispatchDeactivation();
         shouldReportHide_ = false;
         if (panningEnabled_ && hidingPanningEnabled_) scrollEditTextIntoView();
@@ -166,7 +168,6 @@ void StageTextEditing::dispatchDeactivation() {
     vexcore::EventDispatcherObject* target = focused != nullptr ? vexcore::DisplayObjectObject::ofNode(focused) : nullptr;
     if (target == nullptr) target = owner;
     if (target == nullptr) return;
-    setKeyboardArea(false);
     // An object that asks for the keyboard itself hears who sent it away; for a text field the hide is
     // the user's.
     const bool owned = owner != nullptr && (owner->displayFlags() & vexcore::DisplayObjectObject::kNeedsSoftKeyboard) != 0;
