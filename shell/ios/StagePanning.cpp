@@ -22,6 +22,7 @@ void StagePanning::scrollRectIntoView(const EditorFrame& target, const EditorFra
 void StagePanning::animateTo(double offset) {
     if (offset == offset_) return;
     offset_ = offset;
+    if (moved_) moved_();
     if (loop_ == nullptr) return;
     timer_ = loop_->scheduleTimer(kAnimationNanos, 0, [this] {
         timer_ = 0;

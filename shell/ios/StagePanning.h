@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "shell/host/RunLoop.h"
 #include "shell/ios/TextEditGeometry.h"
@@ -18,8 +20,9 @@ namespace ios {
 // to the last asked place, when it stops.
 class StagePanning {
 public:
-    // Without a loop (no host clock) every animation ends at once.
-    explicit StagePanning(host::RunLoop* loop) : loop_(loop) {}
+    // Without a loop (no host clock) every animation ends at once. moved runs whenever the view takes
+    // another place (it is drawn again there).
+    StagePanning(host::RunLoop* loop, std::function<void()> moved) : loop_(loop), moved_(std::move(moved)) {}
     ~StagePanning();
     StagePanning(const StagePanning&) = delete;
     StagePanning& operator=(const StagePanning&) = delete;
@@ -35,6 +38,7 @@ private:
     void animateTo(double offset);
 
     host::RunLoop* loop_;
+    std::function<void()> moved_;
     double offset_ = 0;
     double pending_ = 0;
     host::RunLoop::TimerId timer_ = 0;

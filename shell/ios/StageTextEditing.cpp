@@ -35,7 +35,7 @@ StageTextEditing::StageTextEditing(lumio::CorePlayer& player, lumio::PlayerStage
       stage_(stage),
       controller_(*this),
       loop_(loop),
-      panning_(loop),
+      panning_(loop, [this] { stage_.view().invalidate(true); }),
       panningEnabled_(CTAppDescriptor::activeDescriptor().softKeyboardBehavior() != "none") {}
 
 StageTextEditing::~StageTextEditing() {

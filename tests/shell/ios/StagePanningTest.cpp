@@ -28,7 +28,8 @@ TEST(StagePanningTest, OffsetsCentreAHiddenTargetWithinTheView) {
 TEST(StagePanningTest, MovesDuringAnAnimationBecomeOneMoreToTheLastPlace) {
     host::VirtualClock clock(10);
     host::RunLoop loop(clock);
-    StagePanning panning(&loop);
+    int moves = 0;
+    StagePanning panning(&loop, [&] { ++moves; });
     const EditorFrame visible{0, 0, 200, 136};
     const EditorFrame whole{0, 0, 200, 400};
     panning.scrollRectIntoView({0, 160, 200, 30}, visible, 400);
@@ -42,6 +43,7 @@ TEST(StagePanningTest, MovesDuringAnAnimationBecomeOneMoreToTheLastPlace) {
     for (uint64_t frame = 1; frame <= 6; ++frame) loop.runFrame(frame, [&](uint64_t) { offsets.push_back(panning.offset()); });
     EXPECT_EQ(offsets, (std::vector<double>{107, 107, 247, 247, 247, 247}));
     EXPECT_FALSE(panning.transforming());
+    EXPECT_EQ(moves, 2);
     // The whole view asked back returns the stage to its place.
     panning.scrollRectIntoView(whole, whole, 400);
     EXPECT_DOUBLE_EQ(panning.offset(), 0);
