@@ -53,9 +53,11 @@ vexcore::EventDispatcherObject* StageTextEditing::editedField() {
     if (fieldNode_ == nullptr) return nullptr;
     lumio::StageFocus* focus = stage_.view().stageFocus();
     if (focus == nullptr || focus->keyboardFocus() != fieldNode_) {
-        // The field gave the focus up or went away: the editor lets go of it without touching it.
+        // The field gave the focus up or went away: the editor lets go of it without touching it, and
+        // the keyboard goes.
         fieldNode_ = nullptr;
         controller_.endSession();
+        keyboardWillHide();
         return nullptr;
     }
     return vexcore::DisplayObjectObject::ofNode(fieldNode_);
@@ -76,10 +78,10 @@ int32_t StageTextEditing::viewHeight() const {
     return view.isEmpty() ? 0 : view.ymax - view.ymin;
 }
 
-int32_t StageTextEditing::keyboardPixels(int32_t viewHeight) const {
+int32_t StageTextEditing::keyboardPixels(int32_t within) const {
     // The device's keyboard height is in points.
     const host::DeviceProfile& device = CTAppDescriptor::activeDescriptor().device();
-    return std::clamp(lumio::saturatingTruncate(device.keyboardHeight * device.scale), 0, viewHeight);
+    return std::clamp(lumio::saturatingTruncate(device.keyboardHeight * device.scale), 0, within);
 }
 
 void StageTextEditing::setKeyboardArea(bool shown) {
@@ -236,14 +238,18 @@ bool StageTextEditing::runInput(const std::function<bool(host::HostTextEditor&)>
     (void)stage_.view().handleKeyDown(enter, prevented);
     (void)stage_.view().handleKeyUp(enter);
     lumio::PlayerEntry after(&player_);
+    bool gaveUp = false;
     (void)after.run([&] {
         if (editedField() == nullptr) return;
         userTriggered_ = true;
         fieldNode_ = nullptr;
+        gaveUp = true;
         if (lumio::StageFocus* focus = stage_.view().stageFocus()) focus->setFocus(nullptr, false, lumio::FocusReason::Script);
     });
-    controller_.endSession();
-    keyboardWillHide();
+    if (gaveUp) {
+        controller_.endSession();
+        keyboardWillHide();
+    }
     return taken;
 }
 

@@ -85,8 +85,8 @@ private:
     void keyboardDidShow();
     void keyboardDidHide();
     void afterKeyboardAnimation(void (StageTextEditing::*report)());
-    // The keyboard's height (pixels) inside a view of viewHeight.
-    [[nodiscard]] int32_t keyboardPixels(int32_t viewHeight) const;
+    // The keyboard's height (pixels) inside a view `within` pixels high.
+    [[nodiscard]] int32_t keyboardPixels(int32_t within) const;
     [[nodiscard]] int32_t viewHeight() const;
     // Keeps the edited field above the keyboard, or returns the stage to its place without one.
     void scrollEditTextIntoView();
