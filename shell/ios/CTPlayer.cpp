@@ -253,14 +253,15 @@ void CTPlayer::dropStage() {
     stage_.reset();
 }
 
+double CTPlayer::stagePanOffset() const { return textEditing_ != nullptr ? textEditing_->panOffset() : 0; }
+
 bool CTPlayer::stageFramesShown() const { return stageClient_ != nullptr && stageClient_->framesShown(); }
 
 void CTPlayer::deliverMouse(MouseAction action, double x, double y, int32_t clickCount) {
     if (stage_ == nullptr) return;
     lumio::View& view = stage_->view();
-    // While the stage view is moved up above the soft keyboard, a point of the window lies lower on it.
     const int32_t pointX = lumio::saturatingRound(x);
-    const int32_t pointY = lumio::saturatingRound(y + (textEditing_ != nullptr ? textEditing_->panOffset() : 0));
+    const int32_t pointY = lumio::saturatingRound(y);
     switch (action) {
         case MouseAction::down:
             (void)view.handleMouseMove(pointX, pointY, true, false);
