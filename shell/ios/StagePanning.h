@@ -9,7 +9,7 @@
 
 namespace ios {
 
-// The upward shift of the stage view that shows `target` inside `visible` (both in view points) on a
+// The upward shift of the stage view that shows `target` inside `visible` (both in the view's units) on a
 // view `boundsHeight` high: none when the target lies vertically inside the visible part, else the
 // target centred in it, at least 0 and at most what leaves the visible part inside the view.
 [[nodiscard]] double panOffsetFor(const EditorFrame& target, const EditorFrame& visible, double boundsHeight);
@@ -30,7 +30,7 @@ public:
     static constexpr uint64_t kAnimationNanos = 250'000'000;
 
     void scrollRectIntoView(const EditorFrame& target, const EditorFrame& visible, double boundsHeight);
-    // How far the stage view is moved up (points).
+    // How far the stage view is moved up, in the view's units.
     [[nodiscard]] double offset() const { return offset_; }
     [[nodiscard]] bool transforming() const { return timer_ != 0; }
 
