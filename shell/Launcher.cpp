@@ -198,9 +198,12 @@ private:
         return &player->stage()->view();
     }
 
-    // A mouse line is the pointer's press, move or release at a view point.
+    // A mouse line is the pointer's press, move or release at a window point, on the view moved up
+    // above the soft keyboard.
     void deliverMouse(const host::InputEvent& event) {
-        if (ios::CTPlayer* player = view_.existingPlayer()) player->deliverMouse(mouseAction(event.word), event.x, event.y);
+        if (ios::CTPlayer* player = view_.existingPlayer()) {
+            player->deliverMouse(mouseAction(event.word), event.x, event.y + player->stagePanOffset());
+        }
     }
 
     // A touch line is one finger's change on the stage view; the view tracks its touches, plays the

@@ -32,6 +32,10 @@ public:
     // when none (or without a stage); script moving it gives the node (null clears the focus).
     [[nodiscard]] virtual SObject* scriptFocus() { return nullptr; }
     virtual void setScriptFocus(SObject* node) { (void)node; }
+    // Content asks for the soft keyboard for a node of the main stage: the focus moves to it and the
+    // keyboard is shown; answers whether it is. False, the focus unmoved, when the node is not on the
+    // stage or the host has no soft keyboard.
+    virtual bool requestSoftKeyboard(SObject& node) { (void)node; return false; }
     // The main stage's background colour (0xAARRGGBB, opaque); false without a stage. Script sets it
     // with the first priority: a movie's colour never overrides it.
     [[nodiscard]] virtual bool stageColor(uint32_t& argb) const { (void)argb; return false; }

@@ -85,6 +85,16 @@ void PlayerStage::setScriptFocus(SObject* node) {
     if (StageFocus* focus = view_.stageFocus()) focus->setFocus(node, false, FocusReason::Script);
 }
 
+bool PlayerStage::requestSoftKeyboard(SObject& node) {
+    StageFocus* focus = view_.stageFocus();
+    if (focus == nullptr || !view_.hasSoftKeyboard() || !content_.isOnStage(node)) return false;
+    focus->setFocus(&node, false, FocusReason::Script);
+    const bool shown = view_.requestSoftKeyboard(true);
+    // The keyboard's listeners may have moved the focus: the node takes it again.
+    focus->setFocus(&node, false, FocusReason::Script);
+    return shown;
+}
+
 bool PlayerStage::stageColor(uint32_t& argb) const {
     argb = window_.backgroundColor() | 0xff000000u;
     return true;

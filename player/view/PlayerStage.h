@@ -63,6 +63,7 @@ public:
     void resetForNewContent() override;
     [[nodiscard]] SObject* scriptFocus() override;
     void setScriptFocus(SObject* node) override;
+    bool requestSoftKeyboard(SObject& node) override;
     [[nodiscard]] bool stageColor(uint32_t& argb) const override;
     void setStageColor(uint32_t argb) override;
     [[nodiscard]] bool stageLayout(StageLayout& layout) const override;

@@ -198,6 +198,7 @@ public:
     void onEditTextBoundsChanged(SObject& field, const SRECT& bounds);
     void editTextNeedsBounds(SObject& field);
     void onEditTextSelectionChanged(SObject& field);
+    [[nodiscard]] bool hasSoftKeyboard() const;
     bool requestSoftKeyboard(bool show);
     void hideSoftKeyboard();
     void setSoftKeyboardType(int32_t type);

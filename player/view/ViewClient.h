@@ -86,6 +86,8 @@ public:
     virtual void onEditTextBoundsChanged(SObject& field, const SRECT& bounds) { (void)field, (void)bounds; }
     virtual void editTextNeedsBounds(SObject& field) { (void)field; }
     virtual void onEditTextSelectionChanged(SObject& field) { (void)field; }
+    // Whether the host has a soft keyboard for content to ask for.
+    [[nodiscard]] virtual bool hasSoftKeyboard() const { return false; }
     // Shows the soft keyboard; answers whether it is shown.
     virtual bool requestSoftKeyboard(bool show) { return (void)show, false; }
     virtual void hideSoftKeyboard() {}

@@ -21,6 +21,7 @@ void View::onEditTextBoundsChanged(SObject& field, const SRECT& bounds) {
 }
 void View::editTextNeedsBounds(SObject& field) { client_->editTextNeedsBounds(field); }
 void View::onEditTextSelectionChanged(SObject& field) { client_->onEditTextSelectionChanged(field); }
+bool View::hasSoftKeyboard() const { return client_->hasSoftKeyboard(); }
 bool View::requestSoftKeyboard(bool show) { return client_->requestSoftKeyboard(show); }
 void View::hideSoftKeyboard() { client_->hideSoftKeyboard(); }
 void View::setSoftKeyboardType(int32_t type) { client_->setSoftKeyboardType(type); }

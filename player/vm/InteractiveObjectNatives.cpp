@@ -5,12 +5,16 @@
 #include "api_glue.h"
 #include "display/list/LegacyBooleanProperty.h"
 #include "display/list/SObject.h"
+#include "player/core/CorePlayer.h"
+#include "player/core/FrameStages.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/vm/ContentUIStrings.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/PlayerVmCore.h"
+#include "player/vm/PlayerVmOwner.h"
 #include "player/vm/SimpleButtonObject.h"
 #include "player/vm/SpriteObject.h"
+#include "player/vm/TextFieldObject.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/VmCore.h"
@@ -132,7 +136,9 @@ bool InteractiveObject_get_needsSoftKeyboard(MethodEnv* /*env*/, ScriptObject* s
     return interactiveFlag(self, DisplayObjectObject::kNeedsSoftKeyboard);
 }
 
+// A text field asks for the keyboard by being edited: the flag stays off on one.
 void InteractiveObject_set_needsSoftKeyboard(MethodEnv* /*env*/, ScriptObject* self, bool value) {
+    if (dynamic_cast<TextFieldObject*>(self) != nullptr) return;
     interactiveOf(self).setDisplayFlag(DisplayObjectObject::kNeedsSoftKeyboard, value);
 }
 
@@ -145,9 +151,16 @@ void InteractiveObject_set_softKeyboardInputAreaOfInterest(MethodEnv* /*env*/, S
     interactiveOf(self).setSoftKeyboardInputAreaOfInterest(isObjectAtom(value) ? atomObject(value) : nullptr);
 }
 
-// The soft keyboard shows through the display list's text-input service; the player's tree has
-// none, so the request is refused and the focus stays where it is.
-bool InteractiveObject_requestSoftKeyboard(MethodEnv* /*env*/, ScriptObject* /*self*/) { return false; }
+// Only an object that needs the keyboard may ask for it; the main stage moves the focus to it and
+// asks the host.
+bool InteractiveObject_requestSoftKeyboard(MethodEnv* env, ScriptObject* self) {
+    lumio::SObject* node = interactiveOf(self).node();
+    if (!interactiveFlag(self, DisplayObjectObject::kNeedsSoftKeyboard) || node == nullptr) return false;
+    lumio::PlayerVmCore* core = interactiveCore(env);
+    lumio::CorePlayer* player = core != nullptr ? core->owner().player() : nullptr;
+    lumio::FrameStages* stages = player != nullptr ? player->stages() : nullptr;
+    return stages != nullptr && stages->requestSoftKeyboard(*node);
+}
 
 // No edit text of the player's tree edits rich text or holds a link or a selection.
 bool InteractiveObject__isRichTextEditor(MethodEnv* /*env*/, ScriptObject* /*self*/) { return false; }

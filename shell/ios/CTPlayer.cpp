@@ -238,7 +238,7 @@ void CTPlayer::makeStage(lumio::PlayerMovieContent& content) {
                                                      *this, stageView_);
     }
     if (client) {
-        textEditing_ = std::make_unique<StageTextEditing>(*this, *stage_);
+        textEditing_ = std::make_unique<StageTextEditing>(*this, *stage_, runLoop());
         client->setTextEditing(textEditing_.get());
     }
     stageClient_ = client.get();
@@ -252,6 +252,8 @@ void CTPlayer::dropStage() {
     textEditing_.reset();
     stage_.reset();
 }
+
+double CTPlayer::stagePanOffset() const { return textEditing_ != nullptr ? textEditing_->panOffset() : 0; }
 
 bool CTPlayer::stageFramesShown() const { return stageClient_ != nullptr && stageClient_->framesShown(); }
 

@@ -120,6 +120,9 @@ public:
     [[nodiscard]] bool stageFramesShown() const;
     // Native text editing on the main stage, while there is a stage shown in a layer.
     [[nodiscard]] StageTextEditing* textEditing() const { return textEditing_.get(); }
+    // How far the stage view is moved up above the soft keyboard (pixels): a point of the window lies
+    // this much lower on the view.
+    [[nodiscard]] double stagePanOffset() const;
     // The host window the main stage's View is attached to, while there is a stage.
     [[nodiscard]] CTWindow* window() const { return window_.get(); }
     // The player's VM, once the first load made it.

@@ -152,8 +152,9 @@ void CTStageView::sizeLayerToFit() {
 host::ViewPoint CTStageView::scaledPoint(host::ViewPoint windowPoint) {
     const ViewRect shown = shownRect();
     const double screenScale = CTUtilities::scale();
+    const double panned = player_ != nullptr ? player_->stagePanOffset() : 0;
     const host::ViewPoint pixels =
-        convertPointToPlayerPoint({(windowPoint.x - shown.x) * screenScale, (windowPoint.y - shown.y) * screenScale});
+        convertPointToPlayerPoint({(windowPoint.x - shown.x) * screenScale, (windowPoint.y - shown.y) * screenScale + panned});
     // Before the content has a size the view's points are the player's.
     const bool sized = contentSize_.width > 0 && contentSize_.height > 0;
     const double factorX = sized ? shown.width / contentSize_.width : 1;

@@ -141,7 +141,12 @@ std::unique_ptr<lumio::UploadWorkerContext> CTStageViewClient::createWorkerConte
 }
 
 void CTStageViewClient::showFrame(int32_t width, int32_t height, std::span<const uint8_t> rgba) {
-    const lumio::SRECT shown = shownPixels();
+    lumio::SRECT shown = shownPixels();
+    // Moved up above the soft keyboard, the view shows its frame that much higher; the rows it leaves
+    // lie under the keyboard.
+    const int32_t pan = textEditing_ != nullptr ? lumio::saturatingRound(textEditing_->panOffset()) : 0;
+    shown.ymin -= pan;
+    shown.ymax -= pan;
     layer_.write(shown.xmin, shown.ymin, width, height, rgba);
     // A letterboxed stage has black bars beside it. Frames write only inside the shown rectangle, so
     // the bars are painted again only when that rectangle moves or the layer was cleared.

@@ -61,6 +61,7 @@ public:
     void setAutoOrients(bool on) override;
     // The soft keyboard is the host's text editor over the focused field (none: the requests refuse).
     void setTextEditing(StageTextEditing* editing) { textEditing_ = editing; }
+    [[nodiscard]] bool hasSoftKeyboard() const override { return textEditing_ != nullptr; }
     bool requestSoftKeyboard(bool show) override;
     void hideSoftKeyboard() override;
     // Whether a frame was shown in the layer since the view was made.

@@ -30,8 +30,17 @@ vexcore::TextFieldObject* textFieldOf(lumio::SObject* node) {
 
 }  // namespace
 
-StageTextEditing::StageTextEditing(lumio::CorePlayer& player, lumio::PlayerStage& stage)
-    : player_(player), stage_(stage), controller_(*this) {}
+StageTextEditing::StageTextEditing(lumio::CorePlayer& player, lumio::PlayerStage& stage, host::RunLoop* loop)
+    : player_(player),
+      stage_(stage),
+      controller_(*this),
+      loop_(loop),
+      panning_(loop, [this] { stage_.view().invalidate(true); }),
+      panningEnabled_(CTAppDescriptor::activeDescriptor().softKeyboardBehavior() != "none") {}
+
+StageTextEditing::~StageTextEditing() {
+    if (keyboardTimer_ != 0 && loop_ != nullptr) loop_->cancelTimer(keyboardTimer_);
+}
 
 lumio::SObject* StageTextEditing::focusedEditableField() const {
     lumio::StageFocus* focus = stage_.view().stageFocus();
@@ -44,9 +53,11 @@ vexcore::EventDispatcherObject* StageTextEditing::editedField() {
     if (fieldNode_ == nullptr) return nullptr;
     lumio::StageFocus* focus = stage_.view().stageFocus();
     if (focus == nullptr || focus->keyboardFocus() != fieldNode_) {
-        // The field gave the focus up or went away: the editor lets go of it without touching it.
+        // The field gave the focus up or went away: the editor lets go of it without touching it, and
+        // the keyboard goes.
         fieldNode_ = nullptr;
         controller_.endSession();
+        keyboardWillHide();
         return nullptr;
     }
     return vexcore::DisplayObjectObject::ofNode(fieldNode_);
@@ -62,19 +73,125 @@ bool StageTextEditing::dispatchKeyboardEvent(const char* type, bool cancelable, 
                                              core.internConstantStringLatin1(trigger));
 }
 
+int32_t StageTextEditing::viewHeight() const {
+    const lumio::SRECT view = stage_.view().viewRect();
+    return view.isEmpty() ? 0 : view.ymax - view.ymin;
+}
+
+int32_t StageTextEditing::keyboardPixels(int32_t within) const {
+    // The device's keyboard height is in points.
+    const host::DeviceProfile& device = CTAppDescriptor::activeDescriptor().device();
+    return std::clamp(lumio::saturatingTruncate(device.keyboardHeight * device.scale), 0, within);
+}
+
 void StageTextEditing::setKeyboardArea(bool shown) {
     lumio::StageFocus* focus = stage_.view().stageFocus();
     lumio::SObject* root = focus != nullptr ? focus->host().stageRoot() : nullptr;
     auto* stage = root != nullptr ? dynamic_cast<vexcore::StageObject*>(static_cast<vexcore::ScriptObject*>(root->scriptObject()))
                                   : nullptr;
     if (stage == nullptr) return;
-    // The keyboard covers the bottom of the view, its height the device's (points) in pixels.
+    // The keyboard covers the bottom of the view.
     const lumio::SRECT view = stage_.view().viewRect();
-    const host::DeviceProfile& device = CTAppDescriptor::activeDescriptor().device();
-    const int32_t viewHeight = view.isEmpty() ? 0 : view.ymax - view.ymin;
-    const int32_t height = shown ? std::clamp(lumio::saturatingTruncate(device.keyboardHeight * device.scale), 0, viewHeight) : 0;
+    const int32_t height = shown ? lumio::saturatingTruncate(keyboardHeight_) : 0;
     const int32_t width = shown && !view.isEmpty() ? view.xmax - view.xmin : 0;
-    stage->softKeyboardRect = lumio::native::newRectangle(stage->scriptToplevel(), 0, shown ? viewHeight - height : 0, width, height);
+    stage->softKeyboardRect = lumio::native::newRectangle(stage->scriptToplevel(), 0, shown ? viewHeight() - height : 0, width, height);
+}
+
+bool StageTextEditing::isTouchPointInsideSoftKeyboardViewArea(double y) const {
+    return keyboardActive_ && y >= viewHeight() - keyboardHeight_;
+}
+
+void StageTextEditing::afterKeyboardAnimation(void (StageTextEditing::*report)()) {
+    if (keyboardTimer_ != 0) loop_->cancelTimer(keyboardTimer_);
+    keyboardTimer_ = 0;
+    if (loop_ == nullptr) {
+        (this->*report)();
+        return;
+    }
+    keyboardTimer_ = loop_->scheduleTimer(kKeyboardAnimationNanos, 0, [this, report] {
+        keyboardTimer_ = 0;
+        (this->*report)();
+    });
+}
+
+void StageTextEditing::keyboardWillShow() { afterKeyboardAnimation(&StageTextEditing::keyboardDidShow); }
+
+void StageTextEditing::keyboardWillHide() {
+    // A keyboard that had not come up yet goes back without ever having shown.
+    if (!keyboardActive_) {
+        if (keyboardTimer_ != 0) loop_->cancelTimer(keyboardTimer_);
+        keyboardTimer_ = 0;
+        return;
+    }
+    shouldReportHide_ = focusedEditableField() != nullptr;
+    afterKeyboardAnimation(&StageTextEditing::keyboardDidHide);
+}
+
+void StageTextEditing::keyboardDidShow() {
+    keyboardActive_ = true;
+    keyboardHeight_ = keyboardPixels(viewHeight());
+    lumio::PlayerEntry entry(&player_);
+    (void)entry.run([&] {
+        vexcore::EventDispatcherObject* field = editedField();
+        if (field == nullptr) return;
+        setKeyboardArea(true);
+        // The keyboard came up for this field: its hide is reported to it even once it lost the focus.
+        stage_.view().setSoftKeyboardOwner(field);
+        (void)dispatchKeyboardEvent("softKeyboardActivate", false, "contentTriggered");
+        if (panningEnabled_) scrollEditTextIntoView();
+    });
+}
+
+bool StageTextEditing::deactivatesOnEveryHide() const {
+    const int32_t version = player_.contentVersion();
+    return version <= 0 || version >= 16;
+}
+
+void StageTextEditing::keyboardDidHide() {
+    if (deactivatesOnEveryHide()) shouldReportHide_ = true;
+    keyboardActive_ = false;
+    keyboardHeight_ = 0;
+    lumio::PlayerEntry entry(&player_);
+    (void)entry.run([&] {
+        // The keyboard's area goes with it, whether or not content hears of the hide.
+        setKeyboardArea(false);
+        if (shouldReportHide_) dispatchDeactivation();
+        shouldReportHide_ = false;
+        if (panningEnabled_ && hidingPanningEnabled_) scrollEditTextIntoView();
+    });
+}
+
+void StageTextEditing::dispatchDeactivation() {
+    lumio::View& view = stage_.view();
+    auto* owner = dynamic_cast<vexcore::DisplayObjectObject*>(view.softKeyboardOwner());
+    view.setSoftKeyboardOwner(nullptr);
+    lumio::StageFocus* focus = view.stageFocus();
+    lumio::SObject* focused = focus != nullptr ? focus->keyboardFocus() : nullptr;
+    vexcore::EventDispatcherObject* target = focused != nullptr ? vexcore::DisplayObjectObject::ofNode(focused) : nullptr;
+    if (target == nullptr) target = owner;
+    if (target == nullptr) return;
+    // An object that asks for the keyboard itself hears who sent it away; for a text field the hide is
+    // the user's.
+    const bool owned = owner != nullptr && (owner->displayFlags() & vexcore::DisplayObjectObject::kNeedsSoftKeyboard) != 0;
+    const char* trigger = owned && !userTriggered_ ? "contentTriggered" : "userTriggered";
+    vexcore::VmCore& core = *target->core();
+    (void)target->dispatchSoftKeyboardEvent(core.internConstantStringLatin1("softKeyboardDeactivate"), true, false, nullptr,
+                                            core.internConstantStringLatin1(trigger));
+}
+
+void StageTextEditing::scrollEditTextIntoView() {
+    const lumio::SRECT view = stage_.view().viewRect();
+    const double width = view.isEmpty() ? 0 : view.xmax - view.xmin;
+    const double height = viewHeight();
+    const EditorFrame whole{0, 0, width, height};
+    if (fieldNode_ != nullptr && keyboardActive_ && focusedEditableField() != nullptr) {
+        const double visibleHeight = height - keyboardHeight_;
+        EditorFrame target = controller_.fieldBounds();
+        target.height = std::min(target.height, visibleHeight);
+        panning_.scrollRectIntoView(target, {0, 0, width, visibleHeight}, height);
+    } else {
+        panning_.scrollRectIntoView(whole, whole, height);
+    }
 }
 
 bool StageTextEditing::showSoftKeyboard(bool show) {
@@ -82,23 +199,22 @@ bool StageTextEditing::showSoftKeyboard(bool show) {
     if (view.isFullScreen() && !view.isFullScreenInteractive()) return false;
     lumio::SObject* node = show ? focusedEditableField() : nullptr;
     if (node != nullptr && node == fieldNode_ && editing()) return true;
+    // A session giving way to another keeps the keyboard up; one ending without a successor sends it away.
     const bool wasEditing = editing();
-    if (wasEditing) {
-        controller_.endSession();
-        setKeyboardArea(false);
-        (void)dispatchKeyboardEvent("softKeyboardDeactivate", false, "contentTriggered");
-    }
+    if (wasEditing) controller_.endSession();
     fieldNode_ = node;
-    if (node == nullptr) return true;
-    if (dispatchKeyboardEvent("softKeyboardActivating", true, "contentTriggered")) {
+    const bool opened = node != nullptr && !dispatchKeyboardEvent("softKeyboardActivating", true, "contentTriggered") &&
+                        editedField() != nullptr;  // the listeners may have moved the focus
+    if (!opened) {
         fieldNode_ = nullptr;
+        if (wasEditing) keyboardWillHide();
         return true;
     }
-    // The listeners may have moved the focus.
-    if (editedField() == nullptr) return true;
+    hidingPanningEnabled_ = false;
+    userTriggered_ = false;
     controller_.beginSession(textFieldOf(node)->engine());
-    setKeyboardArea(true);
-    (void)dispatchKeyboardEvent("softKeyboardActivate", false, "contentTriggered");
+    keyboardWillShow();
+    hidingPanningEnabled_ = true;
     return true;
 }
 
@@ -122,13 +238,18 @@ bool StageTextEditing::runInput(const std::function<bool(host::HostTextEditor&)>
     (void)stage_.view().handleKeyDown(enter, prevented);
     (void)stage_.view().handleKeyUp(enter);
     lumio::PlayerEntry after(&player_);
+    bool gaveUp = false;
     (void)after.run([&] {
         if (editedField() == nullptr) return;
-        setKeyboardArea(false);
-        (void)dispatchKeyboardEvent("softKeyboardDeactivate", false, "userTriggered");
+        userTriggered_ = true;
         fieldNode_ = nullptr;
+        gaveUp = true;
         if (lumio::StageFocus* focus = stage_.view().stageFocus()) focus->setFocus(nullptr, false, lumio::FocusReason::Script);
     });
+    if (gaveUp) {
+        controller_.endSession();
+        keyboardWillHide();
+    }
     return taken;
 }
 

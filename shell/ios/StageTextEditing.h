@@ -5,6 +5,8 @@
 #include <functional>
 #include <string_view>
 
+#include "shell/host/RunLoop.h"
+#include "shell/ios/StagePanning.h"
 #include "shell/ios/TextEditController.h"
 
 namespace lumio {
@@ -23,13 +25,19 @@ namespace ios {
 // focused field) opens the focused editable field in the host editor, with the soft-keyboard events a
 // device's keyboard brings; the host's typing (the input script's text, select and key lines) then
 // edits it, and Return in a single-line field is the Enter key and gives the focus up. There is no
-// soft keyboard here: its show and hide are reported at once, and while it shows, the stage's keyboard
-// rectangle is an area of the device profile's keyboard height at the bottom of the view.
+// soft keyboard here: a simulated one of the device profile's keyboard height covers the bottom of the
+// view, appearing and going away as a device's does, a quarter second after it was asked for on the
+// host clock. While it shows, the stage's keyboard rectangle is its area and the stage view is moved up
+// so that the edited field stays above it (unless the application's soft-keyboard behaviour is "none").
 class StageTextEditing final : private TextEditPlayerSide {
 public:
-    StageTextEditing(lumio::CorePlayer& player, lumio::PlayerStage& stage);
+    // Without a loop (no host clock) the keyboard appears and goes away at once.
+    StageTextEditing(lumio::CorePlayer& player, lumio::PlayerStage& stage, host::RunLoop* loop);
+    ~StageTextEditing() override;
     StageTextEditing(const StageTextEditing&) = delete;
     StageTextEditing& operator=(const StageTextEditing&) = delete;
+
+    static constexpr uint64_t kKeyboardAnimationNanos = 250'000'000;
 
     // Shows the editor over the focused editable field, or ends the session (show false); true unless
     // the view is full screen without interaction.
@@ -45,6 +53,12 @@ public:
     // A key down: characters type (unless typedAsText: the window's text input brings them), backspace,
     // left, right and enter edit; key ups are taken too.
     bool deliverKey(int32_t code, bool special, bool down, bool typedAsText);
+
+    [[nodiscard]] bool keyboardActive() const { return keyboardActive_; }
+    // Whether a point of the view (pixels) falls on the keyboard while it shows; only its height counts.
+    [[nodiscard]] bool isTouchPointInsideSoftKeyboardViewArea(double y) const;
+    // How far the stage view is moved up (pixels): a point of the window lies this much lower on it.
+    [[nodiscard]] double panOffset() const { return panning_.offset(); }
 
 private:
     FieldPlace placeOf(const lumio::classic::RichEdit& field) override;
@@ -65,12 +79,40 @@ private:
     // Runs editor input inside the player's entry, then Enter when Return asked for it.
     bool runInput(const std::function<bool(host::HostTextEditor&)>& input);
 
+    // The simulated keyboard: asked to come or go, it reports having shown or hidden on the host clock.
+    void keyboardWillShow();
+    void keyboardWillHide();
+    void keyboardDidShow();
+    void keyboardDidHide();
+    void afterKeyboardAnimation(void (StageTextEditing::*report)());
+    // The keyboard's height (pixels) inside a view `within` pixels high.
+    [[nodiscard]] int32_t keyboardPixels(int32_t within) const;
+    [[nodiscard]] int32_t viewHeight() const;
+    // Keeps the edited field above the keyboard, or returns the stage to its place without one.
+    void scrollEditTextIntoView();
+    // Content from version 16 on is told of every hide of the keyboard, not only those with a field
+    // focused when it started.
+    [[nodiscard]] bool deactivatesOnEveryHide() const;
+    // The deactivation a hidden keyboard brings, on the focused object or else the object the keyboard
+    // last came up for.
+    void dispatchDeactivation();
+
     lumio::CorePlayer& player_;
     lumio::PlayerStage& stage_;
     TextEditController controller_;
     // The node of the field being edited, compared with the focus before each use.
     lumio::SObject* fieldNode_ = nullptr;
     bool returnPending_ = false;
+
+    host::RunLoop* loop_;
+    StagePanning panning_;
+    host::RunLoop::TimerId keyboardTimer_ = 0;
+    bool keyboardActive_ = false;
+    double keyboardHeight_ = 0;          // pixels; 0 while hidden
+    bool shouldReportHide_ = false;      // a field was focused when the keyboard started hiding
+    const bool panningEnabled_;          // the application's soft-keyboard behaviour is not "none"
+    bool hidingPanningEnabled_ = true;   // off while a session is being opened
+    bool userTriggered_ = false;         // the next deactivation is the user's (Return)
 };
 
 }  // namespace ios

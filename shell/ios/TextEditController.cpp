@@ -30,7 +30,8 @@ void TextEditController::beginSession(RichEdit& field) {
                         static_cast<size_t>(std::max<int64_t>(field.selectionEnd(), 0)));
     editor.setSecure(field.hasFlag(RichEdit::kPassword));
     const TextEditPlayerSide::FieldPlace place = player_.placeOf(field);
-    editor.setFrame(placeEditor({fieldFrame(place.stageTwips, place.scale), editor.multiline(),
+    fieldBounds_ = fieldFrame(place.stageTwips, place.scale);
+    editor.setFrame(placeEditor({fieldBounds_, editor.multiline(),
                                  field.paraFormat().leftMargin * place.matrixScaleX, place.gutterX, place.gutterY,
                                  place.scale.screenScale, place.scale.scaleX}));
     editor.beginEditing();

@@ -60,6 +60,8 @@ public:
     [[nodiscard]] host::HostTextEditor* activeEditor();
     // The field's selection moved on the player's side: the editor follows.
     void fieldSelectionChanged();
+    // The field's frame in view points when its session began (before the editor's own margins).
+    [[nodiscard]] const EditorFrame& fieldBounds() const { return fieldBounds_; }
 
 private:
     void editorDidBegin(host::HostTextEditor& editor) override;
@@ -89,6 +91,7 @@ private:
     // mirrored back into the editor.
     bool suppressSelectionChange_ = false;
     std::optional<PendingEdit> pendingEdit_;
+    EditorFrame fieldBounds_;
 };
 
 }  // namespace ios

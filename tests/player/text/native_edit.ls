@@ -2,13 +2,16 @@
 // is cancelled: typing then reaches nothing): the soft-keyboard events come,
 // the input script's typing edits the field with one "change" per real change, maxChars and the
 // restriction refuse, a selection made in the editor reaches the field, and Return sends Enter down
-// and up, gives the focus up and ends with a user-triggered deactivation. While the editor is up the
-// stage's keyboard rectangle is the device's keyboard at the bottom of the view.
+// and up, gives the focus up and ends with a user-triggered deactivation. The keyboard comes and goes a
+// quarter second after it was asked for; while it shows, the stage's keyboard rectangle is the device's
+// keyboard at the bottom of the view and the stage is moved up to keep the field above it, so that a
+// window point falls lower on the stage until the keyboard has gone.
 package {
   import lumio.display.MovieClip;
   import lumio.events.Event;
   import lumio.events.FocusEvent;
   import lumio.events.KeyboardEvent;
+  import lumio.events.MouseEvent;
   import lumio.events.SoftKeyboardEvent;
   import lumio.text.TextField;
 
@@ -43,6 +46,9 @@ package {
 
     private function step(event:Event):void {
       frames++;
+      if (frames == 1) {
+        stage.addEventListener(MouseEvent.MOUSE_MOVE, function(e:MouseEvent):void { trace("move", e.stageY); });
+      }
       if (frames >= 2 && frames <= 10) {
         trace("frame", frames, entry.text, entry.selectionBeginIndex, entry.selectionEndIndex, stage.focus == entry);
       }

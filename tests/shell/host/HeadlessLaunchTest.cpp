@@ -1,3 +1,4 @@
+#include "shell/host/PngImage.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/TestPaths.h"
 
@@ -234,6 +235,48 @@ TEST(HeadlessLaunchTest, TheWindowedBackEndDrawsTheHeadlessFrames) {
     }
 }
 #endif
+
+// The first row of a picture with a dark pixel (the field's text), or -1.
+int32_t firstDarkRow(const RgbaImage& image) {
+    for (int32_t y = 0; y < image.height; ++y) {
+        for (int32_t x = 0; x < image.width; ++x) {
+            if (image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4] < 128) return y;
+        }
+    }
+    return -1;
+}
+
+// The application's soft-keyboard behaviour: "pan" moves the stage up by 107 pixels when the keyboard
+// covers the edited field (a window point above the keyboard then lands on the field, stage y 17, and
+// the field's text shows that much higher), "none" leaves it in place. The movie is the text field
+// editing test's, run from a bundle of its own.
+TEST(HeadlessLaunchTest, SoftKeyboardBehaviourNoneKeepsTheStageInPlace) {
+    shelltest::ScratchDirectory scratch;
+    const fs::path dir = scratch.path();
+    write(dir / "input.txt", "2 mouse down 20 170\n2 mouse up 20 170\n3 mouse down 20 170\n3 mouse up 20 170\n9 mouse move 20 60\n");
+    std::vector<int32_t> textRows;
+    for (const char* behaviour : {"pan", "none"}) {
+        const fs::path bundle = dir / behaviour;
+        write(bundle / "Info.plist", std::string("<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict><key>CTSoftKeyboardBehavior</key><string>") +
+                                         behaviour + "</string></dict></plist>\n");
+        write(bundle / "META-INF" / "Nimbra" / "application.xml", kDescriptor);
+        fs::copy_file(lumio::testing::buildPath("tests/player/text/native_edit.lmv"), bundle / "m.lmv");
+        int status = -1;
+        const std::string output = shelltest::commandOutput(
+            "'" + lumio::testing::buildPath(LUMIO_COMMAND).string() +
+                "' --headless --interpret --frames 12 --size 200x400 --png-every 11 --png '" + (bundle / "png").string() +
+                "' --input '" + (dir / "input.txt").string() + "' '" + (bundle / "m.lmv").string() + "' 2>&1",
+            &status);
+        EXPECT_EQ(status, 0) << output;
+        EXPECT_NE(output.find("softKeyboardActivate contentTriggered"), std::string::npos) << behaviour << "\n" << output;
+        EXPECT_EQ(output.find("move 16.95") != std::string::npos, std::string(behaviour) == "pan") << behaviour << "\n" << output;
+        const std::optional<RgbaImage> picture = readPngFile(bundle / "png" / "frame-000011.png");
+        ASSERT_TRUE(picture.has_value()) << behaviour;
+        textRows.push_back(firstDarkRow(*picture));
+    }
+    EXPECT_GT(textRows[1], 150);
+    EXPECT_EQ(textRows[0], textRows[1] - 107);
+}
 
 }  // namespace
 }  // namespace host
