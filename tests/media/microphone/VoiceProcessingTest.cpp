@@ -1,0 +1,227 @@
+#include "media/microphone/VoiceProcessingInput.h"
+#include "media/microphone/VoiceProcessingOutput.h"
+
+#include "platform/os/ClockedAudioOutput.h"
+#include "tests/media/MediaFixtures.h"
+#include "tests/platform/system/AudioQueueTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace lumio::media {
+namespace {
+
+using platform::testing::FakeChannel;
+using platform::testing::PlayedBuffers;
+using testing::ScratchFolder;
+
+// Format words: codec in bits 4 and up, rate index in bits 2-3, 16-bit in bit 1.
+constexpr uint32_t kPcm16Mono22k = (3u << 4) | (2u << 2) | 0x2;
+constexpr uint32_t kSpeexMono16 = (11u << 4) | (1u << 2) | 0x2;
+
+// Every played byte, in order.
+std::vector<int16_t> playedSamples(const PlayedBuffers& played) {
+    std::vector<int16_t> samples;
+    for (const std::vector<uint8_t>& buffer : played.buffers) {
+        const size_t at = samples.size();
+        samples.resize(at + buffer.size() / 2);
+        std::memcpy(samples.data() + at, buffer.data(), buffer.size() / 2 * 2);
+    }
+    return samples;
+}
+
+// Queues the samples on the output as packets of the channel's pool, 1024 frames each.
+void enqueueSamples(VoiceProcessingOutput& output, FakeChannel& channel, const std::vector<int16_t>& samples) {
+    for (size_t at = 0; at < samples.size(); at += 1024) {
+        const size_t count = std::min<size_t>(1024, samples.size() - at);
+        platform::AudioPacket* packet = channel.takePacket(2048);
+        std::memcpy(packet->data(), samples.data() + at, count * 2);
+        packet->setSize(static_cast<int32_t>(count * 2));
+        output.enqueue(packet);
+    }
+}
+
+// A host whose first queues are refused; later ones come from the headless output.
+class RefusingHost final : public platform::HostAudioOutput {
+public:
+    RefusingHost(platform::ClockedAudioOutput& host, int refusals) : host_(host), refusals_(refusals) {}
+    std::unique_ptr<platform::HostAudioQueue> createQueue(const platform::AudioStreamFormat& format,
+                                                          platform::HostAudioQueue::RefillCallback refill) override {
+        ++asked;
+        if (refusals_-- > 0) return nullptr;
+        return host_.createQueue(format, std::move(refill));
+    }
+    int asked = 0;
+
+private:
+    platform::ClockedAudioOutput& host_;
+    int refusals_;
+};
+
+class VoiceProcessingOutputTest : public platform::testing::AudioHeapTest {};
+
+TEST_F(VoiceProcessingOutputTest, SpeechPlaysAtTheDeviceRateAsSoxConvertsIt) {
+    ScratchFolder folder;
+    if (!folder.run("espeak-ng -w speech.wav 'the quick brown fox jumps over the lazy dog' && "
+                    "sox speech.wav -t raw -e signed -b 16 source.raw && "
+                    "sox -D speech.wav -r 48000 -t raw -e signed -b 16 reference.raw rate -v")) {
+        GTEST_SKIP() << "espeak-ng or sox is missing";
+    }
+    ASSERT_NE(folder.bytes("speech.wav")[24], 0);
+    const std::vector<int16_t> source = folder.samples("source.raw");
+    const std::vector<int16_t> reference = folder.samples("reference.raw");
+    ASSERT_GT(source.size(), 22050u / 2);
+
+    PlayedBuffers played;
+    platform::ClockedAudioOutput host(platform::testing::recordingInto(played));
+    FakeChannel speaker(kPcm16Mono22k, 22050);
+    VoiceProcessingOutput output(speaker, host, 48000);
+    enqueueSamples(output, speaker, source);
+    ASSERT_TRUE(output.open());
+    const uint32_t millis = static_cast<uint32_t>(source.size() * 1000 / 22050) + 200;
+    for (uint32_t t = 0; t < millis; t += 10) host.advanceMillis(10);
+
+    std::vector<int16_t> samples = playedSamples(played);
+    ASSERT_GE(samples.size(), reference.size());
+    // The converter keeps its last few samples, so the comparison leaves out the end.
+    std::vector<int16_t> compared(reference.begin(), reference.end() - 2000);
+    samples.resize(compared.size());
+    EXPECT_GT(testing::signalToError(samples, compared), 40.0);
+    EXPECT_EQ(speaker.packetsOut, 0) << "every played buffer goes back to the speaker";
+}
+
+struct SilentCase {
+    const char* name;
+    uint32_t formatWord;
+    bool paused;
+    int32_t speakerBytes;
+};
+
+TEST_F(VoiceProcessingOutputTest, PlaysWholeBuffersOfZerosWhenPausedOrWithoutSound) {
+    const SilentCase cases[] = {
+        {"paused with sound queued", kPcm16Mono22k, true, 0},
+        {"pulled speaker with nothing", kSpeexMono16, false, 0},
+        {"paused pulled speaker", kSpeexMono16, true, 640},
+    };
+    for (const SilentCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayedBuffers played;
+        platform::ClockedAudioOutput host(platform::testing::recordingInto(played));
+        FakeChannel speaker(c.formatWord, c.formatWord == kSpeexMono16 ? 16000 : 22050);
+        speaker.bytesPerFill = c.speakerBytes;
+        speaker.fillValue = 0x40;
+        VoiceProcessingOutput output(speaker, host);
+        const bool pulled = VoiceProcessingOutput::pullsFrom(c.formatWord);
+        if (!pulled) enqueueSamples(output, speaker, std::vector<int16_t>(4096, 0x4040));
+        if (c.paused) output.pause();
+        ASSERT_TRUE(output.open());
+        const int queued = speaker.packetsOut;
+        host.advanceMillis(200);
+
+        ASSERT_FALSE(played.buffers.empty());
+        for (const std::vector<uint8_t>& buffer : played.buffers) {
+            EXPECT_EQ(buffer.size(), 48000u / 1000 * VoiceProcessingOutput::kBufferMillis * 2);
+            EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](uint8_t b) { return b == 0; }));
+        }
+        EXPECT_EQ(speaker.packetsOut, queued) << "silence takes nothing from the queue";
+        if (c.paused) {
+            output.resume();
+            played.buffers.clear();
+            host.advanceMillis(200);
+            const std::vector<int16_t> samples = playedSamples(played);
+            EXPECT_TRUE(std::any_of(samples.begin(), samples.end(), [](int16_t s) { return s != 0; }));
+        }
+        output.close();
+        EXPECT_EQ(speaker.packetsOut, 0) << "close hands every buffer back";
+    }
+}
+
+TEST_F(VoiceProcessingOutputTest, AFailedOpenReleasesEverythingAndTheNextOpenConfiguresAgain) {
+    platform::ClockedAudioOutput clocked;
+    RefusingHost host(clocked, 1);
+    FakeChannel speaker(kSpeexMono16, 16000);
+    speaker.bytesPerFill = 640;
+    speaker.fillValue = 0x20;
+    VoiceProcessingOutput output(speaker, host);
+
+    EXPECT_FALSE(output.open());
+    EXPECT_FALSE(output.isOpen());
+    EXPECT_EQ(speaker.packetsOut, 0) << "the pull buffer went back";
+    EXPECT_TRUE(output.open());
+    EXPECT_TRUE(output.isOpen());
+    EXPECT_EQ(speaker.packetsOut, 1);
+    // Open again: nothing changes.
+    EXPECT_TRUE(output.open());
+    EXPECT_EQ(host.asked, 2);
+    EXPECT_EQ(clocked.liveQueues(), 1u);
+    output.close();
+    EXPECT_EQ(clocked.liveQueues(), 0u);
+    EXPECT_EQ(speaker.packetsOut, 0);
+}
+
+TEST_F(VoiceProcessingOutputTest, StopHandsTheQueueBackAndUnpauses) {
+    platform::ClockedAudioOutput host;
+    FakeChannel speaker(kPcm16Mono22k, 22050);
+    VoiceProcessingOutput output(speaker, host);
+    ASSERT_TRUE(output.open());
+    output.pause();
+    enqueueSamples(output, speaker, std::vector<int16_t>(3000, 7));
+    EXPECT_EQ(speaker.packetsOut, 3);
+    output.stop();
+    EXPECT_EQ(speaker.packetsOut, 0);
+    EXPECT_FALSE(output.isPaused());
+    EXPECT_TRUE(output.isOpen());
+}
+
+struct RecordingCase {
+    int32_t rate;
+    int32_t blockBytes;
+};
+
+TEST(VoiceProcessingInputTest, RecordsAWavFileAtTheMicrophoneRateAsSoxConvertsIt) {
+    ScratchFolder folder;
+    if (!folder.run("sox -n -r 16000 -b 16 -c 1 voice.wav synth 0.5 sine 300:2500 gain -6")) {
+        GTEST_SKIP() << "sox is missing";
+    }
+    for (const RecordingCase c : {RecordingCase{16000, 640}, RecordingCase{8000, 320}, RecordingCase{11025, 512}}) {
+        SCOPED_TRACE(c.rate);
+        const std::string reference = "reference" + std::to_string(c.rate) + ".raw";
+        ASSERT_TRUE(folder.run("sox -D voice.wav -r " + std::to_string(c.rate) + " -t raw -e signed -b 16 " + reference +
+                               " rate -v"));
+        const std::vector<int16_t> expected = folder.samples(reference);
+        VoiceProcessingInput input(folder.path() / "voice.wav", false);
+        ASSERT_TRUE(input.open(c.blockBytes, c.rate));
+        std::vector<int16_t> recorded;
+        std::vector<int16_t> block(static_cast<size_t>(c.blockBytes / 2));
+        while (recorded.size() < expected.size() + 2000) {
+            bool gotData = false;
+            ASSERT_TRUE(input.read(block.data(), gotData));
+            ASSERT_TRUE(gotData);
+            recorded.insert(recorded.end(), block.begin(), block.end());
+        }
+        EXPECT_GT(testing::signalToError(recorded, expected), 40.0);
+        // After the file, silence.
+        EXPECT_TRUE(std::all_of(recorded.end() - 500, recorded.end(), [](int16_t s) { return s == 0; }));
+        input.requestStop();
+        bool gotData = true;
+        EXPECT_FALSE(input.read(block.data(), gotData));
+        EXPECT_FALSE(gotData);
+    }
+}
+
+TEST(VoiceProcessingInputTest, OpenRefusesWhatIsNotAPcmWavFile) {
+    ScratchFolder folder;
+    ASSERT_TRUE(folder.run("printf 'RIFF\\044\\0\\0\\0WAVEjunk' > bad.wav"));
+    for (const char* file : {"missing.wav", "bad.wav"}) {
+        VoiceProcessingInput input(folder.path() / file, false);
+        EXPECT_FALSE(input.open(640, 16000)) << file;
+        EXPECT_FALSE(input.isOpen());
+    }
+}
+
+}  // namespace
+}  // namespace lumio::media
