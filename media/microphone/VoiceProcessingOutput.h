@@ -3,7 +3,7 @@
 #include "platform/os/HostAudioQueue.h"
 #include "platform/system/PlatformCriticalSection.h"
 
-#include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -71,7 +71,8 @@ private:
     platform::QueueOutputChannel& speaker_;
     platform::HostAudioOutput& host_;
     const uint32_t deviceRate_;
-    bool paused_ = false;
+    // Read by the render on the audio thread.
+    std::atomic<bool> paused_ = false;
     uint16_t channels_ = 1;
     bool source16Bit_ = true;
     bool pull_ = false;

@@ -1,3 +1,4 @@
+#include "media/microphone/MicrophoneCore.h"
 #include "media/microphone/VoiceProcessingInput.h"
 #include "media/microphone/VoiceProcessingOutput.h"
 
@@ -221,6 +222,43 @@ TEST(VoiceProcessingInputTest, OpenRefusesWhatIsNotAPcmWavFile) {
         EXPECT_FALSE(input.open(640, 16000)) << file;
         EXPECT_FALSE(input.isOpen());
     }
+}
+
+TEST(VoiceProcessingInputTest, AMicrophoneRecordsTheFileThroughItsCaptureRun) {
+    ScratchFolder folder;
+    if (!folder.run("sox -n -r 16000 -b 16 -c 1 voice.wav synth 0.3 sine 440 gain -6 && "
+                    "sox voice.wav -t raw -e signed -b 16 voice.raw")) {
+        GTEST_SKIP() << "sox is missing";
+    }
+    const std::vector<int16_t> expected = folder.samples("voice.raw");
+    VoiceProcessingInput* device = nullptr;
+    MicrophoneCore core(0, "Voice", 50, true, [&] {
+        auto made = std::make_unique<VoiceProcessingInput>(folder.path() / "voice.wav", false);
+        device = made.get();
+        return made;
+    });
+    ASSERT_TRUE(core.setCodec("speex"));
+    core.setSilenceLevel(0, -1);
+    core.setOutputPlaying([] { return true; });
+    // Keeps the audible samples until the file's length is in, then asks the device to stop.
+    struct VoiceSink final : MicrophoneCaptureSink {
+        void audibleBlock(const int16_t* samples, int32_t count, int32_t) override {
+            recorded.insert(recorded.end(), samples, samples + count);
+            if (recorded.size() >= wanted) (*device)->requestStop();
+        }
+        void silenceBegan(int32_t) override {}
+        void activityChanged() override {}
+        VoiceProcessingInput** device = nullptr;
+        size_t wanted = 0;
+        std::vector<int16_t> recorded;
+    } sink;
+    sink.device = &device;
+    sink.wanted = expected.size();
+    core.captureRun(sink);
+    // Speex captures at 16 kHz, the file's own rate; with sound playing, echo suppression leaves a
+    // voice-processing device's samples whole.
+    EXPECT_EQ(core.rateKHz(), 16);
+    EXPECT_GT(testing::signalToError(sink.recorded, expected), 40.0);
 }
 
 }  // namespace
