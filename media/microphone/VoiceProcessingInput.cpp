@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -71,6 +72,12 @@ std::optional<CapturedWav> readCaptureWav(const std::filesystem::path& path) {
 
 VoiceProcessingInput::VoiceProcessingInput(std::filesystem::path file, bool paced)
     : file_(std::move(file)), paced_(paced) {}
+
+std::unique_ptr<VoiceProcessingInput> VoiceProcessingInput::fromEnvironment() {
+    const char* file = std::getenv(kMicrophoneFileVariable);
+    if (file == nullptr || *file == '\0') return nullptr;
+    return std::make_unique<VoiceProcessingInput>(file);
+}
 
 VoiceProcessingInput::~VoiceProcessingInput() { close(); }
 

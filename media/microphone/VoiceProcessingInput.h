@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 struct SpeexResamplerState_;
@@ -21,7 +22,12 @@ public:
     // The amplitude that the microphone's activity measure counts as full level.
     static constexpr int32_t kActivityScale = 4096;
 
+    // The environment variable that names the headless host's microphone file.
+    static constexpr const char* kMicrophoneFileVariable = "LUMIO_DEVICE_MICROPHONE";
+
     explicit VoiceProcessingInput(std::filesystem::path file, bool paced = true);
+    // A paced device over the file the environment names; null when it names none.
+    [[nodiscard]] static std::unique_ptr<VoiceProcessingInput> fromEnvironment();
     ~VoiceProcessingInput() override;
     VoiceProcessingInput(const VoiceProcessingInput&) = delete;
     VoiceProcessingInput& operator=(const VoiceProcessingInput&) = delete;

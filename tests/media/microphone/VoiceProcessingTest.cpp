@@ -214,6 +214,20 @@ TEST(VoiceProcessingInputTest, RecordsAWavFileAtTheMicrophoneRateAsSoxConvertsIt
     }
 }
 
+TEST(VoiceProcessingInputTest, TheEnvironmentNamesTheMicrophoneFile) {
+    ScratchFolder folder;
+    if (!folder.run("sox -n -r 16000 -b 16 -c 1 voice.wav synth 0.1 sine 440")) GTEST_SKIP() << "sox is missing";
+    unsetenv(VoiceProcessingInput::kMicrophoneFileVariable);
+    EXPECT_EQ(VoiceProcessingInput::fromEnvironment(), nullptr);
+    setenv(VoiceProcessingInput::kMicrophoneFileVariable, (folder.path() / "voice.wav").c_str(), 1);
+    std::unique_ptr<VoiceProcessingInput> input = VoiceProcessingInput::fromEnvironment();
+    unsetenv(VoiceProcessingInput::kMicrophoneFileVariable);
+    ASSERT_NE(input, nullptr);
+    EXPECT_TRUE(input->open(640, 16000));
+    EXPECT_EQ(input->maxLevel(), 4096);
+    EXPECT_TRUE(input->isVoiceProcessing());
+}
+
 TEST(VoiceProcessingInputTest, OpenRefusesWhatIsNotAPcmWavFile) {
     ScratchFolder folder;
     ASSERT_TRUE(folder.run("printf 'RIFF\\044\\0\\0\\0WAVEjunk' > bad.wav"));
