@@ -35,15 +35,21 @@ std::vector<int16_t> playedSamples(const PlayedBuffers& played) {
     return samples;
 }
 
-// Queues the samples on the output as packets of the channel's pool, 1024 frames each.
-void enqueueSamples(VoiceProcessingOutput& output, FakeChannel& channel, const std::vector<int16_t>& samples) {
-    for (size_t at = 0; at < samples.size(); at += 1024) {
-        const size_t count = std::min<size_t>(1024, samples.size() - at);
+// Queues the bytes on the output as packets of the channel's pool, 2048 bytes each.
+void enqueueBytes(VoiceProcessingOutput& output, FakeChannel& channel, const std::vector<uint8_t>& bytes) {
+    for (size_t at = 0; at < bytes.size(); at += 2048) {
+        const size_t count = std::min<size_t>(2048, bytes.size() - at);
         platform::AudioPacket* packet = channel.takePacket(2048);
-        std::memcpy(packet->data(), samples.data() + at, count * 2);
-        packet->setSize(static_cast<int32_t>(count * 2));
+        std::memcpy(packet->data(), bytes.data() + at, count);
+        packet->setSize(static_cast<int32_t>(count));
         output.enqueue(packet);
     }
+}
+
+void enqueueSamples(VoiceProcessingOutput& output, FakeChannel& channel, const std::vector<int16_t>& samples) {
+    std::vector<uint8_t> bytes(samples.size() * 2);
+    std::memcpy(bytes.data(), samples.data(), bytes.size());
+    enqueueBytes(output, channel, bytes);
 }
 
 // A host whose first queues are refused; later ones come from the headless output.
@@ -65,34 +71,50 @@ private:
 
 class VoiceProcessingOutputTest : public platform::testing::AudioHeapTest {};
 
+struct SpeechCase {
+    uint32_t rate;
+    int channels;
+    int bits;
+    uint32_t rateIndex;
+};
+
 TEST_F(VoiceProcessingOutputTest, SpeechPlaysAtTheDeviceRateAsSoxConvertsIt) {
     ScratchFolder folder;
-    if (!folder.run("espeak-ng -w speech.wav 'the quick brown fox jumps over the lazy dog' && "
-                    "sox speech.wav -t raw -e signed -b 16 source.raw && "
-                    "sox -D speech.wav -r 48000 -t raw -e signed -b 16 reference.raw rate -v")) {
-        GTEST_SKIP() << "espeak-ng or sox is missing";
+    if (!folder.run("espeak-ng -w speech.wav 'the quick brown fox jumps over the lazy dog'")) {
+        GTEST_SKIP() << "espeak-ng is missing";
     }
-    ASSERT_NE(folder.bytes("speech.wav")[24], 0);
-    const std::vector<int16_t> source = folder.samples("source.raw");
-    const std::vector<int16_t> reference = folder.samples("reference.raw");
-    ASSERT_GT(source.size(), 22050u / 2);
+    // espeak-ng's own 22050 Hz mono, and sox's copies in other layouts.
+    const SpeechCase cases[] = {{22050, 1, 16, 2}, {44100, 2, 16, 3}, {11025, 1, 8, 1}};
+    for (const SpeechCase& c : cases) {
+        const std::string layout = " -r " + std::to_string(c.rate) + " -c " + std::to_string(c.channels) +
+                                   " -e signed -b " + std::to_string(c.bits) + " -t raw ";
+        SCOPED_TRACE(layout);
+        ASSERT_TRUE(folder.run("sox -D speech.wav" + layout + "source.raw && sox -D" + layout +
+                               "source.raw -r 48000 -b 16 -t raw reference.raw rate -v"));
+        const std::vector<uint8_t> source = folder.bytes("source.raw");
+        const std::vector<int16_t> reference = folder.samples("reference.raw");
+        const size_t frameBytes = size_t(c.channels) * c.bits / 8;
+        ASSERT_GT(source.size() / frameBytes, c.rate / 2);
 
-    PlayedBuffers played;
-    platform::ClockedAudioOutput host(platform::testing::recordingInto(played));
-    FakeChannel speaker(kPcm16Mono22k, 22050);
-    VoiceProcessingOutput output(speaker, host, 48000);
-    enqueueSamples(output, speaker, source);
-    ASSERT_TRUE(output.open());
-    const uint32_t millis = static_cast<uint32_t>(source.size() * 1000 / 22050) + 200;
-    for (uint32_t t = 0; t < millis; t += 10) host.advanceMillis(10);
+        PlayedBuffers played;
+        platform::ClockedAudioOutput host(platform::testing::recordingInto(played));
+        const uint32_t formatWord = (3u << 4) | (c.rateIndex << 2) | (c.bits == 16 ? 0x2u : 0u) | (c.channels - 1u);
+        FakeChannel speaker(formatWord, c.rate);
+        VoiceProcessingOutput output(speaker, host, 48000);
+        enqueueBytes(output, speaker, source);
+        ASSERT_TRUE(output.open());
+        EXPECT_EQ(output.deviceFormat().channels, c.channels);
+        const auto millis = static_cast<uint32_t>(source.size() / frameBytes * 1000 / c.rate) + 200;
+        for (uint32_t t = 0; t < millis; t += 10) host.advanceMillis(10);
 
-    std::vector<int16_t> samples = playedSamples(played);
-    ASSERT_GE(samples.size(), reference.size());
-    // The converter keeps its last few samples, so the comparison leaves out the end.
-    std::vector<int16_t> compared(reference.begin(), reference.end() - 2000);
-    samples.resize(compared.size());
-    EXPECT_GT(testing::signalToError(samples, compared), 40.0);
-    EXPECT_EQ(speaker.packetsOut, 0) << "every played buffer goes back to the speaker";
+        std::vector<int16_t> samples = playedSamples(played);
+        ASSERT_GE(samples.size(), reference.size());
+        // The converter keeps its last few samples, so the comparison leaves out the end.
+        std::vector<int16_t> compared(reference.begin(), reference.end() - 2000 * c.channels);
+        samples.resize(compared.size());
+        EXPECT_GT(testing::signalToError(samples, compared), 40.0);
+        EXPECT_EQ(speaker.packetsOut, 0) << "every played buffer goes back to the speaker";
+    }
 }
 
 struct SilentCase {
