@@ -59,6 +59,8 @@ packages=(
   libspeex-dev libspeexdsp-dev
   # Test-only: the sound tests' WAV checks against mpg123's and sox's references.
   python3-numpy
+  # Test-only: speech the voice-processing output's tests play (media/microphone).
+  espeak-ng
   # Test-only: Pillow draws the synthetic cameras' test pattern the camera tests compare frames with.
   python3-pil
   # Benchmark-only: the reference MP3 decoder of the sound benchmark.

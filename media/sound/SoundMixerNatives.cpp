@@ -13,6 +13,7 @@
 #include "vm/core/ErrorClass.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/String.h"
+#include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace vexcore {
