@@ -41,6 +41,12 @@ std::string uploadText(const String* text) {
     return {utf8.data(), static_cast<std::size_t>(utf8.length())};
 }
 
+platform::PlayerNetworkSettings uploadSettings() {
+    platform::PlayerNetworkSettings settings;
+    settings.tlsTrustAnchorsFile = platform::tlsTrustAnchorsFromEnvironment();
+    return settings;
+}
+
 // One upload of a File: the receiver its transfer thread reports to, and the listener of the transfer's
 // outcome. The report function stays pinned (and with it the File it closes over) until the receiver
 // ends on the player's thread (the player's shutdown drops the pin with its core). A refused upload sends nothing and reports its error id on the next delivery.
@@ -49,7 +55,7 @@ public:
     FileUploadJob(lumio::CorePlayer& player, lumio::PlayerVmCore& core, Toplevel& toplevel, ScriptObject* report,
                   platform::FileUploadRequest request, lumio::PlayerError refusal)
         : NetworkASync(player.globals().asyncManager(), &player), core_(core), toplevel_(toplevel), report_(report),
-          refusal_(refusal), upload_(settings_, *this, std::move(request), nullptr) {
+          refusal_(refusal), settings_(uploadSettings()), upload_(settings_, *this, std::move(request), nullptr) {
         core_.pinnedObjects().pin(report_);
         if (refusal_ != lumio::PlayerError{}) {
             postMessage(std::make_unique<TransferEnded>());
