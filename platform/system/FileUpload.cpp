@@ -70,7 +70,7 @@ bool FileUpload::upload(std::shared_ptr<HttpStream>& stream) {
     if (!request_.rawUpload) {
         builder.makeBoundary();
         contentType = builder.contentType(request_.contentType);
-        before = builder.framingBefore(request_.fileName, request_.dataFieldName);
+        before = builder.framingBefore(request_.fileName, request_.dataFieldName, request_.variables);
         after = builder.framingAfter();
     }
 

@@ -22,6 +22,7 @@
 #include "player/core/NetworkASyncMessage.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/core/ProcessGlobals.h"
+#include "player/core/text/UrlEncodedText.h"
 #include "player/vm/LocalUrlPaths.h"
 #include "player/vm/PinnedObjects.h"
 #include "player/vm/PlayerVmCore.h"
@@ -40,6 +41,13 @@ std::string uploadText(const String* text) {
     const StringUtf8Buffer utf8(text);
     return {utf8.data(), static_cast<std::size_t>(utf8.length())};
 }
+
+// The name=value pairs of a request's variables, in their order.
+class UploadVariables final : public lumio::UrlVariableSink {
+public:
+    void setVariable(const std::string& name, const std::string& value) override { fields.emplace_back(name, value); }
+    platform::FormFields fields;
+};
 
 platform::PlayerNetworkSettings uploadSettings() {
     platform::PlayerNetworkSettings settings;
@@ -168,7 +176,8 @@ lumio::CorePlayer* uploadPlayer(MethodEnv* env) {
 // Answers the upload's id for a cancel. A URL that is not http or https ends with "ioError" 2038, one the
 // URL rules refuse with "securityError" 2049, both without a connection.
 double File_static__upload(MethodEnv* env, ClassClosure* /*cls*/, String* path, String* fileName, String* url,
-                           String* method, String* headerText, String* dataFieldName, Atom report) {
+                           String* method, String* headerText, String* variables, String* dataFieldName,
+                           Atom report) {
     lumio::CorePlayer* player = uploadPlayer(env);
     if (player == nullptr || !isObjectAtom(report)) {
         env->toplevel()->throwIllegalOperationError(
@@ -197,6 +206,9 @@ double File_static__upload(MethodEnv* env, ClassClosure* /*cls*/, String* path, 
     request.method = uploadText(method);
     request.headerText = uploadText(headerText);
     request.dataFieldName = uploadText(dataFieldName);
+    UploadVariables decoded;
+    lumio::decodeUrlVariables(uploadText(variables), {.contentVersion = player->contentVersion()}, decoded);
+    request.variables = std::move(decoded.fields);
     auto* job = new FileUploadJob(*player, core, *env->toplevel(), atomObject(report), std::move(request),
                                   refusal);
     return static_cast<double>(job->id());

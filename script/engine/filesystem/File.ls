@@ -17,6 +17,7 @@ package lumio.filesystem {
   import lumio.net.FileReference;
   import lumio.net.URLRequest;
   import lumio.net.URLRequestHeader;
+  import lumio.net.URLVariables;
   import lumio.utils.ByteArray;
 
   [native(cls="FileClass", methods="auto")]
@@ -101,7 +102,8 @@ package lumio.filesystem {
     // Sends the file as a multipart form; report(type, status, data, bytesSent, bytesTotal, errorId)
     // is called for each event. Answers the upload's id.
     private static native function _upload(path:String, fileName:String, url:String, method:String,
-                                           headerText:String, dataFieldName:String, report:Function):Number;
+                                           headerText:String, variables:String, dataFieldName:String,
+                                           report:Function):Number;
     private static native function _cancelUpload(id:Number):void;
     private static native function _cancelAsync(ticket:Number):void;
     private static native function _canonicalPath(path:String):String;
@@ -524,8 +526,9 @@ package lumio.filesystem {
       });
     }
 
-    // Sends the file to request's URL as the form field uploadDataFieldName: "open", "progress",
-    // "httpResponseStatus", "complete", then "uploadCompleteData" when the server answered with a body.
+    // Sends the file to request's URL as the form field uploadDataFieldName, after a field per variable
+    // of the request's data: "open", "progress", "httpResponseStatus", "complete", then
+    // "uploadCompleteData" when the server answered with a body.
     // An answer outside 200-299 gives "httpResponseStatus", "httpStatus" (and its body to those who
     // listen for "httpResponseStatus"), then "ioError" 2038, as does a failed transfer; a URL the URL
     // rules refuse gives "securityError" 2049, sending nothing.
@@ -543,7 +546,9 @@ package lumio.filesystem {
       var failed:Boolean = false;
       // Uploads are posted unless the request names another method than the default "GET".
       var method:String = request.method == "GET" ? "POST" : request.method;
-      m_upload = _upload(path, name, request.url, method, headerText, uploadDataFieldName,
+      // The request's variables (URLVariables or "name=value&..." text) become form fields.
+      var variables:String = request.data is URLVariables || request.data is String ? String(request.data) : "";
+      m_upload = _upload(path, name, request.url, method, headerText, variables, uploadDataFieldName,
         function(type:String, status:int, data:String, sent:Number, total:Number, errorId:int):void {
           if (m_pending == token && (type == Event.COMPLETE || errorId != 0)) {
             m_pending = null;

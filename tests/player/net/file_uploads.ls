@@ -1,7 +1,8 @@
 // File.upload to a loopback server (its port is in file_uploads.port beside the movie) that parses the
 // multipart form with python's email parser and answers with its parts. The parts of a successful
 // upload are those curl -F sends for the fields Filename, Filedata (typed application/octet-stream)
-// and Upload. Also: another field name to a server answering 500 (httpStatus, its body, ioError
+// and Upload. Also: another field name and request variables (a field each, in their order, decoded,
+// those with an empty name or value left out) to a server answering 500 (httpStatus, its body, ioError
 // 2038), a missing file and a file: URL (ioError 2038, nothing sent), a port the URL rules refuse
 // (securityError 2049), a cancelled upload (no events) and a FileReference without a file (2037).
 package {
@@ -37,7 +38,7 @@ package {
       var missing:File = File.applicationStorageDirectory.resolvePath("missing.bin");
       steps = [
         function():void { upload("form", slot, "/form/200", "Filedata"); },
-        function():void { upload("answer 500", slot, "/form/500", "save"); },
+        function():void { upload("answer 500", slot, "/form/500", "save", "level=3&empty=&=x&name=sl%C3%B6t+1"); },
         function():void { upload("missing file", missing, "/form/200", "Filedata"); },
         function():void { upload("refused port", slot, "http://127.0.0.1:25/form/200", "Filedata"); },
         function():void { upload("file url", slot, "file:///tmp/x", "Filedata"); },
@@ -72,12 +73,14 @@ package {
       if (steps.length > 0) steps.shift()();
     }
 
-    private function upload(label:String, file:File, url:String, field:String):void {
+    private function upload(label:String, file:File, url:String, field:String, variables:String = null):void {
       var target:File = watch(label, file.clone());
       for each (var end:String in [Event.COMPLETE, IOErrorEvent.IO_ERROR, SecurityErrorEvent.SECURITY_ERROR]) {
         target.addEventListener(end, function(e:Event):void { next(); });
       }
-      target.upload(new URLRequest(url.charAt(0) == "/" ? server + url : url), field);
+      var request:URLRequest = new URLRequest(url.charAt(0) == "/" ? server + url : url);
+      if (variables != null) request.data = variables;
+      target.upload(request, field);
     }
 
     private function watch(label:String, file:File):File {
