@@ -1,10 +1,11 @@
 // File.upload to a loopback server (its port is in file_uploads.port beside the movie) that parses the
 // multipart form with python's email parser and answers with its parts. The parts of a successful
 // upload are those curl -F sends for the fields Filename, Filedata (typed application/octet-stream)
-// and Upload. Also: another field name and request variables (a field each, in their order, decoded,
-// those with an empty name or value left out) to a server answering 500 (httpStatus, its body, ioError
-// 2038), a missing file and a file: URL (ioError 2038, nothing sent), a port the URL rules refuse
-// (securityError 2049), a cancelled upload (no events) and a FileReference without a file (2037).
+// and Upload; the request's header fields go with it. Also: another field name and request variables
+// (a field each, in their order, decoded, those with an empty name or value left out) to a server
+// answering 500 (httpStatus, its body, ioError 2038), a missing file and a file: URL (ioError 2038,
+// nothing sent), a port the URL rules refuse (securityError 2049), a cancelled upload (no events) and
+// a FileReference without a file (2037).
 package {
   import lumio.display.MovieClip;
   import lumio.events.DataEvent;
@@ -20,6 +21,7 @@ package {
   import lumio.net.FileReference;
   import lumio.net.URLLoader;
   import lumio.net.URLRequest;
+  import lumio.net.URLRequestHeader;
 
   public class file_uploads extends MovieClip {
     private var steps:Array;
@@ -80,6 +82,7 @@ package {
       }
       var request:URLRequest = new URLRequest(url.charAt(0) == "/" ? server + url : url);
       if (variables != null) request.data = variables;
+      request.requestHeaders = [new URLRequestHeader("X-Test", label)];
       target.upload(request, field);
     }
 

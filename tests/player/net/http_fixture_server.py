@@ -14,8 +14,9 @@ A POST to any other path is answered "ok" and kept: /last-post answers the last 
 CONTENT-TYPE ACCEPT BODY", waiting up to 5 seconds for it. Gated files (/gated/NAME, any query): served
 for any method when the request has the field "X-Test: yes", else a 403; /last-gated answers the
 last such request as "METHOD PATH CONTENT-TYPE X-TEST BODY". Forms (/form/CODE): a multipart/form-data
-body is parsed with the standard library's email parser and answered with status CODE, one line per
-part: its field name, file name, content type and bytes. Stops by itself after 60 seconds at most.
+body is parsed with the standard library's email parser and answered with status CODE, a line with
+the method, the type, the count of parts and the X-Test field, then one line per part: its field
+name, file name, content type and bytes. Stops by itself after 60 seconds at most.
 """
 import email.parser
 import email.policy
@@ -148,7 +149,8 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
         head = "Content-Type: %s\r\n\r\n" % self.headers.get("Content-Type", "-")
         message = email.parser.BytesParser(policy=email.policy.HTTP).parsebytes(head.encode("latin-1") + body)
-        lines = ["%s %s parts %d" % (self.command, message.get_content_type(), len(message.get_payload()))]
+        lines = ["%s %s parts %d x-test: %s" % (self.command, message.get_content_type(), len(message.get_payload()),
+                                                self.headers.get("X-Test", "-"))]
         for part in message.iter_parts():
             lines.append("%s %s %s %r" % (part.get_param("name", header="content-disposition"),
                                           part.get_filename(), part.get_content_type(),
