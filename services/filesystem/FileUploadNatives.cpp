@@ -56,8 +56,9 @@ platform::PlayerNetworkSettings uploadSettings() {
 }
 
 // One upload of a File: the receiver its transfer thread reports to, and the listener of the transfer's
-// outcome. The report function stays pinned (and with it the File it closes over) until the receiver
-// ends on the player's thread (the player's shutdown drops the pin with its core). A refused upload sends nothing and reports its error id on the next delivery.
+// outcome. The report function stays pinned (and with it the File it closes over) until the job ends
+// on the player's thread (the player's shutdown drops the pin with its core). A refused upload sends
+// nothing and reports its error id on the next delivery.
 class FileUploadJob final : public lumio::NetworkASync, public platform::FileUploadListener {
 public:
     FileUploadJob(lumio::CorePlayer& player, lumio::PlayerVmCore& core, Toplevel& toplevel, ScriptObject* report,
@@ -116,6 +117,8 @@ public:
         call("progress", 0, {}, bytesSent, bytesTotal);
     }
     [[nodiscard]] bool isCancelled() const override { return cancelled_; }
+    // Every event goes to the script half, which keeps a failed upload's answer from those who do not
+    // listen for "httpResponseStatus".
     [[nodiscard]] bool hasEventListener(std::string_view /*type*/) const override { return true; }
     void deliver(const platform::FileUploadEvent& event) override {
         call(event.name, event.status, event.data, 0, 0, event.errorId);
