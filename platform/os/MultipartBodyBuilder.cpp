@@ -56,10 +56,16 @@ std::string MultipartBodyBuilder::contentType(std::string_view extra) const {
     return type;
 }
 
-std::string MultipartBodyBuilder::framingBefore(std::string_view fileName, std::string_view dataFieldName) const {
+std::string MultipartBodyBuilder::framingBefore(std::string_view fileName, std::string_view dataFieldName,
+                                                const FormFields& fields) const {
     std::string delimiter = "--" + boundary_ + "\r\n";
-    return delimiter + "Content-Disposition: form-data; name=\"Filename\"\r\n\r\n" + std::string(fileName) + "\r\n" +
-           delimiter + "Content-Disposition: form-data; name=" + quoted(dataFieldName) + "; filename=" +
+    std::string framing =
+        delimiter + "Content-Disposition: form-data; name=\"Filename\"\r\n\r\n" + std::string(fileName) + "\r\n";
+    for (const auto& [name, value] : fields) {
+        if (name.empty() || value.empty()) continue;
+        framing += delimiter + "Content-Disposition: form-data; name=" + quoted(name) + "\r\n\r\n" + value + "\r\n";
+    }
+    return framing + delimiter + "Content-Disposition: form-data; name=" + quoted(dataFieldName) + "; filename=" +
            quoted(fileName) + "\r\nContent-Type: application/octet-stream\r\n\r\n";
 }
 

@@ -5,12 +5,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
 
+// Form fields sent beside a file, as name and value, in their order.
+using FormFields = std::vector<std::pair<std::string, std::string>>;
+
 // The body of a file upload: the local file, read in chunks, and the multipart framing around it (a
-// "Filename" part, the file's part, and a closing "Upload" part with "Submit Query").
+// "Filename" part, a part per form field, the file's part, and a closing "Upload" part with "Submit
+// Query").
 class MultipartBodyBuilder {
 public:
     static constexpr size_t kChunkBytes = 32768;
@@ -35,7 +40,9 @@ public:
     [[nodiscard]] const std::string& boundary() const { return boundary_; }
     // "multipart/form-data; boundary=" + boundary, with the request's own content-type parameters after it.
     [[nodiscard]] std::string contentType(std::string_view extra) const;
-    [[nodiscard]] std::string framingBefore(std::string_view fileName, std::string_view dataFieldName) const;
+    // Fields with an empty name or value are left out.
+    [[nodiscard]] std::string framingBefore(std::string_view fileName, std::string_view dataFieldName,
+                                            const FormFields& fields) const;
     [[nodiscard]] std::string framingAfter() const;
 
 private:

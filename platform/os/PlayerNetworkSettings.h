@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace platform {
@@ -16,5 +17,12 @@ struct PlayerNetworkSettings {
     // Empty (the default) uses the system's roots. Meant for tests against a private authority.
     std::string tlsTrustAnchorsFile;
 };
+
+// The certificate authorities network loads trust: LUMIO_TLS_TRUST_ANCHORS may name a PEM file that
+// replaces the system's roots (for tests against a private authority).
+[[nodiscard]] inline std::string tlsTrustAnchorsFromEnvironment() {
+    const char* file = std::getenv("LUMIO_TLS_TRUST_ANCHORS");
+    return file != nullptr ? file : "";
+}
 
 }  // namespace platform

@@ -70,7 +70,7 @@ bool FileUpload::upload(std::shared_ptr<HttpStream>& stream) {
     if (!request_.rawUpload) {
         builder.makeBoundary();
         contentType = builder.contentType(request_.contentType);
-        before = builder.framingBefore(request_.fileName, request_.dataFieldName);
+        before = builder.framingBefore(request_.fileName, request_.dataFieldName, request_.variables);
         after = builder.framingAfter();
     }
 
@@ -98,6 +98,8 @@ bool FileUpload::upload(std::shared_ptr<HttpStream>& stream) {
         if (read == 0 || !stream->appendBody(builder.chunk(), read)) return false;
         bytesRemaining_ -= static_cast<uint32_t>(read);
         bytesSent_ = size - bytesRemaining_;
+        // Reported by the next completion, also when that runs only after the whole file went out.
+        progressPending_ = true;
     }
     if (!stream->appendBody(reinterpret_cast<const uint8_t*>(after.data()), after.size())) return false;
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/os/MultipartBodyBuilder.h"
+
 namespace platform {
 
 // The URL fields of a file-reference transfer that an upload reads.
@@ -20,6 +22,8 @@ struct FileUploadRequest {
     std::string contentType;
     // Extra request header lines ("Name: value", one per line).
     std::string headerText;
+    // The request's variables, decoded: a form part each between "Filename" and the file.
+    FormFields variables;
     // The form field that carries the file.
     std::string dataFieldName = "Filedata";
     // The file is the whole body, without multipart framing.

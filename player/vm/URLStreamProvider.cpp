@@ -60,20 +60,13 @@ bool isRedirectStatus(int32_t status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-// The certificate authorities network loads trust: LUMIO_TLS_TRUST_ANCHORS may name a PEM file that
-// replaces the system's roots (for tests against a private authority).
-std::string trustAnchorsFile() {
-    const char* file = std::getenv("LUMIO_TLS_TRUST_ANCHORS");
-    return file != nullptr ? file : "";
-}
-
 // One exchange with the server of an http or https URL; false when the connection or the response failed.
 bool exchangeOnce(const std::string& url, const UrlRequestBody& request,
                   const platform::HttpStream::ResponseHandler& handler) {
     const UrlResolution parsed(url);
     platform::PlayerNetworkSettings settings;
     settings.contentVersion = kProviderContentVersion;
-    settings.tlsTrustAnchorsFile = trustAnchorsFile();
+    settings.tlsTrustAnchorsFile = platform::tlsTrustAnchorsFromEnvironment();
     platform::HttpStream http(settings);
     const bool secure = hasUrlPrefix(parsed.url.c_str(), "https:");
     http.setHeaderText(request.headers);

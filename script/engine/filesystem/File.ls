@@ -8,13 +8,17 @@ package lumio.filesystem {
   import lumio.errors.IllegalOperationError;
   import lumio.errors.IOError;
   import lumio.events.Event;
+  import lumio.events.DataEvent;
   import lumio.events.FileListEvent;
+  import lumio.events.HTTPStatusEvent;
   import lumio.events.IOErrorEvent;
   import lumio.events.ProgressEvent;
-  import lumio.events.TimerEvent;
+  import lumio.events.SecurityErrorEvent;
   import lumio.net.FileReference;
+  import lumio.net.URLRequest;
+  import lumio.net.URLRequestHeader;
+  import lumio.net.URLVariables;
   import lumio.utils.ByteArray;
-  import lumio.utils.Timer;
 
   [native(cls="FileClass", methods="auto")]
   public class File extends FileReference {
@@ -51,10 +55,12 @@ package lumio.filesystem {
     private var m_flags:uint = kAlwaysSetFlags;
     private var m_redline:int = 0;
     private var m_preventBackup:Boolean = false;
-    // The token of the pending asynchronous operation (the timer of a load), or null.
+    // The token of the pending asynchronous operation, or null.
     private var m_pending:Object;
     // The ticket of the pending operation on the operation worker, or 0.
     private var m_ticket:Number = 0;
+    // The id of the upload in flight, or 0.
+    private var m_upload:Number = 0;
     // The bytes of the last completed load.
     private var m_data:ByteArray;
 
@@ -91,6 +97,14 @@ package lumio.filesystem {
     private static native function _operateAsync(operation:int, path:String, destination:String, flag:Boolean,
                                                  done:Function):Number;
     private static native function _listingAsync(path:String, done:Function):Number;
+    // Reads the whole file on the worker: done(error) or done(0, bytes).
+    private static native function _loadAsync(path:String, done:Function):Number;
+    // Sends the file as a multipart form; report(type, status, data, bytesSent, bytesTotal, errorId)
+    // is called for each event. Answers the upload's id.
+    private static native function _upload(path:String, fileName:String, url:String, method:String,
+                                           headerText:String, variables:String, dataFieldName:String,
+                                           report:Function):Number;
+    private static native function _cancelUpload(id:Number):void;
     private static native function _cancelAsync(ticket:Number):void;
     private static native function _canonicalPath(path:String):String;
     // null when the conversion fails.
@@ -453,20 +467,6 @@ package lumio.filesystem {
       dispatchEvent(new IOErrorEvent(IOErrorEvent.IO_ERROR, false, false, Error.getErrorMessage(error), error));
     }
 
-    // Runs work on a later frame as this File's pending operation; work answers the error id, or -1
-    // when it has dispatched its own result.
-    private function startAsync(work:Function):void {
-      var timer:Timer = new Timer(0, 1);
-      beginPending(timer);
-      timer.addEventListener(TimerEvent.TIMER, function(event:TimerEvent):void {
-        if (m_pending != timer) return;
-        m_pending = null;
-        var error:int = work();
-        if (error > 0) dispatchIOError(error);
-      });
-      timer.start();
-    }
-
     // The tree operations run on the player's operation worker; "complete" only when someone listens.
     private function asyncOperation(operation:int, path:String, destination:String, flag:Boolean):void {
       var token:Object = {};
@@ -508,42 +508,89 @@ package lumio.filesystem {
 
     override public function get data():ByteArray { return m_data; }
 
-    // Reads the whole file on a later frame: "open", "progress" (for a file that is not empty) and
+    // Reads the whole file on the operation worker: "open", "progress" (for a file that is not empty) and
     // "complete" with data set; a file that cannot be read, at the start or part way, ends with
     // "ioError" 2038.
     override public function load():void {
-      requirePath();
+      var path:String = requirePath();
       m_data = null;
-      var file:File = this;
-      startAsync(function():int {
-        var bytes:ByteArray = new ByteArray();
-        var stream:FileStream = new FileStream();
-        var size:uint;
-        try {
-          stream.open(file, FileMode.READ);
-          size = stream.bytesAvailable;
-          if (size > 0) stream.readBytes(bytes, 0, size);
-        } catch (error:Error) {
-          return 2038;
-        } finally {
-          stream.close();
-        }
+      var token:Object = {};
+      beginPending(token);
+      m_ticket = _loadAsync(path, function(error:int, bytes:ByteArray = null):void {
+        if (!endPending(token, error)) return;
         dispatchEvent(new Event(Event.OPEN));
+        var size:uint = bytes.length;
         if (size != 0) dispatchEvent(new ProgressEvent(ProgressEvent.PROGRESS, false, false, size, size));
-        bytes.position = 0;
         m_data = bytes;
         dispatchEvent(new Event(Event.COMPLETE));
-        return -1;
       });
+    }
+
+    // Sends the file to request's URL as the form field uploadDataFieldName, after a field per variable
+    // of the request's data: "open", "progress", "httpResponseStatus", "complete", then
+    // "uploadCompleteData" when the server answered with a body.
+    // An answer outside 200-299 gives "httpResponseStatus", "httpStatus" (and its body to those who
+    // listen for "httpResponseStatus"), then "ioError" 2038, as does a failed transfer; a URL the URL
+    // rules refuse gives "securityError" 2049, sending nothing.
+    override public function upload(request:URLRequest, uploadDataFieldName:String = "Filedata",
+                                    testUpload:Boolean = false):void {
+      var path:String = requirePath();
+      if (request == null) Error.throwError(TypeError, 2007, "request");
+      if (uploadDataFieldName == null) Error.throwError(TypeError, 2007, "uploadDataFieldName");
+      var headerText:String = "";
+      for each (var header:URLRequestHeader in request.requestHeaders) {
+        headerText += header.name + ": " + header.value + "\r\n";
+      }
+      var token:Object = {};
+      beginPending(token);
+      var failed:Boolean = false;
+      // Uploads are posted unless the request names another method than the default "GET".
+      var method:String = request.method == "GET" ? "POST" : request.method;
+      // The request's variables (URLVariables or "name=value&..." text) become form fields.
+      var variables:String = request.data is URLVariables || request.data is String ? String(request.data) : "";
+      m_upload = _upload(path, name, request.url, method, headerText, variables, uploadDataFieldName,
+        function(type:String, status:int, data:String, sent:Number, total:Number, errorId:int):void {
+          if (m_pending == token && (type == Event.COMPLETE || errorId != 0)) {
+            m_pending = null;
+            m_upload = 0;
+          }
+          switch (type) {
+            case Event.OPEN:
+              dispatchEvent(new Event(Event.OPEN));
+              break;
+            case ProgressEvent.PROGRESS:
+              dispatchEvent(new ProgressEvent(ProgressEvent.PROGRESS, false, false, sent, total));
+              break;
+            case HTTPStatusEvent.HTTP_STATUS:
+              failed = true;
+            case HTTPStatusEvent.HTTP_RESPONSE_STATUS:
+              dispatchEvent(new HTTPStatusEvent(type, false, false, status));
+              break;
+            case Event.COMPLETE:
+              dispatchEvent(new Event(Event.COMPLETE));
+              break;
+            case DataEvent.UPLOAD_COMPLETE_DATA:
+              if (!failed || hasEventListener(HTTPStatusEvent.HTTP_RESPONSE_STATUS)) {
+                dispatchEvent(new DataEvent(DataEvent.UPLOAD_COMPLETE_DATA, false, false, data));
+              }
+              break;
+            case SecurityErrorEvent.SECURITY_ERROR:
+              dispatchEvent(new SecurityErrorEvent(type, false, false, Error.getErrorMessage(errorId), errorId));
+              break;
+            default:
+              dispatchIOError(errorId);
+          }
+        });
     }
 
     // Drops the pending operation: its result is never dispatched.
     override public function cancel():void {
       super.cancel();
-      if (m_pending is Timer) Timer(m_pending).stop();
       if (m_ticket != 0) _cancelAsync(m_ticket);
+      if (m_upload != 0) _cancelUpload(m_upload);
       m_pending = null;
       m_ticket = 0;
+      m_upload = 0;
     }
 
     // No file dialogs on this platform.

@@ -35,8 +35,13 @@ package lumio.net {
     // The loaded bytes once a load has completed, else null; File gives them.
     public function get data():ByteArray { return null; }
 
-    // Without a chosen file there is nothing to load.
+    // Without a chosen file there is nothing to load or upload.
     public function load():void { Error.throwError(IllegalOperationError, 2037); }
+
+    public function upload(request:URLRequest, uploadDataFieldName:String = "Filedata", testUpload:Boolean = false):void {
+      if (request == null) Error.throwError(TypeError, 2007, "request");
+      Error.throwError(IllegalOperationError, 2037);
+    }
 
     // false while another dialog is pending; else "cancel" follows on the second frame.
     public function browse(typeFilter:Array = null):Boolean { return startDialog(2); }

@@ -151,9 +151,10 @@ TEST_F(FileUploadTest, MultipartUploadSendsTheFileAndReportsTheResponse) {
               std::string::npos);
     EXPECT_NE(body.find("name=\"Upload\"\r\n\r\nSubmit Query\r\n--" + boundary + "--\r\n"), std::string::npos);
 
-    // The transfer had sent the whole file before the completion step ran: no progress is left to report.
-    EXPECT_EQ(listener_.names,
-              (std::vector<std::string>{"open", "httpResponseStatus", "reset", "complete", "uploadCompleteData"}));
+    // The transfer had sent the whole file before the completion step ran: its bytes are reported once.
+    const std::string sent = std::to_string(content_.size());
+    EXPECT_EQ(listener_.names, (std::vector<std::string>{"open", "progress " + sent + "/" + sent, "httpResponseStatus",
+                                                         "reset", "complete", "uploadCompleteData"}));
     EXPECT_EQ(listener_.events[0].status, 200);
     EXPECT_EQ(listener_.events[2].data, "thank");
     EXPECT_EQ(listener_.releases, 1);
@@ -187,8 +188,10 @@ TEST_F(FileUploadTest, NotFoundEndsAsHttpAndIoErrors) {
         std::thread transfer([&] { EXPECT_TRUE(upload.transfer()); });
         transfer.join();
         upload.completion();
-        ASSERT_EQ(listener.names.front(), "open");
-        std::vector<std::string> outcome(listener.names.begin() + 1, listener.names.end());
+        ASSERT_GE(listener.names.size(), 2u);
+        EXPECT_EQ(listener.names[0], "open");
+        EXPECT_EQ(listener.names[1], "progress 70018/70018");
+        std::vector<std::string> outcome(listener.names.begin() + 2, listener.names.end());
         if (legacy) {
             EXPECT_EQ(outcome, (std::vector<std::string>{"onHTTPError"}));
             EXPECT_EQ(listener.events[0].status, 404);

@@ -1,6 +1,6 @@
 // FileReference over a File: load reads the file on a later frame ("open", "progress", "complete", then
-// data), a zero-byte file loads without "progress", a missing file ends with "ioError" 2038 and a
-// cancelled load says nothing. No dialogs here: browse and save end with "cancel".
+// data), a zero-byte file loads without "progress", a missing file or a directory ends with "ioError"
+// 2038 and a cancelled load says nothing. No dialogs here: browse and save end with "cancel".
 package {
   import lumio.display.Sprite;
   import lumio.events.Event;
@@ -31,6 +31,7 @@ package {
       trace("data before load", pack.data);
       watch(dir.resolvePath("empty.bin"), "empty").load();
       watch(dir.resolvePath("none.bin"), "missing").load();
+      watch(dir, "directory").load();
       var cancelled:File = watch(dir.resolvePath("pack.bin"), "cancelled");
       cancelled.load();
       cancelled.cancel();

@@ -13,8 +13,13 @@ as STREAMS says (sized, chunked, unsized, or sized but cut short).
 A POST to any other path is answered "ok" and kept: /last-post answers the last one received as "PATH
 CONTENT-TYPE ACCEPT BODY", waiting up to 5 seconds for it. Gated files (/gated/NAME, any query): served
 for any method when the request has the field "X-Test: yes", else a 403; /last-gated answers the
-last such request as "METHOD PATH CONTENT-TYPE X-TEST BODY". Stops by itself after 60 seconds at most.
+last such request as "METHOD PATH CONTENT-TYPE X-TEST BODY". Forms (/form/CODE): a multipart/form-data
+body is parsed with the standard library's email parser and answered with status CODE, a line with
+the method, the type, the count of parts and the X-Test field, then one line per part: its field
+name, file name, content type and bytes. Stops by itself after 60 seconds at most.
 """
+import email.parser
+import email.policy
 import functools
 import http.server
 import os
@@ -82,6 +87,9 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         if self.path.startswith("/gated/"):
             self.answer_gated()
             return True
+        if self.path.startswith("/form/"):
+            self.answer_form(int(self.path[len("/form/"):]))
+            return True
         if self.path.split("?")[0] != "/echo":
             return False
         length = int(self.headers.get("Content-Length", "0"))
@@ -136,6 +144,26 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Content-Length", str(len(part)))
         self.end_headers()
         self.wfile.write(part)
+
+    def answer_form(self, code):
+        body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
+        head = "Content-Type: %s\r\n\r\n" % self.headers.get("Content-Type", "-")
+        message = email.parser.BytesParser(policy=email.policy.HTTP).parsebytes(head.encode("latin-1") + body)
+        lines = ["%s %s parts %d x-test: %s" % (self.command, message.get_content_type(), len(message.get_payload()),
+                                                self.headers.get("X-Test", "-"))]
+        for part in message.iter_parts():
+            lines.append("%s %s %s %r" % (part.get_param("name", header="content-disposition"),
+                                          part.get_filename(), part.get_content_type(),
+                                          part.get_payload(decode=True)))
+        # Nothing but a line end follows the closing delimiter.
+        closing = b"--" + message.get_boundary().encode("latin-1") + b"--"
+        lines.append("closed %s" % body.rstrip(b"\r\n").endswith(closing))
+        answer = "\n".join(lines).encode("latin-1")
+        self.send_response(code)
+        self.send_header("Content-Type", "text/plain")
+        self.send_header("Content-Length", str(len(answer)))
+        self.end_headers()
+        self.wfile.write(answer)
 
     def do_POST(self):
         if self.answer_request():

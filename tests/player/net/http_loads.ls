@@ -1,5 +1,5 @@
 // Loads over HTTP from a loopback server that serves this movie's folder (its port is in
-// http_port.txt beside the movie): a text, a file a byte longer than one read block, a missing file
+// http_loads.port beside the movie): a text, a file a byte longer than one read block, a missing file
 // (httpStatus 404, then ioError 2032), a redirect followed, a redirect loop and a redirect into a
 // file: URL refused (the redirect's status, then ioError 2032), a PNG through a Loader, and a port
 // nobody listens on; a POST sent with sendToURL, its body, type and header as the server received
@@ -70,7 +70,7 @@ package {
           loadWith("sent post", server + "/last-post", URLLoaderDataFormat.TEXT);
         }
       ];
-      portLoader.load(new URLRequest("http_port.txt"));
+      portLoader.load(new URLRequest("http_loads.port"));
       // The well-known ports of other services are refused before anything opens.
       try {
         new URLLoader().load(new URLRequest("http://127.0.0.1:25/mail"));

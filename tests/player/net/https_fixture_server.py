@@ -6,7 +6,8 @@ Usage: https_fixture_server.py FOLDER PORT_FILE CERTIFICATE_FOLDER
 Makes, with the openssl tool, a test authority ("trusted.crt") with a certificate for "localhost", and a
 second authority nobody trusts with another certificate for "localhost". Two servers serve FOLDER's
 files: the first with the trusted certificate, the second with the untrusted one. Their ports go to
-PORT_FILE as "TRUSTED UNTRUSTED". Stops by itself after 60 seconds at most.
+PORT_FILE as "TRUSTED UNTRUSTED". Both answer the requests of http_fixture_server.py's handler (the
+forms among them). Stops by itself after 60 seconds at most.
 """
 import functools
 import http.server
@@ -16,10 +17,7 @@ import subprocess
 import sys
 import threading
 
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
+from http_fixture_server import QuietHandler
 
 
 def openssl(*arguments):

@@ -3,7 +3,7 @@
 // of the same bytes loaded from a ByteArray, the ID3v2 tag's "id3" before "complete", a missing file's
 // ioError, the buffer time a sound waits for before it plays, a second load while downloading, and
 // close during and after a download. Over HTTP from a loopback server that serves this movie's folder
-// (its port is in http_port.txt beside the movie): the request's method, data and header fields
+// (its port is in sound_url.port beside the movie): the request's method, data and header fields
 // reach the server, which serves the sound only to a request with its test field.
 package {
   import lumio.display.MovieClip;
@@ -114,7 +114,7 @@ package {
                          ["GET", null, true, "/redirect/gated/chord.mp3"], ["GET", null, true, "/elsewhere/gated/chord.mp3"]];
       var server:String;
       var nextCase:Function;
-      var held:URLLoader = new URLLoader(new URLRequest("http_port.txt"));
+      var held:URLLoader = new URLLoader(new URLRequest("sound_url.port"));
       loaders.push(held);
       held.addEventListener(Event.COMPLETE, function(e:Event):void {
         server = "http://127.0.0.1:" + held.data;

@@ -1,0 +1,107 @@
+// File.upload to a loopback server (its port is in file_uploads.port beside the movie) that parses the
+// multipart form with python's email parser and answers with its parts. The parts of a successful
+// upload are those curl -F sends for the fields Filename, Filedata (typed application/octet-stream)
+// and Upload; the request's header fields go with it. Also: another field name and request variables
+// (a field each, in their order, decoded, those with an empty name or value left out) to a server
+// answering 500 (httpStatus, its body, ioError 2038), a missing file and a file: URL (ioError 2038,
+// nothing sent), a port the URL rules refuse (securityError 2049), a cancelled upload (no events) and
+// a FileReference without a file (2037).
+package {
+  import lumio.display.MovieClip;
+  import lumio.events.DataEvent;
+  import lumio.events.ErrorEvent;
+  import lumio.events.Event;
+  import lumio.events.HTTPStatusEvent;
+  import lumio.events.IOErrorEvent;
+  import lumio.events.ProgressEvent;
+  import lumio.events.SecurityErrorEvent;
+  import lumio.filesystem.File;
+  import lumio.filesystem.FileMode;
+  import lumio.filesystem.FileStream;
+  import lumio.net.FileReference;
+  import lumio.net.URLLoader;
+  import lumio.net.URLRequest;
+  import lumio.net.URLRequestHeader;
+
+  public class file_uploads extends MovieClip {
+    private var steps:Array;
+    private var held:Array = [];
+    private var server:String;
+
+    public function file_uploads() {
+      var slot:File = File.applicationStorageDirectory.resolvePath("slot.bin");
+      var stream:FileStream = new FileStream();
+      stream.open(slot, FileMode.WRITE);
+      stream.writeUTFBytes("pack");
+      stream.writeByte(0);
+      stream.writeByte(1);
+      stream.writeUTFBytes("bytes");
+      stream.close();
+      var missing:File = File.applicationStorageDirectory.resolvePath("missing.bin");
+      steps = [
+        function():void { upload("form", slot, "/form/200", "Filedata"); },
+        function():void { upload("answer 500", slot, "/form/500", "save", "level=3&empty=&=x&name=sl%C3%B6t+1"); },
+        function():void { upload("missing file", missing, "/form/200", "Filedata"); },
+        function():void { upload("refused port", slot, "http://127.0.0.1:25/form/200", "Filedata"); },
+        function():void { upload("file url", slot, "file:///tmp/x", "Filedata"); },
+        function():void {
+          var cancelled:File = watch("cancelled", slot.clone());
+          cancelled.upload(new URLRequest(server + "/form/200"));
+          try {
+            cancelled.upload(new URLRequest(server + "/form/200"));
+          } catch (error:Error) {
+            trace("second upload", error.errorID);
+          }
+          cancelled.cancel();
+          try {
+            new FileReference().upload(new URLRequest(server + "/form/200"));
+          } catch (error:Error) {
+            trace("upload without file", error.errorID);
+          }
+          // The cancelled upload says nothing before the last step.
+          upload("after cancel", slot, "/form/200", "Filedata");
+        }
+      ];
+      var portLoader:URLLoader = new URLLoader();
+      held.push(portLoader);
+      portLoader.addEventListener(Event.COMPLETE, function(event:Event):void {
+        server = "http://127.0.0.1:" + portLoader.data;
+        next();
+      });
+      portLoader.load(new URLRequest("file_uploads.port"));
+    }
+
+    private function next():void {
+      if (steps.length > 0) steps.shift()();
+    }
+
+    private function upload(label:String, file:File, url:String, field:String, variables:String = null):void {
+      var target:File = watch(label, file.clone());
+      for each (var end:String in [Event.COMPLETE, IOErrorEvent.IO_ERROR, SecurityErrorEvent.SECURITY_ERROR]) {
+        target.addEventListener(end, function(e:Event):void { next(); });
+      }
+      var request:URLRequest = new URLRequest(url.charAt(0) == "/" ? server + url : url);
+      if (variables != null) request.data = variables;
+      request.requestHeaders = [new URLRequestHeader("X-Test", label)];
+      target.upload(request, field);
+    }
+
+    private function watch(label:String, file:File):File {
+      held.push(file);
+      var types:Array = [Event.OPEN, ProgressEvent.PROGRESS, HTTPStatusEvent.HTTP_RESPONSE_STATUS,
+                         HTTPStatusEvent.HTTP_STATUS, Event.COMPLETE, DataEvent.UPLOAD_COMPLETE_DATA,
+                         IOErrorEvent.IO_ERROR, SecurityErrorEvent.SECURITY_ERROR];
+      for each (var type:String in types) {
+        file.addEventListener(type, function(e:Event):void {
+          var detail:String = "";
+          if (e is ProgressEvent) detail = ProgressEvent(e).bytesLoaded + "/" + ProgressEvent(e).bytesTotal;
+          if (e is HTTPStatusEvent) detail = String(HTTPStatusEvent(e).status);
+          if (e is ErrorEvent) detail = String(ErrorEvent(e).errorID);
+          if (e is DataEvent) detail = "\n" + DataEvent(e).data;
+          trace(label, e.type, detail);
+        });
+      }
+      return file;
+    }
+  }
+}
