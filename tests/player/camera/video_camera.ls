@@ -1,7 +1,8 @@
 // A Video showing the default camera at 194 x 144: its frame size before and after frames arrive, the
 // pixels of the Video drawn into a bitmap and of the camera's copies (byte array, vector and bitmap,
 // each clipped to the picture) equal to a frame of the test pattern Pillow drew, activity at motion
-// levels 100 and 50, and detaching (attachCamera(null), clear) ending the capture and its activity.
+// levels 100 and 50, a second Video at half the size, and detaching (attachCamera(null), clear)
+// ending the capture and its activity.
 package {
   import lumio.display.BitmapData;
   import lumio.display.MovieClip;
@@ -9,6 +10,7 @@ package {
   import lumio.events.Event;
   import lumio.geom.Rectangle;
   import lumio.media.Camera;
+  import lumio.media.StageVideo;
   import lumio.media.Video;
   import lumio.net.URLLoader;
   import lumio.net.URLLoaderDataFormat;
@@ -20,6 +22,7 @@ package {
     private static const H:int = 144;
     private var camera:Camera;
     private var video:Video;
+    private var half:Video;
     private var pattern:ByteArray;
     private static const LAST_FRAME:int = 40;
     private var frame:int = 0;
@@ -35,6 +38,10 @@ package {
       video.attachCamera(camera);
       video.attachCamera(camera);
       addChild(video);
+      // A plane takes the camera too; without video planes it has no picture size.
+      var plane:StageVideo = new StageVideo();
+      plane.attachCamera(camera);
+      trace("stage video:", plane.videoWidth, plane.videoHeight);
       camera.addEventListener(ActivityEvent.ACTIVITY, function(e:ActivityEvent):void {
         active = e.activating;
         trace("activity:", e.activating, "level at least 50:", camera.activityLevel >= 50);
@@ -56,6 +63,12 @@ package {
         checkPixels();
         camera.setMotionLevel(50, 2000);
       } else if (checkedAt >= 0 && (active || frame == LAST_FRAME)) {
+        // A second Video of the camera, at half the size, shows the picture scaled down.
+        var scaled:BitmapData = new BitmapData(W / 2, H / 2, false, 0);
+        scaled.draw(half);
+        trace("half size:", half.videoWidth, half.videoHeight, hex(scaled.getPixel32(20, 15)), hex(scaled.getPixel32(77, 15)),
+              hex(scaled.getPixel32(20, 57)), hex(scaled.getPixel32(77, 57)));
+        half.attachCamera(null);
         video.attachCamera(null);
         trace("detached:", video.videoWidth, video.videoHeight, camera.activityLevel);
         video.clear();
@@ -114,6 +127,9 @@ package {
       camera.drawToBitmapData(small);
       trace("bitmap:", differing(small.getPixels(new Rectangle(0, 0, W, 50)), new Rectangle(0, 0, W, 50), f, null),
             "beyond the picture", hex(small.getPixel32(W + 10, 10)));
+      half = new Video(W / 2, H / 2);
+      half.attachCamera(camera);
+      addChild(half);
     }
 
     private function hex(value:uint):String { return value.toString(16); }
