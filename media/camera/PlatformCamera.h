@@ -35,7 +35,8 @@ public:
     [[nodiscard]] virtual bool copyLatestFrame(uint8_t* buffer, size_t bufferBytes, int32_t width, int32_t height) = 0;
     // Processor load in percent, for the adaptive frame rate.
     [[nodiscard]] virtual int32_t load() const { return 1; }
-    // Called at the start of every frame processing; may only yield the thread.
+    // Called at the start of every frame processing; may yield the thread or wait briefly for the frame
+    // the platform owes at the present time.
     virtual void yieldProcessor() {}
 };
 

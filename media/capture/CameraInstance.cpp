@@ -25,6 +25,7 @@ CameraInstance::CameraInstance(CoreCamera& camera, bool isDefault, int32_t secur
 }
 
 CameraInstance::~CameraInstance() {
+    for (CameraDisplay* display : displays_) display->cameraGone();
     displays_.clear();
     listener_ = nullptr;
     stop(0);
@@ -35,8 +36,12 @@ void CameraInstance::attachDisplay(CameraDisplay& display) {
 }
 
 void CameraInstance::detachDisplay(CameraDisplay& display, int32_t nowMs) {
-    displays_.erase(std::remove(displays_.begin(), displays_.end(), &display), displays_.end());
+    forgetDisplay(display);
     tick(nowMs);
+}
+
+void CameraInstance::forgetDisplay(CameraDisplay& display) {
+    displays_.erase(std::remove(displays_.begin(), displays_.end(), &display), displays_.end());
 }
 
 double CameraInstance::currentFps() const { return std::trunc(frameHistory_.framesPerSecond() * 10.0) / 10.0; }

@@ -15,6 +15,8 @@ class CoreCamera;
 class CameraDisplay {
 public:
     virtual void showCameraFrame(const CameraFrameView& frame) = 0;
+    // The instance is going away (its player is shutting down): the display forgets it.
+    virtual void cameraGone() {}
 
 protected:
     ~CameraDisplay() = default;
@@ -49,6 +51,9 @@ public:
     // A display is added once; detaching the last one stops the capture use and ends an active state.
     void attachDisplay(CameraDisplay& display);
     void detachDisplay(CameraDisplay& display, int32_t nowMs);
+    // Removes a display that is going away without running a frame (the next frame stops the capture
+    // when it was the last one).
+    void forgetDisplay(CameraDisplay& display);
     void setListener(CameraInstanceListener* listener) { listener_ = listener; }
 
     // One player frame: consumes a newly captured frame, measures motion, raises the activity events and

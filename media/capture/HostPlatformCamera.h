@@ -34,6 +34,9 @@ public:
     void stop() override;
     void updateNativeModes(const CameraMode& requested, std::vector<CameraMode>& modes) override;
     [[nodiscard]] bool copyLatestFrame(uint8_t* buffer, size_t bufferBytes, int32_t width, int32_t height) override;
+    // Lets the synthetic camera reach the frame due on the engine's clock before the frame is looked at:
+    // the headless clock moves in whole frames, far faster than real time.
+    void yieldProcessor() override { device_.catchUp(); }
 
     // Stops capture for another camera; resume() starts it again.
     void suspend();

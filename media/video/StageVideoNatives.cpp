@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "api_glue.h"
+#include "media/camerascript/CameraObject.h"
+#include "media/camerascript/CameraPermission.h"
 #include "media/video/StageVideoObject.h"
 #include "media/video/VideoColorMatrix.h"
 #include "player/vm/NativeBinding.h"
@@ -78,7 +80,10 @@ ScriptObject* StageVideoObject::createInstance(ClassClosure* classObject) {
 }
 
 bool StageVideoObject::trace(pelgc::GC* gc, std::size_t cursor) {
-    if (cursor == 0) colorSpaces.trace(gc);
+    if (cursor == 0) {
+        colorSpaces.trace(gc);
+        attached.trace(gc);
+    }
     return EventDispatcherObject::trace(gc, cursor);
 }
 
@@ -139,7 +144,13 @@ int32_t StageVideo_get_depth(MethodEnv* /*env*/, StageVideoObject* self) { retur
 
 void StageVideo_set_depth(MethodEnv* /*env*/, StageVideoObject* self, int32_t depth) { self->depth = depth; }
 
-// No video source is attached to a plane yet, so no picture size is known.
+// The camera is kept as the attached source; this player has no video planes, so no plane's renderer
+// takes its frames and no picture size is known.
+void StageVideo_attachCamera(MethodEnv* env, StageVideoObject* self, Atom camera) {
+    requireCameraPermission(env);
+    self->attached = isObjectAtom(camera) ? dynamic_cast<CameraObject*>(atomObject(camera)) : nullptr;
+}
+
 int32_t StageVideo_get_videoWidth(MethodEnv* /*env*/, StageVideoObject* /*self*/) { return 0; }
 int32_t StageVideo_get_videoHeight(MethodEnv* /*env*/, StageVideoObject* /*self*/) { return 0; }
 

@@ -10,7 +10,7 @@ namespace vexcore {
 
 // The native object behind lumio.media::StageVideo: the plane's viewport in stage pixels, the part
 // of the picture it shows (pan -1 to 1 about the centre, zoom 1 to 16), its order among planes and
-// the colour spaces it reports, made on first read and kept.
+// the colour spaces it reports, made on first read and kept, and the camera attached to it.
 class StageVideoObject final : public EventDispatcherObject {
 public:
     StageVideoObject(DispatchTable* vtable, ScriptObject* delegate) : EventDispatcherObject(vtable, delegate) {}
@@ -27,6 +27,8 @@ public:
     double zoomY = 1;
     int32_t depth = 0;
     pelgc::GCMember<ScriptObject> colorSpaces;
+    // The Camera last attached, or null.
+    pelgc::GCMember<ScriptObject> attached;
 };
 
 }  // namespace vexcore

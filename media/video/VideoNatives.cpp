@@ -1,11 +1,15 @@
 // The natives of lumio.media::Video: its construction (the size check, the video character its node
-// shows) and the drawing flags of that character.
+// shows), the drawing flags of that character, and the camera it shows.
 #include <algorithm>
 
 #include "api_glue.h"
 #include "display/list/SObject.h"
 #include "display/list/SObjectFlags.h"
+#include "media/camerascript/CameraObject.h"
+#include "media/camerascript/CameraPermission.h"
+#include "media/camerascript/PlayerCameraState.h"
 #include "media/video/VideoObject.h"
+#include "platform/os/Clocks.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/movie/CharacterDictionary.h"
@@ -56,10 +60,6 @@ lumio::CharacterRecord* ownRecordOf(const lumio::CharacterRecord* shown) {
     if (shown == nullptr || shown->movie == nullptr) return nullptr;
     lumio::CharacterRecord* own = shown->movie->dictionary().findOwn(shown->id);
     return own == shown ? own : nullptr;
-}
-
-void redrawVideo(VideoObject* self) {
-    if (lumio::SObject* node = self->node()) node->invalidate(lumio::bits(lumio::SObjectFlag::Dirty));
 }
 
 }  // namespace
@@ -122,11 +122,29 @@ void Video_ctor(MethodEnv* env, VideoObject* self, int32_t width, int32_t height
     self->setVideoCharacter(ownRecordOf(shown));
 }
 
-// No video source draws into a Video yet: there is no decoded size, and no picture to clear.
-void Video_clear(MethodEnv* /*env*/, VideoObject* /*self*/) {}
+void Video_clear(MethodEnv* /*env*/, VideoObject* self) { self->clearPicture(); }
 
-int32_t Video_get_videoWidth(MethodEnv* /*env*/, VideoObject* /*self*/) { return 0; }
-int32_t Video_get_videoHeight(MethodEnv* /*env*/, VideoObject* /*self*/) { return 0; }
+// The size of the frames of the source shown: a camera's last frame; 0 before one.
+int32_t Video_get_videoWidth(MethodEnv* /*env*/, VideoObject* self) { return self->frameWidth(); }
+int32_t Video_get_videoHeight(MethodEnv* /*env*/, VideoObject* self) { return self->frameHeight(); }
+
+void Video_attachCamera(MethodEnv* env, VideoObject* self, Atom camera) {
+    requireCameraPermission(env);
+    auto* cameraObject = isObjectAtom(camera) ? dynamic_cast<CameraObject*>(atomObject(camera)) : nullptr;
+    self->setAttachedSource(cameraObject);
+    if (self->node() == nullptr || self->videoCharacter() == nullptr) return;
+    const int32_t now = platform::getTimerMillis();
+    if (cameraObject == nullptr) {
+        self->showCamera(nullptr, now);
+        return;
+    }
+    auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
+    lumio::CorePlayer* player = core.owner().player();
+    if (player == nullptr) return;
+    // A Camera made with `new` stands for no camera of the player: what is shown stays.
+    lumio::media::CameraInstance* instance = lumio::media::PlayerCameraState::of(*player, core).instanceOf(*cameraObject);
+    if (instance != nullptr) self->showCamera(instance, now);
+}
 
 int32_t Video_get_deblocking(MethodEnv* /*env*/, VideoObject* self) {
     const lumio::CharacterRecord* character = self->videoCharacter();
@@ -141,7 +159,7 @@ void Video_set_deblocking(MethodEnv* /*env*/, VideoObject* self, int32_t value) 
     const auto flags = static_cast<uint8_t>((character->video.flags & ~VideoObject::kDeblockingMask) | level);
     if (flags == character->video.flags) return;
     character->video.flags = flags;
-    redrawVideo(self);
+    self->redraw();
 }
 
 bool Video_get_smoothing(MethodEnv* /*env*/, VideoObject* self) {
@@ -157,7 +175,7 @@ void Video_set_smoothing(MethodEnv* /*env*/, VideoObject* self, bool value) {
                                                   : character->video.flags & ~VideoObject::kSmoothingBit);
     if (flags == character->video.flags) return;
     character->video.flags = flags;
-    redrawVideo(self);
+    self->redraw();
 }
 
 }  // namespace vexcore

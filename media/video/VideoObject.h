@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "media/capture/CameraInstance.h"
+#include "platform/gc/GCMember.h"
 #include "player/vm/DisplayObjectObject.h"
 
 namespace lumio {
@@ -12,15 +14,18 @@ namespace vexcore {
 
 // The native object behind lumio.media::Video: the size it was made with and the video character
 // (kind 10) its node shows, whose flags byte holds how frames are drawn: bit 0 smoothing, bits 1 to 3
-// the deblocking level.
-class VideoObject final : public DisplayObjectObject {
+// the deblocking level. A camera attached to it hands it each new frame, which becomes the picture of
+// that character (the bitmap its node draws stretched over the video's frame).
+class VideoObject final : public DisplayObjectObject, private lumio::media::CameraDisplay {
 public:
     static constexpr uint8_t kSmoothingBit = 0x01;
     static constexpr int32_t kDeblockingShift = 1;
     static constexpr uint8_t kDeblockingMask = 0x0E;
 
     VideoObject(DispatchTable* vtable, ScriptObject* delegate) : DisplayObjectObject(vtable, delegate) {}
+    ~VideoObject() override;
     static ScriptObject* createInstance(ClassClosure* classObject);
+    bool trace(pelgc::GC* gc, std::size_t cursor) override;
 
     [[nodiscard]] lumio::CharacterRecord* videoCharacter() const { return character_; }
     void setVideoCharacter(lumio::CharacterRecord* character) { character_ = character; }
@@ -31,11 +36,32 @@ public:
     [[nodiscard]] int32_t width() const { return width_; }
     [[nodiscard]] int32_t height() const { return height_; }
 
+    // The source last attached (kept alive while attached), or null.
+    void setAttachedSource(ScriptObject* source) { attachedSource_ = source; }
+    // Shows camera's frames from the next player frame on, in place of the camera shown before; null
+    // stops showing one. nowMs is the interval clock, for the activity of the camera left.
+    void showCamera(lumio::media::CameraInstance* camera, int32_t nowMs);
+    [[nodiscard]] lumio::media::CameraInstance* shownCamera() const { return camera_; }
+    // The size of the last frame shown; 0 before one.
+    [[nodiscard]] int32_t frameWidth() const { return frameWidth_; }
+    [[nodiscard]] int32_t frameHeight() const { return frameHeight_; }
+    // Drops the picture shown until the next frame arrives.
+    void clearPicture();
+    // Asks for the node to be drawn again.
+    void redraw();
+
 private:
+    void showCameraFrame(const lumio::media::CameraFrameView& frame) override;
+    void cameraGone() override { camera_ = nullptr; }
+
     // Owned by its movie's dictionary, which outlives every node of the movie.
     lumio::CharacterRecord* character_ = nullptr;
     int32_t width_ = 0;
     int32_t height_ = 0;
+    pelgc::GCMember<ScriptObject> attachedSource_;
+    lumio::media::CameraInstance* camera_ = nullptr;
+    int32_t frameWidth_ = 0;
+    int32_t frameHeight_ = 0;
 };
 
 }  // namespace vexcore

@@ -98,7 +98,7 @@ struct CharacterRecord {
     VideoData video;
     std::unique_ptr<FontData> font;  // fonts: what their tags record
     std::unique_ptr<SoundDefinition> sound;  // sounds: format and sample data
-    std::shared_ptr<BitmapRef> bitmap;       // bitmap objects (made by scripts): the bitmap shown
+    std::shared_ptr<BitmapRef> bitmap;       // bitmap objects and script-made videos: the picture shown
     // Bitmap characters: their pixels, decoded from the record when first shown.
     mutable std::shared_ptr<BitmapRef> decodedBitmap;
 };

@@ -31,6 +31,7 @@ void SyntheticCamera::start(int32_t width, int32_t height, int32_t fps, FrameArr
     drawing_.assign(bytes, 0);
     hasFrame_ = false;
     newestNumber_ = 0;
+    announced_ = false;
     running_ = true;
     worker_ = std::thread([this] { run(); });
 }
@@ -68,11 +69,15 @@ void SyntheticCamera::run() {
             newest_.swap(drawing_);
             newestNumber_ = due;
             hasFrame_ = true;
+            announced_ = false;
             changed_.notify_all();
             const FrameArrived arrived = arrived_;
             lock.unlock();
             if (arrived) arrived(platform::getTimerMillis());
             lock.lock();
+            // A newer frame drawn meanwhile is announced on the next turn.
+            if (newestNumber_ == due) announced_ = true;
+            changed_.notify_all();
             continue;
         }
         changed_.wait_for(lock, kCameraPollInterval);
@@ -91,6 +96,16 @@ bool SyntheticCamera::readNewest(const std::function<void(const SyntheticCameraF
     if (!hasFrame_) return false;
     read({newest_.data(), width_, height_, width_ * 4, newestNumber_});
     return true;
+}
+
+void SyntheticCamera::catchUp() {
+    std::unique_lock lock(lock_);
+    if (!running_) return;
+    const uint64_t due = dueFrame();
+    const uint64_t deadline = platform::realMonotonicMicros() + kCameraCatchUpMicros;
+    while (running_ && (!hasFrame_ || newestNumber_ < due || !announced_) && platform::realMonotonicMicros() < deadline) {
+        changed_.wait_for(lock, kCameraPollInterval);
+    }
 }
 
 }  // namespace host

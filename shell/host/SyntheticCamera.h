@@ -43,6 +43,9 @@ public:
     // Reads the newest frame under the camera's lock, once the worker has drawn the frame due at the
     // present time (it waits a second of real time at most). False when no frame was drawn yet.
     [[nodiscard]] bool readNewest(const std::function<void(const SyntheticCameraFrame&)>& read);
+    // Waits until the frame due at the present time has been drawn and announced (a second of real time
+    // at most), so that a reader on the engine's clock sees the frames that clock has reached.
+    void catchUp();
 
 private:
     void run();
@@ -65,6 +68,8 @@ private:
     std::vector<uint8_t> drawing_;
     bool hasFrame_ = false;
     uint64_t newestNumber_ = 0;
+    // Whether the newest frame's announcement has returned.
+    bool announced_ = false;
 };
 
 }  // namespace host

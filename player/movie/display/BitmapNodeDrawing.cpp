@@ -41,16 +41,24 @@ SRECT bitmapNodeBounds(const BitmapRef& bitmap) {
 
 bool buildBitmapNodeEdges(const BitmapRef& bitmap, const DrawingContext& context, const DrawingBuildOptions& options,
                           DrawingData& out) {
+    return buildBitmapFrameEdges(bitmap, bitmapNodeBounds(bitmap), context, options, out);
+}
+
+bool buildBitmapFrameEdges(const BitmapRef& bitmap, const SRECT& frame, const DrawingContext& context,
+                           const DrawingBuildOptions& options, DrawingData& out) {
     NativeBitmapData& pixels = bitmap.bitmap();
     (void)pixels.refresh();
     std::shared_ptr<const BitmapStore> view = pixels.fillView();
-    const SRECT bounds = bitmapNodeBounds(bitmap);
-    if (view == nullptr || bounds.isEmpty()) return false;
+    const SRECT bounds = frame;
+    if (view == nullptr || bounds.isEmpty() || pixels.width() <= 0 || pixels.height() <= 0) return false;
     BitmapNodeCommandsOwner owner(context.contentVersion);
     GraphicsCommandList commands(&owner);
     commands.setNotifyOwner(false);
     MATRIX toTwips;
-    toTwips.setScaleFloat(kTwipsPerBitmapPixel, kTwipsPerBitmapPixel);
+    toTwips.setScaleFloat(static_cast<float>(bounds.xmax - bounds.xmin) / static_cast<float>(pixels.width()),
+                          static_cast<float>(bounds.ymax - bounds.ymin) / static_cast<float>(pixels.height()));
+    toTwips.tx = bounds.xmin;
+    toTwips.ty = bounds.ymin;
     const bool recorded = commands.beginBitmapFill(std::move(view), toTwips, true, bitmap.smoothing, false) &&
                           commands.moveTo(bounds.xmin, bounds.ymin) && commands.lineTo(bounds.xmax, bounds.ymin) &&
                           commands.lineTo(bounds.xmax, bounds.ymax) && commands.lineTo(bounds.xmin, bounds.ymax) &&

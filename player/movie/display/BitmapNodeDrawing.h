@@ -20,4 +20,8 @@ struct DrawingContext;
 bool buildBitmapNodeEdges(const BitmapRef& bitmap, const DrawingContext& context, const DrawingBuildOptions& options,
                           DrawingData& out);
 
+// The same with the bitmap stretched over frame (twips), as a video's picture fills its frame.
+bool buildBitmapFrameEdges(const BitmapRef& bitmap, const SRECT& frame, const DrawingContext& context,
+                           const DrawingBuildOptions& options, DrawingData& out);
+
 }  // namespace lumio

@@ -147,6 +147,12 @@ bool MovieNodeContent::buildOwnDrawing(SObject& node, const BuildRequest& reques
         const CommandBuild build = commandBuildOf(node, request, out);
         return buildBitmapNodeEdges(*bitmap, build.context, build.options, out) || drawn;
     }
+    if (record->kind == CharacterKind::Video) {
+        // A video made by script shows the picture its source last gave it, stretched over its frame.
+        if (record->bitmap == nullptr) return drawn;
+        const CommandBuild build = commandBuildOf(node, request, out);
+        return buildBitmapFrameEdges(*record->bitmap, record->bounds, build.context, build.options, out) || drawn;
+    }
     ScriptPlayer* movie = record->movie;
     const int32_t factor = request.raster != nullptr ? request.raster->factor() : 1;
     ShapeEdgeSettings settings;

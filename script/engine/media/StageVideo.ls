@@ -1,5 +1,6 @@
 // A video plane behind the display list: where on the stage it shows (viewPort), which part of the
-// picture (pan, zoom), its order among planes (depth), and the colour spaces the plane can show.
+// picture (pan, zoom), its order among planes (depth), the colour spaces the plane can show, and the
+// camera it shows.
 package lumio.media {
   import lumio.events.EventDispatcher;
   import lumio.geom.Point;
@@ -22,5 +23,6 @@ package lumio.media {
     public native function get videoWidth():int;
     public native function get videoHeight():int;
     public native function get colorSpaces():Vector.<String>;
+    public native function attachCamera(camera:Camera):void;
   }
 }

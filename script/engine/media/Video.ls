@@ -1,5 +1,5 @@
 // A display object that shows video frames: its size, and how its video character draws them
-// (smoothing, deblocking).
+// (smoothing, deblocking), and the camera whose frames it shows.
 package lumio.media {
   import lumio.display.DisplayObject;
 
@@ -19,5 +19,6 @@ package lumio.media {
     public native function get smoothing():Boolean;
     public native function set smoothing(value:Boolean):void;
     public native function clear():void;
+    public native function attachCamera(camera:Camera):void;
   }
 }

@@ -42,7 +42,9 @@ public:
 
 struct RecordingDisplay final : CameraDisplay {
     void showCameraFrame(const CameraFrameView& frame) override { sizes.emplace_back(frame.width, frame.height); }
+    void cameraGone() override { gone = true; }
     std::vector<std::pair<int32_t, int32_t>> sizes;
+    bool gone = false;
 };
 
 struct RecordingListener final : CameraInstanceListener {
@@ -147,6 +149,18 @@ TEST(CameraInstances, DisplaysStartTheCaptureAndReceiveFrames) {
     instance->detachDisplay(display, platform::getTimerMillis());
     EXPECT_FALSE(instance->running());
     EXPECT_FALSE(cameras.cameraAt(0)->device().capturing());
+
+    // A display forgotten (one going away) runs no frame; the next frame stops the capture. A display
+    // still attached when the instances go is told so.
+    instance->attachDisplay(display);
+    runFrames(clock, *instance, 1);
+    instance->forgetDisplay(display);
+    EXPECT_TRUE(instance->running());
+    EXPECT_FALSE(manager.tickAll(platform::getTimerMillis()));
+    EXPECT_FALSE(instance->running());
+    instance->attachDisplay(display);
+    manager.destroyAll();
+    EXPECT_TRUE(display.gone);
 }
 
 TEST(CameraInstances, ActivityAtMotionLevels) {

@@ -1,10 +1,12 @@
 // A profile that denies the camera: the settings and copies throw PermissionError 3800, while muted,
-// index and requestPermission answer.
+// index and requestPermission answer; a Video or StageVideo attaches no camera, not even none.
 package {
   import lumio.display.MovieClip;
   import lumio.events.PermissionEvent;
   import lumio.geom.Rectangle;
   import lumio.media.Camera;
+  import lumio.media.StageVideo;
+  import lumio.media.Video;
   import lumio.utils.ByteArray;
 
   public class camera_permission extends MovieClip {
@@ -18,6 +20,11 @@ package {
       tryCall("setCursor", function():void { camera.setCursor(true); });
       tryCall("copyToByteArray", function():void { camera.copyToByteArray(new Rectangle(0, 0, 1, 1), new ByteArray()); });
       tryCall("new Camera", function():void { trace(new Camera().width); });
+      var video:Video = new Video();
+      tryCall("attachCamera", function():void { video.attachCamera(camera); });
+      tryCall("attachCamera(null)", function():void { video.attachCamera(null); });
+      var plane:StageVideo = new StageVideo();
+      tryCall("StageVideo attachCamera", function():void { plane.attachCamera(camera); });
       camera.addEventListener(PermissionEvent.PERMISSION_STATUS, function(e:PermissionEvent):void {
         trace("permission:", e.status);
       });

@@ -1,0 +1,73 @@
+// What a Video shows of an attached camera: each consumed frame copied into the picture of its video
+// character, the camera's frame size, and the link to the camera instance it leaves when it goes.
+#include <memory>
+#include <vector>
+
+#include "display/list/SObject.h"
+#include "display/list/SObjectFlags.h"
+#include "media/camera/CameraFrameCopy.h"
+#include "media/video/VideoObject.h"
+#include "player/movie/CharacterRecord.h"
+#include "render/bitmap/BitmapRef.h"
+#include "render/bitmap/BitmapTransfers.h"
+#include "render/bitmap/NativeBitmapData.h"
+
+namespace vexcore {
+
+VideoObject::~VideoObject() {
+    // Garbage collection runs no frame: the camera stops on its next frame when this was its last display.
+    if (camera_ != nullptr) camera_->forgetDisplay(*this);
+}
+
+bool VideoObject::trace(pelgc::GC* gc, std::size_t cursor) {
+    if (cursor == 0) attachedSource_.trace(gc);
+    return DisplayObjectObject::trace(gc, cursor);
+}
+
+void VideoObject::showCamera(lumio::media::CameraInstance* camera, int32_t nowMs) {
+    if (camera == camera_) return;
+    if (camera_ != nullptr) {
+        lumio::media::CameraInstance* left = camera_;
+        camera_ = nullptr;
+        left->detachDisplay(*this, nowMs);
+    }
+    camera_ = camera;
+    if (camera_ != nullptr) camera_->attachDisplay(*this);
+}
+
+void VideoObject::showCameraFrame(const lumio::media::CameraFrameView& frame) {
+    lumio::CharacterRecord* character = videoCharacter();
+    lumio::SObject* shownBy = node();
+    if (character == nullptr || shownBy == nullptr || frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0) return;
+    std::shared_ptr<lumio::BitmapRef>& picture = character->bitmap;
+    if (picture == nullptr || picture->bitmap().width() != frame.width || picture->bitmap().height() != frame.height) {
+        auto pixels = std::make_shared<lumio::NativeBitmapData>(shownBy->lmvVersion(), frame.width, frame.height, false,
+                                                                0xFF000000u);
+        if (!pixels->isValid()) return;
+        picture = std::make_shared<lumio::BitmapRef>(std::move(pixels), nullptr);
+    }
+    picture->smoothing = (character->video.flags & kSmoothingBit) != 0;
+    // The frame's buffer is the camera's: its pixels are copied before the lock is given back.
+    std::vector<uint32_t> words(static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height));
+    (void)lumio::media::copyRectToPixels(frame, {0, frame.width, 0, frame.height}, words.data());
+    const lumio::SRECT whole{0, frame.width, 0, frame.height};
+    lumio::NativeBitmapData& pixels = picture->bitmap();
+    (void)lumio::writePixelWords(pixels, whole, words);
+    pixels.invalidateRect(whole, true);
+    frameWidth_ = frame.width;
+    frameHeight_ = frame.height;
+    redraw();
+}
+
+void VideoObject::clearPicture() {
+    lumio::CharacterRecord* character = videoCharacter();
+    if (character == nullptr || character->bitmap == nullptr) return;
+    character->bitmap.reset();
+    redraw();
+}
+
+void VideoObject::redraw() {
+    if (lumio::SObject* shownBy = node()) shownBy->invalidate(lumio::bits(lumio::SObjectFlag::Dirty));
+}
+
+}  // namespace vexcore
