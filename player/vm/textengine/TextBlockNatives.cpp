@@ -54,6 +54,10 @@ bool TextBlockObject::trace(pelgc::GC* gc, std::size_t cursor) {
         content.trace(gc);
         textJustifier.trace(gc);
         tabStops.trace(gc);
+        firstLine.trace(gc);
+        lastLine.trace(gc);
+        firstInvalidLine.trace(gc);
+        if (lastCreated != nullptr) gc->traceObject(lastCreated);
     }
     return ScriptObject::trace(gc, cursor);
 }
