@@ -16,6 +16,7 @@
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/textengine/GroupElementObject.h"
+#include "player/vm/textengine/TextBlockLines.h"
 #include "player/vm/textengine/TextBlockObject.h"
 #include "player/vm/textengine/TextElementObject.h"
 #include "player/vm/textengine/TextEngineNatives.h"
@@ -410,6 +411,17 @@ TextLineObject* createLine(lumio::PlayerVmCore& core, Toplevel& toplevel, TextBl
 }
 
 }  // namespace
+
+void invalidateContentFrom(Toplevel& toplevel, TextBlockObject& block, int32_t begin) {
+    TextLineObject* first = lineAtCharIndex(toplevel, block, begin, true);
+    invalidateLines(block, first != nullptr ? first : block.firstLine.get(), block.lastLine.get(), true);
+}
+
+void invalidateAllLines(TextBlockObject& block) { invalidateLines(block, block.firstLine.get(), block.lastLine.get(), true); }
+
+void invalidateBlockCharRange(Toplevel& toplevel, TextBlockObject& block, int32_t begin, int32_t length) {
+    invalidateCharRange(toplevel, block, begin, length);
+}
 
 TextBlockObject::TextBlockObject(DispatchTable* vtable, ScriptObject* delegate) : ScriptObject(vtable, delegate) {}
 

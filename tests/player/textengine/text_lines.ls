@@ -121,6 +121,20 @@ package {
           return [b.getTextLineAtCharIndex(0) == lines[0], b.getTextLineAtCharIndex(kText.length - 1) == b.lastLine,
                   b.getTextLineAtCharIndex(lines[1].textBlockBeginIndex) == lines[1]];
         }],
+        ["changed text", function():* {
+          var b:TextBlock = block(kText);
+          var lines:Array = makeLines(b, 100);
+          TextElement(b.content).text = "Jumps over";
+          var states:Array = [lines[0].validity, lines[4].validity, b.textLineCreationResult];
+          var again:TextLine = b.createTextLine(null, 1000);
+          return states.concat([again.rawTextLength, rounded(again.textWidth), b.firstLine == again]);
+        }],
+        ["changed format", function():* {
+          var b:TextBlock = block(kText);
+          var lines:Array = makeLines(b, 100);
+          b.content.elementFormat = new ElementFormat(new FontDescription("Free CFF", "normal", "normal", "embeddedCFF"), 20);
+          return [lines[0].validity, lines[1].validity, b.firstInvalidLine == lines[0]];
+        }],
         ["line at a character out of range", function():* { block(kText).getTextLineAtCharIndex(kText.length); }]
       ]);
 
