@@ -1,6 +1,7 @@
 // The lines of a lumio.text.engine::TextBlock: the paragraph made from the content, line creation
 // over the paragraph composer, and the line chain (links, validity, the character ranges of lines).
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/textengine/GroupElementObject.h"
+#include "player/vm/textengine/TabStopObject.h"
 #include "player/vm/textengine/TextBlockLines.h"
 #include "player/vm/textengine/TextBlockObject.h"
 #include "player/vm/textengine/TextElementObject.h"
@@ -27,6 +29,7 @@
 #include "text/engine/JustifierRules.h"
 #include "text/engine/ParagraphComposer.h"
 #include "text/fonts/FontFace.h"
+#include "vm/builtins/TypedVectorObject.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/TryFrame.h"
@@ -226,6 +229,40 @@ void releaseLineRange(Toplevel& toplevel, TextBlockObject& block, TextLineObject
 
 // ---- Line creation -----------------------------------------------------------------------------
 
+// The block's tab stops for a line that lies originOffset pixels into the block: the first stop
+// beyond the pen (null stops skipped), else the next of the default stops every 48 pixels from the
+// block's origin.
+class BlockTabStops final : public lumio::text::TabStopQuery {
+public:
+    BlockTabStops(ObjectVectorObject* stops, double originOffset) : stops_(stops), originOffset_(originOffset) {}
+
+    [[nodiscard]] lumio::text::TabStop stopAfter(int32_t pen) const override {
+        static constexpr lumio::text::TabAlignment kAlignments[] = {
+            lumio::text::TabAlignment::start, lumio::text::TabAlignment::center, lumio::text::TabAlignment::end,
+            lumio::text::TabAlignment::decimal};
+        const int64_t origin = composerFixed(originOffset_);
+        const uint32_t count = stops_ != nullptr ? stops_->getLength() : 0;
+        for (uint32_t i = 0; i < count; ++i) {
+            const Atom entry = stops_->atomAt(i);
+            if (isNullAtom(entry) || !isObjectAtom(entry)) continue;
+            const auto* stop = static_cast<const TabStopObject*>(atomObject(entry));
+            const int64_t position = composerFixed(stop->position) - origin;
+            if (position > pen) {
+                return {static_cast<int32_t>(std::clamp<int64_t>(position, INT32_MIN, INT32_MAX)),
+                        kAlignments[stop->alignment & 3]};
+            }
+        }
+        constexpr double kDefaultStep = 48;
+        const double block = static_cast<double>(pen) / kComposerUnitsPerPixel + originOffset_;
+        return {composerFixed(std::floor(block / kDefaultStep) * kDefaultStep + kDefaultStep - originOffset_),
+                lumio::text::TabAlignment::start};
+    }
+
+private:
+    ObjectVectorObject* stops_;
+    double originOffset_;
+};
+
 // The links one creation step changes, to put back when making the line fails half way.
 struct ChainLinks {
     TextBlockObject& block;
@@ -341,7 +378,7 @@ TextLineObject* createLine(lumio::PlayerVmCore& core, Toplevel& toplevel, TextBl
         block.textLineCreationResult = TextBlockObject::kComplete;
         return nullptr;
     }
-    const lumio::text::DefaultTabStops tabs(composerFixed(lineOffset) / kComposerUnitsPerPixel);
+    const BlockTabStops tabs(static_cast<ObjectVectorObject*>(block.tabStops.get()), lineOffset);
     const lumio::text::FittedLine fitted = block.paragraph->composeLine(start, composerFixed(width), forceFit, &tabs);
     if (fitted.lineEnd == start) {
         block.textLineCreationResult = TextBlockObject::kInsufficientWidth;

@@ -5,6 +5,7 @@ package {
   import lumio.geom.Rectangle;
   import lumio.text.engine.ElementFormat;
   import lumio.text.engine.FontDescription;
+  import lumio.text.engine.TabStop;
   import lumio.text.engine.TextBlock;
   import lumio.text.engine.TextElement;
   import lumio.text.engine.TextLine;
@@ -188,6 +189,19 @@ package {
                        rounded(r.width), rounded(r.height), rounded(l.getAtomCenter(i)), l.getAtomBidiLevel(i)]);
           }
           return [rows.join(" / "), l.getAtomIndexAtCharIndex(2), l.getAtomIndexAtCharIndex(9), rounded(l.textWidth)];
+        }],
+        // "a" is 11.12 pixels wide: the default stops lie every 48 pixels from the block's origin,
+        // which is lineOffset pixels before the line.
+        ["tabs", function():* {
+          var rows:Array = [];
+          for each (var c:Array in [[null, 0], [null, 20], [[new TabStop("start", 100)], 20],
+                                    [[new TabStop("start", 5), new TabStop("end", 60)], 0]]) {
+            var b:TextBlock = block("a\tb");
+            if (c[0] != null) b.tabStops = Vector.<TabStop>(c[0]);
+            var l:TextLine = b.createTextLine(null, 500, c[1]);
+            rows.push([l.hasTabs, rounded(l.getAtomBounds(2).x), rounded(l.textWidth)].join(" "));
+          }
+          return rows.join(" / ");
         }],
         ["atom index atomCount", function():* { var l:TextLine = line(); l.getAtomBounds(l.atomCount); }],
         ["atom index -1", function():* { line().getAtomCenter(-1); }]
