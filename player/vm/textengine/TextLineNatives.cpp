@@ -1,14 +1,19 @@
 // The native half of lumio.text.engine::TextLine: the line's record, its metrics and validity, and
 // the atom queries over the atoms the line was composed with.
 #include <algorithm>
+#include <cmath>
 
 #include "api_glue.h"
+#include "display/geom/SPOINT.h"
+#include "display/list/SObject.h"
 #include "player/vm/DisplayNativeErrors.h"
 #include "player/vm/NativeBinding.h"
+#include "player/vm/NodeGeometry.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/textengine/TextBlockObject.h"
 #include "player/vm/textengine/TextEngineNatives.h"
 #include "player/vm/textengine/TextLineObject.h"
+#include "text/engine/JustifierRules.h"
 #include "text/engine/LineFitting.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"
@@ -138,6 +143,23 @@ int32_t TextLine_getAtomIndexAtCharIndex(MethodEnv* /*env*/, TextLineObject* sel
     for (std::size_t i = 0; i < self->atoms.size(); ++i) {
         const TextLineObject::LineAtom& atom = self->atoms[i];
         if (index >= atom.beginIndex && index < atom.endIndex) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+// The atom whose box holds a stage point (NaN coordinates count as 0), or -1.
+int32_t TextLine_getAtomIndexAtPoint(MethodEnv* /*env*/, TextLineObject* self, double stageX, double stageY) {
+    constexpr double kTwipsPerPixel = 20;
+    auto twips = [](double value) {
+        return std::isnan(value) ? 0 : static_cast<int32_t>(std::clamp(value * kTwipsPerPixel, -2147483648.0, 2147483647.0));
+    };
+    lumio::SPOINT point{twips(stageX), twips(stageY)};
+    if (const lumio::SObject* node = self->node()) point = lumio::node_geometry::stageToLocal(*node, point);
+    const int32_t x = lumio::text::composerFixed(point.x / kTwipsPerPixel);
+    const int32_t y = lumio::text::composerFixed(point.y / kTwipsPerPixel);
+    for (std::size_t i = 0; i < self->atoms.size(); ++i) {
+        const TextLineObject::LineAtom& atom = self->atoms[i];
+        if (atom.left <= x && x <= atom.right && atom.top <= y && y <= atom.bottom) return static_cast<int32_t>(i);
     }
     return -1;
 }

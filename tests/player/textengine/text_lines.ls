@@ -203,6 +203,18 @@ package {
           }
           return rows.join(" / ");
         }],
+        // "Type" at x = 50: T covers 0 to 12.64, y 12.64 to 22.2; the box runs from the ascent
+        // (y -16) to the descent (y 4) around the baseline.
+        ["atoms at points", function():* {
+          var l:TextLine = block("Type").createTextLine(null, 500);
+          l.x = 50;
+          l.y = 30;
+          var rows:Array = [];
+          for each (var p:Array in [[51, 30], [62.6, 15], [63, 33.9], [50, 13], [80, 30], [95, 30], [NaN, NaN]]) {
+            rows.push(l.getAtomIndexAtPoint(p[0], p[1]));
+          }
+          return rows;
+        }],
         ["atom index atomCount", function():* { var l:TextLine = line(); l.getAtomBounds(l.atomCount); }],
         ["atom index -1", function():* { line().getAtomCenter(-1); }]
       ]);

@@ -40,6 +40,7 @@ package lumio.text.engine {
     public native function get unjustifiedTextWidth():Number;
     public native function get atomCount():int;
 
+    public native function getAtomIndexAtPoint(stageX:Number, stageY:Number):int;
     public native function getAtomIndexAtCharIndex(charIndex:int):int;
     public native function getAtomBounds(atomIndex:int):Rectangle;
     public native function getAtomBidiLevel(atomIndex:int):int;
