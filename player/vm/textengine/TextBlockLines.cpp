@@ -119,14 +119,21 @@ int32_t contentIndexOfAtom(const TextBlockObject& block, int32_t atom) {
     return block.contentIndex[static_cast<std::size_t>(block.paragraph->atomTextIndex(atom))];
 }
 
-// The six baseline positions of the paragraph's face relative to the block's baseline zero, then
-// ascent and descent (y up, composer units). Without text they are all 0.
-void computeBaselineInfo(const TextBlockObject& block, bool vertical, int32_t info[TextLineObject::kBaselineInfoSize]) {
+// The six baseline positions relative to the block's baseline zero, then ascent and descent (y up,
+// composer units): of the block's baseline font at its baseline size when it has one, else of the
+// paragraph's face. Without either they are all 0.
+void computeBaselineInfo(Toplevel& toplevel, TextBlockObject& block, lumio::text::DeviceFontProvider& provider,
+                         bool vertical, int32_t info[TextLineObject::kBaselineInfoSize]) {
     std::fill(info, info + TextLineObject::kBaselineInfoSize, 0);
+    std::unique_ptr<lumio::EmbeddedFontOutlines> baselineFont;
     const lumio::fonts::FontFace* face = block.paragraphFace;
+    double size = static_cast<double>(block.paragraphSize) * kComposerUnitsPerPixel;
+    if (const FontDescriptionObject* description = block.baselineFontDescription.get()) {
+        face = lumio::textengine::resolveFace(toplevel, description, baselineFont, provider.allocator());
+        size = composerFixed(block.baselineFontSize);
+    }
     if (face == nullptr) return;
-    const double scale = static_cast<double>(block.paragraphSize) * kComposerUnitsPerPixel /
-                         static_cast<double>(lumio::fonts::unitsPerEm(face));
+    const double scale = size / static_cast<double>(lumio::fonts::unitsPerEm(face));
     const int32_t* row = face->baselines[vertical ? 1 : 0];
     for (int i = 0; i < lumio::fonts::kBaselineCount; ++i) {
         info[i] = static_cast<int32_t>(std::lround((row[i] - row[block.baselineZero]) * scale));
@@ -366,7 +373,7 @@ TextLineObject* createLine(lumio::PlayerVmCore& core, Toplevel& toplevel, TextBl
     const bool vertical = block.lineRotation == 1 || block.lineRotation == 3;
     int32_t info[TextLineObject::kBaselineInfoSize];
     if (reuse != nullptr && width == 0 && !forceFit) {
-        computeBaselineInfo(block, vertical, info);
+        computeBaselineInfo(toplevel, block, provider, vertical, info);
         initLine(toplevel, block, *reuse, nullptr, nullptr, 0, 0, 0, 0, info, lumio::text::FittedLine{0, 0, 0, false},
                  false, true);
         reuse->setValidity(TextLineObject::kInvalid, false);
@@ -384,7 +391,7 @@ TextLineObject* createLine(lumio::PlayerVmCore& core, Toplevel& toplevel, TextBl
         block.textLineCreationResult = TextBlockObject::kInsufficientWidth;
         return nullptr;
     }
-    computeBaselineInfo(block, vertical, info);
+    computeBaselineInfo(toplevel, block, provider, vertical, info);
     const int32_t begin = contentIndexOfAtom(block, start);
     const int32_t end = contentIndexOfAtom(block, fitted.lineEnd);
     TextLineObject* following = lineAtCharIndex(toplevel, block, end, true);

@@ -172,6 +172,20 @@ package {
           return [rounded(l.ascent), rounded(l.descent), rounded(l.textHeight), rounded(l.totalAscent),
                   rounded(l.totalDescent), rounded(l.totalHeight), l.hasGraphicElement];
         }],
+        ["a baseline font of 40 pixels", function():* {
+          var b:TextBlock = block(kText);
+          b.baselineFontDescription = new FontDescription("Free CFF", "normal", "normal", "embeddedCFF");
+          b.baselineFontSize = 40;
+          var l:TextLine = b.createTextLine(null, 100);
+          return [rounded(l.ascent), rounded(l.descent), rounded(l.textWidth)];
+        }],
+        ["ideographic baseline zero", function():* {
+          var b:TextBlock = block(kText);
+          b.baselineZero = "ideographicBottom";
+          var l:TextLine = b.createTextLine(null, 100);
+          return [rounded(l.ascent), rounded(l.descent), rounded(l.getBaselinePosition("roman")),
+                  rounded(l.getBaselinePosition("ideographicBottom"))];
+        }],
         ["baselines", function():* {
           var l:TextLine = line();
           return [rounded(l.getBaselinePosition("roman")), rounded(l.getBaselinePosition("ascent")),
