@@ -99,15 +99,16 @@ void prepareParagraph(Toplevel& toplevel, TextBlockObject& block, lumio::text::D
     flat.contentIndex.push_back(flat.contentIndex.empty() ? 0 : flat.contentIndex.back() + 1);
     if (flat.text.empty()) return;
     const double size = flat.format->fontSize == 0 ? 12.0 : flat.format->fontSize;
-    lumio::fonts::FontFace* face =
-        lumio::textengine::resolveFace(toplevel, flat.format->fontDescription.get(), block.paragraphFont, provider.allocator());
-    if (face == nullptr) lumio::textengine::throwComposerStatus(toplevel, static_cast<int32_t>(lumio::fonts::FailureKind::Allocation));
+    lumio::fonts::FontFace* face = lumio::textengine::resolveFace(toplevel, flat.format->fontDescription.get(),
+                                                                  block.paragraphFont, provider.allocator());
+    if (face == nullptr)
+        lumio::textengine::throwComposerStatus(toplevel, static_cast<int32_t>(lumio::fonts::FailureKind::Allocation));
     // The composer sets whole pixel sizes.
     const int32_t pixels = std::max(1, composerFixed(size) / kComposerUnitsPerPixel);
     lumio::fonts::FontStatus status = 0;
     const int level = block.bidiLevel % 2;
-    block.paragraph = lumio::text::ParagraphComposer::create(provider.allocator(), &status, flat.text.data(),
-                                                             static_cast<int32_t>(flat.text.size()), *face, pixels, level);
+    block.paragraph = lumio::text::ParagraphComposer::create(
+        provider.allocator(), &status, flat.text.data(), static_cast<int32_t>(flat.text.size()), *face, pixels, level);
     if (block.paragraph == nullptr) lumio::textengine::throwComposerStatus(toplevel, static_cast<int32_t>(status));
     block.paragraphFace = face;
     block.paragraphSize = pixels;
@@ -166,7 +167,8 @@ TextLineObject* lineAtCharIndex(Toplevel& toplevel, TextBlockObject& block, int3
 // "possiblyInvalid" after it.
 void invalidateLines(TextBlockObject& block, TextLineObject* first, TextLineObject* last, bool contentChanged) {
     if (first != nullptr && last != nullptr) {
-        TextLineObject* line = contentChanged && first->previousLine.get() != nullptr ? first->previousLine.get() : first;
+        TextLineObject* line =
+            contentChanged && first->previousLine.get() != nullptr ? first->previousLine.get() : first;
         bool pastLast = false;
         for (; line != nullptr; line = line->nextLine.get()) {
             TextLineObject::Validity value = TextLineObject::kInvalid;
@@ -228,10 +230,14 @@ void releaseLineRange(Toplevel& toplevel, TextBlockObject& block, TextLineObject
         }
         line = next;
     }
-    if (before != nullptr) before->nextLine = after;
-    else block.firstLine = after;
-    if (after != nullptr) after->previousLine = before;
-    else block.lastLine = before;
+    if (before != nullptr)
+        before->nextLine = after;
+    else
+        block.firstLine = after;
+    if (after != nullptr)
+        after->previousLine = before;
+    else
+        block.lastLine = before;
 }
 
 // ---- Line creation -----------------------------------------------------------------------------
@@ -301,7 +307,8 @@ void checkLineCharacter(Toplevel& toplevel) {
 }
 
 // The atoms of the composed line in visual order, with boxes from the line's ascent and descent.
-void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& line, const lumio::text::FittedLine& fitted) {
+void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& line,
+                  const lumio::text::FittedLine& fitted) {
     line.atoms.clear();
     if (fitted.lineEnd == line.startSlot) return;
     lumio::fonts::FontStatus status = 0;
@@ -320,9 +327,10 @@ void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& li
         const int32_t first = index[static_cast<std::size_t>(begin)];
         const int32_t last = index[static_cast<std::size_t>(end)];
         const int32_t* info = into->line->baselineInfo;
-        into->line->atoms.push_back({left, -info[TextLineObject::kAscentSlot], right, -info[TextLineObject::kDescentSlot],
-                                     center, std::min(first, last), std::max(first, last),
-                                     static_cast<int32_t>(packed & 0xFF), ((packed >> 16) & 0xFF) != 0});
+        into->line->atoms.push_back({left, -info[TextLineObject::kAscentSlot], right,
+                                     -info[TextLineObject::kDescentSlot], center, std::min(first, last),
+                                     std::max(first, last), static_cast<int32_t>(packed & 0xFF),
+                                     ((packed >> 16) & 0xFF) != 0});
     };
     lumio::text::replayLineGlyphStream(*stream, visitor);
     lumio::text::freeLineGlyphStream(stream);
@@ -350,8 +358,10 @@ void initLine(Toplevel& toplevel, TextBlockObject& block, TextLineObject& line, 
     line.hasTabs = fitted.hasTabs;
     std::copy(info, info + TextLineObject::kBaselineInfoSize, line.baselineInfo);
     line.rotation = block.lineRotation;
-    if (recreated) line.setValidity(TextLineObject::kValid, false);
-    else checkLineCharacter(toplevel);
+    if (recreated)
+        line.setValidity(TextLineObject::kValid, false);
+    else
+        checkLineCharacter(toplevel);
     composeAtoms(toplevel, block, line, fitted);
 }
 
@@ -398,7 +408,8 @@ TextLineObject* createLine(lumio::PlayerVmCore& core, Toplevel& toplevel, TextBl
     if (following == reuse) following = nullptr;
     int64_t oldBegin = 0;
     if (following != nullptr) {
-        for (TextLineObject* line = block.firstLine.get(); line != nullptr && line != following; line = line->nextLine.get()) {
+        for (TextLineObject* line = block.firstLine.get(); line != nullptr && line != following;
+             line = line->nextLine.get()) {
             oldBegin += line->rawTextLength;
         }
     }
@@ -461,7 +472,9 @@ void invalidateContentFrom(Toplevel& toplevel, TextBlockObject& block, int32_t b
     invalidateLines(block, first != nullptr ? first : block.firstLine.get(), block.lastLine.get(), true);
 }
 
-void invalidateAllLines(TextBlockObject& block) { invalidateLines(block, block.firstLine.get(), block.lastLine.get(), true); }
+void invalidateAllLines(TextBlockObject& block) {
+    invalidateLines(block, block.firstLine.get(), block.lastLine.get(), true);
+}
 
 void invalidateBlockCharRange(Toplevel& toplevel, TextBlockObject& block, int32_t begin, int32_t length) {
     invalidateCharRange(toplevel, block, begin, length);
@@ -484,7 +497,9 @@ TextLineObject* TextBlockObject::lastCreatedLine() const {
     return lastCreated != nullptr ? lastCreated->get<TextLineObject>() : nullptr;
 }
 
-Atom TextBlock_get_firstLine(MethodEnv* /*env*/, TextBlockObject* self) { return linesAtomOrNull(self->firstLine.get()); }
+Atom TextBlock_get_firstLine(MethodEnv* /*env*/, TextBlockObject* self) {
+    return linesAtomOrNull(self->firstLine.get());
+}
 Atom TextBlock_get_lastLine(MethodEnv* /*env*/, TextBlockObject* self) { return linesAtomOrNull(self->lastLine.get()); }
 
 Atom TextBlock_get_firstInvalidLine(MethodEnv* /*env*/, TextBlockObject* self) {
@@ -498,9 +513,9 @@ Atom TextBlock_get_firstInvalidLine(MethodEnv* /*env*/, TextBlockObject* self) {
 }
 
 String* TextBlock_get_textLineCreationResult(MethodEnv* env, TextBlockObject* self) {
-    static constexpr lumio::ConstantString kResults[] = {lumio::ConstantString::Success, lumio::ConstantString::Emergency,
-                                                         lumio::ConstantString::Complete,
-                                                         lumio::ConstantString::InsufficientWidth};
+    static constexpr lumio::ConstantString kResults[] = {
+        lumio::ConstantString::Success, lumio::ConstantString::Emergency, lumio::ConstantString::Complete,
+        lumio::ConstantString::InsufficientWidth};
     if (self->textLineCreationResult == TextBlockObject::kNoResult) return nullptr;
     return linesCore(env).constantString(static_cast<int32_t>(kResults[self->textLineCreationResult]));
 }

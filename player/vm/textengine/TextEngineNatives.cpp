@@ -62,7 +62,7 @@ void throwComposerStatus(vexcore::Toplevel& toplevel, int32_t status) {
 }
 
 fonts::FontFace* resolveFace(vexcore::Toplevel& toplevel, const vexcore::FontDescriptionObject* description,
-                                   std::unique_ptr<EmbeddedFontOutlines>& outlines, fonts::FontAllocator& allocator) {
+                             std::unique_ptr<EmbeddedFontOutlines>& outlines, fonts::FontAllocator& allocator) {
     const std::string name = firstFontName(description);
     const bool bold = description != nullptr && description->bold;
     const bool italic = description != nullptr && description->italic;
@@ -70,7 +70,8 @@ fonts::FontFace* resolveFace(vexcore::Toplevel& toplevel, const vexcore::FontDes
         ScriptPlayer* movie = static_cast<PlayerToplevel&>(toplevel).movie();
         const uint32_t style = (bold ? FontNameTables::kBold : 0) | (italic ? FontNameTables::kItalic : 0);
         CharacterRecord* font =
-            movie != nullptr ? movie->dictionary().fontNames().find(name, style, true, false, movie->lmvVersion()) : nullptr;
+            movie != nullptr ? movie->dictionary().fontNames().find(name, style, true, false, movie->lmvVersion())
+                             : nullptr;
         if (font != nullptr && font->font) outlines = EmbeddedFontOutlines::openCharacterFont(allocator, *font->font);
         if (outlines != nullptr) return &outlines->face();
     }

@@ -28,12 +28,12 @@ using lumio::native::ConstantEnumEntry;
 
 constexpr int32_t lineConstant(ConstantString id) { return static_cast<int32_t>(id); }
 
-constexpr ConstantEnumEntry kLineValidities[] = {{lineConstant(ConstantString::Valid), TextLineObject::kValid},
-                                                 {lineConstant(ConstantString::PossiblyInvalid),
-                                                  TextLineObject::kPossiblyInvalid},
-                                                 {lineConstant(ConstantString::Invalid), TextLineObject::kInvalid},
-                                                 {lineConstant(ConstantString::Static), TextLineObject::kStatic},
-                                                 {0, 0}};
+constexpr ConstantEnumEntry kLineValidities[] = {
+    {lineConstant(ConstantString::Valid), TextLineObject::kValid},
+    {lineConstant(ConstantString::PossiblyInvalid), TextLineObject::kPossiblyInvalid},
+    {lineConstant(ConstantString::Invalid), TextLineObject::kInvalid},
+    {lineConstant(ConstantString::Static), TextLineObject::kStatic},
+    {0, 0}};
 constexpr ConstantEnumEntry kLineBaselines[] = {{lineConstant(ConstantString::IdeographicTop), 0},
                                                 {lineConstant(ConstantString::IdeographicCenter), 1},
                                                 {lineConstant(ConstantString::IdeographicBottom), 2},
@@ -90,7 +90,9 @@ ClassClosure* TextLine_createClass(DispatchTable* classTable) {
 }
 
 Atom TextLine_get_userData(MethodEnv* /*env*/, TextLineObject* self) { return self->userData.get(); }
-void TextLine_set_userData(MethodEnv* /*env*/, TextLineObject* self, Atom value) { self->userData.set(self->gc(), value); }
+void TextLine_set_userData(MethodEnv* /*env*/, TextLineObject* self, Atom value) {
+    self->userData.set(self->gc(), value);
+}
 
 Atom TextLine_get_textBlock(MethodEnv* /*env*/, TextLineObject* self) {
     return self->textBlock.get() != nullptr ? self->textBlock->toAtom() : kNullObjectAtom;
@@ -136,8 +138,12 @@ double TextLine_get_totalHeight(MethodEnv* /*env*/, TextLineObject* self) {
 int32_t TextLine_get_textBlockBeginIndex(MethodEnv* /*env*/, TextLineObject* self) { return self->textBlockBeginIndex; }
 int32_t TextLine_get_rawTextLength(MethodEnv* /*env*/, TextLineObject* self) { return self->rawTextLength; }
 double TextLine_get_specifiedWidth(MethodEnv* /*env*/, TextLineObject* self) { return self->specifiedWidth; }
-double TextLine_get_unjustifiedTextWidth(MethodEnv* /*env*/, TextLineObject* self) { return self->unjustifiedTextWidth; }
-int32_t TextLine_get_atomCount(MethodEnv* /*env*/, TextLineObject* self) { return static_cast<int32_t>(self->atoms.size()); }
+double TextLine_get_unjustifiedTextWidth(MethodEnv* /*env*/, TextLineObject* self) {
+    return self->unjustifiedTextWidth;
+}
+int32_t TextLine_get_atomCount(MethodEnv* /*env*/, TextLineObject* self) {
+    return static_cast<int32_t>(self->atoms.size());
+}
 
 int32_t TextLine_getAtomIndexAtCharIndex(MethodEnv* /*env*/, TextLineObject* self, int32_t index) {
     for (std::size_t i = 0; i < self->atoms.size(); ++i) {
@@ -151,7 +157,9 @@ int32_t TextLine_getAtomIndexAtCharIndex(MethodEnv* /*env*/, TextLineObject* sel
 int32_t TextLine_getAtomIndexAtPoint(MethodEnv* /*env*/, TextLineObject* self, double stageX, double stageY) {
     constexpr double kTwipsPerPixel = 20;
     auto twips = [](double value) {
-        return std::isnan(value) ? 0 : static_cast<int32_t>(std::clamp(value * kTwipsPerPixel, -2147483648.0, 2147483647.0));
+        return std::isnan(value)
+                   ? 0
+                   : static_cast<int32_t>(std::clamp(value * kTwipsPerPixel, -2147483648.0, 2147483647.0));
     };
     lumio::SPOINT point{twips(stageX), twips(stageY)};
     if (const lumio::SObject* node = self->node()) point = lumio::node_geometry::stageToLocal(*node, point);

@@ -38,6 +38,10 @@ package {
           var b:TextBlock = block("");
           return [b.createTextLine(null, 100), b.textLineCreationResult];
         }],
+        ["unpaired surrogate", function():* {
+          var b:TextBlock = block("a\uD800b");
+          return [b.createTextLine(null, 100), b.textLineCreationResult];
+        }],
         ["null format", function():* {
           var b:TextBlock = new TextBlock(new TextElement("abc", null));
           return [b.createTextLine(null, 100), b.textLineCreationResult];
@@ -133,7 +137,7 @@ package {
         ["changed format", function():* {
           var b:TextBlock = block(kText);
           var lines:Array = makeLines(b, 100);
-          b.content.elementFormat = new ElementFormat(new FontDescription("Free CFF", "normal", "normal", "embeddedCFF"), 20);
+          b.content.elementFormat = new ElementFormat(freeSans(), 20);
           return [lines[0].validity, lines[1].validity, b.firstInvalidLine == lines[0]];
         }],
         ["line at a character out of range", function():* { block(kText).getTextLineAtCharIndex(kText.length); }]
@@ -174,7 +178,7 @@ package {
         }],
         ["a baseline font of 40 pixels", function():* {
           var b:TextBlock = block(kText);
-          b.baselineFontDescription = new FontDescription("Free CFF", "normal", "normal", "embeddedCFF");
+          b.baselineFontDescription = freeSans();
           b.baselineFontSize = 40;
           var l:TextLine = b.createTextLine(null, 100);
           return [rounded(l.ascent), rounded(l.descent), rounded(l.textWidth)];
@@ -235,8 +239,11 @@ package {
     }
 
     private static function block(text:String):TextBlock {
-      var format:ElementFormat = new ElementFormat(new FontDescription("Free CFF", "normal", "normal", "embeddedCFF"), 20);
-      return new TextBlock(new TextElement(text, format));
+      return new TextBlock(new TextElement(text, new ElementFormat(freeSans(), 20)));
+    }
+
+    private static function freeSans():FontDescription {
+      return new FontDescription("Free CFF", "normal", "normal", "embeddedCFF");
     }
 
     private static function line():TextLine { return block(kText).createTextLine(null, 100); }
