@@ -99,8 +99,11 @@ void prepareParagraph(Toplevel& toplevel, TextBlockObject& block, lumio::text::D
     flat.contentIndex.push_back(flat.contentIndex.empty() ? 0 : flat.contentIndex.back() + 1);
     if (flat.text.empty()) return;
     const double size = flat.format->fontSize == 0 ? 12.0 : flat.format->fontSize;
-    lumio::fonts::FontFace* face = lumio::textengine::resolveFace(toplevel, flat.format->fontDescription.get(),
-                                                                  block.paragraphFont, provider.allocator());
+    // The paragraph and its font live in the memory under the provider's allocator: a block may be
+    // collected after the provider is gone.
+    lumio::fonts::FontAllocator& memory = provider.allocator().memory();
+    lumio::fonts::FontFace* face =
+        lumio::textengine::resolveFace(toplevel, flat.format->fontDescription.get(), block.paragraphFont, memory);
     if (face == nullptr)
         lumio::textengine::throwComposerStatus(toplevel, static_cast<int32_t>(lumio::fonts::FailureKind::Allocation));
     // The composer sets whole pixel sizes.
@@ -108,7 +111,7 @@ void prepareParagraph(Toplevel& toplevel, TextBlockObject& block, lumio::text::D
     lumio::fonts::FontStatus status = 0;
     const int level = block.bidiLevel % 2;
     block.paragraph = lumio::text::ParagraphComposer::create(
-        provider.allocator(), &status, flat.text.data(), static_cast<int32_t>(flat.text.size()), *face, pixels, level);
+        memory, &status, flat.text.data(), static_cast<int32_t>(flat.text.size()), *face, pixels, level);
     if (block.paragraph == nullptr) lumio::textengine::throwComposerStatus(toplevel, static_cast<int32_t>(status));
     block.paragraphFace = face;
     block.paragraphSize = pixels;
