@@ -28,6 +28,8 @@ enum class CharacterKind : int32_t {
     Video = 10,
     BitmapObject = 12,
     ByteData = 13,
+    // The character the composed text lines of a movie's script blocks stand on.
+    TextLine = 14,
     ImportPlaceholder = 96,
     LoadedMovieRoot = 97,
     TimelineRoot = 98,

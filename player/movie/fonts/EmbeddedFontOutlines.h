@@ -41,6 +41,7 @@ public:
 
     // The opened face (its metrics and character map).
     [[nodiscard]] const fonts::FontFace& face() const { return *face_; }
+    [[nodiscard]] fonts::FontFace& face() { return *face_; }
     // The glyph of a character code; kMissingGlyph for a character the font lacks or an error.
     [[nodiscard]] uint16_t glyphIndex(uint32_t code);
     // Adds the glyph's outline, closed contour by contour, to the builder (with its fills and rule)

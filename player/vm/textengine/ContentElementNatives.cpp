@@ -8,6 +8,8 @@
 #include "player/vm/textengine/ContentElementObject.h"
 #include "player/vm/textengine/GraphicElementObject.h"
 #include "player/vm/textengine/GroupElementObject.h"
+#include "player/vm/textengine/TextBlockLines.h"
+#include "player/vm/textengine/TextBlockObject.h"
 #include "player/vm/textengine/TextElementObject.h"
 #include "player/vm/textengine/TextEngineNatives.h"
 #include "vm/builtins/TypedVectorObject.h"
@@ -185,11 +187,33 @@ void checkGroupRange(MethodEnv* env, const GroupElementObject* group, int32_t be
 }
 
 // The text from begin to end replaced by newText (end below begin repeats the characters between).
+// The block of an element, or null.
+TextBlockObject* blockOf(const ContentElementObject* element) {
+    return dynamic_cast<TextBlockObject*>(element->textBlock.get());
+}
+
+// The element's text changed: its block's lines from the element's on are invalid.
+void textChanged(MethodEnv* env, const TextElementObject* element) {
+    if (TextBlockObject* block = blockOf(element)) {
+        invalidateContentFrom(*env->toplevel(), *block, element->textBlockBeginIndex());
+    }
+}
+
+// The element's layout changed: the lines over its text are invalid.
+void layoutChanged(MethodEnv* env, const ContentElementObject* element) {
+    TextBlockObject* block = blockOf(element);
+    const int32_t length = element->textLength();
+    if (block != nullptr && length > 0) {
+        invalidateBlockCharRange(*env->toplevel(), *block, element->textBlockBeginIndex(), length);
+    }
+}
+
 void replaceElementText(MethodEnv* env, TextElementObject* element, int32_t begin, int32_t end, String* newText) {
     String* text = element->text.get();
     if (text == nullptr) {
         if (begin != 0 || end != 0) outOfBounds(env);
         element->text = newText;
+        textChanged(env, element);
         return;
     }
     if (begin == end && (newText == nullptr || newText->length() == 0)) return;
@@ -199,6 +223,7 @@ void replaceElementText(MethodEnv* env, TextElementObject* element, int32_t begi
     String* head = text->substring(0, begin);
     if (newText != nullptr) head = core.concatStrings(head, newText);
     element->text = core.concatStrings(head, text->substring(end, length));
+    textChanged(env, element);
 }
 
 }  // namespace
@@ -252,7 +277,8 @@ int32_t ContentElement_get_textBlockBeginIndex(MethodEnv* /*env*/, ContentElemen
 Atom ContentElement_get_elementFormat(MethodEnv* /*env*/, ContentElementObject* self) {
     return elementAtom(self->elementFormat.get());
 }
-void ContentElement_set_elementFormat(MethodEnv* /*env*/, ContentElementObject* self, Atom value) {
+void ContentElement_set_elementFormat(MethodEnv* env, ContentElementObject* self, Atom value) {
+    layoutChanged(env, self);
     auto* format = isNullAtom(value) || !isObjectAtom(value) ? nullptr
                                                              : static_cast<ElementFormatObject*>(atomObject(value));
     self->elementFormat = format;
@@ -281,6 +307,7 @@ void ContentElement_set_textRotation(MethodEnv* env, ContentElementObject* self,
     }
     self->textRotation =
         lumio::native::checkConstantEnumValue(*env->toplevel(), kElementRotations, "textRotation", value);
+    layoutChanged(env, self);
 }
 
 // ---- TextElement -------------------------------------------------------------------------------
@@ -302,7 +329,10 @@ ClassClosure* TextElement_createClass(DispatchTable* classTable) {
     return classObject;
 }
 
-void TextElement_set_text(MethodEnv* /*env*/, TextElementObject* self, String* value) { self->text = value; }
+void TextElement_set_text(MethodEnv* env, TextElementObject* self, String* value) {
+    self->text = value;
+    textChanged(env, self);
+}
 
 void TextElement_replaceText(MethodEnv* env, TextElementObject* self, int32_t beginIndex, int32_t endIndex,
                              String* newText) {

@@ -7,6 +7,7 @@
 #include "player/vm/textengine/GroupElementObject.h"
 #include "player/vm/textengine/SpaceJustifierObject.h"
 #include "player/vm/textengine/TabStopObject.h"
+#include "player/vm/textengine/TextBlockLines.h"
 #include "player/vm/textengine/TextBlockObject.h"
 #include "player/vm/textengine/TextElementObject.h"
 #include "player/vm/textengine/TextEngineNatives.h"
@@ -54,6 +55,10 @@ bool TextBlockObject::trace(pelgc::GC* gc, std::size_t cursor) {
         content.trace(gc);
         textJustifier.trace(gc);
         tabStops.trace(gc);
+        firstLine.trace(gc);
+        lastLine.trace(gc);
+        firstInvalidLine.trace(gc);
+        if (lastCreated != nullptr) gc->traceObject(lastCreated);
     }
     return ScriptObject::trace(gc, cursor);
 }
@@ -100,17 +105,20 @@ void TextBlock_set_content(MethodEnv* env, TextBlockObject* self, Atom value) {
     if (ContentElementObject* old = self->content.get()) old->setTextBlock(nullptr);
     self->content = element;
     if (element != nullptr) element->setTextBlock(self);
+    invalidateAllLines(*self);
 }
 int32_t TextBlock_get_bidiLevel(MethodEnv* /*env*/, TextBlockObject* self) { return self->bidiLevel; }
 void TextBlock_set_bidiLevel(MethodEnv* env, TextBlockObject* self, int32_t value) {
     if (value < 0) lumio::display_errors::invalidParameter(*env->toplevel());
     self->bidiLevel = value;
+    invalidateAllLines(*self);
 }
 String* TextBlock_get_lineRotation(MethodEnv* env, TextBlockObject* self) {
     return lumio::textengine::constantForCode(*env->toplevel(), kLineRotations, self->lineRotation);
 }
 void TextBlock_set_lineRotation(MethodEnv* env, TextBlockObject* self, String* value) {
     self->lineRotation = lumio::native::checkConstantEnumValue(*env->toplevel(), kLineRotations, "lineRotation", value);
+    invalidateAllLines(*self);
 }
 Atom TextBlock_getTextJustifier(MethodEnv* /*env*/, TextBlockObject* self) { return blockAtomOrNull(self->textJustifier.get()); }
 void TextBlock_setTextJustifier(MethodEnv* env, TextBlockObject* self, Atom value) {
@@ -120,6 +128,7 @@ void TextBlock_setTextJustifier(MethodEnv* env, TextBlockObject* self, Atom valu
         lumio::display_errors::invalidParameter(*env->toplevel());
     }
     self->textJustifier = static_cast<TextJustifierObject*>(object);
+    invalidateAllLines(*self);
 }
 Atom TextBlock_getTabStops(MethodEnv* /*env*/, TextBlockObject* self) { return blockAtomOrNull(self->tabStops.get()); }
 void TextBlock_setTabStops(MethodEnv* env, TextBlockObject* self, Atom value) {
@@ -134,5 +143,6 @@ void TextBlock_setTabStops(MethodEnv* env, TextBlockObject* self, Atom value) {
         }
     }
     self->tabStops = stops;
+    invalidateAllLines(*self);
 }
 }  // namespace vexcore

@@ -2,13 +2,30 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "platform/gc/GCMember.h"
 #include "player/vm/textengine/ContentElementObject.h"
 #include "player/vm/textengine/FontDescriptionObject.h"
 #include "player/vm/textengine/TextJustifierObject.h"
+#include "player/vm/textengine/TextLineObject.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/String.h"
+
+namespace lumio {
+class EmbeddedFontOutlines;
+namespace fonts {
+struct FontFace;
+}  // namespace fonts
+namespace text {
+class ParagraphComposer;
+}  // namespace text
+}  // namespace lumio
+
+namespace pelgc {
+class GCWeakRef;
+}  // namespace pelgc
 
 namespace vexcore {
 
@@ -17,9 +34,23 @@ namespace vexcore {
 // "rotate180", 3 "rotate90"); the baseline zero is a baseline code (3 "roman" by default).
 class TextBlockObject final : public ScriptObject {
 public:
-    TextBlockObject(DispatchTable* vtable, ScriptObject* delegate) : ScriptObject(vtable, delegate) {}
+    // Line creation results; kNoResult reads as null.
+    enum CreationResult : int32_t { kNoResult = -1, kSuccess = 0, kEmergency = 1, kComplete = 2, kInsufficientWidth = 3 };
+
+    // Made and destroyed where the paragraph's font type is complete.
+    TextBlockObject(DispatchTable* vtable, ScriptObject* delegate);
+    ~TextBlockObject() override;
     static ScriptObject* createInstance(ClassClosure* classObject);
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
+
+    // Frees the paragraph and the fonts it was composed with.
+    void releaseCreationData();
+    // The cached first invalid line must be looked for again.
+    void markFirstInvalidLineStale() {
+        firstInvalidLineStale = true;
+        firstInvalidLine = nullptr;
+    }
+    [[nodiscard]] TextLineObject* lastCreatedLine() const;
 
     int32_t lineRotation = 0;
     int32_t baselineZero = 3;
@@ -31,6 +62,26 @@ public:
     pelgc::GCMember<TextJustifierObject> textJustifier;
     // The vector itself, checked when it was set.
     pelgc::GCMember<ScriptObject> tabStops;
+
+    // The line chain.
+    pelgc::GCMember<TextLineObject> firstLine;
+    pelgc::GCMember<TextLineObject> lastLine;
+    pelgc::GCMember<TextLineObject> firstInvalidLine;
+    bool firstInvalidLineStale = false;
+    // The line the last successful creation made (weak: the block does not keep it).
+    pelgc::GCWeakRef* lastCreated = nullptr;
+    int32_t textLineCreationResult = kNoResult;
+
+    // 0 nothing prepared, 1 the paragraph is built from the content, 2 it is laid out for breaking.
+    int32_t preparationState = 0;
+    lumio::text::ParagraphComposer* paragraph = nullptr;
+    // Keeps the embedded font the paragraph is composed in open.
+    std::unique_ptr<lumio::EmbeddedFontOutlines> paragraphFont;
+    // The paragraph's face at its pixel size, kept for the line metrics.
+    const lumio::fonts::FontFace* paragraphFace = nullptr;
+    int32_t paragraphSize = 0;
+    // The content index of each code unit of the paragraph's text, and of its end.
+    std::vector<int32_t> contentIndex;
 };
 
 }  // namespace vexcore

@@ -1,14 +1,24 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/NativeBinding.h"
 
 namespace vexcore {
+class FontDescriptionObject;
 class String;
 class Toplevel;
 }  // namespace vexcore
+
+namespace lumio {
+class EmbeddedFontOutlines;
+namespace fonts {
+class FontAllocator;
+struct FontFace;
+}  // namespace fonts
+}  // namespace lumio
 
 namespace lumio::textengine {
 
@@ -24,5 +34,13 @@ void checkUnlocked(vexcore::Toplevel& toplevel, bool locked, int32_t errorId);
                                                int32_t code);
 // Error 1000 (memory), 2192 or 2161 for a composer status whose kind is set; nothing for 0.
 void throwComposerStatus(vexcore::Toplevel& toplevel, int32_t status);
+// The font a description asks for: with the embedded lookup, the calling movie's CFF font of that
+// name and style (outlines keeps it open); else, or when the movie has none, the installed font of
+// that name, the system font standing in for one that no installed font answers. None when memory
+// is short.
+[[nodiscard]] fonts::FontFace* resolveFace(vexcore::Toplevel& toplevel,
+                                           const vexcore::FontDescriptionObject* description,
+                                           std::unique_ptr<EmbeddedFontOutlines>& outlines,
+                                           fonts::FontAllocator& allocator);
 
 }  // namespace lumio::textengine

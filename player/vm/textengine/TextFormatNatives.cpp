@@ -122,44 +122,6 @@ uint32_t styleBitsOf(MethodEnv* env, String* weight, String* posture) {
     return (bold != 0 ? lumio::FontNameTables::kBold : 0) | (italic != 0 ? lumio::FontNameTables::kItalic : 0);
 }
 
-// The first name of a description's comma-separated list, without the spaces around it.
-std::string firstFontName(const FontDescriptionObject* description) {
-    std::string names = "_serif";
-    if (description != nullptr && description->fontName.get() != nullptr) {
-        names = StringUtf8Buffer(description->fontName.get()).c_str();
-    }
-    std::string_view first(names);
-    first = first.substr(0, first.find(','));
-    while (!first.empty() && first.front() == ' ') first.remove_prefix(1);
-    while (!first.empty() && first.back() == ' ') first.remove_suffix(1);
-    return std::string(first);
-}
-
-// The font a description asks for: with the embedded lookup, the calling movie's CFF font of that
-// name and style (outlines keeps it open); else, or when the movie has none, the installed font of
-// that name, the system font standing in for one that no installed font answers. None when memory
-// is short.
-const lumio::fonts::FontFace* formatFaceOf(MethodEnv* env, const FontDescriptionObject* description,
-                                           std::unique_ptr<lumio::EmbeddedFontOutlines>& outlines,
-                                           lumio::fonts::FontAllocator& allocator) {
-    const std::string name = firstFontName(description);
-    const bool bold = description != nullptr && description->bold;
-    const bool italic = description != nullptr && description->italic;
-    if (description != nullptr && description->embeddedLookup) {
-        lumio::ScriptPlayer* movie = static_cast<lumio::PlayerToplevel&>(formatToplevel(env)).movie();
-        const uint32_t style = (bold ? lumio::FontNameTables::kBold : 0) | (italic ? lumio::FontNameTables::kItalic : 0);
-        lumio::CharacterRecord* font =
-            movie != nullptr ? movie->dictionary().fontNames().find(name, style, true, false, movie->lmvVersion()) : nullptr;
-        if (font != nullptr && font->font) outlines = lumio::EmbeddedFontOutlines::openCharacterFont(allocator, *font->font);
-        if (outlines != nullptr) return &outlines->face();
-    }
-    lumio::fonts::FontStatus status = 0;
-    lumio::text::DeviceFontProvider* provider = lumio::text::DeviceFontProvider::shared(&status);
-    if (provider == nullptr) return nullptr;
-    lumio::text::DeviceFonts fonts(*provider);
-    return fonts.fontForFamily(lumio::text::mapTextEngineFontName(name), lumio::text::deviceStyleCode(bold, italic));
-}
-
 }  // namespace
 
 // ---- FontDescription ---------------------------------------------------------------------------
@@ -390,7 +352,7 @@ Atom ElementFormat_getFontMetrics(MethodEnv* env, ElementFormatObject* self) {
     Toplevel& toplevel = formatToplevel(env);
     lumio::fonts::FixedMallocFontAllocator allocator;
     std::unique_ptr<lumio::EmbeddedFontOutlines> outlines;
-    const lumio::fonts::FontFace* face = formatFaceOf(env, self->fontDescription.get(), outlines, allocator);
+    const lumio::fonts::FontFace* face = lumio::textengine::resolveFace(toplevel, self->fontDescription.get(), outlines, allocator);
     if (face == nullptr) lumio::textengine::throwComposerStatus(toplevel, static_cast<int32_t>(lumio::fonts::FailureKind::Allocation));
     const double units = static_cast<double>(lumio::fonts::unitsPerEm(face));
     const double size = self->fontSize;

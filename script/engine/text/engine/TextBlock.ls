@@ -42,6 +42,54 @@ package lumio.text.engine {
     public native function get lineRotation():String;
     public native function set lineRotation(value:String):void;
 
+    public native function get firstLine():TextLine;
+    public native function get lastLine():TextLine;
+    public native function get firstInvalidLine():TextLine;
+    public native function get textLineCreationResult():String;
+
+    public native function getTextLineAtCharIndex(charIndex:int):TextLine;
+    public native function releaseLines(firstLine:TextLine, lastLine:TextLine):void;
+    public native function releaseLineCreationData():void;
+
+    private native function DoCreateTextLine(previousLine:TextLine, width:Number, lineOffset:Number = 0.0,
+                                             fitSomething:Boolean = false, reuseLine:TextLine = null):TextLine;
+
+    private static const kInvalidParamError:uint = 2004;
+
+    // The next line after previousLine (the first line without one), at most width pixels wide.
+    public function createTextLine(previousLine:TextLine = null, width:Number = 1000000, lineOffset:Number = 0.0,
+                                   fitSomething:Boolean = false):TextLine {
+      if (content == null) return null;
+      if (previousLine != null &&
+          (previousLine.validity != TextLineValidity.VALID || previousLine.textBlock != this)) {
+        Error.throwError(ArgumentError, kInvalidParamError);
+      }
+      checkLineWidth(width, fitSomething);
+      if (!fitSomething && width == 0) return null;
+      return DoCreateTextLine(previousLine, width, lineOffset, fitSomething, null);
+    }
+
+    // As createTextLine, composing into textLine, which first leaves the chain it is in.
+    public function recreateTextLine(textLine:TextLine, previousLine:TextLine = null, width:Number = 1000000,
+                                     lineOffset:Number = 0.0, fitSomething:Boolean = false):TextLine {
+      if (textLine == null) Error.throwError(ArgumentError, kInvalidParamError);
+      if (previousLine != null) {
+        if (previousLine.validity != TextLineValidity.VALID) Error.throwError(ArgumentError, kInvalidParamError);
+        if (previousLine.textBlock != this) Error.throwError(ArgumentError, kInvalidParamError);
+        if (previousLine == textLine) Error.throwError(ArgumentError, kInvalidParamError);
+      }
+      checkLineWidth(width, fitSomething);
+      textLine.userData = null;
+      return DoCreateTextLine(previousLine, width, lineOffset, fitSomething, textLine);
+    }
+
+    // NaN passes both tests.
+    private static function checkLineWidth(width:Number, fitSomething:Boolean):void {
+      if ((width < 0 && !fitSomething) || width > TextLine.MAX_LINE_WIDTH) {
+        Error.throwError(ArgumentError, kInvalidParamError);
+      }
+    }
+
     private native function getTextJustifier():TextJustifier;
     private native function setTextJustifier(value:TextJustifier):void;
     private native function getTabStops():Vector.<TabStop>;

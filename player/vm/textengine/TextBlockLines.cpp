@@ -1,0 +1,563 @@
+// The lines of a lumio.text.engine::TextBlock: the paragraph made from the content, line creation
+// over the paragraph composer, and the line chain (links, validity, the character ranges of lines).
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "api_glue.h"
+#include "platform/gc/GC.h"
+#include "player/core/ApiClassTable.h"
+#include "player/movie/CharacterDictionary.h"
+#include "player/movie/CharacterRecord.h"
+#include "player/movie/ScriptPlayer.h"
+#include "player/movie/fonts/EmbeddedFontOutlines.h"
+#include "player/vm/DisplayNativeErrors.h"
+#include "player/vm/PlayerToplevel.h"
+#include "player/vm/PlayerVmCore.h"
+#include "player/vm/textengine/GroupElementObject.h"
+#include "player/vm/textengine/TabStopObject.h"
+#include "player/vm/textengine/TextBlockLines.h"
+#include "player/vm/textengine/TextBlockObject.h"
+#include "player/vm/textengine/TextElementObject.h"
+#include "player/vm/textengine/TextEngineNatives.h"
+#include "player/vm/textengine/TextLineObject.h"
+#include "text/engine/ComposerStatus.h"
+#include "text/engine/CompositionLock.h"
+#include "text/engine/DeviceFontProvider.h"
+#include "text/engine/JustifierRules.h"
+#include "text/engine/ParagraphComposer.h"
+#include "text/fonts/FontFace.h"
+#include "vm/builtins/TypedVectorObject.h"
+#include "vm/core/ClassClosure.h"
+#include "vm/core/MethodEnv.h"
+#include "vm/core/TryFrame.h"
+#include "vm/runtime/StringUtf16Buffer.h"
+#include "vm/runtime/Toplevel.h"
+
+namespace vexcore {
+
+namespace {
+
+using lumio::text::composerFixed;
+using lumio::text::kComposerUnitsPerPixel;
+
+// The id of the movie character composed lines stand on.
+constexpr uint16_t kTextLineCharacterId = 0xFFF1;
+
+Atom linesAtomOrNull(ScriptObject* object) { return object != nullptr ? object->toAtom() : kNullObjectAtom; }
+
+lumio::PlayerVmCore& linesCore(MethodEnv* env) { return static_cast<lumio::PlayerVmCore&>(*env->core()); }
+
+void raiseLayoutError(Toplevel& toplevel) {
+    lumio::textengine::throwComposerStatus(toplevel, static_cast<int32_t>(lumio::fonts::FailureKind::InvalidData));
+}
+
+// The text of a block's content as the composer takes it, with the content index of each of its
+// code units (and of its end). The paragraph is set in the face and size of the element with the
+// largest font size (the first of equal ones), as the line metrics are.
+struct FlatContent {
+    std::u16string text;
+    std::vector<int32_t> contentIndex;
+    const ElementFormatObject* format = nullptr;
+};
+
+void flattenElement(Toplevel& toplevel, ContentElementObject* element, FlatContent& flat) {
+    if (auto* group = dynamic_cast<GroupElementObject*>(element)) {
+        for (uint32_t i = 0; i < group->count(); ++i) {
+            if (ContentElementObject* child = group->at(i)) flattenElement(toplevel, child, flat);
+        }
+        return;
+    }
+    auto* text = dynamic_cast<TextElementObject*>(element);
+    // Graphics take their index in the content but no place in the composed text yet.
+    if (text == nullptr) return;
+    String* raw = text->text.get();
+    if (raw == nullptr || raw->length() == 0) return;
+    const ElementFormatObject* format = text->elementFormat.get();
+    if (format == nullptr) {
+        auto& core = static_cast<lumio::PlayerVmCore&>(*toplevel.core());
+        core.throwFormattedError(*core.apiClasses().get(lumio::ApiClass::IllegalOperationError),
+                                 static_cast<int32_t>(lumio::PlayerError::OneMoreElementsContent));
+    }
+    if (flat.format == nullptr || format->fontSize > flat.format->fontSize) flat.format = format;
+    const int32_t begin = text->textBlockBeginIndex();
+    const StringUtf16Buffer units(raw);
+    for (int32_t i = 0; i < units.length(); ++i) {
+        flat.text.push_back(units.data()[i]);
+        flat.contentIndex.push_back(begin + i);
+    }
+}
+
+// Builds the block's paragraph from its content (none for content without text).
+void prepareParagraph(Toplevel& toplevel, TextBlockObject& block, lumio::text::DeviceFontProvider& provider) {
+    block.releaseCreationData();
+    if (block.content.get() == nullptr) lumio::display_errors::invalidParameter(toplevel);
+    FlatContent flat;
+    flattenElement(toplevel, block.content.get(), flat);
+    flat.contentIndex.push_back(flat.contentIndex.empty() ? 0 : flat.contentIndex.back() + 1);
+    if (flat.text.empty()) return;
+    const double size = flat.format->fontSize == 0 ? 12.0 : flat.format->fontSize;
+    // The paragraph and its font live in the memory under the provider's allocator: a block may be
+    // collected after the provider is gone.
+    lumio::fonts::FontAllocator& memory = provider.allocator().memory();
+    lumio::fonts::FontFace* face =
+        lumio::textengine::resolveFace(toplevel, flat.format->fontDescription.get(), block.paragraphFont, memory);
+    if (face == nullptr)
+        lumio::textengine::throwComposerStatus(toplevel, static_cast<int32_t>(lumio::fonts::FailureKind::Allocation));
+    // The composer sets whole pixel sizes.
+    const int32_t pixels = std::max(1, composerFixed(size) / kComposerUnitsPerPixel);
+    lumio::fonts::FontStatus status = 0;
+    const int level = block.bidiLevel % 2;
+    block.paragraph = lumio::text::ParagraphComposer::create(
+        memory, &status, flat.text.data(), static_cast<int32_t>(flat.text.size()), *face, pixels, level);
+    if (block.paragraph == nullptr) lumio::textengine::throwComposerStatus(toplevel, static_cast<int32_t>(status));
+    block.paragraphFace = face;
+    block.paragraphSize = pixels;
+    block.contentIndex = std::move(flat.contentIndex);
+}
+
+// The content index of a paragraph atom (the atom count gives the end of the text).
+int32_t contentIndexOfAtom(const TextBlockObject& block, int32_t atom) {
+    return block.contentIndex[static_cast<std::size_t>(block.paragraph->atomTextIndex(atom))];
+}
+
+// The six baseline positions relative to the block's baseline zero, then ascent and descent (y up,
+// composer units): of the block's baseline font at its baseline size when it has one, else of the
+// paragraph's face. Without either they are all 0.
+void computeBaselineInfo(Toplevel& toplevel, TextBlockObject& block, lumio::text::DeviceFontProvider& provider,
+                         bool vertical, int32_t info[TextLineObject::kBaselineInfoSize]) {
+    std::fill(info, info + TextLineObject::kBaselineInfoSize, 0);
+    std::unique_ptr<lumio::EmbeddedFontOutlines> baselineFont;
+    const lumio::fonts::FontFace* face = block.paragraphFace;
+    double size = static_cast<double>(block.paragraphSize) * kComposerUnitsPerPixel;
+    if (const FontDescriptionObject* description = block.baselineFontDescription.get()) {
+        face = lumio::textengine::resolveFace(toplevel, description, baselineFont, provider.allocator());
+        size = composerFixed(block.baselineFontSize);
+    }
+    if (face == nullptr) return;
+    const double scale = size / static_cast<double>(lumio::fonts::unitsPerEm(face));
+    const int32_t* row = face->baselines[vertical ? 1 : 0];
+    for (int i = 0; i < lumio::fonts::kBaselineCount; ++i) {
+        info[i] = static_cast<int32_t>(std::lround((row[i] - row[block.baselineZero]) * scale));
+    }
+    const bool ideographic = block.baselineZero <= lumio::fonts::kIdeographicBottom;
+    info[TextLineObject::kAscentSlot] = info[ideographic ? lumio::fonts::kIdeographicTop : lumio::fonts::kAscent];
+    info[TextLineObject::kDescentSlot] = info[ideographic ? lumio::fonts::kIdeographicBottom : lumio::fonts::kDescent];
+}
+
+// ---- The chain ---------------------------------------------------------------------------------
+
+// The line holding a content index: null without content; out of range, null when silent, else
+// RangeError 2006; past every line, null when silent, else the last line.
+TextLineObject* lineAtCharIndex(Toplevel& toplevel, TextBlockObject& block, int32_t index, bool silent) {
+    ContentElementObject* content = block.content.get();
+    if (content == nullptr) return nullptr;
+    if (index < 0 || index >= content->textLength()) {
+        if (silent) return nullptr;
+        toplevel.errorClassById(BuiltinClassId::RangeError).throwError(ErrorId{2006});
+    }
+    int64_t sum = 0;
+    for (TextLineObject* line = block.firstLine.get(); line != nullptr; line = line->nextLine.get()) {
+        sum += line->rawTextLength;
+        if (sum > index) return line;
+    }
+    return silent ? nullptr : block.lastLine.get();
+}
+
+// Marks the lines from first on: "invalid" up to last (and all of them when the content changed),
+// "possiblyInvalid" after it.
+void invalidateLines(TextBlockObject& block, TextLineObject* first, TextLineObject* last, bool contentChanged) {
+    if (first != nullptr && last != nullptr) {
+        TextLineObject* line =
+            contentChanged && first->previousLine.get() != nullptr ? first->previousLine.get() : first;
+        bool pastLast = false;
+        for (; line != nullptr; line = line->nextLine.get()) {
+            TextLineObject::Validity value = TextLineObject::kInvalid;
+            if (pastLast && !contentChanged &&
+                (line->validity == TextLineObject::kValid || line->validity == TextLineObject::kPossiblyInvalid)) {
+                value = TextLineObject::kPossiblyInvalid;
+            }
+            line->setValidity(value, false);
+            if (line == last) pastLast = true;
+        }
+        block.markFirstInvalidLineStale();
+    }
+    if (contentChanged) {
+        block.preparationState = 0;
+        block.textLineCreationResult = TextBlockObject::kNoResult;
+    }
+}
+
+void invalidateCharRange(Toplevel& toplevel, TextBlockObject& block, int32_t begin, int32_t length) {
+    TextLineObject* first = lineAtCharIndex(toplevel, block, begin, true);
+    TextLineObject* last = lineAtCharIndex(toplevel, block, length == 0 ? begin : begin + length - 1, true);
+    if (last == nullptr) last = block.lastLine.get();
+    invalidateLines(block, first, last, false);
+}
+
+// Takes the lines from one of first and last to the other out of the chain; they and the lines
+// after them become "invalid".
+void releaseLineRange(Toplevel& toplevel, TextBlockObject& block, TextLineObject* first, TextLineObject* last,
+                      bool silent) {
+    if (silent && (first == nullptr || last == nullptr)) return;
+    lumio::native::checkNull(toplevel, first, "firstLine");
+    lumio::native::checkNull(toplevel, last, "lastLine");
+    TextLineObject* start = nullptr;
+    TextLineObject* end = nullptr;
+    for (TextLineObject* line = block.firstLine.get(); line != nullptr && end == nullptr; line = line->nextLine.get()) {
+        if (line != first && line != last) continue;
+        if (start == nullptr) {
+            start = line;
+            if (first == last) end = line;
+        } else {
+            end = line;
+        }
+    }
+    if (end == nullptr) {
+        if (silent) return;
+        lumio::display_errors::invalidParameter(toplevel);
+    }
+    TextLineObject* before = start->previousLine.get();
+    TextLineObject* after = end->nextLine.get();
+    bool detaching = true;
+    for (TextLineObject* line = start; line != nullptr;) {
+        TextLineObject* next = line->nextLine.get();
+        line->setValidity(TextLineObject::kInvalid, false);
+        if (detaching) {
+            line->textBlock = nullptr;
+            line->nextLine = nullptr;
+            line->previousLine = nullptr;
+            if (line == end) detaching = false;
+        }
+        line = next;
+    }
+    if (before != nullptr)
+        before->nextLine = after;
+    else
+        block.firstLine = after;
+    if (after != nullptr)
+        after->previousLine = before;
+    else
+        block.lastLine = before;
+}
+
+// ---- Line creation -----------------------------------------------------------------------------
+
+// The block's tab stops for a line that lies originOffset pixels into the block: the first stop
+// beyond the pen (null stops skipped), else the next of the default stops every 48 pixels from the
+// block's origin.
+class BlockTabStops final : public lumio::text::TabStopQuery {
+public:
+    BlockTabStops(ObjectVectorObject* stops, double originOffset) : stops_(stops), originOffset_(originOffset) {}
+
+    [[nodiscard]] lumio::text::TabStop stopAfter(int32_t pen) const override {
+        static constexpr lumio::text::TabAlignment kAlignments[] = {
+            lumio::text::TabAlignment::start, lumio::text::TabAlignment::center, lumio::text::TabAlignment::end,
+            lumio::text::TabAlignment::decimal};
+        const int64_t origin = composerFixed(originOffset_);
+        const uint32_t count = stops_ != nullptr ? stops_->getLength() : 0;
+        for (uint32_t i = 0; i < count; ++i) {
+            const Atom entry = stops_->atomAt(i);
+            if (isNullAtom(entry) || !isObjectAtom(entry)) continue;
+            const auto* stop = static_cast<const TabStopObject*>(atomObject(entry));
+            const int64_t position = composerFixed(stop->position) - origin;
+            if (position > pen) {
+                return {static_cast<int32_t>(std::clamp<int64_t>(position, INT32_MIN, INT32_MAX)),
+                        kAlignments[stop->alignment & 3]};
+            }
+        }
+        constexpr double kDefaultStep = 48;
+        const double block = static_cast<double>(pen) / kComposerUnitsPerPixel + originOffset_;
+        return {composerFixed(std::floor(block / kDefaultStep) * kDefaultStep + kDefaultStep - originOffset_),
+                lumio::text::TabAlignment::start};
+    }
+
+private:
+    ObjectVectorObject* stops_;
+    double originOffset_;
+};
+
+// The links one creation step changes, to put back when making the line fails half way.
+struct ChainLinks {
+    TextBlockObject& block;
+    TextLineObject* previous;
+    TextLineObject* following;
+    TextLineObject* previousNext;
+    TextLineObject* followingPrevious;
+    pelgc::GCWeakRef* lastCreated;
+
+    void restore(TextLineObject& line) const {
+        if (previous != nullptr) previous->nextLine = previousNext;
+        if (previousNext != nullptr) previousNext->previousLine = previous;
+        if (following != nullptr) following->previousLine = followingPrevious;
+        if (followingPrevious != nullptr) followingPrevious->nextLine = following;
+        line.previousLine = nullptr;
+        line.nextLine = nullptr;
+        line.textBlock = nullptr;
+        block.lastCreated = lastCreated;
+        block.markFirstInvalidLineStale();
+    }
+};
+
+// A new line stands on the movie's text-line character; an entry of that id of another kind
+// cannot carry it.
+void checkLineCharacter(Toplevel& toplevel) {
+    lumio::ScriptPlayer* movie = static_cast<lumio::PlayerToplevel&>(toplevel).movie();
+    const lumio::CharacterRecord* record = movie != nullptr ? movie->dictionary().find(kTextLineCharacterId) : nullptr;
+    if (record != nullptr && record->kind != lumio::CharacterKind::TextLine) raiseLayoutError(toplevel);
+}
+
+// The atoms of the composed line in visual order, with boxes from the line's ascent and descent.
+void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& line,
+                  const lumio::text::FittedLine& fitted) {
+    line.atoms.clear();
+    if (fitted.lineEnd == line.startSlot) return;
+    lumio::fonts::FontStatus status = 0;
+    lumio::text::LineGlyphStream* stream = block.paragraph->buildStream(&status, line.startSlot, fitted);
+    if (stream == nullptr) lumio::textengine::throwComposerStatus(toplevel, static_cast<int32_t>(status));
+    struct Collect {
+        TextBlockObject* block;
+        TextLineObject* line;
+    } collect{&block, &line};
+    lumio::text::LineGlyphVisitor visitor;
+    visitor.context = &collect;
+    visitor.atom = [](void* context, int32_t left, int32_t center, int32_t right, int32_t begin, int32_t end,
+                      uint32_t packed) {
+        auto* into = static_cast<Collect*>(context);
+        const std::vector<int32_t>& index = into->block->contentIndex;
+        const int32_t first = index[static_cast<std::size_t>(begin)];
+        const int32_t last = index[static_cast<std::size_t>(end)];
+        const int32_t* info = into->line->baselineInfo;
+        into->line->atoms.push_back({left, -info[TextLineObject::kAscentSlot], right,
+                                     -info[TextLineObject::kDescentSlot], center, std::min(first, last),
+                                     std::max(first, last), static_cast<int32_t>(packed & 0xFF),
+                                     ((packed >> 16) & 0xFF) != 0});
+    };
+    lumio::text::replayLineGlyphStream(*stream, visitor);
+    lumio::text::freeLineGlyphStream(stream);
+}
+
+// Fills a line from a finished break and links it between previous and following.
+void initLine(Toplevel& toplevel, TextBlockObject& block, TextLineObject& line, TextLineObject* previous,
+              TextLineObject* following, int32_t start, int32_t begin, int32_t end, double width,
+              const int32_t info[TextLineObject::kBaselineInfoSize], const lumio::text::FittedLine& fitted,
+              bool forceFit, bool recreated) {
+    line.textBlock = &block;
+    line.textBlockBeginIndex = begin;
+    line.rawTextLength = end - begin;
+    line.specifiedWidth = width;
+    line.previousLine = previous;
+    if (previous != nullptr) previous->nextLine = &line;
+    line.nextLine = following;
+    if (following != nullptr) following->previousLine = &line;
+    line.startSlot = start;
+    line.forceFit = forceFit;
+    line.unjustifiedTextWidth = static_cast<double>(fitted.naturalWidth) / kComposerUnitsPerPixel;
+    line.textWidth = line.unjustifiedTextWidth;
+    line.nextStart = fitted.lineEnd;
+    line.visibleEndSlot = fitted.contentEnd;
+    line.hasTabs = fitted.hasTabs;
+    std::copy(info, info + TextLineObject::kBaselineInfoSize, line.baselineInfo);
+    line.rotation = block.lineRotation;
+    if (recreated)
+        line.setValidity(TextLineObject::kValid, false);
+    else
+        checkLineCharacter(toplevel);
+    composeAtoms(toplevel, block, line, fitted);
+}
+
+TextLineObject* newTextLine(lumio::PlayerVmCore& core) {
+    ScriptObject* made = core.apiClasses().get(lumio::ApiClass::TextLine)->constructEmpty();
+    return static_cast<TextLineObject*>(made);
+}
+
+TextLineObject* createLine(lumio::PlayerVmCore& core, Toplevel& toplevel, TextBlockObject& block,
+                           lumio::text::DeviceFontProvider& provider, TextLineObject* previous, double width,
+                           double lineOffset, bool forceFit, TextLineObject* reuse) {
+    if (block.preparationState == 0) {
+        prepareParagraph(toplevel, block, provider);
+        block.preparationState = 1;
+    }
+    // The composer lays the paragraph out as it builds it.
+    block.preparationState = 2;
+    const int32_t count = block.paragraph != nullptr ? block.paragraph->atomCount() : 0;
+    const bool vertical = block.lineRotation == 1 || block.lineRotation == 3;
+    int32_t info[TextLineObject::kBaselineInfoSize];
+    if (reuse != nullptr && width == 0 && !forceFit) {
+        computeBaselineInfo(toplevel, block, provider, vertical, info);
+        initLine(toplevel, block, *reuse, nullptr, nullptr, 0, 0, 0, 0, info, lumio::text::FittedLine{0, 0, 0, false},
+                 false, true);
+        reuse->setValidity(TextLineObject::kInvalid, false);
+        block.textLineCreationResult = TextBlockObject::kInsufficientWidth;
+        return nullptr;
+    }
+    const int32_t start = previous != nullptr ? previous->nextStart : 0;
+    if (start >= count) {
+        block.textLineCreationResult = TextBlockObject::kComplete;
+        return nullptr;
+    }
+    const BlockTabStops tabs(static_cast<ObjectVectorObject*>(block.tabStops.get()), lineOffset);
+    const lumio::text::FittedLine fitted = block.paragraph->composeLine(start, composerFixed(width), forceFit, &tabs);
+    if (fitted.lineEnd == start) {
+        block.textLineCreationResult = TextBlockObject::kInsufficientWidth;
+        return nullptr;
+    }
+    computeBaselineInfo(toplevel, block, provider, vertical, info);
+    const int32_t begin = contentIndexOfAtom(block, start);
+    const int32_t end = contentIndexOfAtom(block, fitted.lineEnd);
+    TextLineObject* following = lineAtCharIndex(toplevel, block, end, true);
+    if (following == reuse) following = nullptr;
+    int64_t oldBegin = 0;
+    if (following != nullptr) {
+        for (TextLineObject* line = block.firstLine.get(); line != nullptr && line != following;
+             line = line->nextLine.get()) {
+            oldBegin += line->rawTextLength;
+        }
+    }
+    invalidateCharRange(toplevel, block, begin, end - begin);
+
+    TextLineObject* line = reuse != nullptr ? reuse : newTextLine(core);
+    if (reuse != nullptr) {
+        if (TextLineObject* next = reuse->nextLine.get()) next->previousLine = nullptr;
+        if (TextLineObject* back = reuse->previousLine.get()) back->nextLine = nullptr;
+    }
+    const ChainLinks links{block,
+                           previous,
+                           following,
+                           previous != nullptr ? previous->nextLine.get() : nullptr,
+                           following != nullptr ? following->previousLine.get() : nullptr,
+                           block.lastCreated};
+    block.lastCreated = core.gc()->getWeakRef(line);
+    if (links.previousNext != nullptr) links.previousNext->previousLine = nullptr;
+    if (links.followingPrevious != nullptr) links.followingPrevious->nextLine = nullptr;
+    // A failure while the line is made leaves the chain as it was before this step.
+    (void)catchScriptException(
+        core,
+        [&] {
+            initLine(toplevel, block, *line, previous, following, start, begin, end, width, info, fitted, forceFit,
+                     reuse != nullptr);
+        },
+        [&](ScriptException* exception) {
+            links.restore(*line);
+            core.throwException(exception);
+        });
+
+    if (previous == nullptr) block.firstLine = line;
+    if (following == nullptr) {
+        block.lastLine = line;
+    } else {
+        int64_t newEnd = 0;
+        bool allValid = true;
+        for (TextLineObject* at = block.firstLine.get(); at != nullptr && at != following; at = at->nextLine.get()) {
+            newEnd += at->rawTextLength;
+            allValid = allValid && at->validity == TextLineObject::kValid;
+        }
+        if (oldBegin != newEnd) {
+            following->rawTextLength += static_cast<int32_t>(oldBegin - newEnd);
+        } else if (allValid) {
+            for (TextLineObject* at = following; at != nullptr && at->validity == TextLineObject::kPossiblyInvalid;
+                 at = at->nextLine.get()) {
+                at->setValidity(TextLineObject::kValid, false);
+            }
+        }
+    }
+    block.markFirstInvalidLineStale();
+    block.textLineCreationResult = TextBlockObject::kSuccess;
+    return line;
+}
+
+}  // namespace
+
+void invalidateContentFrom(Toplevel& toplevel, TextBlockObject& block, int32_t begin) {
+    TextLineObject* first = lineAtCharIndex(toplevel, block, begin, true);
+    invalidateLines(block, first != nullptr ? first : block.firstLine.get(), block.lastLine.get(), true);
+}
+
+void invalidateAllLines(TextBlockObject& block) {
+    invalidateLines(block, block.firstLine.get(), block.lastLine.get(), true);
+}
+
+void invalidateBlockCharRange(Toplevel& toplevel, TextBlockObject& block, int32_t begin, int32_t length) {
+    invalidateCharRange(toplevel, block, begin, length);
+}
+
+TextBlockObject::TextBlockObject(DispatchTable* vtable, ScriptObject* delegate) : ScriptObject(vtable, delegate) {}
+
+TextBlockObject::~TextBlockObject() { releaseCreationData(); }
+
+void TextBlockObject::releaseCreationData() {
+    if (paragraph != nullptr) paragraph->destroy();
+    paragraph = nullptr;
+    paragraphFont.reset();
+    paragraphFace = nullptr;
+    paragraphSize = 0;
+    contentIndex.clear();
+}
+
+TextLineObject* TextBlockObject::lastCreatedLine() const {
+    return lastCreated != nullptr ? lastCreated->get<TextLineObject>() : nullptr;
+}
+
+Atom TextBlock_get_firstLine(MethodEnv* /*env*/, TextBlockObject* self) {
+    return linesAtomOrNull(self->firstLine.get());
+}
+Atom TextBlock_get_lastLine(MethodEnv* /*env*/, TextBlockObject* self) { return linesAtomOrNull(self->lastLine.get()); }
+
+Atom TextBlock_get_firstInvalidLine(MethodEnv* /*env*/, TextBlockObject* self) {
+    if (self->firstInvalidLineStale) {
+        self->firstInvalidLineStale = false;
+        TextLineObject* line = self->firstLine.get();
+        while (line != nullptr && line->validity == TextLineObject::kValid) line = line->nextLine.get();
+        self->firstInvalidLine = line;
+    }
+    return linesAtomOrNull(self->firstInvalidLine.get());
+}
+
+String* TextBlock_get_textLineCreationResult(MethodEnv* env, TextBlockObject* self) {
+    static constexpr lumio::ConstantString kResults[] = {
+        lumio::ConstantString::Success, lumio::ConstantString::Emergency, lumio::ConstantString::Complete,
+        lumio::ConstantString::InsufficientWidth};
+    if (self->textLineCreationResult == TextBlockObject::kNoResult) return nullptr;
+    return linesCore(env).constantString(static_cast<int32_t>(kResults[self->textLineCreationResult]));
+}
+
+Atom TextBlock_getTextLineAtCharIndex(MethodEnv* env, TextBlockObject* self, int32_t index) {
+    return linesAtomOrNull(lineAtCharIndex(*env->toplevel(), *self, index, false));
+}
+
+void TextBlock_releaseLines(MethodEnv* env, TextBlockObject* self, Atom first, Atom last) {
+    releaseLineRange(*env->toplevel(), *self, TextLineObject::fromAtom(first), TextLineObject::fromAtom(last), false);
+}
+
+void TextBlock_releaseLineCreationData(MethodEnv* /*env*/, TextBlockObject* self) {
+    self->releaseCreationData();
+    self->preparationState = 0;
+}
+
+// A failure is reported as an uncaught error and gives null; the creation result keeps its value.
+Atom TextBlock_DoCreateTextLine(MethodEnv* env, TextBlockObject* self, Atom previousLine, double width,
+                                double lineOffset, bool forceFit, Atom reuseLine) {
+    lumio::PlayerVmCore& core = linesCore(env);
+    Toplevel& toplevel = *env->toplevel();
+    TextLineObject* previous = TextLineObject::fromAtom(previousLine);
+    TextLineObject* reuse = TextLineObject::fromAtom(reuseLine);
+    if (reuse != nullptr && reuse->textBlock.get() != nullptr) {
+        releaseLineRange(toplevel, *reuse->textBlock.get(), reuse, reuse, true);
+    }
+    TextLineObject* made = nullptr;
+    (void)catchScriptException(
+        core,
+        [&] {
+            lumio::fonts::FontStatus status = 0;
+            lumio::text::DeviceFontProvider* provider = lumio::text::DeviceFontProvider::shared(&status);
+            if (provider == nullptr) lumio::textengine::throwComposerStatus(toplevel, static_cast<int32_t>(status));
+            const lumio::text::CompositionScope hold(provider->compositionLock());
+            made = createLine(core, toplevel, *self, *provider, previous, width, lineOffset, forceFit, reuse);
+        },
+        [&](ScriptException* exception) { core.uncaughtException(exception, nullptr); });
+    return linesAtomOrNull(made);
+}
+
+}  // namespace vexcore

@@ -1,0 +1,204 @@
+// The native half of lumio.text.engine::TextLine: the line's record, its metrics and validity, and
+// the atom queries over the atoms the line was composed with.
+#include <algorithm>
+#include <cmath>
+
+#include "api_glue.h"
+#include "display/geom/SPOINT.h"
+#include "display/list/SObject.h"
+#include "player/vm/DisplayNativeErrors.h"
+#include "player/vm/NativeBinding.h"
+#include "player/vm/NodeGeometry.h"
+#include "player/vm/PlayerVmCore.h"
+#include "player/vm/textengine/TextBlockObject.h"
+#include "player/vm/textengine/TextEngineNatives.h"
+#include "player/vm/textengine/TextLineObject.h"
+#include "text/engine/JustifierRules.h"
+#include "text/engine/LineFitting.h"
+#include "vm/core/ClassClosure.h"
+#include "vm/core/MethodEnv.h"
+#include "vm/runtime/Toplevel.h"
+
+namespace vexcore {
+
+namespace {
+
+using lumio::ConstantString;
+using lumio::native::ConstantEnumEntry;
+
+constexpr int32_t lineConstant(ConstantString id) { return static_cast<int32_t>(id); }
+
+constexpr ConstantEnumEntry kLineValidities[] = {
+    {lineConstant(ConstantString::Valid), TextLineObject::kValid},
+    {lineConstant(ConstantString::PossiblyInvalid), TextLineObject::kPossiblyInvalid},
+    {lineConstant(ConstantString::Invalid), TextLineObject::kInvalid},
+    {lineConstant(ConstantString::Static), TextLineObject::kStatic},
+    {0, 0}};
+constexpr ConstantEnumEntry kLineBaselines[] = {{lineConstant(ConstantString::IdeographicTop), 0},
+                                                {lineConstant(ConstantString::IdeographicCenter), 1},
+                                                {lineConstant(ConstantString::IdeographicBottom), 2},
+                                                {lineConstant(ConstantString::Roman), 3},
+                                                {lineConstant(ConstantString::Ascent), 4},
+                                                {lineConstant(ConstantString::Descent), 5},
+                                                {0, 0}};
+
+double pixels(int64_t units) { return static_cast<double>(units) / lumio::text::kComposerUnitsPerPixel; }
+
+double lineAscent(const TextLineObject* line) { return pixels(line->baselineInfo[TextLineObject::kAscentSlot]); }
+double lineDescent(const TextLineObject* line) { return pixels(-line->baselineInfo[TextLineObject::kDescentSlot]); }
+
+// The atom at an index: RangeError 2006 outside [0, atomCount).
+const TextLineObject::LineAtom& atomAt(MethodEnv* env, const TextLineObject* line, int32_t index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= line->atoms.size()) {
+        env->toplevel()->errorClassById(BuiltinClassId::RangeError).throwError(ErrorId{2006});
+    }
+    return line->atoms[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+ScriptObject* TextLineObject::createInstance(ClassClosure* classObject) {
+    DispatchTable* instances = classObject->instanceTable();
+    return new (classObject->gc(), instances->traits()) TextLineObject(instances, classObject->prototypePtr());
+}
+
+bool TextLineObject::trace(pelgc::GC* gc, std::size_t cursor) {
+    if (cursor == 0) {
+        textBlock.trace(gc);
+        nextLine.trace(gc);
+        previousLine.trace(gc);
+        userData.trace(gc);
+    }
+    return DisplayObjectObject::trace(gc, cursor);
+}
+
+TextLineObject* TextLineObject::fromAtom(vexcore::Atom value) {
+    return isNullAtom(value) || !isObjectAtom(value) ? nullptr : dynamic_cast<TextLineObject*>(atomObject(value));
+}
+
+void TextLineObject::setValidity(Validity value, bool notify) {
+    validity = value;
+    if (value == kStatic) textBlock = nullptr;
+    if (notify && textBlock.get() != nullptr) textBlock->markFirstInvalidLineStale();
+}
+
+ClassClosure* TextLine_createClass(DispatchTable* classTable) {
+    auto* classObject =
+        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &TextLineObject::createInstance);
+    classObject->createPlainPrototype();
+    return classObject;
+}
+
+Atom TextLine_get_userData(MethodEnv* /*env*/, TextLineObject* self) { return self->userData.get(); }
+void TextLine_set_userData(MethodEnv* /*env*/, TextLineObject* self, Atom value) {
+    self->userData.set(self->gc(), value);
+}
+
+Atom TextLine_get_textBlock(MethodEnv* /*env*/, TextLineObject* self) {
+    return self->textBlock.get() != nullptr ? self->textBlock->toAtom() : kNullObjectAtom;
+}
+Atom TextLine_get_nextLine(MethodEnv* /*env*/, TextLineObject* self) {
+    return self->nextLine.get() != nullptr ? self->nextLine->toAtom() : kNullObjectAtom;
+}
+Atom TextLine_get_previousLine(MethodEnv* /*env*/, TextLineObject* self) {
+    return self->previousLine.get() != nullptr ? self->previousLine->toAtom() : kNullObjectAtom;
+}
+
+String* TextLine_get_validity(MethodEnv* env, TextLineObject* self) {
+    return lumio::textengine::constantForCode(*env->toplevel(), kLineValidities, self->validity);
+}
+
+// Validity only moves towards "static": valid and possiblyInvalid may become invalid, and any
+// state static; every other change is refused.
+void TextLine_set_validity(MethodEnv* env, TextLineObject* self, String* value) {
+    const auto wanted = static_cast<TextLineObject::Validity>(
+        lumio::native::checkConstantEnumValue(*env->toplevel(), kLineValidities, "validity", value));
+    if (wanted == self->validity) return;
+    const bool allowed = wanted == TextLineObject::kStatic ||
+                         (wanted == TextLineObject::kInvalid && self->validity != TextLineObject::kStatic);
+    if (!allowed) env->toplevel()->throwArgumentError(ErrorId::ParameterNotAccepted, "validity");
+    self->setValidity(wanted, true);
+}
+
+bool TextLine_get_hasGraphicElement(MethodEnv* /*env*/, TextLineObject* /*self*/) { return false; }
+bool TextLine_get_hasTabs(MethodEnv* /*env*/, TextLineObject* self) { return self->hasTabs; }
+double TextLine_get_ascent(MethodEnv* /*env*/, TextLineObject* self) { return lineAscent(self); }
+double TextLine_get_descent(MethodEnv* /*env*/, TextLineObject* self) { return lineDescent(self); }
+double TextLine_get_textHeight(MethodEnv* /*env*/, TextLineObject* self) {
+    return pixels(static_cast<int64_t>(self->baselineInfo[TextLineObject::kAscentSlot]) -
+                  self->baselineInfo[TextLineObject::kDescentSlot]);
+}
+double TextLine_get_textWidth(MethodEnv* /*env*/, TextLineObject* self) { return self->textWidth; }
+// Lines hold no inline graphics yet, so the totals are the text's own.
+double TextLine_get_totalAscent(MethodEnv* /*env*/, TextLineObject* self) { return std::max(lineAscent(self), 0.0); }
+double TextLine_get_totalDescent(MethodEnv* /*env*/, TextLineObject* self) { return std::max(lineDescent(self), 0.0); }
+double TextLine_get_totalHeight(MethodEnv* /*env*/, TextLineObject* self) {
+    return std::max(lineAscent(self), 0.0) + std::max(lineDescent(self), 0.0);
+}
+int32_t TextLine_get_textBlockBeginIndex(MethodEnv* /*env*/, TextLineObject* self) { return self->textBlockBeginIndex; }
+int32_t TextLine_get_rawTextLength(MethodEnv* /*env*/, TextLineObject* self) { return self->rawTextLength; }
+double TextLine_get_specifiedWidth(MethodEnv* /*env*/, TextLineObject* self) { return self->specifiedWidth; }
+double TextLine_get_unjustifiedTextWidth(MethodEnv* /*env*/, TextLineObject* self) {
+    return self->unjustifiedTextWidth;
+}
+int32_t TextLine_get_atomCount(MethodEnv* /*env*/, TextLineObject* self) {
+    return static_cast<int32_t>(self->atoms.size());
+}
+
+int32_t TextLine_getAtomIndexAtCharIndex(MethodEnv* /*env*/, TextLineObject* self, int32_t index) {
+    for (std::size_t i = 0; i < self->atoms.size(); ++i) {
+        const TextLineObject::LineAtom& atom = self->atoms[i];
+        if (index >= atom.beginIndex && index < atom.endIndex) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+// The atom whose box holds a stage point (NaN coordinates count as 0), or -1.
+int32_t TextLine_getAtomIndexAtPoint(MethodEnv* /*env*/, TextLineObject* self, double stageX, double stageY) {
+    constexpr double kTwipsPerPixel = 20;
+    auto twips = [](double value) {
+        return std::isnan(value)
+                   ? 0
+                   : static_cast<int32_t>(std::clamp(value * kTwipsPerPixel, -2147483648.0, 2147483647.0));
+    };
+    lumio::SPOINT point{twips(stageX), twips(stageY)};
+    if (const lumio::SObject* node = self->node()) point = lumio::node_geometry::stageToLocal(*node, point);
+    const int32_t x = lumio::text::composerFixed(point.x / kTwipsPerPixel);
+    const int32_t y = lumio::text::composerFixed(point.y / kTwipsPerPixel);
+    for (std::size_t i = 0; i < self->atoms.size(); ++i) {
+        const TextLineObject::LineAtom& atom = self->atoms[i];
+        if (atom.left <= x && x <= atom.right && atom.top <= y && y <= atom.bottom) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+Atom TextLine_getAtomBounds(MethodEnv* env, TextLineObject* self, int32_t index) {
+    const TextLineObject::LineAtom& atom = atomAt(env, self, index);
+    return lumio::native::newRectangle(*env->toplevel(), pixels(atom.left), pixels(atom.top),
+                                       pixels(static_cast<int64_t>(atom.right) - atom.left),
+                                       pixels(static_cast<int64_t>(atom.bottom) - atom.top))
+        ->toAtom();
+}
+int32_t TextLine_getAtomBidiLevel(MethodEnv* env, TextLineObject* self, int32_t index) {
+    return atomAt(env, self, index).bidiLevel;
+}
+int32_t TextLine_getAtomTextBlockBeginIndex(MethodEnv* env, TextLineObject* self, int32_t index) {
+    return atomAt(env, self, index).beginIndex;
+}
+int32_t TextLine_getAtomTextBlockEndIndex(MethodEnv* env, TextLineObject* self, int32_t index) {
+    return atomAt(env, self, index).endIndex;
+}
+double TextLine_getAtomCenter(MethodEnv* env, TextLineObject* self, int32_t index) {
+    return pixels(atomAt(env, self, index).center);
+}
+bool TextLine_getAtomWordBoundaryOnLeft(MethodEnv* env, TextLineObject* self, int32_t index) {
+    return atomAt(env, self, index).wordBoundaryOnLeft;
+}
+
+double TextLine_getBaselinePosition(MethodEnv* env, TextLineObject* self, String* baseline) {
+    lumio::native::checkNull(*env->toplevel(), baseline, "baseline");
+    const int32_t code = lumio::native::checkConstantEnumValue(*env->toplevel(), kLineBaselines, "baseline", baseline);
+    return pixels(-static_cast<int64_t>(self->baselineInfo[code]));
+}
+
+}  // namespace vexcore

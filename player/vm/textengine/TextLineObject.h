@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/gc/GCMember.h"
+#include "player/vm/DisplayObjectObject.h"
+#include "vm/core/AtomMember.h"
+
+namespace vexcore {
+
+class TextBlockObject;
+
+// The native record of lumio.text.engine::TextLine: one line composed from a TextBlock, its place in
+// the block's chain, its metrics and its atoms. Positions are composer units (1/2048 pixel); the
+// baseline info has y up, atom boxes y down.
+class TextLineObject final : public DisplayObjectObject {
+public:
+    enum Validity : int32_t { kValid = 0, kPossiblyInvalid = 1, kInvalid = 2, kStatic = 3 };
+    // Baseline info: the six baseline positions by baseline code, then ascent and descent.
+    enum BaselineSlot { kAscentSlot = 6, kDescentSlot = 7, kBaselineInfoSize = 8 };
+
+    // One atom (cluster) of the line, in visual order.
+    struct LineAtom {
+        int32_t left, top, right, bottom;
+        int32_t center;
+        int32_t beginIndex, endIndex;
+        int32_t bidiLevel;
+        bool wordBoundaryOnLeft;
+    };
+
+    TextLineObject(DispatchTable* vtable, ScriptObject* delegate) : DisplayObjectObject(vtable, delegate) {}
+    static ScriptObject* createInstance(ClassClosure* classObject);
+    bool trace(pelgc::GC* gc, std::size_t cursor) override;
+    [[nodiscard]] static TextLineObject* fromAtom(vexcore::Atom value);
+
+    // Stores a validity; "static" also parts the line from its block. With notify the block's cached
+    // first invalid line goes stale.
+    void setValidity(Validity value, bool notify);
+
+    pelgc::GCMember<TextBlockObject> textBlock;
+    pelgc::GCMember<TextLineObject> nextLine;
+    pelgc::GCMember<TextLineObject> previousLine;
+    Validity validity = kValid;
+    // Atoms [startSlot, visibleEndSlot) of the block's paragraph are shown; the next line starts at
+    // nextStart.
+    int32_t startSlot = 0;
+    int32_t visibleEndSlot = 0;
+    int32_t nextStart = 0;
+    bool forceFit = false;
+    int32_t rawTextLength = 0;
+    int32_t textBlockBeginIndex = 0;
+    double specifiedWidth = 0;
+    double unjustifiedTextWidth = 0;
+    double textWidth = 0;
+    bool hasTabs = false;
+    // The block's line rotation code when the line was made.
+    int32_t rotation = 0;
+    int32_t baselineInfo[kBaselineInfoSize] = {};
+    std::vector<LineAtom> atoms;
+    AtomMember userData{kUndefinedAtom};
+};
+
+}  // namespace vexcore

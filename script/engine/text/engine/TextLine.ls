@@ -1,0 +1,78 @@
+// One line composed from a TextBlock. Lines come from TextBlock.createTextLine; the metrics, the
+// validity and the atoms are natives over the composed line.
+package lumio.text.engine {
+  import lumio.display.DisplayObjectContainer;
+  import lumio.display.NativeMenu;
+  import lumio.errors.IllegalOperationError;
+  import lumio.geom.Rectangle;
+
+  [native(cls="TextLineClass", instance="TextLineObject", methods="auto")]
+  public final class TextLine extends DisplayObjectContainer {
+    public static const MAX_LINE_WIDTH:int = 1000000;
+    private static const kPropertyNotSettable:uint = 2181;
+
+    public function TextLine() {
+      userData = undefined;
+      super();
+    }
+
+    public native function get userData():*;
+    public native function set userData(value:*):void;
+
+    public native function get textBlock():TextBlock;
+    public native function get nextLine():TextLine;
+    public native function get previousLine():TextLine;
+    public native function get validity():String;
+    public native function set validity(value:String):void;
+
+    public native function get hasGraphicElement():Boolean;
+    public native function get hasTabs():Boolean;
+    public native function get ascent():Number;
+    public native function get descent():Number;
+    public native function get textHeight():Number;
+    public native function get textWidth():Number;
+    public native function get totalAscent():Number;
+    public native function get totalDescent():Number;
+    public native function get totalHeight():Number;
+    public native function get textBlockBeginIndex():int;
+    public native function get rawTextLength():int;
+    public native function get specifiedWidth():Number;
+    public native function get unjustifiedTextWidth():Number;
+    public native function get atomCount():int;
+
+    public native function getAtomIndexAtPoint(stageX:Number, stageY:Number):int;
+    public native function getAtomIndexAtCharIndex(charIndex:int):int;
+    public native function getAtomBounds(atomIndex:int):Rectangle;
+    public native function getAtomBidiLevel(atomIndex:int):int;
+    public native function getAtomTextBlockBeginIndex(atomIndex:int):int;
+    public native function getAtomTextBlockEndIndex(atomIndex:int):int;
+    public native function getAtomCenter(atomIndex:int):Number;
+    public native function getAtomWordBoundaryOnLeft(atomIndex:int):Boolean;
+    public native function getBaselinePosition(baseline:String):Number;
+
+    // Atom data is computed when the line is made; there is nothing to drop.
+    public function flushAtomData():void {
+    }
+
+    // Lines take no part in tab order or focus: these settings are refused.
+    override public function set tabChildren(value:Boolean):void {
+      Error.throwError(IllegalOperationError, kPropertyNotSettable);
+    }
+
+    override public function set tabEnabled(value:Boolean):void {
+      Error.throwError(IllegalOperationError, kPropertyNotSettable);
+    }
+
+    override public function set tabIndex(value:int):void {
+      Error.throwError(IllegalOperationError, kPropertyNotSettable);
+    }
+
+    override public function set focusRect(value:Object):void {
+      Error.throwError(IllegalOperationError, kPropertyNotSettable);
+    }
+
+    override public function set contextMenu(value:NativeMenu):void {
+      Error.throwError(IllegalOperationError, kPropertyNotSettable);
+    }
+  }
+}

@@ -1,0 +1,287 @@
+// Lines composed from text blocks in an embedded CFF font (FreeSans at 20 pixels): breaking at a
+// width, the line chain and its validity, the metrics and the atoms.
+package {
+  import lumio.display.MovieClip;
+  import lumio.geom.Rectangle;
+  import lumio.text.engine.ElementFormat;
+  import lumio.text.engine.FontDescription;
+  import lumio.text.engine.TabStop;
+  import lumio.text.engine.TextBlock;
+  import lumio.text.engine.TextElement;
+  import lumio.text.engine.TextLine;
+  import vexcore.getQualifiedClassName;
+
+  public class text_lines extends MovieClip {
+    private static const kText:String = "The quick brown fox jumps over the lazy dog";
+
+    public function text_lines() {
+      table("breaking", [
+        // hb-shape --font-size=2000 of the same file: the words' advances sum to 85.78, 84.48, 95.78,
+        // 66.40 and 32.86 pixels (the spaces hang at the line ends), the whole text to 385.30.
+        ["lines at 100 pixels", function():* { return describeLines(block(kText), 100); }],
+        ["lines at 1000 pixels", function():* { return describeLines(block(kText), 1000); }],
+        ["a word wider than the line", function():* {
+          var b:TextBlock = block("Jumps");
+          return [b.createTextLine(null, 10), b.textLineCreationResult];
+        }],
+        ["fitSomething keeps the first atom", function():* {
+          var b:TextBlock = block("Jumps");
+          var l:TextLine = b.createTextLine(null, 10, 0, true);
+          return [l.rawTextLength, b.textLineCreationResult, rounded(l.textWidth)];
+        }],
+        ["no content", function():* { return new TextBlock().createTextLine(null, 100); }],
+        ["width 0", function():* { return block("a").createTextLine(null, 0); }],
+        ["width at the maximum", function():* { return block("a").createTextLine(null, 1000000).rawTextLength; }],
+        ["width above the maximum", function():* { block("a").createTextLine(null, 1000000.5); }],
+        ["negative width", function():* { block("a").createTextLine(null, -1); }],
+        ["empty text", function():* {
+          var b:TextBlock = block("");
+          return [b.createTextLine(null, 100), b.textLineCreationResult];
+        }],
+        ["unpaired surrogate", function():* {
+          var b:TextBlock = block("a\uD800b");
+          return [b.createTextLine(null, 100), b.textLineCreationResult];
+        }],
+        ["null format", function():* {
+          var b:TextBlock = new TextBlock(new TextElement("abc", null));
+          return [b.createTextLine(null, 100), b.textLineCreationResult];
+        }]
+      ]);
+
+      table("chain", [
+        ["links", function():* {
+          var b:TextBlock = block(kText);
+          var lines:Array = makeLines(b, 100);
+          var ok:Boolean = b.firstLine == lines[0] && b.lastLine == lines[lines.length - 1];
+          for (var i:int = 0; i < lines.length; ++i) {
+            ok = ok && lines[i].previousLine == (i > 0 ? lines[i - 1] : null);
+            ok = ok && lines[i].nextLine == (i + 1 < lines.length ? lines[i + 1] : null);
+            ok = ok && lines[i].textBlock == b;
+          }
+          return [lines.length, ok, b.firstInvalidLine];
+        }],
+        ["previous line of another block", function():* {
+          var other:TextLine = block("x").createTextLine(null, 100);
+          block("y").createTextLine(other, 100);
+        }],
+        ["releasing a middle line", function():* {
+          var b:TextBlock = block(kText);
+          var lines:Array = makeLines(b, 100);
+          b.releaseLines(lines[1], lines[1]);
+          return [lines[0].nextLine == lines[2], lines[2].previousLine == lines[0], lines[1].textBlock,
+                  lines[1].validity, lines[2].validity, lines[0].validity, b.firstInvalidLine == lines[2]];
+        }],
+        ["releasing later line first", function():* {
+          var b:TextBlock = block(kText);
+          var lines:Array = makeLines(b, 100);
+          b.releaseLines(lines[2], lines[1]);
+          return [b.firstLine == lines[0], lines[0].nextLine == lines[3], lines[1].nextLine, lines[2].previousLine];
+        }],
+        ["releasing all", function():* {
+          var b:TextBlock = block(kText);
+          var lines:Array = makeLines(b, 100);
+          b.releaseLines(lines[0], lines[lines.length - 1]);
+          return [b.firstLine, b.lastLine];
+        }],
+        ["releasing a line of no chain", function():* {
+          var b:TextBlock = block(kText);
+          b.releaseLines(block("z").createTextLine(null, 100), b.createTextLine(null, 100));
+        }],
+        ["releasing null", function():* { block("a").releaseLines(null, null); }],
+        ["a longer line over the next two", function():* {
+          var b:TextBlock = block(kText);
+          var lines:Array = makeLines(b, 100);
+          var wide:TextLine = b.createTextLine(lines[0], 150);
+          return [lines[0].nextLine == wide, wide.nextLine == lines[2], wide.rawTextLength, lines[2].rawTextLength,
+                  lines[1].validity, lines[2].validity, lines[3].validity, lines[1].textBlock == b];
+        }],
+        ["the same line again", function():* {
+          var b:TextBlock = block(kText);
+          var lines:Array = makeLines(b, 100);
+          var again:TextLine = b.createTextLine(lines[0], 100);
+          return [again.nextLine == lines[2], lines[1].validity, lines[2].validity, lines[3].validity];
+        }],
+        ["recreating with width 0", function():* {
+          var b:TextBlock = block(kText);
+          var lines:Array = makeLines(b, 100);
+          return [b.recreateTextLine(lines[1], lines[0], 0), b.textLineCreationResult, lines[1].validity,
+                  lines[1].textBlock == b, lines[0].nextLine == lines[2]];
+        }],
+        ["recreating a line", function():* {
+          var b:TextBlock = block(kText);
+          var lines:Array = makeLines(b, 100);
+          lines[1].userData = "kept?";
+          var made:TextLine = b.recreateTextLine(lines[1], lines[0], 100);
+          return [made == lines[1], made.userData, made.validity, lines[0].nextLine == made, made.nextLine == lines[2],
+                  lines[2].previousLine == made, lines[2].validity];
+        }],
+        ["recreating after itself", function():* {
+          var b:TextBlock = block(kText);
+          var l:TextLine = b.createTextLine(null, 100);
+          b.recreateTextLine(l, l, 100);
+        }],
+        ["line at a character", function():* {
+          var b:TextBlock = block(kText);
+          var lines:Array = makeLines(b, 100);
+          return [b.getTextLineAtCharIndex(0) == lines[0], b.getTextLineAtCharIndex(kText.length - 1) == b.lastLine,
+                  b.getTextLineAtCharIndex(lines[1].textBlockBeginIndex) == lines[1]];
+        }],
+        ["changed text", function():* {
+          var b:TextBlock = block(kText);
+          var lines:Array = makeLines(b, 100);
+          TextElement(b.content).text = "Jumps over";
+          var states:Array = [lines[0].validity, lines[4].validity, b.textLineCreationResult];
+          var again:TextLine = b.createTextLine(null, 1000);
+          return states.concat([again.rawTextLength, rounded(again.textWidth), b.firstLine == again]);
+        }],
+        ["changed format", function():* {
+          var b:TextBlock = block(kText);
+          var lines:Array = makeLines(b, 100);
+          b.content.elementFormat = new ElementFormat(freeSans(), 20);
+          return [lines[0].validity, lines[1].validity, b.firstInvalidLine == lines[0]];
+        }],
+        ["line at a character out of range", function():* { block(kText).getTextLineAtCharIndex(kText.length); }]
+      ]);
+
+      table("validity", [
+        ["valid to possiblyInvalid", function():* { line().validity = "possiblyInvalid"; }],
+        ["valid to invalid to static", function():* {
+          var b:TextBlock = block(kText);
+          var l:TextLine = b.createTextLine(null, 100);
+          l.validity = "invalid";
+          var marked:Boolean = b.firstInvalidLine == l;
+          l.validity = "static";
+          return [marked, l.validity, l.textBlock, b.firstLine == l];
+        }],
+        ["static to valid", function():* {
+          var l:TextLine = line();
+          l.validity = "static";
+          l.validity = "valid";
+        }],
+        ["invalid to valid", function():* {
+          var l:TextLine = line();
+          l.validity = "invalid";
+          l.validity = "valid";
+        }],
+        ["unknown", function():* { line().validity = "broken"; }],
+        ["null", function():* { line().validity = null; }],
+        ["tabEnabled", function():* { line().tabEnabled = false; }]
+      ]);
+
+      table("metrics", [
+        // FreeSans.otf as fontTools reads it: 1000 units per em, typographic ascender 800 and
+        // descender -200, no baseline table: 16 and 4 pixels at 20 pixels.
+        ["ascent, descent, height", function():* {
+          var l:TextLine = line();
+          return [rounded(l.ascent), rounded(l.descent), rounded(l.textHeight), rounded(l.totalAscent),
+                  rounded(l.totalDescent), rounded(l.totalHeight), l.hasGraphicElement];
+        }],
+        ["a baseline font of 40 pixels", function():* {
+          var b:TextBlock = block(kText);
+          b.baselineFontDescription = freeSans();
+          b.baselineFontSize = 40;
+          var l:TextLine = b.createTextLine(null, 100);
+          return [rounded(l.ascent), rounded(l.descent), rounded(l.textWidth)];
+        }],
+        ["ideographic baseline zero", function():* {
+          var b:TextBlock = block(kText);
+          b.baselineZero = "ideographicBottom";
+          var l:TextLine = b.createTextLine(null, 100);
+          return [rounded(l.ascent), rounded(l.descent), rounded(l.getBaselinePosition("roman")),
+                  rounded(l.getBaselinePosition("ideographicBottom"))];
+        }],
+        ["baselines", function():* {
+          var l:TextLine = line();
+          return [rounded(l.getBaselinePosition("roman")), rounded(l.getBaselinePosition("ascent")),
+                  rounded(l.getBaselinePosition("descent"))];
+        }],
+        ["baseline unknown", function():* { line().getBaselinePosition("middle"); }],
+        ["baseline null", function():* { line().getBaselinePosition(null); }],
+        // hb-shape --font-size=2000 of the same file, "Type": advances 1264, 956, 1118, 1066.
+        ["atoms of Type", function():* {
+          var l:TextLine = block("Type").createTextLine(null, 500);
+          var rows:Array = [l.atomCount];
+          for (var i:int = 0; i < l.atomCount; ++i) {
+            var r:Rectangle = l.getAtomBounds(i);
+            rows.push([l.getAtomTextBlockBeginIndex(i), l.getAtomTextBlockEndIndex(i), rounded(r.x), rounded(r.y),
+                       rounded(r.width), rounded(r.height), rounded(l.getAtomCenter(i)), l.getAtomBidiLevel(i)]);
+          }
+          return [rows.join(" / "), l.getAtomIndexAtCharIndex(2), l.getAtomIndexAtCharIndex(9), rounded(l.textWidth)];
+        }],
+        // "a" is 11.12 pixels wide: the default stops lie every 48 pixels from the block's origin,
+        // which is lineOffset pixels before the line.
+        ["tabs", function():* {
+          var rows:Array = [];
+          for each (var c:Array in [[null, 0], [null, 20], [[new TabStop("start", 100)], 20],
+                                    [[new TabStop("start", 5), new TabStop("end", 60)], 0]]) {
+            var b:TextBlock = block("a\tb");
+            if (c[0] != null) b.tabStops = Vector.<TabStop>(c[0]);
+            var l:TextLine = b.createTextLine(null, 500, c[1]);
+            rows.push([l.hasTabs, rounded(l.getAtomBounds(2).x), rounded(l.textWidth)].join(" "));
+          }
+          return rows.join(" / ");
+        }],
+        // "Type" at x = 50: T covers 0 to 12.64, y 12.64 to 22.2; the box runs from the ascent
+        // (y -16) to the descent (y 4) around the baseline.
+        ["atoms at points", function():* {
+          var l:TextLine = block("Type").createTextLine(null, 500);
+          l.x = 50;
+          l.y = 30;
+          var rows:Array = [];
+          for each (var p:Array in [[51, 30], [62.6, 15], [63, 33.9], [50, 13], [80, 30], [95, 30], [NaN, NaN]]) {
+            rows.push(l.getAtomIndexAtPoint(p[0], p[1]));
+          }
+          return rows;
+        }],
+        ["atom index atomCount", function():* { var l:TextLine = line(); l.getAtomBounds(l.atomCount); }],
+        ["atom index -1", function():* { line().getAtomCenter(-1); }]
+      ]);
+    }
+
+    private static function block(text:String):TextBlock {
+      return new TextBlock(new TextElement(text, new ElementFormat(freeSans(), 20)));
+    }
+
+    private static function freeSans():FontDescription {
+      return new FontDescription("Free CFF", "normal", "normal", "embeddedCFF");
+    }
+
+    private static function line():TextLine { return block(kText).createTextLine(null, 100); }
+
+    private static function makeLines(b:TextBlock, width:Number):Array {
+      var lines:Array = [];
+      for (var l:TextLine = b.createTextLine(null, width); l != null; l = b.createTextLine(l, width)) lines.push(l);
+      return lines;
+    }
+
+    private static function describeLines(b:TextBlock, width:Number):String {
+      var rows:Array = [];
+      for each (var l:TextLine in makeLines(b, width)) {
+        rows.push("[" + l.textBlockBeginIndex + "+" + l.rawTextLength + " " + rounded(l.textWidth) + " " +
+                  rounded(l.unjustifiedTextWidth) + " " + l.specifiedWidth + " " + l.validity + "]");
+      }
+      return rows.join(" ") + " " + b.textLineCreationResult;
+    }
+
+    private static function rounded(value:Number):Number {
+      return Math.round(value * 1000) / 1000;
+    }
+
+    private static function kind(value:*):String {
+      var name:String = getQualifiedClassName(value);
+      return name.substr(name.lastIndexOf(":") + 1);
+    }
+
+    private static function table(title:String, rows:Array):void {
+      trace("== " + title);
+      for each (var row:Array in rows) {
+        try {
+          var result:* = row[1]();
+          trace(row[0] + ": " + (result === undefined ? "ok" : result));
+        } catch (e:Error) {
+          trace(row[0] + ": " + kind(e) + " " + e.errorID + " " + e.message);
+        }
+      }
+    }
+  }
+}
