@@ -69,7 +69,7 @@ const DeviceGlyphRasterizer::GlyphImage* DeviceGlyphRasterizer::glyphImage(FaceE
     if (FT_Load_Glyph(entry.face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return &image;
     FT_GlyphSlot slot = entry.face->glyph;
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-        // Slanted about the baseline first, then widened, as the layout's ink bounds assume.
+        // Slanted about the baseline, then widened by the face's embolden strengths across and up.
         if (entry.slanted) {
             const FT_Matrix shear{0x10000, kDeviceSyntheticSlant, 0, 0x10000};
             FT_Outline_Transform(&slot->outline, &shear);
