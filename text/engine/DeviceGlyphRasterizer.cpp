@@ -3,6 +3,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,13 @@ namespace lumio::text {
 namespace {
 // The glyph images a face keeps before it drops them all.
 constexpr std::size_t kGlyphImageLimit = 4096;
+// The slant of a synthetic italic: x moves right by 410/2048 of the height above the baseline (16.16).
+constexpr FT_Fixed kDeviceSyntheticSlant = 410 << 5;
+
+// Font units as 26.6 pixels at a 26.6 pixel size.
+FT_Pos deviceUnitsToPixels26(int32_t units, int64_t size26, uint32_t unitsPerEm) {
+    return static_cast<FT_Pos>(static_cast<int64_t>(units) * size26 / std::max<uint32_t>(unitsPerEm, 1));
+}
 }  // namespace
 
 std::unique_ptr<DeviceGlyphRasterizer> DeviceGlyphRasterizer::create(DeviceFontProvider& provider) {
@@ -38,6 +46,10 @@ DeviceGlyphRasterizer::FaceEntry* DeviceGlyphRasterizer::entryFor(fonts::FontFac
         FT_Face opened = nullptr;
         if (match && FT_New_Face(library_, match->path.c_str(), static_cast<FT_Long>(match->faceIndex), &opened) == 0) {
             slot->second.face = opened;
+            slot->second.boldX = fonts::emboldenStrength(*face);
+            slot->second.boldY = fonts::emboldenExtent(*face);
+            slot->second.unitsPerEm = fonts::unitsPerEm(face);
+            slot->second.slanted = face->syntheticItalic;
         }
     }
     return slot->second.face != nullptr ? &slot->second : nullptr;
@@ -54,10 +66,20 @@ const DeviceGlyphRasterizer::GlyphImage* DeviceGlyphRasterizer::glyphImage(FaceE
         entry.size = size;
     }
     GlyphImage& image = entry.glyphs[key];
-    if (FT_Load_Glyph(entry.face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
-        FT_Render_Glyph(entry.face->glyph, FT_RENDER_MODE_NORMAL) != 0) {
-        return &image;
+    if (FT_Load_Glyph(entry.face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return &image;
+    FT_GlyphSlot slot = entry.face->glyph;
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+        // Slanted about the baseline, then widened by the face's embolden strengths across and up.
+        if (entry.slanted) {
+            const FT_Matrix shear{0x10000, kDeviceSyntheticSlant, 0, 0x10000};
+            FT_Outline_Transform(&slot->outline, &shear);
+        }
+        if (entry.boldX != 0 || entry.boldY != 0) {
+            FT_Outline_EmboldenXY(&slot->outline, deviceUnitsToPixels26(entry.boldX, size, entry.unitsPerEm),
+                                  deviceUnitsToPixels26(entry.boldY, size, entry.unitsPerEm));
+        }
     }
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return &image;
     const FT_Bitmap& bitmap = entry.face->glyph->bitmap;
     image.left = entry.face->glyph->bitmap_left;
     image.top = entry.face->glyph->bitmap_top;

@@ -24,8 +24,9 @@ struct DeviceTextSurface {
 // Draws device text runs into bitmaps with FreeType, from the installed font file of each face
 // (glyph ids are the text engine's, which reads the same file). Glyphs are rendered unhinted with
 // grey anti-aliasing, placed on whole pixels, and kept per face, size and glyph (a few thousand per
-// face). Lives no longer
-// than the device font provider whose faces it is given.
+// face). A face asked for a bold or italic style its family lacks is emboldened or slanted here, as
+// its outlines are the plain ones. Lives no longer than the device font provider whose faces it is
+// given.
 class DeviceGlyphRasterizer {
 public:
     // None when FreeType cannot start.
@@ -49,6 +50,11 @@ private:
     struct FaceEntry {
         FT_FaceRec_* face = nullptr;
         int64_t size = -1;  // 26.6 pixels the face is set to
+        // The synthetic style of a face whose file lacks it: emboldening in font units across and
+        // up (none for a real bold face), and whether outlines are slanted.
+        int32_t boldX = 0, boldY = 0;
+        uint32_t unitsPerEm = 0;
+        bool slanted = false;
         std::unordered_map<uint64_t, GlyphImage> glyphs;  // by size and glyph id
     };
 

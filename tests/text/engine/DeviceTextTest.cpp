@@ -1,11 +1,13 @@
 // Device fonts and device text: generic names, pixel sizes, the player's recent fonts, name lists
 // resolved against fc-match under the project's font configuration, and runs with per-character
-// fallback drawn by FreeType against cairo drawing the same faces (compared by ImageMagick).
+// fallback drawn by FreeType against cairo drawing the same faces (compared by ImageMagick), and
+// synthetic bold and italic glyphs against FreeType emboldening and slanting the same outline.
 
 #include <cairo-ft.h>
 #include <cairo.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <gtest/gtest.h>
 
@@ -323,6 +325,101 @@ TEST_F(DeviceTextTest, RunsDrawLikeCairoWithTheSameFacesSizesAndOrigin) {
         ++index;
     }
     std::filesystem::remove_all(folder);
+}
+
+// A glyph's coverage as FreeType renders it straight from the file, unhinted: slanted by 410/2048
+// and then widened by 3 % of the em across and 2 % up when asked.
+struct CoverageImage {
+    int32_t left = 0, top = 0, width = 0, rows = 0;
+    std::vector<uint8_t> coverage;
+};
+CoverageImage freetypeCoverage(const std::string& file, uint32_t faceIndex, uint32_t glyph, double size, bool slant,
+                               bool embolden) {
+    FT_Library library = nullptr;
+    EXPECT_EQ(FT_Init_FreeType(&library), 0);
+    FT_Face face = nullptr;
+    EXPECT_EQ(FT_New_Face(library, file.c_str(), faceIndex, &face), 0);
+    EXPECT_EQ(FT_Set_Char_Size(face, 0, std::lround(size * 64), 72, 72), 0);
+    EXPECT_EQ(FT_Load_Glyph(face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP), 0);
+    if (slant) {
+        const FT_Matrix shear{0x10000, 410 * 0x10000 / 2048, 0, 0x10000};
+        FT_Outline_Transform(&face->glyph->outline, &shear);
+    }
+    if (embolden) {
+        const double unitPixels = size * 64 / face->units_per_EM;
+        FT_Outline_EmboldenXY(&face->glyph->outline, static_cast<FT_Pos>(3 * face->units_per_EM / 100 * unitPixels),
+                              static_cast<FT_Pos>(2 * face->units_per_EM / 100 * unitPixels));
+    }
+    EXPECT_EQ(FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL), 0);
+    const FT_Bitmap& bitmap = face->glyph->bitmap;
+    CoverageImage image{face->glyph->bitmap_left, face->glyph->bitmap_top, static_cast<int32_t>(bitmap.width),
+                        static_cast<int32_t>(bitmap.rows), {}};
+    for (int32_t row = 0; row < image.rows; ++row) {
+        const uint8_t* from = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
+        image.coverage.insert(image.coverage.end(), from, from + image.width);
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return image;
+}
+
+TEST_F(DeviceTextTest, AStyleTheFamilyLacksIsEmboldenedAndSlantedFromThePlainOutline) {
+    struct Case {
+        const char* what;
+        const char* family;
+        int styleCode;
+        const char* fcPattern;  // the file the face must come from
+        bool bold, italic;      // synthetic steps expected
+    } cases[] = {
+        {"bold without a bold face", "DejaVu Math TeX Gyre", 2, "DejaVu Math TeX Gyre", true, false},
+        {"italic without an italic face", "DejaVu Math TeX Gyre", 1, "DejaVu Math TeX Gyre", false, true},
+        {"bold italic without either", "DejaVu Math TeX Gyre", 3, "DejaVu Math TeX Gyre", true, true},
+        {"a real bold face", "Verdana", 2, "DejaVu Sans:bold", false, false},
+        {"a real oblique face", "Verdana", 1, "DejaVu Sans:oblique", false, false},
+    };
+    auto rasterizer = DeviceGlyphRasterizer::create(*provider_);
+    ASSERT_TRUE(rasterizer);
+    constexpr double kSize = 24;
+    constexpr int32_t kSide = 48;
+    constexpr double kPenX = 8, kPenY = 34;
+    for (const Case& c : cases) {
+        fonts::FontFace* face = fonts_->fontForFamily(c.family, c.styleCode);
+        ASSERT_NE(face, nullptr) << c.what;
+        EXPECT_EQ(face->syntheticBold, c.bold) << c.what;
+        EXPECT_EQ(face->syntheticItalic, c.italic) << c.what;
+        const auto match = provider_->platformFontOf(face);
+        ASSERT_TRUE(match) << c.what;
+        EXPECT_EQ(match->path, fcMatchFile(c.fcPattern)) << c.what;
+
+        DeviceTextRun run(*fonts_, face, kSize, 0, nullptr, (c.styleCode & 2) != 0, (c.styleCode & 1) != 0);
+        (void)run.layout(u"R", 1);
+        ASSERT_EQ(run.glyphs().size(), 1u) << c.what;
+        std::vector<uint32_t> pixels(static_cast<std::size_t>(kSide) * kSide, 0);
+        DeviceTextSurface surface{pixels.data(), kSide, kSide, kSide, 0, 0};
+        rasterizer->drawRun(run, surface, kPenX, kPenY, 0xFF000000);
+
+        const uint32_t glyph = run.glyphs()[0].id;
+        const CoverageImage expected =
+            freetypeCoverage(match->path, match->faceIndex, glyph, kSize, c.italic, c.bold);
+        const CoverageImage plain = freetypeCoverage(match->path, match->faceIndex, glyph, kSize, false, false);
+        if (c.bold || c.italic) {
+            EXPECT_NE(expected.coverage, plain.coverage) << c.what;
+        }
+        // Drawn in opaque black on nothing, each pixel's alpha is the glyph's coverage there.
+        const int32_t x0 = static_cast<int32_t>(kPenX) + expected.left, y0 = static_cast<int32_t>(kPenY) - expected.top;
+        int32_t mismatches = 0;
+        for (int32_t y = 0; y < kSide; ++y) {
+            for (int32_t x = 0; x < kSide; ++x) {
+                const int32_t u = x - x0, v = y - y0;
+                const int want = u >= 0 && v >= 0 && u < expected.width && v < expected.rows
+                                     ? expected.coverage[static_cast<std::size_t>(v * expected.width + u)]
+                                     : 0;
+                const int got = static_cast<int>(pixels[static_cast<std::size_t>(y * kSide + x)] >> 24);
+                if (std::abs(got - want) > 1) ++mismatches;
+            }
+        }
+        EXPECT_EQ(mismatches, 0) << c.what;
+    }
 }
 
 }  // namespace
