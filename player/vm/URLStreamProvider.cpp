@@ -90,7 +90,8 @@ URLStreamProvider::URLStreamProvider(CorePlayer& player, LocalUrlTarget target, 
       manager_(player.globals().asyncManager()),
       target_(std::move(target)),
       request_(std::move(request)),
-      client_(&client) {}
+      client_(&client),
+      postsHeaders_(client.wantsResponseHeaders()) {}
 
 int64_t URLStreamProvider::start(CorePlayer& player, LocalUrlTarget target, UrlStreamClient& client,
                                  UrlRequestBody request) {
@@ -259,9 +260,11 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
             return false;
         }
         if (url != requested) provider.post(Report::FinalUrl, 0, std::vector<uint8_t>(url.begin(), url.end()));
-        std::string fields;
-        for (const auto& [name, value] : head.headers) fields += name + ": " + value + "\r\n";
-        provider.post(Report::Headers, 0, std::vector<uint8_t>(fields.begin(), fields.end()));
+        if (provider.postsHeaders_) {
+            std::string fields;
+            for (const auto& [name, value] : head.headers) fields += name + ": " + value + "\r\n";
+            provider.post(Report::Headers, 0, std::vector<uint8_t>(fields.begin(), fields.end()));
+        }
         provider.post(Report::Open);
         if (std::optional<uint64_t> length = head.contentLength(); length && *length > 0) {
             provider.post(Report::Length, static_cast<int64_t>(*length));
