@@ -33,7 +33,7 @@ public:
     void writeInt64(int64_t value);
     void writeDouble(double value);
     void writeBool(bool value);
-    void writeNull() { buffer_.push_back(0x01); }
+    void writeNull();
     void writeBytes(const uint8_t* bytes, size_t length);
     void writeIntVector(const int32_t* values, size_t count);
 
