@@ -1,7 +1,6 @@
 #include "player/vm/URLStreamProvider.h"
 
 #include <cctype>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -108,12 +107,7 @@ void URLStreamProvider::release(ASyncManager& manager, int64_t id) {
     provider->destroy();
 }
 
-void URLStreamProvider::waitUntilDone(int32_t remainingMs, int32_t /*limitMs*/) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(remainingMs);
-    while (!isDone() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
+void URLStreamProvider::waitUntilDone(int32_t remainingMs, int32_t /*limitMs*/) { waitForDone(remainingMs); }
 
 void URLStreamProvider::post(Report report, int64_t value, std::vector<uint8_t> bytes) {
     // Under the registry's lock: the threads post while the player may be closing the provider.
