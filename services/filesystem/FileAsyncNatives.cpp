@@ -16,7 +16,6 @@
 #include "services/filesystem/FileOperations.h"
 #include "services/filesystem/PlatformFileManager.h"
 #include "vm/core/MethodEnv.h"
-#include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/TryFrame.h"
 #include "vm/runtime/Toplevel.h"
 
@@ -76,12 +75,6 @@ private:
     std::vector<std::string> names_;
 };
 
-std::string fileAsyncPath(const String* text) {
-    if (text == nullptr) return {};
-    const StringUtf8Buffer utf8(text);
-    return {utf8.data(), static_cast<std::size_t>(utf8.length())};
-}
-
 lumio::CorePlayer* fileAsyncPlayer(MethodEnv* env) {
     auto* core = dynamic_cast<lumio::PlayerVmCore*>(env->toplevel()->core());
     return core != nullptr ? core->owner().player() : nullptr;
@@ -99,7 +92,7 @@ double queueFileJob(MethodEnv* env, Atom done, std::optional<lumio::FileOperatio
     auto& core = static_cast<lumio::PlayerVmCore&>(*env->toplevel()->core());
     return static_cast<double>(lumio::AsyncOperationQueue::enqueue(
         *player, std::make_unique<FileAsyncJob>(core, *env->toplevel(), atomObject(done), operation,
-                                                fileAsyncPath(path), fileAsyncPath(destination), flag)));
+                                                lumio::filePathText(path), lumio::filePathText(destination), flag)));
 }
 
 }  // namespace
