@@ -29,7 +29,7 @@ void TelemetryWriter::writeStringBody(std::string_view text) {
         buffer_.push_back(0x01);
         return;
     }
-    const auto known = strings_.find(std::string(text));
+    const auto known = strings_.find(text);
     if (known != strings_.end()) {
         writeU29(known->second << 1);
         return;
