@@ -68,7 +68,6 @@ private:
     platform::UdpSocket ipv6Socket_;
     platform::TSafeThread receiveThread4_{103};
     platform::TSafeThread receiveThread6_{104};
-    platform::TSafeThread spareThread_{105};
     // Guards the answer list and the closing of the sockets.
     platform::PlatformCriticalSection lock_;
     std::unique_ptr<platform::PlatformEvent> wakeEvent_;

@@ -2,12 +2,12 @@
 #include "net/security/PolicyFile.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <utility>
 
 #include "net/url/UrlHost.h"
 #include "net/url/UrlText.h"
+#include "platform/os/AsciiCase.h"
 #include "vm/core/String.h"
 #include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/VmCore.h"
@@ -25,17 +25,10 @@ std::string policyTextUtf8(vexcore::String* text) {
     return std::string(utf8.data(), static_cast<std::size_t>(utf8.length()));
 }
 
-bool policyStartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           });
-}
-
 PolicyKind policyKindOfURL(std::string_view url) {
-    if (policyStartsWithIgnoringCase(url, "http:")) return PolicyKind::kHttp;
-    if (policyStartsWithIgnoringCase(url, "https:")) return PolicyKind::kHttps;
-    if (policyStartsWithIgnoringCase(url, "ftp:")) return PolicyKind::kFtp;
+    if (platform::asciiStartsWithNoCase(url, "http:")) return PolicyKind::kHttp;
+    if (platform::asciiStartsWithNoCase(url, "https:")) return PolicyKind::kHttps;
+    if (platform::asciiStartsWithNoCase(url, "ftp:")) return PolicyKind::kFtp;
     return PolicyKind::kOther;
 }
 
@@ -291,7 +284,7 @@ bool PolicyFile::coversURL(std::string_view url) const {
     std::string target = stripDefaultPort(*withoutDots) + "/";
     canonicalizeUrlHost(target);
     const auto under = [&target](const std::string& prefix) {
-        if (prefix.empty() || !policyStartsWithIgnoringCase(target, prefix)) return false;
+        if (prefix.empty() || !platform::asciiStartsWithNoCase(target, prefix)) return false;
         // A socket policy names a whole host: the next character must end the host name, so that a
         // policy of a.lan does not cover a.lan.other.net.
         return prefix.back() == '/' || target[prefix.size()] == ':' || target[prefix.size()] == '/';

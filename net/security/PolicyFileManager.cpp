@@ -13,6 +13,7 @@
 #include "net/url/UrlPrefixes.h"
 #include "net/url/UrlResolution.h"
 #include "net/url/UrlText.h"
+#include "platform/os/AsciiCase.h"
 #include "vm/core/VmCore.h"
 
 namespace lumio {
@@ -22,16 +23,6 @@ namespace {
 constexpr std::string_view kMasterPolicyPath = "/crossdomain.xml";
 // A failed policy file is fetched again by a check made this long after the failure.
 constexpr int64_t kFailedPolicyLifetimeMs = 9999;
-
-bool managerTextEquals(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-bool managerStartsWith(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && managerTextEquals(text.substr(0, prefix.size()), prefix);
-}
 
 // The offset where a URL's path begins (its end when it has none).
 std::size_t policyPathStart(std::string_view url) {
@@ -57,7 +48,8 @@ bool isMasterPolicyURL(std::string_view url) {
 
 // The content types that name a policy file.
 bool isPolicyContentType(std::string_view type) {
-    return managerTextEquals(type, "text/x-cross-domain-policy") || managerTextEquals(type, "text/cross-domain-policy");
+    return platform::asciiEqualsNoCase(type, "text/x-cross-domain-policy") ||
+           platform::asciiEqualsNoCase(type, "text/cross-domain-policy");
 }
 
 std::string responseContentType(const HttpHeaders& headers) {
@@ -270,9 +262,9 @@ void PolicyFileManager::readResponse(Policy& policy, const PolicyFileResponse& r
     if (file.protocolKind() == PolicyKind::kHttp || file.protocolKind() == PolicyKind::kHttps) {
         if (response.headers.hasHeaders()) {
             policy.contentType = responseContentType(response.headers);
-            acceptableType = managerStartsWith(policy.contentType, "text/") ||
-                             managerTextEquals(policy.contentType, "application/xml") ||
-                             managerTextEquals(policy.contentType, "application/xhtml+xml");
+            acceptableType = platform::asciiStartsWithNoCase(policy.contentType, "text/") ||
+                             platform::asciiEqualsNoCase(policy.contentType, "application/xml") ||
+                             platform::asciiEqualsNoCase(policy.contentType, "application/xhtml+xml");
             std::optional<std::string> header = response.headers.getValue("X-Permitted-Cross-Domain-Policies");
             if (!header) header = response.headers.getValue("Permitted-Cross-Domain-Policies");
             if (header) notThisResponse = file.readMetaPolicyHeader(*header, meta);
@@ -351,7 +343,8 @@ void PolicyFileManager::applyMetaPolicy(Policy& policy) {
         case MetaPolicy::kByFtpFilename: {
             const std::string_view finalUrl = file.finalURL();
             const std::size_t slash = finalUrl.rfind('/');
-            accepted = slash != std::string_view::npos && managerTextEquals(finalUrl.substr(slash), kMasterPolicyPath);
+            accepted = slash != std::string_view::npos &&
+                       platform::asciiEqualsNoCase(finalUrl.substr(slash), kMasterPolicyPath);
             break;
         }
         case MetaPolicy::kMasterOnly:

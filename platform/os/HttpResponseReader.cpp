@@ -1,8 +1,9 @@
 #include "platform/os/HttpResponseReader.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
+
+#include "platform/os/AsciiCase.h"
 
 namespace platform {
 
@@ -26,15 +27,9 @@ std::optional<uint64_t> parseCount(std::string_view text, int base) {
 
 }  // namespace
 
-bool headerNamesEqual(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 const std::string* HttpResponseReader::Response::header(std::string_view name) const {
     for (const auto& [field, value] : headers) {
-        if (headerNamesEqual(field, name)) return &value;
+        if (asciiEqualsNoCase(field, name)) return &value;
     }
     return nullptr;
 }
@@ -149,7 +144,7 @@ bool HttpResponseReader::readBody(const Response& head, const BodySink& sink, ui
     if (head.status == 204 || head.status == 304) return true;
     uint64_t budget = maxBytes;
     if (const std::string* coding = head.header("Transfer-Encoding"); coding != nullptr) {
-        return headerNamesEqual(*coding, "chunked") && readChunked(sink, budget);
+        return asciiEqualsNoCase(*coding, "chunked") && readChunked(sink, budget);
     }
     if (head.header("Content-Length") != nullptr) {
         std::optional<uint64_t> length = head.contentLength();

@@ -10,9 +10,6 @@
 
 namespace platform {
 
-// Whether two header field names are the same field (ASCII letters compared without case).
-[[nodiscard]] bool headerNamesEqual(std::string_view a, std::string_view b);
-
 // Reads one HTTP/1.x response from a byte source: the status line, the header fields and the body
 // (sized by Content-Length, chunked, or up to the end of the stream). Interim 1xx answers (100 Continue)
 // are skipped. The body is read whole (read) or handed on piece by piece as it arrives (readHead, then

@@ -1,5 +1,6 @@
 #include "platform/os/HttpStream.h"
 
+#include "platform/os/AsciiCase.h"
 #include "platform/os/SocketDescriptor.h"
 #include "platform/os/TlsSocketBio.h"
 
@@ -26,7 +27,8 @@ bool hasLineBreakOrControl(std::string_view text) {
 // Header fields the stream writes itself: a second copy would break the request's framing.
 bool isStreamOwnedHeader(std::string_view name) {
     constexpr std::array<std::string_view, 4> kOwned = {"Host", "Content-Length", "Connection", "Content-Type"};
-    return std::any_of(kOwned.begin(), kOwned.end(), [name](std::string_view owned) { return headerNamesEqual(owned, name); });
+    return std::any_of(kOwned.begin(), kOwned.end(),
+                       [name](std::string_view owned) { return asciiEqualsNoCase(owned, name); });
 }
 
 // The request's extra header lines, each ending in CRLF, without the fields the stream writes itself;

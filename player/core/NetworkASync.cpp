@@ -1,5 +1,8 @@
 #include "player/core/NetworkASync.h"
 
+#include <chrono>
+#include <thread>
+
 #include "platform/system/CriticalSectionLock.h"
 #include "player/core/ASyncManager.h"
 #include "player/core/CorePlayer.h"
@@ -44,6 +47,13 @@ void NetworkASync::enqueue(std::unique_ptr<NetworkASyncMessageImpl> message, Cor
     if (target == nullptr) return;
     message->receiverId_ = id_;
     target->enqueueMessage(std::move(message));
+}
+
+void NetworkASync::waitForDone(int32_t remainingMs, bool (*finished)(const NetworkASync& receiver)) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(remainingMs);
+    while (!finished(*this) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 }  // namespace lumio

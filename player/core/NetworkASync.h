@@ -70,6 +70,15 @@ public:
     // receiver may be deleted: the registry is reached through a copy taken before the store.
     void setDone(bool done);
     [[nodiscard]] bool isClosed() const { return closed_.load(std::memory_order_acquire); }
+
+protected:
+    // Polls every millisecond, for up to remainingMs, until the receiver is done (or finished answers
+    // true of it): the shutdown wait of receivers whose threads mark their own end.
+    void waitForDone(int32_t remainingMs) const {
+        waitForDone(remainingMs, [](const NetworkASync& receiver) { return receiver.isDone(); });
+    }
+    void waitForDone(int32_t remainingMs, bool (*finished)(const NetworkASync& receiver)) const;
+
 private:
     friend class ASyncManager;
     void enqueue(std::unique_ptr<NetworkASyncMessageImpl> message, CorePlayer* player);

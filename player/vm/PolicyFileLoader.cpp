@@ -44,6 +44,7 @@ public:
     void onStreamHeaders(std::string_view block) override {
         if (!block.empty()) response_.headers = HttpHeaders(std::string(block).c_str(), 0);
     }
+    [[nodiscard]] bool wantsResponseHeaders() const override { return true; }
 
     [[nodiscard]] const std::string& url() const { return url_; }
     [[nodiscard]] PolicyFileResponse& response() { return response_; }

@@ -1,7 +1,6 @@
 #include "player/vm/URLStreamProvider.h"
 
 #include <cctype>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -83,7 +82,8 @@ URLStreamProvider::URLStreamProvider(CorePlayer& player, LocalUrlTarget target, 
       manager_(player.globals().asyncManager()),
       target_(std::move(target)),
       request_(std::move(request)),
-      client_(&client) {}
+      client_(&client),
+      postsHeaders_(client.wantsResponseHeaders()) {}
 
 int64_t URLStreamProvider::start(CorePlayer& player, LocalUrlTarget target, UrlStreamClient& client,
                                  UrlRequestBody request) {
@@ -100,12 +100,7 @@ void URLStreamProvider::release(ASyncManager& manager, int64_t id) {
     provider->destroy();
 }
 
-void URLStreamProvider::waitUntilDone(int32_t remainingMs, int32_t /*limitMs*/) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(remainingMs);
-    while (!isDone() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
+void URLStreamProvider::waitUntilDone(int32_t remainingMs, int32_t /*limitMs*/) { waitForDone(remainingMs); }
 
 void URLStreamProvider::post(Report report, int64_t value, std::vector<uint8_t> bytes) {
     // Under the registry's lock: the threads post while the player may be closing the provider.
@@ -252,9 +247,11 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
             return false;
         }
         if (url != requested) provider.post(Report::FinalUrl, 0, std::vector<uint8_t>(url.begin(), url.end()));
-        std::string fields;
-        for (const auto& [name, value] : head.headers) fields += name + ": " + value + "\r\n";
-        provider.post(Report::Headers, 0, std::vector<uint8_t>(fields.begin(), fields.end()));
+        if (provider.postsHeaders_) {
+            std::string fields;
+            for (const auto& [name, value] : head.headers) fields += name + ": " + value + "\r\n";
+            provider.post(Report::Headers, 0, std::vector<uint8_t>(fields.begin(), fields.end()));
+        }
         provider.post(Report::Open);
         if (std::optional<uint64_t> length = head.contentLength(); length && *length > 0) {
             provider.post(Report::Length, static_cast<int64_t>(*length));

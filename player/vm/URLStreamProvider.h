@@ -31,8 +31,10 @@ public:
     // comes before the open.
     virtual void onStreamFinalUrl(std::string_view /*url*/) {}
     // The header fields of an http or https answer as "Name: value" lines, each ending in CR LF; they
-    // come before the open.
+    // come before the open, and only to a client that wants them.
     virtual void onStreamHeaders(std::string_view /*block*/) {}
+    // Whether the stream builds and delivers onStreamHeaders; asked once, when the stream starts.
+    [[nodiscard]] virtual bool wantsResponseHeaders() const { return false; }
     // A redirect to url was not followed because the request's header fields may not go there; the
     // stream's status and error follow.
     virtual void onStreamHeadersRefused(std::string_view /*url*/) {}
@@ -84,6 +86,7 @@ private:
     LocalUrlTarget target_;
     UrlRequestBody request_;
     UrlStreamClient* client_;
+    const bool postsHeaders_;
     std::atomic<bool> cancelled_{false};
 };
 

@@ -144,10 +144,9 @@ void AsyncFileIOStream::close() {
 // Until the worker has ended, not only until it is idle: its last report to the registry comes after.
 void AsyncFileIOStream::waitUntilDone(int32_t remainingMs, int32_t /*limitMs*/) {
     if (remainingMs < kAsyncStreamStopMs) worker_->stopNow();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(remainingMs);
-    while (!worker_->finished() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    waitForDone(remainingMs, [](const lumio::NetworkASync& receiver) {
+        return static_cast<const AsyncFileIOStream&>(receiver).worker_->finished();
+    });
 }
 
 void AsyncFileIOStream::deliverNotifications() {

@@ -1,6 +1,5 @@
 #include "services/filesystem/AsyncOperationQueue.h"
 
-#include <chrono>
 #include <map>
 #include <utility>
 
@@ -129,11 +128,6 @@ void AsyncOperationQueue::close() {
     if (thread_.joinable()) thread_.join();
 }
 
-void AsyncOperationQueue::waitUntilDone(int32_t remainingMs, int32_t /*limitMs*/) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(remainingMs);
-    while (!isDone() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
+void AsyncOperationQueue::waitUntilDone(int32_t remainingMs, int32_t /*limitMs*/) { waitForDone(remainingMs); }
 
 }  // namespace lumio

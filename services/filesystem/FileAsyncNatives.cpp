@@ -21,7 +21,6 @@
 #include "vm/bytearray/ByteArrayClass.h"
 #include "vm/bytearray/ByteArrayObject.h"
 #include "vm/core/MethodEnv.h"
-#include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/TryFrame.h"
 #include "vm/runtime/Toplevel.h"
 
@@ -118,12 +117,6 @@ private:
     std::vector<uint8_t> bytes_;
 };
 
-std::string fileAsyncPath(const String* text) {
-    if (text == nullptr) return {};
-    const StringUtf8Buffer utf8(text);
-    return {utf8.data(), static_cast<std::size_t>(utf8.length())};
-}
-
 lumio::CorePlayer* fileAsyncPlayer(MethodEnv* env) {
     auto* core = dynamic_cast<lumio::PlayerVmCore*>(env->toplevel()->core());
     return core != nullptr ? core->owner().player() : nullptr;
@@ -141,7 +134,7 @@ double queueFileJob(MethodEnv* env, Atom done, FileJobKind kind, lumio::FileOper
     auto& core = static_cast<lumio::PlayerVmCore&>(*env->toplevel()->core());
     return static_cast<double>(lumio::AsyncOperationQueue::enqueue(
         *player, std::make_unique<FileAsyncJob>(core, *env->toplevel(), atomObject(done), kind, operation,
-                                                fileAsyncPath(path), fileAsyncPath(destination), flag)));
+                                                lumio::filePathText(path), lumio::filePathText(destination), flag)));
 }
 
 }  // namespace

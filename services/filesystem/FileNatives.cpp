@@ -12,17 +12,11 @@
 #include "services/filesystem/PlatformFileManager.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/ScriptObject.h"
-#include "vm/core/StringUtf8Buffer.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace vexcore {
 
 namespace {
-
-std::string filePathText(const String* text) {
-    const StringUtf8Buffer utf8(text);
-    return std::string(utf8.data(), static_cast<std::size_t>(utf8.length()));
-}
 
 String* fileText(MethodEnv* env, const std::string& text) { return env->core()->newStringUTF8(text.c_str()); }
 
@@ -69,46 +63,46 @@ String* File_static__createTemp(MethodEnv* env, ClassClosure* /*cls*/, bool dire
 }
 
 bool File_static__exists(MethodEnv* /*env*/, ClassClosure* /*cls*/, String* path) {
-    return lumio::PlatformFileManager::exists(filePathText(path));
+    return lumio::PlatformFileManager::exists(lumio::filePathText(path));
 }
 
 bool File_static__isDirectory(MethodEnv* /*env*/, ClassClosure* /*cls*/, String* path) {
-    return lumio::PlatformFileManager::isDirectory(filePathText(path));
+    return lumio::PlatformFileManager::isDirectory(lumio::filePathText(path));
 }
 
 bool File_static__isHidden(MethodEnv* /*env*/, ClassClosure* /*cls*/, String* path) {
     lumio::PlatformFileManager manager;
-    return manager.isHidden(filePathText(path));
+    return manager.isHidden(lumio::filePathText(path));
 }
 
 bool File_static__isSymbolicLink(MethodEnv* /*env*/, ClassClosure* /*cls*/, String* path) {
-    return lumio::PlatformFileManager::isSymbolicLink(filePathText(path));
+    return lumio::PlatformFileManager::isSymbolicLink(lumio::filePathText(path));
 }
 
 double File_static__size(MethodEnv* /*env*/, ClassClosure* /*cls*/, String* path) {
-    const std::optional<int64_t> size = lumio::PlatformFileManager::fileSize(filePathText(path));
+    const std::optional<int64_t> size = lumio::PlatformFileManager::fileSize(lumio::filePathText(path));
     return size ? static_cast<double>(*size) : -1;
 }
 
 double File_static__spaceAvailable(MethodEnv* /*env*/, ClassClosure* /*cls*/, String* path) {
-    return lumio::PlatformFileManager::spaceAvailable(filePathText(path)).value_or(0);
+    return lumio::PlatformFileManager::spaceAvailable(lumio::filePathText(path)).value_or(0);
 }
 
 int32_t File_static__operate(MethodEnv* /*env*/, ClassClosure* /*cls*/, int32_t operation, String* pathText,
                              String* destinationText, bool flag) {
     lumio::PlatformFileManager manager;
-    return lumio::runFileOperation(manager, static_cast<lumio::FileOperation>(operation), filePathText(pathText),
-                                   destinationText != nullptr ? filePathText(destinationText) : std::string(), flag);
+    return lumio::runFileOperation(manager, static_cast<lumio::FileOperation>(operation), lumio::filePathText(pathText),
+                                   lumio::filePathText(destinationText), flag);
 }
 
 Atom File_static__listing(MethodEnv* env, ClassClosure* /*cls*/, String* path) {
-    return lumio::directoryNamesArray(*env->toplevel(), lumio::directoryEntryNames(filePathText(path)));
+    return lumio::directoryNamesArray(*env->toplevel(), lumio::directoryEntryNames(lumio::filePathText(path)));
 }
 
 // Canonical paths are applied until they settle (at most 30 times); one that fails or never settles
 // leaves the path as it is.
 String* File_static__canonicalPath(MethodEnv* env, ClassClosure* /*cls*/, String* pathText) {
-    const std::string original = filePathText(pathText);
+    const std::string original = lumio::filePathText(pathText);
     std::string path = original;
     for (int round = 0; round < 30; ++round) {
         std::string next = path;
@@ -120,11 +114,11 @@ String* File_static__canonicalPath(MethodEnv* env, ClassClosure* /*cls*/, String
 }
 
 String* File_static__pathToURL(MethodEnv* env, ClassClosure* /*cls*/, String* path) {
-    return fileText(env, lumio::pathToFileUrl(filePathText(path), lumio::PlatformFileManager::homeDirectory()));
+    return fileText(env, lumio::pathToFileUrl(lumio::filePathText(path), lumio::PlatformFileManager::homeDirectory()));
 }
 
 String* File_static__urlToPath(MethodEnv* env, ClassClosure* /*cls*/, String* url) {
-    const std::optional<std::string> path = lumio::fileUrlToPath(filePathText(url));
+    const std::optional<std::string> path = lumio::fileUrlToPath(lumio::filePathText(url));
     return path ? fileText(env, *path) : nullptr;
 }
 

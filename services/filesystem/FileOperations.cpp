@@ -3,6 +3,7 @@
 #include "player/core/PlayerErrorTable.h"
 #include "services/filesystem/PlatformFileManager.h"
 #include "vm/core/ScriptObject.h"
+#include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
 
@@ -27,6 +28,11 @@ bool isContainingDirectory(std::string source, std::string destination) {
 }
 
 }  // namespace
+
+std::string filePathText(const vexcore::String* text) {
+    const vexcore::StringUtf8Buffer utf8(text);
+    return {utf8.data(), static_cast<std::size_t>(utf8.length())};
+}
 
 int32_t runFileOperation(PlatformFileManager& manager, FileOperation operation, const std::string& path,
                          const std::string& destination, bool overwrite) {

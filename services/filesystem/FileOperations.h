@@ -7,12 +7,16 @@
 #include "vm/core/Atom.h"
 
 namespace vexcore {
+class String;
 class Toplevel;
 }
 
 namespace lumio {
 
 class PlatformFileManager;
+
+// A script path String as UTF-8; a null one gives the empty path.
+[[nodiscard]] std::string filePathText(const vexcore::String* text);
 
 // The tree operations of a File, in the script half's numbering; the same code runs them at once and
 // on the asynchronous operation queue.

@@ -9,6 +9,7 @@
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "services/filesystem/AsyncFileIOStream.h"
+#include "services/filesystem/FileOperations.h"
 #include "services/filesystem/FileStreamObject.h"
 #include "services/filesystem/PlatformFileManager.h"
 #include "vm/bytearray/ByteArrayObject.h"
@@ -17,7 +18,6 @@
 #include "vm/bytearray/StreamSettings.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"
-#include "vm/core/StringUtf8Buffer.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace vexcore {
@@ -90,11 +90,6 @@ uint64_t fileStreamCount(double value) {
     return value >= 18446744073709551615.0 ? UINT64_MAX : static_cast<uint64_t>(std::floor(value));
 }
 
-std::string fileStreamPath(String* pathText) {
-    const StringUtf8Buffer utf8(pathText);
-    return {utf8.data(), static_cast<std::size_t>(utf8.length())};
-}
-
 }  // namespace
 
 // The previous stream is let go first (a failure to write the last bytes of a synchronous one is
@@ -103,7 +98,7 @@ int32_t FileStream__open(MethodEnv* /*env*/, FileStreamObject* self, String* pat
     self->releaseStreams();
     lumio::PlatformFileManager manager;
     int32_t error = 0;
-    std::unique_ptr<lumio::PlatformFile> file = manager.openStreamFile(fileStreamPath(pathText), flags, error);
+    std::unique_ptr<lumio::PlatformFile> file = manager.openStreamFile(lumio::filePathText(pathText), flags, error);
     if (!file) return error;
     self->syncStream().attach(std::move(file), flags);
     return 0;
@@ -118,7 +113,7 @@ void FileStream__openAsync(MethodEnv* env, FileStreamObject* self, String* pathT
     if (player == nullptr) {
         env->toplevel()->throwIOError(lumio::playerError(lumio::PlayerError::InsufficientSystemResources));
     }
-    (void)AsyncFileIOStream::open(*self, *player, fileStreamPath(pathText), flags, fileStreamCount(readAhead));
+    (void)AsyncFileIOStream::open(*self, *player, lumio::filePathText(pathText), flags, fileStreamCount(readAhead));
 }
 
 void FileStream__setReadAhead(MethodEnv* /*env*/, FileStreamObject* self, double readAhead) {

@@ -4,41 +4,24 @@
 #include <cstring>
 
 #include "services/misc/TelemetryRecords.h"
+#include "vm/bytearray/Amf3Format.h"
 
 namespace lumio {
 
 namespace {
 
-constexpr uint8_t kAmfNull = 0x01;
-constexpr uint8_t kAmfFalse = 0x02;
-constexpr uint8_t kAmfTrue = 0x03;
-constexpr uint8_t kAmfInteger = 0x04;
-constexpr uint8_t kAmfDouble = 0x05;
-constexpr uint8_t kAmfString = 0x06;
-constexpr uint8_t kAmfObject = 0x0A;
-constexpr uint8_t kAmfByteArray = 0x0C;
-constexpr uint8_t kAmfIntVector = 0x0D;
-constexpr uint32_t kAmfIntegerLimit = 1u << 28;
+using TelemetryMarker = vexcore::amf3::Marker;
+
+constexpr uint8_t telemetryMarkerByte(TelemetryMarker marker) { return static_cast<uint8_t>(marker); }
 
 }  // namespace
 
 void TelemetryWriter::writeU29(uint32_t value) {
-    value &= 0x1FFFFFFF;
-    if (value < 0x80) {
-        buffer_.push_back(static_cast<uint8_t>(value));
-    } else if (value < 0x4000) {
-        buffer_.push_back(static_cast<uint8_t>(value >> 7 | 0x80));
-        buffer_.push_back(static_cast<uint8_t>(value & 0x7F));
-    } else if (value < 0x200000) {
-        buffer_.push_back(static_cast<uint8_t>(value >> 14 | 0x80));
-        buffer_.push_back(static_cast<uint8_t>(value >> 7 | 0x80));
-        buffer_.push_back(static_cast<uint8_t>(value & 0x7F));
-    } else {
-        buffer_.push_back(static_cast<uint8_t>(value >> 22 | 0x80));
-        buffer_.push_back(static_cast<uint8_t>(value >> 15 | 0x80));
-        buffer_.push_back(static_cast<uint8_t>(value >> 8 | 0x80));
-        buffer_.push_back(static_cast<uint8_t>(value));
-    }
+    // Only the low 29 bits of a value are written; a wider one wraps.
+    value &= vexcore::amf3::kU29Limit - 1;
+    uint8_t bytes[4];
+    const uint32_t count = vexcore::amf3::encodeU29(value, bytes);
+    buffer_.insert(buffer_.end(), bytes, bytes + count);
 }
 
 void TelemetryWriter::writeStringBody(std::string_view text) {
@@ -46,7 +29,7 @@ void TelemetryWriter::writeStringBody(std::string_view text) {
         buffer_.push_back(0x01);
         return;
     }
-    const auto known = strings_.find(std::string(text));
+    const auto known = strings_.find(text);
     if (known != strings_.end()) {
         writeU29(known->second << 1);
         return;
@@ -58,7 +41,7 @@ void TelemetryWriter::writeStringBody(std::string_view text) {
 }
 
 void TelemetryWriter::writeObject(const TelemetryRecord& record) {
-    buffer_.push_back(kAmfObject);
+    buffer_.push_back(telemetryMarkerByte(TelemetryMarker::kObject));
     // Every object takes an index; a transient one is never written as a reference to it.
     ++objectCount_;
     const TelemetryTraits& traits = record.traits();
@@ -79,26 +62,26 @@ void TelemetryWriter::writeObject(const TelemetryRecord& record) {
 
 void TelemetryWriter::writeString(const char* text) {
     if (text == nullptr) {
-        buffer_.push_back(kAmfNull);
+        buffer_.push_back(telemetryMarkerByte(TelemetryMarker::kNull));
         return;
     }
     writeString(std::string_view(text));
 }
 
 void TelemetryWriter::writeString(std::string_view text) {
-    buffer_.push_back(kAmfString);
+    buffer_.push_back(telemetryMarkerByte(TelemetryMarker::kString));
     writeStringBody(text);
 }
 
 void TelemetryWriter::writeDouble(double value) {
-    buffer_.push_back(kAmfDouble);
+    buffer_.push_back(telemetryMarkerByte(TelemetryMarker::kDouble));
     const auto bits = std::bit_cast<uint64_t>(value);
     for (int shift = 56; shift >= 0; shift -= 8) buffer_.push_back(static_cast<uint8_t>(bits >> shift));
 }
 
 void TelemetryWriter::writeUInt64(uint64_t value) {
-    if (value < kAmfIntegerLimit) {
-        buffer_.push_back(kAmfInteger);
+    if (value <= static_cast<uint64_t>(vexcore::amf3::kIntegerMax)) {
+        buffer_.push_back(telemetryMarkerByte(TelemetryMarker::kInteger));
         writeU29(static_cast<uint32_t>(value));
         return;
     }
@@ -106,25 +89,29 @@ void TelemetryWriter::writeUInt64(uint64_t value) {
 }
 
 void TelemetryWriter::writeInt64(int64_t value) {
-    if (value >= -static_cast<int64_t>(kAmfIntegerLimit) && value < static_cast<int64_t>(kAmfIntegerLimit)) {
-        buffer_.push_back(kAmfInteger);
+    if (value >= vexcore::amf3::kIntegerMin && value <= vexcore::amf3::kIntegerMax) {
+        buffer_.push_back(telemetryMarkerByte(TelemetryMarker::kInteger));
         writeU29(static_cast<uint32_t>(value));
         return;
     }
     writeDouble(static_cast<double>(value));
 }
 
-void TelemetryWriter::writeBool(bool value) { buffer_.push_back(value ? kAmfTrue : kAmfFalse); }
+void TelemetryWriter::writeNull() { buffer_.push_back(telemetryMarkerByte(TelemetryMarker::kNull)); }
+
+void TelemetryWriter::writeBool(bool value) {
+    buffer_.push_back(telemetryMarkerByte(value ? TelemetryMarker::kTrue : TelemetryMarker::kFalse));
+}
 
 void TelemetryWriter::writeBytes(const uint8_t* bytes, size_t length) {
-    buffer_.push_back(kAmfByteArray);
+    buffer_.push_back(telemetryMarkerByte(TelemetryMarker::kByteArray));
     ++objectCount_;
     writeU29(static_cast<uint32_t>(length) << 1 | 1);
     buffer_.insert(buffer_.end(), bytes, bytes + length);
 }
 
 void TelemetryWriter::writeIntVector(const int32_t* values, size_t count) {
-    buffer_.push_back(kAmfIntVector);
+    buffer_.push_back(telemetryMarkerByte(TelemetryMarker::kVectorInt));
     ++objectCount_;
     writeU29(static_cast<uint32_t>(count) << 1 | 1);
     buffer_.push_back(0);  // not a fixed-length vector

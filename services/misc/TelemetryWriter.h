@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -33,7 +34,7 @@ public:
     void writeInt64(int64_t value);
     void writeDouble(double value);
     void writeBool(bool value);
-    void writeNull() { buffer_.push_back(0x01); }
+    void writeNull();
     void writeBytes(const uint8_t* bytes, size_t length);
     void writeIntVector(const int32_t* values, size_t count);
 
@@ -46,9 +47,15 @@ private:
     // A string without its marker: a reference, the empty string, or the length and the bytes.
     void writeStringBody(std::string_view text);
 
+    // Hashes stored strings and looked-up views alike, so that a lookup copies nothing.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+
     Sink sink_;
     std::vector<uint8_t> buffer_;
-    std::unordered_map<std::string, uint32_t> strings_;
+    std::unordered_map<std::string, uint32_t, TextHash, std::equal_to<>> strings_;
     std::unordered_map<const TelemetryTraits*, uint32_t> traits_;
     uint32_t objectCount_ = 0;
 };

@@ -1,0 +1,18 @@
+#include "platform/os/AsciiCase.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace platform {
+
+bool asciiEqualsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool asciiStartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && asciiEqualsNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+}  // namespace platform
