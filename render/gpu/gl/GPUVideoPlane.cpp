@@ -123,9 +123,8 @@ bool GPUVideoPlane::drawFrame(GLBlitPrograms& programs, const std::array<float, 
     bool fullRange = false;
     (void)colorSpace(code, fullRange);
     const bool named = code >= 0 && code <= static_cast<int32_t>(YuvMatrix::kFcc);
-    const YuvColorMatrix decoding =
-        yuvDecodingMatrix(named ? static_cast<YuvMatrix>(code) : YuvMatrix::kBt601, fullRange);
-    const BlitColourMatrix matrix = blitColourMatrixFromYCbCr(decoding.rows, static_cast<float>(decoding.lumaOffset));
+    const YuvMatrix kind = named ? static_cast<YuvMatrix>(code) : YuvMatrix::kBt601;
+    const BlitColourMatrix matrix = blitColourMatrixFromYCbCr(yuvDecodingMatrix(kind, fullRange));
     programs.drawQuad(store->blitKind(), projection, quad, &matrix, 0, matrix.lumaOffset);
     store->unbindPlanes();
     return true;

@@ -265,7 +265,7 @@ TEST(GLVideoTextureSurface, ThreePlaneFramesConvertAsTheCpuConverterWithItsMatri
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.space) << " full " << c.fullRange << " alpha " << c.alpha);
         const VideoColorMatrix matrix = videoColorMatrix(static_cast<int32_t>(c.space), c.fullRange);
         const std::vector<uint32_t> argb = cpuArgb(frame, matrix, c.alpha);
-        const BlitColourMatrix blit = blitColourMatrixFromYCbCr(matrix.rows, static_cast<float>(matrix.lumaOffset));
+        const BlitColourMatrix blit = blitColourMatrixFromYCbCr(matrix);
         const uint32_t flags = GLVideoTextureSurface::kThreePlanes | (c.alpha ? GLVideoTextureSurface::kWithAlpha : 0u);
         // The frame in two calls, as a decoder writes stripes, through a plane's store.
         GPUVideoPlane plane(*device.context);
