@@ -112,26 +112,4 @@ size_t copyRectToPixels(const CameraFrameView& frame, CameraRect rect, uint32_t*
     return written;
 }
 
-void writePixelWordBytes(const uint32_t* words, size_t count, bool littleEndian, uint8_t* out) {
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t word = words[i];
-        uint8_t* pixel = out + i * kCameraPixelBytes;
-        for (size_t b = 0; b < kCameraPixelBytes; ++b) {
-            const size_t shift = 8 * (littleEndian ? b : kCameraPixelBytes - 1 - b);
-            pixel[b] = static_cast<uint8_t>(word >> shift);
-        }
-    }
-}
-
-void copyFrameToRows(const CameraFrameView& frame, uint8_t* rows, int32_t rowsWidth, int32_t rowsHeight, size_t bytesPerRow) {
-    if (frame.pixels == nullptr || rows == nullptr || frame.bytesPerPixel < 3) return;
-    const int32_t height = std::min(frame.height, rowsHeight);
-    const int32_t width = std::min(frame.width, rowsWidth);
-    for (int32_t k = 0; k < height; ++k) {
-        const CameraRect row{0, width, k, k + 1};
-        auto* out = reinterpret_cast<uint32_t*>(rows + static_cast<size_t>(k) * bytesPerRow);
-        copyRectToPixels(frame, row, out);
-    }
-}
-
 }  // namespace lumio::media

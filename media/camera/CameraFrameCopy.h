@@ -61,12 +61,4 @@ void reverseCopy32(uint8_t* dst, const uint8_t* src, size_t bytes);
 // many were written. out must hold the clipped rectangle's pixel count.
 size_t copyRectToPixels(const CameraFrameView& frame, CameraRect rect, uint32_t* out);
 
-// Writes 0xAARRGGBB values as 4 bytes each: blue, green, red, alpha in little-endian order, alpha, red,
-// green, blue in big-endian order.
-void writePixelWordBytes(const uint32_t* words, size_t count, bool littleEndian, uint8_t* out);
-
-// Copies a buffer upright into rows of 32-bit pixels (a bitmap's): the picture's top-left
-// min(width) x min(height) pixels.
-void copyFrameToRows(const CameraFrameView& frame, uint8_t* rows, int32_t rowsWidth, int32_t rowsHeight, size_t bytesPerRow);
-
 }  // namespace lumio::media

@@ -29,6 +29,7 @@
 #include "render/bitmap/NativeBitmapData.h"
 #include "vm/builtins/TypedVectorObject.h"
 #include "vm/bytearray/ByteArrayObject.h"
+#include "vm/bytearray/ByteOrder.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/MethodEnv.h"
@@ -303,7 +304,10 @@ void Camera_copyToByteArray(MethodEnv* env, CameraObject* self, Atom rect, Atom 
     if (array.length() < end) array.setLength(static_cast<uint32_t>(end));
     std::vector<uint32_t> words(source->count);
     (void)lumio::media::copyRectToPixels(source->frame, source->rect, words.data());
-    lumio::media::writePixelWordBytes(words.data(), words.size(), array.isLittleEndian(), array.dataForWrite() + array.position());
+    uint8_t* out = array.dataForWrite() + array.position();
+    for (size_t i = 0; i < words.size(); ++i) {
+        vexcore::byteorder::storeU32(out + i * 4, words[i], array.isLittleEndian());
+    }
     array.setPosition(static_cast<uint32_t>(end));
 }
 

@@ -1,5 +1,6 @@
 #include "media/mp4/MediaScriptDataWriter.h"
 
+#include "platform/os/Utf8Append.h"
 #include "vm/bytearray/Amf0Format.h"
 #include "vm/bytearray/Amf3Format.h"
 
@@ -15,24 +16,6 @@ using vexcore::amf0::Marker;
 // The format byte of an AMF3 data message, before its AMF0 handler name.
 constexpr uint8_t kAmf3MessageFormat = 0x00;
 constexpr size_t kInitialMessageBytes = 2048;
-
-void appendUtf8(std::string& out, uint32_t code) {
-    if (code < 0x80) {
-        out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | code >> 6));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | code >> 12));
-        out.push_back(static_cast<char>(0x80 | (code >> 6 & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | code >> 18));
-        out.push_back(static_cast<char>(0x80 | (code >> 12 & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code >> 6 & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-}
 
 }  // namespace
 
@@ -138,20 +121,20 @@ std::string MediaScriptDataWriter::textToUtf8(std::string_view text) {
         if (unit >= 0xD800 && unit < 0xDC00 && index + 3 < text.size()) {
             const uint32_t low = uint32_t{byteAt(index + 2)} << 8 | byteAt(index + 3);
             if (low >= 0xDC00 && low < 0xE000) {
-                appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                platform::appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
                 index += 2;
                 continue;
             }
         }
         if (unit >= 0xD800 && unit < 0xE000) unit = 0xFFFD;
-        appendUtf8(out, unit);
+        platform::appendUtf8(out, unit);
     }
     return out;
 }
 
 std::string MediaScriptDataWriter::fourccToUtf8(uint32_t code) {
     std::string out;
-    for (int32_t shift = 24; shift >= 0; shift -= 8) appendUtf8(out, code >> shift & 0xFF);
+    for (int32_t shift = 24; shift >= 0; shift -= 8) platform::appendUtf8(out, code >> shift & 0xFF);
     return out;
 }
 

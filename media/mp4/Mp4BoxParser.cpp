@@ -61,31 +61,19 @@ bool Mp4BoxParser::parse(MediaDataSource& source, const std::atomic<bool>& abort
             return levelResult();
         }
         if (position == levelEnd) return levelResult();
-        const uint64_t size32 = reader.u32();
-        Box box{static_cast<uint32_t>(reader.u32()), position, 0, 0};
-        if (reader.failed()) return false;
-        // Size 0: the box runs to the level's end.
-        if (size32 == 0) {
-            const bool moved = source.seek(levelEnd, MediaDataSource::SeekMode::kAbsolute);
-            return topLevel ? moved && movie_.moovComplete : moved;
-        }
-        uint64_t size = size32;
-        int64_t header = 8;
-        if (size32 == 1) {
-            size = reader.u64();
-            header = 16;
-            if (reader.failed()) return false;
-            if (size > uint64_t(INT64_MAX)) {
-                movie_.stopped = true;
-                return false;
-            }
-        }
-        box.payload = static_cast<int64_t>(size) - header;
-        if (box.payload < 0 || static_cast<int64_t>(size) > INT64_MAX - position) {
+        const Mp4BoxHeader header = reader.readBoxHeader(position);
+        if (header.status == Mp4BoxHeader::Status::kShort) return false;
+        if (header.status == Mp4BoxHeader::Status::kBadSize) {
             movie_.stopped = true;
             return false;
         }
-        box.end = position + static_cast<int64_t>(size);
+        // Size 0: the box runs to the level's end.
+        if (header.size == 0) {
+            const bool moved = source.seek(levelEnd, MediaDataSource::SeekMode::kAbsolute);
+            return topLevel ? moved && movie_.moovComplete : moved;
+        }
+        const auto size = static_cast<int64_t>(header.size);
+        const Box box{header.type, position, position + size, size - header.length};
         if (reader.aborted()) return false;
         MediaDataRangeView view(source, box.payload);
         Mp4BoxReader boxReader(view, abort);

@@ -33,4 +33,20 @@ std::string Mp4BoxReader::readZeroTerminated(uint32_t maxCount) {
     return text;
 }
 
+Mp4BoxHeader Mp4BoxReader::readBoxHeader(int64_t position) {
+    Mp4BoxHeader header;
+    header.size = u32();
+    header.type = u32();
+    header.length = 8;
+    if (header.size == 1) {
+        header.size = u64();
+        header.length = 16;
+    }
+    if (failed_) return header;
+    const bool fits = header.size <= uint64_t(INT64_MAX) && static_cast<int64_t>(header.size) <= INT64_MAX - position;
+    const bool holdsHeader = header.length == 8 ? header.size == 0 || header.size >= 8 : header.size >= 16;
+    header.status = fits && holdsHeader ? Mp4BoxHeader::Status::kRead : Mp4BoxHeader::Status::kBadSize;
+    return header;
+}
+
 }  // namespace lumio::media

@@ -8,6 +8,20 @@
 
 namespace lumio::media {
 
+// A box's header: its type, its whole size (0: the box runs to the end of the level holding it)
+// and the header's own length, 8 bytes or 16 with a 64-bit size.
+struct Mp4BoxHeader {
+    enum class Status {
+        kRead,
+        kShort,    // the source ended inside the header
+        kBadSize,  // smaller than its header, or running past the largest position
+    };
+    Status status = Status::kShort;
+    uint32_t type = 0;
+    uint64_t size = 0;
+    int64_t length = 0;
+};
+
 // Big-endian fields read off a source, with one error flag that the first short read sets: the
 // reads after it return 0 and change nothing, so a handler reads its fields and looks once.
 class Mp4BoxReader {
@@ -32,6 +46,8 @@ public:
     [[nodiscard]] int64_t position();
     // Text up to a zero byte or maxCount bytes, whichever comes first; the zero is read but not kept.
     std::string readZeroTerminated(uint32_t maxCount);
+    // The header of the box at position, where the source stands.
+    Mp4BoxHeader readBoxHeader(int64_t position);
 
 private:
     MediaDataSource& source_;

@@ -33,22 +33,15 @@ bool XmpBoxScanner::scan(MediaDataSource& source, const std::atomic<bool>& abort
             return found_;
         }
         if (position == levelEnd) return found_;
-        const uint64_t size32 = reader.u32();
-        const uint32_t type = reader.u32();
-        if (reader.failed()) return false;
-        if (size32 == 0) return found_;
-        uint64_t size = size32;
-        int64_t header = 8;
-        if (size32 == 1) {
-            size = reader.u64();
-            header = 16;
-            if (reader.failed() || size > uint64_t(INT64_MAX)) return false;
-        }
-        if (static_cast<int64_t>(size) < header || static_cast<int64_t>(size) > INT64_MAX - position) return false;
-        const int64_t end = position + static_cast<int64_t>(size);
+        const Mp4BoxHeader header = reader.readBoxHeader(position);
+        if (header.status != Mp4BoxHeader::Status::kRead) return false;
+        if (header.size == 0) return found_;
+        const uint32_t type = header.type;
+        const auto size = static_cast<int64_t>(header.size);
+        const int64_t end = position + size;
         if (type == fourcc("uuid")) {
             uint8_t id[16];
-            const int64_t rest = static_cast<int64_t>(size) - header - 16;
+            const int64_t rest = size - header.length - 16;
             if (end <= levelEnd && rest >= 0 && rest <= kMaxXmpBytes && reader.bytes(id, 16) &&
                 std::memcmp(id, kXmpUuid, 16) == 0) {
                 xmp_.resize(static_cast<size_t>(rest));

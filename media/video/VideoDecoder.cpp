@@ -56,8 +56,7 @@ const char* VideoDecoder::colorSpaceName() const {
 void VideoDecoder::convertYUVFrame(const YuvPlanes& frame, const ArgbRows& target,
                                    BackgroundThreadManager* workers) const {
     // Shorter frames are not worth the workers' start.
-    BackgroundThreadManager* pool = frame.height >= kStripedConversionRows ? workers : nullptr;
-    (void)VideoPlaneRows::convert(pool, frame, coefficients_, target, 0, frame.height);
+    (void)VideoPlaneRows::convert(workers, frame, coefficients_, target, 0, frame.height, kStripedConversionRows);
 }
 
 bool VideoDecoder::prefersSurface(int32_t width, int32_t height, bool hasStageVideoPlane, int64_t stagePixelCount) {

@@ -37,8 +37,8 @@ void SoftwarePlane::takePresentedStore(std::unique_ptr<SBitmapCore> store) {
 
 void SoftwarePlane::setConversion(double blueCoefficient, bool fullRange) {
     const std::lock_guard<std::recursive_mutex> hold(lock_);
-    blueCoefficient_ = blueCoefficient;
-    blackLevel_ = fullRange ? 0 : 16;
+    const YuvMatrix matrix = yuvMatrixForBlueCoefficient(blueCoefficient, fullRange ? 0 : 16);
+    coefficients_ = yuvCoefficients(yuvDecodingMatrix(matrix, fullRange));
 }
 
 SoftwareVideoSurface* SoftwarePlane::createSurface(int32_t index, int32_t width, int32_t height) {

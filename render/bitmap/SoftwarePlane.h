@@ -32,6 +32,8 @@ public:
     // The colour settings frames are converted with: the Cb-to-blue coefficient of the matrix and the
     // black level (0 for full range, 16 otherwise).
     void setConversion(double blueCoefficient, bool fullRange);
+    // The coefficients made from those settings when they were set.
+    [[nodiscard]] const YuvCoefficients& coefficients() const override { return coefficients_; }
 
     // Plane interface: surfaces by index (0 to 23), the current one, and its presentation.
     SoftwareVideoSurface* createSurface(int32_t index, int32_t width, int32_t height);
@@ -70,13 +72,11 @@ private:
     BackgroundThreadManager* conversionWorkers() override { return workers_; }
     void accountExternalMemory(int64_t bytes) override { externalMemory_ += bytes; }
     [[nodiscard]] bool hardwarePlanesDisabled() const override { return hardwarePlanesDisabled_; }
-    [[nodiscard]] double blueCoefficient() const override { return blueCoefficient_; }
-    [[nodiscard]] int32_t blackLevel() const override { return blackLevel_; }
 
     BackgroundThreadManager* workers_;
     bool hardwarePlanesDisabled_;
-    double blueCoefficient_ = 1.772 * 255 / 224;
-    int32_t blackLevel_ = 16;
+    // Limited-range BT.601 until set.
+    YuvCoefficients coefficients_ = yuvCoefficients(yuvDecodingMatrix(YuvMatrix::kBt601, false));
     int64_t externalMemory_ = 0;
     int32_t currentSurface_ = -1;
     std::array<std::unique_ptr<SoftwareVideoSurface>, kSurfaceCount> surfaces_;

@@ -58,18 +58,10 @@ void SoftwareVideoSurface::setFrameTime(int32_t time) {
 
 void SoftwareVideoSurface::convertRows(const YuvPlanes& frame, int32_t firstRow, int32_t rowCount) {
     if (!store_ || !frameReady_ || store_->lockedBits() == nullptr) return;
-    // The coefficients follow the plane's matrix and range; an unchanged pair keeps them.
-    const YuvMatrix matrix = yuvMatrixForBlueCoefficient(owner_.blueCoefficient(), owner_.blackLevel());
-    const bool fullRange = owner_.blackLevel() == 0;
-    if (matrix_ != matrix || fullRange_ != fullRange) {
-        matrix_ = matrix;
-        fullRange_ = fullRange;
-        coefficients_ = yuvCoefficients(yuvDecodingMatrix(matrix, fullRange));
-    }
     YuvPlanes rows = frame;
     rows.width = std::min(frame.width, width_);
     rows.height = std::min(frame.height, height_);
-    (void)VideoPlaneRows::convert(owner_.conversionWorkers(), rows, coefficients_,
+    (void)VideoPlaneRows::convert(owner_.conversionWorkers(), rows, owner_.coefficients(),
                                   {store_->lockedBits(), store_->rowBytes()}, firstRow, rowCount);
     needsFinish_ = true;
 }

@@ -24,9 +24,8 @@ public:
     virtual void accountExternalMemory(int64_t bytes) = 0;
     // The diagnostic markers of software planes ("DisableHWVideoPlanes").
     [[nodiscard]] virtual bool hardwarePlanesDisabled() const = 0;
-    // The plane's colour settings: its Cb-to-blue coefficient and black level.
-    [[nodiscard]] virtual double blueCoefficient() const = 0;
-    [[nodiscard]] virtual int32_t blackLevel() const = 0;
+    // The coefficients of the plane's colour matrix and range, which frames are converted with.
+    [[nodiscard]] virtual const YuvCoefficients& coefficients() const = 0;
 };
 
 // One pixel store of a software video plane: 32-bit pixels kept locked while the surface lives and
@@ -45,7 +44,7 @@ public:
     // A new frame was written at this time: its rows may be converted.
     void setFrameTime(int32_t time);
     // Converts rows [firstRow, firstRow + rowCount) of a decoded frame of the surface's size, in bands
-    // on the plane's workers, with the coefficients of the plane's matrix and range.
+    // on the plane's workers, with the plane's coefficients.
     void convertRows(const YuvPlanes& frame, int32_t firstRow, int32_t rowCount);
     // The first pixel of the rectangle at (x, y) for writing and the row bytes; null without a store.
     uint8_t* lockForWriting(int32_t x, int32_t y, int32_t& rowBytes);
@@ -63,8 +62,6 @@ public:
     [[nodiscard]] bool needsFinish() const { return needsFinish_; }
     [[nodiscard]] bool markersDrawn() const { return markersDrawn_; }
     [[nodiscard]] int32_t frameTime() const { return frameTime_; }
-    [[nodiscard]] YuvMatrix matrix() const { return matrix_; }
-    [[nodiscard]] bool fullRange() const { return fullRange_; }
 
 private:
     void releaseStore();
@@ -73,10 +70,6 @@ private:
     int32_t width_ = 0;
     int32_t height_ = 0;
     int32_t frameTime_ = 0;
-    // The pair the coefficients were made for.
-    YuvMatrix matrix_ = YuvMatrix::kBt601;
-    bool fullRange_ = false;
-    YuvCoefficients coefficients_ = yuvCoefficients(yuvDecodingMatrix(matrix_, fullRange_));
     bool frameReady_ = false;
     bool markersDrawn_ = false;
     bool needsFinish_ = false;

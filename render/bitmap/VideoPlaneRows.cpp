@@ -23,14 +23,14 @@ void convertVideoPlaneBand(void* context, int32_t firstRow, int32_t endRow) {
 
 int32_t VideoPlaneRows::convert(BackgroundThreadManager* pool, const YuvPlanes& planes,
                                 const YuvCoefficients& coefficients, const ArgbRows& target, int32_t firstRow,
-                                int32_t rowCount) {
+                                int32_t rowCount, int32_t minBandedRows) {
     // Only the rows the picture has.
     if (firstRow < 0) return 0;
     rowCount = std::min(rowCount, planes.height - firstRow);
     if (rowCount <= 0) return 0;
     VideoPlaneRowJob job{&planes, &coefficients, &target};
     const int32_t endRow = firstRow + rowCount;
-    if (rowCount < kMinBandedRows) {
+    if (rowCount < minBandedRows) {
         convertVideoPlaneBand(&job, firstRow, endRow);
         return 0;
     }

@@ -37,6 +37,8 @@ struct YuvCoefficients {
     int16_t cb[3] = {};
     int16_t cr[3] = {};
     int16_t bias[3] = {};
+
+    bool operator==(const YuvCoefficients&) const = default;
 };
 
 [[nodiscard]] YuvCoefficients yuvCoefficients(const YuvColorMatrix& matrix);

@@ -1,5 +1,6 @@
 #include "render/gpu/gl/GLBlitPrograms.h"
 
+#include "render/bitmap/YuvColorMatrix.h"
 #include "render/gpu/gl/GLShaderCompile.h"
 
 #include <cstring>
@@ -74,16 +75,16 @@ const char* blitFragmentSource(BlitKind kind) { return blitSourceOf(kind).fragme
 const char* blitVertexSource() { return kBlitVertexSource; }
 int32_t blitSamplerCount(BlitKind kind) { return blitSourceOf(kind).samplers; }
 
-BlitColourMatrix blitColourMatrixFromYCbCr(const float (&bgrRows)[9], float lumaOffset) {
+BlitColourMatrix blitColourMatrixFromYCbCr(const YuvColorMatrix& decoding) {
     // The blit rows run red, green, blue, each with the factors of Y, Cr and Cb.
     BlitColourMatrix matrix;
     for (size_t row = 0; row < 3; ++row) {
-        const float* source = &bgrRows[(2 - row) * 3];
+        const float* source = &decoding.rows[(2 - row) * 3];
         matrix.rows[row * 3] = source[0];
         matrix.rows[row * 3 + 1] = source[2];
         matrix.rows[row * 3 + 2] = source[1];
     }
-    matrix.lumaOffset = lumaOffset;
+    matrix.lumaOffset = static_cast<float>(decoding.lumaOffset);
     return matrix;
 }
 

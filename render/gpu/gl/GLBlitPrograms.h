@@ -8,6 +8,8 @@
 
 namespace lumio {
 
+struct YuvColorMatrix;
+
 // The kinds of textured quad the device draws outside the display-list renderer.
 enum class BlitKind : int32_t {
     Copy = 0,
@@ -41,10 +43,8 @@ struct BlitColourMatrix {
 };
 static_assert(sizeof(BlitColourMatrix) == 64);
 
-// The blit matrix of a YCbCr decoding matrix laid out as the video decoders keep theirs: rows for
-// blue, green and red, each with the factors of Y, Cb and Cr (Y less the luma offset, Cb and Cr
-// less 128).
-[[nodiscard]] BlitColourMatrix blitColourMatrixFromYCbCr(const float (&bgrRows)[9], float lumaOffset);
+// The blit matrix of a YCbCr decoding matrix, with its luma offset.
+[[nodiscard]] BlitColourMatrix blitColourMatrixFromYCbCr(const YuvColorMatrix& decoding);
 
 // The source texts of a blit kind; null for a kind without a program.
 [[nodiscard]] const char* blitFragmentSource(BlitKind kind);

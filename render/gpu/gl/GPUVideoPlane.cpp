@@ -1,5 +1,6 @@
 #include "render/gpu/gl/GPUVideoPlane.h"
 
+#include "render/bitmap/YuvColorMatrix.h"
 #include "render/gpu/gl/OpenGLDisplayContext.h"
 
 #include <algorithm>
@@ -104,11 +105,6 @@ void GPUVideoPlane::setSize(int32_t width, int32_t height) {
     IVideoPlane::setSize(width, height);
 }
 
-void GPUVideoPlane::setColourMatrix(const BlitColourMatrix& matrix) {
-    colourMatrix_ = matrix;
-    markChanged();
-}
-
 bool GPUVideoPlane::drawFrame(GLBlitPrograms& programs, const std::array<float, 4>& projection) {
     GLVideoFrameTexture* store = currentStore();
     const SRECT& r = planeRect();
@@ -123,7 +119,13 @@ bool GPUVideoPlane::drawFrame(GLBlitPrograms& programs, const std::array<float, 
     const auto x1 = static_cast<float>(r.xmax);
     const auto y1 = static_cast<float>(r.ymax);
     const BlitQuad quad{{{x0, y0, 0.0f, 0.0f}, {x1, y0, u1, 0.0f}, {x0, y1, 0.0f, v1}, {x1, y1, u1, v1}}};
-    programs.drawQuad(store->blitKind(), projection, quad, &colourMatrix_, 0, colourMatrix_.lumaOffset);
+    int32_t code = 0;
+    bool fullRange = false;
+    (void)colorSpace(code, fullRange);
+    const bool named = code >= 0 && code <= static_cast<int32_t>(YuvMatrix::kFcc);
+    const YuvMatrix kind = named ? static_cast<YuvMatrix>(code) : YuvMatrix::kBt601;
+    const BlitColourMatrix matrix = blitColourMatrixFromYCbCr(yuvDecodingMatrix(kind, fullRange));
+    programs.drawQuad(store->blitKind(), projection, quad, &matrix, 0, matrix.lumaOffset);
     store->unbindPlanes();
     return true;
 }

@@ -87,12 +87,11 @@ public:
     // IVideoPlane: shown while it has a current store; drawn by the display context's underlay.
     [[nodiscard]] bool isActive() override { return currentStore() != nullptr; }
     [[nodiscard]] bool presentsDirectly() const override { return false; }
-    // Draws the current frame over the plane rectangle, its first row at the top, through the
-    // colour matrix; false without a current store or an empty rectangle.
+    // Draws the current frame over the plane rectangle, its first row at the top, YUV frames decoded
+    // with the plane's colour space (BT.601 when it has none); false without a current store or an
+    // empty rectangle.
     bool drawFrame(GLBlitPrograms& programs, const std::array<float, 4>& projection) override;
     void setSize(int32_t width, int32_t height) override;
-    // The YCbCr conversion the plane's YUV frames draw with (see blitColourMatrixFromYCbCr).
-    void setColourMatrix(const BlitColourMatrix& matrix);
 
     // A new store of the size (and video surface flags) in slot index (0 to 23); null for another
     // index.
@@ -121,7 +120,6 @@ private:
 
     std::array<std::unique_ptr<GLVideoFrameTexture>, kFrameStores> stores_{};
     int32_t current_ = -1;
-    BlitColourMatrix colourMatrix_{};
 };
 
 }  // namespace lumio

@@ -104,7 +104,7 @@ TEST(CameraFrameCopy, ReverseCopyOfUnalignedWords) {
     EXPECT_EQ(std::memcmp(target, want, sizeof want), 0);
 }
 
-TEST(CameraFrameCopy, RectanglesAndRowsReadThePictureFromTheLastBufferRow) {
+TEST(CameraFrameCopy, RectanglesReadThePictureFromTheLastBufferRow) {
     // A 4 x 3 buffer whose row r holds blue r, green x, red 0x80, alpha 0.
     std::vector<uint8_t> buffer;
     for (int32_t row = 0; row < 3; ++row) {
@@ -138,22 +138,6 @@ TEST(CameraFrameCopy, RectanglesAndRowsReadThePictureFromTheLastBufferRow) {
     uint32_t value = 0;
     ASSERT_EQ(copyRectToPixels({packed.data(), 2, 1, 3}, {1, 2, 0, 1}, &value), 1u);
     EXPECT_EQ(value, 0xFF060504u);
-
-    // Bytes in either order.
-    const uint32_t words[2] = {0xFF112233u, 0x80445566u};
-    uint8_t little[8] = {};
-    uint8_t big[8] = {};
-    writePixelWordBytes(words, 2, true, little);
-    writePixelWordBytes(words, 2, false, big);
-    EXPECT_EQ(std::vector<uint8_t>(little, little + 8), (std::vector<uint8_t>{0x33, 0x22, 0x11, 0xFF, 0x66, 0x55, 0x44, 0x80}));
-    EXPECT_EQ(std::vector<uint8_t>(big, big + 8), (std::vector<uint8_t>{0xFF, 0x11, 0x22, 0x33, 0x80, 0x44, 0x55, 0x66}));
-
-    // Rows of a 3 x 2 bitmap with padded rows: the picture's top-left corner, the padding untouched.
-    std::vector<uint32_t> rows(2 * 5, kUntouched);
-    copyFrameToRows(view, reinterpret_cast<uint8_t*>(rows.data()), 3, 2, 5 * 4);
-    const std::vector<uint32_t> want = {pixel(2, 0), pixel(2, 1), pixel(2, 2), kUntouched, kUntouched,
-                                        pixel(1, 0), pixel(1, 1), pixel(1, 2), kUntouched, kUntouched};
-    EXPECT_EQ(rows, want);
 }
 
 }  // namespace

@@ -38,8 +38,7 @@ TEST(SoftwarePlaneTest, APresentedPictureStaysValidUntilTheNextPresent) {
     const std::vector<uint8_t> luma(32 * 8, 100), chroma(16 * 4, 128);
     surface->setFrameTime(1);
     surface->convertRows({luma.data(), chroma.data(), chroma.data(), 32, 16, 16, 32, 8}, 0, 8);
-    EXPECT_EQ(surface->matrix(), YuvMatrix::kBt709);
-    EXPECT_TRUE(surface->fullRange());
+    EXPECT_EQ(plane.coefficients(), yuvCoefficients(yuvDecodingMatrix(YuvMatrix::kBt709, true)));
     plane.releaseSurface(3);
     EXPECT_NE(plane.presentedSurface(), nullptr);
     EXPECT_EQ(plane.externalMemory(), 0);

@@ -17,15 +17,13 @@ public:
     BackgroundThreadManager* conversionWorkers() override { return nullptr; }
     void accountExternalMemory(int64_t bytes) override { external += bytes; }
     [[nodiscard]] bool hardwarePlanesDisabled() const override { return markers; }
-    [[nodiscard]] double blueCoefficient() const override { return coefficient; }
-    [[nodiscard]] int32_t blackLevel() const override { return black; }
+    [[nodiscard]] const YuvCoefficients& coefficients() const override { return conversion; }
 
     const SBitmapCore* presented = nullptr;
     std::unique_ptr<SBitmapCore> owned;
     int64_t external = 0;
     bool markers = false;
-    double coefficient = 1.772 * 255 / 224;
-    int32_t black = 16;
+    YuvCoefficients conversion = yuvCoefficients(yuvDecodingMatrix(YuvMatrix::kBt601, false));
 };
 
 uint32_t wordAt(SBitmapCore& store, int32_t x, int32_t y) {
@@ -77,20 +75,19 @@ TEST(SoftwareVideoSurfaceTest, RowsConvertOnlyFromAReadyFrameWithThePlanesMatrix
     EXPECT_TRUE(surface.frameReady());
     surface.convertRows(frame, 0, 2);
     EXPECT_TRUE(surface.needsFinish());
-    EXPECT_EQ(surface.matrix(), YuvMatrix::kBt601);
-    EXPECT_FALSE(surface.fullRange());
     SBitmapCore* store = surface.storeForPresentation();
     EXPECT_FALSE(surface.needsFinish());
-    std::vector<uint32_t> expected(8);
-    convertYuvRows(yuvCoefficients(yuvDecodingMatrix(YuvMatrix::kBt601, false)), frame,
-                   {reinterpret_cast<uint8_t*>(expected.data()), 16}, 0, 2);
-    for (int32_t i = 0; i < 8; ++i) EXPECT_EQ(wordAt(*store, i % 4, i / 4), expected[static_cast<size_t>(i)]) << i;
+    const auto expectConvertedWith = [&](YuvMatrix matrix, bool fullRange) {
+        std::vector<uint32_t> expected(8);
+        convertYuvRows(yuvCoefficients(yuvDecodingMatrix(matrix, fullRange)), frame,
+                       {reinterpret_cast<uint8_t*>(expected.data()), 16}, 0, 2);
+        for (int32_t i = 0; i < 8; ++i) EXPECT_EQ(wordAt(*store, i % 4, i / 4), expected[static_cast<size_t>(i)]) << i;
+    };
+    expectConvertedWith(YuvMatrix::kBt601, false);
     // A full-range BT.709 plane: the table changes with it.
-    plane.coefficient = 1.8556;
-    plane.black = 0;
+    plane.conversion = yuvCoefficients(yuvDecodingMatrix(YuvMatrix::kBt709, true));
     surface.convertRows(frame, 0, 2);
-    EXPECT_EQ(surface.matrix(), YuvMatrix::kBt709);
-    EXPECT_TRUE(surface.fullRange());
+    expectConvertedWith(YuvMatrix::kBt709, true);
     // Writing a frame directly takes the ready mark away.
     int32_t rowBytes = 0;
     EXPECT_EQ(surface.lockForWriting(1, 1, rowBytes), store->lockedBits() + store->rowBytes() + 4);

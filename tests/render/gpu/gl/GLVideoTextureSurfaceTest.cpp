@@ -265,7 +265,7 @@ TEST(GLVideoTextureSurface, ThreePlaneFramesConvertAsTheCpuConverterWithItsMatri
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.space) << " full " << c.fullRange << " alpha " << c.alpha);
         const VideoColorMatrix matrix = videoColorMatrix(static_cast<int32_t>(c.space), c.fullRange);
         const std::vector<uint32_t> argb = cpuArgb(frame, matrix, c.alpha);
-        const BlitColourMatrix blit = blitColourMatrixFromYCbCr(matrix.rows, static_cast<float>(matrix.lumaOffset));
+        const BlitColourMatrix blit = blitColourMatrixFromYCbCr(matrix);
         const uint32_t flags = GLVideoTextureSurface::kThreePlanes | (c.alpha ? GLVideoTextureSurface::kWithAlpha : 0u);
         // The frame in two calls, as a decoder writes stripes, through a plane's store.
         GPUVideoPlane plane(*device.context);
@@ -317,9 +317,9 @@ TEST(GPUVideoPlane, TheUnderlayDrawsTheCurrentFrameInThePlaneRectangle) {
     EXPECT_EQ(device.context->videoPlaneCount(), 0);
 
     const RawFrame frame(kW, kH);
-    const VideoColorMatrix matrix = videoColorMatrix(static_cast<int32_t>(YuvMatrix::kBt709), false);
+    const VideoColorMatrix matrix = ycbcrToRgbMatrix(static_cast<int32_t>(YuvMatrix::kBt709), false);
     GPUVideoPlane plane(*device.context);
-    plane.setColourMatrix(blitColourMatrixFromYCbCr(matrix.rows, static_cast<float>(matrix.lumaOffset)));
+    plane.setColorSpace(nullptr, 0, static_cast<int32_t>(YuvMatrix::kBt709), 16.0f);
     GLVideoFrameTexture* store = plane.createFrameTexture(5, kW, kH, GLVideoTextureSurface::kThreePlanes);
     ASSERT_TRUE(store->copyYUV(frame.planes(), 0, kH, kW, kW / 2));
     store->bindPlanes(0, 1);
@@ -334,15 +334,23 @@ TEST(GPUVideoPlane, TheUnderlayDrawsTheCurrentFrameInThePlaneRectangle) {
     device.context->drawUnderlay();
     EXPECT_FALSE(device.context->planesNeedRedraw()) << "drawn";
     std::vector<uint8_t> screen(size_t{kScreenW} * kScreenH * 4);
-    gl().BindFramebuffer(GL_FRAMEBUFFER, device.context->platformContext()->windowFramebuffer());
-    gl().ReadPixels(0, 0, kScreenW, kScreenH, GL_RGBA, GL_UNSIGNED_BYTE, screen.data());
-    device.context->setVideoPlane(nullptr, 0);
+    const auto readScreen = [&] {
+        gl().BindFramebuffer(GL_FRAMEBUFFER, device.context->platformContext()->windowFramebuffer());
+        gl().ReadPixels(0, 0, kScreenW, kScreenH, GL_RGBA, GL_UNSIGNED_BYTE, screen.data());
+    };
+    readScreen();
     // GL rows run bottom first; the frame's first row is at the rectangle's top.
     const auto at = [&](int32_t x, int32_t y) { return &screen[static_cast<size_t>(((kScreenH - 1 - y) * kScreenW + x) * 4)]; };
-    EXPECT_LE(worstAgainstCpu([&](int32_t x, int32_t r) { return at(kX + x, kY + r); }, cpuArgb(frame, matrix, false),
-                              kW, kH), 2);
+    const auto inPlane = [&](int32_t x, int32_t r) { return at(kX + x, kY + r); };
+    EXPECT_LE(worstAgainstCpu(inPlane, cpuArgb(frame, matrix, false), kW, kH), 2);
     EXPECT_EQ(std::vector<uint8_t>(at(2, 2), at(2, 2) + 3), (std::vector<uint8_t>{0x33, 0x66, 0x99}))
         << "the stage colour outside the plane";
+    // Without a colour space the plane decodes as BT.601 full range, not through an empty matrix.
+    plane.setColorSpace(nullptr, 0, -1, 0.0f);
+    device.context->drawUnderlay();
+    readScreen();
+    device.context->setVideoPlane(nullptr, 0);
+    EXPECT_LE(worstAgainstCpu(inPlane, cpuArgb(frame, ycbcrToRgbMatrix(0, true), false), kW, kH), 2);
 }
 
 TEST(GLVideoTextureSurface, SwitchingToRgbLeavesNoTextureBehind) {
