@@ -14,6 +14,7 @@
 #include "media/camera/CoreCamera.h"
 #include "media/camera/PlatformCamera.h"
 #include "media/camerascript/CameraObject.h"
+#include "media/camerascript/CameraPermission.h"
 #include "media/camerascript/PlayerCameraState.h"
 #include "media/capture/CameraInstance.h"
 #include "media/capture/PlatformCameraManager.h"
@@ -54,15 +55,6 @@ PlayerCameraState* cameraState(MethodEnv* env) {
 
 String* cameraText(MethodEnv* env, std::string_view text) {
     return env->core()->newStringUTF8(text.data(), static_cast<int32_t>(text.size()));
-}
-
-// PermissionError 3800 naming the camera unless the camera permission is granted.
-void requireCameraPermission(MethodEnv* env) {
-    if (lumio::media::platformCameraManager().cameraPermissionStatus() == "granted") return;
-    lumio::PlayerVmCore& vm = cameraVm(env);
-    String* const arguments[] = {env->core()->newStringLatin1("Camera")};
-    vm.throwFormattedError(*vm.apiClasses().get(lumio::ApiClass::PermissionError),
-                           static_cast<int32_t>(lumio::PlayerError::CallRequiresPermission), arguments);
 }
 
 // The instance behind a Camera when it is one of the player's; none for a `new Camera()`.
@@ -111,6 +103,13 @@ std::optional<CameraCopySource> cameraCopySource(CoreCamera* camera, ScriptObjec
 
 }  // namespace
 
+void requireCameraPermission(MethodEnv* env, const char* feature) {
+    if (lumio::media::platformCameraManager().cameraPermissionStatus() == "granted") return;
+    lumio::PlayerVmCore& vm = cameraVm(env);
+    String* const arguments[] = {env->core()->newStringLatin1(feature)};
+    vm.throwFormattedError(*vm.apiClasses().get(lumio::ApiClass::PermissionError),
+                           static_cast<int32_t>(lumio::PlayerError::CallRequiresPermission), arguments);
+}
 
 ClassClosure* Camera_createClass(DispatchTable* classTable) {
     auto* classObject = new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &CameraObject::createInstance);

@@ -34,6 +34,9 @@ public:
     [[nodiscard]] bool cameraIsSupported() const { return profile_.machine != "iPad1,1"; }
     // "granted", "denied" or "unknown".
     [[nodiscard]] const std::string& cameraPermissionStatus() const { return profile_.cameraPermission; }
+    // What the camera interface answers with: the file (none: the user cancels) and its orientation.
+    [[nodiscard]] const std::string& cameraUIPicture() const { return profile_.cameraUIPicture; }
+    [[nodiscard]] int32_t cameraUIOrientation() const { return profile_.cameraUIOrientation; }
 
     // Called by a camera about to capture: every other capturing camera is suspended.
     void suspendOthers(HostPlatformCamera& starting);

@@ -1,10 +1,11 @@
 // A profile that denies the camera: the settings and copies throw PermissionError 3800, while muted,
-// index and requestPermission answer.
+// index and requestPermission answer; the camera interface's launch throws 3800 naming CameraUI.
 package {
   import lumio.display.MovieClip;
   import lumio.events.PermissionEvent;
   import lumio.geom.Rectangle;
   import lumio.media.Camera;
+  import lumio.media.CameraUI;
   import lumio.utils.ByteArray;
 
   public class camera_permission extends MovieClip {
@@ -22,6 +23,8 @@ package {
         trace("permission:", e.status);
       });
       camera.requestPermission();
+      trace("camera ui:", CameraUI.permissionStatus);
+      tryCall("CameraUI launch", function():void { new CameraUI().launch("image"); });
     }
 
     private function tryCall(what:String, call:Function):void {
