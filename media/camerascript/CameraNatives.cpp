@@ -104,7 +104,11 @@ std::optional<CameraCopySource> cameraCopySource(CoreCamera* camera, ScriptObjec
 }  // namespace
 
 void requireCameraPermission(MethodEnv* env, const char* feature) {
-    if (lumio::media::platformCameraManager().cameraPermissionStatus() == "granted") return;
+    requirePermission(env, lumio::media::platformCameraManager().cameraPermissionStatus(), feature);
+}
+
+void requirePermission(MethodEnv* env, const std::string& status, const char* feature) {
+    if (status == "granted") return;
     lumio::PlayerVmCore& vm = cameraVm(env);
     String* const arguments[] = {env->core()->newStringLatin1(feature)};
     vm.throwFormattedError(*vm.apiClasses().get(lumio::ApiClass::PermissionError),

@@ -2,19 +2,15 @@
 // answers on a later turn with the file the device profile names, a picture turned upright from the
 // profile's orientation and handed out as an InputMediaStream, or a video handed out as its file; with
 // no file named the user cancels.
-#include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "api_glue.h"
 #include "media/camerascript/CameraPermission.h"
 #include "media/camerascript/CameraUIObject.h"
-#include "media/camerascript/InputMediaStreamObject.h"
 #include "media/camerascript/MediaPromiseObject.h"
+#include "media/camerascript/PicturePromise.h"
 #include "media/capture/PlatformCameraManager.h"
-#include "media/mediastream/SurfaceMediaSource.h"
-#include "player/core/ApiClassTable.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/NetworkASync.h"
 #include "player/core/ProcessGlobals.h"
@@ -23,8 +19,6 @@
 #include "player/vm/PinnedObjects.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
-#include "render/gpu/BitmapSurface.h"
-#include "shell/host/PngImage.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/String.h"
@@ -76,33 +70,6 @@ lumio::CorePlayer* cameraUIPlayer(VmCore* core) {
     return vm != nullptr ? vm->owner().player() : nullptr;
 }
 
-// The picture as a 32-bit surface, premultiplied, with an alpha channel only when some pixel is not
-// opaque.
-std::unique_ptr<lumio::BitmapSurface> cameraUISurface(const host::RgbaImage& image) {
-    bool opaque = true;
-    for (size_t index = 3; index < image.pixels.size(); index += 4) opaque = opaque && image.pixels[index] == 255;
-    const auto format = static_cast<uint32_t>(opaque ? lumio::SurfaceFormat::Xrgb32 : lumio::SurfaceFormat::Argb32);
-    auto surface = lumio::MemoryBitmapSurface::create(image.width, image.height, format);
-    if (!surface || !surface->lock()) return nullptr;
-    for (int32_t y = 0; y < image.height; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(surface->lockedBits() + static_cast<size_t>(y) * surface->rowBytes());
-        const uint8_t* source = &image.pixels[static_cast<size_t>(y) * image.width * 4];
-        for (int32_t x = 0; x < image.width; ++x, source += 4) {
-            const uint32_t a = source[3];
-            auto premultiplied = [a](uint32_t c) { return (c * a + 127) / 255; };
-            row[x] = a << 24 | premultiplied(source[0]) << 16 | premultiplied(source[1]) << 8 | premultiplied(source[2]);
-        }
-    }
-    surface->unlock();
-    return surface;
-}
-
-ScriptObject* constructApiObject(lumio::PlayerVmCore& vm, lumio::ApiClass which) {
-    ClassClosure* classObject = vm.apiClasses().get(which);
-    Atom receiver[1] = {classObject->toAtom()};
-    return atomObject(classObject->construct(0, receiver));
-}
-
 }  // namespace
 
 ScriptObject* CameraUIObject::createInstance(ClassClosure* classObject) {
@@ -151,33 +118,19 @@ void CameraUIObject::pickerAnswered() {
         if (file.empty()) {
             (void)dispatchSimpleEvent(vm.constantString(lumio::ConstantString::Cancel), false, false);
         } else if (mediaType_ == "video") {
-            const std::filesystem::path path = std::filesystem::absolute(file);
-            auto* promise = static_cast<MediaPromiseObject*>(constructApiObject(vm, lumio::ApiClass::MediaPromise));
-            promise->setFile("file://" + path.string(), "video", path.filename().string());
-            (void)dispatchMediaEvent(vm.constantString(lumio::ConstantString::Complete), false, false, promise);
+            (void)dispatchMediaEvent(vm.constantString(lumio::ConstantString::Complete), false, false,
+                                     newFilePromise(vm, file, "video"));
         } else if (player != nullptr) {
-            dispatchPicture(*player, file);
+            MediaPromiseObject* promise =
+                newPicturePromise(vm, *player, file, lumio::media::platformCameraManager().cameraUIOrientation());
+            if (promise == nullptr) {
+                dispatchCameraError("ioError", 2038);
+            } else {
+                (void)dispatchMediaEvent(vm.constantString(lumio::ConstantString::Complete), false, false, promise);
+            }
         }
     });
     vm.pinnedObjects().unpin(this);
-}
-
-void CameraUIObject::dispatchPicture(lumio::CorePlayer& player, const std::string& file) {
-    auto& vm = static_cast<lumio::PlayerVmCore&>(*core());
-    std::optional<host::RgbaImage> upright;
-    if (const auto picture = host::readPngFile(file)) {
-        upright = host::imageRotatedToOrientation(*picture, lumio::media::platformCameraManager().cameraUIOrientation());
-    }
-    std::unique_ptr<lumio::BitmapSurface> surface = upright ? cameraUISurface(*upright) : nullptr;
-    if (!surface) {
-        dispatchCameraError("ioError", 2038);
-        return;
-    }
-    auto* stream = static_cast<InputMediaStreamObject*>(constructApiObject(vm, lumio::ApiClass::InputMediaStream));
-    stream->attachSource(player, std::make_unique<lumio::media::SurfaceMediaSource>(std::move(surface)));
-    auto* promise = static_cast<MediaPromiseObject*>(constructApiObject(vm, lumio::ApiClass::MediaPromise));
-    promise->setStream(*stream, "image");
-    (void)dispatchMediaEvent(vm.constantString(lumio::ConstantString::Complete), false, false, promise);
 }
 
 void CameraUIObject::dispatchCameraError(const char* text, int32_t errorId) {

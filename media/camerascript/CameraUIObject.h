@@ -34,7 +34,6 @@ public:
     void pickerClosed();
 
 private:
-    void dispatchPicture(lumio::CorePlayer& player, const std::string& file);
     void dispatchCameraError(const char* text, int32_t errorId);
 
     std::string mediaType_;

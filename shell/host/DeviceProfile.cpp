@@ -101,6 +101,16 @@ constexpr std::array kOverrides{
                  if (valid) p.cameraUIOrientation = static_cast<int32_t>(*code);
                  return valid;
              }},
+    Override{"LUMIO_DEVICE_PHOTO_PERMISSION",
+             [](DeviceProfile& p, std::string_view v) {
+                 p.photoPermission = v;
+                 return v == "granted" || v == "denied" || v == "unknown";
+             }},
+    Override{"LUMIO_DEVICE_CAMERA_ROLL_PICTURE",
+             [](DeviceProfile& p, std::string_view v) {
+                 p.cameraRollPicture = v;
+                 return true;
+             }},
 };
 
 }  // namespace

@@ -34,6 +34,11 @@ struct DeviceProfile {
     // (0..7) the picture was taken in, turned upright before it is handed out.
     std::string cameraUIPicture;
     int32_t cameraUIOrientation = 0;
+    // LUMIO_DEVICE_PHOTO_PERMISSION: the photo library's permission, granted, denied or unknown.
+    std::string photoPermission = "granted";
+    // LUMIO_DEVICE_CAMERA_ROLL_PICTURE: the PNG picture the user picks from the camera roll; empty: the
+    // user cancels.
+    std::string cameraRollPicture;
 
     struct Camera {
         std::string name;
