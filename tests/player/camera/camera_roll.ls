@@ -1,7 +1,8 @@
 // The camera roll: browse options and their checks; two saves (a transparent bitmap as PNG, an opaque
 // one as JPEG) each answered by "complete" and read back from the album by identify; the argument
 // errors; a browse answered by "select" with the picture the device profile names, while a second
-// browse at the same time is "busy" (2041); the photo permission.
+// browse at the same time is "busy" (2041); the photo permission. A save from a CameraRoll that the
+// script no longer holds, collected at once, still answers.
 package {
   import lumio.display.BitmapData;
   import lumio.display.MovieClip;
@@ -14,6 +15,7 @@ package {
   import lumio.media.CameraRollBrowseOptions;
   import lumio.media.InputMediaStream;
   import lumio.media.MediaPromise;
+  import lumio.system.System;
   import lumio.utils.ByteArray;
 
   public class camera_roll extends MovieClip {
@@ -30,11 +32,19 @@ package {
       roll.addEventListener(Event.COMPLETE, saved);
       roll.addBitmapData(new BitmapData(3, 2, true, 0x80ff0000));
       roll.addBitmapData(new BitmapData(4, 5, false, 0x336699));
+      saveUnheld();
+      System.gc();
       tryCall("null", function():void { roll.addBitmapData(null); });
       var disposed:BitmapData = new BitmapData(1, 1);
       disposed.dispose();
       tryCall("disposed", function():void { roll.addBitmapData(disposed); });
       trace("saving");
+    }
+
+    private function saveUnheld():void {
+      var unheld:CameraRoll = new CameraRoll();
+      unheld.addEventListener(Event.COMPLETE, function(e:Event):void { trace("unheld saved"); });
+      unheld.addBitmapData(new BitmapData(2, 2, false, 0xff8800));
     }
 
     private function options():void {
