@@ -304,8 +304,10 @@ std::optional<host::RgbaImage> launchPicture(const std::filesystem::path& bundle
     if (!chosen) return std::nullopt;
     auto picture = host::readPngFile(bundle / chosen->file);
     if (!picture) return std::nullopt;
+    const auto upright = host::imageRotatedToOrientation(*picture, chosen->rotation);
+    if (!upright) return std::nullopt;
     // The layer takes its rows bottom first.
-    return host::flippedRows(host::scaledImage(host::rotatedImage(*picture, chosen->rotation), screen.width, screen.height));
+    return host::flippedRows(host::scaledImage(*upright, screen.width, screen.height));
 }
 
 // The heap of the process, as the application delegate configures it at launch: a smaller first

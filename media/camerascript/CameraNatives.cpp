@@ -39,14 +39,6 @@
 
 namespace vexcore {
 
-void requireCameraPermission(MethodEnv* env) {
-    if (lumio::media::platformCameraManager().cameraPermissionStatus() == "granted") return;
-    auto& vm = static_cast<lumio::PlayerVmCore&>(*env->core());
-    String* const arguments[] = {env->core()->newStringLatin1("Camera")};
-    vm.throwFormattedError(*vm.apiClasses().get(lumio::ApiClass::PermissionError),
-                           static_cast<int32_t>(lumio::PlayerError::CallRequiresPermission), arguments);
-}
-
 namespace {
 
 using lumio::media::CameraInstance;
@@ -112,6 +104,17 @@ std::optional<CameraCopySource> cameraCopySource(CoreCamera* camera, ScriptObjec
 
 }  // namespace
 
+void requireCameraPermission(MethodEnv* env, const char* feature) {
+    requirePermission(env, lumio::media::platformCameraManager().cameraPermissionStatus(), feature);
+}
+
+void requirePermission(MethodEnv* env, const std::string& status, const char* feature) {
+    if (status == "granted") return;
+    lumio::PlayerVmCore& vm = cameraVm(env);
+    String* const arguments[] = {env->core()->newStringLatin1(feature)};
+    vm.throwFormattedError(*vm.apiClasses().get(lumio::ApiClass::PermissionError),
+                           static_cast<int32_t>(lumio::PlayerError::CallRequiresPermission), arguments);
+}
 
 ClassClosure* Camera_createClass(DispatchTable* classTable) {
     auto* classObject = new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &CameraObject::createInstance);

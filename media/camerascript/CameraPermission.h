@@ -1,11 +1,15 @@
 #pragma once
 
+#include <string>
+
 namespace vexcore {
 
 class MethodEnv;
 
-// Throws PermissionError 3800 naming the camera unless the camera permission is granted: every use of
+// PermissionError 3800 naming the feature unless the device grants the camera permission: every use of
 // a camera's pixels (its members, a Video showing it) asks this first.
-void requireCameraPermission(MethodEnv* env);
+void requireCameraPermission(MethodEnv* env, const char* feature = "Camera");
+// PermissionError 3800 naming the feature unless status is "granted".
+void requirePermission(MethodEnv* env, const std::string& status, const char* feature);
 
 }  // namespace vexcore

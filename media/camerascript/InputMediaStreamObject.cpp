@@ -23,14 +23,26 @@ class MediaStreamReceiver final : public NetworkASync {
 public:
     MediaStreamReceiver(CorePlayer& player, std::unique_ptr<MediaSource> source, vexcore::InputMediaStreamObject& stream)
         : NetworkASync(player.globals().asyncManager(), &player), stream_(&stream),
-          reader_(std::move(source), [this] { postMessage(std::make_unique<Notice>()); }) {}
+          reader_(std::move(source), [this] {
+              postMessage(std::make_unique<Notice>());
+              setDone(true);
+          }) {}
 
     [[nodiscard]] InputMediaStreamReader& reader() { return reader_; }
+    // The receiver is busy from the moment its reader is to announce a step until it did, so that a
+    // frame on virtual time waits for the step as it would have taken place on a device.
+    void expectStep() { setDone(false); }
     [[nodiscard]] vexcore::InputMediaStreamObject* stream() const { return stream_; }
     // The stream was collected: nothing is delivered any more and the run stops.
     void forgetStream() {
         stream_ = nullptr;
         reader_.close();
+    }
+    // Closed by the registry (the player shuts down) while the stream still holds it: the stream lets
+    // go of it, as the registry deletes it.
+    void close() override {
+        if (stream_ != nullptr) stream_->receiverClosed();
+        forgetStream();
     }
 
 private:
@@ -74,10 +86,19 @@ void InputMediaStreamObject::attachSource(lumio::CorePlayer& player, std::unique
     receiver_ = new lumio::media::MediaStreamReceiver(player, std::move(source), *this);
 }
 
+void InputMediaStreamObject::receiverClosed() {
+    receiver_ = nullptr;
+}
+
 void InputMediaStreamObject::open() {
     if (receiver_ == nullptr) return;
+    receiver_->expectStep();
     receiver_->reader().start();
-    if (!receiver_->reader().stopped()) static_cast<lumio::PlayerVmCore&>(*core()).pinnedObjects().pin(this);
+    if (receiver_->reader().stopped()) {
+        receiver_->setDone(true);
+    } else {
+        static_cast<lumio::PlayerVmCore&>(*core()).pinnedObjects().pin(this);
+    }
 }
 
 void InputMediaStreamObject::close() {
@@ -119,9 +140,12 @@ void InputMediaStreamObject::deliverEvents() {
         if (events.complete) (void)dispatchSimpleEvent(vm.constantString(lumio::ConstantString::Complete), false, false);
         if (events.close) (void)dispatchSimpleEvent(vm.constantString(lumio::ConstantString::Close), false, false);
     });
+    const bool ended = events.ioError || events.complete || events.close;
+    // Marked before the reader may go on, so that its next announcement always ends the busy time.
+    if (!ended && receiver_ != nullptr) receiver_->expectStep();
     reader.eventsDispatched();
     // An ended run no longer holds the stream.
-    if (events.ioError || events.complete || events.close) vm.pinnedObjects().unpin(this);
+    if (ended) vm.pinnedObjects().unpin(this);
 }
 
 }  // namespace vexcore

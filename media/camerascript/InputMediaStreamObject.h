@@ -44,6 +44,8 @@ public:
 
     // Called by the receiver on the player's thread: dispatches what the reader reports.
     void deliverEvents();
+    // Called by the receiver when the registry closed it under the stream.
+    void receiverClosed();
 
 private:
     int32_t endian_ = 0;

@@ -34,6 +34,12 @@ public:
     [[nodiscard]] bool cameraIsSupported() const { return profile_.machine != "iPad1,1"; }
     // "granted", "denied" or "unknown".
     [[nodiscard]] const std::string& cameraPermissionStatus() const { return profile_.cameraPermission; }
+    // What the camera interface answers with: the file (none: the user cancels) and its orientation.
+    [[nodiscard]] const std::string& cameraUIPicture() const { return profile_.cameraUIPicture; }
+    [[nodiscard]] int32_t cameraUIOrientation() const { return profile_.cameraUIOrientation; }
+    // The photo library's permission and the picture a camera-roll browse picks (none: cancelled).
+    [[nodiscard]] const std::string& photoPermissionStatus() const { return profile_.photoPermission; }
+    [[nodiscard]] const std::string& cameraRollPicture() const { return profile_.cameraRollPicture; }
 
     // Called by a camera about to capture: every other capturing camera is suspended.
     void suspendOthers(HostPlatformCamera& starting);

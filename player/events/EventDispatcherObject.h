@@ -157,6 +157,8 @@ public:
     bool dispatchPermissionEvent(String* type, bool bubbles, bool cancelable, String* status);
     bool dispatchGameInputEvent(String* type, bool bubbles, bool cancelable, ScriptObject* device);
     bool dispatchRemoteNotificationEvent(String* type, bool bubbles, bool cancelable, ScriptObject* data);
+    // A MediaEvent carrying its media promise.
+    bool dispatchMediaEvent(String* type, bool bubbles, bool cancelable, ScriptObject* promise);
     // A RemoteNotificationEvent with its data left null.
     bool dispatchRemoteNotificationToken(String* type, bool bubbles, bool cancelable, String* tokenId);
     bool dispatchDataEvent(String* type, bool bubbles, bool cancelable, String* data);

@@ -177,6 +177,10 @@ bool EventDispatcherObject::dispatchRemoteNotificationEvent(String* type, bool b
     TYPED_EVENT_CALL(RemoteNotificationEvent, objectArgument(data));
 }
 
+bool EventDispatcherObject::dispatchMediaEvent(String* type, bool bubbles, bool cancelable, ScriptObject* promise) {
+    TYPED_EVENT_CALL(MediaEvent, objectArgument(promise));
+}
+
 bool EventDispatcherObject::dispatchRemoteNotificationToken(String* type, bool bubbles, bool cancelable,
                                                             String* tokenId) {
     TYPED_EVENT_CALL(RemoteNotificationEvent, kNullObjectAtom, lumio::stringArgument(tokenId));

@@ -89,6 +89,28 @@ constexpr std::array kOverrides{
                  p.cameraPermission = v;
                  return v == "granted" || v == "denied" || v == "unknown";
              }},
+    Override{"LUMIO_DEVICE_CAMERA_UI_PICTURE",
+             [](DeviceProfile& p, std::string_view v) {
+                 p.cameraUIPicture = v;
+                 return true;
+             }},
+    Override{"LUMIO_DEVICE_CAMERA_UI_ORIENTATION",
+             [](DeviceProfile& p, std::string_view v) {
+                 auto code = finiteNumber(v);
+                 const bool valid = code && *code >= 0 && *code <= 7 && *code == static_cast<int32_t>(*code);
+                 if (valid) p.cameraUIOrientation = static_cast<int32_t>(*code);
+                 return valid;
+             }},
+    Override{"LUMIO_DEVICE_PHOTO_PERMISSION",
+             [](DeviceProfile& p, std::string_view v) {
+                 p.photoPermission = v;
+                 return v == "granted" || v == "denied" || v == "unknown";
+             }},
+    Override{"LUMIO_DEVICE_CAMERA_ROLL_PICTURE",
+             [](DeviceProfile& p, std::string_view v) {
+                 p.cameraRollPicture = v;
+                 return true;
+             }},
 };
 
 }  // namespace

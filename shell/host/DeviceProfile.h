@@ -29,6 +29,16 @@ struct DeviceProfile {
     // front, back or unknown; an empty name is a device that reports none); empty for no camera.
     std::string cameras = "Back Camera:back;Front Camera:front";
     std::string cameraPermission = "granted";  // LUMIO_DEVICE_CAMERA_PERMISSION: granted, denied or unknown
+    // LUMIO_DEVICE_CAMERA_UI_PICTURE: the file the camera interface answers with (a PNG picture, or the
+    // video file); empty: the user cancels. LUMIO_DEVICE_CAMERA_UI_ORIENTATION: the orientation code
+    // (0..7) the picture was taken in, turned upright before it is handed out.
+    std::string cameraUIPicture;
+    int32_t cameraUIOrientation = 0;
+    // LUMIO_DEVICE_PHOTO_PERMISSION: the photo library's permission, granted, denied or unknown.
+    std::string photoPermission = "granted";
+    // LUMIO_DEVICE_CAMERA_ROLL_PICTURE: the PNG picture the user picks from the camera roll; empty: the
+    // user cancels.
+    std::string cameraRollPicture;
 
     struct Camera {
         std::string name;

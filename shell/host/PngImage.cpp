@@ -23,26 +23,32 @@ std::optional<RgbaImage> readPngFile(const std::filesystem::path& path) {
     return image;
 }
 
-RgbaImage rotatedImage(const RgbaImage& image, int32_t code) {
-    if (code < 1 || code > 3) return image;
-    const bool quarter = code != 1;
+std::optional<RgbaImage> imageRotatedToOrientation(const RgbaImage& image, int32_t orientation) {
+    if (orientation < 0 || orientation > 7) return std::nullopt;
+    if (orientation == 0) return image;
+    const int32_t w = image.width;
+    const int32_t h = image.height;
+    const bool quarter = orientation == 2 || orientation == 3 || orientation == 6 || orientation == 7;
     RgbaImage turned;
-    turned.width = quarter ? image.height : image.width;
-    turned.height = quarter ? image.width : image.height;
+    turned.width = quarter ? h : w;
+    turned.height = quarter ? w : h;
     turned.pixels.resize(image.pixels.size());
-    for (int32_t y = 0; y < image.height; ++y) {
-        for (int32_t x = 0; x < image.width; ++x) {
-            int32_t tx = 0;
-            int32_t ty = 0;
-            if (code == 1) {
-                tx = image.width - 1 - x, ty = image.height - 1 - y;
-            } else if (code == 2) {
-                tx = y, ty = image.width - 1 - x;
-            } else {
-                tx = image.height - 1 - y, ty = x;
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) {
+            // Where the source pixel (x, y) lands.
+            int32_t tx = x;
+            int32_t ty = y;
+            switch (orientation) {
+                case 1: tx = w - 1 - x, ty = h - 1 - y; break;
+                case 2: tx = y, ty = w - 1 - x; break;
+                case 3: tx = h - 1 - y, ty = x; break;
+                case 4: tx = w - 1 - x; break;
+                case 5: ty = h - 1 - y; break;
+                case 6: tx = h - 1 - y, ty = w - 1 - x; break;
+                default: tx = y, ty = x; break;
             }
             std::memcpy(&turned.pixels[(static_cast<size_t>(ty) * turned.width + tx) * 4],
-                        &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4], 4);
+                        &image.pixels[(static_cast<size_t>(y) * w + x) * 4], 4);
         }
     }
     return turned;

@@ -17,9 +17,12 @@ struct RgbaImage {
 // The PNG file's picture in RGBA, or nothing when the file is missing or no PNG.
 [[nodiscard]] std::optional<RgbaImage> readPngFile(const std::filesystem::path& path);
 
-// The picture turned by an image orientation code: 0 up (as it is), 1 down (half a turn), 2 left (a
-// quarter turn anticlockwise), 3 right (a quarter turn clockwise); other codes leave it as it is.
-[[nodiscard]] RgbaImage rotatedImage(const RgbaImage& image, int32_t code);
+// The picture drawn upright for the orientation it was taken in: 0 up (as it is), 1 down (half a turn),
+// 2 left (a quarter turn anticlockwise), 3 right (a quarter turn clockwise), 4 up mirrored (columns
+// reversed), 5 down mirrored (rows reversed), 6 left mirrored (the anticlockwise quarter turn, then
+// columns reversed), 7 right mirrored (the clockwise quarter turn, then columns reversed). The quarter
+// turns give a height x width picture. Nothing for a code outside 0..7.
+[[nodiscard]] std::optional<RgbaImage> imageRotatedToOrientation(const RgbaImage& image, int32_t orientation);
 
 // The picture stretched to the size, each pixel from the nearest source pixel.
 [[nodiscard]] RgbaImage scaledImage(const RgbaImage& image, int32_t width, int32_t height);

@@ -3,7 +3,7 @@
 # a line "[exit N]" when the player ends with a status other than 0. Beside them, optionally:
 # <name>.json, a movie manifest (its code entry compiles <name>.ls, so that the compiled block is the
 # movie's); <name>.in, an input script; <name>.switches, player switches (default: --frames 10);
-# <name>.env, environment settings of the player (NAME=VALUE, one a line); <name>.wrapper, the name of a
+# <name>.env, environment settings of the player (NAME=VALUE, one a line; @AREA_DIR@ is the test's folder); <name>.wrapper, the name of a
 # script beside the test that runs the player's command (a test server around it). An area's
 # fixtures.cmake writes the files its tests load beside the movies. The tests of the files area each run
 # with home, storage and temporary directories of their own. Without a manifest the movie is the
@@ -75,6 +75,8 @@ function(lumio_player_tests)
     if(EXISTS "${area_dir}/${name}.env")
       # A value may hold ";", which would split a CMake list: it is escaped before the lines become one.
       file(READ "${area_dir}/${name}.env" settings)
+      # @AREA_DIR@ names the test's source folder, for the files a setting points to.
+      string(REPLACE "@AREA_DIR@" "${area_dir}" settings "${settings}")
       string(REPLACE ";" "\\;" settings "${settings}")
       string(STRIP "${settings}" settings)
       string(REPLACE "\n" ";" settings "${settings}")

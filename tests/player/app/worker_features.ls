@@ -1,5 +1,5 @@
-// Features only the main player offers: a background worker cannot make windows, menus or clipboards
-// (IllegalOperationError 3731) and has no general clipboard, its application object's setters change nothing and its exit() ends
+// Features only the main player offers: a background worker cannot make windows, menus, clipboards or
+// camera interfaces or camera rolls (IllegalOperationError 3731; both read unsupported and denied there) and has no general clipboard, its application object's setters change nothing and its exit() ends
 // the worker. The worker
 // answers over a channel; the main worker waits for the answer.
 package {
@@ -9,6 +9,8 @@ package {
   import lumio.display.NativeMenu;
   import lumio.display.NativeWindow;
   import lumio.display.NativeWindowInitOptions;
+  import lumio.media.CameraRoll;
+  import lumio.media.CameraUI;
   import lumio.system.MessageChannel;
   import lumio.system.Worker;
   import lumio.system.WorkerDomain;
@@ -24,7 +26,7 @@ package {
       var answers:MessageChannel = worker.createMessageChannel(Worker.current);
       worker.setSharedProperty("answers", answers);
       worker.start();
-      for (var i:int = 0; i < 6; ++i) trace(answers.receive(true));
+      for (var i:int = 0; i < 10; ++i) trace(answers.receive(true));
       // The worker's exit() ends it: its state reads "terminated" once its listeners were told.
       while (worker.state != "terminated") {}
       trace("worker", worker.state, "pending", answers.messageAvailable);
@@ -38,6 +40,11 @@ package {
       answers.send(attempt("worker window", function():* { return new NativeWindow(new NativeWindowInitOptions()); }));
       answers.send(attempt("worker clipboard", function():* { return new Clipboard(); }));
       answers.send("worker general clipboard: " + Clipboard.generalClipboard);
+      answers.send(attempt("worker camera ui", function():* { return new CameraUI(); }));
+      answers.send("worker camera ui: " + CameraUI.isSupported + " " + CameraUI.permissionStatus);
+      answers.send(attempt("worker camera roll", function():* { return new CameraRoll(); }));
+      answers.send("worker camera roll: " + CameraRoll.supportsAddBitmapData + " " + CameraRoll.supportsBrowseForImage + " " +
+                   CameraRoll.permissionStatus);
       var application:NativeApplication = NativeApplication.nativeApplication;
       application.systemIdleMode = "keepAwake";
       application.idleThreshold = 1;
