@@ -11,23 +11,12 @@
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
 #include "player/vm/ContentUIStrings.h"
-#include "vm/core/CoreThrowHooks.h"
-#include "vm/core/ScriptThrower.h"
+#include "tests/fuzz/BareFuzzCore.h"
 #include "vm/core/VmCore.h"
 
 namespace {
 
 using namespace vexcore;
-
-class InterfaceTextCore final : public VmCore {
-public:
-    explicit InterfaceTextCore(pelgc::GC* gc) : VmCore(gc, 0), hooks(*this), thrower(*this, hooks) {}
-    int32_t defaultApiVersion() override { return 0; }
-    void interrupt(InterpreterToplevel*, int32_t) override { thrower.throwAtom(kUndefinedAtom); }
-    void stackOverflow(InterpreterToplevel*) override { thrower.throwAtom(intToAtom(-1023)); }
-    CoreThrowHooks hooks;
-    ScriptThrower thrower;
-};
 
 }  // namespace
 
@@ -39,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     config.stress = false;
     auto gc = std::make_unique<pelgc::GC>(*heap, config);
     {
-        auto core = std::make_unique<InterfaceTextCore>(gc.get());
+        auto core = std::make_unique<BareFuzzCore>(gc.get());
         std::map<std::string, std::string, std::less<>> entries;
         String* text = lumio::ContentUIStrings::textOf(*core, std::span<const uint8_t>(data, size));
         (void)lumio::ContentUIStrings::parse(*core, text, entries);

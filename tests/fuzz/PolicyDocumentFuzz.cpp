@@ -13,23 +13,12 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
-#include "vm/core/CoreThrowHooks.h"
-#include "vm/core/ScriptThrower.h"
+#include "tests/fuzz/BareFuzzCore.h"
 #include "vm/core/VmCore.h"
 
 namespace {
 
 using namespace vexcore;
-
-class PolicyDocumentCore final : public VmCore {
-public:
-    explicit PolicyDocumentCore(pelgc::GC* gc) : VmCore(gc, 0), hooks(*this), thrower(*this, hooks) {}
-    int32_t defaultApiVersion() override { return 0; }
-    void interrupt(InterpreterToplevel*, int32_t) override { thrower.throwAtom(kUndefinedAtom); }
-    void stackOverflow(InterpreterToplevel*) override { thrower.throwAtom(intToAtom(-1023)); }
-    CoreThrowHooks hooks;
-    ScriptThrower thrower;
-};
 
 std::unique_ptr<lumio::PolicyFile> fuzzedPolicy(uint8_t selector) {
     const bool master = (selector & 4) != 0;
@@ -37,10 +26,8 @@ std::unique_ptr<lumio::PolicyFile> fuzzedPolicy(uint8_t selector) {
         case 0:
             return std::make_unique<lumio::PolicyFile>(master ? "http://h.lan/crossdomain.xml" : "http://h.lan/d/p.xml",
                                                        master);
-        case 1:
-            return std::make_unique<lumio::PolicyFile>("https://h.lan/crossdomain.xml", master);
-        case 2:
-            return std::make_unique<lumio::PolicyFile>("ftp://h.lan/crossdomain.xml", master);
+        case 1: return std::make_unique<lumio::PolicyFile>("https://h.lan/crossdomain.xml", master);
+        case 2: return std::make_unique<lumio::PolicyFile>("ftp://h.lan/crossdomain.xml", master);
         default:
             return std::make_unique<lumio::PolicyFile>("h.lan", master ? 843 : 5000, (selector & 8) != 0,
                                                        (selector & 16) != 0);
@@ -58,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     config.stress = false;
     auto gc = std::make_unique<pelgc::GC>(*heap, config);
     {
-        auto core = std::make_unique<PolicyDocumentCore>(gc.get());
+        auto core = std::make_unique<BareFuzzCore>(gc.get());
         const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
         const std::size_t lineEnd = std::min(input.find('\n'), input.size());
         const std::string_view header = input.substr(0, lineEnd);
@@ -74,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         (void)policy->coversURL(header);
         for (std::size_t end = 0; end <= document.size() && end < 512; ++end) {
-            (void)lumio::PolicyFile::checkRootElement(
-                *core, core->newStringUTF8(document.data(), static_cast<int32_t>(end)));
+            (void)lumio::PolicyFile::checkRootElement(*core,
+                                                      core->newStringUTF8(document.data(), static_cast<int32_t>(end)));
         }
     }
     return 0;

@@ -8,10 +8,9 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
-#include "vm/core/CoreThrowHooks.h"
+#include "tests/fuzz/BareFuzzCore.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/ScriptExceptionUnwind.h"
-#include "vm/core/ScriptThrower.h"
 #include "vm/core/String.h"
 #include "vm/core/VmCore.h"
 #include "vm/xml/XMLContext.h"
@@ -23,16 +22,6 @@ namespace {
 
 using namespace vexcore;
 
-class FuzzCore final : public VmCore {
-public:
-    explicit FuzzCore(pelgc::GC* gc) : VmCore(gc, 0), hooks(*this), thrower(*this, hooks) {}
-    int32_t defaultApiVersion() override { return 0; }
-    void interrupt(InterpreterToplevel*, int32_t) override { thrower.throwAtom(kUndefinedAtom); }
-    void stackOverflow(InterpreterToplevel*) override { thrower.throwAtom(intToAtom(-1023)); }
-    CoreThrowHooks hooks;
-    ScriptThrower thrower;
-};
-
 class FuzzTypeError final : public ErrorClass {
 public:
     using ErrorClass::ErrorClass;
@@ -40,7 +29,7 @@ public:
 };
 
 // Parses, and on success writes the result and parses that again.
-void parseAndWrite(FuzzCore& core, XMLContext& context, String* text) {
+void parseAndWrite(BareFuzzCore& core, XMLContext& context, String* text) {
     try {
         XMLNode* node = XMLTreeBuilder::toXML(context, text);
         String* written = XMLSerializer::toXMLString(context, node);
@@ -64,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     config.stress = false;
     auto gc = std::make_unique<pelgc::GC>(*heap, config);
     {
-        auto core = std::make_unique<FuzzCore>(gc.get());
+        auto core = std::make_unique<BareFuzzCore>(gc.get());
         const char probe = 0;
         core->setStackLimit(reinterpret_cast<uintptr_t>(&probe) - 256 * 1024);
         FuzzTypeError typeError(core->thrower);
