@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "api_glue.h"
@@ -301,6 +302,31 @@ struct ChainLinks {
     }
 };
 
+// The logical box in twips: the advance W across, the ascent T above and descent B below the
+// baseline, turned by the line's rotation (1: 270, 2: 180, 3: 90 degrees).
+lumio::SRECT logicalBoxOf(const TextLineObject& line) {
+    const auto w = static_cast<int32_t>(std::ceil(line.textWidth * 20));
+    const auto t = static_cast<int32_t>(
+        std::floor(-static_cast<double>(line.baselineInfo[TextLineObject::kAscentSlot]) / kComposerUnitsPerPixel * 20));
+    const auto b = static_cast<int32_t>(
+        std::ceil(-static_cast<double>(line.baselineInfo[TextLineObject::kDescentSlot]) / kComposerUnitsPerPixel * 20));
+    const auto span = [](int32_t p, int32_t q) { return std::pair{std::min(p, q), std::max(p, q)}; };
+    std::pair<int32_t, int32_t> across;
+    std::pair<int32_t, int32_t> down;
+    switch (line.rotation) {
+        case 1: across = span(t, b); down = span(0, -w); break;
+        case 2: across = span(0, -w); down = span(-t, -b); break;
+        case 3: across = span(-t, -b); down = span(0, w); break;
+        default: across = span(0, w); down = span(t, b); break;
+    }
+    lumio::SRECT box;
+    box.xmin = across.first;
+    box.xmax = across.second;
+    box.ymin = down.first;
+    box.ymax = down.second;
+    return box;
+}
+
 // A new line stands on the movie's text-line character; an entry of that id of another kind
 // cannot carry it.
 void checkLineCharacter(Toplevel& toplevel) {
@@ -365,7 +391,9 @@ void initLine(Toplevel& toplevel, TextBlockObject& block, TextLineObject& line, 
         line.setValidity(TextLineObject::kValid, false);
     else
         checkLineCharacter(toplevel);
+    line.logicalBounds = logicalBoxOf(line);
     composeAtoms(toplevel, block, line, fitted);
+    line.attachToNode();
 }
 
 TextLineObject* newTextLine(lumio::PlayerVmCore& core) {
