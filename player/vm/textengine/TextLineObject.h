@@ -44,9 +44,8 @@ public:
 
     // Makes the line its node's text content and marks the node changed (after each composition).
     void attachToNode();
-    // The logical box: the line's advance across and its ascent and descent down, turned by the
-    // line's rotation (twips).
-    [[nodiscard]] lumio::SRECT localBounds() override { return logicalBounds; }
+    // The node's box is the ink box (empty for a line without glyphs).
+    [[nodiscard]] lumio::SRECT localBounds() override { return inkBounds; }
     // The line's glyphs are not drawn yet: the node shows its box only to the bounds and hit tests.
     bool buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) override;
 
@@ -69,7 +68,9 @@ public:
     // The block's line rotation code when the line was made.
     int32_t rotation = 0;
     int32_t baselineInfo[kBaselineInfoSize] = {};
-    lumio::SRECT logicalBounds;
+    // The ink box: the glyphs' origins grown by their font boxes, turned by the line's rotation, in
+    // whole pixels (twips, empty when nothing is drawn).
+    lumio::SRECT inkBounds;
     std::vector<LineAtom> atoms;
     AtomMember userData{kUndefinedAtom};
 };

@@ -237,8 +237,10 @@ package {
         ["atom index -1", function():* { line().getAtomCenter(-1); }]
       ]);
 
-      // "Type" is 44.04 pixels wide (881 twips, rounded up), 16 above and 4 below the baseline; the
-      // node's box is that logical box, turned with the block's line rotation.
+      // The node's box is the ink box: the glyph origins of "Type" (0 to 33.38 pixels along the line)
+      // grown by FreeSans's font box (head: -1166, -638 to 2260, 1050 of 1000 units, at 20 pixels
+      // -23.32, -12.76 to 45.2, 21), turned with the block's line rotation, floored and ceiled to
+      // whole pixels one pixel wider on the max sides.
       table("display box", [
         ["rotations", function():* {
           var rows:Array = [];
