@@ -1,6 +1,7 @@
 // The lines of a lumio.text.engine::TextBlock: the paragraph made from the content, line creation
 // over the paragraph composer, and the line chain (links, validity, the character ranges of lines).
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <memory>
@@ -28,6 +29,7 @@
 #include "text/engine/DeviceFontProvider.h"
 #include "text/engine/JustifierRules.h"
 #include "text/engine/ParagraphComposer.h"
+#include "text/engine/TextRotation.h"
 #include "text/fonts/FontFace.h"
 #include "vm/builtins/TypedVectorObject.h"
 #include "vm/core/ClassClosure.h"
@@ -309,10 +311,94 @@ void checkLineCharacter(Toplevel& toplevel) {
     if (record != nullptr && record->kind != lumio::CharacterKind::TextLine) raiseLayoutError(toplevel);
 }
 
-// The atoms of the composed line in visual order, with boxes from the line's ascent and descent.
+// The ink box of a composed line: the box of each run's glyph origins (y up, composer units) grown
+// by its face's font box at the run's size, in the frame of the line's rotation, then made whole
+// pixels one pixel wider on the max sides (twips, y down). A run is one face at one size.
+class LineInkBox {
+public:
+    explicit LineInkBox(int32_t rotation) : rotation_(rotation & 3) {}
+
+    void addGlyph(const lumio::fonts::FontFace* face, int32_t size, int32_t glyphX, int32_t glyphY) {
+        // Glyph positions are along the unturned line: turn them into the line's frame.
+        const lumio::text::RotatedPoint at = lumio::text::rotateOffset(0, 0, rotation_, glyphX, glyphY);
+        const int32_t x = at.x;
+        const int32_t y = at.y;
+        if (pending_ && (face != face_ || size != size_)) flush();
+        if (!pending_) {
+            pending_ = true;
+            face_ = face;
+            size_ = size;
+            origins_ = {x, y, x, y};
+            return;
+        }
+        origins_ = {std::min<int64_t>(origins_[0], x), std::min<int64_t>(origins_[1], y),
+                    std::max<int64_t>(origins_[2], x), std::max<int64_t>(origins_[3], y)};
+    }
+
+    lumio::SRECT finish() {
+        flush();
+        lumio::SRECT box;
+        if (!valid_) return box;
+        const auto pixels = [](int64_t units) { return static_cast<double>(units) / kComposerUnitsPerPixel; };
+        box.xmin = static_cast<int32_t>(std::floor(pixels(ink_[0]))) * 20;
+        box.xmax = static_cast<int32_t>(std::ceil(pixels(ink_[2] + kComposerUnitsPerPixel))) * 20;
+        box.ymin = static_cast<int32_t>(std::floor(pixels(-ink_[3]))) * 20;
+        box.ymax = static_cast<int32_t>(std::ceil(pixels(kComposerUnitsPerPixel - ink_[1]))) * 20;
+        return box;
+    }
+
+private:
+    void flush() {
+        if (!pending_) return;
+        pending_ = false;
+        const uint32_t em = lumio::fonts::unitsPerEm(face_);
+        if (em == 0) return;
+        const lumio::fonts::FontHeader& head = face_->head;
+        int64_t xMin = head.xMin, yMin = head.yMin, xMax = head.xMax, yMax = head.yMax;
+        // Synthetic styles widen the box: emboldening on both sides and upwards, a slant of
+        // 410/2048 to the right above the baseline and to the left below it.
+        const int64_t strength = lumio::fonts::emboldenStrength(*face_);
+        xMin -= strength / 2;
+        xMax += strength / 2;
+        yMax += lumio::fonts::emboldenExtent(*face_);
+        xMin *= 2048, yMin *= 2048, xMax *= 2048, yMax *= 2048;
+        if (face_->syntheticItalic) {
+            if (yMin < 0) xMin += static_cast<int64_t>(std::lround(static_cast<double>(yMin) * 410 / 2048));
+            if (yMax > 0) xMax += static_cast<int64_t>(std::lround(static_cast<double>(yMax) * 410 / 2048));
+        }
+        const double scale = static_cast<double>(size_) / (static_cast<double>(em) * 2048);
+        const auto scaled = [scale](int64_t v) { return static_cast<int64_t>(std::lround(static_cast<double>(v) * scale)); };
+        const int64_t l = scaled(xMin), b = scaled(yMin), r = scaled(xMax), t = scaled(yMax);
+        std::array<int64_t, 4> grow{};
+        switch (rotation_) {
+            case 1: grow = {-t, l, -b, r}; break;
+            case 2: grow = {-r, -t, -l, -b}; break;
+            case 3: grow = {b, -r, t, -l}; break;
+            default: grow = {l, b, r, t}; break;
+        }
+        const std::array<int64_t, 4> run{origins_[0] + grow[0], origins_[1] + grow[1], origins_[2] + grow[2],
+                                         origins_[3] + grow[3]};
+        ink_ = valid_ ? std::array<int64_t, 4>{std::min(ink_[0], run[0]), std::min(ink_[1], run[1]),
+                                               std::max(ink_[2], run[2]), std::max(ink_[3], run[3])}
+                      : run;
+        valid_ = true;
+    }
+
+    int32_t rotation_;
+    bool pending_ = false;
+    bool valid_ = false;
+    const lumio::fonts::FontFace* face_ = nullptr;
+    int32_t size_ = 0;
+    std::array<int64_t, 4> origins_{};  // min x, min y, max x, max y
+    std::array<int64_t, 4> ink_{};
+};
+
+// The atoms of the composed line in visual order, with boxes from the line's ascent and descent,
+// and the line's ink box.
 void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& line,
                   const lumio::text::FittedLine& fitted) {
     line.atoms.clear();
+    line.inkBounds.setEmpty();
     if (fitted.lineEnd == line.startSlot) return;
     lumio::fonts::FontStatus status = 0;
     lumio::text::LineGlyphStream* stream = block.paragraph->buildStream(&status, line.startSlot, fitted);
@@ -320,9 +406,12 @@ void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& li
     struct Collect {
         TextBlockObject* block;
         TextLineObject* line;
-    } collect{&block, &line};
+        LineInkBox ink;
+    } collect{&block, &line, LineInkBox{line.rotation}};
     lumio::text::LineGlyphVisitor visitor;
     visitor.context = &collect;
+    visitor.glyph = [](void* context, const lumio::fonts::FontFace* face, uint32_t /*glyph*/, int32_t size, int32_t x,
+                       int32_t y) { static_cast<Collect*>(context)->ink.addGlyph(face, size, x, y); };
     visitor.atom = [](void* context, int32_t left, int32_t center, int32_t right, int32_t begin, int32_t end,
                       uint32_t packed) {
         auto* into = static_cast<Collect*>(context);
@@ -337,6 +426,7 @@ void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& li
     };
     lumio::text::replayLineGlyphStream(*stream, visitor);
     lumio::text::freeLineGlyphStream(stream);
+    line.inkBounds = collect.ink.finish();
 }
 
 // Fills a line from a finished break and links it between previous and following.
@@ -366,6 +456,7 @@ void initLine(Toplevel& toplevel, TextBlockObject& block, TextLineObject& line, 
     else
         checkLineCharacter(toplevel);
     composeAtoms(toplevel, block, line, fitted);
+    line.attachToNode();
 }
 
 TextLineObject* newTextLine(lumio::PlayerVmCore& core) {

@@ -82,6 +82,21 @@ void TextLineObject::setValidity(Validity value, bool notify) {
     if (notify && textBlock.get() != nullptr) textBlock->markFirstInvalidLineStale();
 }
 
+TextLineObject::~TextLineObject() {
+    if (lumio::SObject* n = node(); n != nullptr && n->textContent() == this) n->setTextContent(nullptr);
+}
+
+void TextLineObject::attachToNode() {
+    lumio::SObject* n = node();
+    if (n == nullptr) return;
+    n->setTextContent(this);
+    n->invalidate(1);
+}
+
+bool TextLineObject::buildTextEdges(const lumio::TextContentRequest& /*request*/, lumio::DrawingData& /*out*/) {
+    return false;
+}
+
 ClassClosure* TextLine_createClass(DispatchTable* classTable) {
     auto* classObject =
         new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &TextLineObject::createInstance);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "display/drawing/NodeTextContent.h"
 #include "platform/gc/GCMember.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "vm/core/AtomMember.h"
@@ -14,8 +15,9 @@ class TextBlockObject;
 
 // The native record of lumio.text.engine::TextLine: one line composed from a TextBlock, its place in
 // the block's chain, its metrics and its atoms. Positions are composer units (1/2048 pixel); the
-// baseline info has y up, atom boxes y down.
-class TextLineObject final : public DisplayObjectObject {
+// baseline info has y up, atom boxes y down. It is its node's text content: the render and hit-test
+// walks take the line's box from it.
+class TextLineObject final : public DisplayObjectObject, public lumio::NodeTextContent {
 public:
     enum Validity : int32_t { kValid = 0, kPossiblyInvalid = 1, kInvalid = 2, kStatic = 3 };
     // Baseline info: the six baseline positions by baseline code, then ascent and descent.
@@ -31,6 +33,7 @@ public:
     };
 
     TextLineObject(DispatchTable* vtable, ScriptObject* delegate) : DisplayObjectObject(vtable, delegate) {}
+    ~TextLineObject() override;
     static ScriptObject* createInstance(ClassClosure* classObject);
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
     [[nodiscard]] static TextLineObject* fromAtom(vexcore::Atom value);
@@ -38,6 +41,13 @@ public:
     // Stores a validity; "static" also parts the line from its block. With notify the block's cached
     // first invalid line goes stale.
     void setValidity(Validity value, bool notify);
+
+    // Makes the line its node's text content and marks the node changed (after each composition).
+    void attachToNode();
+    // The node's box is the ink box (empty for a line without glyphs).
+    [[nodiscard]] lumio::SRECT localBounds() override { return inkBounds; }
+    // The line's glyphs are not drawn yet: the node shows its box only to the bounds and hit tests.
+    bool buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) override;
 
     pelgc::GCMember<TextBlockObject> textBlock;
     pelgc::GCMember<TextLineObject> nextLine;
@@ -58,6 +68,9 @@ public:
     // The block's line rotation code when the line was made.
     int32_t rotation = 0;
     int32_t baselineInfo[kBaselineInfoSize] = {};
+    // The ink box: the glyphs' origins grown by their font boxes, turned by the line's rotation, in
+    // whole pixels (twips, empty when nothing is drawn).
+    lumio::SRECT inkBounds;
     std::vector<LineAtom> atoms;
     AtomMember userData{kUndefinedAtom};
 };

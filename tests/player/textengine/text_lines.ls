@@ -236,6 +236,42 @@ package {
         ["atom index atomCount", function():* { var l:TextLine = line(); l.getAtomBounds(l.atomCount); }],
         ["atom index -1", function():* { line().getAtomCenter(-1); }]
       ]);
+
+      // The node's box is the ink box: the glyph origins of "Type" (0 to 33.38 pixels along the line)
+      // grown by FreeSans's font box (head: -1166, -638 to 2260, 1050 of 1000 units, at 20 pixels
+      // -23.32, -12.76 to 45.2, 21), turned with the block's line rotation, floored and ceiled to
+      // whole pixels one pixel wider on the max sides.
+      table("display box", [
+        ["rotations", function():* {
+          var rows:Array = [];
+          for each (var rotation:String in ["rotate0", "rotate90", "rotate180", "rotate270"]) {
+            var b:TextBlock = new TextBlock(new TextElement("Type", new ElementFormat(freeSans(), 20)), null, null,
+                                            rotation);
+            var l:TextLine = b.createTextLine(null, 500);
+            var r:Rectangle = l.getBounds(l);
+            rows.push([rotation, rounded(r.x), rounded(r.y), rounded(r.width), rounded(r.height)].join(" "));
+          }
+          return rows.join(" / ");
+        }],
+        ["in a parent, moved and scaled", function():* {
+          var parent:MovieClip = new MovieClip();
+          var l:TextLine = block("Type").createTextLine(null, 500);
+          parent.addChild(l);
+          l.x = 50;
+          l.y = 30;
+          l.scaleX = 2;
+          var r:Rectangle = l.getBounds(parent);
+          return [rounded(r.x), rounded(r.y), rounded(r.width), rounded(r.height), rounded(l.width), rounded(l.height),
+                  rounded(parent.width)];
+        }],
+        ["recreated line takes the new box", function():* {
+          var b:TextBlock = block("Type");
+          var l:TextLine = b.createTextLine(null, 500);
+          b.content = new TextElement("Ty", new ElementFormat(freeSans(), 20));
+          l = b.recreateTextLine(l, null, 500);
+          return [rounded(l.width), rounded(l.height)];
+        }]
+      ]);
     }
 
     private static function block(text:String):TextBlock {
