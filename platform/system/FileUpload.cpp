@@ -40,7 +40,7 @@ void FileUpload::fail() {
 
 bool FileUpload::transfer() {
     openPending_ = false;
-    progressPending_ = false;
+    reportedBytes_ = 0;
     done_ = false;
     failed_ = false;
     responseText_.clear();
@@ -55,6 +55,7 @@ bool FileUpload::upload(std::shared_ptr<HttpStream>& stream) {
     const std::string method = request_.method.empty() ? "POST" : request_.method;
     MultipartBodyBuilder builder;
     bytesSent_ = 0;
+    leadingBytes_ = 0;
 
     // The file: it must exist, open, and its size fit in 32 bits.
     if (request_.localPath.empty() || !builder.openFile(request_.localPath) ||
@@ -73,6 +74,7 @@ bool FileUpload::upload(std::shared_ptr<HttpStream>& stream) {
         before = builder.framingBefore(request_.fileName, request_.dataFieldName, request_.variables);
         after = builder.framingAfter();
     }
+    leadingBytes_ = static_cast<uint32_t>(before.size());
 
     // A new connection, through the system's proxy when asked.
     stream = std::make_shared<HttpStream>(settings_);
@@ -92,14 +94,17 @@ bool FileUpload::upload(std::shared_ptr<HttpStream>& stream) {
     if (!stream->prepareRequest(request_.path, contentType, total, method)) return false;
     bytesRemaining_ = size;
     if (!stream->appendBody(reinterpret_cast<const uint8_t*>(before.data()), before.size())) return false;
+    uint32_t announced = 0;
     while (bytesRemaining_ > 0) {
         size_t read = builder.readChunk(bytesRemaining_);
         // A file that shrank while it was read fails the upload.
         if (read == 0 || !stream->appendBody(builder.chunk(), read)) return false;
         bytesRemaining_ -= static_cast<uint32_t>(read);
         bytesSent_ = size - bytesRemaining_;
-        // Reported by the next completion, also when that runs only after the whole file went out.
-        progressPending_ = true;
+        if (bytesRemaining_ > 0 && bytesSent_ - announced >= kProgressStep) {
+            announced = bytesSent_;
+            listener_.transferProgress();
+        }
     }
     if (!stream->appendBody(reinterpret_cast<const uint8_t*>(after.data()), after.size())) return false;
 
@@ -120,21 +125,26 @@ void FileUpload::cancel() {
     setConnection(nullptr);
 }
 
+void FileUpload::reportProgress() {
+    std::shared_ptr<HttpStream> stream = connection();
+    if (!stream) return;
+    if (openPending_.exchange(false)) listener_.sendOpenNotification();
+    // The stream counts the whole body: the framing before the file is not file bytes, nor is that after.
+    const uint64_t leading = leadingBytes_.load();
+    const uint64_t bodySent = stream->bytesSent();
+    const auto sent = static_cast<uint32_t>(
+        std::min<uint64_t>(bodySent > leading ? bodySent - leading : 0, fileSize_.load()));
+    if (sent <= reportedBytes_) return;
+    reportedBytes_ = sent;
+    listener_.sendProgressNotification(sent, fileSize_);
+}
+
 void FileUpload::completion() {
     std::shared_ptr<HttpStream> stream = connection();
     int32_t status = 0;
     if (stream) {
         status = stream->httpStatus();
-        if (openPending_.exchange(false)) listener_.sendOpenNotification();
-        uint64_t streamSent = stream->bytesSent();
-        if (streamSent > 0) {
-            auto sent = static_cast<uint32_t>(std::min<uint64_t>(streamSent, fileSize_.load()));
-            if (sent != bytesSent_.load()) {
-                bytesSent_ = sent;
-                progressPending_ = true;
-            }
-        }
-        if (progressPending_.exchange(false)) listener_.sendProgressNotification(bytesSent_, fileSize_);
+        reportProgress();
         if (status != 0 && status != kContinueStatus) {
             failed_ = status < 200 || status >= 300;
             done_ = true;

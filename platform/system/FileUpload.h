@@ -15,12 +15,14 @@
 namespace platform {
 
 // Uploads a local file to a URL: transfer() builds the request and sends the file through an HTTP stream
-// (on the transfer thread), completion() turns the outcome into events (on the player thread, while the
-// transfer is active), cancel() ends it. A cancelled connection stays alive until the transfer that uses
-// it has let go of it.
+// (on the transfer thread), reportProgress() reports the file bytes sent so far and completion() turns
+// the outcome into events (both on the player thread, while the transfer is active), cancel() ends it.
+// A cancelled connection stays alive until the transfer that uses it has let go of it.
 class FileUpload {
 public:
     static constexpr int32_t kIOErrorId = 2038;
+    // The file bytes between two transferProgress calls to the listener.
+    static constexpr uint32_t kProgressStep = 64 * 1024;
 
     // proxies: the system's proxy settings (null: none).
     FileUpload(const PlayerNetworkSettings& settings, FileUploadListener& listener, FileUploadRequest request,
@@ -28,6 +30,8 @@ public:
 
     // Performs the upload; answers true.
     bool transfer();
+    // "open" once the connection is up, then "progress" whenever more of the file has gone out.
+    void reportProgress();
     void completion();
     void cancel();
 
@@ -56,8 +60,11 @@ private:
     std::atomic<uint32_t> fileSize_{0};
     std::atomic<uint32_t> bytesRemaining_{0};
     std::atomic<uint32_t> bytesSent_{0};
+    // The body bytes before the file's first byte (its multipart framing).
+    std::atomic<uint32_t> leadingBytes_{0};
     std::atomic<bool> openPending_{false};
-    std::atomic<bool> progressPending_{false};
+    // The file bytes the last "progress" reported (player thread; reset by transfer() before any report).
+    uint32_t reportedBytes_ = 0;
     std::atomic<bool> done_{false};
     std::atomic<bool> failed_{false};
     std::string responseText_;

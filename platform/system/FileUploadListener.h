@@ -31,6 +31,10 @@ public:
     [[nodiscard]] virtual bool isLegacyListener() const = 0;
     virtual void sendOpenNotification() = 0;
     virtual void sendProgressNotification(uint32_t bytesSent, uint32_t bytesTotal) = 0;
+    // On the transfer thread, each time about FileUpload::kProgressStep more file bytes have gone out
+    // (not for the file's last bytes, which the completion reports): the owner may call reportProgress()
+    // on its player thread.
+    virtual void transferProgress() = 0;
     [[nodiscard]] virtual bool isCancelled() const = 0;
     [[nodiscard]] virtual bool hasEventListener(std::string_view type) const = 0;
     // Runs under the transfer's security context.

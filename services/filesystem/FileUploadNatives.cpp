@@ -1,6 +1,7 @@
 // The upload natives of lumio.filesystem::File: the file goes to an http or https URL as a multipart
 // form on a thread of its own; the outcome events reach the script half's report function on the
-// player's thread. While the transfer runs it counts as its player's background work.
+// player's thread, "progress" among them while the file goes out. While the transfer runs it counts as
+// its player's background work.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -116,6 +117,8 @@ public:
     void sendProgressNotification(uint32_t bytesSent, uint32_t bytesTotal) override {
         call("progress", 0, {}, bytesSent, bytesTotal);
     }
+    // The message reaches the player's thread in order, before the transfer's end.
+    void transferProgress() override { postMessage(std::make_unique<TransferProgressed>()); }
     [[nodiscard]] bool isCancelled() const override { return cancelled_; }
     // Every event goes to the script half, which keeps a failed upload's answer from those who do not
     // listen for "httpResponseStatus".
@@ -127,6 +130,14 @@ public:
     void releaseListenerReferences() override {}
 
 private:
+    class TransferProgressed final : public lumio::NetworkASyncMessageImpl {
+    public:
+        void deliver(lumio::NetworkASync& receiver) override {
+            auto& job = static_cast<FileUploadJob&>(receiver);
+            if (job.report_ != nullptr) job.upload_.reportProgress();
+        }
+    };
+
     class TransferEnded final : public lumio::NetworkASyncMessageImpl {
     public:
         void deliver(lumio::NetworkASync& receiver) override { static_cast<FileUploadJob&>(receiver).finish(); }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <string>
 #include <thread>
@@ -85,6 +86,9 @@ public:
     void sendProgressNotification(uint32_t sent, uint32_t total) override {
         names.push_back("progress " + std::to_string(sent) + "/" + std::to_string(total));
     }
+    void transferProgress() override {
+        if (onTransferProgress) onTransferProgress();
+    }
     bool isCancelled() const override { return cancelled; }
     bool hasEventListener(std::string_view type) const override { return type == listenedType; }
     void deliver(const FileUploadEvent& event) override {
@@ -100,6 +104,7 @@ public:
     std::vector<std::string> names;
     std::vector<FileUploadEvent> events;
     int releases = 0;
+    std::function<void()> onTransferProgress;
 };
 
 class FileUploadTest : public ::testing::Test {
@@ -159,6 +164,23 @@ TEST_F(FileUploadTest, MultipartUploadSendsTheFileAndReportsTheResponse) {
     EXPECT_EQ(listener_.events[2].data, "thank");
     EXPECT_EQ(listener_.releases, 1);
     EXPECT_FALSE(upload.hasFailed());
+}
+
+TEST_F(FileUploadTest, ProgressDuringTheTransferCountsFileBytesOnly) {
+    // 300000 bytes go out in 32 KiB chunks: the transfer thread announces progress after every 64 KiB,
+    // and a completion step polled then reports exactly the file bytes sent, the framing before them aside.
+    const uint32_t size = 300000;
+    std::ofstream(path_, std::ios::binary | std::ios::trunc) << std::string(size, 'p');
+    OneShotServer server("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+    FileUpload upload(settings_, listener_, requestTo(server.port()), nullptr);
+    listener_.onTransferProgress = [&] { upload.completion(); };
+    run(upload);
+    const std::vector<std::string> steps{"open", "progress 65536/300000", "progress 131072/300000",
+                                         "progress 196608/300000", "progress 262144/300000",
+                                         "progress 300000/300000"};
+    ASSERT_GE(listener_.names.size(), steps.size());
+    EXPECT_EQ(std::vector<std::string>(listener_.names.begin(), listener_.names.begin() + 6), steps);
+    EXPECT_EQ(listener_.names.back(), "complete");
 }
 
 TEST_F(FileUploadTest, RawUploadWithEmptyAnswerCompletesWithoutData) {

@@ -5,7 +5,8 @@
 // (a field each, in their order, decoded, those with an empty name or value left out) to a server
 // answering 500 (httpStatus, its body, ioError 2038), a missing file and a file: URL (ioError 2038,
 // nothing sent), a port the URL rules refuse (securityError 2049), a cancelled upload (no events) and
-// a FileReference without a file (2037).
+// a FileReference without a file (2037). A file of 300 KiB reports progress while it goes out: rising
+// counts of its own bytes, the last its size, all before "complete".
 package {
   import lumio.display.MovieClip;
   import lumio.events.DataEvent;
@@ -37,9 +38,16 @@ package {
       stream.writeByte(1);
       stream.writeUTFBytes("bytes");
       stream.close();
+      var large:File = File.applicationStorageDirectory.resolvePath("large.bin");
+      var line:String = "";
+      while (line.length < 1024) line += "0123456789abcdef";
+      stream.open(large, FileMode.WRITE);
+      for (var k:int = 0; k < 300; k++) stream.writeUTFBytes(line);
+      stream.close();
       var missing:File = File.applicationStorageDirectory.resolvePath("missing.bin");
       steps = [
         function():void { upload("form", slot, "/form/200", "Filedata"); },
+        function():void { uploadLarge(large); },
         function():void { upload("answer 500", slot, "/form/500", "save", "level=3&empty=&=x&name=sl%C3%B6t+1"); },
         function():void { upload("missing file", missing, "/form/200", "Filedata"); },
         function():void { upload("refused port", slot, "http://127.0.0.1:25/form/200", "Filedata"); },
@@ -84,6 +92,28 @@ package {
       if (variables != null) request.data = variables;
       request.requestHeaders = [new URLRequestHeader("X-Test", label)];
       target.upload(request, field);
+    }
+
+    private function uploadLarge(file:File):void {
+      var target:File = file.clone();
+      held.push(target);
+      var counts:Array = [];
+      var rising:Boolean = true;
+      target.addEventListener(ProgressEvent.PROGRESS, function(e:ProgressEvent):void {
+        if (e.bytesTotal != 307200 || (counts.length > 0 && e.bytesLoaded <= counts[counts.length - 1])) {
+          rising = false;
+        }
+        counts.push(e.bytesLoaded);
+      });
+      target.addEventListener(Event.COMPLETE, function(e:Event):void {
+        trace("large progress before complete", counts.length > 0, "rising", rising, "last", counts.pop());
+        next();
+      });
+      target.addEventListener(IOErrorEvent.IO_ERROR, function(e:Event):void {
+        trace("large ioError");
+        next();
+      });
+      target.upload(new URLRequest(server + "/large"));
     }
 
     private function watch(label:String, file:File):File {
