@@ -15,7 +15,7 @@
 
 #include "api_glue.h"
 #include "media/camerascript/CameraPermission.h"
-#include "media/camerascript/MediaPromiseObject.h"
+#include "media/camerascript/InputMediaStreamObject.h"
 #include "media/camerascript/PicturePromise.h"
 #include "media/capture/PlatformCameraManager.h"
 #include "media/mediastream/SurfaceMediaSource.h"
@@ -196,11 +196,13 @@ void CameraRollObject::finish(Call call, int32_t code, bool answered) {
             return;
         }
         const std::string& file = lumio::media::platformCameraManager().cameraRollPicture();
-        MediaPromiseObject* promise = file.empty() || player == nullptr ? nullptr : newPicturePromise(vm, *player, file, 0);
-        if (promise == nullptr) {
+        InputMediaStreamObject* stream =
+            file.empty() || player == nullptr ? nullptr : newPictureStream(vm, *player, file, 0);
+        if (stream == nullptr) {
             (void)dispatchSimpleEvent(vm.constantString(lumio::ConstantString::Cancel), false, false);
         } else {
-            (void)dispatchMediaEvent(vm.constantString(lumio::ConstantString::Select), false, false, promise);
+            (void)dispatchMediaStreamEvent(vm.constantString(lumio::ConstantString::Select), false, false, stream,
+                                           "image");
         }
     });
     if (last) vm.pinnedObjects().unpin(this);

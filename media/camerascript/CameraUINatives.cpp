@@ -8,7 +8,7 @@
 #include "api_glue.h"
 #include "media/camerascript/CameraPermission.h"
 #include "media/camerascript/CameraUIObject.h"
-#include "media/camerascript/MediaPromiseObject.h"
+#include "media/camerascript/InputMediaStreamObject.h"
 #include "media/camerascript/PicturePromise.h"
 #include "media/capture/PlatformCameraManager.h"
 #include "player/core/CorePlayer.h"
@@ -118,15 +118,17 @@ void CameraUIObject::pickerAnswered() {
         if (file.empty()) {
             (void)dispatchSimpleEvent(vm.constantString(lumio::ConstantString::Cancel), false, false);
         } else if (mediaType_ == "video") {
-            (void)dispatchMediaEvent(vm.constantString(lumio::ConstantString::Complete), false, false,
-                                     newFilePromise(vm, file, "video"));
+            const PromisedFile video = promisedFile(file);
+            (void)dispatchMediaPromiseEvent(vm.constantString(lumio::ConstantString::Complete), false, false, video.uri,
+                                            "video", video.relativePath);
         } else if (player != nullptr) {
-            MediaPromiseObject* promise =
-                newPicturePromise(vm, *player, file, lumio::media::platformCameraManager().cameraUIOrientation());
-            if (promise == nullptr) {
+            InputMediaStreamObject* stream =
+                newPictureStream(vm, *player, file, lumio::media::platformCameraManager().cameraUIOrientation());
+            if (stream == nullptr) {
                 dispatchCameraError("ioError", 2038);
             } else {
-                (void)dispatchMediaEvent(vm.constantString(lumio::ConstantString::Complete), false, false, promise);
+                (void)dispatchMediaStreamEvent(vm.constantString(lumio::ConstantString::Complete), false, false, stream,
+                                               "image");
             }
         }
     });

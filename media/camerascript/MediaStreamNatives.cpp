@@ -46,8 +46,8 @@ void MediaPromiseObject::setFile(std::string uri, std::string mediaType, std::st
     relativePath_ = std::move(relativePath);
 }
 
-void MediaPromiseObject::setStream(InputMediaStreamObject& stream, std::string mediaType) {
-    stream_ = &stream;
+void MediaPromiseObject::setStream(ScriptObject* stream, std::string mediaType) {
+    stream_ = dynamic_cast<InputMediaStreamObject*>(stream);
     mediaType_ = std::move(mediaType);
 }
 

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "media/camerascript/InputMediaStreamObject.h"
-#include "media/camerascript/MediaPromiseObject.h"
 #include "media/mediastream/SurfaceMediaSource.h"
 #include "player/core/ApiClassTable.h"
 #include "player/vm/PlayerVmCore.h"
@@ -37,32 +36,24 @@ std::unique_ptr<lumio::BitmapSurface> promisedPictureSurface(const host::RgbaIma
     return surface;
 }
 
-ScriptObject* constructPromiseObject(lumio::PlayerVmCore& vm, lumio::ApiClass which) {
-    ClassClosure* classObject = vm.apiClasses().get(which);
-    Atom receiver[1] = {classObject->toAtom()};
-    return atomObject(classObject->construct(0, receiver));
-}
-
 }  // namespace
 
-MediaPromiseObject* newPicturePromise(lumio::PlayerVmCore& vm, lumio::CorePlayer& player, const std::string& file,
-                                      int32_t orientation) {
+InputMediaStreamObject* newPictureStream(lumio::PlayerVmCore& vm, lumio::CorePlayer& player, const std::string& file,
+                                         int32_t orientation) {
     std::optional<host::RgbaImage> upright;
     if (const auto picture = host::readPngFile(file)) upright = host::imageRotatedToOrientation(*picture, orientation);
     std::unique_ptr<lumio::BitmapSurface> surface = upright ? promisedPictureSurface(*upright) : nullptr;
     if (!surface) return nullptr;
-    auto* stream = static_cast<InputMediaStreamObject*>(constructPromiseObject(vm, lumio::ApiClass::InputMediaStream));
+    ClassClosure* classObject = vm.apiClasses().get(lumio::ApiClass::InputMediaStream);
+    Atom receiver[1] = {classObject->toAtom()};
+    auto* stream = static_cast<InputMediaStreamObject*>(atomObject(classObject->construct(0, receiver)));
     stream->attachSource(player, std::make_unique<lumio::media::SurfaceMediaSource>(std::move(surface)));
-    auto* promise = static_cast<MediaPromiseObject*>(constructPromiseObject(vm, lumio::ApiClass::MediaPromise));
-    promise->setStream(*stream, "image");
-    return promise;
+    return stream;
 }
 
-MediaPromiseObject* newFilePromise(lumio::PlayerVmCore& vm, const std::string& file, const std::string& mediaType) {
+PromisedFile promisedFile(const std::string& file) {
     const std::filesystem::path path = std::filesystem::absolute(file);
-    auto* promise = static_cast<MediaPromiseObject*>(constructPromiseObject(vm, lumio::ApiClass::MediaPromise));
-    promise->setFile("file://" + path.string(), mediaType, path.filename().string());
-    return promise;
+    return {"file://" + path.string(), path.filename().string()};
 }
 
 }  // namespace vexcore

@@ -10,15 +10,18 @@ class PlayerVmCore;
 
 namespace vexcore {
 
-class MediaPromiseObject;
+class InputMediaStreamObject;
 
-// A media promise of type "image" over a new InputMediaStream of the PNG file's picture, turned upright
-// from the orientation it was taken in (0..7); null when the file holds no PNG picture.
-[[nodiscard]] MediaPromiseObject* newPicturePromise(lumio::PlayerVmCore& vm, lumio::CorePlayer& player,
-                                                    const std::string& file, int32_t orientation);
+// A new InputMediaStream of the PNG file's picture, turned upright from the orientation it was taken
+// in (0..7), for a media promise of type "image"; null when the file holds no PNG picture.
+[[nodiscard]] InputMediaStreamObject* newPictureStream(lumio::PlayerVmCore& vm, lumio::CorePlayer& player,
+                                                       const std::string& file, int32_t orientation);
 
-// A media promise of the given type over the file itself (a file: URI and the file's name).
-[[nodiscard]] MediaPromiseObject* newFilePromise(lumio::PlayerVmCore& vm, const std::string& file,
-                                                 const std::string& mediaType);
+// What a media promise over the file itself holds: a file: URI and the file's name.
+struct PromisedFile {
+    std::string uri;
+    std::string relativePath;
+};
+[[nodiscard]] PromisedFile promisedFile(const std::string& file);
 
 }  // namespace vexcore

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/gc/GCMember.h"
 #include "player/events/ListenerTable.h"
@@ -157,8 +158,12 @@ public:
     bool dispatchPermissionEvent(String* type, bool bubbles, bool cancelable, String* status);
     bool dispatchGameInputEvent(String* type, bool bubbles, bool cancelable, ScriptObject* device);
     bool dispatchRemoteNotificationEvent(String* type, bool bubbles, bool cancelable, ScriptObject* data);
-    // A MediaEvent carrying its media promise.
-    bool dispatchMediaEvent(String* type, bool bubbles, bool cancelable, ScriptObject* promise);
+    // A MediaEvent carrying a new lumio.media::MediaPromise (its constructor run with no arguments)
+    // that holds a file, or a media stream object (the promise's URI and relative path stay null).
+    bool dispatchMediaPromiseEvent(String* type, bool bubbles, bool cancelable, const std::string& uri,
+                                   const std::string& mediaType, const std::string& relativePath);
+    bool dispatchMediaStreamEvent(String* type, bool bubbles, bool cancelable, ScriptObject* stream,
+                                  const std::string& mediaType);
     // A RemoteNotificationEvent with its data left null.
     bool dispatchRemoteNotificationToken(String* type, bool bubbles, bool cancelable, String* tokenId);
     bool dispatchDataEvent(String* type, bool bubbles, bool cancelable, String* data);

@@ -1,13 +1,16 @@
 // The typed creation-and-dispatch calls of plain events: through them native code tells scripts
 // about things, creating an event only when someone on its way listens.
 #include "player/core/ApiClassTable.h"
+#include "player/core/EngineHost.h"
 #include "player/events/DispatchChain.h"
 #include "player/events/DisplayAccess.h"
 #include "player/events/EventConstruction.h"
 #include "player/events/EventDispatcherObject.h"
 #include "player/events/EventHost.h"
 #include "player/events/EventObject.h"
+#include "player/events/MediaPromiseFields.h"
 #include "player/events/TextEventObject.h"
+#include "vm/core/ClassClosure.h"
 #include "vm/core/String.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
@@ -17,6 +20,17 @@ namespace vexcore {
 namespace {
 
 Atom objectArgument(ScriptObject* object) { return object != nullptr ? object->toAtom() : kNullObjectAtom; }
+
+// A new lumio.media::MediaPromise, its constructor run with no arguments, with the fields fill stores
+// into its native object.
+template <typename Fill>
+Atom newMediaPromise(VmCore& core, Fill fill) {
+    ClassClosure* classObject = lumio::EngineHost::of(core).apiClasses().get(lumio::ApiClass::MediaPromise);
+    Atom receiver[1] = {kNullObjectAtom};
+    ScriptObject* promise = atomObject(classObject->construct(0, receiver));
+    if (auto* fields = dynamic_cast<lumio::MediaPromiseFields*>(promise)) fill(*fields);
+    return promise->toAtom();
+}
 
 }  // namespace
 
@@ -177,8 +191,17 @@ bool EventDispatcherObject::dispatchRemoteNotificationEvent(String* type, bool b
     TYPED_EVENT_CALL(RemoteNotificationEvent, objectArgument(data));
 }
 
-bool EventDispatcherObject::dispatchMediaEvent(String* type, bool bubbles, bool cancelable, ScriptObject* promise) {
-    TYPED_EVENT_CALL(MediaEvent, objectArgument(promise));
+bool EventDispatcherObject::dispatchMediaPromiseEvent(String* type, bool bubbles, bool cancelable,
+                                                      const std::string& uri, const std::string& mediaType,
+                                                      const std::string& relativePath) {
+    const auto file = [&](lumio::MediaPromiseFields& fields) { fields.setFile(uri, mediaType, relativePath); };
+    TYPED_EVENT_CALL(MediaEvent, newMediaPromise(*core(), file));
+}
+
+bool EventDispatcherObject::dispatchMediaStreamEvent(String* type, bool bubbles, bool cancelable, ScriptObject* stream,
+                                                     const std::string& mediaType) {
+    const auto media = [&](lumio::MediaPromiseFields& fields) { fields.setStream(stream, mediaType); };
+    TYPED_EVENT_CALL(MediaEvent, newMediaPromise(*core(), media));
 }
 
 bool EventDispatcherObject::dispatchRemoteNotificationToken(String* type, bool bubbles, bool cancelable,

@@ -1,8 +1,9 @@
 // The camera roll: browse options and their checks; two saves (a transparent bitmap as PNG, an opaque
 // one as JPEG) each answered by "complete" and read back from the album by identify; the argument
 // errors; a browse answered by "select" with the picture the device profile names, while a second
-// browse at the same time is "busy" (2041); the photo permission. A save from a CameraRoll that the
-// script no longer holds, collected at once, still answers.
+// browse at the same time is "busy" (2041); the "select" MediaEvent, at the roll, neither bubbles nor
+// can be cancelled, and its promise holds a stream and no file; the photo permission. A save from a
+// CameraRoll that the script no longer holds, collected at once, still answers.
 package {
   import lumio.display.BitmapData;
   import lumio.display.MovieClip;
@@ -70,7 +71,9 @@ package {
 
     private function selected(e:MediaEvent):void {
       promise = MediaPromise(e.data);
-      trace("selected:", promise.mediaType, promise.getMediaStreamObject() != null);
+      trace("selected:", promise.mediaType, promise.getMediaStreamObject() != null, promise.getURI(), promise.relativePath);
+      trace("select event:", e is MediaEvent, e.type, e.bubbles, e.cancelable, e.target == roll, e.currentTarget == roll,
+            e.eventPhase);
       promise.addEventListener(Event.COMPLETE, function(c:Event):void {
         var bytes:ByteArray = new ByteArray();
         promise.getMediaStreamObject().readBytes(bytes);

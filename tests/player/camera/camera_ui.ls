@@ -2,8 +2,8 @@
 // "right" orientation: the picture comes upright as 2 x 4 through the promise's stream, encoded as PNG
 // (it has alpha); its pixels are those of ImageMagick's `-rotate 90` of the file. A second launch while
 // the first is open is "busy" (2041); a media type other than image or video is refused with 2004; a
-// video comes as a file promise named by the file. The promise relays its stream's progress and
-// completion.
+// video comes as a file promise named by the file. Both come in a MediaEvent "complete" that neither
+// bubbles nor can be cancelled, at the CameraUI. The promise relays its stream's progress and completion.
 package {
   import lumio.display.Bitmap;
   import lumio.display.BitmapData;
@@ -41,6 +41,8 @@ package {
 
     private function picked(e:MediaEvent):void {
       promise = MediaPromise(e.data);
+      trace("event:", e is MediaEvent, e.type, e.bubbles, e.cancelable, e.target == e.currentTarget, e.target is CameraUI,
+            e.eventPhase);
       trace("picked:", promise.mediaType, promise.relativePath, promise.getURI(), promise.getMediaStreamObject() != null);
       promise.addEventListener(ProgressEvent.PROGRESS, function(p:ProgressEvent):void {
         trace("promise progress", p.bytesLoaded == p.bytesTotal);
@@ -72,6 +74,7 @@ package {
     private function recordVideo():void {
       var ui:CameraUI = new CameraUI();
       ui.addEventListener(MediaEvent.COMPLETE, function(e:MediaEvent):void {
+        trace("video event:", e.type, e.bubbles, e.cancelable, e.target == ui, e.currentTarget == ui, e.eventPhase);
         var video:MediaPromise = MediaPromise(e.data);
         var uri:String = video.getURI();
         trace("video:", video.mediaType, video.relativePath, uri.indexOf("file:///") == 0,

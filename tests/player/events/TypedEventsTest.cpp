@@ -36,6 +36,10 @@ TEST_F(TypedEventsTest, NothingIsCreatedWhenNobodyListens) {
         EXPECT_FALSE(dispatcher->dispatchProgressEvent(progress, false, false, 10, 100));
         EXPECT_FALSE(dispatcher->dispatchSimpleEvent(complete, false, true));
         EXPECT_FALSE(dispatcher->dispatchTimerEvent(type("timer"), false, false));
+        // No media promise either.
+        EXPECT_FALSE(
+            dispatcher->dispatchMediaPromiseEvent(complete, false, false, "file:///clip.mp4", "video", "clip.mp4"));
+        EXPECT_FALSE(dispatcher->dispatchMediaStreamEvent(complete, false, false, dispatcher, "image"));
         EXPECT_EQ(counter.allocations, 0);
     });
 }
