@@ -11,6 +11,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "services/filesystem/PlatformFileManager.h"
@@ -31,8 +32,13 @@ std::string asyncFileText(const std::filesystem::path& path) {
 class AsyncFileWorkerTest : public ::testing::Test {
 protected:
     void open(const std::filesystem::path& path, uint32_t flags, uint64_t readAhead) {
+        const std::thread::id caller = std::this_thread::get_id();
         worker_ = std::make_unique<AsyncFileWorker>(
-            path.string(), flags, readAhead, [this] { due_ = true; }, [this](bool busy) { busy_ = busy; });
+            path.string(), flags, readAhead, [this] { due_ = true; },
+            [this, caller](bool busy) {
+                busy_ = busy;
+                if (busy && std::this_thread::get_id() == caller) ++busyFromCaller_;
+            });
         worker_->start();
     }
 
@@ -53,6 +59,9 @@ protected:
     testing::TemporaryFileSandbox sandbox_;
     std::atomic<bool> due_{false};
     std::atomic<bool> busy_{false};
+    // How often a call on the test's thread made the worker busy: the worker may already have done
+    // the work and slept again by the time the test reads busy_.
+    std::atomic<int> busyFromCaller_{0};
     std::unique_ptr<AsyncFileWorker> worker_;
 };
 
@@ -140,11 +149,11 @@ TEST_F(AsyncFileWorkerTest, UpdateModeWritesReplaceTheBytesReadAhead) {
 TEST_F(AsyncFileWorkerTest, CountsAsBusyFromEachCallUntilItSleepsAgain) {
     const std::filesystem::path path = sandbox_.root() / "busy.txt";
     open(path, kFileWrite | kFileCreate | kFileTruncate, AsyncFileWorker::kUnlimitedReadAhead);
-    EXPECT_TRUE(busy_.load());
+    EXPECT_EQ(busyFromCaller_.load(), 1);
     ASSERT_TRUE(eventually([this] { return !busy_.load(); }));
     worker_->write("abc", 3);
-    // Busy at once, before the worker has even woken.
-    EXPECT_TRUE(busy_.load());
+    // Busy at once, by the call itself, before the worker has even woken.
+    EXPECT_EQ(busyFromCaller_.load(), 2);
     ASSERT_TRUE(eventually([this] { return !busy_.load(); }));
     EXPECT_EQ(asyncFileText(path), "abc");
     worker_->close();

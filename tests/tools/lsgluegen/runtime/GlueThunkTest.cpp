@@ -14,7 +14,7 @@
 #include "glue_sample_glue.h"
 #include "tests/support/TestPaths.h"
 #include "tests/tools/lsgluegen/runtime/SampleObject.h"
-#include "tests/vm/core/CoreTestSupport.h"
+#include "tests/vm/core/ClassClosureTestSupport.h"
 #include "tools/lsgluegen/runtime/GlueSupport.h"
 
 namespace vexcore {
@@ -104,16 +104,29 @@ uintptr_t address(Handler* handler) {
     return reinterpret_cast<uintptr_t>(handler);
 }
 
-class GlueThunkTest : public testing::QuietCoreTest {
+// Receivers are real objects of the classes the thunks name: a plain Object for the globals, a
+// SampleObject and a class object of a sealed class loaded for the test.
+class GlueThunkTest : public testing::ClassClosureTest {
 protected:
+    // No collection behind the test's back; the receivers are rooted all the same.
+    bool collectsOnItsOwn() const override { return false; }
     void SetUp() override {
-        QuietCoreTest::SetUp();
+        ClassClosureTest::SetUp();
         testCore = &core();
         received = {};
+        receiverRoot_ = std::make_unique<pelgc::GCRoot>(&gc(), &receivers_, sizeof(receivers_));
+        testing::BlockModel model;
+        model.addClass("Sample", "Object", {}, lsc::block::instance_flags::kSealed);
+        model.addScript();
+        receivers_.pool = load(model.bytes());
+        receivers_.sampleClass = classObject(receivers_.pool, 0);
+        DispatchTable* instances = receivers_.sampleClass->instanceTable();
+        receivers_.sample = new (&gc(), instances->traits()) SampleObject(instances);
     }
     void TearDown() override {
+        receiverRoot_.reset();
         testCore = nullptr;
-        QuietCoreTest::TearDown();
+        ClassClosureTest::TearDown();
     }
 
     // Calls the handler's thunk with a receiver and the arguments (argv[0] the receiver).
@@ -128,18 +141,27 @@ protected:
         return thunk(nullptr, static_cast<int32_t>(argv_.size() - 1), argv_.data());
     }
 
-    // A receiver address the thunks pass on without reading the object.
-    Atom fakeObject() { return objectAtom(reinterpret_cast<ScriptObject*>(&storage_)); }
+    [[nodiscard]] ScriptObject* global() { return toplevel_->objectPrototype_; }
+    [[nodiscard]] Atom globalAtom() { return objectAtom(global()); }
+    [[nodiscard]] Atom sampleAtom() { return objectAtom(receivers_.sample); }
+    [[nodiscard]] Atom sampleClassAtom() { return objectAtom(receivers_.sampleClass); }
+    [[nodiscard]] Atom str(const char* latin1) { return stringAtom(core().newStringLatin1(latin1)); }
+    [[nodiscard]] Atom boxed(double value) { return core().allocDouble(value); }
 
     std::vector<Atom> argv_;
-    alignas(16) unsigned char storage_[sizeof(SampleObject)] = {};
+    struct Receivers {
+        PoolObject* pool = nullptr;
+        ClassClosure* sampleClass = nullptr;
+        SampleObject* sample = nullptr;
+    } receivers_;
+    std::unique_ptr<pelgc::GCRoot> receiverRoot_;
 };
 
 TEST_F(GlueThunkTest, MissingOptionalArgumentsGetTheirDefaults) {
-    EXPECT_EQ(call(&Global_sampleAdd, fakeObject(), {VmCore::intToAtom(2)}), VmCore::intToAtom(7));
-    EXPECT_EQ(call(&Global_sampleAdd, fakeObject(), {VmCore::intToAtom(2), VmCore::intToAtom(40)}), VmCore::intToAtom(42));
+    EXPECT_EQ(call(&Global_sampleAdd, globalAtom(), {VmCore::intToAtom(2)}), VmCore::intToAtom(7));
+    EXPECT_EQ(call(&Global_sampleAdd, globalAtom(), {VmCore::intToAtom(2), VmCore::intToAtom(40)}), VmCore::intToAtom(42));
 
-    const Atom result = call(&Global_sampleDefaults, fakeObject(), {});
+    const Atom result = call(&Global_sampleDefaults, globalAtom(), {});
     EXPECT_TRUE(std::isnan(received.n));
     EXPECT_EQ(received.u, 7u);
     EXPECT_TRUE(received.flag);
@@ -150,16 +172,16 @@ TEST_F(GlueThunkTest, MissingOptionalArgumentsGetTheirDefaults) {
     EXPECT_EQ(received.big, 4294967295u);
     EXPECT_EQ(received.negative, INT32_MIN);
     EXPECT_EQ(result, stringAtom(received.s));
-    EXPECT_EQ(received.receiver, &storage_);
+    EXPECT_EQ(received.receiver, global());
 
-    EXPECT_EQ(call(&Sample_LS3_twice, fakeObject(), {}), core().doubleToAtom(3.0));
-    EXPECT_EQ(call(&Global_sampleFlags, fakeObject(), {kTrueAtom}), kFalseAtom);
+    EXPECT_EQ(call(&Sample_LS3_twice, sampleAtom(), {}), core().doubleToAtom(3.0));
+    EXPECT_EQ(call(&Global_sampleFlags, globalAtom(), {kTrueAtom}), kFalseAtom);
     EXPECT_EQ(received.any, kUndefinedAtom);
 }
 
 TEST_F(GlueThunkTest, PassedArgumentsReplaceTheDefaults) {
     const Atom text = str("given");
-    (void)call(&Global_sampleDefaults, fakeObject(),
+    (void)call(&Global_sampleDefaults, globalAtom(),
                {core().doubleToAtom(0.5), VmCore::uintToAtom(3), kFalseAtom, text, VmCore::intToAtom(9), kNullStringAtom,
                 VmCore::uintToAtom(1), VmCore::intToAtom(-1)});
     EXPECT_EQ(received.n, 0.5);
@@ -174,40 +196,40 @@ TEST_F(GlueThunkTest, PassedArgumentsReplaceTheDefaults) {
 
 // The invoker coerces already; values in another form still convert instead of being misread.
 TEST_F(GlueThunkTest, ArgumentsInAnotherFormStillConvert) {
-    EXPECT_EQ(call(&Global_sampleAdd, fakeObject(), {boxed(2.9), str("40")}), VmCore::intToAtom(42));
-    const Atom half = call(&Global_sampleHalf, fakeObject(), {VmCore::intToAtom(5)});
+    EXPECT_EQ(call(&Global_sampleAdd, globalAtom(), {boxed(2.9), str("40")}), VmCore::intToAtom(42));
+    const Atom half = call(&Global_sampleHalf, globalAtom(), {VmCore::intToAtom(5)});
     ASSERT_TRUE(isDoubleAtom(half));
     EXPECT_EQ(atomDouble(half), 2.5);
-    EXPECT_EQ(call(&Global_sampleFlags, fakeObject(), {VmCore::intToAtom(0)}), kTrueAtom);
-    (void)call(&Global_sampleRest, fakeObject(), {kUndefinedAtom});
+    EXPECT_EQ(call(&Global_sampleFlags, globalAtom(), {VmCore::intToAtom(0)}), kTrueAtom);
+    (void)call(&Global_sampleRest, globalAtom(), {kUndefinedAtom});
     EXPECT_EQ(received.s, nullptr);
 }
 
 TEST_F(GlueThunkTest, RestArgumentsFollowTheDeclaredOnes) {
-    EXPECT_EQ(call(&Global_sampleRest, fakeObject(), {str("first")}), VmCore::uintToAtom(0));
+    EXPECT_EQ(call(&Global_sampleRest, globalAtom(), {str("first")}), VmCore::uintToAtom(0));
     EXPECT_EQ(received.rest, nullptr);
     EXPECT_EQ(received.restCount, 0);
 
-    EXPECT_EQ(call(&Global_sampleRest, fakeObject(), {str("first"), VmCore::intToAtom(1), kTrueAtom}),
+    EXPECT_EQ(call(&Global_sampleRest, globalAtom(), {str("first"), VmCore::intToAtom(1), kTrueAtom}),
               VmCore::uintToAtom(2));
-    EXPECT_EQ(text(received.s), "first");
+    EXPECT_EQ(utf8(received.s), "first");
     EXPECT_EQ(received.rest, argv_.data() + 2);
     EXPECT_EQ(received.restCount, 2);
 
     // A method with a rest parameter only, on a class object receiver.
-    EXPECT_EQ(call(&Sample_static_make, fakeObject(), {VmCore::intToAtom(5), kFalseAtom}), VmCore::intToAtom(5));
+    EXPECT_EQ(call(&Sample_static_make, sampleClassAtom(), {VmCore::intToAtom(5), kFalseAtom}), VmCore::intToAtom(5));
     EXPECT_EQ(received.restCount, 2);
-    EXPECT_EQ(received.receiver, &storage_);
+    EXPECT_EQ(received.receiver, receivers_.sampleClass);
 }
 
 TEST_F(GlueThunkTest, ResultsAreBoxedByTheirDeclaredType) {
-    const Atom half = call(&Global_sampleHalf, fakeObject(), {VmCore::intToAtom(6)});
+    const Atom half = call(&Global_sampleHalf, globalAtom(), {VmCore::intToAtom(6)});
     EXPECT_EQ(half, VmCore::intToAtom(3));
-    const Atom fraction = call(&Global_sampleHalf, fakeObject(), {core().doubleToAtom(5.0)});
+    const Atom fraction = call(&Global_sampleHalf, globalAtom(), {core().doubleToAtom(5.0)});
     ASSERT_TRUE(isDoubleAtom(fraction));
     EXPECT_EQ(atomDouble(fraction), 2.5);
-    EXPECT_EQ(call(&Sample_get_size, fakeObject(), {}), VmCore::intToAtom(7));
-    EXPECT_EQ(received.receiver, &storage_);
+    EXPECT_EQ(call(&Sample_get_size, sampleAtom(), {}), VmCore::intToAtom(7));
+    EXPECT_EQ(received.receiver, receivers_.sample);
 }
 
 TEST_F(GlueThunkTest, NativesWithoutAHandlerThrowNotImplemented) {

@@ -7,10 +7,12 @@
 namespace vexcore {
 
 // The instance type the sample block's native class names: a script object with one native field,
-// so the class table must give it its own size. The tests never construct one; they only check the
-// size the glue reports and the receiver pointer the thunks pass on.
+// so the class table must give it its own size. The tests check the size the glue reports and pass
+// instances made over a sealed class's instance table as receivers.
 class SampleObject : public ScriptObject {
 public:
+    explicit SampleObject(DispatchTable* vtable) : ScriptObject(vtable, nullptr) {}
+
     int32_t size = 0;
 };
 
