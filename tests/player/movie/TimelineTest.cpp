@@ -47,6 +47,12 @@ std::string children(const SObject* root) {
 class TimelineTest : public ::testing::Test {
 protected:
     void load(const std::vector<uint8_t>& bytes, size_t chunk = 7) {
+        // A root still on the stage holds its movie's records and timeline: it leaves before its
+        // movie goes, and the next movie's root is placed at its depth.
+        if (timeline != nullptr) {
+            (void)Placement::removeObjectAtDepth(*stage, 0);
+            timeline = nullptr;
+        }
         movie = std::make_unique<ScriptPlayer>(movieHost, "test.lmv");
         pushInChunks(*movie, bytes, chunk);
         ASSERT_EQ(movie->status(), LoadStatus::Ok);

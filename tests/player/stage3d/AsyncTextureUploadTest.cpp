@@ -40,6 +40,7 @@ class AsyncTextureUploadTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(platform::testing::startInstanceHeap(), nullptr); }
     void TearDown() override {
+        if (texture_ != nullptr) texture_->releaseReference();
         if (pelgc::GCHeap* heap = pelgc::GCHeap::instance()) {
             while (heap->livePlayerInstances() > 0) heap->playerInstanceReleased();
             (void)pelgc::GCHeap::destroy();

@@ -159,6 +159,10 @@ TEST(PixelStore, RequestsDuringARunningDecodeWaitForTheFinisher) {
     EXPECT_TRUE(store->flags.releasePendingLevels);
     store->contentChanged(nullptr, 0);
     EXPECT_TRUE(store->flags.changePending);
+    // The finisher's part: the decode ends and the release it waited for runs.
+    store->flags.decodeRunning = false;
+    store->releaseBits(true);
+    EXPECT_EQ(store->buffer(), nullptr);
 }
 
 TEST(PixelStore, TransparentBorderAnalysis) {

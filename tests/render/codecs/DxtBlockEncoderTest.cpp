@@ -116,7 +116,7 @@ TEST(DxtBlockEncoderTest, ImagesDecodedByLibsquishReachTheirPsnr) {
          25.5, 32.5},
         {"Noise",
          [](int32_t x, int32_t y) {
-             uint32_t h = static_cast<uint32_t>(x * 73856093) ^ static_cast<uint32_t>(y * 19349663);
+             uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u;
              h *= 2654435761u;
              return EncoderPixel{static_cast<uint8_t>(h >> 24), static_cast<uint8_t>(h >> 16),
                                  static_cast<uint8_t>(h >> 8), static_cast<uint8_t>(h)};

@@ -22,7 +22,7 @@ std::vector<uint32_t> compressorTestImage(int32_t width, int32_t height, int32_t
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
             seed = seed * 1664525u + 1013904223u;
-            pixels[y * pitchPixels + x] = (seed >> 8) ^ static_cast<uint32_t>(x * 0x01020304 + y * 0x0F0E0D0C);
+            pixels[y * pitchPixels + x] = (seed >> 8) ^ (static_cast<uint32_t>(x) * 0x01020304u + static_cast<uint32_t>(y) * 0x0F0E0D0Cu);
         }
     }
     return pixels;
