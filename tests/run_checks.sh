@@ -41,8 +41,10 @@ asan() {
     # would miss objects referenced only from frames moved to the heap. An allocation too large to
     # make answers null, as the system allocator does, so that the out-of-memory paths run.
     local options="exitcode=86:detect_leaks=1:detect_stack_use_after_return=0:strict_string_checks=1:allocator_may_return_null=1"
+    # Leaks inside the libraries we call are suppressed by name.
+    local suppressions="$PWD/tests/lsan_suppressions.txt"
     (cd build-asan && ASAN_OPTIONS="$options" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
-        ctest -j "$jobs" --output-on-failure)
+        LSAN_OPTIONS="suppressions=$suppressions" ctest -j "$jobs" --output-on-failure)
 }
 
 tsan() {
