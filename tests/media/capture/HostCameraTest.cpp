@@ -5,7 +5,7 @@
 
 #include <atomic>
 #include <chrono>
-#include <fstream>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -15,6 +15,7 @@
 #include "platform/os/ClockSource.h"
 #include "shell/host/DeviceProfile.h"
 #include "tests/media/MediaFixtures.h"
+#include "tests/support/TestPaths.h"
 
 namespace lumio::media {
 namespace {
@@ -92,24 +93,9 @@ TEST(HostCameras, OneCameraCapturesAtATime) {
 
 TEST(HostCameras, FramesEqualThePatternPillowDraws) {
     testing::ScratchFolder folder;
-    {
-        std::ofstream script(folder.path() / "pattern.py");
-        script << R"(import sys
-from PIL import Image, ImageDraw
-w, h, frame, cx, cy, cw, ch = map(int, sys.argv[1:8])
-image = Image.new("RGB", (w, h))
-draw = ImageDraw.Draw(image)
-draw.rectangle([0, 0, w // 2 - 1, h // 2 - 1], fill=(0xC8, 0x28, 0x28))
-draw.rectangle([w // 2, 0, w - 1, h // 2 - 1], fill=(0x28, 0xC8, 0x28))
-draw.rectangle([0, h // 2, w // 2 - 1, h - 1], fill=(0x28, 0x28, 0xC8))
-draw.rectangle([w // 2, h // 2, w - 1, h - 1], fill=(0xC8, 0xC8, 0x28))
-side = max(min(w, h) // 4, 1)
-left = frame * max(w // 32, 1) % max(w - side + 1, 1)
-top = (h - side) // 2
-draw.rectangle([left, top, left + side - 1, top + side - 1], fill=(255, 255, 255))
-open("pattern.rgb", "wb").write(image.crop((cx, cy, cx + cw, cy + ch)).tobytes())
-)";
-    }
+    // The player's camera tests draw their fixture frames with the same script.
+    const std::filesystem::path script =
+        lumio::testing::sourcePath(__FILE__).parent_path() / "../../player/camera/camera_pattern.py";
     struct Case {
         int32_t width, height, fps;
         int32_t frameWidth, frameHeight, cropX;
@@ -142,15 +128,16 @@ open("pattern.rgb", "wb").write(image.crop((cx, cy, cx + cw, cy + ch)).tobytes()
         std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
         ASSERT_EQ(copyRectToPixels(camera.frontView(), {0, width, 0, height}, pixels.data()), pixels.size());
 
-        ASSERT_TRUE(folder.run("/usr/bin/python3 pattern.py " + std::to_string(c.frameWidth) + " " + std::to_string(c.frameHeight) + " " +
-                               std::to_string(c.frame) + " " + std::to_string(c.cropX) + " 0 " + std::to_string(width) + " " +
-                               std::to_string(height)));
+        ASSERT_TRUE(folder.run("/usr/bin/python3 '" + script.string() + "' " + std::to_string(c.frameWidth) + " " +
+                               std::to_string(c.frameHeight) + " 1 pattern.rgb " + std::to_string(c.frame)));
         const std::vector<uint8_t> drawn = folder.bytes("pattern.rgb");
-        ASSERT_EQ(drawn.size(), pixels.size() * 3);
+        ASSERT_EQ(drawn.size(), static_cast<size_t>(c.frameWidth) * c.frameHeight * 3);
         size_t differing = 0;
         for (size_t i = 0; i < pixels.size(); ++i) {
-            const uint32_t want = 0xFF000000u | static_cast<uint32_t>(drawn[i * 3]) << 16 | static_cast<uint32_t>(drawn[i * 3 + 1]) << 8 |
-                                  drawn[i * 3 + 2];
+            // The camera's picture is the drawn frame less cropX columns on each side.
+            const size_t at = ((i / width) * c.frameWidth + i % width + c.cropX) * 3;
+            const uint32_t want = 0xFF000000u | static_cast<uint32_t>(drawn[at]) << 16 | static_cast<uint32_t>(drawn[at + 1]) << 8 |
+                                  drawn[at + 2];
             if (pixels[i] != want) ++differing;
         }
         EXPECT_EQ(differing, 0u);
