@@ -54,7 +54,6 @@ bool FileUpload::upload(std::shared_ptr<HttpStream>& stream) {
     bool secure = request_.url.size() >= 5 && strncasecmp(request_.url.c_str(), "https", 5) == 0;
     const std::string method = request_.method.empty() ? "POST" : request_.method;
     MultipartBodyBuilder builder;
-    bytesSent_ = 0;
     leadingBytes_ = 0;
 
     // The file: it must exist, open, and its size fit in 32 bits.
@@ -100,9 +99,9 @@ bool FileUpload::upload(std::shared_ptr<HttpStream>& stream) {
         // A file that shrank while it was read fails the upload.
         if (read == 0 || !stream->appendBody(builder.chunk(), read)) return false;
         bytesRemaining_ -= static_cast<uint32_t>(read);
-        bytesSent_ = size - bytesRemaining_;
-        if (bytesRemaining_ > 0 && bytesSent_ - announced >= kProgressStep) {
-            announced = bytesSent_;
+        const uint32_t sent = size - bytesRemaining_;
+        if (bytesRemaining_ > 0 && sent - announced >= kProgressStep) {
+            announced = sent;
             listener_.transferProgress();
         }
     }

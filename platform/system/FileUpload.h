@@ -37,7 +37,6 @@ public:
 
     [[nodiscard]] bool isDone() const { return done_.load(); }
     [[nodiscard]] bool hasFailed() const { return failed_.load(); }
-    [[nodiscard]] uint32_t bytesSent() const { return bytesSent_.load(); }
     [[nodiscard]] uint32_t fileSize() const { return fileSize_.load(); }
     [[nodiscard]] const std::string& responseText() const { return responseText_; }
     void setUseSystemProxy(bool use) { useSystemProxy_ = use; }
@@ -59,7 +58,6 @@ private:
     std::shared_ptr<HttpStream> connection_;
     std::atomic<uint32_t> fileSize_{0};
     std::atomic<uint32_t> bytesRemaining_{0};
-    std::atomic<uint32_t> bytesSent_{0};
     // The body bytes before the file's first byte (its multipart framing).
     std::atomic<uint32_t> leadingBytes_{0};
     std::atomic<bool> openPending_{false};

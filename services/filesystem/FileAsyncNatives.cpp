@@ -117,15 +117,10 @@ private:
     std::vector<uint8_t> bytes_;
 };
 
-lumio::CorePlayer* fileAsyncPlayer(MethodEnv* env) {
-    auto* core = dynamic_cast<lumio::PlayerVmCore*>(env->toplevel()->core());
-    return core != nullptr ? core->owner().player() : nullptr;
-}
-
 // The operation's ticket, for a cancel.
 double queueFileJob(MethodEnv* env, Atom done, FileJobKind kind, lumio::FileOperation operation, String* path,
                     String* destination, bool flag) {
-    lumio::CorePlayer* player = fileAsyncPlayer(env);
+    lumio::CorePlayer* player = lumio::filePlayer(*env->toplevel());
     // Without a player nothing could complete the operation.
     if (player == nullptr || !isObjectAtom(done)) {
         env->toplevel()->throwIllegalOperationError(
@@ -157,7 +152,7 @@ double File_static__loadAsync(MethodEnv* env, ClassClosure* /*cls*/, String* pat
 
 // An operation that has not started never runs.
 void File_static__cancelAsync(MethodEnv* env, ClassClosure* /*cls*/, double ticket) {
-    if (lumio::CorePlayer* player = fileAsyncPlayer(env)) {
+    if (lumio::CorePlayer* player = lumio::filePlayer(*env->toplevel())) {
         lumio::AsyncOperationQueue::cancel(*player, static_cast<uint64_t>(ticket));
     }
 }

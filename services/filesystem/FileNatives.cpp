@@ -22,8 +22,7 @@ String* fileText(MethodEnv* env, const std::string& text) { return env->core()->
 
 // The application record is the process's: a worker's player reads its master's.
 const lumio::ApplicationRecord* fileApplicationRecord(MethodEnv* env) {
-    auto* core = dynamic_cast<lumio::PlayerVmCore*>(env->core());
-    lumio::CorePlayer* player = core != nullptr ? core->owner().player() : nullptr;
+    lumio::CorePlayer* player = lumio::filePlayer(*env->toplevel());
     return player != nullptr ? &player->masterPlayer().application() : nullptr;
 }
 

@@ -1,6 +1,8 @@
 #include "services/filesystem/FileOperations.h"
 
 #include "player/core/PlayerErrorTable.h"
+#include "player/vm/PlayerVmCore.h"
+#include "player/vm/PlayerVmOwner.h"
 #include "services/filesystem/PlatformFileManager.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/StringUtf8Buffer.h"
@@ -32,6 +34,11 @@ bool isContainingDirectory(std::string source, std::string destination) {
 std::string filePathText(const vexcore::String* text) {
     const vexcore::StringUtf8Buffer utf8(text);
     return {utf8.data(), static_cast<std::size_t>(utf8.length())};
+}
+
+CorePlayer* filePlayer(vexcore::Toplevel& toplevel) {
+    auto* core = dynamic_cast<PlayerVmCore*>(toplevel.core());
+    return core != nullptr ? core->owner().player() : nullptr;
 }
 
 int32_t runFileOperation(PlatformFileManager& manager, FileOperation operation, const std::string& path,

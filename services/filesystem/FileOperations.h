@@ -15,8 +15,12 @@ namespace lumio {
 
 class PlatformFileManager;
 
+class CorePlayer;
+
 // A script path String as UTF-8; a null one gives the empty path.
 [[nodiscard]] std::string filePathText(const vexcore::String* text);
+// The player whose VM runs the toplevel; null outside a player.
+[[nodiscard]] CorePlayer* filePlayer(vexcore::Toplevel& toplevel);
 
 // The tree operations of a File, in the script half's numbering; the same code runs them at once and
 // on the asynchronous operation queue.

@@ -107,8 +107,7 @@ int32_t FileStream__open(MethodEnv* /*env*/, FileStreamObject* self, String* pat
 // The file is opened on the stream's worker: its failures arrive as "ioError" events.
 void FileStream__openAsync(MethodEnv* env, FileStreamObject* self, String* pathText, uint32_t flags, double readAhead) {
     self->releaseStreams();
-    auto* core = dynamic_cast<lumio::PlayerVmCore*>(env->toplevel()->core());
-    lumio::CorePlayer* player = core != nullptr ? core->owner().player() : nullptr;
+    lumio::CorePlayer* player = lumio::filePlayer(*env->toplevel());
     // Without a player nothing could deliver the stream's events.
     if (player == nullptr) {
         env->toplevel()->throwIOError(lumio::playerError(lumio::PlayerError::InsufficientSystemResources));

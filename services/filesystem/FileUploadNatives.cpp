@@ -27,6 +27,7 @@
 #include "player/vm/LocalUrlPaths.h"
 #include "player/vm/PinnedObjects.h"
 #include "player/vm/PlayerVmCore.h"
+#include "services/filesystem/FileOperations.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/StringUtf8Buffer.h"
@@ -36,12 +37,6 @@
 namespace vexcore {
 
 namespace {
-
-std::string uploadText(const String* text) {
-    if (text == nullptr) return {};
-    const StringUtf8Buffer utf8(text);
-    return {utf8.data(), static_cast<std::size_t>(utf8.length())};
-}
 
 // The name=value pairs of a request's variables, in their order.
 class UploadVariables final : public lumio::UrlVariableSink {
@@ -180,11 +175,6 @@ private:
     std::thread thread_;
 };
 
-lumio::CorePlayer* uploadPlayer(MethodEnv* env) {
-    auto* core = dynamic_cast<lumio::PlayerVmCore*>(env->toplevel()->core());
-    return core != nullptr ? core->owner().player() : nullptr;
-}
-
 }  // namespace
 
 // Answers the upload's id for a cancel. A URL that is not http or https ends with "ioError" 2038, one the
@@ -192,13 +182,13 @@ lumio::CorePlayer* uploadPlayer(MethodEnv* env) {
 double File_static__upload(MethodEnv* env, ClassClosure* /*cls*/, String* path, String* fileName, String* url,
                            String* method, String* headerText, String* variables, String* dataFieldName,
                            Atom report) {
-    lumio::CorePlayer* player = uploadPlayer(env);
+    lumio::CorePlayer* player = lumio::filePlayer(*env->toplevel());
     if (player == nullptr || !isObjectAtom(report)) {
         env->toplevel()->throwIllegalOperationError(
             lumio::playerError(lumio::PlayerError::FunctionsCalledIncorrectSequence));
     }
     auto& core = static_cast<lumio::PlayerVmCore&>(*env->toplevel()->core());
-    const std::string target = uploadText(url);
+    const std::string target = lumio::filePathText(url);
     lumio::PlayerError refusal{};
     if (!lumio::hasUrlPrefix(target, "http:") && !lumio::hasUrlPrefix(target, "https:")) {
         refusal = lumio::PlayerError::FileIOError;
@@ -215,13 +205,13 @@ double File_static__upload(MethodEnv* env, ClassClosure* /*cls*/, String* path, 
     std::string_view rest(parsed.path.c_str());
     rest = rest.substr(0, rest.find('#'));
     request.path = rest.empty() || rest.front() != '/' ? "/" + std::string(rest) : std::string(rest);
-    request.localPath = uploadText(path);
-    request.fileName = uploadText(fileName);
-    request.method = uploadText(method);
-    request.headerText = uploadText(headerText);
-    request.dataFieldName = uploadText(dataFieldName);
+    request.localPath = lumio::filePathText(path);
+    request.fileName = lumio::filePathText(fileName);
+    request.method = lumio::filePathText(method);
+    request.headerText = lumio::filePathText(headerText);
+    request.dataFieldName = lumio::filePathText(dataFieldName);
     UploadVariables decoded;
-    lumio::decodeUrlVariables(uploadText(variables), {.contentVersion = player->contentVersion()}, decoded);
+    lumio::decodeUrlVariables(lumio::filePathText(variables), {.contentVersion = player->contentVersion()}, decoded);
     request.variables = std::move(decoded.fields);
     auto* job = new FileUploadJob(*player, core, *env->toplevel(), atomObject(report), std::move(request),
                                   refusal);
@@ -230,7 +220,7 @@ double File_static__upload(MethodEnv* env, ClassClosure* /*cls*/, String* path, 
 
 // Ends the upload without further events.
 void File_static__cancelUpload(MethodEnv* env, ClassClosure* /*cls*/, double id) {
-    lumio::CorePlayer* player = uploadPlayer(env);
+    lumio::CorePlayer* player = lumio::filePlayer(*env->toplevel());
     if (player == nullptr) return;
     if (auto* job = dynamic_cast<FileUploadJob*>(player->globals().asyncManager().find(static_cast<int64_t>(id)))) {
         job->end();

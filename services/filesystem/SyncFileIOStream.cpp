@@ -10,6 +10,7 @@
 #include "player/core/PlayerErrorTable.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/vm/PlayerVmCore.h"
+#include "services/filesystem/FileOperations.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "services/filesystem/PlatformFileManager.h"
 #include "vm/runtime/Toplevel.h"
@@ -73,8 +74,7 @@ SyncFileIOStream::~SyncFileIOStream() {
 void SyncFileIOStream::postDeferredFlush() {
     if (flushPosted_) return;
     if (flushReceiver_ == nullptr) {
-        auto* core = dynamic_cast<lumio::PlayerVmCore*>(host_.scriptToplevel().core());
-        lumio::CorePlayer* player = core != nullptr ? core->owner().player() : nullptr;
+        lumio::CorePlayer* player = lumio::filePlayer(host_.scriptToplevel());
         if (player == nullptr) return;
         // The registry owns the receiver and deletes it once it is closed.
         flushReceiver_ = new FileStreamFlushReceiver(player->globals().asyncManager(), player, *this);
