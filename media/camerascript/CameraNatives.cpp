@@ -13,6 +13,7 @@
 #include "media/camera/CameraFrameCopy.h"
 #include "media/camera/CoreCamera.h"
 #include "media/camera/PlatformCamera.h"
+#include "media/camerascript/CameraFrameDrawing.h"
 #include "media/camerascript/CameraObject.h"
 #include "media/camerascript/CameraPermission.h"
 #include "media/camerascript/PlayerCameraState.h"
@@ -25,7 +26,6 @@
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "player/vm/ScriptGeometryValues.h"
-#include "render/bitmap/BitmapTransfers.h"
 #include "render/bitmap/NativeBitmapData.h"
 #include "vm/builtins/TypedVectorObject.h"
 #include "vm/bytearray/ByteArrayObject.h"
@@ -286,10 +286,8 @@ void Camera_drawToBitmapData(MethodEnv* env, CameraObject* self, Atom destinatio
     // The picture's top-left corner, as much as both share.
     const lumio::SRECT clip{0, std::min(frame.width, bitmap.width()), 0, std::min(frame.height, bitmap.height())};
     if (clip.xmax <= 0 || clip.ymax <= 0) return;
-    std::vector<uint32_t> words(static_cast<size_t>(clip.xmax) * static_cast<size_t>(clip.ymax));
-    (void)lumio::media::copyRectToPixels(frame, {0, clip.xmax, 0, clip.ymax}, words.data());
-    (void)lumio::writePixelWords(bitmap, clip, words);
-    bitmap.invalidateRect(clip, true);
+    std::vector<uint32_t> words;
+    lumio::media::drawCameraFrame(frame, bitmap, clip, words);
 }
 
 void Camera_copyToByteArray(MethodEnv* env, CameraObject* self, Atom rect, Atom destination) {

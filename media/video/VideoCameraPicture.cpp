@@ -5,11 +5,10 @@
 
 #include "display/list/SObject.h"
 #include "display/list/SObjectFlags.h"
-#include "media/camera/CameraFrameCopy.h"
+#include "media/camerascript/CameraFrameDrawing.h"
 #include "media/video/VideoObject.h"
 #include "player/movie/CharacterRecord.h"
 #include "render/bitmap/BitmapRef.h"
-#include "render/bitmap/BitmapTransfers.h"
 #include "render/bitmap/NativeBitmapData.h"
 
 namespace vexcore {
@@ -48,12 +47,7 @@ void VideoObject::showCameraFrame(const lumio::media::CameraFrameView& frame) {
     }
     picture->smoothing = (character->video.flags & kSmoothingBit) != 0;
     // The frame's buffer is the camera's: its pixels are copied before the lock is given back.
-    std::vector<uint32_t> words(static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height));
-    (void)lumio::media::copyRectToPixels(frame, {0, frame.width, 0, frame.height}, words.data());
-    const lumio::SRECT whole{0, frame.width, 0, frame.height};
-    lumio::NativeBitmapData& pixels = picture->bitmap();
-    (void)lumio::writePixelWords(pixels, whole, words);
-    pixels.invalidateRect(whole, true);
+    lumio::media::drawCameraFrame(frame, picture->bitmap(), {0, frame.width, 0, frame.height}, frameWords_);
     frameWidth_ = frame.width;
     frameHeight_ = frame.height;
     redraw();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "media/capture/CameraInstance.h"
 #include "platform/gc/GCMember.h"
@@ -60,6 +61,8 @@ private:
     int32_t height_ = 0;
     pelgc::GCMember<ScriptObject> attachedSource_;
     lumio::media::CameraInstance* camera_ = nullptr;
+    // The words of the last frame shown, kept so that each frame copies without allocating.
+    std::vector<uint32_t> frameWords_;
     int32_t frameWidth_ = 0;
     int32_t frameHeight_ = 0;
 };
