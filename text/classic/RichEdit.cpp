@@ -314,15 +314,17 @@ uint16_t RichEdit::charAt(int64_t index) const {
 
 // ---- Editing ----------------------------------------------------------------------------------------
 
-// The restriction typed text meets: none without one, nor for an empty one before version 9.
-std::optional<InputRestriction> RichEdit::typedRestriction() const {
-    if (!restrict_ || (restrict_->empty() && version_ < 9)) return std::nullopt;
-    return std::optional<InputRestriction>(std::in_place, *restrict_);
+void RichEdit::setRestrict(const std::optional<std::u16string>& restrict) {
+    restrict_ = restrict;
+    typedRestriction_.reset();
+    if (restrict_ && !(restrict_->empty() && version_ < 9)) {
+        typedRestriction_ = std::make_shared<const InputRestriction>(*restrict_);
+    }
 }
 
 bool RichEdit::restrictionAllows(std::u16string_view typed) const {
-    const std::optional<InputRestriction> restriction = typedRestriction();
-    if (!restriction) return true;
+    const InputRestriction* restriction = typedRestriction_.get();
+    if (restriction == nullptr) return true;
     for (char16_t unit : typed) {
         if (!restriction->allows(unit)) return false;
     }
@@ -331,8 +333,7 @@ bool RichEdit::restrictionAllows(std::u16string_view typed) const {
 
 std::vector<uint16_t> RichEdit::filterTyped(const uint16_t* units, int32_t count) {
     const bool embedded = hasFlag(kEmbedFonts);
-    std::optional<InputRestriction> restriction;
-    if (typed_) restriction = typedRestriction();
+    const InputRestriction* restriction = typed_ ? typedRestriction_.get() : nullptr;
     std::vector<uint16_t> kept;
     kept.reserve(static_cast<std::size_t>(count));
     for (int32_t i = 0; i < count; ++i) {

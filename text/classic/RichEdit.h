@@ -174,7 +174,7 @@ public:
     [[nodiscard]] int32_t maxChars() const { return maxChars_; }
     void setMaxChars(int32_t count) { maxChars_ = count; }
     // The input restriction (null clears it).
-    void setRestrict(const std::optional<std::u16string>& restrict) { restrict_ = restrict; }
+    void setRestrict(const std::optional<std::u16string>& restrict);
     [[nodiscard]] const std::optional<std::u16string>& restrict() const { return restrict_; }
     // Whether typed text passes the restriction whole (each unit, or a letter's other case).
     [[nodiscard]] bool restrictionAllows(std::u16string_view typed) const;
@@ -311,7 +311,6 @@ private:
     [[nodiscard]] bool compactCharFormats();
     [[nodiscard]] bool compactParaFormats();
     [[nodiscard]] std::vector<uint16_t> filterTyped(const uint16_t* units, int32_t count);
-    [[nodiscard]] std::optional<InputRestriction> typedRestriction() const;
     void importHtml(std::string_view html);
     // The line walked to for a point's y (from scrollV), with the top of that line; -1 without lines.
     [[nodiscard]] std::pair<int32_t, double> lineAtY(double layoutY);
@@ -352,6 +351,9 @@ private:
     int32_t textWidthCache_ = -1;
     int32_t maxChars_ = 0;
     std::optional<std::u16string> restrict_;
+    // What typed text must meet, parsed once from restrict_: null without a restriction, and for an
+    // empty one before version 9.
+    std::shared_ptr<const InputRestriction> typedRestriction_;
     bool condenseWhite_ = false;
     bool overwrite_ = false;
     bool textNeverSet_ = true;
