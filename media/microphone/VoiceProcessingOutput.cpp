@@ -2,6 +2,7 @@
 
 #include "platform/gc/EnterFrame.h"
 #include "platform/system/AudioPacket.h"
+#include "platform/system/AudioQueueOutput.h"
 #include "platform/system/CriticalSectionLock.h"
 #include "platform/system/QueueOutputChannel.h"
 
@@ -12,16 +13,8 @@
 
 namespace lumio::media {
 
-namespace {
-
-constexpr uint32_t kVoiceOutFormatStereo = 0x1;
-constexpr uint32_t kVoiceOutFormat16Bit = 0x2;
-
-}  // namespace
-
 bool VoiceProcessingOutput::pullsFrom(uint32_t formatWord) {
-    const uint32_t codec = formatWord >> 4;
-    return codec == 7 || codec == 8 || codec == 11;
+    return platform::AudioQueueOutput::isSpeechCodec(formatWord);
 }
 
 VoiceProcessingOutput::VoiceProcessingOutput(platform::QueueOutputChannel& speaker, platform::HostAudioOutput& host,
@@ -41,8 +34,10 @@ platform::AudioStreamFormat VoiceProcessingOutput::deviceFormat() const {
 bool VoiceProcessingOutput::open() {
     if (queue_) return true;
     const uint32_t formatWord = speaker_.formatWord();
-    channels_ = (formatWord & kVoiceOutFormatStereo) ? 2 : 1;
-    source16Bit_ = (formatWord & kVoiceOutFormat16Bit) != 0;
+    const platform::AudioStreamFormat source =
+        platform::AudioQueueOutput::streamFormatFor(formatWord, speaker_.sampleRate());
+    channels_ = source.channels;
+    source16Bit_ = source.bitsPerChannel == 16;
     pull_ = pullsFrom(formatWord);
     source_.clear();
     sourceOffset_ = 0;
@@ -209,7 +204,8 @@ bool VoiceProcessingOutput::nextSource() {
     } else {
         // 8-bit samples are signed.
         source_.resize(static_cast<size_t>(bytes));
-        for (size_t i = 0; i < source_.size(); ++i) source_[i] = static_cast<int16_t>(static_cast<int8_t>(data[i]) * 256);
+        for (size_t i = 0; i < source_.size(); ++i)
+            source_[i] = static_cast<int16_t>(static_cast<int8_t>(data[i]) * 256);
     }
     source_.resize(source_.size() / channels_ * channels_);
     sourceOffset_ = 0;

@@ -14,13 +14,12 @@ namespace {
 constexpr uint32_t kFormatStereo = 0x1;
 constexpr uint32_t kFormat16Bit = 0x2;
 
-// The codecs whose buffers hold 40 ms instead of 100 ms.
-bool hasShortBuffers(uint32_t formatWord) {
+}  // namespace
+
+bool AudioQueueOutput::isSpeechCodec(uint32_t formatWord) {
     const uint32_t codec = formatWord >> 4;
     return codec == 7 || codec == 8 || codec == 11;
 }
-
-}  // namespace
 
 AudioStreamFormat AudioQueueOutput::streamFormatFor(uint32_t formatWord, uint32_t sampleRate) {
     AudioStreamFormat format;
@@ -33,7 +32,7 @@ AudioStreamFormat AudioQueueOutput::streamFormatFor(uint32_t formatWord, uint32_
 int32_t AudioQueueOutput::bufferSizeFor(uint32_t formatWord, uint32_t sampleRate) {
     const AudioStreamFormat format = streamFormatFor(formatWord, sampleRate);
     const double bytesPerSecond = double(format.sampleRate) * format.bitsPerChannel * 0.125 * format.channels;
-    return static_cast<int32_t>(hasShortBuffers(formatWord) ? bytesPerSecond / 100 * 4 : bytesPerSecond / 10);
+    return static_cast<int32_t>(isSpeechCodec(formatWord) ? bytesPerSecond / 100 * 4 : bytesPerSecond / 10);
 }
 
 std::unique_ptr<AudioQueueOutput> createQueueOutput(QueueOutputChannel& channel, HostAudioOutput& host,

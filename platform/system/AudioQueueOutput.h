@@ -49,6 +49,8 @@ public:
     [[nodiscard]] int32_t bufferSize() const { return bufferSize_; }
     [[nodiscard]] int32_t waitingPackets() const { return packetCount_; }
 
+    // Whether a format word names one of the speech codecs 7, 8 and 11, whose buffers hold 40 ms.
+    [[nodiscard]] static bool isSpeechCodec(uint32_t formatWord);
     // The queue's stream format for a channel's format word and rate.
     [[nodiscard]] static AudioStreamFormat streamFormatFor(uint32_t formatWord, uint32_t sampleRate);
     // The size of one buffer: 100 ms of sound, 40 ms for the codecs 7, 8 and 11.
