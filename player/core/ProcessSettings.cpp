@@ -1,5 +1,6 @@
 #include "player/core/ProcessSettings.h"
 
+#include "platform/os/AsciiCase.h"
 #include "platform/os/ConfigFileReader.h"
 
 #include <algorithm>
@@ -11,12 +12,6 @@
 namespace lumio {
 
 namespace {
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 void setInteger(int32_t& member, std::string_view value, int32_t cap) {
     int64_t parsed = 0;
@@ -36,7 +31,7 @@ bool parseBooleanText(std::string_view text) {
         const double number = std::strtod(copy.c_str(), &end);
         if (end != copy.c_str() && *end == '\0') return number != 0;
     }
-    return equalsIgnoringCase(text, "true") || equalsIgnoringCase(text, "yes");
+    return platform::asciiEqualsNoCase(text, "true") || platform::asciiEqualsNoCase(text, "yes");
 }
 
 bool applyProcessSetting(ProcessSettings& settings, std::string_view key, std::string_view value) {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "text/classic/HtmlTokenizer.h"
+#include "platform/os/AsciiCase.h"
 
 namespace lumio::classic {
 
@@ -51,7 +51,7 @@ bool ECharFormat::equalsIgnoringLinks(const ECharFormat& other) const {
 }
 
 bool ECharFormat::equals(const ECharFormat& other) const {
-    return equalsIgnoringLinks(other) && equalsIgnoringCase(target, other.target) && url == other.url &&
+    return equalsIgnoringLinks(other) && platform::asciiEqualsNoCase(target, other.target) && url == other.url &&
            imageMarkup == other.imageMarkup;
 }
 

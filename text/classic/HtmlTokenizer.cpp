@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "platform/os/AsciiCase.h"
 #include "platform/os/Utf8Append.h"
 
 namespace lumio::classic {
@@ -12,7 +13,6 @@ namespace {
 
 bool isMarkupSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool isNameChar(char c) { return !isMarkupSpace(c) && c != '>' && c != '/' && c != '=' && c != '<' && c != '\0'; }
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
 struct NamedEntity {
     std::string_view name;
@@ -23,17 +23,9 @@ constexpr std::array kNamedEntities = {NamedEntity{"amp", '&'}, NamedEntity{"quo
 
 }  // namespace
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-    }
-    return true;
-}
-
 std::optional<std::string_view> HtmlToken::attribute(std::string_view key) const {
     for (const auto& [name, value] : attributes) {
-        if (equalsIgnoringCase(name, key)) return std::string_view(value);
+        if (platform::asciiEqualsNoCase(name, key)) return std::string_view(value);
     }
     return std::nullopt;
 }
@@ -62,12 +54,12 @@ std::string HtmlTokenizer::decodeEntities(std::string_view raw) const {
                 ::platform::appendUtf8(out, static_cast<char32_t>(code & 0xFFFF));
                 decoded = true;
             }
-        } else if (equalsIgnoringCase(name, "nbsp")) {
+        } else if (platform::asciiEqualsNoCase(name, "nbsp")) {
             out += "\xC2\xA0";
             decoded = true;
         } else {
             for (const NamedEntity& entity : kNamedEntities) {
-                if (equalsIgnoringCase(name, entity.name)) {
+                if (platform::asciiEqualsNoCase(name, entity.name)) {
                     out.push_back(entity.value);
                     decoded = true;
                     break;

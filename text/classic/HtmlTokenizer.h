@@ -48,7 +48,4 @@ private:
     bool condenseWhite_;
 };
 
-// ASCII case-blind equality.
-[[nodiscard]] bool equalsIgnoringCase(std::string_view a, std::string_view b);
-
 }  // namespace lumio::classic

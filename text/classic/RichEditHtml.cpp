@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/os/AsciiCase.h"
 #include "text/classic/HtmlTokenizer.h"
 #include "text/classic/TextUnits.h"
 
@@ -45,7 +46,7 @@ constexpr std::array kHtmlTags = {
 
 HtmlTag htmlTagOf(std::string_view name) {
     for (const HtmlTagName& entry : kHtmlTags) {
-        if (equalsIgnoringCase(entry.name, name)) return entry.tag;
+        if (platform::asciiEqualsNoCase(entry.name, name)) return entry.tag;
     }
     return HtmlTag::kOther;
 }
@@ -86,7 +87,7 @@ void RichEdit::importHtml(std::string_view html) {
         stack.pop_back();
     };
     const auto popNamed = [&](std::string_view name) {
-        if (stack.size() > 1 && equalsIgnoringCase(stack.back().name, name)) pop();
+        if (stack.size() > 1 && platform::asciiEqualsNoCase(stack.back().name, name)) pop();
     };
     const auto newline = [&] {
         if (!hidden() && (version_ <= 6 || multiline)) insertUtf8("\n", false);
@@ -126,7 +127,7 @@ void RichEdit::importHtml(std::string_view html) {
             int32_t align = EParaFormat::kLeft;
             if (const auto value = token.attribute("align")) {
                 for (int32_t i = 0; i < 4; ++i) {
-                    if (equalsIgnoringCase(*value, kAlignNames[static_cast<std::size_t>(i)])) align = i;
+                    if (platform::asciiEqualsNoCase(*value, kAlignNames[static_cast<std::size_t>(i)])) align = i;
                 }
                 paraFormat_.align = align;
             }
@@ -174,7 +175,7 @@ void RichEdit::importHtml(std::string_view html) {
                     if (stop != copy.c_str()) charFormat_.letterSpacing = static_cast<int32_t>(std::lround(value * 20));
                 }
                 if (const auto kerning = token.attribute("kerning")) {
-                    bool on = equalsIgnoringCase(*kerning, "true");
+                    bool on = platform::asciiEqualsNoCase(*kerning, "true");
                     if (!on) {
                         if (const auto value = htmlInteger(*kerning)) on = *value != 0;
                     }
@@ -214,7 +215,7 @@ void RichEdit::importHtml(std::string_view html) {
             break;
         case HtmlTag::kEndLi:
             if (paragraphStyled) carry = charFormat_;
-            if (stack.size() > 1 && equalsIgnoringCase(stack.back().name, "li")) {
+            if (stack.size() > 1 && platform::asciiEqualsNoCase(stack.back().name, "li")) {
                 newline();
                 pop();
             }
@@ -247,7 +248,7 @@ void RichEdit::importHtml(std::string_view html) {
             break;
         case HtmlTag::kOther:
             if (token.name.starts_with("/") && stack.size() > 1 &&
-                equalsIgnoringCase(stack.back().name, std::string_view(token.name).substr(1))) {
+                platform::asciiEqualsNoCase(stack.back().name, std::string_view(token.name).substr(1))) {
                 pop();
             }
             break;
@@ -322,7 +323,7 @@ std::string RichEdit::htmlText(int64_t begin, int64_t end) {
                 if (current >= 0) {
                     const ECharFormat& old = charFormats_[static_cast<std::size_t>(current)];
                     closeInline(old);
-                    differs = (equalsIgnoringCase(old.font.face(), format.font.face()) ? 0 : 1) |
+                    differs = (platform::asciiEqualsNoCase(old.font.face(), format.font.face()) ? 0 : 1) |
                               (old.size == format.size ? 0 : 2) | ((old.color & 0xFFFFFF) == (format.color & 0xFFFFFF) ? 0 : 4) |
                               ((old.styleFlags ^ format.styleFlags) & ECharFormat::kKerning ? 8 : 0) |
                               (old.letterSpacing == format.letterSpacing ? 0 : 16);

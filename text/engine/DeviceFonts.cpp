@@ -1,6 +1,7 @@
 // Device fonts by name: generic names, the player's recent fonts, pixel sizes and the resolution of
 // a format's name list with its fallback names.
 #include "text/engine/DeviceFonts.h"
+#include "platform/os/AsciiCase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,24 +102,15 @@ std::string_view fallbackNameFor(const DeviceFontQuery& query, std::string_view 
 
 }  // namespace
 
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
 std::string_view mapGenericFontName(std::string_view name) {
     for (const GenericFontName& row : kGenericFontNames) {
-        if (equalsIgnoringAsciiCase(name, row.generic)) return row.device;
+        if (platform::asciiEqualsNoCase(name, row.generic)) return row.device;
     }
     return name;
 }
 
 std::string_view mapTextEngineFontName(std::string_view name) {
-    if (equalsIgnoringAsciiCase(name, "_sans")) return "Arial";
+    if (platform::asciiEqualsNoCase(name, "_sans")) return "Arial";
     return mapGenericFontName(name);
 }
 

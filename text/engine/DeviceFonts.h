@@ -9,9 +9,6 @@
 
 namespace lumio::text {
 
-// Whether two names are the same with ASCII letters compared case-blind (other bytes exactly).
-[[nodiscard]] bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
-
 // The device font a generic name of the content format stands for ("_sans", "_serif",
 // "_typewriter" and the Japanese generic names in Shift-JIS and UTF-8, ASCII case ignored); any
 // other name answers itself.

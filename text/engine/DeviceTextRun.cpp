@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/os/AsciiCase.h"
 #include "text/fonts/unicode/CharacterProperties.h"
 
 namespace lumio::text {
@@ -26,8 +27,8 @@ bool isDeviceWhiteSpace(uint32_t code) {
 
 const fonts::LocaleRow* deviceFallbackLocale(std::string_view preferredLanguage) {
     if (preferredLanguage.empty()) return nullptr;
-    if (equalsIgnoringAsciiCase(preferredLanguage, "zh-Hans")) preferredLanguage = "zh-CN";
-    if (equalsIgnoringAsciiCase(preferredLanguage, "zh-Hant")) preferredLanguage = "zh-TW";
+    if (platform::asciiEqualsNoCase(preferredLanguage, "zh-Hans")) preferredLanguage = "zh-CN";
+    if (platform::asciiEqualsNoCase(preferredLanguage, "zh-Hant")) preferredLanguage = "zh-TW";
     return fonts::parseLocale(preferredLanguage.data(), static_cast<int32_t>(preferredLanguage.size()));
 }
 
