@@ -4,13 +4,13 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
+#include "platform/os/UserDirectories.h"
 #include "media/sound/AudioSessionSupport.h"
 #include "media/sound/ProcessSoundMix.h"
 #include "player/core/ASyncManager.h"
 #include "player/core/FrameContent.h"
 #include "player/core/LumioKey.h"
 #include "player/core/ProcessGlobals.h"
-#include "player/core/ProcessSettings.h"
 #include "player/view/PlayerStage.h"
 #include "shell/host/AppBundleFiles.h"
 #include "shell/host/CommandLine.h"
@@ -354,9 +354,14 @@ int launch(std::span<const std::string_view> arguments) {
     descriptor.setLaunchParameters({options.arguments, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
 
     initProcessHeap();
-    // The runtime configuration files of the bundle set the process settings before any player exists.
+    // The first player reads the runtime configuration files of the bundle (and the user's debug
+    // configuration); the log files go to the "Logs" folder of the documents directory.
     ProcessGlobals& processGlobals = ios::CTStageView::initializeGlobals();
-    loadProcessSettings(files.bundlePath, processGlobals.readDebugConfiguration, processGlobals.settings());
+    processGlobals.ownsMemoryHeap = true;
+    processGlobals.setConfigurationDirectories(files.bundlePath, platform::userConfigurationDirectory());
+    processGlobals.setLogDirectory(platform::documentsDirectory() / "Logs");
+    // An application built for debugging lets the debugger's settings take their defaults.
+    processGlobals.debuggingPermitted = descriptor.debugMode();
     ios::MovieProbe probe;
     (void)pelgc::runInsideHeap([&] { probe = ios::probeMovieFile(options.movie); });
     if (probe.failure) return refuse(describeFailure(*probe.failure));
@@ -430,6 +435,7 @@ int launch(std::span<const std::string_view> arguments) {
     }
     (void)pelgc::runInsideHeap([&] { delete gc; });
     media::installSoundOutput(nullptr, nullptr);
+    processGlobals.shutdown();
     return status;
 }
 
