@@ -394,8 +394,11 @@ int launch(std::span<const std::string_view> arguments) {
     media::installSoundOutput(speakers ? static_cast<platform::HostAudioOutput*>(&speakerOutput) : &host.host->audioOutput(),
                               &host.host->audioSession());
 
+    // The run holds a reference on the globals, so the configuration is read before the collector is
+    // made from it and stays while the player comes and goes.
+    processGlobals.addRef();
     pelgc::GC* gc = nullptr;
-    (void)pelgc::runInsideHeap([&] { gc = new pelgc::GC(*pelgc::GCHeap::instance(), pelgc::GCConfig{}); });
+    (void)pelgc::runInsideHeap([&] { gc = new pelgc::GC(*pelgc::GCHeap::instance(), processGlobals.collectorConfiguration()); });
     if (gc == nullptr) return refuse("the heap cannot be made");
     int status = 0;
     {
@@ -435,6 +438,7 @@ int launch(std::span<const std::string_view> arguments) {
     }
     (void)pelgc::runInsideHeap([&] { delete gc; });
     media::installSoundOutput(nullptr, nullptr);
+    processGlobals.release();
     processGlobals.shutdown();
     return status;
 }

@@ -72,6 +72,16 @@ void ProcessGlobals::loadConfiguration() {
     (void)readOemConfiguration(target, applicationConfigurationDirectory_);
 }
 
+pelgc::GCConfig ProcessGlobals::collectorConfiguration() {
+    const GCInitialSettings& start = gcInitialSettings();
+    pelgc::GCConfig config;
+    if (start.heapSetting != 0) config.initialPages = start.heapSetting;
+    config.referenceCounting = start.referenceCounting;
+    config.verifyMarking = config.verifyMarking || start.validation;
+    if (!start.incremental) config.mode = pelgc::GCConfig::kNonIncremental;
+    return config;
+}
+
 std::string ProcessGlobals::traceLogName() const {
     return settings_.traceOutputFileName.empty() ? kDefaultTraceLogName : settings_.traceOutputFileName;
 }

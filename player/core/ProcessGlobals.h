@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gc/GCConfig.h"
 #include "platform/system/CTGlobals.h"
 #include "platform/os/SpinLock.h"
 #include "player/core/ASyncManager.h"
@@ -54,6 +55,10 @@ public:
     void release();
     [[nodiscard]] int32_t referenceCount() const;
     void setConfigurationDirectories(std::filesystem::path application, std::filesystem::path user);
+    // The configuration of a player's collector: deferred reference counting, marking checks and the
+    // non-incremental mode as the collector's start settings say; their heap setting, when set, as the
+    // initial size.
+    [[nodiscard]] pelgc::GCConfig collectorConfiguration();
     // Each first reference that found a configuration directory counts one reading.
     [[nodiscard]] int32_t configurationReadings() const { return configurationReadings_; }
     // Set by the embedding; 0 after construction. The trace override sends standard error to

@@ -218,6 +218,22 @@ TEST_F(ProcessGlobalsConfigurationTest, LogFilesAndThePolicyLog) {
     EXPECT_FALSE(globals_.writeLogFile("a.txt", "text", true));
 }
 
+// The collector switches of the administrator's file reach the configuration players build their
+// collectors from.
+TEST_F(ProcessGlobalsConfigurationTest, CollectorSwitchesMakeTheCollectorsConfiguration) {
+    const pelgc::GCConfig plain = globals_.collectorConfiguration();
+    EXPECT_EQ(plain.mode, pelgc::GCConfig::kIncremental);
+    EXPECT_TRUE(plain.referenceCounting);
+    write("app/zqs.cfg", "DisableIncrementalGC=1\nDisableDRC=yes\nEnableIncrementalValidation=1\n");
+    globals_.addRef();
+    const pelgc::GCConfig configured = globals_.collectorConfiguration();
+    EXPECT_EQ(configured.mode, pelgc::GCConfig::kNonIncremental);
+    EXPECT_FALSE(configured.referenceCounting);
+    EXPECT_TRUE(configured.verifyMarking);
+    EXPECT_EQ(configured.initialPages, plain.initialPages);
+    globals_.release();
+}
+
 // A trace log configured in the debug file receives the standard error stream (a child process, so
 // that this one keeps its own).
 TEST_F(ProcessGlobalsConfigurationTest, TheTraceLogTakesStandardError) {
