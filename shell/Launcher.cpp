@@ -360,7 +360,9 @@ int launch(std::span<const std::string_view> arguments) {
     processGlobals.ownsMemoryHeap = true;
     processGlobals.setConfigurationDirectories(files.bundlePath, platform::userConfigurationDirectory());
     processGlobals.setLogDirectory(platform::documentsDirectory() / "Logs");
-    // An application built for debugging lets the debugger's settings take their defaults.
+    // An application built for debugging reads the debug configuration "zq.cfg" too, and lets the
+    // debugger's settings take their defaults.
+    processGlobals.readDebugConfiguration = descriptor.debugMode();
     processGlobals.debuggingPermitted = descriptor.debugMode();
     ios::MovieProbe probe;
     (void)pelgc::runInsideHeap([&] { probe = ios::probeMovieFile(options.movie); });
