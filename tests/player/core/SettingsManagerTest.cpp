@@ -50,11 +50,12 @@ TEST_F(SettingsManagerTest, DefaultsOfAFreshStore) {
     globals_.debuggingPermitted = false;
 }
 
-// Written values survive later reads (defaults never overwrite them) until the store is released,
-// after which the defaults return.
+// Written values survive later reads (defaults never overwrite them) until the player is reset, after
+// which the defaults return.
 TEST_F(SettingsManagerTest, WrittenValuesStayUntilTheStoreIsReleased) {
     globals_.debuggingPermitted = true;
-    SettingsManager& store = makePlayer().settingsManager();
+    TestPlayer& player = makePlayer();
+    SettingsManager& store = player.settingsManager();
     EXPECT_EQ(store.getInt(SettingsKeys::gain), 50);
     store.setInt(SettingsKeys::gain, 80);
     store.setBool(SettingsKeys::debuggerDontShow, false);
@@ -66,7 +67,8 @@ TEST_F(SettingsManagerTest, WrittenValuesStayUntilTheStoreIsReleased) {
         EXPECT_EQ(store.getString(SettingsKeys::debuggerMachine), "tools.example");
         EXPECT_EQ(store.getString(SettingsKeys::localSecPathTime), "1500000000000");
     }
-    store.releaseStore();
+    // Resetting the player's content releases the store.
+    player.resetContent(false);
     EXPECT_EQ(store.get(std::nullopt, SettingsKeys::gain), SettingValue{});
     EXPECT_EQ(store.getInt(SettingsKeys::gain), 50);
     EXPECT_TRUE(store.getBool(SettingsKeys::debuggerDontShow));
