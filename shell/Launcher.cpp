@@ -400,7 +400,8 @@ int launch(std::span<const std::string_view> arguments) {
     // made from it and stays while the player comes and goes.
     processGlobals.addRef();
     pelgc::GC* gc = nullptr;
-    (void)pelgc::runInsideHeap([&] { gc = new pelgc::GC(*pelgc::GCHeap::instance(), processGlobals.collectorConfiguration()); });
+    (void)pelgc::runInsideHeap(
+        [&] { gc = new pelgc::GC(*pelgc::GCHeap::instance(), processGlobals.collectorConfiguration()); });
     if (gc == nullptr) return refuse("the heap cannot be made");
     int status = 0;
     {

@@ -72,7 +72,9 @@ CameraInstance* PlayerCameraState::instanceOf(const vexcore::CameraObject& camer
 
 void PlayerCameraState::frameStep() { (void)manager_.tickAll(platform::getTimerMillis()); }
 
-std::string PlayerCameraState::cameraSetting(std::string_view key) const { return player_.settingsManager().getString(key); }
+std::string PlayerCameraState::cameraSetting(std::string_view key) const {
+    return player_.settingsManager().getString(key);
+}
 
 void PlayerCameraState::setCameraSetting(std::string_view key, std::string_view value) {
     player_.settingsManager().setString(key, value);

@@ -61,8 +61,9 @@ void ProcessGlobals::loadConfiguration() {
     settings_ = ProcessSettings{};
     resetStartSettings();
     pelgc::GCHeap* heap = pelgc::GCHeap::instance();
-    ConfigurationTarget target{settings_, vmCoreInitialSettings(), gcInitialSettings(),
-                               heap != nullptr ? &heap->settings() : nullptr, traceOverride != 0, traceNameOverride != 0};
+    ConfigurationTarget target{settings_,           vmCoreInitialSettings(),
+                               gcInitialSettings(), heap != nullptr ? &heap->settings() : nullptr,
+                               traceOverride != 0,  traceNameOverride != 0};
     if (readDebugConfiguration || traceOverride != 0) {
         (void)lumio::readDebugConfiguration(target, applicationConfigurationDirectory_);
         (void)lumio::readDebugConfiguration(target, userConfigurationDirectory_);

@@ -22,12 +22,14 @@ bool isAsciiAlphanumeric(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' &&
 // A trace log name stays inside the log directory: letters, digits, "-", "." and "_", and no "..".
 bool isTraceFileName(const std::string& name) {
     if (name.empty() || name.find("..") != std::string::npos) return false;
-    return std::all_of(name.begin(), name.end(), [](char c) { return isAsciiAlphanumeric(c) || c == '-' || c == '.' || c == '_'; });
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return isAsciiAlphanumeric(c) || c == '-' || c == '.' || c == '_'; });
 }
 
 // A settings host: letters, digits, "-" and ".", ending with one of the settings domains.
 bool isSettingsHost(const std::string& host) {
-    if (host.empty() || !std::all_of(host.begin(), host.end(), [](char c) { return isAsciiAlphanumeric(c) || c == '-' || c == '.'; })) {
+    if (host.empty() ||
+        !std::all_of(host.begin(), host.end(), [](char c) { return isAsciiAlphanumeric(c) || c == '-' || c == '.'; })) {
         return false;
     }
     return std::any_of(std::begin(kSettingsHostDomains), std::end(kSettingsHostDomains),
@@ -40,7 +42,10 @@ int32_t parseHexValue(std::string_view value) {
     uint32_t result = 0;
     for (size_t at = start; at < value.size(); ++at) {
         const char c = value[at];
-        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
         if (digit < 0) break;
         result = (result << 4) | static_cast<uint32_t>(digit);
     }
@@ -67,13 +72,21 @@ void applyHeapStatistics(Target& t, std::string_view value) {
     if (t.heap != nullptr) t.heap->memoryStatistics = ConfigFileReader::parseBool(value);
 }
 
-void applyAllocationTracking(Target& t, std::string_view value) { t.vm.allocationTracking = ConfigFileReader::parseBool(value); }
+void applyAllocationTracking(Target& t, std::string_view value) {
+    t.vm.allocationTracking = ConfigFileReader::parseBool(value);
+}
 
-void applyCollectorValidation(Target& t, std::string_view value) { t.collector.validation = ConfigFileReader::parseBool(value); }
+void applyCollectorValidation(Target& t, std::string_view value) {
+    t.collector.validation = ConfigFileReader::parseBool(value);
+}
 
-void applyIncrementalCollectionOff(Target& t, std::string_view value) { t.collector.incremental = !ConfigFileReader::parseBool(value); }
+void applyIncrementalCollectionOff(Target& t, std::string_view value) {
+    t.collector.incremental = !ConfigFileReader::parseBool(value);
+}
 
-void applyReferenceCountingOff(Target& t, std::string_view value) { t.collector.referenceCounting = !ConfigFileReader::parseBool(value); }
+void applyReferenceCountingOff(Target& t, std::string_view value) {
+    t.collector.referenceCounting = !ConfigFileReader::parseBool(value);
+}
 
 void applyPreloadMovie(Target& t, std::string_view value) {
     std::string path = ConfigFileReader::parseText(value);
@@ -93,7 +106,9 @@ void applyMuteAccelerometer(Target& t, std::string_view value) {
     t.settings.muteAccelerometer = ConfigFileReader::parseBool(value) ? 1 : 0;
 }
 
-void applySilentAutoUpdateServerDomain(Target& t, std::string_view /*value*/) { t.settings.silentAutoUpdateServerDomain = true; }
+void applySilentAutoUpdateServerDomain(Target& t, std::string_view /*value*/) {
+    t.settings.silentAutoUpdateServerDomain = true;
+}
 
 // Each value is appended to the text so far; one without "[" is marked as the default entry.
 void applyProductDownloadBaseUrl(Target& t, std::string_view value) {
@@ -146,10 +161,16 @@ void applyVmVerbose(Target& t, std::string_view value) {
 int32_t jitterMicroseconds(std::string_view value) {
     return static_cast<int32_t>(std::min<uint32_t>(static_cast<uint32_t>(ConfigFileReader::parseInt(value)), 1000));
 }
-void applyTimerJitter(Target& t, std::string_view value) { t.settings.timerJitterMicroseconds = jitterMicroseconds(value); }
-void applyEventJitter(Target& t, std::string_view value) { t.settings.eventJitterMicroseconds = jitterMicroseconds(value); }
+void applyTimerJitter(Target& t, std::string_view value) {
+    t.settings.timerJitterMicroseconds = jitterMicroseconds(value);
+}
+void applyEventJitter(Target& t, std::string_view value) {
+    t.settings.eventJitterMicroseconds = jitterMicroseconds(value);
+}
 
-void applyVex1Loading(Target& t, std::string_view value) { t.settings.vex1Loading = ConfigFileReader::parseBool(value) ? 1 : 2; }
+void applyVex1Loading(Target& t, std::string_view value) {
+    t.settings.vex1Loading = ConfigFileReader::parseBool(value) ? 1 : 2;
+}
 
 void applyAssetCacheSize(Target& t, std::string_view value) {
     t.settings.assetCacheSize = ConfigFileReader::parseInt(value);
@@ -164,7 +185,8 @@ void lowerAssetCacheSize(Target& t, std::string_view value) {
 }
 
 void applyFileLogging(Target& t, std::string_view value) {
-    t.settings.fileLogging = static_cast<int32_t>(static_cast<uint32_t>(ConfigFileReader::parseInt(value)) & ~(uint32_t{1} << 8));
+    t.settings.fileLogging =
+        static_cast<int32_t>(static_cast<uint32_t>(ConfigFileReader::parseInt(value)) & ~(uint32_t{1} << 8));
 }
 
 void applyNetworkRequestTimeout(Target& t, std::string_view value) {
@@ -173,7 +195,8 @@ void applyNetworkRequestTimeout(Target& t, std::string_view value) {
 }
 
 // A limit of 0 pages keeps the heap's own limit, which the globals then record.
-void applyHeapLimit(Target& t, std::string_view value, uint64_t ProcessSettings::*recorded, size_t pelgc::GCHeapSettings::*heapLimit) {
+void applyHeapLimit(Target& t, std::string_view value, uint64_t ProcessSettings::*recorded,
+                    size_t pelgc::GCHeapSettings::*heapLimit) {
     const uint64_t pages = heapLimitPages(ConfigFileReader::parseInt(value));
     if (pages != 0) {
         t.settings.*recorded = pages;
@@ -209,7 +232,8 @@ const ConfigKey kConfigKeys[] = {
 #define CONFIG_TEXT(file, member, key) \
     {ConfigFile::file, key, [](Target& t, std::string_view v) { t.settings.member = ConfigFileReader::parseText(v); }},
 #define CONFIG_LIST(file, member, key) \
-    {ConfigFile::file, key, [](Target& t, std::string_view v) { addAtHead(t.settings.member, ConfigFileReader::parseText(v)); }},
+    {ConfigFile::file, key,            \
+     [](Target& t, std::string_view v) { addAtHead(t.settings.member, ConfigFileReader::parseText(v)); }},
 #define CONFIG_RULE(file, key, rule) {ConfigFile::file, key, rule},
 #define CONFIG_VALUE(type, member, defaultValue)
 #include "player/core/ProcessSettings.def"
@@ -244,9 +268,15 @@ uint64_t heapLimitPages(int32_t megabytes) {
     return wrapped > 0 ? static_cast<uint64_t>(wrapped) * 256 : 0;
 }
 
-bool applyDebugConfigLine(Target& target, std::string_view line) { return applyConfigLine(ConfigFile::debug, target, line); }
-bool applyAdminConfigLine(Target& target, std::string_view line) { return applyConfigLine(ConfigFile::admin, target, line); }
-bool applyOemConfigLine(Target& target, std::string_view line) { return applyConfigLine(ConfigFile::oem, target, line); }
+bool applyDebugConfigLine(Target& target, std::string_view line) {
+    return applyConfigLine(ConfigFile::debug, target, line);
+}
+bool applyAdminConfigLine(Target& target, std::string_view line) {
+    return applyConfigLine(ConfigFile::admin, target, line);
+}
+bool applyOemConfigLine(Target& target, std::string_view line) {
+    return applyConfigLine(ConfigFile::oem, target, line);
+}
 
 bool readDebugConfiguration(Target& target, const std::filesystem::path& directory) {
     return !directory.empty() && readConfigFile(ConfigFile::debug, target, directory / kDebugConfigurationFile);

@@ -107,7 +107,8 @@ SettingValue SettingsManager::get(std::optional<std::string_view> domain, std::s
     return found != group->second.end() ? found->second : SettingValue{};
 }
 
-void SettingsManager::set(std::optional<std::string_view> domain, std::string_view key, SettingValue value, bool replace) {
+void SettingsManager::set(std::optional<std::string_view> domain, std::string_view key, SettingValue value,
+                          bool replace) {
     const std::string_view groupName = domain.value_or(kGlobalGroup);
     auto group = root_.find(groupName);
     if (group == root_.end()) group = root_.emplace(std::string(groupName), Group{}).first;

@@ -253,7 +253,8 @@ TEST_F(ProcessGlobalsConfigurationTest, TheTraceLogTakesStandardError) {
 // The leak report at process end: the heap torn down, its count of bytes still allocated written
 // without a line end (a child process with a fresh heap of its own, which holds nothing).
 TEST(ProcessGlobalsShutdownTest, TheLeakReportOfAnEmptyHeap) {
-    const std::filesystem::path logs = std::filesystem::temp_directory_path() / ("lumio-leaks-" + std::to_string(::getpid()));
+    const std::filesystem::path logs =
+        std::filesystem::temp_directory_path() / ("lumio-leaks-" + std::to_string(::getpid()));
     EXPECT_EXIT(
         {
             ProcessGlobals globals;

@@ -38,7 +38,9 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(directory_); }
 
-    void write(const char* file, const std::string& text) { std::ofstream(directory_ / file, std::ios::binary) << text; }
+    void write(const char* file, const std::string& text) {
+        std::ofstream(directory_ / file, std::ios::binary) << text;
+    }
     void load(Configured& configured, bool readDebug = false) {
         if (readDebug) (void)readDebugConfiguration(configured.target, directory_);
         (void)readAdminConfiguration(configured.target, directory_);
@@ -74,54 +76,79 @@ TEST_F(RuntimeConfigurationTest, LinesOfEachFileSetTheirKeys) {
         {debug, "LS3Sampling=True", true, [](const Configured& c) { return !c.settings.samplingAllowed; }},
         {debug, "PolicyFileLogAppend=1", true,
          [](const Configured& c) { return c.settings.policyFileLogAppend && !c.settings.policyFileLog; }},
-        {debug, "PolicyFileLog=1", true, [](const Configured& c) { return c.settings.policyFileLog && !c.settings.policyFileLogAppend; }},
-        {debug, "TraceOutputFileName=game_log.txt  ", true, [](const Configured& c) { return c.settings.traceOutputFileName == "game_log.txt"; }},
-        {debug, "TraceOutputFileName=a..txt", true, [](const Configured& c) { return c.settings.traceOutputFileName.empty(); }},
-        {debug, "TraceOutputFileName=../log.txt", true, [](const Configured& c) { return c.settings.traceOutputFileName.empty(); }},
-        {debug, "TraceOutputFileName=logs/a.txt", true, [](const Configured& c) { return c.settings.traceOutputFileName.empty(); }},
-        {debug, "TraceOutputFileEnable=yes", true, [](const Configured& c) { return c.settings.traceOutputFileEnabled == 1; }},
-        {debug, "FTEShowFontFallbackColor=00ff80zz", true, [](const Configured& c) { return c.settings.fontFallbackColor == 0x00FF80; }},
+        {debug, "PolicyFileLog=1", true,
+         [](const Configured& c) { return c.settings.policyFileLog && !c.settings.policyFileLogAppend; }},
+        {debug, "TraceOutputFileName=game_log.txt  ", true,
+         [](const Configured& c) { return c.settings.traceOutputFileName == "game_log.txt"; }},
+        {debug, "TraceOutputFileName=a..txt", true,
+         [](const Configured& c) { return c.settings.traceOutputFileName.empty(); }},
+        {debug, "TraceOutputFileName=../log.txt", true,
+         [](const Configured& c) { return c.settings.traceOutputFileName.empty(); }},
+        {debug, "TraceOutputFileName=logs/a.txt", true,
+         [](const Configured& c) { return c.settings.traceOutputFileName.empty(); }},
+        {debug, "TraceOutputFileEnable=yes", true,
+         [](const Configured& c) { return c.settings.traceOutputFileEnabled == 1; }},
+        {debug, "FTEShowFontFallbackColor=00ff80zz", true,
+         [](const Configured& c) { return c.settings.fontFallbackColor == 0x00FF80; }},
         {debug, "DisableIncrementalGC=1", true, [](const Configured& c) { return !c.collector.incremental; }},
         {debug, "DisableDRC=true", true, [](const Configured& c) { return !c.collector.referenceCounting; }},
         {debug, "LS3Trace=3", true, [](const Configured& c) { return c.vm.trace == 3; }},
         {debug, "GCStats=1", true, [](const Configured& c) { return c.heap.memoryStatistics; }},
         {debug, "ScreenDPI=96", false, [](const Configured& c) { return c.settings.screenDpi == 72; }},
-        {admin, "TimerJitterMicroseconds=-5", true, [](const Configured& c) { return c.settings.timerJitterMicroseconds == 1000; }},
-        {admin, "EventJitterMicroseconds=250", true, [](const Configured& c) { return c.settings.eventJitterMicroseconds == 250; }},
+        {admin, "TimerJitterMicroseconds=-5", true,
+         [](const Configured& c) { return c.settings.timerJitterMicroseconds == 1000; }},
+        {admin, "EventJitterMicroseconds=250", true,
+         [](const Configured& c) { return c.settings.eventJitterMicroseconds == 250; }},
         {admin, "LocalStorageLimit=6", true, [](const Configured& c) { return c.settings.localStorageLimit == 0; }},
         {admin, "LocalStorageLimit=5", true, [](const Configured& c) { return c.settings.localStorageLimit == 5; }},
-        {admin, "LegacyDomainMatching=1", true, [](const Configured& c) { return c.settings.legacyDomainMatching == 3; }},
-        {admin, "LegacyDomainMatching=7", true, [](const Configured& c) { return c.settings.legacyDomainMatching == 0; }},
-        {admin, "LocalFileLegacyAction=0", true, [](const Configured& c) { return c.settings.localFileLegacyAction == 2; }},
+        {admin, "LegacyDomainMatching=1", true,
+         [](const Configured& c) { return c.settings.legacyDomainMatching == 3; }},
+        {admin, "LegacyDomainMatching=7", true,
+         [](const Configured& c) { return c.settings.legacyDomainMatching == 0; }},
+        {admin, "LocalFileLegacyAction=0", true,
+         [](const Configured& c) { return c.settings.localFileLegacyAction == 2; }},
         {admin, "ThirdPartyStorage=yes", true, [](const Configured& c) { return c.settings.thirdPartyStorage == 1; }},
         {admin, "MuteAccelerometer=0", true, [](const Configured& c) { return c.settings.muteAccelerometer == 0; }},
-        {admin, "SilentAutoUpdateServerDomain", true, [](const Configured& c) { return c.settings.silentAutoUpdateServerDomain; }},
+        {admin, "SilentAutoUpdateServerDomain", true,
+         [](const Configured& c) { return c.settings.silentAutoUpdateServerDomain; }},
         {admin, "LS3JIT=0", true, [](const Configured& c) { return c.vm.compilationMode == 2; }},
         {admin, "LS3JIT=2", true, [](const Configured& c) { return c.vm.compilationMode == 1; }},
         {admin, "CacheSizeMethods=65537", true, [](const Configured& c) { return c.vm.methodsCacheSize == 1; }},
         {admin, "EnableFileLogging=0x", true, [](const Configured& c) { return c.settings.fileLogging == 0; }},
         {admin, "EnableFileLogging=511", true, [](const Configured& c) { return c.settings.fileLogging == 255; }},
-        {admin, "NetworkRequestTimeout=45", true, [](const Configured& c) { return c.settings.networkRequestTimeoutMs == 30000; }},
-        {admin, "NetworkRequestTimeout=0", true, [](const Configured& c) { return c.settings.networkRequestTimeoutMs == 1000; }},
-        {admin, "ScriptStuckTimeout = 7", true, [](const Configured& c) { return c.settings.scriptStuckTimeoutSeconds == 7; }},
+        {admin, "NetworkRequestTimeout=45", true,
+         [](const Configured& c) { return c.settings.networkRequestTimeoutMs == 30000; }},
+        {admin, "NetworkRequestTimeout=0", true,
+         [](const Configured& c) { return c.settings.networkRequestTimeoutMs == 1000; }},
+        {admin, "ScriptStuckTimeout = 7", true,
+         [](const Configured& c) { return c.settings.scriptStuckTimeoutSeconds == 7; }},
         {admin, "SettingsHost=prefs.lumio.example", true,
          [](const Configured& c) { return c.settings.settingsPageUrl == "https://prefs.lumio.example/lumioplayer/"; }},
         {admin, "SettingsHost=evil.example.org", true,
-         [](const Configured& c) { return c.settings.settingsRootUrl == "https://" + std::string(kDefaultSettingsHost); }},
+         [](const Configured& c) {
+             return c.settings.settingsRootUrl == "https://" + std::string(kDefaultSettingsHost);
+         }},
         {admin, "SettingsHost=a/b.lumio.test", true,
-         [](const Configured& c) { return c.settings.settingsRootUrl == "https://" + std::string(kDefaultSettingsHost); }},
-        {admin, "EnableInsecureSomethingElse=1", false, [](const Configured& c) { return !c.settings.insecureMhtmlSupport; }},
+         [](const Configured& c) {
+             return c.settings.settingsRootUrl == "https://" + std::string(kDefaultSettingsHost);
+         }},
+        {admin, "EnableInsecureSomethingElse=1", false,
+         [](const Configured& c) { return !c.settings.insecureMhtmlSupport; }},
         {admin, "AllowUserLocalTrust=0", true, [](const Configured& c) { return !c.settings.allowUserLocalTrust; }},
         {admin, "LS3Verbose=verify,someMethod", true,
          [](const Configured& c) { return c.vm.verboseFlags != 0 && c.settings.verboseRules == "someMethod"; }},
         {admin, "LS3Verbose=yes", true, [](const Configured& c) { return c.vm.verboseFlags == 0xFFFFFFFFu; }},
         {admin, "AdaptRateMax=9", false, [](const Configured& c) { return c.settings.adaptRateMax == 100; }},
-        {oem, "HeapSoftLimit=100", true, [](const Configured& c) { return c.heap.softLimitPages == 25600 && c.settings.heapSoftLimitPages == 25600; }},
-        {oem, "HeapSoftLimit=4096", true, [](const Configured& c) { return c.heap.softLimitPages == 0 && c.settings.heapSoftLimitPages == 0; }},
+        {oem, "HeapSoftLimit=100", true,
+         [](const Configured& c) { return c.heap.softLimitPages == 25600 && c.settings.heapSoftLimitPages == 25600; }},
+        {oem, "HeapSoftLimit=4096", true,
+         [](const Configured& c) { return c.heap.softLimitPages == 0 && c.settings.heapSoftLimitPages == 0; }},
         {oem, "HeapHardLimit=4097", true, [](const Configured& c) { return c.heap.hardLimitPages == 256; }},
-        {oem, "HeapHardLimit=-5", true, [](const Configured& c) { return c.heap.hardLimitPages == pelgc::GCHeapSettings::kNoLimit; }},
+        {oem, "HeapHardLimit=-5", true,
+         [](const Configured& c) { return c.heap.hardLimitPages == pelgc::GCHeapSettings::kNoLimit; }},
         {oem, "GPUMinSizePixels=-3", true, [](const Configured& c) { return c.settings.gpuMinSizePixels == 0; }},
-        {oem, "FullScreenExitMessage =  Press Esc   ", true, [](const Configured& c) { return c.settings.fullScreenExitMessage == "Press Esc"; }},
+        {oem, "FullScreenExitMessage =  Press Esc   ", true,
+         [](const Configured& c) { return c.settings.fullScreenExitMessage == "Press Esc"; }},
         {oem, "SomeDeviceKey=1", false, [](const Configured& c) { return c.settings.screenDpi == 72; }},
     };
     for (const Case& c : cases) {
@@ -146,8 +173,9 @@ TEST_F(RuntimeConfigurationTest, TraceOverridesIgnoreTheTraceLines) {
 // lowering an asset cache size; comments and lines of unknown keys skipped.
 TEST_F(RuntimeConfigurationTest, FilesInTheirOrder) {
     write("zq.cfg", "  # MaxWarnings=5\nDisableIncrementalGC=1\nPreloadLmv=a.lmv\n");
-    write("zqs.cfg", "DisableIncrementalGC=0\nFileUploadEnabledDomain=a.example\r\nFileUploadEnabledDomain = b.example  \n"
-                     "AssetCacheSize=50\nPreloadRobotLmv=b.lmv\nGCOption=-memlimit=1000\nNoSuchKey=1\n");
+    write("zqs.cfg",
+          "DisableIncrementalGC=0\nFileUploadEnabledDomain=a.example\r\nFileUploadEnabledDomain = b.example  \n"
+          "AssetCacheSize=50\nPreloadRobotLmv=b.lmv\nGCOption=-memlimit=1000\nNoSuchKey=1\n");
     write("oem.cfg", "AssetCacheSize=80\nHeapHardLimit=1\n");
     Configured configured;
     load(configured, true);
@@ -168,7 +196,8 @@ TEST_F(RuntimeConfigurationTest, FilesInTheirOrder) {
 // Heap options of the administrator's file go to the heap's own parser; a rejected option changes
 // nothing.
 TEST_F(RuntimeConfigurationTest, HeapOptionsOfTheAdministratorFileReachTheHeap) {
-    write("zqs.cfg", "# heap\nGCOption = -memlimit=1000\ngcoption=-memstats\nGCOption=-gcwork=0\nGCOption=-memlimit\nOther=1\n");
+    write("zqs.cfg",
+          "# heap\nGCOption = -memlimit=1000\ngcoption=-memstats\nGCOption=-gcwork=0\nGCOption=-memlimit\nOther=1\n");
     Configured configured;
     load(configured);
     EXPECT_EQ(configured.heap.hardLimitPages, 1000u);
@@ -185,8 +214,8 @@ TEST_F(RuntimeConfigurationTest, TheDebugFileInUtf16) {
         const std::filesystem::path converted = directory_ / "zq.cfg";
         const bool little = std::string_view(encoding) == "UTF-16LE";
         std::ofstream(converted, std::ios::binary) << (little ? "\xFF\xFE" : "\xFE\xFF");
-        const std::string command = "iconv -f UTF-8 -t " + std::string(encoding) + " '" + (directory_ / "zq.utf8").string() +
-                                    "' >> '" + converted.string() + "'";
+        const std::string command = "iconv -f UTF-8 -t " + std::string(encoding) + " '" +
+                                    (directory_ / "zq.utf8").string() + "' >> '" + converted.string() + "'";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         Configured configured;
         load(configured);

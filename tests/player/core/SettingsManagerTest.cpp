@@ -86,10 +86,17 @@ TEST_F(SettingsManagerTest, ConversionsAndDomainGroups) {
         bool truth;
     };
     const Case cases[] = {
-        {2.75, "2.75", 2, true},          {-2.75, "-2.75", -2, true},      {4294967301.0, "4294967301", 5, true},
-        {2147483648.0, "2147483648", INT32_MIN, true}, {NAN, "NaN", 0, false}, {-INFINITY, "-Infinity", 0, true},
-        {0.1 + 0.2, "0.3", 0, true},      {std::string(" 12 "), " 12 ", 12, true},
-        {std::string("12px"), "12px", 0, true}, {std::string(""), "", 0, false}, {true, "true", 1, true},
+        {2.75, "2.75", 2, true},
+        {-2.75, "-2.75", -2, true},
+        {4294967301.0, "4294967301", 5, true},
+        {2147483648.0, "2147483648", INT32_MIN, true},
+        {NAN, "NaN", 0, false},
+        {-INFINITY, "-Infinity", 0, true},
+        {0.1 + 0.2, "0.3", 0, true},
+        {std::string(" 12 "), " 12 ", 12, true},
+        {std::string("12px"), "12px", 0, true},
+        {std::string(""), "", 0, false},
+        {true, "true", 1, true},
     };
     for (const Case& c : cases) {
         store.set(std::nullopt, "value", c.value, true);
