@@ -37,7 +37,7 @@ double julianDayOfParts(const SqlDateParts& parts) {
 std::optional<SqlDateParts> sqlite3_julian_day_to_parts(double julianDay) {
     if (!std::isfinite(julianDay)) return std::nullopt;
     double scaled = julianDay * kMillisecondsPerDay + 0.5;
-    if (scaled < 0 || scaled > double(kLastJulianMillisecond)) return std::nullopt;
+    if (scaled < 0 || scaled >= double(kLastJulianMillisecond + 1)) return std::nullopt;
     auto milliseconds = static_cast<int64_t>(scaled);
 
     SqlDateParts parts;

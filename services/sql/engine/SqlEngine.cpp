@@ -33,10 +33,57 @@ constexpr int32_t kNoSuchFunctionDetail = 2094;
 // pointers.
 constexpr const char* kRefusedFunctions[] = {"fts3_tokenizer"};
 constexpr std::string_view kInternalPrefix = "sqlite_";
+constexpr std::string_view kPragmaPrefix = "pragma_";
 
-bool namesInternalTable(const char* name) {
-    if (!name || std::strlen(name) < kInternalPrefix.size()) return false;
-    return sqlite3_strnicmp(name, kInternalPrefix.data(), int(kInternalPrefix.size())) == 0;
+bool hasPrefix(const char* name, std::string_view prefix) {
+    if (!name || std::strlen(name) < prefix.size()) return false;
+    return sqlite3_strnicmp(name, prefix.data(), int(prefix.size())) == 0;
+}
+
+bool namesInternalTable(const char* name) { return hasPrefix(name, kInternalPrefix) || hasPrefix(name, kPragmaPrefix); }
+
+// The schema tables. The engine itself refuses writes to them from any text, and checks its own
+// writes and row-id reads of them through the authorizer while it codes schema changes.
+bool namesSchemaTable(const char* name) {
+    for (const char* schema : {"sqlite_master", "sqlite_temp_master", "sqlite_schema", "sqlite_temp_schema"})
+        if (sqlite3_stricmp(name, schema) == 0) return true;
+    return false;
+}
+
+// Schema changes whose coding runs statements of the engine's own over its internal tables (reading
+// and rewriting the schema, the sequence and statistics tables). Creating a table or view only
+// writes the schema table, which is allowed anyway; a table made from a query stays checked.
+bool runsEngineStatements(int action) {
+    switch (action) {
+        case SQLITE_DROP_TABLE:
+        case SQLITE_DROP_TEMP_TABLE:
+        case SQLITE_ALTER_TABLE:
+        case SQLITE_CREATE_INDEX:
+        case SQLITE_CREATE_TEMP_INDEX:
+        case SQLITE_DROP_INDEX:
+        case SQLITE_DROP_TEMP_INDEX:
+        case SQLITE_CREATE_TRIGGER:
+        case SQLITE_CREATE_TEMP_TRIGGER:
+        case SQLITE_DROP_TRIGGER:
+        case SQLITE_DROP_TEMP_TRIGGER:
+        case SQLITE_DROP_VIEW:
+        case SQLITE_DROP_TEMP_VIEW:
+        case SQLITE_REINDEX: return true;
+        default: return false;
+    }
+}
+
+// An action on an internal table that script text may not take. The engine refuses writes to the
+// schema tables from any text itself, and checks its own writes and row-id reads of them through the
+// authorizer; everything else is refused until a schema change hands over to the engine's own
+// statements. The table-valued pragma functions count as internal too: they run pragmas.
+bool refusesInternalTable(int action, const char* table, const char* column, bool engineStatements) {
+    if (!namesInternalTable(table) || engineStatements) return false;
+    if (namesSchemaTable(table)) {
+        if (action == SQLITE_READ) return !column || sqlite3_stricmp(column, "ROWID") != 0;
+        return action != SQLITE_INSERT && action != SQLITE_UPDATE && action != SQLITE_DELETE;
+    }
+    return true;
 }
 
 SQLErrorDetail missingObject(int32_t id, const char* kind, const char* name) {
@@ -119,34 +166,37 @@ int SqlEngineConnection::authorize(void* self, int action, const char* first, co
     for (const RestrictedStatement& statement : kRestrictedStatements) {
         if (statement.action != action) continue;
         if (statement.operation && (!first || std::strcmp(statement.operation, first) != 0)) continue;
-        connection->recordRefusal({statement.detailId, statement.message, {}});
+        connection->recordRefusal({statement.detailId, statement.message, {}}, true);
         return SQLITE_DENY;
     }
-    if (action == SQLITE_DROP_VIEW || action == SQLITE_DROP_TEMP_VIEW) {
-        if (!namesInternalTable(first)) return SQLITE_OK;
-        connection->recordRefusal(missingObject(kNoSuchViewDetail, "no such view", first));
+    if ((action == SQLITE_DROP_VIEW || action == SQLITE_DROP_TEMP_VIEW) && namesInternalTable(first)) {
+        connection->recordRefusal(missingObject(kNoSuchViewDetail, "no such view", first), false);
         return SQLITE_DENY;
     }
     if (action == SQLITE_FUNCTION) {
         for (const char* refused : kRefusedFunctions) {
             if (second && sqlite3_stricmp(second, refused) == 0) {
-                connection->recordRefusal(missingObject(kNoSuchFunctionDetail, "no such function", second));
+                connection->recordRefusal(missingObject(kNoSuchFunctionDetail, "no such function", second), false);
                 return SQLITE_DENY;
             }
         }
         return SQLITE_OK;
     }
     const char* table = tableOfAction(action, first, second);
-    if (!namesInternalTable(table)) return SQLITE_OK;
-    connection->recordRefusal(missingObject(kNoSuchTableDetail, "no such table", table));
-    return SQLITE_DENY;
+    if (refusesInternalTable(action, table, second, connection->engineStatements_)) {
+        connection->recordRefusal(missingObject(kNoSuchTableDetail, "no such table", table), false);
+        return SQLITE_DENY;
+    }
+    if (runsEngineStatements(action)) connection->engineStatements_ = true;
+    return SQLITE_OK;
 }
 
-void SqlEngineConnection::recordRefusal(SQLErrorDetail detail) {
-    // The first refusal of a statement is the one reported.
-    if (ownFailure_) return;
+void SqlEngineConnection::recordRefusal(SQLErrorDetail detail, bool refusesStatement) {
+    // A refused kind of statement is reported before a refused name the engine met on its way to it;
+    // otherwise the first refusal stands.
+    if (ownFailure_ && (ownFailureIsStatement_ || !refusesStatement)) return;
     ownFailure_ = std::move(detail);
-    ownFailureEngineCode_ = SQLITE_AUTH;
+    ownFailureIsStatement_ = refusesStatement;
 }
 
 bool SqlEngineConnection::refusesLeadingVacuum(sqlite3_stmt* statement) {
@@ -154,23 +204,26 @@ bool SqlEngineConnection::refusesLeadingVacuum(sqlite3_stmt* statement) {
         firstWord(sqlite3_sql(statement)).size() != 6)
         return false;
     ownFailure_ = SQLErrorDetail{kVacuumDetail, kVacuumMessage, {}};
-    ownFailureEngineCode_ = SQLITE_OK;
     return true;
 }
 
 int SqlEngineConnection::prepareScript(std::u16string_view text, sqlite3_stmt** statement) {
     ownFailure_.reset();
     restricted_ = true;
+    engineStatements_ = false;
     int rc = sqlite3_prepare16_v2(db_, text.data(), int(text.size() * sizeof(char16_t)), statement, nullptr);
     restricted_ = false;
     if (rc == SQLITE_OK && *statement && refusesLeadingVacuum(*statement)) {
         sqlite3_finalize(*statement);
         *statement = nullptr;
-        return SQLITE_ERROR;
+        rc = SQLITE_ERROR;
+    } else if (rc == SQLITE_OK || !ownFailure_) {
+        ownFailure_.reset();
+        return rc;
     }
-    if (rc != SQLITE_OK && ownFailure_) return SQLITE_ERROR;
-    ownFailure_.reset();
-    return rc;
+    // The refusal stands for the engine's error the failed prepare left.
+    ownFailureEngineCode_ = sqlite3_extended_errcode(db_);
+    return SQLITE_ERROR;
 }
 
 int SqlEngineConnection::prepareService(std::string_view text, sqlite3_stmt** statement) {
@@ -235,7 +288,7 @@ SqlConversionResult SqlEngineConnection::convertForColumn(SqlValue& value, SqlAf
     SqlConversionResult result = applyColumnAffinity(db_, value, affinity);
     if (!result.ok() && result.message) {
         ownFailure_ = SQLErrorDetail{result.detailId, result.message, {}};
-        ownFailureEngineCode_ = sqlite3_errcode(db_);
+        ownFailureEngineCode_ = sqlite3_extended_errcode(db_);
     }
     return result;
 }
@@ -247,7 +300,7 @@ std::optional<SQLErrorDetail> SqlEngineConnection::errorDetail() const {
     int code = sqlite3_extended_errcode(db_);
     if (code == SQLITE_MISUSE) {
         detail = SQLErrorDetail{-1, "library routine called out of sequence", {}};
-    } else if (ownFailure_ && (code & 0xFF) == ownFailureEngineCode_) {
+    } else if (ownFailure_ && code == ownFailureEngineCode_) {
         detail = ownFailure_;
     } else if (code != SQLITE_OK && code != SQLITE_ROW && code != SQLITE_DONE) {
         detail = detailOfEngineError(code, sqlite3_errmsg(db_));

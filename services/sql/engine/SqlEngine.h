@@ -76,14 +76,17 @@ private:
 
     static int authorize(void* self, int action, const char* first, const char* second, const char* database,
                          const char* trigger);
-    void recordRefusal(SQLErrorDetail detail);
+    void recordRefusal(SQLErrorDetail detail, bool refusesStatement);
     [[nodiscard]] bool refusesLeadingVacuum(sqlite3_stmt* statement);
 
     sqlite3* db_ = nullptr;
     bool restricted_ = false;
+    // The script statement being prepared changes the schema through statements of the engine's own.
+    bool engineStatements_ = false;
     uint32_t compatibilityLevel_ = 0;
     // A failure of this layer, valid while the engine's error is still the one it came with.
     std::optional<SQLErrorDetail> ownFailure_;
+    bool ownFailureIsStatement_ = false;
     int ownFailureEngineCode_ = 0;
     std::unordered_map<sqlite3_stmt*, std::vector<bool>> dateMarks_;
 };
