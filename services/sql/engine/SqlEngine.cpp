@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "services/sql/engine/SqlPageCodec.h"
 #include "services/sql/engine/SqlPageCodecVfs.h"
 
 namespace lumio {
@@ -254,9 +255,8 @@ int SqlEngineConnection::attach(const std::string& path, const std::string& name
     sqlite3_finalize(statement);
     if (rc != SQLITE_DONE) return sqlite3_extended_errcode(db_);
     // An attached database made now gets room for the codec on its pages, as the main one does.
-    bool keyed = key ? !key->empty() : sqlite3_is_encrypted(db_);
-    if (keyed || key) {
-        int reserve = 32;
+    if (key || sqlite3_is_encrypted(db_)) {
+        int reserve = CodecContext::kReservedBytes;
         sqlite3_file_control(db_, name.c_str(), SQLITE_FCNTL_RESERVE_BYTES, &reserve);
     }
     return SQLITE_OK;
