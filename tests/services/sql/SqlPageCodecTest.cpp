@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 
@@ -180,6 +185,38 @@ TEST(SqlPageCodec, AReencryptionInterruptedAnywhereKeepsTheOldKeyAndPages) {
     }
     EXPECT_GE(interrupted, 3);
     EXPECT_EQ(queryText(*openConnection(path, kOtherKey), kMarkerQuery), kMarkerAnswer);
+}
+
+TEST(SqlPageCodec, AReencryptionThatFailsWritingPutsBackThePagesUnderTheOldKey) {
+    ScratchDirectory directory;
+    const std::string path = directory.file("failing.db");
+    {
+        auto connection = openConnection(path, kKey);
+        writeMarkerRows(*connection);
+        // More pages than the cache below holds.
+        ASSERT_EQ(connection->exec("INSERT INTO t SELECT n + 40, v FROM t; INSERT INTO t SELECT n + 80, v FROM t"), SQLITE_OK);
+    }
+    const auto size = std::filesystem::file_size(path);
+    // In a child whose files may not grow past the database's size: the journal runs out of room
+    // after the small cache has spilled pages written with the new key into the file.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{rlim_t(size), rlim_t(size)};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        auto connection = openConnection(path, kKey);
+        if (connection->exec("PRAGMA cache_size = 2") != SQLITE_OK) _exit(2);
+        int rc = sqlite3_rekey(connection->handle(), kOtherKey.data(), int(kOtherKey.size()));
+        if (rc == SQLITE_OK) _exit(3);
+        _exit(queryText(*connection, "SELECT count(*) FROM t") == "160\n" ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(queryText(*openConnection(path, kKey), "PRAGMA integrity_check"), "ok\n");
+    EXPECT_EQ(decryptWithOracle(path, directory.file("plain.db"), kKey), "");
 }
 
 TEST(SqlPageCodec, TheJournalHoldsNoPlainPagesAndAHotJournalRollsBackWithTheKey) {
