@@ -201,18 +201,21 @@ void SqlEngineConnection::recordRefusal(SQLErrorDetail detail, bool refusesState
 }
 
 bool SqlEngineConnection::refusesLeadingVacuum(sqlite3_stmt* statement) {
-    if (sqlite3_strnicmp(firstWord(sqlite3_sql(statement)).data(), "VACUUM", 6) != 0 ||
-        firstWord(sqlite3_sql(statement)).size() != 6)
+    constexpr std::string_view kVacuum = "VACUUM";
+    std::string_view word = firstWord(sqlite3_sql(statement));
+    if (word.size() != kVacuum.size() || sqlite3_strnicmp(word.data(), kVacuum.data(), int(kVacuum.size())) != 0)
         return false;
     ownFailure_ = SQLErrorDetail{kVacuumDetail, kVacuumMessage, {}};
     return true;
 }
 
-int SqlEngineConnection::prepareScript(std::u16string_view text, sqlite3_stmt** statement) {
+int SqlEngineConnection::prepareScript(std::u16string_view text, sqlite3_stmt** statement, const char16_t** tail) {
     ownFailure_.reset();
     restricted_ = true;
     engineStatements_ = false;
-    int rc = sqlite3_prepare16_v2(db_, text.data(), int(text.size() * sizeof(char16_t)), statement, nullptr);
+    const void* rest = nullptr;
+    int rc = sqlite3_prepare16_v2(db_, text.data(), int(text.size() * sizeof(char16_t)), statement, &rest);
+    if (tail) *tail = static_cast<const char16_t*>(rest);
     restricted_ = false;
     if (rc == SQLITE_OK && *statement && refusesLeadingVacuum(*statement)) {
         sqlite3_finalize(*statement);
@@ -227,9 +230,9 @@ int SqlEngineConnection::prepareScript(std::u16string_view text, sqlite3_stmt** 
     return SQLITE_ERROR;
 }
 
-int SqlEngineConnection::prepareService(std::string_view text, sqlite3_stmt** statement) {
+int SqlEngineConnection::prepareService(std::string_view text, sqlite3_stmt** statement, const char** tail) {
     ownFailure_.reset();
-    return sqlite3_prepare_v2(db_, text.data(), int(text.size()), statement, nullptr);
+    return sqlite3_prepare_v2(db_, text.data(), int(text.size()), statement, tail);
 }
 
 int SqlEngineConnection::exec(const char* text) {

@@ -40,10 +40,12 @@ public:
 
     // Prepares script text (UTF-16): transactions, savepoints, ATTACH and DETACH, PRAGMA, ANALYZE,
     // VACUUM and CREATE VIRTUAL TABLE are refused, and the engine's own tables (names beginning
-    // "sqlite_") read as missing. A refusal fails with result 1 and its detail.
-    [[nodiscard]] int prepareScript(std::u16string_view text, sqlite3_stmt** statement);
+    // "sqlite_", and the table-valued pragmas) read as missing. A refusal fails with result 1 and its
+    // detail. Only the first statement is prepared; tail, when given, points past it.
+    [[nodiscard]] int prepareScript(std::u16string_view text, sqlite3_stmt** statement,
+                                    const char16_t** tail = nullptr);
     // Prepares the service's own text (UTF-8), unrestricted.
-    [[nodiscard]] int prepareService(std::string_view text, sqlite3_stmt** statement);
+    [[nodiscard]] int prepareService(std::string_view text, sqlite3_stmt** statement, const char** tail = nullptr);
     // Runs the service's own text, unrestricted.
     [[nodiscard]] int exec(const char* text);
     // Finalizes a statement and forgets its date marks.
