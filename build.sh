@@ -50,6 +50,11 @@ packages=(
   python3
   # Benchmark-only: the reference decompressors the movie loader's benchmark runs (zlib-flate, xz).
   qpdf xz-utils
+  # The SQL engine under the database service (services/sql/engine); its shell is a test-only oracle
+  # that writes and reads databases beside ours.
+  libsqlite3-dev sqlite3
+  # Test-only: AES in Python, which decrypts the encrypted databases' pages independently of the codec.
+  python3-cryptography
   # The JPEG XR codec the bitmap decoders call.
   libjxr-dev
   # The MPEG audio decoder under the MP3 sounds (media/codecs).
