@@ -181,8 +181,11 @@ LREResult LRECallMethod(LREObject object, const uint8_t* methodName, uint32_t ar
     });
     if (thrown) {
         storeThrown(thrownException, *thrown);
-        // Calling a property that does not exist is TypeError 1006 (not a function).
-        return hasErrorId(*context, *thrown, ErrorId::CallOfNonFunction) ? LREResultNoSuchName : LREResultScriptError;
+        // A method the object does not have: ReferenceError 1069 on a sealed object, TypeError 1006 (not
+        // a function) on a dynamic one.
+        const int32_t id = thrownErrorId(*context, *thrown);
+        const bool missing = id == static_cast<int32_t>(ErrorId::PropertyNotFound) || id == static_cast<int32_t>(ErrorId::CallOfNonFunction);
+        return missing ? LREResultNoSuchName : LREResultScriptError;
     }
     storeThrown(thrownException, vexcore::kNullObjectAtom);
     *result = context->registerHandle(returned);
