@@ -57,9 +57,12 @@ ScriptObject* ExtensionContextObject::createInstance(ClassClosure* classObject) 
 
 ExtensionContextObject::~ExtensionContextObject() {
     if (!disposed_) {
-        // No script may run during collection: the finaliser runs outside any native call frame.
+        // No script may run during collection: the finaliser runs with no current context (a collection
+        // inside another context's native call must not lend it that one).
         if (extension_ != nullptr && extension_->state() == lumio::NativeExtension::State::kInitialized && handle_ != nullptr) {
+            lumio::extension_call_stack::push(nullptr);
             extension_->callContextFinalizer(handle_);
+            lumio::extension_call_stack::pop();
         }
         retireHandle();
         disposed_ = true;

@@ -33,7 +33,8 @@ class ExtensionContextObject final : public EventDispatcherObject {
 public:
     ExtensionContextObject(DispatchTable* vtable, ScriptObject* delegate) : EventDispatcherObject(vtable, delegate) {}
     // A collected context is disposed first (its finaliser runs without a native call frame: the
-    // interface's functions answer it as the wrong thread, since no script may run during collection).
+    // interface's functions answer it as the wrong thread, since nothing may run script or allocate
+    // during collection).
     ~ExtensionContextObject() override;
     static ScriptObject* createInstance(ClassClosure* classObject);
     bool trace(pelgc::GC* gc, std::size_t cursor) override;

@@ -17,7 +17,7 @@ namespace {
 constexpr std::string_view kDescriptorPlatformName = "iPhone-ARM";
 constexpr std::string_view kDefaultPlatformName = "default";
 
-std::string utf8Of(const vexcore::String* text) {
+std::string descriptorUtf8(const vexcore::String* text) {
     if (text == nullptr) return {};
     const vexcore::StringUtf8Buffer utf8(text);
     return {utf8.data(), static_cast<std::size_t>(utf8.length())};
@@ -30,13 +30,13 @@ struct OpenDescriptorElement {
     std::vector<std::pair<std::string, std::string>> namespaces;
 };
 
-std::string_view localNameOf(std::string_view qualifiedName) {
+std::string_view descriptorLocalName(std::string_view qualifiedName) {
     const std::size_t colon = qualifiedName.find(':');
     return colon == std::string_view::npos ? qualifiedName : qualifiedName.substr(colon + 1);
 }
 
 // The URI an element's prefix is bound to by the innermost declaration in scope.
-std::string namespaceOf(const std::vector<OpenDescriptorElement>& open, std::string_view qualifiedName) {
+std::string descriptorNamespaceOf(const std::vector<OpenDescriptorElement>& open, std::string_view qualifiedName) {
     const std::size_t colon = qualifiedName.find(':');
     const std::string_view prefix = colon == std::string_view::npos ? std::string_view{} : qualifiedName.substr(0, colon);
     for (auto element = open.rbegin(); element != open.rend(); ++element) {
@@ -55,24 +55,24 @@ public:
     void startElement(const vexcore::XMLScanTag& tag, std::string name) {
         OpenDescriptorElement element{std::move(name), {}};
         for (uint32_t i = 0; i < tag.attributeCount(); ++i) {
-            const std::string attribute = utf8Of(tag.attributeName(i));
+            const std::string attribute = descriptorUtf8(tag.attributeName(i));
             if (attribute == "xmlns") {
-                element.namespaces.emplace_back("", utf8Of(tag.attributeValue(i)));
+                element.namespaces.emplace_back("", descriptorUtf8(tag.attributeValue(i)));
             } else if (attribute.starts_with("xmlns:")) {
-                element.namespaces.emplace_back(attribute.substr(6), utf8Of(tag.attributeValue(i)));
+                element.namespaces.emplace_back(attribute.substr(6), descriptorUtf8(tag.attributeValue(i)));
             }
         }
         open_.push_back(std::move(element));
-        const std::string_view local = localNameOf(open_.back().qualifiedName);
+        const std::string_view local = descriptorLocalName(open_.back().qualifiedName);
         currentElement_ = std::string(local);
         if (local == "extension") {
-            descriptor_.namespaceURI = namespaceOf(open_, open_.back().qualifiedName);
+            descriptor_.namespaceURI = descriptorNamespaceOf(open_, open_.back().qualifiedName);
         } else if (local == "platforms") {
             descriptor_.platformInfoArray.clear();
         } else if (local == "platform") {
             currentPlatform_ = CTExtensionPlatform{};
             for (uint32_t i = 0; i < tag.attributeCount(); ++i) {
-                if (utf8Of(tag.attributeName(i)) == "name") currentPlatform_->platformName = utf8Of(tag.attributeValue(i));
+                if (descriptorUtf8(tag.attributeName(i)) == "name") currentPlatform_->platformName = descriptorUtf8(tag.attributeValue(i));
             }
         } else if (local == "applicationDeployment" || local == "deviceDeployment") {
             if (currentPlatform_) currentPlatform_->extIsAppDeployed = local == "applicationDeployment";
@@ -84,7 +84,7 @@ public:
         if (open_.empty() || open_.back().qualifiedName != name) return false;
         open_.pop_back();
         currentElement_.clear();
-        if (localNameOf(name) == "platform" && currentPlatform_) {
+        if (descriptorLocalName(name) == "platform" && currentPlatform_) {
             descriptor_.platformInfoArray.push_back(std::move(*currentPlatform_));
             currentPlatform_.reset();
         }
@@ -121,19 +121,24 @@ std::optional<CTExtensionDescriptor> CTExtensionDescriptor::initWithContentsOfFi
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::optional<CTExtensionDescriptor> descriptor = parseXML(core, bytes);
+    if (descriptor) descriptor->fileUrl = file;
+    return descriptor;
+}
+
+std::optional<CTExtensionDescriptor> CTExtensionDescriptor::parseXML(vexcore::VmCore& core, std::string_view text) {
     CTExtensionDescriptor descriptor;
-    descriptor.fileUrl = file;
     DescriptorReader reader(descriptor);
-    vexcore::XMLScanner scanner(core, core.newStringUTF8(bytes.data(), static_cast<int32_t>(bytes.size())), false);
+    vexcore::XMLScanner scanner(core, core.newStringUTF8(text.data(), static_cast<int32_t>(text.size())), false);
     vexcore::XMLScanTag tag(core.gc());
     for (;;) {
         const vexcore::XMLScanResult result = scanner.getNext(tag);
         if (result == vexcore::XMLScanResult::kEnd) break;
         if (result != vexcore::XMLScanResult::kToken) return std::nullopt;
         if (tag.type == vexcore::XMLTokenType::kText || tag.type == vexcore::XMLTokenType::kCData) {
-            reader.text(utf8Of(tag.text));
+            reader.text(descriptorUtf8(tag.text));
         } else if (tag.type == vexcore::XMLTokenType::kElementTag) {
-            std::string name = utf8Of(tag.text);
+            std::string name = descriptorUtf8(tag.text);
             if (name.starts_with('/')) {
                 if (!reader.endElement(std::string_view(name).substr(1))) return std::nullopt;
                 continue;

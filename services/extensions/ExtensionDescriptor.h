@@ -33,6 +33,8 @@ public:
     // another element, or an element left open).
     [[nodiscard]] static std::optional<CTExtensionDescriptor> initWithContentsOfFile(vexcore::VmCore& core,
                                                                                    const std::filesystem::path& file);
+    // The same for the file's bytes (UTF-8).
+    [[nodiscard]] static std::optional<CTExtensionDescriptor> parseXML(vexcore::VmCore& core, std::string_view text);
 
     // The entry this runtime uses: the first named as its platform, else the last named "default";
     // null when there is neither.

@@ -37,7 +37,7 @@ using lumio::native_call::runScript;
 using lumio::native_call::storeThrown;
 using lumio::native_call::thrownErrorId;
 
-bool hasErrorId(ExtensionContextObject& context, Atom thrown, ErrorId id) {
+bool thrownHasErrorId(ExtensionContextObject& context, Atom thrown, ErrorId id) {
     return thrownErrorId(context, thrown) == static_cast<int32_t>(id);
 }
 
@@ -47,7 +47,7 @@ bool isInstanceOfBuiltin(ExtensionContextObject& context, Atom value, vexcore::B
 }
 
 // The argument handles as values, or false when one is not valid.
-bool argumentValues(const ExtensionContextObject& context, uint32_t argc, LREObject argv[], std::vector<Atom>& values) {
+bool argumentHandleValues(const ExtensionContextObject& context, uint32_t argc, LREObject argv[], std::vector<Atom>& values) {
     for (uint32_t i = 0; i < argc; ++i) {
         Atom value = 0;
         if (argv == nullptr || !context.handleToAtom(argv[i], &value)) return false;
@@ -56,7 +56,7 @@ bool argumentValues(const ExtensionContextObject& context, uint32_t argc, LREObj
     return true;
 }
 
-vexcore::String* internedName(ExtensionContextObject& context, const uint8_t* name) {
+vexcore::String* internedMemberName(ExtensionContextObject& context, const uint8_t* name) {
     return context.callToplevel().core()->internStringUTF8(reinterpret_cast<const char*>(name));
 }
 
@@ -82,8 +82,8 @@ LREResult elementFailure(ExtensionContextObject& context, Atom thrown) {
 
 // A property write or read that threw.
 LREResult propertyFailure(ExtensionContextObject& context, Atom thrown) {
-    if (hasErrorId(context, thrown, ErrorId::ReadOnlyPropertyWrite)) return LREResultReadOnly;
-    if (hasErrorId(context, thrown, ErrorId::CannotCreateProperty)) return LREResultNoSuchName;
+    if (thrownHasErrorId(context, thrown, ErrorId::ReadOnlyPropertyWrite)) return LREResultReadOnly;
+    if (thrownHasErrorId(context, thrown, ErrorId::CannotCreateProperty)) return LREResultNoSuchName;
     return LREResultScriptError;
 }
 
@@ -104,7 +104,7 @@ LREResult LREConstructObject(const uint8_t* className, uint32_t argc, LREObject 
     if (className == nullptr || object == nullptr) return LREResultInvalidArgument;
     // Slot 0 is the receiver; an invalid argument stops before any script runs.
     std::vector<Atom> values{vexcore::kNullObjectAtom};
-    if (!argumentValues(*context, argc, argv, values)) return LREResultInvalidObject;
+    if (!argumentHandleValues(*context, argc, argv, values)) return LREResultInvalidObject;
     auto& toplevel = static_cast<lumio::PlayerToplevel&>(context->callToplevel());
     Atom made = vexcore::kNullObjectAtom;
     const auto thrown = runScript(*context, [&] {
@@ -115,7 +115,7 @@ LREResult LREConstructObject(const uint8_t* className, uint32_t argc, LREObject 
     if (thrown) {
         storeThrown(thrownException, *thrown);
         const bool missingClass = isInstanceOfBuiltin(*context, *thrown, vexcore::BuiltinClassId::ReferenceError) &&
-                                  hasErrorId(*context, *thrown, ErrorId::UndefinedVariable);
+                                  thrownHasErrorId(*context, *thrown, ErrorId::UndefinedVariable);
         return missingClass ? LREResultNoSuchName : LREResultScriptError;
     }
     storeThrown(thrownException, vexcore::kNullObjectAtom);
@@ -132,7 +132,7 @@ LREResult LREReadProperty(LREObject object, const uint8_t* propertyName, LREObje
     if (const LREResult refused = receiverOf(*context, object, &receiver); refused != LREResultOk) return refused;
     vexcore::Toplevel& toplevel = context->callToplevel();
     Atom read = vexcore::kUndefinedAtom;
-    const auto thrown = runScript(*context, [&] { read = toplevel.getPublicProperty(receiver, internedName(*context, propertyName)); });
+    const auto thrown = runScript(*context, [&] { read = toplevel.getPublicProperty(receiver, internedMemberName(*context, propertyName)); });
     if (thrown) {
         storeThrown(thrownException, *thrown);
         return propertyFailure(*context, *thrown);
@@ -153,7 +153,7 @@ LREResult LREWriteProperty(LREObject object, const uint8_t* propertyName, LREObj
     if (!context->handleToAtom(value, &written)) return LREResultInvalidObject;
     vexcore::Toplevel& toplevel = context->callToplevel();
     const auto thrown =
-        runScript(*context, [&] { toplevel.setPublicProperty(receiver, internedName(*context, propertyName), written); });
+        runScript(*context, [&] { toplevel.setPublicProperty(receiver, internedMemberName(*context, propertyName), written); });
     if (thrown) {
         storeThrown(thrownException, *thrown);
         return propertyFailure(*context, *thrown);
@@ -172,11 +172,11 @@ LREResult LRECallMethod(LREObject object, const uint8_t* methodName, uint32_t ar
     if (const LREResult refused = receiverOf(*context, object, &receiver); refused != LREResultOk) return refused;
     // Slot 0 is the receiver.
     std::vector<Atom> values{receiver};
-    if (!argumentValues(*context, argc, argv, values)) return LREResultInvalidObject;
+    if (!argumentHandleValues(*context, argc, argv, values)) return LREResultInvalidObject;
     vexcore::Toplevel& toplevel = context->callToplevel();
     Atom returned = vexcore::kUndefinedAtom;
     const auto thrown = runScript(*context, [&] {
-        const vexcore::Multiname name = toplevel.publicName(internedName(*context, methodName));
+        const vexcore::Multiname name = toplevel.publicName(internedMemberName(*context, methodName));
         returned = toplevel.callproperty(receiver, &name, static_cast<int32_t>(argc), values.data(), toplevel.toVTable(receiver));
     });
     if (thrown) {
@@ -220,8 +220,8 @@ LREResult LREWriteArrayLength(LREObject arrayOrVector, uint32_t length) {
                                    toplevel.core()->doubleToAtom(length));
     });
     if (!thrown) return LREResultOk;
-    if (hasErrorId(*context, *thrown, ErrorId::VectorFixed)) return LREResultReadOnly;
-    if (hasErrorId(*context, *thrown, ErrorId::OutOfMemory)) return LREResultOutOfMemory;
+    if (thrownHasErrorId(*context, *thrown, ErrorId::VectorFixed)) return LREResultReadOnly;
+    if (thrownHasErrorId(*context, *thrown, ErrorId::OutOfMemory)) return LREResultOutOfMemory;
     return LREResultScriptError;
 }
 

@@ -14,7 +14,7 @@ using vexcore::ExtensionContextObject;
 namespace {
 
 // The value of a handle native code passed in, or the code that refuses it.
-LREResult valueOfHandle(const ExtensionContextObject& context, LREObject object, Atom* value) {
+LREResult extensionValueOfHandle(const ExtensionContextObject& context, LREObject object, Atom* value) {
     return context.handleToAtom(object, value) ? LREResultOk : LREResultInvalidObject;
 }
 
@@ -25,7 +25,7 @@ LREResult LREReadInt32(LREObject object, int32_t* value) {
     if (context == nullptr) return LREResultWrongThread;
     if (value == nullptr) return LREResultInvalidArgument;
     Atom atom = 0;
-    if (valueOfHandle(*context, object, &atom) != LREResultOk) return LREResultInvalidObject;
+    if (extensionValueOfHandle(*context, object, &atom) != LREResultOk) return LREResultInvalidObject;
     if (!vexcore::isNumericAtom(atom)) return LREResultTypeMismatch;
     const double number = vexcore::numericAtomValue(atom);
     // Only integral values within the int32 range convert both ways unchanged (NaN does not).
@@ -41,7 +41,7 @@ LREResult LREReadDouble(LREObject object, double* value) {
     if (context == nullptr) return LREResultWrongThread;
     if (value == nullptr) return LREResultInvalidArgument;
     Atom atom = 0;
-    if (valueOfHandle(*context, object, &atom) != LREResultOk) return LREResultInvalidObject;
+    if (extensionValueOfHandle(*context, object, &atom) != LREResultOk) return LREResultInvalidObject;
     if (!vexcore::isNumericAtom(atom)) {
         *value = 0.0;
         return LREResultTypeMismatch;
@@ -55,7 +55,7 @@ LREResult LREReadBool(LREObject object, uint32_t* value) {
     if (context == nullptr) return LREResultWrongThread;
     if (value == nullptr) return LREResultInvalidArgument;
     Atom atom = 0;
-    if (valueOfHandle(*context, object, &atom) != LREResultOk) {
+    if (extensionValueOfHandle(*context, object, &atom) != LREResultOk) {
         *value = 0;
         return LREResultInvalidObject;
     }
@@ -72,7 +72,7 @@ LREResult LREReadUTF8(LREObject object, uint32_t* length, const uint8_t** value)
     if (context == nullptr) return LREResultWrongThread;
     if (length == nullptr || value == nullptr) return LREResultInvalidArgument;
     Atom atom = 0;
-    if (valueOfHandle(*context, object, &atom) != LREResultOk) return LREResultInvalidObject;
+    if (extensionValueOfHandle(*context, object, &atom) != LREResultOk) return LREResultInvalidObject;
     if (!vexcore::isStringAtom(atom)) return LREResultTypeMismatch;
     // The copy lives until the current native call returns.
     const vexcore::StringUtf8Buffer utf8(vexcore::atomString(atom));

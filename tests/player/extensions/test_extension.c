@@ -275,6 +275,32 @@ static LREObject returnKeptString(LREContext context, void* data, uint32_t argc,
     return keptString;
 }
 
+/* Every function but the status post called where no native call is open: LREResultWrongThread when
+ * all of them answer so, else the first other answer. */
+static LREResult callEverywhere(void) {
+    int32_t integer = 0;
+    double number = 0;
+    uint32_t count = 0;
+    const uint8_t* text = NULL;
+    LREObject object = NULL;
+    LREBitmapView pixels;
+    LREByteArrayView bytes;
+    const LREResult results[] = {
+        LREReadInt32(NULL, &integer), LREReadDouble(NULL, &number), LREReadBool(NULL, &count),
+        LREReadUTF8(NULL, &count, &text), LREMakeInt32(1, &object), LREMakeDouble(1, &object), LREMakeBool(1, &object),
+        LREMakeUTF8(1, (const uint8_t*)"x", &object), LREConstructObject((const uint8_t*)"Object", 0, NULL, &object, NULL),
+        LREReadProperty(NULL, (const uint8_t*)"x", &object, NULL), LREWriteProperty(NULL, (const uint8_t*)"x", NULL, NULL),
+        LRECallMethod(NULL, (const uint8_t*)"x", 0, NULL, &object, NULL), LREReadArrayLength(NULL, &count),
+        LREWriteArrayLength(NULL, 1), LREReadArrayElement(NULL, 0, &object), LREWriteArrayElement(NULL, 0, NULL),
+        LRELockBitmapData(NULL, &pixels), LREUnlockBitmapData(NULL), LREAcquireByteArray(NULL, &bytes),
+        LREReleaseByteArray(NULL),
+    };
+    for (size_t i = 0; i < sizeof results / sizeof results[0]; ++i) {
+        if (results[i] != LREResultWrongThread) return results[i];
+    }
+    return LREResultWrongThread;
+}
+
 struct PostJob {
     LREContext context;
     const uint8_t* code;
@@ -284,13 +310,13 @@ struct PostJob {
 
 static void* postFromThread(void* argument) {
     struct PostJob* job = argument;
-    int32_t value = 0;
-    job->readOnThread = LREReadInt32(NULL, &value);
+    job->readOnThread = callEverywhere();
     job->posted = LREPostStatusEvent(job->context, job->code, (const uint8_t*)"status");
     return NULL;
 }
 
-/* post(code): a status event posted from a thread of its own; "posted=C readOnThread=C nullCode=C". */
+/* post(code): a status event posted from a thread of its own, which also calls every other function;
+ * "posted=C readOnThread=C nullCode=C". */
 static LREObject post(LREContext context, void* data, uint32_t argc, LREObject argv[]) {
     (void)data;
     uint32_t length = 0;
@@ -370,9 +396,8 @@ static void contextFinalizer(LREContext context) {
 }
 
 void TestExtInitializer(void** extensionData, LREContextInitializer* contextInitializer_, LREContextFinalizer* contextFinalizer_) {
-    int32_t value = 0;
     /* No native call is open while the extension initialises. */
-    initializerResult = LREReadInt32(NULL, &value);
+    initializerResult = callEverywhere();
     *extensionData = (void*)kFunctions;
     *contextInitializer_ = contextInitializer;
     *contextFinalizer_ = contextFinalizer;
