@@ -80,6 +80,8 @@ package {
       attempt("keep", function():Object { return context.call("keep", "held " + context); });
       attempt("kept integer later", function():Object { return context.call("returnKeptInteger"); });
       attempt("kept string later", function():Object { return context.call("returnKeptString"); });
+      // Strings held only by their handles while the heap fills stay alive until the call returns.
+      attempt("many strings intact", function():Object { return context.call("manyStrings", 60000); });
     }
 
     private function status():void {
@@ -91,6 +93,9 @@ package {
       });
       trace("post " + context.call("post", "from a thread"));
       returned = true;
+      // Nobody listens on this one: its "error" event is reported.
+      var unheard:ExtensionContext = ExtensionContext.createExtensionContext("com.lumio.test.ext", "main");
+      trace("post unheard " + unheard.call("post", "unheard code", "error"));
     }
   }
 }

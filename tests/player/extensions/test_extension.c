@@ -304,6 +304,7 @@ static LREResult callEverywhere(void) {
 struct PostJob {
     LREContext context;
     const uint8_t* code;
+    const uint8_t* level;
     LREResult posted;
     LREResult readOnThread;
 };
@@ -311,17 +312,18 @@ struct PostJob {
 static void* postFromThread(void* argument) {
     struct PostJob* job = argument;
     job->readOnThread = callEverywhere();
-    job->posted = LREPostStatusEvent(job->context, job->code, (const uint8_t*)"status");
+    job->posted = LREPostStatusEvent(job->context, job->code, job->level);
     return NULL;
 }
 
-/* post(code): a status event posted from a thread of its own, which also calls every other function;
- * "posted=C readOnThread=C nullCode=C". */
+/* post(code[, level]): a status event (level "status" by default) posted from a thread of its own,
+ * which also calls every other function; "posted=C readOnThread=C nullCode=C". */
 static LREObject post(LREContext context, void* data, uint32_t argc, LREObject argv[]) {
     (void)data;
     uint32_t length = 0;
-    struct PostJob job = {context, NULL, LREResultOk, LREResultOk};
+    struct PostJob job = {context, NULL, (const uint8_t*)"status", LREResultOk, LREResultOk};
     if (argc < 1 || LREReadUTF8(argv[0], &length, &job.code) != LREResultOk) return NULL;
+    if (argc > 1 && LREReadUTF8(argv[1], &length, &job.level) != LREResultOk) return NULL;
     pthread_t thread;
     if (pthread_create(&thread, NULL, postFromThread, &job) != 0) return NULL;
     pthread_join(thread, NULL);
@@ -329,6 +331,30 @@ static LREObject post(LREContext context, void* data, uint32_t argc, LREObject a
     snprintf(text, sizeof text, "posted=%d readOnThread=%d nullCode=%d", job.posted, job.readOnThread,
              LREPostStatusEvent(context, NULL, (const uint8_t*)"status"));
     return makeText(text);
+}
+
+/* manyStrings(count): count strings made and held only by their handles while the heap fills, then
+ * read back; the number that still read as made. */
+static LREObject manyStrings(LREContext context, void* data, uint32_t argc, LREObject argv[]) {
+    (void)context;
+    (void)data;
+    enum { kMost = 60000 };
+    static LREObject made[kMost];
+    int32_t count = 0;
+    if (argc < 1 || LREReadInt32(argv[0], &count) != LREResultOk || count < 0 || count > kMost) return NULL;
+    char text[96];
+    for (int32_t i = 0; i < count; ++i) {
+        int length = snprintf(text, sizeof text, "string %d of the many made here, long enough to fill the heap", i);
+        LREMakeUTF8((uint32_t)length, (const uint8_t*)text, &made[i]);
+    }
+    int32_t intact = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        uint32_t length = 0;
+        const uint8_t* read = NULL;
+        snprintf(text, sizeof text, "string %d of the many made here, long enough to fill the heap", i);
+        if (LREReadUTF8(made[i], &length, &read) == LREResultOk && strcmp((const char*)read, text) == 0) ++intact;
+    }
+    return makeInt(intact);
 }
 
 /* The code of a post to the context finalised last. */
@@ -377,6 +403,7 @@ static const LREFunctionEntry kFunctions[] = {
     {(const uint8_t*)"returnKeptString", NULL, returnKeptString},
     {(const uint8_t*)"post", NULL, post},
     {(const uint8_t*)"postToFinalized", NULL, postToFinalized},
+    {(const uint8_t*)"manyStrings", NULL, manyStrings},
     {(const uint8_t*)"finalizerCount", NULL, finalizerCount},
     {(const uint8_t*)"initializerCode", NULL, initializerCode},
 };
