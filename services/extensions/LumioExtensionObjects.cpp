@@ -80,10 +80,14 @@ LREResult elementFailure(ExtensionContextObject& context, Atom thrown) {
                                                                                    : LREResultScriptError;
 }
 
-// A property write or read that threw.
+// A property write or read that threw: a read-only property, or one a sealed object cannot create
+// (a write) or does not have (a read).
 LREResult propertyFailure(ExtensionContextObject& context, Atom thrown) {
-    if (thrownHasErrorId(context, thrown, ErrorId::ReadOnlyPropertyWrite)) return LREResultReadOnly;
-    if (thrownHasErrorId(context, thrown, ErrorId::CannotCreateProperty)) return LREResultNoSuchName;
+    const int32_t id = thrownErrorId(context, thrown);
+    if (id == static_cast<int32_t>(ErrorId::ReadOnlyPropertyWrite)) return LREResultReadOnly;
+    if (id == static_cast<int32_t>(ErrorId::CannotCreateProperty) || id == static_cast<int32_t>(ErrorId::PropertyNotFound)) {
+        return LREResultNoSuchName;
+    }
     return LREResultScriptError;
 }
 

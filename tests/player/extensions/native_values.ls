@@ -59,6 +59,8 @@ package {
       attempt("write on number", "writeProperty", 5, "x", 1);
       attempt("read length", "readProperty", point, "length");
       attempt("read string length", "readProperty", "four", "length");
+      attempt("read missing on sealed", "readProperty", point, "colour");
+      attempt("read missing on dynamic", "readProperty", dynamicObject, "size");
       attempt("call method", "callMethod", point, "add", new Point(1, 1));
       attempt("call string method", "callMethod", "a-b", "split", "-");
       attempt("call missing method", "callMethod", point, "noSuchMethod");
