@@ -7,7 +7,11 @@
 #include "services/extensions/NativeCallScope.h"
 #include "vm/builtins/ArrayObject.h"
 #include "vm/builtins/VectorBaseObject.h"
+#include "vm/core/Binding.h"
 #include "vm/core/ClassClosure.h"
+#include "vm/core/DispatchTable.h"
+#include "vm/core/Multiname.h"
+#include "vm/core/Traits.h"
 #include "vm/core/ErrorId.h"
 #include "vm/core/String.h"
 #include "vm/core/VmCore.h"
@@ -91,6 +95,17 @@ LREResult propertyFailure(ExtensionContextObject& context, Atom thrown) {
     return LREResultScriptError;
 }
 
+// The name a native write of the property goes to: the class's protected member of that name when it
+// declares one, else the public name.
+vexcore::Multiname writtenPropertyName(vexcore::Toplevel& toplevel, vexcore::DispatchTable* vtable, vexcore::String* name) {
+    vexcore::Traits* traits = vtable->traits();
+    if (vexcore::Namespace* protectedNamespace = traits->protectedNamespace()) {
+        const vexcore::Multiname protectedName(protectedNamespace, name);
+        if (vexcore::bindingKind(toplevel.getBinding(traits, &protectedName)) != vexcore::BindingKind::kNone) return protectedName;
+    }
+    return toplevel.publicName(name);
+}
+
 // The receiver of a property access: an object or a string.
 LREResult receiverOf(ExtensionContextObject& context, LREObject handle, Atom* receiver) {
     if (!context.handleToAtom(handle, receiver)) return LREResultInvalidObject;
@@ -156,8 +171,11 @@ LREResult LREWriteProperty(LREObject object, const uint8_t* propertyName, LREObj
     Atom written = 0;
     if (!context->handleToAtom(value, &written)) return LREResultInvalidObject;
     vexcore::Toplevel& toplevel = context->callToplevel();
-    const auto thrown =
-        runScript(*context, [&] { toplevel.setPublicProperty(receiver, internedMemberName(*context, propertyName), written); });
+    const auto thrown = runScript(*context, [&] {
+        vexcore::DispatchTable* vtable = toplevel.toVTable(receiver);
+        const vexcore::Multiname name = writtenPropertyName(toplevel, vtable, internedMemberName(*context, propertyName));
+        toplevel.setproperty(receiver, &name, written, vtable);
+    });
     if (thrown) {
         storeThrown(thrownException, *thrown);
         return propertyFailure(*context, *thrown);

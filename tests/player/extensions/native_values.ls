@@ -10,6 +10,8 @@ package {
 
   public class native_values extends Sprite {
     private var context:ExtensionContext;
+    // Native writes reach a protected member of the object's class by its plain name.
+    protected var secret:String = "unset";
 
     public function native_values() {
       context = ExtensionContext.createExtensionContext("com.lumio.test.ext", "main");
@@ -56,6 +58,8 @@ package {
       attempt("write on dynamic", "writeProperty", dynamicObject, "colour", "red");
       trace("dynamic colour " + dynamicObject.colour);
       attempt("write read-only", "writeProperty", point, "length", 1);
+      attempt("write protected", "writeProperty", this, "secret", "set natively");
+      trace("protected " + secret);
       attempt("write on number", "writeProperty", 5, "x", 1);
       attempt("read length", "readProperty", point, "length");
       attempt("read string length", "readProperty", "four", "length");
