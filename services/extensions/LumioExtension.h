@@ -26,7 +26,9 @@ typedef void* LREObject;
 /* The extension context a native function runs for. */
 typedef void* LREContext;
 
-typedef enum {
+/* A result code: a 32-bit integer, whatever size the compiler gives enumerations. */
+typedef int32_t LREResult;
+enum {
     LREResultOk = 0,
     LREResultNoSuchName = 1,      /* the class, property or method does not exist */
     LREResultInvalidObject = 2,   /* a handle is not valid in the current call */
@@ -37,7 +39,7 @@ typedef enum {
     LREResultWrongThread = 7,     /* no native call of an extension context is open on this thread */
     LREResultIllegalState = 8,    /* a bitmap or byte array is acquired, or cannot be acquired or released */
     LREResultOutOfMemory = 9      /* the runtime ran out of memory */
-} LREResult;
+};
 
 /* A native function of a context: its result is a handle (null for none). */
 typedef LREObject (*LRENativeFunction)(LREContext context, void* functionData, uint32_t argc, LREObject argv[]);

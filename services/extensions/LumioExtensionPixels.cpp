@@ -1,5 +1,5 @@
 // The native interface's direct memory access (BitmapData pixels, ByteArray bytes) and status posts.
-#include <cstring>
+#include <cstddef>
 
 #include "player/vm/BitmapDataObject.h"
 #include "render/bitmap/NativeBitmapData.h"
@@ -12,6 +12,13 @@ using vexcore::Atom;
 using vexcore::ExtensionContextObject;
 
 namespace {
+
+// The view's layout is shared with extensions compiled apart.
+static_assert(offsetof(LREBitmapView, pixelWidth) == 0 && offsetof(LREBitmapView, pixelHeight) == 4 &&
+              offsetof(LREBitmapView, transparent) == 8 && offsetof(LREBitmapView, alphaMultiplied) == 12 &&
+              offsetof(LREBitmapView, rowPitch) == 16 && offsetof(LREBitmapView, bottomUp) == 20 &&
+              offsetof(LREBitmapView, pixels) == 24);
+static_assert(sizeof(LREResult) == 4);
 
 // The object of a handle when it is of type T: its code when it is not.
 template <typename T>

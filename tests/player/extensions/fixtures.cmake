@@ -3,6 +3,9 @@
 # platform folder holds one.
 add_library(lumio_test_extension SHARED "${CMAKE_CURRENT_LIST_DIR}/test_extension.c")
 target_include_directories(lumio_test_extension PRIVATE "${PROJECT_SOURCE_DIR}")
+# Plain C99 with every warning an error: the header must serve an extension compiled apart.
+set_target_properties(lumio_test_extension PROPERTIES C_STANDARD 99 C_STANDARD_REQUIRED ON C_EXTENSIONS OFF)
+target_compile_options(lumio_test_extension PRIVATE -Wall -Wextra -Werror -pedantic)
 set_target_properties(lumio_test_extension PROPERTIES OUTPUT_NAME test_extension C_VISIBILITY_PRESET default)
 target_link_libraries(lumio_test_extension PRIVATE Threads::Threads)
 foreach(dir IN LISTS FIXTURE_DIRS)
