@@ -152,11 +152,12 @@ public:
     // The first call makes the registry's table and lock (owned by the globals) and hands them out
     // through table and lock; later calls change nothing, not even their arguments.
     void initExtensionRegistry(HashTable** table, platform::PlatformCriticalSection** lock);
-    // Keeps the table of the loaded extensions when none is kept yet (not owned).
-    void setExtensionTable(HashTable* table) {
-        if (loadedExtensions_ == nullptr) loadedExtensions_ = table;
+    // Takes the table of the loaded extensions when none is kept yet; it goes with the globals, after
+    // the last player.
+    void setExtensionTable(std::unique_ptr<HashTable> table) {
+        if (loadedExtensions_ == nullptr) loadedExtensions_ = std::move(table);
     }
-    [[nodiscard]] HashTable* extensionTable() const { return loadedExtensions_; }
+    [[nodiscard]] HashTable* extensionTable() const { return loadedExtensions_.get(); }
 
     // ---- Error log and trace output ------------------------------------------------------------------
     // Error log lines are also written to the standard error stream.
@@ -196,7 +197,7 @@ private:
     std::filesystem::path logDirectory_;
     std::unique_ptr<HashTable> extensionRegistry_;
     std::unique_ptr<platform::PlatformCriticalSection> extensionLock_;
-    HashTable* loadedExtensions_ = nullptr;
+    std::unique_ptr<HashTable> loadedExtensions_;
 };
 
 }  // namespace lumio

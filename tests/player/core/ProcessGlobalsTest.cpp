@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "platform/gc/GCHeap.h"
@@ -119,10 +120,11 @@ TEST(ProcessGlobalsTest, ExtensionRegistryIsMadeOnce) {
     EXPECT_EQ(secondTable, nullptr);
     EXPECT_EQ(secondLock, nullptr);
     // The loaded extensions' table is kept once.
-    HashTable loaded(7), later(7);
-    globals.setExtensionTable(&loaded);
-    globals.setExtensionTable(&later);
-    EXPECT_EQ(globals.extensionTable(), &loaded);
+    auto loaded = std::make_unique<HashTable>(7);
+    HashTable* first = loaded.get();
+    globals.setExtensionTable(std::move(loaded));
+    globals.setExtensionTable(std::make_unique<HashTable>(7));
+    EXPECT_EQ(globals.extensionTable(), first);
 }
 
 }  // namespace
