@@ -16,6 +16,7 @@
 #include "shell/ios/CTAppController.h"
 #include "shell/ios/CTAppDescriptor.h"
 #include "shell/ios/CTApplication.h"
+#include "shell/ios/CTDatagramSocket.h"
 #include "shell/ios/CTPlayerConfiguration.h"
 #include "shell/ios/CTPlayerTimerGlue.h"
 #include "shell/ios/CTScreenService.h"
@@ -377,6 +378,8 @@ CTScreenService screenServiceOf(const CTStageView* view) {
 }
 
 }  // namespace
+
+lumio::DatagramReceiver* CTPlayer::createDatagramReceiver() { return createDatagramSocket(*this); }
 
 void CTPlayer::registerForRemoteNotifications(uint32_t types) {
     if (types == 0) return;
