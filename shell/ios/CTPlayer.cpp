@@ -18,6 +18,7 @@
 #include "shell/ios/CTApplication.h"
 #include "shell/ios/CTDatagramSocket.h"
 #include "shell/ios/CTPlayerConfiguration.h"
+#include "shell/ios/CTPlayerTelemetry.h"
 #include "shell/ios/CTPlayerTimerGlue.h"
 #include "shell/ios/CTScreenService.h"
 #include "shell/ios/CTStageView.h"
@@ -97,6 +98,7 @@ CTPlayer::CTPlayer(lumio::ProcessGlobals& globals, pelgc::GC& gc, lumio::CorePla
     auto actions = std::make_unique<PlatformDoActionsManager>(*this);
     if (globals.readDebugConfiguration) (void)actions->startWorkerThread();
     setModalDialog(std::move(actions));
+    setTelemetry(createPlayerTelemetry(*this, CTAppDescriptor::activeDescriptor().bundlePath()));
 }
 
 CTPlayer::~CTPlayer() {
