@@ -51,7 +51,7 @@ void CTPlayerTelemetry::announcePlayer(const lumio::TelemetrySettings& settings)
 
 void CTPlayerTelemetry::tick() {
     transport_.poll();
-    session_.flush();
+    session_.onFrameEnd();
 }
 
 void CTPlayerTelemetry::beginSpan(std::string_view /*name*/) {

@@ -20,7 +20,8 @@ namespace ios {
 
 // A player's telemetry over a session whose transport connects to the profiling client the settings
 // name. The session opens at once, so the records written before the connection completes wait in the
-// transport's queue. Each tick services the socket and sends what the frame wrote.
+// transport's queue. Each tick services the socket (the connect's result, the client's requests) and
+// ends the session's frame, which flushes once a second or, with a small buffer, every frame.
 class CTPlayerTelemetry final : public lumio::PlayerTelemetry {
 public:
     // The capture categories announced at the start, in their order on the stream.
