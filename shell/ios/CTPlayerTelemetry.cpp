@@ -1,10 +1,9 @@
 #include "shell/ios/CTPlayerTelemetry.h"
 
-#include <algorithm>
 #include <atomic>
-#include <thread>
 
 #include "platform/os/Clocks.h"
+#include "platform/os/SystemInfo.h"
 #include "player/core/ASyncManager.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/ProcessGlobals.h"
@@ -22,6 +21,9 @@ CTPlayerTelemetry::CTPlayerTelemetry(lumio::CorePlayer& player, const lumio::Tel
     : transport_(settings.address, settings.port),
       session_(transport_, lumio::Telemetry::Clock{[] { return platform::mediaMicros(); }, 1000000}) {
     session_.openSession(static_cast<double>(platform::epochMillis()));
+    if (settings.cpuCapture) {
+        cpuMeter_.emplace(session_.elapsedMicros(), platform::processCpuTimePerCore(), platform::cpuCount());
+    }
     lumio::ASyncManager& manager = player.globals().asyncManager();
     manager.beginBackgroundJob(player);
     transport_.setConnectEndHandler([&manager, &player] { manager.endBackgroundJob(player); });
@@ -38,7 +40,8 @@ void CTPlayerTelemetry::announcePlayer(const lumio::TelemetrySettings& settings)
     session_.recordString(".player.type", "Nimbra");
     session_.recordBool(".player.debugger", false);
     session_.recordUInt(".player.instance", nextTelemetryInstance.fetch_add(1));
-    session_.recordUInt(".platform.cpucount", std::max(1u, std::thread::hardware_concurrency()));
+    session_.recordUInt(".platform.cpucount", static_cast<uint32_t>(platform::cpuCount()));
+    sampleFrame();
     // Stack sampling is not built here.
     session_.recordString(".tlm.category.unavailable", "sampler");
     if (settings.cpuCapture) session_.recordString(".tlm.category.start", "cpu");
@@ -51,7 +54,15 @@ void CTPlayerTelemetry::announcePlayer(const lumio::TelemetrySettings& settings)
 
 void CTPlayerTelemetry::tick() {
     transport_.poll();
+    sampleFrame();
     session_.onFrameEnd();
+}
+
+void CTPlayerTelemetry::sampleFrame() {
+    if (!session_.active() || !cpuMeter_) return;
+    if (const std::optional<double> cpu = cpuMeter_->sample(session_.elapsedMicros(), platform::processCpuTimePerCore())) {
+        session_.recordDouble(".player.cpu", *cpu);
+    }
 }
 
 void CTPlayerTelemetry::beginSpan(std::string_view /*name*/) {

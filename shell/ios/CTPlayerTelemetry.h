@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "player/core/PlayerTelemetry.h"
 #include "services/misc/SocketTransport.h"
 #include "services/misc/Telemetry.h"
+#include "services/misc/TelemetryCpuMeter.h"
 #include "services/misc/TelemetrySettings.h"
 
 namespace lumio {
@@ -47,11 +49,14 @@ public:
 
 private:
     void announcePlayer(const lumio::TelemetrySettings& settings);
+    // The frame's measurements: the CPU figure when the settings capture it.
+    void sampleFrame();
 
     lumio::SocketTransport transport_;
     lumio::Telemetry session_;
     // The open spans' start times (microseconds of the session).
     std::vector<uint64_t> spans_;
+    std::optional<lumio::TelemetryCpuMeter> cpuMeter_;
 };
 
 // The telemetry of a new player: from the application folder's configuration file or the companion

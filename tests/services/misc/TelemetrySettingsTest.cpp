@@ -1,13 +1,16 @@
 // The telemetry settings: the key table (addresses and ports, boolean words, "standby", the
 // threshold), configuration-file lines (case-blind prefixes, spaces for "=", trailing spaces, the
 // threshold refused), and the sources' order: ".telemetry.cfg", then "telemetry.cfg", then the
-// companion settings of LUMIO_TELEMETRY_SETTINGS, which a read file always wins over.
+// companion settings of LUMIO_TELEMETRY_SETTINGS, which a read file always wins over. And the CPU
+// figure the settings' CPU capture reports.
 #include "services/misc/TelemetrySettings.h"
+#include "services/misc/TelemetryCpuMeter.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -107,6 +110,30 @@ TEST(TelemetrySettingsTest, TheFirstReadableFileWinsOverTheCompanion) {
     ::unsetenv("LUMIO_TELEMETRY_SETTINGS");
     releaseCompanionTelemetrySettings();
     std::filesystem::remove_all(dir);
+}
+
+TEST(TelemetrySettingsTest, CpuUseIsReportedAtMostEveryTenthSecondAndOnlyWhenItChanged) {
+    // Four processors; per-core CPU seconds as the system reports them.
+    TelemetryCpuMeter meter(1000, 2.0, 4);
+    struct Sample {
+        uint64_t now;
+        double cpu;
+        std::optional<double> written;
+    };
+    const Sample samples[] = {
+        {1000 + 100000, 2.5, std::nullopt},  // 100000 microseconds: too soon
+        {1000 + 250000, 2.0625, 1.0},        // 1/16 s per core over 1/4 s on 4 cores: one processor
+        {1000 + 500000, 2.125, std::nullopt},  // the same figure again
+        {1000 + 600001, 2.125, 0.0},         // idle
+        {500, 2.2, std::nullopt},            // a clock that went back
+    };
+    for (const Sample& sample : samples) {
+        const std::optional<double> written = meter.sample(sample.now, sample.cpu);
+        ASSERT_EQ(written.has_value(), sample.written.has_value()) << sample.now;
+        if (written) {
+            EXPECT_NEAR(*written, *sample.written, 1e-9) << sample.now;
+        }
+    }
 }
 
 }  // namespace
