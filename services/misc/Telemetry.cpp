@@ -1,6 +1,7 @@
 #include "services/misc/Telemetry.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "services/misc/MetricFilter.h"
 #include "services/misc/TelemetryRecords.h"
@@ -92,12 +93,13 @@ void replyTelemetryError(Telemetry& session, const TelemetryRequestReader::Reque
     replyToTelemetryRequest(session, request, response);
 }
 
-// The first parameter when it is a (non-null) string, or a number sent as an integer; null otherwise.
+// The first parameter when it is a (non-null) string; null otherwise.
 const TelemetryRequestReader::Value* telemetryTextParameter(const TelemetryRequestReader::Request& request) {
     if (request.params.empty() || request.params[0].kind != TelemetryRequestReader::Value::Kind::kString) return nullptr;
     return &request.params[0];
 }
 
+// The first parameter when it is a number sent as an integer (a whole double does not count).
 const TelemetryRequestReader::Value* telemetryIntegerParameter(const TelemetryRequestReader::Request& request) {
     if (request.params.empty() || request.params[0].kind != TelemetryRequestReader::Value::Kind::kNumber ||
         !request.params[0].integer) {
@@ -122,18 +124,16 @@ void Telemetry::registerBuiltinCommands() {
     using Request = TelemetryRequestReader::Request;
     using Result = TelemetryResponseRecord::Result;
     // Each command with a missing or mistyped parameter changes nothing and answers the error -3.
-    (void)registerCommand(".metric.enable", [](Telemetry& session, const Request& request) {
-        const TelemetryRequestReader::Value* text = telemetryTextParameter(request);
-        if (text == nullptr) return replyTelemetryError(session, request, kTelemetryInvalidParameters, "Invalid parameters");
-        session.setMetricEnabled(text->text, true);
-        replyTelemetryValue(session, request, Result::kBool, 1);
-    });
-    (void)registerCommand(".metric.disable", [](Telemetry& session, const Request& request) {
-        const TelemetryRequestReader::Value* text = telemetryTextParameter(request);
-        if (text == nullptr) return replyTelemetryError(session, request, kTelemetryInvalidParameters, "Invalid parameters");
-        session.setMetricEnabled(text->text, false);
-        replyTelemetryValue(session, request, Result::kBool, 1);
-    });
+    for (const auto& [name, enabled] : {std::pair{".metric.enable", true}, std::pair{".metric.disable", false}}) {
+        (void)registerCommand(name, [enabled](Telemetry& session, const Request& request) {
+            const TelemetryRequestReader::Value* pattern = telemetryTextParameter(request);
+            if (pattern == nullptr) {
+                return replyTelemetryError(session, request, kTelemetryInvalidParameters, "Invalid parameters");
+            }
+            session.setMetricEnabled(pattern->text, enabled);
+            replyTelemetryValue(session, request, Result::kBool, 1);
+        });
+    }
     (void)registerCommand(".metric.isEnabled", [](Telemetry& session, const Request& request) {
         const TelemetryRequestReader::Value* text = telemetryTextParameter(request);
         if (text == nullptr) return replyTelemetryError(session, request, kTelemetryInvalidParameters, "Invalid parameters");

@@ -16,7 +16,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "services", "misc", "oracle"))
 from amf3_stream_reader import Reader  # noqa: E402
 
-# Records whose values depend on the run: the date, the core count, the frame and the time deltas.
+# Records whose values depend on the run: the date and the processor count.
 VARYING = ('name=".tlm.date"', 'name=".platform.cpucount"')
 
 
