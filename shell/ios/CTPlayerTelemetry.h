@@ -31,7 +31,8 @@ public:
                                                        "allalloctraces"};
 
     // A host on a virtual clock waits for the connect (it is the player's background work until it ends),
-    // so that the frames do not run past a connection about to complete.
+    // so that the frames do not run past a connection about to complete; a client address that never
+    // answers holds that host's frames, each up to its wait limit, until the system gives the connect up.
     CTPlayerTelemetry(lumio::CorePlayer& player, const lumio::TelemetrySettings& settings);
     ~CTPlayerTelemetry() override;
 
