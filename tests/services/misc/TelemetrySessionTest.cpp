@@ -7,6 +7,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -70,11 +71,14 @@ std::string readByTheIndependentReader(const char* requestHex, Run run) {
     return printed;
 }
 
-// Receives exactly count bytes of the client's requests.
+// Receives exactly count bytes of the client's requests (the transport made the descriptor
+// non-blocking: each piece is waited for, 5 seconds at most).
 std::vector<uint8_t> receiveRequestBytes(int descriptor, size_t count) {
     std::vector<uint8_t> bytes(count);
     size_t received = 0;
     while (received < count) {
+        pollfd readable{descriptor, POLLIN, 0};
+        if (::poll(&readable, 1, 5000) != 1) break;
         const ssize_t got = ::recv(descriptor, bytes.data() + received, count - received, 0);
         if (got <= 0) break;
         received += static_cast<size_t>(got);
@@ -186,7 +190,9 @@ TEST(TelemetrySessionTest, TheClientsFilterDropsRecordsAndItsBufferLengthIsClamp
         EXPECT_FALSE(session.isMetricEnabled(".ab", false));
     });
     const std::string lines = withoutBytes(printed);
-    const std::string responses = lines.substr(lines.find(".response"));
+    const size_t firstResponse = lines.find(".response");
+    ASSERT_NE(firstResponse, std::string::npos) << printed;
+    const std::string responses = lines.substr(firstResponse);
     EXPECT_EQ(responses,
               ".response inline result=true error=null id=1\n"
               ".response ref result=false error=null id=2\n"
