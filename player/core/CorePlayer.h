@@ -34,6 +34,7 @@ class GC;
 namespace lumio {
 
 class CapabilityTable;
+class DatagramReceiver;
 class DoActionsManager;
 class FrameContent;
 class FrameStages;
@@ -272,6 +273,9 @@ public:
     // Registers with the platform's push service for the notification types (bits: badge 1, sound 2,
     // alert 4; 0 for none); the answers reach the player's remote notifiers. The base player has none.
     virtual void registerForRemoteNotifications(uint32_t types) { (void)types; }
+    // A new platform UDP socket, registered with the player's receivers (the registry owns it); null
+    // when the platform has none.
+    [[nodiscard]] virtual DatagramReceiver* createDatagramReceiver() { return nullptr; }
     // The device and runtime facts scripts read (PlayerCapabilities.cpp): built on the first read from
     // the player's own record and the platform's values, then kept.
     [[nodiscard]] const CapabilityTable& capabilities();
