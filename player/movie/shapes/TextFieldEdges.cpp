@@ -43,32 +43,7 @@ public:
 
     // A bitmap of device pixels over the rectangle of device pixels it covers, above the fills before.
     void bitmapRectangle(std::shared_ptr<const BitmapStore> store, int32_t left, int32_t top) {
-        const double factor = std::max(request_.factor, 1);
-        const double a = request_.matrix.getA(), d = request_.matrix.getD();
-        const double tx = request_.matrix.transformPoint({0, 0}).x, ty = request_.matrix.transformPoint({0, 0}).y;
-        // Bitmap pixels to field twips: through device units (pixels times the factor) and back
-        // through the node's matrix.
-        MATRIX toTwips;
-        toTwips.form = MATRIX::kFloatForm;
-        toTwips.setValues(static_cast<int32_t>(std::lround((left * factor - tx) / a)),
-                          static_cast<int32_t>(std::lround((top * factor - ty) / d)), factor / a, 0, 0, factor / d);
-        RColor& fill = out_.pushFill();
-        const ColorTransform* transform = request_.colorTransform.flags != 0 ? &request_.colorTransform : nullptr;
-        const int32_t width = store->width, height = store->height;
-        fill.setBitmap(transform, std::move(store), toTwips, true, false);
-        if (fill.kind == FillKind::Bitmap) {
-            MATRIX toDevice = request_.matrix;
-            fill.data<BitmapFill>().inverse = bitmapFillInverse(toTwips, toDevice, request_.factor);
-        }
-        fill.order = nextOrder_++;
-        if (request_.rasterizer != nullptr) fill.prepare(request_.rasterizer);
-        builder_.setFills(&fill, nullptr, EdgeRule::NonZero);
-        const auto corner = [&](int32_t x, int32_t y) {
-            return SPOINT{static_cast<int32_t>(std::lround(x * factor)), static_cast<int32_t>(std::lround(y * factor))};
-        };
-        const SPOINT corners[4] = {corner(left, top), corner(left + width, top), corner(left + width, top + height),
-                                   corner(left, top + height)};
-        for (int i = 0; i < 4; ++i) builder_.addCurve(curveFromLine(corners[i], corners[(i + 1) % 4]));
+        pushDeviceTextBitmap(request_, std::move(store), left, top, nextOrder_++, builder_, out_);
         fills_.clear();
     }
 
@@ -198,6 +173,36 @@ bool drawDeviceTextBitmap(classic::RichEdit& field, DeviceTextDrawing& drawing, 
 }
 
 }  // namespace
+
+void pushDeviceTextBitmap(const TextContentRequest& request, std::shared_ptr<const BitmapStore> store, int32_t left,
+                          int32_t top, uint32_t order, EdgeBuilder& builder, DrawingData& out) {
+    const double factor = std::max(request.factor, 1);
+    const double a = request.matrix.getA(), d = request.matrix.getD();
+    const double tx = request.matrix.transformPoint({0, 0}).x, ty = request.matrix.transformPoint({0, 0}).y;
+    // Bitmap pixels to node twips: through device units (pixels times the factor) and back through
+    // the node's matrix.
+    MATRIX toTwips;
+    toTwips.form = MATRIX::kFloatForm;
+    toTwips.setValues(static_cast<int32_t>(std::lround((left * factor - tx) / a)),
+                      static_cast<int32_t>(std::lround((top * factor - ty) / d)), factor / a, 0, 0, factor / d);
+    RColor& fill = out.pushFill();
+    const ColorTransform* transform = request.colorTransform.flags != 0 ? &request.colorTransform : nullptr;
+    const int32_t width = store->width, height = store->height;
+    fill.setBitmap(transform, std::move(store), toTwips, true, false);
+    if (fill.kind == FillKind::Bitmap) {
+        MATRIX toDevice = request.matrix;
+        fill.data<BitmapFill>().inverse = bitmapFillInverse(toTwips, toDevice, request.factor);
+    }
+    fill.order = order;
+    if (request.rasterizer != nullptr) fill.prepare(request.rasterizer);
+    builder.setFills(&fill, nullptr, EdgeRule::NonZero);
+    const auto corner = [&](int32_t x, int32_t y) {
+        return SPOINT{static_cast<int32_t>(std::lround(x * factor)), static_cast<int32_t>(std::lround(y * factor))};
+    };
+    const SPOINT corners[4] = {corner(left, top), corner(left + width, top), corner(left + width, top + height),
+                               corner(left, top + height)};
+    for (int i = 0; i < 4; ++i) builder.addCurve(curveFromLine(corners[i], corners[(i + 1) % 4]));
+}
 
 bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, const TextContentRequest& request,
                          DrawingData& out) {

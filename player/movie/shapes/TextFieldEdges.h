@@ -1,10 +1,15 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
 #include "display/drawing/DrawingData.h"
 #include "display/drawing/NodeTextContent.h"
 
 namespace lumio {
 
+struct BitmapStore;
+class EdgeBuilder;
 class EmbeddedFontOutlines;
 class MovieFieldFont;
 
@@ -41,6 +46,12 @@ public:
 // instead into a bitmap of the field's device pixels, its runs at the layout's positions and sizes
 // scaled to the node's device pixels, and shown through one bitmap fill. False when nothing was drawn (or a damaged
 // embedded font stopped the drawing).
+// Shows a bitmap of device pixels (device text drawn by the device glyph rasteriser) whose top left
+// pixel is (left, top) of the request's device pixels, through one bitmap fill at order above the
+// fills before it, as the rectangle's edges into the builder.
+void pushDeviceTextBitmap(const TextContentRequest& request, std::shared_ptr<const BitmapStore> store, int32_t left,
+                          int32_t top, uint32_t order, EdgeBuilder& builder, DrawingData& out);
+
 bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, const TextContentRequest& request,
                          DrawingData& out);
 

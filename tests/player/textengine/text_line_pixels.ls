@@ -1,0 +1,52 @@
+// Composed lines drawn into bitmaps: an embedded CFF font (FreeSans at 20 pixels) and a device font
+// (Liberation Serif at 24 pixels), each upright, turned a quarter and in another colour with alpha. Each bitmap is printed as rows of RGB hex for the wrapper, which
+// compares it with the same text drawn by hb-view from the same font file.
+package {
+  import lumio.display.BitmapData;
+  import lumio.display.MovieClip;
+  import lumio.geom.Matrix;
+  import lumio.text.engine.ElementFormat;
+  import lumio.text.engine.FontDescription;
+  import lumio.text.engine.TextBlock;
+  import lumio.text.engine.TextElement;
+  import lumio.text.engine.TextLine;
+  import lumio.text.engine.TextRotation;
+
+  public class text_line_pixels extends MovieClip {
+    private static const kText:String = "Typewriter AV";
+
+    public function text_line_pixels() {
+      var cff:FontDescription = new FontDescription("Free CFF", "normal", "normal", "embeddedCFF");
+      var device:FontDescription = new FontDescription("Liberation Serif", "normal", "normal", "device");
+      // name, font, size, colour, alpha, rotation, its clockwise degrees
+      var cases:Array = [
+        ["embedded", cff, 20, 0x000000, 1, TextRotation.ROTATE_0, 0],
+        ["embedded-coloured", cff, 20, 0x2060C0, 0.5, TextRotation.ROTATE_0, 0],
+        ["embedded-rotated", cff, 20, 0x000000, 1, TextRotation.ROTATE_90, 90],
+        ["device", device, 24, 0x000000, 1, TextRotation.ROTATE_0, 0],
+        ["device-coloured", device, 24, 0xC02040, 0.5, TextRotation.ROTATE_0, 0],
+        ["device-rotated", device, 24, 0x000000, 1, TextRotation.ROTATE_270, 270]
+      ];
+      for each (var c:Array in cases) {
+        var block:TextBlock = new TextBlock(new TextElement(kText, new ElementFormat(c[1], c[2], c[3], c[4])));
+        block.lineRotation = c[5];
+        var colour:String = (0x1000000 | c[3]).toString(16).substr(1).toUpperCase();
+        show(c[0], [c[2], colour, c[4], c[6], kText].join(" "), block.createTextLine(null, 1000));
+      }
+    }
+
+    // The line on white with its box's top left two pixels in from the bitmap's, after a line naming
+    // it, the bitmap's size, the line's origin in it and how the oracle draws it.
+    private static function show(name:String, drawing:String, line:TextLine):void {
+      var box:Object = line.getBounds(line);
+      var data:BitmapData = new BitmapData(Math.ceil(box.width) + 4, Math.ceil(box.height) + 4, false, 0xFFFFFF);
+      data.draw(line, new Matrix(1, 0, 0, 1, 2 - box.x, 2 - box.y));
+      trace(["image", name, data.width, data.height, 2 - box.x, 2 - box.y, drawing].join(" "));
+      for (var y:int = 0; y < data.height; ++y) {
+        var row:String = "";
+        for (var x:int = 0; x < data.width; ++x) row += (0x1000000 | data.getPixel(x, y)).toString(16).substr(1);
+        trace(row);
+      }
+    }
+  }
+}
