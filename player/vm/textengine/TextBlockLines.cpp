@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "api_glue.h"
+#include "display/list/SObject.h"
 #include "platform/gc/GC.h"
 #include "player/core/ApiClassTable.h"
 #include "player/movie/CharacterDictionary.h"
@@ -311,12 +312,21 @@ struct ChainLinks {
     }
 };
 
-// A new line stands on the movie's text-line character; an entry of that id of another kind
+// A new line's node stands on the movie's text-line character (made on first use, kind 14), so
+// the rules of the display list take it for a text line; an entry of that id of another kind
 // cannot carry it.
-void checkLineCharacter(Toplevel& toplevel) {
+void showLineCharacter(Toplevel& toplevel, TextLineObject& line) {
     lumio::ScriptPlayer* movie = static_cast<lumio::PlayerToplevel&>(toplevel).movie();
-    const lumio::CharacterRecord* record = movie != nullptr ? movie->dictionary().find(kTextLineCharacterId) : nullptr;
-    if (record != nullptr && record->kind != lumio::CharacterKind::TextLine) raiseLayoutError(toplevel);
+    if (movie == nullptr) return;
+    lumio::CharacterRecord* record = movie->dictionary().find(kTextLineCharacterId);
+    if (record == nullptr) {
+        record = movie->dictionary().create(kTextLineCharacterId);
+        if (record == nullptr) raiseLayoutError(toplevel);
+        record->kind = lumio::CharacterKind::TextLine;
+    }
+    if (record->kind != lumio::CharacterKind::TextLine) raiseLayoutError(toplevel);
+    if (lumio::SObject* node = line.node())
+        node->setCharacter(record, static_cast<int32_t>(lumio::CharacterKind::TextLine));
 }
 
 // The ink box of a composed line: the box of each run's glyph origins (y up, composer units) grown
@@ -468,7 +478,7 @@ void initLine(Toplevel& toplevel, TextBlockObject& block, TextLineObject& line, 
     if (recreated)
         line.setValidity(TextLineObject::kValid, false);
     else
-        checkLineCharacter(toplevel);
+        showLineCharacter(toplevel, line);
     composeAtoms(toplevel, block, line, fitted);
     line.attachToNode();
 }
