@@ -1,17 +1,21 @@
 #!/bin/sh
-# line_pixel_oracle.sh COMMAND...: runs the player and passes its output through, except the bitmaps
-# it prints ("image NAME WIDTH HEIGHT X Y SIZE RRGGBB ALPHA TURN TEXT", then rows of RGB hex; the
-# line's origin lies at (X, Y) and it is turned TURN degrees clockwise). Each bitmap is turned
-# upright by ImageMagick and compared with hb-view drawing the same text from the same font file at
-# the same size and colour on white, origin on origin; a line "NAME: psnr above B" or "NAME: psnr P"
-# follows.
+# line_pixel_oracle.sh PLAYER ARGS...: runs the player, writing its frames as pictures, and passes
+# its output through, except the bitmaps it prints ("image NAME WIDTH HEIGHT X Y SIZE RRGGBB ALPHA
+# TURN TEXT", then rows of RGB hex; the line's origin lies at (X, Y) and it is turned TURN degrees
+# clockwise) and the stage areas it names ("stage NAME LEFT TOP WIDTH HEIGHT X Y SIZE ...", read
+# from the last frame). Each is turned upright by ImageMagick and compared with hb-view drawing the
+# same text from the same font file at the same size and colour on white, origin on origin; a line
+# "NAME: psnr above B" or "NAME: psnr P" takes its place.
 set -u
 work=$(mktemp -d) || exit 2
 trap 'rm -rf "$work"' EXIT
-"$@" > "$work/output" 2>&1
+mkdir "$work/frames"
+player=$1
+shift
+"$player" --png "$work/frames" "$@" > "$work/output" 2>&1
 status=$?
 python3 - "$work" <<'PY'
-import subprocess, sys
+import os, subprocess, sys
 work = sys.argv[1]
 fonts = {"embedded": "/usr/share/fonts/opentype/freefont/FreeSans.otf",
          "device": subprocess.run(["fc-match", "-f", "%{file}", "Liberation Serif"],
@@ -28,23 +32,34 @@ def run(*command):
 lines = open(work + "/output", encoding="utf-8", errors="replace").read().split("\n")
 if lines and lines[-1] == "":
     lines.pop()
+frames = sorted(os.listdir(work + "/frames"))
 i = 0
 while i < len(lines):
-    fields = lines[i].split(" ", 10)
-    if fields[0] != "image" or len(fields) != 11:
+    fields = lines[i].split(" ")
+    if fields[0] not in ("image", "stage") or len(fields) < 11:
         print(lines[i])
         i += 1
         continue
-    name, text = fields[1], fields[10]
-    width, height, x, y, size, turn = (int(fields[k]) for k in (2, 3, 4, 5, 6, 9))
-    colour, alpha = fields[7], float(fields[8])
-    rows = lines[i + 1:i + 1 + height]
-    i += 1 + height
+    name = case = fields[1]
     drawn = "%s/%s.ppm" % (work, name)
-    with open(drawn, "wb") as out:
-        out.write(b"P6\n%d %d\n255\n" % (width, height))
-        for row in rows:
-            out.write(bytes.fromhex(row))
+    if fields[0] == "image":
+        width, height, x, y = (int(v) for v in fields[2:6])
+        with open(drawn, "wb") as out:
+            out.write(b"P6\n%d %d\n255\n" % (width, height))
+            for row in lines[i + 1:i + 1 + height]:
+                out.write(bytes.fromhex(row))
+        i += 1 + height
+        fields = fields[6:]
+    else:
+        name = "stage-" + name
+        drawn = "%s/%s.ppm" % (work, name)
+        left, top, width, height, x, y = (int(v) for v in fields[2:8])
+        run("convert", "%s/frames/%s" % (work, frames[-1]), "-crop", "%dx%d+%d+%d" % (width, height, left, top),
+            "+repage", drawn)
+        i += 1
+        fields = fields[8:]
+    size, colour, alpha, turn = int(fields[0]), fields[1], float(fields[2]), int(fields[3])
+    text = " ".join(fields[4:])
     # Turned back upright, with its origin.
     back = (360 - turn) % 360
     upright = "%s/%s-upright.png" % (work, name)
@@ -54,9 +69,9 @@ while i < len(lines):
     # hb-view advances by whole pixels of its size. Upright device text starts each glyph on a whole
     # pixel too; other lines place glyphs exactly, so their oracle is drawn 8 times larger and
     # averaged down.
-    kind = "bitmap" if name.startswith("device") and turn == 0 else "outline"
+    kind = "bitmap" if case.startswith("device") and turn == 0 else "outline"
     scale = 1 if kind == "bitmap" else 8
-    font = fonts[name.split("-")[0]]
+    font = fonts[case.split("-")[0]]
     foreground = colour + "%02X" % round(alpha * 255)
     def view(target, shown):
         run("hb-view", "--font-size=%d" % (size * scale), "--margin=%d" % (margin * scale), "--background=FFFFFF",

@@ -1,5 +1,6 @@
 // Composed lines drawn into bitmaps: an embedded CFF font (FreeSans at 20 pixels) and a device font
-// (Liberation Serif at 24 pixels), each upright, turned a quarter and in another colour with alpha. Each bitmap is printed as rows of RGB hex for the wrapper, which
+// (Liberation Serif at 24 pixels), each upright, turned a quarter and in another colour with alpha;
+// the coloured ones also on the stage. Each bitmap is printed as rows of RGB hex for the wrapper, which
 // compares it with the same text drawn by hb-view from the same font file.
 package {
   import lumio.display.BitmapData;
@@ -27,12 +28,28 @@ package {
         ["device-coloured", device, 24, 0xC02040, 0.5, TextRotation.ROTATE_0, 0],
         ["device-rotated", device, 24, 0x000000, 1, TextRotation.ROTATE_270, 270]
       ];
-      for each (var c:Array in cases) {
-        var block:TextBlock = new TextBlock(new TextElement(kText, new ElementFormat(c[1], c[2], c[3], c[4])));
-        block.lineRotation = c[5];
-        var colour:String = (0x1000000 | c[3]).toString(16).substr(1).toUpperCase();
-        show(c[0], [c[2], colour, c[4], c[6], kText].join(" "), block.createTextLine(null, 1000));
+      for each (var c:Array in cases) show(c[0], oracleOf(c), lineOf(c));
+      // Two of them on the stage, drawn by the CPU renderer into the frames the wrapper reads.
+      for (var i:int = 0; i < 2; ++i) {
+        var shown:TextLine = lineOf(cases[i * 3 + 1]);
+        shown.x = 30;
+        shown.y = 30 + 34 * i;
+        addChild(shown);
+        var box:Object = shown.getBounds(this);
+        trace(["stage", cases[i * 3 + 1][0], box.x - 2, box.y - 2, box.width + 4, box.height + 4, shown.x - box.x + 2,
+               shown.y - box.y + 2, oracleOf(cases[i * 3 + 1])].join(" "));
       }
+    }
+
+    private static function lineOf(c:Array):TextLine {
+      var block:TextBlock = new TextBlock(new TextElement(kText, new ElementFormat(c[1], c[2], c[3], c[4])));
+      block.lineRotation = c[5];
+      return block.createTextLine(null, 1000);
+    }
+
+    // How the oracle draws a case: size, colour, alpha, the clockwise turn and the text.
+    private static function oracleOf(c:Array):String {
+      return [c[2], (0x1000000 | c[3]).toString(16).substr(1).toUpperCase(), c[4], c[6], kText].join(" ");
     }
 
     // The line on white with its box's top left two pixels in from the bitmap's, after a line naming
