@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -15,8 +16,6 @@
 #include "player/movie/shapes/TextFieldEdges.h"
 #include "player/vm/ProcessDeviceFonts.h"
 #include "player/vm/textengine/TextLineObject.h"
-#include "render/software/BitmapStore.h"
-#include "render/software/Rasterizer.h"
 #include "text/engine/DeviceGlyphRasterizer.h"
 #include "text/engine/LineFitting.h"
 #include "text/engine/TextRotation.h"
@@ -29,8 +28,6 @@ using lumio::text::kComposerUnitsPerPixel;
 
 // Lines draw with the edge rules of current content.
 constexpr int32_t kTextLineEdgeVersion = 44;
-// The largest side of a line's device text bitmap, in device pixels.
-constexpr int32_t kLineBitmapLimit = 4096;
 
 // A glyph's pen in the node's twips (y down): turned into the line's frame, then scaled.
 struct LinePenTwips {
@@ -70,8 +67,8 @@ public:
     }
 
     // Shows a bitmap of device pixels above the fills before it.
-    void bitmap(std::shared_ptr<const lumio::BitmapStore> store, int32_t left, int32_t top) {
-        lumio::pushDeviceTextBitmap(request_, std::move(store), left, top, nextOrder_++, builder_, out_);
+    void bitmap(const lumio::DeviceTextBitmap& drawn) {
+        lumio::pushDeviceTextBitmap(request_, drawn, nextOrder_++, builder_, out_);
     }
 
 private:
@@ -92,42 +89,17 @@ private:
     uint32_t nextOrder_ = 0;
 };
 
-// Whether device glyphs can be drawn into a bitmap of device pixels: an unturned line under an
-// upright matrix that does not mirror, for drawing (not hit tests or clip shapes).
-bool drawsLineBitmap(const lumio::TextContentRequest& request, int32_t rotation) {
-    const lumio::MATRIX& m = request.matrix;
-    return (rotation & 3) == 0 && !request.hitTestOnly && request.clipFill == nullptr && m.getB() == 0 &&
-           m.getC() == 0 && m.getA() > 0 && m.getD() > 0;
-}
-
-// The line's device glyphs in one bitmap over the device pixels of its ink box; false when the box
-// covers no pixel.
+// The line's device glyphs in one bitmap over the device pixels of its ink box (20 twips wider on
+// each side for pens rounded to whole pixels); false when the box covers no pixel.
 bool drawLineBitmap(const TextLineObject& line, lumio::text::DeviceGlyphRasterizer& rasterizer,
                     const lumio::TextContentRequest& request, LineEdgeWalk& walk) {
+    const lumio::SRECT& ink = line.inkBounds;
+    constexpr int32_t kRoomTwips = 20;
+    std::optional<lumio::DeviceTextBitmap> drawn = lumio::deviceTextBitmapOver(
+        request, lumio::SRECT{ink.xmin - kRoomTwips, ink.xmax + kRoomTwips, ink.ymin - kRoomTwips, ink.ymax + kRoomTwips});
+    if (!drawn) return false;
     lumio::MATRIX matrix = request.matrix;
-    lumio::SRECT device = matrix.transformRect(line.inkBounds);
-    // A pixel of room around the box for pens rounded to whole pixels.
-    const int32_t room = std::max(request.factor, 1);
-    device = lumio::SRECT{device.xmin - room, device.xmax + room, device.ymin - room, device.ymax + room};
-    // Only the pixels the rasteriser paints are drawn.
-    if (request.rasterizer != nullptr) {
-        const lumio::SRECT& clip = request.rasterizer->clip();
-        if (clip.isEmpty()) return false;
-        device = lumio::SRECT{std::max(device.xmin, clip.xmin), std::min(device.xmax, clip.xmax),
-                              std::max(device.ymin, clip.ymin), std::min(device.ymax, clip.ymax)};
-    }
     const double factor = std::max(request.factor, 1);
-    const auto pixel = [&](double v) { return std::clamp(v / factor, -1e9, 1e9); };
-    const auto left = static_cast<int32_t>(std::floor(pixel(device.xmin)));
-    const auto top = static_cast<int32_t>(std::floor(pixel(device.ymin)));
-    const int32_t width = std::min(static_cast<int32_t>(std::ceil(pixel(device.xmax))) - left, kLineBitmapLimit);
-    const int32_t height = std::min(static_cast<int32_t>(std::ceil(pixel(device.ymax))) - top, kLineBitmapLimit);
-    if (width <= 0 || height <= 0) return false;
-    // The bitmap's own buffer is drawn into in place.
-    std::vector<uint32_t> buffer(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-    lumio::text::DeviceTextSurface surface{buffer.data(), width, height, width, left, top};
-    std::shared_ptr<const lumio::BitmapStore> store =
-        lumio::BitmapStore::adoptArgb(width, height, std::move(buffer), true);
     // Node twips to device pixels; glyph sizes scale as the twips do.
     const lumio::SPOINT origin = matrix.transformPoint({0, 0});
     const double a = matrix.getA() / factor, d = matrix.getD() / factor;
@@ -145,10 +117,11 @@ bool drawLineBitmap(const TextLineObject& line, lumio::text::DeviceGlyphRasteriz
             run.push_back({static_cast<uint16_t>(glyphs[j].glyph), origin.x / factor + pen.x * a,
                            origin.y / factor + pen.y * d});
         }
-        rasterizer.drawGlyphs(first.face, first.size * sizeScale, run.data(), run.size(), surface, first.colour);
+        rasterizer.drawGlyphs(first.face, first.size * sizeScale, run.data(), run.size(), drawn->surface,
+                              first.colour);
         i = j;
     }
-    walk.bitmap(std::move(store), left, top);
+    walk.bitmap(*drawn);
     return true;
 }
 
@@ -156,24 +129,25 @@ bool drawLineBitmap(const TextLineObject& line, lumio::text::DeviceGlyphRasteriz
 
 bool TextLineObject::buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) {
     if (glyphs.empty()) return false;
+    ProcessDeviceFonts* fonts = ProcessDeviceFonts::shared();
+    // Drawing is serialised with the text fields': the rasteriser keeps glyph images and each set of
+    // outlines a path buffer.
+    std::unique_lock<std::mutex> hold;
+    if (fonts != nullptr) hold = std::unique_lock<std::mutex>(fonts->drawingLock);
     LineEdgeWalk walk(request, out, rotation);
+    bool drawn = false;
     if (embeddedFont != nullptr) {
-        bool drawn = false;
         for (const DrawnGlyph& glyph : glyphs) {
             if (!walk.outline(*embeddedFont, glyph)) return drawn;
             drawn = true;
         }
         return drawn;
     }
-    ProcessDeviceFonts* fonts = ProcessDeviceFonts::shared();
     if (fonts == nullptr) return false;
-    // The rasteriser's glyph images and the outlines' path buffer are shared with the text fields.
-    const std::lock_guard<std::mutex> hold(fonts->drawingLock);
     lumio::DeviceTextDrawing* drawing = fonts->drawing();
-    if (drawing != nullptr && drawsLineBitmap(request, rotation)) {
+    if (drawing != nullptr && (rotation & 3) == 0 && lumio::drawsDeviceTextBitmap(request)) {
         return drawLineBitmap(*this, drawing->rasterizer, request, walk);
     }
-    bool drawn = false;
     for (const DrawnGlyph& glyph : glyphs) {
         lumio::EmbeddedFontOutlines* outlines = fonts->outlinesOfFace(glyph.face);
         if (outlines != nullptr && walk.outline(*outlines, glyph)) drawn = true;
