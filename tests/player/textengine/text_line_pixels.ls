@@ -6,8 +6,10 @@ package {
   import lumio.display.BitmapData;
   import lumio.display.MovieClip;
   import lumio.geom.Matrix;
+  import lumio.text.engine.ContentElement;
   import lumio.text.engine.ElementFormat;
   import lumio.text.engine.FontDescription;
+  import lumio.text.engine.GroupElement;
   import lumio.text.engine.TextBlock;
   import lumio.text.engine.TextElement;
   import lumio.text.engine.TextLine;
@@ -29,6 +31,14 @@ package {
         ["device-rotated", device, 24, 0x000000, 1, TextRotation.ROTATE_270, 270]
       ];
       for each (var c:Array in cases) show(c[0], oracleOf(c), lineOf(c));
+      // Each element of a group draws in its own colour: the strongest pixel of each half.
+      for each (var font:FontDescription in [cff, device]) {
+        var elements:Vector.<ContentElement> = new <ContentElement>[
+          new TextElement("HHH", new ElementFormat(font, 20, 0xFF0000)),
+          new TextElement("HHH", new ElementFormat(font, 20, 0x0000FF))];
+        var group:TextLine = new TextBlock(new GroupElement(elements)).createTextLine(null, 1000);
+        trace("group in " + font.fontLookup + ": " + strongestColours(group).join(" then "));
+      }
       // Two of them on the stage, drawn by the CPU renderer into the frames the wrapper reads.
       for (var i:int = 0; i < 2; ++i) {
         var shown:TextLine = lineOf(cases[i * 3 + 1]);
@@ -39,6 +49,27 @@ package {
         trace(["stage", cases[i * 3 + 1][0], box.x - 2, box.y - 2, box.width + 4, box.height + 4, shown.x - box.x + 2,
                shown.y - box.y + 2, oracleOf(cases[i * 3 + 1])].join(" "));
       }
+    }
+
+    // The colour (the strongest channel, or grey) of the most inked pixel of each half of a line.
+    private static function strongestColours(line:TextLine):Array {
+      var box:Object = line.getBounds(line);
+      var data:BitmapData = new BitmapData(Math.ceil(box.width), Math.ceil(box.height), false, 0xFFFFFF);
+      data.draw(line, new Matrix(1, 0, 0, 1, -box.x, -box.y));
+      var names:Array = [];
+      for (var half:int = 0; half < 2; ++half) {
+        var best:uint = 0xFFFFFF, bestInk:int = -1;
+        for (var y:int = 0; y < data.height; ++y) {
+          for (var x:int = half * data.width / 2; x < (half + 1) * data.width / 2; ++x) {
+            var p:uint = data.getPixel(x, y);
+            var ink:int = 765 - (p >> 16) - (p >> 8 & 0xFF) - (p & 0xFF);
+            if (ink > bestInk) { bestInk = ink; best = p; }
+          }
+        }
+        var r:int = best >> 16, g:int = best >> 8 & 0xFF, b:int = best & 0xFF;
+        names.push(r > g && r > b ? "red" : g > r && g > b ? "green" : b > r && b > g ? "blue" : "grey");
+      }
+      return names;
     }
 
     private static function lineOf(c:Array):TextLine {
