@@ -72,10 +72,13 @@ package {
       return names;
     }
 
+    // A line of a case; the block lets go of its paragraph and font, which the line keeps drawing with.
     private static function lineOf(c:Array):TextLine {
       var block:TextBlock = new TextBlock(new TextElement(kText, new ElementFormat(c[1], c[2], c[3], c[4])));
       block.lineRotation = c[5];
-      return block.createTextLine(null, 1000);
+      var line:TextLine = block.createTextLine(null, 1000);
+      block.releaseLineCreationData();
+      return line;
     }
 
     // How the oracle draws a case: size, colour, alpha, the clockwise turn and the text.
