@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "media/microphone/MicrophonePackets.h"
 #include "platform/os/Clocks.h"
 
 namespace lumio::media {
@@ -23,6 +24,26 @@ constexpr uint8_t kPcmaHeader = 0x72;
 constexpr uint8_t kPcmuHeader = 0x82;
 constexpr int32_t kMaxFramesPerPacket = 8;
 
+// A capture thread's messages and activity switches, handed to every instance registered with the
+// core, under its instance lock.
+class MicrophoneClientFanOut final : public MicrophoneConsumer {
+public:
+    MicrophoneClientFanOut(std::mutex& lock, const std::vector<MicrophoneClient*>& clients)
+        : lock_(lock), clients_(clients) {}
+    void deliver(StreamMessage message) override {
+        std::lock_guard hold(lock_);
+        for (MicrophoneClient* client : clients_) client->deliverAudio(message);
+    }
+    void activityChanged() override {
+        std::lock_guard hold(lock_);
+        for (MicrophoneClient* client : clients_) client->markActivityPending();
+    }
+
+private:
+    std::mutex& lock_;
+    const std::vector<MicrophoneClient*>& clients_;
+};
+
 }  // namespace
 
 MicrophoneCore::MicrophoneCore(int32_t index, std::string name, int32_t gain, bool echoSuppression,
@@ -35,6 +56,78 @@ MicrophoneCore::MicrophoneCore(int32_t index, std::string name, int32_t gain, bo
     format_.initStreamFormat(static_cast<uint8_t>(pendingHeader_), framesPerPacket_, rateKHz_);
     setGain(gain < 1 ? 0 : gain);
     if (echoFromSettings_) useEchoSuppression_ = echoSuppression;
+}
+
+MicrophoneCore::~MicrophoneCore() { stopThread(); }
+
+void MicrophoneCore::addClient(MicrophoneClient& client) {
+    std::lock_guard hold(clientsLock_);
+    clients_.insert(clients_.begin(), &client);
+}
+
+void MicrophoneCore::removeClient(MicrophoneClient& client) {
+    std::lock_guard hold(clientsLock_);
+    std::erase(clients_, &client);
+}
+
+bool MicrophoneCore::hasClients() const {
+    std::lock_guard hold(clientsLock_);
+    return !clients_.empty();
+}
+
+bool MicrophoneCore::capturing() const { return threadRunning_.load(std::memory_order_acquire); }
+
+void MicrophoneCore::updateCapture(bool leaving) {
+    int32_t weight = 0;
+    bool listening = false;
+    {
+        std::lock_guard hold(clientsLock_);
+        for (const MicrophoneClient* client : clients_) {
+            weight += client->captureWeight();
+            listening = listening || client->listensForSamples();
+        }
+    }
+    setRawMode(listening);
+    const bool wanted = leaving ? weight >= 2 : weight > 0;
+    if (!wanted) {
+        stopThread();
+        return;
+    }
+    if (capturing()) return;
+    // A run that ended by itself (its device failed) is collected before the next starts.
+    if (thread_.joinable()) thread_.join();
+    stopRequested_ = false;
+    threadRunning_ = true;
+    runPrepared_ = false;
+    thread_ = std::thread([this] { captureThreadRun(); });
+    runPrepared_.wait(false);
+}
+
+void MicrophoneCore::stopThread() {
+    if (!thread_.joinable()) return;
+    stopRequested_ = true;
+    thread_.join();
+    stopRequested_ = false;
+}
+
+void MicrophoneCore::detachClients() {
+    // The thread goes first, so that nothing reads the device once it is handed on.
+    stopThread();
+    std::vector<MicrophoneClient*> detached;
+    {
+        std::lock_guard hold(clientsLock_);
+        detached = clients_;
+    }
+    for (MicrophoneClient* client : detached) client->detachFromCore();
+}
+
+void MicrophoneCore::captureThreadRun() {
+    {
+        MicrophoneClientFanOut clients(clientsLock_, clients_);
+        MicrophonePackets packets(*this, clients);
+        captureRun(packets);
+    }
+    threadRunning_.store(false, std::memory_order_release);
 }
 
 uint8_t MicrophoneCore::codecHeader() const {
@@ -196,12 +289,15 @@ bool MicrophoneCore::prepare() {
 }
 
 void MicrophoneCore::captureRun(MicrophoneCaptureSink& sink) {
-    if (!prepare()) return;
+    const bool prepared = prepare();
+    runPrepared_ = true;
+    runPrepared_.notify_all();
+    if (!prepared) return;
     silent_ = true;
     uint32_t quietSince = 0;
     for (;;) {
         bool gotData = false;
-        if (!device_->read(captureBuffer_.data(), gotData)) break;
+        if (!device_->read(captureBuffer_.data(), gotData) || stopRequested_) break;
         if (!gotData) continue;
         {
             std::unique_lock hold(settingsLock_);

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <thread>
+
 #include "media/codecs/SoundDefinition.h"
+#include "media/microphone/MicrophoneClient.h"
 #include "media/microphone/MicrophoneDevice.h"
 
 namespace lumio::media {
@@ -31,7 +34,8 @@ protected:
 // applies gain and echo suppression, measures the activity, stamps the blocks, detects silence
 // after its timeout and keeps the samples for "sampleData" listeners. Settings are set on the player's
 // thread and read by the capture run; codec, rate and packet-size changes wait until the run's next
-// block, which reopens the device in the new format.
+// block, which reopens the device in the new format. The capture runs on a thread of its own while the
+// registered instances want it: some consumer, or a listener for the samples.
 class MicrophoneCore {
 public:
     using DeviceFactory = std::function<std::unique_ptr<MicrophoneDevice>()>;
@@ -43,6 +47,10 @@ public:
 
     // gain and echoSuppression: the settings store's values.
     MicrophoneCore(int32_t index, std::string name, int32_t gain, bool echoSuppression, DeviceFactory devices);
+    // Stops the capture thread.
+    ~MicrophoneCore();
+    MicrophoneCore(const MicrophoneCore&) = delete;
+    MicrophoneCore& operator=(const MicrophoneCore&) = delete;
 
     // ---- Settings -------------------------------------------------------------------------------------
     void setRate(int32_t kHz);
@@ -79,9 +87,23 @@ public:
     // ---- The capture run ------------------------------------------------------------------------------
     // Whether the sound output plays (echo suppression halves the input then).
     void setOutputPlaying(std::function<bool()> playing) { outputPlaying_ = std::move(playing); }
-    // Reads and processes blocks until the device asks to stop, then closes it. Runs on the capture
-    // thread.
+    // Reads and processes blocks until the device or the thread's owner asks to stop, then closes the
+    // device. Runs on the capture thread.
     void captureRun(MicrophoneCaptureSink& sink);
+
+    // ---- Registered instances and the capture thread -----------------------------------------------
+    // The newest instance comes first.
+    void addClient(MicrophoneClient& client);
+    void removeClient(MicrophoneClient& client);
+    [[nodiscard]] bool hasClients() const;
+    // Starts or stops the capture thread by the instances' weights; a caller about to leave (leaving)
+    // still counts itself, so the thread is then wanted only from a weight of 2. Keeps the samples for
+    // listeners while some instance listens. Player thread.
+    void updateCapture(bool leaving);
+    [[nodiscard]] bool capturing() const;
+    // Stops the thread (its run closes the device) and detaches every instance: another core takes the
+    // device.
+    void detachClients();
 
     // ---- Samples for "sampleData" listeners --------------------------------------------------------
     // Keeping them starts over.
@@ -97,6 +119,9 @@ private:
     void closeDevice();
     [[nodiscard]] int32_t deviceRate() const;
     void appendRaw(const int16_t* samples, int32_t bytes, bool silentBlock);
+    void stopThread();
+    // The thread's body: the packets of the run go to every registered instance.
+    void captureThreadRun();
 
     const int32_t index_;
     const std::string name_;
@@ -131,6 +156,17 @@ private:
     int32_t lastTimestamp_ = 0;
     int32_t timeBase_ = 0;
     int32_t samplesSinceBase_ = 0;
+
+    // Guards the registered instances.
+    mutable std::mutex clientsLock_;
+    std::vector<MicrophoneClient*> clients_;
+    std::thread thread_;
+    std::atomic<bool> stopRequested_{false};
+    // False once the thread's run has ended (a device that did not open ends it at once).
+    std::atomic<bool> threadRunning_{false};
+    // Set once a run has opened its device or failed to: starting the thread waits for it, so that the
+    // capture starts at the engine time it was asked for.
+    std::atomic<bool> runPrepared_{false};
 
     // Guards the raw samples and their counters.
     std::mutex rawLock_;

@@ -1,0 +1,53 @@
+#include "media/capture/HostMicrophone.h"
+
+#include <algorithm>
+
+#include "media/microphone/VoiceProcessingInput.h"
+#include "shell/host/SyntheticMicrophone.h"
+
+namespace lumio::media {
+
+HostMicrophone::HostMicrophone(host::SyntheticMicrophone& synthetic, std::string setting)
+    : synthetic_(synthetic), setting_(std::move(setting)) {}
+
+HostMicrophone::~HostMicrophone() { close(); }
+
+bool HostMicrophone::open(int32_t blockBytes, int32_t rate) {
+    close();
+    host::SyntheticMicrophone::BlockSource source;
+    if (const std::optional<host::SyntheticTone> tone = host::parseSyntheticTone(setting_)) {
+        source = [tone = *tone, rate, next = int64_t{0}](int16_t* samples, int32_t count) mutable {
+            host::drawSyntheticTone(tone, rate, next, samples, count);
+            next += count;
+        };
+    } else if (!setting_.empty()) {
+        // The file is read a block at a time as fast as asked; the synthetic microphone paces it.
+        file_ = std::make_unique<VoiceProcessingInput>(setting_, false);
+        if (!file_->open(blockBytes, rate)) {
+            file_.reset();
+            return false;
+        }
+        source = [file = file_.get()](int16_t* samples, int32_t /*count*/) {
+            bool gotData = false;
+            (void)file->read(samples, gotData);
+        };
+    } else {
+        source = [](int16_t* samples, int32_t count) { std::fill_n(samples, count, int16_t{0}); };
+    }
+    synthetic_.open(blockBytes / 2, rate, std::move(source));
+    opened_ = synthetic_.isOpen();
+    return opened_;
+}
+
+void HostMicrophone::close() {
+    if (opened_) synthetic_.close();
+    opened_ = false;
+    file_.reset();
+}
+
+bool HostMicrophone::read(int16_t* buffer, bool& gotData) {
+    gotData = synthetic_.readDue(buffer);
+    return true;
+}
+
+}  // namespace lumio::media
