@@ -16,9 +16,8 @@ bool HostMicrophone::open(int32_t blockBytes, int32_t rate) {
     close();
     host::SyntheticMicrophone::BlockSource source;
     if (const std::optional<host::SyntheticTone> tone = host::parseSyntheticTone(setting_)) {
-        source = [tone = *tone, rate, next = int64_t{0}](int16_t* samples, int32_t count) mutable {
-            host::drawSyntheticTone(tone, rate, next, samples, count);
-            next += count;
+        source = [tone = *tone, rate](int64_t first, int16_t* samples, int32_t count) {
+            host::drawSyntheticTone(tone, rate, first, samples, count);
         };
     } else if (!setting_.empty()) {
         // The file is read a block at a time as fast as asked; the synthetic microphone paces it.
@@ -27,12 +26,12 @@ bool HostMicrophone::open(int32_t blockBytes, int32_t rate) {
             file_.reset();
             return false;
         }
-        source = [file = file_.get()](int16_t* samples, int32_t /*count*/) {
+        source = [file = file_.get()](int64_t /*first*/, int16_t* samples, int32_t /*count*/) {
             bool gotData = false;
             (void)file->read(samples, gotData);
         };
     } else {
-        source = [](int16_t* samples, int32_t count) { std::fill_n(samples, count, int16_t{0}); };
+        source = [](int64_t /*first*/, int16_t* samples, int32_t count) { std::fill_n(samples, count, int16_t{0}); };
     }
     synthetic_.open(blockBytes / 2, rate, std::move(source));
     opened_ = synthetic_.isOpen();

@@ -376,9 +376,11 @@ void MicrophoneCore::setRawMode(bool on) {
 void MicrophoneCore::appendRaw(const int16_t* samples, int32_t bytes, bool silentBlock) {
     std::lock_guard hold(rawLock_);
     if (!rawMode_) return;
+    const int64_t blockStart = samplesCaptured_;
     samplesCaptured_ += format_.samplesPerBlock;
     if (silentBlock) return;
     if (static_cast<int64_t>(raw_.size()) * 2 + bytes > kMaxRawBytes) return;
+    if (raw_.empty()) rawStart_ = blockStart;
     raw_.insert(raw_.end(), samples, samples + bytes / 2);
 }
 
@@ -386,7 +388,9 @@ std::vector<int16_t> MicrophoneCore::drainRaw(int64_t& position) {
     std::lock_guard hold(rawLock_);
     std::vector<int16_t> drained;
     drained.swap(raw_);
-    position = samplesCaptured_ - static_cast<int64_t>(drained.size());
+    // The position of the first sample kept: silent blocks captured after it (the microphone turning
+    // silent within one frame) must not move it on.
+    position = drained.empty() ? samplesCaptured_ : rawStart_;
     return drained;
 }
 

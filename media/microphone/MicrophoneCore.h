@@ -173,6 +173,8 @@ private:
     bool rawMode_ = false;
     std::vector<int16_t> raw_;
     int64_t samplesCaptured_ = 0;
+    // The capture position of raw_'s first sample.
+    int64_t rawStart_ = 0;
 };
 
 }  // namespace lumio::media

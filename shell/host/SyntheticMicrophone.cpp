@@ -87,9 +87,10 @@ bool SyntheticMicrophone::readDue(int16_t* samples) {
     // The source runs outside the lock; only the capture thread reads, so the block stays this one.
     const BlockSource source = source_;
     const int32_t count = blockSamples_;
+    const int64_t first = read_ * count;
     ++read_;
     hold.unlock();
-    source(samples, count);
+    source(first, samples, count);
     return true;
 }
 

@@ -29,8 +29,8 @@ void drawSyntheticTone(const SyntheticTone& tone, int32_t rate, int64_t first, i
 // blocks due now have been taken and handled.
 class SyntheticMicrophone {
 public:
-    // Fills the next block of the capture.
-    using BlockSource = std::function<void(int16_t* samples, int32_t count)>;
+    // Fills the block of the capture that starts at sample first.
+    using BlockSource = std::function<void(int64_t first, int16_t* samples, int32_t count)>;
 
     // Starts a capture of blocks of blockSamples samples at rate Hz; a running capture restarts.
     void open(int32_t blockSamples, int32_t rate, BlockSource source);
