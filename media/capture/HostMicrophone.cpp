@@ -7,8 +7,8 @@
 
 namespace lumio::media {
 
-HostMicrophone::HostMicrophone(host::SyntheticMicrophone& synthetic, std::string setting)
-    : synthetic_(synthetic), setting_(std::move(setting)) {}
+HostMicrophone::HostMicrophone(host::SyntheticMicrophone& synthetic, std::string setting, bool voiceProcessing)
+    : synthetic_(synthetic), setting_(std::move(setting)), voiceProcessing_(voiceProcessing) {}
 
 HostMicrophone::~HostMicrophone() { close(); }
 

@@ -70,6 +70,7 @@ private:
     MicrophoneInstanceListener* listener_ = nullptr;
     std::atomic<bool> activityPending_{false};
     std::atomic<bool> detached_{false};
+
     // Guards the consumers.
     mutable std::mutex lock_;
     std::vector<const void*> clips_;

@@ -9,9 +9,14 @@
 namespace lumio::media {
 
 MicrophoneInstanceManager::MicrophoneInstanceManager(PlatformMicrophoneManager& microphones)
-    : microphones_(microphones) {}
+    : microphones_(microphones) {
+    microphones_.addPlayer(*this);
+}
 
-MicrophoneInstanceManager::~MicrophoneInstanceManager() { clear(); }
+MicrophoneInstanceManager::~MicrophoneInstanceManager() {
+    microphones_.removePlayer(*this);
+    clear();
+}
 
 MicrophoneInstance* MicrophoneInstanceManager::getMicrophone(int32_t index) {
     const bool byDefault = index == -1;

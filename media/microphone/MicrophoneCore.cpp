@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 
+#include "media/microphone/EnhancedMicrophoneManager.h"
 #include "media/microphone/MicrophonePackets.h"
+#include "platform/os/ClockSource.h"
 #include "platform/os/Clocks.h"
 
 namespace lumio::media {
@@ -23,6 +26,7 @@ constexpr uint8_t kSpeexHeader = 0xB2;
 constexpr uint8_t kPcmaHeader = 0x72;
 constexpr uint8_t kPcmuHeader = 0x82;
 constexpr int32_t kMaxFramesPerPacket = 8;
+constexpr uint64_t kMicrophoneDeviceWaitMicros = 1'000'000;
 
 // A capture thread's messages and activity switches, handed to every instance registered with the
 // core, under its instance lock.
@@ -47,8 +51,8 @@ private:
 }  // namespace
 
 MicrophoneCore::MicrophoneCore(int32_t index, std::string name, int32_t gain, bool echoSuppression,
-                               DeviceFactory devices)
-    : index_(index), name_(std::move(name)), devices_(std::move(devices)) {
+                               DeviceFactory devices, EnhancedMicrophoneManager* enhanced)
+    : index_(index), name_(std::move(name)), devices_(std::move(devices)), enhanced_(enhanced) {
     // A fresh microphone: Nellymoser at 8 kHz, with 11 kHz as the last format known to open.
     setRate(11);
     lastGoodHeader_ = pendingHeader_;
@@ -76,6 +80,13 @@ bool MicrophoneCore::hasClients() const {
 }
 
 bool MicrophoneCore::capturing() const { return threadRunning_.load(std::memory_order_acquire); }
+
+void MicrophoneCore::waitForDevice() const {
+    const uint64_t deadline = platform::realMonotonicMicros() + kMicrophoneDeviceWaitMicros;
+    while (capturing() && !deviceOpen_.load(std::memory_order_acquire) && platform::realMonotonicMicros() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
 
 void MicrophoneCore::updateCapture(bool leaving) {
     int32_t weight = 0;
@@ -108,6 +119,11 @@ void MicrophoneCore::stopThread() {
     stopRequested_ = true;
     thread_.join();
     stopRequested_ = false;
+}
+
+void MicrophoneCore::restartCapture() {
+    stopThread();
+    updateCapture(false);
 }
 
 void MicrophoneCore::detachClients() {
@@ -248,7 +264,12 @@ int32_t MicrophoneCore::deviceRate() const {
 }
 
 bool MicrophoneCore::openDevice() {
-    device_ = devices_ ? devices_() : nullptr;
+    if (enhanced_ != nullptr && enhanced_->enabled() && !enhanced_->onHold()) {
+        device_ = enhanced_->acquireShared(*this);
+    } else {
+        ownDevice_ = devices_ ? devices_() : nullptr;
+        device_ = ownDevice_.get();
+    }
     if (device_ == nullptr) return false;
     const int32_t channels = format_.stereo() ? 2 : 1;
     captureBuffer_.assign(static_cast<size_t>(format_.samplesPerBlock) * channels, 0);
@@ -257,14 +278,18 @@ bool MicrophoneCore::openDevice() {
         return false;
     }
     maxLevel_.store(device_->maxLevel(), std::memory_order_release);
+    deviceOpen_.store(true, std::memory_order_release);
     const uint32_t code = format_.format >> 4;
     rateKHz_ = code == SoundDefinition::kSpeex ? (rateKHz_ < 9 ? 8 : 16) : deviceRate() / 1000;
     return true;
 }
 
 void MicrophoneCore::closeDevice() {
+    deviceOpen_.store(false, std::memory_order_release);
     if (device_ != nullptr) device_->close();
-    device_.reset();
+    if (device_ != nullptr && device_ != ownDevice_.get()) enhanced_->releaseShared(*this);
+    device_ = nullptr;
+    ownDevice_.reset();
     maxLevel_.store(0, std::memory_order_release);
     timeBase_ = 0;
     samplesSinceBase_ = 0;

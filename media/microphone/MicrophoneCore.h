@@ -16,6 +16,8 @@
 
 namespace lumio::media {
 
+class EnhancedMicrophoneManager;
+
 // What a capture run hands on: each audible block with its timestamp (to be encoded), the empty
 // message that marks the start of silence, and the switches between silent and audible.
 class MicrophoneCaptureSink {
@@ -45,8 +47,10 @@ public:
     // The raw samples kept for listeners stop growing past this.
     static constexpr int32_t kMaxRawBytes = 2048000;
 
-    // gain and echoSuppression: the settings store's values.
-    MicrophoneCore(int32_t index, std::string name, int32_t gain, bool echoSuppression, DeviceFactory devices);
+    // gain and echoSuppression: the settings store's values. With an enhanced manager, the core captures
+    // through its shared device while the enhanced mode is on.
+    MicrophoneCore(int32_t index, std::string name, int32_t gain, bool echoSuppression, DeviceFactory devices,
+                   EnhancedMicrophoneManager* enhanced = nullptr);
     // Stops the capture thread.
     ~MicrophoneCore();
     MicrophoneCore(const MicrophoneCore&) = delete;
@@ -101,6 +105,12 @@ public:
     // listeners while some instance listens. Player thread.
     void updateCapture(bool leaving);
     [[nodiscard]] bool capturing() const;
+    // Waits while the running capture is between devices (reopening in a new format), a second of real
+    // time at most: a reader on the engine's clock then finds the new device open. Player thread.
+    void waitForDevice() const;
+    // Stops a running capture and starts it again if it is still wanted: it reopens the device of the
+    // current mode. Player thread.
+    void restartCapture();
     // Stops the thread (its run closes the device) and detaches every instance: another core takes the
     // device.
     void detachClients();
@@ -126,6 +136,7 @@ private:
     const int32_t index_;
     const std::string name_;
     DeviceFactory devices_;
+    EnhancedMicrophoneManager* const enhanced_;
     std::function<bool()> outputPlaying_;
 
     std::atomic<bool> silent_{true};
@@ -151,7 +162,9 @@ private:
     std::atomic<float> activityRaw_{-1.0f};
     // The open device's full level; 0 without one.
     std::atomic<int32_t> maxLevel_{0};
-    std::unique_ptr<MicrophoneDevice> device_;
+    // The open device: the core's own, or the enhanced manager's shared one.
+    MicrophoneDevice* device_ = nullptr;
+    std::unique_ptr<MicrophoneDevice> ownDevice_;
     std::vector<int16_t> captureBuffer_;
     int32_t lastTimestamp_ = 0;
     int32_t timeBase_ = 0;
@@ -167,6 +180,7 @@ private:
     // Set once a run has opened its device or failed to: starting the thread waits for it, so that the
     // capture starts at the engine time it was asked for.
     std::atomic<bool> runPrepared_{false};
+    std::atomic<bool> deviceOpen_{false};
 
     // Guards the raw samples and their counters.
     std::mutex rawLock_;

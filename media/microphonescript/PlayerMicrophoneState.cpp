@@ -167,6 +167,6 @@ std::optional<std::vector<std::optional<std::u16string>>> PlayerMicrophoneState:
     return listed;
 }
 
-void PlayerMicrophoneState::setEnhancedEnabled(bool /*enabled*/) {}
+void PlayerMicrophoneState::setEnhancedEnabled(bool enabled) { platformMicrophoneManager().setEnhancedMode(enabled); }
 
 }  // namespace lumio::media
