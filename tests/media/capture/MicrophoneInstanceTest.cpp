@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "media/capture/HostMicrophone.h"
 #include "media/capture/MicrophoneInstance.h"
 #include "media/capture/MicrophoneInstanceManager.h"
 #include "media/capture/PlatformMicrophoneManager.h"
+#include "media/microphone/EnhancedMicrophoneManager.h"
 #include "media/microphone/MicrophoneCore.h"
 #include "platform/os/ClockSource.h"
 #include "shell/host/SyntheticMicrophone.h"
@@ -215,6 +218,82 @@ TEST(MicrophoneInstances, CaptureRunsWhileSomeoneConsumes) {
     EXPECT_TRUE(first->detached());
     EXPECT_TRUE(second->detached());
     second->setListener(nullptr);
+}
+
+// The shared voice-processing device, noting who reads it and any read while it is closed.
+class MicSharedDevice final : public MicrophoneDevice {
+public:
+    bool read(int16_t* /*buffer*/, bool& gotData) override {
+        if (!open_) ++readsWhileClosed;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        gotData = false;
+        return true;
+    }
+    bool open(int32_t /*blockBytes*/, int32_t /*rate*/) override {
+        ++opens;
+        open_ = true;
+        return true;
+    }
+    void close() override { open_ = false; }
+    [[nodiscard]] int32_t maxLevel() const override { return 16384; }
+    [[nodiscard]] bool isVoiceProcessing() const override { return true; }
+
+    std::atomic<int> opens{0};
+    std::atomic<int> readsWhileClosed{0};
+
+private:
+    std::atomic<bool> open_{false};
+};
+
+class MicWeighedClient final : public MicrophoneClient {
+public:
+    [[nodiscard]] int32_t captureWeight() const override { return 1; }
+    [[nodiscard]] bool listensForSamples() const override { return false; }
+    void markActivityPending() override {}
+    void deliverAudio(const StreamMessage& /*message*/) override {}
+    void detachFromCore() override { detached = true; }
+    std::atomic<bool> detached{false};
+};
+
+// A core that needs the shared device while another core captures through it stops that core's capture
+// thread and detaches its instances before it opens the device: no read reaches a closed device.
+TEST(EnhancedMicrophone, TakingTheSharedDeviceStopsTheHoldersCaptureFirst) {
+    MicWeighedClient first;
+    MicWeighedClient second;
+    MicSharedDevice* device = nullptr;
+    EnhancedMicrophoneManager enhanced([&] {
+        auto made = std::make_unique<MicSharedDevice>();
+        device = made.get();
+        return made;
+    });
+    EXPECT_TRUE(enhanced.setEnabled(true));
+    EXPECT_FALSE(enhanced.setEnabled(true));
+    MicrophoneCore holder(0, "first", 50, false, nullptr, &enhanced);
+    MicrophoneCore taker(1, "second", 50, false, nullptr, &enhanced);
+    holder.addClient(first);
+    holder.updateCapture(false);
+    ASSERT_TRUE(holder.capturing());
+    ASSERT_NE(device, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    taker.addClient(second);
+    taker.updateCapture(false);
+    EXPECT_FALSE(holder.capturing());
+    EXPECT_TRUE(taker.capturing());
+    EXPECT_TRUE(first.detached);
+    EXPECT_FALSE(second.detached);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(device->opens, 2);
+    EXPECT_EQ(device->readsWhileClosed, 0);
+    // Off the enhanced mode the core has no device of its own here: a new capture does not start.
+    taker.removeClient(second);
+    taker.updateCapture(false);
+    EXPECT_FALSE(taker.capturing());
+    EXPECT_TRUE(enhanced.setEnabled(false));
+    taker.addClient(second);
+    taker.updateCapture(false);
+    EXPECT_FALSE(taker.capturing());
+    taker.removeClient(second);
+    holder.removeClient(first);
 }
 
 }  // namespace
