@@ -1,5 +1,6 @@
 // The synthetic microphone's tone through "sampleData" events: every event's floats equal numpy's
-// samples of the tone at the event's position, at 8 kHz (Nellymoser) and then at 16 kHz (Speex);
+// samples of the tone at the event's position, at 8 kHz (Nellymoser), at 16 kHz (Speex) and at 8 kHz
+// in blocks of four G.711 frames;
 // "activity" as the silence level switches the microphone between audible and silent, the positions
 // counting the samples captured while silent, and the activity level of the tone.
 package {
@@ -83,10 +84,15 @@ package {
         trace("speex at 16 kHz");
         mic.codec = "speex";
         nextPosition = -1;
-      } else if (frame == 24) {
+      } else if (frame == 22) {
+        trace("pcma at 8 kHz, 4 frames a packet");
+        mic.codec = "pcma";
+        mic.framesPerPacket = 4;
+        nextPosition = -1;
+      } else if (frame == 26) {
         mic.removeEventListener(SampleDataEvent.SAMPLE_DATA, onSamples);
         trace("listener removed; level", mic.activityLevel);
-      } else if (frame == 26) {
+      } else if (frame == 28) {
         // Nobody consumes the microphone: its capture has stopped.
         trace("after capture:", mic.activityLevel);
         removeEventListener(Event.ENTER_FRAME, onFrame);
