@@ -8,8 +8,9 @@
 
 namespace lumio::media {
 
-MicrophoneInstanceManager::MicrophoneInstanceManager(PlatformMicrophoneManager& microphones)
-    : microphones_(microphones) {
+MicrophoneInstanceManager::MicrophoneInstanceManager(PlatformMicrophoneManager& microphones,
+                                                     MicrophoneSettingsStore& settings)
+    : microphones_(microphones), settings_(settings) {
     microphones_.addPlayer(*this);
 }
 
@@ -27,15 +28,17 @@ MicrophoneInstance* MicrophoneInstanceManager::getMicrophone(int32_t index) {
         }
     }
     if (index < 0 || index >= microphones_.deviceCount()) return nullptr;
-    MicrophoneCore& core = microphones_.findOrCreateCore(index, settings_.gain, settings_.echoSuppression);
+    MicrophoneCore& core =
+        microphones_.findOrCreateCore(index, settings_.microphoneGain(), settings_.microphoneEchoSuppression());
     instances_.insert(instances_.begin(), std::make_unique<MicrophoneInstance>(core, byDefault));
     return instances_.front().get();
 }
 
 int32_t MicrophoneInstanceManager::defaultIndex() {
-    if (!settings_.defaultMicrophone.empty()) {
+    const std::string named = settings_.defaultMicrophone();
+    if (!named.empty()) {
         for (int32_t index = 0; index < microphones_.deviceCount(); ++index) {
-            if (microphones_.deviceName(index) == settings_.defaultMicrophone) return index;
+            if (microphones_.deviceName(index) == named) return index;
         }
     }
     if (cachedDefaultIndex_ == -1) cachedDefaultIndex_ = microphones_.defaultIndex();

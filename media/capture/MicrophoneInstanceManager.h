@@ -11,25 +11,27 @@ namespace lumio::media {
 class MicrophoneInstance;
 class PlatformMicrophoneManager;
 
-// The settings the microphones read: the gain and echo suppression a new core starts with, and the
-// name of the microphone to use as the default. This host has no settings store: they live in memory
-// for the player's life.
-struct MicrophoneSettings {
-    int32_t gain = 50;
-    bool echoSuppression = false;
-    std::string defaultMicrophone;
+// The player's settings the microphones read: the gain and echo suppression a new core starts with
+// ("gain", "echosuppression"), and the name of the microphone to use as the default
+// ("defaultmicrophone"; empty for none).
+class MicrophoneSettingsStore {
+public:
+    [[nodiscard]] virtual int32_t microphoneGain() = 0;
+    [[nodiscard]] virtual bool microphoneEchoSuppression() = 0;
+    [[nodiscard]] virtual std::string defaultMicrophone() = 0;
+
+protected:
+    ~MicrophoneSettingsStore() = default;
 };
 
 // A player's microphones: the instances its scripts asked for (newest first), the lookup by index and
 // of the default microphone, the device names, and the once-a-frame run of every instance.
 class MicrophoneInstanceManager {
 public:
-    explicit MicrophoneInstanceManager(PlatformMicrophoneManager& microphones);
+    MicrophoneInstanceManager(PlatformMicrophoneManager& microphones, MicrophoneSettingsStore& settings);
     ~MicrophoneInstanceManager();
     MicrophoneInstanceManager(const MicrophoneInstanceManager&) = delete;
     MicrophoneInstanceManager& operator=(const MicrophoneInstanceManager&) = delete;
-
-    [[nodiscard]] MicrophoneSettings& settings() { return settings_; }
 
     // The instance for a device index, -1 meaning the default microphone; null outside the device list.
     // An instance of the same core asked for the same way (by default or by index) that is not detached
@@ -51,7 +53,7 @@ public:
 
 private:
     PlatformMicrophoneManager& microphones_;
-    MicrophoneSettings settings_;
+    MicrophoneSettingsStore& settings_;
     std::vector<std::unique_ptr<MicrophoneInstance>> instances_;
     int32_t cachedDefaultIndex_ = -1;
 };

@@ -9,6 +9,7 @@
 #include "platform/gc/GCRoot.h"
 #include "platform/gc/GCWeakRef.h"
 #include "player/core/CorePlayer.h"
+#include "player/core/SettingsManager.h"
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/PlayerVmCore.h"
 #include "vm/bytearray/ByteArray.h"
@@ -97,7 +98,7 @@ private:
 };
 
 PlayerMicrophoneState::PlayerMicrophoneState(CorePlayer& player, PlayerVmCore& vm)
-    : player_(player), vm_(vm), manager_(platformMicrophoneManager()) {}
+    : player_(player), vm_(vm), manager_(platformMicrophoneManager(), *this) {}
 
 PlayerMicrophoneState::~PlayerMicrophoneState() {
     // The instances stop their captures while their bindings still answer the cores.
@@ -151,6 +152,16 @@ void PlayerMicrophoneState::frameStep() {
 void PlayerMicrophoneState::forgetDroppedInstances() {
     std::erase_if(loopBacks_, [&](const auto& entry) { return !manager_.owns(entry.second); });
     std::erase_if(bindings_, [&](const auto& entry) { return !manager_.owns(entry.first); });
+}
+
+int32_t PlayerMicrophoneState::microphoneGain() { return player_.settingsManager().getInt(SettingsKeys::gain); }
+
+bool PlayerMicrophoneState::microphoneEchoSuppression() {
+    return player_.settingsManager().getBool(SettingsKeys::echoSuppression);
+}
+
+std::string PlayerMicrophoneState::defaultMicrophone() {
+    return player_.settingsManager().getString(SettingsKeys::defaultMicrophone);
 }
 
 lumio::MicrophoneDevice* PlayerMicrophoneState::deviceAt(int32_t index) {

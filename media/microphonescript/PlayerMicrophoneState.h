@@ -24,10 +24,12 @@ class MicrophoneInstance;
 class MicrophoneScriptBinding;
 
 // A player's microphones for the microphone API: its instance manager over the process's microphones,
-// the device records the API's provider hands out (one per instance: the instance's newest script
+// the player's settings store the microphones read, the device records the API's provider hands out (one per instance: the instance's newest script
 // Microphone, which hears its events, and its sound transform), and the timelines that play an
 // instance back.
-class PlayerMicrophoneState final : public PlayerMicrophones, public lumio::MicrophoneManager {
+class PlayerMicrophoneState final : public PlayerMicrophones,
+                                    public lumio::MicrophoneManager,
+                                    private MicrophoneSettingsStore {
 public:
     PlayerMicrophoneState(CorePlayer& player, PlayerVmCore& vm);
     ~PlayerMicrophoneState() override;
@@ -53,6 +55,9 @@ public:
     void setEnhancedEnabled(bool enabled) override;
 
 private:
+    [[nodiscard]] int32_t microphoneGain() override;
+    [[nodiscard]] bool microphoneEchoSuppression() override;
+    [[nodiscard]] std::string defaultMicrophone() override;
     [[nodiscard]] MicrophoneScriptBinding& bindingOf(MicrophoneInstance& instance);
     // Drops the records of instances the manager no longer holds.
     void forgetDroppedInstances();

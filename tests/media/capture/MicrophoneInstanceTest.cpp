@@ -51,6 +51,16 @@ public:
     int unavailable = 0;
 };
 
+class MicSettings final : public MicrophoneSettingsStore {
+public:
+    int32_t microphoneGain() override { return gain; }
+    bool microphoneEchoSuppression() override { return echoSuppression; }
+    std::string defaultMicrophone() override { return named; }
+    int32_t gain = 50;
+    bool echoSuppression = false;
+    std::string named;
+};
+
 host::DeviceProfile micProfile(std::string microphone) {
     host::DeviceProfile profile;
     profile.microphone = std::move(microphone);
@@ -133,9 +143,11 @@ TEST(HostMicrophone, BlocksOnTheEngineClockForEverySetting) {
 
 TEST(MicrophoneInstances, LookupByIndexAndDefault) {
     PlatformMicrophoneManager microphones(micProfile(""));
-    MicrophoneInstanceManager manager(microphones);
+    MicSettings settings;
+    MicrophoneInstanceManager manager(microphones, settings);
     EXPECT_EQ(manager.names(), (std::vector<std::optional<std::string>>{"iOSMicrophone"}));
-    manager.settings().gain = 80;
+    settings.gain = 80;
+    settings.echoSuppression = true;
     MicrophoneInstance* byDefault = manager.getMicrophone(-1);
     ASSERT_NE(byDefault, nullptr);
     EXPECT_EQ(manager.getMicrophone(-1), byDefault);
@@ -145,12 +157,13 @@ TEST(MicrophoneInstances, LookupByIndexAndDefault) {
     EXPECT_NE(byIndex, byDefault);
     EXPECT_EQ(&byIndex->core(), &byDefault->core());
     EXPECT_EQ(byDefault->core().gain(), 80);
+    EXPECT_TRUE(byDefault->core().useEchoSuppression());
     EXPECT_EQ(manager.getMicrophone(1), nullptr);
     EXPECT_EQ(manager.getMicrophone(-2), nullptr);
 
     // The default setting names a device, or falls back to the system's default.
     for (const char* name : {"iOSMicrophone", "USB Headset", ""}) {
-        manager.settings().defaultMicrophone = name;
+        settings.named = name;
         EXPECT_EQ(manager.defaultIndex(), 0) << name;
         EXPECT_EQ(manager.deviceName(-1), "iOSMicrophone") << name;
     }
@@ -174,7 +187,8 @@ TEST(MicrophoneInstances, LookupByIndexAndDefault) {
 TEST(MicrophoneInstances, CaptureRunsWhileSomeoneConsumes) {
     MicInstanceClock clock;
     PlatformMicrophoneManager microphones(micProfile("tone:440:8192"));
-    MicrophoneInstanceManager manager(microphones);
+    MicSettings settings;
+    MicrophoneInstanceManager manager(microphones, settings);
     MicrophoneInstance* first = manager.getMicrophone(-1);
     MicrophoneInstance* second = manager.getMicrophone(0);
     MicrophoneCore& core = first->core();
