@@ -22,6 +22,7 @@
 #include "player/core/LumioKey.h"
 #include "player/core/MessageQueue.h"
 #include "player/core/PlayerCameras.h"
+#include "player/core/PlayerMicrophones.h"
 #include "player/core/PlayerSounds.h"
 #include "player/core/PlayerTelemetry.h"
 #include "player/core/RunningAverage.h"
@@ -182,6 +183,9 @@ public:
     // The player's cameras, made by the camera API on first use; they stop before the VM goes.
     [[nodiscard]] PlayerCameras* cameras() const { return cameras_.get(); }
     void setCameras(std::unique_ptr<PlayerCameras> cameras) { cameras_ = std::move(cameras); }
+    // The player's microphones, made by the microphone API on first use; they stop before the VM goes.
+    [[nodiscard]] PlayerMicrophones* microphones() const { return microphones_.get(); }
+    void setMicrophones(std::unique_ptr<PlayerMicrophones> microphones) { microphones_ = std::move(microphones); }
     // The player's local settings store, made on first use; it lives as long as the player.
     [[nodiscard]] SettingsManager& settingsManager();
     // The frame-rate cap while streams need full speed (0: none).
@@ -584,6 +588,7 @@ private:
     bool paused_ = false;
     std::unique_ptr<PlayerSounds> sounds_;
     std::unique_ptr<PlayerCameras> cameras_;
+    std::unique_ptr<PlayerMicrophones> microphones_;
     std::unique_ptr<SettingsManager> settingsManager_;
     std::unique_ptr<PlayerTelemetry> telemetry_;
     int32_t timerStartCount_ = 0;
