@@ -41,7 +41,7 @@ void URLStreamObject::load(std::string_view url, lumio::UrlRequestBody request) 
     pendingTarget_ = std::move(target);
     pendingRequest_ = std::move(request);
     lumio::checkRequestSandbox(
-        core->securityContext(), pendingTarget_.url, pendingRequest_, {}, [token = std::weak_ptr<int>(checkToken_)] { return !token.expired(); },
+        core->callerSecurityContext(), pendingTarget_.url, pendingRequest_, {}, [token = std::weak_ptr<int>(checkToken_)] { return !token.expired(); },
         [this](lumio::RequestRefusal refusal, const std::string& originUrl) { onSandboxDecision(refusal, originUrl); });
 }
 
