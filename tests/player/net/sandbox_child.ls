@@ -3,7 +3,8 @@
 // there is no master policy: its data (URLLoader, URLStream) and a sound's upload are refused (2048,
 // 2049); Security.loadPolicyFile asks for the policy files of two areas, one granting reads and one
 // granting reads and an X-Test header field (2170 where the header is not granted); loads outside the
-// areas stay refused; local files (2148) and the application's files (2048) are closed to it. Its
+// areas stay refused, and so do redirects there that carry the header field unless the header area's
+// policy grants it; local files (2148) and the application's files (2048) are closed to it. Its
 // grants check their arguments (2001, 2052). At the end it tells its loader through the shared events. Played as the root movie, it only names its sandbox.
 package {
   import lumio.display.MovieClip;
@@ -51,6 +52,10 @@ package {
           load("header area", other + "/headers/echo", "yes");
         },
         function():void { load("outside the areas", other + "/text.txt", null); },
+        // Redirects to the other host that carry the header field are decided by its policies again.
+        function():void { load("redirect into the header area", server + "/elsewhere/headers/echo", "yes"); },
+        function():void { load("redirect into the policy area", server + "/elsewhere/policy/echo", "yes"); },
+        function():void { load("redirect outside the areas", server + "/elsewhere/echo", "yes"); },
         function():void {
           attempt("allowDomain()", function():void { Security.allowDomain(); });
           attempt("allowDomain NUL", function():void { Security.allowDomain("a\u0000b"); });
