@@ -89,7 +89,7 @@ std::optional<SocketPolicyTarget> socketPolicyTarget(std::string_view url) {
     return target;
 }
 
-bool isPendingState(PolicyFileManager::State state) {
+bool isPendingPolicyState(PolicyFileManager::State state) {
     return state == PolicyFileManager::State::kNew || state == PolicyFileManager::State::kFetching ||
            state == PolicyFileManager::State::kLoaded;
 }
@@ -274,7 +274,7 @@ void PolicyFileManager::checkSocketPolicy(UrlCheckRequest& request, const std::s
         }
     }
     if (master == nullptr) master = &addSocketPolicy(socket->host, masterSocketPort_, false, realm, false);
-    if (isPendingState(master->state)) {
+    if (isPendingPolicyState(master->state)) {
         if (request.synchronous) return;
         return wait(*master, request);
     }
@@ -298,7 +298,7 @@ void PolicyFileManager::checkSocketPolicy(UrlCheckRequest& request, const std::s
     for (const auto& policy : policies_) {
         const PolicyFile& file = *policy->file;
         if (!file.isSocket() || !file.coversURL(target)) continue;
-        if (isPendingState(policy->state)) {
+        if (isPendingPolicyState(policy->state)) {
             pending = policy.get();
             continue;
         }

@@ -17,9 +17,9 @@ namespace lumio {
 namespace {
 
 // The movie's FileAttributes bit that asks for network access instead of local files.
-constexpr uint32_t kUseNetworkAttribute = 0x01;
+constexpr uint32_t kMovieUseNetworkAttribute = 0x01;
 
-bool isMovieCode(const vexcore::CodeContext& context) {
+bool isMovieCodeContext(const vexcore::CodeContext& context) {
     // Every code context of a player's core is a PlayerCodeContext.
     return static_cast<const PlayerCodeContext&>(context).movie() != nullptr;
 }
@@ -49,7 +49,7 @@ SecurityContext* PlayerVmCore::securityContextForMovie(ScriptPlayer& movie) {
     const UrlResolution url(movie.url());
     const int32_t version =
         movie.lmvVersion() > 0 ? movie.lmvVersion() : SecurityContextTable::kUnknownContentVersion;
-    const int32_t networkUse = (movie.fileAttributes() & kUseNetworkAttribute) != 0
+    const int32_t networkUse = (movie.fileAttributes() & kMovieUseNetworkAttribute) != 0
                                    ? SecurityContextTable::kUseNetwork
                                    : SecurityContextTable::kUseLocalFiles;
     SecurityContext* context =
@@ -83,7 +83,7 @@ PlayerCodeContext* PlayerVmCore::codeContextForMovie(ScriptPlayer* movie, int32_
 }
 
 PlayerCodeContext* PlayerVmCore::callingMovieCodeContext() {
-    return static_cast<PlayerCodeContext*>(VmCore::callStack().codeContextWhere(isMovieCode));
+    return static_cast<PlayerCodeContext*>(VmCore::callStack().codeContextWhere(isMovieCodeContext));
 }
 
 SecurityContext& PlayerVmCore::callerSecurityContext() {

@@ -25,7 +25,7 @@ namespace {
     toplevel.errorClassById(BuiltinClassId::SecurityError).throwError(lumio::playerError(id));
 }
 
-bool isApplicationSandbox(const lumio::SecurityContext& context) {
+bool isSecurityCallerApplication(const lumio::SecurityContext& context) {
     return context.isPrivileged() || context.sandboxType() == lumio::kSandboxApplication;
 }
 
@@ -33,7 +33,7 @@ bool isApplicationSandbox(const lumio::SecurityContext& context) {
 void grantDomains(MethodEnv* env, Atom* rest, int32_t restCount, bool insecure) {
     Toplevel& toplevel = *env->toplevel();
     lumio::SecurityContext& caller = lumio::native::securityContext(toplevel);
-    if (isApplicationSandbox(caller)) throwSecurityNativesError(toplevel, lumio::PlayerError::ApplicationSandboxContentCannot);
+    if (isSecurityCallerApplication(caller)) throwSecurityNativesError(toplevel, lumio::PlayerError::ApplicationSandboxContentCannot);
     lumio::native::checkArgumentCount(toplevel, restCount, 1);
     std::vector<std::string> domains;
     domains.reserve(static_cast<std::size_t>(restCount));
