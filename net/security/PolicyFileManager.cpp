@@ -258,8 +258,7 @@ void PolicyFileManager::checkPolicy(UrlCheckRequest& request) {
     refuse(request, requester, validExamined);
 }
 
-void PolicyFileManager::checkSocketPolicy(UrlCheckRequest& request, const std::string& requester,
-                                          bool insecureCaller) {
+void PolicyFileManager::checkSocketPolicy(UrlCheckRequest& request, const std::string& requester, bool insecureCaller) {
     const std::string target = request.targetUrl;
     const std::optional<SocketPolicyTarget> socket = socketPolicyTarget(target);
     SecurityDomain* realm = socket ? table_.remoteDomainForHost(socket->host) : nullptr;

@@ -55,7 +55,7 @@ struct PolicyFileResponse {
 struct SocketPolicyResponse {
     bool connected = false;  // the host answered the connection
     SocketPolicyReply::Outcome outcome = SocketPolicyReply::Outcome::kNothing;
-    std::string text;        // the reply, when complete
+    std::string text;  // the reply, when complete
 };
 
 // The policy files of a player and the checks that wait for them: master policy files

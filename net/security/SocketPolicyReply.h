@@ -19,8 +19,8 @@ public:
     static constexpr std::size_t kGrowthStep = 1000;
 
     enum class Outcome {
-        kMore,       // no NUL yet
-        kComplete,   // text() is the reply
+        kMore,      // no NUL yet
+        kComplete,  // text() is the reply
         kTooBig,
         kNotPolicy,  // the first element is not the policy root
         kNothing,    // the connection closed before anything arrived

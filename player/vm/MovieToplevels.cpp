@@ -47,8 +47,7 @@ SecurityContext* PlayerVmCore::securityContextForMovie(ScriptPlayer& movie) {
     const auto found = movieSecurityContexts_.find(&movie);
     if (found != movieSecurityContexts_.end()) return found->second;
     const UrlResolution url(movie.url());
-    const int32_t version =
-        movie.lmvVersion() > 0 ? movie.lmvVersion() : SecurityContextTable::kUnknownContentVersion;
+    const int32_t version = movie.lmvVersion() > 0 ? movie.lmvVersion() : SecurityContextTable::kUnknownContentVersion;
     const int32_t networkUse = (movie.fileAttributes() & kMovieUseNetworkAttribute) != 0
                                    ? SecurityContextTable::kUseNetwork
                                    : SecurityContextTable::kUseLocalFiles;
@@ -89,7 +88,7 @@ PlayerCodeContext* PlayerVmCore::callingMovieCodeContext() {
 SecurityContext& PlayerVmCore::callerSecurityContext() {
     const PlayerCodeContext* context = callingMovieCodeContext();
     return context != nullptr && context->securityContext() != nullptr ? *context->securityContext()
-                                                                        : securityContext();
+                                                                       : securityContext();
 }
 
 void PlayerVmCore::forgetMovie(ScriptPlayer* movie) {

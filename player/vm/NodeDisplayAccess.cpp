@@ -3,9 +3,9 @@
 #include "display/list/ChildIndex.h"
 #include "display/list/SObject.h"
 #include "player/movie/ScriptThread.h"
-#include "player/vm/PlayerVmCore.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/NodeGeometry.h"
+#include "player/vm/PlayerVmCore.h"
 
 namespace lumio {
 

@@ -13,18 +13,19 @@
 namespace lumio {
 
 int32_t PlayerTimelineScripts::admitMovie(ScriptPlayer& movie, const SecurityContext* requester) {
+    const auto refused = static_cast<int32_t>(playerError(PlayerError::SecuritySandboxViolationCannotLoadLocal));
     const SecurityContext* context = core_.securityContextForMovie(movie);
     // The table refuses a local movie a second sandbox (it is already known with the other network use).
-    if (context == nullptr) return static_cast<int32_t>(playerError(PlayerError::SecuritySandboxViolationCannotLoadLocal));
+    if (context == nullptr) return refused;
     // Local-with-file and local-with-network content never load each other.
     const auto isLocalSandbox = [](int32_t type) {
         return type == kSandboxLocalWithFile || type == kSandboxLocalWithNetwork;
     };
-    if (requester != nullptr && context->urlResolution().kind == UrlKindFile && isLocalSandbox(context->sandboxType()) &&
-        isLocalSandbox(requester->sandboxType()) && context->sandboxType() != requester->sandboxType()) {
-        return static_cast<int32_t>(playerError(PlayerError::SecuritySandboxViolationCannotLoadLocal));
-    }
-    return 0;
+    const bool crossesLocalSandboxes = requester != nullptr && context->urlResolution().kind == UrlKindFile &&
+                                       isLocalSandbox(context->sandboxType()) &&
+                                       isLocalSandbox(requester->sandboxType()) &&
+                                       context->sandboxType() != requester->sandboxType();
+    return crossesLocalSandboxes ? refused : 0;
 }
 
 CodeBlockSink& PlayerTimelineScripts::codeSinkFor(ScriptPlayer& movie) { return MovieScripts::of(core_, movie); }

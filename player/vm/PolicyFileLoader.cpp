@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <chrono>
 
+#include "net/url/UrlPrefixes.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/ProcessGlobals.h"
-#include "net/url/UrlPrefixes.h"
 #include "player/vm/LocalUrlPaths.h"
 #include "player/vm/PolicySocketFetch.h"
 #include "player/vm/URLStreamProvider.h"
@@ -75,11 +75,11 @@ void PolicyFileLoader::fetchPolicyFile(const std::string& url) {
 void PolicyFileLoader::fetchSocketPolicy(const std::string& url, const std::string& host, int32_t port) {
     // Policy sockets over TLS are not made here: such a fetch ends as a host that did not answer.
     const int32_t reachedPort = hasUrlPrefix(url, "tlssocket:") ? 0 : port;
-    socketFetches_.push_back(&PolicySocketFetch::start(
-        player_, core_, url, host, reachedPort, [this, url](const SocketPolicyResponse& response) {
-            cancelSocketPolicy(url);
-            manager_.socketPolicyLoaded(url, response);
-        }));
+    socketFetches_.push_back(&PolicySocketFetch::start(player_, core_, url, host, reachedPort,
+                                                       [this, url](const SocketPolicyResponse& response) {
+                                                           cancelSocketPolicy(url);
+                                                           manager_.socketPolicyLoaded(url, response);
+                                                       }));
 }
 
 void PolicyFileLoader::cancelSocketPolicy(const std::string& url) {

@@ -33,7 +33,8 @@ bool isSecurityCallerApplication(const lumio::SecurityContext& context) {
 void grantDomains(MethodEnv* env, Atom* rest, int32_t restCount, bool insecure) {
     Toplevel& toplevel = *env->toplevel();
     lumio::SecurityContext& caller = lumio::native::securityContext(toplevel);
-    if (isSecurityCallerApplication(caller)) throwSecurityNativesError(toplevel, lumio::PlayerError::ApplicationSandboxContentCannot);
+    if (isSecurityCallerApplication(caller))
+        throwSecurityNativesError(toplevel, lumio::PlayerError::ApplicationSandboxContentCannot);
     lumio::native::checkArgumentCount(toplevel, restCount, 1);
     std::vector<std::string> domains;
     domains.reserve(static_cast<std::size_t>(restCount));
@@ -55,7 +56,8 @@ void grantDomains(MethodEnv* env, Atom* rest, int32_t restCount, bool insecure) 
 String* Security_static_get_sandboxType(MethodEnv* env, ClassClosure* /*cls*/) {
     const lumio::SecurityContext& caller = lumio::native::securityContext(*env->toplevel());
     // The application context is a privileged realm of its own; scripts know it as the application's.
-    const char* name = caller.isPrivileged() ? lumio::sandboxTypeName(lumio::kSandboxApplication) : caller.sandboxName();
+    const char* name =
+        caller.isPrivileged() ? lumio::sandboxTypeName(lumio::kSandboxApplication) : caller.sandboxName();
     return env->core()->newStringLatin1(name != nullptr ? name : lumio::sandboxTypeName(lumio::kSandboxRemote));
 }
 
@@ -85,10 +87,12 @@ void Security_static_loadPolicyFile(MethodEnv* env, ClassClosure* /*cls*/, Strin
     const lumio::SecurityContext& caller = lumio::native::securityContext(toplevel);
     const StringUtf8Buffer text(url);
     if (text.length() == 0) return;
-    const std::string target = lumio::hostToHttpURL(std::string_view(text.data(), static_cast<std::size_t>(text.length())));
+    const std::string target =
+        lumio::hostToHttpURL(std::string_view(text.data(), static_cast<std::size_t>(text.length())));
     // The caller must be allowed to read data from there; a refusal fetches nothing and says nothing.
     lumio::PolicyFileManager* manager = caller.table().host().policyFileManager();
-    if (manager == nullptr || lumio::checkURLPermission(target, &caller, lumio::kRequestData, false) != lumio::kUrlAllowed) {
+    if (manager == nullptr ||
+        lumio::checkURLPermission(target, &caller, lumio::kRequestData, false) != lumio::kUrlAllowed) {
         return;
     }
     manager->loadPolicyFile(target);

@@ -42,7 +42,8 @@ void URLStreamObject::load(std::string_view url, lumio::UrlRequestBody request) 
     pendingRequest_ = std::move(request);
     requester_ = &core->callerSecurityContext();
     lumio::checkRequestSandbox(
-        *requester_, pendingTarget_.url, pendingRequest_, {}, [token = std::weak_ptr<int>(checkToken_)] { return !token.expired(); },
+        *requester_, pendingTarget_.url, pendingRequest_, {},
+        [token = std::weak_ptr<int>(checkToken_)] { return !token.expired(); },
         [this](lumio::RequestRefusal refusal, const std::string& originUrl) { onSandboxDecision(refusal, originUrl); });
 }
 

@@ -118,9 +118,7 @@ void URLStreamProvider::deliverReport(Report report, int64_t value, std::span<co
         case Report::FinalUrl:
             client_->onStreamFinalUrl(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
             break;
-        case Report::RedirectCheck:
-            recheckRedirect();
-            break;
+        case Report::RedirectCheck: recheckRedirect(); break;
         case Report::HeadersRefused:
             client_->onStreamHeadersRefused(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
             break;
@@ -176,7 +174,8 @@ void URLStreamProvider::recheckRedirect() {
     checkRequestSandbox(
         *requester, redirect->url, redirect->request, {}, [live] { return live() != nullptr; },
         [live, redirect](RequestRefusal refusal, const std::string& /*originUrl*/) {
-            if (URLStreamProvider* provider = live()) provider->redirectChecked(refusal == RequestRefusal::kNone, std::move(*redirect));
+            if (URLStreamProvider* provider = live())
+                provider->redirectChecked(refusal == RequestRefusal::kNone, std::move(*redirect));
         });
 }
 

@@ -211,13 +211,13 @@ TEST_F(PolicyFileManagerTest, SocketChecksWaitForTheHostsMasterSocketPolicy) {
         PolicyMessage logged;
     };
     const Case cases[] = {
-        {"granted.lan", socketReply(Outcome::kComplete, grant5000), 5000, true, M::IDS_CONSOLE_REQUEST_ALLOWED_BY_POLICY},
+        {"granted.lan", socketReply(Outcome::kComplete, grant5000), 5000, true,
+         M::IDS_CONSOLE_REQUEST_ALLOWED_BY_POLICY},
         {"other-port.lan", socketReply(Outcome::kComplete, grant5000), 5001, false,
          M::IDS_CONSOLE_REQUEST_DENIED_NO_POLICY},
         {"too-big.lan", socketReply(Outcome::kTooBig), 5000, false, M::IDS_CONSOLE_POLICY_FILE_TOO_BIG},
         {"not-policy.lan", socketReply(Outcome::kNotPolicy), 5000, false, M::IDS_CONSOLE_BAD_POLICY_FILE},
-        {"silent.lan", SocketPolicyResponse{}, 5000, false,
-         M::IDS_CONSOLE_SOCKET_UNAVAILABLE},
+        {"silent.lan", SocketPolicyResponse{}, 5000, false, M::IDS_CONSOLE_SOCKET_UNAVAILABLE},
     };
     manager_->setMasterSocketPolicyPort(8430);
     for (const Case& c : cases) {
@@ -258,7 +258,8 @@ TEST_F(PolicyFileManagerTest, SocketPoliciesTimeOutRunTwoAtOnceAndAreFetchedAgai
     manager_->process();
     EXPECT_EQ(fetcher_.cancelled, std::vector<std::string>{"xmlsocket://b.lan:843"});
     EXPECT_TRUE(fetcher_.saw(M::IDS_CONSOLE_POLICY_FILE_SOCK_TIMEOUT));
-    EXPECT_EQ(decisions, (std::vector<std::string>{"xmlsocket://a.lan:5000 refused", "xmlsocket://b.lan:5000 refused"}));
+    EXPECT_EQ(decisions,
+              (std::vector<std::string>{"xmlsocket://a.lan:5000 refused", "xmlsocket://b.lan:5000 refused"}));
     // Within 10 s of the failure a check is refused at once; after that the master is asked again.
     request("xmlsocket://b.lan:5000");
     EXPECT_EQ(decisions.back(), "xmlsocket://b.lan:5000 refused");
@@ -280,8 +281,9 @@ TEST_F(PolicyFileManagerTest, SocketPoliciesContentAsksForJoinAfterTheMaster) {
     manager_->process();
     EXPECT_EQ(fetcher_.fetched.back(), "xmlsocket://data.lan:1234");
     manager_->socketPolicyLoaded("xmlsocket://data.lan:1234",
-                                 socketReply(Outcome::kComplete, "<cross-domain-policy><allow-access-from "
-                                                                 "domain='*' to-ports='5000-5010'/></cross-domain-policy>"));
+                                 socketReply(Outcome::kComplete,
+                                             "<cross-domain-policy><allow-access-from "
+                                             "domain='*' to-ports='5000-5010'/></cross-domain-policy>"));
     manager_->process();
     EXPECT_EQ(decisions, std::vector<std::string>{"xmlsocket://data.lan:5000 allowed"});
 }

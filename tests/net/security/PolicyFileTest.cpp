@@ -197,7 +197,8 @@ TEST_F(PolicyFileTest, CheckRootElementOnPartialText) {
 // the connection closes after it), and the text of a complete reply.
 TEST_F(PolicyFileTest, SocketRepliesEndAtTheirNulWithinTheBufferLimit) {
     using Outcome = SocketPolicyReply::Outcome;
-    const std::string policy = "<cross-domain-policy><allow-access-from domain='*' to-ports='*'/></cross-domain-policy>";
+    const std::string policy =
+        "<cross-domain-policy><allow-access-from domain='*' to-ports='*'/></cross-domain-policy>";
     const std::string filler(20000, ' ');
     struct Case {
         const char* label;
@@ -208,21 +209,33 @@ TEST_F(PolicyFileTest, SocketRepliesEndAtTheirNulWithinTheBufferLimit) {
     };
     const Case cases[] = {
         {"one chunk", {policy + std::string(1, '\0')}, false, Outcome::kComplete, policy},
-        {"nul in a later chunk, rest ignored", {policy.substr(0, 30), policy.substr(30) + std::string("\0tail", 5)},
-         false, Outcome::kComplete, policy},
+        {"nul in a later chunk, rest ignored",
+         {policy.substr(0, 30), policy.substr(30) + std::string("\0tail", 5)},
+         false,
+         Outcome::kComplete,
+         policy},
         {"closed without nul", {policy}, true, Outcome::kComplete, policy},
         {"closed before anything", {}, true, Outcome::kNothing, ""},
         {"root still unfinished", {"<cross-dom"}, false, Outcome::kMore, "<cross-dom"},
         {"not a policy", {"<html><body>"}, false, Outcome::kNotPolicy, "<html><body>"},
         // 20,000 bytes in reads of 4096: the fifth read would take the buffer past 20,480 bytes.
-        {"too big", {policy.substr(0, 21) + filler.substr(0, 4075), filler.substr(0, 4096), filler.substr(0, 4096),
-                     filler.substr(0, 4096), filler.substr(0, 3616)},
-         false, Outcome::kTooBig, ""},
+        {"too big",
+         {policy.substr(0, 21) + filler.substr(0, 4075), filler.substr(0, 4096), filler.substr(0, 4096),
+          filler.substr(0, 4096), filler.substr(0, 3616)},
+         false,
+         Outcome::kTooBig,
+         ""},
         // The buffer grows by 1000 bytes: 19,001 bytes take it to 20,000, and 481 more reach the limit.
-        {"within the limit", {policy.substr(0, 21) + filler.substr(0, 18979), std::string("\0", 1)}, false,
-         Outcome::kComplete, policy.substr(0, 21) + filler.substr(0, 18979)},
-        {"limit by capacity", {policy.substr(0, 21) + filler.substr(0, 18980), filler.substr(0, 481)}, false,
-         Outcome::kTooBig, ""},
+        {"within the limit",
+         {policy.substr(0, 21) + filler.substr(0, 18979), std::string("\0", 1)},
+         false,
+         Outcome::kComplete,
+         policy.substr(0, 21) + filler.substr(0, 18979)},
+        {"limit by capacity",
+         {policy.substr(0, 21) + filler.substr(0, 18980), filler.substr(0, 481)},
+         false,
+         Outcome::kTooBig,
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -23,14 +23,15 @@ TEST_F(MovieSandboxTest, ALoadedMovieIsAdmittedWithTheContextOfItsUrl) {
                   PlayerTimelineScripts scripts(core);
                   SecurityContextTable& table = core.securityContextTable();
                   // Movies without a header yet count as version 5 without network use: local with file.
-                  const SecurityContext* withFile =
-                      table.contextForURL(UrlResolution("file:///d/other.lmv"), 5, false, SecurityContextTable::kUseLocalFiles);
-                  const SecurityContext* withNetwork =
-                      table.contextForURL(UrlResolution("file:///d/net.lmv"), 9, true, SecurityContextTable::kUseNetwork);
-                  const SecurityContext* remote =
-                      table.contextForURL(UrlResolution("http://site.lan/m.lmv"), 9, true, SecurityContextTable::kUseNetwork);
+                  const SecurityContext* withFile = table.contextForURL(UrlResolution("file:///d/other.lmv"), 5, false,
+                                                                        SecurityContextTable::kUseLocalFiles);
+                  const SecurityContext* withNetwork = table.contextForURL(UrlResolution("file:///d/net.lmv"), 9, true,
+                                                                           SecurityContextTable::kUseNetwork);
+                  const SecurityContext* remote = table.contextForURL(UrlResolution("http://site.lan/m.lmv"), 9, true,
+                                                                      SecurityContextTable::kUseNetwork);
                   // Known already as local-with-network content: the same file may not be local with file too.
-                  (void)table.contextForURL(UrlResolution("file:///d/twice.lmv"), 5, false, SecurityContextTable::kUseNetwork);
+                  (void)table.contextForURL(UrlResolution("file:///d/twice.lmv"), 5, false,
+                                            SecurityContextTable::kUseNetwork);
                   const struct {
                       const char* url;
                       const SecurityContext* requester;

@@ -64,7 +64,6 @@ private:
     }
 
 public:
-
 private:
     std::filesystem::path folder_;
     pid_t pid_ = -1;
