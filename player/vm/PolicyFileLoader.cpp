@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 
-#include "net/url/UrlPrefixes.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/vm/LocalUrlPaths.h"
@@ -73,9 +72,7 @@ void PolicyFileLoader::fetchPolicyFile(const std::string& url) {
 }
 
 void PolicyFileLoader::fetchSocketPolicy(const std::string& url, const std::string& host, int32_t port) {
-    // Policy sockets over TLS are not made here: such a fetch ends as a host that did not answer.
-    const int32_t reachedPort = hasUrlPrefix(url, "tlssocket:") ? 0 : port;
-    socketFetches_.push_back(&PolicySocketFetch::start(player_, core_, url, host, reachedPort,
+    socketFetches_.push_back(&PolicySocketFetch::start(player_, core_, url, host, port,
                                                        [this, url](const SocketPolicyResponse& response) {
                                                            cancelSocketPolicy(url);
                                                            manager_.socketPolicyLoaded(url, response);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -42,7 +43,9 @@ public:
             run(sourcePath(__FILE__).parent_path().parent_path() / "net" / "http_fixture_server.py", folder_.string());
         return port.empty() ? std::string() : "http://127.0.0.1:" + port;
     }
-    // Starts the socket policy server in a mode and answers its port, empty when it did not come up.
+    [[nodiscard]] const std::filesystem::path& folder() const { return folder_; }
+    // Starts the socket policy server in a mode and answers its port (its ports, for "tls"), empty when
+    // it did not come up.
     std::string startSocketPolicies(const char* mode) {
         return run(sourcePath(__FILE__).parent_path() / "socket_policy_server.py", mode);
     }
@@ -58,9 +61,10 @@ private:
         for (int tries = 0; tries < 100 && !std::filesystem::exists(portFile); ++tries) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        std::string port;
-        std::ifstream(portFile) >> port;
-        return port;
+        std::string ports;
+        std::ifstream file(portFile);
+        std::getline(file, ports);
+        return ports;
     }
 
 public:
@@ -80,7 +84,8 @@ protected:
     }
     // The check of remote content of another host reaching target, decided by the loader's policy
     // files (socket policies from masterSocketPort when it is given); the log's messages in logged.
-    std::optional<bool> decideCheck(const std::string& target, int32_t masterSocketPort) {
+    std::optional<bool> decideCheck(const std::string& target, int32_t masterSocketPort,
+                                    const std::string& askedPolicy = {}) {
         TestPlayer& player = makePlayer();
         auto core = std::make_unique<vexcore::testing::ThrowTestCore>(&gc());
         SecurityTestHost host;
@@ -88,6 +93,7 @@ protected:
         PolicyFileLoader loader(player, table, *core);
         host.manager = &loader.manager();
         if (masterSocketPort != 0) loader.manager().setMasterSocketPolicyPort(masterSocketPort);
+        if (!askedPolicy.empty()) loader.manager().loadPolicyFile(askedPolicy);
         SecurityContext* site = table.contextForURL(UrlResolution("http://site.lan/m.lmv"), 9, true, 1);
         std::optional<bool> decision;
         UrlCheckRequest check =
@@ -148,6 +154,30 @@ TEST_F(PolicyFileLoaderTest, TheMasterSocketPolicyOfTheHostDecides) {
             EXPECT_GE(std::chrono::steady_clock::now() - begun, std::chrono::milliseconds(2990));
         }
     }
+}
+
+// A socket policy the content asks for over "tlssocket://" is read through a handshake that verifies
+// the host's certificate: the master (plain) grants nothing, the TLS policy grants the port; without the
+// test authority among the trust anchors the handshake fails and the connection is refused.
+TEST_F(PolicyFileLoaderTest, ASocketPolicyAskedForOverTlsIsReadThroughAVerifiedHandshake) {
+    FixtureServer server("socket_policies_tls");
+    std::istringstream ports(server.startSocketPolicies("tls"));
+    int32_t plainPort = 0;
+    int32_t tlsPort = 0;
+    ASSERT_TRUE(ports >> plainPort >> tlsPort);
+    const std::string asked = "tlssocket://localhost:" + std::to_string(tlsPort);
+    const char* before = std::getenv("LUMIO_TLS_TRUST_ANCHORS");
+    const std::optional<std::string> anchors = before != nullptr ? std::optional<std::string>(before) : std::nullopt;
+    for (const bool trusted : {true, false}) {
+        SCOPED_TRACE(trusted ? "trusted" : "untrusted");
+        if (trusted) {
+            ::setenv("LUMIO_TLS_TRUST_ANCHORS", (server.folder() / "trusted.crt").c_str(), 1);
+        } else {
+            ::unsetenv("LUMIO_TLS_TRUST_ANCHORS");
+        }
+        EXPECT_EQ(decideCheck("xmlsocket://localhost:5005", plainPort, asked), std::optional<bool>(trusted));
+    }
+    if (anchors) ::setenv("LUMIO_TLS_TRUST_ANCHORS", anchors->c_str(), 1);
 }
 
 }  // namespace
