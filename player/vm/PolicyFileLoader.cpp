@@ -72,11 +72,11 @@ void PolicyFileLoader::fetchPolicyFile(const std::string& url) {
 }
 
 void PolicyFileLoader::fetchSocketPolicy(const std::string& url, const std::string& host, int32_t port) {
-    socketFetches_.push_back(&PolicySocketFetch::start(player_, core_, url, host, port,
-                                                       [this, url](const SocketPolicyResponse& response) {
-                                                           cancelSocketPolicy(url);
-                                                           manager_.socketPolicyLoaded(url, response);
-                                                       }));
+    socketFetches_.push_back(
+        &PolicySocketFetch::start(player_, core_, url, host, port, [this, url](const SocketPolicyResponse& response) {
+            cancelSocketPolicy(url);
+            manager_.socketPolicyLoaded(url, response);
+        }));
 }
 
 void PolicyFileLoader::cancelSocketPolicy(const std::string& url) {

@@ -21,10 +21,10 @@ class ASyncManager;
 class CorePlayer;
 
 // One socket policy fetch: a thread of its own connects to the host's port (with TLS for
-// "tlssocket://" policies), sends the policy request and its NUL, and reads the reply, posting what arrives to the player's thread, where the reply is
-// read as it comes (SocketPolicyReply). The answer goes to done once; stop (the player's loader gives
-// it up, or the manager's timeout) closes the socket and the thread ends. The registry deletes the
-// fetch once its thread ended and it was stopped.
+// "tlssocket://" policies), sends the policy request and its NUL, and reads the reply, posting what
+// arrives to the player's thread, where the reply is read as it comes (SocketPolicyReply). The answer
+// goes to done once; stop (the player's loader gives it up, or the manager's timeout) closes the
+// socket and the thread ends. The registry deletes the fetch once its thread ended and it was stopped.
 class PolicySocketFetch final : public NetworkASync {
 public:
     // The bytes a policy socket sends first: "<policy-file-request/>" and a NUL.
