@@ -1,5 +1,6 @@
 #include "services/sql/engine/SqlPageCodecVfs.h"
 
+#include <openssl/crypto.h>
 #include <sqlite3.h>
 
 #include <cstring>
@@ -356,7 +357,7 @@ int codecOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* handle, int
         sqlite3_randomness(sizeof key, key);
         CodecKey temporaryKey;
         bool made = codecKeySchedule(temporaryKey, key, sizeof key);
-        std::memset(key, 0, sizeof key);
+        OPENSSL_cleanse(key, sizeof key);
         rc = made ? installCodec(file, temporaryKey) : SQLITE_NOMEM;
     } else {
         {
