@@ -179,7 +179,8 @@ ExtensionContextObject* ExtensionContextObject::current() { return lumio::extens
 
 void ExtensionContextObject::enterNativeCall(Toplevel& toplevel) {
     if (callDepth_ == 0) {
-        handleValues_ = toplevel.newArray(nullptr, 0);
+        // One array serves every call; it is emptied when the outermost call returns.
+        if (handleValues_ == nullptr) handleValues_ = toplevel.newArray(nullptr, 0);
         handleSet_.clear();
         handleSet_.reserve(kHandleValuesReserve);
     }
@@ -191,7 +192,7 @@ void ExtensionContextObject::enterNativeCall(Toplevel& toplevel) {
 void ExtensionContextObject::leaveNativeCall(bool throwIfLeftAcquired) {
     --callDepth_;
     if (callDepth_ == 0) {
-        handleValues_ = nullptr;
+        static_cast<ArrayObject*>(handleValues_.get())->setLength(0);
         handleSet_.clear();
     }
     Toplevel& toplevel = *callFrames_.back().toplevel;
@@ -211,7 +212,7 @@ void ExtensionContextObject::leaveNativeCall(bool throwIfLeftAcquired) {
 LREObject ExtensionContextObject::registerHandle(Atom value) {
     if (isNullAtom(value)) return nullptr;
     if (isCountedAtom(value) || (isDoubleAtom(value) && value >= 8)) {
-        if (handleSet_.insert(value).second && handleValues_ != nullptr) {
+        if (handleSet_.insert(value).second && callDepth_ != 0) {
             (void)static_cast<ArrayObject*>(handleValues_.get())->push(&value, 1);
         }
     }
