@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <vector>
 
 #include "player/core/CorePlayer.h"
 #include "services/extensions/ExtensionRegistry.h"
@@ -26,17 +25,12 @@ LumioFileString platformFolderOf(const ExtensionLoadRequest& request) {
     return folder;
 }
 
-// The whole library file, followed by two zero bytes; none when it cannot be opened, its size read, it
-// is 4 GiB or larger, or it reads short.
-std::optional<std::vector<char>> readExtensionLibrary(const std::filesystem::path& file) {
+// The library file can be opened and its size read, and it is smaller than 4 GiB.
+bool isLoadableExtensionLibrary(const std::filesystem::path& file) {
     std::error_code error;
     const uintmax_t size = std::filesystem::file_size(file, error);
-    if (error || size >= kLargestExtensionLibrary) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<char> bytes(static_cast<std::size_t>(size) + 2, '\0');
-    if (size != 0 && !in.read(bytes.data(), static_cast<std::streamsize>(size))) return std::nullopt;
-    return bytes;
+    if (error || size >= kLargestExtensionLibrary) return false;
+    return std::ifstream(file, std::ios::binary).is_open();
 }
 
 }  // namespace
@@ -45,7 +39,7 @@ NativeExtension* loadNativeExtension(CorePlayer& player, const ExtensionLoadRequ
     const LumioFileString platformFolder = platformFolderOf(request);
     LumioFileString library = platformFolder;
     library.appendComponent("library.lmv");
-    if (!readExtensionLibrary(std::filesystem::path(library.getUTF8()).lexically_normal())) return nullptr;
+    if (!isLoadableExtensionLibrary(std::filesystem::path(library.getUTF8()).lexically_normal())) return nullptr;
     // The native code is the platform folder's shared object the descriptor names.
     std::string libraryPath;
     if (!request.nativeLibraryName.empty()) {
