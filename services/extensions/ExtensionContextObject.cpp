@@ -59,7 +59,7 @@ ExtensionContextObject::~ExtensionContextObject() {
     if (!disposed_) {
         // No script may run during collection: the finaliser runs with no current context (a collection
         // inside another context's native call must not lend it that one).
-        if (extension_ != nullptr && extension_->state() == lumio::NativeExtension::State::kInitialized && handle_ != nullptr) {
+        if (extension_ != nullptr && handle_ != nullptr) {
             lumio::extension_call_stack::push(nullptr);
             extension_->callContextFinalizer(handle_);
             lumio::extension_call_stack::pop();
@@ -85,9 +85,8 @@ ExtensionContextObject* ExtensionContextObject::create(Toplevel& toplevel, Class
     lumio::ExtensionRegistry* registry = lumio::ExtensionRegistry::of(player->globals(), false);
     lumio::NativeExtension* extension = registry != nullptr ? registry->find(contextUtf8(extensionID)) : nullptr;
     if (extension == nullptr) return nullptr;
-    // The extension initialiser runs at the first request, and again after a failed one.
+    // The extension initialiser runs at the first request.
     extension->ensureInitialized();
-    if (extension->state() != lumio::NativeExtension::State::kInitialized) return nullptr;
     Atom argv[1] = {classObject->toAtom()};
     auto* context = dynamic_cast<ExtensionContextObject*>(atomObject(classObject->construct(0, argv)));
     if (context == nullptr) return nullptr;
@@ -151,8 +150,7 @@ void ExtensionContextObject::dispose(Toplevel* toplevel) {
     if (disposed_) return;
     lumio::CorePlayer* player = contextPlayerOf(core());
     const bool playerRuns = player != nullptr && !player->isClosed() && !player->exitRequested();
-    if (extension_ != nullptr && extension_->state() == lumio::NativeExtension::State::kInitialized && playerRuns &&
-        toplevel != nullptr) {
+    if (extension_ != nullptr && playerRuns && toplevel != nullptr) {
         enterNativeCall(*toplevel);
         extension_->callContextFinalizer(handle_);
         leaveNativeCall(false);

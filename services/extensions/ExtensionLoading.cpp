@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "player/core/CorePlayer.h"
+#include "player/core/files/FileUrlConversion.h"
+#include "services/extensions/ExtensionDescriptor.h"
 #include "services/extensions/ExtensionRegistry.h"
 #include "services/filesystem/LumioFileString.h"
 
@@ -16,10 +18,10 @@ namespace {
 constexpr uintmax_t kLargestExtensionLibrary = uintmax_t{1} << 32;
 
 // The folder of the extension's files for the platform: "META-INF/NNE/<platform>" under its directory.
-LumioFileString platformFolderOf(const ExtensionLoadRequest& request) {
-    LumioFileString folder(request.directoryPath);
+LumioFileString platformFolderOf(const std::string& directoryPath, const CTExtensionPlatform& platform) {
+    LumioFileString folder(directoryPath);
     for (const std::string_view component : {std::string_view("META-INF"), std::string_view("NNE"),
-                                             std::string_view(request.platformName)}) {
+                                             std::string_view(platform.platformName)}) {
         folder.appendComponent(component);
     }
     return folder;
@@ -35,24 +37,22 @@ bool isLoadableExtensionLibrary(const std::filesystem::path& file) {
 
 }  // namespace
 
-NativeExtension* loadNativeExtension(CorePlayer& player, const ExtensionLoadRequest& request) {
-    const LumioFileString platformFolder = platformFolderOf(request);
+NativeExtension* loadNativeExtension(CorePlayer& player, const std::string& extensionId,
+                                     const std::string& directoryPath, const CTExtensionPlatform& platform) {
+    const LumioFileString platformFolder = platformFolderOf(directoryPath, platform);
     LumioFileString library = platformFolder;
     library.appendComponent("library.lmv");
     if (!isLoadableExtensionLibrary(std::filesystem::path(library.getUTF8()).lexically_normal())) return nullptr;
     // The native code is the platform folder's shared object the descriptor names.
     std::string libraryPath;
-    if (!request.nativeLibraryName.empty()) {
+    if (!platform.nativeLibrary.empty()) {
         LumioFileString nativeLibrary = platformFolder;
-        nativeLibrary.appendComponent(request.nativeLibraryName);
+        nativeLibrary.appendComponent(platform.nativeLibrary);
         libraryPath = nativeLibrary.getUTF8();
     }
-    NativeExtension::Names names{request.extensionId,
-                                 request.isAppDeployed ? request.directoryURL : request.directoryPath,
-                                 request.isAppDeployed,
-                                 request.nativeLibraryName,
-                                 request.initializerName,
-                                 request.finalizerName};
+    NativeExtension::Names names{extensionId,
+                                 platform.extIsAppDeployed ? pathToFileUrl(directoryPath, {}) : directoryPath,
+                                 platform.initializerName};
     ExtensionRegistry* registry = ExtensionRegistry::of(player.globals(), true);
     return registry->add(std::make_unique<SharedLibraryNativeExtension>(std::move(names), std::move(libraryPath)));
 }
