@@ -504,14 +504,13 @@ bool sqlite3_is_encrypted(sqlite3* db) {
     if (!file) return false;
     uint8_t header[8];
     int pageSize = 0, reserve = 0;
-    if (realRead(file, header, sizeof header, 16) == SQLITE_OK) {
-        if (!layoutOfHeader(header, pageSize, reserve)) return false;
-        return reserve >= CodecContext::kReservedBytes && (pageSize - reserve) % 16 == 0;
-    }
-    // No pages yet: the reserve the database will be made with.
+    if (realRead(file, header, sizeof header, 16) == SQLITE_OK)
+        return layoutOfHeader(header, pageSize, reserve) && CodecContext::layoutEncrypts(pageSize, reserve);
+    // No pages yet: the reserve the database will be made with. Every page size is a power of two
+    // from the smallest, so the smallest stands for whichever the database gets.
     int requested = -1;
     sqlite3_file_control(db, "main", SQLITE_FCNTL_RESERVE_BYTES, &requested);
-    return requested >= CodecContext::kReservedBytes && requested % 16 == 0;
+    return CodecContext::layoutEncrypts(kSmallestPageSize, requested);
 }
 
 int sqlite3_rekey(sqlite3* db, const void* key, int n) {
