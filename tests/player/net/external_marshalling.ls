@@ -12,7 +12,10 @@ package {
       for each (var value:* in values) {
         var xml:String = ExternalInterface._toXML(value);
         var back:* = ExternalInterface._toAS(XML(xml));
-        trace(xml, "->", shown(back), shown(back) == shown(value) ? "same" : "DIFFERENT");
+        // An object's properties are written in enumeration order, which is not fixed: show its length.
+        var plainObject:Boolean = value != null && value.constructor == Object;
+        var written:String = plainObject ? "object of " + xml.length + " characters" : xml;
+        trace(written, "->", shown(back), shown(back) == shown(value) ? "same" : "DIFFERENT");
       }
       var args:String = ExternalInterface._argumentsToXML([1, "two", [3]]);
       trace(args, "->", shown(ExternalInterface._argumentsToAS(XML(args))));
