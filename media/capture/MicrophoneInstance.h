@@ -62,7 +62,6 @@ public:
     [[nodiscard]] bool listensForSamples() const override;
     void markActivityPending() override { activityPending_.store(true, std::memory_order_release); }
     void deliverAudio(const StreamMessage& message) override;
-    void detachFromCore() override { detach(); }
 
 private:
     MicrophoneCore& core_;

@@ -13,8 +13,8 @@ class MicrophoneCore;
 
 // The process's switch of the enhanced (voice-processing) microphone mode and its one shared capture
 // device. In enhanced mode a core captures through the shared device, which only one core holds at a
-// time: a core that needs it takes it from the other core, whose capture is stopped and whose
-// instances are detached first. While on hold, cores do not take the shared device.
+// time: another core's capture cannot open it until the holder's capture has closed it (the platform
+// has one microphone, so there is one core). While on hold, cores do not take the shared device.
 class EnhancedMicrophoneManager {
 public:
     using DeviceFactory = std::function<std::unique_ptr<MicrophoneDevice>()>;
@@ -29,8 +29,8 @@ public:
     [[nodiscard]] bool onHold() const { return hold_.load(std::memory_order_acquire); }
     void setHold(bool hold) { hold_.store(hold, std::memory_order_release); }
 
-    // The shared device for core, made on first use; taken from the core that holds it, after that core's
-    // capture thread has stopped. Null when it cannot be made. Runs on core's capture thread.
+    // The shared device for core, made on first use; null while another core holds it or when it cannot
+    // be made. Runs on core's capture thread.
     [[nodiscard]] MicrophoneDevice* acquireShared(MicrophoneCore& core);
     // Core has closed the shared device.
     void releaseShared(const MicrophoneCore& core);

@@ -18,8 +18,6 @@ public:
     // The microphone turned silent or audible: the instance reports it at its next frame.
     virtual void markActivityPending() = 0;
     virtual void deliverAudio(const StreamMessage& message) = 0;
-    // The core's device was taken from it: the instance drops its streams and is detached.
-    virtual void detachFromCore() = 0;
 
 protected:
     ~MicrophoneClient() = default;

@@ -74,11 +74,6 @@ void MicrophoneCore::removeClient(MicrophoneClient& client) {
     std::erase(clients_, &client);
 }
 
-bool MicrophoneCore::hasClients() const {
-    std::lock_guard hold(clientsLock_);
-    return !clients_.empty();
-}
-
 bool MicrophoneCore::capturing() const { return threadRunning_.load(std::memory_order_acquire); }
 
 void MicrophoneCore::waitForDevice() const {
@@ -124,17 +119,6 @@ void MicrophoneCore::stopThread() {
 void MicrophoneCore::restartCapture() {
     stopThread();
     updateCapture(false);
-}
-
-void MicrophoneCore::detachClients() {
-    // The thread goes first, so that nothing reads the device once it is handed on.
-    stopThread();
-    std::vector<MicrophoneClient*> detached;
-    {
-        std::lock_guard hold(clientsLock_);
-        detached = clients_;
-    }
-    for (MicrophoneClient* client : detached) client->detachFromCore();
 }
 
 void MicrophoneCore::captureThreadRun() {

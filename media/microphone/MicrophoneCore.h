@@ -99,7 +99,6 @@ public:
     // The newest instance comes first.
     void addClient(MicrophoneClient& client);
     void removeClient(MicrophoneClient& client);
-    [[nodiscard]] bool hasClients() const;
     // Starts or stops the capture thread by the instances' weights; a caller about to leave (leaving)
     // still counts itself, so the thread is then wanted only from a weight of 2. Keeps the samples for
     // listeners while some instance listens. Player thread.
@@ -111,9 +110,6 @@ public:
     // Stops a running capture and starts it again if it is still wanted: it reopens the device of the
     // current mode. Player thread.
     void restartCapture();
-    // Stops the thread (its run closes the device) and detaches every instance: another core takes the
-    // device.
-    void detachClients();
 
     // ---- Samples for "sampleData" listeners --------------------------------------------------------
     // Keeping them starts over.

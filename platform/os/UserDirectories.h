@@ -5,6 +5,8 @@
 namespace platform {
 
 // The user's directories as this platform places them.
+// The directory an environment variable names; the fallback when it is unset or empty.
+[[nodiscard]] std::filesystem::path directoryFromEnvironment(const char* variable, const std::filesystem::path& fallback);
 // The home directory: $HOME, else "/".
 [[nodiscard]] std::filesystem::path homeDirectory();
 // The documents directory: "Documents" in the home directory.

@@ -60,10 +60,9 @@ void DatagramReceiver::postError(int32_t errorId) { postMessage(std::make_unique
 
 void DatagramReceiver::close() {
     if (DatagramReceiverClient* linked = std::exchange(client_, nullptr)) linked->receiverClosed();
-    // The thread sees the closed mark within one wait; the socket closes only after it has left, so its
-    // descriptor number is never reused under a running receive.
-    if (threadStarted_) (void)receiveThread_.stop(kStopWaitMs);
-    (void)closeSocket();
+    // Closing does not wait: a running receive thread sees the closed mark within one wait and closes the
+    // socket as it leaves, so the descriptor number is never reused under a running receive.
+    if (!threadStarted_) (void)closeSocket();
 }
 
 void DatagramReceiver::receiveEntry(void* receiver) { static_cast<DatagramReceiver*>(receiver)->receiveLoop(); }
@@ -77,6 +76,9 @@ void DatagramReceiver::receiveLoop() {
         datagram.bytes.assign(buffer.begin(), buffer.begin() + size);
         postMessage(std::make_unique<ReceivedDatagramMessage>(std::move(datagram)));
     }
+    // Only a closed receiver's: the registry deletes it only after this thread has ended, whereas an
+    // unclosed one ends here from its destructor, where the platform socket has already gone.
+    if (isClosed()) (void)closeSocket();
     threadEnded_.store(true, std::memory_order_release);
 }
 

@@ -48,8 +48,6 @@ public:
     // The largest datagram delivered whole, and the receive thread's wait between checks for its end.
     static constexpr int32_t kReceiveBufferSize = 65536;
     static constexpr int32_t kReceiveWaitMs = 100;
-    // How long closing waits for the receive thread to end.
-    static constexpr uint32_t kStopWaitMs = 2000;
 
     DatagramReceiver(ASyncManager& manager, CorePlayer* player);
     ~DatagramReceiver() override;
@@ -70,7 +68,8 @@ public:
         return isClosed() && threadEnded_.load(std::memory_order_acquire);
     }
     // The registry's close (the client's shutdown, the player's): a linked client hears of it first;
-    // then the thread is stopped and the socket closed.
+    // then the socket is closed, at once without a receive thread, else by that thread as it ends (the
+    // player's thread never waits for it). The platform class's destructor closes a descriptor left.
     void close() final;
 
     // ---- The platform socket ------------------------------------------------------------------------

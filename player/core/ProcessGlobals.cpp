@@ -203,19 +203,20 @@ const char* ProcessGlobals::traceFileName(TraceCategory category) {
 void ProcessGlobals::setLogDirectory(const std::filesystem::path& directory) {
     std::lock_guard<std::mutex> lock(logDirectoryMutex_);
     logDirectory_ = directory;
+    logDirectoryMade_ = false;
 }
 
 std::optional<std::filesystem::path> ProcessGlobals::logDirectory() {
-    std::filesystem::path directory;
-    {
-        std::lock_guard<std::mutex> lock(logDirectoryMutex_);
-        directory = logDirectory_;
+    std::lock_guard<std::mutex> lock(logDirectoryMutex_);
+    if (logDirectory_.empty()) return std::nullopt;
+    // Made once: a trace line per frame must not ask the file system each time.
+    if (!logDirectoryMade_) {
+        std::error_code error;
+        std::filesystem::create_directories(logDirectory_, error);
+        if (error || !std::filesystem::is_directory(logDirectory_, error)) return std::nullopt;
+        logDirectoryMade_ = true;
     }
-    if (directory.empty()) return std::nullopt;
-    std::error_code error;
-    std::filesystem::create_directories(directory, error);
-    if (error || !std::filesystem::is_directory(directory, error)) return std::nullopt;
-    return directory;
+    return logDirectory_;
 }
 
 bool ProcessGlobals::writeLogFile(const char* fileName, std::string_view text, bool recreateFile) {

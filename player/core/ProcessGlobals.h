@@ -119,7 +119,8 @@ public:
     // Where the log files go (the "Logs" folder of the documents directory, set by the embedding);
     // nothing is written while it is empty.
     void setLogDirectory(const std::filesystem::path& directory);
-    // The log directory, made when missing; none when unset or when it cannot be made.
+    // The log directory, made when first asked for after it was set; none when unset or when it cannot be
+    // made.
     [[nodiscard]] std::optional<std::filesystem::path> logDirectory();
     // Writes text to a file of the log directory: recreateFile truncates (or creates) the file even for
     // an empty text, otherwise the text is appended and an empty text writes nothing. False when nothing
@@ -195,6 +196,8 @@ private:
     std::mutex logDirectoryMutex_;
     std::mutex errorLogMutex_;
     std::filesystem::path logDirectory_;
+    // Whether logDirectory_ has been made (or found) since it was set.
+    bool logDirectoryMade_ = false;
     std::unique_ptr<HashTable> extensionRegistry_;
     std::unique_ptr<platform::PlatformCriticalSection> extensionLock_;
     std::unique_ptr<HashTable> loadedExtensions_;

@@ -24,11 +24,6 @@ namespace fs = std::filesystem;
 constexpr uint32_t kKnownOpenFlags = 0xF3;
 constexpr uint32_t kWriteOnlyFlags = kFileCreate | kFileTruncate | kFileAppend | kFileTempName;
 
-std::string environmentDirectory(const char* variable, const std::string& fallback) {
-    const char* value = std::getenv(variable);
-    return value != nullptr && *value != '\0' ? std::string(value) : fallback;
-}
-
 // The text in normalization form C; text that is not well-formed UTF-8 stays as it is, so that the name
 // still names its file.
 std::string inNormalizationFormC(const std::string& utf8) {
@@ -79,12 +74,12 @@ std::string PlatformFileManager::homeDirectory() { return platform::homeDirector
 
 std::string PlatformFileManager::documentsDirectory() { return platform::documentsDirectory().string(); }
 
-std::string PlatformFileManager::temporaryDirectory() { return environmentDirectory("TMPDIR", "/tmp"); }
+std::string PlatformFileManager::temporaryDirectory() { return platform::directoryFromEnvironment("TMPDIR", "/tmp").string(); }
 
 std::string PlatformFileManager::storageBaseDirectory() {
     LumioFileString fallback(homeDirectory());
     fallback.appendComponent(".local/share");
-    return environmentDirectory("XDG_DATA_HOME", fallback.getUTF8());
+    return platform::directoryFromEnvironment("XDG_DATA_HOME", fallback.getUTF8()).string();
 }
 
 std::string PlatformFileManager::currentDirectory() {

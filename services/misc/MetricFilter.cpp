@@ -2,16 +2,18 @@
 
 #include <algorithm>
 
+#include "platform/os/AsciiCase.h"
+
 namespace lumio {
 
 namespace {
 
 enum class SegmentMatch { kNone, kExact, kPrefix };
 
-// A node's segment against the rest of a name: the whole rest, or its first segment.
+// A node's segment against the rest of a name (ASCII case ignored): the whole rest, or its first segment.
 SegmentMatch matchMetricSegment(std::string_view segment, std::string_view rest) {
-    if (rest == segment) return SegmentMatch::kExact;
-    if (rest.size() > segment.size() && rest.starts_with(segment) && rest[segment.size()] == '.') {
+    if (platform::asciiEqualsNoCase(rest, segment)) return SegmentMatch::kExact;
+    if (rest.size() > segment.size() && platform::asciiStartsWithNoCase(rest, segment) && rest[segment.size()] == '.') {
         return SegmentMatch::kPrefix;
     }
     return SegmentMatch::kNone;
@@ -26,14 +28,21 @@ std::string_view metricPatternStem(std::string_view pattern) {
     return pattern;
 }
 
-std::string lowerMetricName(std::string_view name) {
-    std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return lower;
+}  // namespace
+
+size_t MetricFilter::NameHash::operator()(std::string_view name) const {
+    // FNV-1a over the lowered letters, so that names equal but for case share a hash.
+    size_t hash = 14695981039346656037ull;
+    for (const char c : name) {
+        hash ^= static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
 }
 
-}  // namespace
+bool MetricFilter::NameEqual::operator()(std::string_view a, std::string_view b) const {
+    return platform::asciiEqualsNoCase(a, b);
+}
 
 MetricFilter::MetricFilter() { root_.segment = "*"; }
 
@@ -59,8 +68,10 @@ bool MetricFilter::lookup(std::string_view name) const {
 }
 
 bool MetricFilter::isEnabled(std::string_view name) {
-    auto [entry, made] = cache_.try_emplace(lowerMetricName(name), false, generation_);
-    if (made || entry->second.second != generation_) entry->second = {lookup(name), generation_};
+    // Found without a copy of the name: only a name not met before allocates its entry.
+    auto entry = cache_.find(name);
+    if (entry == cache_.end()) entry = cache_.emplace(std::string(name), std::pair{lookup(name), generation_}).first;
+    if (entry->second.second != generation_) entry->second = {lookup(name), generation_};
     return entry->second.first;
 }
 

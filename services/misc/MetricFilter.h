@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,8 +14,8 @@ namespace lumio {
 // Which metrics a telemetry session writes: a tree of dot-separated name segments, each node enabled or
 // not, under a root "*" that covers every name. A name takes the flag of the deepest node it matches
 // (a node matches a segment exactly, never a longer segment it begins: "rend" does not cover "render").
-// Patterns may end in ".*", "*" or ".", which mean the same as the pattern without them. Answers are
-// cached per name (ASCII case ignored) until the tree changes.
+// Patterns may end in ".*", "*" or ".", which mean the same as the pattern without them. Names and
+// patterns match with ASCII case ignored, and answers are cached per name until the tree changes.
 class MetricFilter {
 public:
     MetricFilter();
@@ -39,9 +40,19 @@ private:
         std::vector<std::unique_ptr<Node>> children;  // in matching order
     };
 
+    // Names compared with ASCII case ignored; both take a view, so a lookup copies nothing.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const;
+    };
+    struct NameEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+
     Node root_;
     uint32_t generation_ = 0;
-    std::unordered_map<std::string, std::pair<bool, uint32_t>> cache_;
+    std::unordered_map<std::string, std::pair<bool, uint32_t>, NameHash, NameEqual> cache_;
 };
 
 }  // namespace lumio

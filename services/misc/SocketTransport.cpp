@@ -13,6 +13,8 @@ public:
         : ThreadedSocket(network), transport_(transport) {}
     Connection(SocketTransport& transport, const platform::PlayerNetworkSettings& network, int32_t descriptor)
         : ThreadedSocket(network, descriptor), transport_(transport) {}
+    // The connect body reports to the transport: it must end before the transport can go.
+    ~Connection() override { stopIoThread(); }
 
 private:
     void runConnectBody() override {

@@ -2,6 +2,7 @@
 
 #include "platform/gc/GCHeap.h"
 #include "platform/os/Clocks.h"
+#include "platform/os/UserDirectories.h"
 #include "player/core/ASyncManager.h"
 #include "player/core/FrameContent.h"
 #include "player/core/ProcessGlobals.h"
@@ -25,7 +26,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
@@ -88,9 +88,8 @@ void CTAppController::applicationDidFinishLaunching() {
     launchTime_ = platform::epochMillis();
     // The runtime starts with the launch's directories.
     std::error_code noDirectory;
-    const char* home = std::getenv("HOME");
     const LaunchDirectories directories =
-        launchDirectories(std::filesystem::current_path(noDirectory), home != nullptr ? home : "/",
+        launchDirectories(std::filesystem::current_path(noDirectory), platform::homeDirectory(),
                           CTAppDescriptor::activeDescriptor().initialWindowContent());
     NimbraRuntime::instance().start(directories.application, directories.content, CTAppDescriptor::activeDescriptor().debugMode());
     // The player starts on the next turn of the run loop, after launching returns.

@@ -18,18 +18,25 @@ std::atomic<uint32_t> nextTelemetryInstance{0};
 }  // namespace
 
 CTPlayerTelemetry::CTPlayerTelemetry(lumio::CorePlayer& player, const lumio::TelemetrySettings& settings)
-    : transport_(settings.address, settings.port),
+    : connectJob_(player),
+      transport_(settings.address, settings.port),
       session_(transport_, lumio::Telemetry::Clock{[] { return platform::mediaMicros(); }, 1000000}) {
     session_.openSession(static_cast<double>(platform::epochMillis()));
     if (settings.cpuCapture) {
         cpuMeter_.emplace(session_.elapsedMicros(), platform::processCpuTimePerCore(), platform::cpuCount());
     }
-    lumio::ASyncManager& manager = player.globals().asyncManager();
-    manager.beginBackgroundJob(player);
-    transport_.setConnectEndHandler([&manager, &player] { manager.endBackgroundJob(player); });
+    transport_.setConnectEndHandler([this] { connectJob_.end(); });
     // A connect that cannot start leaves the session writing into nothing; the records are dropped.
-    if (!transport_.connect()) manager.endBackgroundJob(player);
+    if (!transport_.connect()) connectJob_.end();
     announcePlayer(settings);
+}
+
+CTPlayerTelemetry::ConnectJob::ConnectJob(lumio::CorePlayer& player) : player_(player) {
+    player_.globals().asyncManager().beginBackgroundJob(player_);
+}
+
+void CTPlayerTelemetry::ConnectJob::end() {
+    if (open_.exchange(false)) player_.globals().asyncManager().endBackgroundJob(player_);
 }
 
 CTPlayerTelemetry::~CTPlayerTelemetry() { session_.closeSession(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -53,6 +54,24 @@ private:
     // The frame's measurements: the CPU figure when the settings capture it.
     void sampleFrame();
 
+    // The connect counted as the player's background work, ended once: by the connect ending (on the
+    // transport's I/O thread, which wakes a waiting host) or else by the telemetry going (a connect body
+    // cancelled at the transport's teardown never reports its end).
+    class ConnectJob {
+    public:
+        explicit ConnectJob(lumio::CorePlayer& player);
+        ~ConnectJob() { end(); }
+        ConnectJob(const ConnectJob&) = delete;
+        ConnectJob& operator=(const ConnectJob&) = delete;
+        void end();
+
+    private:
+        lumio::CorePlayer& player_;
+        std::atomic<bool> open_{true};
+    };
+
+    // Declared before the transport so that it outlives the transport's I/O thread.
+    ConnectJob connectJob_;
     lumio::SocketTransport transport_;
     lumio::Telemetry session_;
     // The open spans' start times (microseconds of the session).

@@ -222,15 +222,6 @@ TEST(MicrophoneInstances, CaptureRunsWhileSomeoneConsumes) {
     second->update(false);
     EXPECT_FALSE(core.capturing());
     EXPECT_EQ(core.activityLevel(), -1);
-
-    // Taking the device from the core stops its thread and detaches its instances.
-    listener.listening = true;
-    second->update(false);
-    ASSERT_TRUE(core.capturing());
-    core.detachClients();
-    EXPECT_FALSE(core.capturing());
-    EXPECT_TRUE(first->detached());
-    EXPECT_TRUE(second->detached());
     second->setListener(nullptr);
 }
 
@@ -265,13 +256,11 @@ public:
     [[nodiscard]] bool listensForSamples() const override { return false; }
     void markActivityPending() override {}
     void deliverAudio(const StreamMessage& /*message*/) override {}
-    void detachFromCore() override { detached = true; }
-    std::atomic<bool> detached{false};
 };
 
-// A core that needs the shared device while another core captures through it stops that core's capture
-// thread and detaches its instances before it opens the device: no read reaches a closed device.
-TEST(EnhancedMicrophone, TakingTheSharedDeviceStopsTheHoldersCaptureFirst) {
+// One core at a time captures through the shared device: another core's capture does not start while
+// the holder captures, and starts once the holder has closed the device; no read reaches it closed.
+TEST(EnhancedMicrophone, OneCoreAtATimeCapturesThroughTheSharedDevice) {
     MicWeighedClient first;
     MicWeighedClient second;
     MicSharedDevice* device = nullptr;
@@ -291,10 +280,18 @@ TEST(EnhancedMicrophone, TakingTheSharedDeviceStopsTheHoldersCaptureFirst) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     taker.addClient(second);
     taker.updateCapture(false);
+    // The taker's run finds the device held and ends by itself.
+    for (int waited = 0; taker.capturing() && waited < 1000; ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(taker.capturing());
+    EXPECT_TRUE(holder.capturing());
+    EXPECT_EQ(device->opens, 1);
+    holder.removeClient(first);
+    holder.updateCapture(false);
     EXPECT_FALSE(holder.capturing());
+    taker.updateCapture(false);
     EXPECT_TRUE(taker.capturing());
-    EXPECT_TRUE(first.detached);
-    EXPECT_FALSE(second.detached);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(device->opens, 2);
     EXPECT_EQ(device->readsWhileClosed, 0);
@@ -307,7 +304,6 @@ TEST(EnhancedMicrophone, TakingTheSharedDeviceStopsTheHoldersCaptureFirst) {
     taker.updateCapture(false);
     EXPECT_FALSE(taker.capturing());
     taker.removeClient(second);
-    holder.removeClient(first);
 }
 
 }  // namespace

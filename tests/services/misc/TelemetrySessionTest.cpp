@@ -268,6 +268,14 @@ TEST(TelemetrySessionTest, MetricFilterTakesTheDeepestMatchingNode) {
     filter.set("*", false);
     EXPECT_EQ(filter.generation(), generation);
     EXPECT_TRUE(filter.isEnabled(".X") == filter.isEnabled(".x"));
+    // Patterns and names match with ASCII case ignored, so the cache agrees with the tree whichever
+    // form was asked first.
+    filter.set(".Rend", true);
+    for (const char* name : {".rend.x", ".REND.x", ".rEnd"}) {
+        EXPECT_TRUE(filter.isEnabled(name)) << name;
+        EXPECT_TRUE(filter.lookup(name)) << name;
+    }
+    EXPECT_FALSE(filter.lookup(".render"));
 }
 
 // The class table's edges, and a response record is the only one sendResponse writes.
