@@ -35,6 +35,7 @@ namespace lumio {
 
 class CapabilityTable;
 class DatagramReceiver;
+class NativeTextInput;
 class DoActionsManager;
 class FrameContent;
 class FrameStages;
@@ -276,6 +277,10 @@ public:
     // A new platform UDP socket, registered with the player's receivers (the registry owns it); null
     // when the platform has none.
     [[nodiscard]] virtual DatagramReceiver* createDatagramReceiver() { return nullptr; }
+    // The native text input being edited, where the host's typing goes; null when none is. The input
+    // clears it before it goes away.
+    [[nodiscard]] NativeTextInput* editedNativeText() const { return editedNativeText_; }
+    void setEditedNativeText(NativeTextInput* input) { editedNativeText_ = input; }
     // The device and runtime facts scripts read (PlayerCapabilities.cpp): built on the first read from
     // the player's own record and the platform's values, then kept.
     [[nodiscard]] const CapabilityTable& capabilities();
@@ -628,6 +633,7 @@ private:
     FrameStages* stages_ = nullptr;
 
     std::unique_ptr<CapabilityTable> capabilities_;
+    NativeTextInput* editedNativeText_ = nullptr;
 
 protected:
     // The gesture list, made on first use.
