@@ -21,6 +21,12 @@ package {
       entry.maxChars = 5;
       entry.restrict = "a-z";
       entry.viewPort = new Rectangle(10, 10, 150, 30);
+      // Content this old has no phone pad, and its fields start hidden.
+      try {
+        entry.softKeyboardType = "phone";
+      } catch (e:ArgumentError) {
+        trace(e.errorID, entry.softKeyboardType, entry.visible);
+      }
       entry.addEventListener(Event.CHANGE, function(e:Event):void { trace("change", entry.text); });
       entry.addEventListener(KeyboardEvent.KEY_DOWN, function(e:KeyboardEvent):void {
         trace("keyDown", e.keyCode, e.charCode, e.cancelable);
