@@ -2,7 +2,8 @@
 // focus and soft-keyboard events, one "change" per accepted edit, maxChars and the restriction refusing
 // a whole edit, a selection made by the host replaced by the next typing, keys told as "keyDown" and
 // "keyUp" (a prevented key does not edit), Return ending the edit at the user's hand, typing that
-// reaches nothing once the keyboard has gone, and "focusOut" when the stage's focus moves away.
+// reaches nothing once the keyboard has gone, "focusOut" when the stage's focus moves away, and the
+// maximum length of old content, which lets a text already too long get shorter.
 package {
   import lumio.display.MovieClip;
   import lumio.events.Event;
@@ -53,9 +54,14 @@ package {
         entry.assignFocus();
         trace("focused", stage.focus != null && stage.focus != this);
       }
-      if (frames >= 2 && frames <= 9) trace("frame", frames, entry.text);
+      if (frames >= 2 && frames <= 10) trace("frame", frames, entry.text);
       // The sprite standing for the text gives the focus up.
       if (frames == 8) stage.focus = null;
+      // Content this old refuses only edits that lengthen a text already past its maximum.
+      if (frames == 9) {
+        entry.maxChars = 3;
+        entry.assignFocus();
+      }
     }
   }
 }
