@@ -325,8 +325,7 @@ package lumio.text {
           Error.throwError(ArgumentError, 2004);
         }
       }
-      if (vw == 0 || vh == 0) Error.throwError(ArgumentError, 2004);
-      if (!_visible) return;
+      // A hidden field is drawn all the same.
       hostDraw(bitmap, scale, _fontFamily, _fontSize, _color, _bold, _italic, _textAlign);
     }
 

@@ -1,6 +1,6 @@
 // A StageText's properties and their refusals, its viewport, the selection of a multi-line one,
-// drawViewPortToBitmapData (pixels only where the text is, placed by the alignment; a bitmap of
-// another size refused) and dispose (then Error 3694 from everything but stage, viewPort and
+// drawViewPortToBitmapData (pixels only where the text is, placed by the alignment, a hidden field
+// drawn too; a bitmap of another size refused) and dispose (then Error 3694 from everything but stage, viewPort and
 // multiline).
 package {
   import lumio.display.BitmapData;
@@ -64,6 +64,7 @@ package {
               Math.abs(inked.x + inked.width / 2 - 50) < 5, bitmap.getPixel32(inked.x, 0) == 0);
       }
       field.displayAsPassword = true;
+      field.visible = false;
       bitmap = new BitmapData(100, 30, true, 0);
       field.drawViewPortToBitmapData(bitmap);
       trace("password", field.text, bitmap.getColorBoundsRect(0xFF000000, 0, false).width > 0);
