@@ -118,7 +118,16 @@ bool StageTextHost::editorShouldChange(::host::HostTextEditor& editor, size_t /*
                        [&](char16_t unit) { return restriction_->contains(static_cast<uint16_t>(unit)); });
 }
 
+void StageTextHost::destroy(std::unique_ptr<StageTextHost> host) {
+    if (host == nullptr) return;
+    host->endEditing();
+    if (!host->runningInput_) return;
+    host->destroyed_ = true;
+    (void)host.release();
+}
+
 void StageTextHost::editorDidChange(::host::HostTextEditor& /*editor*/) {
+    if (destroyed_) return;
     (void)owner_.dispatchSimpleEvent(owner_.core()->internConstantStringLatin1("change"), false, false);
 }
 
@@ -128,19 +137,24 @@ template <typename Input>
 bool StageTextHost::runEdited(Input&& input) {
     if (player_ == nullptr) return false;
     bool taken = false;
-    PlayerEntry entry(player_);
-    (void)entry.run([&] {
-        if (!editor_.editing()) return;
-        taken = true;
-        input();
-        if (!returnPending_) return;
-        returnPending_ = false;
-        pressReturn();
-    });
+    {
+        PlayerEntry entry(player_);
+        (void)entry.run([&] {
+            if (!editor_.editing()) return;
+            taken = true;
+            runningInput_ = true;
+            input();
+            if (returnPending_ && !destroyed_) pressReturn();
+            returnPending_ = false;
+            runningInput_ = false;
+        });
+    }
+    if (destroyed_) delete this;
     return taken;
 }
 
 bool StageTextHost::dispatchKey(bool down, uint32_t charCode, uint32_t keyCode) {
+    if (destroyed_) return true;
     return owner_.dispatchKeyboardEvent(owner_.core()->internConstantStringLatin1(down ? "keyDown" : "keyUp"), false,
                                         down, charCode, keyCode, 0);
 }
@@ -148,7 +162,7 @@ bool StageTextHost::dispatchKey(bool down, uint32_t charCode, uint32_t keyCode) 
 void StageTextHost::pressReturn() {
     const bool prevented = dispatchKey(true, kStageTextEnterCode, kStageTextEnterCode) |
                            dispatchKey(false, kStageTextEnterCode, kStageTextEnterCode);
-    if (prevented) return;
+    if (prevented || destroyed_) return;
     endEditing();
     (void)owner_.dispatchSoftKeyboardEvent(owner_.core()->internConstantStringLatin1("softKeyboardDeactivate"), false,
                                            false, nullptr, owner_.core()->internConstantStringLatin1("userTriggered"));

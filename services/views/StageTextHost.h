@@ -72,6 +72,10 @@ public:
     // Draws the text into a bitmap of the viewport's size times scale; false when nothing could be drawn.
     bool draw(NativeBitmapData& bitmap, double scale, const StageTextLook& look) const;
 
+    // Destroys the control, or, while input it runs is telling its StageText of something (a listener
+    // may dispose the StageText), once that input has returned; nothing more is told after this.
+    static void destroy(std::unique_ptr<StageTextHost> host);
+
     bool typeText(std::u16string_view typed) override;
     bool selectText(size_t anchor, size_t active) override;
     bool deliverKey(int32_t code, bool special, bool down, bool typedAsText) override;
@@ -99,6 +103,8 @@ private:
     uint32_t maxChars_ = 0;
     std::optional<classic::InputRestriction> restriction_;
     bool returnPending_ = false;
+    bool runningInput_ = false;
+    bool destroyed_ = false;  // destroyed while running input: deleted when it returns
 };
 
 }  // namespace lumio

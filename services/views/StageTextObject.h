@@ -15,7 +15,11 @@ public:
     static ScriptObject* createInstance(ClassClosure* classObject);
 
     [[nodiscard]] lumio::StageTextHost* host() const { return host_.get(); }
-    void setHost(std::unique_ptr<lumio::StageTextHost> host) { host_ = std::move(host); }
+    void setHost(std::unique_ptr<lumio::StageTextHost> host) {
+        lumio::StageTextHost::destroy(std::move(host_));
+        host_ = std::move(host);
+    }
+    ~StageTextObject() override { lumio::StageTextHost::destroy(std::move(host_)); }
 
 private:
     std::unique_ptr<lumio::StageTextHost> host_;
