@@ -22,7 +22,6 @@
 #include "shell/host/PngImage.h"
 #include "shell/host/SdlAudioOutput.h"
 #include "shell/host/SdlWindow.h"
-#include "text/classic/TextUnits.h"
 #include "shell/host/NotificationCenter.h"
 #include "shell/ios/CTAppController.h"
 #include "shell/ios/CTAppDescriptor.h"
@@ -35,6 +34,7 @@
 #include "shell/ios/MovieFiles.h"
 #include "shell/ios/NativeApplicationReceiver.h"
 #include "shell/ios/StageTextEditing.h"
+#include "text/classic/TextUnits.h"
 
 #include <algorithm>
 #include <array>
