@@ -10,6 +10,7 @@
 #include "player/core/ASyncManager.h"
 #include "player/core/FrameContent.h"
 #include "player/core/LumioKey.h"
+#include "player/core/NativeTextInput.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/view/PlayerStage.h"
 #include "shell/host/AppBundleFiles.h"
@@ -33,6 +34,7 @@
 #include "shell/ios/MovieFiles.h"
 #include "shell/ios/NativeApplicationReceiver.h"
 #include "shell/ios/StageTextEditing.h"
+#include "text/classic/TextUnits.h"
 
 #include <algorithm>
 #include <array>
@@ -129,6 +131,10 @@ public:
                 }
                 return;
             case host::InputVerb::Key:
+                if (lumio::NativeTextInput* input = nativeTextInput();
+                    input != nullptr && input->deliverKey(event.id, event.special, event.word == "down", event.typedAsText)) {
+                    return;
+                }
                 if (ios::StageTextEditing* editing = textEditing();
                     editing != nullptr && editing->deliverKey(event.id, event.special, event.word == "down", event.typedAsText)) {
                     return;
@@ -136,10 +142,19 @@ public:
                 deliverKey(event);
                 return;
             case host::InputVerb::Text:
-                // Typing reaches a field through the host editor over it, while one is open.
+                // Typing reaches a field through the host editor over it, while one is open, or the
+                // native text input being edited.
+                if (lumio::NativeTextInput* input = nativeTextInput();
+                    input != nullptr && input->typeText(lumio::classic::utf8ToUtf16(event.text))) {
+                    return;
+                }
                 if (ios::StageTextEditing* editing = textEditing()) (void)editing->typeText(event.text);
                 return;
             case host::InputVerb::Select:
+                if (lumio::NativeTextInput* input = nativeTextInput();
+                    input != nullptr && input->selectText(static_cast<size_t>(event.x), static_cast<size_t>(event.y))) {
+                    return;
+                }
                 if (ios::StageTextEditing* editing = textEditing()) {
                     (void)editing->select(static_cast<size_t>(event.x), static_cast<size_t>(event.y));
                 }
@@ -186,6 +201,11 @@ public:
     }
 
 private:
+    lumio::NativeTextInput* nativeTextInput() {
+        ios::CTPlayer* player = view_.existingPlayer();
+        return player != nullptr ? player->editedNativeText() : nullptr;
+    }
+
     ios::StageTextEditing* textEditing() {
         ios::CTPlayer* player = view_.existingPlayer();
         return player != nullptr ? player->textEditing() : nullptr;

@@ -36,6 +36,7 @@ namespace lumio {
 
 class CapabilityTable;
 class DatagramReceiver;
+class NativeTextInput;
 class DoActionsManager;
 class FrameContent;
 class FrameStages;
@@ -280,6 +281,10 @@ public:
     // A new platform UDP socket, registered with the player's receivers (the registry owns it); null
     // when the platform has none.
     [[nodiscard]] virtual DatagramReceiver* createDatagramReceiver() { return nullptr; }
+    // The native text input being edited, where the host's typing goes; null when none is. The input
+    // clears it before it goes away.
+    [[nodiscard]] NativeTextInput* editedNativeText() const { return editedNativeText_; }
+    void setEditedNativeText(NativeTextInput* input) { editedNativeText_ = input; }
     // The device and runtime facts scripts read (PlayerCapabilities.cpp): built on the first read from
     // the player's own record and the platform's values, then kept.
     [[nodiscard]] const CapabilityTable& capabilities();
@@ -633,6 +638,7 @@ private:
     FrameStages* stages_ = nullptr;
 
     std::unique_ptr<CapabilityTable> capabilities_;
+    NativeTextInput* editedNativeText_ = nullptr;
 
 protected:
     // The gesture list, made on first use.

@@ -68,11 +68,14 @@ void EventDispatcherObject::setEventProperty(EventObject& event, const char* nam
 bool EventDispatcherObject::dispatchInputEvents(String* type, bool* handled, lumio::EventFactory make,
                                                 int32_t eventCount) {
     // 1. Events must be able to run and someone on the chain must listen; 2. only interactive objects
-    // take input events.
+    // and native text inputs (StageText) take input events.
     if (!canDispatchEvents()) return false;
     DispatchChain chain(gc());
     if (!collectDispatchChain(type, false, chain)) return false;
-    if (!lumio::isInstanceOf(*core(), ApiClass::InteractiveObject, toAtom())) return false;
+    if (!lumio::isInstanceOf(*core(), ApiClass::InteractiveObject, toAtom()) &&
+        !lumio::isInstanceOf(*core(), ApiClass::StageText, toAtom())) {
+        return false;
+    }
     // 3. Construct and run each event; a constructor's exception goes to the reporter.
     bool prevented = false;
     bool ran = false;

@@ -1,0 +1,260 @@
+// The host text control of a StageText: text, selection, limits, typing and drawing.
+#include "services/views/StageTextHost.h"
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+#include "player/core/CorePlayer.h"
+#include "player/core/PlayerEntry.h"
+#include "player/events/EventDispatcherObject.h"
+#include "player/vm/ProcessDeviceFonts.h"
+#include "render/bitmap/NativeBitmapData.h"
+#include "shell/host/InputScript.h"
+#include "text/classic/FieldDevice.h"
+#include "text/engine/DeviceFonts.h"
+#include "vm/core/VmCore.h"
+
+namespace lumio {
+
+namespace {
+
+// The bullet a password field shows for each character.
+constexpr char16_t kStageTextBullet = u'\u2022';
+// The control's margin inside its viewport, in points.
+constexpr double kStageTextInset = 2;
+
+// Key codes of the keys the control edits with, as scripts see them.
+constexpr uint32_t kStageTextBackspaceCode = 8;
+constexpr uint32_t kStageTextEnterCode = 13;
+constexpr uint32_t kStageTextLeftCode = 37;
+constexpr uint32_t kStageTextRightCode = 39;
+
+uint32_t stageTextKeyCode(int32_t code, bool special) {
+    if (!special) return code >= 'a' && code <= 'z' ? static_cast<uint32_t>(code - 32) : static_cast<uint32_t>(code);
+    switch (code) {
+        case ::host::kKeyBackspace: return kStageTextBackspaceCode;
+        case ::host::kKeyEnter: return kStageTextEnterCode;
+        case ::host::kKeyLeft: return kStageTextLeftCode;
+        case ::host::kKeyRight: return kStageTextRightCode;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+StageTextHost::StageTextHost(CorePlayer* player, vexcore::EventDispatcherObject& owner, bool multiline, Rules rules)
+    : player_(player), owner_(owner), rules_(rules), editor_(multiline) {
+    editor_.setDelegate(this);
+}
+
+StageTextHost::~StageTextHost() {
+    if (player_ != nullptr && player_->editedNativeText() == this) player_->setEditedNativeText(nullptr);
+}
+
+void StageTextHost::setText(std::u16string_view text) {
+    std::u16string shown(text);
+    if (!editor_.multiline()) std::replace(shown.begin(), shown.end(), u'\t', u' ');
+    editor_.setText(shown);
+}
+
+void StageTextHost::setEditable(bool editable) {
+    editable_ = editable;
+    if (!editable) endEditing();
+}
+
+void StageTextHost::setLimits(uint32_t maxChars, std::optional<std::u16string_view> restrict) {
+    maxChars_ = maxChars;
+    restriction_.reset();
+    if (restrict) restriction_.emplace(*restrict);
+}
+
+int32_t StageTextHost::selectionAnchor() const {
+    if (!editor_.multiline()) return -1;
+    return static_cast<int32_t>(editor_.caret() == editor_.selectionStart() ? editor_.selectionEnd() : editor_.selectionStart());
+}
+
+int32_t StageTextHost::selectionActive() const {
+    return editor_.multiline() ? static_cast<int32_t>(editor_.caret()) : -1;
+}
+
+void StageTextHost::setSelection(int32_t anchor, int32_t active) {
+    const auto length = static_cast<uint32_t>(editor_.text().size());
+    const uint32_t from = std::min(static_cast<uint32_t>(anchor), length);
+    const uint32_t to = std::min(static_cast<uint32_t>(active), length);
+    if (editor_.multiline()) {
+        editor_.setSelection(from, to);
+        return;
+    }
+    if (rules_.singleLineSelectAll && length != 0 && std::min(from, to) == 0 && std::max(from, to) == length) {
+        editor_.setSelection(0, length);
+    }
+}
+
+void StageTextHost::beginEditing() {
+    if (!editable_) return;
+    // The caret starts at the end of the text.
+    const size_t end = editor_.text().size();
+    editor_.setSelection(end, end);
+    editor_.beginEditing();
+    if (player_ != nullptr) player_->setEditedNativeText(this);
+}
+
+void StageTextHost::endEditing() {
+    editor_.endEditing();
+    if (player_ != nullptr && player_->editedNativeText() == this) player_->setEditedNativeText(nullptr);
+}
+
+bool StageTextHost::editorShouldChange(::host::HostTextEditor& editor, size_t /*location*/, size_t length,
+                                       std::u16string_view replacement) {
+    if (maxChars_ != 0) {
+        const uint32_t delta = static_cast<uint32_t>(replacement.size()) - static_cast<uint32_t>(length);
+        const uint32_t next = static_cast<uint32_t>(editor.text().size()) + delta;
+        const bool lengthens = static_cast<int32_t>(delta) >= 1;
+        if (next > maxChars_ && (rules_.strictMaxChars || lengthens)) return false;
+    }
+    if (replacement.empty() || !restriction_) return true;
+    return std::all_of(replacement.begin(), replacement.end(),
+                       [&](char16_t unit) { return restriction_->contains(static_cast<uint16_t>(unit)); });
+}
+
+void StageTextHost::destroy(std::unique_ptr<StageTextHost> host) {
+    if (host == nullptr) return;
+    host->endEditing();
+    if (!host->runningInput_) return;
+    host->destroyed_ = true;
+    (void)host.release();
+}
+
+void StageTextHost::editorDidChange(::host::HostTextEditor& /*editor*/) {
+    if (destroyed_) return;
+    (void)owner_.dispatchSimpleEvent(owner_.core()->internConstantStringLatin1("change"), false, false);
+}
+
+void StageTextHost::editorShouldReturn(::host::HostTextEditor& /*editor*/) { returnPending_ = true; }
+
+template <typename Input>
+bool StageTextHost::runEdited(Input&& input) {
+    if (player_ == nullptr) return false;
+    bool taken = false;
+    {
+        PlayerEntry entry(player_);
+        (void)entry.run([&] {
+            if (!editor_.editing()) return;
+            taken = true;
+            runningInput_ = true;
+            input();
+            if (returnPending_ && !destroyed_) pressReturn();
+            returnPending_ = false;
+            runningInput_ = false;
+        });
+    }
+    if (destroyed_) delete this;
+    return taken;
+}
+
+bool StageTextHost::dispatchKey(bool down, uint32_t charCode, uint32_t keyCode) {
+    if (destroyed_) return true;
+    return owner_.dispatchKeyboardEvent(owner_.core()->internConstantStringLatin1(down ? "keyDown" : "keyUp"), false,
+                                        down, charCode, keyCode, 0);
+}
+
+void StageTextHost::pressReturn() {
+    const bool prevented = dispatchKey(true, kStageTextEnterCode, kStageTextEnterCode) |
+                           dispatchKey(false, kStageTextEnterCode, kStageTextEnterCode);
+    if (prevented || destroyed_) return;
+    endEditing();
+    (void)owner_.dispatchSoftKeyboardEvent(owner_.core()->internConstantStringLatin1("softKeyboardDeactivate"), false,
+                                           false, nullptr, owner_.core()->internConstantStringLatin1("userTriggered"));
+}
+
+bool StageTextHost::typeText(std::u16string_view typed) {
+    return runEdited([&] { (void)editor_.insertText(typed); });
+}
+
+bool StageTextHost::selectText(size_t anchor, size_t active) {
+    return runEdited([&] { (void)editor_.select(anchor, active); });
+}
+
+bool StageTextHost::deliverKey(int32_t code, bool special, bool down, bool typedAsText) {
+    return runEdited([&] {
+        const bool enter = special && code == ::host::kKeyEnter;
+        // Return of a single line sends its own Enter down and up.
+        if (enter && !editor_.multiline()) {
+            if (down) editor_.pressReturn();
+            return;
+        }
+        const uint32_t keyCode = stageTextKeyCode(code, special);
+        const uint32_t charCode = special ? (enter ? kStageTextEnterCode : 0) : static_cast<uint32_t>(code);
+        if (!down) {
+            (void)dispatchKey(false, charCode, keyCode);
+            return;
+        }
+        if (dispatchKey(true, charCode, keyCode)) return;
+        if (!special) {
+            if (!typedAsText) (void)editor_.insertText(std::u16string(1, static_cast<char16_t>(code)));
+        } else if (code == ::host::kKeyBackspace) {
+            (void)editor_.deleteBackward();
+        } else if (code == ::host::kKeyLeft || code == ::host::kKeyRight) {
+            (void)editor_.moveCaret(code == ::host::kKeyLeft ? -1 : 1, false);
+        } else if (enter) {
+            editor_.pressReturn();
+        }
+    });
+}
+
+bool StageTextHost::draw(NativeBitmapData& bitmap, double scale, const StageTextLook& look) const {
+    vexcore::ProcessDeviceFonts* fonts = vexcore::ProcessDeviceFonts::shared();
+    if (fonts == nullptr || fonts->drawing() == nullptr || !bitmap.refresh() || !bitmap.hasSurface()) return false;
+    const int32_t width = bitmap.width();
+    const int32_t height = bitmap.height();
+    if (width <= 0 || height <= 0) return false;
+    text::DeviceTextSurface surface;
+    surface.pixels = bitmap.row(0);
+    surface.width = width;
+    surface.height = height;
+    surface.stride = height > 1 ? static_cast<int32_t>(bitmap.row(1) - bitmap.row(0)) : width;
+
+    classic::DeviceFontRequest request;
+    request.name = look.fontFamily.empty() ? "_sans" : look.fontFamily;
+    request.size = look.fontSize * scale;
+    request.style = (look.bold ? text::DeviceFontStyleBits::kBold : 0) | (look.italic ? text::DeviceFontStyleBits::kItalic : 0);
+    request.version = player_ != nullptr ? player_->contentVersion() : 0;
+
+    // The lines shown: the whole text on one line, or each paragraph of a multi-line control.
+    std::u16string shown = editor_.text();
+    if (editor_.secure()) shown.assign(shown.size(), kStageTextBullet);
+    std::vector<std::u16string_view> lines;
+    if (editor_.multiline()) {
+        std::u16string_view rest = shown;
+        for (;;) {
+            const size_t end = rest.find_first_of(u"\r\n");
+            lines.push_back(rest.substr(0, end));
+            if (end == std::u16string_view::npos) break;
+            rest.remove_prefix(end + 1);
+        }
+    } else {
+        lines.push_back(shown);
+    }
+
+    DeviceTextDrawing& drawing = *fonts->drawing();
+    std::lock_guard lock(fonts->drawingLock);
+    const classic::DeviceFontMetrics metrics = drawing.fonts.metrics(request);
+    const double lineHeight = metrics.ascent + metrics.descent;
+    const double inset = kStageTextInset * scale;
+    // A single line sits in the middle of the viewport, lines of a multi-line control from its top.
+    double baseline = editor_.multiline() ? inset + metrics.ascent : (height - lineHeight) / 2 + metrics.ascent;
+    for (std::u16string_view line : lines) {
+        text::DeviceTextRun run = drawing.fonts.runFor(request);
+        const int32_t lineWidth = run.layout(line.data(), static_cast<int32_t>(line.size()));
+        double x = inset;
+        if (look.align == 1 || look.align == 5) x = width - inset - lineWidth;
+        if (look.align == 2) x = (width - lineWidth) / 2.0;
+        drawing.rasterizer.drawRun(run, surface, x, baseline, look.color);
+        baseline += lineHeight;
+    }
+    bitmap.invalidateAll(true);
+    return true;
+}
+
+}  // namespace lumio

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "player/core/NativeTextInput.h"
+#include "shell/host/HostTextEditor.h"
+#include "text/classic/InputRestriction.h"
+
+namespace vexcore {
+class EventDispatcherObject;
+}
+
+namespace lumio {
+
+class CorePlayer;
+class NativeBitmapData;
+
+// How a StageText's host control shows its text.
+struct StageTextLook {
+    std::string fontFamily;  // UTF-8; empty for the default sans-serif face
+    double fontSize = 12;    // pixels
+    uint32_t color = 0xFF000000;
+    bool bold = false;
+    bool italic = false;
+    int32_t align = 4;  // left, right, center, justify, start, end
+};
+
+// The text control behind a StageText on this host, which has no platform text view to put over the
+// stage: it keeps the text, the selection and the limits a platform control would, takes the host's
+// typing while it is edited (refusing what the restriction or the maximum length forbid), tells its
+// StageText of each change, key and Return, and draws its text with the device fonts.
+class StageTextHost final : public NativeTextInput, private ::host::HostTextEditorDelegate {
+public:
+    // Content behaviours that changed with the content's version.
+    struct Rules {
+        bool strictMaxChars = true;     // every change past the maximum is refused, not only lengthening ones
+        bool singleLineSelectAll = true;  // a single-line field selects all when asked for its whole text
+    };
+
+    StageTextHost(CorePlayer* player, vexcore::EventDispatcherObject& owner, bool multiline, Rules rules);
+    ~StageTextHost() override;
+    StageTextHost(const StageTextHost&) = delete;
+    StageTextHost& operator=(const StageTextHost&) = delete;
+
+    [[nodiscard]] const std::u16string& text() const { return editor_.text(); }
+    // A single-line control shows a blank for each tab.
+    void setText(std::u16string_view text);
+    [[nodiscard]] bool editable() const { return editable_; }
+    // A control that is no longer editable stops being edited.
+    void setEditable(bool editable);
+    [[nodiscard]] bool secure() const { return editor_.secure(); }
+    void setSecure(bool secure) { editor_.setSecure(secure); }
+    // maxChars 0 sets no limit; a missing restriction lets every character through, an empty one none.
+    void setLimits(uint32_t maxChars, std::optional<std::u16string_view> restrict);
+
+    // A single-line control reports no selection (-1).
+    [[nodiscard]] int32_t selectionAnchor() const;
+    [[nodiscard]] int32_t selectionActive() const;
+    // Indexes past the text (negative ones included) stand for its end. A single-line control only
+    // selects its whole text, and only under the content rule.
+    void setSelection(int32_t anchor, int32_t active);
+
+    [[nodiscard]] bool editing() const { return editor_.editing(); }
+    void beginEditing();
+    void endEditing();
+
+    // Draws the text into a bitmap of the viewport's size times scale; false when nothing could be drawn.
+    bool draw(NativeBitmapData& bitmap, double scale, const StageTextLook& look) const;
+
+    // Destroys the control, or, while input it runs is telling its StageText of something (a listener
+    // may dispose the StageText), once that input has returned; nothing more is told after this.
+    static void destroy(std::unique_ptr<StageTextHost> host);
+
+    bool typeText(std::u16string_view typed) override;
+    bool selectText(size_t anchor, size_t active) override;
+    bool deliverKey(int32_t code, bool special, bool down, bool typedAsText) override;
+
+private:
+    bool editorShouldChange(::host::HostTextEditor& editor, size_t location, size_t length,
+                            std::u16string_view replacement) override;
+    void editorDidChange(::host::HostTextEditor& editor) override;
+    void editorShouldReturn(::host::HostTextEditor& editor) override;
+
+    // Runs input inside the player while the control is edited; false when it is not.
+    template <typename Input>
+    bool runEdited(Input&& input);
+    // "keyDown" (cancelable) or "keyUp" on the StageText; answers whether a listener prevented it.
+    bool dispatchKey(bool down, uint32_t charCode, uint32_t keyCode);
+    // Return of a single-line control: Enter down and up, and unless either was prevented the keyboard
+    // goes at the user's hand and editing ends.
+    void pressReturn();
+
+    CorePlayer* player_;
+    vexcore::EventDispatcherObject& owner_;
+    Rules rules_;
+    ::host::HostTextEditor editor_;
+    bool editable_ = true;
+    uint32_t maxChars_ = 0;
+    std::optional<classic::InputRestriction> restriction_;
+    bool returnPending_ = false;
+    bool runningInput_ = false;
+    bool destroyed_ = false;  // destroyed while running input: deleted when it returns
+};
+
+}  // namespace lumio
