@@ -8,6 +8,7 @@
 #include "net/security/SecurityContext.h"
 #include "net/security/SecurityContextTable.h"
 #include "net/security/SecurityDomain.h"
+#include "net/url/IPAddress.h"
 #include "net/url/UrlDomain.h"
 #include "net/url/UrlHost.h"
 #include "net/url/UrlPrefixes.h"
@@ -59,33 +60,36 @@ std::string responseContentType(const HttpHeaders& headers) {
     return type;
 }
 
-// The host (lower-cased) and port of an "xmlsocket://" or "tlssocket://" URL; none unless the host is
-// not empty and the port is 1 to 65535.
 struct SocketPolicyTarget {
     std::string host;
     int32_t port = 0;
     bool tls = false;
 };
 
+// The host and port of an "xmlsocket://" or "tlssocket://" URL, the host in the canonical form the
+// policies compare (an IP literal rewritten, a name lower-cased); none unless the host is not empty,
+// the port is 1 to 65535 and nothing follows it.
 std::optional<SocketPolicyTarget> socketPolicyTarget(std::string_view url) {
     SocketPolicyTarget target;
-    target.tls = hasUrlPrefix(url, "tlssocket://");
-    if (!target.tls && !hasUrlPrefix(url, "xmlsocket://")) return std::nullopt;
-    const std::string_view authority = url.substr(std::string_view("xmlsocket://").size());
-    const std::size_t colon = authority.rfind(':');
-    if (colon == 0 || colon == std::string_view::npos || authority.find('/') != std::string_view::npos) {
+    const char* rest = urlPrefixEnd(url, "tlssocket://");
+    target.tls = rest != nullptr;
+    if (rest == nullptr) rest = urlPrefixEnd(url, "xmlsocket://");
+    if (rest == nullptr) return std::nullopt;
+    const std::string_view authority(rest, static_cast<std::size_t>(url.data() + url.size() - rest));
+    const std::optional<HostAndPort> parsed = parseHostAndPort(authority);
+    if (!parsed || parsed->host.empty() || parsed->end != authority.size() || parsed->port < 1 ||
+        parsed->port > 65535) {
         return std::nullopt;
     }
-    const std::string_view digits = authority.substr(colon + 1);
-    if (digits.empty() || digits.size() > 5) return std::nullopt;
-    for (const char c : digits) {
-        if (c < '0' || c > '9') return std::nullopt;
-        target.port = target.port * 10 + (c - '0');
+    target.port = parsed->port;
+    IPAddress address;
+    if (address.parse(parsed->host, parsed->host.starts_with('['))) {
+        target.host = address.toString();
+    } else {
+        target.host = parsed->host;
+        std::transform(target.host.begin(), target.host.end(), target.host.begin(),
+                       [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
     }
-    if (target.port < 1 || target.port > 65535) return std::nullopt;
-    target.host = authority.substr(0, colon);
-    std::transform(target.host.begin(), target.host.end(), target.host.begin(),
-                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
     return target;
 }
 
