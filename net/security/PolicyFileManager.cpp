@@ -60,12 +60,6 @@ std::string responseContentType(const HttpHeaders& headers) {
     return type;
 }
 
-struct SocketPolicyTarget {
-    std::string host;
-    int32_t port = 0;
-    bool tls = false;
-};
-
 // The host and port of an "xmlsocket://" or "tlssocket://" URL, the host in the canonical form the
 // policies compare (an IP literal rewritten, a name lower-cased); none unless the host is not empty,
 // the port is 1 to 65535 and nothing follows it.
@@ -172,13 +166,9 @@ PolicyFileManager::Policy& PolicyFileManager::masterOf(const Policy& policy) {
 void PolicyFileManager::loadPolicyFile(std::string_view url) {
     if (const std::optional<SocketPolicyTarget> socket = socketPolicyTarget(url)) {
         // One remembered socket policy per host.
-        const bool known = std::any_of(socketRequests_.begin(), socketRequests_.end(), [&](const std::string& other) {
-            return socketPolicyTarget(other)->host == socket->host;
-        });
-        if (!known) {
-            socketRequests_.push_back(std::string(socket->tls ? "tlssocket://" : "xmlsocket://") + socket->host + ":" +
-                                      std::to_string(socket->port));
-        }
+        const bool known = std::any_of(socketRequests_.begin(), socketRequests_.end(),
+                                       [&](const SocketPolicyTarget& other) { return other.host == socket->host; });
+        if (!known) socketRequests_.push_back(*socket);
         return;
     }
     std::string canonical(url);
@@ -282,14 +272,13 @@ void PolicyFileManager::checkSocketPolicy(UrlCheckRequest& request, const std::s
         return wait(*master, request);
     }
     // The policies the content asked for on this host join once the master has been heard.
-    for (const std::string& asked : socketRequests_) {
-        const std::optional<SocketPolicyTarget> wanted = socketPolicyTarget(asked);
-        if (wanted->host != socket->host) continue;
+    for (const SocketPolicyTarget& wanted : socketRequests_) {
+        if (wanted.host != socket->host) continue;
         const bool exists = std::any_of(policies_.begin(), policies_.end(), [&](const auto& policy) {
-            return policy->file->isSocket() && policy->host == wanted->host && policy->port == wanted->port;
+            return policy->file->isSocket() && policy->host == wanted.host && policy->port == wanted.port;
         });
         if (exists) continue;
-        Policy& added = addSocketPolicy(wanted->host, wanted->port, wanted->tls, realm, true);
+        Policy& added = addSocketPolicy(wanted.host, wanted.port, wanted.tls, realm, true);
         if (realm->socketMetaPolicy().value != MetaPolicy::kAll) {
             log(PolicyLogLevel::kError, PolicyMessage::IDS_CONSOLE_META_POLICY_REJECT,
                 {added.file->url(), metaPolicyText(realm->socketMetaPolicy().value.value_or(MetaPolicy::kNone))});
