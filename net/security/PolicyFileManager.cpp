@@ -8,6 +8,7 @@
 #include "net/security/SecurityContext.h"
 #include "net/security/SecurityContextTable.h"
 #include "net/security/SecurityDomain.h"
+#include "net/url/IPAddress.h"
 #include "net/url/UrlDomain.h"
 #include "net/url/UrlHost.h"
 #include "net/url/UrlPrefixes.h"
@@ -59,33 +60,30 @@ std::string responseContentType(const HttpHeaders& headers) {
     return type;
 }
 
-// The host (lower-cased) and port of an "xmlsocket://" or "tlssocket://" URL; none unless the host is
-// not empty and the port is 1 to 65535.
-struct SocketPolicyTarget {
-    std::string host;
-    int32_t port = 0;
-    bool tls = false;
-};
-
+// The host and port of an "xmlsocket://" or "tlssocket://" URL, the host in the canonical form the
+// policies compare (an IP literal rewritten, a name lower-cased); none unless the host is not empty,
+// the port is 1 to 65535 and nothing follows it.
 std::optional<SocketPolicyTarget> socketPolicyTarget(std::string_view url) {
     SocketPolicyTarget target;
-    target.tls = hasUrlPrefix(url, "tlssocket://");
-    if (!target.tls && !hasUrlPrefix(url, "xmlsocket://")) return std::nullopt;
-    const std::string_view authority = url.substr(std::string_view("xmlsocket://").size());
-    const std::size_t colon = authority.rfind(':');
-    if (colon == 0 || colon == std::string_view::npos || authority.find('/') != std::string_view::npos) {
+    const char* rest = urlPrefixEnd(url, "tlssocket://");
+    target.tls = rest != nullptr;
+    if (rest == nullptr) rest = urlPrefixEnd(url, "xmlsocket://");
+    if (rest == nullptr) return std::nullopt;
+    const std::string_view authority(rest, static_cast<std::size_t>(url.data() + url.size() - rest));
+    const std::optional<HostAndPort> parsed = parseHostAndPort(authority);
+    if (!parsed || parsed->host.empty() || parsed->end != authority.size() || parsed->port < 1 ||
+        parsed->port > 65535) {
         return std::nullopt;
     }
-    const std::string_view digits = authority.substr(colon + 1);
-    if (digits.empty() || digits.size() > 5) return std::nullopt;
-    for (const char c : digits) {
-        if (c < '0' || c > '9') return std::nullopt;
-        target.port = target.port * 10 + (c - '0');
+    target.port = parsed->port;
+    IPAddress address;
+    if (address.parse(parsed->host, parsed->host.starts_with('['))) {
+        target.host = address.toString();
+    } else {
+        target.host = parsed->host;
+        std::transform(target.host.begin(), target.host.end(), target.host.begin(),
+                       [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
     }
-    if (target.port < 1 || target.port > 65535) return std::nullopt;
-    target.host = authority.substr(0, colon);
-    std::transform(target.host.begin(), target.host.end(), target.host.begin(),
-                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
     return target;
 }
 
@@ -168,13 +166,9 @@ PolicyFileManager::Policy& PolicyFileManager::masterOf(const Policy& policy) {
 void PolicyFileManager::loadPolicyFile(std::string_view url) {
     if (const std::optional<SocketPolicyTarget> socket = socketPolicyTarget(url)) {
         // One remembered socket policy per host.
-        const bool known = std::any_of(socketRequests_.begin(), socketRequests_.end(), [&](const std::string& other) {
-            return socketPolicyTarget(other)->host == socket->host;
-        });
-        if (!known) {
-            socketRequests_.push_back(std::string(socket->tls ? "tlssocket://" : "xmlsocket://") + socket->host + ":" +
-                                      std::to_string(socket->port));
-        }
+        const bool known = std::any_of(socketRequests_.begin(), socketRequests_.end(),
+                                       [&](const SocketPolicyTarget& other) { return other.host == socket->host; });
+        if (!known) socketRequests_.push_back(*socket);
         return;
     }
     std::string canonical(url);
@@ -278,14 +272,13 @@ void PolicyFileManager::checkSocketPolicy(UrlCheckRequest& request, const std::s
         return wait(*master, request);
     }
     // The policies the content asked for on this host join once the master has been heard.
-    for (const std::string& asked : socketRequests_) {
-        const std::optional<SocketPolicyTarget> wanted = socketPolicyTarget(asked);
-        if (wanted->host != socket->host) continue;
+    for (const SocketPolicyTarget& wanted : socketRequests_) {
+        if (wanted.host != socket->host) continue;
         const bool exists = std::any_of(policies_.begin(), policies_.end(), [&](const auto& policy) {
-            return policy->file->isSocket() && policy->host == wanted->host && policy->port == wanted->port;
+            return policy->file->isSocket() && policy->host == wanted.host && policy->port == wanted.port;
         });
         if (exists) continue;
-        Policy& added = addSocketPolicy(wanted->host, wanted->port, wanted->tls, realm, true);
+        Policy& added = addSocketPolicy(wanted.host, wanted.port, wanted.tls, realm, true);
         if (realm->socketMetaPolicy().value != MetaPolicy::kAll) {
             log(PolicyLogLevel::kError, PolicyMessage::IDS_CONSOLE_META_POLICY_REJECT,
                 {added.file->url(), metaPolicyText(realm->socketMetaPolicy().value.value_or(MetaPolicy::kNone))});

@@ -23,6 +23,13 @@ namespace lumio {
 class SecurityContextTable;
 class SecurityDomain;
 
+// Where a socket policy is fetched from: the host in its canonical form, the port, and whether over TLS.
+struct SocketPolicyTarget {
+    std::string host;
+    int32_t port = 0;
+    bool tls = false;
+};
+
 // What the manager asks of its player: fetching policy files, the clock and the policy log.
 class PolicyFileFetcher {
 public:
@@ -130,8 +137,8 @@ private:
     PolicyFileFetcher& fetcher_;
     vexcore::VmCore& core_;
     std::vector<std::unique_ptr<Policy>> policies_;
-    // Socket policy URLs the content asked for, fetched when their host is consulted.
-    std::vector<std::string> socketRequests_;
+    // Socket policies the content asked for, fetched when their host is consulted.
+    std::vector<SocketPolicyTarget> socketRequests_;
     int32_t socketsInFlight_ = 0;
     int32_t masterSocketPort_ = kMasterSocketPolicyPort;
     bool missingHeadersLogged_ = false;

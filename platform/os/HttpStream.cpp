@@ -78,7 +78,7 @@ bool HttpStream::open(std::string_view host, int32_t port, bool secure) {
     if (!socket_.connect(viaProxy ? proxyHost_ : host_, viaProxy ? proxyPort_ : port_, 0)) return false;
     if (aborted_.load()) return false;
     if (viaProxy && secure && !openTunnel(host, port)) return false;
-    return !secure || startTls(host);
+    return !secure || startTlsClient(socket_, host, settings_, tlsContext_, tls_);
 }
 
 bool HttpStream::openTunnel(std::string_view host, int32_t port) {
@@ -94,19 +94,6 @@ bool HttpStream::openTunnel(std::string_view host, int32_t port) {
     }
     size_t space = head.find(' ');
     return head.rfind("HTTP/", 0) == 0 && space != std::string::npos && head.compare(space + 1, 1, "2") == 0;
-}
-
-bool HttpStream::startTls(std::string_view host) {
-    TlsClientContext client = createTlsClientContext(settings_);
-    if (!client.context) return false;
-    tlsContext_ = std::move(client.context);
-    tls_.reset(SSL_new(tlsContext_.get()));
-    if (!tls_ || !setTlsPeerName(tls_.get(), host)) return false;
-    // Records move through the socket's own calls, which never raise SIGPIPE.
-    BIO* bio = createTlsSocketBio(socket_);
-    if (bio == nullptr) return false;
-    SSL_set_bio(tls_.get(), bio, bio);
-    return SSL_connect(tls_.get()) == 1;
 }
 
 bool HttpStream::prepareRequest(std::string_view path, std::string_view contentType, uint64_t bodyLength,

@@ -68,7 +68,6 @@ public:
 private:
     [[nodiscard]] bool writeAll(const void* bytes, size_t length);
     [[nodiscard]] int32_t readSome(uint8_t* buffer, int32_t size);
-    [[nodiscard]] bool startTls(std::string_view host);
     [[nodiscard]] bool openTunnel(std::string_view host, int32_t port);
     [[nodiscard]] bool sendHead();
     // Whether a read would not block within the time (input, the end of the stream or an error).

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <utility>
 
 namespace platform {
 
@@ -73,6 +74,20 @@ BIO* createTlsSocketBio(TcpSocket& socket) {
     BIO* bio = BIO_new(method);
     if (bio != nullptr) BIO_set_data(bio, &socket);
     return bio;
+}
+
+bool startTlsClient(TcpSocket& socket, std::string_view host, const PlayerNetworkSettings& settings,
+                    TlsContextPointer& context, TlsConnectionPointer& connection) {
+    TlsClientContext client = createTlsClientContext(settings);
+    if (!client.context) return false;
+    context = std::move(client.context);
+    connection.reset(SSL_new(context.get()));
+    if (!connection || !setTlsPeerName(connection.get(), host)) return false;
+    // Records move through the socket's own calls, which never raise SIGPIPE.
+    BIO* bio = createTlsSocketBio(socket);
+    if (bio == nullptr) return false;
+    SSL_set_bio(connection.get(), bio, bio);
+    return SSL_connect(connection.get()) == 1;
 }
 
 }  // namespace platform

@@ -31,15 +31,7 @@ public:
         if (!tls) return true;
         platform::PlayerNetworkSettings settings;
         settings.tlsTrustAnchorsFile = platform::tlsTrustAnchorsFromEnvironment();
-        platform::TlsClientContext client = platform::createTlsClientContext(settings);
-        if (!client.context) return false;
-        context_ = std::move(client.context);
-        tls_.reset(SSL_new(context_.get()));
-        if (!tls_ || !platform::setTlsPeerName(tls_.get(), host)) return false;
-        BIO* bio = platform::createTlsSocketBio(socket_);
-        if (bio == nullptr) return false;
-        SSL_set_bio(tls_.get(), bio, bio);
-        return SSL_connect(tls_.get()) == 1;
+        return platform::startTlsClient(socket_, host, settings, context_, tls_);
     }
     bool writeAll(std::string_view bytes) {
         const auto length = static_cast<int32_t>(bytes.size());

@@ -100,6 +100,7 @@ TEST_F(PolicyFileManagerTest, MasterResponsesDecideTheCheck) {
         PolicyFileResponse response;
         bool allowed;
         PolicyMessage logged;
+        const char* written = nullptr;  // the target as the content writes it, when not plain
     };
     const Case cases[] = {
         {"plain text master", served(kAllowSite, "Content-Type: text/plain; charset=utf-8\r\n"), true,
@@ -209,6 +210,7 @@ TEST_F(PolicyFileManagerTest, SocketChecksWaitForTheHostsMasterSocketPolicy) {
         int32_t port;
         bool allowed;
         PolicyMessage logged;
+        const char* written = nullptr;  // the target as the content writes it, when not plain
     };
     const Case cases[] = {
         {"granted.lan", socketReply(Outcome::kComplete, grant5000), 5000, true,
@@ -218,11 +220,14 @@ TEST_F(PolicyFileManagerTest, SocketChecksWaitForTheHostsMasterSocketPolicy) {
         {"too-big.lan", socketReply(Outcome::kTooBig), 5000, false, M::IDS_CONSOLE_POLICY_FILE_TOO_BIG},
         {"not-policy.lan", socketReply(Outcome::kNotPolicy), 5000, false, M::IDS_CONSOLE_BAD_POLICY_FILE},
         {"silent.lan", SocketPolicyResponse{}, 5000, false, M::IDS_CONSOLE_SOCKET_UNAVAILABLE},
+        {"127.0.0.1", socketReply(Outcome::kComplete, grant5000), 5000, true, M::IDS_CONSOLE_REQUEST_ALLOWED_BY_POLICY,
+         "xmlsocket://127.000.000.001:5000"},
     };
     manager_->setMasterSocketPolicyPort(8430);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.host);
-        const std::string target = std::string("xmlsocket://") + c.host + ":" + std::to_string(c.port);
+        const std::string target = c.written != nullptr ? std::string(c.written)
+                                                        : std::string("xmlsocket://") + c.host + ":" + std::to_string(c.port);
         const std::string master = std::string("xmlsocket://") + c.host + ":8430";
         decisions.clear();
         fetcher_.logged.clear();
@@ -271,7 +276,7 @@ TEST_F(PolicyFileManagerTest, SocketPoliciesTimeOutRunTwoAtOnceAndAreFetchedAgai
 
 TEST_F(PolicyFileManagerTest, SocketPoliciesContentAsksForJoinAfterTheMaster) {
     using Outcome = SocketPolicyReply::Outcome;
-    manager_->loadPolicyFile("xmlsocket://Data.lan:1234");
+    manager_->loadPolicyFile("  XMLSocket://Data.lan:1234");  // as content may write it
     manager_->loadPolicyFile("xmlsocket://data.lan:1235");  // one per host
     request("xmlsocket://data.lan:5000");
     manager_->process();
