@@ -129,7 +129,10 @@ std::string htmlPageTitle(std::string_view page) {
 }
 
 HostWebView::HostWebView(CorePlayer& player, CoreWebViewClient& client, bool mediaPlaybackRequiresUserAction)
-    : PlatformWebView(client), player_(player), mediaPlaybackRequiresUserAction_(mediaPlaybackRequiresUserAction) {}
+    : PlatformWebView(client),
+      player_(player),
+      manager_(player.globals().asyncManager()),
+      mediaPlaybackRequiresUserAction_(mediaPlaybackRequiresUserAction) {}
 
 HostWebView::~HostWebView() {
     releaseStream();
@@ -151,7 +154,7 @@ void HostWebView::dispose() {
 }
 
 void HostWebView::releaseStream() {
-    if (streamId_ != 0) URLStreamProvider::release(player_.globals().asyncManager(), streamId_);
+    if (streamId_ != 0) URLStreamProvider::release(manager_, streamId_);
     streamId_ = 0;
 }
 

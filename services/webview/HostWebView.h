@@ -14,6 +14,7 @@
 
 namespace lumio {
 
+class ASyncManager;
 class CorePlayer;
 class HostWebViewTurn;
 
@@ -87,6 +88,9 @@ private:
     [[nodiscard]] bool loading() const { return pending_.has_value(); }
 
     CorePlayer& player_;
+    // The process's receiver registry, which outlives the player: a view the collector takes late
+    // still lets its stream go through it.
+    ASyncManager& manager_;
     std::vector<Page> history_;
     std::size_t current_ = 0;  // index of the page shown, history_.size() for none
     std::optional<Page> pending_;
