@@ -1,7 +1,7 @@
 // The web view's checks and its sprite's focus and key rules, without a network: viewport rounding
 // and range errors, null arguments, assignFocus on and off a stage, the sprite as the stage's child,
 // the system keys reaching the stage's listeners, the tab key kept, focus leaving the sprite, a
-// refused protocol, a string page and its events, the bitmap size check, and disposal.
+// refused protocol, string pages with their events and history, the bitmap size check, and disposal.
 package {
   import lumio.display.BitmapData;
   import lumio.display.MovieClip;
@@ -138,7 +138,8 @@ package {
     }
 
     private function stringPage():void {
-      var text:String = "<html><head><title>  A &amp; B\n page </title></head></html>";
+      var first:String = "<html><head><title>  A &amp; B\n page </title></head></html>";
+      var text:String = first;
       view.addEventListener(LocationChangeEvent.LOCATION_CHANGING, function(e:LocationChangeEvent):void {
         trace("string locationChanging", e.location);
       });
@@ -148,12 +149,17 @@ package {
       var completes:int = 0;
       view.addEventListener(Event.COMPLETE, function(e:Event):void {
         trace("string complete", view.location, "title '" + view.title + "'", view.isHistoryBackEnabled);
-        if (++completes == 1) {
+        ++completes;
+        if (completes == 1) {
           text = "<title>plain</title>";
           view.loadString(text, "text/plain");
-          return;
+        } else if (completes == 2) {
+          // Both strings were loaded within a second: going back shows the first one's own text.
+          text = first;
+          view.historyBack();
+        } else {
+          disposal();
         }
-        disposal();
       });
       view.loadString(text);
       trace("string loading", view.location == text, "title '" + view.title + "'");
