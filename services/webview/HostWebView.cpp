@@ -21,11 +21,13 @@ public:
         : NetworkASync(player.globals().asyncManager(), &player), view_(&view), navigation_(navigation) {
         postMessage(std::make_unique<Arrival>());
     }
-    void forget() {
+    // The view no longer waits for the turn.
+    void forget() { destroy(); }
+    // Closing (by the view, on arrival or at the player's shutdown) unlinks both sides.
+    void close() override {
+        if (view_ != nullptr) view_->turn_ = nullptr;
         view_ = nullptr;
-        destroy();
     }
-    void close() override { view_ = nullptr; }
 
 private:
     class Arrival final : public NetworkASyncMessageImpl {
@@ -34,8 +36,6 @@ private:
             auto& turn = static_cast<HostWebViewTurn&>(receiver);
             HostWebView* view = turn.view_;
             const uint64_t navigation = turn.navigation_;
-            if (view != nullptr) view->turn_ = nullptr;
-            turn.view_ = nullptr;
             turn.destroy();
             if (view != nullptr) view->finishTurn(navigation);
         }
@@ -161,10 +161,7 @@ void HostWebView::releaseStream() {
 void HostWebView::stop() {
     apiNavigationPending_ = false;
     releaseStream();
-    if (turn_ != nullptr) {
-        turn_->forget();
-        turn_ = nullptr;
-    }
+    if (turn_ != nullptr) turn_->forget();
     ++navigation_;
     pending_.reset();
 }
@@ -237,9 +234,11 @@ void HostWebView::loadString(const std::string& text, const std::string& mimeTyp
     if (disposed_) return;
     stop();
     errorState_ = false;
-    // Each string page keeps its own text in the history, so two strings loaded within one second
-    // never share their content; the URL only marks the page as one made from a string.
-    const std::string base = "about:string-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    // Each string page keeps its own text in the history and has a URL of its own (the time in seconds
+    // and the view's count of string loads), so two strings loaded within one second never share
+    // their content and each load is a change of location.
+    const std::string base = "about:string-" + std::to_string(static_cast<long long>(std::time(nullptr))) + "-" +
+                             std::to_string(++stringLoads_);
     navigate(Page{base, text, mimeType}, Landing::NewPage, 0);
 }
 

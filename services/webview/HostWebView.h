@@ -96,7 +96,8 @@ private:
     std::optional<Page> pending_;
     Landing landing_ = Landing::NewPage;
     std::size_t landingIndex_ = 0;
-    uint64_t navigation_ = 0;  // counts navigations, so that a stale turn or stream report is dropped
+    uint64_t navigation_ = 0;
+    uint64_t stringLoads_ = 0;  // counts navigations, so that a stale turn or stream report is dropped
     std::optional<std::pair<std::string, int32_t>> turnError_;
     int64_t streamId_ = 0;
     HostWebViewTurn* turn_ = nullptr;
