@@ -49,19 +49,19 @@ namespace {
 
 constexpr std::size_t kHostWebViewMaxPage = 16u << 20;
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+bool webViewEqualsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
 }
 
-std::string lowerCased(std::string_view text) {
+std::string webViewLowerCased(std::string_view text) {
     std::string lower(text);
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return lower;
 }
 
-void collapseSpace(std::string& text) {
+void collapseTitleSpace(std::string& text) {
     std::string out;
     bool space = false;
     for (const char c : text) {
@@ -76,7 +76,7 @@ void collapseSpace(std::string& text) {
     text = std::move(out);
 }
 
-void decodeCharacterReferences(std::string& text) {
+void decodeTitleReferences(std::string& text) {
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kNamed{
         {{"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}}};
     std::string out;
@@ -103,7 +103,7 @@ std::string webViewSchemeOf(std::string_view url) {
     if (!url.empty() && url.front() == '/') return "file";
     const std::size_t colon = url.find(':');
     if (colon == std::string_view::npos || colon >= 31) return {};
-    return lowerCased(url.substr(0, colon));
+    return webViewLowerCased(url.substr(0, colon));
 }
 
 bool webViewSchemeSupported(std::string_view scheme) {
@@ -112,7 +112,7 @@ bool webViewSchemeSupported(std::string_view scheme) {
 }
 
 std::string htmlPageTitle(std::string_view page) {
-    const std::string lower = lowerCased(page);
+    const std::string lower = webViewLowerCased(page);
     std::size_t open = lower.find("<title");
     while (open != std::string::npos && open + 6 < lower.size() && lower[open + 6] != '>' &&
            std::isspace(static_cast<unsigned char>(lower[open + 6])) == 0) {
@@ -123,8 +123,8 @@ std::string htmlPageTitle(std::string_view page) {
     if (start == std::string::npos) return {};
     const std::size_t end = lower.find("</title", start);
     std::string title(page.substr(start + 1, (end == std::string::npos ? page.size() : end) - start - 1));
-    collapseSpace(title);
-    decodeCharacterReferences(title);
+    collapseTitleSpace(title);
+    decodeTitleReferences(title);
     return title;
 }
 
@@ -289,7 +289,7 @@ void HostWebView::onStreamData(std::span<const uint8_t> bytes) {
 
 void HostWebView::onStreamFinalUrl(std::string_view url) {
     // A redirect is the page's own navigation: it may be refused by a "locationChanging" listener.
-    if (!pending_ || equalsIgnoringCase(url, pending_->url)) return;
+    if (!pending_ || webViewEqualsIgnoringCase(url, pending_->url)) return;
     const std::string target(url);
     const uint64_t navigation = navigation_;
     apiNavigationPending_ = false;
@@ -328,8 +328,8 @@ void HostWebView::onStreamError() {
 void HostWebView::completeNavigation() {
     Page page = std::move(*pending_);
     pending_.reset();
-    const bool html = !page.content || equalsIgnoringCase(page.mimeType, "text/html") ||
-                      equalsIgnoringCase(page.mimeType, "application/xhtml+xml");
+    const bool html = !page.content || webViewEqualsIgnoringCase(page.mimeType, "text/html") ||
+                      webViewEqualsIgnoringCase(page.mimeType, "application/xhtml+xml");
     title_ = html ? htmlPageTitle(page.content ? std::string_view(*page.content) : std::string_view(body_)) : std::string();
     body_.clear();
     if (landing_ == Landing::NewPage) {
@@ -356,7 +356,7 @@ void HostWebView::failNavigation(const std::string& message, int32_t code) {
 }
 
 void HostWebView::checkLocationChange(const std::string& url) {
-    if (url.empty() || equalsIgnoringCase(url, reportedLocation_)) return;
+    if (url.empty() || webViewEqualsIgnoringCase(url, reportedLocation_)) return;
     reportedLocation_ = url;
     locationDispatched_ = true;
     if (CoreWebViewClient* listener = client()) listener->onLocationChange();

@@ -45,9 +45,10 @@ public:
     void loadURL(const std::string& url) override;
     void loadString(const std::string& text, const std::string& mimeType) override;
     void assignFocus(int32_t direction) override;
+    // Nothing is shown, so there is nothing to place or to put into a window.
     void layout() override {}
-    void attachToWindow() override { attached_ = true; }
-    void detachFromWindow() override { attached_ = false; }
+    void attachToWindow() override {}
+    void detachFromWindow() override {}
     void nativeFocusOut() override;
     // There is no page rendering on the host: nothing is drawn and the pixels stay as they are.
     bool drawViewPortToBitmapData(NativeBitmapData& /*bitmap*/) override { return false; }
@@ -111,7 +112,6 @@ private:
     bool errorState_ = false;
     bool stringContentLoaded_ = false;
     bool disposed_ = false;
-    bool attached_ = false;
     bool hasFocus_ = false;
     const bool mediaPlaybackRequiresUserAction_;
 
