@@ -13,6 +13,7 @@
 #include "player/core/NativeTextInput.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/view/PlayerStage.h"
+#include "services/webview/HostWebView.h"
 #include "shell/host/AppBundleFiles.h"
 #include "shell/host/CommandLine.h"
 #include "shell/host/DeviceProfile.h"
@@ -415,6 +416,8 @@ int launch(std::span<const std::string_view> arguments) {
     host::SdlAudioOutput speakerOutput;
     media::installSoundOutput(speakers ? static_cast<platform::HostAudioOutput*>(&speakerOutput) : &host.host->audioOutput(),
                               &host.host->audioSession());
+    // Web views fetch their pages through the engine's URL streams; nothing is shown of them.
+    installWebViewFactory(&HostWebView::create);
 
     // The run holds a reference on the globals, so the configuration is read before the collector is
     // made from it and stays while the player comes and goes.
@@ -461,6 +464,7 @@ int launch(std::span<const std::string_view> arguments) {
     }
     (void)pelgc::runInsideHeap([&] { delete gc; });
     media::installSoundOutput(nullptr, nullptr);
+    installWebViewFactory(nullptr);
     processGlobals.release();
     processGlobals.shutdown();
     return status;

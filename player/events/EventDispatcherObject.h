@@ -222,8 +222,12 @@ public:
     // A FocusEvent; direction null gives "none".
     bool dispatchFocusEvent(String* type, bool bubbles, bool cancelable, ScriptObject* relatedObject, uint32_t keyCode,
                             String* direction);
-    // A FocusEvent on any dispatcher whose related object scripts may not see: always marked inaccessible.
-    bool dispatchInaccessibleFocusEvent(String* type, bool bubbles, bool cancelable, String* direction);
+    // A FocusEvent without a related object on any dispatcher: marked inaccessible when the related object
+    // exists but scripts may not see it; not marked when there is none (a web view's own focus change).
+    bool dispatchUnrelatedFocusEvent(String* type, bool bubbles, bool cancelable, String* direction, bool inaccessible);
+    bool dispatchInaccessibleFocusEvent(String* type, bool bubbles, bool cancelable, String* direction) {
+        return dispatchUnrelatedFocusEvent(type, bubbles, cancelable, direction, true);
+    }
     // A SoftKeyboardEvent; the related object is passed as it is.
     bool dispatchSoftKeyboardEvent(String* type, bool bubbles, bool cancelable, ScriptObject* relatedObject,
                                    String* triggerType);

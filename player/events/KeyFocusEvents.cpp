@@ -55,14 +55,14 @@ bool EventDispatcherObject::dispatchFocusEvent(String* type, bool bubbles, bool 
     return createAndDispatch(type, make);
 }
 
-bool EventDispatcherObject::dispatchInaccessibleFocusEvent(String* type, bool bubbles, bool cancelable,
-                                                           String* direction) {
+bool EventDispatcherObject::dispatchUnrelatedFocusEvent(String* type, bool bubbles, bool cancelable, String* direction,
+                                                        bool inaccessible) {
     auto make = [&]() -> EventObject* {
         EventObject* event = lumio::constructEvent(
             *core(), ApiClass::FocusEvent,
             {stringAtom(type), booleanArgument(bubbles), booleanArgument(cancelable), kNullObjectAtom,
              booleanArgument(false), core()->uintToAtom(0), focusDirection(*core(), direction)});
-        setEventProperty(*event, "isRelatedObjectInaccessible", true);
+        if (inaccessible) setEventProperty(*event, "isRelatedObjectInaccessible", true);
         return event;
     };
     return createAndDispatch(type, make);

@@ -1,5 +1,6 @@
 // Features only the main player offers: a background worker cannot make windows, menus, clipboards or
-// camera interfaces or camera rolls (IllegalOperationError 3731; both read unsupported and denied there) and has no general clipboard, its application object's setters change nothing and its exit() ends
+// camera interfaces, camera rolls or web views (IllegalOperationError 3731; they read unsupported, and
+// the camera ones denied, there) and has no general clipboard, its application object's setters change nothing and its exit() ends
 // the worker. The worker
 // answers over a channel; the main worker waits for the answer.
 package {
@@ -11,6 +12,7 @@ package {
   import lumio.display.NativeWindowInitOptions;
   import lumio.media.CameraRoll;
   import lumio.media.CameraUI;
+  import lumio.media.StageWebView;
   import lumio.system.MessageChannel;
   import lumio.system.Worker;
   import lumio.system.WorkerDomain;
@@ -26,7 +28,7 @@ package {
       var answers:MessageChannel = worker.createMessageChannel(Worker.current);
       worker.setSharedProperty("answers", answers);
       worker.start();
-      for (var i:int = 0; i < 10; ++i) trace(answers.receive(true));
+      for (var i:int = 0; i < 12; ++i) trace(answers.receive(true));
       // The worker's exit() ends it: its state reads "terminated" once its listeners were told.
       while (worker.state != "terminated") {}
       trace("worker", worker.state, "pending", answers.messageAvailable);
@@ -45,6 +47,8 @@ package {
       answers.send(attempt("worker camera roll", function():* { return new CameraRoll(); }));
       answers.send("worker camera roll: " + CameraRoll.supportsAddBitmapData + " " + CameraRoll.supportsBrowseForImage + " " +
                    CameraRoll.permissionStatus);
+      answers.send(attempt("worker web view", function():* { return new StageWebView(); }));
+      answers.send("worker web view: " + StageWebView.isSupported);
       var application:NativeApplication = NativeApplication.nativeApplication;
       application.systemIdleMode = "keepAwake";
       application.idleThreshold = 1;
