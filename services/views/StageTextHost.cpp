@@ -160,8 +160,10 @@ bool StageTextHost::dispatchKey(bool down, uint32_t charCode, uint32_t keyCode) 
 }
 
 void StageTextHost::pressReturn() {
-    const bool prevented = dispatchKey(true, kStageTextEnterCode, kStageTextEnterCode) |
-                           dispatchKey(false, kStageTextEnterCode, kStageTextEnterCode);
+    // Both events go out even when the first is prevented.
+    const bool downPrevented = dispatchKey(true, kStageTextEnterCode, kStageTextEnterCode);
+    const bool upPrevented = dispatchKey(false, kStageTextEnterCode, kStageTextEnterCode);
+    const bool prevented = downPrevented || upPrevented;
     if (prevented || destroyed_) return;
     endEditing();
     (void)owner_.dispatchSoftKeyboardEvent(owner_.core()->internConstantStringLatin1("softKeyboardDeactivate"), false,
