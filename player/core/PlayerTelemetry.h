@@ -5,6 +5,14 @@
 
 namespace lumio {
 
+// A custom metric's value as script code hands it over.
+struct CustomMetricValue {
+    enum class Kind { kNull, kBool, kInt, kNumber, kString };
+    Kind kind = Kind::kNull;
+    double number = 0;  // bool, int and number
+    std::string_view text;
+};
+
 // The player's telemetry as the frame loop reports to it: spans around the loop's phases, markers and
 // metrics. The telemetry service installs one when its configuration enables it; without one the player
 // reports nothing.
@@ -26,6 +34,23 @@ public:
     virtual void writeMarker(std::string_view name) = 0;
     virtual void writeMetric(std::string_view name, int64_t value) = 0;
     virtual void writeMetric(std::string_view name, std::string_view value) = 0;
+
+    // The members below serve the movie's detailed metrics and the script API; a telemetry without a
+    // session to the profiling client (as the frame loop's recorders) takes the defaults.
+    // Detailed metrics, which the root movie asks for: digest is the movie's 32-byte password digest,
+    // or null when it carries none (then no password is checked).
+    virtual void enableDetailedMetrics(const uint8_t* /*digest*/) {}
+    // Whether custom metrics of scripts are taken: a session listens and detailed metrics started.
+    [[nodiscard]] virtual bool acceptsCustomMetrics() const { return false; }
+    // The session clock in microseconds while a session listens, else 0.
+    [[nodiscard]] virtual double spanMarker() const { return 0; }
+    // Whether the profiling client is connected.
+    [[nodiscard]] virtual bool isConnected() const { return false; }
+    // A custom metric: the ".tlm.custom.metric.time" marker, then its value.
+    virtual void sendCustomMetric(std::string_view /*name*/, const CustomMetricValue& /*value*/) {}
+    // A custom span from start (microseconds of the session) to now, with a value or without (null);
+    // written only when it lasted the session's span threshold.
+    virtual void sendCustomSpan(std::string_view /*name*/, uint64_t /*start*/, const CustomMetricValue* /*value*/) {}
 };
 
 // A span open for a scope; nothing without telemetry.

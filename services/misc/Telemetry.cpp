@@ -25,6 +25,25 @@ struct TelemetryValueRecord final : TelemetryRecord {
     WriteValue writeValue;
 };
 
+// A ".spanValue" record: the name, the span, the delta, then the value its writer puts down.
+struct TelemetrySpanValueRecord final : TelemetryRecord {
+    TelemetrySpanValueRecord(const char* recordName, uint64_t recordSpan, uint64_t recordDelta,
+                             const Telemetry::ValueWriter& write)
+        : name(recordName), span(recordSpan), delta(recordDelta), writeValue(write) {}
+    [[nodiscard]] const TelemetryTraits& traits() const override { return spanValueTraits(); }
+    void writeMembers(TelemetryWriter& writer) const override {
+        writer.writeString(name);
+        writer.writeUInt64(span);
+        writer.writeUInt64(delta);
+        writeValue(writer);
+    }
+
+    const char* name;
+    uint64_t span;
+    uint64_t delta;
+    const Telemetry::ValueWriter& writeValue;
+};
+
 // An ".error" {code, message, data null}.
 struct TelemetryErrorRecord final : TelemetryRecord {
     TelemetryErrorRecord(int32_t recordCode, const char* recordMessage) : code(recordCode), message(recordMessage) {}
@@ -270,15 +289,31 @@ void Telemetry::recordTime(const char* name) {
     });
 }
 
+template <typename MakeRecord>
+void Telemetry::writeSpanRecord(TelemetryWriter& writer, uint64_t start, bool force, MakeRecord make) {
+    const uint64_t now = elapsedMicros();
+    const uint64_t span = now > start ? now - start : 0;
+    if (!force && span < spanThreshold_) return;
+    writer.writeObject(make(span, now - lastRecordTime_));
+    lastRecordTime_ = now;
+}
+
 void Telemetry::recordSpan(const char* name, uint64_t start, bool force) {
     writeRecord(name, [&](TelemetryWriter& writer) {
-        const uint64_t now = elapsedMicros();
-        const uint64_t span = now - start;
-        if (!force && span < spanThreshold_) return;
-        const SpanRecord record(name, span, now - lastRecordTime_);
-        lastRecordTime_ = now;
-        writer.writeObject(record);
+        writeSpanRecord(writer, start, force, [name](uint64_t span, uint64_t delta) { return SpanRecord(name, span, delta); });
     });
+}
+
+void Telemetry::recordSpanValue(const char* name, uint64_t start, bool force, const ValueWriter& write) {
+    writeRecord(name, [&](TelemetryWriter& writer) {
+        writeSpanRecord(writer, start, force, [name, &write](uint64_t span, uint64_t delta) {
+            return TelemetrySpanValueRecord(name, span, delta, write);
+        });
+    });
+}
+
+void Telemetry::recordValue(const char* name, const ValueWriter& write) {
+    writeRecord(name, [&](TelemetryWriter& writer) { writer.writeObject(TelemetryValueRecord(name, write)); });
 }
 
 void Telemetry::sendResponse(const TelemetryRecord& record) {

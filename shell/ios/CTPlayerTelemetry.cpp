@@ -1,12 +1,19 @@
 #include "shell/ios/CTPlayerTelemetry.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 
+#include <openssl/sha.h>
+
+#include "platform/gc/GC.h"
+#include "platform/gc/GCHeap.h"
 #include "platform/os/Clocks.h"
 #include "platform/os/SystemInfo.h"
 #include "player/core/ASyncManager.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/ProcessGlobals.h"
+#include "services/misc/TelemetryWriter.h"
 
 namespace ios {
 
@@ -15,10 +22,33 @@ namespace {
 // Players of the process numbered in the order their telemetry started, from 0.
 std::atomic<uint32_t> nextTelemetryInstance{0};
 
+// The slots of the memory figures among the change-reported metrics.
+enum MemorySlot : size_t { kMemTotalSlot, kMemUsedSlot, kMemManagedUsedSlot };
+
+// The order in which detailed metrics start the available categories.
+constexpr std::string_view kCategoryStartOrder[] = {"sampler", "3D", "displayobjects", "alloctraces", "allalloctraces"};
+
+// Writes a script's custom value.
+lumio::Telemetry::ValueWriter customValueWriter(const lumio::CustomMetricValue& value) {
+    return [&value](lumio::TelemetryWriter& writer) {
+        switch (value.kind) {
+            case lumio::CustomMetricValue::Kind::kNull: return writer.writeNull();
+            case lumio::CustomMetricValue::Kind::kBool: return writer.writeBool(value.number != 0);
+            case lumio::CustomMetricValue::Kind::kInt: return writer.writeInt64(static_cast<int64_t>(value.number));
+            case lumio::CustomMetricValue::Kind::kNumber: return writer.writeDouble(value.number);
+            case lumio::CustomMetricValue::Kind::kString: return writer.writeString(value.text);
+        }
+    };
+}
+
+// Pages of 4 KiB as kibibytes.
+constexpr uint64_t pagesInKiB(size_t pages) { return 4 * static_cast<uint64_t>(pages); }
+
 }  // namespace
 
 CTPlayerTelemetry::CTPlayerTelemetry(lumio::CorePlayer& player, const lumio::TelemetrySettings& settings)
-    : transport_(settings.address, settings.port),
+    : player_(player),
+      transport_(settings.address, settings.port),
       session_(transport_, lumio::Telemetry::Clock{[] { return platform::mediaMicros(); }, 1000000}) {
     session_.openSession(static_cast<double>(platform::epochMillis()));
     if (settings.cpuCapture) {
@@ -30,6 +60,7 @@ CTPlayerTelemetry::CTPlayerTelemetry(lumio::CorePlayer& player, const lumio::Tel
     // A connect that cannot start leaves the session writing into nothing; the records are dropped.
     if (!transport_.connect()) manager.endBackgroundJob(player);
     announcePlayer(settings);
+    registerPlayerCommands();
 }
 
 CTPlayerTelemetry::~CTPlayerTelemetry() { session_.closeSession(); }
@@ -44,12 +75,56 @@ void CTPlayerTelemetry::announcePlayer(const lumio::TelemetrySettings& settings)
     sampleFrame();
     // Stack sampling is not built here.
     session_.recordString(".tlm.category.unavailable", "sampler");
+    const std::string& password = settings.password;
+    SHA256(reinterpret_cast<const unsigned char*>(password.data()), password.size(), passwordDigest_.data());
     if (settings.cpuCapture) session_.recordString(".tlm.category.start", "cpu");
-    const bool available[] = {settings.stage3DCapture, false, settings.displayObjectCapture,
-                              settings.scriptObjectAllocationTraces, settings.allGCAllocationTraces};
+    available_ = {settings.stage3DCapture, false, settings.displayObjectCapture, settings.scriptObjectAllocationTraces,
+                  settings.allGCAllocationTraces};
     for (size_t i = 0; i < std::size(kCategories); ++i) {
-        session_.recordString(available[i] ? ".tlm.category.enable" : ".tlm.category.disable", kCategories[i].data());
+        session_.recordString(available_[i] ? ".tlm.category.enable" : ".tlm.category.disable", kCategories[i].data());
     }
+}
+
+void CTPlayerTelemetry::enableDetailedMetrics(const uint8_t* digest) {
+    if (!session_.active() || customMetricsActive_) return;
+    if (digest != nullptr && std::memcmp(digest, passwordDigest_.data(), passwordDigest_.size()) != 0) {
+        session_.recordString(".tlm.detailedMetrics.error", "Wrong password");
+        return;
+    }
+    customMetricsActive_ = true;
+    session_.recordString(".tlm.category.start", "customMetrics");
+    for (const std::string_view category : kCategoryStartOrder) {
+        const size_t slot = static_cast<size_t>(std::find(std::begin(kCategories), std::end(kCategories), category) -
+                                                std::begin(kCategories));
+        if (available_[slot]) session_.recordString(".tlm.category.start", category.data());
+    }
+    session_.recordBool(".tlm.detailedMetrics.start", true);
+}
+
+double CTPlayerTelemetry::spanMarker() const {
+    return session_.active() ? static_cast<double>(session_.elapsedMicros()) : 0;
+}
+
+void CTPlayerTelemetry::sendCustomMetric(std::string_view name, const lumio::CustomMetricValue& value) {
+    session_.recordTime(".tlm.custom.metric.time");
+    session_.recordValue(std::string(name).c_str(), customValueWriter(value));
+}
+
+void CTPlayerTelemetry::sendCustomSpan(std::string_view name, uint64_t start, const lumio::CustomMetricValue* value) {
+    const std::string text(name);
+    if (value == nullptr) {
+        session_.recordSpan(text.c_str(), start, false);
+    } else {
+        session_.recordSpanValue(text.c_str(), start, false, customValueWriter(*value));
+    }
+}
+
+void CTPlayerTelemetry::registerPlayerCommands() {
+    // Answers nothing: the collection itself is what the companion asked for.
+    (void)session_.registerCommand(".player.gc", [this](lumio::Telemetry& /*session*/,
+                                                        const lumio::TelemetryRequestReader::Request& /*request*/) {
+        player_.heap().requestCollection();
+    });
 }
 
 void CTPlayerTelemetry::tick() {
@@ -59,10 +134,27 @@ void CTPlayerTelemetry::tick() {
 }
 
 void CTPlayerTelemetry::sampleFrame() {
-    if (!session_.active() || !cpuMeter_) return;
+    if (!session_.active()) return;
+    reportMemory();
+    if (!cpuMeter_) return;
     if (const std::optional<double> cpu = cpuMeter_->sample(session_.elapsedMicros(), platform::processCpuTimePerCore())) {
         session_.recordDouble(".player.cpu", *cpu);
     }
+}
+
+void CTPlayerTelemetry::reportMemory() {
+    pelgc::GC& collector = player_.heap();
+    const pelgc::GCHeap& heap = collector.heap();
+    // The process heap's pages, the externally reported ones included, and those handed out of it.
+    reportIfChanged(kMemTotalSlot, ".mem.total", pagesInKiB(heap.pressurePages()));
+    reportIfChanged(kMemUsedSlot, ".mem.used", pagesInKiB(heap.handedOutPages()));
+    reportIfChanged(kMemManagedUsedSlot, ".mem.managed.used", collector.bytesInUse() / 1024);
+}
+
+void CTPlayerTelemetry::reportIfChanged(size_t slot, const char* name, uint64_t value) {
+    if (lastValues_[slot] == value) return;
+    lastValues_[slot] = value;
+    session_.recordUInt64(name, value);
 }
 
 void CTPlayerTelemetry::beginSpan(std::string_view /*name*/) {

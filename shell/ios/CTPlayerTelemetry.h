@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -44,20 +45,40 @@ public:
     void writeMarker(std::string_view name) override;
     void writeMetric(std::string_view name, int64_t value) override;
     void writeMetric(std::string_view name, std::string_view value) override;
+    // Once accepted, later requests (a replayed tag) change nothing.
+    void enableDetailedMetrics(const uint8_t* digest) override;
+    [[nodiscard]] bool acceptsCustomMetrics() const override { return session_.active() && customMetricsActive_; }
+    [[nodiscard]] double spanMarker() const override;
+    [[nodiscard]] bool isConnected() const override { return transport_.isConnected(); }
+    void sendCustomMetric(std::string_view name, const lumio::CustomMetricValue& value) override;
+    void sendCustomSpan(std::string_view name, uint64_t start, const lumio::CustomMetricValue* value) override;
 
     [[nodiscard]] lumio::Telemetry& session() { return session_; }
     [[nodiscard]] lumio::SocketTransport& transport() { return transport_; }
 
 private:
     void announcePlayer(const lumio::TelemetrySettings& settings);
-    // The frame's measurements: the CPU figure when the settings capture it.
+    // The companion's player commands: ".player.gc" asks the player's collector for a full collection.
+    void registerPlayerCommands();
+    // The frame's measurements: the memory figures, and the CPU figure when the settings capture it.
     void sampleFrame();
+    // The memory figures in kibibytes, each written only when it changed since its last report.
+    void reportMemory();
+    void reportIfChanged(size_t slot, const char* name, uint64_t value);
+
+    lumio::CorePlayer& player_;
 
     lumio::SocketTransport transport_;
     lumio::Telemetry session_;
     // The open spans' start times (microseconds of the session).
     std::vector<uint64_t> spans_;
     std::optional<lumio::TelemetryCpuMeter> cpuMeter_;
+    // Which of kCategories the settings make available, and the SHA-256 of the configured password.
+    std::array<bool, std::size(kCategories)> available_{};
+    std::array<uint8_t, 32> passwordDigest_{};
+    bool customMetricsActive_ = false;
+    // The last value written of each change-reported metric, by slot.
+    std::array<uint64_t, 39> lastValues_{};
 };
 
 // The telemetry of a new player: from the application folder's configuration file or the companion
