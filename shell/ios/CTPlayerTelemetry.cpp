@@ -22,8 +22,9 @@ namespace {
 // Players of the process numbered in the order their telemetry started, from 0.
 std::atomic<uint32_t> nextTelemetryInstance{0};
 
-// The slots of the memory figures among the change-reported metrics.
+// The slots of the change-reported memory figures.
 enum MemorySlot : size_t { kMemTotalSlot, kMemUsedSlot, kMemManagedUsedSlot };
+static_assert(kMemManagedUsedSlot + 1 == ios::CTPlayerTelemetry::kMemorySlots);
 
 // The order in which detailed metrics start the available categories.
 constexpr std::string_view kCategoryStartOrder[] = {"sampler", "3D", "displayobjects", "alloctraces", "allalloctraces"};

@@ -30,6 +30,8 @@ public:
     // The capture categories announced at the start, in their order on the stream.
     static constexpr std::string_view kCategories[] = {"3D", "sampler", "displayobjects", "alloctraces",
                                                        "allalloctraces"};
+    // The memory figures reported when they change.
+    static constexpr size_t kMemorySlots = 3;
 
     // A host on a virtual clock waits for the connect (it is the player's background work until it ends),
     // so that the frames do not run past a connection about to complete; a client address that never
@@ -77,8 +79,8 @@ private:
     std::array<bool, std::size(kCategories)> available_{};
     std::array<uint8_t, 32> passwordDigest_{};
     bool customMetricsActive_ = false;
-    // The last value written of each change-reported metric, by slot.
-    std::array<uint64_t, 39> lastValues_{};
+    // The last value written of each change-reported memory figure, by slot (0 before the first).
+    std::array<uint64_t, kMemorySlots> lastValues_{};
 };
 
 // The telemetry of a new player: from the application folder's configuration file or the companion
