@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumio {
 
@@ -11,6 +14,21 @@ struct CustomMetricValue {
     Kind kind = Kind::kNull;
     double number = 0;  // bool, int and number
     std::string_view text;
+};
+
+// A command of the profiling client that script code handles.
+class TelemetryScriptCommand {
+public:
+    // What the handler answered: a value (its text held here), or the error it threw.
+    struct Answer {
+        CustomMetricValue result;
+        std::string text;
+        bool threw = false;
+        int32_t errorCode = 0;
+        std::string errorMessage;
+    };
+    virtual ~TelemetryScriptCommand() = default;
+    [[nodiscard]] virtual Answer run(const std::vector<CustomMetricValue>& params) = 0;
 };
 
 // The player's telemetry as the frame loop reports to it: spans around the loop's phases, markers and
@@ -51,6 +69,14 @@ public:
     // A custom span from start (microseconds of the session) to now, with a value or without (null);
     // written only when it lasted the session's span threshold.
     virtual void sendCustomSpan(std::string_view /*name*/, uint64_t /*start*/, const CustomMetricValue* /*value*/) {}
+    // The script command handlers: a command registered under its name answers the client's requests
+    // of that name once detailed metrics started (before, they get the error "Invalid method").
+    // Registering answers false for a name taken.
+    virtual bool registerScriptCommand(const std::string& /*name*/, std::shared_ptr<TelemetryScriptCommand> /*command*/) {
+        return false;
+    }
+    [[nodiscard]] virtual TelemetryScriptCommand* findScriptCommand(const std::string& /*name*/) { return nullptr; }
+    virtual void unregisterScriptCommand(const std::string& /*name*/) {}
 };
 
 // A span open for a scope; nothing without telemetry.

@@ -58,15 +58,16 @@ struct TelemetryErrorRecord final : TelemetryRecord {
     const char* message;
 };
 
-// The answer to a request: a result (a boolean or an unsigned integer) and no error, or a null result
-// and an error; and the request's id.
+// The answer to a request: a result (a boolean, an unsigned integer or what a writer puts down) and no
+// error, or a null result and an error; and the request's id.
 struct TelemetryResponseRecord final : TelemetryRecord {
-    enum class Result { kBool, kUInt, kError };
+    enum class Result { kBool, kUInt, kWritten, kError };
     [[nodiscard]] const TelemetryTraits& traits() const override { return responseTraits(); }
     void writeMembers(TelemetryWriter& writer) const override {
         switch (result) {
             case Result::kBool: writer.writeBool(value != 0); break;
             case Result::kUInt: writer.writeUInt64(value); break;
+            case Result::kWritten: (*write)(writer); break;
             case Result::kError: writer.writeNull(); break;
         }
         if (result == Result::kError) {
@@ -79,12 +80,12 @@ struct TelemetryResponseRecord final : TelemetryRecord {
 
     Result result = Result::kBool;
     uint64_t value = 0;
+    const Telemetry::ValueWriter* write = nullptr;
     int32_t errorCode = 0;
     const char* errorMessage = nullptr;
     int32_t id = -1;
 };
 
-constexpr int32_t kTelemetryInvalidMethod = -2;
 constexpr int32_t kTelemetryInvalidParameters = -3;
 
 // Replies only to a request that carries an id.
@@ -174,6 +175,17 @@ void Telemetry::registerBuiltinCommands() {
         session.setSpanThreshold(static_cast<uint32_t>(static_cast<int32_t>(threshold->number)));
         replyTelemetryValue(session, request, Result::kBool, 1);
     });
+}
+
+void Telemetry::replyValue(const TelemetryRequestReader::Request& request, const ValueWriter& write) {
+    TelemetryResponseRecord response;
+    response.result = TelemetryResponseRecord::Result::kWritten;
+    response.write = &write;
+    replyToTelemetryRequest(*this, request, response);
+}
+
+void Telemetry::replyError(const TelemetryRequestReader::Request& request, int32_t code, const char* message) {
+    replyTelemetryError(*this, request, code, message);
 }
 
 bool Telemetry::registerCommand(const std::string& name, CommandHandler handler) {
@@ -368,9 +380,11 @@ void Telemetry::receive(const uint8_t* bytes, size_t length) {
     for (const TelemetryRequestReader::Request& request : reader_->append(bytes, length)) {
         const auto command = commands_.find(request.method);
         if (command != commands_.end()) {
-            command->second(*this, request);
+            // A copy: the command may unregister itself while it runs.
+            const CommandHandler handler = command->second;
+            handler(*this, request);
         } else {
-            replyTelemetryError(*this, request, kTelemetryInvalidMethod, "Invalid method");
+            replyTelemetryError(*this, request, Telemetry::kInvalidMethodError, "Invalid method");
         }
         if (!active_) return;  // a command may end the session
     }

@@ -33,6 +33,8 @@ public:
     // A command's handler: the request, and the session to answer through.
     using CommandHandler = std::function<void(Telemetry& session, const TelemetryRequestReader::Request& request)>;
     static constexpr uint32_t kDefaultSpanThreshold = 5;
+    // The error code of a request whose method nobody answers.
+    static constexpr int32_t kInvalidMethodError = -2;
 
     // Registers the built-in commands and listens to the transport (not owned; it outlives the session).
     Telemetry(SocketTransport& transport, Clock clock);
@@ -96,6 +98,11 @@ public:
     void receive(const uint8_t* bytes, size_t length);
     // Adds a command; false (the first kept) for a name already registered.
     bool registerCommand(const std::string& name, CommandHandler handler);
+    void unregisterCommand(const std::string& name) { commands_.erase(name); }
+    // Answers a request that carries an id (nothing otherwise): with a result its function writes and
+    // no error, or with a null result and the error {code, message, data null}.
+    void replyValue(const TelemetryRequestReader::Request& request, const ValueWriter& write);
+    void replyError(const TelemetryRequestReader::Request& request, int32_t code, const char* message);
 
     [[nodiscard]] uint32_t spanThreshold() const { return spanThreshold_; }
     void setSpanThreshold(uint32_t microseconds) { spanThreshold_ = microseconds; }

@@ -42,6 +42,27 @@ lumio::Telemetry::ValueWriter customValueWriter(const lumio::CustomMetricValue& 
     };
 }
 
+// A request's parameters as script values: numbers, booleans and text keep their kinds; arrays and
+// other values arrive as null. The texts stay in the request.
+std::vector<lumio::CustomMetricValue> customValuesOf(const std::vector<lumio::TelemetryRequestReader::Value>& params) {
+    using Kind = lumio::TelemetryRequestReader::Value::Kind;
+    std::vector<lumio::CustomMetricValue> values(params.size());
+    for (size_t i = 0; i < params.size(); ++i) {
+        const lumio::TelemetryRequestReader::Value& param = params[i];
+        lumio::CustomMetricValue& value = values[i];
+        value.number = param.number;
+        if (param.kind == Kind::kBool) {
+            value.kind = lumio::CustomMetricValue::Kind::kBool;
+        } else if (param.kind == Kind::kNumber) {
+            value.kind = param.integer ? lumio::CustomMetricValue::Kind::kInt : lumio::CustomMetricValue::Kind::kNumber;
+        } else if (param.kind == Kind::kString) {
+            value.kind = lumio::CustomMetricValue::Kind::kString;
+            value.text = param.text;
+        }
+    }
+    return values;
+}
+
 // Pages of 4 KiB as kibibytes.
 constexpr uint64_t pagesInKiB(size_t pages) { return 4 * static_cast<uint64_t>(pages); }
 
@@ -118,6 +139,33 @@ void CTPlayerTelemetry::sendCustomSpan(std::string_view name, uint64_t start, co
     } else {
         session_.recordSpanValue(text.c_str(), start, false, customValueWriter(*value));
     }
+}
+
+bool CTPlayerTelemetry::registerScriptCommand(const std::string& name,
+                                              std::shared_ptr<lumio::TelemetryScriptCommand> command) {
+    if (!scriptCommands_.emplace(name, std::move(command)).second) return false;
+    (void)session_.registerCommand(name, [this, name](lumio::Telemetry& session,
+                                                      const lumio::TelemetryRequestReader::Request& request) {
+        const auto found = scriptCommands_.find(name);
+        if (!customMetricsActive_ || found == scriptCommands_.end()) {
+            return session.replyError(request, lumio::Telemetry::kInvalidMethodError, "Invalid method");
+        }
+        // Held while it runs: the handler may unregister itself.
+        const std::shared_ptr<lumio::TelemetryScriptCommand> running = found->second;
+        const lumio::TelemetryScriptCommand::Answer answer = running->run(customValuesOf(request.params));
+        if (answer.threw) return session.replyError(request, answer.errorCode, answer.errorMessage.c_str());
+        session.replyValue(request, customValueWriter(answer.result));
+    });
+    return true;
+}
+
+lumio::TelemetryScriptCommand* CTPlayerTelemetry::findScriptCommand(const std::string& name) {
+    const auto found = scriptCommands_.find(name);
+    return found != scriptCommands_.end() ? found->second.get() : nullptr;
+}
+
+void CTPlayerTelemetry::unregisterScriptCommand(const std::string& name) {
+    if (scriptCommands_.erase(name) != 0) session_.unregisterCommand(name);
 }
 
 void CTPlayerTelemetry::registerPlayerCommands() {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "player/core/PlayerTelemetry.h"
@@ -54,6 +55,9 @@ public:
     [[nodiscard]] bool isConnected() const override { return transport_.isConnected(); }
     void sendCustomMetric(std::string_view name, const lumio::CustomMetricValue& value) override;
     void sendCustomSpan(std::string_view name, uint64_t start, const lumio::CustomMetricValue* value) override;
+    bool registerScriptCommand(const std::string& name, std::shared_ptr<lumio::TelemetryScriptCommand> command) override;
+    [[nodiscard]] lumio::TelemetryScriptCommand* findScriptCommand(const std::string& name) override;
+    void unregisterScriptCommand(const std::string& name) override;
 
     [[nodiscard]] lumio::Telemetry& session() { return session_; }
     [[nodiscard]] lumio::SocketTransport& transport() { return transport_; }
@@ -79,6 +83,7 @@ private:
     std::array<bool, std::size(kCategories)> available_{};
     std::array<uint8_t, 32> passwordDigest_{};
     bool customMetricsActive_ = false;
+    std::unordered_map<std::string, std::shared_ptr<lumio::TelemetryScriptCommand>> scriptCommands_;
     // The last value written of each change-reported memory figure, by slot (0 before the first).
     std::array<uint64_t, kMemorySlots> lastValues_{};
 };

@@ -1,5 +1,6 @@
 // Without a telemetry session: the clock reads 0, nobody is connected, and custom metrics are
-// dropped before their names are checked, so the engine's reserved names do not throw either.
+// dropped before their names are checked, so the engine's reserved names do not throw either; no
+// command handler is taken.
 package {
   import lumio.display.MovieClip;
   import lumio.profiler.Telemetry;
@@ -12,6 +13,8 @@ package {
       Telemetry.sendSpanMetric(".y", 0, 2);
       Telemetry.sendSpanMetric("game.span", -1);
       trace("dropped without errors");
+      trace("handler registered", Telemetry.registerCommandHandler("ping", function(params:Array):* { return 1; }),
+            "unregistered", Telemetry.unregisterCommandHandler("ping"));
     }
   }
 }

@@ -8,7 +8,7 @@ until the player closes it (20 seconds at most), then prints the stream read wit
 independent AMF3 reader: the opening objects one a line (class, "inline" or "ref" traits, members),
 values that change from run to run replaced by "(varies)", whether the memory figures agree with
 each other, then in stream order the ".lmv." values, the answers to the requests it sent on
-connecting and the records of detailed and custom metrics, then the count of custom metric markers
+connecting or once the script's metrics came, and the records of detailed and custom metrics, then the count of custom metric markers
 and whether the frames' ".enter" markers came.
 """
 import os
@@ -30,15 +30,30 @@ def amf3_string(text):
     return bytes([len(data) << 1 | 1]) + data
 
 
-def request(method, request_id):
-    """A ".request" with no parameters, its class inline: method, an empty array, the id."""
+def amf3_value(value):
+    if value is None:
+        return b"\x01"
+    if isinstance(value, int):
+        return b"\x04" + bytes([value])  # small integers only
+    return b"\x06" + amf3_string(value)
+
+
+def request(method, request_id, params=()):
+    """A ".request" with its class inline: method, a dense array of params, the id (None: null, a
+    request that wants no answer)."""
+    array = b"\x09" + bytes([len(params) << 1 | 1]) + b"\x01" + b"".join(amf3_value(param) for param in params)
     return (b"\x0a\x33" + amf3_string(".request") + amf3_string("method") + amf3_string("params")
-            + amf3_string("id") + b"\x06" + amf3_string(method) + b"\x09\x01\x01" + bytes([0x04, request_id]))
+            + amf3_string("id") + b"\x06" + amf3_string(method) + array + amf3_value(request_id))
 
 
-# Sent on connecting: a collection (answered by nothing) and a command the player registers no
-# handler for, whose answer is the error "Invalid method".
-REQUESTS = request(".player.gc", 1) + request(".snapshot.get", 2)
+# Sent on connecting: a collection (answered by nothing), a command the player registers no handler
+# for (answered "Invalid method"), and the smallest buffer, so that the player sends every frame.
+OPENING_REQUESTS = request(".player.gc", 1) + request(".snapshot.get", 2) + request(".bufferLength.set", 3, (1,))
+# Sent once the test script's "game.ready" metric came (its handlers are registered and detailed
+# metrics started by then), after which the listener makes the gate file beside the movie: a command answering a value, one throwing an Error, one throwing
+# something else, one unregistered again, and one without an id.
+SCRIPT_REQUESTS = (request("ping", 4, ("a", 2)) + request("fail", 5) + request("throwAny", 6) + request("gone", 7)
+                   + request("ping", None, ("b",)))
 
 
 # The records of detailed metrics and of the test script's custom metrics.
@@ -81,13 +96,22 @@ def main():
         print("telemetry: no connection")
         return
     connection.settimeout(20)
-    connection.sendall(REQUESTS)
+    connection.sendall(OPENING_REQUESTS)
+    gate_path = sys.argv[1].replace(".telemetry_port", ".telemetry_gate")
+    script_requests_sent = False
     data = b""
     while True:
         chunk = connection.recv(65536)
         if not chunk:
             break
         data += chunk
+        if not script_requests_sent and b"game.ready" in data:
+            connection.sendall(SCRIPT_REQUESTS)
+            script_requests_sent = True
+            # The script waits for this file before its next frame, whose start reads the requests.
+            open(gate_path, "w").close()
+    if script_requests_sent:
+        os.remove(gate_path)
     reader = Reader(data)
     lines = []
     while reader.pos < len(data):
