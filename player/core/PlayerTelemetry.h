@@ -72,7 +72,8 @@ public:
     // The script command handlers: a command registered under its name answers the client's requests
     // of that name once detailed metrics started (before, they get the error "Invalid method").
     // Registering answers false for a name taken.
-    virtual bool registerScriptCommand(const std::string& /*name*/, std::shared_ptr<TelemetryScriptCommand> /*command*/) {
+    virtual bool registerScriptCommand(const std::string& /*name*/,
+                                       std::shared_ptr<TelemetryScriptCommand> /*command*/) {
         return false;
     }
     [[nodiscard]] virtual TelemetryScriptCommand* findScriptCommand(const std::string& /*name*/) { return nullptr; }

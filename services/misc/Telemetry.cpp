@@ -312,7 +312,8 @@ void Telemetry::writeSpanRecord(TelemetryWriter& writer, uint64_t start, bool fo
 
 void Telemetry::recordSpan(const char* name, uint64_t start, bool force) {
     writeRecord(name, [&](TelemetryWriter& writer) {
-        writeSpanRecord(writer, start, force, [name](uint64_t span, uint64_t delta) { return SpanRecord(name, span, delta); });
+        writeSpanRecord(writer, start, force,
+                        [name](uint64_t span, uint64_t delta) { return SpanRecord(name, span, delta); });
     });
 }
 

@@ -24,7 +24,7 @@ namespace vexcore {
 
 namespace {
 
-lumio::PlayerTelemetry* callingTelemetry(MethodEnv* env) {
+lumio::PlayerTelemetry* telemetryOfCaller(MethodEnv* env) {
     lumio::CorePlayer* player = lumio::system_services::callingPlayer(env);
     return player != nullptr ? player->telemetry() : nullptr;
 }
@@ -32,7 +32,7 @@ lumio::PlayerTelemetry* callingTelemetry(MethodEnv* env) {
 // The telemetry that takes a custom metric now (null: the metric is dropped unchecked), after the
 // name's check: a null name or one of the engine's dotted names is an ArgumentError.
 lumio::PlayerTelemetry* customMetricTelemetry(MethodEnv* env, String* metric, std::string& name) {
-    lumio::PlayerTelemetry* telemetry = callingTelemetry(env);
+    lumio::PlayerTelemetry* telemetry = telemetryOfCaller(env);
     if (telemetry == nullptr || !telemetry->acceptsCustomMetrics()) return nullptr;
     if (metric != nullptr) name = StringUtf8Buffer(metric).c_str();
     if (metric == nullptr || name.starts_with('.')) env->toplevel()->throwArgumentError(ErrorId::InvalidParameter);
@@ -60,16 +60,19 @@ lumio::CustomMetricValue customMetricValue(Atom value, const std::string& text) 
 }
 
 // A span marker truncated toward zero; negative markers and NaN count from 0, huge ones saturate.
-uint64_t spanStart(double marker) {
+uint64_t telemetrySpanStart(double marker) {
     constexpr double kBeyondLast = 18446744073709551616.0;  // 2^64
     if (!(marker > 0)) return 0;
     return marker >= kBeyondLast ? UINT64_MAX : static_cast<uint64_t>(marker);
 }
 
-std::string atomText(Atom value) { return isStringAtom(value) ? StringUtf8Buffer(atomString(value)).c_str() : std::string(); }
+// A string value as UTF-8; other values give the empty text.
+std::string telemetryAtomText(Atom value) {
+    return isStringAtom(value) ? StringUtf8Buffer(atomString(value)).c_str() : std::string();
+}
 
 // The realm of the code that runs the native.
-lumio::SecurityDomain* callingRealm(MethodEnv* env) {
+lumio::SecurityDomain* telemetryCallingRealm(MethodEnv* env) {
     const auto* context = static_cast<const lumio::PlayerCodeContext*>(env->core()->codeContext());
     const lumio::SecurityContext* security = context != nullptr ? context->securityContext() : nullptr;
     return security != nullptr ? security->getRealm(lumio::SecurityContext::Realm::kActive) : nullptr;
@@ -79,7 +82,10 @@ lumio::SecurityDomain* callingRealm(MethodEnv* env) {
 class ScriptTelemetryCommand final : public lumio::TelemetryScriptCommand, public pelgc::GCRoot {
 public:
     ScriptTelemetryCommand(Toplevel* toplevel, FunctionObject* function, lumio::SecurityDomain* realm)
-        : GCRoot(toplevel->core()->gc(), this, sizeof(*this), true), toplevel_(toplevel), function_(function), realm_(realm) {}
+        : GCRoot(toplevel->core()->gc(), this, sizeof(*this), true),
+          toplevel_(toplevel),
+          function_(function),
+          realm_(realm) {}
 
     bool trace(pelgc::GC* gc, std::size_t /*cursor*/) override {
         gc->traceObject(function_);
@@ -105,7 +111,7 @@ public:
             },
             [&](ScriptException* exception) { describeThrow(core, exception->value(), answer); }));
         if (!answer.threw) {
-            answer.text = atomText(result);
+            answer.text = telemetryAtomText(result);
             answer.result = customMetricValue(result, answer.text);
         }
         return answer;
@@ -141,7 +147,7 @@ private:
                 } else if (isDoubleAtom(id) && std::isfinite(atomDouble(id))) {
                     code = static_cast<int32_t>(std::clamp(std::trunc(atomDouble(id)), -2147483648.0, 2147483647.0));
                 }
-                message = atomText(toplevel_->getPublicProperty(thrown, core.internStringLatin1("message")));
+                message = telemetryAtomText(toplevel_->getPublicProperty(thrown, core.internStringLatin1("message")));
             },
             [](ScriptException* /*exception*/) {});
         if (!read) return;
@@ -155,7 +161,7 @@ private:
 };
 
 // A command name scripts may use: a dotted or null name is an ArgumentError.
-std::string commandName(MethodEnv* env, String* name) {
+std::string telemetryCommandName(MethodEnv* env, String* name) {
     std::string text = name != nullptr ? StringUtf8Buffer(name).c_str() : std::string();
     if (name == nullptr || text.starts_with('.')) env->toplevel()->throwArgumentError(ErrorId::InvalidParameter);
     return text;
@@ -164,12 +170,12 @@ std::string commandName(MethodEnv* env, String* name) {
 }  // namespace
 
 double Telemetry_static_get_spanMarker(MethodEnv* env, ClassClosure* /*cls*/) {
-    const lumio::PlayerTelemetry* telemetry = callingTelemetry(env);
+    const lumio::PlayerTelemetry* telemetry = telemetryOfCaller(env);
     return telemetry != nullptr ? telemetry->spanMarker() : 0;
 }
 
 bool Telemetry_static_get_connected(MethodEnv* env, ClassClosure* /*cls*/) {
-    const lumio::PlayerTelemetry* telemetry = callingTelemetry(env);
+    const lumio::PlayerTelemetry* telemetry = telemetryOfCaller(env);
     return telemetry != nullptr && telemetry->isConnected();
 }
 
@@ -177,7 +183,7 @@ void Telemetry_static_sendMetric(MethodEnv* env, ClassClosure* /*cls*/, String* 
     std::string name;
     lumio::PlayerTelemetry* telemetry = customMetricTelemetry(env, metric, name);
     if (telemetry == nullptr) return;
-    const std::string text = atomText(value);
+    const std::string text = telemetryAtomText(value);
     telemetry->sendCustomMetric(name, customMetricValue(value, text));
 }
 
@@ -186,31 +192,31 @@ void Telemetry_static_sendSpanMetric(MethodEnv* env, ClassClosure* /*cls*/, Stri
     std::string name;
     lumio::PlayerTelemetry* telemetry = customMetricTelemetry(env, metric, name);
     if (telemetry == nullptr) return;
-    const uint64_t start = spanStart(startSpanMarker);
+    const uint64_t start = telemetrySpanStart(startSpanMarker);
     if (isNullOrUndefinedAtom(value)) return telemetry->sendCustomSpan(name, start, nullptr);
-    const std::string text = atomText(value);
+    const std::string text = telemetryAtomText(value);
     const lumio::CustomMetricValue spanValue = customMetricValue(value, text);
     telemetry->sendCustomSpan(name, start, &spanValue);
 }
 
-
-bool Telemetry_static_registerCommandHandler(MethodEnv* env, ClassClosure* /*cls*/, String* commandNameText, Atom handler) {
-    lumio::PlayerTelemetry* telemetry = callingTelemetry(env);
+bool Telemetry_static_registerCommandHandler(MethodEnv* env, ClassClosure* /*cls*/, String* commandNameText,
+                                             Atom handler) {
+    lumio::PlayerTelemetry* telemetry = telemetryOfCaller(env);
     auto* function = isObjectAtom(handler) ? dynamic_cast<FunctionObject*>(atomObject(handler)) : nullptr;
     if (telemetry == nullptr || function == nullptr) return false;
-    const std::string name = commandName(env, commandNameText);
+    const std::string name = telemetryCommandName(env, commandNameText);
     if (telemetry->findScriptCommand(name) != nullptr) return false;
     return telemetry->registerScriptCommand(
-        name, std::make_shared<ScriptTelemetryCommand>(env->toplevel(), function, callingRealm(env)));
+        name, std::make_shared<ScriptTelemetryCommand>(env->toplevel(), function, telemetryCallingRealm(env)));
 }
 
 bool Telemetry_static_unregisterCommandHandler(MethodEnv* env, ClassClosure* /*cls*/, String* commandNameText) {
-    lumio::PlayerTelemetry* telemetry = callingTelemetry(env);
+    lumio::PlayerTelemetry* telemetry = telemetryOfCaller(env);
     if (telemetry == nullptr || commandNameText == nullptr) return true;
     const std::string name = StringUtf8Buffer(commandNameText).c_str();
     auto* command = dynamic_cast<ScriptTelemetryCommand*>(telemetry->findScriptCommand(name));
     if (command == nullptr) return true;
-    if (command->realm() != callingRealm(env)) return false;
+    if (command->realm() != telemetryCallingRealm(env)) return false;
     telemetry->unregisterScriptCommand(name);
     return true;
 }

@@ -64,7 +64,7 @@ std::vector<lumio::CustomMetricValue> customValuesOf(const std::vector<lumio::Te
 }
 
 // Pages of 4 KiB as kibibytes.
-constexpr uint64_t pagesInKiB(size_t pages) { return 4 * static_cast<uint64_t>(pages); }
+constexpr uint64_t telemetryPagesInKiB(size_t pages) { return 4 * static_cast<uint64_t>(pages); }
 
 }  // namespace
 
@@ -144,18 +144,18 @@ void CTPlayerTelemetry::sendCustomSpan(std::string_view name, uint64_t start, co
 bool CTPlayerTelemetry::registerScriptCommand(const std::string& name,
                                               std::shared_ptr<lumio::TelemetryScriptCommand> command) {
     if (!scriptCommands_.emplace(name, std::move(command)).second) return false;
-    (void)session_.registerCommand(name, [this, name](lumio::Telemetry& session,
-                                                      const lumio::TelemetryRequestReader::Request& request) {
-        const auto found = scriptCommands_.find(name);
-        if (!customMetricsActive_ || found == scriptCommands_.end()) {
-            return session.replyError(request, lumio::Telemetry::kInvalidMethodError, "Invalid method");
-        }
-        // Held while it runs: the handler may unregister itself.
-        const std::shared_ptr<lumio::TelemetryScriptCommand> running = found->second;
-        const lumio::TelemetryScriptCommand::Answer answer = running->run(customValuesOf(request.params));
-        if (answer.threw) return session.replyError(request, answer.errorCode, answer.errorMessage.c_str());
-        session.replyValue(request, customValueWriter(answer.result));
-    });
+    (void)session_.registerCommand(
+        name, [this, name](lumio::Telemetry& session, const lumio::TelemetryRequestReader::Request& request) {
+            const auto found = scriptCommands_.find(name);
+            if (!customMetricsActive_ || found == scriptCommands_.end()) {
+                return session.replyError(request, lumio::Telemetry::kInvalidMethodError, "Invalid method");
+            }
+            // Held while it runs: the handler may unregister itself.
+            const std::shared_ptr<lumio::TelemetryScriptCommand> running = found->second;
+            const lumio::TelemetryScriptCommand::Answer answer = running->run(customValuesOf(request.params));
+            if (answer.threw) return session.replyError(request, answer.errorCode, answer.errorMessage.c_str());
+            session.replyValue(request, customValueWriter(answer.result));
+        });
     return true;
 }
 
@@ -170,10 +170,10 @@ void CTPlayerTelemetry::unregisterScriptCommand(const std::string& name) {
 
 void CTPlayerTelemetry::registerPlayerCommands() {
     // Answers nothing: the collection itself is what the companion asked for.
-    (void)session_.registerCommand(".player.gc", [this](lumio::Telemetry& /*session*/,
-                                                        const lumio::TelemetryRequestReader::Request& /*request*/) {
-        player_.heap().requestCollection();
-    });
+    (void)session_.registerCommand(
+        ".player.gc", [this](lumio::Telemetry& /*session*/, const lumio::TelemetryRequestReader::Request& /*request*/) {
+            player_.heap().requestCollection();
+        });
 }
 
 void CTPlayerTelemetry::tick() {
@@ -195,8 +195,8 @@ void CTPlayerTelemetry::reportMemory() {
     pelgc::GC& collector = player_.heap();
     const pelgc::GCHeap& heap = collector.heap();
     // The process heap's pages, the externally reported ones included, and those handed out of it.
-    reportIfChanged(kMemTotalSlot, ".mem.total", pagesInKiB(heap.pressurePages()));
-    reportIfChanged(kMemUsedSlot, ".mem.used", pagesInKiB(heap.handedOutPages()));
+    reportIfChanged(kMemTotalSlot, ".mem.total", telemetryPagesInKiB(heap.pressurePages()));
+    reportIfChanged(kMemUsedSlot, ".mem.used", telemetryPagesInKiB(heap.handedOutPages()));
     reportIfChanged(kMemManagedUsedSlot, ".mem.managed.used", collector.bytesInUse() / 1024);
 }
 

@@ -55,7 +55,8 @@ public:
     [[nodiscard]] bool isConnected() const override { return transport_.isConnected(); }
     void sendCustomMetric(std::string_view name, const lumio::CustomMetricValue& value) override;
     void sendCustomSpan(std::string_view name, uint64_t start, const lumio::CustomMetricValue* value) override;
-    bool registerScriptCommand(const std::string& name, std::shared_ptr<lumio::TelemetryScriptCommand> command) override;
+    bool registerScriptCommand(const std::string& name,
+                               std::shared_ptr<lumio::TelemetryScriptCommand> command) override;
     [[nodiscard]] lumio::TelemetryScriptCommand* findScriptCommand(const std::string& name) override;
     void unregisterScriptCommand(const std::string& name) override;
 
