@@ -156,6 +156,8 @@ int ScriptThread::dispatchTag() {
         readSceneData();
     } else if (tag == static_cast<uint16_t>(TagCode::PlaceBitmap)) {
         placeBitmap();
+    } else if (tag == static_cast<uint16_t>(TagCode::EnableTelemetry)) {
+        enableTelemetryTag();
     } else if (tag == static_cast<uint16_t>(TagCode::ExportAssets)) {
         if (!movie_->isScriptVersion3()) movie_->dictionary().exportFromTag(reader_);
     } else if (tag == static_cast<uint16_t>(TagCode::ImportAssets) || tag == static_cast<uint16_t>(TagCode::ImportAssets2)) {
@@ -250,6 +252,18 @@ void ScriptThread::placeBitmap() {
     if (!record.has_value()) return;
     record->timeline = this;
     placed(Placement::placeObject(rootObject_, *record, services_->host));
+}
+
+void ScriptThread::enableTelemetryTag() {
+    constexpr int32_t kReservedBytes = 2;
+    constexpr int32_t kDigestBytes = 32;
+    if (services_->telemetryTags == nullptr || reader_.remaining() < kReservedBytes) return;
+    static_cast<void>(reader_.readU16());
+    const int32_t remaining = reader_.remaining();
+    if (remaining != 0 && remaining != kDigestBytes) return;
+    uint8_t digest[kDigestBytes];
+    if (remaining == kDigestBytes && reader_.readBytes(digest, kDigestBytes) != kDigestBytes) return;
+    services_->telemetryTags->telemetryTagRead(*movie_, remaining == kDigestBytes ? digest : nullptr);
 }
 
 void ScriptThread::queueLegacyActions(std::size_t list) {

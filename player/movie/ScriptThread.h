@@ -30,6 +30,16 @@ class TimelineScriptHost;
 // side of script movies (null in a player without one: code tags then wait and nothing is queued).
 struct CharacterRecord;
 
+// Told of the EnableTelemetry tags the timelines read, with the movie that holds the tag and its
+// 32-byte password digest (null when the tag carries none).
+class TelemetryTagSink {
+public:
+    virtual void telemetryTagRead(const ScriptPlayer& movie, const uint8_t* digest) = 0;
+
+protected:
+    ~TelemetryTagSink() = default;
+};
+
 struct TimelineServices {
     NodeHost& host;
     TimelineRegistry& registry;
@@ -41,6 +51,8 @@ struct TimelineServices {
     SoundMixer* sounds = nullptr;
     // The player's import libraries (null: import tags are read over).
     ImportLibraries* imports = nullptr;
+    // Where EnableTelemetry tags go (null: they are read over).
+    TelemetryTagSink* telemetryTags = nullptr;
     // The counter behind the "root" names of script movies' root clips (root1, root2, ...).
     uint32_t rootNameCounter = 0;
 };
@@ -158,6 +170,9 @@ private:
     void runControlTag(uint16_t code);
     // PlaceBitmap: a bitmap character placed at a depth.
     void placeBitmap();
+    // EnableTelemetry: the reserved field, then the digest when exactly 32 bytes follow, none when
+    // nothing follows; a tag of another length is ignored.
+    void enableTelemetryTag();
     void rewind();
     // ---- Sounds (ScriptThreadSound.cpp) -----------------------------------------------------------
     // StartSound and StartSound2, the reader at the tag body.

@@ -46,6 +46,7 @@ PlayerMovieContent::PlayerMovieContent(CorePlayer& player, PlayerVmCore* vm, std
     services_.classes = scripts_.get();
     imports_ = std::make_unique<ImportLibraries>(movieHost_, *importFeeds_);
     services_.imports = imports_.get();
+    services_.telemetryTags = this;
     held_.timeline = new (&player.heap()) ScriptThread(services_, *movie_, kRootLevel);
     loaderMovies_ = std::make_unique<LoaderMovies>(player.heap(), movieHost_, services_);
     levels_ = std::make_unique<LevelMovies>(player, movieHost_, services_);
@@ -54,6 +55,16 @@ PlayerMovieContent::PlayerMovieContent(CorePlayer& player, PlayerVmCore* vm, std
         display_ = std::make_unique<NodeDisplayAccess>(*held_.stageRoot, *vm_);
         vm_->eventHost().setDisplay(display_.get());
         (void)vm_->createStageObject(*held_.stageRoot);
+    }
+}
+
+void PlayerMovieContent::telemetryTagRead(const ScriptPlayer& movie, const uint8_t* digest) {
+    PlayerTelemetry* telemetry = player_.telemetry();
+    if (telemetry == nullptr || !telemetry->isActive()) return;
+    if (&movie == movie_.get()) {
+        telemetry->enableDetailedMetrics(digest);
+    } else {
+        telemetry->writeMetric(".tlm.detailedMetrics.error", "EnableTelemetry tag on child LMV was ignored");
     }
 }
 

@@ -25,6 +25,25 @@ struct TelemetryValueRecord final : TelemetryRecord {
     WriteValue writeValue;
 };
 
+// A ".spanValue" record: the name, the span, the delta, then the value its writer puts down.
+struct TelemetrySpanValueRecord final : TelemetryRecord {
+    TelemetrySpanValueRecord(const char* recordName, uint64_t recordSpan, uint64_t recordDelta,
+                             const Telemetry::ValueWriter& write)
+        : name(recordName), span(recordSpan), delta(recordDelta), writeValue(write) {}
+    [[nodiscard]] const TelemetryTraits& traits() const override { return spanValueTraits(); }
+    void writeMembers(TelemetryWriter& writer) const override {
+        writer.writeString(name);
+        writer.writeUInt64(span);
+        writer.writeUInt64(delta);
+        writeValue(writer);
+    }
+
+    const char* name;
+    uint64_t span;
+    uint64_t delta;
+    const Telemetry::ValueWriter& writeValue;
+};
+
 // An ".error" {code, message, data null}.
 struct TelemetryErrorRecord final : TelemetryRecord {
     TelemetryErrorRecord(int32_t recordCode, const char* recordMessage) : code(recordCode), message(recordMessage) {}
@@ -39,15 +58,16 @@ struct TelemetryErrorRecord final : TelemetryRecord {
     const char* message;
 };
 
-// The answer to a request: a result (a boolean or an unsigned integer) and no error, or a null result
-// and an error; and the request's id.
+// The answer to a request: a result (a boolean, an unsigned integer or what a writer puts down) and no
+// error, or a null result and an error; and the request's id.
 struct TelemetryResponseRecord final : TelemetryRecord {
-    enum class Result { kBool, kUInt, kError };
+    enum class Result { kBool, kUInt, kWritten, kError };
     [[nodiscard]] const TelemetryTraits& traits() const override { return responseTraits(); }
     void writeMembers(TelemetryWriter& writer) const override {
         switch (result) {
             case Result::kBool: writer.writeBool(value != 0); break;
             case Result::kUInt: writer.writeUInt64(value); break;
+            case Result::kWritten: (*write)(writer); break;
             case Result::kError: writer.writeNull(); break;
         }
         if (result == Result::kError) {
@@ -60,12 +80,12 @@ struct TelemetryResponseRecord final : TelemetryRecord {
 
     Result result = Result::kBool;
     uint64_t value = 0;
+    const Telemetry::ValueWriter* write = nullptr;
     int32_t errorCode = 0;
     const char* errorMessage = nullptr;
     int32_t id = -1;
 };
 
-constexpr int32_t kTelemetryInvalidMethod = -2;
 constexpr int32_t kTelemetryInvalidParameters = -3;
 
 // Replies only to a request that carries an id.
@@ -155,6 +175,17 @@ void Telemetry::registerBuiltinCommands() {
         session.setSpanThreshold(static_cast<uint32_t>(static_cast<int32_t>(threshold->number)));
         replyTelemetryValue(session, request, Result::kBool, 1);
     });
+}
+
+void Telemetry::replyValue(const TelemetryRequestReader::Request& request, const ValueWriter& write) {
+    TelemetryResponseRecord response;
+    response.result = TelemetryResponseRecord::Result::kWritten;
+    response.write = &write;
+    replyToTelemetryRequest(*this, request, response);
+}
+
+void Telemetry::replyError(const TelemetryRequestReader::Request& request, int32_t code, const char* message) {
+    replyTelemetryError(*this, request, code, message);
 }
 
 bool Telemetry::registerCommand(const std::string& name, CommandHandler handler) {
@@ -270,15 +301,32 @@ void Telemetry::recordTime(const char* name) {
     });
 }
 
+template <typename MakeRecord>
+void Telemetry::writeSpanRecord(TelemetryWriter& writer, uint64_t start, bool force, MakeRecord make) {
+    const uint64_t now = elapsedMicros();
+    const uint64_t span = now > start ? now - start : 0;
+    if (!force && span < spanThreshold_) return;
+    writer.writeObject(make(span, now - lastRecordTime_));
+    lastRecordTime_ = now;
+}
+
 void Telemetry::recordSpan(const char* name, uint64_t start, bool force) {
     writeRecord(name, [&](TelemetryWriter& writer) {
-        const uint64_t now = elapsedMicros();
-        const uint64_t span = now - start;
-        if (!force && span < spanThreshold_) return;
-        const SpanRecord record(name, span, now - lastRecordTime_);
-        lastRecordTime_ = now;
-        writer.writeObject(record);
+        writeSpanRecord(writer, start, force,
+                        [name](uint64_t span, uint64_t delta) { return SpanRecord(name, span, delta); });
     });
+}
+
+void Telemetry::recordSpanValue(const char* name, uint64_t start, bool force, const ValueWriter& write) {
+    writeRecord(name, [&](TelemetryWriter& writer) {
+        writeSpanRecord(writer, start, force, [name, &write](uint64_t span, uint64_t delta) {
+            return TelemetrySpanValueRecord(name, span, delta, write);
+        });
+    });
+}
+
+void Telemetry::recordValue(const char* name, const ValueWriter& write) {
+    writeRecord(name, [&](TelemetryWriter& writer) { writer.writeObject(TelemetryValueRecord(name, write)); });
 }
 
 void Telemetry::sendResponse(const TelemetryRecord& record) {
@@ -333,9 +381,11 @@ void Telemetry::receive(const uint8_t* bytes, size_t length) {
     for (const TelemetryRequestReader::Request& request : reader_->append(bytes, length)) {
         const auto command = commands_.find(request.method);
         if (command != commands_.end()) {
-            command->second(*this, request);
+            // A copy: the command may unregister itself while it runs.
+            const CommandHandler handler = command->second;
+            handler(*this, request);
         } else {
-            replyTelemetryError(*this, request, kTelemetryInvalidMethod, "Invalid method");
+            replyTelemetryError(*this, request, Telemetry::kInvalidMethodError, "Invalid method");
         }
         if (!active_) return;  // a command may end the session
     }

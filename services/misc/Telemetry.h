@@ -33,6 +33,8 @@ public:
     // A command's handler: the request, and the session to answer through.
     using CommandHandler = std::function<void(Telemetry& session, const TelemetryRequestReader::Request& request)>;
     static constexpr uint32_t kDefaultSpanThreshold = 5;
+    // The error code of a request whose method nobody answers.
+    static constexpr int32_t kInvalidMethodError = -2;
 
     // Registers the built-in commands and listens to the transport (not owned; it outlives the session).
     Telemetry(SocketTransport& transport, Clock clock);
@@ -63,12 +65,18 @@ public:
     void recordString(const char* name, const char* value);
     void recordBytes(const char* name, const uint8_t* bytes, size_t length);
     void recordIntVector(const char* name, const int32_t* values, size_t count);
+    // A ".value" record whose value the caller's function writes.
+    using ValueWriter = std::function<void(TelemetryWriter& writer)>;
+    void recordValue(const char* name, const ValueWriter& write);
     // ".time": the microseconds since the last ".time" or ".span" record.
     void recordTime(const char* name);
     // ".span" of a span that began at `start` (microseconds since the session opened): written when
     // forced or when it lasted the span threshold at least; only a written span moves the last record
     // time.
+    // A start after now counts as a span of 0.
     void recordSpan(const char* name, uint64_t start, bool force);
+    // ".spanValue": a span as recordSpan writes it, with a value the caller's function writes.
+    void recordSpanValue(const char* name, uint64_t start, bool force, const ValueWriter& write);
     // Writes a ".response" record; any other record is ignored.
     void sendResponse(const TelemetryRecord& record);
 
@@ -90,6 +98,11 @@ public:
     void receive(const uint8_t* bytes, size_t length);
     // Adds a command; false (the first kept) for a name already registered.
     bool registerCommand(const std::string& name, CommandHandler handler);
+    void unregisterCommand(const std::string& name) { commands_.erase(name); }
+    // Answers a request that carries an id (nothing otherwise): with a result its function writes and
+    // no error, or with a null result and the error {code, message, data null}.
+    void replyValue(const TelemetryRequestReader::Request& request, const ValueWriter& write);
+    void replyError(const TelemetryRequestReader::Request& request, int32_t code, const char* message);
 
     [[nodiscard]] uint32_t spanThreshold() const { return spanThreshold_; }
     void setSpanThreshold(uint32_t microseconds) { spanThreshold_ = microseconds; }
@@ -110,6 +123,10 @@ private:
     template <typename Write>
     void writeRecord(const char* metric, Write write);
     void registerBuiltinCommands();
+    // Writes a span record (made by make from the span and the delta) when it is forced or lasted the
+    // threshold; the writer's lock is held.
+    template <typename MakeRecord>
+    void writeSpanRecord(TelemetryWriter& writer, uint64_t start, bool force, MakeRecord make);
 
     bool active_ = false;
     int32_t openSpans_ = 0;

@@ -1,12 +1,19 @@
 #include "shell/ios/CTPlayerTelemetry.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 
+#include <openssl/sha.h>
+
+#include "platform/gc/GC.h"
+#include "platform/gc/GCHeap.h"
 #include "platform/os/Clocks.h"
 #include "platform/os/SystemInfo.h"
 #include "player/core/ASyncManager.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/ProcessGlobals.h"
+#include "services/misc/TelemetryWriter.h"
 
 namespace ios {
 
@@ -15,10 +22,55 @@ namespace {
 // Players of the process numbered in the order their telemetry started, from 0.
 std::atomic<uint32_t> nextTelemetryInstance{0};
 
+// The slots of the change-reported memory figures.
+enum MemorySlot : size_t { kMemTotalSlot, kMemUsedSlot, kMemManagedUsedSlot };
+static_assert(kMemManagedUsedSlot + 1 == ios::CTPlayerTelemetry::kMemorySlots);
+
+// The order in which detailed metrics start the available categories.
+constexpr std::string_view kCategoryStartOrder[] = {"sampler", "3D", "displayobjects", "alloctraces", "allalloctraces"};
+
+// Writes a script's custom value.
+lumio::Telemetry::ValueWriter customValueWriter(const lumio::CustomMetricValue& value) {
+    return [&value](lumio::TelemetryWriter& writer) {
+        switch (value.kind) {
+            case lumio::CustomMetricValue::Kind::kNull: return writer.writeNull();
+            case lumio::CustomMetricValue::Kind::kBool: return writer.writeBool(value.number != 0);
+            case lumio::CustomMetricValue::Kind::kInt: return writer.writeInt64(static_cast<int64_t>(value.number));
+            case lumio::CustomMetricValue::Kind::kNumber: return writer.writeDouble(value.number);
+            case lumio::CustomMetricValue::Kind::kString: return writer.writeString(value.text);
+        }
+    };
+}
+
+// A request's parameters as script values: numbers, booleans and text keep their kinds; arrays and
+// other values arrive as null. The texts stay in the request.
+std::vector<lumio::CustomMetricValue> customValuesOf(const std::vector<lumio::TelemetryRequestReader::Value>& params) {
+    using Kind = lumio::TelemetryRequestReader::Value::Kind;
+    std::vector<lumio::CustomMetricValue> values(params.size());
+    for (size_t i = 0; i < params.size(); ++i) {
+        const lumio::TelemetryRequestReader::Value& param = params[i];
+        lumio::CustomMetricValue& value = values[i];
+        value.number = param.number;
+        if (param.kind == Kind::kBool) {
+            value.kind = lumio::CustomMetricValue::Kind::kBool;
+        } else if (param.kind == Kind::kNumber) {
+            value.kind = param.integer ? lumio::CustomMetricValue::Kind::kInt : lumio::CustomMetricValue::Kind::kNumber;
+        } else if (param.kind == Kind::kString) {
+            value.kind = lumio::CustomMetricValue::Kind::kString;
+            value.text = param.text;
+        }
+    }
+    return values;
+}
+
+// Pages of 4 KiB as kibibytes.
+constexpr uint64_t telemetryPagesInKiB(size_t pages) { return 4 * static_cast<uint64_t>(pages); }
+
 }  // namespace
 
 CTPlayerTelemetry::CTPlayerTelemetry(lumio::CorePlayer& player, const lumio::TelemetrySettings& settings)
-    : connectJob_(player),
+    : player_(player),
+      connectJob_(player),
       transport_(settings.address, settings.port),
       session_(transport_, lumio::Telemetry::Clock{[] { return platform::mediaMicros(); }, 1000000}) {
     session_.openSession(static_cast<double>(platform::epochMillis()));
@@ -29,6 +81,7 @@ CTPlayerTelemetry::CTPlayerTelemetry(lumio::CorePlayer& player, const lumio::Tel
     // A connect that cannot start leaves the session writing into nothing; the records are dropped.
     if (!transport_.connect()) connectJob_.end();
     announcePlayer(settings);
+    registerPlayerCommands();
 }
 
 CTPlayerTelemetry::ConnectJob::ConnectJob(lumio::CorePlayer& player) : player_(player) {
@@ -51,12 +104,83 @@ void CTPlayerTelemetry::announcePlayer(const lumio::TelemetrySettings& settings)
     sampleFrame();
     // Stack sampling is not built here.
     session_.recordString(".tlm.category.unavailable", "sampler");
+    const std::string& password = settings.password;
+    SHA256(reinterpret_cast<const unsigned char*>(password.data()), password.size(), passwordDigest_.data());
     if (settings.cpuCapture) session_.recordString(".tlm.category.start", "cpu");
-    const bool available[] = {settings.stage3DCapture, false, settings.displayObjectCapture,
-                              settings.scriptObjectAllocationTraces, settings.allGCAllocationTraces};
+    available_ = {settings.stage3DCapture, false, settings.displayObjectCapture, settings.scriptObjectAllocationTraces,
+                  settings.allGCAllocationTraces};
     for (size_t i = 0; i < std::size(kCategories); ++i) {
-        session_.recordString(available[i] ? ".tlm.category.enable" : ".tlm.category.disable", kCategories[i].data());
+        session_.recordString(available_[i] ? ".tlm.category.enable" : ".tlm.category.disable", kCategories[i].data());
     }
+}
+
+void CTPlayerTelemetry::enableDetailedMetrics(const uint8_t* digest) {
+    if (!session_.active() || customMetricsActive_) return;
+    if (digest != nullptr && std::memcmp(digest, passwordDigest_.data(), passwordDigest_.size()) != 0) {
+        session_.recordString(".tlm.detailedMetrics.error", "Wrong password");
+        return;
+    }
+    customMetricsActive_ = true;
+    session_.recordString(".tlm.category.start", "customMetrics");
+    for (const std::string_view category : kCategoryStartOrder) {
+        const size_t slot = static_cast<size_t>(std::find(std::begin(kCategories), std::end(kCategories), category) -
+                                                std::begin(kCategories));
+        if (available_[slot]) session_.recordString(".tlm.category.start", category.data());
+    }
+    session_.recordBool(".tlm.detailedMetrics.start", true);
+}
+
+double CTPlayerTelemetry::spanMarker() const {
+    return session_.active() ? static_cast<double>(session_.elapsedMicros()) : 0;
+}
+
+void CTPlayerTelemetry::sendCustomMetric(std::string_view name, const lumio::CustomMetricValue& value) {
+    session_.recordTime(".tlm.custom.metric.time");
+    session_.recordValue(std::string(name).c_str(), customValueWriter(value));
+}
+
+void CTPlayerTelemetry::sendCustomSpan(std::string_view name, uint64_t start, const lumio::CustomMetricValue* value) {
+    const std::string text(name);
+    if (value == nullptr) {
+        session_.recordSpan(text.c_str(), start, false);
+    } else {
+        session_.recordSpanValue(text.c_str(), start, false, customValueWriter(*value));
+    }
+}
+
+bool CTPlayerTelemetry::registerScriptCommand(const std::string& name,
+                                              std::shared_ptr<lumio::TelemetryScriptCommand> command) {
+    if (!scriptCommands_.emplace(name, std::move(command)).second) return false;
+    (void)session_.registerCommand(
+        name, [this, name](lumio::Telemetry& session, const lumio::TelemetryRequestReader::Request& request) {
+            const auto found = scriptCommands_.find(name);
+            if (!customMetricsActive_ || found == scriptCommands_.end()) {
+                return session.replyError(request, lumio::Telemetry::kInvalidMethodError, "Invalid method");
+            }
+            // Held while it runs: the handler may unregister itself.
+            const std::shared_ptr<lumio::TelemetryScriptCommand> running = found->second;
+            const lumio::TelemetryScriptCommand::Answer answer = running->run(customValuesOf(request.params));
+            if (answer.threw) return session.replyError(request, answer.errorCode, answer.errorMessage.c_str());
+            session.replyValue(request, customValueWriter(answer.result));
+        });
+    return true;
+}
+
+lumio::TelemetryScriptCommand* CTPlayerTelemetry::findScriptCommand(const std::string& name) {
+    const auto found = scriptCommands_.find(name);
+    return found != scriptCommands_.end() ? found->second.get() : nullptr;
+}
+
+void CTPlayerTelemetry::unregisterScriptCommand(const std::string& name) {
+    if (scriptCommands_.erase(name) != 0) session_.unregisterCommand(name);
+}
+
+void CTPlayerTelemetry::registerPlayerCommands() {
+    // Answers nothing: the collection itself is what the companion asked for.
+    (void)session_.registerCommand(
+        ".player.gc", [this](lumio::Telemetry& /*session*/, const lumio::TelemetryRequestReader::Request& /*request*/) {
+            player_.heap().requestCollection();
+        });
 }
 
 void CTPlayerTelemetry::tick() {
@@ -66,10 +190,27 @@ void CTPlayerTelemetry::tick() {
 }
 
 void CTPlayerTelemetry::sampleFrame() {
-    if (!session_.active() || !cpuMeter_) return;
+    if (!session_.active()) return;
+    reportMemory();
+    if (!cpuMeter_) return;
     if (const std::optional<double> cpu = cpuMeter_->sample(session_.elapsedMicros(), platform::processCpuTimePerCore())) {
         session_.recordDouble(".player.cpu", *cpu);
     }
+}
+
+void CTPlayerTelemetry::reportMemory() {
+    pelgc::GC& collector = player_.heap();
+    const pelgc::GCHeap& heap = collector.heap();
+    // The process heap's pages, the externally reported ones included, and those handed out of it.
+    reportIfChanged(kMemTotalSlot, ".mem.total", telemetryPagesInKiB(heap.pressurePages()));
+    reportIfChanged(kMemUsedSlot, ".mem.used", telemetryPagesInKiB(heap.handedOutPages()));
+    reportIfChanged(kMemManagedUsedSlot, ".mem.managed.used", collector.bytesInUse() / 1024);
+}
+
+void CTPlayerTelemetry::reportIfChanged(size_t slot, const char* name, uint64_t value) {
+    if (lastValues_[slot] == value) return;
+    lastValues_[slot] = value;
+    session_.recordUInt64(name, value);
 }
 
 void CTPlayerTelemetry::beginSpan(std::string_view /*name*/) {

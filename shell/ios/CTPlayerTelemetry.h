@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "player/core/PlayerTelemetry.h"
@@ -30,6 +32,8 @@ public:
     // The capture categories announced at the start, in their order on the stream.
     static constexpr std::string_view kCategories[] = {"3D", "sampler", "displayobjects", "alloctraces",
                                                        "allalloctraces"};
+    // The memory figures reported when they change.
+    static constexpr size_t kMemorySlots = 3;
 
     // A host on a virtual clock waits for the connect (it is the player's background work until it ends),
     // so that the frames do not run past a connection about to complete; a client address that never
@@ -45,14 +49,32 @@ public:
     void writeMarker(std::string_view name) override;
     void writeMetric(std::string_view name, int64_t value) override;
     void writeMetric(std::string_view name, std::string_view value) override;
+    // Once accepted, later requests (a replayed tag) change nothing.
+    void enableDetailedMetrics(const uint8_t* digest) override;
+    [[nodiscard]] bool acceptsCustomMetrics() const override { return session_.active() && customMetricsActive_; }
+    [[nodiscard]] double spanMarker() const override;
+    [[nodiscard]] bool isConnected() const override { return transport_.isConnected(); }
+    void sendCustomMetric(std::string_view name, const lumio::CustomMetricValue& value) override;
+    void sendCustomSpan(std::string_view name, uint64_t start, const lumio::CustomMetricValue* value) override;
+    bool registerScriptCommand(const std::string& name,
+                               std::shared_ptr<lumio::TelemetryScriptCommand> command) override;
+    [[nodiscard]] lumio::TelemetryScriptCommand* findScriptCommand(const std::string& name) override;
+    void unregisterScriptCommand(const std::string& name) override;
 
     [[nodiscard]] lumio::Telemetry& session() { return session_; }
     [[nodiscard]] lumio::SocketTransport& transport() { return transport_; }
 
 private:
     void announcePlayer(const lumio::TelemetrySettings& settings);
-    // The frame's measurements: the CPU figure when the settings capture it.
+    // The companion's player commands: ".player.gc" asks the player's collector for a full collection.
+    void registerPlayerCommands();
+    // The frame's measurements: the memory figures, and the CPU figure when the settings capture it.
     void sampleFrame();
+    // The memory figures in kibibytes, each written only when it changed since its last report.
+    void reportMemory();
+    void reportIfChanged(size_t slot, const char* name, uint64_t value);
+
+    lumio::CorePlayer& player_;
 
     // The connect counted as the player's background work, ended once: by the connect ending (on the
     // transport's I/O thread, which wakes a waiting host) or else by the telemetry going (a connect body
@@ -77,6 +99,13 @@ private:
     // The open spans' start times (microseconds of the session).
     std::vector<uint64_t> spans_;
     std::optional<lumio::TelemetryCpuMeter> cpuMeter_;
+    // Which of kCategories the settings make available, and the SHA-256 of the configured password.
+    std::array<bool, std::size(kCategories)> available_{};
+    std::array<uint8_t, 32> passwordDigest_{};
+    bool customMetricsActive_ = false;
+    std::unordered_map<std::string, std::shared_ptr<lumio::TelemetryScriptCommand>> scriptCommands_;
+    // The last value written of each change-reported memory figure, by slot (0 before the first).
+    std::array<uint64_t, kMemorySlots> lastValues_{};
 };
 
 // The telemetry of a new player: from the application folder's configuration file or the companion

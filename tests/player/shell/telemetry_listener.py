@@ -5,8 +5,10 @@ Usage: telemetry_listener.py PORT_FILE
 
 Listens on a free port of 127.0.0.1, writes its number to PORT_FILE, takes one connection and reads it
 until the player closes it (20 seconds at most), then prints the stream read with the session test's
-independent AMF3 reader: the first 16 objects one a line (class, "inline" or "ref" traits, members),
-values that change from run to run replaced by "(varies)", then the ".lmv." values in stream order,
+independent AMF3 reader: the opening objects one a line (class, "inline" or "ref" traits, members),
+values that change from run to run replaced by "(varies)", whether the memory figures agree with
+each other, then in stream order the ".lmv." values, the answers to the requests it sent on
+connecting or once the script's metrics came, and the records of detailed and custom metrics, then the count of custom metric markers
 and whether the frames' ".enter" markers came.
 """
 import os
@@ -16,8 +18,68 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "services", "misc", "oracle"))
 from amf3_stream_reader import Reader  # noqa: E402
 
-# Records whose values depend on the run: the date and the processor count.
-VARYING = ('name=".tlm.date"', 'name=".platform.cpucount"')
+# Records whose values depend on the run: the date, the processor count and the memory figures.
+VARYING = ('name=".tlm.date"', 'name=".platform.cpucount"', 'name=".mem.')
+# The objects of the opening: the header, the player's announcement and its first memory figures
+# (the collector holds no objects yet, so its figure, still 0, is not written).
+OPENING = 18
+
+
+def amf3_string(text):
+    data = text.encode()
+    return bytes([len(data) << 1 | 1]) + data
+
+
+def amf3_value(value):
+    if value is None:
+        return b"\x01"
+    if isinstance(value, int):
+        return b"\x04" + bytes([value])  # small integers only
+    return b"\x06" + amf3_string(value)
+
+
+def request(method, request_id, params=()):
+    """A ".request" with its class inline: method, a dense array of params, the id (None: null, a
+    request that wants no answer)."""
+    array = b"\x09" + bytes([len(params) << 1 | 1]) + b"\x01" + b"".join(amf3_value(param) for param in params)
+    return (b"\x0a\x33" + amf3_string(".request") + amf3_string("method") + amf3_string("params")
+            + amf3_string("id") + b"\x06" + amf3_string(method) + array + amf3_value(request_id))
+
+
+# Sent on connecting: a collection (answered by nothing), a command the player registers no handler
+# for (answered "Invalid method"), and the smallest buffer, so that the player sends every frame.
+OPENING_REQUESTS = request(".player.gc", 1) + request(".snapshot.get", 2) + request(".bufferLength.set", 3, (1,))
+# Sent once the test script's "game.ready" metric came (its handlers are registered and detailed
+# metrics started by then), after which the listener makes the gate file beside the movie: a command answering a value, one throwing an Error, one throwing
+# something else, one unregistered again, and one without an id.
+SCRIPT_REQUESTS = (request("ping", 4, ("a", 2)) + request("fail", 5) + request("throwAny", 6) + request("gone", 7)
+                   + request("ping", None, ("b",)))
+
+
+# The records of detailed metrics and of the test script's custom metrics.
+CUSTOM = ('name="game.', 'name=".tlm.detailedMetrics.', 'value="customMetrics"')
+
+
+def without_times(line):
+    """A record without its traits marker and the members that depend on the run (span, delta)."""
+    words = line.split(" ")
+    return " ".join([words[0]] + [word for word in words[2:] if not word.startswith(("span=", "delta="))])
+
+
+def memory_figures_agree(lines):
+    """Whether, after each memory figure of the stream, the latest figures keep managed <= used <= total
+    (kibibytes of the collector's objects within the heap's handed-out pages within its pages), and
+    all three came."""
+    figures = {}
+    for line in lines:
+        if not (line.startswith(".value") and 'name=".mem.' in line):
+            continue
+        figures[line.split('name="', 1)[1].split('"', 1)[0]] = int(line.split(" value=", 1)[1])
+        chain = [figures.get(name) for name in (".mem.managed.used", ".mem.used", ".mem.total")]
+        present = [value for value in chain if value is not None]
+        if present != sorted(present) or present[0] <= 0:
+            return False
+    return set(figures) == {".mem.total", ".mem.used", ".mem.managed.used"}
 
 
 def main():
@@ -34,12 +96,22 @@ def main():
         print("telemetry: no connection")
         return
     connection.settimeout(20)
+    connection.sendall(OPENING_REQUESTS)
+    gate_path = sys.argv[1].replace(".telemetry_port", ".telemetry_gate")
+    script_requests_sent = False
     data = b""
     while True:
         chunk = connection.recv(65536)
         if not chunk:
             break
         data += chunk
+        if not script_requests_sent and b"game.ready" in data:
+            connection.sendall(SCRIPT_REQUESTS)
+            script_requests_sent = True
+            # The script waits for this file before its next frame, whose start reads the requests.
+            open(gate_path, "w").close()
+    if script_requests_sent:
+        os.remove(gate_path)
     reader = Reader(data)
     lines = []
     while reader.pos < len(data):
@@ -47,13 +119,20 @@ def main():
             print("telemetry: not an object at", reader.pos - 1)
             return
         lines.append(reader.object()[0])
-    for line in lines[:16]:
+    for line in lines[:OPENING]:
         if any(name in line for name in VARYING):
             line = line[:line.index(" value=")] + " value=(varies)"
         print("telemetry:", line)
-    for line in lines[16:]:
+    print("telemetry: memory figures agree", memory_figures_agree(lines))
+    for line in lines[OPENING:]:
         if line.startswith(".value") and 'name=".lmv.' in line and ".lmv.frame" not in line:
             print("telemetry:", line.split(" ", 2)[2])
+        elif line.startswith(".response"):
+            print("telemetry:", line.split(" ", 2)[2])
+        elif any(part in line for part in CUSTOM):
+            print("telemetry:", without_times(line))
+    print("telemetry: custom metric markers",
+          sum(line.startswith(".time") and 'name=".tlm.custom.metric.time"' in line for line in lines))
     print("telemetry: .enter markers", any(line.startswith(".time") and 'name=".enter"' in line for line in lines))
 
 

@@ -5,7 +5,8 @@ set -u
 for last in "$@"; do :; done
 port_file="$(dirname "$last")/$(basename "$last" .lmv).telemetry_port"
 report=$(mktemp) || exit 2
-rm -f "$port_file"
+gate_file="$(dirname "$last")/$(basename "$last" .lmv).telemetry_gate"
+rm -f "$port_file" "$gate_file"
 python3 "$(dirname "$0")/telemetry_listener.py" "$port_file" > "$report" 2>&1 &
 listener=$!
 tries=0
