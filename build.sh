@@ -92,6 +92,10 @@ packages=(
   libyuv-dev
   # Test-only: a virtual X server for the windowed host's run on SDL's X11 driver.
   xvfb
+  # The SQL engine of the database service (services/sql).
+  libsqlite3-dev
+  # Test-only: the sqlite3 shell makes and reads back the database service's test databases.
+  sqlite3
 )
 
 install_missing() {
