@@ -17,10 +17,14 @@ bool keepsPreparedWhenDone(int32_t kind) {
 
 bool changesRows(int32_t kind) { return kind == SQLITE_DELETE || kind == SQLITE_INSERT || kind == SQLITE_UPDATE; }
 
+// The statement's kind is its first action; reading a column or calling a function is part of
+// another action (an UPDATE reads the columns of its expressions before it reports itself).
 int recordStatementKind(void* state, int action, const char* /*a*/, const char* /*b*/, const char* /*c*/,
                         const char* /*d*/) {
     auto* prepared = static_cast<SqlPreparedState*>(state);
-    if (prepared->statementKind == -1) prepared->statementKind = action;
+    if (prepared->statementKind == -1 && action != SQLITE_READ && action != SQLITE_FUNCTION) {
+        prepared->statementKind = action;
+    }
     return SQLITE_OK;
 }
 
