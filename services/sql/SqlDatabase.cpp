@@ -33,10 +33,9 @@ int32_t sqlErrorIdForResultCode(int32_t resultCode) {
         {17, 3129}, {18, 3130}, {19, 3131}, {20, 3132}, {21, 3133}, {22, 3134}, {23, 3135},
         {24, 3136}, {25, 3137}, {26, 3138}, {102, 3143},
     };
-    // Extended codes carry the primary code in their low byte.
-    const int32_t primary = resultCode == 102 ? resultCode : (resultCode & 0xff);
+    // Connections report primary result codes only (extended codes are never turned on).
     for (const ResultCodeError& entry : kTable) {
-        if (entry.resultCode == primary) return entry.errorId;
+        if (entry.resultCode == resultCode) return entry.errorId;
     }
     return -1;
 }
