@@ -95,8 +95,25 @@ package {
       var count:SQLStatement = statement("SELECT count(*) AS n FROM crew");
       count.execute(-1, new Responder(function(result:SQLResult):void {
         trace("rows after cancel", result.data[0].n);
-        connection.close();
+        cancelLongStatement();
       }));
+    }
+
+    // A statement that would run for long is stopped by a cancel, whether it has started or not.
+    private function cancelLongStatement():void {
+      connection.removeEventListener(SQLEvent.CANCEL, connectionEvent);
+      connection.addEventListener(SQLEvent.CANCEL, function(event:SQLEvent):void {
+        trace("connection", event.type, "after the long statement");
+        connection.close();
+      });
+      var long:SQLStatement = statement("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c LIMIT 2000000000) " +
+                                        "SELECT count(*) AS n FROM c");
+      long.execute(-1, new Responder(function(result:SQLResult):void {
+        trace("long statement ran to its end");
+      }, function(error:SQLError):void {
+        trace("long statement", error.errorID, error.operation, error.detailID);
+      }));
+      connection.cancel();
     }
 
     private function statement(sql:String):SQLStatement {
