@@ -22,6 +22,15 @@ private:
     std::unique_ptr<AsyncOperation> operation_;
 };
 
+class AsyncOperationProgress final : public NetworkASyncMessageImpl {
+public:
+    explicit AsyncOperationProgress(std::function<void()> deliver) : deliver_(std::move(deliver)) {}
+    void deliver(NetworkASync& /*receiver*/) override { deliver_(); }
+
+private:
+    std::function<void()> deliver_;
+};
+
 using OperationQueueKey = std::pair<const CorePlayer*, uint64_t>;
 
 // The open queue of each player and lane; a queue leaves it when it is closed. Never destroyed, so that
@@ -118,6 +127,9 @@ void AsyncOperationQueue::work() {
         waiting_.pop_front();
         running_ = true;
         lock.unlock();
+        operation->progressPoster_ = [this](std::function<void()> deliver) {
+            postMessageIfRegistered(manager_, id(), std::make_unique<AsyncOperationProgress>(std::move(deliver)));
+        };
         operation->run(files);
         // A closed queue drops the message, and the operation with it.
         postMessageIfRegistered(manager_, id(), std::make_unique<AsyncOperationDone>(std::move(operation)));

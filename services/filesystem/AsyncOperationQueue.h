@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -29,6 +30,17 @@ public:
     virtual void complete() = 0;
     // On the player's thread, for an operation a cancel took off the queue before it ran.
     virtual void cancelled() {}
+
+protected:
+    // During run on the worker: hands deliver to the player's thread, where it runs before the
+    // operation's completion; the player's shutdown drops it unrun.
+    void postProgress(std::function<void()> deliver) {
+        if (progressPoster_) progressPoster_(std::move(deliver));
+    }
+
+private:
+    friend class AsyncOperationQueue;
+    std::function<void(std::function<void()>)> progressPoster_;
 };
 
 // The asynchronous operations of one player, run one at a time in the order they were queued on a

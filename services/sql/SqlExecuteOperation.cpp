@@ -89,6 +89,30 @@ std::string quotedNameList(const std::vector<std::string>& names) {
     return list;
 }
 
+// [column names, affinity codes, rows (null when there are none)]: the part of an outcome that a batch
+// of rows carries too.
+vexcore::ScriptObject* rowsOutcome(vexcore::Toplevel& toplevel, const SqlColumnList& columns,
+                                   const std::vector<SqlRowValues>& rows, bool hasRows) {
+    vexcore::VmCore& core = *toplevel.core();
+    vexcore::ScriptObject* result = toplevel.newArray(nullptr, 0);
+    vexcore::ScriptObject* names = toplevel.newArray(nullptr, 0);
+    result->setUintProperty(0, vexcore::objectAtom(names));
+    for (uint32_t i = 0; i < columns.names.size(); ++i) {
+        names->setUintProperty(i, vexcore::stringAtom(core.newStringUTF8(columns.names[i].c_str())));
+    }
+    result->setUintProperty(1, vexcore::stringAtom(core.newStringUTF8(columns.affinities.c_str())));
+    result->setUintProperty(2, vexcore::kNullObjectAtom);
+    if (!hasRows) return result;
+    vexcore::ScriptObject* list = toplevel.newArray(nullptr, 0);
+    result->setUintProperty(2, vexcore::objectAtom(list));
+    for (uint32_t r = 0; r < rows.size(); ++r) {
+        vexcore::ScriptObject* row = toplevel.newArray(nullptr, 0);
+        list->setUintProperty(r, vexcore::objectAtom(row));
+        for (uint32_t c = 0; c < rows[r].size(); ++c) row->setUintProperty(c, rows[r][c].toAtom(toplevel));
+    }
+    return result;
+}
+
 }  // namespace
 
 void SqlExecuteOperation::rowChanged(int action, const char* table, sqlite3_int64 rowId) {
@@ -205,8 +229,20 @@ void SqlExecuteOperation::stepRows(sqlite3* /*handle*/) {
             hasRows_ = true;
         }
         rows_.push_back(captureSqlRow(statement));
+        if (!synchronous()) {
+            for (const SqlValue& value : rows_.back()) batchSize_ += value.size();
+            if (batchSize_ >= kSqlRowBatchBytes && !cancelRequested()) postRowBatch();
+        }
         if (prefetch != -1 && ++count >= prefetch) break;
     }
+}
+
+void SqlExecuteOperation::postRowBatch() {
+    postPartialOutcome([columns = columns_, rows = std::move(rows_)](vexcore::Toplevel& toplevel) {
+        return vexcore::objectAtom(rowsOutcome(toplevel, columns, rows, true));
+    });
+    rows_.clear();
+    batchSize_ = 0;
 }
 
 void SqlExecuteOperation::execute() {
@@ -264,24 +300,8 @@ void SqlExecuteOperation::beforeReport(vexcore::Toplevel& /*toplevel*/) {
 
 vexcore::Atom SqlExecuteOperation::outcome(vexcore::Toplevel& toplevel) {
     vexcore::VmCore& core = *toplevel.core();
-    vexcore::ScriptObject* result = toplevel.newArray(nullptr, 0);
-    vexcore::ScriptObject* names = toplevel.newArray(nullptr, 0);
-    result->setUintProperty(0, vexcore::objectAtom(names));
-    for (uint32_t i = 0; i < columns_.names.size(); ++i) {
-        names->setUintProperty(i, vexcore::stringAtom(core.newStringUTF8(columns_.names[i].c_str())));
-    }
-    result->setUintProperty(1, vexcore::stringAtom(core.newStringUTF8(columns_.affinities.c_str())));
-    result->setUintProperty(2, vexcore::kNullObjectAtom);
-    if (hasRows_) {
-        vexcore::ScriptObject* rows = toplevel.newArray(nullptr, 0);
-        result->setUintProperty(2, vexcore::objectAtom(rows));
-        for (uint32_t r = 0; r < rows_.size(); ++r) {
-            vexcore::ScriptObject* row = toplevel.newArray(nullptr, 0);
-            rows->setUintProperty(r, vexcore::objectAtom(row));
-            for (uint32_t c = 0; c < rows_[r].size(); ++c) row->setUintProperty(c, rows_[r][c].toAtom(toplevel));
-        }
-        rows_.clear();
-    }
+    vexcore::ScriptObject* result = rowsOutcome(toplevel, columns_, rows_, hasRows_);
+    rows_.clear();
     result->setUintProperty(3, core.doubleToAtom(rowsAffected_));
     result->setUintProperty(4, core.doubleToAtom(lastInsertRowId_));
     result->setUintProperty(5, vexcore::atomFromBool(complete_));

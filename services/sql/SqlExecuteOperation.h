@@ -10,6 +10,9 @@
 
 namespace lumio {
 
+// An asynchronous execution hands its rows to the player's thread in batches of about this size.
+inline constexpr std::size_t kSqlRowBatchBytes = 51200;
+
 // One bound parameter of a statement: by name (with its prefix character, as the text writes it) or by
 // 0-based index. The script half has already turned dates, XML and objects into these types.
 struct SqlParameter {
@@ -34,7 +37,8 @@ struct SqlExecuteRequest {
 };
 
 // One execute or next of a statement: prepare when needed, bind, step up to the prefetch count and
-// hand the rows over as copies; the script half makes the result objects from them.
+// hand the rows over as copies (on a worker, in batches while it steps); the script half makes the
+// result objects from them.
 class SqlExecuteOperation final : public SqlOperation {
 public:
     SqlExecuteOperation(const SqlOperationOrigin& origin, SqlExecuteRequest request)
@@ -60,11 +64,15 @@ private:
     // The parameter count and names against the text, then the binds; false on a failure.
     [[nodiscard]] bool bindParameters(sqlite3* handle);
     void stepRows(sqlite3* handle);
+    // Hands the rows captured so far to the player's thread ahead of the completion.
+    void postRowBatch();
     void cancelExecution();
 
     SqlExecuteRequest request_;
     SqlColumnList columns_;
+    // The rows not yet handed over, and their size in a batch.
     std::vector<SqlRowValues> rows_;
+    std::size_t batchSize_ = 0;
     bool hasRows_ = false;
     double rowsAffected_ = 0;
     double lastInsertRowId_ = 0;

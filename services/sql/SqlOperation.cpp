@@ -36,11 +36,20 @@ bool SqlOperation::succeeded() const { return resultCode_ == SQLITE_OK || result
 
 vexcore::Atom SqlOperation::outcome(vexcore::Toplevel& /*toplevel*/) { return vexcore::kUndefinedAtom; }
 
+void SqlOperation::callScript(const std::function<void(vexcore::Toplevel&)>& call) {
+    vexcore::Toplevel& toplevel = *toplevel_;
+    if (synchronous_) {
+        call(toplevel);
+        return;
+    }
+    (void)vexcore::catchScriptException(*toplevel.core(), [&] { call(toplevel); },
+                                        [&](vexcore::ScriptException* exception) { core_->uncaughtException(exception, nullptr); });
+}
+
 void SqlOperation::complete() {
     cancelled();
-    vexcore::Toplevel& toplevel = *toplevel_;
-    vexcore::VmCore& core = *toplevel.core();
-    const auto report = [&] {
+    callScript([&](vexcore::Toplevel& toplevel) {
+        vexcore::VmCore& core = *toplevel.core();
         beforeReport(toplevel);
         const bool success = succeeded();
         vexcore::ScriptObject* arguments = toplevel.newArray(nullptr, 0);
@@ -60,15 +69,21 @@ void SqlOperation::complete() {
             result,
         };
         (void)toplevel.callFunctionAtom(vexcore::objectAtom(done_), vexcore::kUndefinedAtom, 6, args);
-    };
-    // A synchronous failure throws to the script that called the native; a report from the worker
-    // that throws is an uncaught error.
-    if (synchronous_) {
-        report();
-        return;
-    }
-    (void)vexcore::catchScriptException(core, report,
-                                        [&](vexcore::ScriptException* exception) { core_->uncaughtException(exception, nullptr); });
+    });
+}
+
+void SqlOperation::postPartialOutcome(std::function<vexcore::Atom(vexcore::Toplevel&)> makeOutcome) {
+    postProgress([this, makeOutcome = std::move(makeOutcome)] {
+        callScript([&](vexcore::Toplevel& toplevel) {
+            const vexcore::Atom result = makeOutcome(toplevel);
+            const vexcore::Atom args[] = {
+                vexcore::VmCore::intToAtom(kSqlPartialOutcome), vexcore::VmCore::intToAtom(0),
+                vexcore::VmCore::intToAtom(-1), vexcore::kNullObjectAtom,
+                vexcore::objectAtom(toplevel.newArray(nullptr, 0)), result,
+            };
+            (void)toplevel.callFunctionAtom(vexcore::objectAtom(done_), vexcore::kUndefinedAtom, 6, args);
+        });
+    });
 }
 
 void SqlOperation::submit(std::unique_ptr<SqlOperation> operation, CorePlayer& player, uint64_t lane) {

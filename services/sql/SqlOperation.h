@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@ class Toplevel;
 }  // namespace vexcore
 
 namespace lumio {
+
+inline constexpr int32_t kSqlPartialOutcome = -1;
 
 class CorePlayer;
 class PlayerVmCore;
@@ -33,7 +36,8 @@ struct SqlOperationOrigin {
 // then completed on the player's thread by calling the script's function with
 // (resultCode, errorId, detailID, details, detailArguments, outcome): result code 0 for success,
 // otherwise the engine's code with its script error id, the detail id (-1 for none), the details text
-// (null for none) and their arguments. The function stays pinned until the completion.
+// (null for none) and their arguments. An asynchronous operation may report part of its outcome before
+// (result code -1, kSqlPartialOutcome). The function stays pinned until the completion.
 class SqlOperation : public AsyncOperation {
 public:
     explicit SqlOperation(const SqlOperationOrigin& origin);
@@ -56,6 +60,10 @@ protected:
     // Player's-thread work before the report (events of the execution, state of the connection).
     virtual void beforeReport(vexcore::Toplevel& /*toplevel*/) {}
 
+    // On the worker: makeOutcome runs on the player's thread before the completion, and the script's
+    // function gets what it makes as a partial outcome.
+    void postPartialOutcome(std::function<vexcore::Atom(vexcore::Toplevel&)> makeOutcome);
+
     // The cancel query: once a cancel has been seen it stays seen; a synchronous operation sees none.
     [[nodiscard]] bool cancelSeen();
     // The engine's error details of a failed result code, as the failure's details.
@@ -74,6 +82,10 @@ protected:
     std::vector<std::string> detailArguments_;
 
 private:
+    // Calls the script's function; an exception passes to the caller of a synchronous operation and is
+    // an uncaught error otherwise.
+    void callScript(const std::function<void(vexcore::Toplevel&)>& call);
+
     PlayerVmCore* core_;
     vexcore::Toplevel* toplevel_;
     vexcore::ScriptObject* done_;

@@ -94,13 +94,19 @@ package lumio.data {
       if (!isSQLComplete(_sql)) _sql += ";";
     }
 
-    // The function an execution reports to: its row changes go to the connection first, then the rows
-    // become a result for the responder or the "result" event.
+    // The function an execution reports to: batches of rows that come ahead (code -1) are kept; at the
+    // end its row changes go to the connection first, then the rows become a result for the responder
+    // or the "result" event.
     private function reporter(responder:Responder):Function {
       var self:SQLStatement = this;
       var connection:SQLConnection = _connection;
       var synchronous:Boolean = connection.synchronous;
       return function(code:int, errorId:int, detailID:int, details:String, detailArgs:Array, outcome:*):void {
+        if (code == -1) {
+          if (_data == null) _data = [];
+          SQLService.appendRows(outcome, _itemClass, _data);
+          return;
+        }
         SQLService.dispatchChanges(connection, outcome[6]);
         if (code != 0) {
           _data = null;

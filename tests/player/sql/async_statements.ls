@@ -68,6 +68,16 @@ package {
       }, null);
       pages.execute(3, pageResponder);
 
+      // A large result crosses from the worker in several batches; the rows keep their order.
+      statement("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c LIMIT 5000) " +
+                "SELECT x, printf('%08d', x) AS label FROM c").execute(-1, new Responder(function(result:SQLResult):void {
+        var ordered:Boolean = true;
+        for (var i:int = 0; i < result.data.length; i++) {
+          ordered = ordered && result.data[i].x == i + 1 && result.data[i].label == ("0000000" + (i + 1)).substr(-8);
+        }
+        trace("large result", result.data.length, "in order", ordered, result.complete);
+      }));
+
       statement("SELECT * FROM nowhere").execute(-1, new Responder(null, function(error:SQLError):void {
         trace("status", error.errorID, error.operation, error.details);
       }));
