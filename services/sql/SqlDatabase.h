@@ -41,13 +41,13 @@ int openSqlDatabase(const std::string& path, int flags, sqlite3** handle);
 
 // A statement's prepared statement and the state of its executions. Held by the statement's native
 // object and by the operations that run it; the order of the connection's operations keeps their uses
-// apart, only the cancel request and the prepared test are read across threads.
+// apart, while the player's thread may read the state (and ask for a cancel) as the worker runs one.
 struct SqlPreparedState {
     std::atomic<sqlite3_stmt*> statement{nullptr};
     // The next execution resets the prepared statement first.
-    bool needsReset = true;
+    std::atomic<bool> needsReset{true};
     // The first action code the engine's authorizer reported while the text was prepared; -1 for none.
-    int32_t statementKind = -1;
+    std::atomic<int32_t> statementKind{-1};
     std::atomic<bool> cancelRequested{false};
     // From an execute until its operation completes (player's thread only).
     bool executing = false;

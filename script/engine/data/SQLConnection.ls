@@ -9,6 +9,7 @@ package lumio.data {
   import lumio.events.SQLEvent;
   import lumio.events.SQLUpdateEvent;
   import lumio.filesystem.File;
+  import lumio.filesystem.lumio_file_access;
   import lumio.net.Responder;
   import lumio.utils.ByteArray;
 
@@ -283,11 +284,13 @@ package lumio.data {
       return type == SQLUpdateEvent.UPDATE || type == SQLUpdateEvent.INSERT || type == SQLUpdateEvent.DELETE;
     }
 
-    // The File a database reference names; null for an in-memory database.
-    private static function referencedFile(reference:Object):File {
+    // The File a database reference names; null for an in-memory database. A database that may be
+    // written never lies under the application directory.
+    private static function referencedFile(reference:Object, writable:Boolean = true):File {
       if (reference == null) return null;
       var file:File = reference as File;
       if (file == null) Error.throwError(ArgumentError, 3113);
+      if (writable) file.lumio_file_access::checkUpdate();
       return file;
     }
 
@@ -303,7 +306,7 @@ package lumio.data {
       if (pageSize % 8 != 0 || pageSize < 512 || pageSize > 32768 || (flags == 1 && pageSize != 1024)) {
         Error.throwError(ArgumentError, 3139);
       }
-      var file:File = referencedFile(reference);
+      var file:File = referencedFile(reference, flags != 1);
       var path:String = file == null ? null : file.nativePath;
       var existed:Boolean = file != null && file.exists;
       _synchronous = synchronous;
