@@ -79,8 +79,10 @@ SQLStatementObject::~SQLStatementObject() {
     prepared_->lose();
 }
 
+// A prepared statement belongs to the database it was prepared on: another connection prepares anew.
 void SQLStatementObject::setConnection(SQLConnectionObject* connection) {
     if (connection == connection_) return;
+    prepared_->lose();
     if (connection_ != nullptr) connection_->forgetStatement(this);
     connection_ = connection;
     if (connection_ != nullptr) connection_->attachStatement(this);

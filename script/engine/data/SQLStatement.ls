@@ -41,6 +41,7 @@ package lumio.data {
 
     public function set sqlConnection(value:SQLConnection):void {
       if (value == _connection) return;
+      if (executing) Error.throwError(IllegalOperationError, 3106);
       _connection = value;
       attachConnection(value);
     }

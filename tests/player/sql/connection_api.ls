@@ -137,6 +137,20 @@ package {
       trace("cancelled", paged.executing, paged.prepared);
       attempt("next after cancel", function():void { paged.next(); });
 
+      // A statement moved to another connection runs there, not on the database it was prepared on.
+      var elsewhere:SQLConnection = new SQLConnection();
+      elsewhere.open();
+      var moved:SQLStatement = statementOf(db, "SELECT count(*) AS c FROM t");
+      moved.execute();
+      trace("before the move", moved.getResult().data[0].c, moved.prepared);
+      moved.sqlConnection = elsewhere;
+      trace("moved", moved.prepared);
+      attempt("moved to a database without t", function():void { moved.execute(); });
+      paged.execute(1);
+      attempt("move while paged", function():void { paged.sqlConnection = elsewhere; });
+      paged.cancel();
+      elsewhere.close();
+
       // A cancel without a transaction reports nothing; with one, the rollback is reported.
       db.addEventListener(SQLEvent.CANCEL, function(event:SQLEvent):void { trace("event", event.type); });
       db.addEventListener(SQLEvent.ROLLBACK, function(event:SQLEvent):void { trace("event", event.type); });
