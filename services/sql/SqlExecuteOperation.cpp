@@ -15,7 +15,7 @@ bool keepsPreparedWhenDone(int32_t kind) {
     return kind == SQLITE_DELETE || kind == SQLITE_INSERT || kind == SQLITE_SELECT || kind == SQLITE_UPDATE;
 }
 
-bool changesRows(int32_t kind) { return kind == SQLITE_DELETE || kind == SQLITE_INSERT || kind == SQLITE_UPDATE; }
+bool statementKindChangesRows(int32_t kind) { return kind == SQLITE_DELETE || kind == SQLITE_INSERT || kind == SQLITE_UPDATE; }
 
 // The statement's kind is its first action; reading a column or calling a function is part of
 // another action (an UPDATE reads the columns of its expressions before it reports itself).
@@ -80,7 +80,7 @@ int bindSqlParameter(sqlite3_stmt* statement, const SqlParameter& parameter) {
 }
 
 // "'a'", "'a' and 'b'", "'a', 'b' and 'c'".
-std::string quotedNameList(const std::vector<std::string>& names) {
+std::string quotedParameterNames(const std::vector<std::string>& names) {
     std::string list;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i > 0) list += i + 1 == names.size() ? " and " : ", ";
@@ -186,7 +186,7 @@ bool SqlExecuteOperation::bindParameters(sqlite3* handle) {
         for (int i = 1; i <= expected; ++i) {
             if (const char* name = sqlite3_bind_parameter_name(statement, i)) names.emplace_back(name);
         }
-        if (!names.empty()) message += "Expecting values for " + quotedNameList(names);
+        if (!names.empty()) message += "Expecting values for " + quotedParameterNames(names);
         arguments.insert(arguments.end(), names.begin(), names.end());
         fail(SQLITE_ERROR, 1004, message.c_str(), std::move(arguments));
         return false;
@@ -202,7 +202,7 @@ bool SqlExecuteOperation::bindParameters(sqlite3* handle) {
     }
     if (!missing.empty()) {
         const std::string message =
-            quotedNameList(missing) + " parameter name(s) found in parameters property but not in the SQL specified.";
+            quotedParameterNames(missing) + " parameter name(s) found in parameters property but not in the SQL specified.";
         fail(SQLITE_ERROR, 1003, message.c_str(), missing);
         return false;
     }
@@ -272,7 +272,7 @@ void SqlExecuteOperation::execute() {
     }
     collectErrorDetails(handle);
     SqlPreparedState& state = *request_.statement;
-    if (changesRows(state.statementKind)) rowsAffected_ = static_cast<double>(sqlite3_changes(handle));
+    if (statementKindChangesRows(state.statementKind)) rowsAffected_ = static_cast<double>(sqlite3_changes(handle));
     if (state.statementKind == SQLITE_INSERT) lastInsertRowId_ = static_cast<double>(sqlite3_last_insert_rowid(handle));
     const bool keep = resultCode_ == SQLITE_ROW || (resultCode_ == SQLITE_DONE && keepsPreparedWhenDone(state.statementKind));
     if (!keep) {

@@ -11,7 +11,7 @@ namespace {
 
 constexpr const char* kSqlSchemaNotInternal = "tbl_name NOT LIKE '%sqlite_%' AND name NOT LIKE '%sqlite_%'";
 
-std::string columnText(sqlite3_stmt* statement, int column) {
+std::string schemaColumnText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
     return text != nullptr ? text : "";
 }
@@ -85,10 +85,10 @@ void SqlSchemaOperation::execute() {
         step = sqlite3_step(statement);
         if (step != SQLITE_ROW) break;
         SchemaObject object;
-        object.type = columnText(statement, 3);
-        object.name = columnText(statement, 0);
-        object.sql = columnText(statement, 1);
-        object.table = columnText(statement, 2);
+        object.type = schemaColumnText(statement, 3);
+        object.name = schemaColumnText(statement, 0);
+        object.sql = schemaColumnText(statement, 1);
+        object.table = schemaColumnText(statement, 2);
         objects_.push_back(std::move(object));
     }
     sqlite3_finalize(statement);
