@@ -50,6 +50,11 @@ packages=(
   python3
   # Benchmark-only: the reference decompressors the movie loader's benchmark runs (zlib-flate, xz).
   qpdf xz-utils
+  # The SQL engine under the database service (services/sql/engine); its shell is a test-only oracle
+  # that writes and reads databases beside ours.
+  libsqlite3-dev sqlite3
+  # Test-only: AES in Python, which decrypts the encrypted databases' pages independently of the codec.
+  python3-cryptography
   # The JPEG XR codec the bitmap decoders call.
   libjxr-dev
   # The MPEG audio decoder under the MP3 sounds (media/codecs).
@@ -92,10 +97,6 @@ packages=(
   libyuv-dev
   # Test-only: a virtual X server for the windowed host's run on SDL's X11 driver.
   xvfb
-  # The SQL engine of the database service (services/sql).
-  libsqlite3-dev
-  # Test-only: the sqlite3 shell makes and reads back the database service's test databases.
-  sqlite3
 )
 
 install_missing() {

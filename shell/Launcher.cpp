@@ -4,13 +4,13 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
+#include "platform/os/UserDirectories.h"
 #include "media/sound/AudioSessionSupport.h"
 #include "media/sound/ProcessSoundMix.h"
 #include "player/core/ASyncManager.h"
 #include "player/core/FrameContent.h"
 #include "player/core/LumioKey.h"
 #include "player/core/ProcessGlobals.h"
-#include "player/core/ProcessSettings.h"
 #include "player/view/PlayerStage.h"
 #include "shell/host/AppBundleFiles.h"
 #include "shell/host/CommandLine.h"
@@ -354,9 +354,16 @@ int launch(std::span<const std::string_view> arguments) {
     descriptor.setLaunchParameters({options.arguments, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
 
     initProcessHeap();
-    // The runtime configuration files of the bundle set the process settings before any player exists.
+    // The first player reads the runtime configuration files of the bundle (and the user's debug
+    // configuration); the log files go to the "Logs" folder of the documents directory.
     ProcessGlobals& processGlobals = ios::CTStageView::initializeGlobals();
-    loadProcessSettings(files.bundlePath, processGlobals.readDebugConfiguration, processGlobals.settings());
+    processGlobals.ownsMemoryHeap = true;
+    processGlobals.setConfigurationDirectories(files.bundlePath, platform::userConfigurationDirectory());
+    processGlobals.setLogDirectory(platform::documentsDirectory() / "Logs");
+    // An application built for debugging reads the debug configuration "zq.cfg" too, and lets the
+    // debugger's settings take their defaults.
+    processGlobals.readDebugConfiguration = descriptor.debugMode();
+    processGlobals.debuggingPermitted = descriptor.debugMode();
     ios::MovieProbe probe;
     (void)pelgc::runInsideHeap([&] { probe = ios::probeMovieFile(options.movie); });
     if (probe.failure) return refuse(describeFailure(*probe.failure));
@@ -389,8 +396,12 @@ int launch(std::span<const std::string_view> arguments) {
     media::installSoundOutput(speakers ? static_cast<platform::HostAudioOutput*>(&speakerOutput) : &host.host->audioOutput(),
                               &host.host->audioSession());
 
+    // The run holds a reference on the globals, so the configuration is read before the collector is
+    // made from it and stays while the player comes and goes.
+    processGlobals.addRef();
     pelgc::GC* gc = nullptr;
-    (void)pelgc::runInsideHeap([&] { gc = new pelgc::GC(*pelgc::GCHeap::instance(), pelgc::GCConfig{}); });
+    (void)pelgc::runInsideHeap(
+        [&] { gc = new pelgc::GC(*pelgc::GCHeap::instance(), processGlobals.collectorConfiguration()); });
     if (gc == nullptr) return refuse("the heap cannot be made");
     int status = 0;
     {
@@ -430,6 +441,8 @@ int launch(std::span<const std::string_view> arguments) {
     }
     (void)pelgc::runInsideHeap([&] { delete gc; });
     media::installSoundOutput(nullptr, nullptr);
+    processGlobals.release();
+    processGlobals.shutdown();
     return status;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/gc/GCWeakRef.h"
 #include "platform/os/Clocks.h"
 #include "player/core/CorePlayer.h"
+#include "player/core/SettingsManager.h"
 #include "player/vm/PlayerVmCore.h"
 
 namespace lumio::media {
@@ -46,8 +47,8 @@ private:
     pelgc::GCWeakRef* camera_;
 };
 
-PlayerCameraState::PlayerCameraState(CorePlayer& /*player*/, PlayerVmCore& vm)
-    : vm_(vm), manager_(platformCameraManager(), *this) {}
+PlayerCameraState::PlayerCameraState(CorePlayer& player, PlayerVmCore& vm)
+    : player_(player), vm_(vm), manager_(platformCameraManager(), *this) {}
 
 PlayerCameraState::~PlayerCameraState() = default;
 
@@ -72,12 +73,11 @@ CameraInstance* PlayerCameraState::instanceOf(const vexcore::CameraObject& camer
 void PlayerCameraState::frameStep() { (void)manager_.tickAll(platform::getTimerMillis()); }
 
 std::string PlayerCameraState::cameraSetting(std::string_view key) const {
-    const auto found = settings_.find(key);
-    return found != settings_.end() ? found->second : std::string();
+    return player_.settingsManager().getString(key);
 }
 
 void PlayerCameraState::setCameraSetting(std::string_view key, std::string_view value) {
-    settings_.insert_or_assign(std::string(key), std::string(value));
+    player_.settingsManager().setString(key, value);
 }
 
 }  // namespace lumio::media

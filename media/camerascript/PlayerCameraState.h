@@ -21,9 +21,9 @@ namespace lumio::media {
 class CameraInstance;
 class CameraScriptListener;
 
-// A player's cameras for the camera API: its instance manager over the process's cameras, the camera
-// settings it keeps (in memory: this host has no persistent settings store for them), and for each
-// instance a weak link to its newest script Camera, which hears the instance's events.
+// A player's cameras for the camera API: its instance manager over the process's cameras, reading and
+// writing the camera settings in the player's settings store, and for each instance a weak link to its
+// newest script Camera, which hears the instance's events.
 class PlayerCameraState final : public PlayerCameras, private CameraSettingsStore {
 public:
     PlayerCameraState(CorePlayer& player, PlayerVmCore& vm);
@@ -45,8 +45,8 @@ private:
     [[nodiscard]] std::string cameraSetting(std::string_view key) const override;
     void setCameraSetting(std::string_view key, std::string_view value) override;
 
+    CorePlayer& player_;
     PlayerVmCore& vm_;
-    std::map<std::string, std::string, std::less<>> settings_;
     std::map<CameraInstance*, std::unique_ptr<CameraScriptListener>> listeners_;
     // Last: the instances go before the listeners they call.
     CameraInstanceManager manager_;

@@ -1,9 +1,7 @@
 #include "platform/system/CTGlobals.h"
 
-#include "platform/gc/GCHeap.h"
 #include "platform/os/BundlePath.h"
 #include "platform/os/Clocks.h"
-#include "platform/system/RuntimeConfiguration.h"
 
 #include <atomic>
 
@@ -25,24 +23,24 @@ CTGlobals* CTGlobals::current() { return currentGlobals.load(std::memory_order_a
 
 void CTGlobals::initPlatform() {
     localSecurityEnforcement_ = {};
+    resetStartSettings();
+    globalModeLockNesting_.set(0);
+    userModeLockNesting_.set(0);
+}
+
+void CTGlobals::resetStartSettings() {
+    vmCoreInitialSettings_ = {};
     vmCoreInitialSettings_.bindingsCacheSize = 32;
     vmCoreInitialSettings_.metadataCacheSize = 1;
     vmCoreInitialSettings_.methodsCacheSize = 32;
-    globalModeLockNesting_.set(0);
-    userModeLockNesting_.set(0);
+    gcInitialSettings_ = {};
 }
 
 void CTGlobals::start() {
     currentGlobals.store(this, std::memory_order_release);
     virtualGlobals_ = std::make_unique<VirtualGlobals>(*this);
     initTimerBase();
-    // The configuration is read from the bundle, and only when there is one.
-    if (std::optional<std::filesystem::path> bundle = mainBundlePath()) {
-        if (pelgc::GCHeap* heap = pelgc::GCHeap::instance()) {
-            loadRuntimeConfiguration(*bundle, readDebugConfiguration_, heap->settings());
-        }
-        applicationDirectory_ = *bundle;
-    }
+    if (std::optional<std::filesystem::path> bundle = mainBundlePath()) applicationDirectory_ = *bundle;
     lockA_.emplace();
     lockB_.emplace();
 }

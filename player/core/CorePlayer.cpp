@@ -11,6 +11,7 @@
 #include "player/core/PlayerInstanceList.h"
 #include "player/core/PlayerVm.h"
 #include "player/core/ProcessGlobals.h"
+#include "player/core/SettingsManager.h"
 
 namespace lumio {
 
@@ -20,6 +21,8 @@ CorePlayer::CorePlayer(ProcessGlobals& globals, pelgc::GC& gc, CorePlayer* maste
       gc_(gc),
       masterPlayer_(master != nullptr ? master : this),
       content_(std::make_unique<EmptyFrameContent>()) {
+    // The first player of the process reads the runtime configuration.
+    globals_.addRef();
     if (pelgc::GCHeap* heap = pelgc::GCHeap::instance()) heap->playerInstanceCreated();
     PlayerEntry entry(this);
     entry.run([&] {
@@ -41,6 +44,7 @@ CorePlayer::~CorePlayer() {
     PlayerInstanceList::remove(*this);
     listed_ = false;
     if (pelgc::GCHeap* heap = pelgc::GCHeap::instance()) heap->removeOOMListener(this);
+    globals_.release();
 }
 
 void* CorePlayer::operator new(std::size_t bytes) { return GCRoot::operator new(bytes); }

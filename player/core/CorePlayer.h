@@ -40,6 +40,7 @@ class FrameStages;
 class NetworkASyncMessageImpl;
 class PlayerVm;
 class ProcessGlobals;
+class SettingsManager;
 
 // One player: one stage with its movies, timelines, timers and statistics, driven by the platform's frame
 // timer through doPlay. The process has a master player (the application's) and may have more (those of
@@ -180,6 +181,8 @@ public:
     // The player's cameras, made by the camera API on first use; they stop before the VM goes.
     [[nodiscard]] PlayerCameras* cameras() const { return cameras_.get(); }
     void setCameras(std::unique_ptr<PlayerCameras> cameras) { cameras_ = std::move(cameras); }
+    // The player's local settings store, made on first use; it lives as long as the player.
+    [[nodiscard]] SettingsManager& settingsManager();
     // The frame-rate cap while streams need full speed (0: none).
     static constexpr int32_t kStreamFrameRateCap = 20;
     [[nodiscard]] int32_t frameRateCap() const { return frameRateCap_; }
@@ -577,6 +580,7 @@ private:
     bool paused_ = false;
     std::unique_ptr<PlayerSounds> sounds_;
     std::unique_ptr<PlayerCameras> cameras_;
+    std::unique_ptr<SettingsManager> settingsManager_;
     std::unique_ptr<PlayerTelemetry> telemetry_;
     int32_t timerStartCount_ = 0;
 

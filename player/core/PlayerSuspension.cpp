@@ -4,6 +4,7 @@
 #include "player/core/FrameContent.h"
 #include "player/core/FrameStages.h"
 #include "player/core/PlayerVm.h"
+#include "player/core/SettingsManager.h"
 
 namespace lumio {
 
@@ -72,6 +73,8 @@ void CorePlayer::resetContent(bool clearSecurity) {
     if (isSuspended()) setSuspended(false);
     stopPlaying();
     deferredCalls_.clear();
+    // The local settings last until the player is reset.
+    if (settingsManager_ != nullptr) settingsManager_->releaseStore();
     rootMovieStarted_ = false;
     resetting_ = outerResetting;
 }

@@ -1,15 +1,17 @@
 #include "player/core/ProcessGlobals.h"
 
 #include <cstdio>
-#include <fstream>
 #include <thread>
 
 #include "platform/gc/EnterFrame.h"
+#include "platform/gc/GCHeap.h"
+#include "platform/gc/GCHeapSettings.h"
 #include "platform/system/CriticalSectionLock.h"
 #include "player/core/HostPatterns.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/EngineHost.h"
 #include "player/core/PlayerInstanceList.h"
+#include "player/core/RuntimeConfiguration.h"
 #include "vm/core/VmCore.h"
 
 namespace lumio {
@@ -17,8 +19,101 @@ namespace lumio {
 namespace {
 
 constexpr size_t kTraceLineBytes = 2048;
+constexpr const char* kDefaultTraceLogName = "lumiolog.txt";
+constexpr const char* kPolicyFileLogName = "policyfiles.txt";
+constexpr const char* kLeakReportName = "leaks.txt";
 
 }  // namespace
+
+void ProcessGlobals::addRef() {
+    std::lock_guard<std::mutex> lock(referenceMutex_);
+    if (referenceCount_ == 0) initialise();
+    ++referenceCount_;
+}
+
+void ProcessGlobals::release() {
+    std::lock_guard<std::mutex> lock(referenceMutex_);
+    if (referenceCount_ > 0 && --referenceCount_ == 0) teardown();
+}
+
+int32_t ProcessGlobals::referenceCount() const {
+    std::lock_guard<std::mutex> lock(referenceMutex_);
+    return referenceCount_;
+}
+
+void ProcessGlobals::setConfigurationDirectories(std::filesystem::path application, std::filesystem::path user) {
+    std::lock_guard<std::mutex> lock(referenceMutex_);
+    applicationConfigurationDirectory_ = std::move(application);
+    userConfigurationDirectory_ = std::move(user);
+}
+
+void ProcessGlobals::initialise() {
+    LocalSecurityEnforcement& enforcement = localSecurityEnforcement();
+    enforcement.initialised = true;
+    if (!enforcement.fixed) enforcement.enforcementOn = true;
+    if (!applicationConfigurationDirectory_.empty() || !userConfigurationDirectory_.empty()) loadConfiguration();
+}
+
+void ProcessGlobals::teardown() { localSecurityEnforcement() = {}; }
+
+void ProcessGlobals::loadConfiguration() {
+    ++configurationReadings_;
+    settings_ = ProcessSettings{};
+    resetStartSettings();
+    pelgc::GCHeap* heap = pelgc::GCHeap::instance();
+    ConfigurationTarget target{settings_,           vmCoreInitialSettings(),
+                               gcInitialSettings(), heap != nullptr ? &heap->settings() : nullptr,
+                               traceOverride != 0,  traceNameOverride != 0};
+    if (readDebugConfiguration || traceOverride != 0) {
+        (void)lumio::readDebugConfiguration(target, applicationConfigurationDirectory_);
+        (void)lumio::readDebugConfiguration(target, userConfigurationDirectory_);
+        prepareTraceLogs();
+    }
+    (void)readAdminConfiguration(target, applicationConfigurationDirectory_);
+    (void)readOemConfiguration(target, applicationConfigurationDirectory_);
+}
+
+pelgc::GCConfig ProcessGlobals::collectorConfiguration() {
+    const GCInitialSettings& start = gcInitialSettings();
+    pelgc::GCConfig config;
+    if (start.heapSetting != 0) config.initialPages = start.heapSetting;
+    config.referenceCounting = start.referenceCounting;
+    config.verifyMarking = config.verifyMarking || start.validation;
+    if (!start.incremental) config.mode = pelgc::GCConfig::kNonIncremental;
+    return config;
+}
+
+std::string ProcessGlobals::traceLogName() const {
+    return settings_.traceOutputFileName.empty() ? kDefaultTraceLogName : settings_.traceOutputFileName;
+}
+
+void ProcessGlobals::prepareTraceLogs() {
+    if (settings_.errorReportingEnabled || settings_.traceOutputFileEnabled != 0) {
+        std::optional<std::filesystem::path> target;
+        if (traceOverride != 0 && !traceLogPath.empty()) {
+            std::error_code ignored;
+            std::filesystem::create_directories(traceLogPath.parent_path(), ignored);
+            target = traceLogPath;
+        } else if (std::optional<std::filesystem::path> directory = logDirectory()) {
+            target = *directory / traceLogName();
+        }
+        // With the override the log is continued; otherwise each start begins it anew.
+        if (target) traceRedirected_ = std::freopen(target->c_str(), traceOverride != 0 ? "a" : "w", stderr) != nullptr;
+    }
+    if (settings_.policyFileLog && !settings_.policyFileLogAppend) (void)writeLogFile(kPolicyFileLogName, {}, true);
+}
+
+void ProcessGlobals::shutdown() {
+    // The report is the only reason to tear down a heap the process is about to drop anyway.
+    if (!settings_.leakFileEnabled || pelgc::GCHeap::instance() == nullptr) return;
+    std::optional<std::filesystem::path> directory = logDirectory();
+    std::FILE* report = directory ? std::fopen((*directory / kLeakReportName).c_str(), "w") : nullptr;
+    if (ownsMemoryHeap) {
+        const size_t leaked = pelgc::GCHeap::destroy();
+        if (report != nullptr) std::fprintf(report, "Leaked bytes: %zu", leaked);
+    }
+    if (report != nullptr) std::fclose(report);
+}
 
 namespace {
 
@@ -110,6 +205,29 @@ void ProcessGlobals::setLogDirectory(const std::filesystem::path& directory) {
     logDirectory_ = directory;
 }
 
+std::optional<std::filesystem::path> ProcessGlobals::logDirectory() {
+    std::filesystem::path directory;
+    {
+        std::lock_guard<std::mutex> lock(logDirectoryMutex_);
+        directory = logDirectory_;
+    }
+    if (directory.empty()) return std::nullopt;
+    std::error_code error;
+    std::filesystem::create_directories(directory, error);
+    if (error || !std::filesystem::is_directory(directory, error)) return std::nullopt;
+    return directory;
+}
+
+bool ProcessGlobals::writeLogFile(const char* fileName, std::string_view text, bool recreateFile) {
+    if (!recreateFile && text.empty()) return false;
+    std::optional<std::filesystem::path> directory = logDirectory();
+    if (!directory) return false;
+    std::FILE* file = std::fopen((*directory / fileName).c_str(), recreateFile ? "wb" : "ab");
+    if (file == nullptr) return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return std::fclose(file) == 0 && written;
+}
+
 void ProcessGlobals::debugTrace(TraceCategory category, const char* format, ...) {
     if (!isTracing(category)) return;
     char line[kTraceLineBytes];
@@ -122,16 +240,7 @@ void ProcessGlobals::debugTrace(TraceCategory category, const char* format, ...)
 }
 
 void ProcessGlobals::appendToLogFile(const char* fileName, std::string_view text) {
-    std::filesystem::path file;
-    {
-        std::lock_guard<std::mutex> lock(logDirectoryMutex_);
-        if (logDirectory_.empty()) return;
-        file = logDirectory_ / fileName;
-    }
-    (void)pelgc::runInsideHeap([&] {
-        std::ofstream out(file, std::ios::app | std::ios::binary);
-        out << text;
-    });
+    (void)pelgc::runInsideHeap([&] { (void)writeLogFile(fileName, text, false); });
 }
 
 void ProcessGlobals::logError(const char* format, ...) {

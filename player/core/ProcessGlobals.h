@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/gc/GCConfig.h"
 #include "platform/system/CTGlobals.h"
 #include "platform/os/SpinLock.h"
 #include "player/core/ASyncManager.h"
@@ -39,6 +41,43 @@ public:
     ProcessGlobals() = default;
 
     [[nodiscard]] ASyncManager& asyncManager() { return asyncManager_; }
+
+    // ---- Reference count, configuration and logs -------------------------------------------------
+    // Every player holds a reference while it lives. The first reference (again after the last one
+    // went) initialises the globals: local security enforcement goes on unless it is fixed, and when a
+    // configuration directory is set the configuration returns to its defaults and the files are read:
+    // the debug file "zq.cfg" (when readDebugConfiguration or the trace override is set; from the
+    // application's directory, then from the user's, whose lines win) followed by the trace logs'
+    // preparation, then the administrator's "zqs.cfg" and the device maker's "oem.cfg" (from the
+    // application's directory only: a user's file must not lift an administrator's restrictions).
+    // Both run under the globals' own lock.
+    void addRef();
+    void release();
+    [[nodiscard]] int32_t referenceCount() const;
+    void setConfigurationDirectories(std::filesystem::path application, std::filesystem::path user);
+    // The configuration of a player's collector: deferred reference counting, marking checks and the
+    // non-incremental mode as the collector's start settings say; their heap setting, when set, as the
+    // initial size.
+    [[nodiscard]] pelgc::GCConfig collectorConfiguration();
+    // Each first reference that found a configuration directory counts one reading.
+    [[nodiscard]] int32_t configurationReadings() const { return configurationReadings_; }
+    // Set by the embedding; 0 after construction. The trace override sends standard error to
+    // traceLogPath (else the log directory's trace log) in append mode and makes the debug file's
+    // "TraceOutputFileEnable" lines be ignored; the name override ignores its "TraceOutputFileName".
+    int32_t traceOverride = 0;
+    int32_t traceNameOverride = 0;
+    std::filesystem::path traceLogPath;
+    // Whether standard error went to the trace log.
+    [[nodiscard]] bool traceRedirected() const { return traceRedirected_; }
+    // The trace log's name in the log directory.
+    [[nodiscard]] std::string traceLogName() const;
+    // The runtime made the process heap (the embedding sets it): the leak report may tear it down.
+    bool ownsMemoryHeap = false;
+    // At process end, with "EnableLeakFile" and a process heap: "leaks.txt" of the log directory is
+    // recreated and, when the runtime owns the heap, the heap is torn down and the file receives
+    // "Leaked bytes: " and the count of bytes still allocated.
+    void shutdown();
+
     // The runtime configuration's values (set before players are made).
     [[nodiscard]] ProcessSettings& settings() { return settings_; }
     [[nodiscard]] const ProcessSettings& settings() const { return settings_; }
@@ -77,13 +116,20 @@ public:
         const auto mask = static_cast<uint32_t>(settings_.fileLogging) & ~(uint32_t{1} << 8);
         return (mask >> static_cast<uint32_t>(category)) & 1u;
     }
-    // Where the category files go; nothing is written while it is empty.
+    // Where the log files go (the "Logs" folder of the documents directory, set by the embedding);
+    // nothing is written while it is empty.
     void setLogDirectory(const std::filesystem::path& directory);
+    // The log directory, made when missing; none when unset or when it cannot be made.
+    [[nodiscard]] std::optional<std::filesystem::path> logDirectory();
+    // Writes text to a file of the log directory: recreateFile truncates (or creates) the file even for
+    // an empty text, otherwise the text is appended and an empty text writes nothing. False when nothing
+    // was written or the write failed.
+    bool writeLogFile(const char* fileName, std::string_view text, bool recreateFile);
     // Appends a formatted line (cut at 2048 bytes) to the category's file when the category is traced.
     void debugTrace(TraceCategory category, const char* format, ...) __attribute__((format(printf, 3, 4), nonnull(3)));
     [[nodiscard]] static const char* traceFileName(TraceCategory category);
-    // Appends text to a file of the log directory (nothing without one), entering the heap like any
-    // thread: refused while the heap refuses entries.
+    // Appends text to a file of the log directory (writeLogFile), entering the heap like any thread:
+    // refused while the heap refuses entries.
     void appendToLogFile(const char* fileName, std::string_view text);
 
     // The input modes the platform player last reported (bit 0 touch points, bit 1 gestures); bit 1 is
@@ -92,6 +138,8 @@ public:
     static constexpr uint32_t kGestureFlag = 2;
     // The debug configuration ("zq.cfg") is read, and each player's action manager gets its thread.
     bool readDebugConfiguration = false;
+    // The runtime permits debugging: the debugger's settings get their defaults (set by the embedding).
+    bool debuggingPermitted = false;
     // The platform touch service reports touch support.
     bool touchSupported = false;
     // A pointer press went past the view's refusals and its release is still due (text fields and
@@ -104,11 +152,12 @@ public:
     // The first call makes the registry's table and lock (owned by the globals) and hands them out
     // through table and lock; later calls change nothing, not even their arguments.
     void initExtensionRegistry(HashTable** table, platform::PlatformCriticalSection** lock);
-    // Keeps the table of the loaded extensions when none is kept yet (not owned).
-    void setExtensionTable(HashTable* table) {
-        if (loadedExtensions_ == nullptr) loadedExtensions_ = table;
+    // Takes the table of the loaded extensions when none is kept yet; it goes with the globals, after
+    // the last player.
+    void setExtensionTable(std::unique_ptr<HashTable> table) {
+        if (loadedExtensions_ == nullptr) loadedExtensions_ = std::move(table);
     }
-    [[nodiscard]] HashTable* extensionTable() const { return loadedExtensions_; }
+    [[nodiscard]] HashTable* extensionTable() const { return loadedExtensions_.get(); }
 
     // ---- Error log and trace output ------------------------------------------------------------------
     // Error log lines are also written to the standard error stream.
@@ -123,7 +172,18 @@ public:
     [[nodiscard]] bool isTraceSuppressed() const;
 
 private:
+    void initialise();
+    void teardown();
+    void loadConfiguration();
+    void prepareTraceLogs();
+
     ASyncManager asyncManager_;
+    mutable std::mutex referenceMutex_;
+    int32_t referenceCount_ = 0;
+    int32_t configurationReadings_ = 0;
+    std::filesystem::path applicationConfigurationDirectory_;
+    std::filesystem::path userConfigurationDirectory_;
+    bool traceRedirected_ = false;
     platform::SpinLock poolLock_;
     std::once_flag workerPoolMade_;
     std::unique_ptr<BackgroundThreadManager> workerPool_;
@@ -137,7 +197,7 @@ private:
     std::filesystem::path logDirectory_;
     std::unique_ptr<HashTable> extensionRegistry_;
     std::unique_ptr<platform::PlatformCriticalSection> extensionLock_;
-    HashTable* loadedExtensions_ = nullptr;
+    std::unique_ptr<HashTable> loadedExtensions_;
 };
 
 }  // namespace lumio

@@ -1,5 +1,7 @@
 #include "services/filesystem/PlatformFileManager.h"
 
+#include "platform/os/UserDirectories.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,13 +75,9 @@ bool DirectoryEnumerator::next(DirectoryEntry& entry) {
     return true;
 }
 
-std::string PlatformFileManager::homeDirectory() { return environmentDirectory("HOME", "/"); }
+std::string PlatformFileManager::homeDirectory() { return platform::homeDirectory().string(); }
 
-std::string PlatformFileManager::documentsDirectory() {
-    LumioFileString path(homeDirectory());
-    path.appendComponent("Documents");
-    return path.getUTF8();
-}
+std::string PlatformFileManager::documentsDirectory() { return platform::documentsDirectory().string(); }
 
 std::string PlatformFileManager::temporaryDirectory() { return environmentDirectory("TMPDIR", "/tmp"); }
 

@@ -10,6 +10,7 @@
 #include "player/vm/PlayerVmCore.h"
 #include "shell/host/NotificationCenter.h"
 #include "shell/host/RunLoop.h"
+#include "shell/ios/ApplicationExtensions.h"
 #include "shell/ios/CTAppDescriptor.h"
 #include "shell/ios/CTApplication.h"
 #include "shell/ios/CTPlayer.h"
@@ -125,6 +126,8 @@ bool CTAppController::enterVM() {
         rootLoadFailed_ = true;
         return false;
     }
+    // The extensions the application lists are registered before its root movie loads.
+    if (const auto extensions = descriptor.extensions()) loadApplicationExtensions(*player, descriptor.bundlePath(), *extensions);
     const bool loaded = view_.loadMovieWithUrl(rootUrl);
     rootLoadFailed_ = !loaded;
     player->setApplicationActive(true);

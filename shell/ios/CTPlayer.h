@@ -125,8 +125,11 @@ public:
     [[nodiscard]] double stagePanOffset() const;
     // The host window the main stage's View is attached to, while there is a stage.
     [[nodiscard]] CTWindow* window() const { return window_.get(); }
-    // The player's VM, once the first load made it.
+    // The player's VM, once the first load (or the extensions' registration) made it.
     [[nodiscard]] lumio::PlayerVmCore* vmCore() const { return vmCore_; }
+    // Makes the player's VM when it has none (inside the player's entry); the failure's text when it
+    // cannot start.
+    [[nodiscard]] std::optional<std::string> startVm();
 
     // ---- Input of the host, at view points; nothing while there is no stage ----------------------------
     // The pointer's press (a move to the point with the button down, then the press), move or release;
@@ -222,8 +225,6 @@ public:
 
 private:
     void createGLContext(PlayerGraphics graphics);
-    // Makes the player's VM when it has none; the failure's text when it cannot start.
-    [[nodiscard]] std::optional<std::string> startVm();
     // The stage and its view over the root movie's content, shown in the host's layer when there is one.
     void makeStage(lumio::PlayerMovieContent& content);
     void dropStage();

@@ -38,7 +38,7 @@ void GPUSharedVideoPlane::release() {
     }
 }
 
-void GPUSharedVideoPlane::setSize(int32_t width, int32_t height) {
+void GPUSharedVideoPlane::setFrameSize(int32_t width, int32_t height) {
     const std::lock_guard<std::mutex> hold(lock_);
     wantedWidth_ = std::max(width, 0);
     wantedHeight_ = std::max(height, 0);

@@ -35,7 +35,7 @@ public:
     GPUSharedVideoPlane& operator=(const GPUSharedVideoPlane&) = delete;
 
     // Writer: the size of the frames from now on.
-    void setSize(int32_t width, int32_t height);
+    void setFrameSize(int32_t width, int32_t height);
     // Writer: the back buffer (at the wanted size) at (x, y), with its row bytes; null when it
     // cannot be had.
     [[nodiscard]] uint8_t* writeBuffer(int32_t x, int32_t y, int32_t& stride);

@@ -2,7 +2,7 @@
 #include "net/discovery/ProxyDiscoveryMessages.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
-#include "player/core/ProcessSettings.h"
+#include "player/core/RuntimeConfiguration.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +46,10 @@ std::vector<uint8_t> proxyAnswer(const std::string& vendorText,
 class SettingsOwner final : public ProxyDiscoveryOwner {
 public:
     explicit SettingsOwner(const char* configurationLine = nullptr) {
-        if (configurationLine != nullptr) (void)applyProcessSettingLine(settings_, configurationLine);
+        platform::CTGlobals::VmCoreInitialSettings vm;
+        platform::CTGlobals::GCInitialSettings collector;
+        ConfigurationTarget target{settings_, vm, collector};
+        if (configurationLine != nullptr) (void)applyAdminConfigLine(target, configurationLine);
     }
     bool proxyDiscoveryEnabled() override { return settings_.proxyDiscoveryEnabled; }
     int32_t discoveryClock() override { return 4242; }

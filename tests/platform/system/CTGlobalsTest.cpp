@@ -41,6 +41,9 @@ TEST_F(CTGlobalsTest, ConstructionSetsThePlatformDefaults) {
     EXPECT_EQ(globals.vmCoreInitialSettings().bindingsCacheSize, 32);
     EXPECT_EQ(globals.vmCoreInitialSettings().metadataCacheSize, 1);
     EXPECT_EQ(globals.vmCoreInitialSettings().methodsCacheSize, 32);
+    EXPECT_EQ(globals.vmCoreInitialSettings().compilationMode, 2);
+    EXPECT_TRUE(globals.gcInitialSettings().incremental);
+    EXPECT_TRUE(globals.gcInitialSettings().referenceCounting);
     EXPECT_EQ(globals.globalModeLockNesting().get(), 0);
     EXPECT_EQ(globals.userModeLockNesting().get(), 0);
     EXPECT_EQ(globals.lockA(), nullptr);
@@ -75,23 +78,23 @@ TEST_F(CTGlobalsTest, DestroyingStartedGlobalsStopsThem) {
     EXPECT_EQ(CTGlobals::current(), nullptr);
 }
 
-TEST_F(CTGlobalsTest, StartReadsTheBundlesConfiguration) {
+// Start records the bundle's directory; the configuration files in it are read by the player core's
+// globals, not here.
+TEST_F(CTGlobalsTest, StartRecordsTheBundlesDirectory) {
     std::ofstream(bundle_ / "zqs.cfg") << "GCOption=-memlimit=777\n";
     setenv(kBundleDirectoryVariable, bundle_.c_str(), 1);
+    const size_t before = GCHeap::instance()->settings().hardLimitPages;
     CTGlobals globals;
     globals.start();
-    EXPECT_EQ(GCHeap::instance()->settings().hardLimitPages, 777u);
+    EXPECT_EQ(GCHeap::instance()->settings().hardLimitPages, before);
     EXPECT_EQ(globals.applicationDirectory(), bundle_);
     globals.stop();
 }
 
-TEST_F(CTGlobalsTest, WithoutABundleNothingIsReadAndNoDirectoryIsSet) {
-    std::ofstream(bundle_ / "zqs.cfg") << "GCOption=-memlimit=777\n";
+TEST_F(CTGlobalsTest, WithoutABundleNoDirectoryIsSet) {
     setenv(kBundleDirectoryVariable, "", 1);
-    size_t before = GCHeap::instance()->settings().hardLimitPages;
     CTGlobals globals;
     globals.start();
-    EXPECT_EQ(GCHeap::instance()->settings().hardLimitPages, before);
     EXPECT_TRUE(globals.applicationDirectory().empty());
     globals.stop();
 }

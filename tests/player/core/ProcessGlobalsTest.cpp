@@ -2,71 +2,22 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 
+#include "platform/gc/GCHeap.h"
+#include "platform/gc/GCHeapSettings.h"
 #include "player/core/HostPatterns.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/core/ProcessSettings.h"
+#include "tests/support/player/TestPlayer.h"
 
 namespace lumio {
 namespace {
-
-TEST(ProcessSettingsTest, ConfigurationLinesSetTheirValues) {
-    ProcessSettings settings;
-    EXPECT_EQ(settings.adaptRateMinRender, 500);
-    EXPECT_EQ(settings.adaptRateTrigger, 200);
-    EXPECT_EQ(settings.adaptRateMax, 100);
-    struct Line {
-        const char* key;
-        const char* value;
-        bool known;
-    };
-    const Line lines[] = {
-        {"AdaptRateEnable", "YES", true},          {"FullScreenDisable", "1", true},
-        {"EventJitterMicroseconds", "5000", true},  // capped at 1000
-        {"TimerJitterMicroseconds", "-3", true},   // negative: 0
-        {"AdaptRateMax", "12x", true},             // does not parse: unchanged
-        {"FileUploadEnabledDomain", "a.example", true}, {"FileUploadEnabledDomain", "b.example", true},
-        {"NoSuchKey", "1", false},                 {"adaptrateenable", "0", false},  // keys are exact
-    };
-    for (const Line& line : lines) EXPECT_EQ(applyProcessSetting(settings, line.key, line.value), line.known) << line.key;
-    EXPECT_TRUE(settings.adaptRateEnable);
-    EXPECT_TRUE(settings.fullScreenDisabled);
-    EXPECT_EQ(settings.eventJitterMicroseconds, 1000);
-    EXPECT_EQ(settings.timerJitterMicroseconds, 0);
-    EXPECT_EQ(settings.adaptRateMax, 100);
-    EXPECT_EQ(settings.uploadDomains, (std::vector<std::string>{"a.example", "b.example"}));
-}
-
-// The configuration files of a folder: a key ignoring case at the line's first letter, its value after
-// blanks and "=", comments and unknown keys skipped, later files winning, the debug file only when asked.
-TEST(ProcessSettingsTest, ConfigurationFilesOfTheBundleFolder) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("lumio-config-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const auto write = [&](const char* name, const char* text) { std::ofstream(folder / name) << text; };
-    write("zq.cfg", "ScriptStuckTimeout = 7\nAdaptRateMax=9\n");
-    write("zqs.cfg", "# FullScreenDisable=1\nfilEUploadDisable = yes\nAdaptRateMax = 33\nFileUploadEnabledDomain=a.example\n");
-    write("oem.cfg", "AdaptRateMax 44\nNoSuchKey=1\n  FileUploadEnabledDomain = b.example  \n");
-    struct Case {
-        bool readDebug;
-        int32_t stuckTimeout;
-    };
-    for (const Case& c : {Case{false, 0}, Case{true, 7}}) {
-        ProcessSettings settings;
-        loadProcessSettings(folder, c.readDebug, settings);
-        EXPECT_EQ(settings.scriptStuckTimeoutSeconds, c.stuckTimeout);
-        EXPECT_TRUE(settings.fileUploadDisabled);
-        EXPECT_FALSE(settings.fullScreenDisabled);
-        EXPECT_EQ(settings.adaptRateMax, 44);
-        EXPECT_EQ(settings.uploadDomains, (std::vector<std::string>{"a.example", "b.example"}));
-    }
-    ProcessSettings untouched;
-    loadProcessSettings(folder / "missing", true, untouched);
-    EXPECT_EQ(untouched.adaptRateMax, 100);
-    std::filesystem::remove_all(folder);
-}
 
 // Error lines reach the standard error stream only when echoing is on.
 TEST(ProcessGlobalsTest, ErrorLinesAreEchoedOnlyWhenAsked) {
@@ -84,13 +35,6 @@ TEST(ProcessGlobalsTest, TracesAreSuppressedBySwitchOutsideAnyWorkersVm) {
     EXPECT_FALSE(globals.isTraceSuppressed());
     globals.traceSuppressed = true;
     EXPECT_TRUE(globals.isTraceSuppressed());
-}
-
-TEST(ProcessSettingsTest, BooleanTexts) {
-    const std::pair<const char*, bool> texts[] = {{"YES", true}, {"2", true},   {"true", true}, {"0.5", true},
-                                                  {"no", false}, {"0", false},  {"", false},    {"truex", false},
-                                                  {"0x", false}, {"-1", true}};
-    for (const auto& [text, value] : texts) EXPECT_EQ(parseBooleanText(text), value) << text;
 }
 
 TEST(ProcessGlobalsTest, DisablingSwitchesSpareTheApplicationsOwnContent) {
@@ -176,11 +120,159 @@ TEST(ProcessGlobalsTest, ExtensionRegistryIsMadeOnce) {
     EXPECT_EQ(secondTable, nullptr);
     EXPECT_EQ(secondLock, nullptr);
     // The loaded extensions' table is kept once.
-    HashTable loaded(7), later(7);
-    globals.setExtensionTable(&loaded);
-    globals.setExtensionTable(&later);
-    EXPECT_EQ(globals.extensionTable(), &loaded);
+    auto loaded = std::make_unique<HashTable>(7);
+    HashTable* first = loaded.get();
+    globals.setExtensionTable(std::move(loaded));
+    globals.setExtensionTable(std::make_unique<HashTable>(7));
+    EXPECT_EQ(globals.extensionTable(), first);
 }
 
 }  // namespace
 }  // namespace lumio
+
+namespace lumio::testing {
+namespace {
+
+// A configuration directory pair of a test's own, and the log directory.
+class ProcessGlobalsConfigurationTest : public PlayerFixture {
+protected:
+    void SetUp() override {
+        PlayerFixture::SetUp();
+        root_ = std::filesystem::temp_directory_path() / ("lumio-globals-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root_ / "app");
+        std::filesystem::create_directories(root_ / "user");
+        globals_.setConfigurationDirectories(root_ / "app", root_ / "user");
+        globals_.setLogDirectory(root_ / "Logs");
+    }
+    void TearDown() override {
+        PlayerFixture::TearDown();
+        std::filesystem::remove_all(root_);
+    }
+    void write(const char* relative, const std::string& text) { std::ofstream(root_ / relative, std::ios::binary) << text; }
+    [[nodiscard]] std::string read(const char* relative) const {
+        std::ifstream in(root_ / relative, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    std::filesystem::path root_;
+};
+
+// The first player reads the files, the second does not; after both are gone the next player reads
+// them again from the defaults (lists do not double). The user's debug file wins over the
+// application's; the user's administrator file is never read.
+TEST_F(ProcessGlobalsConfigurationTest, TheFirstPlayerReadsTheConfiguration) {
+    write("app/zqs.cfg", "FileUploadEnabledDomain=a.example\nLimitFramerate=0\n");
+    write("app/zq.cfg", "MaxWarnings=5\nLS3Trace=1\n");
+    write("user/zq.cfg", "MaxWarnings=9\n");
+    write("user/zqs.cfg", "FileUploadDisable=1\n");
+    globals_.readDebugConfiguration = true;
+    auto first = std::make_unique<TestPlayer>(globals_, gc(), clock_);
+    EXPECT_EQ(globals_.configurationReadings(), 1);
+    EXPECT_EQ(globals_.settings().maxWarnings, 9);
+    EXPECT_EQ(globals_.vmCoreInitialSettings().trace, 1);
+    EXPECT_FALSE(globals_.settings().fileUploadDisabled);
+    EXPECT_FALSE(first->limitFramerate);
+    EXPECT_TRUE(globals_.localSecurityEnforcement().enforcementOn);
+    auto second = std::make_unique<TestPlayer>(globals_, gc(), clock_);
+    EXPECT_EQ(globals_.configurationReadings(), 1);
+    EXPECT_EQ(globals_.referenceCount(), 2);
+    first.reset();
+    second.reset();
+    EXPECT_EQ(globals_.referenceCount(), 0);
+    write("app/zq.cfg", "MaxWarnings=5\n");
+    auto third = std::make_unique<TestPlayer>(globals_, gc(), clock_);
+    EXPECT_EQ(globals_.configurationReadings(), 2);
+    EXPECT_EQ(globals_.settings().uploadDomains, std::vector<std::string>{"a.example"});
+    EXPECT_EQ(globals_.vmCoreInitialSettings().trace, 0);
+    globals_.readDebugConfiguration = false;
+}
+
+// Without the debug flag and the trace override the debug file is not read and no log is prepared.
+TEST_F(ProcessGlobalsConfigurationTest, WithoutTheDebugFlagTheDebugFileIsNotRead) {
+    write("app/zq.cfg", "MaxWarnings=5\nPolicyFileLog=1\n");
+    TestPlayer& player = makePlayer();
+    (void)player;
+    EXPECT_EQ(globals_.configurationReadings(), 1);
+    EXPECT_EQ(globals_.settings().maxWarnings, 100);
+    EXPECT_FALSE(std::filesystem::exists(root_ / "Logs/policyfiles.txt"));
+}
+
+// Log files: recreating writes even an empty text, appending an empty text writes nothing; the policy
+// log is recreated empty at start-up unless appending is configured.
+TEST_F(ProcessGlobalsConfigurationTest, LogFilesAndThePolicyLog) {
+    EXPECT_FALSE(globals_.writeLogFile("a.txt", "", false));
+    EXPECT_FALSE(std::filesystem::exists(root_ / "Logs/a.txt"));
+    EXPECT_TRUE(globals_.writeLogFile("a.txt", "one", false));
+    EXPECT_TRUE(globals_.writeLogFile("a.txt", "two", false));
+    EXPECT_EQ(read("Logs/a.txt"), "onetwo");
+    EXPECT_TRUE(globals_.writeLogFile("a.txt", "", true));
+    EXPECT_EQ(read("Logs/a.txt"), "");
+
+    for (const bool append : {false, true}) {
+        write("Logs/policyfiles.txt", "earlier");
+        write("app/zq.cfg", std::string("PolicyFileLog=1\nPolicyFileLogAppend=") + (append ? "1" : "0") + "\n");
+        globals_.readDebugConfiguration = true;
+        (void)std::make_unique<TestPlayer>(globals_, gc(), clock_);
+        globals_.readDebugConfiguration = false;
+        EXPECT_EQ(read("Logs/policyfiles.txt"), append ? "earlier" : "") << append;
+    }
+    globals_.setLogDirectory({});
+    EXPECT_FALSE(globals_.writeLogFile("a.txt", "text", true));
+}
+
+// The collector switches of the administrator's file reach the configuration players build their
+// collectors from.
+TEST_F(ProcessGlobalsConfigurationTest, CollectorSwitchesMakeTheCollectorsConfiguration) {
+    const pelgc::GCConfig plain = globals_.collectorConfiguration();
+    EXPECT_EQ(plain.mode, pelgc::GCConfig::kIncremental);
+    EXPECT_TRUE(plain.referenceCounting);
+    write("app/zqs.cfg", "DisableIncrementalGC=1\nDisableDRC=yes\nEnableIncrementalValidation=1\n");
+    globals_.addRef();
+    const pelgc::GCConfig configured = globals_.collectorConfiguration();
+    EXPECT_EQ(configured.mode, pelgc::GCConfig::kNonIncremental);
+    EXPECT_FALSE(configured.referenceCounting);
+    EXPECT_TRUE(configured.verifyMarking);
+    EXPECT_EQ(configured.initialPages, plain.initialPages);
+    globals_.release();
+}
+
+// A trace log configured in the debug file receives the standard error stream (a child process, so
+// that this one keeps its own).
+TEST_F(ProcessGlobalsConfigurationTest, TheTraceLogTakesStandardError) {
+    write("app/zq.cfg", "TraceOutputFileEnable=1\nTraceOutputFileName=run_trace.txt\n");
+    EXPECT_EXIT(
+        {
+            globals_.readDebugConfiguration = true;
+            globals_.addRef();
+            std::fputs("to the trace log", stderr);
+            std::fflush(stderr);
+            std::_Exit(globals_.traceRedirected() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(read("Logs/run_trace.txt"), "to the trace log");
+}
+
+// The leak report at process end: the heap torn down, its count of bytes still allocated written
+// without a line end (a child process with a fresh heap of its own, which holds nothing).
+TEST(ProcessGlobalsShutdownTest, TheLeakReportOfAnEmptyHeap) {
+    const std::filesystem::path logs =
+        std::filesystem::temp_directory_path() / ("lumio-leaks-" + std::to_string(::getpid()));
+    EXPECT_EXIT(
+        {
+            ProcessGlobals globals;
+            globals.setLogDirectory(logs);
+            globals.settings().leakFileEnabled = true;
+            globals.ownsMemoryHeap = true;
+            pelgc::GCHeap::initInstanceLock();
+            if (pelgc::GCHeap::instance() == nullptr) (void)pelgc::GCHeap::init(pelgc::GCHeapSettings{});
+            globals.shutdown();
+            std::_Exit(pelgc::GCHeap::instance() == nullptr ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    std::ifstream in(logs / "leaks.txt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "Leaked bytes: 0");
+    std::filesystem::remove_all(logs);
+}
+
+}  // namespace
+}  // namespace lumio::testing

@@ -1,4 +1,4 @@
-// A frame script that spins under the bundle's one-second script limit (oem.cfg beside the movie): the
+// A frame script that spins under the bundle's one-second script limit (zqs.cfg beside the movie): the
 // first time-out is an error it can catch; spinning on, it is ended for good, which no handler sees,
 // and the player goes on: the clip that ran it stops, as after any uncaught error, while enter-frame
 // listeners hear the next frames.

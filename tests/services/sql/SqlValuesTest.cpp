@@ -1,10 +1,10 @@
-#include "services/sql/SqlValues.h"
+#include "services/sql/service/SqlValues.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "services/sql/SqlDatabase.h"
+#include "services/sql/service/SqlDatabase.h"
 
 namespace lumio::testing {
 namespace {

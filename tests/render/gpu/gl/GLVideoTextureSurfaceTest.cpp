@@ -408,7 +408,7 @@ TEST(GPUSharedVideoPlane, FramesFilledOnAnotherThreadArriveWhole) {
     // The writer fills each frame with its number and publishes it; the rendering thread draws
     // whatever is in front meanwhile, and every upload it makes is one whole frame.
     constexpr int kFrames = 300;
-    plane.setSize(32, 16);
+    plane.setFrameSize(32, 16);
     std::thread writer([&] {
         for (int frame = 1; frame <= kFrames; ++frame) {
             int32_t stride = 0;

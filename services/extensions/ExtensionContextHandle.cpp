@@ -1,0 +1,93 @@
+#include "services/extensions/ExtensionContextHandle.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "player/core/NetworkASyncMessage.h"
+#include "services/extensions/ExtensionContextObject.h"
+
+namespace lumio {
+
+namespace {
+
+// Where a live handle's messages go: its receiver registry and id. A post reads this under the set's
+// lock and never touches the handle itself, which the player's thread may delete at any time after it
+// left the set.
+struct LiveHandleAddress {
+    ASyncManager* manager;
+    int64_t receiverId;
+};
+
+// The process's live handles. Made on first use and never destroyed, so that a thread that posts while
+// the process ends finds an empty set rather than a destroyed one.
+struct LiveHandleSet {
+    std::mutex lock;
+    std::unordered_map<const void*, LiveHandleAddress> handles;
+};
+
+LiveHandleSet& liveHandles() {
+    static auto* set = new LiveHandleSet();
+    return *set;
+}
+
+// A status event on its way to the player's thread.
+class ExtensionStatusMessage final : public NetworkASyncMessageImpl {
+public:
+    ExtensionStatusMessage(std::string code, std::string level) : code_(std::move(code)), level_(std::move(level)) {}
+
+    void deliver(NetworkASync& receiver) override {
+        if (vexcore::ExtensionContextObject* context = static_cast<ExtensionContextHandle&>(receiver).context()) {
+            context->deliverStatusEvent(code_, level_);
+        }
+    }
+
+private:
+    std::string code_;
+    std::string level_;
+};
+
+void leaveLiveSet(const void* handle) {
+    LiveHandleSet& set = liveHandles();
+    const std::lock_guard<std::mutex> held(set.lock);
+    set.handles.erase(handle);
+}
+
+}  // namespace
+
+ExtensionContextHandle::ExtensionContextHandle(ASyncManager& manager, CorePlayer* player,
+                                               vexcore::ExtensionContextObject& context)
+    : NetworkASync(manager, player), context_(&context) {
+    LiveHandleSet& set = liveHandles();
+    const std::lock_guard<std::mutex> held(set.lock);
+    set.handles[this] = LiveHandleAddress{&manager, id()};
+}
+
+void ExtensionContextHandle::retire() {
+    leaveLiveSet(this);
+    context_ = nullptr;
+    destroy();
+}
+
+void ExtensionContextHandle::close() {
+    leaveLiveSet(this);
+    if (vexcore::ExtensionContextObject* context = std::exchange(context_, nullptr)) context->forgetHandle();
+}
+
+bool ExtensionContextHandle::postStatusEvent(const void* handle, const char* code, const char* level) {
+    LiveHandleAddress address{};
+    {
+        LiveHandleSet& set = liveHandles();
+        const std::lock_guard<std::mutex> held(set.lock);
+        const auto found = set.handles.find(handle);
+        if (found == set.handles.end()) return false;
+        address = found->second;
+    }
+    // A receiver closed meanwhile drops the message unread.
+    postMessageIfRegistered(*address.manager, address.receiverId, std::make_unique<ExtensionStatusMessage>(code, level));
+    return true;
+}
+
+}  // namespace lumio
