@@ -103,7 +103,7 @@ package lumio.data {
       checkNotInTransaction();
       checkKey(encryptionKey, reference);
       var file:File = referencedFile(reference);
-      internalAttach(name, file == null ? null : file.nativePath, file != null && file.exists, encryptionKey != null,
+      internalAttach(name, file == null ? null : file.nativePath, file != null && file.exists, encryptionKey,
                      reporter(SQLEvent.ATTACH, SQLErrorOperation.ATTACH, responder));
     }
 
@@ -191,7 +191,7 @@ package lumio.data {
       checkNotInTransaction();
       checkKey(newEncryptionKey, new Object());
       if (newEncryptionKey == null) Error.throwError(ArgumentError, 2007, "newEncryptionKey");
-      internalRekey(reporter(SQLEvent.REENCRYPT, SQLErrorOperation.REENCRYPT, responder));
+      internalRekey(newEncryptionKey, reporter(SQLEvent.REENCRYPT, SQLErrorOperation.REENCRYPT, responder));
     }
 
     // Stops what runs and rolls back an open transaction; "cancel" follows on an asynchronous connection.
@@ -310,7 +310,7 @@ package lumio.data {
       var path:String = file == null ? null : file.nativePath;
       var existed:Boolean = file != null && file.exists;
       _synchronous = synchronous;
-      internalOpen(path, existed, flags, autoCompact, pageSize, encryptionKey != null, synchronous,
+      internalOpen(path, existed, flags, autoCompact, pageSize, encryptionKey, synchronous,
                    reporter(SQLEvent.OPEN, SQLErrorOperation.OPEN, responder));
     }
 
@@ -350,12 +350,12 @@ package lumio.data {
 
     private native function checkSandbox():void;
     private native function internalOpen(path:String, existed:Boolean, flags:int, autoCompact:Boolean, pageSize:int,
-                                         hasKey:Boolean, synchronous:Boolean, done:Function):void;
+                                         key:ByteArray, synchronous:Boolean, done:Function):void;
     private native function internalExec(sql:String, values:Array, collectDetails:Boolean, done:Function):void;
-    private native function internalAttach(name:String, path:String, existed:Boolean, hasKey:Boolean,
+    private native function internalAttach(name:String, path:String, existed:Boolean, key:ByteArray,
                                            done:Function):void;
     private native function internalClose(done:Function):void;
-    private native function internalRekey(done:Function):void;
+    private native function internalRekey(key:ByteArray, done:Function):void;
     private native function internalCancel(done:Function):Boolean;
     private native function internalLoadSchema(type:String, name:String, database:String,
                                                includeColumnSchema:Boolean, done:Function):void;

@@ -164,6 +164,9 @@ int SqlEngineConnection::authorize(void* self, int action, const char* first, co
                                    const char*) {
     auto* connection = static_cast<SqlEngineConnection*>(self);
     if (!connection->restricted_) return SQLITE_OK;
+    if (connection->scriptKind_ == -1 && action != SQLITE_READ && action != SQLITE_FUNCTION) {
+        connection->scriptKind_ = action;
+    }
     for (const RestrictedStatement& statement : kRestrictedStatements) {
         if (statement.action != action) continue;
         if (statement.operation && (!first || std::strcmp(statement.operation, first) != 0)) continue;
@@ -212,6 +215,7 @@ bool SqlEngineConnection::refusesLeadingVacuum(sqlite3_stmt* statement) {
 int SqlEngineConnection::prepareScript(std::u16string_view text, sqlite3_stmt** statement, const char16_t** tail) {
     ownFailure_.reset();
     restricted_ = true;
+    scriptKind_ = -1;
     engineStatements_ = false;
     const void* rest = nullptr;
     int rc = sqlite3_prepare16_v2(db_, text.data(), int(text.size() * sizeof(char16_t)), statement, &rest);

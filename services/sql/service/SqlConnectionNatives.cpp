@@ -14,7 +14,9 @@
 #include "services/sql/service/SqlOperation.h"
 #include "services/sql/service/SqlSchemaOperation.h"
 #include "services/sql/service/SQLStatementObject.h"
+#include "services/sql/engine/SqlEngine.h"
 #include "vm/builtins/ArrayObject.h"
+#include "vm/bytearray/ByteArrayObject.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/String.h"
@@ -34,6 +36,14 @@ lumio::CorePlayer& sqlPlayer(MethodEnv* env) {
             lumio::playerError(lumio::PlayerError::FunctionsCalledIncorrectSequence));
     }
     return *player;
+}
+
+// The bytes of an encryption key; none for null.
+std::optional<std::vector<uint8_t>> sqlKeyBytes(Atom key) {
+    ByteArrayObject* bytes = ByteArrayObject::fromAtom(key);
+    if (bytes == nullptr) return std::nullopt;
+    const ByteArray& array = bytes->array();
+    return std::vector<uint8_t>(array.data(), array.data() + array.length());
 }
 
 template <typename Operation, typename... Args>
@@ -57,9 +67,12 @@ SQLConnectionObject::~SQLConnectionObject() {
     if (lane_ != 0) lumio::AsyncOperationQueue::retire(*lanePlayer_, lane_);
     if (!synchronous_) return;
     for (const std::shared_ptr<lumio::SqlPreparedState>& prepared : preparedStates()) prepared->lose();
-    if (sqlite3* database = handle()) {
-        sqlite3_update_hook(database, nullptr, nullptr);
-        if (sqlite3_get_autocommit(database) == 0) (void)sqlite3_exec(database, "commit;", nullptr, nullptr, nullptr);
+    if (const std::shared_ptr<lumio::SqlDatabase> database = state_->present()) {
+        sqlite3_update_hook(database->handle(), nullptr, nullptr);
+        if (lumio::sqlite3_in_transaction(database->handle())) {
+            const std::lock_guard<std::mutex> guard(database->layerLock);
+            (void)database->engine().exec("commit;");
+        }
     }
     state_->setPresent(nullptr);
 }
@@ -121,7 +134,7 @@ void SQLConnection_checkSandbox(MethodEnv* env, SQLConnectionObject* /*self*/) {
 }
 
 void SQLConnection_internalOpen(MethodEnv* env, SQLConnectionObject* self, String* path, bool existed, int32_t flags,
-                                bool autoCompact, int32_t pageSize, bool hasKey, bool synchronous, Atom done) {
+                                bool autoCompact, int32_t pageSize, Atom key, bool synchronous, Atom done) {
     self->setSynchronous(synchronous);
     lumio::SqlOpenRequest request;
     request.path = path != nullptr ? sqlConnectionText(path) : std::string(":memory:");
@@ -129,7 +142,7 @@ void SQLConnection_internalOpen(MethodEnv* env, SQLConnectionObject* self, Strin
     request.openFlags = flags;
     request.autoCompact = autoCompact;
     request.pageSize = pageSize;
-    request.hasKey = hasKey;
+    request.key = sqlKeyBytes(key);
     submitSqlOperation<lumio::SqlOpenOperation>(env, self, done, std::move(request));
 }
 
@@ -147,10 +160,10 @@ void SQLConnection_internalExec(MethodEnv* env, SQLConnectionObject* self, Strin
 }
 
 void SQLConnection_internalAttach(MethodEnv* env, SQLConnectionObject* self, String* name, String* path, bool existed,
-                                  bool hasKey, Atom done) {
+                                  Atom key, Atom done) {
     submitSqlOperation<lumio::SqlAttachOperation>(env, self, done,
                                                   path != nullptr ? sqlConnectionText(path) : std::string(":memory:"),
-                                                  sqlConnectionText(name), existed, hasKey);
+                                                  sqlConnectionText(name), existed, sqlKeyBytes(key));
 }
 
 void SQLConnection_internalClose(MethodEnv* env, SQLConnectionObject* self, Atom done) {
@@ -162,8 +175,8 @@ void SQLConnection_internalClose(MethodEnv* env, SQLConnectionObject* self, Atom
     submitSqlOperation<lumio::SqlCloseOperation>(env, self, done, std::move(database), self->preparedStates(), rollback);
 }
 
-void SQLConnection_internalRekey(MethodEnv* env, SQLConnectionObject* self, Atom done) {
-    submitSqlOperation<lumio::SqlRekeyOperation>(env, self, done);
+void SQLConnection_internalRekey(MethodEnv* env, SQLConnectionObject* self, Atom key, Atom done) {
+    submitSqlOperation<lumio::SqlRekeyOperation>(env, self, done, sqlKeyBytes(key).value_or(std::vector<uint8_t>()));
 }
 
 // Stops a statement running on the worker. A synchronous connection's statements lose their prepared
@@ -174,7 +187,7 @@ bool SQLConnection_internalCancel(MethodEnv* env, SQLConnectionObject* self, Ato
     if (self->synchronous()) {
         for (const std::shared_ptr<lumio::SqlPreparedState>& prepared : self->preparedStates()) prepared->lose();
         sqlite3* handle = self->handle();
-        return handle != nullptr && sqlite3_get_autocommit(handle) == 0;
+        return handle != nullptr && lumio::sqlite3_in_transaction(handle);
     }
     for (SQLStatementObject* statement : self->statements()) statement->cancel();
     bool first = false;
@@ -217,7 +230,7 @@ double SQLConnection_get_totalChanges(MethodEnv* /*env*/, SQLConnectionObject* s
 
 bool SQLConnection_get_inTransaction(MethodEnv* /*env*/, SQLConnectionObject* self) {
     sqlite3* handle = self->handle();
-    return handle != nullptr && sqlite3_get_autocommit(handle) == 0;
+    return handle != nullptr && lumio::sqlite3_in_transaction(handle);
 }
 
 bool SQLConnection_get_connected(MethodEnv* /*env*/, SQLConnectionObject* self) { return self->connected(); }

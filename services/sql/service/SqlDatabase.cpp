@@ -2,21 +2,22 @@
 
 namespace lumio {
 
-SqlDatabase::~SqlDatabase() { (void)close(); }
-
 int SqlDatabase::close() {
-    if (handle_ == nullptr) return SQLITE_OK;
-    const int result = sqlite3_close_v2(handle_);
-    handle_ = nullptr;
-    return result;
+    const std::lock_guard<std::mutex> guard(layerLock);
+    return engine_->close();
 }
 
-int openSqlDatabase(const std::string& path, int flags, sqlite3** handle) {
-    return sqlite3_open_v2(path.c_str(), handle, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
+int openSqlDatabase(const std::string& path, int flags, const std::optional<std::vector<uint8_t>>& key,
+                    std::unique_ptr<SqlEngineConnection>& engine) {
+    return SqlEngineConnection::open(path, flags | SQLITE_OPEN_FULLMUTEX, key, engine);
 }
 
 void SqlPreparedState::lose() {
-    if (sqlite3_stmt* prepared = statement.exchange(nullptr)) sqlite3_finalize(prepared);
+    if (sqlite3_stmt* prepared = statement.exchange(nullptr)) {
+        const std::lock_guard<std::mutex> guard(database->layerLock);
+        (void)database->engine().finalize(prepared);
+    }
+    database.reset();
     cancelRequested = false;
     needsReset = true;
     statementKind = -1;
@@ -33,9 +34,10 @@ int32_t sqlErrorIdForResultCode(int32_t resultCode) {
         {17, 3129}, {18, 3130}, {19, 3131}, {20, 3132}, {21, 3133}, {22, 3134}, {23, 3135},
         {24, 3136}, {25, 3137}, {26, 3138}, {102, 3143},
     };
-    // Connections report primary result codes only (extended codes are never turned on).
+    // An extended code carries its primary code in its low byte.
+    const int32_t primary = resultCode == 102 ? resultCode : (resultCode & 0xff);
     for (const ResultCodeError& entry : kTable) {
-        if (entry.resultCode == resultCode) return entry.errorId;
+        if (entry.resultCode == primary) return entry.errorId;
     }
     return -1;
 }

@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "services/sql/engine/SqlEngine.h"
 
 namespace lumio {
 
@@ -15,35 +18,41 @@ namespace lumio {
 // for them.
 inline constexpr int32_t kSqlServiceUserVersion = 3300101;
 
-// One open database connection of the engine, shared by its script connection and the operations that
-// use it. The engine is opened in serialized mode, so the player's thread and the connection's worker
-// may both call it; the last owner closes a handle that was not closed explicitly.
+// One open database connection of the engine layer, shared by its script connection and the
+// operations that use it. The engine is opened in serialized mode, so the player's thread and the
+// connection's worker may both call it; the layer's own calls (preparing script text, binding dates,
+// finalizing, reading a failure's detail) keep state of their own and go through layerLock. The last
+// owner closes a handle that was not closed explicitly.
 class SqlDatabase {
 public:
-    explicit SqlDatabase(sqlite3* handle) : handle_(handle) {}
-    ~SqlDatabase();
+    explicit SqlDatabase(std::unique_ptr<SqlEngineConnection> engine) : engine_(std::move(engine)) {}
     SqlDatabase(const SqlDatabase&) = delete;
     SqlDatabase& operator=(const SqlDatabase&) = delete;
 
-    [[nodiscard]] sqlite3* handle() const { return handle_; }
-    // Closes the handle; answers the engine's result. Statements still prepared keep the engine's
-    // connection alive until they are finalized.
+    [[nodiscard]] sqlite3* handle() const { return engine_ != nullptr ? engine_->handle() : nullptr; }
+    [[nodiscard]] SqlEngineConnection& engine() const { return *engine_; }
+    // Closes the handle (its statements finalized first); answers the engine's result.
     int close();
 
+    std::mutex layerLock;
+
 private:
-    sqlite3* handle_;
+    std::unique_ptr<SqlEngineConnection> engine_;
 };
 
-// Opens path (":memory:" for an in-memory database) with the engine's open flags in serialized mode;
-// the one place connections are opened. handle receives the engine's handle even on failure (it holds
-// the error text then) and is closed by the caller.
-int openSqlDatabase(const std::string& path, int flags, sqlite3** handle);
+// Opens path (":memory:" for an in-memory database) with the engine's open flags in serialized mode,
+// its pages encrypted with key when one is given; the one place connections are opened. engine
+// receives the connection even on failure when the engine made a handle (it holds the error then).
+int openSqlDatabase(const std::string& path, int flags, const std::optional<std::vector<uint8_t>>& key,
+                    std::unique_ptr<SqlEngineConnection>& engine);
 
 // A statement's prepared statement and the state of its executions. Held by the statement's native
 // object and by the operations that run it; the order of the connection's operations keeps their uses
 // apart, while the player's thread may read the state (and ask for a cancel) as the worker runs one.
 struct SqlPreparedState {
     std::atomic<sqlite3_stmt*> statement{nullptr};
+    // The database the statement was prepared on, which finalizes it.
+    std::shared_ptr<SqlDatabase> database;
     // The next execution resets the prepared statement first.
     std::atomic<bool> needsReset{true};
     // The first action code the engine's authorizer reported while the text was prepared; -1 for none.
@@ -81,7 +90,8 @@ struct SqlConnectionState {
     }
 };
 
-// The script error id of an engine result code; -1 for codes without one.
+// The script error id of an engine result code (an extended code by its primary one); -1 for codes
+// without one.
 [[nodiscard]] int32_t sqlErrorIdForResultCode(int32_t resultCode);
 
 // The first column of the first row of "PRAGMA name" as an integer; 0 without a handle or a row.

@@ -17,46 +17,22 @@ bool keepsPreparedWhenDone(int32_t kind) {
 
 bool statementKindChangesRows(int32_t kind) { return kind == SQLITE_DELETE || kind == SQLITE_INSERT || kind == SQLITE_UPDATE; }
 
-// The statement's kind is its first action; reading a column or calling a function is part of
-// another action (an UPDATE reads the columns of its expressions before it reports itself).
-int recordStatementKind(void* state, int action, const char* /*a*/, const char* /*b*/, const char* /*c*/,
-                        const char* /*d*/) {
-    auto* prepared = static_cast<SqlPreparedState*>(state);
-    if (prepared->statementKind == -1 && action != SQLITE_READ && action != SQLITE_FUNCTION) {
-        prepared->statementKind = action;
-    }
-    return SQLITE_OK;
-}
-
 void reportRowChange(void* operation, int action, const char* /*database*/, const char* table, sqlite3_int64 rowId) {
     static_cast<SqlExecuteOperation*>(operation)->rowChanged(action, table, rowId);
 }
 
-// Binds a local date and time (year, month 1-12, day, hours, minutes, seconds, milliseconds) as its
-// Julian day number, the day count of the engine's date functions.
-int bindSqlDate(sqlite3_stmt* statement, int index, const SqlParameter& parameter) {
-    int values[7] = {};
-    if (std::sscanf(parameter.bytes.c_str(), "%d %d %d %d %d %d %d", &values[0], &values[1], &values[2], &values[3],
-                    &values[4], &values[5], &values[6]) != 7) {
+// Binds a date given as its local parts "year month day hours minutes seconds milliseconds" (month
+// 1-12): the Julian day number of that wall-clock time, marked as a date.
+int bindSqlDate(SqlEngineConnection& engine, sqlite3_stmt* statement, int index, const SqlParameter& parameter) {
+    SqlDateParts parts;
+    if (std::sscanf(parameter.bytes.c_str(), "%d %d %d %d %d %d %d", &parts.year, &parts.month, &parts.day, &parts.hours,
+                    &parts.minutes, &parts.seconds, &parts.milliseconds) != 7) {
         return sqlite3_bind_null(statement, index);
     }
-    int64_t year = values[0];
-    int64_t month = values[1];
-    const int64_t day = values[2];
-    if (month <= 2) {
-        year -= 1;
-        month += 12;
-    }
-    const int64_t century = year / 100;
-    const int64_t leapDays = 2 - century + century / 4;
-    const int64_t yearDays = 36525 * (year + 4716) / 100;
-    const int64_t monthDays = 306001 * (month + 1) / 10000;
-    int64_t milliseconds = static_cast<int64_t>((static_cast<double>(yearDays + monthDays + day + leapDays) - 1524.5) * 86400000.0);
-    milliseconds += values[3] * 3600000LL + values[4] * 60000LL + values[5] * 1000LL + values[6];
-    return sqlite3_bind_double(statement, index, static_cast<double>(milliseconds) / 86400000.0);
+    return engine.bindDate(statement, index, parts);
 }
 
-int bindSqlParameter(sqlite3_stmt* statement, const SqlParameter& parameter) {
+int bindSqlParameter(SqlEngineConnection& engine, sqlite3_stmt* statement, const SqlParameter& parameter) {
     const int index = parameter.index;
     switch (parameter.type) {
         case SqlParameter::kInteger:
@@ -73,7 +49,7 @@ int bindSqlParameter(sqlite3_stmt* statement, const SqlParameter& parameter) {
             return sqlite3_bind_blob(statement, index, parameter.bytes.data(), static_cast<int>(parameter.bytes.size()),
                                      SQLITE_TRANSIENT);
         case SqlParameter::kDate:
-            return bindSqlDate(statement, index, parameter);
+            return bindSqlDate(engine, statement, index, parameter);
         default:
             return sqlite3_bind_null(statement, index);
     }
@@ -128,32 +104,33 @@ void SqlExecuteOperation::cancelExecution() {
     hasRows_ = false;
 }
 
-bool SqlExecuteOperation::prepare(sqlite3* handle) {
+bool SqlExecuteOperation::prepare(const std::shared_ptr<SqlDatabase>& database) {
     SqlPreparedState& state = *request_.statement;
     if (request_.textChanged) state.lose();
+    SqlEngineConnection& engine = database->engine();
     if (!state.prepared()) {
         if (!request_.hasText) {
             fail(SQLITE_MISUSE, -1, nullptr);
             return false;
         }
-        // The authorizer notes what kind of statement the text is; it allows everything.
-        resultCode_ = sqlite3_set_authorizer(handle, &recordStatementKind, &state);
-        if (resultCode_ != SQLITE_OK) {
-            state.lose();
-            return false;
-        }
+        // Script text: the engine layer refuses what scripts may not run and notes the statement's kind.
         sqlite3_stmt* prepared = nullptr;
-        resultCode_ = sqlite3_prepare_v2(handle, request_.text.c_str(), static_cast<int>(request_.text.size()), &prepared,
-                                         nullptr);
-        sqlite3_set_authorizer(handle, nullptr, nullptr);
+        {
+            const std::lock_guard<std::mutex> guard(database->layerLock);
+            resultCode_ = engine.prepareScript(request_.text, &prepared);
+            state.statementKind = engine.lastScriptKind();
+            if (resultCode_ != SQLITE_OK || prepared == nullptr) {
+                (void)engine.finalize(prepared);
+                collectErrorDetails(&engine);
+            }
+        }
         if (resultCode_ != SQLITE_OK || prepared == nullptr) {
-            sqlite3_finalize(prepared);
             state.lose();
-            collectErrorDetails(handle);
             // Text without a statement (only a comment, say) prepares to nothing.
             if (resultCode_ == SQLITE_OK) fail(SQLITE_MISUSE, -1, nullptr);
             return false;
         }
+        state.database = database;
         state.statement = prepared;
         state.needsReset = false;
         return true;
@@ -162,16 +139,20 @@ bool SqlExecuteOperation::prepare(sqlite3* handle) {
         resultCode_ = sqlite3_reset(state.statement);
         state.needsReset = resultCode_ != SQLITE_OK;
         if (resultCode_ != SQLITE_OK) {
-            collectErrorDetails(handle);
+            const std::lock_guard<std::mutex> guard(database->layerLock);
+            collectErrorDetails(&engine);
             return false;
         }
     }
     return true;
 }
 
-bool SqlExecuteOperation::bindParameters(sqlite3* handle) {
+bool SqlExecuteOperation::bindParameters(SqlDatabase& database) {
     sqlite3_stmt* statement = request_.statement->statement;
+    const std::lock_guard<std::mutex> guard(database.layerLock);
+    SqlEngineConnection& engine = database.engine();
     sqlite3_clear_bindings(statement);
+    engine.clearDateMarks(statement);
     const int expected = sqlite3_bind_parameter_count(statement);
     const int given = static_cast<int>(request_.parameters.size());
     if (expected == 0 && given == 0) return true;
@@ -207,9 +188,9 @@ bool SqlExecuteOperation::bindParameters(sqlite3* handle) {
         return false;
     }
     for (const SqlParameter& parameter : request_.parameters) {
-        resultCode_ = bindSqlParameter(statement, parameter);
+        resultCode_ = bindSqlParameter(engine, statement, parameter);
         if (resultCode_ != SQLITE_OK) {
-            collectErrorDetails(handle);
+            collectErrorDetails(&engine);
             return false;
         }
     }
@@ -263,14 +244,17 @@ void SqlExecuteOperation::execute() {
         }
     } removeHook{handle, request_.reportUpdates};
 
-    if (!prepare(handle)) return;
-    if (request_.hasText && !bindParameters(handle)) return;
+    if (!prepare(database)) return;
+    if (request_.hasText && !bindParameters(*database)) return;
     stepRows(handle);
     if (cancelRequested()) {
         cancelExecution();
         return;
     }
-    collectErrorDetails(handle);
+    {
+        const std::lock_guard<std::mutex> guard(database->layerLock);
+        collectErrorDetails(&database->engine());
+    }
     SqlPreparedState& state = *request_.statement;
     if (statementKindChangesRows(state.statementKind)) rowsAffected_ = static_cast<double>(sqlite3_changes(handle));
     if (state.statementKind == SQLITE_INSERT) lastInsertRowId_ = static_cast<double>(sqlite3_last_insert_rowid(handle));
@@ -285,7 +269,7 @@ void SqlExecuteOperation::beforeReport(vexcore::Toplevel& /*toplevel*/) {
     SqlPreparedState& state = *request_.statement;
     if (cancelRequested()) fail(SQLITE_ABORT, -1, nullptr);
     // Interrupted by the connection's cancel.
-    if (resultCode_ == SQLITE_INTERRUPT) fail(SQLITE_ABORT, -1, nullptr);
+    if ((resultCode_ & 0xff) == SQLITE_INTERRUPT) fail(SQLITE_ABORT, -1, nullptr);
     state.cancelRequested = false;
     state.executing = false;
     if (succeeded()) {

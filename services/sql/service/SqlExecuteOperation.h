@@ -28,7 +28,7 @@ struct SqlExecuteRequest {
     std::shared_ptr<SqlPreparedState> statement;
     // The statement text; absent for a call that goes on stepping the prepared statement.
     bool hasText = false;
-    std::string text;
+    std::u16string text;
     std::vector<SqlParameter> parameters;
     bool textChanged = false;
     int32_t prefetch = -1;
@@ -60,9 +60,9 @@ private:
 
     [[nodiscard]] bool cancelRequested();
     // Prepares, resets or keeps the prepared statement; false when the execution ends.
-    [[nodiscard]] bool prepare(sqlite3* handle);
+    [[nodiscard]] bool prepare(const std::shared_ptr<SqlDatabase>& database);
     // The parameter count and names against the text, then the binds; false on a failure.
-    [[nodiscard]] bool bindParameters(sqlite3* handle);
+    [[nodiscard]] bool bindParameters(SqlDatabase& database);
     void stepRows(sqlite3* handle);
     // Hands the rows captured so far to the player's thread ahead of the completion.
     void postRowBatch();

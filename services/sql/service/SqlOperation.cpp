@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "player/vm/PinnedObjects.h"
+#include "services/sql/engine/SqlPageCodecVfs.h"
 #include "player/vm/PlayerVmCore.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/TryFrame.h"
@@ -100,13 +101,15 @@ bool SqlOperation::cancelSeen() {
     return cancelSeen_;
 }
 
-void SqlOperation::collectErrorDetails(sqlite3* handle) {
-    if (handle == nullptr || succeeded()) return;
-    // The engine's message for the last failure on the handle.
-    if (const char* message = sqlite3_errmsg(handle)) {
-        hasMessage_ = true;
-        message_ = message;
-    }
+void SqlOperation::collectErrorDetails(const SqlEngineConnection* engine) {
+    if (engine == nullptr || engine->handle() == nullptr || succeeded()) return;
+    const std::optional<SQLErrorDetail> detail = engine->errorDetail();
+    if (!detail) return;
+    detailId_ = detail->detailId;
+    if (detail->message.empty()) return;
+    hasMessage_ = true;
+    message_ = detail->message;
+    detailArguments_.insert(detailArguments_.end(), detail->arguments.begin(), detail->arguments.end());
 }
 
 void SqlOperation::fail(int32_t resultCode, int32_t detailId, const char* message, std::vector<std::string> arguments) {
@@ -128,93 +131,88 @@ std::shared_ptr<SqlDatabase> SqlOperation::requireDatabase() {
 void SqlTextOperation::execute() {
     const std::shared_ptr<SqlDatabase> database = requireDatabase();
     if (database == nullptr) return;
-    resultCode_ = values_.empty() ? sqlite3_exec(database->handle(), sql_.c_str(), nullptr, nullptr, nullptr)
-                                  : runBound(database->handle());
-    if (collectDetails_) collectErrorDetails(database->handle());
+    const std::lock_guard<std::mutex> guard(database->layerLock);
+    resultCode_ = values_.empty() ? database->engine().exec(sql_.c_str()) : runBound(database->engine());
+    if (collectDetails_) collectErrorDetails(&database->engine());
 }
 
-int SqlTextOperation::runBound(sqlite3* handle) const {
+int SqlTextOperation::runBound(SqlEngineConnection& engine) const {
     sqlite3_stmt* statement = nullptr;
-    int result = sqlite3_prepare_v2(handle, sql_.c_str(), -1, &statement, nullptr);
+    int result = engine.prepareService(sql_, &statement);
     for (std::size_t i = 0; result == SQLITE_OK && i < values_.size(); ++i) {
         result = sqlite3_bind_text(statement, static_cast<int>(i + 1), values_[i].data(),
                                    static_cast<int>(values_[i].size()), SQLITE_TRANSIENT);
     }
     while (result == SQLITE_OK || result == SQLITE_ROW) result = sqlite3_step(statement);
     if (result == SQLITE_DONE) result = SQLITE_OK;
-    sqlite3_finalize(statement);
+    (void)engine.finalize(statement);
     return result;
 }
 
 void SqlRekeyOperation::execute() {
-    if (requireDatabase() == nullptr) return;
-    fail(102, -1, nullptr);
+    const std::shared_ptr<SqlDatabase> database = requireDatabase();
+    if (database == nullptr) return;
+    // A failed re-encryption reports no details.
+    resultCode_ = sqlite3_rekey(database->handle(), key_.data(), static_cast<int>(key_.size()));
 }
 
-void SqlOpenOperation::failOpen(sqlite3* handle, int32_t resultCode, int32_t detailId, const char* message) {
+void SqlOpenOperation::failOpen(int32_t resultCode, int32_t detailId, const char* message) {
     fail(resultCode, detailId, message);
-    sqlite3_close_v2(handle);
+    engine_.reset();
 }
 
 void SqlOpenOperation::execute() {
-    sqlite3* handle = nullptr;
-    if (openSqlDatabase(request_.path, request_.openFlags, &handle) != SQLITE_OK) {
-        failOpen(handle, SQLITE_CANTOPEN, 1001, "Connection closed.");
+    if (openSqlDatabase(request_.path, request_.openFlags, request_.key, engine_) != SQLITE_OK || engine_ == nullptr) {
+        failOpen(SQLITE_CANTOPEN, 1001, "Connection closed.");
         return;
     }
-    // Page encryption needs the engine's page codec, which this engine has not: a database asked for
-    // with a key is refused rather than made or read without encryption.
-    if (request_.hasKey) {
-        if (request_.existed) {
-            failOpen(handle, SQLITE_CANTOPEN, 1011,
-                     "An encryption key cannot be specified when the database is not encrypted.");
-        } else {
-            failOpen(handle, SQLITE_CANTOPEN, -1, nullptr);
-        }
+    sqlite3* handle = engine_->handle();
+    engine_->setCompatibilityLevel(0);
+    if (request_.key && request_.existed && !sqlite3_is_encrypted(handle)) {
+        failOpen(SQLITE_CANTOPEN, 1011, "An encryption key cannot be specified when the database is not encrypted.");
         return;
     }
-    if (sqlite3_exec(handle, "PRAGMA encoding = 'UTF-16'", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (engine_->exec("PRAGMA encoding = 'UTF-16'") != SQLITE_OK) {
         resultCode_ = SQLITE_CANTOPEN;
-        collectErrorDetails(handle);
-        sqlite3_close_v2(handle);
+        collectErrorDetails(engine_.get());
+        engine_.reset();
         return;
     }
     if (request_.autoCompact && setSqlPragma(handle, "auto_vacuum", 1) != SQLITE_OK) {
-        failOpen(handle, SQLITE_CANTOPEN, 1005, "Auto compact could not be turned on.");
+        failOpen(SQLITE_CANTOPEN, 1005, "Auto compact could not be turned on.");
         return;
     }
     if (request_.pageSize != 1024 && setSqlPragma(handle, "page_size", request_.pageSize) != SQLITE_OK) {
-        failOpen(handle, SQLITE_CANTOPEN, 1006, "The pageSize value could not be set.");
+        failOpen(SQLITE_CANTOPEN, 1006, "The pageSize value could not be set.");
         return;
     }
-    // Reading the schema tells a database from any other file.
+    // Reading the schema tells a database from any other file (or from one under another key).
     sqlite3_stmt* probe = nullptr;
-    resultCode_ = sqlite3_prepare_v2(handle, "select * from sqlite_master;", -1, &probe, nullptr);
-    sqlite3_finalize(probe);
+    resultCode_ = engine_->prepareService("select * from sqlite_master;", &probe);
+    (void)engine_->finalize(probe);
     if (resultCode_ != SQLITE_OK) {
-        collectErrorDetails(handle);
-        sqlite3_close_v2(handle);
+        collectErrorDetails(engine_.get());
+        engine_.reset();
         return;
     }
+    const int64_t level = request_.existed ? readSqlPragma(handle, "user_version") : kSqlServiceUserVersion;
+    engine_->setCompatibilityLevel(static_cast<uint32_t>(level));
     if (!request_.existed) (void)setSqlPragma(handle, "main.user_version", kSqlServiceUserVersion);
-    connection().setPresent(std::make_shared<SqlDatabase>(handle));
+    connection().setPresent(std::make_shared<SqlDatabase>(std::move(engine_)));
 }
 
 void SqlAttachOperation::execute() {
-    // Without a page codec an encrypted database can be neither read nor made.
-    if (hasKey_) {
-        fail(SQLITE_CANTOPEN, -1, nullptr);
-        return;
-    }
-    SqlTextOperation::execute();
+    const std::shared_ptr<SqlDatabase> database = requireDatabase();
+    if (database == nullptr) return;
+    const std::lock_guard<std::mutex> guard(database->layerLock);
+    resultCode_ = database->engine().attach(path_, name_, key_);
+    collectErrorDetails(&database->engine());
     if (resultCode_ == SQLITE_OK && !existed_) {
-        if (const std::shared_ptr<SqlDatabase> database = connection().present()) {
-            (void)setSqlPragma(database->handle(), (sqlQuotedIdentifier(name_) + ".user_version").c_str(),
-                               kSqlServiceUserVersion);
-        }
+        (void)setSqlPragma(database->handle(), (sqlQuotedIdentifier(name_) + ".user_version").c_str(),
+                           kSqlServiceUserVersion);
     }
     // A failed attach reports that the database could not be opened.
-    if (resultCode_ == SQLITE_ERROR) resultCode_ = SQLITE_CANTOPEN;
+    if ((resultCode_ & 0xff) == SQLITE_ERROR) resultCode_ = SQLITE_CANTOPEN;
 }
 
 void SqlCloseOperation::execute() {
@@ -222,8 +220,9 @@ void SqlCloseOperation::execute() {
     if (database_ == nullptr) return;
     sqlite3* handle = database_->handle();
     sqlite3_update_hook(handle, nullptr, nullptr);
-    if (sqlite3_get_autocommit(handle) == 0) {
-        (void)sqlite3_exec(handle, rollback_ ? "rollback;" : "commit;", nullptr, nullptr, nullptr);
+    if (sqlite3_in_transaction(handle)) {
+        const std::lock_guard<std::mutex> guard(database_->layerLock);
+        (void)database_->engine().exec(rollback_ ? "rollback;" : "commit;");
     }
     resultCode_ = database_->close();
     database_.reset();
@@ -234,8 +233,9 @@ void SqlCloseOperation::beforeReport(vexcore::Toplevel& /*toplevel*/) { connecti
 void SqlCancelOperation::execute() {
     for (const std::shared_ptr<SqlPreparedState>& statement : statements_) statement->lose();
     if (const std::shared_ptr<SqlDatabase> database = connection().present()) {
-        if (sqlite3_get_autocommit(database->handle()) == 0) {
-            (void)sqlite3_exec(database->handle(), "rollback;", nullptr, nullptr, nullptr);
+        if (sqlite3_in_transaction(database->handle())) {
+            const std::lock_guard<std::mutex> guard(database->layerLock);
+            (void)database->engine().exec("rollback;");
         }
     }
 }

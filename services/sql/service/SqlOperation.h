@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,7 @@ protected:
     // The cancel query: once a cancel has been seen it stays seen; a synchronous operation sees none.
     [[nodiscard]] bool cancelSeen();
     // The engine's error details of a failed result code, as the failure's details.
-    void collectErrorDetails(sqlite3* handle);
+    void collectErrorDetails(const SqlEngineConnection* engine);
     void fail(int32_t resultCode, int32_t detailId, const char* message, std::vector<std::string> arguments = {});
     // The database the connection holds now; a failure "Database must be open" when it holds none.
     [[nodiscard]] std::shared_ptr<SqlDatabase> requireDatabase();
@@ -108,20 +109,21 @@ protected:
 
 private:
     // Runs the text with its values bound; answers the engine's result.
-    [[nodiscard]] int runBound(sqlite3* handle) const;
+    [[nodiscard]] int runBound(SqlEngineConnection& engine) const;
     const std::string sql_;
     const std::vector<std::string> values_;
     const bool collectDetails_;
 };
 
-// A new encryption key for the database. This engine has no page codec, so every database is
-// unencrypted and refuses it.
+// A new encryption key for the database's pages; a database made without one refuses it.
 class SqlRekeyOperation final : public SqlOperation {
 public:
-    using SqlOperation::SqlOperation;
+    SqlRekeyOperation(const SqlOperationOrigin& origin, std::vector<uint8_t> key)
+        : SqlOperation(origin), key_(std::move(key)) {}
 
 private:
     void execute() override;
+    const std::vector<uint8_t> key_;
 };
 
 struct SqlOpenRequest {
@@ -130,7 +132,7 @@ struct SqlOpenRequest {
     int openFlags = 0;
     bool autoCompact = false;
     int32_t pageSize = 1024;
-    bool hasKey = false;
+    std::optional<std::vector<uint8_t>> key;
 };
 
 // Opens the database of a connection and sets it up; the connection holds it from then on.
@@ -141,23 +143,26 @@ public:
 
 private:
     void execute() override;
-    // The failure of a step: the handle is closed again.
-    void failOpen(sqlite3* handle, int32_t resultCode, int32_t detailId, const char* message);
+    // The failure of a step; the connection made so far goes again.
+    void failOpen(int32_t resultCode, int32_t detailId, const char* message);
     const SqlOpenRequest request_;
+    std::unique_ptr<SqlEngineConnection> engine_;
 };
 
-// Attaches another database file under a schema name; one the service created gets its user_version.
-class SqlAttachOperation final : public SqlTextOperation {
+// Attaches another database file under a schema name, its pages under a key of its own when one is
+// given; one the service created gets its user_version.
+class SqlAttachOperation final : public SqlOperation {
 public:
-    SqlAttachOperation(const SqlOperationOrigin& origin, std::string path, std::string name, bool existed, bool hasKey)
-        : SqlTextOperation(origin, "ATTACH DATABASE ?1 AS ?2", {std::move(path), name}, true), name_(std::move(name)),
-          existed_(existed), hasKey_(hasKey) {}
+    SqlAttachOperation(const SqlOperationOrigin& origin, std::string path, std::string name, bool existed,
+                       std::optional<std::vector<uint8_t>> key)
+        : SqlOperation(origin), path_(std::move(path)), name_(std::move(name)), existed_(existed), key_(std::move(key)) {}
 
 private:
     void execute() override;
+    const std::string path_;
     const std::string name_;
     const bool existed_;
-    const bool hasKey_;
+    const std::optional<std::vector<uint8_t>> key_;
 };
 
 // Closes the database the connection gave up: its statements lose their prepared statements and an

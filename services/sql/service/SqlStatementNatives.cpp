@@ -127,7 +127,10 @@ void SQLStatement_internalExecute(MethodEnv* env, SQLStatementObject* self, Stri
                                   bool textChanged, int32_t prefetch, Atom done) {
     lumio::SqlExecuteRequest request;
     request.hasText = true;
-    request.text = lumio::filePathText(sql);
+    if (sql != nullptr) {
+        request.text.reserve(static_cast<std::size_t>(sql->length()));
+        for (int32_t i = 0; i < sql->length(); ++i) request.text.push_back(sql->codeUnitAt(i));
+    }
     request.parameters = statementParameters(parameters);
     request.textChanged = textChanged;
     request.prefetch = prefetch;

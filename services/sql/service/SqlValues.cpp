@@ -1,9 +1,8 @@
 #include "services/sql/service/SqlValues.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cstring>
 
+#include "services/sql/engine/SqlEngine.h"
 #include "vm/bytearray/ByteArrayClass.h"
 #include "vm/bytearray/ByteArrayObject.h"
 #include "vm/core/VmCore.h"
@@ -11,57 +10,8 @@
 
 namespace lumio {
 
-namespace {
-
-// The affinity code of a declared column type, read character by character over its last four
-// characters folded to lower case.
-char declaredTypeAffinity(const char* declared) {
-    char affinity = 'c';
-    if (declared == nullptr) return affinity;
-    std::string last;
-    for (const char* c = declared; *c != '\0'; ++c) {
-        last += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
-        if (last.size() > 4) last.erase(0, 1);
-        const auto endsWith = [&](const char* tail) {
-            const std::size_t n = std::strlen(tail);
-            return last.size() >= n && last.compare(last.size() - n, n, tail) == 0;
-        };
-        bool other = false;
-        if (last == "text" || last == "char" || last == "clob") {
-            affinity = 'a';
-        } else if (last == "blob") {
-            if (affinity == 'c' || affinity == 'e') affinity = 'b';
-            else other = true;
-        } else if (last == "bool") {
-            if (affinity == 'c') affinity = 'g';
-        } else if (last == "date") {
-            if (affinity == 'c') affinity = 'f';
-            else other = true;
-        } else if (last == "doub" || last == "floa" || last == "real") {
-            if (affinity == 'c') affinity = 'e';
-            else other = true;
-        } else {
-            other = true;
-        }
-        if (!other) continue;
-        if (endsWith("xml")) affinity = 'A';
-        else if (last == "obje") affinity = 'h';
-        else if (last == "xmll") affinity = 'B';
-        else if (last == "stri") affinity = 'a';
-        else if (last == "byte") affinity = 'i';
-        else if (last == "none") affinity = 'b';
-        else if (endsWith("int")) return 'd';
-    }
-    return affinity;
-}
-
-}  // namespace
-
 char columnSourceAffinity(sqlite3_stmt* statement, int column) {
-    // Only a column of a table has a declared type; an expression has none.
-    const char* table = sqlite3_column_table_name(statement, column);
-    if (table == nullptr) return 'b';
-    return declaredTypeAffinity(sqlite3_column_decltype(statement, column));
+    return static_cast<char>(sqlite3_column_source_affinity(statement, column));
 }
 
 SqlCapturedValue SqlCapturedValue::capture(sqlite3_stmt* statement, int column) {

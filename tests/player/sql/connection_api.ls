@@ -71,7 +71,8 @@ package {
       for each (var entry:Array in cases) attempt(entry[0], entry[1]);
 
       db.open(null, SQLMode.CREATE, false, 1000);
-      trace("memory database page size", db.pageSize, "user version", first("PRAGMA user_version").user_version);
+      trace("memory database page size", db.pageSize);
+      attempt("pragma from a script", function():void { first("PRAGMA user_version"); });
       var open:Array = [
         ["open again", function():void { db.open(null); }],
         ["lock type", function():void { db.begin("Exclusive"); }],
@@ -159,6 +160,24 @@ package {
       exec("DELETE FROM t");
       db.cancel();
       trace("rows after cancel", first("SELECT count(*) AS c FROM t").c, db.inTransaction);
+
+      // A database made with a key reads back with it, and with a new key after a re-encryption; without
+      // the key it is no database.
+      var secret:File = store.resolvePath("secret.db");
+      var keyed:SQLConnection = new SQLConnection();
+      keyed.open(secret, SQLMode.CREATE, false, 1024, key16);
+      exec("CREATE TABLE s (v TEXT)", keyed);
+      exec("INSERT INTO s VALUES ('hidden')", keyed);
+      var key2:ByteArray = new ByteArray();
+      for (var b:int = 0; b < 16; b++) key2.writeByte(b * 7);
+      keyed.addEventListener(SQLEvent.REENCRYPT, function(event:SQLEvent):void { trace("event", event.type); });
+      keyed.reencrypt(key2);
+      keyed.close();
+      keyed.open(secret, SQLMode.READ, false, 1024, key2);
+      trace("encrypted read back", first("SELECT v FROM s", keyed).v);
+      keyed.close();
+      attempt("encrypted without a key", function():void { keyed.open(secret, SQLMode.READ); });
+      attempt("encrypted with the old key", function():void { keyed.open(secret, SQLMode.READ, false, 1024, key16); });
 
       // A close with an open transaction rolls it back.
       var file:SQLConnection = new SQLConnection();

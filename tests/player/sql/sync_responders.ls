@@ -1,6 +1,7 @@
 // A synchronous connection's commands given a Responder report to it and never throw; row changes are
 // events on the connection before the statement's result while anyone listens for them; rows become
-// objects of the statement's item class, a column the class cannot take leaving the others.
+// objects of the statement's item class, a column the class cannot take leaving the others; script text
+// may not end a transaction.
 package {
   import lumio.data.SQLConnection;
   import lumio.data.SQLResult;
@@ -26,19 +27,15 @@ package {
       run("INSERT INTO crew VALUES ('Ada', 1, 'x')", responder);
       run("SELECT * FROM nowhere", responder);
       db.commit(responder);
-      // A transaction the text ended under the connection: the rollback the engine refuses.
+      // Script text may not end the connection's transaction itself.
       db.begin();
-      run("COMMIT");
-      db.rollback(new Responder(null, function(error:SQLError):void {
-        trace("status", error.errorID, error.operation, error.details);
-      }));
-      db.begin();
-      run("COMMIT");
       try {
-        db.rollback();
+        run("COMMIT");
       } catch (error:SQLError) {
-        trace("thrown", error.errorID, error.operation, error.details);
+        trace("thrown", error.errorID, error.operation, error.detailID, error.details);
       }
+      trace("still in transaction", db.inTransaction);
+      db.rollback(responder);
 
       var onUpdate:Function = function(event:SQLUpdateEvent):void { trace("row", event.type, event.table, event.rowID); };
       var onInsert:Function = function(event:SQLUpdateEvent):void { trace("row", event.type, event.table, event.rowID); };

@@ -9,29 +9,26 @@
 namespace lumio::testing {
 namespace {
 
-// An in-memory database of the engine with the given tables.
+// An in-memory database opened as the service opens its connections, with the given tables.
 class SqlMemoryDatabase {
 public:
     explicit SqlMemoryDatabase(const char* schema) {
-        EXPECT_EQ(openSqlDatabase(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &handle_), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(handle_, schema, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(handle_);
+        EXPECT_EQ(openSqlDatabase(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, std::nullopt, engine_), SQLITE_OK);
+        EXPECT_EQ(engine_->exec(schema), SQLITE_OK) << sqlite3_errmsg(handle());
     }
-    ~SqlMemoryDatabase() { sqlite3_close_v2(handle_); }
-    SqlMemoryDatabase(const SqlMemoryDatabase&) = delete;
-    SqlMemoryDatabase& operator=(const SqlMemoryDatabase&) = delete;
 
     [[nodiscard]] sqlite3_stmt* prepare(const char* sql) const {
         sqlite3_stmt* statement = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(handle_, sql, -1, &statement, nullptr), SQLITE_OK) << sqlite3_errmsg(handle_);
+        EXPECT_EQ(sqlite3_prepare_v2(handle(), sql, -1, &statement, nullptr), SQLITE_OK) << sqlite3_errmsg(handle());
         return statement;
     }
-    [[nodiscard]] sqlite3* handle() const { return handle_; }
+    [[nodiscard]] sqlite3* handle() const { return engine_->handle(); }
 
 private:
-    sqlite3* handle_ = nullptr;
+    std::unique_ptr<SqlEngineConnection> engine_;
 };
 
-// A result column takes the affinity code of the table column's declared type; an expression, which
+// A result column takes the affinity code of the table column it comes from; an expression, which
 // comes from no column, takes 'b'.
 TEST(SqlValuesTest, ResultColumnsTakeTheAffinityOfTheirDeclaredType) {
     const SqlMemoryDatabase database(
@@ -79,8 +76,8 @@ TEST(SqlValuesTest, ResultCodesMapToScriptErrorIds) {
         int32_t errorId;
     } cases[] = {{SQLITE_ERROR, 3115}, {SQLITE_ABORT, 3118}, {SQLITE_BUSY, 3119}, {SQLITE_READONLY, 3122},
                  {SQLITE_IOERR, 3128}, {SQLITE_CORRUPT, 3123}, {SQLITE_CANTOPEN, 3125}, {SQLITE_CONSTRAINT, 3131},
-                 {SQLITE_RANGE, 3137}, {SQLITE_NOTADB, 3138}, {102, 3143},
-                 {SQLITE_INTERRUPT, -1}, {SQLITE_DONE, -1}, {9999, -1}};
+                 {SQLITE_CONSTRAINT_UNIQUE, 3131}, {SQLITE_IOERR_READ, 3128}, {SQLITE_RANGE, 3137}, {SQLITE_NOTADB, 3138}, {102, 3143},
+                 {SQLITE_INTERRUPT, -1}, {SQLITE_DONE, -1}};
     for (const auto& entry : cases) EXPECT_EQ(sqlErrorIdForResultCode(entry.code), entry.errorId) << entry.code;
 }
 
