@@ -164,7 +164,10 @@ int SqlEngineConnection::authorize(void* self, int action, const char* first, co
                                    const char*) {
     auto* connection = static_cast<SqlEngineConnection*>(self);
     if (!connection->restricted_) return SQLITE_OK;
-    if (connection->scriptKind_ == -1 && action != SQLITE_READ && action != SQLITE_FUNCTION) {
+    // A schema change writes the engine's own tables before it reports itself.
+    const bool writesEngineTable = (action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE) &&
+                                   first != nullptr && std::strncmp(first, "sqlite_", 7) == 0;
+    if (connection->scriptKind_ == -1 && action != SQLITE_READ && action != SQLITE_FUNCTION && !writesEngineTable) {
         connection->scriptKind_ = action;
     }
     for (const RestrictedStatement& statement : kRestrictedStatements) {

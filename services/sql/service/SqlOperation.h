@@ -96,18 +96,16 @@ private:
     std::shared_ptr<SqlConnectionState> connection_;
 };
 
-// One SQL text of the service's own (transactions, savepoints, attach, detach, analyze, compact) on the
+// One SQL text of the service's own (transactions, savepoints, detach, analyze, compact) on the
 // connection's present database; values from the script are bound to its parameters ?1, ?2...
-class SqlTextOperation : public SqlOperation {
+class SqlTextOperation final : public SqlOperation {
 public:
     SqlTextOperation(const SqlOperationOrigin& origin, std::string sql, std::vector<std::string> values,
                      bool collectDetails)
         : SqlOperation(origin), sql_(std::move(sql)), values_(std::move(values)), collectDetails_(collectDetails) {}
 
-protected:
-    void execute() override;
-
 private:
+    void execute() override;
     // Runs the text with its values bound; answers the engine's result.
     [[nodiscard]] int runBound(SqlEngineConnection& engine) const;
     const std::string sql_;

@@ -23,6 +23,7 @@ public:
         return statement;
     }
     [[nodiscard]] sqlite3* handle() const { return engine_->handle(); }
+    [[nodiscard]] SqlEngineConnection& engine() const { return *engine_; }
 
 private:
     std::unique_ptr<SqlEngineConnection> engine_;
@@ -68,6 +69,27 @@ TEST(SqlValuesTest, CapturedRowsCopyEveryKindOfValue) {
     EXPECT_EQ(row[3].bytes, std::string("\0\xff\0", 3));
     EXPECT_EQ(row[4].type, SQLITE_NULL);
     EXPECT_EQ(row[0].size() + row[2].size() + row[3].size() + row[4].size(), 20u + 15u + 15u + 12u);
+}
+
+// The kind of a script statement is its first action, not the column reads, function calls or schema
+// table writes that the engine reports on its way to it: it decides which statements count changed rows.
+TEST(SqlValuesTest, ScriptTextReportsTheKindOfItsStatement) {
+    const SqlMemoryDatabase database("CREATE TABLE t (a INTEGER, b TEXT);");
+    const struct {
+        const char16_t* text;
+        int32_t kind;
+    } cases[] = {{u"UPDATE t SET a = abs(a) + 1 WHERE b = 'x'", SQLITE_UPDATE},
+                 {u"INSERT INTO t SELECT a, upper(b) FROM t", SQLITE_INSERT},
+                 {u"DELETE FROM t WHERE a > length(b)", SQLITE_DELETE},
+                 {u"SELECT max(a) FROM t", SQLITE_SELECT},
+                 {u"CREATE TABLE u (v)", SQLITE_CREATE_TABLE},
+                 {u"CREATE INDEX t_a ON t (a)", SQLITE_CREATE_INDEX}};
+    for (const auto& entry : cases) {
+        sqlite3_stmt* statement = nullptr;
+        ASSERT_EQ(database.engine().prepareScript(entry.text, &statement), SQLITE_OK);
+        EXPECT_EQ(database.engine().lastScriptKind(), entry.kind);
+        (void)database.engine().finalize(statement);
+    }
 }
 
 TEST(SqlValuesTest, ResultCodesMapToScriptErrorIds) {
