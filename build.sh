@@ -31,6 +31,8 @@ packages=(
   # The device fonts: installed fonts looked up by name (fontconfig), and the stand-ins of the mobile
   # OS's Chinese, Japanese and Korean fonts.
   libfontconfig-dev fonts-noto-cjk
+  # Test-only: hb-view, which draws the oracle of the composed text-line drawing tests.
+  libharfbuzz-bin
   # Test-only: builds fonts the device font tests refuse (no outlines).
   python3-fonttools
   # Test-only: ICU from Python, which writes the expected output of the date and number formatter tests.

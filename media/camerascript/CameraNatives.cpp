@@ -111,7 +111,7 @@ void requireCameraPermission(MethodEnv* env, const char* feature) {
 void requirePermission(MethodEnv* env, const std::string& status, const char* feature) {
     if (status == "granted") return;
     lumio::PlayerVmCore& vm = cameraVm(env);
-    String* const arguments[] = {env->core()->newStringLatin1(feature)};
+    const String* const arguments[] = {env->core()->newStringLatin1(feature)};
     vm.throwFormattedError(*vm.apiClasses().get(lumio::ApiClass::PermissionError),
                            static_cast<int32_t>(lumio::PlayerError::CallRequiresPermission), arguments);
 }

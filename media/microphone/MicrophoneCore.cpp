@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 
+#include "media/microphone/EnhancedMicrophoneManager.h"
+#include "media/microphone/MicrophonePackets.h"
+#include "platform/os/ClockSource.h"
 #include "platform/os/Clocks.h"
 
 namespace lumio::media {
@@ -22,12 +26,33 @@ constexpr uint8_t kSpeexHeader = 0xB2;
 constexpr uint8_t kPcmaHeader = 0x72;
 constexpr uint8_t kPcmuHeader = 0x82;
 constexpr int32_t kMaxFramesPerPacket = 8;
+constexpr uint64_t kMicrophoneDeviceWaitMicros = 1'000'000;
+
+// A capture thread's messages and activity switches, handed to every instance registered with the
+// core, under its instance lock.
+class MicrophoneClientFanOut final : public MicrophoneConsumer {
+public:
+    MicrophoneClientFanOut(std::mutex& lock, const std::vector<MicrophoneClient*>& clients)
+        : lock_(lock), clients_(clients) {}
+    void deliver(StreamMessage message) override {
+        std::lock_guard hold(lock_);
+        for (MicrophoneClient* client : clients_) client->deliverAudio(message);
+    }
+    void activityChanged() override {
+        std::lock_guard hold(lock_);
+        for (MicrophoneClient* client : clients_) client->markActivityPending();
+    }
+
+private:
+    std::mutex& lock_;
+    const std::vector<MicrophoneClient*>& clients_;
+};
 
 }  // namespace
 
 MicrophoneCore::MicrophoneCore(int32_t index, std::string name, int32_t gain, bool echoSuppression,
-                               DeviceFactory devices)
-    : index_(index), name_(std::move(name)), devices_(std::move(devices)) {
+                               DeviceFactory devices, EnhancedMicrophoneManager* enhanced)
+    : index_(index), name_(std::move(name)), devices_(std::move(devices)), enhanced_(enhanced) {
     // A fresh microphone: Nellymoser at 8 kHz, with 11 kHz as the last format known to open.
     setRate(11);
     lastGoodHeader_ = pendingHeader_;
@@ -35,6 +60,90 @@ MicrophoneCore::MicrophoneCore(int32_t index, std::string name, int32_t gain, bo
     format_.initStreamFormat(static_cast<uint8_t>(pendingHeader_), framesPerPacket_, rateKHz_);
     setGain(gain < 1 ? 0 : gain);
     if (echoFromSettings_) useEchoSuppression_ = echoSuppression;
+}
+
+MicrophoneCore::~MicrophoneCore() { stopThread(); }
+
+void MicrophoneCore::addClient(MicrophoneClient& client) {
+    std::lock_guard hold(clientsLock_);
+    clients_.insert(clients_.begin(), &client);
+}
+
+void MicrophoneCore::removeClient(MicrophoneClient& client) {
+    std::lock_guard hold(clientsLock_);
+    std::erase(clients_, &client);
+}
+
+bool MicrophoneCore::hasClients() const {
+    std::lock_guard hold(clientsLock_);
+    return !clients_.empty();
+}
+
+bool MicrophoneCore::capturing() const { return threadRunning_.load(std::memory_order_acquire); }
+
+void MicrophoneCore::waitForDevice() const {
+    const uint64_t deadline = platform::realMonotonicMicros() + kMicrophoneDeviceWaitMicros;
+    while (capturing() && !deviceOpen_.load(std::memory_order_acquire) && platform::realMonotonicMicros() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void MicrophoneCore::updateCapture(bool leaving) {
+    int32_t weight = 0;
+    bool listening = false;
+    {
+        std::lock_guard hold(clientsLock_);
+        for (const MicrophoneClient* client : clients_) {
+            weight += client->captureWeight();
+            listening = listening || client->listensForSamples();
+        }
+    }
+    setRawMode(listening);
+    const bool wanted = leaving ? weight >= 2 : weight > 0;
+    if (!wanted) {
+        stopThread();
+        return;
+    }
+    if (capturing()) return;
+    // A run that ended by itself (its device failed) is collected before the next starts.
+    if (thread_.joinable()) thread_.join();
+    stopRequested_ = false;
+    threadRunning_ = true;
+    runPrepared_ = false;
+    thread_ = std::thread([this] { captureThreadRun(); });
+    runPrepared_.wait(false);
+}
+
+void MicrophoneCore::stopThread() {
+    if (!thread_.joinable()) return;
+    stopRequested_ = true;
+    thread_.join();
+    stopRequested_ = false;
+}
+
+void MicrophoneCore::restartCapture() {
+    stopThread();
+    updateCapture(false);
+}
+
+void MicrophoneCore::detachClients() {
+    // The thread goes first, so that nothing reads the device once it is handed on.
+    stopThread();
+    std::vector<MicrophoneClient*> detached;
+    {
+        std::lock_guard hold(clientsLock_);
+        detached = clients_;
+    }
+    for (MicrophoneClient* client : detached) client->detachFromCore();
+}
+
+void MicrophoneCore::captureThreadRun() {
+    {
+        MicrophoneClientFanOut clients(clientsLock_, clients_);
+        MicrophonePackets packets(*this, clients);
+        captureRun(packets);
+    }
+    threadRunning_.store(false, std::memory_order_release);
 }
 
 uint8_t MicrophoneCore::codecHeader() const {
@@ -155,7 +264,12 @@ int32_t MicrophoneCore::deviceRate() const {
 }
 
 bool MicrophoneCore::openDevice() {
-    device_ = devices_ ? devices_() : nullptr;
+    if (enhanced_ != nullptr && enhanced_->enabled() && !enhanced_->onHold()) {
+        device_ = enhanced_->acquireShared(*this);
+    } else {
+        ownDevice_ = devices_ ? devices_() : nullptr;
+        device_ = ownDevice_.get();
+    }
     if (device_ == nullptr) return false;
     const int32_t channels = format_.stereo() ? 2 : 1;
     captureBuffer_.assign(static_cast<size_t>(format_.samplesPerBlock) * channels, 0);
@@ -164,14 +278,18 @@ bool MicrophoneCore::openDevice() {
         return false;
     }
     maxLevel_.store(device_->maxLevel(), std::memory_order_release);
+    deviceOpen_.store(true, std::memory_order_release);
     const uint32_t code = format_.format >> 4;
     rateKHz_ = code == SoundDefinition::kSpeex ? (rateKHz_ < 9 ? 8 : 16) : deviceRate() / 1000;
     return true;
 }
 
 void MicrophoneCore::closeDevice() {
+    deviceOpen_.store(false, std::memory_order_release);
     if (device_ != nullptr) device_->close();
-    device_.reset();
+    if (device_ != nullptr && device_ != ownDevice_.get()) enhanced_->releaseShared(*this);
+    device_ = nullptr;
+    ownDevice_.reset();
     maxLevel_.store(0, std::memory_order_release);
     timeBase_ = 0;
     samplesSinceBase_ = 0;
@@ -196,12 +314,15 @@ bool MicrophoneCore::prepare() {
 }
 
 void MicrophoneCore::captureRun(MicrophoneCaptureSink& sink) {
-    if (!prepare()) return;
+    const bool prepared = prepare();
+    runPrepared_ = true;
+    runPrepared_.notify_all();
+    if (!prepared) return;
     silent_ = true;
     uint32_t quietSince = 0;
     for (;;) {
         bool gotData = false;
-        if (!device_->read(captureBuffer_.data(), gotData)) break;
+        if (!device_->read(captureBuffer_.data(), gotData) || stopRequested_) break;
         if (!gotData) continue;
         {
             std::unique_lock hold(settingsLock_);
@@ -280,9 +401,11 @@ void MicrophoneCore::setRawMode(bool on) {
 void MicrophoneCore::appendRaw(const int16_t* samples, int32_t bytes, bool silentBlock) {
     std::lock_guard hold(rawLock_);
     if (!rawMode_) return;
+    const int64_t blockStart = samplesCaptured_;
     samplesCaptured_ += format_.samplesPerBlock;
     if (silentBlock) return;
     if (static_cast<int64_t>(raw_.size()) * 2 + bytes > kMaxRawBytes) return;
+    if (raw_.empty()) rawStart_ = blockStart;
     raw_.insert(raw_.end(), samples, samples + bytes / 2);
 }
 
@@ -290,7 +413,9 @@ std::vector<int16_t> MicrophoneCore::drainRaw(int64_t& position) {
     std::lock_guard hold(rawLock_);
     std::vector<int16_t> drained;
     drained.swap(raw_);
-    position = samplesCaptured_ - static_cast<int64_t>(drained.size());
+    // The position of the first sample kept: silent blocks captured after it (the microphone turning
+    // silent within one frame) must not move it on.
+    position = drained.empty() ? samplesCaptured_ : rawStart_;
     return drained;
 }
 

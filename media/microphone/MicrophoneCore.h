@@ -8,10 +8,15 @@
 #include <string>
 #include <vector>
 
+#include <thread>
+
 #include "media/codecs/SoundDefinition.h"
+#include "media/microphone/MicrophoneClient.h"
 #include "media/microphone/MicrophoneDevice.h"
 
 namespace lumio::media {
+
+class EnhancedMicrophoneManager;
 
 // What a capture run hands on: each audible block with its timestamp (to be encoded), the empty
 // message that marks the start of silence, and the switches between silent and audible.
@@ -31,7 +36,8 @@ protected:
 // applies gain and echo suppression, measures the activity, stamps the blocks, detects silence
 // after its timeout and keeps the samples for "sampleData" listeners. Settings are set on the player's
 // thread and read by the capture run; codec, rate and packet-size changes wait until the run's next
-// block, which reopens the device in the new format.
+// block, which reopens the device in the new format. The capture runs on a thread of its own while the
+// registered instances want it: some consumer, or a listener for the samples.
 class MicrophoneCore {
 public:
     using DeviceFactory = std::function<std::unique_ptr<MicrophoneDevice>()>;
@@ -41,8 +47,14 @@ public:
     // The raw samples kept for listeners stop growing past this.
     static constexpr int32_t kMaxRawBytes = 2048000;
 
-    // gain and echoSuppression: the settings store's values.
-    MicrophoneCore(int32_t index, std::string name, int32_t gain, bool echoSuppression, DeviceFactory devices);
+    // gain and echoSuppression: the settings store's values. With an enhanced manager, the core captures
+    // through its shared device while the enhanced mode is on.
+    MicrophoneCore(int32_t index, std::string name, int32_t gain, bool echoSuppression, DeviceFactory devices,
+                   EnhancedMicrophoneManager* enhanced = nullptr);
+    // Stops the capture thread.
+    ~MicrophoneCore();
+    MicrophoneCore(const MicrophoneCore&) = delete;
+    MicrophoneCore& operator=(const MicrophoneCore&) = delete;
 
     // ---- Settings -------------------------------------------------------------------------------------
     void setRate(int32_t kHz);
@@ -79,9 +91,29 @@ public:
     // ---- The capture run ------------------------------------------------------------------------------
     // Whether the sound output plays (echo suppression halves the input then).
     void setOutputPlaying(std::function<bool()> playing) { outputPlaying_ = std::move(playing); }
-    // Reads and processes blocks until the device asks to stop, then closes it. Runs on the capture
-    // thread.
+    // Reads and processes blocks until the device or the thread's owner asks to stop, then closes the
+    // device. Runs on the capture thread.
     void captureRun(MicrophoneCaptureSink& sink);
+
+    // ---- Registered instances and the capture thread -----------------------------------------------
+    // The newest instance comes first.
+    void addClient(MicrophoneClient& client);
+    void removeClient(MicrophoneClient& client);
+    [[nodiscard]] bool hasClients() const;
+    // Starts or stops the capture thread by the instances' weights; a caller about to leave (leaving)
+    // still counts itself, so the thread is then wanted only from a weight of 2. Keeps the samples for
+    // listeners while some instance listens. Player thread.
+    void updateCapture(bool leaving);
+    [[nodiscard]] bool capturing() const;
+    // Waits while the running capture is between devices (reopening in a new format), a second of real
+    // time at most: a reader on the engine's clock then finds the new device open. Player thread.
+    void waitForDevice() const;
+    // Stops a running capture and starts it again if it is still wanted: it reopens the device of the
+    // current mode. Player thread.
+    void restartCapture();
+    // Stops the thread (its run closes the device) and detaches every instance: another core takes the
+    // device.
+    void detachClients();
 
     // ---- Samples for "sampleData" listeners --------------------------------------------------------
     // Keeping them starts over.
@@ -97,10 +129,14 @@ private:
     void closeDevice();
     [[nodiscard]] int32_t deviceRate() const;
     void appendRaw(const int16_t* samples, int32_t bytes, bool silentBlock);
+    void stopThread();
+    // The thread's body: the packets of the run go to every registered instance.
+    void captureThreadRun();
 
     const int32_t index_;
     const std::string name_;
     DeviceFactory devices_;
+    EnhancedMicrophoneManager* const enhanced_;
     std::function<bool()> outputPlaying_;
 
     std::atomic<bool> silent_{true};
@@ -126,17 +162,33 @@ private:
     std::atomic<float> activityRaw_{-1.0f};
     // The open device's full level; 0 without one.
     std::atomic<int32_t> maxLevel_{0};
-    std::unique_ptr<MicrophoneDevice> device_;
+    // The open device: the core's own, or the enhanced manager's shared one.
+    MicrophoneDevice* device_ = nullptr;
+    std::unique_ptr<MicrophoneDevice> ownDevice_;
     std::vector<int16_t> captureBuffer_;
     int32_t lastTimestamp_ = 0;
     int32_t timeBase_ = 0;
     int32_t samplesSinceBase_ = 0;
+
+    // Guards the registered instances.
+    mutable std::mutex clientsLock_;
+    std::vector<MicrophoneClient*> clients_;
+    std::thread thread_;
+    std::atomic<bool> stopRequested_{false};
+    // False once the thread's run has ended (a device that did not open ends it at once).
+    std::atomic<bool> threadRunning_{false};
+    // Set once a run has opened its device or failed to: starting the thread waits for it, so that the
+    // capture starts at the engine time it was asked for.
+    std::atomic<bool> runPrepared_{false};
+    std::atomic<bool> deviceOpen_{false};
 
     // Guards the raw samples and their counters.
     std::mutex rawLock_;
     bool rawMode_ = false;
     std::vector<int16_t> raw_;
     int64_t samplesCaptured_ = 0;
+    // The capture position of raw_'s first sample.
+    int64_t rawStart_ = 0;
 };
 
 }  // namespace lumio::media

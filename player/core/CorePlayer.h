@@ -22,6 +22,7 @@
 #include "player/core/LumioKey.h"
 #include "player/core/MessageQueue.h"
 #include "player/core/PlayerCameras.h"
+#include "player/core/PlayerMicrophones.h"
 #include "player/core/PlayerSounds.h"
 #include "player/core/PlayerTelemetry.h"
 #include "player/core/RunningAverage.h"
@@ -34,6 +35,7 @@ class GC;
 namespace lumio {
 
 class CapabilityTable;
+class DatagramReceiver;
 class DoActionsManager;
 class FrameContent;
 class FrameStages;
@@ -181,6 +183,9 @@ public:
     // The player's cameras, made by the camera API on first use; they stop before the VM goes.
     [[nodiscard]] PlayerCameras* cameras() const { return cameras_.get(); }
     void setCameras(std::unique_ptr<PlayerCameras> cameras) { cameras_ = std::move(cameras); }
+    // The player's microphones, made by the microphone API on first use; they stop before the VM goes.
+    [[nodiscard]] PlayerMicrophones* microphones() const { return microphones_.get(); }
+    void setMicrophones(std::unique_ptr<PlayerMicrophones> microphones) { microphones_ = std::move(microphones); }
     // The player's local settings store, made on first use; it lives as long as the player.
     [[nodiscard]] SettingsManager& settingsManager();
     // The frame-rate cap while streams need full speed (0: none).
@@ -272,6 +277,9 @@ public:
     // Registers with the platform's push service for the notification types (bits: badge 1, sound 2,
     // alert 4; 0 for none); the answers reach the player's remote notifiers. The base player has none.
     virtual void registerForRemoteNotifications(uint32_t types) { (void)types; }
+    // A new platform UDP socket, registered with the player's receivers (the registry owns it); null
+    // when the platform has none.
+    [[nodiscard]] virtual DatagramReceiver* createDatagramReceiver() { return nullptr; }
     // The device and runtime facts scripts read (PlayerCapabilities.cpp): built on the first read from
     // the player's own record and the platform's values, then kept.
     [[nodiscard]] const CapabilityTable& capabilities();
@@ -580,6 +588,7 @@ private:
     bool paused_ = false;
     std::unique_ptr<PlayerSounds> sounds_;
     std::unique_ptr<PlayerCameras> cameras_;
+    std::unique_ptr<PlayerMicrophones> microphones_;
     std::unique_ptr<SettingsManager> settingsManager_;
     std::unique_ptr<PlayerTelemetry> telemetry_;
     int32_t timerStartCount_ = 0;

@@ -52,6 +52,7 @@ void CorePlayer::runTick(bool checkTime) {
         runIntervalTimers();
         if (sounds_ != nullptr) sounds_->frameStep();
         if (cameras_ != nullptr) cameras_->frameStep();
+        if (microphones_ != nullptr) microphones_->frameStep();
         const bool frameDue = networkAndTimingPhase(checkTime);
         if (frameDue) runFramePhases();
         runRenderStep(frameDue);

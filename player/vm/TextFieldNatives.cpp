@@ -1,27 +1,21 @@
 // The native members of lumio.text::TextField over the classic text field engine.
-#include <atomic>
 #include <cmath>
-#include <map>
 #include <optional>
-#include <unordered_map>
 #include <mutex>
 #include <vector>
 
 #include "api_glue.h"
 #include "display/list/SObject.h"
 #include "player/movie/CharacterDictionary.h"
-#include "shell/host/SystemFonts.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/fonts/EmbeddedFontOutlines.h"
 #include "player/movie/fonts/FontData.h"
 #include "player/vm/DisplayNativeErrors.h"
 #include "player/vm/NativeBinding.h"
+#include "player/vm/ProcessDeviceFonts.h"
 #include "player/vm/TextFieldObject.h"
-#include "platform/os/PreferredLanguages.h"
 #include "text/classic/DeviceTextFonts.h"
-#include "text/engine/DeviceFontProvider.h"
-#include "text/engine/DeviceGlyphRasterizer.h"
 #include "text/classic/TextFormatRecord.h"
 #include "text/classic/TextUnits.h"
 #include "text/fonts/FontAllocator.h"
@@ -46,95 +40,8 @@ using lumio::classic::TextFormatRecord;
 // The content version of script-made fields.
 constexpr int32_t kScriptFieldVersion = 10;
 
-// The user's first preferred language.
-std::string firstPreferredLanguage() {
-    const std::string& languages = platform::preferredLanguages();
-    return languages.substr(0, languages.find(';'));
-}
-
-// The process's device fonts as text fields measure and draw them: the rasteriser of device text,
-// and the outlines a device face draws with where a bitmap cannot show it (rotated fields, hit
-// tests and masks; from its installed file, opened once). Drawing holds drawingLock: the outlines
-// keep a path buffer and the rasteriser its glyph images.
-class FieldDeviceFonts {
-public:
-    // The process's fonts, made on first use; none when the device fonts cannot be made (memory is
-    // short: the next call tries again).
-    [[nodiscard]] static FieldDeviceFonts* shared() {
-        static std::mutex making;
-        static std::atomic<FieldDeviceFonts*> made{nullptr};
-        if (FieldDeviceFonts* fonts = made.load(std::memory_order_acquire)) return fonts;
-        const std::lock_guard<std::mutex> hold(making);
-        if (made.load(std::memory_order_relaxed) == nullptr) {
-            lumio::fonts::FontStatus status = 0;
-            if (lumio::text::DeviceFontProvider* provider = lumio::text::DeviceFontProvider::shared(&status)) {
-                made.store(new FieldDeviceFonts(*provider), std::memory_order_release);
-            }
-        }
-        return made.load(std::memory_order_relaxed);
-    }
-
-    [[nodiscard]] lumio::classic::DeviceTextFonts& measuring() { return measuring_; }
-    // Null when FreeType cannot start (device text then draws with outlines).
-    [[nodiscard]] lumio::DeviceTextDrawing* drawing() { return drawing_ ? &*drawing_ : nullptr; }
-
-    // The outlines of the face a format's request resolves to; null when it has no installed file.
-    [[nodiscard]] lumio::EmbeddedFontOutlines* outlinesFor(const lumio::classic::DeviceFontRequest& request) {
-        const std::lock_guard<std::mutex> hold(lookupLock_);
-        lumio::fonts::FontFace* face = measuring_.faceFor(request);
-        if (face == nullptr) return nullptr;
-        // Faces live as long as the provider's cache, so a face's outlines are looked up once.
-        auto [known, first] = byFace_.try_emplace(face, nullptr);
-        if (first) known->second = outlinesOfFile(face);
-        return known->second;
-    }
-
-    std::mutex drawingLock;
-
-private:
-    struct FileOutlines {
-        // Declared first: the outlines read the mapped bytes until they are gone.
-        std::optional<::host::MappedFontFile> file;
-        std::unique_ptr<lumio::EmbeddedFontOutlines> outlines;
-    };
-
-    // The outlines of the face's installed file, opened on the first face that uses the file.
-    [[nodiscard]] lumio::EmbeddedFontOutlines* outlinesOfFile(lumio::fonts::FontFace* face) {
-        std::optional<::host::SystemFontMatch> match;
-        {
-            lumio::text::CompositionScope scope(fonts_.provider().compositionLock());
-            match = fonts_.provider().platformFontOf(face);
-        }
-        if (!match) return nullptr;
-        auto [slot, added] = byFile_.try_emplace(match->path);
-        if (added) {
-            if (std::optional<::host::MappedFontFile> mapped = ::host::MappedFontFile::open(match->path)) {
-                slot->second.file.emplace(std::move(*mapped));
-                slot->second.outlines =
-                    lumio::EmbeddedFontOutlines::open(allocator_, slot->second.file->data(), slot->second.file->size());
-            }
-        }
-        return slot->second.outlines.get();
-    }
-
-    explicit FieldDeviceFonts(lumio::text::DeviceFontProvider& provider)
-        : fonts_(provider), measuring_(fonts_, firstPreferredLanguage()),
-          rasterizer_(lumio::text::DeviceGlyphRasterizer::create(provider)) {
-        if (rasterizer_) drawing_.emplace(lumio::DeviceTextDrawing{measuring_, *rasterizer_});
-    }
-
-    lumio::text::DeviceFonts fonts_;
-    lumio::classic::DeviceTextFonts measuring_;
-    std::unique_ptr<lumio::text::DeviceGlyphRasterizer> rasterizer_;
-    std::optional<lumio::DeviceTextDrawing> drawing_;
-    lumio::fonts::FixedMallocFontAllocator allocator_;
-    std::mutex lookupLock_;
-    std::map<std::string, FileOutlines> byFile_;
-    std::unordered_map<const lumio::fonts::FontFace*, lumio::EmbeddedFontOutlines*> byFace_;
-};
-
 lumio::classic::DeviceFontProvider* deviceFontProvider() {
-    FieldDeviceFonts* fonts = FieldDeviceFonts::shared();
+    ProcessDeviceFonts* fonts = ProcessDeviceFonts::shared();
     return fonts != nullptr ? &fonts->measuring() : nullptr;
 }
 
@@ -326,12 +233,12 @@ lumio::SRECT TextFieldObject::localBounds() { return engine_->updateAutoSizeBoun
 
 lumio::EmbeddedFontOutlines* TextFieldObject::outlinesFor(const lumio::classic::ECharFormat& format) {
     if (engine_->hasFlag(RichEdit::kEmbedFonts)) return nullptr;
-    FieldDeviceFonts* fonts = FieldDeviceFonts::shared();
+    ProcessDeviceFonts* fonts = ProcessDeviceFonts::shared();
     return fonts != nullptr ? fonts->outlinesFor(engine_->device().deviceRequest(format)) : nullptr;
 }
 
 lumio::DeviceTextDrawing* TextFieldObject::deviceTextDrawing() {
-    FieldDeviceFonts* fonts = FieldDeviceFonts::shared();
+    ProcessDeviceFonts* fonts = ProcessDeviceFonts::shared();
     return fonts != nullptr ? fonts->drawing() : nullptr;
 }
 
@@ -342,7 +249,7 @@ const lumio::MovieFieldFont* TextFieldObject::embeddedFontFor(const lumio::class
 }
 
 bool TextFieldObject::buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) {
-    FieldDeviceFonts* fonts = FieldDeviceFonts::shared();
+    ProcessDeviceFonts* fonts = ProcessDeviceFonts::shared();
     if (fonts == nullptr) return lumio::buildTextFieldEdges(*engine_, *this, request, out);
     const std::lock_guard<std::mutex> hold(fonts->drawingLock);
     return lumio::buildTextFieldEdges(*engine_, *this, request, out);

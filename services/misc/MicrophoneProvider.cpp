@@ -4,7 +4,7 @@
 
 namespace lumio {
 
-MicrophoneInstance* MicrophoneProvider::getDevice(int32_t index, bool enhanced) {
+MicrophoneScriptInstance* MicrophoneProvider::getDevice(int32_t index, bool enhanced) {
     // Content without enhanced microphones gets none, and the capture mode stays as it is.
     if (enhanced && script_.apiLevel() < kFirstPermissionApiLevel) return nullptr;
     // The mode is one flag for the process: each request sets it to its own kind.
@@ -13,7 +13,7 @@ MicrophoneInstance* MicrophoneProvider::getDevice(int32_t index, bool enhanced) 
     MicrophoneDevice* device = manager_.deviceAt(index);
     if (device == nullptr) return nullptr;
     // Every request makes a new instance; it becomes the shared device's current one.
-    MicrophoneInstance* instance = script_.newInstance(*device);
+    MicrophoneScriptInstance* instance = script_.newInstance(*device);
     device->setCurrentInstance(instance);
     device->refreshCapture(false);
     return instance;

@@ -8,13 +8,17 @@
 
 namespace lumio {
 
-class MicrophoneInstance;
+// A script Microphone, which the script side makes and the provider hands back as it is.
+class MicrophoneScriptInstance {
+protected:
+    ~MicrophoneScriptInstance() = default;
+};
 
 // One capture device of the player's microphone manager, shared by every script instance made for it;
 // the most recent instance is its current one.
 class MicrophoneDevice {
 public:
-    virtual void setCurrentInstance(MicrophoneInstance* instance) = 0;
+    virtual void setCurrentInstance(MicrophoneScriptInstance* instance) = 0;
     virtual void refreshCapture(bool force) = 0;
 
 protected:
@@ -46,7 +50,7 @@ public:
     // The platform's authorisation: 0 granted, 1 not asked yet, 2 denied or restricted.
     [[nodiscard]] virtual int32_t platformAuthorisation() const = 0;
     // A new script Microphone bound to the device.
-    [[nodiscard]] virtual MicrophoneInstance* newInstance(MicrophoneDevice& device) = 0;
+    [[nodiscard]] virtual MicrophoneScriptInstance* newInstance(MicrophoneDevice& device) = 0;
 
 protected:
     ~MicrophoneScriptSide() = default;
@@ -62,15 +66,15 @@ public:
     MicrophoneProvider(MicrophoneManager& manager, MicrophoneScriptSide& script) : manager_(manager), script_(script) {}
 
     [[nodiscard]] bool isSupported() const { return true; }
-    [[nodiscard]] MicrophoneInstance* getMicrophone(int32_t index) { return getDevice(index, false); }
-    [[nodiscard]] MicrophoneInstance* getEnhancedMicrophone(int32_t index) { return getDevice(index, true); }
+    [[nodiscard]] MicrophoneScriptInstance* getMicrophone(int32_t index) { return getDevice(index, false); }
+    [[nodiscard]] MicrophoneScriptInstance* getEnhancedMicrophone(int32_t index) { return getDevice(index, true); }
     // The names up to the first element that is not a string; none without a list.
     [[nodiscard]] std::optional<std::vector<std::u16string>> names();
     // "granted", "unknown" or "denied".
     [[nodiscard]] std::string_view permissionStatus() const;
 
 private:
-    MicrophoneInstance* getDevice(int32_t index, bool enhanced);
+    MicrophoneScriptInstance* getDevice(int32_t index, bool enhanced);
 
     MicrophoneManager& manager_;
     MicrophoneScriptSide& script_;

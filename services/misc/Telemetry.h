@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -13,6 +14,7 @@
 
 namespace lumio {
 
+class MetricFilter;
 class TelemetryRecord;
 class TelemetryWriter;
 
@@ -70,8 +72,20 @@ public:
     // Writes a ".response" record; any other record is ignored.
     void sendResponse(const TelemetryRecord& record);
 
-    // The buffered bytes to the transport.
+    // The buffered bytes to the transport, and the transport's queue to its socket.
     void flush();
+    // The end of a player's frame: a flush when the buffer length asked for is 256 bytes or less and
+    // bytes wait, else at most once a second.
+    void onFrameEnd();
+    static constexpr uint64_t kFlushIntervalMicros = 1000000;
+
+    // The metric filter (everything enabled at the start of a session); records of disabled metrics
+    // are not written. While no session is open nothing is enabled.
+    void setMetricEnabled(std::string_view pattern, bool enabled);
+    [[nodiscard]] bool isMetricEnabled(std::string_view name, bool useCache);
+    // The capacity of the session's buffer (0 while no session is open); set within 256 .. 1048576.
+    [[nodiscard]] uint32_t bufferLength();
+    void setBufferLength(uint32_t length);
     // The client's bytes, read for requests; each request runs its command.
     void receive(const uint8_t* bytes, size_t length);
     // Adds a command; false (the first kept) for a name already registered.
@@ -89,9 +103,12 @@ public:
     void received(const uint8_t* bytes, size_t length) override { receive(bytes, length); }
 
 private:
-    // Runs write with the lock held and busy set, unless no session is open or a write is under way.
+    // Runs write with the lock held and busy set, unless no session is open or a write is under way;
+    // the filtered form only when the metric is enabled.
     template <typename Write>
-    void writeRecord(Write write);
+    void writeUnfiltered(Write write);
+    template <typename Write>
+    void writeRecord(const char* metric, Write write);
     void registerBuiltinCommands();
 
     bool active_ = false;
@@ -100,6 +117,10 @@ private:
     uint64_t sessionStart_ = 0;
     std::unique_ptr<TelemetryWriter> writer_;
     std::unique_ptr<TelemetryRequestReader> reader_;
+    std::unique_ptr<MetricFilter> filter_;
+    uint32_t requestedBufferLength_ = 0;
+    // Microseconds of the session at the last flush.
+    uint64_t lastFlushTime_ = 0;
     uint32_t spanThreshold_ = kDefaultSpanThreshold;
     uint64_t lastRecordTime_ = 0;
     bool busy_ = false;

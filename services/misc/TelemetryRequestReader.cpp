@@ -146,6 +146,7 @@ TelemetryRequestReader::Step TelemetryRequestReader::readValue(Cursor& at, Value
             if (Step step = readU29(at, bits); step != Step::kDone) return step;
             value.kind = Value::Kind::kNumber;
             value.number = static_cast<int32_t>(bits << 3) >> 3;  // 29 bits, sign extended
+            value.integer = true;
             return Step::kDone;
         }
         case 0x05: {

@@ -18,6 +18,7 @@ public:
         enum class Kind { kUndefined, kNull, kBool, kNumber, kString, kArray, kOther };
         Kind kind = Kind::kUndefined;
         double number = 0;  // bool and number
+        bool integer = false;  // a number sent as an AMF3 integer
         std::string text;
         std::vector<Value> elements;
     };

@@ -41,6 +41,8 @@ void TelemetryWriter::writeStringBody(std::string_view text) {
 }
 
 void TelemetryWriter::writeObject(const TelemetryRecord& record) {
+    const size_t start = buffer_.size();
+    ++depth_;
     buffer_.push_back(telemetryMarkerByte(TelemetryMarker::kObject));
     // Every object takes an index; a transient one is never written as a reference to it.
     ++objectCount_;
@@ -58,6 +60,26 @@ void TelemetryWriter::writeObject(const TelemetryRecord& record) {
         }
     }
     record.writeMembers(*this);
+    if (--depth_ == 0) keepWithinCapacity(start);
+}
+
+void TelemetryWriter::keepWithinCapacity(size_t recordStart) {
+    if (buffer_.size() <= capacity_) return;
+    // A record that does not fit after the bytes before it sends those first; one larger than the whole
+    // buffer follows them at once.
+    const size_t recordLength = buffer_.size() - recordStart;
+    if (recordStart > 0 && sink_) sink_(buffer_.data(), recordStart);
+    if (recordLength > capacity_) {
+        if (sink_) sink_(buffer_.data() + recordStart, recordLength);
+        buffer_.clear();
+        return;
+    }
+    buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(recordStart));
+}
+
+void TelemetryWriter::setCapacity(size_t capacity) {
+    if (capacity < capacity_ && buffer_.size() >= capacity) flush();
+    capacity_ = capacity;
 }
 
 void TelemetryWriter::writeString(const char* text) {

@@ -15,7 +15,8 @@ class TelemetryTraits;
 
 // The AMF3 writer of one telemetry session: records as objects, and the values of their members. It
 // keeps the session's reference tables (strings and classes are written once, then referred to by
-// index) and buffers what it writes until flush hands it to the output sink.
+// index) and buffers what it writes until flush hands it to the output sink, or until a record does
+// not fit in the buffer's capacity.
 class TelemetryWriter {
 public:
     using Sink = std::function<void(const uint8_t* bytes, size_t length)>;
@@ -41,9 +42,18 @@ public:
     // Hands the buffered bytes to the sink.
     void flush();
     [[nodiscard]] size_t bufferedBytes() const { return buffer_.size(); }
+    static constexpr size_t kDefaultCapacity = 1024;
+    static constexpr size_t kMinimumCapacity = 256;
+    static constexpr size_t kMaximumCapacity = 1048576;
+    [[nodiscard]] size_t capacity() const { return capacity_; }
+    // A smaller capacity that the buffered bytes fill sends them first.
+    void setCapacity(size_t capacity);
 
 private:
     void writeU29(uint32_t value);
+    // After a whole record (started at recordStart) was added: the buffer's bytes beyond the capacity
+    // go to the sink.
+    void keepWithinCapacity(size_t recordStart);
     // A string without its marker: a reference, the empty string, or the length and the bytes.
     void writeStringBody(std::string_view text);
 
@@ -58,6 +68,9 @@ private:
     std::unordered_map<std::string, uint32_t, TextHash, std::equal_to<>> strings_;
     std::unordered_map<const TelemetryTraits*, uint32_t> traits_;
     uint32_t objectCount_ = 0;
+    size_t capacity_ = kDefaultCapacity;
+    // Nesting of the object being written: the capacity is kept per whole record.
+    int32_t depth_ = 0;
 };
 
 }  // namespace lumio

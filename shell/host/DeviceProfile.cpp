@@ -111,6 +111,16 @@ constexpr std::array kOverrides{
                  p.cameraRollPicture = v;
                  return true;
              }},
+    Override{"LUMIO_DEVICE_MICROPHONE",
+             [](DeviceProfile& p, std::string_view v) {
+                 p.microphone = v;
+                 return true;
+             }},
+    Override{"LUMIO_DEVICE_MICROPHONE_PERMISSION",
+             [](DeviceProfile& p, std::string_view v) {
+                 p.microphonePermission = v;
+                 return v == "granted" || v == "denied" || v == "unknown";
+             }},
 };
 
 }  // namespace

@@ -39,6 +39,10 @@ struct DeviceProfile {
     // LUMIO_DEVICE_CAMERA_ROLL_PICTURE: the PNG picture the user picks from the camera roll; empty: the
     // user cancels.
     std::string cameraRollPicture;
+    // LUMIO_DEVICE_MICROPHONE: what the one microphone hears: a PCM WAV file's sound, converted to the
+    // capture's rate and then silence, or a sine tone "tone:HZ[:AMPLITUDE]"; empty: silence.
+    std::string microphone;
+    std::string microphonePermission = "granted";  // LUMIO_DEVICE_MICROPHONE_PERMISSION: granted, denied or unknown
 
     struct Camera {
         std::string name;

@@ -32,7 +32,7 @@ bool datagramEndpointOf(const std::optional<platform::AddressText>& name, CTData
 }  // namespace
 
 CTDatagramSocket::CTDatagramSocket(lumio::ASyncManager& manager, lumio::CorePlayer* player)
-    : NetworkASync(manager, player) {}
+    : DatagramReceiver(manager, player) {}
 
 CTDatagramSocket::~CTDatagramSocket() { (void)closeSocket(); }
 

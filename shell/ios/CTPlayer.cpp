@@ -16,7 +16,9 @@
 #include "shell/ios/CTAppController.h"
 #include "shell/ios/CTAppDescriptor.h"
 #include "shell/ios/CTApplication.h"
+#include "shell/ios/CTDatagramSocket.h"
 #include "shell/ios/CTPlayerConfiguration.h"
+#include "shell/ios/CTPlayerTelemetry.h"
 #include "shell/ios/CTPlayerTimerGlue.h"
 #include "shell/ios/CTScreenService.h"
 #include "shell/ios/CTStageView.h"
@@ -96,6 +98,7 @@ CTPlayer::CTPlayer(lumio::ProcessGlobals& globals, pelgc::GC& gc, lumio::CorePla
     auto actions = std::make_unique<PlatformDoActionsManager>(*this);
     if (globals.readDebugConfiguration) (void)actions->startWorkerThread();
     setModalDialog(std::move(actions));
+    setTelemetry(createPlayerTelemetry(*this, CTAppDescriptor::activeDescriptor().bundlePath()));
 }
 
 CTPlayer::~CTPlayer() {
@@ -377,6 +380,8 @@ CTScreenService screenServiceOf(const CTStageView* view) {
 }
 
 }  // namespace
+
+lumio::DatagramReceiver* CTPlayer::createDatagramReceiver() { return createDatagramSocket(*this); }
 
 void CTPlayer::registerForRemoteNotifications(uint32_t types) {
     if (types == 0) return;

@@ -90,6 +90,8 @@ public:
     // The face of a family (or PostScript name) in a style, the system font when no installed font
     // answers it; none for a name that is not UTF-8, or when memory is short.
     [[nodiscard]] fonts::FontFace* fontForFamily(std::string_view family, int styleCode);
+    // The same for a caller that holds the composition lock (a composition looking up its faces).
+    [[nodiscard]] fonts::FontFace* lockedFontForFamily(std::string_view family, int styleCode);
     // A name through the player's cache when given (a face found there, or one opened and cached).
     [[nodiscard]] fonts::FontFace* findOrCreateFont(RecentDeviceFonts* cache, std::string_view name, int32_t size,
                                                     int styleCode);
@@ -100,7 +102,6 @@ public:
     [[nodiscard]] DeviceFontProvider& provider() { return provider_; }
 
 private:
-    [[nodiscard]] fonts::FontFace* lockedFontForFamily(std::string_view family, int styleCode);
     [[nodiscard]] fonts::FontFace* lockedFindOrCreate(RecentDeviceFonts* cache, std::string_view name, int32_t size,
                                                       int styleCode);
 

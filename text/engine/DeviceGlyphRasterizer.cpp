@@ -35,7 +35,7 @@ DeviceGlyphRasterizer::~DeviceGlyphRasterizer() {
     FT_Done_FreeType(library_);
 }
 
-DeviceGlyphRasterizer::FaceEntry* DeviceGlyphRasterizer::entryFor(fonts::FontFace* face) {
+DeviceGlyphRasterizer::FaceEntry* DeviceGlyphRasterizer::entryFor(const fonts::FontFace* face) {
     auto [slot, added] = faces_.try_emplace(face);
     if (added) {
         std::optional<host::SystemFontMatch> match;
@@ -135,8 +135,7 @@ void DeviceGlyphRasterizer::blend(DeviceTextSurface& surface, const GlyphImage& 
 void DeviceGlyphRasterizer::drawRun(const DeviceTextRun& run, DeviceTextSurface& surface, double x, double y,
                                     uint32_t argb, double scale) {
     if (!(scale > 0) || !std::isfinite(scale)) return;
-    const double size = std::clamp(run.size() * scale, 0.0, 32767.0);
-    const auto size26 = static_cast<int64_t>(std::lround(size * 64));
+    const int64_t size26 = imageSize(run.size() * scale);
     if (size26 <= 0 || surface.pixels == nullptr) return;
     const double originX = x - surface.left;
     const double originY = y - surface.top;
@@ -154,6 +153,27 @@ void DeviceGlyphRasterizer::drawRun(const DeviceTextRun& run, DeviceTextSurface&
             const auto penX = static_cast<int32_t>(std::lround(originX + (batch.start + glyph.x) * scale));
             blend(surface, *image, penX + image->left, baseline - image->top, argb);
         }
+    }
+}
+
+int64_t DeviceGlyphRasterizer::imageSize(double size) {
+    if (!std::isfinite(size)) return 0;
+    return static_cast<int64_t>(std::lround(std::clamp(size, 0.0, 32767.0) * 64));
+}
+
+void DeviceGlyphRasterizer::drawGlyphs(const fonts::FontFace* face, double size, const PlacedDeviceGlyph* glyphs,
+                                       std::size_t count, DeviceTextSurface& surface, uint32_t argb) {
+    const int64_t size26 = imageSize(size);
+    if (size26 <= 0 || surface.pixels == nullptr) return;
+    FaceEntry* entry = entryFor(face);
+    if (entry == nullptr) return;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double x = glyphs[i].x - surface.left, y = glyphs[i].y - surface.top;
+        if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 1e9 || std::fabs(y) > 1e9) continue;
+        const GlyphImage* image = glyphImage(*entry, size26, glyphs[i].id);
+        if (image == nullptr || image->coverage.empty()) continue;
+        blend(surface, *image, static_cast<int32_t>(std::lround(x)) + image->left,
+              static_cast<int32_t>(std::lround(y)) - image->top, argb);
     }
 }
 

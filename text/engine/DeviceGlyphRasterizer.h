@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -21,6 +22,12 @@ struct DeviceTextSurface {
     int32_t left = 0, top = 0;
 };
 
+// A glyph drawn on its own pen position: its id and its baseline origin in a surface's pixel space.
+struct PlacedDeviceGlyph {
+    uint16_t id = 0;
+    double x = 0, y = 0;
+};
+
 // Draws device text runs into bitmaps with FreeType, from the installed font file of each face
 // (glyph ids are the text engine's, which reads the same file). Glyphs are rendered unhinted with
 // grey anti-aliasing, placed on whole pixels, and kept per face, size and glyph (a few thousand per
@@ -40,6 +47,11 @@ public:
     // scale than the surface's pixels). Batches whose face has no installed file draw nothing.
     void drawRun(const DeviceTextRun& run, DeviceTextSurface& surface, double x, double y, uint32_t argb,
                  double scale = 1);
+    // Draws glyphs of one face at a pixel size, each from the whole pixel nearest its pen, in an
+    // unpremultiplied ARGB colour (the glyphs of a line laid out by the text composer). Nothing for a
+    // face without an installed file.
+    void drawGlyphs(const fonts::FontFace* face, double size, const PlacedDeviceGlyph* glyphs, std::size_t count,
+                    DeviceTextSurface& surface, uint32_t argb);
 
 private:
     struct GlyphImage {
@@ -60,7 +72,9 @@ private:
 
     DeviceGlyphRasterizer(DeviceFontProvider& provider, FT_LibraryRec_* library)
         : provider_(provider), library_(library) {}
-    [[nodiscard]] FaceEntry* entryFor(fonts::FontFace* face);
+    [[nodiscard]] FaceEntry* entryFor(const fonts::FontFace* face);
+    // A pixel size as the 26.6 size glyph images are kept by; 0 for none that draws.
+    [[nodiscard]] static int64_t imageSize(double size);
     [[nodiscard]] const GlyphImage* glyphImage(FaceEntry& entry, int64_t size, uint16_t glyph);
     static void blend(DeviceTextSurface& surface, const GlyphImage& image, int32_t x, int32_t y, uint32_t argb);
 

@@ -22,10 +22,15 @@ struct LineGlyph {
     uint8_t level;
     // A word boundary lies before the glyph's atom.
     bool wordStart;
+    // The colour of the glyph's text element (ARGB, not premultiplied).
+    uint32_t colour;
 };
 
+// The colour of glyphs whose text sets none.
+constexpr uint32_t kDefaultGlyphColour = 0xFF000000u;
+
 // A line's glyphs in visual order with absolute positions, byte-coded once and replayed for bounds,
-// hit tests and drawing. Opcodes: 0 end; 1 font, 2 size, 3 y (the current state); 6 left, 8 right
+// hit tests and drawing. Opcodes: 0 end; 1 font, 2 size, 3 y, 4 colour (the current state); 6 left, 8 right
 // (the centre becomes their middle), 9 begin, 10 end, 11 packed word flags and level (the current
 // atom); 15 an atom; 16 a boundary mark after an atom start; 18 glyph and x; 19 + id (ids to 236)
 // with x.
@@ -37,8 +42,8 @@ struct LineGlyphStream {
 
 // The callbacks of a replay; a null callback skips its kind.
 struct LineGlyphVisitor {
-    void (*glyph)(void* context, const fonts::FontFace* face, uint32_t glyph, int32_t size, int32_t x,
-                  int32_t y) = nullptr;
+    void (*glyph)(void* context, const fonts::FontFace* face, uint32_t glyph, int32_t size, int32_t x, int32_t y,
+                  uint32_t colour) = nullptr;
     // Word flags: bits 16-23 a word boundary at the start, bits 8-15 at the end; bits 0-7 the level.
     void (*atom)(void* context, int32_t left, int32_t center, int32_t right, int32_t begin, int32_t end,
                  uint32_t packed) = nullptr;

@@ -39,7 +39,7 @@ bool decodeText(const char16_t* text, int32_t length, int32_t* codePoints, int32
 
 ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, FontStatus* status, const char16_t* text,
                                              int32_t length, fonts::FontFace& face, int32_t pixelSize,
-                                             int paragraphLevel) {
+                                             int paragraphLevel, const uint32_t* colours) {
     if (fonts::failed(status)) return nullptr;
     void* record = allocator.allocate(sizeof(ParagraphComposer));
     if (!record) {
@@ -53,7 +53,7 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     auto n = static_cast<size_t>(length);
     auto padded = [](size_t bytes) { return (bytes + 3) & ~size_t{3}; };
     size_t keptBytes =
-        5 * padded(sizeof(int32_t) * (n + 1)) + padded(sizeof(FitAtom) * n) + padded(sizeof(uint16_t) * n) + padded(n);
+        6 * padded(sizeof(int32_t) * (n + 1)) + padded(sizeof(FitAtom) * n) + padded(sizeof(uint16_t) * n) + padded(n);
     size_t scratchBytes = 2 * padded(sizeof(int32_t) * n) + padded(n) + 2 * padded(n + 1);
     composer->block_ = allocator.allocate(keptBytes);
     auto* scratch = static_cast<uint8_t*>(allocator.allocate(scratchBytes));
@@ -74,6 +74,7 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     composer->advances_ = reinterpret_cast<int32_t*>(take(kept, sizeof(int32_t) * n));
     composer->xOffsets_ = reinterpret_cast<int32_t*>(take(kept, sizeof(int32_t) * n));
     composer->yOffsets_ = reinterpret_cast<int32_t*>(take(kept, sizeof(int32_t) * n));
+    composer->colours_ = reinterpret_cast<uint32_t*>(take(kept, sizeof(uint32_t) * n));
     composer->atoms_ = reinterpret_cast<FitAtom*>(take(kept, sizeof(FitAtom) * n));
     composer->glyphs_ = reinterpret_cast<uint16_t*>(take(kept, sizeof(uint16_t) * n));
     composer->levels_ = take(kept, n);
@@ -87,6 +88,9 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     int32_t count = 0;
     bool decoded = decodeText(text, length, codePoints, composer->textIndex_, count);
     composer->count_ = count;
+    // A code point takes the colour of its first unit.
+    for (int32_t i = 0; i < count; ++i)
+        composer->colours_[i] = colours != nullptr ? colours[composer->textIndex_[i]] : kDefaultGlyphColour;
     if (!decoded) fonts::setFontStatus(status, kUnpairedSurrogate);
     if (decoded) {
         for (int32_t i = 0; i < count; ++i) {
@@ -212,7 +216,8 @@ LineGlyphStream* ParagraphComposer::buildStream(FontStatus* status, int32_t star
                                  textIndex_[atomFirst_[atom]],
                                  textIndex_[atomFirst_[atom + 1]],
                                  levels_[i],
-                                 false};
+                                 false,
+                                 colours_[i]};
         }
     }
     LineGlyphStream* stream =

@@ -17,10 +17,12 @@ namespace lumio::text {
 class ParagraphComposer {
 public:
     // None with a status: kind 18 for an unpaired surrogate (script error 2192), kind 1 when memory
-    // is short. paragraphLevel is 0, 1 or -1 (the first strong character decides).
+    // is short. paragraphLevel is 0, 1 or -1 (the first strong character decides). colours, when
+    // given, holds the ARGB colour of each UTF-16 unit (else every glyph is opaque black).
     [[nodiscard]] static ParagraphComposer* create(fonts::FontAllocator& allocator, fonts::FontStatus* status,
                                                    const char16_t* text, int32_t length, fonts::FontFace& face,
-                                                   int32_t pixelSize, int paragraphLevel);
+                                                   int32_t pixelSize, int paragraphLevel,
+                                                   const uint32_t* colours = nullptr);
     void destroy();
 
     [[nodiscard]] int32_t atomCount() const { return atomCount_; }
@@ -54,6 +56,7 @@ private:
     int32_t* advances_ = nullptr;   // per code point
     int32_t* xOffsets_ = nullptr;   // per code point
     int32_t* yOffsets_ = nullptr;   // per code point
+    uint32_t* colours_ = nullptr;   // per code point (ARGB)
     uint8_t* levels_ = nullptr;     // per code point
     int32_t* atomFirst_ = nullptr;  // first code point of each atom, and the count at the end
     FitAtom* atoms_ = nullptr;

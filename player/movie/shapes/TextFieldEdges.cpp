@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -42,33 +43,8 @@ public:
     }
 
     // A bitmap of device pixels over the rectangle of device pixels it covers, above the fills before.
-    void bitmapRectangle(std::shared_ptr<const BitmapStore> store, int32_t left, int32_t top) {
-        const double factor = std::max(request_.factor, 1);
-        const double a = request_.matrix.getA(), d = request_.matrix.getD();
-        const double tx = request_.matrix.transformPoint({0, 0}).x, ty = request_.matrix.transformPoint({0, 0}).y;
-        // Bitmap pixels to field twips: through device units (pixels times the factor) and back
-        // through the node's matrix.
-        MATRIX toTwips;
-        toTwips.form = MATRIX::kFloatForm;
-        toTwips.setValues(static_cast<int32_t>(std::lround((left * factor - tx) / a)),
-                          static_cast<int32_t>(std::lround((top * factor - ty) / d)), factor / a, 0, 0, factor / d);
-        RColor& fill = out_.pushFill();
-        const ColorTransform* transform = request_.colorTransform.flags != 0 ? &request_.colorTransform : nullptr;
-        const int32_t width = store->width, height = store->height;
-        fill.setBitmap(transform, std::move(store), toTwips, true, false);
-        if (fill.kind == FillKind::Bitmap) {
-            MATRIX toDevice = request_.matrix;
-            fill.data<BitmapFill>().inverse = bitmapFillInverse(toTwips, toDevice, request_.factor);
-        }
-        fill.order = nextOrder_++;
-        if (request_.rasterizer != nullptr) fill.prepare(request_.rasterizer);
-        builder_.setFills(&fill, nullptr, EdgeRule::NonZero);
-        const auto corner = [&](int32_t x, int32_t y) {
-            return SPOINT{static_cast<int32_t>(std::lround(x * factor)), static_cast<int32_t>(std::lround(y * factor))};
-        };
-        const SPOINT corners[4] = {corner(left, top), corner(left + width, top), corner(left + width, top + height),
-                                   corner(left, top + height)};
-        for (int i = 0; i < 4; ++i) builder_.addCurve(curveFromLine(corners[i], corners[(i + 1) % 4]));
+    void bitmapRectangle(const DeviceTextBitmap& bitmap) {
+        pushDeviceTextBitmap(request_, bitmap, nextOrder_++, builder_, out_);
         fills_.clear();
     }
 
@@ -127,44 +103,18 @@ private:
     uint32_t nextOrder_ = 0;
 };
 
-// The largest side of a field's device text bitmap, in device pixels.
-constexpr int32_t kDeviceTextBitmapLimit = 4096;
-
-// Whether a field's device text can be drawn into a bitmap of device pixels: an upright matrix
-// that does not mirror, for drawing (not hit tests or clip shapes).
-bool drawsDeviceTextBitmap(const TextContentRequest& request) {
-    const MATRIX& m = request.matrix;
-    return !request.hitTestOnly && request.clipFill == nullptr && m.getB() == 0 && m.getC() == 0 && m.getA() > 0 &&
-           m.getD() > 0;
-}
-
 // The device text of the field's glyphs in one bitmap over the frame's device pixels; false when
 // the frame covers no pixel.
 bool drawDeviceTextBitmap(classic::RichEdit& field, DeviceTextDrawing& drawing, const TextContentRequest& request,
                           const std::vector<classic::FieldGlyph>& glyphs,
                           const std::function<uint32_t(const classic::FieldGlyph&, const classic::ECharFormat&)>& shown,
                           TextFieldEdgeWalk& walk) {
+    if (glyphs.empty()) return false;
+    std::optional<DeviceTextBitmap> bitmap = deviceTextBitmapOver(request, field.frameRect());
+    if (!bitmap) return false;
+    text::DeviceTextSurface& surface = bitmap->surface;
     MATRIX matrix = request.matrix;
-    SRECT device = matrix.transformRect(field.frameRect());
-    // Only the pixels the rasteriser paints are drawn.
-    if (request.rasterizer != nullptr) {
-        const SRECT& clip = request.rasterizer->clip();
-        if (clip.isEmpty()) return false;
-        device = SRECT{std::max(device.xmin, clip.xmin), std::min(device.xmax, clip.xmax),
-                       std::max(device.ymin, clip.ymin), std::min(device.ymax, clip.ymax)};
-    }
     const double factor = std::max(request.factor, 1);
-    const auto pixel = [&](double v) { return std::clamp(v / factor, -1e9, 1e9); };
-    const auto left = static_cast<int32_t>(std::floor(pixel(device.xmin)));
-    const auto top = static_cast<int32_t>(std::floor(pixel(device.ymin)));
-    const int32_t width = std::min(static_cast<int32_t>(std::ceil(pixel(device.xmax))) - left, kDeviceTextBitmapLimit);
-    const int32_t height = std::min(static_cast<int32_t>(std::ceil(pixel(device.ymax))) - top, kDeviceTextBitmapLimit);
-    if (width <= 0 || height <= 0 || glyphs.empty()) return false;
-    // The bitmap's own buffer is drawn into in place.
-    std::vector<uint32_t> buffer(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-    uint32_t* pixels = buffer.data();
-    std::shared_ptr<const BitmapStore> store = BitmapStore::adoptArgb(width, height, std::move(buffer), true);
-    text::DeviceTextSurface surface{pixels, width, height, width, left, top};
     // The field lays its text out at its own device scale: runs keep those positions, scaled with
     // their glyphs to the node's device pixels.
     const double scale = matrix.getD() / factor / std::max(field.device().deviceScale(), 1e-9);
@@ -193,11 +143,74 @@ bool drawDeviceTextBitmap(classic::RichEdit& field, DeviceTextDrawing& drawing, 
         drawing.rasterizer.drawRun(run, surface, pen.x / factor, pen.y / factor, color, scale);
         i = j;
     }
-    walk.bitmapRectangle(std::move(store), left, top);
+    walk.bitmapRectangle(*bitmap);
     return true;
 }
 
 }  // namespace
+
+bool drawsDeviceTextBitmap(const TextContentRequest& request) {
+    const MATRIX& m = request.matrix;
+    return !request.hitTestOnly && request.clipFill == nullptr && m.getB() == 0 && m.getC() == 0 && m.getA() > 0 &&
+           m.getD() > 0;
+}
+
+std::optional<DeviceTextBitmap> deviceTextBitmapOver(const TextContentRequest& request, const SRECT& rect) {
+    // The largest side of a device text bitmap, in device pixels.
+    constexpr int32_t kLargestSide = 4096;
+    MATRIX matrix = request.matrix;
+    SRECT device = matrix.transformRect(rect);
+    // Only the pixels the rasteriser paints are drawn.
+    if (request.rasterizer != nullptr) {
+        const SRECT& clip = request.rasterizer->clip();
+        if (clip.isEmpty()) return std::nullopt;
+        device = SRECT{std::max(device.xmin, clip.xmin), std::min(device.xmax, clip.xmax),
+                       std::max(device.ymin, clip.ymin), std::min(device.ymax, clip.ymax)};
+    }
+    const double factor = std::max(request.factor, 1);
+    const auto pixel = [&](double v) { return std::clamp(v / factor, -1e9, 1e9); };
+    const auto left = static_cast<int32_t>(std::floor(pixel(device.xmin)));
+    const auto top = static_cast<int32_t>(std::floor(pixel(device.ymin)));
+    const int32_t width = std::min(static_cast<int32_t>(std::ceil(pixel(device.xmax))) - left, kLargestSide);
+    const int32_t height = std::min(static_cast<int32_t>(std::ceil(pixel(device.ymax))) - top, kLargestSide);
+    if (width <= 0 || height <= 0) return std::nullopt;
+    // The bitmap's own buffer is drawn into in place.
+    std::vector<uint32_t> buffer(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    uint32_t* pixels = buffer.data();
+    return DeviceTextBitmap{BitmapStore::adoptArgb(width, height, std::move(buffer), true),
+                            text::DeviceTextSurface{pixels, width, height, width, left, top}};
+}
+
+void pushDeviceTextBitmap(const TextContentRequest& request, const DeviceTextBitmap& bitmap, uint32_t order,
+                          EdgeBuilder& builder, DrawingData& out) {
+    const double factor = std::max(request.factor, 1);
+    const double a = request.matrix.getA(), d = request.matrix.getD();
+    const double tx = request.matrix.transformPoint({0, 0}).x, ty = request.matrix.transformPoint({0, 0}).y;
+    const int32_t left = bitmap.surface.left, top = bitmap.surface.top;
+    const int32_t width = bitmap.surface.width, height = bitmap.surface.height;
+    // Bitmap pixels to node twips: through device units (pixels times the factor) and back through
+    // the node's matrix.
+    MATRIX toTwips;
+    toTwips.form = MATRIX::kFloatForm;
+    toTwips.setValues(static_cast<int32_t>(std::lround((left * factor - tx) / a)),
+                      static_cast<int32_t>(std::lround((top * factor - ty) / d)), factor / a, 0, 0, factor / d);
+    RColor& fill = out.pushFill();
+    const ColorTransform* transform = request.colorTransform.flags != 0 ? &request.colorTransform : nullptr;
+    fill.setBitmap(transform, bitmap.store, toTwips, true, false);
+    if (fill.kind == FillKind::Bitmap) {
+        MATRIX toDevice = request.matrix;
+        fill.data<BitmapFill>().inverse = bitmapFillInverse(toTwips, toDevice, request.factor);
+    }
+    fill.order = order;
+    if (request.rasterizer != nullptr) fill.prepare(request.rasterizer);
+    builder.setFills(&fill, nullptr, EdgeRule::NonZero);
+    const auto corner = [&](int32_t x, int32_t y) {
+        return SPOINT{static_cast<int32_t>(std::lround(x * factor)), static_cast<int32_t>(std::lround(y * factor))};
+    };
+    const SPOINT corners[4] = {corner(left, top), corner(left + width, top), corner(left + width, top + height),
+                               corner(left, top + height)};
+    for (int i = 0; i < 4; ++i) builder.addCurve(curveFromLine(corners[i], corners[(i + 1) % 4]));
+}
 
 bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, const TextContentRequest& request,
                          DrawingData& out) {

@@ -1,10 +1,17 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <optional>
+
 #include "display/drawing/DrawingData.h"
 #include "display/drawing/NodeTextContent.h"
+#include "text/engine/DeviceGlyphRasterizer.h"
 
 namespace lumio {
 
+struct BitmapStore;
+class EdgeBuilder;
 class EmbeddedFontOutlines;
 class MovieFieldFont;
 
@@ -13,9 +20,6 @@ class DeviceTextFonts;
 class RichEdit;
 struct ECharFormat;
 }  // namespace classic
-namespace text {
-class DeviceGlyphRasterizer;
-}  // namespace text
 
 // Device text drawn into the field's bitmap: the device fonts fields measure with and the
 // rasteriser that draws their glyphs.
@@ -41,6 +45,25 @@ public:
 // instead into a bitmap of the field's device pixels, its runs at the layout's positions and sizes
 // scaled to the node's device pixels, and shown through one bitmap fill. False when nothing was drawn (or a damaged
 // embedded font stopped the drawing).
+// A bitmap of device pixels that device text is drawn into in place: its store, and the surface
+// over the store's pixels placed at the device pixels it covers.
+struct DeviceTextBitmap {
+    std::shared_ptr<const BitmapStore> store;
+    text::DeviceTextSurface surface;
+};
+
+// Whether device text can be drawn into a bitmap of device pixels: an upright matrix that does not
+// mirror, for drawing (not hit tests or clip shapes).
+[[nodiscard]] bool drawsDeviceTextBitmap(const TextContentRequest& request);
+// A transparent bitmap over the device pixels a rectangle of the node (twips) covers where the
+// request's rasteriser paints, at most 4096 pixels on a side; none when it covers no pixel.
+[[nodiscard]] std::optional<DeviceTextBitmap> deviceTextBitmapOver(const TextContentRequest& request,
+                                                                    const SRECT& rect);
+// Shows a device text bitmap through one bitmap fill at order, above the fills before it, as the
+// edges of its rectangle into the builder.
+void pushDeviceTextBitmap(const TextContentRequest& request, const DeviceTextBitmap& bitmap, uint32_t order,
+                          EdgeBuilder& builder, DrawingData& out);
+
 bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, const TextContentRequest& request,
                          DrawingData& out);
 

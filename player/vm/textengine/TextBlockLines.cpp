@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "api_glue.h"
+#include "display/list/SObject.h"
 #include "platform/gc/GC.h"
 #include "player/core/ApiClassTable.h"
 #include "player/movie/CharacterDictionary.h"
@@ -57,11 +58,13 @@ void raiseLayoutError(Toplevel& toplevel) {
 }
 
 // The text of a block's content as the composer takes it, with the content index of each of its
-// code units (and of its end). The paragraph is set in the face and size of the element with the
-// largest font size (the first of equal ones), as the line metrics are.
+// code units (and of its end), and the colour of each unit (its format's colour and alpha, ARGB).
+// The paragraph is set in the face and size of the element with the largest font size (the first of
+// equal ones), as the line metrics are.
 struct FlatContent {
     std::u16string text;
     std::vector<int32_t> contentIndex;
+    std::vector<uint32_t> colours;
     const ElementFormatObject* format = nullptr;
 };
 
@@ -85,10 +88,13 @@ void flattenElement(Toplevel& toplevel, ContentElementObject* element, FlatConte
     }
     if (flat.format == nullptr || format->fontSize > flat.format->fontSize) flat.format = format;
     const int32_t begin = text->textBlockBeginIndex();
+    const auto alpha = static_cast<uint32_t>(std::lround(std::clamp(format->alpha, 0.0, 1.0) * 255));
+    const uint32_t colour = alpha << 24 | (format->color & 0xFFFFFFu);
     const StringUtf16Buffer units(raw);
     for (int32_t i = 0; i < units.length(); ++i) {
         flat.text.push_back(units.data()[i]);
         flat.contentIndex.push_back(begin + i);
+        flat.colours.push_back(colour);
     }
 }
 
@@ -104,8 +110,10 @@ void prepareParagraph(Toplevel& toplevel, TextBlockObject& block, lumio::text::D
     // The paragraph and its font live in the memory under the provider's allocator: a block may be
     // collected after the provider is gone.
     lumio::fonts::FontAllocator& memory = provider.allocator().memory();
+    std::unique_ptr<lumio::EmbeddedFontOutlines> embedded;
     lumio::fonts::FontFace* face =
-        lumio::textengine::resolveFace(toplevel, flat.format->fontDescription.get(), block.paragraphFont, memory);
+        lumio::textengine::resolveFace(toplevel, flat.format->fontDescription.get(), embedded, memory);
+    block.paragraphFont = std::move(embedded);
     if (face == nullptr)
         lumio::textengine::throwComposerStatus(toplevel, static_cast<int32_t>(lumio::fonts::FailureKind::Allocation));
     // The composer sets whole pixel sizes.
@@ -113,7 +121,8 @@ void prepareParagraph(Toplevel& toplevel, TextBlockObject& block, lumio::text::D
     lumio::fonts::FontStatus status = 0;
     const int level = block.bidiLevel % 2;
     block.paragraph = lumio::text::ParagraphComposer::create(
-        memory, &status, flat.text.data(), static_cast<int32_t>(flat.text.size()), *face, pixels, level);
+        memory, &status, flat.text.data(), static_cast<int32_t>(flat.text.size()), *face, pixels, level,
+        flat.colours.data());
     if (block.paragraph == nullptr) lumio::textengine::throwComposerStatus(toplevel, static_cast<int32_t>(status));
     block.paragraphFace = face;
     block.paragraphSize = pixels;
@@ -303,12 +312,21 @@ struct ChainLinks {
     }
 };
 
-// A new line stands on the movie's text-line character; an entry of that id of another kind
+// A new line's node stands on the movie's text-line character (made on first use, kind 14), so
+// the rules of the display list take it for a text line; an entry of that id of another kind
 // cannot carry it.
-void checkLineCharacter(Toplevel& toplevel) {
+void showLineCharacter(Toplevel& toplevel, TextLineObject& line) {
     lumio::ScriptPlayer* movie = static_cast<lumio::PlayerToplevel&>(toplevel).movie();
-    const lumio::CharacterRecord* record = movie != nullptr ? movie->dictionary().find(kTextLineCharacterId) : nullptr;
-    if (record != nullptr && record->kind != lumio::CharacterKind::TextLine) raiseLayoutError(toplevel);
+    if (movie == nullptr) return;
+    lumio::CharacterRecord* record = movie->dictionary().find(kTextLineCharacterId);
+    if (record == nullptr) {
+        record = movie->dictionary().create(kTextLineCharacterId);
+        if (record == nullptr) raiseLayoutError(toplevel);
+        record->kind = lumio::CharacterKind::TextLine;
+    }
+    if (record->kind != lumio::CharacterKind::TextLine) raiseLayoutError(toplevel);
+    if (lumio::SObject* node = line.node())
+        node->setCharacter(record, static_cast<int32_t>(lumio::CharacterKind::TextLine));
 }
 
 // The ink box of a composed line: the box of each run's glyph origins (y up, composer units) grown
@@ -398,6 +416,8 @@ private:
 void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& line,
                   const lumio::text::FittedLine& fitted) {
     line.atoms.clear();
+    line.glyphs.clear();
+    line.embeddedFont = block.paragraphFont;
     line.inkBounds.setEmpty();
     if (fitted.lineEnd == line.startSlot) return;
     lumio::fonts::FontStatus status = 0;
@@ -410,8 +430,12 @@ void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& li
     } collect{&block, &line, LineInkBox{line.rotation}};
     lumio::text::LineGlyphVisitor visitor;
     visitor.context = &collect;
-    visitor.glyph = [](void* context, const lumio::fonts::FontFace* face, uint32_t /*glyph*/, int32_t size, int32_t x,
-                       int32_t y) { static_cast<Collect*>(context)->ink.addGlyph(face, size, x, y); };
+    visitor.glyph = [](void* context, const lumio::fonts::FontFace* face, uint32_t glyph, int32_t size, int32_t x,
+                       int32_t y, uint32_t colour) {
+        auto* into = static_cast<Collect*>(context);
+        into->ink.addGlyph(face, size, x, y);
+        into->line->glyphs.push_back({face, glyph, size, x, y, colour});
+    };
     visitor.atom = [](void* context, int32_t left, int32_t center, int32_t right, int32_t begin, int32_t end,
                       uint32_t packed) {
         auto* into = static_cast<Collect*>(context);
@@ -454,7 +478,7 @@ void initLine(Toplevel& toplevel, TextBlockObject& block, TextLineObject& line, 
     if (recreated)
         line.setValidity(TextLineObject::kValid, false);
     else
-        checkLineCharacter(toplevel);
+        showLineCharacter(toplevel, line);
     composeAtoms(toplevel, block, line, fitted);
     line.attachToNode();
 }

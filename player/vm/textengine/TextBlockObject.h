@@ -75,8 +75,8 @@ public:
     // 0 nothing prepared, 1 the paragraph is built from the content, 2 it is laid out for breaking.
     int32_t preparationState = 0;
     lumio::text::ParagraphComposer* paragraph = nullptr;
-    // Keeps the embedded font the paragraph is composed in open.
-    std::unique_ptr<lumio::EmbeddedFontOutlines> paragraphFont;
+    // Keeps the embedded font the paragraph is composed in open (its lines draw with it).
+    std::shared_ptr<lumio::EmbeddedFontOutlines> paragraphFont;
     // The paragraph's face at its pixel size, kept for the line metrics.
     const lumio::fonts::FontFace* paragraphFace = nullptr;
     int32_t paragraphSize = 0;

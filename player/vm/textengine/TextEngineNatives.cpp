@@ -79,7 +79,7 @@ fonts::FontFace* resolveFace(vexcore::Toplevel& toplevel, const vexcore::FontDes
     text::DeviceFontProvider* provider = text::DeviceFontProvider::shared(&status);
     if (provider == nullptr) return nullptr;
     text::DeviceFonts fonts(*provider);
-    return fonts.fontForFamily(text::mapTextEngineFontName(name), text::deviceStyleCode(bold, italic));
+    return fonts.lockedFontForFamily(text::mapTextEngineFontName(name), text::deviceStyleCode(bold, italic));
 }
 
 }  // namespace lumio::textengine

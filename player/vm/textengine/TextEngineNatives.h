@@ -37,7 +37,7 @@ void throwComposerStatus(vexcore::Toplevel& toplevel, int32_t status);
 // The font a description asks for: with the embedded lookup, the calling movie's CFF font of that
 // name and style (outlines keeps it open); else, or when the movie has none, the installed font of
 // that name, the system font standing in for one that no installed font answers. None when memory
-// is short.
+// is short. The caller holds the device font provider's composition lock.
 [[nodiscard]] fonts::FontFace* resolveFace(vexcore::Toplevel& toplevel,
                                            const vexcore::FontDescriptionObject* description,
                                            std::unique_ptr<EmbeddedFontOutlines>& outlines,

@@ -21,6 +21,7 @@
 #include "player/vm/textengine/ElementFormatObject.h"
 #include "player/vm/textengine/FontDescriptionObject.h"
 #include "player/vm/textengine/TabStopObject.h"
+#include "text/engine/CompositionLock.h"
 #include "text/engine/DeviceFontProvider.h"
 #include "text/engine/DeviceFonts.h"
 #include "text/engine/PlatformFontStream.h"
@@ -352,7 +353,12 @@ Atom ElementFormat_getFontMetrics(MethodEnv* env, ElementFormatObject* self) {
     Toplevel& toplevel = formatToplevel(env);
     lumio::fonts::FixedMallocFontAllocator allocator;
     std::unique_ptr<lumio::EmbeddedFontOutlines> outlines;
-    const lumio::fonts::FontFace* face = lumio::textengine::resolveFace(toplevel, self->fontDescription.get(), outlines, allocator);
+    const lumio::fonts::FontFace* face = nullptr;
+    lumio::fonts::FontStatus status = 0;
+    if (lumio::text::DeviceFontProvider* provider = lumio::text::DeviceFontProvider::shared(&status)) {
+        const lumio::text::CompositionScope hold(provider->compositionLock());
+        face = lumio::textengine::resolveFace(toplevel, self->fontDescription.get(), outlines, allocator);
+    }
     if (face == nullptr) lumio::textengine::throwComposerStatus(toplevel, static_cast<int32_t>(lumio::fonts::FailureKind::Allocation));
     const double units = static_cast<double>(lumio::fonts::unitsPerEm(face));
     const double size = self->fontSize;

@@ -93,10 +93,6 @@ void TextLineObject::attachToNode() {
     n->invalidate(1);
 }
 
-bool TextLineObject::buildTextEdges(const lumio::TextContentRequest& /*request*/, lumio::DrawingData& /*out*/) {
-    return false;
-}
-
 ClassClosure* TextLine_createClass(DispatchTable* classTable) {
     auto* classObject =
         new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &TextLineObject::createInstance);

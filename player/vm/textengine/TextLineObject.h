@@ -2,12 +2,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "display/drawing/NodeTextContent.h"
 #include "platform/gc/GCMember.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "vm/core/AtomMember.h"
+
+namespace lumio {
+class EmbeddedFontOutlines;
+namespace fonts {
+struct FontFace;
+}  // namespace fonts
+}  // namespace lumio
 
 namespace vexcore {
 
@@ -32,6 +40,16 @@ public:
         bool wordBoundaryOnLeft;
     };
 
+    // One glyph as the line draws it: its face and size (composer units), its pen along the unturned
+    // line (composer units, y up) and its colour (ARGB).
+    struct DrawnGlyph {
+        const lumio::fonts::FontFace* face;
+        uint32_t glyph;
+        int32_t size;
+        int32_t x, y;
+        uint32_t colour;
+    };
+
     TextLineObject(DispatchTable* vtable, ScriptObject* delegate) : DisplayObjectObject(vtable, delegate) {}
     ~TextLineObject() override;
     static ScriptObject* createInstance(ClassClosure* classObject);
@@ -46,7 +64,8 @@ public:
     void attachToNode();
     // The node's box is the ink box (empty for a line without glyphs).
     [[nodiscard]] lumio::SRECT localBounds() override { return inkBounds; }
-    // The line's glyphs are not drawn yet: the node shows its box only to the bounds and hit tests.
+    // The line's glyphs in their colours: embedded faces as outlines, device faces into a bitmap of
+    // device pixels when the line and its matrix are upright, else as their installed file's outlines.
     bool buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) override;
 
     pelgc::GCMember<TextBlockObject> textBlock;
@@ -72,6 +91,10 @@ public:
     // whole pixels (twips, empty when nothing is drawn).
     lumio::SRECT inkBounds;
     std::vector<LineAtom> atoms;
+    std::vector<DrawnGlyph> glyphs;
+    // The embedded font the glyphs are drawn with (shared with the block that composed them); none
+    // for device faces.
+    std::shared_ptr<lumio::EmbeddedFontOutlines> embeddedFont;
     AtomMember userData{kUndefinedAtom};
 };
 

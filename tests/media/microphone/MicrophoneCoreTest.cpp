@@ -171,9 +171,10 @@ TEST(MicrophoneCore, CaptureRunGainEchoSilenceAndTimestamps) {
     for (size_t i = 1; i < sink.stamps.size(); ++i) EXPECT_GE(sink.stamps[i] - sink.stamps[i - 1], 256 * 1000 / 8000);
     ASSERT_FALSE(sink.silences.empty());
     EXPECT_GE(sink.silences[0], sink.stamps.back());
-    // Listeners get the heard blocks; the position counts the silent one too.
+    // Listeners get the heard blocks at the position of the first of them: the silent block captured
+    // after them does not move it on (it would claim the samples came 256 later).
     EXPECT_EQ(raw.size(), 3u * 256);
-    EXPECT_EQ(position, 256);
+    EXPECT_EQ(position, 0);
 
     // Echo suppression while the output plays halves the samples; a block whose halved mean reaches
     // the threshold (3278 / 2 = 1639 >= 1638.4) is heard again after the silence, 1638 would not be.

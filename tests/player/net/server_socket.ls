@@ -28,7 +28,7 @@ package {
         peer = "http://127.0.0.1:" + portLoader.data;
         acceptOne();
       });
-      portLoader.load(new URLRequest("socket_peer_port.txt"));
+      portLoader.load(new URLRequest("server_socket.peer_port"));
     }
 
     private function attempt(name:String, call:Function):void {

@@ -1,10 +1,11 @@
 #!/bin/sh
 # with_socket_peer.sh COMMAND... MOVIE: runs the command while the loopback socket peer runs; the port of
-# its HTTP side is in socket_peer_port.txt beside the movie. The peer is stopped afterwards.
+# its HTTP side is in NAME.peer_port beside the movie NAME.lmv (one file per movie, so that the movies of
+# one folder may run at once). The peer is stopped afterwards.
 set -u
 for last in "$@"; do :; done
 folder=$(dirname "$last")
-port_file="$folder/socket_peer_port.txt"
+port_file="$folder/$(basename "$last" .lmv).peer_port"
 rm -f "$port_file"
 python3 "$(dirname "$0")/socket_peer.py" "$port_file" > /dev/null 2>&1 &
 peer=$!

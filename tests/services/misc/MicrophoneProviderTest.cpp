@@ -8,24 +8,26 @@
 
 namespace lumio {
 
+namespace {
+
 // The script instances the fake script side makes: which device they were made for.
-class MicrophoneInstance {
+class FakeMicrophoneInstance final : public MicrophoneScriptInstance {
 public:
-    explicit MicrophoneInstance(MicrophoneDevice* device) : device(device) {}
+    explicit FakeMicrophoneInstance(MicrophoneDevice* device) : device(device) {}
     MicrophoneDevice* device;
 };
 
-namespace {
+MicrophoneDevice* deviceOf(MicrophoneScriptInstance* instance) { return static_cast<FakeMicrophoneInstance*>(instance)->device; }
 
 class FakeMicrophoneDevice final : public MicrophoneDevice {
 public:
-    void setCurrentInstance(MicrophoneInstance* instance) override { current = instance; }
+    void setCurrentInstance(MicrophoneScriptInstance* instance) override { current = instance; }
     void refreshCapture(bool force) override {
         ++refreshes;
         lastForce = force;
     }
 
-    MicrophoneInstance* current = nullptr;
+    MicrophoneScriptInstance* current = nullptr;
     int refreshes = 0;
     bool lastForce = true;
 };
@@ -56,15 +58,15 @@ public:
         if (!codeContext) throw std::runtime_error("2000");
     }
     int32_t platformAuthorisation() const override { return authorisation; }
-    MicrophoneInstance* newInstance(MicrophoneDevice& device) override {
-        made.push_back(std::make_unique<MicrophoneInstance>(&device));
+    MicrophoneScriptInstance* newInstance(MicrophoneDevice& device) override {
+        made.push_back(std::make_unique<FakeMicrophoneInstance>(&device));
         return made.back().get();
     }
 
     int32_t level = 30;
     bool codeContext = true;
     int32_t authorisation = 0;
-    std::vector<std::unique_ptr<MicrophoneInstance>> made;
+    std::vector<std::unique_ptr<FakeMicrophoneInstance>> made;
 };
 
 class MicrophoneProviderFixture : public ::testing::Test {
@@ -77,20 +79,20 @@ protected:
 // Each request makes a new instance; a reused device record takes the newest as its current one.
 TEST_F(MicrophoneProviderFixture, InstancesPerRequestAndReuseByIndex) {
     EXPECT_TRUE(provider.isSupported());
-    MicrophoneInstance* first = provider.getMicrophone(-1);
+    MicrophoneScriptInstance* first = provider.getMicrophone(-1);
     ASSERT_NE(first, nullptr);
-    MicrophoneInstance* second = provider.getMicrophone(0);
+    MicrophoneScriptInstance* second = provider.getMicrophone(0);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first, second);
-    EXPECT_EQ(first->device, second->device);
+    EXPECT_EQ(deviceOf(first), deviceOf(second));
     const auto& record = *manager.records.at(0);
     EXPECT_EQ(record.current, second);
     EXPECT_EQ(record.refreshes, 2);
     EXPECT_FALSE(record.lastForce);
 
-    MicrophoneInstance* other = provider.getMicrophone(1);
+    MicrophoneScriptInstance* other = provider.getMicrophone(1);
     ASSERT_NE(other, nullptr);
-    EXPECT_NE(other->device, first->device);
+    EXPECT_NE(deviceOf(other), deviceOf(first));
     // Outside the list: no instance is made.
     EXPECT_EQ(provider.getMicrophone(2), nullptr);
     EXPECT_EQ(provider.getMicrophone(-2), nullptr);
@@ -111,7 +113,7 @@ TEST_F(MicrophoneProviderFixture, EnhancedModeByApiLevel) {
         FakeMicrophoneManager caseManager;
         script.level = c.level;
         MicrophoneProvider caseProvider(caseManager, script);
-        MicrophoneInstance* made =
+        MicrophoneScriptInstance* made =
             c.enhancedRequest ? caseProvider.getEnhancedMicrophone(0) : caseProvider.getMicrophone(0);
         EXPECT_EQ(made != nullptr, c.instanceMade) << "level " << c.level;
         EXPECT_EQ(caseManager.enhanced, c.modeAfter) << "level " << c.level;

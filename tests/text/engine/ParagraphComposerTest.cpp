@@ -21,6 +21,7 @@ struct Replayed {
     struct Glyph {
         uint32_t id;
         int32_t x;
+        uint32_t colour;
     };
     struct Atom {
         int32_t left, right, begin, end;
@@ -35,8 +36,8 @@ Replayed replay(const LineGlyphStream& stream) {
     Replayed out;
     LineGlyphVisitor visitor;
     visitor.context = &out;
-    visitor.glyph = [](void* c, const fonts::FontFace*, uint32_t id, int32_t, int32_t x, int32_t) {
-        static_cast<Replayed*>(c)->glyphs.push_back({id, x});
+    visitor.glyph = [](void* c, const fonts::FontFace*, uint32_t id, int32_t, int32_t x, int32_t, uint32_t colour) {
+        static_cast<Replayed*>(c)->glyphs.push_back({id, x, colour});
     };
     visitor.atom = [](void* c, int32_t left, int32_t, int32_t right, int32_t begin, int32_t end, uint32_t packed) {
         static_cast<Replayed*>(c)->atoms.push_back({left, right, begin, end, packed});
@@ -138,6 +139,31 @@ TEST_F(ParagraphComposerTest, MarksSitOnTheirBaseAndPairsAreKerned) {
     composer->destroy();
 }
 
+TEST_F(ParagraphComposerTest, EachGlyphCarriesTheColourOfItsText) {
+    // A surrogate pair takes its first unit's colour; the right-to-left pair is shown reversed with
+    // its colours; without colours every glyph is opaque black.
+    const std::u16string text = u"ab\U0001D400\u05D0\u05D1c";
+    const uint32_t colours[] = {0xFFFF0000, 0x80FF0000, 0xFF00FF00, 0xFF0000FF, 0xFF112233, 0xFF445566, 0x00FFFFFF};
+    fonts::FontFace& verdana = face(u"Verdana");
+    for (const bool coloured : {true, false}) {
+        SCOPED_TRACE(coloured);
+        ParagraphComposer* composer =
+            ParagraphComposer::create(allocator_, &status_, text.data(), static_cast<int32_t>(text.size()), verdana,
+                                      20, 0, coloured ? colours : nullptr);
+        ASSERT_NE(composer, nullptr);
+        LineGlyphStream* stream = composer->buildStream(&status_, 0, composer->composeLine(0, kUnlimitedWidth, false));
+        ASSERT_NE(stream, nullptr);
+        const Replayed r = replay(*stream);
+        const std::vector<uint32_t> expected =
+            coloured ? std::vector<uint32_t>{0xFFFF0000, 0x80FF0000, 0xFF00FF00, 0xFF445566, 0xFF112233, 0x00FFFFFF}
+                     : std::vector<uint32_t>(6, kDefaultGlyphColour);
+        ASSERT_EQ(r.glyphs.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(r.glyphs[i].colour, expected[i]) << i;
+        freeLineGlyphStream(stream);
+        composer->destroy();
+    }
+}
+
 TEST_F(ParagraphComposerTest, RightToLeftTrailingSpacesHangToTheLeft) {
     std::u16string text = u"\u05E9\u05DC\u05D5\u05DD   ";
     ParagraphComposer* composer = ParagraphComposer::create(
@@ -181,8 +207,8 @@ TEST_F(ParagraphComposerTest, RightToLeftTrailingSpacesHangToTheLeft) {
 TEST(LineGlyphStream, SmallGlyphIdsAreOpcodesLargerOnesOperands) {
     TestAllocator allocator;
     FontStatus status = 0;
-    LineGlyph glyphs[] = {{nullptr, 236, 2048, 0, 0, 100, 0, 1, 0, false},
-                          {nullptr, 237, 2048, 0, 0, 100, 1, 2, 0, false}};
+    LineGlyph glyphs[] = {{nullptr, 236, 2048, 0, 0, 100, 0, 1, 0, false, kDefaultGlyphColour},
+                          {nullptr, 237, 2048, 0, 0, 100, 1, 2, 0, false, kDefaultGlyphColour}};
     LineGlyphStream* stream = buildLineGlyphStream(allocator, &status, glyphs, 2, 2, 0);
     ASSERT_NE(stream, nullptr);
     std::vector<uint8_t> codes(stream->opcodes.data, stream->opcodes.data + stream->opcodes.count);

@@ -290,10 +290,11 @@ TEST_F(ByteArrayCompressionTest, ADecompressorOutOfMemoryKeepsTheArray) {
 TEST_F(ByteArrayCompressionTest, DamagedStreamsNeverCrashOrLoseTheArray) {
     std::mt19937 random(20240611);
     const TableRow row = loadTable().at(5);
-    for (const auto& [algorithm, encoded] :
+    for (const auto& [kind, encoded] :
          {std::pair{CompressionAlgorithm::kZlib, &row.zlib}, std::pair{CompressionAlgorithm::kDeflate, &row.deflate},
           std::pair{CompressionAlgorithm::kLzma, &row.lzma}}) {
         for (int round = 0; round < 200; ++round) {
+            const CompressionAlgorithm algorithm = kind;
             Bytes damaged = *encoded;
             const int flips = 1 + static_cast<int>(random() % 4);
             for (int i = 0; i < flips; ++i) damaged[random() % damaged.size()] ^= static_cast<uint8_t>(1 + random() % 255);

@@ -202,10 +202,7 @@ TEST(CompatibilityFlagsTest, BitsAccumulateWithTheLevel) {
 
 // ---- Stack limit and interrupts ----------------------------------------------------------------
 
-uintptr_t currentStackAddress() {
-    const char here = 0;
-    return reinterpret_cast<uintptr_t>(&here);
-}
+uintptr_t currentStackAddress() { return reinterpret_cast<uintptr_t>(__builtin_frame_address(0)); }
 
 TEST_F(CallStackTest, StackCheckBelowTheLimitThrowsTheOverflowError) {
     core().setStackLimit(0);

@@ -41,7 +41,8 @@ inline std::string checkBodyAccounting(const block::Block& block, const block::M
     pending.push_back({handler.target, {1, 0}});
   }
   while (!pending.empty()) {
-    auto [offset, depths] = pending.back();
+    const std::uint32_t offset = pending.back().first;
+    const std::pair<int, int> depths = pending.back().second;
     pending.pop_back();
     const auto found = seen.find(offset);
     if (found != seen.end()) {

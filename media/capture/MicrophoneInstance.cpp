@@ -1,0 +1,71 @@
+#include "media/capture/MicrophoneInstance.h"
+
+#include <algorithm>
+
+#include "media/microphone/MicrophoneCore.h"
+
+namespace lumio::media {
+
+MicrophoneInstance::MicrophoneInstance(MicrophoneCore& core, bool defaultRequested)
+    : core_(core), defaultRequested_(defaultRequested) {
+    core_.addClient(*this);
+}
+
+MicrophoneInstance::~MicrophoneInstance() {
+    core_.removeClient(*this);
+    core_.updateCapture(false);
+}
+
+void MicrophoneInstance::attachClip(const void* timeline) {
+    {
+        std::lock_guard hold(lock_);
+        if (std::find(clips_.begin(), clips_.end(), timeline) == clips_.end()) clips_.push_back(timeline);
+    }
+    core_.updateCapture(false);
+}
+
+void MicrophoneInstance::detachClip(const void* timeline) {
+    if (!playsBackOn(timeline)) return;
+    core_.updateCapture(true);
+    std::lock_guard hold(lock_);
+    std::erase(clips_, timeline);
+}
+
+bool MicrophoneInstance::playsBackOn(const void* timeline) const {
+    std::lock_guard hold(lock_);
+    return std::find(clips_.begin(), clips_.end(), timeline) != clips_.end();
+}
+
+void MicrophoneInstance::update(bool leaving) { core_.updateCapture(leaving); }
+
+void MicrophoneInstance::detach() { detached_.store(true, std::memory_order_release); }
+
+int32_t MicrophoneInstance::captureWeight() const {
+    std::lock_guard hold(lock_);
+    // One consumer counts 1, more than one 2 (publishing streams join the playback timelines here).
+    const int32_t clips = clips_.empty() ? 0 : (clips_.size() > 1 ? 2 : 1);
+    return clips + (listensForSamples() ? 1 : 0);
+}
+
+bool MicrophoneInstance::listensForSamples() const { return listener_ != nullptr && listener_->listensForSamples(); }
+
+void MicrophoneInstance::deliverAudio(const StreamMessage& /*message*/) {
+    // The timelines count as consumers so that the capture runs for them; no speaker plays the
+    // microphone's messages on this host yet, and there are no publishing streams to send them on.
+}
+
+void MicrophoneInstance::frameStep() {
+    const bool activity = activityPending_.exchange(false, std::memory_order_acq_rel);
+    if (listener_ == nullptr) return;
+    if (activity) listener_->microphoneActivity(!core_.silent());
+    if (detached()) {
+        listener_->microphoneUnavailable();
+        return;
+    }
+    if (!listener_->listensForSamples()) return;
+    int64_t position = 0;
+    const std::vector<int16_t> samples = core_.drainRaw(position);
+    if (!samples.empty()) listener_->microphoneSamples(samples, position);
+}
+
+}  // namespace lumio::media

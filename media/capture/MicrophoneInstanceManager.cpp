@@ -1,0 +1,83 @@
+#include "media/capture/MicrophoneInstanceManager.h"
+
+#include <algorithm>
+
+#include "media/capture/MicrophoneInstance.h"
+#include "media/capture/PlatformMicrophoneManager.h"
+#include "media/microphone/MicrophoneCore.h"
+
+namespace lumio::media {
+
+MicrophoneInstanceManager::MicrophoneInstanceManager(PlatformMicrophoneManager& microphones,
+                                                     MicrophoneSettingsStore& settings)
+    : microphones_(microphones), settings_(settings) {
+    microphones_.addPlayer(*this);
+}
+
+MicrophoneInstanceManager::~MicrophoneInstanceManager() {
+    microphones_.removePlayer(*this);
+    clear();
+}
+
+MicrophoneInstance* MicrophoneInstanceManager::getMicrophone(int32_t index) {
+    const bool byDefault = index == -1;
+    if (byDefault) index = defaultIndex();
+    for (const auto& instance : instances_) {
+        if (instance->core().index() == index && instance->defaultRequested() == byDefault && !instance->detached()) {
+            return instance.get();
+        }
+    }
+    if (index < 0 || index >= microphones_.deviceCount()) return nullptr;
+    MicrophoneCore& core =
+        microphones_.findOrCreateCore(index, settings_.microphoneGain(), settings_.microphoneEchoSuppression());
+    instances_.insert(instances_.begin(), std::make_unique<MicrophoneInstance>(core, byDefault));
+    return instances_.front().get();
+}
+
+int32_t MicrophoneInstanceManager::defaultIndex() {
+    const std::string named = settings_.defaultMicrophone();
+    if (!named.empty()) {
+        for (int32_t index = 0; index < microphones_.deviceCount(); ++index) {
+            if (microphones_.deviceName(index) == named) return index;
+        }
+    }
+    if (cachedDefaultIndex_ == -1) cachedDefaultIndex_ = microphones_.defaultIndex();
+    return cachedDefaultIndex_;
+}
+
+std::optional<std::string> MicrophoneInstanceManager::deviceName(int32_t index) {
+    return microphones_.deviceName(index == -1 ? defaultIndex() : index);
+}
+
+std::vector<std::optional<std::string>> MicrophoneInstanceManager::names() {
+    std::vector<std::optional<std::string>> listed;
+    for (int32_t index = 0; index < microphones_.deviceCount(); ++index) listed.push_back(microphones_.deviceName(index));
+    return listed;
+}
+
+bool MicrophoneInstanceManager::owns(const MicrophoneInstance* instance) const {
+    return instance != nullptr && std::any_of(instances_.begin(), instances_.end(),
+                                              [&](const auto& owned) { return owned.get() == instance; });
+}
+
+void MicrophoneInstanceManager::detachAll() {
+    for (const auto& instance : instances_) instance->detach();
+}
+
+void MicrophoneInstanceManager::frameStep() {
+    if (instances_.empty()) return;
+    microphones_.catchUp();
+    // An instance's events may ask for more microphones: the list is walked by a copy.
+    std::vector<MicrophoneInstance*> stepped;
+    for (const auto& instance : instances_) stepped.push_back(instance.get());
+    for (MicrophoneInstance* instance : stepped) {
+        if (owns(instance)) instance->frameStep();
+    }
+    std::erase_if(instances_, [&](const auto& instance) {
+        return instance->detached() && std::find(stepped.begin(), stepped.end(), instance.get()) != stepped.end();
+    });
+}
+
+void MicrophoneInstanceManager::clear() { instances_.clear(); }
+
+}  // namespace lumio::media

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "media/capture/MicrophoneInstanceManager.h"
+#include "media/sound/SoundXform.h"
+#include "player/core/PlayerMicrophones.h"
+#include "services/misc/MicrophoneProvider.h"
+
+namespace lumio {
+class CorePlayer;
+class PlayerVmCore;
+class ScriptPlayer;
+}  // namespace lumio
+
+namespace vexcore {
+class MicrophoneObject;
+}
+
+namespace lumio::media {
+
+class MicrophoneInstance;
+class MicrophoneScriptBinding;
+
+// A player's microphones for the microphone API: its instance manager over the process's microphones,
+// the player's settings store the microphones read, the device records the API's provider hands out (one per instance: the instance's newest script
+// Microphone, which hears its events, and its sound transform), and the timelines that play an
+// instance back.
+class PlayerMicrophoneState final : public PlayerMicrophones,
+                                    public lumio::MicrophoneManager,
+                                    private MicrophoneSettingsStore {
+public:
+    PlayerMicrophoneState(CorePlayer& player, PlayerVmCore& vm);
+    ~PlayerMicrophoneState() override;
+
+    // The player's state, made on first use.
+    [[nodiscard]] static PlayerMicrophoneState& of(CorePlayer& player, PlayerVmCore& vm);
+
+    [[nodiscard]] MicrophoneInstanceManager& manager() { return manager_; }
+    // The instance a script Microphone stands for when it is one of this player's.
+    [[nodiscard]] MicrophoneInstance* instanceOf(const vexcore::MicrophoneObject& microphone) const;
+    // The instance a device record of the provider stands for.
+    [[nodiscard]] static MicrophoneInstance& instanceOfDevice(lumio::MicrophoneDevice& device);
+    // The playback transform of one of the player's instances.
+    [[nodiscard]] SoundXform& transformOf(MicrophoneInstance& instance);
+    // Plays the instance back on the movie's timeline (or stops it); a timeline plays one at a time.
+    void setLoopBack(MicrophoneInstance& instance, const ScriptPlayer* movie, bool state);
+
+    void frameStep() override;
+
+    // ---- The provider's device list -------------------------------------------------------------------
+    [[nodiscard]] lumio::MicrophoneDevice* deviceAt(int32_t index) override;
+    [[nodiscard]] std::optional<std::vector<std::optional<std::u16string>>> names() override;
+    void setEnhancedEnabled(bool enabled) override;
+
+private:
+    [[nodiscard]] int32_t microphoneGain() override;
+    [[nodiscard]] bool microphoneEchoSuppression() override;
+    [[nodiscard]] std::string defaultMicrophone() override;
+    [[nodiscard]] MicrophoneScriptBinding& bindingOf(MicrophoneInstance& instance);
+    // Drops the records of instances the manager no longer holds.
+    void forgetDroppedInstances();
+
+    CorePlayer& player_;
+    PlayerVmCore& vm_;
+    std::map<MicrophoneInstance*, std::unique_ptr<MicrophoneScriptBinding>> bindings_;
+    std::map<const ScriptPlayer*, MicrophoneInstance*> loopBacks_;
+    // Last: the instances go before the bindings they call.
+    MicrophoneInstanceManager manager_;
+};
+
+}  // namespace lumio::media

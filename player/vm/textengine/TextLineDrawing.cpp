@@ -1,0 +1,158 @@
+// How a composed text line draws on its node: each glyph at its pen, turned with the line, in its
+// element's colour. Embedded faces give their outlines; device faces draw into a bitmap of device
+// pixels through the device glyph rasteriser as text fields do, or give their installed file's
+// outlines where a bitmap cannot show them (a turned line or matrix, hit tests, clip shapes).
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "display/drawing/DrawingEdges.h"
+#include "display/drawing/EdgeBuilder.h"
+#include "player/movie/fonts/EmbeddedFontOutlines.h"
+#include "player/movie/shapes/StaticTextEdges.h"
+#include "player/movie/shapes/TextFieldEdges.h"
+#include "player/vm/ProcessDeviceFonts.h"
+#include "player/vm/textengine/TextLineObject.h"
+#include "text/engine/DeviceGlyphRasterizer.h"
+#include "text/engine/LineFitting.h"
+#include "text/engine/TextRotation.h"
+
+namespace vexcore {
+
+namespace {
+
+using lumio::text::kComposerUnitsPerPixel;
+
+// Lines draw with the edge rules of current content.
+constexpr int32_t kTextLineEdgeVersion = 44;
+
+// A glyph's pen in the node's twips (y down): turned into the line's frame, then scaled.
+struct LinePenTwips {
+    double x, y;
+};
+
+LinePenTwips linePenTwips(const TextLineObject::DrawnGlyph& glyph, int32_t rotation) {
+    const lumio::text::RotatedPoint at = lumio::text::rotateOffset(0, 0, rotation, glyph.x, glyph.y);
+    return {static_cast<double>(at.x) * 20 / kComposerUnitsPerPixel,
+            -static_cast<double>(at.y) * 20 / kComposerUnitsPerPixel};
+}
+
+class LineEdgeWalk {
+public:
+    LineEdgeWalk(const lumio::TextContentRequest& request, lumio::DrawingData& out, int32_t rotation)
+        : request_(request), out_(out), builder_(&out.edges(), kTextLineEdgeVersion), rotation_(rotation & 3) {}
+
+    // Adds a glyph's outline (outline twips, y down) scaled to its size, turned with the line and
+    // placed at its pen, filled with its colour. False on an engine error.
+    bool outline(lumio::EmbeddedFontOutlines& font, const TextLineObject::DrawnGlyph& glyph) {
+        // The outline's em is kEmTwips; the glyph's em is its size in twips.
+        const double scale = static_cast<double>(glyph.size) * 20 / kComposerUnitsPerPixel /
+                             lumio::EmbeddedFontOutlines::kEmTwips;
+        // A quarter turn of the line in y-down coordinates: x' = a x + c y, y' = b x + d y.
+        static constexpr int kTurns[4][4] = {{1, 0, 0, 1}, {0, -1, 1, 0}, {-1, 0, 0, -1}, {0, 1, -1, 0}};
+        const int* turn = kTurns[rotation_];
+        const LinePenTwips pen = linePenTwips(glyph, rotation_);
+        lumio::MATRIX local;
+        local.form = lumio::MATRIX::kFloatForm;
+        local.setValues(static_cast<int32_t>(std::lround(pen.x)), static_cast<int32_t>(std::lround(pen.y)),
+                        scale * turn[0], scale * turn[1], scale * turn[2], scale * turn[3]);
+        lumio::MATRIX node = request_.matrix;
+        lumio::MATRIX device;
+        lumio::MATRIX::concat(local, node, device);
+        builder_.setFills(fillOf(glyph.colour), nullptr, lumio::EdgeRule::NonZero);
+        return font.drawGlyph(glyph.glyph, device, builder_);
+    }
+
+    // Shows a bitmap of device pixels above the fills before it.
+    void bitmap(const lumio::DeviceTextBitmap& drawn) {
+        lumio::pushDeviceTextBitmap(request_, drawn, nextOrder_++, builder_, out_);
+    }
+
+private:
+    lumio::RColor* fillOf(uint32_t argb) {
+        if (request_.clipFill != nullptr) return request_.clipFill;
+        auto found = fills_.find(argb);
+        if (found != fills_.end()) return found->second;
+        lumio::RColor* fill = lumio::pushTextColorFill(request_, argb, nextOrder_++, out_);
+        fills_.emplace(argb, fill);
+        return fill;
+    }
+
+    const lumio::TextContentRequest& request_;
+    lumio::DrawingData& out_;
+    lumio::EdgeBuilder builder_;
+    int32_t rotation_;
+    std::unordered_map<uint32_t, lumio::RColor*> fills_;
+    uint32_t nextOrder_ = 0;
+};
+
+// The line's device glyphs in one bitmap over the device pixels of its ink box (20 twips wider on
+// each side for pens rounded to whole pixels); false when the box covers no pixel.
+bool drawLineBitmap(const TextLineObject& line, lumio::text::DeviceGlyphRasterizer& rasterizer,
+                    const lumio::TextContentRequest& request, LineEdgeWalk& walk) {
+    const lumio::SRECT& ink = line.inkBounds;
+    constexpr int32_t kRoomTwips = 20;
+    std::optional<lumio::DeviceTextBitmap> drawn = lumio::deviceTextBitmapOver(
+        request, lumio::SRECT{ink.xmin - kRoomTwips, ink.xmax + kRoomTwips, ink.ymin - kRoomTwips, ink.ymax + kRoomTwips});
+    if (!drawn) return false;
+    lumio::MATRIX matrix = request.matrix;
+    const double factor = std::max(request.factor, 1);
+    // Node twips to device pixels; glyph sizes scale as the twips do.
+    const lumio::SPOINT origin = matrix.transformPoint({0, 0});
+    const double a = matrix.getA() / factor, d = matrix.getD() / factor;
+    const double sizeScale = d * 20 / kComposerUnitsPerPixel;
+    std::vector<lumio::text::PlacedDeviceGlyph> run;
+    const auto& glyphs = line.glyphs;
+    for (std::size_t i = 0; i < glyphs.size();) {
+        const TextLineObject::DrawnGlyph& first = glyphs[i];
+        run.clear();
+        std::size_t j = i;
+        for (; j < glyphs.size() && glyphs[j].face == first.face && glyphs[j].size == first.size &&
+               glyphs[j].colour == first.colour;
+             ++j) {
+            const LinePenTwips pen = linePenTwips(glyphs[j], 0);
+            run.push_back({static_cast<uint16_t>(glyphs[j].glyph), origin.x / factor + pen.x * a,
+                           origin.y / factor + pen.y * d});
+        }
+        rasterizer.drawGlyphs(first.face, first.size * sizeScale, run.data(), run.size(), drawn->surface,
+                              first.colour);
+        i = j;
+    }
+    walk.bitmap(*drawn);
+    return true;
+}
+
+}  // namespace
+
+bool TextLineObject::buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) {
+    if (glyphs.empty()) return false;
+    ProcessDeviceFonts* fonts = ProcessDeviceFonts::shared();
+    // Drawing is serialised with the text fields': the rasteriser keeps glyph images and each set of
+    // outlines a path buffer.
+    std::unique_lock<std::mutex> hold;
+    if (fonts != nullptr) hold = std::unique_lock<std::mutex>(fonts->drawingLock);
+    LineEdgeWalk walk(request, out, rotation);
+    bool drawn = false;
+    if (embeddedFont != nullptr) {
+        for (const DrawnGlyph& glyph : glyphs) {
+            if (!walk.outline(*embeddedFont, glyph)) return drawn;
+            drawn = true;
+        }
+        return drawn;
+    }
+    if (fonts == nullptr) return false;
+    lumio::DeviceTextDrawing* drawing = fonts->drawing();
+    if (drawing != nullptr && (rotation & 3) == 0 && lumio::drawsDeviceTextBitmap(request)) {
+        return drawLineBitmap(*this, drawing->rasterizer, request, walk);
+    }
+    for (const DrawnGlyph& glyph : glyphs) {
+        lumio::EmbeddedFontOutlines* outlines = fonts->outlinesOfFace(glyph.face);
+        if (outlines != nullptr && walk.outline(*outlines, glyph)) drawn = true;
+    }
+    return drawn;
+}
+
+}  // namespace vexcore

@@ -1,0 +1,314 @@
+// The host's microphone and a player's microphone instances: the tone settings, what the device
+// captures for each setting (a tone equal to the one drawn sample by sample, a sox WAV file, silence),
+// the lookup by index and default (reuse, the default setting and its fallback, detached instances
+// replaced), the capture thread running exactly while some instance has a consumer or a sample
+// listener, and the samples and activity an instance reports at its frame.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "media/capture/HostMicrophone.h"
+#include "media/capture/MicrophoneInstance.h"
+#include "media/capture/MicrophoneInstanceManager.h"
+#include "media/capture/PlatformMicrophoneManager.h"
+#include "media/microphone/EnhancedMicrophoneManager.h"
+#include "media/microphone/MicrophoneCore.h"
+#include "platform/os/ClockSource.h"
+#include "shell/host/SyntheticMicrophone.h"
+#include "tests/media/MediaFixtures.h"
+
+namespace lumio::media {
+namespace {
+
+class MicInstanceClock final : public platform::ClockSource {
+public:
+    MicInstanceClock() { platform::installClockSource(this); }
+    ~MicInstanceClock() override { platform::installClockSource(nullptr); }
+    [[nodiscard]] uint64_t monotonicNanos() const override { return nanos.load(); }
+    [[nodiscard]] uint64_t wallClockNanos() const override { return nanos.load(); }
+    void advanceMs(uint64_t ms) { nanos += ms * 1'000'000; }
+    std::atomic<uint64_t> nanos{7'000'000'000};
+};
+
+class MicRecordingListener final : public MicrophoneInstanceListener {
+public:
+    [[nodiscard]] bool listensForSamples() const override { return listening; }
+    void microphoneActivity(bool activating) override { activity.push_back(activating); }
+    void microphoneSamples(const std::vector<int16_t>& delivered, int64_t at) override {
+        if (samples.empty()) position = at;
+        samples.insert(samples.end(), delivered.begin(), delivered.end());
+    }
+    void microphoneUnavailable() override { ++unavailable; }
+
+    bool listening = false;
+    std::vector<bool> activity;
+    std::vector<int16_t> samples;
+    int64_t position = -1;
+    int unavailable = 0;
+};
+
+class MicSettings final : public MicrophoneSettingsStore {
+public:
+    int32_t microphoneGain() override { return gain; }
+    bool microphoneEchoSuppression() override { return echoSuppression; }
+    std::string defaultMicrophone() override { return named; }
+    int32_t gain = 50;
+    bool echoSuppression = false;
+    std::string named;
+};
+
+host::DeviceProfile micProfile(std::string microphone) {
+    host::DeviceProfile profile;
+    profile.microphone = std::move(microphone);
+    return profile;
+}
+
+std::vector<int16_t> micTone(double frequency, int32_t amplitude, int32_t rate, int64_t first, int32_t count) {
+    std::vector<int16_t> tone(static_cast<size_t>(count));
+    host::drawSyntheticTone({frequency, amplitude}, rate, first, tone.data(), count);
+    return tone;
+}
+
+TEST(SyntheticMicrophone, ToneSettings) {
+    struct Case {
+        const char* setting;
+        std::optional<double> frequency;
+        int32_t amplitude;
+    };
+    const Case cases[] = {{"tone:440", 440, 8192},    {"tone:1000.5:100", 1000.5, 100}, {"tone:0:32767", 0, 32767},
+                          {"tone:440:40000", {}, 0}, {"tone:-5", {}, 0},               {"tone:", {}, 0},
+                          {"tone:440:", {}, 0},      {"voice.wav", {}, 0},             {"", {}, 0}};
+    for (const Case& c : cases) {
+        const std::optional<host::SyntheticTone> tone = host::parseSyntheticTone(c.setting);
+        ASSERT_EQ(tone.has_value(), c.frequency.has_value()) << c.setting;
+        if (!tone) continue;
+        EXPECT_EQ(tone->frequency, *c.frequency) << c.setting;
+        EXPECT_EQ(tone->amplitude, c.amplitude) << c.setting;
+    }
+    // floor(x + 0.5) of 8192 sin(2 pi 2000 n / 8000): 0, 8192, 0, -8192.
+    EXPECT_EQ(micTone(2000, 8192, 8000, 0, 4), (std::vector<int16_t>{0, 8192, 0, -8192}));
+}
+
+// Blocks fall due on the engine's clock: none before their time, each once, the tone continuing from
+// block to block; a WAV file made by sox is heard; a file that is no WAV file does not open.
+TEST(HostMicrophone, BlocksOnTheEngineClockForEverySetting) {
+    MicInstanceClock clock;
+    testing::ScratchFolder folder;
+    ASSERT_TRUE(folder.run("sox -n -r 8000 -b 16 -c 1 voice.wav synth 0.5 sine 300 vol 0.5 2>/dev/null"));
+    ASSERT_TRUE(folder.run("echo text > note.txt"));
+    host::SyntheticMicrophone synthetic;
+    {
+        HostMicrophone device(synthetic, "tone:440:8192");
+        ASSERT_TRUE(device.open(512, 8000));
+        std::vector<int16_t> block(256);
+        bool gotData = true;
+        ASSERT_TRUE(device.read(block.data(), gotData));
+        EXPECT_FALSE(gotData);
+        clock.advanceMs(64);
+        for (int64_t first : {0, 256}) {
+            ASSERT_TRUE(device.read(block.data(), gotData));
+            ASSERT_TRUE(gotData);
+            EXPECT_EQ(block, micTone(440, 8192, 8000, first, 256)) << first;
+        }
+        ASSERT_TRUE(device.read(block.data(), gotData));
+        EXPECT_FALSE(gotData);
+    }
+    EXPECT_FALSE(synthetic.isOpen());
+    struct Case {
+        std::string setting;
+        bool opens;
+        bool heard;
+    };
+    const Case cases[] = {{(folder.path() / "voice.wav").string(), true, true},
+                          {"", true, false},
+                          {(folder.path() / "note.txt").string(), false, false},
+                          {(folder.path() / "missing.wav").string(), false, false}};
+    for (const Case& c : cases) {
+        HostMicrophone device(synthetic, c.setting);
+        ASSERT_EQ(device.open(512, 8000), c.opens) << c.setting;
+        if (!c.opens) continue;
+        clock.advanceMs(32);
+        std::vector<int16_t> block(256, 1);
+        bool gotData = false;
+        ASSERT_TRUE(device.read(block.data(), gotData));
+        ASSERT_TRUE(gotData);
+        const int32_t peak = *std::max_element(block.begin(), block.end());
+        EXPECT_EQ(peak > 8000, c.heard) << c.setting << " peaks at " << peak;
+    }
+}
+
+TEST(MicrophoneInstances, LookupByIndexAndDefault) {
+    PlatformMicrophoneManager microphones(micProfile(""));
+    MicSettings settings;
+    MicrophoneInstanceManager manager(microphones, settings);
+    EXPECT_EQ(manager.names(), (std::vector<std::optional<std::string>>{"iOSMicrophone"}));
+    settings.gain = 80;
+    settings.echoSuppression = true;
+    MicrophoneInstance* byDefault = manager.getMicrophone(-1);
+    ASSERT_NE(byDefault, nullptr);
+    EXPECT_EQ(manager.getMicrophone(-1), byDefault);
+    // Asked for by index, the same core gets an instance of its own.
+    MicrophoneInstance* byIndex = manager.getMicrophone(0);
+    ASSERT_NE(byIndex, nullptr);
+    EXPECT_NE(byIndex, byDefault);
+    EXPECT_EQ(&byIndex->core(), &byDefault->core());
+    EXPECT_EQ(byDefault->core().gain(), 80);
+    EXPECT_TRUE(byDefault->core().useEchoSuppression());
+    EXPECT_EQ(manager.getMicrophone(1), nullptr);
+    EXPECT_EQ(manager.getMicrophone(-2), nullptr);
+
+    // The default setting names a device, or falls back to the system's default.
+    for (const char* name : {"iOSMicrophone", "USB Headset", ""}) {
+        settings.named = name;
+        EXPECT_EQ(manager.defaultIndex(), 0) << name;
+        EXPECT_EQ(manager.deviceName(-1), "iOSMicrophone") << name;
+    }
+    EXPECT_EQ(manager.deviceName(3), std::nullopt);
+
+    // Detached instances are not handed out again; their frame reports them and drops them.
+    MicRecordingListener listener;
+    byDefault->setListener(&listener);
+    manager.detachAll();
+    MicrophoneInstance* fresh = manager.getMicrophone(-1);
+    ASSERT_NE(fresh, byDefault);
+    manager.frameStep();
+    EXPECT_EQ(listener.unavailable, 1);
+    EXPECT_FALSE(manager.owns(byDefault));
+    EXPECT_FALSE(manager.owns(byIndex));
+    EXPECT_TRUE(manager.owns(fresh));
+}
+
+// The thread runs while the weights ask for it: one or more playback timelines, a sample listener; a
+// timeline leaving still counts itself, so the other keeps the capture going.
+TEST(MicrophoneInstances, CaptureRunsWhileSomeoneConsumes) {
+    MicInstanceClock clock;
+    PlatformMicrophoneManager microphones(micProfile("tone:440:8192"));
+    MicSettings settings;
+    MicrophoneInstanceManager manager(microphones, settings);
+    MicrophoneInstance* first = manager.getMicrophone(-1);
+    MicrophoneInstance* second = manager.getMicrophone(0);
+    MicrophoneCore& core = first->core();
+    EXPECT_FALSE(core.capturing());
+    const int timelineA = 0;
+    const int timelineB = 0;
+    first->attachClip(&timelineA);
+    EXPECT_TRUE(core.capturing());
+    first->attachClip(&timelineB);
+    first->detachClip(&timelineA);
+    EXPECT_TRUE(core.capturing());
+    first->detachClip(&timelineB);
+    EXPECT_FALSE(core.capturing());
+
+    // A listener's instance hears the tone from the capture's start, and the activity it began with.
+    MicRecordingListener listener;
+    second->setListener(&listener);
+    listener.listening = true;
+    core.setSilenceLevel(0, -1);
+    second->update(false);
+    EXPECT_TRUE(core.capturing());
+    for (int frame = 0; frame < 3; ++frame) {
+        clock.advanceMs(32);
+        manager.frameStep();
+    }
+    EXPECT_EQ(listener.activity, (std::vector<bool>{true}));
+    EXPECT_EQ(listener.position, 0);
+    EXPECT_EQ(listener.samples, micTone(440, 8192, 8000, 0, 3 * 256));
+    EXPECT_EQ(core.activityLevel(), 31);
+    listener.listening = false;
+    second->update(false);
+    EXPECT_FALSE(core.capturing());
+    EXPECT_EQ(core.activityLevel(), -1);
+
+    // Taking the device from the core stops its thread and detaches its instances.
+    listener.listening = true;
+    second->update(false);
+    ASSERT_TRUE(core.capturing());
+    core.detachClients();
+    EXPECT_FALSE(core.capturing());
+    EXPECT_TRUE(first->detached());
+    EXPECT_TRUE(second->detached());
+    second->setListener(nullptr);
+}
+
+// The shared voice-processing device, noting who reads it and any read while it is closed.
+class MicSharedDevice final : public MicrophoneDevice {
+public:
+    bool read(int16_t* /*buffer*/, bool& gotData) override {
+        if (!open_) ++readsWhileClosed;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        gotData = false;
+        return true;
+    }
+    bool open(int32_t /*blockBytes*/, int32_t /*rate*/) override {
+        ++opens;
+        open_ = true;
+        return true;
+    }
+    void close() override { open_ = false; }
+    [[nodiscard]] int32_t maxLevel() const override { return 16384; }
+    [[nodiscard]] bool isVoiceProcessing() const override { return true; }
+
+    std::atomic<int> opens{0};
+    std::atomic<int> readsWhileClosed{0};
+
+private:
+    std::atomic<bool> open_{false};
+};
+
+class MicWeighedClient final : public MicrophoneClient {
+public:
+    [[nodiscard]] int32_t captureWeight() const override { return 1; }
+    [[nodiscard]] bool listensForSamples() const override { return false; }
+    void markActivityPending() override {}
+    void deliverAudio(const StreamMessage& /*message*/) override {}
+    void detachFromCore() override { detached = true; }
+    std::atomic<bool> detached{false};
+};
+
+// A core that needs the shared device while another core captures through it stops that core's capture
+// thread and detaches its instances before it opens the device: no read reaches a closed device.
+TEST(EnhancedMicrophone, TakingTheSharedDeviceStopsTheHoldersCaptureFirst) {
+    MicWeighedClient first;
+    MicWeighedClient second;
+    MicSharedDevice* device = nullptr;
+    EnhancedMicrophoneManager enhanced([&] {
+        auto made = std::make_unique<MicSharedDevice>();
+        device = made.get();
+        return made;
+    });
+    EXPECT_TRUE(enhanced.setEnabled(true));
+    EXPECT_FALSE(enhanced.setEnabled(true));
+    MicrophoneCore holder(0, "first", 50, false, nullptr, &enhanced);
+    MicrophoneCore taker(1, "second", 50, false, nullptr, &enhanced);
+    holder.addClient(first);
+    holder.updateCapture(false);
+    ASSERT_TRUE(holder.capturing());
+    ASSERT_NE(device, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    taker.addClient(second);
+    taker.updateCapture(false);
+    EXPECT_FALSE(holder.capturing());
+    EXPECT_TRUE(taker.capturing());
+    EXPECT_TRUE(first.detached);
+    EXPECT_FALSE(second.detached);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(device->opens, 2);
+    EXPECT_EQ(device->readsWhileClosed, 0);
+    // Off the enhanced mode the core has no device of its own here: a new capture does not start.
+    taker.removeClient(second);
+    taker.updateCapture(false);
+    EXPECT_FALSE(taker.capturing());
+    EXPECT_TRUE(enhanced.setEnabled(false));
+    taker.addClient(second);
+    taker.updateCapture(false);
+    EXPECT_FALSE(taker.capturing());
+    taker.removeClient(second);
+    holder.removeClient(first);
+}
+
+}  // namespace
+}  // namespace lumio::media

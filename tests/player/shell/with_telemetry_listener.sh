@@ -1,0 +1,21 @@
+#!/bin/sh
+# with_telemetry_listener.sh COMMAND... MOVIE: runs the command as a player whose companion settings
+# (LUMIO_TELEMETRY_SETTINGS) name a loopback telemetry listener, then prints what the listener read.
+set -u
+for last in "$@"; do :; done
+port_file="$(dirname "$last")/$(basename "$last" .lmv).telemetry_port"
+report=$(mktemp) || exit 2
+rm -f "$port_file"
+python3 "$(dirname "$0")/telemetry_listener.py" "$port_file" > "$report" 2>&1 &
+listener=$!
+tries=0
+while [ ! -s "$port_file" ] && [ "$tries" -lt 100 ]; do
+  sleep 0.1
+  tries=$((tries + 1))
+done
+LUMIO_TELEMETRY_SETTINGS="TelemetryAddress=127.0.0.1:$(cat "$port_file");CPUCapture=1" "$@"
+status=$?
+wait "$listener"
+cat "$report"
+rm -f "$port_file" "$report"
+exit "$status"

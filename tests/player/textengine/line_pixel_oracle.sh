@@ -1,0 +1,99 @@
+#!/bin/sh
+# line_pixel_oracle.sh PLAYER ARGS...: runs the player, writing its frames as pictures, and passes
+# its output through, except the bitmaps it prints ("image NAME WIDTH HEIGHT X Y SIZE RRGGBB ALPHA
+# TURN TEXT", then rows of RGB hex; the line's origin lies at (X, Y) and it is turned TURN degrees
+# clockwise) and the stage areas it names ("stage NAME LEFT TOP WIDTH HEIGHT X Y SIZE ...", read
+# from the last frame). Each is turned upright by ImageMagick and compared with hb-view drawing the
+# same text from the same font file at the same size and colour on white, origin on origin; a line
+# "NAME: psnr above B" or "NAME: psnr P" takes its place.
+set -u
+work=$(mktemp -d) || exit 2
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/frames"
+player=$1
+shift
+"$player" --png "$work/frames" "$@" > "$work/output" 2>&1
+status=$?
+python3 - "$work" <<'PY'
+import os, subprocess, sys
+work = sys.argv[1]
+fonts = {"embedded": "/usr/share/fonts/opentype/freefont/FreeSans.otf",
+         "device": subprocess.run(["fc-match", "-f", "%{file}", "Liberation Serif"],
+                                  capture_output=True, text=True).stdout}
+# Upright device glyphs are bitmaps of the same rasteriser as hb-view's; the others are outlines
+# filled by the player's rasteriser.
+bounds = {"bitmap": 40.0, "outline": 24.0}
+# Room around the text for the window over each bitmap (whose font box is wide).
+margin = 48
+
+def run(*command):
+    return subprocess.run(command, capture_output=True, text=True, check=True).stdout
+
+lines = open(work + "/output", encoding="utf-8", errors="replace").read().split("\n")
+if lines and lines[-1] == "":
+    lines.pop()
+frames = sorted(os.listdir(work + "/frames"))
+i = 0
+while i < len(lines):
+    fields = lines[i].split(" ")
+    if fields[0] not in ("image", "stage") or len(fields) < 11:
+        print(lines[i])
+        i += 1
+        continue
+    name = case = fields[1]
+    drawn = "%s/%s.ppm" % (work, name)
+    if fields[0] == "image":
+        width, height, x, y = (int(v) for v in fields[2:6])
+        with open(drawn, "wb") as out:
+            out.write(b"P6\n%d %d\n255\n" % (width, height))
+            for row in lines[i + 1:i + 1 + height]:
+                out.write(bytes.fromhex(row))
+        i += 1 + height
+        fields = fields[6:]
+    else:
+        name = "stage-" + name
+        drawn = "%s/%s.ppm" % (work, name)
+        left, top, width, height, x, y = (int(v) for v in fields[2:8])
+        run("convert", "%s/frames/%s" % (work, frames[-1]), "-crop", "%dx%d+%d+%d" % (width, height, left, top),
+            "+repage", drawn)
+        i += 1
+        fields = fields[8:]
+    size, colour, alpha, turn = int(fields[0]), fields[1], float(fields[2]), int(fields[3])
+    text = " ".join(fields[4:])
+    # Turned back upright, with its origin.
+    back = (360 - turn) % 360
+    upright = "%s/%s-upright.png" % (work, name)
+    run("convert", drawn, "-rotate", str(back), upright)
+    x, y = {0: (x, y), 90: (height - y, x), 180: (width - x, height - y), 270: (y, width - x)}[back]
+    w, h = (width, height) if back in (0, 180) else (height, width)
+    # hb-view advances by whole pixels of its size. Upright device text starts each glyph on a whole
+    # pixel too; other lines place glyphs exactly, so their oracle is drawn 8 times larger and
+    # averaged down.
+    kind = "bitmap" if case.startswith("device") and turn == 0 else "outline"
+    scale = 1 if kind == "bitmap" else 8
+    font = fonts[case.split("-")[0]]
+    foreground = colour + "%02X" % round(alpha * 255)
+    def view(target, shown):
+        run("hb-view", "--font-size=%d" % (size * scale), "--margin=%d" % (margin * scale), "--background=FFFFFF",
+            "--foreground=" + foreground, "-O", "png", "-o", target, font, shown)
+    oracle = "%s/%s-oracle.png" % (work, name)
+    view(oracle, text)
+    # The baseline is the flat foot of an "H"; it is moved up onto a whole pixel before averaging.
+    view(work + "/foot.png", "H")
+    top, rows = run("convert", work + "/foot.png", "-trim", "-format", "%Y %h", "info:").replace("+", "").split()
+    baseline = int(top) + int(rows)
+    shift = baseline % scale
+    run("convert", oracle, "-gravity", "north", "-chop", "0x%d" % shift, "-filter", "box", "-resize",
+        "%g%%" % (100.0 / scale), oracle)
+    # The oracle's window over the player's bitmap, origin on origin.
+    left, top = margin - x, (baseline - shift) // scale - y
+    window = "%s/%s-window.png" % (work, name)
+    run("convert", oracle, "-crop", "%dx%d+%d+%d" % (w, h, left, top), "+repage", "-background", "white",
+        "-extent", "%dx%d" % (w, h), window)
+    result = subprocess.run(["compare", "-metric", "PSNR", upright, window, "null:"], capture_output=True, text=True)
+    psnr = (result.stderr.split() or ["0"])[0]
+    value = float("inf") if psnr == "inf" else float(psnr)
+    bound = bounds[kind]
+    print("%s: %s" % (name, "psnr above %g" % bound if value > bound else "psnr " + psnr))
+PY
+exit $status

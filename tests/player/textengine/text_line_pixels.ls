@@ -1,0 +1,103 @@
+// Composed lines drawn into bitmaps: an embedded CFF font (FreeSans at 20 pixels) and a device font
+// (Liberation Serif at 24 pixels), each upright, turned a quarter and in another colour with alpha;
+// the coloured ones also on the stage. Each bitmap is printed as rows of RGB hex for the wrapper, which
+// compares it with the same text drawn by hb-view from the same font file.
+package {
+  import lumio.display.BitmapData;
+  import lumio.display.MovieClip;
+  import lumio.geom.Matrix;
+  import lumio.text.engine.ContentElement;
+  import lumio.text.engine.ElementFormat;
+  import lumio.text.engine.FontDescription;
+  import lumio.text.engine.GroupElement;
+  import lumio.text.engine.TextBlock;
+  import lumio.text.engine.TextElement;
+  import lumio.text.engine.TextLine;
+  import lumio.text.engine.TextRotation;
+
+  public class text_line_pixels extends MovieClip {
+    private static const kText:String = "Typewriter AV";
+
+    public function text_line_pixels() {
+      var cff:FontDescription = new FontDescription("Free CFF", "normal", "normal", "embeddedCFF");
+      var device:FontDescription = new FontDescription("Liberation Serif", "normal", "normal", "device");
+      // name, font, size, colour, alpha, rotation, its clockwise degrees
+      var cases:Array = [
+        ["embedded", cff, 20, 0x000000, 1, TextRotation.ROTATE_0, 0],
+        ["embedded-coloured", cff, 20, 0x2060C0, 0.5, TextRotation.ROTATE_0, 0],
+        ["embedded-rotated", cff, 20, 0x000000, 1, TextRotation.ROTATE_90, 90],
+        ["device", device, 24, 0x000000, 1, TextRotation.ROTATE_0, 0],
+        ["device-coloured", device, 24, 0xC02040, 0.5, TextRotation.ROTATE_0, 0],
+        ["device-rotated", device, 24, 0x000000, 1, TextRotation.ROTATE_270, 270]
+      ];
+      for each (var c:Array in cases) show(c[0], oracleOf(c), lineOf(c));
+      // Each element of a group draws in its own colour: the strongest pixel of each half.
+      for each (var font:FontDescription in [cff, device]) {
+        var elements:Vector.<ContentElement> = new <ContentElement>[
+          new TextElement("HHH", new ElementFormat(font, 20, 0xFF0000)),
+          new TextElement("HHH", new ElementFormat(font, 20, 0x0000FF))];
+        var group:TextLine = new TextBlock(new GroupElement(elements)).createTextLine(null, 1000);
+        trace("group in " + font.fontLookup + ": " + strongestColours(group).join(" then "));
+      }
+      // Two of them on the stage, drawn by the CPU renderer into the frames the wrapper reads.
+      for (var i:int = 0; i < 2; ++i) {
+        var shown:TextLine = lineOf(cases[i * 3 + 1]);
+        shown.x = 30;
+        shown.y = 30 + 34 * i;
+        addChild(shown);
+        var box:Object = shown.getBounds(this);
+        trace(["stage", cases[i * 3 + 1][0], box.x - 2, box.y - 2, box.width + 4, box.height + 4, shown.x - box.x + 2,
+               shown.y - box.y + 2, oracleOf(cases[i * 3 + 1])].join(" "));
+      }
+    }
+
+    // The colour (the strongest channel, or grey) of the most inked pixel of each half of a line.
+    private static function strongestColours(line:TextLine):Array {
+      var box:Object = line.getBounds(line);
+      var data:BitmapData = new BitmapData(Math.ceil(box.width), Math.ceil(box.height), false, 0xFFFFFF);
+      data.draw(line, new Matrix(1, 0, 0, 1, -box.x, -box.y));
+      var names:Array = [];
+      for (var half:int = 0; half < 2; ++half) {
+        var best:uint = 0xFFFFFF, bestInk:int = -1;
+        for (var y:int = 0; y < data.height; ++y) {
+          for (var x:int = half * data.width / 2; x < (half + 1) * data.width / 2; ++x) {
+            var p:uint = data.getPixel(x, y);
+            var ink:int = 765 - (p >> 16) - (p >> 8 & 0xFF) - (p & 0xFF);
+            if (ink > bestInk) { bestInk = ink; best = p; }
+          }
+        }
+        var r:int = best >> 16, g:int = best >> 8 & 0xFF, b:int = best & 0xFF;
+        names.push(r > g && r > b ? "red" : g > r && g > b ? "green" : b > r && b > g ? "blue" : "grey");
+      }
+      return names;
+    }
+
+    // A line of a case; the block lets go of its paragraph and font, which the line keeps drawing with.
+    private static function lineOf(c:Array):TextLine {
+      var block:TextBlock = new TextBlock(new TextElement(kText, new ElementFormat(c[1], c[2], c[3], c[4])));
+      block.lineRotation = c[5];
+      var line:TextLine = block.createTextLine(null, 1000);
+      block.releaseLineCreationData();
+      return line;
+    }
+
+    // How the oracle draws a case: size, colour, alpha, the clockwise turn and the text.
+    private static function oracleOf(c:Array):String {
+      return [c[2], (0x1000000 | c[3]).toString(16).substr(1).toUpperCase(), c[4], c[6], kText].join(" ");
+    }
+
+    // The line on white with its box's top left two pixels in from the bitmap's, after a line naming
+    // it, the bitmap's size, the line's origin in it and how the oracle draws it.
+    private static function show(name:String, drawing:String, line:TextLine):void {
+      var box:Object = line.getBounds(line);
+      var data:BitmapData = new BitmapData(Math.ceil(box.width) + 4, Math.ceil(box.height) + 4, false, 0xFFFFFF);
+      data.draw(line, new Matrix(1, 0, 0, 1, 2 - box.x, 2 - box.y));
+      trace(["image", name, data.width, data.height, 2 - box.x, 2 - box.y, drawing].join(" "));
+      for (var y:int = 0; y < data.height; ++y) {
+        var row:String = "";
+        for (var x:int = 0; x < data.width; ++x) row += (0x1000000 | data.getPixel(x, y)).toString(16).substr(1);
+        trace(row);
+      }
+    }
+  }
+}
