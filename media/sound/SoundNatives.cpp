@@ -124,7 +124,7 @@ void Sound__load(MethodEnv* env, SoundObject* self, Atom stream, bool /*checkPol
     const std::string url = target.url;
     auto network = std::make_shared<lumio::UrlRequestBody>(std::move(read.network));
     lumio::checkRequestSandbox(
-        vm.securityContext(), url, *network, {.reads = false, .uploads = true}, [] { return true; },
+        vm.callerSecurityContext(), url, *network, {.reads = false, .uploads = true}, [] { return true; },
         [self, player, network, bufferTime, target = std::move(target)](lumio::RequestRefusal refusal,
                                                                         const std::string& originUrl) mutable {
             // The download keeps the sound pinned until it ends; a refused one lets it go.

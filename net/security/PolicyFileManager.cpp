@@ -59,12 +59,51 @@ std::string responseContentType(const HttpHeaders& headers) {
     return type;
 }
 
+// The host (lower-cased) and port of an "xmlsocket://" or "tlssocket://" URL; none unless the host is
+// not empty and the port is 1 to 65535.
+struct SocketPolicyTarget {
+    std::string host;
+    int32_t port = 0;
+    bool tls = false;
+};
+
+std::optional<SocketPolicyTarget> socketPolicyTarget(std::string_view url) {
+    SocketPolicyTarget target;
+    target.tls = hasUrlPrefix(url, "tlssocket://");
+    if (!target.tls && !hasUrlPrefix(url, "xmlsocket://")) return std::nullopt;
+    const std::string_view authority = url.substr(std::string_view("xmlsocket://").size());
+    const std::size_t colon = authority.rfind(':');
+    if (colon == 0 || colon == std::string_view::npos || authority.find('/') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view digits = authority.substr(colon + 1);
+    if (digits.empty() || digits.size() > 5) return std::nullopt;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        target.port = target.port * 10 + (c - '0');
+    }
+    if (target.port < 1 || target.port > 65535) return std::nullopt;
+    target.host = authority.substr(0, colon);
+    std::transform(target.host.begin(), target.host.end(), target.host.begin(),
+                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    return target;
+}
+
+bool isPendingPolicyState(PolicyFileManager::State state) {
+    return state == PolicyFileManager::State::kNew || state == PolicyFileManager::State::kFetching ||
+           state == PolicyFileManager::State::kLoaded;
+}
+
 }  // namespace
 
 struct PolicyFileManager::Policy {
     std::unique_ptr<PolicyFile> file;
     SecurityDomain* realm = nullptr;
     bool isExplicit = false;
+    // Socket policies: where it is fetched from, and when the fetch began (timed unless explicit).
+    std::string host;
+    int32_t port = 0;
+    int64_t startTime = 0;
     State state = State::kNew;
     int64_t failureTime = 0;
     std::string contentType;
@@ -108,6 +147,18 @@ PolicyFileManager::Policy& PolicyFileManager::addPolicy(std::string url, Securit
     return *policies_.back();
 }
 
+PolicyFileManager::Policy& PolicyFileManager::addSocketPolicy(const std::string& host, int32_t port, bool tls,
+                                                              SecurityDomain* realm, bool isExplicit) {
+    auto policy = std::make_unique<Policy>();
+    policy->file = std::make_unique<PolicyFile>(host, port, tls, false);
+    policy->realm = realm;
+    policy->isExplicit = isExplicit;
+    policy->host = host;
+    policy->port = port;
+    policies_.push_back(std::move(policy));
+    return *policies_.back();
+}
+
 PolicyFileManager::Policy& PolicyFileManager::masterOf(const Policy& policy) {
     std::string location = masterPolicyLocation(policy.file->url());
     if (Policy* master = find(location)) return *master;
@@ -115,6 +166,17 @@ PolicyFileManager::Policy& PolicyFileManager::masterOf(const Policy& policy) {
 }
 
 void PolicyFileManager::loadPolicyFile(std::string_view url) {
+    if (const std::optional<SocketPolicyTarget> socket = socketPolicyTarget(url)) {
+        // One remembered socket policy per host.
+        const bool known = std::any_of(socketRequests_.begin(), socketRequests_.end(), [&](const std::string& other) {
+            return socketPolicyTarget(other)->host == socket->host;
+        });
+        if (!known) {
+            socketRequests_.push_back(std::string(socket->tls ? "tlssocket://" : "xmlsocket://") + socket->host + ":" +
+                                      std::to_string(socket->port));
+        }
+        return;
+    }
     std::string canonical(url);
     canonicalizeUrlHost(canonical);
     canonical = stripDefaultPort(canonical);
@@ -150,6 +212,9 @@ void PolicyFileManager::checkPolicy(UrlCheckRequest& request) {
                                       ? std::string("*")
                                       : domainFromURL(request.ownerUrl, true);
     const bool insecureCaller = !hasUrlPrefix(request.ownerUrl, "https:");
+    if (hasUrlPrefix(target, "xmlsocket://") || hasUrlPrefix(target, "tlssocket://")) {
+        return checkSocketPolicy(request, requester, insecureCaller);
+    }
     SecurityDomain* realm = table_.remoteDomainForHost(domainFromURL(target, true));
     if (realm == nullptr) return finishUrlCheck(request, false);
     const std::string location = masterPolicyLocation(target);
@@ -193,6 +258,76 @@ void PolicyFileManager::checkPolicy(UrlCheckRequest& request) {
     refuse(request, requester, validExamined);
 }
 
+void PolicyFileManager::checkSocketPolicy(UrlCheckRequest& request, const std::string& requester, bool insecureCaller) {
+    const std::string target = request.targetUrl;
+    const std::optional<SocketPolicyTarget> socket = socketPolicyTarget(target);
+    SecurityDomain* realm = socket ? table_.remoteDomainForHost(socket->host) : nullptr;
+    if (realm == nullptr) return finishUrlCheck(request, false);
+
+    // The host's master socket policy comes first.
+    Policy* master = nullptr;
+    for (const auto& policy : policies_) {
+        if (policy->file->isSocket() && policy->host == socket->host && policy->port == masterSocketPort_ &&
+            policy->state != State::kDuplicate) {
+            master = policy.get();
+        }
+    }
+    if (master == nullptr) master = &addSocketPolicy(socket->host, masterSocketPort_, false, realm, false);
+    if (isPendingPolicyState(master->state)) {
+        if (request.synchronous) return;
+        return wait(*master, request);
+    }
+    // The policies the content asked for on this host join once the master has been heard.
+    for (const std::string& asked : socketRequests_) {
+        const std::optional<SocketPolicyTarget> wanted = socketPolicyTarget(asked);
+        if (wanted->host != socket->host) continue;
+        const bool exists = std::any_of(policies_.begin(), policies_.end(), [&](const auto& policy) {
+            return policy->file->isSocket() && policy->host == wanted->host && policy->port == wanted->port;
+        });
+        if (exists) continue;
+        Policy& added = addSocketPolicy(wanted->host, wanted->port, wanted->tls, realm, true);
+        if (realm->socketMetaPolicy().value != MetaPolicy::kAll) {
+            log(PolicyLogLevel::kError, PolicyMessage::IDS_CONSOLE_META_POLICY_REJECT,
+                {added.file->url(), metaPolicyText(realm->socketMetaPolicy().value.value_or(MetaPolicy::kNone))});
+            added.state = State::kInvalid;
+        }
+    }
+
+    Policy* pending = nullptr;
+    for (const auto& policy : policies_) {
+        const PolicyFile& file = *policy->file;
+        if (!file.isSocket() || !file.coversURL(target)) continue;
+        if (isPendingPolicyState(policy->state)) {
+            pending = policy.get();
+            continue;
+        }
+        if (policy->state != State::kValid) continue;
+        if (file.matches(PolicyRuleKind::kAccess, requester, insecureCaller, nullptr, socket->port)) {
+            if (!request.quiet) {
+                log(PolicyLogLevel::kInformation, PolicyMessage::IDS_CONSOLE_REQUEST_ALLOWED_BY_POLICY,
+                    {target, requester, file.url()});
+            }
+            return finishUrlCheck(request, true);
+        }
+    }
+    if (request.synchronous) {
+        if (pending != nullptr) return;
+        log(PolicyLogLevel::kError, PolicyMessage::IDS_CONSOLE_REQUEST_DENIED_NO_POLICY, {target, requester});
+        return finishUrlCheck(request, false);
+    }
+    if (pending != nullptr) return wait(*pending, request);
+    // Nothing granted the connection: a host that never answered is unavailable; content reaching a
+    // high port of its own host is told so.
+    if (!request.resolvedAddressValid) {
+        log(PolicyLogLevel::kError, PolicyMessage::IDS_CONSOLE_SOCKET_UNAVAILABLE, {target, requester});
+    } else if (socket->port >= 1024 && requester == socket->host) {
+        log(PolicyLogLevel::kError, PolicyMessage::kSocketToOwnHostRefused, {request.originUrl});
+    } else {
+        log(PolicyLogLevel::kError, PolicyMessage::IDS_CONSOLE_REQUEST_DENIED_NO_POLICY, {target, requester});
+    }
+    finishUrlCheck(request, false);
+}
+
 void PolicyFileManager::refuse(UrlCheckRequest& request, const std::string& requester, bool validExamined) {
     const std::string target = request.targetUrl;
     if (validExamined) {
@@ -209,13 +344,86 @@ void PolicyFileManager::process() {
     for (std::size_t i = 0; i < policies_.size(); ++i) {
         Policy& policy = *policies_[i];
         if (policy.state == State::kNew) {
-            policy.state = State::kFetching;
-            fetcher_.fetchPolicyFile(policy.file->url());
+            startFetching(policy);
+        } else if (policy.state == State::kFetching && policy.file->isSocket() && !policy.isExplicit &&
+                   ((fetcher_.nowMilliseconds() - policy.startTime) & 0x7FFFFFF8) >= kSocketPolicyTimeoutMs) {
+            log(PolicyLogLevel::kWarning, PolicyMessage::IDS_CONSOLE_POLICY_FILE_SOCK_TIMEOUT, {policy.file->url()});
+            fetcher_.cancelSocketPolicy(policy.file->url());
+            socketPolicyLoaded(policy.file->url(), SocketPolicyResponse{});
         } else if (policy.state == State::kLoaded) {
             policy.state = State::kValid;
             runWaitingChecks(policy);
         }
     }
+}
+
+void PolicyFileManager::startFetching(Policy& policy) {
+    if (!policy.file->isSocket()) {
+        policy.state = State::kFetching;
+        return fetcher_.fetchPolicyFile(policy.file->url());
+    }
+    // A socket policy waits for one of the running ones to end.
+    if (socketsInFlight_ >= kSocketPoliciesInFlight) return;
+    ++socketsInFlight_;
+    policy.state = State::kFetching;
+    policy.startTime = fetcher_.nowMilliseconds();
+    fetcher_.fetchSocketPolicy(policy.file->url(), policy.host, policy.port);
+}
+
+void PolicyFileManager::socketPolicyLoaded(std::string_view url, const SocketPolicyResponse& response) {
+    if (table_.host().isShutdownPending()) return;
+    auto found = std::find_if(policies_.begin(), policies_.end(), [url](const auto& policy) {
+        return policy->state == State::kFetching && policy->file->isSocket() && policy->file->url() == url;
+    });
+    if (found == policies_.end()) return;
+    Policy& policy = **found;
+    --socketsInFlight_;
+    HostMetaPolicy& meta = policy.realm->socketMetaPolicy();
+    const bool master = policy.port == masterSocketPort_;
+    using Outcome = SocketPolicyReply::Outcome;
+    if (response.outcome == Outcome::kComplete) {
+        if (!meta.value) meta = {MetaPolicy::kAll, MetaPolicySource::kDefault};
+        vexcore::String* text = core_.newStringUTF8(response.text.data(), static_cast<int32_t>(response.text.size()));
+        const bool parsed = policy.file->parse(core_, text, meta);
+        forwardLog(*policy.file);
+        const bool hasRules = !policy.file->rules().rules(PolicyRuleKind::kAccess).empty();
+        if (master && meta.value == MetaPolicy::kNone) {
+            if (hasRules) {
+                log(PolicyLogLevel::kError, PolicyMessage::IDS_CONSOLE_MASTER_SELF_INVALIDATED, {policy.file->url()});
+            }
+            policy.state = State::kInvalid;
+        } else if (parsed) {
+            log(PolicyLogLevel::kInformation, PolicyMessage::IDS_CONSOLE_GOOD_POLICY_FILE, {policy.file->url()});
+            policy.state = State::kValid;
+        } else {
+            log(policy.isExplicit ? PolicyLogLevel::kError : PolicyLogLevel::kWarning,
+                PolicyMessage::IDS_CONSOLE_BAD_POLICY_FILE, {policy.file->url()});
+            policy.state = State::kInvalid;
+        }
+    } else if (response.outcome == Outcome::kNotPolicy) {
+        log(policy.isExplicit ? PolicyLogLevel::kError : PolicyLogLevel::kWarning,
+            PolicyMessage::IDS_CONSOLE_BAD_POLICY_FILE, {policy.file->url()});
+        policy.state = State::kInvalid;
+    } else if (response.outcome == Outcome::kTooBig) {
+        log(PolicyLogLevel::kError, PolicyMessage::IDS_CONSOLE_POLICY_FILE_TOO_BIG, {policy.file->url()});
+        policy.state = State::kInvalid;
+    } else {
+        if (policy.isExplicit) {
+            log(PolicyLogLevel::kError, PolicyMessage::IDS_CONSOLE_NO_POLICY_FILE, {policy.file->url()});
+        }
+        policy.state = State::kFailed;
+        policy.failureTime = fetcher_.nowMilliseconds();
+    }
+    if (!meta.value) meta = {MetaPolicy::kAll, MetaPolicySource::kDefault};
+    // A connection the host answered tells the waiting checks that it is reachable.
+    for (std::unique_ptr<UrlCheckRequest>& waiting : policy.waiting) {
+        waiting->resolvedAddressValid = waiting->resolvedAddressValid || response.connected;
+    }
+    if (policy.state == State::kValid) {
+        policy.state = State::kLoaded;
+        return;
+    }
+    runWaitingChecks(policy);
 }
 
 void PolicyFileManager::urlPolicyLoaded(std::string_view url, const PolicyFileResponse& response) {

@@ -38,8 +38,8 @@ public:
     [[nodiscard]] const char* sandboxName() const;
     [[nodiscard]] const SandboxPolicy* policyDelegate() const;
     [[nodiscard]] SecurityContextTable& table() const { return table_; }
-    // The movie whose content this is, or none (the application context, which every movie of the
-    // player shares, has none).
+    // The movie the context was made for, or none (the application context, which every movie under
+    // the application root shares, has none).
     [[nodiscard]] ScriptPlayer* getScriptPlayer() const { return ownerMovie_; }
     // The context itself, or the one a derived copy was made from.
     [[nodiscard]] const SecurityContext& sourceContext() const { return source_ != nullptr ? *source_ : *this; }

@@ -49,9 +49,9 @@ SecurityContext& SecurityContextTable::applicationContext() {
 }
 
 SecurityContext* SecurityContextTable::contextForURL(const UrlResolution& url, int32_t version, bool vmContent,
-                                                     int32_t networkUse) {
+                                                     int32_t networkUse, ScriptPlayer* movie) {
     if (isUnderApplicationRoot(url.url.c_str())) return &applicationContext();
-    return findOrCreateContext(url, version, vmContent, networkUse);
+    return findOrCreateContext(url, version, vmContent, networkUse, movie);
 }
 
 SecurityContext& SecurityContextTable::contextForLoadedURL(const UrlResolution& url, std::optional<int32_t> version) {
@@ -71,12 +71,16 @@ SecurityContext* SecurityContextTable::findContext(std::string_view url) const {
 }
 
 SecurityContext* SecurityContextTable::findOrCreateContext(const UrlResolution& url, int32_t version, bool vmContent,
-                                                           int32_t networkUse) {
+                                                           int32_t networkUse, ScriptPlayer* movie) {
     SecurityContext* context = findContext(url.url.c_str());
-    if (context == nullptr) return &createContext(url, version, vmContent, decideSandbox(url, version, networkUse));
+    if (context == nullptr) {
+        SecurityContext& made = createContext(url, version, vmContent, decideSandbox(url, version, networkUse));
+        made.ownerMovie_ = movie;
+        return &made;
+    }
 
     if (context->provisional) {
-        completeProvisional(*context, version, vmContent, networkUse);
+        completeProvisional(*context, version, vmContent, networkUse, movie);
         return context;
     }
     if (version != context->version_) {
@@ -96,11 +100,12 @@ SecurityContext* SecurityContextTable::findOrCreateContext(const UrlResolution& 
 }
 
 void SecurityContextTable::completeProvisional(SecurityContext& context, int32_t version, bool vmContent,
-                                               int32_t networkUse) {
+                                               int32_t networkUse, ScriptPlayer* movie) {
     if (version > 6 || !context.exactRealm_->isPrivileged()) context.version_ = version;
     context.exactSettings_ = version > 7;
     context.provisional = false;
     context.vmContent_ = vmContent;
+    if (movie != nullptr) context.ownerMovie_ = movie;
     const UrlResolution& url = context.url_;
     // A movie that uses the network moves from the local-with-file realms to local-with-network ones.
     if (networkUse == kUseNetwork && context.sandboxType() == kSandboxLocalWithFile) {
@@ -114,6 +119,12 @@ void SecurityContextTable::completeProvisional(SecurityContext& context, int32_t
             context.exactRealm_ = &createDomain(url, sandbox, true);
             context.superRealm_ = nullptr;
         }
+    }
+}
+
+void SecurityContextTable::forgetMovie(const ScriptPlayer* movie) {
+    for (const std::unique_ptr<SecurityContext>& context : contexts_) {
+        if (context->ownerMovie_ == movie) context->ownerMovie_ = nullptr;
     }
 }
 

@@ -34,9 +34,9 @@ public:
     [[nodiscard]] SecurityContext& applicationContext();
     // The context of content at the URL: the application context under the application root, else a
     // listed one or a new one; none when the lookup refuses (a different VM flag, a mismatched local
-    // sandbox).
+    // sandbox). A context made or completed for a movie records it as its owner.
     [[nodiscard]] SecurityContext* contextForURL(const UrlResolution& url, int32_t version, bool vmContent,
-                                                 int32_t networkUse);
+                                                 int32_t networkUse, ScriptPlayer* movie = nullptr);
     // The context of loaded media data (marked as such when made).
     [[nodiscard]] SecurityContext& contextForLoadedURL(const UrlResolution& url, std::optional<int32_t> version);
     // The context of the page that hosts the player: a known one that is not provisional, else a new
@@ -52,6 +52,9 @@ public:
     [[nodiscard]] SecurityContext& dynamicContext(const SecurityContext& parent, bool loadedMedia, bool vmContent);
     // An exact remote realm for a host of an http or ftp URL; none for other hosts.
     [[nodiscard]] SecurityDomain* remoteDomainForHost(std::string_view host);
+
+    // The movie is going: no context names it as its owner any longer.
+    void forgetMovie(const ScriptPlayer* movie);
 
     // The sandbox of content at the URL.
     [[nodiscard]] int32_t decideSandbox(const UrlResolution& url, int32_t version, int32_t networkUse);
@@ -77,13 +80,14 @@ private:
     static constexpr int32_t kDialogDone = 2;
 
     [[nodiscard]] SecurityContext* findOrCreateContext(const UrlResolution& url, int32_t version, bool vmContent,
-                                                       int32_t networkUse);
+                                                       int32_t networkUse, ScriptPlayer* movie);
     [[nodiscard]] SecurityContext& createContext(const UrlResolution& url, int32_t version, bool vmContent,
                                                  int32_t sandboxType);
     [[nodiscard]] SecurityContext& appendContext(std::unique_ptr<SecurityContext> context);
     [[nodiscard]] SecurityContext* findContext(std::string_view url) const;
     // Completes a provisional context with its movie's version, VM flag and network use.
-    void completeProvisional(SecurityContext& context, int32_t version, bool vmContent, int32_t networkUse);
+    void completeProvisional(SecurityContext& context, int32_t version, bool vmContent, int32_t networkUse,
+                             ScriptPlayer* movie);
 
     SecurityHost& host_;
     SecurityContext* applicationContext_ = nullptr;

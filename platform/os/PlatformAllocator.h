@@ -10,7 +10,4 @@ void platformFree(void* pointer);
 // The value of an environment variable, or null when it is not set.
 [[nodiscard]] const char* platformGetenv(const char* name);
 
-// Fills the buffer with bytes from the system's random source; true only when every byte was filled.
-[[nodiscard]] bool readRandomDevice(void* buffer, size_t length);
-
 }  // namespace platform

@@ -6,6 +6,7 @@ namespace lumio {
 
 class CodeBlockSink;
 class ScriptPlayer;
+class SecurityContext;
 class SObject;
 
 // What the timelines of script movies ask of the player's VM: a movie's code goes to the VM at
@@ -14,6 +15,10 @@ class SObject;
 class TimelineScriptHost {
 public:
     virtual ~TimelineScriptHost() = default;
+    // Whether a loaded movie may play: 0 when it gets a security context of its own URL, else the
+    // security error that refuses it (requester: the context of the content that asked for the load,
+    // none for a level).
+    [[nodiscard]] virtual int32_t admitMovie(ScriptPlayer& movie, const SecurityContext* requester) = 0;
     // Hands movie's code blocks and class bindings to the VM (made on first use).
     [[nodiscard]] virtual CodeBlockSink& codeSinkFor(ScriptPlayer& movie) = 0;
     // The node's script object is built in the frame's construction phase.

@@ -14,6 +14,7 @@
 #include "display/list/SObject.h"
 #include "platform/gc/GCRoot.h"
 #include "player/core/PlayerErrorTable.h"
+#include "player/events/DisplayAccess.h"
 #include "player/vm/ContainerChildren.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/MovieClipObject.h"
@@ -70,14 +71,16 @@ int32_t requireChildIndex(Toplevel& toplevel, lumio::SObject* parent, const Disp
     return static_cast<int32_t>(index);
 }
 
-// Whether the running code may reach the children's sandbox. Every node shares the sandbox of the
-// player's core until loaded movies get sandboxes of their own.
-bool childrenAccessible(Toplevel& toplevel) {
+// Whether the running code may reach the sandbox of owner (a child, or the container whose children
+// are asked for): the security context of the movie it belongs to.
+bool childrenAccessible(Toplevel& toplevel, ScriptObject* owner) {
     auto* core = dynamic_cast<lumio::PlayerVmCore*>(toplevel.core());
     if (core == nullptr) return false;
     const lumio::SecurityContext& caller = lumio::native::securityContext(toplevel);
-    const lumio::SecurityContext& children = core->securityContext();
-    return lumio::SecurityContext::canAccess(caller, &children, false);
+    lumio::DisplayAccess* display = core->eventHost().display();
+    const lumio::SecurityContext* children =
+        display != nullptr ? display->securityContextOf(owner) : &core->securityContext();
+    return lumio::SecurityContext::canAccess(caller, children, false);
 }
 
 // The shared steps of addChild and addChildAt (index null: append): the argument checks in their
@@ -181,7 +184,7 @@ Atom DisplayObjectContainer_removeChildAt(MethodEnv* env, ScriptObject* self, in
     Toplevel& toplevel = *env->toplevel();
     DisplayObjectObject* child = containerChildAt(toplevel, self, index);
     // A child without a script object stays where it is.
-    if (child == nullptr || !childrenAccessible(toplevel)) return kNullObjectAtom;
+    if (child == nullptr || !childrenAccessible(toplevel, child)) return kNullObjectAtom;
     detachChild(*child->node());
     return child->toAtom();
 }
@@ -209,7 +212,7 @@ void DisplayObjectContainer_removeChildren(MethodEnv* env, ScriptObject* self, i
 Atom DisplayObjectContainer_getChildAt(MethodEnv* env, ScriptObject* self, int32_t index) {
     Toplevel& toplevel = *env->toplevel();
     DisplayObjectObject* child = containerChildAt(toplevel, self, index);
-    if (child == nullptr || !childrenAccessible(toplevel)) return kNullObjectAtom;
+    if (child == nullptr || !childrenAccessible(toplevel, child)) return kNullObjectAtom;
     return child->toAtom();
 }
 
@@ -239,7 +242,7 @@ Atom DisplayObjectContainer_getChildByName(MethodEnv* env, ScriptObject* self, S
     for (const lumio::SObject* child = parent->firstChild(); child != nullptr; child = child->nextSibling()) {
         if (child->name != wanted) continue;
         DisplayObjectObject* found = containerChildObject(child);
-        return found != nullptr && childrenAccessible(toplevel) ? found->toAtom() : kNullObjectAtom;
+        return found != nullptr && childrenAccessible(toplevel, found) ? found->toAtom() : kNullObjectAtom;
     }
     return kNullObjectAtom;
 }
@@ -280,7 +283,7 @@ Atom DisplayObjectContainer_getObjectsUnderPoint(MethodEnv* env, ScriptObject* s
     const std::vector<DisplayObjectObject*> found = objectsUnderPoint(toplevel, self, point);
     // Only what the running code may access.
     std::vector<Atom> values;
-    if (childrenAccessible(toplevel)) {
+    if (childrenAccessible(toplevel, self)) {
         for (DisplayObjectObject* object : found) values.push_back(object->toAtom());
     }
     return toplevel.newArray(values.data(), static_cast<int32_t>(values.size()))->toAtom();
@@ -288,7 +291,7 @@ Atom DisplayObjectContainer_getObjectsUnderPoint(MethodEnv* env, ScriptObject* s
 
 bool DisplayObjectContainer_areInaccessibleObjectsUnderPoint(MethodEnv* env, ScriptObject* self, Atom point) {
     Toplevel& toplevel = *env->toplevel();
-    return !objectsUnderPoint(toplevel, self, point).empty() && !childrenAccessible(toplevel);
+    return !objectsUnderPoint(toplevel, self, point).empty() && !childrenAccessible(toplevel, self);
 }
 
 bool DisplayObjectContainer_get_mouseChildren(MethodEnv* /*env*/, ScriptObject* self) {
@@ -322,7 +325,7 @@ void DisplayObjectContainer_set_tabChildren(MethodEnv* env, ScriptObject* self, 
 // own stack of child positions and skips what the running code may not access.
 void DisplayObjectContainer_stopAllMovieClips(MethodEnv* env, ScriptObject* self) {
     Toplevel& toplevel = *env->toplevel();
-    const bool accessible = childrenAccessible(toplevel);
+    const bool accessible = childrenAccessible(toplevel, self);
     lumio::SObject* root = containerNode(self);
     if (root == nullptr) return;
     std::vector<int32_t> positions{0};

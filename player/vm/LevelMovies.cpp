@@ -54,7 +54,11 @@ public:
     void loadCompleted() override {
         // The root clip is placed under the stage at the level's depth at the next frame.
         if (movie_->contentKind() != ContentKind::Movie || held_.timeline != nullptr) return;
-        if (services_.scripts != nullptr) (void)services_.scripts->codeSinkFor(*movie_);
+        if (services_.scripts != nullptr) {
+            // A movie refused a sandbox leaves the level empty.
+            if (services_.scripts->admitMovie(*movie_, nullptr) != 0) return;
+            (void)services_.scripts->codeSinkFor(*movie_);
+        }
         held_.timeline = new (&services_.host.gc()) ScriptThread(services_, *movie_, number_);
     }
     void unloadDamagedMovie(ScriptPlayer& /*movie*/) override {}

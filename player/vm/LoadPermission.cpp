@@ -13,7 +13,7 @@ namespace vexcore {
 
 bool checkLoadPermission(MethodEnv* env, std::string_view url, int32_t requestType, const char* method) {
     auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
-    const int32_t result = lumio::checkURLPermission(url, &core.securityContext(), requestType, false);
+    const int32_t result = lumio::checkURLPermission(url, &core.callerSecurityContext(), requestType, false);
     if (result == lumio::kUrlAllowed) return true;
     if (auto* toplevel = dynamic_cast<lumio::PlayerToplevel*>(env->toplevel())) {
         toplevel->throwSandboxError(result, method, lumio::requestingMovieUrl(core), url);

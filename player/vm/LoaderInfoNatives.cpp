@@ -76,7 +76,7 @@ void setBridge(MethodEnv* env, LoaderInfoObject::Bridge& bridge, Atom value) {
     }
     bridge.value = isObjectAtom(value) ? atomObject(value) : nullptr;
     bridge.hidden = false;
-    bridge.owner = &playerCoreOf(env).securityContext();
+    bridge.owner = &playerCoreOf(env).callerSecurityContext();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "display/list/NodeHost.h"
 #include "display/list/SObject.h"
+#include "net/security/SecurityContext.h"
 #include "platform/gc/GC.h"
 #include "platform/gc/GCRoot.h"
 #include "platform/gc/GCWeakRef.h"
@@ -23,8 +24,8 @@ namespace lumio {
 class LoaderMovies::Entry final : public MovieLoader {
 public:
     Entry(pelgc::GC& gc, MovieHost& movieHost, const TimelineServices& services, vexcore::LoaderObject& loader,
-          SObject& loaderNode, std::string url)
-        : services_(services), root_(&gc, &held_, sizeof(held_)) {
+          SObject& loaderNode, std::string url, const SecurityContext& requester)
+        : services_(services), requester_(requester), root_(&gc, &held_, sizeof(held_)) {
         services_.stageRoot = &loaderNode;
         held_.loader = &loader;
         held_.loaderRef = gc.getWeakRef(&loader);
@@ -82,9 +83,16 @@ public:
         if (loader != nullptr) loader->onLoadError(errorId, text);
     }
     void loadCompleted() override {
-        // A movie gets its timeline now: its root clip is placed under the Loader at the next frame.
+        // A movie gets its sandbox and its timeline now: its root clip is placed under the Loader at the
+        // next frame. A refused movie stops here and goes with the Loader's content.
         if (movie_->contentKind() == ContentKind::Movie && held_.timeline == nullptr) {
-            if (services_.scripts != nullptr) (void)services_.scripts->codeSinkFor(*movie_);
+            if (services_.scripts != nullptr) {
+                if (const int32_t refusal = services_.scripts->admitMovie(*movie_, &requester_)) {
+                    refuse(refusal);
+                    return;
+                }
+                (void)services_.scripts->codeSinkFor(*movie_);
+            }
             held_.timeline = new (&services_.host.gc()) ScriptThread(services_, *movie_, 0);
         }
         awaitingInit_ = true;
@@ -99,7 +107,16 @@ private:
         pelgc::GCWeakRef* loaderRef = nullptr;
     };
 
+    // The security error of a refused sandbox goes to the Loader, naming the requester and the movie.
+    void refuse(int32_t errorId) {
+        vexcore::LoaderObject* loader = held_.loader;
+        awaitingInit_ = false;
+        held_.loader = nullptr;
+        if (loader != nullptr) loader->onLoadRefused(errorId, requester_.urlResolution().url.c_str(), movie_->url());
+    }
+
     TimelineServices services_;
+    const SecurityContext& requester_;
     Held held_;
     pelgc::GCRoot root_;
     std::unique_ptr<ScriptPlayer> movie_;
@@ -113,8 +130,10 @@ LoaderMovies::LoaderMovies(pelgc::GC& gc, MovieHost& movieHost, const TimelineSe
 
 LoaderMovies::~LoaderMovies() = default;
 
-ScriptPlayer& LoaderMovies::create(vexcore::LoaderObject& loader, SObject& loaderNode, std::string url) {
-    entries_.push_back(std::make_unique<Entry>(gc_, movieHost_, services_, loader, loaderNode, std::move(url)));
+ScriptPlayer& LoaderMovies::create(vexcore::LoaderObject& loader, SObject& loaderNode, std::string url,
+                                   const SecurityContext& requester) {
+    entries_.push_back(
+        std::make_unique<Entry>(gc_, movieHost_, services_, loader, loaderNode, std::move(url), requester));
     return entries_.back()->movie();
 }
 

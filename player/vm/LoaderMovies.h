@@ -20,6 +20,7 @@ namespace lumio {
 class MovieHost;
 class PlayerVmCore;
 class ScriptPlayer;
+class SecurityContext;
 class SObject;
 
 // The movies Loaders load into a player's content, each with the timeline that plays it under its
@@ -34,9 +35,11 @@ public:
     LoaderMovies(const LoaderMovies&) = delete;
     LoaderMovies& operator=(const LoaderMovies&) = delete;
 
-    // A new movie at url for loader, whose root clip will be placed under loaderNode. The load's end
-    // (complete or failure) is reported to the Loader while it lives.
-    ScriptPlayer& create(vexcore::LoaderObject& loader, SObject& loaderNode, std::string url);
+    // A new movie at url for loader, whose root clip will be placed under loaderNode, asked for by
+    // content of the requester's context. The load's end (complete, failure or a sandbox refusal) is
+    // reported to the Loader while it lives.
+    ScriptPlayer& create(vexcore::LoaderObject& loader, SObject& loaderNode, std::string url,
+                         const SecurityContext& requester);
     // Tears the movie's timeline down, takes its root out of the Loader and frees the movie; a movie
     // reporting its damage is freed at the next frame instead.
     void release(ScriptPlayer& movie);

@@ -136,7 +136,8 @@ bool LoaderObject::createMovie(std::string url, const LoadContext& context) {
     requestedContentParent_ = contextHonoured ? context.requestedContentParent : nullptr;
     contentLoaderInfo()->setApplicationDomain(context.applicationDomain);
     url_ = std::move(url);
-    lumio::ScriptPlayer& loaded = content->loaderMovies().create(*this, *node(), url_);
+    lumio::ScriptPlayer& loaded =
+        content->loaderMovies().create(*this, *node(), url_, playerCore()->callerSecurityContext());
     movieHandle_ = loaded.getHandle();
     movieHandle_->addRef();
     contentLoaderInfo()->setMovieHandle(movieHandle_);
@@ -343,15 +344,28 @@ void LoaderObject::sendComplete() {
     (void)contentLoaderInfo()->dispatchSimpleEvent(core.constantString(lumio::ConstantString::Complete), false, false);
 }
 
-void LoaderObject::onLoadError(int32_t errorId, std::string_view text) {
+LoaderInfoObject* LoaderObject::endFailedLoad() {
     state_ = State::Idle;
     requestedContentParent_ = nullptr;
     LoaderInfoObject* info = contentLoaderInfo();
     info->attach(movieHandle_, this, nullptr, applicationDomain_.get(), false);
     dropMovie();
+    return info;
+}
+
+void LoaderObject::onLoadError(int32_t errorId, std::string_view text) {
+    LoaderInfoObject* info = endFailedLoad();
     lumio::PlayerVmCore& core = *playerCore();
     String* message = core.newStringUTF8(text.data(), static_cast<int32_t>(text.size()));
     (void)info->dispatchIOErrorEventWithText(core.constantString(lumio::ConstantString::IoError), message, errorId);
+}
+
+void LoaderObject::onLoadRefused(int32_t errorId, std::string_view requesterUrl, std::string_view movieUrl) {
+    LoaderInfoObject* info = endFailedLoad();
+    lumio::PlayerVmCore& core = *playerCore();
+    String* requester = core.newStringUTF8(requesterUrl.data(), static_cast<int32_t>(requesterUrl.size()));
+    String* movie = core.newStringUTF8(movieUrl.data(), static_cast<int32_t>(movieUrl.size()));
+    (void)info->dispatchSecurityErrorEvent(errorId, requester, movie);
 }
 
 }  // namespace vexcore

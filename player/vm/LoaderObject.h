@@ -87,6 +87,9 @@ public:
     // The load failed, or the movie turned out damaged: an ioError with text on contentLoaderInfo; the
     // movie is dropped.
     void onLoadError(int32_t errorId, std::string_view text);
+    // The movie was refused a sandbox: a securityError naming the requesting content's URL and the
+    // movie's on contentLoaderInfo; the movie is dropped.
+    void onLoadRefused(int32_t errorId, std::string_view requesterUrl, std::string_view movieUrl);
     // The content is ready: a movie's root with its script object (root), or an image, decoded now into
     // a Bitmap (root null). It becomes the content, then init, and a complete that came first follows
     // at once. Answers whether init was sent (an image that does not decode gets its ioError instead).
@@ -94,6 +97,8 @@ public:
 
 private:
     [[nodiscard]] lumio::PlayerVmCore* playerCore() const;
+    // A failed load leaves the Loader idle and its movie dropped; the info that reports it.
+    LoaderInfoObject* endFailedLoad();
     // Checks of every load that come before anything changes; the previous content goes.
     void prepareLoad(const LoadContext& context);
     // The checks of bytes from script (no security domain, no policy file, an application domain).

@@ -44,8 +44,7 @@ LocalUrlTarget resolveLocalUrl(std::string_view url, std::string_view baseUrl, c
 }
 
 std::string requestingMovieUrl(PlayerVmCore& core) {
-    const auto* context = dynamic_cast<const PlayerCodeContext*>(core.codeContext());
-    if (context != nullptr && context->movie() != nullptr) return context->movie()->url();
+    if (const PlayerCodeContext* context = core.callingMovieCodeContext()) return context->movie()->url();
     CorePlayer* player = core.owner().player();
     return player != nullptr ? player->content().rootUrl() : std::string();
 }

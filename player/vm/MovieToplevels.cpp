@@ -1,7 +1,9 @@
-// The toplevel, domain and code contexts of movies' code. Until the player has security domains of
-// its own, every movie runs in one sandbox: the engine's toplevel, with one content domain over the
-// engine's whose definitions the movies share.
+// The toplevel, domain and code contexts of movies' code. Every movie runs in the engine's toplevel,
+// with one content domain over the engine's whose definitions the movies share; each movie's code
+// context carries the security context of the movie's own URL, so that what its code asks for is
+// decided by its own sandbox.
 
+#include "player/movie/ScriptPlayer.h"
 #include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PlayerCompatibilityFlags.h"
 #include "player/vm/PlayerToplevel.h"
@@ -11,6 +13,18 @@
 #include "vm/core/DomainEnv.h"
 
 namespace lumio {
+
+namespace {
+
+// The movie's FileAttributes bit that asks for network access instead of local files.
+constexpr uint32_t kMovieUseNetworkAttribute = 0x01;
+
+bool isMovieCodeContext(const vexcore::CodeContext& context) {
+    // Every code context of a player's core is a PlayerCodeContext.
+    return static_cast<const PlayerCodeContext&>(context).movie() != nullptr;
+}
+
+}  // namespace
 
 PlayerToplevel* PlayerVmCore::toplevelForPlayer(ScriptPlayer* movie) {
     if (movie == nullptr) return nullptr;
@@ -29,20 +43,58 @@ vexcore::DomainEnv* PlayerVmCore::domainEnvForMovie(ScriptPlayer* movie) {
     return toplevelForPlayer(movie) != nullptr ? contentDomainEnv_ : nullptr;
 }
 
+SecurityContext* PlayerVmCore::securityContextForMovie(ScriptPlayer& movie) {
+    const auto found = movieSecurityContexts_.find(&movie);
+    if (found != movieSecurityContexts_.end()) return found->second;
+    const UrlResolution url(movie.url());
+    const int32_t version = movie.lmvVersion() > 0 ? movie.lmvVersion() : SecurityContextTable::kUnknownContentVersion;
+    const int32_t networkUse = (movie.fileAttributes() & kMovieUseNetworkAttribute) != 0
+                                   ? SecurityContextTable::kUseNetwork
+                                   : SecurityContextTable::kUseLocalFiles;
+    SecurityContext* context =
+        securityContextTable().contextForURL(url, version, movie.isScriptVersion3(), networkUse, &movie);
+    // A refusal is not kept: the refused movie stops loading, and its record goes with it.
+    if (context != nullptr) movieSecurityContexts_.emplace(&movie, context);
+    return context;
+}
+
+SecurityContext* PlayerVmCore::decidedSecurityContext(const ScriptPlayer& movie) const {
+    const auto found = movieSecurityContexts_.find(&movie);
+    return found != movieSecurityContexts_.end() ? found->second : nullptr;
+}
+
 PlayerCodeContext* PlayerVmCore::codeContextForMovie(ScriptPlayer* movie, int32_t contentVersion) {
     vexcore::DomainEnv* domainEnv = domainEnvForMovie(movie);
     if (domainEnv == nullptr) return nullptr;
     std::unique_ptr<PlayerCodeContext>& context = movieCodeContexts_[movie];
     if (context == nullptr) {
+        // The loaders admit a movie before its code gets a context, so a refusal is not seen here.
+        SecurityContext* security = securityContextForMovie(*movie);
+        if (security == nullptr) {
+            movieCodeContexts_.erase(movie);
+            return nullptr;
+        }
         // The movie's behaviour switches follow its own content version.
         context = std::make_unique<PlayerCodeContext>(domainEnv, &PlayerCompatibilityFlags::forVersion(contentVersion),
-                                                      owner_.apiVersion(), movie, &securityContext());
+                                                      owner_.apiVersion(), movie, security);
     }
     return context.get();
 }
 
+PlayerCodeContext* PlayerVmCore::callingMovieCodeContext() {
+    return static_cast<PlayerCodeContext*>(VmCore::callStack().codeContextWhere(isMovieCodeContext));
+}
+
+SecurityContext& PlayerVmCore::callerSecurityContext() {
+    const PlayerCodeContext* context = callingMovieCodeContext();
+    return context != nullptr && context->securityContext() != nullptr ? *context->securityContext()
+                                                                       : securityContext();
+}
+
 void PlayerVmCore::forgetMovie(ScriptPlayer* movie) {
     movieCodeContexts_.erase(movie);
+    movieSecurityContexts_.erase(movie);
+    securityContextTable().forgetMovie(movie);
     if (engineToplevel() != nullptr && engineToplevel()->movie() == movie) engineToplevel()->setMovie(nullptr);
 }
 

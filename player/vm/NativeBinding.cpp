@@ -76,6 +76,11 @@ vexcore::ScriptObject* construct(Toplevel& toplevel, ApiClass type, std::initial
 }  // namespace
 
 SecurityContext& securityContext(Toplevel& toplevel) {
+    // Engine code acts for the movie code that called it.
+    if (auto* core = dynamic_cast<PlayerVmCore*>(toplevel.core())) {
+        const PlayerCodeContext* caller = core->callingMovieCodeContext();
+        if (caller != nullptr && caller->securityContext() != nullptr) return *caller->securityContext();
+    }
     PlayerCodeContext& context = activeContext(toplevel);
     if (context.securityContext() != nullptr) return *context.securityContext();
     return playerCore(toplevel).securityContext();

@@ -166,7 +166,7 @@ void Global_lumio_net_navigateToURL(MethodEnv* env, ScriptObject* /*global*/, At
     auto& toplevel = static_cast<lumio::PlayerToplevel&>(*env->toplevel());
     auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
     // 1. The caller's context and the request.
-    const lumio::SecurityContext* context = &core.securityContext();
+    const lumio::SecurityContext* context = &core.callerSecurityContext();
     if (!isObjectAtom(request)) toplevel.throwTypeErrorNullParameter("request");
     const std::string caller = lumio::requestingMovieUrl(core);
     // 3, 4. The URL and only simple headers; whether the body uploads a file.
@@ -222,7 +222,7 @@ void Global_lumio_net_sendToURL(MethodEnv* env, ScriptObject* /*global*/, Atom r
     auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
     // 1. The request and the caller's context; 2. only simple headers.
     if (!isObjectAtom(request)) toplevel.throwTypeErrorNullParameter("request");
-    const lumio::SecurityContext* context = &core.securityContext();
+    const lumio::SecurityContext* context = &core.callerSecurityContext();
     const std::string caller = lumio::requestingMovieUrl(core);
     const ScriptRequest read = readRequest(toplevel, request);
     if (!read.simpleHeaders) throwSecurity(toplevel, lumio::PlayerError::SecuritySandboxViolationSimple, {});

@@ -2,8 +2,10 @@
 
 #include "display/list/ChildIndex.h"
 #include "display/list/SObject.h"
+#include "player/movie/ScriptThread.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/NodeGeometry.h"
+#include "player/vm/PlayerVmCore.h"
 
 namespace lumio {
 
@@ -23,6 +25,17 @@ vexcore::ScriptObject* scriptObjectOfNode(const SObject* node) {
 
 bool NodeDisplayAccess::isDisplayObject(vexcore::ScriptObject* object) {
     return vexcore::DisplayObjectObject::fromObject(object) != nullptr;
+}
+
+SecurityContext* NodeDisplayAccess::securityContextOf(vexcore::ScriptObject* displayObject) {
+    for (const SObject* node = boundNodeOf(displayObject); node != nullptr; node = node->parent()) {
+        const auto* timeline = dynamic_cast<const ScriptThread*>(node->timeline());
+        if (timeline == nullptr) continue;
+        if (SecurityContext* context = core_.decidedSecurityContext(timeline->movie())) return context;
+    }
+    auto* dispatcher = dynamic_cast<vexcore::EventDispatcherObject*>(displayObject);
+    SecurityContext* creator = dispatcher != nullptr ? dispatcher->getCreatorSecurityContext() : nullptr;
+    return creator != nullptr ? creator : &core_.securityContext();
 }
 
 bool NodeDisplayAccess::isStage(vexcore::ScriptObject* object) {

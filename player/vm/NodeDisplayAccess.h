@@ -4,18 +4,20 @@
 
 namespace lumio {
 
+class PlayerVmCore;
 class SObject;
 
 // The event model's view of one player's display tree: script objects are display objects when a
 // display object's native half stands behind them; parents, children and the stage come from the
-// nodes they are bound to, the stage being the script object of the tree's root. Every node shares
-// the security context of the player's root movie. Display broadcasts go to the player's receivers of
+// nodes they are bound to, the stage being the script object of the tree's root. A node has the
+// security context of the movie whose timeline placed it or an ancestor; a node outside every movie's
+// tree that of the code that made it, else the application context. Display broadcasts go to the player's receivers of
 // the null display list; render listeners join the stage's display list once a view installs it.
 // Loaders, loader infos, windows and frame labels have no native halves in the tree yet: none is
 // recognised, and the uncaught-error route ends at the movie.
 class NodeDisplayAccess final : public DisplayAccess {
 public:
-    NodeDisplayAccess(SObject& stageRoot, SecurityContext& context) : stageRoot_(stageRoot), context_(context) {}
+    NodeDisplayAccess(SObject& stageRoot, PlayerVmCore& core) : stageRoot_(stageRoot), core_(core) {}
 
     [[nodiscard]] bool isDisplayObject(vexcore::ScriptObject* object) override;
     [[nodiscard]] bool isStage(vexcore::ScriptObject* object) override;
@@ -25,9 +27,7 @@ public:
 
     [[nodiscard]] vexcore::ScriptObject* parentOf(vexcore::ScriptObject* displayObject) override;
     [[nodiscard]] vexcore::ScriptObject* stageOf(vexcore::ScriptObject* displayObject) override;
-    [[nodiscard]] SecurityContext* securityContextOf(vexcore::ScriptObject* /*displayObject*/) override {
-        return &context_;
-    }
+    [[nodiscard]] SecurityContext* securityContextOf(vexcore::ScriptObject* displayObject) override;
     [[nodiscard]] bool isChainBoundary(vexcore::ScriptObject* /*displayObject*/) override { return false; }
     // The display list of the stage, for objects on the stage; null while none is installed.
     [[nodiscard]] DisplayList* displayListOf(vexcore::ScriptObject* displayObject) override;
@@ -49,7 +49,7 @@ public:
 
 private:
     SObject& stageRoot_;
-    SecurityContext& context_;
+    PlayerVmCore& core_;
     DisplayList* displayList_ = nullptr;
 };
 

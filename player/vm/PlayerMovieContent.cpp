@@ -51,7 +51,7 @@ PlayerMovieContent::PlayerMovieContent(CorePlayer& player, PlayerVmCore* vm, std
     levels_ = std::make_unique<LevelMovies>(player, movieHost_, services_);
     // Display broadcasts (enterFrame and the others) reach listeners once the event model sees the tree.
     if (vm_ != nullptr) {
-        display_ = std::make_unique<NodeDisplayAccess>(*held_.stageRoot, vm_->securityContext());
+        display_ = std::make_unique<NodeDisplayAccess>(*held_.stageRoot, *vm_);
         vm_->eventHost().setDisplay(display_.get());
         (void)vm_->createStageObject(*held_.stageRoot);
     }

@@ -1,6 +1,9 @@
 #include "player/vm/PlayerTimelineScripts.h"
 
 #include "display/list/SObject.h"
+#include "net/security/SandboxTypes.h"
+#include "net/security/SecurityContext.h"
+#include "player/core/PlayerErrorTable.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/MovieScripts.h"
 #include "player/vm/PlayerToplevel.h"
@@ -8,6 +11,22 @@
 #include "vm/core/ClassClosure.h"
 
 namespace lumio {
+
+int32_t PlayerTimelineScripts::admitMovie(ScriptPlayer& movie, const SecurityContext* requester) {
+    const auto refused = static_cast<int32_t>(playerError(PlayerError::SecuritySandboxViolationCannotLoadLocal));
+    const SecurityContext* context = core_.securityContextForMovie(movie);
+    // The table refuses a local movie a second sandbox (it is already known with the other network use).
+    if (context == nullptr) return refused;
+    // Local-with-file and local-with-network content never load each other.
+    const auto isLocalSandbox = [](int32_t type) {
+        return type == kSandboxLocalWithFile || type == kSandboxLocalWithNetwork;
+    };
+    const bool crossesLocalSandboxes = requester != nullptr && context->urlResolution().kind == UrlKindFile &&
+                                       isLocalSandbox(context->sandboxType()) &&
+                                       isLocalSandbox(requester->sandboxType()) &&
+                                       context->sandboxType() != requester->sandboxType();
+    return crossesLocalSandboxes ? refused : 0;
+}
 
 CodeBlockSink& PlayerTimelineScripts::codeSinkFor(ScriptPlayer& movie) { return MovieScripts::of(core_, movie); }
 

@@ -14,6 +14,7 @@ class PlayerTimelineScripts final : public TimelineScriptHost, public SymbolClas
 public:
     explicit PlayerTimelineScripts(PlayerVmCore& core) : core_(core) {}
 
+    [[nodiscard]] int32_t admitMovie(ScriptPlayer& movie, const SecurityContext* requester) override;
     [[nodiscard]] CodeBlockSink& codeSinkFor(ScriptPlayer& movie) override;
     void queueForConstruction(SObject& node) override;
     void queueForFrameScript(SObject& node) override;

@@ -112,9 +112,15 @@ public:
     [[nodiscard]] PlayerToplevel* engineToplevel() const;
     // The code context of engine code and of blocks run without a movie.
     [[nodiscard]] PlayerCodeContext* engineCodeContext() const;
-    // The context every toplevel of this core shares: the application context, as the player's content
-    // comes from under the application root.
+    // The application context: engine code's, and every movie's from under the application root.
     [[nodiscard]] SecurityContext& securityContext() { return securityContexts_.table().applicationContext(); }
+    [[nodiscard]] SecurityContextTable& securityContextTable() { return securityContexts_.table(); }
+    // The code context of the innermost movie code running, past the engine code it called; null when
+    // only engine code runs.
+    [[nodiscard]] PlayerCodeContext* callingMovieCodeContext();
+    // The context of the running movie code's movie, the application context when only engine code
+    // runs: the one every permission check of a script's request reads.
+    [[nodiscard]] SecurityContext& callerSecurityContext();
 
     // ---- Running script ------------------------------------------------------------------------------
 
@@ -227,8 +233,15 @@ public:
     [[nodiscard]] bool verifyErrorSeen() const { return verifyErrorSeen_; }
 
     // ---- Movies' code (MovieToplevels.cpp) ------------------------------------------------------------------
-    // Every movie runs in one sandbox until the player has security domains: the engine's toplevel,
-    // with one content domain (over the engine's) that the first movie makes and all movies share.
+    // Every movie's code runs in the engine's toplevel, with one content domain (over the engine's) that
+    // the first movie makes and all movies share; each movie's code context carries the security
+    // context of the movie's own URL.
+
+    // The security context of the movie's URL, decided once, when the movie is admitted or its code
+    // context made; null when the context table refuses it one (asked again next time).
+    [[nodiscard]] SecurityContext* securityContextForMovie(ScriptPlayer& movie);
+    // The context decided for the movie so far (null before it was decided or when it was refused).
+    [[nodiscard]] SecurityContext* decidedSecurityContext(const ScriptPlayer& movie) const;
 
     // The toplevel of the movie's sandbox; null for no movie.
     [[nodiscard]] PlayerToplevel* toplevelForPlayer(ScriptPlayer* movie);
@@ -372,6 +385,7 @@ private:
     // Held by the core's own root (its allocation is scanned).
     vexcore::DomainEnv* contentDomainEnv_ = nullptr;
     std::unordered_map<ScriptPlayer*, std::unique_ptr<PlayerCodeContext>> movieCodeContexts_;
+    std::unordered_map<const ScriptPlayer*, SecurityContext*> movieSecurityContexts_;
     const bool interpretMovieBlocks_;
     // The frame's construction and frame-script queues and the deferred initialisations.
     std::unique_ptr<FrameConstruction> frameConstruction_;

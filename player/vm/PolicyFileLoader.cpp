@@ -6,6 +6,7 @@
 #include "player/core/CorePlayer.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/vm/LocalUrlPaths.h"
+#include "player/vm/PolicySocketFetch.h"
 #include "player/vm/URLStreamProvider.h"
 
 namespace lumio {
@@ -58,15 +59,33 @@ private:
 };
 
 PolicyFileLoader::PolicyFileLoader(CorePlayer& player, SecurityContextTable& table, vexcore::VmCore& core)
-    : player_(player), manager_(table, *this, core) {}
+    : player_(player), core_(core), manager_(table, *this, core) {}
 
 PolicyFileLoader::~PolicyFileLoader() {
     for (const auto& fetch : fetches_) fetch->stop(player_.globals().asyncManager());
+    for (PolicySocketFetch* fetch : socketFetches_) fetch->stop();
 }
 
 void PolicyFileLoader::fetchPolicyFile(const std::string& url) {
     fetches_.push_back(std::make_unique<Fetch>(*this, url));
     fetches_.back()->start(player_);
+}
+
+void PolicyFileLoader::fetchSocketPolicy(const std::string& url, const std::string& host, int32_t port) {
+    socketFetches_.push_back(
+        &PolicySocketFetch::start(player_, core_, url, host, port, [this, url](const SocketPolicyResponse& response) {
+            cancelSocketPolicy(url);
+            manager_.socketPolicyLoaded(url, response);
+        }));
+}
+
+void PolicyFileLoader::cancelSocketPolicy(const std::string& url) {
+    const auto found = std::find_if(socketFetches_.begin(), socketFetches_.end(),
+                                    [&url](const PolicySocketFetch* fetch) { return fetch->url() == url; });
+    if (found == socketFetches_.end()) return;
+    PolicySocketFetch* fetch = *found;
+    socketFetches_.erase(found);
+    fetch->stop();
 }
 
 void PolicyFileLoader::finished(Fetch& fetch, bool success) {

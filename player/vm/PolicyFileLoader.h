@@ -10,10 +10,12 @@
 namespace lumio {
 
 class CorePlayer;
+class PolicySocketFetch;
 
 // The player's side of its policy file manager: each URL policy file is fetched over a URL stream of its
-// own (its final URL, header fields and body gathered, the body bounded) and handed back to the manager
-// on the player's thread; the policy log goes out as the player's security messages.
+// own (its final URL, header fields and body gathered, the body bounded), each socket policy over a
+// policy socket, and handed back to the manager on the player's thread; the policy log goes out as the
+// player's security messages.
 class PolicyFileLoader final : public PolicyFileFetcher {
 public:
     // A policy file longer than this is no policy file.
@@ -27,6 +29,8 @@ public:
     [[nodiscard]] PolicyFileManager& manager() { return manager_; }
 
     void fetchPolicyFile(const std::string& url) override;
+    void fetchSocketPolicy(const std::string& url, const std::string& host, int32_t port) override;
+    void cancelSocketPolicy(const std::string& url) override;
     [[nodiscard]] int64_t nowMilliseconds() const override;
     void writePolicyLog(const PolicyLogEntry& entry) override;
 
@@ -36,8 +40,11 @@ private:
     void finished(Fetch& fetch, bool success);
 
     CorePlayer& player_;
+    vexcore::VmCore& core_;
     PolicyFileManager manager_;
     std::vector<std::unique_ptr<Fetch>> fetches_;
+    // Owned by the process's registry; each is stopped before it leaves this list.
+    std::vector<PolicySocketFetch*> socketFetches_;
 };
 
 }  // namespace lumio

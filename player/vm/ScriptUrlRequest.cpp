@@ -68,7 +68,7 @@ ScriptUrlRequest readScriptUrlRequest(vexcore::Toplevel& toplevel, Atom request)
         }
     }
     network.trustedRequester =
-        isTrustedRequesterSandbox(static_cast<PlayerVmCore&>(core).securityContext().sandboxType());
+        isTrustedRequesterSandbox(static_cast<PlayerVmCore&>(core).callerSecurityContext().sandboxType());
     return read;
 }
 

@@ -98,7 +98,7 @@ std::string stageArgumentText(String* value) {
 String* stageText(MethodEnv* env, const char* text) { return env->core()->internStringLatin1(text); }
 
 // SecurityError 2070 unless the running code may access the content that owns the stage (the root
-// movie's sandbox, which every movie shares in this player).
+// movie's, which comes from under the application root).
 void requireStageOwner(MethodEnv* env) {
     Toplevel& toplevel = *env->toplevel();
     const lumio::SecurityContext& caller = lumio::native::securityContext(toplevel);

@@ -40,8 +40,10 @@ void URLStreamObject::load(std::string_view url, lumio::UrlRequestBody request) 
     checkToken_ = std::make_shared<int>(0);
     pendingTarget_ = std::move(target);
     pendingRequest_ = std::move(request);
+    requester_ = &core->callerSecurityContext();
     lumio::checkRequestSandbox(
-        core->securityContext(), pendingTarget_.url, pendingRequest_, {}, [token = std::weak_ptr<int>(checkToken_)] { return !token.expired(); },
+        *requester_, pendingTarget_.url, pendingRequest_, {},
+        [token = std::weak_ptr<int>(checkToken_)] { return !token.expired(); },
         [this](lumio::RequestRefusal refusal, const std::string& originUrl) { onSandboxDecision(refusal, originUrl); });
 }
 

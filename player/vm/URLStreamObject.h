@@ -47,6 +47,8 @@ public:
     void onStreamStatus(int32_t status) override { httpStatus_ = status; }
     void onStreamComplete() override;
     void onStreamError() override;
+    // The content that asked for the load decides the redirects that need a re-check.
+    [[nodiscard]] const lumio::SecurityContext* redirectRequester() const override { return requester_; }
 
 private:
     // "httpStatus" with the response's status (0 for local files and failed connections).
@@ -55,6 +57,7 @@ private:
     void onSandboxDecision(lumio::RequestRefusal refusal, const std::string& originUrl);
 
     lumio::ASyncManager* manager_ = nullptr;
+    const lumio::SecurityContext* requester_ = nullptr;
     int64_t streamId_ = -1;
     std::string url_;
     std::vector<uint8_t> waiting_;

@@ -16,6 +16,7 @@
 #include "player/core/ASyncManager.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/ProcessGlobals.h"
+#include "player/vm/RequestSandbox.h"
 
 namespace lumio {
 
@@ -83,7 +84,8 @@ URLStreamProvider::URLStreamProvider(CorePlayer& player, LocalUrlTarget target, 
       target_(std::move(target)),
       request_(std::move(request)),
       client_(&client),
-      postsHeaders_(client.wantsResponseHeaders()) {}
+      postsHeaders_(client.wantsResponseHeaders()),
+      rechecksRedirects_(client.redirectRequester() != nullptr) {}
 
 int64_t URLStreamProvider::start(CorePlayer& player, LocalUrlTarget target, UrlStreamClient& client,
                                  UrlRequestBody request) {
@@ -116,6 +118,7 @@ void URLStreamProvider::deliverReport(Report report, int64_t value, std::span<co
         case Report::FinalUrl:
             client_->onStreamFinalUrl(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
             break;
+        case Report::RedirectCheck: recheckRedirect(); break;
         case Report::HeadersRefused:
             client_->onStreamHeadersRefused(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
             break;
@@ -153,7 +156,43 @@ void URLStreamProvider::open() {
         return;
     }
     setDone(false);
-    std::thread(fetchInBackground, std::ref(*this), target_.url, std::move(request_)).detach();
+    std::thread(fetchInBackground, std::ref(*this), target_.url, std::move(request_), 0).detach();
+}
+
+void URLStreamProvider::recheckRedirect() {
+    const SecurityContext* requester = client_->redirectRequester();
+    if (!pendingRedirect_ || requester == nullptr) return finish(false);
+    auto redirect = std::make_shared<PendingRedirect>(std::move(*pendingRedirect_));
+    pendingRedirect_.reset();
+    // The answer may come later, when a policy file arrives: by then the stream may be gone.
+    ASyncManager& manager = manager_;
+    const int64_t streamId = id();
+    auto live = [&manager, streamId]() -> URLStreamProvider* {
+        auto* provider = static_cast<URLStreamProvider*>(manager.find(streamId));
+        return provider != nullptr && provider->client_ != nullptr ? provider : nullptr;
+    };
+    checkRequestSandbox(
+        *requester, redirect->url, redirect->request, {}, [live] { return live() != nullptr; },
+        [live, redirect](RequestRefusal refusal, const std::string& /*originUrl*/) {
+            if (URLStreamProvider* provider = live())
+                provider->redirectChecked(refusal == RequestRefusal::kNone, std::move(*redirect));
+        });
+}
+
+void URLStreamProvider::redirectChecked(bool allowed, PendingRedirect redirect) {
+    if (allowed) {
+        // The answer now comes from the redirect's URL.
+        client_->onStreamFinalUrl(redirect.url);
+        if (client_ == nullptr) return finish(false);
+        setDone(false);
+        std::thread(fetchInBackground, std::ref(*this), std::move(redirect.url), std::move(redirect.request),
+                    redirect.redirects)
+            .detach();
+        return;
+    }
+    client_->onStreamHeadersRefused(redirect.url);
+    if (client_ != nullptr) client_->onStreamStatus(redirect.status);
+    if (client_ != nullptr) finish(false);
 }
 
 void URLStreamProvider::openFile(const std::string& path) {
@@ -225,7 +264,8 @@ void URLStreamProvider::readInBackground(URLStreamProvider& provider, std::FILE*
     provider.setDone(true);
 }
 
-void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::string url, UrlRequestBody request) {
+void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::string url, UrlRequestBody request,
+                                          int32_t redirects) {
     auto stopped = [&provider] { return provider.cancelled_.load(std::memory_order_acquire); };
     // Body bytes go out in blocks of kBlockSize as they arrive; a shorter rest goes out when the server
     // pauses or the body ends.
@@ -273,11 +313,12 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
         return !stopped();
     };
     // Redirects are followed to http and https URLs only, never into local files, and at most
-    // kMaxHttpRedirects times: a loop ends as an error after the redirect's status, as does a redirect
-    // out of the domain that would need a re-check. A followed redirect may have changed the request's
-    // method and body.
+    // kMaxHttpRedirects times: a loop ends as an error after the redirect's status. A redirect out of
+    // the domain that carries extra header fields goes to the requester's sandbox on the player's
+    // thread, which fetches on from it on a new thread when the sandbox allows it (without a requester
+    // it ends as an error). A followed redirect may have changed the request's method and body.
     bool received = false;
-    for (int32_t redirects = 0; !stopped(); ++redirects) {
+    for (; !stopped(); ++redirects) {
         status = 0;
         location.reset();
         received = exchangeOnce(url, request, handler);
@@ -285,6 +326,13 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
         std::string next = joinURL(url.c_str(), *location, true);
         if (UrlResolution(next).kind != UrlKindHttp || redirects == kMaxHttpRedirects) break;
         if (!mayRedirectWithoutRecheck(request, url, next)) {
+            if (provider.rechecksRedirects_) {
+                // Handed over with the report, which the player's thread reads after this store.
+                provider.pendingRedirect_ = PendingRedirect{std::move(next), std::move(request), redirects + 1, status};
+                provider.post(Report::RedirectCheck);
+                provider.setDone(true);
+                return;
+            }
             provider.post(Report::HeadersRefused, 0, std::vector<uint8_t>(next.begin(), next.end()));
             break;
         }

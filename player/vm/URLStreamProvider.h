@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 namespace lumio {
 
 class ASyncManager;
+class SecurityContext;
 
 // What a URL stream tells its client, always on the player's thread and in this order: open, the
 // length when it is known, data any number of times, the HTTP status (network loads), then exactly one
@@ -38,6 +40,10 @@ public:
     // A redirect to url was not followed because the request's header fields may not go there; the
     // stream's status and error follow.
     virtual void onStreamHeadersRefused(std::string_view /*url*/) {}
+    // The context whose sandbox decides a redirect out of the domain that carries the request's extra
+    // header fields: the redirect is followed when it may read the new URL and send those fields there.
+    // None: such a redirect is not followed.
+    [[nodiscard]] virtual const SecurityContext* redirectRequester() const { return nullptr; }
 
 protected:
     ~UrlStreamClient() = default;
@@ -66,7 +72,19 @@ public:
     void waitUntilDone(int32_t remainingMs, int32_t limitMs) override;
 
     // One report of the provider, run on the player's thread by its message.
-    enum class Report : uint8_t { Start, FinalUrl, HeadersRefused, Headers, Open, Length, Data, Status, Complete, Error };
+    enum class Report : uint8_t {
+        Start,
+        FinalUrl,
+        RedirectCheck,
+        HeadersRefused,
+        Headers,
+        Open,
+        Length,
+        Data,
+        Status,
+        Complete,
+        Error
+    };
     void deliverReport(Report report, int64_t value, std::span<const uint8_t> bytes);
 
 private:
@@ -80,13 +98,28 @@ private:
     void finish(bool completed);
     void post(Report report, int64_t value = 0, std::vector<uint8_t> bytes = {});
     static void readInBackground(URLStreamProvider& provider, std::FILE* file);
-    static void fetchInBackground(URLStreamProvider& provider, std::string url, UrlRequestBody request);
+    // A thread fetching url, redirects followed so far counted from redirects.
+    static void fetchInBackground(URLStreamProvider& provider, std::string url, UrlRequestBody request,
+                                  int32_t redirects);
+    // A redirect waiting for the requester's sandbox, left here by the fetch that ended at it.
+    struct PendingRedirect {
+        std::string url;
+        UrlRequestBody request;
+        int32_t redirects = 0;
+        int32_t status = 0;
+    };
+    // On the player's thread: asks the sandbox about the pending redirect, then fetches on from it or
+    // ends the stream as a refused redirect.
+    void recheckRedirect();
+    void redirectChecked(bool allowed, PendingRedirect redirect);
 
     ASyncManager& manager_;
     LocalUrlTarget target_;
     UrlRequestBody request_;
     UrlStreamClient* client_;
     const bool postsHeaders_;
+    const bool rechecksRedirects_;
+    std::optional<PendingRedirect> pendingRedirect_;
     std::atomic<bool> cancelled_{false};
 };
 

@@ -18,7 +18,7 @@ pthread_key_t callStackKey() {
     static pthread_key_t key;
     static std::once_flag made;
     std::call_once(made, [] {
-        // A thread that ends with a stack (its native call never returned) frees it on the way out.
+        // A thread keeps its stack for its whole life and frees it on the way out.
         if (pthread_key_create(&key, [](void* stack) { delete static_cast<CallStackEntries*>(stack); }) != 0) std::abort();
     });
     return key;
@@ -42,10 +42,6 @@ void pop() {
     CallStackEntries* stack = threadCallStack();
     if (stack == nullptr) return;
     stack->pop_back();
-    if (stack->empty()) {
-        delete stack;
-        (void)pthread_setspecific(callStackKey(), nullptr);
-    }
 }
 
 vexcore::ExtensionContextObject* current() {

@@ -59,7 +59,7 @@ ExtensionContextObject::~ExtensionContextObject() {
     if (!disposed_) {
         // No script may run during collection: the finaliser runs with no current context (a collection
         // inside another context's native call must not lend it that one).
-        if (extension_ != nullptr && extension_->state() == lumio::NativeExtension::State::kInitialized && handle_ != nullptr) {
+        if (extension_ != nullptr && handle_ != nullptr) {
             lumio::extension_call_stack::push(nullptr);
             extension_->callContextFinalizer(handle_);
             lumio::extension_call_stack::pop();
@@ -85,9 +85,8 @@ ExtensionContextObject* ExtensionContextObject::create(Toplevel& toplevel, Class
     lumio::ExtensionRegistry* registry = lumio::ExtensionRegistry::of(player->globals(), false);
     lumio::NativeExtension* extension = registry != nullptr ? registry->find(contextUtf8(extensionID)) : nullptr;
     if (extension == nullptr) return nullptr;
-    // The extension initialiser runs at the first request, and again after a failed one.
+    // The extension initialiser runs at the first request.
     extension->ensureInitialized();
-    if (extension->state() != lumio::NativeExtension::State::kInitialized) return nullptr;
     Atom argv[1] = {classObject->toAtom()};
     auto* context = dynamic_cast<ExtensionContextObject*>(atomObject(classObject->construct(0, argv)));
     if (context == nullptr) return nullptr;
@@ -151,8 +150,7 @@ void ExtensionContextObject::dispose(Toplevel* toplevel) {
     if (disposed_) return;
     lumio::CorePlayer* player = contextPlayerOf(core());
     const bool playerRuns = player != nullptr && !player->isClosed() && !player->exitRequested();
-    if (extension_ != nullptr && extension_->state() == lumio::NativeExtension::State::kInitialized && playerRuns &&
-        toplevel != nullptr) {
+    if (extension_ != nullptr && playerRuns && toplevel != nullptr) {
         enterNativeCall(*toplevel);
         extension_->callContextFinalizer(handle_);
         leaveNativeCall(false);
@@ -179,7 +177,8 @@ ExtensionContextObject* ExtensionContextObject::current() { return lumio::extens
 
 void ExtensionContextObject::enterNativeCall(Toplevel& toplevel) {
     if (callDepth_ == 0) {
-        handleValues_ = toplevel.newArray(nullptr, 0);
+        // One array serves every call; it is emptied when the outermost call returns.
+        if (handleValues_ == nullptr) handleValues_ = toplevel.newArray(nullptr, 0);
         handleSet_.clear();
         handleSet_.reserve(kHandleValuesReserve);
     }
@@ -191,7 +190,7 @@ void ExtensionContextObject::enterNativeCall(Toplevel& toplevel) {
 void ExtensionContextObject::leaveNativeCall(bool throwIfLeftAcquired) {
     --callDepth_;
     if (callDepth_ == 0) {
-        handleValues_ = nullptr;
+        static_cast<ArrayObject*>(handleValues_.get())->setLength(0);
         handleSet_.clear();
     }
     Toplevel& toplevel = *callFrames_.back().toplevel;
@@ -211,7 +210,7 @@ void ExtensionContextObject::leaveNativeCall(bool throwIfLeftAcquired) {
 LREObject ExtensionContextObject::registerHandle(Atom value) {
     if (isNullAtom(value)) return nullptr;
     if (isCountedAtom(value) || (isDoubleAtom(value) && value >= 8)) {
-        if (handleSet_.insert(value).second && handleValues_ != nullptr) {
+        if (handleSet_.insert(value).second && callDepth_ != 0) {
             (void)static_cast<ArrayObject*>(handleValues_.get())->push(&value, 1);
         }
     }

@@ -23,28 +23,9 @@ std::string descriptorUtf8(const vexcore::String* text) {
     return {utf8.data(), static_cast<std::size_t>(utf8.length())};
 }
 
-// One open element: its qualified name and the namespaces its start tag declared (prefix, URI; the
-// default namespace has the empty prefix).
-struct OpenDescriptorElement {
-    std::string qualifiedName;
-    std::vector<std::pair<std::string, std::string>> namespaces;
-};
-
 std::string_view descriptorLocalName(std::string_view qualifiedName) {
     const std::size_t colon = qualifiedName.find(':');
     return colon == std::string_view::npos ? qualifiedName : qualifiedName.substr(colon + 1);
-}
-
-// The URI an element's prefix is bound to by the innermost declaration in scope.
-std::string descriptorNamespaceOf(const std::vector<OpenDescriptorElement>& open, std::string_view qualifiedName) {
-    const std::size_t colon = qualifiedName.find(':');
-    const std::string_view prefix = colon == std::string_view::npos ? std::string_view{} : qualifiedName.substr(0, colon);
-    for (auto element = open.rbegin(); element != open.rend(); ++element) {
-        for (const auto& [declared, uri] : element->namespaces) {
-            if (declared == prefix) return uri;
-        }
-    }
-    return {};
 }
 
 // The descriptor's reaction to the scanner's tokens.
@@ -53,21 +34,10 @@ public:
     explicit DescriptorReader(CTExtensionDescriptor& descriptor) : descriptor_(descriptor) {}
 
     void startElement(const vexcore::XMLScanTag& tag, std::string name) {
-        OpenDescriptorElement element{std::move(name), {}};
-        for (uint32_t i = 0; i < tag.attributeCount(); ++i) {
-            const std::string attribute = descriptorUtf8(tag.attributeName(i));
-            if (attribute == "xmlns") {
-                element.namespaces.emplace_back("", descriptorUtf8(tag.attributeValue(i)));
-            } else if (attribute.starts_with("xmlns:")) {
-                element.namespaces.emplace_back(attribute.substr(6), descriptorUtf8(tag.attributeValue(i)));
-            }
-        }
-        open_.push_back(std::move(element));
-        const std::string_view local = descriptorLocalName(open_.back().qualifiedName);
+        open_.push_back(std::move(name));
+        const std::string_view local = descriptorLocalName(open_.back());
         currentElement_ = std::string(local);
-        if (local == "extension") {
-            descriptor_.namespaceURI = descriptorNamespaceOf(open_, open_.back().qualifiedName);
-        } else if (local == "platforms") {
+        if (local == "platforms") {
             descriptor_.platformInfoArray.clear();
         } else if (local == "platform") {
             currentPlatform_ = CTExtensionPlatform{};
@@ -81,7 +51,7 @@ public:
 
     // False when the end tag closes an element other than the innermost open one.
     [[nodiscard]] bool endElement(std::string_view name) {
-        if (open_.empty() || open_.back().qualifiedName != name) return false;
+        if (open_.empty() || open_.back() != name) return false;
         open_.pop_back();
         currentElement_.clear();
         if (descriptorLocalName(name) == "platform" && currentPlatform_) {
@@ -94,8 +64,6 @@ public:
     void text(std::string value) {
         if (currentElement_ == "id") {
             descriptor_.extensionId = std::move(value);
-        } else if (currentElement_ == "versionNumber") {
-            descriptor_.versionNumber = std::move(value);
         } else if (currentPlatform_) {
             if (currentElement_ == "initializer") currentPlatform_->initializerName = std::move(value);
             if (currentElement_ == "finalizer") currentPlatform_->finalizerName = std::move(value);
@@ -107,7 +75,8 @@ public:
 
 private:
     CTExtensionDescriptor& descriptor_;
-    std::vector<OpenDescriptorElement> open_;
+    // The qualified names of the open elements, innermost last.
+    std::vector<std::string> open_;
     std::string currentElement_;
     std::optional<CTExtensionPlatform> currentPlatform_;
 };
@@ -121,9 +90,7 @@ std::optional<CTExtensionDescriptor> CTExtensionDescriptor::initWithContentsOfFi
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::optional<CTExtensionDescriptor> descriptor = parseXML(core, bytes);
-    if (descriptor) descriptor->fileUrl = file;
-    return descriptor;
+    return parseXML(core, bytes);
 }
 
 std::optional<CTExtensionDescriptor> CTExtensionDescriptor::parseXML(vexcore::VmCore& core, std::string_view text) {

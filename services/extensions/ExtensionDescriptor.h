@@ -23,8 +23,8 @@ struct CTExtensionPlatform {
 };
 
 // An extension package's descriptor ("extension.xml"), as far as the runtime reads it: the elements
-// "extension" (its namespace), "id", "versionNumber", "platforms" and each "platform" with its
-// deployment, "initializer", "finalizer" and "nativeLibrary", matched by local name at any depth.
+// "id", "platforms" and each "platform" with its deployment, "initializer", "finalizer" and
+// "nativeLibrary", matched by local name at any depth.
 // Everything else is ignored; text counts only while its element is the innermost open one.
 class CTExtensionDescriptor {
 public:
@@ -40,11 +40,8 @@ public:
     // null when there is neither.
     [[nodiscard]] const CTExtensionPlatform* selectPlatform() const;
 
-    std::string namespaceURI;
     std::string extensionId;
-    std::string versionNumber;
     std::vector<CTExtensionPlatform> platformInfoArray;
-    std::filesystem::path fileUrl;
 };
 
 // The platform name this runtime looks for in descriptors.

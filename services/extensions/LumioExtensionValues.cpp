@@ -1,5 +1,6 @@
 // The native interface's conversions between script values and C values.
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "services/extensions/LumioExtension.h"
@@ -116,6 +117,8 @@ LREResult LREMakeUTF8(uint32_t length, const uint8_t* value, LREObject* object) 
     // The text ends at its first NUL when that comes before length.
     const auto* text = reinterpret_cast<const char*>(value);
     const std::size_t bytes = length == 0 ? 0 : strnlen(text, length);
+    // Script strings hold at most INT32_MAX bytes; a longer length would wrap negative.
+    if (bytes > static_cast<std::size_t>(INT32_MAX)) return LREResultInvalidArgument;
     vexcore::String* made = nullptr;
     const auto thrown = lumio::native_call::runScript(*context, [&] {
         made = context->callToplevel().core()->newStringUTF8(text, static_cast<int32_t>(bytes));

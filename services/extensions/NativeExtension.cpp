@@ -13,11 +13,10 @@ void CallbackNativeExtension::callContextFinalizer(LREContext context) {
     if (contextFinalizer_ != nullptr) contextFinalizer_(context);
 }
 
-bool CallbackNativeExtension::initialize() {
+void CallbackNativeExtension::initialize() {
     if (LREExtensionInitializer initializer = findInitializer()) {
         initializer(&extensionData_, &contextInitializer_, &contextFinalizer_);
     }
-    return true;
 }
 
 SharedLibraryNativeExtension::~SharedLibraryNativeExtension() {

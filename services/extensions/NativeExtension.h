@@ -12,16 +12,11 @@ namespace lumio {
 // code first asks for a context of it.
 class NativeExtension {
 public:
-    enum class State : int32_t { kNotInitialized = 0, kInitialized = 1, kInitializationFailed = 3 };
-
     struct Names {
         std::string extensionId;
         // The extension directory: its file URL text for an application-deployed extension, else its path.
         std::string directory;
-        bool isAppDeployed = false;
-        std::string nativeLibraryName;
         std::string initializerName;
-        std::string finalizerName;
     };
 
     explicit NativeExtension(Names names) : names_(std::move(names)) {}
@@ -33,22 +28,21 @@ public:
     virtual void callContextInitializer(const uint8_t* contextType, LREContext context, uint32_t* functionCount,
                                         const LREFunctionEntry** functionTable) = 0;
     virtual void callContextFinalizer(LREContext context) = 0;
-    // Runs the extension initialiser; false when the extension cannot be used.
-    [[nodiscard]] virtual bool initialize() = 0;
+    // Runs the extension initialiser.
+    virtual void initialize() = 0;
 
-    // Initialises an extension that is not initialised yet; one whose initialisation failed is tried
-    // again at its next use.
+    // Initialises the extension at its first use.
     void ensureInitialized() {
-        if (state_ == State::kInitialized) return;
-        state_ = initialize() ? State::kInitialized : State::kInitializationFailed;
+        if (initialized_) return;
+        initialize();
+        initialized_ = true;
     }
 
     [[nodiscard]] const Names& names() const { return names_; }
-    [[nodiscard]] State state() const { return state_; }
 
 private:
     Names names_;
-    State state_ = State::kNotInitialized;
+    bool initialized_ = false;
 };
 
 // An extension whose initialiser hands back the context callbacks and the extension's own data, which
@@ -61,7 +55,7 @@ public:
                                 const LREFunctionEntry** functionTable) override;
     void callContextFinalizer(LREContext context) override;
     // An extension whose initialiser cannot be found is initialised with no callbacks.
-    [[nodiscard]] bool initialize() override;
+    void initialize() override;
 
 protected:
     [[nodiscard]] virtual LREExtensionInitializer findInitializer() = 0;

@@ -192,7 +192,7 @@ double File_static__upload(MethodEnv* env, ClassClosure* /*cls*/, String* path, 
     lumio::PlayerError refusal{};
     if (!lumio::hasUrlPrefix(target, "http:") && !lumio::hasUrlPrefix(target, "https:")) {
         refusal = lumio::PlayerError::FileIOError;
-    } else if (lumio::checkURLPermission(target, &core.securityContext(), lumio::kRequestData, false) !=
+    } else if (lumio::checkURLPermission(target, &core.callerSecurityContext(), lumio::kRequestData, false) !=
                lumio::kUrlAllowed) {
         refusal = lumio::PlayerError::SecuritySandboxViolationCannotUpload;
     }

@@ -125,7 +125,7 @@ void Telemetry::registerBuiltinCommands() {
     using Result = TelemetryResponseRecord::Result;
     // Each command with a missing or mistyped parameter changes nothing and answers the error -3.
     for (const auto& [name, enabled] : {std::pair{".metric.enable", true}, std::pair{".metric.disable", false}}) {
-        (void)registerCommand(name, [enabled](Telemetry& session, const Request& request) {
+        (void)registerCommand(name, [enabled = enabled](Telemetry& session, const Request& request) {
             const TelemetryRequestReader::Value* pattern = telemetryTextParameter(request);
             if (pattern == nullptr) {
                 return replyTelemetryError(session, request, kTelemetryInvalidParameters, "Invalid parameters");

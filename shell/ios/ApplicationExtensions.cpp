@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "player/core/PlayerEntry.h"
-#include "player/core/files/FileUrlConversion.h"
 #include "player/vm/PlayerVmCore.h"
 #include "services/extensions/ExtensionDescriptor.h"
 #include "services/extensions/ExtensionLoading.h"
@@ -29,11 +28,7 @@ void loadApplicationExtensions(CTPlayer& player, const std::filesystem::path& bu
                 lumio::CTExtensionDescriptor::initWithContentsOfFile(core, descriptorFile);
             const lumio::CTExtensionPlatform* platform = descriptor ? descriptor->selectPlatform() : nullptr;
             if (platform == nullptr) continue;
-            const std::string directoryPath = directory.string();
-            (void)lumio::loadNativeExtension(player, {id, directoryPath, lumio::pathToFileUrl(directoryPath, {}),
-                                                      platform->platformName, platform->extIsAppDeployed,
-                                                      platform->nativeLibrary, platform->initializerName,
-                                                      platform->finalizerName});
+            (void)lumio::loadNativeExtension(player, id, directory.string(), *platform);
         }
     });
 }

@@ -21,12 +21,17 @@ MethodFrameInfo& CallStack::methodFrames() const {
     return *methodFrames_;
 }
 
-CodeContext* CallStack::codeContext() const {
+CodeContext* CallStack::codeContext() const { return codeContextWhere(nullptr); }
+
+CodeContext* CallStack::codeContextWhere(bool (*accept)(const CodeContext&)) const {
     for (const CallFrame* frame = core_.innermostFrame(); frame != nullptr; frame = frame->previous()) {
-        if (CodeContext* context = frame->codeContext()) return context;
-        const MethodEnv* env = frame->methodEnv();
-        if (env == nullptr || methodFrames().isBuiltin(env)) continue;
-        return methodFrames().codeContext(env);
+        CodeContext* context = frame->codeContext();
+        if (context == nullptr) {
+            const MethodEnv* env = frame->methodEnv();
+            if (env == nullptr || methodFrames().isBuiltin(env)) continue;
+            context = methodFrames().codeContext(env);
+        }
+        if (accept == nullptr || (context != nullptr && accept(*context))) return context;
     }
     return nullptr;
 }

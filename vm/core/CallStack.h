@@ -43,6 +43,8 @@ public:
     // The context of the innermost explicit context frame or non-builtin method frame; null when
     // only builtin code (or nothing) runs.
     [[nodiscard]] CodeContext* codeContext() const;
+    // The innermost of those contexts that accept takes (every one when accept is null).
+    [[nodiscard]] CodeContext* codeContextWhere(bool (*accept)(const CodeContext&)) const;
     // The API version index of the innermost context frame or non-builtin method frame, else the
     // host's default.
     [[nodiscard]] int32_t currentApiVersion() const;

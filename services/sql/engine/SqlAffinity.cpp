@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "services/sql/engine/SqlDate.h"
+#include "services/sql/engine/SqlEngine.h"
 #include "vm/bytearray/Amf3Format.h"
 
 namespace lumio {
@@ -132,9 +132,9 @@ SqlConversionResult storeAsNumber(SqlValue& value, SqlAffinity affinity) {
     return {};
 }
 
-SqlConversionResult storeAsDate(sqlite3* db, SqlValue& value) {
+SqlConversionResult storeAsDate(SqlEngineConnection* connection, SqlValue& value) {
     if (value.type != SqlValue::Type::Text) return {};
-    std::optional<double> day = julianDayOfText(db, value.bytes);
+    std::optional<double> day = connection->julianDayOfText(value.bytes);
     if (!day) return refusedStore(kNotDateDetail, kNotDateMessage);
     value = SqlValue::ofFloat(*day, true);
     return {};
@@ -242,7 +242,7 @@ std::string sqlFloatText(double value) {
     return result;
 }
 
-SqlConversionResult applyColumnAffinity(sqlite3* db, SqlValue& value, SqlAffinity affinity) {
+SqlConversionResult applyColumnAffinity(SqlEngineConnection* connection, SqlValue& value, SqlAffinity affinity) {
     if (value.type == SqlValue::Type::Null) return {};
     switch (affinity) {
         case SqlAffinity::Text:
@@ -254,7 +254,7 @@ SqlConversionResult applyColumnAffinity(sqlite3* db, SqlValue& value, SqlAffinit
         case SqlAffinity::Numeric:
         case SqlAffinity::Integer:
         case SqlAffinity::Real: return storeAsNumber(value, affinity);
-        case SqlAffinity::Date: return storeAsDate(db, value);
+        case SqlAffinity::Date: return storeAsDate(connection, value);
         case SqlAffinity::Boolean: return storeAsBoolean(value);
         case SqlAffinity::ByteArray: return storeAsByteArray(value);
         case SqlAffinity::None:

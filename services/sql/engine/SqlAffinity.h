@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-struct sqlite3;
-
 namespace lumio {
+
+class SqlEngineConnection;
 
 // The affinity codes of the database service's columns, one character each.
 enum class SqlAffinity : char {
@@ -50,8 +50,10 @@ struct SqlConversionResult {
 // Converts value for storage in a column of the affinity, refusing stores that would lose data:
 // text that is no number in a numeric column (2300), text that is no date in a date column (2301), a
 // fractional number in an integer column (2302), a byte run too long for its byte-array header
-// (2414). Dates are parsed as the engine's julianday function parses them, on db. Nulls never change.
-[[nodiscard]] SqlConversionResult applyColumnAffinity(sqlite3* db, SqlValue& value, SqlAffinity affinity);
+// (2414). Dates are parsed as the engine's julianday function parses them, on the connection. Nulls
+// never change.
+[[nodiscard]] SqlConversionResult applyColumnAffinity(SqlEngineConnection* connection, SqlValue& value,
+                                                      SqlAffinity affinity);
 
 // The engine's text of a floating value: 15 significant digits, with ".0" on integral values.
 [[nodiscard]] std::string sqlFloatText(double value);

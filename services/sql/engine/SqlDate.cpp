@@ -67,14 +67,13 @@ int sqlite3_bind_date(sqlite3_stmt* statement, int index, const SqlDateParts& pa
     return sqlite3_bind_double(statement, index, julianDayOfParts(parts));
 }
 
-std::optional<double> julianDayOfText(sqlite3* db, std::string_view text) {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT julianday(?1)", -1, &statement, nullptr) != SQLITE_OK) return std::nullopt;
+std::optional<double> julianDayOfText(sqlite3_stmt* julianDay, std::string_view text) {
     std::optional<double> day;
-    if (sqlite3_bind_text(statement, 1, text.data(), int(text.size()), SQLITE_TRANSIENT) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_type(statement, 0) != SQLITE_NULL)
-        day = sqlite3_column_double(statement, 0);
-    sqlite3_finalize(statement);
+    if (sqlite3_bind_text(julianDay, 1, text.data(), int(text.size()), SQLITE_STATIC) == SQLITE_OK &&
+        sqlite3_step(julianDay) == SQLITE_ROW && sqlite3_column_type(julianDay, 0) != SQLITE_NULL)
+        day = sqlite3_column_double(julianDay, 0);
+    sqlite3_reset(julianDay);
+    sqlite3_clear_bindings(julianDay);
     return day;
 }
 

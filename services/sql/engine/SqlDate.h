@@ -4,7 +4,6 @@
 #include <optional>
 #include <string_view>
 
-struct sqlite3;
 struct sqlite3_stmt;
 
 namespace lumio {
@@ -34,7 +33,8 @@ struct SqlDateParts {
 // bind calls fail (a running statement, an index out of range). The caller keeps the date mark.
 [[nodiscard]] int sqlite3_bind_date(sqlite3_stmt* statement, int index, const SqlDateParts& parts);
 
-// The Julian day number the engine's julianday function gives a text, none when the text is no date.
-[[nodiscard]] std::optional<double> julianDayOfText(sqlite3* db, std::string_view text);
+// The Julian day number the engine's julianday function gives a text, none when the text is no date,
+// by a prepared "SELECT julianday(?1)" (left reset, its binding cleared).
+[[nodiscard]] std::optional<double> julianDayOfText(sqlite3_stmt* julianDay, std::string_view text);
 
 }  // namespace lumio

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 #include "services/sql/engine/SqlPageCodec.h"
 #include "services/sql/engine/SqlPageCodecVfs.h"
@@ -151,6 +152,7 @@ int SqlEngineConnection::open(const std::string& path, int flags, const std::opt
 
 int SqlEngineConnection::close() {
     if (!db_) return SQLITE_OK;
+    sqlite3_finalize(std::exchange(julianDayStatement_, nullptr));
     int rc = sqlite3_close(db_);
     if (rc == SQLITE_OK) {
         db_ = nullptr;
@@ -295,12 +297,19 @@ bool SqlEngineConnection::isDateParameter(sqlite3_stmt* statement, int index) co
 void SqlEngineConnection::clearDateMarks(sqlite3_stmt* statement) { dateMarks_.erase(statement); }
 
 SqlConversionResult SqlEngineConnection::convertForColumn(SqlValue& value, SqlAffinity affinity) {
-    SqlConversionResult result = applyColumnAffinity(db_, value, affinity);
+    SqlConversionResult result = applyColumnAffinity(this, value, affinity);
     if (!result.ok() && result.message) {
         ownFailure_ = SQLErrorDetail{result.detailId, result.message, {}};
         ownFailureEngineCode_ = sqlite3_extended_errcode(db_);
     }
     return result;
+}
+
+std::optional<double> SqlEngineConnection::julianDayOfText(std::string_view text) {
+    if (!julianDayStatement_ &&
+        sqlite3_prepare_v2(db_, "SELECT julianday(?1)", -1, &julianDayStatement_, nullptr) != SQLITE_OK)
+        return std::nullopt;
+    return lumio::julianDayOfText(julianDayStatement_, text);
 }
 
 std::optional<SQLErrorDetail> SqlEngineConnection::errorDetail() const {

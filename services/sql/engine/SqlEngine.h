@@ -72,6 +72,9 @@ public:
     // Converts a value for a column of the affinity (see applyColumnAffinity); a refusal becomes the
     // connection's failure detail.
     [[nodiscard]] SqlConversionResult convertForColumn(SqlValue& value, SqlAffinity affinity);
+    // The Julian day number the engine's julianday function gives a text, none when the text is no
+    // date (or the engine could not prepare the function's statement).
+    [[nodiscard]] std::optional<double> julianDayOfText(std::string_view text);
 
     // The detail of the last failure: a refusal or conversion of this layer, else the engine's error
     // by its code and message; none when the last call succeeded or the failure has no detail id.
@@ -96,6 +99,8 @@ private:
     bool ownFailureIsStatement_ = false;
     int ownFailureEngineCode_ = 0;
     std::unordered_map<sqlite3_stmt*, std::vector<bool>> dateMarks_;
+    // "SELECT julianday(?1)", prepared at its first use and kept until the connection closes.
+    sqlite3_stmt* julianDayStatement_ = nullptr;
 };
 
 // The detail of the connection's last failure; for no connection, id -1 and "out of memory".

@@ -42,7 +42,6 @@ void CodecKey::clear() {
     EVP_CIPHER_CTX_free(chain_);
     blocks_ = nullptr;
     chain_ = nullptr;
-    keyLength_ = 0;
     noKey_ = true;
 }
 
@@ -52,7 +51,6 @@ bool codecKeySchedule(CodecKey& key, const void* bytes, int n) {
     const auto* source = static_cast<const uint8_t*>(bytes);
     int used = std::min(n, int(CodecKey::kKeyBytes));
     for (size_t i = 0; i < CodecKey::kKeyBytes; ++i) key.keyBytes_[i] = source[i % size_t(used)];
-    key.keyLength_ = uint8_t(used);
     key.noKey_ = false;
     key.blocks_ = newAesContext(EVP_aes_128_ecb(), key.keyBytes_);
     key.chain_ = newAesContext(EVP_aes_128_cbc(), key.keyBytes_);
@@ -67,9 +65,7 @@ bool copyCodecKey(CodecKey& key, const CodecKey& source) {
     if (&key == &source) return true;
     if (source.noKey()) return codecKeySchedule(key, nullptr, 0);
     // The source's bytes already repeat its key to 16 bytes; scheduling them again gives the same key.
-    if (!codecKeySchedule(key, source.keyBytes(), int(CodecKey::kKeyBytes))) return false;
-    key.keyLength_ = source.keyLength();
-    return true;
+    return codecKeySchedule(key, source.keyBytes(), int(CodecKey::kKeyBytes));
 }
 
 bool CodecKey::encryptBlocks(const uint8_t* in, uint8_t* out, size_t count) const {
@@ -104,8 +100,9 @@ void CodecContext::codecSizeChange(int pageSize, int reserve) {
     usableSize_ = pageSize - reserve;
 }
 
-bool CodecContext::layoutEncrypts() const {
-    return pageSize_ > 0 && pageSize_ - usableSize_ >= kReservedBytes && usableSize_ > 0 && usableSize_ % int(kAesBlock) == 0;
+bool CodecContext::layoutEncrypts(int pageSize, int reserve) {
+    const int usableSize = pageSize - reserve;
+    return pageSize > 0 && reserve >= kReservedBytes && usableSize > 0 && usableSize % int(kAesBlock) == 0;
 }
 
 bool CodecContext::ensureWorkBuffer() {

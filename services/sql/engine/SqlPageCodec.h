@@ -22,7 +22,6 @@ public:
     CodecKey& operator=(const CodecKey&) = delete;
 
     [[nodiscard]] bool noKey() const { return noKey_; }
-    [[nodiscard]] uint8_t keyLength() const { return keyLength_; }
     [[nodiscard]] const uint8_t* keyBytes() const { return keyBytes_; }
 
     // AES-128 of count 16-byte blocks (in and out may be the same).
@@ -38,7 +37,6 @@ public:
 private:
     void clear();
 
-    uint8_t keyLength_ = 0;
     bool noKey_ = true;
     uint8_t keyBytes_[kKeyBytes] = {};
     evp_cipher_ctx_st* blocks_ = nullptr;
@@ -63,7 +61,6 @@ enum class PageOperation : int { ReadJournal = 1, Read = 3, WriteDatabase = 6, W
 class CodecContext {
 public:
     static constexpr int kReservedBytes = 32;
-    static constexpr int kTagOffsetFromEnd = 32;
     static constexpr int kNonceBytes = 16;
 
     CodecContext() = default;
@@ -85,8 +82,9 @@ public:
     void codecSizeChange(int pageSize, int reserve);
     [[nodiscard]] int pageSize() const { return pageSize_; }
     [[nodiscard]] int usableSize() const { return usableSize_; }
-    // The layout encrypts pages: at least 32 reserved bytes, a usable size a multiple of 16.
-    [[nodiscard]] bool layoutEncrypts() const;
+    // A layout encrypts pages: at least 32 reserved bytes, a usable size a multiple of 16.
+    [[nodiscard]] static bool layoutEncrypts(int pageSize, int reserve);
+    [[nodiscard]] bool layoutEncrypts() const { return layoutEncrypts(pageSize_, pageSize_ - usableSize_); }
 
     // The codec callback. Reads: decodes page in place and returns it (zeros when its tag fails).
     // Writes: returns the encrypted image of page in the context's work buffer, page unchanged. A

@@ -1,5 +1,6 @@
 #include "services/sql/engine/SqlPageCodecVfs.h"
 
+#include <openssl/crypto.h>
 #include <sqlite3.h>
 
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <mutex>
 #include <new>
 #include <unordered_map>
+#include <utility>
 
 #include "services/sql/engine/SqlPageCodec.h"
 
@@ -36,6 +38,10 @@ struct PageCodecFile {
     // A whole page for reads of part of a page.
     std::unique_ptr<uint8_t[]> partPage;
     int partPageSize = 0;
+    // A journal's 4-byte page-number record when it was this file's last read or write (else offset -1),
+    // so that the page after it need not read it again.
+    sqlite3_int64 journalRecordOffset = -1;
+    uint32_t journalRecordPage = 0;
 };
 
 constexpr size_t kRealFileOffset = (sizeof(PageCodecFile) + 15) / 16 * 16;
@@ -106,11 +112,29 @@ void learnLayoutFromFile(PageCodecFile* file) {
         file->codec->codecSizeChange(pageSize, reserve);
 }
 
-uint32_t journalPageNumber(PageCodecFile* file, sqlite3_int64 pageOffset) {
-    uint8_t bytes[4] = {};
-    if (realRead(file, bytes, sizeof bytes, pageOffset - 4) != SQLITE_OK) return 0;
+uint32_t journalRecordValue(const uint8_t* bytes) {
     return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
 }
+
+// Notes a journal read or write other than a page's: a 4-byte one that succeeded may be the record of
+// the page that follows.
+int noteJournalAccess(PageCodecFile* file, int rc, const void* buffer, int amount, sqlite3_int64 offset) {
+    const bool record = rc == SQLITE_OK && amount == 4;
+    file->journalRecordOffset = record ? offset : -1;
+    if (record) file->journalRecordPage = journalRecordValue(static_cast<const uint8_t*>(buffer));
+    return rc;
+}
+
+uint32_t journalPageNumber(PageCodecFile* file, sqlite3_int64 pageOffset) {
+    if (std::exchange(file->journalRecordOffset, -1) == pageOffset - 4) return file->journalRecordPage;
+    uint8_t bytes[4] = {};
+    if (realRead(file, bytes, sizeof bytes, pageOffset - 4) != SQLITE_OK) return 0;
+    return journalRecordValue(bytes);
+}
+
+// Only a write or read of at least the smallest page starting 4 bytes past a multiple of 8 can be a
+// journal page: tested before looking up the writer's codec.
+bool mayBeJournalPage(int amount, sqlite3_int64 offset) { return amount >= kSmallestPageSize && offset % 8 == 4; }
 
 // Journal records are a 4-byte page number, the page, a 4-byte checksum, after a header of whole
 // sectors: a page's bytes start 4 bytes past a multiple of 8, header writes at a multiple of 8.
@@ -163,7 +187,7 @@ int codecRead(sqlite3_file* handle, void* buffer, int amount, sqlite3_int64 offs
     auto* bytes = static_cast<uint8_t*>(buffer);
     if (file->kind == CodecFileKind::Database && file->codec) return readDatabase(file, bytes, amount, offset);
     if (file->kind == CodecFileKind::Journal) {
-        CodecContext* codec = writerCodec(file->path);
+        CodecContext* codec = mayBeJournalPage(amount, offset) ? writerCodec(file->path) : nullptr;
         if (isJournalPage(codec, amount, offset)) {
             int rc = realRead(file, buffer, amount, offset);
             if (rc != SQLITE_OK) return rc;
@@ -173,6 +197,7 @@ int codecRead(sqlite3_file* handle, void* buffer, int amount, sqlite3_int64 offs
             uint32_t pageNumber = journalPageNumber(file, offset);
             return codec->pageCodec(bytes, pageNumber, PageOperation::ReadJournal) ? SQLITE_OK : SQLITE_IOERR_NOMEM;
         }
+        return noteJournalAccess(file, realRead(file, buffer, amount, offset), buffer, amount, offset);
     }
     return realRead(file, buffer, amount, offset);
 }
@@ -182,12 +207,13 @@ int codecWrite(sqlite3_file* handle, const void* buffer, int amount, sqlite3_int
     const auto* bytes = static_cast<const uint8_t*>(buffer);
     if (file->kind == CodecFileKind::Database && file->codec) return writeDatabase(file, bytes, amount, offset);
     if (file->kind == CodecFileKind::Journal) {
-        CodecContext* codec = writerCodec(file->path);
+        CodecContext* codec = mayBeJournalPage(amount, offset) ? writerCodec(file->path) : nullptr;
         if (isJournalPage(codec, amount, offset)) {
             uint32_t pageNumber = journalPageNumber(file, offset);
             const uint8_t* image = codec->pageCodec(const_cast<uint8_t*>(bytes), pageNumber, PageOperation::WriteJournal);
             return image ? realWrite(file, image, amount, offset) : SQLITE_IOERR_NOMEM;
         }
+        return noteJournalAccess(file, realWrite(file, buffer, amount, offset), buffer, amount, offset);
     }
     return realWrite(file, buffer, amount, offset);
 }
@@ -211,7 +237,9 @@ int codecClose(sqlite3_file* handle) {
 }
 
 int codecTruncate(sqlite3_file* handle, sqlite3_int64 size) {
-    sqlite3_file* real = codecFileOf(handle)->real;
+    PageCodecFile* file = codecFileOf(handle);
+    file->journalRecordOffset = -1;
+    sqlite3_file* real = file->real;
     return real->pMethods->xTruncate(real, size);
 }
 
@@ -356,7 +384,7 @@ int codecOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* handle, int
         sqlite3_randomness(sizeof key, key);
         CodecKey temporaryKey;
         bool made = codecKeySchedule(temporaryKey, key, sizeof key);
-        std::memset(key, 0, sizeof key);
+        OPENSSL_cleanse(key, sizeof key);
         rc = made ? installCodec(file, temporaryKey) : SQLITE_NOMEM;
     } else {
         {
@@ -476,14 +504,13 @@ bool sqlite3_is_encrypted(sqlite3* db) {
     if (!file) return false;
     uint8_t header[8];
     int pageSize = 0, reserve = 0;
-    if (realRead(file, header, sizeof header, 16) == SQLITE_OK) {
-        if (!layoutOfHeader(header, pageSize, reserve)) return false;
-        return reserve >= CodecContext::kReservedBytes && (pageSize - reserve) % 16 == 0;
-    }
-    // No pages yet: the reserve the database will be made with.
+    if (realRead(file, header, sizeof header, 16) == SQLITE_OK)
+        return layoutOfHeader(header, pageSize, reserve) && CodecContext::layoutEncrypts(pageSize, reserve);
+    // No pages yet: the reserve the database will be made with. Every page size is a power of two
+    // from the smallest, so the smallest stands for whichever the database gets.
     int requested = -1;
     sqlite3_file_control(db, "main", SQLITE_FCNTL_RESERVE_BYTES, &requested);
-    return requested >= CodecContext::kReservedBytes && requested % 16 == 0;
+    return CodecContext::layoutEncrypts(kSmallestPageSize, requested);
 }
 
 int sqlite3_rekey(sqlite3* db, const void* key, int n) {

@@ -24,6 +24,10 @@ constexpr const char* kAllowSite = "<cross-domain-policy><allow-access-from doma
 class RecordingFetcher final : public PolicyFileFetcher {
 public:
     void fetchPolicyFile(const std::string& url) override { fetched.push_back(url); }
+    void fetchSocketPolicy(const std::string& url, const std::string& /*host*/, int32_t /*port*/) override {
+        fetched.push_back(url);
+    }
+    void cancelSocketPolicy(const std::string& url) override { cancelled.push_back(url); }
     [[nodiscard]] int64_t nowMilliseconds() const override { return now; }
     void writePolicyLog(const PolicyLogEntry& entry) override { logged.push_back(entry.message); }
     [[nodiscard]] bool saw(PolicyMessage message) const {
@@ -31,6 +35,7 @@ public:
     }
 
     std::vector<std::string> fetched;
+    std::vector<std::string> cancelled;
     int64_t now = 1000;
     std::vector<PolicyMessage> logged;
 };
@@ -185,6 +190,102 @@ TEST_F(PolicyFileManagerTest, AnotherPolicyWaitsForItsHostsMaster) {
         manager.urlPolicyLoaded(kMaster, test.master);
         EXPECT_EQ(answers, std::vector<bool>{test.allowed}) << test.allowed;
     }
+}
+
+SocketPolicyResponse socketReply(SocketPolicyReply::Outcome outcome, const char* text = "") {
+    return {.connected = true, .outcome = outcome, .text = text};
+}
+
+// Socket connections need the host's master socket policy (its port a setting); the policies content
+// asks for join once the master was heard.
+TEST_F(PolicyFileManagerTest, SocketChecksWaitForTheHostsMasterSocketPolicy) {
+    using Outcome = SocketPolicyReply::Outcome;
+    const char* grant5000 =
+        "<cross-domain-policy><allow-access-from domain='site.lan' to-ports='5000'/></cross-domain-policy>";
+    // Each case on a host of its own: a host keeps what its master said.
+    struct Case {
+        const char* host;
+        SocketPolicyResponse reply;
+        int32_t port;
+        bool allowed;
+        PolicyMessage logged;
+    };
+    const Case cases[] = {
+        {"granted.lan", socketReply(Outcome::kComplete, grant5000), 5000, true,
+         M::IDS_CONSOLE_REQUEST_ALLOWED_BY_POLICY},
+        {"other-port.lan", socketReply(Outcome::kComplete, grant5000), 5001, false,
+         M::IDS_CONSOLE_REQUEST_DENIED_NO_POLICY},
+        {"too-big.lan", socketReply(Outcome::kTooBig), 5000, false, M::IDS_CONSOLE_POLICY_FILE_TOO_BIG},
+        {"not-policy.lan", socketReply(Outcome::kNotPolicy), 5000, false, M::IDS_CONSOLE_BAD_POLICY_FILE},
+        {"silent.lan", SocketPolicyResponse{}, 5000, false, M::IDS_CONSOLE_SOCKET_UNAVAILABLE},
+    };
+    manager_->setMasterSocketPolicyPort(8430);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host);
+        const std::string target = std::string("xmlsocket://") + c.host + ":" + std::to_string(c.port);
+        const std::string master = std::string("xmlsocket://") + c.host + ":8430";
+        decisions.clear();
+        fetcher_.logged.clear();
+        request(target.c_str());
+        manager_->process();
+        ASSERT_EQ(fetcher_.fetched.back(), master);
+        EXPECT_TRUE(decisions.empty());
+        manager_->socketPolicyLoaded(master, c.reply);
+        manager_->process();
+        EXPECT_EQ(decisions, std::vector<std::string>{target + (c.allowed ? " allowed" : " refused")});
+        EXPECT_TRUE(fetcher_.saw(c.logged));
+    }
+}
+
+TEST_F(PolicyFileManagerTest, SocketPoliciesTimeOutRunTwoAtOnceAndAreFetchedAgainLater) {
+    using Outcome = SocketPolicyReply::Outcome;
+    // Three hosts: the third fetch waits for one of the first two to end.
+    request("xmlsocket://a.lan:5000");
+    request("xmlsocket://b.lan:5000");
+    request("xmlsocket://c.lan:5000");
+    manager_->process();
+    EXPECT_EQ(fetcher_.fetched, (std::vector<std::string>{"xmlsocket://a.lan:843", "xmlsocket://b.lan:843"}));
+    // The first answers with no grant; the third starts at the next pass, a second later.
+    manager_->socketPolicyLoaded("xmlsocket://a.lan:843", socketReply(Outcome::kComplete, "<cross-domain-policy/>"));
+    fetcher_.now += 1000;
+    manager_->process();
+    EXPECT_EQ(fetcher_.fetched.back(), "xmlsocket://c.lan:843");
+    // 3 s after its start the silent second is given up (80), and its check refused.
+    fetcher_.now += 1992;
+    manager_->process();
+    EXPECT_TRUE(fetcher_.cancelled.empty());
+    fetcher_.now += 8;
+    manager_->process();
+    EXPECT_EQ(fetcher_.cancelled, std::vector<std::string>{"xmlsocket://b.lan:843"});
+    EXPECT_TRUE(fetcher_.saw(M::IDS_CONSOLE_POLICY_FILE_SOCK_TIMEOUT));
+    EXPECT_EQ(decisions,
+              (std::vector<std::string>{"xmlsocket://a.lan:5000 refused", "xmlsocket://b.lan:5000 refused"}));
+    // Within 10 s of the failure a check is refused at once; after that the master is asked again.
+    request("xmlsocket://b.lan:5000");
+    EXPECT_EQ(decisions.back(), "xmlsocket://b.lan:5000 refused");
+    fetcher_.now += 10000;
+    request("xmlsocket://b.lan:5000");
+    manager_->process();
+    EXPECT_EQ(std::count(fetcher_.fetched.begin(), fetcher_.fetched.end(), "xmlsocket://b.lan:843"), 2);
+}
+
+TEST_F(PolicyFileManagerTest, SocketPoliciesContentAsksForJoinAfterTheMaster) {
+    using Outcome = SocketPolicyReply::Outcome;
+    manager_->loadPolicyFile("xmlsocket://Data.lan:1234");
+    manager_->loadPolicyFile("xmlsocket://data.lan:1235");  // one per host
+    request("xmlsocket://data.lan:5000");
+    manager_->process();
+    // The master grants nothing but lets the host's other policies count.
+    manager_->socketPolicyLoaded("xmlsocket://data.lan:843", socketReply(Outcome::kComplete, "<cross-domain-policy/>"));
+    manager_->process();
+    manager_->process();
+    EXPECT_EQ(fetcher_.fetched.back(), "xmlsocket://data.lan:1234");
+    manager_->socketPolicyLoaded("xmlsocket://data.lan:1234",
+                                 socketReply(Outcome::kComplete,
+                                             "<cross-domain-policy><allow-access-from "
+                                             "domain='*' to-ports='5000-5010'/></cross-domain-policy>"));
+    manager_->process();
+    EXPECT_EQ(decisions, std::vector<std::string>{"xmlsocket://data.lan:5000 allowed"});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "net/security/PolicyFile.h"
+#include "net/security/SocketPolicyReply.h"
 #include "tests/vm/core/ThrowTestCore.h"
 
 namespace lumio {
@@ -189,6 +190,63 @@ TEST_F(PolicyFileTest, CheckRootElementOnPartialText) {
     };
     for (const Case& test : cases) {
         EXPECT_EQ(PolicyFile::checkRootElement(core(), text(test.text)), test.plausible) << test.text;
+    }
+}
+
+// Socket replies in chunks of the given sizes: the outcome after the last chunk (and the close when
+// the connection closes after it), and the text of a complete reply.
+TEST_F(PolicyFileTest, SocketRepliesEndAtTheirNulWithinTheBufferLimit) {
+    using Outcome = SocketPolicyReply::Outcome;
+    const std::string policy =
+        "<cross-domain-policy><allow-access-from domain='*' to-ports='*'/></cross-domain-policy>";
+    const std::string filler(20000, ' ');
+    struct Case {
+        const char* label;
+        std::vector<std::string> chunks;
+        bool closes;
+        Outcome outcome;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"one chunk", {policy + std::string(1, '\0')}, false, Outcome::kComplete, policy},
+        {"nul in a later chunk, rest ignored",
+         {policy.substr(0, 30), policy.substr(30) + std::string("\0tail", 5)},
+         false,
+         Outcome::kComplete,
+         policy},
+        {"closed without nul", {policy}, true, Outcome::kComplete, policy},
+        {"closed before anything", {}, true, Outcome::kNothing, ""},
+        {"root still unfinished", {"<cross-dom"}, false, Outcome::kMore, "<cross-dom"},
+        {"not a policy", {"<html><body>"}, false, Outcome::kNotPolicy, "<html><body>"},
+        // 20,000 bytes in reads of 4096: the fifth read would take the buffer past 20,480 bytes.
+        {"too big",
+         {policy.substr(0, 21) + filler.substr(0, 4075), filler.substr(0, 4096), filler.substr(0, 4096),
+          filler.substr(0, 4096), filler.substr(0, 3616)},
+         false,
+         Outcome::kTooBig,
+         ""},
+        // The buffer grows by 1000 bytes: 19,001 bytes take it to 20,000, and 481 more reach the limit.
+        {"within the limit",
+         {policy.substr(0, 21) + filler.substr(0, 18979), std::string("\0", 1)},
+         false,
+         Outcome::kComplete,
+         policy.substr(0, 21) + filler.substr(0, 18979)},
+        {"limit by capacity",
+         {policy.substr(0, 21) + filler.substr(0, 18980), filler.substr(0, 481)},
+         false,
+         Outcome::kTooBig,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SocketPolicyReply reply(core());
+        Outcome outcome = Outcome::kMore;
+        for (const std::string& chunk : c.chunks) outcome = reply.append(chunk);
+        if (c.closes) outcome = reply.closed();
+        EXPECT_EQ(outcome, c.outcome);
+        if (outcome == Outcome::kComplete) {
+            EXPECT_EQ(reply.text(), c.text);
+        }
     }
 }
 

@@ -88,6 +88,29 @@ TEST_F(SecurityContextTableTest, LookupsOfKnownContent) {
     EXPECT_EQ(media.version(), SecurityContextTable::kUnknownContentVersion);
 }
 
+TEST_F(SecurityContextTableTest, ContextsNameTheMovieTheyWereMadeFor) {
+    // Only identities matter here: the table never reads a movie.
+    alignas(8) static char firstMovie;
+    alignas(8) static char secondMovie;
+    auto* first = reinterpret_cast<ScriptPlayer*>(&firstMovie);
+    auto* second = reinterpret_cast<ScriptPlayer*>(&secondMovie);
+    const UrlResolution url("http://site.lan/m.lmv");
+    SecurityContext* made = table_.contextForURL(url, 9, true, 1, first);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getScriptPlayer(), first);
+    // A second movie of the URL shares the context, which keeps naming the first.
+    EXPECT_EQ(table_.contextForURL(url, 9, true, 1, second), made);
+    EXPECT_EQ(made->getScriptPlayer(), first);
+    table_.forgetMovie(first);
+    EXPECT_EQ(made->getScriptPlayer(), nullptr);
+    // The application context belongs to no movie.
+    EXPECT_EQ(table_.contextForURL(UrlResolution("app:/Main.lmv"), 9, true, 1, first)->getScriptPlayer(), nullptr);
+    // A provisional page context takes the movie that completes it.
+    SecurityContext& page = table_.contextForPageURL(UrlResolution("http://site.lan/page.lmv"));
+    EXPECT_EQ(table_.contextForURL(UrlResolution("http://site.lan/page.lmv"), 9, true, 1, second), &page);
+    EXPECT_EQ(page.getScriptPlayer(), second);
+}
+
 TEST_F(SecurityContextTableTest, ProvisionalAndDerivedContexts) {
     const UrlResolution page("file:///d/page.lmv");
     SecurityContext& provisional = table_.contextForPageURL(page);

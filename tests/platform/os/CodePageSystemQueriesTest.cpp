@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 
@@ -38,11 +39,13 @@ TEST_F(MountedVolumeTest, PathsOnAVolumeAreFoundIgnoringCase) {
 }
 
 TEST(CodePageSystemQueriesTest, RandomBytesFillTheBuffer) {
-    std::array<uint8_t, 32> first{};
-    std::array<uint8_t, 32> second{};
+    std::array<uint8_t, 4096> first{};
+    std::array<uint8_t, 4096> second{};
     ASSERT_TRUE(randomBytes(first.data(), first.size()));
     ASSERT_TRUE(randomBytes(second.data(), second.size()));
     EXPECT_NE(first, second);
+    EXPECT_GT(std::count(first.begin(), first.end(), 0), 0);  // about 16 zero bytes expected
+    EXPECT_LT(std::count(first.begin(), first.end(), 0), 100);
     EXPECT_TRUE(randomBytes(nullptr, 0));
 }
 

@@ -1,8 +1,11 @@
 /* The extension the script tests of this folder call: one function per behaviour of the native
  * interface they check. It is built as a shared object against the public header alone. */
+#define _GNU_SOURCE
 #include <pthread.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "services/extensions/LumioExtension.h"
 
@@ -66,6 +69,32 @@ static LREObject functionData(LREContext context, void* data, uint32_t argc, LRE
 }
 
 /* [7, 2.5, 5.0 read back as an int, true, "abc" from a 10-byte length, "", null-pointer codes]. */
+/* LREMakeUTF8 over more bytes than a script string holds and no NUL: one block of 'a' mapped again
+   and again across the length, so the text costs address space, not memory. The result, or -1 when
+   the mapping cannot be made. */
+static int hugeTextResult(void) {
+    const size_t block = (size_t)1 << 20;
+    const size_t blocks = ((size_t)INT32_MAX + 1) / block + 1;
+    const size_t total = block * blocks;
+    int result = -1;
+    int fd = memfd_create("huge-text", 0);
+    if (fd < 0) return result;
+    char* base = ftruncate(fd, (off_t)block) == 0
+                     ? mmap(NULL, total, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0)
+                     : MAP_FAILED;
+    if (base != MAP_FAILED) {
+        int mapped = mmap(base, block, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED, fd, 0) != MAP_FAILED;
+        if (mapped) memset(base, 'a', block);
+        for (size_t i = 1; mapped && i < blocks; ++i)
+            mapped = mmap(base + i * block, block, PROT_READ, MAP_SHARED | MAP_FIXED | MAP_POPULATE, fd, 0) != MAP_FAILED;
+        LREObject value = NULL;
+        if (mapped) result = LREMakeUTF8((uint32_t)total, (const uint8_t*)base, &value);
+        munmap(base, total);
+    }
+    close(fd);
+    return result;
+}
+
 static LREObject makeValues(LREContext context, void* data, uint32_t argc, LREObject argv[]) {
     (void)context;
     (void)data;
@@ -90,6 +119,7 @@ static LREObject makeValues(LREContext context, void* data, uint32_t argc, LREOb
     snprintf(codes, sizeof codes, "%d %d %d %d", LREMakeInt32(1, NULL), LREMakeUTF8(1, NULL, &value),
              LREReadInt32(value, NULL), LREReadUTF8(value, NULL, NULL));
     LREWriteArrayElement(array, 6, makeText(codes));
+    LREWriteArrayElement(array, 7, makeInt(hugeTextResult()));
     return array;
 }
 

@@ -203,7 +203,9 @@ TEST(MovieFailureTest, AHugeDeclaredLengthCostsOnlyTheDataReceived) {
     EXPECT_EQ(movie.dataLength(), int32_t(bytes.size()));
     EXPECT_EQ(movie.frameCount(), 3);
     EXPECT_EQ(movie.lastCompleteFrame(), 2);
-    const size_t grown = platform::processPrivatePages() - std::min(pagesBefore, platform::processPrivatePages());
+    // Read once: the process may give pages back between two reads, which would wrap the difference.
+    const size_t pagesAfter = platform::processPrivatePages();
+    const size_t grown = pagesAfter > pagesBefore ? pagesAfter - pagesBefore : 0;
     EXPECT_LT(grown * platform::systemPageSize(), size_t{16} << 20);
 }
 

@@ -1,5 +1,5 @@
-// ExternalInterface without a container: unavailable, no object id, calls raise 2067; callbacks are
-// registered (a second registration under a name replaces the first, null removes it).
+// ExternalInterface without a container: unavailable, no object id; calls and callback registrations
+// raise 2067 before anything else is looked at.
 package {
   import lumio.display.MovieClip;
   import lumio.external.ExternalInterface;

@@ -16,7 +16,10 @@ for any method when the request has the field "X-Test: yes", else a 403; /last-g
 last such request as "METHOD PATH CONTENT-TYPE X-TEST BODY". Forms (/form/CODE): a multipart/form-data
 body is parsed with the standard library's email parser and answered with status CODE, a line with
 the method, the type, the count of parts and the X-Test field, then one line per part: its field
-name, file name, content type and bytes. Stops by itself after 60 seconds at most.
+name, file name, content type and bytes. Policy areas (/policy/NAME, /headers/NAME): crossdomain.xml
+is a policy file served as "text/x-cross-domain-policy" that lets 127.0.0.1 read the area (/headers/
+also lets it send X-Test); any other NAME is answered as /NAME would be. There is no master policy
+file. Stops by itself after 60 seconds at most.
 """
 import email.parser
 import email.policy
@@ -37,6 +40,11 @@ STREAMS = {
     "cut": ("cut", [b"half", b"way"]),
 }
 PAUSE_SECONDS = 0.5
+POLICY_AREAS = {
+    "/policy/": b'<allow-access-from domain="127.0.0.1"/>',
+    "/headers/": b'<allow-access-from domain="127.0.0.1"/>'
+                 b'<allow-http-request-headers-from domain="127.0.0.1" headers="X-Test"/>',
+}
 LAST_POST = {}
 LAST_GATED = {}
 POST_RECEIVED = threading.Event()
@@ -72,8 +80,26 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
             self.wfile.write(b"0\r\n\r\n")
         self.close_connection = True
 
+    def answer_policy_area(self):
+        """Answers an area's policy file; any other path of an area loses the area's prefix."""
+        for area, rules in POLICY_AREAS.items():
+            if not self.path.startswith(area):
+                continue
+            if self.path == area + "crossdomain.xml":
+                body = b'<?xml version="1.0"?><cross-domain-policy>%s</cross-domain-policy>' % rules
+                self.send_response(200)
+                self.send_header("Content-Type", "text/x-cross-domain-policy")
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+                return True
+            self.path = self.path[len(area) - 1:]
+        return False
+
     def answer_request(self):
-        """Answers /echo and /status/CODE/NAME; False for other paths."""
+        """Answers /echo, /status/CODE/NAME and the policy files; False for other paths."""
+        if self.answer_policy_area():
+            return True
         if self.path.startswith("/status/"):
             code, _, name = self.path[len("/status/"):].partition("/")
             self.send_response(int(code))

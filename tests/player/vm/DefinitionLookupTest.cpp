@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "net/security/SecurityContext.h"
+#include "player/movie/ScriptPlayer.h"
 #include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PlayerToplevel.h"
+#include "tests/player/movie/MovieFixtures.h"
 #include "tests/player/vm/PlayerVmFixture.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/DomainEnv.h"
@@ -29,8 +33,10 @@ protected:
     }
     static std::string shown(PlayerVmCore& core, vexcore::Atom value) { return text(core.atomToString(value)); }
 
-    // Stand-ins for two movies: the lookups only need their identities.
+    // Stand-ins for two movies where the lookups only need their identities.
     ScriptPlayer* movie(int32_t which = 0) { return reinterpret_cast<ScriptPlayer*>(&movieTags_[which]); }
+
+    RecordingMovieHost movieHost_;
 
 private:
     char movieTags_[2] = {};
@@ -119,6 +125,10 @@ TEST_F(DefinitionLookupTest, DefinitionsAndVectorTypesAreFoundInADomain) {
 TEST_F(DefinitionLookupTest, AMoviesDomainDefinesItsNamesAndRunsTheirScriptOnFirstLookup) {
     EXPECT_EQ(withCore([&](PlayerVmCore& core) {
                   EXPECT_EQ(core.toplevelForPlayer(nullptr), nullptr);
+                  // The code context reads the movie's URL for its sandbox: these movies are real.
+                  auto first = std::make_unique<ScriptPlayer>(movieHost_, "app:/first.lmv");
+                  auto second = std::make_unique<ScriptPlayer>(movieHost_, "http://site.lan/second.lmv");
+                  auto movie = [&](int32_t which = 0) { return which == 0 ? first.get() : second.get(); };
                   PlayerToplevel* top = core.toplevelForPlayer(movie());
                   ASSERT_EQ(top, core.engineToplevel());
                   // Every movie of the sandbox shares the toplevel and the domain.
@@ -131,6 +141,14 @@ TEST_F(DefinitionLookupTest, AMoviesDomainDefinesItsNamesAndRunsTheirScriptOnFir
                   ASSERT_NE(context, nullptr);
                   EXPECT_EQ(context->movie(), movie());
                   EXPECT_EQ(context->domainEnv(), env);
+                  // Each movie's code runs under the context of its own URL.
+                  EXPECT_EQ(context->securityContext(), &core.securityContext());
+                  const SecurityContext* remote = core.codeContextForMovie(movie(1), 10)->securityContext();
+                  ASSERT_NE(remote, nullptr);
+                  EXPECT_FALSE(remote->isPrivileged());
+                  EXPECT_STREQ(remote->sandboxName(), "remote");
+                  EXPECT_EQ(remote->getScriptPlayer(), movie(1));
+                  EXPECT_EQ(core.decidedSecurityContext(*movie(1)), remote);
 
                   // The block is defined in the movie's domain but not run.
                   const std::vector<uint8_t> bytes = blockFile(playerVmBlockPath("debugger").c_str());
@@ -155,6 +173,9 @@ TEST_F(DefinitionLookupTest, AMoviesDomainDefinesItsNamesAndRunsTheirScriptOnFir
                   });
                   EXPECT_THAT(names, UnorderedElementsAre("Shape", "Square", "square", "halt", "fail"));
                   core.forgetMovie(movie());
+                  core.forgetMovie(movie(1));
+                  EXPECT_EQ(core.decidedSecurityContext(*movie(1)), nullptr);
+                  EXPECT_EQ(remote->getScriptPlayer(), nullptr);
               }),
               "");
 }

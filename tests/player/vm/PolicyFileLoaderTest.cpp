@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -23,7 +24,8 @@
 namespace lumio::testing {
 namespace {
 
-// A loopback HTTP server (the URL loading tests' python3 fixture server) over a folder of its own.
+// A loopback server of a python3 script (the URL loading tests' HTTP fixture server, or the socket
+// policy server beside this test) over a folder of its own.
 class FixtureServer {
 public:
     explicit FixtureServer(const std::string& name)
@@ -35,24 +37,37 @@ public:
         std::filesystem::remove_all(folder_);
     }
     void write(const std::string& file, const std::string& text) { std::ofstream(folder_ / file) << text; }
-    // Starts the server and answers its URL, empty when it did not come up.
+    // Starts the HTTP server and answers its URL, empty when it did not come up.
     std::string start() {
-        const std::string script =
-            (sourcePath(__FILE__).parent_path().parent_path() / "net" / "http_fixture_server.py").string();
+        const std::string port =
+            run(sourcePath(__FILE__).parent_path().parent_path() / "net" / "http_fixture_server.py", folder_.string());
+        return port.empty() ? std::string() : "http://127.0.0.1:" + port;
+    }
+    [[nodiscard]] const std::filesystem::path& folder() const { return folder_; }
+    // Starts the socket policy server in a mode and answers its port (its ports, for "tls"), empty when
+    // it did not come up.
+    std::string startSocketPolicies(const char* mode) {
+        return run(sourcePath(__FILE__).parent_path() / "socket_policy_server.py", mode);
+    }
+
+private:
+    std::string run(const std::filesystem::path& script, const std::string& argument) {
         const std::filesystem::path portFile = folder_ / "port.txt";
         pid_ = ::fork();
         if (pid_ == 0) {
-            ::execlp("python3", "python3", script.c_str(), folder_.c_str(), portFile.c_str(), nullptr);
+            ::execlp("python3", "python3", script.c_str(), argument.c_str(), portFile.c_str(), nullptr);
             ::_exit(127);
         }
         for (int tries = 0; tries < 100 && !std::filesystem::exists(portFile); ++tries) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        std::string port;
-        std::ifstream(portFile) >> port;
-        return port.empty() ? std::string() : "http://127.0.0.1:" + port;
+        std::string ports;
+        std::ifstream file(portFile);
+        std::getline(file, ports);
+        return ports;
     }
 
+public:
 private:
     std::filesystem::path folder_;
     pid_t pid_ = -1;
@@ -65,16 +80,24 @@ protected:
     std::optional<bool> decide(FixtureServer& server) {
         const std::string url = server.start();
         if (url.empty()) return std::nullopt;
+        return decideCheck(url + "/data.txt", 0);
+    }
+    // The check of remote content of another host reaching target, decided by the loader's policy
+    // files (socket policies from masterSocketPort when it is given); the log's messages in logged.
+    std::optional<bool> decideCheck(const std::string& target, int32_t masterSocketPort,
+                                    const std::string& askedPolicy = {}) {
         TestPlayer& player = makePlayer();
         auto core = std::make_unique<vexcore::testing::ThrowTestCore>(&gc());
         SecurityTestHost host;
         SecurityContextTable table(host);
         PolicyFileLoader loader(player, table, *core);
         host.manager = &loader.manager();
+        if (masterSocketPort != 0) loader.manager().setMasterSocketPolicyPort(masterSocketPort);
+        if (!askedPolicy.empty()) loader.manager().loadPolicyFile(askedPolicy);
         SecurityContext* site = table.contextForURL(UrlResolution("http://site.lan/m.lmv"), 9, true, 1);
         std::optional<bool> decision;
         UrlCheckRequest check =
-            makeUrlCheckRequest(*site, url + "/data.txt", 0, [&decision](bool allowed) { decision = allowed; });
+            makeUrlCheckRequest(*site, target, 0, [&decision](bool allowed) { decision = allowed; });
         checkSandbox(check);
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (!decision && std::chrono::steady_clock::now() < end) {
@@ -108,6 +131,53 @@ TEST_F(PolicyFileLoaderTest, TheMasterPolicyOfTheServerDecides) {
         server.write("data.txt", "data");
         EXPECT_EQ(decide(server), std::optional<bool>(test.allowed)) << test.name;
     }
+}
+
+// Socket connections are decided by the master socket policy the loader reads from the host's policy
+// port: a grant for the port, a server that never answers (given up after 3 s), a reply too big.
+TEST_F(PolicyFileLoaderTest, TheMasterSocketPolicyOfTheHostDecides) {
+    struct Case {
+        const char* mode;
+        int32_t port;
+        bool allowed;
+    };
+    const Case cases[] = {{"grant", 5005, true}, {"grant", 5011, false}, {"silent", 5005, false}, {"big", 5005, false}};
+    for (const Case& test : cases) {
+        FixtureServer server(std::string("socket_policies_") + std::to_string(&test - cases));
+        const std::string port = server.startSocketPolicies(test.mode);
+        ASSERT_FALSE(port.empty());
+        const auto begun = std::chrono::steady_clock::now();
+        EXPECT_EQ(decideCheck("xmlsocket://127.0.0.1:" + std::to_string(test.port), std::stoi(port)),
+                  std::optional<bool>(test.allowed))
+            << test.mode << " " << test.port;
+        if (std::string_view(test.mode) == "silent") {
+            EXPECT_GE(std::chrono::steady_clock::now() - begun, std::chrono::milliseconds(2990));
+        }
+    }
+}
+
+// A socket policy the content asks for over "tlssocket://" is read through a handshake that verifies
+// the host's certificate: the master (plain) grants nothing, the TLS policy grants the port; without the
+// test authority among the trust anchors the handshake fails and the connection is refused.
+TEST_F(PolicyFileLoaderTest, ASocketPolicyAskedForOverTlsIsReadThroughAVerifiedHandshake) {
+    FixtureServer server("socket_policies_tls");
+    std::istringstream ports(server.startSocketPolicies("tls"));
+    int32_t plainPort = 0;
+    int32_t tlsPort = 0;
+    ASSERT_TRUE(ports >> plainPort >> tlsPort);
+    const std::string asked = "tlssocket://localhost:" + std::to_string(tlsPort);
+    const char* before = std::getenv("LUMIO_TLS_TRUST_ANCHORS");
+    const std::optional<std::string> anchors = before != nullptr ? std::optional<std::string>(before) : std::nullopt;
+    for (const bool trusted : {true, false}) {
+        SCOPED_TRACE(trusted ? "trusted" : "untrusted");
+        if (trusted) {
+            ::setenv("LUMIO_TLS_TRUST_ANCHORS", (server.folder() / "trusted.crt").c_str(), 1);
+        } else {
+            ::unsetenv("LUMIO_TLS_TRUST_ANCHORS");
+        }
+        EXPECT_EQ(decideCheck("xmlsocket://localhost:5005", plainPort, asked), std::optional<bool>(trusted));
+    }
+    if (anchors) ::setenv("LUMIO_TLS_TRUST_ANCHORS", anchors->c_str(), 1);
 }
 
 }  // namespace

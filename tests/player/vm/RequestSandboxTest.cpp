@@ -21,6 +21,8 @@ constexpr const char* kMaster = "http://data.lan/crossdomain.xml";
 class NoFetcher final : public PolicyFileFetcher {
 public:
     void fetchPolicyFile(const std::string&) override {}
+    void fetchSocketPolicy(const std::string&, const std::string&, int32_t) override {}
+    void cancelSocketPolicy(const std::string&) override {}
     [[nodiscard]] int64_t nowMilliseconds() const override { return 0; }
     void writePolicyLog(const PolicyLogEntry&) override {}
 };

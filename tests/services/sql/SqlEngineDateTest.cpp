@@ -37,7 +37,7 @@ TEST(SqlEngineDate, DayNumbersAgreeWithTheEnginesDateFunctionsBothWays) {
     };
     for (const SqlDateParts& date : dates) {
         const std::string text = partsText(date);
-        std::optional<double> engineDay = julianDayOfText(connection->handle(), text);
+        std::optional<double> engineDay = connection->julianDayOfText(text);
         ASSERT_TRUE(engineDay) << text;
         EXPECT_EQ(julianDayOfParts(date), *engineDay) << text;
         std::optional<SqlDateParts> parts = sqlite3_julian_day_to_parts(*engineDay);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "player/core/ApiClassTable.h"
+#include "player/vm/PlayerToplevel.h"
 #include "player/vm/textengine/EastAsianJustifierObject.h"
 #include "player/vm/textengine/SpaceJustifierObject.h"
 #include "tests/player/vm/PlayerVmFixture.h"

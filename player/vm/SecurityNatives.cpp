@@ -1,0 +1,101 @@
+// The native half of lumio.system::Security: the calling movie's sandbox name, its grants to other
+// domains, its extra policy files and its exact-domain setting, all on the caller's security context.
+#include <string>
+#include <vector>
+
+#include "api_glue.h"
+#include "net/security/PolicyFileManager.h"
+#include "net/security/SandboxTypes.h"
+#include "net/security/SecurityContext.h"
+#include "net/security/SecurityContextTable.h"
+#include "net/security/UrlPermission.h"
+#include "net/url/UrlHost.h"
+#include "player/core/PlayerErrorTable.h"
+#include "player/vm/NativeBinding.h"
+#include "vm/core/MethodEnv.h"
+#include "vm/core/StringUtf8Buffer.h"
+#include "vm/core/VmCore.h"
+#include "vm/runtime/Toplevel.h"
+
+namespace vexcore {
+
+namespace {
+
+[[noreturn]] void throwSecurityNativesError(Toplevel& toplevel, lumio::PlayerError id) {
+    toplevel.errorClassById(BuiltinClassId::SecurityError).throwError(lumio::playerError(id));
+}
+
+bool isSecurityCallerApplication(const lumio::SecurityContext& context) {
+    return context.isPrivileged() || context.sandboxType() == lumio::kSandboxApplication;
+}
+
+// allowDomain (insecure false) and allowInsecureDomain: each argument as a string, in order.
+void grantDomains(MethodEnv* env, Atom* rest, int32_t restCount, bool insecure) {
+    Toplevel& toplevel = *env->toplevel();
+    lumio::SecurityContext& caller = lumio::native::securityContext(toplevel);
+    if (isSecurityCallerApplication(caller))
+        throwSecurityNativesError(toplevel, lumio::PlayerError::ApplicationSandboxContentCannot);
+    lumio::native::checkArgumentCount(toplevel, restCount, 1);
+    std::vector<std::string> domains;
+    domains.reserve(static_cast<std::size_t>(restCount));
+    for (int32_t i = 0; i < restCount; ++i) {
+        const StringUtf8Buffer text(env->core()->atomToString(rest[i]));
+        std::string domain(text.data(), static_cast<std::size_t>(text.length()));
+        // A NUL would cut the name short where it is compared as text.
+        if (!insecure && domain.find('\0') != std::string::npos) {
+            throwSecurityNativesError(toplevel, lumio::PlayerError::StringArgumentsPermittedAllowDomain);
+        }
+        domains.push_back(std::move(domain));
+    }
+    const std::vector<std::string_view> views(domains.begin(), domains.end());
+    (void)caller.table().allowDomains(caller, views, insecure);
+}
+
+}  // namespace
+
+String* Security_static_get_sandboxType(MethodEnv* env, ClassClosure* /*cls*/) {
+    const lumio::SecurityContext& caller = lumio::native::securityContext(*env->toplevel());
+    // The application context is a privileged realm of its own; scripts know it as the application's.
+    const char* name =
+        caller.isPrivileged() ? lumio::sandboxTypeName(lumio::kSandboxApplication) : caller.sandboxName();
+    return env->core()->newStringLatin1(name != nullptr ? name : lumio::sandboxTypeName(lumio::kSandboxRemote));
+}
+
+bool Security_static_get_exactSettings(MethodEnv* env, ClassClosure* /*cls*/) {
+    return lumio::native::securityContext(*env->toplevel()).getExactSettings();
+}
+
+void Security_static_set_exactSettings(MethodEnv* env, ClassClosure* /*cls*/, bool value) {
+    lumio::SecurityContext& caller = lumio::native::securityContext(*env->toplevel());
+    if (caller.isExactSettingsLocked()) {
+        throwSecurityNativesError(*env->toplevel(), lumio::PlayerError::ValueSecurityExactSettingsCannot);
+    }
+    caller.setExactSettings(value);
+}
+
+void Security_static_allowDomain(MethodEnv* env, ClassClosure* /*cls*/, Atom* rest, int32_t restCount) {
+    grantDomains(env, rest, restCount, false);
+}
+
+void Security_static_allowInsecureDomain(MethodEnv* env, ClassClosure* /*cls*/, Atom* rest, int32_t restCount) {
+    grantDomains(env, rest, restCount, true);
+}
+
+void Security_static_loadPolicyFile(MethodEnv* env, ClassClosure* /*cls*/, String* url) {
+    Toplevel& toplevel = *env->toplevel();
+    lumio::native::checkNull(toplevel, url, "url");
+    const lumio::SecurityContext& caller = lumio::native::securityContext(toplevel);
+    const StringUtf8Buffer text(url);
+    if (text.length() == 0) return;
+    const std::string target =
+        lumio::hostToHttpURL(std::string_view(text.data(), static_cast<std::size_t>(text.length())));
+    // The caller must be allowed to read data from there; a refusal fetches nothing and says nothing.
+    lumio::PolicyFileManager* manager = caller.table().host().policyFileManager();
+    if (manager == nullptr ||
+        lumio::checkURLPermission(target, &caller, lumio::kRequestData, false) != lumio::kUrlAllowed) {
+        return;
+    }
+    manager->loadPolicyFile(target);
+}
+
+}  // namespace vexcore

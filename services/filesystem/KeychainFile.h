@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumio {
+
+// The device keychain this host lacks, kept as one file of named items. The items are encrypted together
+// with AES-256-GCM under a 32-byte key read from a key file; when that file is missing, a random key is
+// made and written there, readable by the user alone. Every change rewrites the whole file beside
+// itself and renames it into place, so a crash leaves either the old items or the new ones. Each
+// operation reads the file afresh: another store object, or a later run, sees what this one wrote.
+// Item values never leave this class but to their caller: nothing is logged.
+class KeychainFile {
+public:
+    enum class Status : uint8_t {
+        kSuccess,
+        kItemNotFound,
+        kFailed,  // the key or the items cannot be read or written, or the file is damaged
+    };
+
+    KeychainFile(std::filesystem::path itemsFile, std::filesystem::path keyFile);
+
+    // The item's bytes in value; kItemNotFound leaves value empty.
+    [[nodiscard]] Status find(const std::string& name, std::vector<uint8_t>& value) const;
+    // Adds the item or replaces its bytes.
+    [[nodiscard]] Status store(const std::string& name, const std::vector<uint8_t>& value) const;
+    // Removing an item that does not exist is kItemNotFound.
+    [[nodiscard]] Status remove(const std::string& name) const;
+    // Removes every item.
+    [[nodiscard]] Status removeAll() const;
+
+private:
+    using Items = std::map<std::string, std::vector<uint8_t>>;
+
+    [[nodiscard]] std::optional<std::vector<uint8_t>> key(bool create) const;
+    // No file reads as no items; a file that does not decrypt or parse is a failure.
+    [[nodiscard]] std::optional<Items> load() const;
+    [[nodiscard]] bool save(const Items& items) const;
+
+    std::filesystem::path itemsFile_;
+    std::filesystem::path keyFile_;
+};
+
+}  // namespace lumio

@@ -1,0 +1,130 @@
+// Loaded by sandbox_loads from the loopback server, this movie runs as remote content: it reads its
+// own server freely; another host name of the same server ("localhost") needs a policy file, and
+// there is no master policy: its data (URLLoader, URLStream) and a sound's upload are refused (2048,
+// 2049); Security.loadPolicyFile asks for the policy files of two areas, one granting reads and one
+// granting reads and an X-Test header field (2170 where the header is not granted); loads outside the
+// areas stay refused, and so do redirects there that carry the header field unless the header area's
+// policy grants it; local files (2148) and the application's files (2048) are closed to it. Its
+// grants check their arguments (2001, 2052). At the end it tells its loader through the shared events. Played as the root movie, it only names its sandbox.
+package {
+  import lumio.display.MovieClip;
+  import lumio.events.Event;
+  import lumio.events.HTTPStatusEvent;
+  import lumio.events.IEventDispatcher;
+  import lumio.events.IOErrorEvent;
+  import lumio.events.SecurityErrorEvent;
+  import lumio.media.Sound;
+  import lumio.net.URLLoader;
+  import lumio.net.URLRequest;
+  import lumio.net.URLRequestHeader;
+  import lumio.net.URLStream;
+  import lumio.system.Security;
+
+  public class sandbox_child extends MovieClip {
+    private var held:Array = [];
+    private var steps:Array;
+    private var server:String;
+    private var other:String;
+
+    public function sandbox_child() {
+      trace("child sandbox", Security.sandboxType);
+      if (loaderInfo.loader == null) return;
+      server = loaderInfo.url.substring(0, loaderInfo.url.lastIndexOf("/"));
+      other = server.split("127.0.0.1").join("localhost");
+      steps = [
+        function():void { load("own server", server + "/text.txt", null); },
+        function():void { load("own server header", server + "/echo", "yes"); },
+        function():void { load("other host", other + "/text.txt", null); },
+        function():void { stream("other host stream", other + "/text.txt"); },
+        function():void { sound("other host upload", other + "/echo"); },
+        function():void {
+          attempt("local file", function():void { new URLLoader().load(new URLRequest("file:///etc/hostname")); });
+          next();
+        },
+        function():void { load("application file", "app:/text.txt", null); },
+        function():void {
+          Security.loadPolicyFile(other + "/policy/crossdomain.xml");
+          load("policy area", other + "/policy/text.txt", null);
+        },
+        function():void { load("policy area header", other + "/policy/echo", "yes"); },
+        function():void {
+          Security.loadPolicyFile(other + "/headers/crossdomain.xml");
+          load("header area", other + "/headers/echo", "yes");
+        },
+        function():void { load("outside the areas", other + "/text.txt", null); },
+        // Redirects to the other host that carry the header field are decided by its policies again.
+        function():void { load("redirect into the header area", server + "/elsewhere/headers/echo", "yes"); },
+        function():void { load("redirect into the policy area", server + "/elsewhere/policy/echo", "yes"); },
+        function():void { load("redirect outside the areas", server + "/elsewhere/echo", "yes"); },
+        function():void {
+          attempt("allowDomain()", function():void { Security.allowDomain(); });
+          attempt("allowDomain NUL", function():void { Security.allowDomain("a\u0000b"); });
+          attempt("allowInsecureDomain NUL", function():void { Security.allowInsecureDomain("a\u0000b"); });
+          attempt("allowDomain", function():void { Security.allowDomain("*", "localhost"); });
+          loaderInfo.sharedEvents.dispatchEvent(new Event("childDone"));
+        }
+      ];
+      next();
+    }
+
+    private function next():void {
+      if (steps.length > 0) steps.shift()();
+    }
+
+    // The port changes from run to run.
+    private function masked(text:String):String {
+      return text.split(server).join("<server>").split(other).join("<other>");
+    }
+
+    private function attempt(label:String, body:Function):void {
+      try {
+        body();
+        trace(label, "allowed");
+      } catch (error:Error) {
+        trace(label, masked(String(error)));
+      }
+    }
+
+    private function watch(label:String, target:IEventDispatcher, done:Function):void {
+      held.push(target);
+      target.addEventListener(HTTPStatusEvent.HTTP_STATUS, function(event:HTTPStatusEvent):void {
+        trace(label, "httpStatus", event.status);
+      });
+      target.addEventListener(IOErrorEvent.IO_ERROR, function(event:IOErrorEvent):void {
+        trace(label, "ioError", event.errorID);
+        next();
+      });
+      target.addEventListener(SecurityErrorEvent.SECURITY_ERROR, function(event:SecurityErrorEvent):void {
+        trace(label, "securityError", event.errorID, masked(event.text));
+        next();
+      });
+      target.addEventListener(Event.COMPLETE, function(event:Event):void {
+        done();
+        next();
+      });
+    }
+
+    private function load(label:String, url:String, test:String):void {
+      var loader:URLLoader = new URLLoader();
+      var request:URLRequest = new URLRequest(url);
+      if (test != null) request.requestHeaders = [new URLRequestHeader("X-Test", test)];
+      watch(label, loader, function():void { trace(label, "complete", JSON.stringify(loader.data)); });
+      loader.load(request);
+    }
+
+    private function stream(label:String, url:String):void {
+      var reader:URLStream = new URLStream();
+      watch(label, reader, function():void { trace(label, "complete", reader.bytesAvailable); });
+      reader.load(new URLRequest(url));
+    }
+
+    private function sound(label:String, url:String):void {
+      var request:URLRequest = new URLRequest(url);
+      request.method = "POST";
+      request.data = "a=1";
+      var played:Sound = new Sound();
+      watch(label, played, function():void { trace(label, "complete"); });
+      played.load(request);
+    }
+  }
+}

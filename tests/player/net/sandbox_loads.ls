@@ -1,0 +1,50 @@
+// The sandbox of a loaded movie decides its own requests: this movie, the application's (under
+// "app:/"), loads sandbox_child from the loopback server, where the child runs as remote content and
+// tries its requests (see sandbox_child.ls), telling this movie when it is done. The application's own
+// grants and loads are checked too: Security.allowDomain is not for application content (3207), and
+// file: URLs are closed to it (2148; its files are under "app:/").
+package {
+  import lumio.display.Loader;
+  import lumio.display.MovieClip;
+  import lumio.events.Event;
+  import lumio.events.IOErrorEvent;
+  import lumio.net.URLLoader;
+  import lumio.net.URLRequest;
+  import lumio.system.Security;
+
+  public class sandbox_loads extends MovieClip {
+    private var held:Array = [];
+
+    public function sandbox_loads() {
+      trace("root sandbox", Security.sandboxType);
+      try {
+        Security.allowDomain("127.0.0.1");
+      } catch (error:Error) {
+        trace("root allowDomain", error);
+      }
+      try {
+        new Loader().load(new URLRequest("file:///etc/hostname"));
+      } catch (error:Error) {
+        trace("root file load", error);
+      }
+      var portLoader:URLLoader = new URLLoader();
+      held.push(portLoader);
+      portLoader.addEventListener(Event.COMPLETE, function(event:Event):void {
+        loadChild("http://127.0.0.1:" + portLoader.data + "/sandbox_child.lmv");
+      });
+      portLoader.load(new URLRequest("sandbox_loads.port"));
+    }
+
+    private function loadChild(url:String):void {
+      var loader:Loader = new Loader();
+      held.push(loader);
+      loader.contentLoaderInfo.sharedEvents.addEventListener("childDone", function(event:Event):void {
+        trace("root hears the child is done");
+      });
+      loader.contentLoaderInfo.addEventListener(IOErrorEvent.IO_ERROR, function(event:IOErrorEvent):void {
+        trace("child ioError", event.errorID);
+      });
+      loader.load(new URLRequest(url));
+    }
+  }
+}
