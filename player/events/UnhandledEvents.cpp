@@ -68,6 +68,19 @@ void invokeUncaughtErrorListeners(EventDispatcherObject& dispatcher, EventObject
     }
 }
 
+// " errorID=N, operation=O , message=M , details=D" of an SQLErrorEvent's error; null without one.
+String* sqlErrorDetail(VmCore& core, vexcore::Toplevel& toplevel, Atom event) {
+    const Atom error = toplevel.getPublicProperty(event, core.internConstantStringLatin1("error"));
+    if (!vexcore::isObjectAtom(error)) return nullptr;
+    const auto field = [&](const char* name) {
+        return core.atomToString(toplevel.getPublicProperty(error, core.internConstantStringLatin1(name)));
+    };
+    String* detail = core.concatStrings(core.internConstantStringLatin1(" errorID="), field("errorID"));
+    detail = core.concatStrings(concat(core, detail, ", operation="), field("operation"));
+    detail = core.concatStrings(concat(core, detail, " , message="), field("message"));
+    return core.concatStrings(concat(core, detail, " , details="), field("details"));
+}
+
 }  // namespace
 
 String* statusDetail(VmCore& core, String* level, String* code) {
@@ -97,7 +110,11 @@ void reportUnhandledEvent(EventDispatcherObject& dispatcher, EventObject& event)
     vexcore::Toplevel& toplevel = dispatcher.scriptToplevel();
     const Atom atom = event.toAtom();
     String* line = nullptr;
-    if (isInstanceOf(core, ApiClass::ErrorEvent, atom)) {
+    if (isInstanceOf(core, ApiClass::SQLErrorEvent, atom)) {
+        String* detail = sqlErrorDetail(core, toplevel, atom);
+        if (detail == nullptr) return;
+        line = unhandledLine(dispatcher, core.internConstantStringLatin1("SQLErrorEvent"), detail);
+    } else if (isInstanceOf(core, ApiClass::ErrorEvent, atom)) {
         String* text = stringProperty(core, toplevel, atom, "text");
         if (text == nullptr) return;
         line = unhandledLine(dispatcher, event.getType(), core.concatStrings(core.internConstantStringLatin1(" text="), text));

@@ -22,10 +22,21 @@ private:
     std::unique_ptr<AsyncOperation> operation_;
 };
 
-// The open queue of each player; a queue leaves it when it is closed. Never destroyed, so that a queue
-// closed late in the process's exit still finds it.
-std::map<const CorePlayer*, AsyncOperationQueue*>& openOperationQueues() {
-    static auto* queues = new std::map<const CorePlayer*, AsyncOperationQueue*>();
+class AsyncOperationProgress final : public NetworkASyncMessageImpl {
+public:
+    explicit AsyncOperationProgress(std::function<void()> deliver) : deliver_(std::move(deliver)) {}
+    void deliver(NetworkASync& /*receiver*/) override { deliver_(); }
+
+private:
+    std::function<void()> deliver_;
+};
+
+using OperationQueueKey = std::pair<const CorePlayer*, uint64_t>;
+
+// The open queue of each player and lane; a queue leaves it when it is closed. Never destroyed, so that
+// a queue closed late in the process's exit still finds it.
+std::map<OperationQueueKey, AsyncOperationQueue*>& openOperationQueues() {
+    static auto* queues = new std::map<OperationQueueKey, AsyncOperationQueue*>();
     return *queues;
 }
 
@@ -36,8 +47,9 @@ std::mutex& openOperationQueuesLock() {
 
 }  // namespace
 
-AsyncOperationQueue::AsyncOperationQueue(CorePlayer& player)
-    : NetworkASync(player.globals().asyncManager(), &player), manager_(player.globals().asyncManager()), owner_(&player) {
+AsyncOperationQueue::AsyncOperationQueue(CorePlayer& player, uint64_t lane)
+    : NetworkASync(player.globals().asyncManager(), &player), manager_(player.globals().asyncManager()), owner_(&player),
+      lane_(lane) {
     thread_ = std::thread([this] { work(); });
 }
 
@@ -45,13 +57,13 @@ AsyncOperationQueue::~AsyncOperationQueue() {
     if (thread_.joinable()) thread_.join();
 }
 
-uint64_t AsyncOperationQueue::enqueue(CorePlayer& player, std::unique_ptr<AsyncOperation> operation) {
+uint64_t AsyncOperationQueue::enqueue(CorePlayer& player, std::unique_ptr<AsyncOperation> operation, uint64_t lane) {
     AsyncOperationQueue* queue = nullptr;
     {
         const std::lock_guard<std::mutex> guard(openOperationQueuesLock());
-        AsyncOperationQueue*& open = openOperationQueues()[&player];
+        AsyncOperationQueue*& open = openOperationQueues()[{&player, lane}];
         // The registry owns the queue.
-        if (open == nullptr) open = new AsyncOperationQueue(player);
+        if (open == nullptr) open = new AsyncOperationQueue(player, lane);
         queue = open;
     }
     return queue->add(std::move(operation));
@@ -65,11 +77,28 @@ uint64_t AsyncOperationQueue::add(std::unique_ptr<AsyncOperation> operation) {
     return lastTicket_;
 }
 
-void AsyncOperationQueue::cancel(const CorePlayer& player, uint64_t ticket) {
+uint64_t AsyncOperationQueue::newLane() {
+    static std::atomic<uint64_t> lastLane{0};
+    return ++lastLane;
+}
+
+void AsyncOperationQueue::retire(const CorePlayer& player, uint64_t lane) {
     AsyncOperationQueue* queue = nullptr;
     {
         const std::lock_guard<std::mutex> guard(openOperationQueuesLock());
-        const auto open = openOperationQueues().find(&player);
+        const auto open = openOperationQueues().find({&player, lane});
+        if (open == openOperationQueues().end()) return;
+        queue = open->second;
+    }
+    // Closing leaves the registry and ends the worker, which has nothing left to run.
+    queue->destroy();
+}
+
+void AsyncOperationQueue::cancel(const CorePlayer& player, uint64_t ticket, uint64_t lane) {
+    AsyncOperationQueue* queue = nullptr;
+    {
+        const std::lock_guard<std::mutex> guard(openOperationQueuesLock());
+        const auto open = openOperationQueues().find({&player, lane});
         if (open != openOperationQueues().end()) queue = open->second;
     }
     if (queue == nullptr) return;
@@ -98,6 +127,9 @@ void AsyncOperationQueue::work() {
         waiting_.pop_front();
         running_ = true;
         lock.unlock();
+        operation->progressPoster_ = [this](std::function<void()> deliver) {
+            postMessageIfRegistered(manager_, id(), std::make_unique<AsyncOperationProgress>(std::move(deliver)));
+        };
         operation->run(files);
         // A closed queue drops the message, and the operation with it.
         postMessageIfRegistered(manager_, id(), std::make_unique<AsyncOperationDone>(std::move(operation)));
@@ -113,7 +145,7 @@ void AsyncOperationQueue::close() {
     {
         const std::lock_guard<std::mutex> guard(openOperationQueuesLock());
         auto& queues = openOperationQueues();
-        const auto open = queues.find(owner_);
+        const auto open = queues.find({owner_, lane_});
         if (open != queues.end() && open->second == this) queues.erase(open);
     }
     std::deque<Waiting> dropped;

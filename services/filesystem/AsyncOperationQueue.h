@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -29,19 +30,37 @@ public:
     virtual void complete() = 0;
     // On the player's thread, for an operation a cancel took off the queue before it ran.
     virtual void cancelled() {}
+
+protected:
+    // During run on the worker: hands deliver to the player's thread, where it runs before the
+    // operation's completion; the player's shutdown drops it unrun.
+    void postProgress(std::function<void()> deliver) {
+        if (progressPoster_) progressPoster_(std::move(deliver));
+    }
+
+private:
+    friend class AsyncOperationQueue;
+    std::function<void(std::function<void()>)> progressPoster_;
 };
 
 // The asynchronous operations of one player, run one at a time in the order they were queued on a
-// worker thread of the queue's own, each completed on the player's thread in that order. While
+// worker thread of the queue's own, each completed on the player's thread in that order. A player has
+// one queue per lane: lane 0 serves the file operations, and a database connection that works in the
+// background takes a lane of its own (newLane), so that its statements run in order beside them. While
 // operations wait or run the queue is its player's background work, so that a host on a virtual clock
 // waits for them. The player's shutdown drops what still waits; the registry deletes the queue once its
 // worker has ended.
 class AsyncOperationQueue final : public NetworkASync {
 public:
-    // Queues operation on player's queue, made with the first operation; answers its ticket.
-    static uint64_t enqueue(CorePlayer& player, std::unique_ptr<AsyncOperation> operation);
-    // Takes the operation of ticket off player's queue when it has not started: it never runs.
-    static void cancel(const CorePlayer& player, uint64_t ticket);
+    // Queues operation on player's queue of lane, made with the lane's first operation; answers its ticket.
+    static uint64_t enqueue(CorePlayer& player, std::unique_ptr<AsyncOperation> operation, uint64_t lane = 0);
+    // Takes the operation of ticket off player's queue of lane when it has not started: it never runs.
+    static void cancel(const CorePlayer& player, uint64_t ticket, uint64_t lane = 0);
+    // A lane number no queue has used yet.
+    static uint64_t newLane();
+    // Closes player's queue of lane, for an owner that has gone with nothing left queued (what still
+    // waits is dropped, as at shutdown); a later operation for the lane makes a new queue.
+    static void retire(const CorePlayer& player, uint64_t lane);
 
     [[nodiscard]] bool canDelete() const override { return isClosed() && finished_.load(std::memory_order_acquire); }
     // The player's shutdown: waiting operations are dropped; the worker ends after the running one,
@@ -53,7 +72,7 @@ public:
     static void deliver(std::unique_ptr<AsyncOperation> operation) { operation->complete(); }
 
 private:
-    explicit AsyncOperationQueue(CorePlayer& player);
+    AsyncOperationQueue(CorePlayer& player, uint64_t lane);
     ~AsyncOperationQueue() override;
 
     struct Waiting {
@@ -67,6 +86,7 @@ private:
 
     ASyncManager& manager_;
     const CorePlayer* owner_;
+    const uint64_t lane_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Waiting> waiting_;

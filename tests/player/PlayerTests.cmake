@@ -5,7 +5,7 @@
 # movie's); <name>.in, an input script; <name>.switches, player switches (default: --frames 10);
 # <name>.env, environment settings of the player (NAME=VALUE, one a line; @AREA_DIR@ is the test's folder); <name>.wrapper, the name of a
 # script beside the test that runs the player's command (a test server around it). An area's
-# fixtures.cmake writes the files its tests load beside the movies. The tests of the files area each run
+# fixtures.cmake writes the files its tests load beside the movies. The tests of the files and sql areas each run
 # with home, storage and temporary directories of their own. Without a manifest the movie is the
 # one-frame movie of <name>.ls.
 #
@@ -84,7 +84,7 @@ function(lumio_player_tests)
       string(REPLACE "\n" ";" settings "${settings}")
       string(APPEND environment ";${settings}")
     endif()
-    if(area STREQUAL "files")
+    if(area STREQUAL "files" OR area STREQUAL "sql")
       list(APPEND environment "LUMIO_TEST_PRIVATE_DIRS=1")
     endif()
     set_tests_properties(player.interp.${area}.${name} player.aot.${area}.${name} PROPERTIES TIMEOUT 60

@@ -5,6 +5,9 @@
 // run the operations (synchronously, or for the asynchronous forms on a later frame of the player,
 // which then dispatches "complete", "directoryListing" or "ioError").
 package lumio.filesystem {
+  // What the services of other packages that read or write a File call it through.
+  public namespace lumio_file_access = "lumio:file-access";
+
   import lumio.errors.IllegalOperationError;
   import lumio.errors.IOError;
   import lumio.events.Event;
@@ -249,6 +252,9 @@ package lumio.filesystem {
       if ((m_flags & kFilePermissionAppResource) != 0) throw new SecurityError("fileWriteResource");
       return path;
     }
+
+    // The same check for the services of other packages that write files (a database, say).
+    lumio_file_access function checkUpdate():String { return checkUpdate(); }
 
     public function get nativePath():String { return requirePath(); }
 

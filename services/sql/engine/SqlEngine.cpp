@@ -166,6 +166,12 @@ int SqlEngineConnection::authorize(void* self, int action, const char* first, co
                                    const char*) {
     auto* connection = static_cast<SqlEngineConnection*>(self);
     if (!connection->restricted_) return SQLITE_OK;
+    // A schema change writes the engine's own tables before it reports itself.
+    const bool writesEngineTable = (action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE) &&
+                                   first != nullptr && std::strncmp(first, "sqlite_", 7) == 0;
+    if (connection->scriptKind_ == -1 && action != SQLITE_READ && action != SQLITE_FUNCTION && !writesEngineTable) {
+        connection->scriptKind_ = action;
+    }
     for (const RestrictedStatement& statement : kRestrictedStatements) {
         if (statement.action != action) continue;
         if (statement.operation && (!first || std::strcmp(statement.operation, first) != 0)) continue;
@@ -214,6 +220,7 @@ bool SqlEngineConnection::refusesLeadingVacuum(sqlite3_stmt* statement) {
 int SqlEngineConnection::prepareScript(std::u16string_view text, sqlite3_stmt** statement, const char16_t** tail) {
     ownFailure_.reset();
     restricted_ = true;
+    scriptKind_ = -1;
     engineStatements_ = false;
     const void* rest = nullptr;
     int rc = sqlite3_prepare16_v2(db_, text.data(), int(text.size() * sizeof(char16_t)), statement, &rest);

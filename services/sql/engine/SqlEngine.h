@@ -44,6 +44,10 @@ public:
     // detail. Only the first statement is prepared; tail, when given, points past it.
     [[nodiscard]] int prepareScript(std::u16string_view text, sqlite3_stmt** statement,
                                     const char16_t** tail = nullptr);
+    // The first action the engine reported while the last script text was prepared, column reads,
+    // function calls and writes of the engine's own tables aside (an UPDATE reads the columns of its
+    // expressions before it reports itself, a CREATE writes the schema table first); -1 for none. The service tells statements that change rows, and keeps those it may run again.
+    [[nodiscard]] int32_t lastScriptKind() const { return scriptKind_; }
     // Prepares the service's own text (UTF-8), unrestricted.
     [[nodiscard]] int prepareService(std::string_view text, sqlite3_stmt** statement, const char** tail = nullptr);
     // Runs the service's own text, unrestricted.
@@ -86,6 +90,7 @@ private:
 
     sqlite3* db_ = nullptr;
     bool restricted_ = false;
+    int32_t scriptKind_ = -1;
     // The script statement being prepared changes the schema through statements of the engine's own.
     bool engineStatements_ = false;
     uint32_t compatibilityLevel_ = 0;

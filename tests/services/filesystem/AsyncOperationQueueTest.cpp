@@ -65,5 +65,32 @@ TEST_F(AsyncOperationQueueTest, RunsAndCompletesInQueueOrderAndCancelsWaitingOne
     EXPECT_EQ(log.cancelled.size(), 1u);
 }
 
+// Each lane has a worker of its own: a lane whose operation waits does not hold another lane back. A
+// retired lane's next operation gets a new queue.
+TEST_F(AsyncOperationQueueTest, LanesRunBesideEachOtherAndARetiredLaneStartsAgain) {
+    TestPlayer& player = makePlayer();
+    ASyncManager& manager = globals_.asyncManager();
+    OperationLog held;
+    OperationLog free;
+    held.gateOpen = false;
+    const uint64_t heldLane = AsyncOperationQueue::newLane();
+    const uint64_t freeLane = AsyncOperationQueue::newLane();
+    EXPECT_NE(heldLane, freeLane);
+    (void)AsyncOperationQueue::enqueue(player, std::make_unique<LoggedOperation>(held, 1), heldLane);
+    (void)AsyncOperationQueue::enqueue(player, std::make_unique<LoggedOperation>(free, 2), freeLane);
+    EXPECT_TRUE(eventually([&] {
+        player.processMessages(10);
+        return free.completed.size() == 1;
+    }));
+    EXPECT_TRUE(held.ran.empty());
+    AsyncOperationQueue::retire(player, freeLane);
+    (void)AsyncOperationQueue::enqueue(player, std::make_unique<LoggedOperation>(free, 3), freeLane);
+    held.gateOpen = true;
+    EXPECT_TRUE(manager.waitWhileBusy(player, 5000));
+    player.processMessages(1000);
+    EXPECT_EQ(held.completed, std::vector<int>{1});
+    EXPECT_EQ(free.completed, (std::vector<int>{2, 3}));
+}
+
 }  // namespace
 }  // namespace lumio::testing
