@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -63,19 +64,40 @@ bool writeKeychainBytes(int fd, const std::vector<uint8_t>& bytes) {
     return ::fsync(fd) == 0;
 }
 
-// Writes the bytes to a new file beside path (mode 0600) and renames it over path.
-bool replaceKeychainFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
+// Makes the folder's entries, a file just renamed or linked into it, survive a crash.
+bool syncKeychainFolder(const fs::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+// Writes the bytes, synced, to a new file of its own name beside path (mode 0600), so that neither a crash
+// nor another writer leaves part of them under path. The new file's path; empty when it cannot be written.
+fs::path writeKeychainTemporary(const fs::path& path, const std::vector<uint8_t>& bytes) {
     std::error_code ignored;
     fs::create_directories(path.parent_path(), ignored);
-    const fs::path temporary = path.string() + ".new";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
+    std::string temporary = path.string() + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return {};
     const bool written = writeKeychainBytes(fd, bytes);
-    if (::close(fd) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (::close(fd) != 0 || !written) {
+        ::unlink(temporary.c_str());
+        return {};
+    }
+    return temporary;
+}
+
+// Writes the bytes beside path and renames them over it.
+bool replaceKeychainFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    const fs::path temporary = writeKeychainTemporary(path, bytes);
+    if (temporary.empty()) return false;
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }
-    return true;
+    return syncKeychainFolder(path.parent_path());
 }
 
 void appendKeychainField(std::vector<uint8_t>& out, const uint8_t* bytes, size_t length) {
@@ -108,16 +130,14 @@ std::optional<std::vector<uint8_t>> KeychainFile::key(bool create) const {
     if (!missing || !create) return std::nullopt;
     std::vector<uint8_t> made(kKeychainKeyBytes);
     if (!platform::randomBytes(made.data(), made.size())) return std::nullopt;
-    std::error_code ignored;
-    fs::create_directories(keyFile_.parent_path(), ignored);
-    // O_EXCL: when another store made the key first, use that one.
-    const int fd = ::open(keyFile_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return errno == EEXIST ? this->key(false) : std::nullopt;
-    const bool written = writeKeychainBytes(fd, made);
-    if (::close(fd) != 0 || !written) {
-        ::unlink(keyFile_.c_str());
-        return std::nullopt;
-    }
+    const fs::path temporary = writeKeychainTemporary(keyFile_, made);
+    if (temporary.empty()) return std::nullopt;
+    // The whole key appears under its name at once; EEXIST: another store made the key first, use that one.
+    const bool linked = ::link(temporary.c_str(), keyFile_.c_str()) == 0;
+    const int linkError = errno;
+    ::unlink(temporary.c_str());
+    if (!linked) return linkError == EEXIST ? this->key(false) : std::nullopt;
+    if (!syncKeychainFolder(keyFile_.parent_path())) return std::nullopt;
     return made;
 }
 
