@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -64,8 +65,7 @@ uint32_t EncryptedLocalStore_static_setItemNative(MethodEnv* env, ClassClosure* 
     if (!keychain) return kStoreInternalError;
     if (stronglyBound) return kStoreAppHashComputationError;
     const ByteArray& bytes = ByteArrayObject::fromAtom(data)->array();
-    const std::vector<uint8_t> value(bytes.data(), bytes.data() + bytes.length());
-    return storeCode(keychain->store(lumio::filePathText(name), value));
+    return storeCode(keychain->store(lumio::filePathText(name), std::span<const uint8_t>(bytes.data(), bytes.length())));
 }
 
 uint32_t EncryptedLocalStore_static_getItemNative(MethodEnv* env, ClassClosure* /*cls*/, String* name, Atom out) {
@@ -81,6 +81,7 @@ uint32_t EncryptedLocalStore_static_getItemNative(MethodEnv* env, ClassClosure* 
         bytes.setLength(static_cast<uint32_t>(value.size()));
         std::copy(value.begin(), value.end(), bytes.dataForWrite());
     }
+    lumio::wipeKeychainBytes(value.data(), value.size());
     return kStoreSuccess;
 }
 

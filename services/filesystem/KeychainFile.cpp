@@ -1,7 +1,9 @@
 #include "services/filesystem/KeychainFile.h"
 
 #include <fcntl.h>
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -30,30 +32,37 @@ constexpr size_t kKeychainHeaderBytes = kKeychainMagic.size() + kKeychainNonceBy
 
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
-std::optional<std::vector<uint8_t>> readKeychainBytes(const fs::path& path, bool& missing) {
+// The file's bytes, read straight into one buffer of the file's size.
+std::optional<WipedBytes> readKeychainBytes(const fs::path& path, bool& missing) {
     missing = false;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         missing = errno == ENOENT;
         return std::nullopt;
     }
-    std::vector<uint8_t> bytes;
-    std::array<uint8_t, 4096> chunk{};
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk.data(), chunk.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    WipedBytes bytes(static_cast<size_t>(info.st_size));
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t read = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (read < 0 && errno == EINTR) continue;
+        if (read < 0) {
             ::close(fd);
             return std::nullopt;
         }
-        if (got == 0) break;
-        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
+        if (read == 0) break;
+        got += static_cast<size_t>(read);
     }
     ::close(fd);
+    bytes.resize(got);
     return bytes;
 }
 
-bool writeKeychainBytes(int fd, const std::vector<uint8_t>& bytes) {
+bool writeKeychainBytes(int fd, std::span<const uint8_t> bytes) {
     size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t put = ::write(fd, bytes.data() + written, bytes.size() - written);
@@ -75,7 +84,7 @@ bool syncKeychainFolder(const fs::path& folder) {
 
 // Writes the bytes, synced, to a new file of its own name beside path (mode 0600), so that neither a crash
 // nor another writer leaves part of them under path. The new file's path; empty when it cannot be written.
-fs::path writeKeychainTemporary(const fs::path& path, const std::vector<uint8_t>& bytes) {
+fs::path writeKeychainTemporary(const fs::path& path, std::span<const uint8_t> bytes) {
     std::error_code ignored;
     fs::create_directories(path.parent_path(), ignored);
     std::string temporary = path.string() + ".XXXXXX";
@@ -100,14 +109,14 @@ bool replaceKeychainFile(const fs::path& path, const std::vector<uint8_t>& bytes
     return syncKeychainFolder(path.parent_path());
 }
 
-void appendKeychainField(std::vector<uint8_t>& out, const uint8_t* bytes, size_t length) {
+void appendKeychainField(WipedBytes& out, const uint8_t* bytes, size_t length) {
     const auto size = static_cast<uint32_t>(length);
     for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(size >> shift));
     out.insert(out.end(), bytes, bytes + length);
 }
 
 // The next field of the plain items; false when the bytes end inside it.
-bool readKeychainField(const std::vector<uint8_t>& in, size_t& at, std::vector<uint8_t>& field) {
+bool readKeychainField(const WipedBytes& in, size_t& at, WipedBytes& field) {
     if (in.size() - at < 4) return false;
     uint32_t size = 0;
     for (int i = 0; i < 4; ++i) size |= static_cast<uint32_t>(in[at + i]) << (8 * i);
@@ -120,15 +129,19 @@ bool readKeychainField(const std::vector<uint8_t>& in, size_t& at, std::vector<u
 
 }  // namespace
 
+void wipeKeychainBytes(void* bytes, size_t length) {
+    if (length != 0) OPENSSL_cleanse(bytes, length);
+}
+
 KeychainFile::KeychainFile(fs::path itemsFile, fs::path keyFile)
     : itemsFile_(std::move(itemsFile)), keyFile_(std::move(keyFile)) {}
 
-std::optional<std::vector<uint8_t>> KeychainFile::key(bool create) const {
+std::optional<WipedBytes> KeychainFile::key(bool create) const {
     bool missing = false;
-    std::optional<std::vector<uint8_t>> key = readKeychainBytes(keyFile_, missing);
+    std::optional<WipedBytes> key = readKeychainBytes(keyFile_, missing);
     if (key) return key->size() == kKeychainKeyBytes ? key : std::nullopt;
     if (!missing || !create) return std::nullopt;
-    std::vector<uint8_t> made(kKeychainKeyBytes);
+    WipedBytes made(kKeychainKeyBytes);
     if (!platform::randomBytes(made.data(), made.size())) return std::nullopt;
     const fs::path temporary = writeKeychainTemporary(keyFile_, made);
     if (temporary.empty()) return std::nullopt;
@@ -143,13 +156,13 @@ std::optional<std::vector<uint8_t>> KeychainFile::key(bool create) const {
 
 std::optional<KeychainFile::Items> KeychainFile::load() const {
     bool missing = false;
-    const std::optional<std::vector<uint8_t>> file = readKeychainBytes(itemsFile_, missing);
+    const std::optional<WipedBytes> file = readKeychainBytes(itemsFile_, missing);
     if (!file) return missing ? std::optional<Items>(Items{}) : std::nullopt;
     if (file->size() < kKeychainHeaderBytes ||
         !std::equal(kKeychainMagic.begin(), kKeychainMagic.end(), file->begin())) {
         return std::nullopt;
     }
-    const std::optional<std::vector<uint8_t>> key = this->key(false);
+    const std::optional<WipedBytes> key = this->key(false);
     if (!key) return std::nullopt;
     const uint8_t* nonce = file->data() + kKeychainMagic.size();
     const uint8_t* tag = nonce + kKeychainNonceBytes;
@@ -157,7 +170,7 @@ std::optional<KeychainFile::Items> KeychainFile::load() const {
     const int sealedLength = static_cast<int>(file->size() - kKeychainHeaderBytes);
 
     CipherContext context(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    std::vector<uint8_t> plain(static_cast<size_t>(sealedLength) + 16);
+    WipedBytes plain(static_cast<size_t>(sealedLength) + 16);
     int length = 0;
     int finalLength = 0;
     if (!context || EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key->data(), nonce) != 1 ||
@@ -170,8 +183,8 @@ std::optional<KeychainFile::Items> KeychainFile::load() const {
     plain.resize(static_cast<size_t>(length + finalLength));
 
     Items items;
-    std::vector<uint8_t> name;
-    std::vector<uint8_t> value;
+    WipedBytes name;
+    WipedBytes value;
     for (size_t at = 0; at < plain.size();) {
         if (!readKeychainField(plain, at, name) || !readKeychainField(plain, at, value)) return std::nullopt;
         items[std::string(name.begin(), name.end())] = value;
@@ -180,9 +193,12 @@ std::optional<KeychainFile::Items> KeychainFile::load() const {
 }
 
 bool KeychainFile::save(const Items& items) const {
-    const std::optional<std::vector<uint8_t>> key = this->key(true);
+    const std::optional<WipedBytes> key = this->key(true);
     if (!key) return false;
-    std::vector<uint8_t> plain;
+    size_t plainBytes = 0;
+    for (const auto& [name, value] : items) plainBytes += 8 + name.size() + value.size();
+    WipedBytes plain;
+    plain.reserve(plainBytes);
     for (const auto& [name, value] : items) {
         appendKeychainField(plain, reinterpret_cast<const uint8_t*>(name.data()), name.size());
         appendKeychainField(plain, value.data(), value.size());
@@ -203,8 +219,6 @@ bool KeychainFile::save(const Items& items) const {
         EVP_EncryptUpdate(context.get(), sealed, &length, plain.data(), static_cast<int>(plain.size())) == 1 &&
         EVP_EncryptFinal_ex(context.get(), sealed + length, &finalLength) == 1 &&
         EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kKeychainTagBytes, tag) == 1;
-    // The plain items are not left behind in freed memory.
-    if (!plain.empty()) OPENSSL_cleanse(plain.data(), plain.size());
     return sealedOk && replaceKeychainFile(itemsFile_, file);
 }
 
@@ -214,14 +228,14 @@ KeychainFile::Status KeychainFile::find(const std::string& name, std::vector<uin
     if (!items) return Status::kFailed;
     const auto found = items->find(name);
     if (found == items->end()) return Status::kItemNotFound;
-    value = found->second;
+    value.assign(found->second.begin(), found->second.end());
     return Status::kSuccess;
 }
 
-KeychainFile::Status KeychainFile::store(const std::string& name, const std::vector<uint8_t>& value) const {
+KeychainFile::Status KeychainFile::store(const std::string& name, std::span<const uint8_t> value) const {
     std::optional<Items> items = load();
     if (!items) return Status::kFailed;
-    (*items)[name] = value;
+    (*items)[name].assign(value.begin(), value.end());
     return save(*items) ? Status::kSuccess : Status::kFailed;
 }
 
