@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 
+#include <openssl/crypto.h>
 #include <openssl/sha.h>
 
 #include "platform/gc/GC.h"
@@ -116,7 +116,7 @@ void CTPlayerTelemetry::announcePlayer(const lumio::TelemetrySettings& settings)
 
 void CTPlayerTelemetry::enableDetailedMetrics(const uint8_t* digest) {
     if (!session_.active() || customMetricsActive_) return;
-    if (digest != nullptr && std::memcmp(digest, passwordDigest_.data(), passwordDigest_.size()) != 0) {
+    if (digest != nullptr && CRYPTO_memcmp(digest, passwordDigest_.data(), passwordDigest_.size()) != 0) {
         session_.recordString(".tlm.detailedMetrics.error", "Wrong password");
         return;
     }
@@ -240,8 +240,12 @@ std::unique_ptr<lumio::PlayerTelemetry> createPlayerTelemetry(lumio::CorePlayer&
                                                              const std::filesystem::path& applicationDirectory) {
     lumio::TelemetrySettings settings;
     lumio::loadTelemetryConfig(settings, applicationDirectory);
-    if (!settings.isEnabled()) return nullptr;
-    return std::make_unique<CTPlayerTelemetry>(player, settings);
+    std::unique_ptr<lumio::PlayerTelemetry> telemetry =
+        settings.isEnabled() ? std::make_unique<CTPlayerTelemetry>(player, settings) : nullptr;
+    // Only the password's digest, taken as the telemetry starts, is kept.
+    OPENSSL_cleanse(settings.password.data(), settings.password.size());
+    settings.password.clear();
+    return telemetry;
 }
 
 }  // namespace ios
