@@ -112,7 +112,9 @@ public:
             [&](ScriptException* exception) { describeThrow(core, exception->value(), answer); }));
         if (!answer.threw) {
             answer.text = telemetryAtomText(result);
-            answer.result = customMetricValue(result, answer.text);
+            const lumio::CustomMetricValue value = customMetricValue(result, answer.text);
+            answer.kind = value.kind;
+            answer.number = value.number;
         }
         return answer;
     }

@@ -161,7 +161,8 @@ bool CTPlayerTelemetry::registerScriptCommand(const std::string& name,
             const std::shared_ptr<lumio::TelemetryScriptCommand> running = found->second;
             const lumio::TelemetryScriptCommand::Answer answer = running->run(customValuesOf(request.params));
             if (answer.threw) return session.replyError(request, answer.errorCode, answer.errorMessage.c_str());
-            session.replyValue(request, customValueWriter(answer.result));
+            const lumio::CustomMetricValue result{answer.kind, answer.number, answer.text};
+            session.replyValue(request, customValueWriter(result));
         });
     return true;
 }
