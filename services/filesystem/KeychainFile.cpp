@@ -154,7 +154,7 @@ std::optional<WipedBytes> KeychainFile::key(bool create) const {
     return made;
 }
 
-std::optional<KeychainFile::Items> KeychainFile::load() const {
+std::optional<KeychainFile::Items> KeychainFile::load(std::optional<WipedBytes>& key) const {
     bool missing = false;
     const std::optional<WipedBytes> file = readKeychainBytes(itemsFile_, missing);
     if (!file) return missing ? std::optional<Items>(Items{}) : std::nullopt;
@@ -162,7 +162,7 @@ std::optional<KeychainFile::Items> KeychainFile::load() const {
         !std::equal(kKeychainMagic.begin(), kKeychainMagic.end(), file->begin())) {
         return std::nullopt;
     }
-    const std::optional<WipedBytes> key = this->key(false);
+    key = this->key(false);
     if (!key) return std::nullopt;
     const uint8_t* nonce = file->data() + kKeychainMagic.size();
     const uint8_t* tag = nonce + kKeychainNonceBytes;
@@ -192,8 +192,8 @@ std::optional<KeychainFile::Items> KeychainFile::load() const {
     return items;
 }
 
-bool KeychainFile::save(const Items& items) const {
-    const std::optional<WipedBytes> key = this->key(true);
+bool KeychainFile::save(const Items& items, std::optional<WipedBytes>& key) const {
+    if (!key) key = this->key(true);
     if (!key) return false;
     size_t plainBytes = 0;
     for (const auto& [name, value] : items) plainBytes += 8 + name.size() + value.size();
@@ -224,7 +224,8 @@ bool KeychainFile::save(const Items& items) const {
 
 KeychainFile::Status KeychainFile::find(const std::string& name, std::vector<uint8_t>& value) const {
     value.clear();
-    const std::optional<Items> items = load();
+    std::optional<WipedBytes> key;
+    const std::optional<Items> items = load(key);
     if (!items) return Status::kFailed;
     const auto found = items->find(name);
     if (found == items->end()) return Status::kItemNotFound;
@@ -233,17 +234,19 @@ KeychainFile::Status KeychainFile::find(const std::string& name, std::vector<uin
 }
 
 KeychainFile::Status KeychainFile::store(const std::string& name, std::span<const uint8_t> value) const {
-    std::optional<Items> items = load();
+    std::optional<WipedBytes> key;
+    std::optional<Items> items = load(key);
     if (!items) return Status::kFailed;
     (*items)[name].assign(value.begin(), value.end());
-    return save(*items) ? Status::kSuccess : Status::kFailed;
+    return save(*items, key) ? Status::kSuccess : Status::kFailed;
 }
 
 KeychainFile::Status KeychainFile::remove(const std::string& name) const {
-    std::optional<Items> items = load();
+    std::optional<WipedBytes> key;
+    std::optional<Items> items = load(key);
     if (!items) return Status::kFailed;
     if (items->erase(name) == 0) return Status::kItemNotFound;
-    return save(*items) ? Status::kSuccess : Status::kFailed;
+    return save(*items, key) ? Status::kSuccess : Status::kFailed;
 }
 
 KeychainFile::Status KeychainFile::removeAll() const {

@@ -64,9 +64,11 @@ private:
     using Items = std::map<std::string, WipedBytes>;
 
     [[nodiscard]] std::optional<WipedBytes> key(bool create) const;
-    // No file reads as no items; a file that does not decrypt or parse is a failure.
-    [[nodiscard]] std::optional<Items> load() const;
-    [[nodiscard]] bool save(const Items& items) const;
+    // No file reads as no items; a file that does not decrypt or parse is a failure. The key read to
+    // decrypt it is left in key, for a save that follows.
+    [[nodiscard]] std::optional<Items> load(std::optional<WipedBytes>& key) const;
+    // Seals the items under key; when key is empty, under the key file's key, made if missing.
+    [[nodiscard]] bool save(const Items& items, std::optional<WipedBytes>& key) const;
 
     std::filesystem::path itemsFile_;
     std::filesystem::path keyFile_;
