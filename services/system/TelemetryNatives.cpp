@@ -207,7 +207,6 @@ bool Telemetry_static_registerCommandHandler(MethodEnv* env, ClassClosure* /*cls
     auto* function = isObjectAtom(handler) ? dynamic_cast<FunctionObject*>(atomObject(handler)) : nullptr;
     if (telemetry == nullptr || function == nullptr) return false;
     const std::string name = telemetryCommandName(env, commandNameText);
-    if (telemetry->findScriptCommand(name) != nullptr) return false;
     return telemetry->registerScriptCommand(
         name, std::make_shared<ScriptTelemetryCommand>(env->toplevel(), function, telemetryCallingRealm(env)));
 }

@@ -194,7 +194,9 @@ void CTPlayerTelemetry::sampleFrame() {
     if (!session_.active()) return;
     reportMemory();
     if (!cpuMeter_) return;
-    if (const std::optional<double> cpu = cpuMeter_->sample(session_.elapsedMicros(), platform::processCpuTimePerCore())) {
+    const uint64_t now = session_.elapsedMicros();
+    if (!cpuMeter_->due(now)) return;
+    if (const std::optional<double> cpu = cpuMeter_->sample(now, platform::processCpuTimePerCore())) {
         session_.recordDouble(".player.cpu", *cpu);
     }
 }
