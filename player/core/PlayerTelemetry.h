@@ -19,10 +19,11 @@ struct CustomMetricValue {
 // A command of the profiling client that script code handles.
 class TelemetryScriptCommand {
 public:
-    // What the handler answered: a value (its text held here), or the error it threw.
+    // What the handler answered: a value, or the error it threw.
     struct Answer {
-        CustomMetricValue result;
-        std::string text;
+        CustomMetricValue::Kind kind = CustomMetricValue::Kind::kNull;
+        double number = 0;  // bool, int and number
+        std::string text;   // string
         bool threw = false;
         int32_t errorCode = 0;
         std::string errorMessage;

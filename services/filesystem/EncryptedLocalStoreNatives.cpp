@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,11 @@ enum StoreResult : uint32_t {
     kStoreAppHashComputationError = 6,
 };
 
-// The application's store folder, made with its parents: the storage base joined with the application
-// id (and "." and the publisher id when there is one) and "ELS". The items live in its
-// "PrivateEncryptedData"; the key in the file the "KeychainKeyFile" setting names, else beside them.
-std::optional<lumio::KeychainFile> storeKeychain(MethodEnv* env) {
+// The keychain in the application's store folder: the storage base joined with the application id (and
+// "." and the publisher id when there is one) and "ELS", made with its parents for a write (reads of a
+// missing folder find no items). The items live in its "PrivateEncryptedData"; the key in the file the
+// "KeychainKeyFile" setting names, else beside them.
+std::optional<lumio::KeychainFile> storeKeychain(MethodEnv* env, bool forWrite) {
     lumio::CorePlayer* player = lumio::filePlayer(*env->toplevel());
     if (player == nullptr) return std::nullopt;
     const lumio::ApplicationRecord& record = player->masterPlayer().application();
@@ -41,7 +43,7 @@ std::optional<lumio::KeychainFile> storeKeychain(MethodEnv* env) {
     folder.appendComponent("ELS");
     const std::filesystem::path folderPath(folder.getUTF8());
     std::error_code error;
-    std::filesystem::create_directories(folderPath, error);
+    if (forWrite) std::filesystem::create_directories(folderPath, error);
     if (error) return std::nullopt;
     const std::string& keySetting = player->globals().settings().keychainKeyFile;
     return lumio::KeychainFile(folderPath / "PrivateEncryptedData",
@@ -60,16 +62,15 @@ bool EncryptedLocalStore_static_get_isSupported(MethodEnv* /*env*/, ClassClosure
 // A strongly bound item needs the application's digest, which this host cannot give.
 uint32_t EncryptedLocalStore_static_setItemNative(MethodEnv* env, ClassClosure* /*cls*/, String* name, Atom data,
                                                   bool stronglyBound) {
-    std::optional<lumio::KeychainFile> keychain = storeKeychain(env);
+    std::optional<lumio::KeychainFile> keychain = storeKeychain(env, true);
     if (!keychain) return kStoreInternalError;
     if (stronglyBound) return kStoreAppHashComputationError;
     const ByteArray& bytes = ByteArrayObject::fromAtom(data)->array();
-    const std::vector<uint8_t> value(bytes.data(), bytes.data() + bytes.length());
-    return storeCode(keychain->store(lumio::filePathText(name), value));
+    return storeCode(keychain->store(lumio::filePathText(name), std::span<const uint8_t>(bytes.data(), bytes.length())));
 }
 
 uint32_t EncryptedLocalStore_static_getItemNative(MethodEnv* env, ClassClosure* /*cls*/, String* name, Atom out) {
-    std::optional<lumio::KeychainFile> keychain = storeKeychain(env);
+    std::optional<lumio::KeychainFile> keychain = storeKeychain(env, false);
     if (!keychain) return kStoreInternalError;
     std::vector<uint8_t> value;
     const lumio::KeychainFile::Status status = keychain->find(lumio::filePathText(name), value);
@@ -81,17 +82,18 @@ uint32_t EncryptedLocalStore_static_getItemNative(MethodEnv* env, ClassClosure* 
         bytes.setLength(static_cast<uint32_t>(value.size()));
         std::copy(value.begin(), value.end(), bytes.dataForWrite());
     }
+    lumio::wipeKeychainBytes(value.data(), value.size());
     return kStoreSuccess;
 }
 
 uint32_t EncryptedLocalStore_static_removeItemNative(MethodEnv* env, ClassClosure* /*cls*/, String* name) {
-    std::optional<lumio::KeychainFile> keychain = storeKeychain(env);
+    std::optional<lumio::KeychainFile> keychain = storeKeychain(env, false);
     if (!keychain) return kStoreInternalError;
     return storeCode(keychain->remove(lumio::filePathText(name)));
 }
 
 uint32_t EncryptedLocalStore_static_resetNative(MethodEnv* env, ClassClosure* /*cls*/) {
-    std::optional<lumio::KeychainFile> keychain = storeKeychain(env);
+    std::optional<lumio::KeychainFile> keychain = storeKeychain(env, false);
     if (!keychain) return kStoreInternalError;
     (void)keychain->removeAll();
     return kStoreSuccess;

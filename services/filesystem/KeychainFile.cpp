@@ -1,12 +1,15 @@
 #include "services/filesystem/KeychainFile.h"
 
 #include <fcntl.h>
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -29,30 +32,37 @@ constexpr size_t kKeychainHeaderBytes = kKeychainMagic.size() + kKeychainNonceBy
 
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
-std::optional<std::vector<uint8_t>> readKeychainBytes(const fs::path& path, bool& missing) {
+// The file's bytes, read straight into one buffer of the file's size.
+std::optional<WipedBytes> readKeychainBytes(const fs::path& path, bool& missing) {
     missing = false;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         missing = errno == ENOENT;
         return std::nullopt;
     }
-    std::vector<uint8_t> bytes;
-    std::array<uint8_t, 4096> chunk{};
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk.data(), chunk.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    WipedBytes bytes(static_cast<size_t>(info.st_size));
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t read = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (read < 0 && errno == EINTR) continue;
+        if (read < 0) {
             ::close(fd);
             return std::nullopt;
         }
-        if (got == 0) break;
-        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
+        if (read == 0) break;
+        got += static_cast<size_t>(read);
     }
     ::close(fd);
+    bytes.resize(got);
     return bytes;
 }
 
-bool writeKeychainBytes(int fd, const std::vector<uint8_t>& bytes) {
+bool writeKeychainBytes(int fd, std::span<const uint8_t> bytes) {
     size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t put = ::write(fd, bytes.data() + written, bytes.size() - written);
@@ -63,29 +73,50 @@ bool writeKeychainBytes(int fd, const std::vector<uint8_t>& bytes) {
     return ::fsync(fd) == 0;
 }
 
-// Writes the bytes to a new file beside path (mode 0600) and renames it over path.
-bool replaceKeychainFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
+// Makes the folder's entries, a file just renamed or linked into it, survive a crash.
+bool syncKeychainFolder(const fs::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+// Writes the bytes, synced, to a new file of its own name beside path (mode 0600), so that neither a crash
+// nor another writer leaves part of them under path. The new file's path; empty when it cannot be written.
+fs::path writeKeychainTemporary(const fs::path& path, std::span<const uint8_t> bytes) {
     std::error_code ignored;
     fs::create_directories(path.parent_path(), ignored);
-    const fs::path temporary = path.string() + ".new";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
+    std::string temporary = path.string() + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return {};
     const bool written = writeKeychainBytes(fd, bytes);
-    if (::close(fd) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (::close(fd) != 0 || !written) {
+        ::unlink(temporary.c_str());
+        return {};
+    }
+    return temporary;
+}
+
+// Writes the bytes beside path and renames them over it.
+bool replaceKeychainFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    const fs::path temporary = writeKeychainTemporary(path, bytes);
+    if (temporary.empty()) return false;
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }
-    return true;
+    return syncKeychainFolder(path.parent_path());
 }
 
-void appendKeychainField(std::vector<uint8_t>& out, const uint8_t* bytes, size_t length) {
+void appendKeychainField(WipedBytes& out, const uint8_t* bytes, size_t length) {
     const auto size = static_cast<uint32_t>(length);
     for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(size >> shift));
     out.insert(out.end(), bytes, bytes + length);
 }
 
 // The next field of the plain items; false when the bytes end inside it.
-bool readKeychainField(const std::vector<uint8_t>& in, size_t& at, std::vector<uint8_t>& field) {
+bool readKeychainField(const WipedBytes& in, size_t& at, WipedBytes& field) {
     if (in.size() - at < 4) return false;
     uint32_t size = 0;
     for (int i = 0; i < 4; ++i) size |= static_cast<uint32_t>(in[at + i]) << (8 * i);
@@ -98,38 +129,40 @@ bool readKeychainField(const std::vector<uint8_t>& in, size_t& at, std::vector<u
 
 }  // namespace
 
+void wipeKeychainBytes(void* bytes, size_t length) {
+    if (length != 0) OPENSSL_cleanse(bytes, length);
+}
+
 KeychainFile::KeychainFile(fs::path itemsFile, fs::path keyFile)
     : itemsFile_(std::move(itemsFile)), keyFile_(std::move(keyFile)) {}
 
-std::optional<std::vector<uint8_t>> KeychainFile::key(bool create) const {
+std::optional<WipedBytes> KeychainFile::key(bool create) const {
     bool missing = false;
-    std::optional<std::vector<uint8_t>> key = readKeychainBytes(keyFile_, missing);
+    std::optional<WipedBytes> key = readKeychainBytes(keyFile_, missing);
     if (key) return key->size() == kKeychainKeyBytes ? key : std::nullopt;
     if (!missing || !create) return std::nullopt;
-    std::vector<uint8_t> made(kKeychainKeyBytes);
+    WipedBytes made(kKeychainKeyBytes);
     if (!platform::randomBytes(made.data(), made.size())) return std::nullopt;
-    std::error_code ignored;
-    fs::create_directories(keyFile_.parent_path(), ignored);
-    // O_EXCL: when another store made the key first, use that one.
-    const int fd = ::open(keyFile_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return errno == EEXIST ? this->key(false) : std::nullopt;
-    const bool written = writeKeychainBytes(fd, made);
-    if (::close(fd) != 0 || !written) {
-        ::unlink(keyFile_.c_str());
-        return std::nullopt;
-    }
+    const fs::path temporary = writeKeychainTemporary(keyFile_, made);
+    if (temporary.empty()) return std::nullopt;
+    // The whole key appears under its name at once; EEXIST: another store made the key first, use that one.
+    const bool linked = ::link(temporary.c_str(), keyFile_.c_str()) == 0;
+    const int linkError = errno;
+    ::unlink(temporary.c_str());
+    if (!linked) return linkError == EEXIST ? this->key(false) : std::nullopt;
+    if (!syncKeychainFolder(keyFile_.parent_path())) return std::nullopt;
     return made;
 }
 
-std::optional<KeychainFile::Items> KeychainFile::load() const {
+std::optional<KeychainFile::Items> KeychainFile::load(std::optional<WipedBytes>& key) const {
     bool missing = false;
-    const std::optional<std::vector<uint8_t>> file = readKeychainBytes(itemsFile_, missing);
+    const std::optional<WipedBytes> file = readKeychainBytes(itemsFile_, missing);
     if (!file) return missing ? std::optional<Items>(Items{}) : std::nullopt;
     if (file->size() < kKeychainHeaderBytes ||
         !std::equal(kKeychainMagic.begin(), kKeychainMagic.end(), file->begin())) {
         return std::nullopt;
     }
-    const std::optional<std::vector<uint8_t>> key = this->key(false);
+    key = this->key(false);
     if (!key) return std::nullopt;
     const uint8_t* nonce = file->data() + kKeychainMagic.size();
     const uint8_t* tag = nonce + kKeychainNonceBytes;
@@ -137,7 +170,7 @@ std::optional<KeychainFile::Items> KeychainFile::load() const {
     const int sealedLength = static_cast<int>(file->size() - kKeychainHeaderBytes);
 
     CipherContext context(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    std::vector<uint8_t> plain(static_cast<size_t>(sealedLength) + 16);
+    WipedBytes plain(static_cast<size_t>(sealedLength) + 16);
     int length = 0;
     int finalLength = 0;
     if (!context || EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key->data(), nonce) != 1 ||
@@ -150,8 +183,8 @@ std::optional<KeychainFile::Items> KeychainFile::load() const {
     plain.resize(static_cast<size_t>(length + finalLength));
 
     Items items;
-    std::vector<uint8_t> name;
-    std::vector<uint8_t> value;
+    WipedBytes name;
+    WipedBytes value;
     for (size_t at = 0; at < plain.size();) {
         if (!readKeychainField(plain, at, name) || !readKeychainField(plain, at, value)) return std::nullopt;
         items[std::string(name.begin(), name.end())] = value;
@@ -159,10 +192,13 @@ std::optional<KeychainFile::Items> KeychainFile::load() const {
     return items;
 }
 
-bool KeychainFile::save(const Items& items) const {
-    const std::optional<std::vector<uint8_t>> key = this->key(true);
+bool KeychainFile::save(const Items& items, std::optional<WipedBytes>& key) const {
+    if (!key) key = this->key(true);
     if (!key) return false;
-    std::vector<uint8_t> plain;
+    size_t plainBytes = 0;
+    for (const auto& [name, value] : items) plainBytes += 8 + name.size() + value.size();
+    WipedBytes plain;
+    plain.reserve(plainBytes);
     for (const auto& [name, value] : items) {
         appendKeychainField(plain, reinterpret_cast<const uint8_t*>(name.data()), name.size());
         appendKeychainField(plain, value.data(), value.size());
@@ -183,33 +219,34 @@ bool KeychainFile::save(const Items& items) const {
         EVP_EncryptUpdate(context.get(), sealed, &length, plain.data(), static_cast<int>(plain.size())) == 1 &&
         EVP_EncryptFinal_ex(context.get(), sealed + length, &finalLength) == 1 &&
         EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kKeychainTagBytes, tag) == 1;
-    // The plain items are not left behind in freed memory.
-    if (!plain.empty()) OPENSSL_cleanse(plain.data(), plain.size());
     return sealedOk && replaceKeychainFile(itemsFile_, file);
 }
 
 KeychainFile::Status KeychainFile::find(const std::string& name, std::vector<uint8_t>& value) const {
     value.clear();
-    const std::optional<Items> items = load();
+    std::optional<WipedBytes> key;
+    const std::optional<Items> items = load(key);
     if (!items) return Status::kFailed;
     const auto found = items->find(name);
     if (found == items->end()) return Status::kItemNotFound;
-    value = found->second;
+    value.assign(found->second.begin(), found->second.end());
     return Status::kSuccess;
 }
 
-KeychainFile::Status KeychainFile::store(const std::string& name, const std::vector<uint8_t>& value) const {
-    std::optional<Items> items = load();
+KeychainFile::Status KeychainFile::store(const std::string& name, std::span<const uint8_t> value) const {
+    std::optional<WipedBytes> key;
+    std::optional<Items> items = load(key);
     if (!items) return Status::kFailed;
-    (*items)[name] = value;
-    return save(*items) ? Status::kSuccess : Status::kFailed;
+    (*items)[name].assign(value.begin(), value.end());
+    return save(*items, key) ? Status::kSuccess : Status::kFailed;
 }
 
 KeychainFile::Status KeychainFile::remove(const std::string& name) const {
-    std::optional<Items> items = load();
+    std::optional<WipedBytes> key;
+    std::optional<Items> items = load(key);
     if (!items) return Status::kFailed;
     if (items->erase(name) == 0) return Status::kItemNotFound;
-    return save(*items) ? Status::kSuccess : Status::kFailed;
+    return save(*items, key) ? Status::kSuccess : Status::kFailed;
 }
 
 KeychainFile::Status KeychainFile::removeAll() const {

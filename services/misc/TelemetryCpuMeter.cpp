@@ -3,7 +3,7 @@
 namespace lumio {
 
 std::optional<double> TelemetryCpuMeter::sample(uint64_t nowMicros, double cpuSecondsPerCore) {
-    if (nowMicros < lastStamp_ || nowMicros - lastStamp_ < kMinimumIntervalMicros) return std::nullopt;
+    if (!due(nowMicros)) return std::nullopt;
     const double value = (cpuSecondsPerCore - lastCpuTime_) / static_cast<double>(nowMicros - lastStamp_) * 1000000.0 *
                          static_cast<double>(cpuCount_);
     lastStamp_ = nowMicros;

@@ -15,6 +15,11 @@ public:
     TelemetryCpuMeter(uint64_t nowMicros, double cpuSecondsPerCore, int32_t cpuCount)
         : lastStamp_(nowMicros), lastCpuTime_(cpuSecondsPerCore), cpuCount_(cpuCount) {}
 
+    // Whether the interval has passed since the last sample: before, a sample gives nothing, so the CPU
+    // time need not be read.
+    [[nodiscard]] bool due(uint64_t nowMicros) const {
+        return nowMicros >= lastStamp_ && nowMicros - lastStamp_ >= kMinimumIntervalMicros;
+    }
     // The figure to write: none before the interval has passed, nor when it equals the last one.
     [[nodiscard]] std::optional<double> sample(uint64_t nowMicros, double cpuSecondsPerCore);
 

@@ -112,7 +112,9 @@ public:
             [&](ScriptException* exception) { describeThrow(core, exception->value(), answer); }));
         if (!answer.threw) {
             answer.text = telemetryAtomText(result);
-            answer.result = customMetricValue(result, answer.text);
+            const lumio::CustomMetricValue value = customMetricValue(result, answer.text);
+            answer.kind = value.kind;
+            answer.number = value.number;
         }
         return answer;
     }
@@ -205,7 +207,6 @@ bool Telemetry_static_registerCommandHandler(MethodEnv* env, ClassClosure* /*cls
     auto* function = isObjectAtom(handler) ? dynamic_cast<FunctionObject*>(atomObject(handler)) : nullptr;
     if (telemetry == nullptr || function == nullptr) return false;
     const std::string name = telemetryCommandName(env, commandNameText);
-    if (telemetry->findScriptCommand(name) != nullptr) return false;
     return telemetry->registerScriptCommand(
         name, std::make_shared<ScriptTelemetryCommand>(env->toplevel(), function, telemetryCallingRealm(env)));
 }

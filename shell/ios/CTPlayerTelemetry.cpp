@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 
+#include <openssl/crypto.h>
 #include <openssl/sha.h>
 
 #include "platform/gc/GC.h"
@@ -116,7 +116,7 @@ void CTPlayerTelemetry::announcePlayer(const lumio::TelemetrySettings& settings)
 
 void CTPlayerTelemetry::enableDetailedMetrics(const uint8_t* digest) {
     if (!session_.active() || customMetricsActive_) return;
-    if (digest != nullptr && std::memcmp(digest, passwordDigest_.data(), passwordDigest_.size()) != 0) {
+    if (digest != nullptr && CRYPTO_memcmp(digest, passwordDigest_.data(), passwordDigest_.size()) != 0) {
         session_.recordString(".tlm.detailedMetrics.error", "Wrong password");
         return;
     }
@@ -161,7 +161,8 @@ bool CTPlayerTelemetry::registerScriptCommand(const std::string& name,
             const std::shared_ptr<lumio::TelemetryScriptCommand> running = found->second;
             const lumio::TelemetryScriptCommand::Answer answer = running->run(customValuesOf(request.params));
             if (answer.threw) return session.replyError(request, answer.errorCode, answer.errorMessage.c_str());
-            session.replyValue(request, customValueWriter(answer.result));
+            const lumio::CustomMetricValue result{answer.kind, answer.number, answer.text};
+            session.replyValue(request, customValueWriter(result));
         });
     return true;
 }
@@ -193,7 +194,9 @@ void CTPlayerTelemetry::sampleFrame() {
     if (!session_.active()) return;
     reportMemory();
     if (!cpuMeter_) return;
-    if (const std::optional<double> cpu = cpuMeter_->sample(session_.elapsedMicros(), platform::processCpuTimePerCore())) {
+    const uint64_t now = session_.elapsedMicros();
+    if (!cpuMeter_->due(now)) return;
+    if (const std::optional<double> cpu = cpuMeter_->sample(now, platform::processCpuTimePerCore())) {
         session_.recordDouble(".player.cpu", *cpu);
     }
 }
@@ -240,8 +243,12 @@ std::unique_ptr<lumio::PlayerTelemetry> createPlayerTelemetry(lumio::CorePlayer&
                                                              const std::filesystem::path& applicationDirectory) {
     lumio::TelemetrySettings settings;
     lumio::loadTelemetryConfig(settings, applicationDirectory);
-    if (!settings.isEnabled()) return nullptr;
-    return std::make_unique<CTPlayerTelemetry>(player, settings);
+    std::unique_ptr<lumio::PlayerTelemetry> telemetry =
+        settings.isEnabled() ? std::make_unique<CTPlayerTelemetry>(player, settings) : nullptr;
+    // Only the password's digest, taken as the telemetry starts, is kept.
+    OPENSSL_cleanse(settings.password.data(), settings.password.size());
+    settings.password.clear();
+    return telemetry;
 }
 
 }  // namespace ios

@@ -61,9 +61,6 @@ public:
     [[nodiscard]] lumio::TelemetryScriptCommand* findScriptCommand(const std::string& name) override;
     void unregisterScriptCommand(const std::string& name) override;
 
-    [[nodiscard]] lumio::Telemetry& session() { return session_; }
-    [[nodiscard]] lumio::SocketTransport& transport() { return transport_; }
-
 private:
     void announcePlayer(const lumio::TelemetrySettings& settings);
     // The companion's player commands: ".player.gc" asks the player's collector for a full collection.

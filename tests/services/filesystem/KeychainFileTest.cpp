@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace lumio {
@@ -131,6 +133,34 @@ TEST_F(KeychainFileTest, DamagedFilesFailWithoutLosingTheStoredBytes) {
     EXPECT_EQ(open().find("name", value), Status::kSuccess);
     EXPECT_EQ(open().removeAll(), Status::kSuccess);
     EXPECT_EQ(open().find("name", value), Status::kItemNotFound);
+}
+
+TEST_F(KeychainFileTest, LeftoverTemporariesAndConcurrentStoresLeaveAReadableStore) {
+    // What a crash while writing leaves: a short file beside the key and beside the items.
+    fs::create_directories(key().parent_path());
+    fs::create_directories(items().parent_path());
+    writeWhole(key().string() + ".Ab12Cd", {1, 2, 3});
+    writeWhole(items().string() + ".Ab12Cd", {1, 2, 3});
+
+    // Two stores, neither of which finds a key at first, change the items in turns.
+    std::atomic<int> failures{0};
+    const auto writer = [&](const std::string& name) {
+        const KeychainFile keychain = open();
+        for (int i = 0; i < 40; ++i) {
+            if (keychain.store(name, keychainBytes(name + std::to_string(i))) != Status::kSuccess) ++failures;
+        }
+    };
+    std::thread first(writer, "first");
+    std::thread second(writer, "second");
+    first.join();
+    second.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(readWhole(key()).size(), 32u);
+    std::vector<uint8_t> value;
+    EXPECT_NE(open().find("first", value), Status::kFailed);
+    ASSERT_EQ(open().store("after", keychainBytes("kept")), Status::kSuccess);
+    EXPECT_EQ(open().find("after", value), Status::kSuccess);
+    EXPECT_EQ(value, keychainBytes("kept"));
 }
 
 }  // namespace
