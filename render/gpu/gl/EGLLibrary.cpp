@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <utility>
+
 namespace lumio {
 
 EGLLibrary loadEGLLibrary(const char* fileName) {
@@ -17,7 +19,11 @@ EGLLibrary loadEGLLibrary(const char* fileName) {
     if (library.name == nullptr && library.error.empty()) library.error = std::string(fileName) + " has no egl" #name;
 #include "render/gpu/gl/EGLEntryPoints.def"
 #undef LUMIO_EGL_ENTRY
-    // Kept loaded: the driver behind it stays in use until the process exits.
+    if (!library.usable()) {
+        dlclose(handle);
+        return EGLLibrary{.error = std::move(library.error)};
+    }
+    // A usable library stays loaded: the driver behind it is in use until the process exits.
     return library;
 }
 

@@ -15,7 +15,7 @@ struct EGLLibrary {
 #undef LUMIO_EGL_ENTRY
 
     // Empty when every function was found; else what went wrong (the library missing, or the first
-    // function it lacks). The functions are only usable when this is empty.
+    // function it lacks), and every function is null.
     std::string error;
 
     [[nodiscard]] bool usable() const { return error.empty(); }

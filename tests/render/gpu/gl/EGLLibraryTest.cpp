@@ -8,7 +8,7 @@ namespace lumio {
 namespace {
 
 // The library is opened by name at run time: a missing library or one without the EGL functions gives
-// an error saying which, with no function to call; the system's library gives every function.
+// an error saying which and leaves every function null; the system's library gives every function.
 TEST(EGLLibraryTest, LoadsTheNamedLibraryOrSaysWhatIsWrong) {
     struct Case {
         const char* fileName;
@@ -19,12 +19,13 @@ TEST(EGLLibraryTest, LoadsTheNamedLibraryOrSaysWhatIsWrong) {
         const EGLLibrary library = loadEGLLibrary(c.fileName);
         EXPECT_EQ(library.error.rfind(c.errorStart, 0), 0u) << c.fileName << ": " << library.error;
         EXPECT_EQ(library.usable(), c.errorStart.empty()) << c.fileName;
-        if (!library.usable()) continue;
-#define LUMIO_EGL_ENTRY(ret, name, params) EXPECT_NE(library.name, nullptr) << "egl" #name;
+#define LUMIO_EGL_ENTRY(ret, name, params) EXPECT_EQ(library.name != nullptr, library.usable()) << c.fileName << " egl" #name;
 #include "render/gpu/gl/EGLEntryPoints.def"
 #undef LUMIO_EGL_ENTRY
         // The GL functions are found through it.
-        EXPECT_NE(library.GetProcAddress("glClear"), nullptr);
+        if (library.usable()) {
+            EXPECT_NE(library.GetProcAddress("glClear"), nullptr);
+        }
     }
 }
 
