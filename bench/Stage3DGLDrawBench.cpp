@@ -4,6 +4,7 @@
 // and GL calls per draw. Run it also with LP_NUM_THREADS=2 in the environment.
 #include <benchmark/benchmark.h>
 
+#include "render/gpu/gl/EGLLibrary.h"
 #include "render/gpu/gl/GLShaderProgram.h"
 #include "render/stage3d/gles/BufferGL.h"
 #include "render/stage3d/gles/Context3DGL.h"
@@ -39,7 +40,7 @@ public:
     DrawBenchScene()
         : display_(host::EglDisplay::openHeadless().display),
           glContext_(display_ != nullptr ? host::EglContext::createForEngine(*display_, 3) : nullptr),
-          host_([this] { return glContext_ != nullptr && (eglGetCurrentContext() == glContext_->handle() || glContext_->makeCurrent()); },
+          host_([this] { return glContext_ != nullptr && (lumio::egl().GetCurrentContext() == glContext_->handle() || glContext_->makeCurrent()); },
                 3) {
         context_ = std::make_unique<Context3DGL>(host_, context3d::kProfileStandard, 40);
         ready_ = context_->initialize() && context_->configureBackBuffer(kDrawBenchSize, kDrawBenchSize, 0, false, {});

@@ -7,7 +7,7 @@
 #include "shell/host/HeadlessHost.h"
 #include "shell/host/LayerStorage.h"
 
-#include <GLES2/gl2.h>
+#include "render/gpu/gl/GLDispatch.h"
 #include <benchmark/benchmark.h>
 
 #include <utility>
@@ -23,9 +23,9 @@ public:
 };
 
 void clearLayer() {
-    glClearColor(1, 1, 1, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glFinish();
+    lumio::gl().ClearColor(1, 1, 1, 1);
+    lumio::gl().Clear(GL_COLOR_BUFFER_BIT);
+    lumio::gl().Finish();
 }
 
 void BM_EglFloorContextAndReadback(benchmark::State& state) {

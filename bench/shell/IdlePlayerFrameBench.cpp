@@ -3,7 +3,7 @@
 // (headless_host_bench's BM_IdleHostFrame). Goal: at most 0.1 ms more than the bare host frame.
 #include <benchmark/benchmark.h>
 
-#include <GLES2/gl2.h>
+#include "render/gpu/gl/GLDispatch.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -31,9 +31,9 @@ public:
     explicit TickingApplication(ios::CTStageView& view) : view_(view) {}
     void applyInput(const host::InputEvent&, host::RunLoop&) override {}
     void drawFrame(uint64_t) override {
-        glClearColor(1, 1, 1, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glFinish();
+        lumio::gl().ClearColor(1, 1, 1, 1);
+        lumio::gl().Clear(GL_COLOR_BUFFER_BIT);
+        lumio::gl().Finish();
         view_.displayLinkFired();
     }
 

@@ -6,8 +6,6 @@
 // BitmapData upload at most 1.5x glTexImage2D.
 #include <benchmark/benchmark.h>
 
-#include <EGL/egl.h>
-
 #include <array>
 #include <cstdlib>
 #include <memory>
@@ -30,6 +28,7 @@
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
+#include "render/gpu/gl/EGLLibrary.h"
 #include "render/gpu/gl/GLDispatch.h"
 #include "render/stage3d/Stage3DErrorTarget.h"
 #include "render/stage3d/gles/Context3DGL.h"
@@ -91,7 +90,7 @@ public:
     ScriptScene()
         : display_(host::EglDisplay::openHeadless().display),
           glContext_(display_ != nullptr ? host::EglContext::createForEngine(*display_, 3) : nullptr),
-          host_([this] { return glContext_ != nullptr && (eglGetCurrentContext() == glContext_->handle() || glContext_->makeCurrent()); },
+          host_([this] { return glContext_ != nullptr && (lumio::egl().GetCurrentContext() == glContext_->handle() || glContext_->makeCurrent()); },
                 3),
           port_(host_) {}
 

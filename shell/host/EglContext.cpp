@@ -1,5 +1,7 @@
 #include "shell/host/EglContext.h"
 
+#include "render/gpu/gl/EGLLibrary.h"
+
 #include <EGL/eglext.h>
 
 #include <array>
@@ -22,18 +24,18 @@ bool hasExtension(const char* extensions, const char* name) {
 
 // The surfaceless platform needs no window system at all; the default display may need one.
 EGLDisplay surfacelessDisplay() {
-    if (!hasExtension(eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS), "EGL_MESA_platform_surfaceless")) {
+    if (!hasExtension(lumio::egl().QueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS), "EGL_MESA_platform_surfaceless")) {
         return EGL_NO_DISPLAY;
     }
     auto getPlatformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(lumio::egl().GetProcAddress("eglGetPlatformDisplayEXT"));
     if (getPlatformDisplay == nullptr) return EGL_NO_DISPLAY;
     return getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
 }
 
 std::string eglErrorText(const char* what) {
     char code[16];
-    std::snprintf(code, sizeof code, "0x%04x", eglGetError());
+    std::snprintf(code, sizeof code, "0x%04x", lumio::egl().GetError());
     return std::string(what) + " failed (EGL error " + code + ")";
 }
 
@@ -41,13 +43,15 @@ std::string eglErrorText(const char* what) {
 
 // Opens and initialises the display, with the configuration every context uses.
 EglDisplay::OpenResult EglDisplay::initialiseHeadless() {
+    // The system's EGL library is loaded here, on the first display asked for.
+    if (const lumio::EGLLibrary& library = lumio::egl(); !library.usable()) return {nullptr, library.error};
     EGLDisplay display = surfacelessDisplay();
     const bool surfaceless = display != EGL_NO_DISPLAY;
     EGLint major = 0;
     EGLint minor = 0;
-    if (!surfaceless || !eglInitialize(display, &major, &minor)) {
-        display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
-        if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
+    if (!surfaceless || !lumio::egl().Initialize(display, &major, &minor)) {
+        display = lumio::egl().GetDisplay(EGL_DEFAULT_DISPLAY);
+        if (display == EGL_NO_DISPLAY || !lumio::egl().Initialize(display, &major, &minor)) {
             return {nullptr, eglErrorText("eglInitialize")};
         }
     }
@@ -56,14 +60,14 @@ EglDisplay::OpenResult EglDisplay::initialiseHeadless() {
                                             EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
-    if (!eglChooseConfig(display, attributes.data(), &config, 1, &count) || count == 0) {
+    if (!lumio::egl().ChooseConfig(display, attributes.data(), &config, 1, &count) || count == 0) {
         std::string error = eglErrorText("eglChooseConfig");
-        eglTerminate(display);
+        lumio::egl().Terminate(display);
         return {nullptr, error};
     }
-    if (!eglBindAPI(EGL_OPENGL_ES_API)) {
+    if (!lumio::egl().BindAPI(EGL_OPENGL_ES_API)) {
         std::string error = eglErrorText("eglBindAPI");
-        eglTerminate(display);
+        lumio::egl().Terminate(display);
         return {nullptr, error};
     }
     return {std::unique_ptr<EglDisplay>(new EglDisplay(display, config, surfaceless)), {}};
@@ -81,21 +85,21 @@ EglDisplay::OpenResult EglDisplay::openHeadless() {
 }
 
 // The display stays initialised for the other owners; only this thread lets go of its context.
-EglDisplay::~EglDisplay() { eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT); }
+EglDisplay::~EglDisplay() { lumio::egl().MakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT); }
 
 std::unique_ptr<EglContext> EglContext::create(EglDisplay& display, std::span<const int> majorVersions,
                                                const EglContext* shareWith) {
-    eglBindAPI(EGL_OPENGL_ES_API);
+    lumio::egl().BindAPI(EGL_OPENGL_ES_API);
     for (int major : majorVersions) {
         const std::array<EGLint, 3> attributes{EGL_CONTEXT_MAJOR_VERSION, major, EGL_NONE};
-        EGLContext context = eglCreateContext(display.handle(), display.config(),
+        EGLContext context = lumio::egl().CreateContext(display.handle(), display.config(),
                                               shareWith != nullptr ? shareWith->handle() : EGL_NO_CONTEXT,
                                               attributes.data());
         if (context == EGL_NO_CONTEXT) continue;
         const std::array<EGLint, 5> size{EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
-        EGLSurface surface = eglCreatePbufferSurface(display.handle(), display.config(), size.data());
+        EGLSurface surface = lumio::egl().CreatePbufferSurface(display.handle(), display.config(), size.data());
         if (surface == EGL_NO_SURFACE) {
-            eglDestroyContext(display.handle(), context);
+            lumio::egl().DestroyContext(display.handle(), context);
             return nullptr;
         }
         return std::unique_ptr<EglContext>(new EglContext(display, context, surface, major));
@@ -112,15 +116,15 @@ std::unique_ptr<EglContext> EglContext::createForEngine(EglDisplay& display, int
 }
 
 EglContext::~EglContext() {
-    if (eglGetCurrentContext() == context_) releaseCurrent(display_);
-    eglDestroySurface(display_.handle(), surface_);
-    eglDestroyContext(display_.handle(), context_);
+    if (lumio::egl().GetCurrentContext() == context_) releaseCurrent(display_);
+    lumio::egl().DestroySurface(display_.handle(), surface_);
+    lumio::egl().DestroyContext(display_.handle(), context_);
 }
 
-bool EglContext::makeCurrent() const { return eglMakeCurrent(display_.handle(), surface_, surface_, context_) == EGL_TRUE; }
+bool EglContext::makeCurrent() const { return lumio::egl().MakeCurrent(display_.handle(), surface_, surface_, context_) == EGL_TRUE; }
 
 void EglContext::releaseCurrent(const EglDisplay& display) {
-    eglMakeCurrent(display.handle(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    lumio::egl().MakeCurrent(display.handle(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 }
 
 }  // namespace host

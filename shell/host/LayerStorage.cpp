@@ -1,5 +1,7 @@
 #include "shell/host/LayerStorage.h"
 
+#include "render/gpu/gl/GLDispatch.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -8,18 +10,18 @@ namespace host {
 std::unique_ptr<LayerStorage> LayerStorage::create(int32_t width, int32_t height) {
     if (width <= 0 || height <= 0) return nullptr;
     GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    lumio::gl().GenTextures(1, &texture);
+    lumio::gl().BindTexture(GL_TEXTURE_2D, texture);
+    lumio::gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    lumio::gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    lumio::gl().TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     GLuint framebuffer = 0;
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        glDeleteFramebuffers(1, &framebuffer);
-        glDeleteTextures(1, &texture);
+    lumio::gl().GenFramebuffers(1, &framebuffer);
+    lumio::gl().BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    lumio::gl().FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    if (lumio::gl().CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        lumio::gl().DeleteFramebuffers(1, &framebuffer);
+        lumio::gl().DeleteTextures(1, &texture);
         return nullptr;
     }
     return std::unique_ptr<LayerStorage>(new LayerStorage(width, height, framebuffer, texture));
@@ -40,11 +42,11 @@ bool LayerStorage::moveToFramebuffer() {
     std::swap(framebuffer_, made->framebuffer_);
     std::swap(texture_, made->texture_);
     // The memory's rows count from the top, the texture's from the bottom.
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    lumio::gl().BindTexture(GL_TEXTURE_2D, texture_);
+    lumio::gl().PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const size_t rowBytes = static_cast<size_t>(width_) * 4;
     for (int32_t row = 0; row < height_; ++row) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, height_ - 1 - row, width_, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+        lumio::gl().TexSubImage2D(GL_TEXTURE_2D, 0, 0, height_ - 1 - row, width_, 1, GL_RGBA, GL_UNSIGNED_BYTE,
                         pixels_.data() + static_cast<size_t>(row) * rowBytes);
     }
     return true;
@@ -52,8 +54,8 @@ bool LayerStorage::moveToFramebuffer() {
 
 LayerStorage::~LayerStorage() {
     if (inMemory()) return;
-    glDeleteFramebuffers(1, &framebuffer_);
-    glDeleteTextures(1, &texture_);
+    lumio::gl().DeleteFramebuffers(1, &framebuffer_);
+    lumio::gl().DeleteTextures(1, &texture_);
 }
 
 bool LayerStorage::resize(int32_t width, int32_t height) {
@@ -66,10 +68,10 @@ bool LayerStorage::resize(int32_t width, int32_t height) {
         return true;
     }
     const auto allocate = [this](int32_t w, int32_t h) {
-        glBindTexture(GL_TEXTURE_2D, texture_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        lumio::gl().BindTexture(GL_TEXTURE_2D, texture_);
+        lumio::gl().TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        lumio::gl().BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        return lumio::gl().CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     };
     if (!allocate(width, height)) {
         (void)allocate(width_, height_);
@@ -85,8 +87,8 @@ bool LayerStorage::resize(int32_t width, int32_t height) {
 
 void LayerStorage::bind() const {
     if (inMemory()) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glViewport(0, 0, width_, height_);
+    lumio::gl().BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    lumio::gl().Viewport(0, 0, width_, height_);
 }
 
 void LayerStorage::clearWhite() {
@@ -96,8 +98,8 @@ void LayerStorage::clearWhite() {
         return;
     }
     bind();
-    glClearColor(1, 1, 1, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    lumio::gl().ClearColor(1, 1, 1, 1);
+    lumio::gl().Clear(GL_COLOR_BUFFER_BIT);
 }
 
 void LayerStorage::write(int32_t left, int32_t top, int32_t width, int32_t height, std::span<const uint8_t> rgba) {
@@ -121,15 +123,15 @@ void LayerStorage::write(int32_t left, int32_t top, int32_t width, int32_t heigh
         }
         return;
     }
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    lumio::gl().BindTexture(GL_TEXTURE_2D, texture_);
+    lumio::gl().PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (columns == width) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, left + firstColumn, bottom + firstRow, columns, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+        lumio::gl().TexSubImage2D(GL_TEXTURE_2D, 0, left + firstColumn, bottom + firstRow, columns, rows, GL_RGBA, GL_UNSIGNED_BYTE,
                         rowStart(firstRow));
         return;
     }
     for (int32_t row = firstRow; row < firstRow + rows; ++row) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, left + firstColumn, bottom + row, columns, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+        lumio::gl().TexSubImage2D(GL_TEXTURE_2D, 0, left + firstColumn, bottom + row, columns, 1, GL_RGBA, GL_UNSIGNED_BYTE,
                         rowStart(row));
     }
 }
@@ -165,9 +167,9 @@ void LayerStorage::present(uint64_t frame, std::initializer_list<FrameSink*> sin
 void LayerStorage::readBack() {
     const size_t rowBytes = static_cast<size_t>(width_) * 4;
     pixels_.resize(rowBytes * static_cast<size_t>(height_));
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+    lumio::gl().BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    lumio::gl().PixelStorei(GL_PACK_ALIGNMENT, 1);
+    lumio::gl().ReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
     // The framebuffer's first row is the bottom one.
     for (size_t top = 0, bottom = static_cast<size_t>(height_) - 1; top < bottom; ++top, --bottom) {
         std::swap_ranges(pixels_.begin() + static_cast<std::ptrdiff_t>(top * rowBytes),

@@ -11,6 +11,7 @@
 #include "player/vm/PlayerMovieContent.h"
 #include "shell/ios/CTStageViewClient.h"
 #include "player/vm/PlayerVmCore.h"
+#include "render/gpu/gl/GLDispatch.h"
 #include "shell/host/EglContext.h"
 #include "shell/host/RunLoop.h"
 #include "shell/ios/CTAppController.h"
@@ -31,7 +32,6 @@
 #include "api_glue.h"
 #include "builtin_glue.h"
 
-#include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 #include <sys/resource.h>
 
@@ -133,28 +133,28 @@ bool CTPlayer::beginUploadContext() {
         return false;
     }
     // An off-screen colour and depth target, so that uploads can draw.
-    glGenFramebuffers(1, &uploadFramebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, uploadFramebuffer_);
-    glGenRenderbuffers(1, &uploadColorBuffer_);
-    glBindRenderbuffer(GL_RENDERBUFFER, uploadColorBuffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, kUploadBufferSide, kUploadBufferSide);
+    lumio::gl().GenFramebuffers(1, &uploadFramebuffer_);
+    lumio::gl().BindFramebuffer(GL_FRAMEBUFFER, uploadFramebuffer_);
+    lumio::gl().GenRenderbuffers(1, &uploadColorBuffer_);
+    lumio::gl().BindRenderbuffer(GL_RENDERBUFFER, uploadColorBuffer_);
+    lumio::gl().RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, kUploadBufferSide, kUploadBufferSide);
     GLint width = 0;
     GLint height = 0;
-    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &width);
-    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, &height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, uploadColorBuffer_);
-    glGenRenderbuffers(1, &uploadDepthBuffer_);
-    glBindRenderbuffer(GL_RENDERBUFFER, uploadDepthBuffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24_OES, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, uploadDepthBuffer_);
+    lumio::gl().GetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &width);
+    lumio::gl().GetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, &height);
+    lumio::gl().FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, uploadColorBuffer_);
+    lumio::gl().GenRenderbuffers(1, &uploadDepthBuffer_);
+    lumio::gl().BindRenderbuffer(GL_RENDERBUFFER, uploadDepthBuffer_);
+    lumio::gl().RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24_OES, width, height);
+    lumio::gl().FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, uploadDepthBuffer_);
     return true;
 }
 
 void CTPlayer::endUploadContext() {
     if (uploadContext_) {
-        glDeleteRenderbuffers(1, &uploadColorBuffer_);
-        glDeleteRenderbuffers(1, &uploadDepthBuffer_);
-        glDeleteFramebuffers(1, &uploadFramebuffer_);
+        lumio::gl().DeleteRenderbuffers(1, &uploadColorBuffer_);
+        lumio::gl().DeleteRenderbuffers(1, &uploadDepthBuffer_);
+        lumio::gl().DeleteFramebuffers(1, &uploadFramebuffer_);
         uploadColorBuffer_ = uploadDepthBuffer_ = uploadFramebuffer_ = 0;
     }
     if (graphics_.display != nullptr) host::EglContext::releaseCurrent(*graphics_.display);

@@ -1,6 +1,6 @@
 #include "render/gpu/gl/GLDispatch.h"
 
-#include <EGL/egl.h>
+#include "render/gpu/gl/EGLLibrary.h"
 
 #include <algorithm>
 
@@ -117,7 +117,10 @@ void GLDispatch::clearOverrides() {
 GLDispatch& gl() {
     static GLDispatch dispatch;
     if (!dispatch.loaded()) {
-        (void)dispatch.load([](const char* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); });
+        (void)dispatch.load([](const char* name) {
+            const EGLLibrary& library = egl();
+            return library.usable() ? reinterpret_cast<void*>(library.GetProcAddress(name)) : nullptr;
+        });
     }
     return dispatch;
 }

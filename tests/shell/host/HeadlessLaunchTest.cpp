@@ -2,9 +2,11 @@
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/TestPaths.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -155,9 +157,9 @@ TEST(HeadlessLaunchTest, AnEmptyMovieRunsItsFramesAndEnds) {
     EXPECT_EQ(std::distance(fs::directory_iterator(pictures), fs::directory_iterator()), 4);
 }
 
-// The CPU engine draws without OpenGL ES: its run never loads the driver behind EGL (the dynamic
-// loader's list of what it loads names no Mesa library), and its frames still reach the PNG files; the
-// GPU engine's run loads it.
+// The CPU engine draws without OpenGL ES: its run never loads the EGL or OpenGL ES libraries, nor the
+// driver behind them (the dynamic loader's list of what it loads names none of them), and its frames
+// still reach the PNG files; the GPU engine's run loads them.
 TEST(HeadlessLaunchTest, OnlyTheGpuEnginesLoadTheDriver) {
     shelltest::ScratchDirectory scratch;
     const fs::path dir = scratch.path();
@@ -171,8 +173,36 @@ TEST(HeadlessLaunchTest, OnlyTheGpuEnginesLoadTheDriver) {
         const Outcome outcome = runLumio("LD_DEBUG=libs", "--headless --frames 1 --size 8x6 --render " + c.render + " --png '" +
                                                               pictures.string() + "' '" + (dir / "m.lmv").string() + "'");
         EXPECT_EQ(outcome.status, 0) << c.render;
-        EXPECT_EQ(outcome.errors.find("libEGL_mesa") != std::string::npos, c.loadsDriver) << c.render;
+        for (const char* library : {"libEGL.so.1", "libEGL_mesa"}) {
+            EXPECT_EQ(outcome.errors.find(library) != std::string::npos, c.loadsDriver) << c.render << " " << library;
+        }
+        EXPECT_EQ(outcome.errors.find("libGLESv2"), std::string::npos) << c.render;
         EXPECT_TRUE(fs::exists(pictures / "frame-000000.png")) << c.render;
+    }
+}
+
+// A host whose EGL library lacks the EGL functions (here the maths library under its name, found first
+// on the library path) cannot run the GPU engines: the run is refused with the reason, status 2, no
+// crash. The CPU engine never opens it and plays.
+TEST(HeadlessLaunchTest, AnUnusableEglLibraryRefusesOnlyTheGpuEngines) {
+    shelltest::ScratchDirectory scratch;
+    const fs::path dir = scratch.path();
+    write(dir / "m.lmv", shelltest::minimalMovie());
+    Dl_info maths{};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(static_cast<double (*)(double, double)>(&::nextafter)), &maths), 0);
+    fs::create_directories(dir / "lib");
+    fs::copy_file(maths.dli_fname, dir / "lib" / "libEGL.so.1");
+    const std::string reason = "no OpenGL ES display: libEGL.so.1 has no eglGetError";
+    struct Case {
+        std::string render;
+        int status;
+        std::string errors;  // a part of the standard error
+    };
+    for (const Case& c : {Case{"cpu", 0, ""}, Case{"gpu", 2, reason}, Case{"direct", 2, reason}}) {
+        const Outcome outcome = runLumio("LD_LIBRARY_PATH='" + (dir / "lib").string() + "'",
+                                         "--headless --frames 1 --size 8x6 --render " + c.render + " '" + (dir / "m.lmv").string() + "'");
+        EXPECT_EQ(outcome.status, c.status) << c.render << ": " << outcome.errors;
+        EXPECT_NE(outcome.errors.find(c.errors), std::string::npos) << c.render << ": " << outcome.errors;
     }
 }
 
