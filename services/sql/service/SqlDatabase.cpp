@@ -12,12 +12,24 @@ int openSqlDatabase(const std::string& path, int flags, const std::optional<std:
     return SqlEngineConnection::open(path, flags | SQLITE_OPEN_FULLMUTEX, key, engine);
 }
 
+void SqlPreparedState::adopt(std::shared_ptr<SqlDatabase> preparedOn, sqlite3_stmt* prepared) {
+    const std::lock_guard<std::mutex> guard(ownerLock);
+    database = std::move(preparedOn);
+    statement = prepared;
+}
+
 void SqlPreparedState::lose() {
-    if (sqlite3_stmt* prepared = statement.exchange(nullptr)) {
-        const std::lock_guard<std::mutex> guard(database->layerLock);
-        (void)database->engine().finalize(prepared);
+    sqlite3_stmt* prepared = nullptr;
+    std::shared_ptr<SqlDatabase> preparedOn;
+    {
+        const std::lock_guard<std::mutex> guard(ownerLock);
+        prepared = statement.exchange(nullptr);
+        preparedOn = std::move(database);
     }
-    database.reset();
+    if (prepared != nullptr && preparedOn != nullptr) {
+        const std::lock_guard<std::mutex> guard(preparedOn->layerLock);
+        (void)preparedOn->engine().finalize(prepared);
+    }
     cancelRequested = false;
     needsReset = true;
     statementKind = -1;

@@ -53,6 +53,8 @@ struct SqlPreparedState {
     std::atomic<sqlite3_stmt*> statement{nullptr};
     // The database the statement was prepared on, which finalizes it.
     std::shared_ptr<SqlDatabase> database;
+    // Keeps statement and database together: the player's thread and the worker may both lose them.
+    std::mutex ownerLock;
     // The next execution resets the prepared statement first.
     std::atomic<bool> needsReset{true};
     // The first action code the engine's authorizer reported while the text was prepared; -1 for none.
@@ -61,6 +63,8 @@ struct SqlPreparedState {
     // From an execute until its operation completes (player's thread only).
     bool executing = false;
 
+    // Takes prepared, prepared on database, as the statement.
+    void adopt(std::shared_ptr<SqlDatabase> preparedOn, sqlite3_stmt* prepared);
     // Finalizes the prepared statement and forgets what belonged to it.
     void lose();
     [[nodiscard]] bool prepared() const { return statement.load() != nullptr; }

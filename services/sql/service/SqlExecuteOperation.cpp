@@ -130,8 +130,7 @@ bool SqlExecuteOperation::prepare(const std::shared_ptr<SqlDatabase>& database) 
             if (resultCode_ == SQLITE_OK) fail(SQLITE_MISUSE, -1, nullptr);
             return false;
         }
-        state.database = database;
-        state.statement = prepared;
+        state.adopt(database, prepared);
         state.needsReset = false;
         return true;
     }
