@@ -208,14 +208,20 @@ void SQLConnection_internalLoadSchema(MethodEnv* env, SQLConnectionObject* self,
                                                   includeColumns);
 }
 
-// A pragma of the connection's own as an integer; 0 without a database.
+// A pragma of the connection's own as an integer; 0 without a database. The worker may be preparing
+// script text meanwhile: the layer's lock keeps the pragma out of that statement's restrictions.
 double SQLConnection_internalPragma(MethodEnv* /*env*/, SQLConnectionObject* self, String* name) {
-    return static_cast<double>(lumio::readSqlPragma(self->handle(), sqlConnectionText(name).c_str()));
+    const std::shared_ptr<lumio::SqlDatabase> database = self->state()->present();
+    if (database == nullptr) return 0;
+    const std::lock_guard<std::mutex> guard(database->layerLock);
+    return static_cast<double>(lumio::readSqlPragma(database->handle(), sqlConnectionText(name).c_str()));
 }
 
 bool SQLConnection_internalSetPragma(MethodEnv* /*env*/, SQLConnectionObject* self, String* name, int32_t value) {
-    sqlite3* handle = self->handle();
-    return handle != nullptr && lumio::setSqlPragma(handle, sqlConnectionText(name).c_str(), value) == SQLITE_OK;
+    const std::shared_ptr<lumio::SqlDatabase> database = self->state()->present();
+    if (database == nullptr || database->handle() == nullptr) return false;
+    const std::lock_guard<std::mutex> guard(database->layerLock);
+    return lumio::setSqlPragma(database->handle(), sqlConnectionText(name).c_str(), value) == SQLITE_OK;
 }
 
 double SQLConnection_internalGetLastInsertRowID(MethodEnv* /*env*/, SQLConnectionObject* self) {
