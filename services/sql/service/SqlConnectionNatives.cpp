@@ -190,12 +190,7 @@ bool SQLConnection_internalCancel(MethodEnv* env, SQLConnectionObject* self, Ato
         return handle != nullptr && lumio::sqlite3_in_transaction(handle);
     }
     for (SQLStatementObject* statement : self->statements()) statement->cancel();
-    bool first = false;
-    {
-        const std::lock_guard<std::mutex> guard(self->state()->lock);
-        first = !self->state()->cancelFlag;
-        self->state()->cancelFlag = true;
-    }
+    const bool first = !self->state()->cancelFlag.exchange(true);
     if (first) submitSqlOperation<lumio::SqlCancelOperation>(env, self, done, self->preparedStates());
     return false;
 }

@@ -76,7 +76,7 @@ struct SqlConnectionState {
     std::mutex lock;
     std::shared_ptr<SqlDatabase> database;
     // A cancel was asked for and has not yet been reported on the player's thread.
-    bool cancelFlag = false;
+    std::atomic<bool> cancelFlag{false};
     // From the close command until its operation has completed.
     std::atomic<bool> closing{false};
 
@@ -87,10 +87,6 @@ struct SqlConnectionState {
     void setPresent(std::shared_ptr<SqlDatabase> value) {
         const std::lock_guard<std::mutex> guard(lock);
         database = std::move(value);
-    }
-    [[nodiscard]] bool cancelled() {
-        const std::lock_guard<std::mutex> guard(lock);
-        return cancelFlag;
     }
 };
 

@@ -97,7 +97,7 @@ void SqlOperation::submit(std::unique_ptr<SqlOperation> operation, CorePlayer& p
 }
 
 bool SqlOperation::cancelSeen() {
-    if (!cancelSeen_ && !synchronous_) cancelSeen_ = connection_->cancelled();
+    if (!cancelSeen_ && !synchronous_) cancelSeen_ = connection_->cancelFlag;
     return cancelSeen_;
 }
 
@@ -241,7 +241,6 @@ void SqlCancelOperation::execute() {
 }
 
 void SqlCancelOperation::beforeReport(vexcore::Toplevel& /*toplevel*/) {
-    const std::lock_guard<std::mutex> guard(connection().lock);
     connection().cancelFlag = false;
 }
 
