@@ -205,7 +205,7 @@ void SqlExecuteOperation::stepRows(sqlite3* /*handle*/) {
         resultCode_ = sqlite3_step(statement);
         if (resultCode_ != SQLITE_ROW) break;
         if (!hasRows_) {
-            columns_ = SqlColumnList::build(statement, SqlColumnList::NameRule::kStatement);
+            columns_ = SqlColumnList::build(statement);
             hasRows_ = true;
         }
         rows_.push_back(captureSqlRow(statement));
