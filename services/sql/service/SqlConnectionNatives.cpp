@@ -66,14 +66,7 @@ SQLConnectionObject::~SQLConnectionObject() {
     // the database closes with the last operation that holds it.
     if (lane_ != 0) lumio::AsyncOperationQueue::retire(*lanePlayer_, lane_);
     if (!synchronous_) return;
-    for (const std::shared_ptr<lumio::SqlPreparedState>& prepared : preparedStates()) prepared->lose();
-    if (const std::shared_ptr<lumio::SqlDatabase> database = state_->present()) {
-        sqlite3_update_hook(database->handle(), nullptr, nullptr);
-        if (lumio::sqlite3_in_transaction(database->handle())) {
-            const std::lock_guard<std::mutex> guard(database->layerLock);
-            (void)database->engine().exec("commit;");
-        }
-    }
+    lumio::endOpenTransaction(preparedStates(), state_->present().get(), "commit;");
     state_->setPresent(nullptr);
 }
 

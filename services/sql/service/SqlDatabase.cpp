@@ -35,6 +35,14 @@ void SqlPreparedState::lose() {
     statementKind = -1;
 }
 
+void endOpenTransaction(const std::vector<std::shared_ptr<SqlPreparedState>>& statements, SqlDatabase* database,
+                        const char* endText) {
+    for (const std::shared_ptr<SqlPreparedState>& statement : statements) statement->lose();
+    if (database == nullptr || !sqlite3_in_transaction(database->handle())) return;
+    const std::lock_guard<std::mutex> guard(database->layerLock);
+    (void)database->engine().exec(endText);
+}
+
 int32_t sqlErrorIdForResultCode(int32_t resultCode) {
     struct ResultCodeError {
         int32_t resultCode;

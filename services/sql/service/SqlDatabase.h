@@ -70,6 +70,11 @@ struct SqlPreparedState {
     [[nodiscard]] bool prepared() const { return statement.load() != nullptr; }
 };
 
+// Loses the prepared statement of every one of statements, then ends a transaction still open on
+// database (none for null) with endText ("commit;" or "rollback;").
+void endOpenTransaction(const std::vector<std::shared_ptr<SqlPreparedState>>& statements, SqlDatabase* database,
+                        const char* endText);
+
 // What an asynchronous connection's operations share with the connection across threads: the present
 // database (null while none is open) and the cancel state of the connection's worker.
 struct SqlConnectionState {
