@@ -80,22 +80,14 @@ int setSqlPragma(sqlite3* handle, const char* name, int64_t value) {
     return sqlite3_exec(handle, text.c_str(), nullptr, nullptr, nullptr);
 }
 
-namespace {
-
-std::string quoteSqlText(const std::string& text, char quote) {
-    std::string quoted(1, quote);
+std::string sqlQuotedIdentifier(const std::string& text) {
+    std::string quoted(1, '"');
     for (const char c : text) {
         quoted += c;
-        if (c == quote) quoted += c;
+        if (c == '"') quoted += c;
     }
-    quoted += quote;
+    quoted += '"';
     return quoted;
 }
-
-}  // namespace
-
-std::string sqlStringLiteral(const std::string& text) { return quoteSqlText(text, '\''); }
-
-std::string sqlQuotedIdentifier(const std::string& text) { return quoteSqlText(text, '"'); }
 
 }  // namespace lumio

@@ -104,8 +104,7 @@ struct SqlConnectionState {
 // Runs "PRAGMA name = value"; answers the engine's result.
 int setSqlPragma(sqlite3* handle, const char* name, int64_t value);
 
-// text as an SQL string literal (single quotes doubled) or a quoted identifier (double quotes doubled).
-[[nodiscard]] std::string sqlStringLiteral(const std::string& text);
+// text as an SQL quoted identifier (double quotes doubled).
 [[nodiscard]] std::string sqlQuotedIdentifier(const std::string& text);
 
 }  // namespace lumio

@@ -100,9 +100,8 @@ TEST(SqlValuesTest, ResultCodesMapToScriptErrorIds) {
     for (const auto& entry : cases) EXPECT_EQ(sqlErrorIdForResultCode(entry.code), entry.errorId) << entry.code;
 }
 
-// Quoting doubles the quote inside, so a hostile name stays one literal or identifier.
+// Quoting doubles the quote inside, so a hostile name stays one identifier.
 TEST(SqlValuesTest, QuotedTextStaysOneToken) {
-    EXPECT_EQ(sqlStringLiteral("it's"), "'it''s'");
     EXPECT_EQ(sqlQuotedIdentifier("a\"; DROP TABLE t; --"), "\"a\"\"; DROP TABLE t; --\"");
     const SqlMemoryDatabase database("CREATE TABLE t (v);");
     const std::string sql = "CREATE TABLE " + sqlQuotedIdentifier("x\"; DROP TABLE t; --") + " (v)";
