@@ -94,11 +94,11 @@ void AsyncOperationQueue::retire(const CorePlayer& player, uint64_t lane) {
     queue->destroy();
 }
 
-void AsyncOperationQueue::cancel(const CorePlayer& player, uint64_t ticket, uint64_t lane) {
+void AsyncOperationQueue::cancel(const CorePlayer& player, uint64_t ticket) {
     AsyncOperationQueue* queue = nullptr;
     {
         const std::lock_guard<std::mutex> guard(openOperationQueuesLock());
-        const auto open = openOperationQueues().find({&player, lane});
+        const auto open = openOperationQueues().find({&player, 0});
         if (open != openOperationQueues().end()) queue = open->second;
     }
     if (queue == nullptr) return;

@@ -54,8 +54,9 @@ class AsyncOperationQueue final : public NetworkASync {
 public:
     // Queues operation on player's queue of lane, made with the lane's first operation; answers its ticket.
     static uint64_t enqueue(CorePlayer& player, std::unique_ptr<AsyncOperation> operation, uint64_t lane = 0);
-    // Takes the operation of ticket off player's queue of lane when it has not started: it never runs.
-    static void cancel(const CorePlayer& player, uint64_t ticket, uint64_t lane = 0);
+    // Takes the operation of ticket off player's queue of file operations (lane 0) when it has not
+    // started: it never runs.
+    static void cancel(const CorePlayer& player, uint64_t ticket);
     // A lane number no queue has used yet.
     static uint64_t newLane();
     // Closes player's queue of lane, for an owner that has gone with nothing left queued (what still

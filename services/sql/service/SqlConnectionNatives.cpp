@@ -66,14 +66,7 @@ SQLConnectionObject::~SQLConnectionObject() {
     // the database closes with the last operation that holds it.
     if (lane_ != 0) lumio::AsyncOperationQueue::retire(*lanePlayer_, lane_);
     if (!synchronous_) return;
-    for (const std::shared_ptr<lumio::SqlPreparedState>& prepared : preparedStates()) prepared->lose();
-    if (const std::shared_ptr<lumio::SqlDatabase> database = state_->present()) {
-        sqlite3_update_hook(database->handle(), nullptr, nullptr);
-        if (lumio::sqlite3_in_transaction(database->handle())) {
-            const std::lock_guard<std::mutex> guard(database->layerLock);
-            (void)database->engine().exec("commit;");
-        }
-    }
+    lumio::endOpenTransaction(preparedStates(), state_->present().get(), "commit;");
     state_->setPresent(nullptr);
 }
 
@@ -190,12 +183,7 @@ bool SQLConnection_internalCancel(MethodEnv* env, SQLConnectionObject* self, Ato
         return handle != nullptr && lumio::sqlite3_in_transaction(handle);
     }
     for (SQLStatementObject* statement : self->statements()) statement->cancel();
-    bool first = false;
-    {
-        const std::lock_guard<std::mutex> guard(self->state()->lock);
-        first = !self->state()->cancelFlag;
-        self->state()->cancelFlag = true;
-    }
+    const bool first = !self->state()->cancelFlag.exchange(true);
     if (first) submitSqlOperation<lumio::SqlCancelOperation>(env, self, done, self->preparedStates());
     return false;
 }
@@ -208,14 +196,20 @@ void SQLConnection_internalLoadSchema(MethodEnv* env, SQLConnectionObject* self,
                                                   includeColumns);
 }
 
-// A pragma of the connection's own as an integer; 0 without a database.
+// A pragma of the connection's own as an integer; 0 without a database. The worker may be preparing
+// script text meanwhile: the layer's lock keeps the pragma out of that statement's restrictions.
 double SQLConnection_internalPragma(MethodEnv* /*env*/, SQLConnectionObject* self, String* name) {
-    return static_cast<double>(lumio::readSqlPragma(self->handle(), sqlConnectionText(name).c_str()));
+    const std::shared_ptr<lumio::SqlDatabase> database = self->state()->present();
+    if (database == nullptr) return 0;
+    const std::lock_guard<std::mutex> guard(database->layerLock);
+    return static_cast<double>(lumio::readSqlPragma(database->handle(), sqlConnectionText(name).c_str()));
 }
 
 bool SQLConnection_internalSetPragma(MethodEnv* /*env*/, SQLConnectionObject* self, String* name, int32_t value) {
-    sqlite3* handle = self->handle();
-    return handle != nullptr && lumio::setSqlPragma(handle, sqlConnectionText(name).c_str(), value) == SQLITE_OK;
+    const std::shared_ptr<lumio::SqlDatabase> database = self->state()->present();
+    if (database == nullptr || database->handle() == nullptr) return false;
+    const std::lock_guard<std::mutex> guard(database->layerLock);
+    return lumio::setSqlPragma(database->handle(), sqlConnectionText(name).c_str(), value) == SQLITE_OK;
 }
 
 double SQLConnection_internalGetLastInsertRowID(MethodEnv* /*env*/, SQLConnectionObject* self) {

@@ -12,15 +12,35 @@ int openSqlDatabase(const std::string& path, int flags, const std::optional<std:
     return SqlEngineConnection::open(path, flags | SQLITE_OPEN_FULLMUTEX, key, engine);
 }
 
+void SqlPreparedState::adopt(std::shared_ptr<SqlDatabase> preparedOn, sqlite3_stmt* prepared) {
+    const std::lock_guard<std::mutex> guard(ownerLock);
+    database = std::move(preparedOn);
+    statement = prepared;
+}
+
 void SqlPreparedState::lose() {
-    if (sqlite3_stmt* prepared = statement.exchange(nullptr)) {
-        const std::lock_guard<std::mutex> guard(database->layerLock);
-        (void)database->engine().finalize(prepared);
+    sqlite3_stmt* prepared = nullptr;
+    std::shared_ptr<SqlDatabase> preparedOn;
+    {
+        const std::lock_guard<std::mutex> guard(ownerLock);
+        prepared = statement.exchange(nullptr);
+        preparedOn = std::move(database);
     }
-    database.reset();
+    if (prepared != nullptr && preparedOn != nullptr) {
+        const std::lock_guard<std::mutex> guard(preparedOn->layerLock);
+        (void)preparedOn->engine().finalize(prepared);
+    }
     cancelRequested = false;
     needsReset = true;
     statementKind = -1;
+}
+
+void endOpenTransaction(const std::vector<std::shared_ptr<SqlPreparedState>>& statements, SqlDatabase* database,
+                        const char* endText) {
+    for (const std::shared_ptr<SqlPreparedState>& statement : statements) statement->lose();
+    if (database == nullptr || !sqlite3_in_transaction(database->handle())) return;
+    const std::lock_guard<std::mutex> guard(database->layerLock);
+    (void)database->engine().exec(endText);
 }
 
 int32_t sqlErrorIdForResultCode(int32_t resultCode) {
@@ -60,22 +80,14 @@ int setSqlPragma(sqlite3* handle, const char* name, int64_t value) {
     return sqlite3_exec(handle, text.c_str(), nullptr, nullptr, nullptr);
 }
 
-namespace {
-
-std::string quoteSqlText(const std::string& text, char quote) {
-    std::string quoted(1, quote);
+std::string sqlQuotedIdentifier(const std::string& text) {
+    std::string quoted(1, '"');
     for (const char c : text) {
         quoted += c;
-        if (c == quote) quoted += c;
+        if (c == '"') quoted += c;
     }
-    quoted += quote;
+    quoted += '"';
     return quoted;
 }
-
-}  // namespace
-
-std::string sqlStringLiteral(const std::string& text) { return quoteSqlText(text, '\''); }
-
-std::string sqlQuotedIdentifier(const std::string& text) { return quoteSqlText(text, '"'); }
 
 }  // namespace lumio

@@ -53,6 +53,8 @@ struct SqlPreparedState {
     std::atomic<sqlite3_stmt*> statement{nullptr};
     // The database the statement was prepared on, which finalizes it.
     std::shared_ptr<SqlDatabase> database;
+    // Keeps statement and database together: the player's thread and the worker may both lose them.
+    std::mutex ownerLock;
     // The next execution resets the prepared statement first.
     std::atomic<bool> needsReset{true};
     // The first action code the engine's authorizer reported while the text was prepared; -1 for none.
@@ -61,10 +63,17 @@ struct SqlPreparedState {
     // From an execute until its operation completes (player's thread only).
     bool executing = false;
 
+    // Takes prepared, prepared on database, as the statement.
+    void adopt(std::shared_ptr<SqlDatabase> preparedOn, sqlite3_stmt* prepared);
     // Finalizes the prepared statement and forgets what belonged to it.
     void lose();
     [[nodiscard]] bool prepared() const { return statement.load() != nullptr; }
 };
+
+// Loses the prepared statement of every one of statements, then ends a transaction still open on
+// database (none for null) with endText ("commit;" or "rollback;").
+void endOpenTransaction(const std::vector<std::shared_ptr<SqlPreparedState>>& statements, SqlDatabase* database,
+                        const char* endText);
 
 // What an asynchronous connection's operations share with the connection across threads: the present
 // database (null while none is open) and the cancel state of the connection's worker.
@@ -72,7 +81,7 @@ struct SqlConnectionState {
     std::mutex lock;
     std::shared_ptr<SqlDatabase> database;
     // A cancel was asked for and has not yet been reported on the player's thread.
-    bool cancelFlag = false;
+    std::atomic<bool> cancelFlag{false};
     // From the close command until its operation has completed.
     std::atomic<bool> closing{false};
 
@@ -83,10 +92,6 @@ struct SqlConnectionState {
     void setPresent(std::shared_ptr<SqlDatabase> value) {
         const std::lock_guard<std::mutex> guard(lock);
         database = std::move(value);
-    }
-    [[nodiscard]] bool cancelled() {
-        const std::lock_guard<std::mutex> guard(lock);
-        return cancelFlag;
     }
 };
 
@@ -99,8 +104,7 @@ struct SqlConnectionState {
 // Runs "PRAGMA name = value"; answers the engine's result.
 int setSqlPragma(sqlite3* handle, const char* name, int64_t value);
 
-// text as an SQL string literal (single quotes doubled) or a quoted identifier (double quotes doubled).
-[[nodiscard]] std::string sqlStringLiteral(const std::string& text);
+// text as an SQL quoted identifier (double quotes doubled).
 [[nodiscard]] std::string sqlQuotedIdentifier(const std::string& text);
 
 }  // namespace lumio

@@ -130,8 +130,7 @@ bool SqlExecuteOperation::prepare(const std::shared_ptr<SqlDatabase>& database) 
             if (resultCode_ == SQLITE_OK) fail(SQLITE_MISUSE, -1, nullptr);
             return false;
         }
-        state.database = database;
-        state.statement = prepared;
+        state.adopt(database, prepared);
         state.needsReset = false;
         return true;
     }
@@ -206,7 +205,7 @@ void SqlExecuteOperation::stepRows(sqlite3* /*handle*/) {
         resultCode_ = sqlite3_step(statement);
         if (resultCode_ != SQLITE_ROW) break;
         if (!hasRows_) {
-            columns_ = SqlColumnList::build(statement, SqlColumnList::NameRule::kStatement);
+            columns_ = SqlColumnList::build(statement);
             hasRows_ = true;
         }
         rows_.push_back(captureSqlRow(statement));

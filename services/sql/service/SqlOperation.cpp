@@ -97,7 +97,7 @@ void SqlOperation::submit(std::unique_ptr<SqlOperation> operation, CorePlayer& p
 }
 
 bool SqlOperation::cancelSeen() {
-    if (!cancelSeen_ && !synchronous_) cancelSeen_ = connection_->cancelled();
+    if (!cancelSeen_ && !synchronous_) cancelSeen_ = connection_->cancelFlag;
     return cancelSeen_;
 }
 
@@ -216,14 +216,8 @@ void SqlAttachOperation::execute() {
 }
 
 void SqlCloseOperation::execute() {
-    for (const std::shared_ptr<SqlPreparedState>& statement : statements_) statement->lose();
+    endOpenTransaction(statements_, database_.get(), rollback_ ? "rollback;" : "commit;");
     if (database_ == nullptr) return;
-    sqlite3* handle = database_->handle();
-    sqlite3_update_hook(handle, nullptr, nullptr);
-    if (sqlite3_in_transaction(handle)) {
-        const std::lock_guard<std::mutex> guard(database_->layerLock);
-        (void)database_->engine().exec(rollback_ ? "rollback;" : "commit;");
-    }
     resultCode_ = database_->close();
     database_.reset();
 }
@@ -231,17 +225,10 @@ void SqlCloseOperation::execute() {
 void SqlCloseOperation::beforeReport(vexcore::Toplevel& /*toplevel*/) { connection().closing = false; }
 
 void SqlCancelOperation::execute() {
-    for (const std::shared_ptr<SqlPreparedState>& statement : statements_) statement->lose();
-    if (const std::shared_ptr<SqlDatabase> database = connection().present()) {
-        if (sqlite3_in_transaction(database->handle())) {
-            const std::lock_guard<std::mutex> guard(database->layerLock);
-            (void)database->engine().exec("rollback;");
-        }
-    }
+    endOpenTransaction(statements_, connection().present().get(), "rollback;");
 }
 
 void SqlCancelOperation::beforeReport(vexcore::Toplevel& /*toplevel*/) {
-    const std::lock_guard<std::mutex> guard(connection().lock);
     connection().cancelFlag = false;
 }
 

@@ -106,27 +106,27 @@ void SqlSchemaOperation::execute() {
     message_.clear();
     resultCode_ = step;
     if (!includeColumns_) return;
-    for (SchemaObject& object : objects_) {
-        if (object.type == "table" || object.type == "view") loadColumns(handle, object);
-    }
-}
-
-void SqlSchemaOperation::loadColumns(sqlite3* handle, SchemaObject& object) const {
-    object.hasColumns = true;
-    // Long column names would qualify the names of the select below.
+    // Long column names would qualify the names of the selects that read the columns.
     const bool longNames = readSqlPragma(handle, "full_column_names") == 1;
     if (longNames) {
         runSchemaPragma(handle, "PRAGMA short_column_names = 1");
         runSchemaPragma(handle, "PRAGMA full_column_names = 0");
     }
-    const std::string master = database_ == "temp" ? std::string("temp") : database_;
-    const std::string select = "SELECT * FROM " + sqlQuotedIdentifier(master) + "." + sqlQuotedIdentifier(object.table);
-    sqlite3_stmt* statement = nullptr;
-    const int prepared = sqlite3_prepare_v2(handle, select.c_str(), -1, &statement, nullptr);
+    for (SchemaObject& object : objects_) {
+        if (object.type == "table" || object.type == "view") loadColumns(handle, object);
+    }
     if (longNames) {
         runSchemaPragma(handle, "PRAGMA short_column_names = 0");
         runSchemaPragma(handle, "PRAGMA full_column_names = 1");
     }
+}
+
+void SqlSchemaOperation::loadColumns(sqlite3* handle, SchemaObject& object) const {
+    object.hasColumns = true;
+    const std::string master = database_ == "temp" ? std::string("temp") : database_;
+    const std::string select = "SELECT * FROM " + sqlQuotedIdentifier(master) + "." + sqlQuotedIdentifier(object.table);
+    sqlite3_stmt* statement = nullptr;
+    const int prepared = sqlite3_prepare_v2(handle, select.c_str(), -1, &statement, nullptr);
     if (prepared != SQLITE_OK) {
         sqlite3_finalize(statement);
         return;

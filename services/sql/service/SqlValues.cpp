@@ -73,17 +73,13 @@ vexcore::Atom SqlCapturedValue::toAtom(vexcore::Toplevel& toplevel) const {
     }
 }
 
-SqlColumnList SqlColumnList::build(sqlite3_stmt* statement, NameRule rule) {
+SqlColumnList SqlColumnList::build(sqlite3_stmt* statement) {
     SqlColumnList list;
     const int count = sqlite3_column_count(statement);
     for (int column = 0; column < count; ++column) {
         const char* name = sqlite3_column_name(statement, column);
         std::string text = name != nullptr ? name : "";
-        if (rule == NameRule::kStatement) {
-            std::replace(text.begin(), text.end(), '.', '_');
-        } else if (const std::size_t dot = text.find('.'); dot != std::string::npos) {
-            text.erase(0, dot + 1);
-        }
+        std::replace(text.begin(), text.end(), '.', '_');
         list.names.push_back(std::move(text));
         list.affinities += columnSourceAffinity(statement, column);
     }

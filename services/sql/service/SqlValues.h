@@ -33,14 +33,13 @@ struct SqlCapturedValue {
     [[nodiscard]] vexcore::Atom toAtom(vexcore::Toplevel& toplevel) const;
 };
 
-// The names and affinity codes of a prepared statement's result columns. Statement rows replace every
-// "." of a name with "_"; schema rows keep what follows the first ".".
+// The names and affinity codes of a prepared statement's result columns; every "." of a name becomes
+// "_".
 struct SqlColumnList {
     std::vector<std::string> names;
     std::string affinities;
 
-    enum class NameRule { kStatement, kSchema };
-    [[nodiscard]] static SqlColumnList build(sqlite3_stmt* statement, NameRule rule);
+    [[nodiscard]] static SqlColumnList build(sqlite3_stmt* statement);
 };
 
 // A captured result row.

@@ -1,7 +1,8 @@
 // An asynchronous connection: every command runs in order on the connection's worker and reports by an
 // event or to its Responder, in the order the commands were given; row changes arrive before their
 // statement's result; a cancel rolls an open transaction back before "cancel"; a failure without an
-// "error" listener is reported as unheard; two cancels in a row report once.
+// "error" listener is reported as unheard; two cancels in a row report once; a close and a statement
+// cancel may both drop an open paged statement.
 package {
   import lumio.data.SQLConnection;
   import lumio.data.SQLResult;
@@ -114,7 +115,7 @@ package {
       connection.removeEventListener(SQLEvent.CANCEL, connectionEvent);
       connection.addEventListener(SQLEvent.CANCEL, function(event:SQLEvent):void {
         trace("connection", event.type, "after the long statement");
-        connection.close();
+        closeThenCancelPaged();
       });
       var long:SQLStatement = statement("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c LIMIT 2000000000) " +
                                         "SELECT count(*) AS n FROM c");
@@ -124,6 +125,16 @@ package {
         trace("long statement", error.errorID, error.operation, error.detailID);
       }));
       connection.cancel();
+    }
+
+    // A close and a statement cancel both drop a paged statement that is still open.
+    private function closeThenCancelPaged():void {
+      var paged:SQLStatement = statement("SELECT name FROM crew ORDER BY id");
+      paged.execute(2, new Responder(function(result:SQLResult):void {
+        trace("paged", result.data.length, result.complete);
+        connection.close();
+        paged.cancel();
+      }));
     }
 
     private function statement(sql:String):SQLStatement {

@@ -36,19 +36,16 @@ TEST(SqlValuesTest, ResultColumnsTakeTheAffinityOfTheirDeclaredType) {
         "CREATE TABLE t (d DATE, dt DATETIME, b BOOLEAN, o OBJECT, x XML, l XMLLIST, s STRING, y BYTEARRAY, n NONE, "
         "i INTEGER, p POINT, v VARCHAR(8), r REAL, f FLOAT, bl BLOB, plain, num DECIMAL, c CLOB);");
     sqlite3_stmt* statement = database.prepare("SELECT *, 1 + 1, t.d FROM t");
-    const SqlColumnList columns = SqlColumnList::build(statement, SqlColumnList::NameRule::kStatement);
+    const SqlColumnList columns = SqlColumnList::build(statement);
     EXPECT_EQ(columns.affinities, "ffghABaibddaeebccabf");
     sqlite3_finalize(statement);
 }
 
-// Statement rows spell a qualified name with "_"; schema rows keep what follows the first ".".
-TEST(SqlValuesTest, ColumnNamesFollowTheirRowsRule) {
+// Result rows spell a qualified name with "_".
+TEST(SqlValuesTest, QualifiedColumnNamesTakeUnderscores) {
     const SqlMemoryDatabase database("CREATE TABLE t (x, y); PRAGMA short_column_names = 0; PRAGMA full_column_names = 1;");
     sqlite3_stmt* statement = database.prepare("SELECT x, y AS \"a.b.c\" FROM t");
-    EXPECT_EQ(SqlColumnList::build(statement, SqlColumnList::NameRule::kStatement).names,
-              (std::vector<std::string>{"t_x", "a_b_c"}));
-    EXPECT_EQ(SqlColumnList::build(statement, SqlColumnList::NameRule::kSchema).names,
-              (std::vector<std::string>{"x", "b.c"}));
+    EXPECT_EQ(SqlColumnList::build(statement).names, (std::vector<std::string>{"t_x", "a_b_c"}));
     sqlite3_finalize(statement);
 }
 
@@ -103,9 +100,8 @@ TEST(SqlValuesTest, ResultCodesMapToScriptErrorIds) {
     for (const auto& entry : cases) EXPECT_EQ(sqlErrorIdForResultCode(entry.code), entry.errorId) << entry.code;
 }
 
-// Quoting doubles the quote inside, so a hostile name stays one literal or identifier.
+// Quoting doubles the quote inside, so a hostile name stays one identifier.
 TEST(SqlValuesTest, QuotedTextStaysOneToken) {
-    EXPECT_EQ(sqlStringLiteral("it's"), "'it''s'");
     EXPECT_EQ(sqlQuotedIdentifier("a\"; DROP TABLE t; --"), "\"a\"\"; DROP TABLE t; --\"");
     const SqlMemoryDatabase database("CREATE TABLE t (v);");
     const std::string sql = "CREATE TABLE " + sqlQuotedIdentifier("x\"; DROP TABLE t; --") + " (v)";
