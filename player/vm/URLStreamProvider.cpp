@@ -327,17 +327,10 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
         if (UrlResolution(next).kind != UrlKindHttp || redirects == kMaxHttpRedirects) break;
         if (!mayRedirectWithoutRecheck(request, url, next)) {
             if (provider.rechecksRedirects_) {
-                // Handed over with the report, which the player's thread reads after this store. Done is
-                // marked before the report goes out: the player's thread may answer it at once and start
-                // the next fetch, whose thread must not find this one's late mark. From the mark on the
-                // provider may be deleted, so the report goes through copies of its registry and id.
+                // Handed over with the report, which the player's thread reads after this store.
                 provider.pendingRedirect_ = PendingRedirect{std::move(next), std::move(request), redirects + 1, status};
-                ASyncManager& manager = provider.manager_;
-                const int64_t streamId = provider.id();
+                provider.post(Report::RedirectCheck);
                 provider.setDone(true);
-                postMessageIfRegistered(manager, streamId,
-                                        std::make_unique<ProviderReportMessage>(Report::RedirectCheck, 0,
-                                                                                std::vector<uint8_t>{}));
                 return;
             }
             provider.post(Report::HeadersRefused, 0, std::vector<uint8_t>(next.begin(), next.end()));
