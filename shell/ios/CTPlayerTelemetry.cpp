@@ -12,6 +12,7 @@
 #include "platform/os/SystemInfo.h"
 #include "player/core/ASyncManager.h"
 #include "player/core/CorePlayer.h"
+#include "player/core/PlayerVm.h"
 #include "player/core/ProcessGlobals.h"
 #include "services/misc/TelemetryWriter.h"
 
@@ -25,6 +26,10 @@ std::atomic<uint32_t> nextTelemetryInstance{0};
 // The slots of the change-reported memory figures.
 enum MemorySlot : size_t { kMemTotalSlot, kMemUsedSlot, kMemManagedUsedSlot };
 static_assert(kMemManagedUsedSlot + 1 == ios::CTPlayerTelemetry::kMemorySlots);
+
+// The "sampler" category's place in kCategories.
+constexpr size_t kSamplerSlot = 1;
+static_assert(ios::CTPlayerTelemetry::kCategories[kSamplerSlot] == "sampler");
 
 // The order in which detailed metrics start the available categories.
 constexpr std::string_view kCategoryStartOrder[] = {"sampler", "3D", "displayobjects", "alloctraces", "allalloctraces"};
@@ -102,12 +107,11 @@ void CTPlayerTelemetry::announcePlayer(const lumio::TelemetrySettings& settings)
     session_.recordUInt(".player.instance", nextTelemetryInstance.fetch_add(1));
     session_.recordUInt(".platform.cpucount", static_cast<uint32_t>(platform::cpuCount()));
     sampleFrame();
-    // Stack sampling is not built here.
-    session_.recordString(".tlm.category.unavailable", "sampler");
+    if (!settings.samplerEnabled) session_.recordString(".tlm.category.unavailable", "sampler");
     const std::string& password = settings.password;
     SHA256(reinterpret_cast<const unsigned char*>(password.data()), password.size(), passwordDigest_.data());
     if (settings.cpuCapture) session_.recordString(".tlm.category.start", "cpu");
-    available_ = {settings.stage3DCapture, false, settings.displayObjectCapture, settings.scriptObjectAllocationTraces,
+    available_ = {settings.stage3DCapture, settings.samplerEnabled, settings.displayObjectCapture, settings.scriptObjectAllocationTraces,
                   settings.allGCAllocationTraces};
     for (size_t i = 0; i < std::size(kCategories); ++i) {
         session_.recordString(available_[i] ? ".tlm.category.enable" : ".tlm.category.disable", kCategories[i].data());
@@ -128,6 +132,16 @@ void CTPlayerTelemetry::enableDetailedMetrics(const uint8_t* digest) {
         if (available_[slot]) session_.recordString(".tlm.category.start", category.data());
     }
     session_.recordBool(".tlm.detailedMetrics.start", true);
+    if (available_[kSamplerSlot]) startStackSampling();
+}
+
+void CTPlayerTelemetry::startStackSampling() {
+    lumio::PlayerVm* vm = player_.vm();
+    vexcore::VmCore* core = vm != nullptr ? vm->scriptCore() : nullptr;
+    if (core == nullptr) return;
+    vmSampler_ = std::make_unique<lumio::TelemetryVmSampler>(session_, *core);
+    // A debugger or the VM's own profiler observing the core leaves the stacks to them.
+    if (!vmSampler_->start()) vmSampler_.reset();
 }
 
 double CTPlayerTelemetry::spanMarker() const {
@@ -191,6 +205,7 @@ void CTPlayerTelemetry::tick() {
 
 void CTPlayerTelemetry::sampleFrame() {
     if (!session_.active()) return;
+    if (vmSampler_ != nullptr) vmSampler_->writeSamples();
     reportMemory();
     if (!cpuMeter_) return;
     if (const std::optional<double> cpu = cpuMeter_->sample(session_.elapsedMicros(), platform::processCpuTimePerCore())) {

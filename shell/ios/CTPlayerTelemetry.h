@@ -16,6 +16,7 @@
 #include "services/misc/Telemetry.h"
 #include "services/misc/TelemetryCpuMeter.h"
 #include "services/misc/TelemetrySettings.h"
+#include "services/misc/TelemetryVmSampler.h"
 
 namespace lumio {
 class CorePlayer;
@@ -60,6 +61,7 @@ public:
                                std::shared_ptr<lumio::TelemetryScriptCommand> command) override;
     [[nodiscard]] lumio::TelemetryScriptCommand* findScriptCommand(const std::string& name) override;
     void unregisterScriptCommand(const std::string& name) override;
+    void releaseVm() override { vmSampler_.reset(); }
 
     [[nodiscard]] lumio::Telemetry& session() { return session_; }
     [[nodiscard]] lumio::SocketTransport& transport() { return transport_; }
@@ -68,6 +70,8 @@ private:
     void announcePlayer(const lumio::TelemetrySettings& settings);
     // The companion's player commands: ".player.gc" asks the player's collector for a full collection.
     void registerPlayerCommands();
+    // The "sampler" category started: the VM's stacks are sampled from now on.
+    void startStackSampling();
     // The frame's measurements: the memory figures, and the CPU figure when the settings capture it.
     void sampleFrame();
     // The memory figures in kibibytes, each written only when it changed since its last report.
@@ -106,6 +110,8 @@ private:
     std::unordered_map<std::string, std::shared_ptr<lumio::TelemetryScriptCommand>> scriptCommands_;
     // The last value written of each change-reported memory figure, by slot (0 before the first).
     std::array<uint64_t, kMemorySlots> lastValues_{};
+    // The stack sampler of the player's VM while the "sampler" category runs; it writes to the session.
+    std::unique_ptr<lumio::TelemetryVmSampler> vmSampler_;
 };
 
 // The telemetry of a new player: from the application folder's configuration file or the companion
