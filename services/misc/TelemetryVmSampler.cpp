@@ -48,17 +48,19 @@ bool isScriptMethodRecord(const vexcore::CallFrameRecord& record) {
 }  // namespace
 
 TelemetryVmSampler::TelemetryVmSampler(Telemetry& session, vexcore::VmCore& core)
-    : session_(session), core_(core), sampler_(*this, ticker_) {}
+    : session_(session), core_(core), coreThread_(std::this_thread::get_id()), sampler_(*this, ticker_) {}
 
 TelemetryVmSampler::~TelemetryVmSampler() { stop(); }
 
+bool TelemetryVmSampler::attach() {
+    if (core_.executionObserver() == nullptr) core_.setExecutionObserver(this);
+    return core_.executionObserver() == this;
+}
+
 bool TelemetryVmSampler::start() {
-    if (sampler_.started()) return true;
-    if (core_.executionObserver() != nullptr) return false;
+    if (!attach()) return false;
     sampler_.start(this);
-    if (!sampler_.started()) return false;
-    core_.setExecutionObserver(this);
-    return true;
+    return sampler_.started();
 }
 
 void TelemetryVmSampler::stop() {
@@ -78,6 +80,11 @@ uint32_t TelemetryVmSampler::callDepth() const {
 }
 
 uint32_t TelemetryVmSampler::recordStack(TelemetrySampler& /*sampler*/, uint32_t* methodIds, uint32_t capacity) {
+    return captureStack(methodIds, capacity);
+}
+
+uint32_t TelemetryVmSampler::captureStack(uint32_t* methodIds, uint32_t capacity) {
+    if (std::this_thread::get_id() != coreThread_) return 0;
     uint32_t count = 0;
     for (const vexcore::CallFrameRecord* record = core_.callStack().recordTop(); record != nullptr;
          record = record->previous()) {
@@ -126,7 +133,8 @@ void TelemetryVmSampler::report(TelemetrySampler& sampler) {
 }
 
 void TelemetryVmSampler::writeMethodNameMap() {
-    if (pendingNames_.empty()) return;
+    // The names belong to the core's thread; another thread's flush leaves them to the next one there.
+    if (pendingNames_.empty() || std::this_thread::get_id() != coreThread_) return;
     session_.recordBytes(".sampler.methodNameMap", pendingNames_.data(), pendingNames_.size());
     // Gone whether or not a session took them: the ids stay and are never named again.
     pendingNames_.clear();

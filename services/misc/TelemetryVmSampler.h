@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <thread>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -24,7 +25,7 @@ class Telemetry;
 // gets an id from 1 on, never reused while the sampler lives; the names of newly numbered methods
 // follow as ".sampler.methodNameMap" (zero-terminated, the n-th name for id n).
 //
-// While sampling it is the core's execution observer (only when no other observer, a debugger or the
+// While attached it is the core's execution observer (only when no other observer, a debugger or the
 // VM's own profiler, holds that place), so that the interpreter and compiled code link the call-stack
 // records it walks; stopped, the core has no observer again and an unobserved call costs one pointer
 // test. Everything but the tick runs on the core's thread.
@@ -41,14 +42,23 @@ public:
     TelemetryVmSampler(const TelemetryVmSampler&) = delete;
     TelemetryVmSampler& operator=(const TelemetryVmSampler&) = delete;
 
-    // Starts sampling; false when the core's observer place is taken or the sampler could not start.
+    // Becomes the core's execution observer, so that stacks can be walked (allocation tracking needs
+    // that alone); false when another observer holds the place.
+    bool attach();
+    // Attaches and starts sampling; false when either cannot be had.
     bool start();
+    // Stops sampling and leaves the observer place.
     void stop();
     [[nodiscard]] bool isSampling() const { return sampler_.started(); }
     // The frame's report: the buffered samples, the new method names and the interval figures.
     void writeSamples();
     // Script frames on the stack, at most SamplerSampleRecord::kMaxDepth + 1 (meaning deeper).
     [[nodiscard]] uint32_t callDepth() const;
+    // The ids of the script stack, innermost first, up to capacity; a deeper stack has kTruncatedStack
+    // as its last id. Nothing when called from another thread than the core's (whose stack it is not).
+    uint32_t captureStack(uint32_t* methodIds, uint32_t capacity);
+    // Sends and forgets the names of newly numbered methods (only on the core's thread).
+    void writeMethodNameMap();
 
     // SampledCore.
     void setSampleDue() override { sampleDue_.store(true, std::memory_order_relaxed); }
@@ -68,11 +78,11 @@ public:
 private:
     // The method's id, numbering it (and queueing its name) when it is new.
     uint32_t methodId(vexcore::MethodInfo* method);
-    void writeMethodNameMap();
     void writeIntervalFigures(uint64_t now, uint64_t previousReport);
 
     Telemetry& session_;
     vexcore::VmCore& core_;
+    const std::thread::id coreThread_;
     std::atomic<bool> sampleDue_{false};
     SamplerTickThread ticker_;
     TelemetrySampler sampler_;

@@ -14,6 +14,8 @@
 #include "player/core/CorePlayer.h"
 #include "player/core/PlayerVm.h"
 #include "player/core/ProcessGlobals.h"
+#include "render/bitmap/BitmapCache.h"
+#include "render/bitmap/CurrentMemorySampler.h"
 #include "services/misc/TelemetryWriter.h"
 
 namespace ios {
@@ -30,6 +32,23 @@ static_assert(kMemManagedUsedSlot + 1 == ios::CTPlayerTelemetry::kMemorySlots);
 // The "sampler" category's place in kCategories.
 constexpr size_t kSamplerSlot = 1;
 static_assert(ios::CTPlayerTelemetry::kCategories[kSamplerSlot] == "sampler");
+constexpr size_t kAllocTracesSlot = 3;
+static_assert(ios::CTPlayerTelemetry::kCategories[kAllocTracesSlot] == "alloctraces");
+
+// The heap's memory sampler while allocations are traced: the bitmap cache's items as named allocations.
+class TelemetryHeapSampler final : public lumio::BitmapMemorySampler {
+public:
+    explicit TelemetryHeapSampler(lumio::TelemetryAllocationTracker& tracker) : tracker_(tracker) {}
+    void allocated(std::string_view name, uint32_t bytes, const lumio::BitmapCacheItem& item) override {
+        tracker_.recordNamedAllocation(&item, name, bytes);
+    }
+    void released(std::string_view /*name*/, uint32_t bytes, const lumio::BitmapCacheItem& item) override {
+        tracker_.recordDeallocation(&item, bytes);
+    }
+
+private:
+    lumio::TelemetryAllocationTracker& tracker_;
+};
 
 // The order in which detailed metrics start the available categories.
 constexpr std::string_view kCategoryStartOrder[] = {"sampler", "3D", "displayobjects", "alloctraces", "allalloctraces"};
@@ -97,7 +116,10 @@ void CTPlayerTelemetry::ConnectJob::end() {
     if (open_.exchange(false)) player_.globals().asyncManager().endBackgroundJob(player_);
 }
 
-CTPlayerTelemetry::~CTPlayerTelemetry() { session_.closeSession(); }
+CTPlayerTelemetry::~CTPlayerTelemetry() {
+    releaseVm();
+    session_.closeSession();
+}
 
 void CTPlayerTelemetry::announcePlayer(const lumio::TelemetrySettings& settings) {
     session_.recordString(".player.version", "33,1,1,86");
@@ -132,16 +154,35 @@ void CTPlayerTelemetry::enableDetailedMetrics(const uint8_t* digest) {
         if (available_[slot]) session_.recordString(".tlm.category.start", category.data());
     }
     session_.recordBool(".tlm.detailedMetrics.start", true);
-    if (available_[kSamplerSlot]) startStackSampling();
+    startVmCapture(available_[kSamplerSlot], available_[kAllocTracesSlot]);
 }
 
-void CTPlayerTelemetry::startStackSampling() {
+void CTPlayerTelemetry::startVmCapture(bool sampleStacks, bool trackAllocations) {
     lumio::PlayerVm* vm = player_.vm();
     vexcore::VmCore* core = vm != nullptr ? vm->scriptCore() : nullptr;
-    if (core == nullptr) return;
+    if (core == nullptr || (!sampleStacks && !trackAllocations)) return;
     vmSampler_ = std::make_unique<lumio::TelemetryVmSampler>(session_, *core);
-    // A debugger or the VM's own profiler observing the core leaves the stacks to them.
-    if (!vmSampler_->start()) vmSampler_.reset();
+    // A debugger or the VM's own profiler observing the core leaves the stacks to them (allocations
+    // are then recorded without stacks).
+    if (sampleStacks) {
+        (void)vmSampler_->start();
+    } else {
+        (void)vmSampler_->attach();
+    }
+    if (!trackAllocations) return;
+    allocations_ = std::make_unique<lumio::TelemetryAllocationTracker>(session_, *vmSampler_);
+    heapSampler_ = std::make_unique<TelemetryHeapSampler>(*allocations_);
+    lumio::attachMemorySampler(&player_.heap().heap(), heapSampler_.get());
+}
+
+void CTPlayerTelemetry::releaseVm() {
+    if (heapSampler_ != nullptr) {
+        lumio::attachMemorySampler(nullptr, nullptr);
+        allocations_->flushAllocations();
+    }
+    heapSampler_.reset();
+    allocations_.reset();
+    vmSampler_.reset();
 }
 
 double CTPlayerTelemetry::spanMarker() const {
@@ -206,6 +247,7 @@ void CTPlayerTelemetry::tick() {
 void CTPlayerTelemetry::sampleFrame() {
     if (!session_.active()) return;
     if (vmSampler_ != nullptr) vmSampler_->writeSamples();
+    if (allocations_ != nullptr) allocations_->flushAllocations();
     reportMemory();
     if (!cpuMeter_) return;
     if (const std::optional<double> cpu = cpuMeter_->sample(session_.elapsedMicros(), platform::processCpuTimePerCore())) {

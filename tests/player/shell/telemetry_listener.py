@@ -127,6 +127,34 @@ def sampler_report(lines):
         stack[-1] == TRUNCATED_STACK and named(stack[-10:-1], "descend") for stack in deep))
     print("sampler: interval figures", sorted(figures),
           all(value > 0 for value in figures.get(".sampler.medianInterval", [0])))
+    memory_report(lines, names)
+
+
+def memory_report(lines, names):
+    """What the ".memory." records show: the allocations (type, size, stack as method names, none for
+    0); allocations and releases in stream order (by size); the stacks of the stack-id map distinct."""
+    stacks, made, released = [], [], {}
+    for index, line in enumerate(lines):
+        if 'name=".memory.stackIdMap"' in line:
+            words = [int(w) for w in line.split(" value=", 1)[1].strip("[]").split(",")]
+            while words:
+                stacks.append(words[1:1 + words[0]])
+                words = words[1 + words[0]:]
+        elif 'name=".memory.newObject"' in line:
+            made.append((index, dict(re.findall(r'(id|size|stackid|type)=("[^"]*"|\S+)', line.split(" value=", 1)[1]))))
+        elif 'name=".memory.deleteObject"' in line:
+            released[re.search(r" id=(\S+)", line.split(" value=", 1)[1]).group(1)] = index
+
+    def stack_names(stack_id):
+        stack = stacks[stack_id - 1] if 0 < stack_id <= len(stacks) else []
+        return [names[i - 1] if 0 < i <= len(names) else "?" for i in stack]
+    for _, fields in made:
+        print("memory: allocation", fields["type"], fields["size"], stack_names(int(fields["stackid"])))
+    sizes = {fields["id"]: fields["size"] for _, fields in made}
+    events = sorted([(index, "new " + fields["size"]) for index, fields in made]
+                    + [(index, "delete " + sizes.get(item, "?")) for item, index in released.items()])
+    print("memory: in order", ", ".join(event for _, event in events))
+    print("memory: distinct stacks in the map", len(stacks) == len({tuple(stack) for stack in stacks}))
 
 
 def main():
