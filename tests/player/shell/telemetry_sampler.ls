@@ -1,11 +1,12 @@
 // A root movie whose detailed metrics start the stack sampler and allocation traces (the settings
-// enable them). It loads a 64 x 48 JPEG (the render tests' fixture), whose decoded pixels join the
-// bitmap cache, and disposes of them, which releases them; then it reads a pixel of a BitmapData class
-// bound to a PNG character in a named function, which decodes that image there. Once the
-// client is connected it spins for a while in a named function, then at the bottom of a 200-frame
-// recursion, so that the samples show both stacks; the client checks what the samples carry. The
-// spins count turns, not time: the test host's clock stands still within a frame, while the
-// sampler's ticks come every real millisecond.
+// enable them). Once the client is connected it spins for a while in a named function, then at the
+// bottom of a 200-frame recursion, so that the samples show both stacks. The spins count turns, not
+// time: the test host's clock stands still within a frame, while the sampler's ticks come every real
+// millisecond. Then it reads a pixel of a BitmapData class bound to a PNG character in a named
+// function, which decodes that image there (ImageMagick reads FAA25C at its top left), and loads a
+// 64 x 48 JPEG (the render tests' fixture), whose decoded pixels join the bitmap cache from the
+// loader's own work, and disposes of them, which releases them. The client checks what the records
+// carry.
 package {
   import lumio.display.Bitmap;
   import lumio.display.Loader;
