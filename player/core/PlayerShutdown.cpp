@@ -75,6 +75,7 @@ void CorePlayer::shutdown() {
         pelgc::GCOwnerScope collector(&gc_);
         // The content (movie, timelines, display) holds the VM's objects and core: it goes first.
         setContent(nullptr);
+        if (telemetry_ != nullptr) telemetry_->releaseVm();
         vm_.reset();
     }
     // Clear the timer counters; the process timer mode is recomputed without this player.

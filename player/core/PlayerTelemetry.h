@@ -79,6 +79,8 @@ public:
     }
     [[nodiscard]] virtual TelemetryScriptCommand* findScriptCommand(const std::string& /*name*/) { return nullptr; }
     virtual void unregisterScriptCommand(const std::string& /*name*/) {}
+    // The player's VM goes: whatever samples it stops.
+    virtual void releaseVm() {}
 };
 
 // A span open for a scope; nothing without telemetry.

@@ -4,6 +4,7 @@
 
 namespace vexcore {
 class CallStack;
+class VmCore;
 }
 
 namespace lumio {
@@ -28,6 +29,8 @@ public:
     virtual void executeQueuedActions() = 0;
     // Marks the worker this VM runs as terminating (a worker's player was asked to shut down).
     virtual void markWorkerTerminating() = 0;
+    // The script core, which telemetry samples; null while the VM has none.
+    [[nodiscard]] virtual vexcore::VmCore* scriptCore() { return nullptr; }
     // Releases script-held resources before the player shuts down.
     virtual void prepareForShutdown() = 0;
     // "activate" or "deactivate" to every listener of the player.

@@ -171,6 +171,7 @@ public:
     // The running script of a worker being stopped ends at its next check (error 1503).
     void markWorkerTerminating() override { requestInterrupt(kWorkerTermination); }
     void prepareForShutdown() override { timeout_.stopWatchdog(); }
+    [[nodiscard]] vexcore::VmCore* scriptCore() override { return this; }
     void dispatchThrottle(ThrottleState state, double frameRate) override;
     void processPolicyFiles() override;
     void setScriptTimeoutPaused(bool paused) override { paused ? timeout_.pause() : timeout_.resume(); }

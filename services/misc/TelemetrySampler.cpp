@@ -97,6 +97,11 @@ void TelemetrySampler::reportAndFollowUp() {
     telemetry_->afterReport(*this);
 }
 
+TelemetrySampler::IntervalFigures TelemetrySampler::intervalFigures() {
+    std::lock_guard<std::mutex> guard(lock_);
+    return {stats_.tickCount(), stats_.medianInterval(), stats_.maxInterval()};
+}
+
 void TelemetrySampler::noteReport(uint64_t reportTime, uint64_t median) {
     std::lock_guard<std::mutex> guard(lock_);
     lastReportTime_ = reportTime;

@@ -97,6 +97,14 @@ public:
     [[nodiscard]] SamplerSampleBuffer* sampleBuffer() { return buffer_.get(); }
     [[nodiscard]] uint32_t ticksPending() const { return ticksPending_; }
 
+    // The statistics a report writes, read under the lock while the ticks go on.
+    struct IntervalFigures {
+        uint64_t ticks;
+        uint64_t median;
+        uint64_t maxInterval;
+    };
+    [[nodiscard]] IntervalFigures intervalFigures();
+
     // The report's bookkeeping: the clock at its start, the median it wrote, the tick count it saw;
     // it also starts a new maximum interval.
     void noteReport(uint64_t reportTime, uint64_t median);

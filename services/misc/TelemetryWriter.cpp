@@ -132,15 +132,30 @@ void TelemetryWriter::writeBytes(const uint8_t* bytes, size_t length) {
     buffer_.insert(buffer_.end(), bytes, bytes + length);
 }
 
-void TelemetryWriter::writeIntVector(const int32_t* values, size_t count) {
-    buffer_.push_back(telemetryMarkerByte(TelemetryMarker::kVectorInt));
+void TelemetryWriter::writeVectorHeader(uint8_t marker, size_t count) {
+    buffer_.push_back(marker);
     ++objectCount_;
     writeU29(static_cast<uint32_t>(count) << 1 | 1);
     buffer_.push_back(0);  // not a fixed-length vector
-    for (size_t i = 0; i < count; ++i) {
-        const auto bits = static_cast<uint32_t>(values[i]);
-        for (int shift = 24; shift >= 0; shift -= 8) buffer_.push_back(static_cast<uint8_t>(bits >> shift));
-    }
+}
+
+void TelemetryWriter::writeBigEndian(uint64_t bits, int bytes) {
+    for (int shift = (bytes - 1) * 8; shift >= 0; shift -= 8) buffer_.push_back(static_cast<uint8_t>(bits >> shift));
+}
+
+void TelemetryWriter::writeIntVector(const int32_t* values, size_t count) {
+    writeVectorHeader(telemetryMarkerByte(TelemetryMarker::kVectorInt), count);
+    for (size_t i = 0; i < count; ++i) writeBigEndian(static_cast<uint32_t>(values[i]), 4);
+}
+
+void TelemetryWriter::writeUIntVector(const uint32_t* values, size_t count) {
+    writeVectorHeader(telemetryMarkerByte(TelemetryMarker::kVectorUint), count);
+    for (size_t i = 0; i < count; ++i) writeBigEndian(values[i], 4);
+}
+
+void TelemetryWriter::writeTimeVector(const uint64_t* times, size_t count) {
+    writeVectorHeader(telemetryMarkerByte(TelemetryMarker::kVectorDouble), count);
+    for (size_t i = 0; i < count; ++i) writeBigEndian(times[i], 8);
 }
 
 void TelemetryWriter::flush() {

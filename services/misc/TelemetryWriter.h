@@ -38,6 +38,10 @@ public:
     void writeNull();
     void writeBytes(const uint8_t* bytes, size_t length);
     void writeIntVector(const int32_t* values, size_t count);
+    void writeUIntVector(const uint32_t* values, size_t count);
+    // A double vector whose 8-byte entries carry the times as big-endian unsigned integers, not as
+    // doubles: the client reads session microseconds from them bit for bit.
+    void writeTimeVector(const uint64_t* times, size_t count);
 
     // Hands the buffered bytes to the sink.
     void flush();
@@ -51,6 +55,10 @@ public:
 
 private:
     void writeU29(uint32_t value);
+    // A vector's marker, its length and the not-fixed flag; the vector takes an object index.
+    void writeVectorHeader(uint8_t marker, size_t count);
+    // The low `bytes` bytes of bits, most significant first.
+    void writeBigEndian(uint64_t bits, int bytes);
     // After a whole record (started at recordStart) was added: the buffer's bytes beyond the capacity
     // go to the sink.
     void keepWithinCapacity(size_t recordStart);

@@ -12,7 +12,10 @@
 #include "platform/os/SystemInfo.h"
 #include "player/core/ASyncManager.h"
 #include "player/core/CorePlayer.h"
+#include "player/core/PlayerVm.h"
 #include "player/core/ProcessGlobals.h"
+#include "render/bitmap/BitmapCache.h"
+#include "render/bitmap/CurrentMemorySampler.h"
 #include "services/misc/TelemetryWriter.h"
 
 namespace ios {
@@ -25,6 +28,27 @@ std::atomic<uint32_t> nextTelemetryInstance{0};
 // The slots of the change-reported memory figures.
 enum MemorySlot : size_t { kMemTotalSlot, kMemUsedSlot, kMemManagedUsedSlot };
 static_assert(kMemManagedUsedSlot + 1 == ios::CTPlayerTelemetry::kMemorySlots);
+
+// The "sampler" category's place in kCategories.
+constexpr size_t kSamplerSlot = 1;
+static_assert(ios::CTPlayerTelemetry::kCategories[kSamplerSlot] == "sampler");
+constexpr size_t kAllocTracesSlot = 3;
+static_assert(ios::CTPlayerTelemetry::kCategories[kAllocTracesSlot] == "alloctraces");
+
+// The heap's memory sampler while allocations are traced: the bitmap cache's items as named allocations.
+class TelemetryHeapSampler final : public lumio::BitmapMemorySampler {
+public:
+    explicit TelemetryHeapSampler(lumio::TelemetryAllocationTracker& tracker) : tracker_(tracker) {}
+    void allocated(std::string_view name, uint32_t bytes, const lumio::BitmapCacheItem& item) override {
+        tracker_.recordNamedAllocation(&item, name, bytes);
+    }
+    void released(std::string_view /*name*/, uint32_t bytes, const lumio::BitmapCacheItem& item) override {
+        tracker_.recordDeallocation(&item, bytes);
+    }
+
+private:
+    lumio::TelemetryAllocationTracker& tracker_;
+};
 
 // The order in which detailed metrics start the available categories.
 constexpr std::string_view kCategoryStartOrder[] = {"sampler", "3D", "displayobjects", "alloctraces", "allalloctraces"};
@@ -92,7 +116,10 @@ void CTPlayerTelemetry::ConnectJob::end() {
     if (open_.exchange(false)) player_.globals().asyncManager().endBackgroundJob(player_);
 }
 
-CTPlayerTelemetry::~CTPlayerTelemetry() { session_.closeSession(); }
+CTPlayerTelemetry::~CTPlayerTelemetry() {
+    releaseVm();
+    session_.closeSession();
+}
 
 void CTPlayerTelemetry::announcePlayer(const lumio::TelemetrySettings& settings) {
     session_.recordString(".player.version", "33,1,1,86");
@@ -102,12 +129,11 @@ void CTPlayerTelemetry::announcePlayer(const lumio::TelemetrySettings& settings)
     session_.recordUInt(".player.instance", nextTelemetryInstance.fetch_add(1));
     session_.recordUInt(".platform.cpucount", static_cast<uint32_t>(platform::cpuCount()));
     sampleFrame();
-    // Stack sampling is not built here.
-    session_.recordString(".tlm.category.unavailable", "sampler");
+    if (!settings.samplerEnabled) session_.recordString(".tlm.category.unavailable", "sampler");
     const std::string& password = settings.password;
     SHA256(reinterpret_cast<const unsigned char*>(password.data()), password.size(), passwordDigest_.data());
     if (settings.cpuCapture) session_.recordString(".tlm.category.start", "cpu");
-    available_ = {settings.stage3DCapture, false, settings.displayObjectCapture, settings.scriptObjectAllocationTraces,
+    available_ = {settings.stage3DCapture, settings.samplerEnabled, settings.displayObjectCapture, settings.scriptObjectAllocationTraces,
                   settings.allGCAllocationTraces};
     for (size_t i = 0; i < std::size(kCategories); ++i) {
         session_.recordString(available_[i] ? ".tlm.category.enable" : ".tlm.category.disable", kCategories[i].data());
@@ -128,6 +154,35 @@ void CTPlayerTelemetry::enableDetailedMetrics(const uint8_t* digest) {
         if (available_[slot]) session_.recordString(".tlm.category.start", category.data());
     }
     session_.recordBool(".tlm.detailedMetrics.start", true);
+    startVmCapture(available_[kSamplerSlot], available_[kAllocTracesSlot]);
+}
+
+void CTPlayerTelemetry::startVmCapture(bool sampleStacks, bool trackAllocations) {
+    lumio::PlayerVm* vm = player_.vm();
+    vexcore::VmCore* core = vm != nullptr ? vm->scriptCore() : nullptr;
+    if (core == nullptr || (!sampleStacks && !trackAllocations)) return;
+    vmSampler_ = std::make_unique<lumio::TelemetryVmSampler>(session_, *core);
+    // A debugger or the VM's own profiler observing the core leaves the stacks to them (allocations
+    // are then recorded without stacks).
+    if (sampleStacks) {
+        (void)vmSampler_->start();
+    } else {
+        (void)vmSampler_->attach();
+    }
+    if (!trackAllocations) return;
+    allocations_ = std::make_unique<lumio::TelemetryAllocationTracker>(session_, *vmSampler_);
+    heapSampler_ = std::make_unique<TelemetryHeapSampler>(*allocations_);
+    lumio::attachMemorySampler(&player_.heap().heap(), heapSampler_.get());
+}
+
+void CTPlayerTelemetry::releaseVm() {
+    if (heapSampler_ != nullptr) {
+        lumio::attachMemorySampler(nullptr, nullptr);
+        allocations_->flushAllocations();
+    }
+    heapSampler_.reset();
+    allocations_.reset();
+    vmSampler_.reset();
 }
 
 double CTPlayerTelemetry::spanMarker() const {
@@ -192,6 +247,8 @@ void CTPlayerTelemetry::tick() {
 
 void CTPlayerTelemetry::sampleFrame() {
     if (!session_.active()) return;
+    if (vmSampler_ != nullptr) vmSampler_->writeSamples();
+    if (allocations_ != nullptr) allocations_->flushAllocations();
     reportMemory();
     if (!cpuMeter_) return;
     const uint64_t now = session_.elapsedMicros();

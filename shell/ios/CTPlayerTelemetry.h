@@ -16,8 +16,11 @@
 #include "services/misc/Telemetry.h"
 #include "services/misc/TelemetryCpuMeter.h"
 #include "services/misc/TelemetrySettings.h"
+#include "services/misc/TelemetryAllocationTracker.h"
+#include "services/misc/TelemetryVmSampler.h"
 
 namespace lumio {
+class BitmapMemorySampler;
 class CorePlayer;
 }
 
@@ -60,11 +63,15 @@ public:
                                std::shared_ptr<lumio::TelemetryScriptCommand> command) override;
     [[nodiscard]] lumio::TelemetryScriptCommand* findScriptCommand(const std::string& name) override;
     void unregisterScriptCommand(const std::string& name) override;
+    void releaseVm() override;
 
 private:
     void announcePlayer(const lumio::TelemetrySettings& settings);
     // The companion's player commands: ".player.gc" asks the player's collector for a full collection.
     void registerPlayerCommands();
+    // Detailed metrics started the "sampler" or the "alloctraces" category: the VM's stacks are sampled,
+    // or the player heap's named allocations tracked, from now on.
+    void startVmCapture(bool sampleStacks, bool trackAllocations);
     // The frame's measurements: the memory figures, and the CPU figure when the settings capture it.
     void sampleFrame();
     // The memory figures in kibibytes, each written only when it changed since its last report.
@@ -103,6 +110,11 @@ private:
     std::unordered_map<std::string, std::shared_ptr<lumio::TelemetryScriptCommand>> scriptCommands_;
     // The last value written of each change-reported memory figure, by slot (0 before the first).
     std::array<uint64_t, kMemorySlots> lastValues_{};
+    // The stack sampler of the player's VM while the "sampler" category runs; it writes to the session.
+    std::unique_ptr<lumio::TelemetryVmSampler> vmSampler_;
+    // The allocation records while "alloctraces" runs, fed by the heap's memory sampler.
+    std::unique_ptr<lumio::TelemetryAllocationTracker> allocations_;
+    std::unique_ptr<lumio::BitmapMemorySampler> heapSampler_;
 };
 
 // The telemetry of a new player: from the application folder's configuration file or the companion

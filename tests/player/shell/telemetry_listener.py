@@ -9,9 +9,11 @@ independent AMF3 reader: the opening objects one a line (class, "inline" or "ref
 values that change from run to run replaced by "(varies)", whether the memory figures agree with
 each other, then in stream order the ".lmv." values, the answers to the requests it sent on
 connecting or once the script's metrics came, and the records of detailed and custom metrics, then the count of custom metric markers
-and whether the frames' ".enter" markers came.
+and whether the frames' ".enter" markers came. With TELEMETRY_REPORT=sampler it prints instead what the
+stack sampler's records show (sampler_report).
 """
 import os
+import re
 import socket
 import sys
 
@@ -82,6 +84,79 @@ def memory_figures_agree(lines):
     return set(figures) == {".mem.total", ".mem.used", ".mem.managed.used"}
 
 
+# A stack cut at the sample's depth ends in this id.
+TRUNCATED_STACK = 0xFFFFFFFF
+
+
+def sampler_report(lines):
+    """What the ".sampler." records show: their samples (each tick time stands for one of its ticks,
+    the times rise through the stream and precede their sample), the method names (every id a stack
+    uses is named, the spinning function by name in most samples), the stacks cut at 128 ids and the
+    interval figures."""
+    samples, names, figures = [], [], {}
+    for line in lines:
+        name = re.search(r'name="(\.sampler\.[a-zA-Z]+)"', line)
+        if not line.startswith(".value") or name is None:
+            continue
+        name = name.group(1)
+        if name == ".sampler.sample":
+            fields = dict(re.findall(r"(time|numticks|ticktimes|callstack)=(\S+)", line))
+            ticks = [] if fields["ticktimes"] == "null" else [int(t) for t in fields["ticktimes"][1:-1].split(",")]
+            stack = [int(i) for i in fields["callstack"][1:-1].split(",") if i]
+            samples.append((int(fields["time"]), int(fields["numticks"]), ticks, stack))
+        elif name == ".sampler.methodNameMap":
+            names += bytes.fromhex(line.split("value=bytes:", 1)[1]).decode().split("\0")[:-1]
+        else:
+            figures.setdefault(name, []).append(int(line.split(" value=", 1)[1]))
+    print("sampler: samples came", len(samples) > 10)
+    print("sampler: tick times per tick", all(len(ticks) == count for _, count, ticks, _ in samples))
+    times = [t for _, _, ticks, _ in samples for t in ticks]
+    print("sampler: tick times rise and precede their samples", times == sorted(times)
+          and all(not ticks or ticks[-1] <= time for time, _, ticks, _ in samples))
+    print("sampler: every id named", all(0 < i <= len(names) for _, _, _, stack in samples
+                                         for i in stack if i != TRUNCATED_STACK))
+    print("sampler: names unique", len(names) == len(set(names)))
+
+    def named(stack, text):
+        return any(i != TRUNCATED_STACK and text in names[i - 1] for i in stack)
+    print("sampler: spinning in most samples", 2 * sum(named(s[3], "spinInNamedFunction") for s in samples) > len(samples))
+    print("sampler: spinning function", sorted(n for n in names if "spinInNamedFunction" in n))
+    print("sampler: deepest stack", max(len(s[3]) for s in samples))
+    deep = [s[3] for s in samples if len(s[3]) == 128]
+    print("sampler: deep stacks end cut, inside descend", bool(deep) and all(
+        stack[-1] == TRUNCATED_STACK and named(stack[-10:-1], "descend") for stack in deep))
+    # The first report comes in the frame that started sampling, a few ticks in: too few for a median.
+    print("sampler: interval figures", sorted(figures), "first median", figures[".sampler.medianInterval"][0])
+    memory_report(lines, names)
+
+
+def memory_report(lines, names):
+    """What the ".memory." records show: the allocations (type, size, stack as method names, none for
+    0); allocations and releases in stream order (by size); the stacks of the stack-id map distinct."""
+    stacks, made, released = [], [], {}
+    for index, line in enumerate(lines):
+        if 'name=".memory.stackIdMap"' in line:
+            words = [int(w) for w in line.split(" value=", 1)[1].strip("[]").split(",")]
+            while words:
+                stacks.append(words[1:1 + words[0]])
+                words = words[1 + words[0]:]
+        elif 'name=".memory.newObject"' in line:
+            made.append((index, dict(re.findall(r'(id|size|stackid|type)=("[^"]*"|\S+)', line.split(" value=", 1)[1]))))
+        elif 'name=".memory.deleteObject"' in line:
+            released[re.search(r" id=(\S+)", line.split(" value=", 1)[1]).group(1)] = index
+
+    def stack_names(stack_id):
+        stack = stacks[stack_id - 1] if 0 < stack_id <= len(stacks) else []
+        return [names[i - 1] if 0 < i <= len(names) else "?" for i in stack]
+    for _, fields in made:
+        print("memory: allocation", fields["type"], fields["size"], stack_names(int(fields["stackid"])))
+    sizes = {fields["id"]: fields["size"] for _, fields in made}
+    events = sorted([(index, "new " + fields["size"]) for index, fields in made]
+                    + [(index, "delete " + sizes.get(item, "?")) for item, index in released.items()])
+    print("memory: in order", ", ".join(event for _, event in events))
+    print("memory: distinct stacks in the map", len(stacks) == len({tuple(stack) for stack in stacks}))
+
+
 def main():
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     listener.bind(("127.0.0.1", 0))
@@ -119,6 +194,9 @@ def main():
             print("telemetry: not an object at", reader.pos - 1)
             return
         lines.append(reader.object()[0])
+    if os.environ.get("TELEMETRY_REPORT") == "sampler":
+        sampler_report(lines)
+        return
     for line in lines[:OPENING]:
         if any(name in line for name in VARYING):
             line = line[:line.index(" value=")] + " value=(varies)"

@@ -1,6 +1,7 @@
 #!/bin/sh
 # with_telemetry_listener.sh COMMAND... MOVIE: runs the command as a player whose companion settings
 # (LUMIO_TELEMETRY_SETTINGS) name a loopback telemetry listener, then prints what the listener read.
+# TELEMETRY_EXTRA_SETTINGS adds settings; TELEMETRY_REPORT (read by the listener) picks its report.
 set -u
 for last in "$@"; do :; done
 port_file="$(dirname "$last")/$(basename "$last" .lmv).telemetry_port"
@@ -14,7 +15,7 @@ while [ ! -s "$port_file" ] && [ "$tries" -lt 100 ]; do
   sleep 0.1
   tries=$((tries + 1))
 done
-LUMIO_TELEMETRY_SETTINGS="TelemetryAddress=127.0.0.1:$(cat "$port_file");CPUCapture=1" "$@"
+LUMIO_TELEMETRY_SETTINGS="TelemetryAddress=127.0.0.1:$(cat "$port_file");CPUCapture=1${TELEMETRY_EXTRA_SETTINGS:+;$TELEMETRY_EXTRA_SETTINGS}" "$@"
 status=$?
 wait "$listener"
 cat "$report"

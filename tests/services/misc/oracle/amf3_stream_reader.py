@@ -62,7 +62,28 @@ class Reader:
             return '"' + self.string_body() + '"'
         if marker == 0x0A:
             return self.object()[0]
+        if marker == 0x0C:
+            length = self.u29() >> 1
+            data = self.data[self.pos:self.pos + length]
+            self.pos += length
+            return "bytes:" + data.hex()
+        if marker in (0x0D, 0x0E, 0x0F):
+            return self.vector(marker)
         raise ValueError("marker %d" % marker)
+
+    def vector(self, marker):
+        """An int (0x0D), uint (0x0E) or double (0x0F) vector as [a,b,...]; the double vector's entries
+        are shown as their 64-bit patterns, which is how the telemetry carries tick times in them."""
+        header = self.u29()
+        if not header & 1:
+            raise ValueError("vector reference")
+        self.pos += 1  # fixed-length flag
+        size, kind = (8, ">Q") if marker == 0x0F else (4, ">i" if marker == 0x0D else ">I")
+        values = []
+        for _ in range(header >> 1):
+            values.append(struct.unpack(kind, self.data[self.pos:self.pos + size])[0])
+            self.pos += size
+        return "[" + ",".join(str(value) for value in values) + "]"
 
     def object(self):
         header = self.u29()
