@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "player/vm/PlayerDebugger.h"
+
+namespace lumio::testing {
+namespace {
+
+using namespace std::string_literals;
+
+// The debugging tool's end of the connection: a loopback listener and the one connection it accepts.
+class DebuggingTool {
+public:
+    DebuggingTool() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        EXPECT_EQ(::bind(listener_, reinterpret_cast<sockaddr*>(&address), size), 0);
+        EXPECT_EQ(::listen(listener_, 1), 0);
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
+        port_ = ntohs(address.sin_port);
+    }
+    ~DebuggingTool() {
+        hangUp();
+        ::close(listener_);
+    }
+    [[nodiscard]] uint16_t port() const { return port_; }
+
+    bool accept() {
+        pollfd entry{listener_, POLLIN, 0};
+        if (::poll(&entry, 1, 5000) <= 0) return false;
+        connection_ = ::accept(listener_, nullptr, nullptr);
+        return connection_ >= 0;
+    }
+    void hangUp() {
+        if (connection_ >= 0) ::close(connection_);
+        connection_ = -1;
+    }
+
+    // One message: its number and body; number -1 when none arrives in time.
+    struct Message {
+        int64_t number = -1;
+        std::string body;
+    };
+    Message read() {
+        std::string header = readBytes(8);
+        if (header.size() < 8) return {};
+        uint32_t length = 0;
+        uint32_t number = 0;
+        std::memcpy(&length, header.data(), 4);
+        std::memcpy(&number, header.data() + 4, 4);
+        return {number, readBytes(length)};
+    }
+    // The numbers of the messages until one numbered last arrives (or none does).
+    std::vector<int64_t> readThrough(int64_t last) {
+        std::vector<int64_t> numbers;
+        for (Message m = read(); m.number >= 0; m = read()) {
+            numbers.push_back(m.number);
+            if (m.number == last) break;
+        }
+        return numbers;
+    }
+    void write(uint32_t number, const std::string& body = {}) {
+        const auto length = static_cast<uint32_t>(body.size());
+        std::string bytes(8, '\0');
+        std::memcpy(bytes.data(), &length, 4);
+        std::memcpy(bytes.data() + 4, &number, 4);
+        bytes += body;
+        ASSERT_EQ(::send(connection_, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+    }
+
+private:
+    std::string readBytes(std::size_t n) {
+        std::string bytes;
+        char chunk[256];
+        while (bytes.size() < n) {
+            pollfd entry{connection_, POLLIN, 0};
+            if (::poll(&entry, 1, 5000) <= 0) break;
+            const ssize_t got = ::recv(connection_, chunk, std::min(sizeof chunk, n - bytes.size()), 0);
+            if (got <= 0) break;
+            bytes.append(chunk, static_cast<std::size_t>(got));
+        }
+        return bytes;
+    }
+
+    int listener_ = -1;
+    int connection_ = -1;
+    uint16_t port_ = 0;
+};
+
+// A player debugger connected to the tool, with the handshake read.
+struct ConnectedSession {
+    DebuggingTool tool;
+    PlayerDebugger debugger{10, "file:///movie.lmv"};
+
+    bool connect() {
+        debugger.setPassword("secret", false, {});
+        std::thread acceptor([this] { EXPECT_TRUE(tool.accept()); });
+        const bool up = debugger.connectToHost("127.0.0.1", tool.port());
+        acceptor.join();
+        return up;
+    }
+    // Waits (a bounded time) for the next message from the tool and handles it.
+    void handleNext() {
+        for (int tries = 0; tries < 5000 && !debugger.processSocketEvents(); ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+};
+
+TEST(PlayerDebuggerTest, HandshakeNamesTheIsolateMovieAndPassword) {
+    ConnectedSession session;
+    ASSERT_TRUE(session.connect());
+    EXPECT_TRUE(session.debugger.isConnected());
+    const DebuggingTool::Message prefix = session.tool.read();
+    EXPECT_EQ(prefix.number, 62);
+    EXPECT_EQ(prefix.body, "\x01\0\0\0"s);
+    const DebuggingTool::Message version = session.tool.read();
+    EXPECT_EQ(version.number, 26);
+    EXPECT_EQ(version.body, "\x0A\0\0\0\x08"s);
+    EXPECT_EQ(session.tool.read().body, "movie\0file:///movie.lmv\0"s);
+    EXPECT_EQ(session.tool.read().body, "password\0secret\0"s);
+    EXPECT_EQ(session.tool.read().number, 15);
+}
+
+TEST(PlayerDebuggerTest, RequestsAreAnsweredWhenTheQueueIsDrained) {
+    ConnectedSession session;
+    ASSERT_TRUE(session.connect());
+    (void)session.tool.readThrough(15);
+    struct Case {
+        uint32_t request;
+        std::string body;
+        int64_t reply;
+        std::string replyBody;
+    };
+    const Case cases[] = {
+        {27, "can_call_functions\0"s, 32, "can_call_functions\0true\0"s},
+        {27, "astrace\0"s, 32, "astrace\0undefined\0"s},
+        {28, "break_on_fault\0TRUE\0"s, 32, "break_on_fault\0true\0"s},
+        {24, "\x00\x01\0\0"s, 29, "\0\0\0\0"s},
+        {53, ""s, 60, "\x01\0\0\0"s},
+        {54, "\x07\0\0\0"s, 61, "\x07\0\0\0\x01"s},
+        {35, ""s, 40, "\0\0\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request);
+        session.tool.write(c.request, c.body);
+        session.handleNext();
+        const DebuggingTool::Message reply = session.tool.read();
+        EXPECT_EQ(reply.number, c.reply);
+        EXPECT_EQ(reply.body, c.replyBody);
+    }
+}
+
+TEST(PlayerDebuggerTest, HaltedPlayerServesUntilContinued) {
+    ConnectedSession session;
+    ASSERT_TRUE(session.connect());
+    (void)session.tool.readThrough(15);
+    // The tool's suspend stops the player; requests are served while halted until it continues.
+    session.tool.write(16);
+    session.handleNext();
+    EXPECT_FALSE(session.debugger.mayContinue());
+    EXPECT_EQ(session.debugger.breakReason(), 4);
+    session.tool.write(27, "wide_line_player\0"s);
+    session.tool.write(15);
+    session.debugger.serveUntilResumed();
+    EXPECT_FALSE(session.debugger.playerHalted());
+    EXPECT_EQ(session.tool.read().number, 32);
+    EXPECT_EQ(session.tool.read().number, 17);
+    EXPECT_TRUE(session.debugger.mayContinue());
+}
+
+TEST(PlayerDebuggerTest, ClosedConnectionEndsTheHaltAndTheSession) {
+    ConnectedSession session;
+    ASSERT_TRUE(session.connect());
+    session.tool.hangUp();
+    session.debugger.serveUntilResumed();
+    EXPECT_FALSE(session.debugger.isConnected());
+    EXPECT_FALSE(session.debugger.onFrame());
+}
+
+TEST(PlayerDebuggerTest, FramesWaitForTheToolToConfirmTheLastOne) {
+    ConnectedSession session;
+    ASSERT_TRUE(session.connect());
+    (void)session.tool.readThrough(15);
+    session.debugger.sendProcessTag();
+    EXPECT_EQ(session.tool.read().number, 25);
+    EXPECT_TRUE(session.debugger.onFrame());
+    // Nothing was sent since: no second process tag.
+    session.tool.write(23);
+    bool skipped = true;
+    for (int tries = 0; tries < 2000 && skipped; ++tries) {
+        session.debugger.waitAndProcess();
+        skipped = session.debugger.onFrame();
+    }
+    EXPECT_FALSE(skipped);
+    session.debugger.sendProcessTag();
+    session.tool.write(53);
+    session.handleNext();
+    EXPECT_EQ(session.tool.readThrough(60).size(), 1u);
+}
+
+TEST(PlayerDebuggerTest, UnreachableHostLeavesThePlayerRunning) {
+    uint16_t closedPort = 0;
+    {
+        DebuggingTool gone;
+        closedPort = gone.port();
+    }
+    PlayerDebugger debugger(10, "file:///movie.lmv");
+    debugger.setPassword("secret", false, {});
+    EXPECT_FALSE(debugger.connectToHost("127.0.0.1", closedPort));
+    EXPECT_FALSE(debugger.isConnected());
+    EXPECT_FALSE(debugger.onFrame());
+}
+
+// Listening wins over the configured hosts: the player waits for the tool instead of connecting out,
+// and the new session asks for a stop.
+TEST(PlayerDebuggerTest, ListeningAcceptsTheToolOnTheGivenPort) {
+    uint16_t port = 0;
+    {
+        DebuggingTool probe;
+        port = probe.port();
+    }
+    PlayerDebugger debugger(10, "file:///movie.lmv");
+    std::thread tool([port] {
+        int connection = -1;
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(port);
+        for (int tries = 0; tries < 500; ++tries) {
+            connection = ::socket(AF_INET, SOCK_STREAM, 0);
+            if (::connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) break;
+            ::close(connection);
+            connection = -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_GE(connection, 0);
+        char header[8];
+        EXPECT_EQ(::recv(connection, header, sizeof header, MSG_WAITALL), 8);
+        ::close(connection);
+    });
+    debugger.setPassword("secret", false, {});
+    DebuggerConnectSettings settings;
+    settings.localhost = true;
+    settings.machine = "tools.invalid";
+    settings.listenForConnection = true;
+    settings.port = port;
+    EXPECT_TRUE(debugger.tryConnect(settings));
+    EXPECT_FALSE(debugger.mayContinue());
+    tool.join();
+    // One attempt per armed session.
+    EXPECT_FALSE(debugger.tryConnect(settings));
+}
+
+}  // namespace
+}  // namespace lumio::testing
