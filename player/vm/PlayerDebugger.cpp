@@ -256,6 +256,22 @@ void PlayerDebugger::handleRequest(const DebuggerFrame& frame) {
             squelch_ = (debuggerNumber(in[0]) & 0xFF) != 0;
             writeDebuggerNotice(outgoing_, DebuggerNotice::kSquelch, {uint64_t{squelch_ ? 1u : 0u}});
             break;
+        case DebuggerRequest::kGetVariable:
+        case DebuggerRequest::kGetVariableInvokingGetters: {
+            // Without its flags word a request lists the value's members (flags 2).
+            uint64_t flags = frame.body.size() >= 8 + debuggerText(in[1]).size() + 1 + 4 ? debuggerNumber(in[2]) & 0xFF : 2;
+            if (static_cast<DebuggerRequest>(frame.number) == DebuggerRequest::kGetVariableInvokingGetters) flags |= 1;
+            ByteOutputBuffer reply;
+            if (scriptDebugger_ != nullptr) {
+                const auto id = static_cast<vexcore::Atom>(debuggerNumber(in[0]));
+                // Id 0 names the current frame, whose locals are found by name; any other id is an object
+                // whose members are looked up.
+                const int32_t options = (id != 0 ? 1 : 0) | static_cast<int32_t>(flags & 2);
+                scriptDebugger_->getMember(reply, id, debuggerText(in[1]), options);
+            }
+            writeDebuggerNotice(outgoing_, DebuggerNotice::kVariable, {debuggerBytes(reply)});
+            break;
+        }
         case DebuggerRequest::kGetFrame: {
             ByteOutputBuffer reply;
             if (scriptDebugger_ != nullptr) {

@@ -6,12 +6,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "player/vm/PlayerDebugger.h"
+#include "player/vm/PlayerScriptDebugger.h"
+#include "tests/player/vm/PlayerVmFixture.h"
 
 namespace lumio::testing {
 namespace {
@@ -263,6 +266,77 @@ TEST(PlayerDebuggerTest, ListeningAcceptsTheToolOnTheGivenPort) {
     tool.join();
     // One attempt per armed session.
     EXPECT_FALSE(debugger.tryConnect(settings));
+}
+
+class PlayerDebuggerScriptTest : public PlayerVmFixture {};
+
+// The script debugger's halt through the agent: the tool hears of the block's sources, gets the break
+// and its stack, asks about the halted frame and continues.
+TEST_F(PlayerDebuggerScriptTest, TheToolDrivesAHaltInScript) {
+    ConnectedSession session;
+    ASSERT_TRUE(session.connect());
+    (void)session.tool.readThrough(15);
+    std::vector<int64_t> beforeBreak;
+    DebuggingTool::Message breakStack;
+    DebuggingTool::Message frame;
+    DebuggingTool::Message local;
+    std::vector<int64_t> afterwards;
+    std::vector<int64_t> sources;
+    std::atomic<bool> blockRan{false};
+    std::thread tool([&] {
+        sources = session.tool.readThrough(15);
+        while (!blockRan) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        session.tool.write(16);
+        for (DebuggingTool::Message m = session.tool.read(); m.number >= 0; m = session.tool.read()) {
+            beforeBreak.push_back(m.number);
+            if (m.number == 27) {
+                breakStack = m;
+                break;
+            }
+        }
+        session.tool.write(26, "\0\0\0\0"s);
+        frame = session.tool.read();
+        session.tool.write(25, "\0\0\0\0\0\0\0\0doubled\0\0\0\0\0"s);
+        local = session.tool.read();
+        session.tool.write(15);
+        afterwards = session.tool.readThrough(17);
+    });
+    EXPECT_EQ(withCore([&](PlayerVmCore& core) {
+                  PlayerScriptDebugger* debugger = core.attachDebugAgent(session.debugger);
+                  ASSERT_NE(debugger, nullptr);
+                  session.debugger.attachScript(core, *debugger);
+                  const std::vector<uint8_t> bytes = blockFile(playerVmBlockPath("debugger").c_str());
+                  vexcore::ScriptObject* scope = nullptr;
+                  ASSERT_EQ(describe(core, core.runBlock(bytes, nullptr, &scope)), "(none)");
+                  // The tool's suspend is taken in before halt() runs: it stops at halt()'s first line.
+                  blockRan = true;
+                  for (int tries = 0; tries < 5000 && !session.debugger.suspendRequested(); ++tries) session.handleNext();
+                  ASSERT_TRUE(session.debugger.suspendRequested());
+                  const vexcore::Atom halt = core.engineToplevel()->getPublicProperty(
+                      scope->toAtom(), core.internConstantStringLatin1("halt"));
+                  EXPECT_EQ(core.runScriptEntry([&] {
+                      vexcore::Atom argv[] = {scope->toAtom(), core.intToAtom(21),
+                                              vexcore::stringAtom(core.newStringLatin1("tag"))};
+                      (void)vexcore::atomObject(halt)->call(2, argv);
+                  }),
+                            nullptr);
+              }),
+              "");
+    tool.join();
+    // The block's sources were announced: their count, each script, then the ask for breakpoints.
+    ASSERT_GE(sources.size(), 3u);
+    EXPECT_EQ(sources.front(), 20);
+    EXPECT_EQ(sources[1], 14);
+    EXPECT_EQ(sources.back(), 15);
+    EXPECT_EQ(beforeBreak, (std::vector<int64_t>{16, 27}));
+    EXPECT_EQ(breakStack.number, 27);
+    EXPECT_GE(breakStack.body.size(), 8u);
+    EXPECT_EQ(frame.number, 31);
+    // Depth 0 exists: its depth and a zero word, not the -1 of a missing frame.
+    EXPECT_EQ(frame.body.substr(0, 8), std::string(8, '\0'));
+    EXPECT_EQ(local.number, 30);
+    EXPECT_NE(local.body.find("doubled"), std::string::npos);
+    EXPECT_EQ(afterwards.back(), 17);
 }
 
 }  // namespace
