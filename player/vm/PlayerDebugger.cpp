@@ -219,7 +219,31 @@ void PlayerDebugger::onPlayerExit(bool closeConnection) {
 
 void PlayerDebugger::resume(int32_t stepMode) {
     stepMode_ = stepMode;
+    if (scriptDebugger_ != nullptr) {
+        switch (stepMode) {
+            case kStepInto: scriptDebugger_->beginStepIn(); break;
+            case kStepOut: scriptDebugger_->beginStepOut(); break;
+            case kStepOver: scriptDebugger_->beginStepOver(); break;
+            default: break;
+        }
+    }
     halted_ = false;
+}
+
+PlayerDebugger::DebuggerLocation PlayerDebugger::readLocation(const std::vector<uint8_t>& body) const {
+    const std::vector<DebuggerField> words = readDebuggerRequest(wideLines_ ? "44" : "4", body);
+    if (wideLines_) return {static_cast<uint32_t>(debuggerNumber(words[0])), static_cast<uint32_t>(debuggerNumber(words[1]))};
+    const auto key = static_cast<uint32_t>(debuggerNumber(words[0]));
+    return {key & 0xFFFF, key >> 16};
+}
+
+void PlayerDebugger::putLocation(ByteOutputBuffer& out, DebuggerLocation location) const {
+    if (wideLines_) {
+        out.putU32(location.module);
+        out.putU32(location.line);
+    } else {
+        out.putU32((location.line << 16) | (location.module & 0xFFFF));
+    }
 }
 
 void PlayerDebugger::handleRequest(const DebuggerFrame& frame) {
@@ -287,10 +311,40 @@ void PlayerDebugger::handleRequest(const DebuggerFrame& frame) {
             applyOption(debuggerText(in[0]), debuggerText(in[1]));
             sendOption(debuggerText(in[0]));
             break;
-        case DebuggerRequest::kSetBreakpoint:
-            // No registered movie takes breakpoints yet: the refusal is told only when asked for.
-            if (notifyOnFailure_) writeDebuggerNotice(outgoing_, DebuggerNotice::kBreakpointList, {uint64_t{0}});
+        case DebuggerRequest::kSetBreakpoint: {
+            const DebuggerLocation location = readLocation(frame.body);
+            const bool set = scriptDebugger_ != nullptr &&
+                             scriptDebugger_->setBreakpoint(static_cast<int32_t>(location.module),
+                                                            static_cast<int32_t>(location.line), true);
+            if (set) {
+                breakpoints_.insert(location);
+                ByteOutputBuffer at;
+                putLocation(at, location);
+                writeDebuggerNotice(outgoing_, DebuggerNotice::kBreakpointList, {uint64_t{1}, debuggerBytes(at)});
+            } else if (notifyOnFailure_) {
+                // A refusal is told only when the tool asked to hear of them.
+                writeDebuggerNotice(outgoing_, DebuggerNotice::kBreakpointList, {uint64_t{0}});
+            }
             break;
+        }
+        case DebuggerRequest::kClearBreakpoint: {
+            const DebuggerLocation location = readLocation(frame.body);
+            if (scriptDebugger_ != nullptr) {
+                (void)scriptDebugger_->setBreakpoint(static_cast<int32_t>(location.module),
+                                                     static_cast<int32_t>(location.line), false);
+            }
+            breakpoints_.erase(location);
+            return;
+        }
+        case DebuggerRequest::kClearAllBreakpoints:
+            for (const DebuggerLocation& location : breakpoints_) {
+                if (scriptDebugger_ != nullptr) {
+                    (void)scriptDebugger_->setBreakpoint(static_cast<int32_t>(location.module),
+                                                         static_cast<int32_t>(location.line), false);
+                }
+            }
+            breakpoints_.clear();
+            return;
         case DebuggerRequest::kGetMovieBytes: writeDebuggerNotice(outgoing_, DebuggerNotice::kMovieBytes, {}); break;
         case DebuggerRequest::kGetDebugInfoBytes: writeDebuggerNotice(outgoing_, DebuggerNotice::kDebugInfoBytes, {}); break;
         case DebuggerRequest::kGetBreakReason:
@@ -374,33 +428,21 @@ void PlayerDebugger::sendMessage(Message kind, std::string_view text, const Byte
 
 void PlayerDebugger::sendStack(int32_t frameCount, const ByteOutputBuffer& frames) {
     if (!isConnected()) return;
-    // Each frame record: the function's name, its file, its line and the narrow location key.
+    // Each frame record: the function's name, its file, its line and the narrow location key (which
+    // follows from the other two).
     struct StackFrame {
         std::string name;
-        uint32_t file;
-        uint32_t line;
-        uint32_t key;
+        DebuggerLocation location;
     };
     std::vector<StackFrame> stack;
     std::span<const uint8_t> rest(frames.data(), static_cast<std::size_t>(frames.length()));
     for (int32_t i = 0; i < frameCount && !rest.empty(); ++i) {
         const std::vector<DebuggerField> record = readDebuggerRequest("s444", rest);
         const std::string& name = debuggerText(record[0]);
-        stack.push_back({name, static_cast<uint32_t>(debuggerNumber(record[1])),
-                         static_cast<uint32_t>(debuggerNumber(record[2])), static_cast<uint32_t>(debuggerNumber(record[3]))});
+        stack.push_back({name, {static_cast<uint32_t>(debuggerNumber(record[1])), static_cast<uint32_t>(debuggerNumber(record[2]))}});
         rest = rest.subspan(std::min(rest.size(), name.size() + 1 + 12));
     }
-    ByteOutputBuffer location;
-    const auto putLocation = [this](ByteOutputBuffer& out, const StackFrame& frame) {
-        if (wideLines_) {
-            out.putU32(frame.file);
-            out.putU32(frame.line);
-        } else {
-            out.putU32(frame.key);
-        }
-    };
-    const StackFrame innermost = stack.empty() ? StackFrame{{}, 0, 0, 0} : stack.front();
-    putLocation(location, innermost);
+    const DebuggerLocation innermost = stack.empty() ? DebuggerLocation{0, 0} : stack.front().location;
     // VM code breaks report frame id 1 and no stack text.
     ByteOutputBuffer breakBody;
     putLocation(breakBody, innermost);
@@ -411,7 +453,7 @@ void PlayerDebugger::sendStack(int32_t frameCount, const ByteOutputBuffer& frame
     putLocation(stackBody, innermost);
     stackBody.putU32(static_cast<uint32_t>(stack.size()));
     for (const StackFrame& frame : stack) {
-        putLocation(stackBody, frame);
+        putLocation(stackBody, frame.location);
         stackBody.putU64(1);
         stackBody.putCString(frame.name.c_str());
     }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "player/core/ByteOutputBuffer.h"
 #include "player/vm/DebugAgent.h"
@@ -93,6 +95,15 @@ private:
     // Sends what outgoing holds as one batch (dropped while unconnected) and empties it.
     void flush();
     void resume(int32_t stepMode);
+    // A breakpoint location: the script's module number and the line.
+    struct DebuggerLocation {
+        uint32_t module;
+        uint32_t line;
+        auto operator<=>(const DebuggerLocation&) const = default;
+    };
+    // The location of a breakpoint request: one narrow key, or module and line in wide mode.
+    [[nodiscard]] DebuggerLocation readLocation(const std::vector<uint8_t>& body) const;
+    void putLocation(ByteOutputBuffer& out, DebuggerLocation location) const;
     void sendOption(const std::string& name);
     void applyOption(const std::string& name, const std::string& value);
     [[nodiscard]] bool* booleanOption(std::string_view name);
@@ -118,6 +129,8 @@ private:
     int32_t breakReason_ = 0;
     // The step mode of the last resume (0 into, 1 out, 2 over, 3 none).
     int32_t stepMode_ = 3;
+    // The breakpoints the script debugger took.
+    std::set<DebuggerLocation> breakpoints_;
     bool breakOnFault_ = false;
     bool notifyOnFailure_ = false;
     bool enumerateOverride_ = false;

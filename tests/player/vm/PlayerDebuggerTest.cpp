@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -268,7 +269,83 @@ TEST(PlayerDebuggerTest, ListeningAcceptsTheToolOnTheGivenPort) {
     EXPECT_FALSE(debugger.tryConnect(settings));
 }
 
-class PlayerDebuggerScriptTest : public PlayerVmFixture {};
+// The line of debugger.ls that halt() traces on, and the one after it.
+constexpr uint32_t kTraceLine = 25;
+
+class PlayerDebuggerScriptTest : public PlayerVmFixture {
+protected:
+    // Runs the debugger block with the session's agent and calls halt(21, "tag") once beforeHalt is done.
+    void playHalt(ConnectedSession& session, const std::function<void()>& beforeHalt) {
+        EXPECT_EQ(withCore([&](PlayerVmCore& core) {
+                      PlayerScriptDebugger* debugger = core.attachDebugAgent(session.debugger);
+                      ASSERT_NE(debugger, nullptr);
+                      session.debugger.attachScript(core, *debugger);
+                      const std::vector<uint8_t> bytes = blockFile(playerVmBlockPath("debugger").c_str());
+                      vexcore::ScriptObject* scope = nullptr;
+                      ASSERT_EQ(describe(core, core.runBlock(bytes, nullptr, &scope)), "(none)");
+                      beforeHalt();
+                      const vexcore::Atom halt = core.engineToplevel()->getPublicProperty(
+                          scope->toAtom(), core.internConstantStringLatin1("halt"));
+                      EXPECT_EQ(core.runScriptEntry([&] {
+                                    vexcore::Atom argv[] = {scope->toAtom(), core.intToAtom(21),
+                                                            vexcore::stringAtom(core.newStringLatin1("tag"))};
+                                    (void)vexcore::atomObject(halt)->call(2, argv);
+                                }),
+                                nullptr);
+                  }),
+                  "");
+    }
+
+    // The line of a break message's narrow location.
+    static uint32_t breakLine(const DebuggingTool::Message& message) {
+        uint32_t key = 0;
+        if (message.body.size() >= 4) std::memcpy(&key, message.body.data(), 4);
+        return key >> 16;
+    }
+};
+
+// A breakpoint set by the tool stops halt() on its line; stepping over stops on the next line.
+TEST_F(PlayerDebuggerScriptTest, BreakpointsAndSteppingStopOnTheirLines) {
+    ConnectedSession session;
+    ASSERT_TRUE(session.connect());
+    (void)session.tool.readThrough(15);
+    std::atomic<bool> acknowledged{false};
+    DebuggingTool::Message reply;
+    std::vector<uint32_t> stops;
+    std::vector<int64_t> trail;
+    std::thread tool([&] {
+        uint32_t module = 0;
+        for (DebuggingTool::Message m = session.tool.read(); m.number >= 0 && m.number != 15; m = session.tool.read()) {
+            if (m.number == 14 && module == 0) std::memcpy(&module, m.body.data(), 4);
+        }
+        const uint32_t key = (kTraceLine << 16) | module;
+        session.tool.write(17, std::string(reinterpret_cast<const char*>(&key), 4));
+        reply = session.tool.read();
+        acknowledged = true;
+        for (const uint32_t request : {20u, 15u}) {
+            for (DebuggingTool::Message m = session.tool.read(); m.number >= 0; m = session.tool.read()) {
+                trail.push_back(m.number);
+                if (m.number == 16) stops.push_back(breakLine(m));
+                if (m.number == 27) break;
+            }
+            session.tool.write(request);
+        }
+        (void)session.tool.readThrough(17);
+    });
+    playHalt(session, [&] {
+        for (int tries = 0; tries < 5000 && !acknowledged; ++tries) {
+            (void)session.debugger.processSocketEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    tool.join();
+    EXPECT_EQ(reply.number, 19);
+    ASSERT_EQ(reply.body.size(), 8u);
+    EXPECT_EQ(reply.body.substr(0, 4), "\x01\0\0\0"s);
+    EXPECT_EQ(stops, (std::vector<uint32_t>{kTraceLine, kTraceLine + 1}));
+    // The step's resume is confirmed before the next stop.
+    EXPECT_EQ(trail, (std::vector<int64_t>{16, 27, 17, 16, 27}));
+}
 
 // The script debugger's halt through the agent: the tool hears of the block's sources, gets the break
 // and its stack, asks about the halted frame and continues.
@@ -301,27 +378,12 @@ TEST_F(PlayerDebuggerScriptTest, TheToolDrivesAHaltInScript) {
         session.tool.write(15);
         afterwards = session.tool.readThrough(17);
     });
-    EXPECT_EQ(withCore([&](PlayerVmCore& core) {
-                  PlayerScriptDebugger* debugger = core.attachDebugAgent(session.debugger);
-                  ASSERT_NE(debugger, nullptr);
-                  session.debugger.attachScript(core, *debugger);
-                  const std::vector<uint8_t> bytes = blockFile(playerVmBlockPath("debugger").c_str());
-                  vexcore::ScriptObject* scope = nullptr;
-                  ASSERT_EQ(describe(core, core.runBlock(bytes, nullptr, &scope)), "(none)");
-                  // The tool's suspend is taken in before halt() runs: it stops at halt()'s first line.
-                  blockRan = true;
-                  for (int tries = 0; tries < 5000 && !session.debugger.suspendRequested(); ++tries) session.handleNext();
-                  ASSERT_TRUE(session.debugger.suspendRequested());
-                  const vexcore::Atom halt = core.engineToplevel()->getPublicProperty(
-                      scope->toAtom(), core.internConstantStringLatin1("halt"));
-                  EXPECT_EQ(core.runScriptEntry([&] {
-                      vexcore::Atom argv[] = {scope->toAtom(), core.intToAtom(21),
-                                              vexcore::stringAtom(core.newStringLatin1("tag"))};
-                      (void)vexcore::atomObject(halt)->call(2, argv);
-                  }),
-                            nullptr);
-              }),
-              "");
+    playHalt(session, [&] {
+        // The tool's suspend is taken in before halt() runs: it stops at halt()'s first line.
+        blockRan = true;
+        for (int tries = 0; tries < 5000 && !session.debugger.suspendRequested(); ++tries) session.handleNext();
+        ASSERT_TRUE(session.debugger.suspendRequested());
+    });
     tool.join();
     // The block's sources were announced: their count, each script, then the ask for breakpoints.
     ASSERT_GE(sources.size(), 3u);
