@@ -13,11 +13,11 @@ namespace lumio {
 
 namespace {
 
-constexpr int32_t kStepInto = 0;
-constexpr int32_t kStepOut = 1;
-constexpr int32_t kStepOver = 2;
-constexpr int32_t kStepNone = 3;
-constexpr int32_t kBreakReasonStopRequest = 4;
+constexpr int32_t kDebuggerStepInto = 0;
+constexpr int32_t kDebuggerStepOut = 1;
+constexpr int32_t kDebuggerStepOver = 2;
+constexpr int32_t kDebuggerStepNone = 3;
+constexpr int32_t kDebuggerBreakOnRequest = 4;
 // The polling sleeps of connecting, retrying the configured host and waiting while halted.
 constexpr auto kDebuggerConnectPoll = std::chrono::milliseconds(2);
 constexpr auto kDebuggerRetrySleep = std::chrono::milliseconds(10);
@@ -221,9 +221,9 @@ void PlayerDebugger::resume(int32_t stepMode) {
     stepMode_ = stepMode;
     if (scriptDebugger_ != nullptr) {
         switch (stepMode) {
-            case kStepInto: scriptDebugger_->beginStepIn(); break;
-            case kStepOut: scriptDebugger_->beginStepOut(); break;
-            case kStepOver: scriptDebugger_->beginStepOver(); break;
+            case kDebuggerStepInto: scriptDebugger_->beginStepIn(); break;
+            case kDebuggerStepOut: scriptDebugger_->beginStepOut(); break;
+            case kDebuggerStepOver: scriptDebugger_->beginStepOver(); break;
             default: break;
         }
     }
@@ -257,10 +257,10 @@ void PlayerDebugger::handleRequest(const DebuggerFrame& frame) {
             return;
         case DebuggerRequest::kContinue:
             breakReason_ = 0;
-            resume(kStepNone);
+            resume(kDebuggerStepNone);
             return;
         case DebuggerRequest::kSuspend:
-            breakReason_ = kBreakReasonStopRequest;
+            breakReason_ = kDebuggerBreakOnRequest;
             suspendRequested_ = true;
             return;
         case DebuggerRequest::kStepOver:
@@ -269,9 +269,9 @@ void PlayerDebugger::handleRequest(const DebuggerFrame& frame) {
         case DebuggerRequest::kStepContinue: {
             if (!halted_) return;
             const auto request = static_cast<DebuggerRequest>(frame.number);
-            resume(request == DebuggerRequest::kStepOver   ? kStepOver
-                   : request == DebuggerRequest::kStepInto ? kStepInto
-                   : request == DebuggerRequest::kStepOut  ? kStepOut
+            resume(request == DebuggerRequest::kStepOver   ? kDebuggerStepOver
+                   : request == DebuggerRequest::kStepInto ? kDebuggerStepInto
+                   : request == DebuggerRequest::kStepOut  ? kDebuggerStepOut
                                                            : stepMode_);
             return;
         }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "player/core/ByteOutputBuffer.h"
+#include "player/core/DebuggerConnectSettings.h"
 #include "player/vm/DebugAgent.h"
 #include "player/vm/DebuggerProtocol.h"
 #include "player/vm/RemoteDebugger.h"
@@ -15,17 +16,6 @@ namespace lumio {
 
 class PlayerScriptDebugger;
 class PlayerVmCore;
-
-// Where the debugging tool is found, from the local settings store's debugger keys.
-struct DebuggerConnectSettings {
-    static constexpr uint16_t kToolPort = 7935;
-    bool localhost = true;
-    std::string machine;
-    bool dontShow = true;
-    // Wait on this machine for the tool to connect, on port (0: the default listening port).
-    bool listenForConnection = false;
-    int32_t port = 0;
-};
 
 // The player's agent towards the remote debugging tool: arms a session when the movie enables
 // debugging, connects (out to the tool, or by listening for it), handshakes, batches what goes out,

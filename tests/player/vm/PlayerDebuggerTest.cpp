@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -399,6 +401,38 @@ TEST_F(PlayerDebuggerScriptTest, TheToolDrivesAHaltInScript) {
     EXPECT_EQ(local.number, 30);
     EXPECT_NE(local.body.find("doubled"), std::string::npos);
     EXPECT_EQ(afterwards.back(), 17);
+}
+
+// Values the tool types: type names and the special number texts in any case.
+TEST_F(PlayerDebuggerScriptTest, TypedValuesFollowTheirTypeNames) {
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(withCore([&](PlayerVmCore& core) {
+                  PlayerDebugger debugger(10, "file:///movie.lmv");
+                  PlayerScriptDebugger* script = core.attachDebugAgent(debugger);
+                  debugger.attachScript(core, *script);
+                  const struct {
+                      const char* type;
+                      const char* text;
+                      double number;
+                  } numbers[] = {{"Number", "-infinity", -inf}, {"number", "INFINITY", inf}, {"NUMBER", "12.5", 12.5},
+                                 {"number", "12x", std::nan("")}, {"number", "NaN", std::nan("")}};
+                  for (const auto& c : numbers) {
+                      const double value = core.atomToNumber(debugger.convertTypedValue(c.text, c.type));
+                      if (std::isnan(c.number)) {
+                          EXPECT_TRUE(std::isnan(value)) << c.text;
+                      } else {
+                          EXPECT_EQ(value, c.number) << c.text;
+                      }
+                  }
+                  EXPECT_EQ(debugger.convertTypedValue("TRUE", "Boolean"), vexcore::kTrueAtom);
+                  EXPECT_EQ(debugger.convertTypedValue("yes", "boolean"), vexcore::kFalseAtom);
+                  EXPECT_EQ(debugger.convertTypedValue("", "NULL"), vexcore::kNullObjectAtom);
+                  EXPECT_EQ(debugger.convertTypedValue("1", "thing"), vexcore::kUndefinedAtom);
+                  const vexcore::Atom text = debugger.convertTypedValue("caf\xC3\xA9", "String");
+                  ASSERT_TRUE(vexcore::isStringAtom(text));
+                  EXPECT_EQ(PlayerVmFixture::text(vexcore::atomString(text)), "caf\xC3\xA9");
+              }),
+              "");
 }
 
 }  // namespace
