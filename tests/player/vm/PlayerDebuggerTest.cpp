@@ -240,7 +240,9 @@ TEST(PlayerDebuggerTest, ListeningAcceptsTheToolOnTheGivenPort) {
         port = probe.port();
     }
     PlayerDebugger debugger(10, "file:///movie.lmv");
-    std::thread tool([port] {
+    // The tool stays connected until the player's side has been looked at.
+    std::atomic<bool> checked{false};
+    std::thread tool([port, &checked] {
         int connection = -1;
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -256,6 +258,7 @@ TEST(PlayerDebuggerTest, ListeningAcceptsTheToolOnTheGivenPort) {
         ASSERT_GE(connection, 0);
         char header[8];
         EXPECT_EQ(::recv(connection, header, sizeof header, MSG_WAITALL), 8);
+        for (int tries = 0; tries < 5000 && !checked; ++tries) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ::close(connection);
     });
     debugger.setPassword("secret", false, {});
@@ -265,7 +268,9 @@ TEST(PlayerDebuggerTest, ListeningAcceptsTheToolOnTheGivenPort) {
     settings.listenForConnection = true;
     settings.port = port;
     EXPECT_TRUE(debugger.tryConnect(settings));
+    EXPECT_TRUE(debugger.isConnected());
     EXPECT_FALSE(debugger.mayContinue());
+    checked = true;
     tool.join();
     // One attempt per armed session.
     EXPECT_FALSE(debugger.tryConnect(settings));
