@@ -5,6 +5,7 @@
 
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameContent.h"
+#include "player/core/PlayerVm.h"
 
 namespace lumio {
 

@@ -192,6 +192,18 @@ int32_t PlayerScriptDebugger::sourceId(const vexcore::String* file) const {
     return found != sourceIds_.end() ? found->second : -1;
 }
 
+bool PlayerScriptDebugger::setBreakpoint(int32_t id, int32_t line, bool set) {
+    for (int32_t b = 0; b < blockCount(); ++b) {
+        vexcore::BlockDebugInfo* block = blockAt(b);
+        for (int32_t f = 0; f < block->fileCount(); ++f) {
+            vexcore::SourceFileInfo& file = *block->fileAt(f);
+            if (sourceId(file.name()) != id) continue;
+            return set ? setLineBreakpoint(file, line) : clearLineBreakpoint(file, line);
+        }
+    }
+    return false;
+}
+
 // ---- Objects the client saw --------------------------------------------------------------------------------------
 
 void PlayerScriptDebugger::keepSent(vexcore::Atom value) {

@@ -61,6 +61,9 @@ public:
     void onBlockLoaded(vexcore::PoolObject* pool, vexcore::String* blockName);
     // The id the client knows a source file by, or -1.
     [[nodiscard]] int32_t sourceId(const vexcore::String* file) const;
+    // Sets (or clears) a breakpoint on a line of the source file the client knows by sourceId; true when
+    // the file is known and the line changed (only lines with code take breakpoints).
+    bool setBreakpoint(int32_t sourceId, int32_t line, bool set);
 
     // ---- Watchpoints -------------------------------------------------------------------------------------
     struct WatchOutcome {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "player/core/DebuggerConnectSettings.h"
 #include "player/core/SettingsManager.h"
 #include "tests/support/player/TestPlayer.h"
 
@@ -109,6 +110,27 @@ TEST_F(SettingsManagerTest, ConversionsAndDomainGroups) {
     EXPECT_EQ(store.get("a.example", "gain"), SettingValue{10.0});
     EXPECT_EQ(store.get("b.example", "gain"), SettingValue{});
     EXPECT_EQ(store.getInt(SettingsKeys::gain), 50);
+}
+
+// The debugger's connection settings: their defaults while debugging is permitted, then what was written.
+TEST_F(SettingsManagerTest, DebuggerConnectSettingsReadTheDebuggerKeys) {
+    globals_.debuggingPermitted = true;
+    SettingsManager& store = makePlayer().settingsManager();
+    const DebuggerConnectSettings fresh = DebuggerConnectSettings::read(store);
+    EXPECT_TRUE(fresh.localhost);
+    EXPECT_EQ(fresh.machine, "");
+    EXPECT_TRUE(fresh.dontShow);
+    EXPECT_FALSE(fresh.listenForConnection);
+    EXPECT_EQ(fresh.port, 0);
+    store.setBool(SettingsKeys::debuggerLocalhost, false);
+    store.setString(SettingsKeys::debuggerMachine, "tools.example");
+    store.setBool(SettingsKeys::debuggerListenForConnection, true);
+    store.setInt(SettingsKeys::debuggerPort, 7940);
+    const DebuggerConnectSettings written = DebuggerConnectSettings::read(store);
+    EXPECT_FALSE(written.localhost);
+    EXPECT_EQ(written.machine, "tools.example");
+    EXPECT_TRUE(written.listenForConnection);
+    EXPECT_EQ(written.port, 7940);
 }
 
 }  // namespace

@@ -1,0 +1,491 @@
+#include "player/vm/PlayerDebugger.h"
+
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <thread>
+
+#include "player/vm/PlayerScriptDebugger.h"
+#include "player/vm/PlayerVmCore.h"
+
+namespace lumio {
+
+namespace {
+
+constexpr int32_t kDebuggerStepInto = 0;
+constexpr int32_t kDebuggerStepOut = 1;
+constexpr int32_t kDebuggerStepOver = 2;
+constexpr int32_t kDebuggerStepNone = 3;
+constexpr int32_t kDebuggerBreakOnRequest = 4;
+// The polling sleeps of connecting, retrying the configured host and waiting while halted.
+constexpr auto kDebuggerConnectPoll = std::chrono::milliseconds(2);
+constexpr auto kDebuggerRetrySleep = std::chrono::milliseconds(10);
+constexpr auto kDebuggerHaltedSleep = std::chrono::milliseconds(1);
+
+std::string lowerDebuggerText(std::string_view text) {
+    std::string lowered(text);
+    for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lowered;
+}
+
+uint64_t debuggerNumber(const DebuggerField& field) { return std::get<uint64_t>(field); }
+const std::string& debuggerText(const DebuggerField& field) { return std::get<std::string>(field); }
+
+std::string debuggerBytes(const ByteOutputBuffer& buffer) {
+    return {reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(buffer.length())};
+}
+
+// The double a typed number text stands for: the special texts in any case, else the decimal text
+// (NaN when it is not wholly a number).
+double parseDebuggerNumber(std::string_view text) {
+    const std::string lowered = lowerDebuggerText(text);
+    if (lowered == "infinity") return std::numeric_limits<double>::infinity();
+    if (lowered == "-infinity") return -std::numeric_limits<double>::infinity();
+    const std::string whole(text);
+    char* end = nullptr;
+    const double value = whole.empty() ? 0.0 : std::strtod(whole.c_str(), &end);
+    if (lowered == "nan" || whole.empty() || end == nullptr || *end != '\0') return std::nan("");
+    return value;
+}
+
+}  // namespace
+
+PlayerDebugger::PlayerDebugger(uint32_t contentVersion, std::string movieUrl)
+    : contentVersion_(contentVersion), movieUrl_(std::move(movieUrl)) {}
+
+PlayerDebugger::~PlayerDebugger() { remote_.close(); }
+
+// ---- The session ------------------------------------------------------------------------------------------
+
+void PlayerDebugger::setPassword(std::string_view password, bool debuggingPermitted,
+                                 const DebuggerConnectSettings& settings) {
+    if (hasPassword_ && password == password_) return;
+    password_ = std::string(password);
+    hasPassword_ = true;
+    if (debuggingPermitted && !connected_) (void)tryConnect(settings);
+}
+
+bool PlayerDebugger::tryConnect(const DebuggerConnectSettings& settings) {
+    // No host prompts here: one attempt with the configured host per armed session.
+    if (connected_ || attempted_) return false;
+    attempted_ = true;
+    if (!hasPassword_) return false;
+    if (settings.listenForConnection) {
+        connectPending_ = false;
+        (void)acceptLocal("127.0.0.1", static_cast<uint16_t>(settings.port));
+    } else if (connectPending_) {
+        connectPending_ = false;
+        if (settings.localhost) {
+            (void)connectToHost("localhost", DebuggerConnectSettings::kToolPort);
+        } else if (!settings.machine.empty()) {
+            bool up = connectToHost(settings.machine, DebuggerConnectSettings::kToolPort);
+            for (int32_t retry = 0; !up && retry < kHostRetries; ++retry) {
+                std::this_thread::sleep_for(kDebuggerRetrySleep);
+                up = connectToHost(settings.machine, DebuggerConnectSettings::kToolPort);
+            }
+        }
+    }
+    if (!isConnected()) {
+        waitingForTagProcessed_ = false;
+        halted_ = false;
+        remote_.close();
+        connected_ = false;
+        return false;
+    }
+    // A fresh session stops the player at the next opportunity, so that the tool can set breakpoints.
+    if (!halted_) suspendRequested_ = true;
+    return true;
+}
+
+bool PlayerDebugger::connectToHost(const std::string& host, uint16_t port) {
+    if (!remote_.start(events_, -1, host, port)) return false;
+    connected_ = true;
+    // The worker queues the connection's result (after at most its connect time-out) before anything else.
+    for (;;) {
+        std::optional<DebuggerSocketEvent> event = events_.tryPop();
+        if (!event) {
+            std::this_thread::sleep_for(kDebuggerConnectPoll);
+            continue;
+        }
+        const bool result = event->kind == DebuggerSocketEvent::Kind::kConnectResult;
+        handleSocketEvent(*event);
+        if (result) break;
+    }
+    return isConnected();
+}
+
+bool PlayerDebugger::acceptLocal(const std::string& host, uint16_t port) {
+    connected_ = false;
+    const int descriptor = RemoteDebugger::listenAndAccept(host, port, kListenTimeoutMillis);
+    if (descriptor < 0 || !remote_.start(events_, descriptor, {}, 0)) return false;
+    connected_ = true;
+    // The adopted socket's successful result is the first event; wait for it as connecting does.
+    while (events_.empty()) std::this_thread::sleep_for(kDebuggerConnectPoll);
+    (void)processSocketEvents();
+    return isConnected();
+}
+
+bool PlayerDebugger::processSocketEvents() {
+    bool handled = false;
+    while (std::optional<DebuggerSocketEvent> event = events_.tryPop()) {
+        handleSocketEvent(*event);
+        handled = true;
+    }
+    return handled;
+}
+
+void PlayerDebugger::handleSocketEvent(DebuggerSocketEvent& event) {
+    switch (event.kind) {
+        case DebuggerSocketEvent::Kind::kConnectResult:
+            if (event.result != 0) {
+                disconnect(true);
+            } else {
+                sendHandshake();
+            }
+            break;
+        case DebuggerSocketEvent::Kind::kClosed: disconnect(false); break;
+        case DebuggerSocketEvent::Kind::kMessage: handleRequest(event.message); break;
+    }
+}
+
+void PlayerDebugger::sendHandshake() {
+    writeDebuggerNotice(outgoing_, DebuggerNotice::kVersion, {uint64_t{contentVersion_}, uint64_t{8}});
+    writeDebuggerNotice(outgoing_, DebuggerNotice::kParameter, {std::string("movie"), movieUrl_});
+    if (hasPassword_) writeDebuggerNotice(outgoing_, DebuggerNotice::kParameter, {std::string("password"), password_});
+    writeDebuggerNotice(outgoing_, DebuggerNotice::kAskBreakpoints, {});
+    flush();
+}
+
+void PlayerDebugger::flush() {
+    if (connected_ && outgoing_.length() > 0) {
+        // The main player is isolate 1.
+        remote_.send(1, std::span<const uint8_t>(outgoing_.data(), static_cast<std::size_t>(outgoing_.length())));
+        sentSomething_ = true;
+    }
+    outgoing_.reset();
+}
+
+void PlayerDebugger::waitAndProcess() {
+    std::this_thread::sleep_for(kDebuggerHaltedSleep);
+    (void)processSocketEvents();
+}
+
+void PlayerDebugger::serveUntilResumed() {
+    halted_ = true;
+    suspendRequested_ = false;
+    // Ends with a resuming request or when the connection goes away.
+    while (halted_ && isConnected()) waitAndProcess();
+    halted_ = false;
+    if (connected_) {
+        writeDebuggerNotice(outgoing_, DebuggerNotice::kContinued, {});
+        flush();
+    }
+}
+
+bool PlayerDebugger::onFrame() {
+    (void)processSocketEvents();
+    return isConnected() && waitingForTagProcessed_;
+}
+
+void PlayerDebugger::sendProcessTag() {
+    if (!isConnected() || waitingForTagProcessed_ || !sentSomething_) return;
+    waitingForTagProcessed_ = true;
+    writeDebuggerNotice(outgoing_, DebuggerNotice::kProcessTag, {});
+    flush();
+    sentSomething_ = false;
+}
+
+void PlayerDebugger::disconnect(bool keepArmed) {
+    remote_.close();
+    connected_ = false;
+    waitingForTagProcessed_ = false;
+    halted_ = false;
+    suspendRequested_ = false;
+    // A session that ended for good is not attempted again; one whose connection failed stays armed.
+    if (!keepArmed) hasPassword_ = false;
+}
+
+void PlayerDebugger::onPlayerExit(bool closeConnection) {
+    if (isConnected()) writeDebuggerNotice(outgoing_, DebuggerNotice::kExit, {});
+    flush();
+    if (closeConnection) remote_.close();
+    waitingForTagProcessed_ = false;
+    halted_ = false;
+    connected_ = false;
+}
+
+// ---- Requests ------------------------------------------------------------------------------------------
+
+void PlayerDebugger::resume(int32_t stepMode) {
+    stepMode_ = stepMode;
+    if (scriptDebugger_ != nullptr) {
+        switch (stepMode) {
+            case kDebuggerStepInto: scriptDebugger_->beginStepIn(); break;
+            case kDebuggerStepOut: scriptDebugger_->beginStepOut(); break;
+            case kDebuggerStepOver: scriptDebugger_->beginStepOver(); break;
+            default: break;
+        }
+    }
+    halted_ = false;
+}
+
+PlayerDebugger::DebuggerLocation PlayerDebugger::readLocation(const std::vector<uint8_t>& body) const {
+    const std::vector<DebuggerField> words = readDebuggerRequest(wideLines_ ? "44" : "4", body);
+    if (wideLines_) return {static_cast<uint32_t>(debuggerNumber(words[0])), static_cast<uint32_t>(debuggerNumber(words[1]))};
+    const auto key = static_cast<uint32_t>(debuggerNumber(words[0]));
+    return {key & 0xFFFF, key >> 16};
+}
+
+void PlayerDebugger::putLocation(ByteOutputBuffer& out, DebuggerLocation location) const {
+    if (wideLines_) {
+        out.putU32(location.module);
+        out.putU32(location.line);
+    } else {
+        out.putU32((location.line << 16) | (location.module & 0xFFFF));
+    }
+}
+
+void PlayerDebugger::handleRequest(const DebuggerFrame& frame) {
+    const std::optional<std::string_view> fields = debuggerRequestFields(frame.number);
+    if (!fields) return;
+    const std::vector<DebuggerField> in = readDebuggerRequest(*fields, frame.body);
+    switch (static_cast<DebuggerRequest>(frame.number)) {
+        case DebuggerRequest::kExit:
+            exitRequested_ = debuggerNumber(in[0]) != 0;
+            disconnect(false);
+            return;
+        case DebuggerRequest::kContinue:
+            breakReason_ = 0;
+            resume(kDebuggerStepNone);
+            return;
+        case DebuggerRequest::kSuspend:
+            breakReason_ = kDebuggerBreakOnRequest;
+            suspendRequested_ = true;
+            return;
+        case DebuggerRequest::kStepOver:
+        case DebuggerRequest::kStepInto:
+        case DebuggerRequest::kStepOut:
+        case DebuggerRequest::kStepContinue: {
+            if (!halted_) return;
+            const auto request = static_cast<DebuggerRequest>(frame.number);
+            resume(request == DebuggerRequest::kStepOver   ? kDebuggerStepOver
+                   : request == DebuggerRequest::kStepInto ? kDebuggerStepInto
+                   : request == DebuggerRequest::kStepOut  ? kDebuggerStepOut
+                                                           : stepMode_);
+            return;
+        }
+        case DebuggerRequest::kTagProcessed: waitingForTagProcessed_ = false; return;
+        case DebuggerRequest::kSquelch:
+            squelch_ = (debuggerNumber(in[0]) & 0xFF) != 0;
+            writeDebuggerNotice(outgoing_, DebuggerNotice::kSquelch, {uint64_t{squelch_ ? 1u : 0u}});
+            break;
+        case DebuggerRequest::kGetVariable:
+        case DebuggerRequest::kGetVariableInvokingGetters: {
+            // Without its flags word a request lists the value's members (flags 2).
+            uint64_t flags = frame.body.size() >= 8 + debuggerText(in[1]).size() + 1 + 4 ? debuggerNumber(in[2]) & 0xFF : 2;
+            if (static_cast<DebuggerRequest>(frame.number) == DebuggerRequest::kGetVariableInvokingGetters) flags |= 1;
+            ByteOutputBuffer reply;
+            if (scriptDebugger_ != nullptr) {
+                const auto id = static_cast<vexcore::Atom>(debuggerNumber(in[0]));
+                // Id 0 names the current frame, whose locals are found by name; any other id is an object
+                // whose members are looked up.
+                const int32_t options = (id != 0 ? 1 : 0) | static_cast<int32_t>(flags & 2);
+                scriptDebugger_->getMember(reply, id, debuggerText(in[1]), options);
+            }
+            writeDebuggerNotice(outgoing_, DebuggerNotice::kVariable, {debuggerBytes(reply)});
+            break;
+        }
+        case DebuggerRequest::kGetFrame: {
+            ByteOutputBuffer reply;
+            if (scriptDebugger_ != nullptr) {
+                scriptDebugger_->frameVariables(reply, static_cast<int32_t>(debuggerNumber(in[0])));
+            } else {
+                reply.putU32(0xFFFFFFFFu);
+            }
+            writeDebuggerNotice(outgoing_, DebuggerNotice::kFrame, {debuggerBytes(reply)});
+            break;
+        }
+        case DebuggerRequest::kGetOption: sendOption(debuggerText(in[0])); break;
+        case DebuggerRequest::kSetOption:
+            applyOption(debuggerText(in[0]), debuggerText(in[1]));
+            sendOption(debuggerText(in[0]));
+            break;
+        case DebuggerRequest::kSetBreakpoint: {
+            const DebuggerLocation location = readLocation(frame.body);
+            const bool set = scriptDebugger_ != nullptr &&
+                             scriptDebugger_->setBreakpoint(static_cast<int32_t>(location.module),
+                                                            static_cast<int32_t>(location.line), true);
+            if (set) {
+                breakpoints_.insert(location);
+                ByteOutputBuffer at;
+                putLocation(at, location);
+                writeDebuggerNotice(outgoing_, DebuggerNotice::kBreakpointList, {uint64_t{1}, debuggerBytes(at)});
+            } else if (notifyOnFailure_) {
+                // A refusal is told only when the tool asked to hear of them.
+                writeDebuggerNotice(outgoing_, DebuggerNotice::kBreakpointList, {uint64_t{0}});
+            }
+            break;
+        }
+        case DebuggerRequest::kClearBreakpoint: {
+            const DebuggerLocation location = readLocation(frame.body);
+            if (scriptDebugger_ != nullptr) {
+                (void)scriptDebugger_->setBreakpoint(static_cast<int32_t>(location.module),
+                                                     static_cast<int32_t>(location.line), false);
+            }
+            breakpoints_.erase(location);
+            return;
+        }
+        case DebuggerRequest::kClearAllBreakpoints:
+            for (const DebuggerLocation& location : breakpoints_) {
+                if (scriptDebugger_ != nullptr) {
+                    (void)scriptDebugger_->setBreakpoint(static_cast<int32_t>(location.module),
+                                                         static_cast<int32_t>(location.line), false);
+                }
+            }
+            breakpoints_.clear();
+            return;
+        case DebuggerRequest::kGetMovieBytes: writeDebuggerNotice(outgoing_, DebuggerNotice::kMovieBytes, {}); break;
+        case DebuggerRequest::kGetDebugInfoBytes: writeDebuggerNotice(outgoing_, DebuggerNotice::kDebugInfoBytes, {}); break;
+        case DebuggerRequest::kGetBreakReason:
+            writeDebuggerNotice(outgoing_, DebuggerNotice::kBreakReason,
+                                {uint64_t(breakReason_), uint64_t{0xFFFF}, uint64_t{0xFFFFFFFFu}, uint64_t{0xFFFFFFFFu},
+                                 uint64_t{0xFFFFFFFFu}});
+            break;
+        case DebuggerRequest::kGetActions:
+        case DebuggerRequest::kSetActions:
+            // This player has no legacy action bytecode to show.
+            writeDebuggerNotice(outgoing_, DebuggerNotice::kActions, {in[0]});
+            break;
+        case DebuggerRequest::kGetMovieInformation: writeDebuggerNotice(outgoing_, DebuggerNotice::kMovieInformation, {uint64_t{0}}); break;
+        case DebuggerRequest::kGetConstantPool: writeDebuggerNotice(outgoing_, DebuggerNotice::kConstantPool, {in[0]}); break;
+        case DebuggerRequest::kGetFunctionNames: writeDebuggerNotice(outgoing_, DebuggerNotice::kFunctionNames, {in[0]}); break;
+        case DebuggerRequest::kListIsolates: {
+            ByteOutputBuffer ids;
+            ids.putU32(1);
+            writeDebuggerNotice(outgoing_, DebuggerNotice::kIsolateList, {debuggerBytes(ids)});
+            break;
+        }
+        case DebuggerRequest::kSetActiveIsolate:
+            writeDebuggerNotice(outgoing_, DebuggerNotice::kActiveIsolate, {in[0], uint64_t{1}});
+            break;
+        default: return;
+    }
+    flush();
+}
+
+// ---- Options ----------------------------------------------------------------------------------------------
+
+bool* PlayerDebugger::booleanOption(std::string_view name) {
+    if (name == "break_on_fault") return &breakOnFault_;
+    if (name == "enumerate_override") return &enumerateOverride_;
+    if (name == "lmv_load_messages") return &lmvLoadMessages_;
+    if (name == "notify_on_failure") return &notifyOnFailure_;
+    if (name == "invoke_setters") return &invokeSetters_;
+    if (name == "console_errors") return &consoleErrors_;
+    if (name == "wide_line_debugger") return &wideLines_;
+    return nullptr;
+}
+
+void PlayerDebugger::sendOption(const std::string& name) {
+    std::string value = "undefined";
+    if (const bool* flag = booleanOption(name)) {
+        value = *flag ? "true" : "false";
+    } else if (name == "getter_timeout" || name == "setter_timeout") {
+        const int32_t limit = scriptDebugger_ == nullptr         ? 0
+                              : name == "getter_timeout" ? scriptDebugger_->getterTimeout()
+                                                         : scriptDebugger_->setterTimeout();
+        value = std::to_string(limit);
+    } else if (name == "can_call_functions" || name == "can_set_watchpoints" || name == "can_break_on_all_exceptions" ||
+               name == "wide_line_player" || name == "concurrent_player") {
+        value = "true";
+    }
+    writeDebuggerNotice(outgoing_, DebuggerNotice::kOption, {name, value});
+}
+
+void PlayerDebugger::applyOption(const std::string& name, const std::string& value) {
+    if (bool* flag = booleanOption(name)) {
+        *flag = lowerDebuggerText(value) == "true";
+    } else if (scriptDebugger_ != nullptr && (name == "getter_timeout" || name == "setter_timeout")) {
+        const auto limit = static_cast<int32_t>(std::strtol(value.c_str(), nullptr, 10));
+        if (name == "getter_timeout") {
+            scriptDebugger_->setGetterTimeout(limit);
+        } else {
+            scriptDebugger_->setSetterTimeout(limit);
+        }
+    }
+}
+
+// ---- What the script debugger sends ----------------------------------------------------------------------
+
+void PlayerDebugger::sendMessage(Message kind, std::string_view text, const ByteOutputBuffer& records) {
+    if (kind != Message::kException || !isConnected()) return;
+    // The thrown value follows its presence byte: the caught flag and the value's record.
+    std::string value = records.length() > 0 ? "\x01" + debuggerBytes(records) : std::string(1, '\0');
+    writeDebuggerNotice(outgoing_, DebuggerNotice::kException, {uint64_t{0}, std::string(text), std::move(value)});
+    flush();
+}
+
+void PlayerDebugger::sendStack(int32_t frameCount, const ByteOutputBuffer& frames) {
+    if (!isConnected()) return;
+    // Each frame record: the function's name, its file, its line and the narrow location key (which
+    // follows from the other two).
+    struct StackFrame {
+        std::string name;
+        DebuggerLocation location;
+    };
+    std::vector<StackFrame> stack;
+    std::span<const uint8_t> rest(frames.data(), static_cast<std::size_t>(frames.length()));
+    for (int32_t i = 0; i < frameCount && !rest.empty(); ++i) {
+        const std::vector<DebuggerField> record = readDebuggerRequest("s444", rest);
+        const std::string& name = debuggerText(record[0]);
+        stack.push_back({name, {static_cast<uint32_t>(debuggerNumber(record[1])), static_cast<uint32_t>(debuggerNumber(record[2]))}});
+        rest = rest.subspan(std::min(rest.size(), name.size() + 1 + 12));
+    }
+    const DebuggerLocation innermost = stack.empty() ? DebuggerLocation{0, 0} : stack.front().location;
+    // VM code breaks report frame id 1 and no stack text.
+    ByteOutputBuffer breakBody;
+    putLocation(breakBody, innermost);
+    breakBody.putU64(1);
+    breakBody.putCString("");
+    writeDebuggerNotice(outgoing_, DebuggerNotice::kBreak, {debuggerBytes(breakBody)});
+    ByteOutputBuffer stackBody;
+    putLocation(stackBody, innermost);
+    stackBody.putU32(static_cast<uint32_t>(stack.size()));
+    for (const StackFrame& frame : stack) {
+        putLocation(stackBody, frame.location);
+        stackBody.putU64(1);
+        stackBody.putCString(frame.name.c_str());
+    }
+    writeDebuggerNotice(outgoing_, DebuggerNotice::kBreakStack, {debuggerBytes(stackBody)});
+    flush();
+}
+
+void PlayerDebugger::announceSources(const ByteOutputBuffer& sources) {
+    if (!isConnected()) return;
+    std::vector<std::vector<DebuggerField>> scripts;
+    std::span<const uint8_t> rest(sources.data(), static_cast<std::size_t>(sources.length()));
+    while (!rest.empty()) {
+        std::vector<DebuggerField> record = readDebuggerRequest("4ss", rest);
+        rest = rest.subspan(std::min(rest.size(), 4 + debuggerText(record[1]).size() + 1 + debuggerText(record[2]).size() + 1));
+        scripts.push_back(std::move(record));
+    }
+    writeDebuggerNotice(outgoing_, DebuggerNotice::kScriptCount, {uint64_t{scripts.size()}, uint64_t{0}});
+    for (const std::vector<DebuggerField>& script : scripts) {
+        writeDebuggerNotice(outgoing_, DebuggerNotice::kScript, {script[0], uint64_t{0}, script[1], script[2], uint64_t{0}});
+    }
+    writeDebuggerNotice(outgoing_, DebuggerNotice::kAskBreakpoints, {});
+    flush();
+}
+
+vexcore::Atom PlayerDebugger::convertTypedValue(std::string_view text, std::string_view type) {
+    if (core_ == nullptr) return vexcore::kUndefinedAtom;
+    const std::string kind = lowerDebuggerText(type);
+    if (kind == "string") return vexcore::stringAtom(core_->newStringUTF8(std::string(text).c_str()));
+    if (kind == "number") return core_->doubleToAtom(parseDebuggerNumber(text));
+    if (kind == "boolean") return lowerDebuggerText(text) == "true" ? vexcore::kTrueAtom : vexcore::kFalseAtom;
+    if (kind == "null") return vexcore::kNullObjectAtom;
+    return vexcore::kUndefinedAtom;
+}
+
+}  // namespace lumio

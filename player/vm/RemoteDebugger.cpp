@@ -1,0 +1,197 @@
+#include "player/vm/RemoteDebugger.h"
+
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+#include "player/core/ByteOutputBuffer.h"
+
+namespace lumio {
+
+namespace {
+
+constexpr uint16_t kDebuggerDefaultListenPort = 7936;
+// How long the worker's receive wait lasts before it looks at its stop flag again.
+constexpr int kDebuggerReceivePollMillis = 1;
+
+addrinfo* resolveDebuggerAddress(const std::string& host, uint16_t port, bool passive) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_protocol = IPPROTO_TCP;
+    if (passive) hints.ai_flags = AI_PASSIVE | AI_NUMERICHOST;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return nullptr;
+    return found;
+}
+
+// Waits for the descriptor to become ready for events; false after timeoutMillis.
+bool awaitDebuggerSocket(int descriptor, short events, int timeoutMillis) {
+    pollfd entry{descriptor, events, 0};
+    int ready = 0;
+    do {
+        ready = ::poll(&entry, 1, timeoutMillis);
+    } while (ready < 0 && errno == EINTR);
+    return ready > 0;
+}
+
+// A connected socket to host and port within the time limit, or -1 with error set.
+int connectDebuggerSocket(const std::string& host, uint16_t port, int32_t& error) {
+    addrinfo* found = resolveDebuggerAddress(host, port, false);
+    if (found == nullptr) {
+        error = EHOSTUNREACH;
+        return -1;
+    }
+    int descriptor = -1;
+    error = ECONNREFUSED;
+    for (addrinfo* at = found; at != nullptr && descriptor < 0; at = at->ai_next) {
+        descriptor = ::socket(at->ai_family, at->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, at->ai_protocol);
+        if (descriptor < 0) continue;
+        int status = ::connect(descriptor, at->ai_addr, at->ai_addrlen);
+        if (status < 0 && errno == EINPROGRESS &&
+            awaitDebuggerSocket(descriptor, POLLOUT, RemoteDebugger::kConnectTimeoutMillis)) {
+            int soError = 0;
+            socklen_t size = sizeof soError;
+            getsockopt(descriptor, SOL_SOCKET, SO_ERROR, &soError, &size);
+            status = soError == 0 ? 0 : -1;
+            errno = soError;
+        }
+        if (status < 0) {
+            error = errno != 0 ? errno : ETIMEDOUT;
+            ::close(descriptor);
+            descriptor = -1;
+        }
+    }
+    freeaddrinfo(found);
+    if (descriptor >= 0) error = 0;
+    return descriptor;
+}
+
+}  // namespace
+
+void DebuggerSocketEventQueue::push(DebuggerSocketEvent event) {
+    {
+        const std::lock_guard lock(mutex_);
+        events_.push_back(std::move(event));
+    }
+    pushed_.notify_all();
+}
+
+std::optional<DebuggerSocketEvent> DebuggerSocketEventQueue::tryPop() {
+    const std::lock_guard lock(mutex_);
+    if (events_.empty()) return std::nullopt;
+    DebuggerSocketEvent event = std::move(events_.front());
+    events_.pop_front();
+    return event;
+}
+
+bool DebuggerSocketEventQueue::empty() const {
+    const std::lock_guard lock(mutex_);
+    return events_.empty();
+}
+
+RemoteDebugger::~RemoteDebugger() { close(); }
+
+bool RemoteDebugger::start(DebuggerSocketEventQueue& queue, int descriptor, std::string host, uint16_t port) {
+    close();
+    stop_ = false;
+    lastIsolateId_ = 0;
+    worker_ = std::thread([this, &queue, descriptor, host = std::move(host), port] { run(queue, descriptor, host, port); });
+    return true;
+}
+
+void RemoteDebugger::run(DebuggerSocketEventQueue& queue, int descriptor, const std::string& host, uint16_t port) {
+    int32_t error = 0;
+    if (descriptor < 0) descriptor = connectDebuggerSocket(host, port, error);
+    if (descriptor < 0) {
+        queue.push({DebuggerSocketEvent::Kind::kConnectResult, error, {}});
+        return;
+    }
+    socket_ = descriptor;
+    connected_ = true;
+    queue.push({DebuggerSocketEvent::Kind::kConnectResult, 0, {}});
+    DebuggerFramer framer;
+    uint8_t chunk[4096];
+    while (!stop_) {
+        if (!awaitDebuggerSocket(descriptor, POLLIN, kDebuggerReceivePollMillis)) continue;
+        const ssize_t got = ::recv(descriptor, chunk, sizeof chunk, 0);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+        if (got <= 0) break;
+        framer.append(std::span<const uint8_t>(chunk, static_cast<std::size_t>(got)));
+        while (std::optional<DebuggerFrame> frame = framer.next()) {
+            queue.push({DebuggerSocketEvent::Kind::kMessage, 0, std::move(*frame)});
+        }
+        // A frame announcing an impossible length leaves nothing sensible to read: the peer is dropped.
+        if (framer.failed()) break;
+    }
+    connected_ = false;
+    if (!stop_) queue.push({DebuggerSocketEvent::Kind::kClosed, 0, {}});
+}
+
+void RemoteDebugger::send(uint32_t isolateId, std::span<const uint8_t> bytes) {
+    if (!connected_) return;
+    if (isolateId != 0 && isolateId != lastIsolateId_) {
+        ByteOutputBuffer prefix;
+        writeDebuggerNotice(prefix, DebuggerNotice::kIsolatePrefix, {uint64_t{isolateId}});
+        sendAll(std::span<const uint8_t>(prefix.data(), static_cast<std::size_t>(prefix.length())));
+        lastIsolateId_ = isolateId;
+    }
+    sendAll(bytes);
+}
+
+void RemoteDebugger::sendAll(std::span<const uint8_t> bytes) {
+    const std::lock_guard lock(sendMutex_);
+    const int descriptor = socket_;
+    std::size_t sent = 0;
+    while (descriptor >= 0 && sent < bytes.size()) {
+        const ssize_t wrote = ::send(descriptor, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (wrote > 0) {
+            sent += static_cast<std::size_t>(wrote);
+        } else if (wrote < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+            // A full send buffer: wait for room, but never for ever on a peer that stopped reading.
+            if (!awaitDebuggerSocket(descriptor, POLLOUT, kConnectTimeoutMillis)) break;
+        } else {
+            break;
+        }
+    }
+}
+
+void RemoteDebugger::close() {
+    stop_ = true;
+    // Shutting the socket down wakes the worker's receive; the descriptor is closed once it has ended.
+    if (const int descriptor = socket_.load(); descriptor >= 0) ::shutdown(descriptor, SHUT_RDWR);
+    if (worker_.joinable()) worker_.join();
+    if (const int descriptor = socket_.exchange(-1); descriptor >= 0) ::close(descriptor);
+    connected_ = false;
+}
+
+int RemoteDebugger::listenAndAccept(const std::string& host, uint16_t port, int32_t timeoutMillis) {
+    if (port == 0) port = kDebuggerDefaultListenPort;
+    addrinfo* found = resolveDebuggerAddress(host, port, true);
+    if (found == nullptr) return -1;
+    int listener = ::socket(found->ai_family, found->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, found->ai_protocol);
+    const int reuse = 1;
+    if (listener >= 0) setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+    if (listener >= 0 && (::bind(listener, found->ai_addr, found->ai_addrlen) < 0 || ::listen(listener, 1) < 0)) {
+        ::close(listener);
+        listener = -1;
+    }
+    freeaddrinfo(found);
+    if (listener < 0) return -1;
+    int accepted = -1;
+    if (awaitDebuggerSocket(listener, POLLIN, timeoutMillis)) accepted = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    ::close(listener);
+    if (accepted >= 0) {
+        // The worker waits with poll; the socket itself stays blocking for whole writes.
+        ::fcntl(accepted, F_SETFL, ::fcntl(accepted, F_GETFL) & ~O_NONBLOCK);
+    }
+    return accepted;
+}
+
+}  // namespace lumio

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <thread>
+
+#include "player/vm/DebuggerProtocol.h"
+
+namespace lumio {
+
+// What the connection's thread tells the player thread.
+struct DebuggerSocketEvent {
+    enum class Kind : int32_t { kMessage = 0, kClosed = 1, kConnectResult = 2 };
+    Kind kind = Kind::kMessage;
+    // kConnectResult: 0 on success, else the failure's error number.
+    int32_t result = 0;
+    DebuggerFrame message;
+};
+
+// First in, first out, between the connection's thread (pushing) and the player thread (draining).
+class DebuggerSocketEventQueue {
+public:
+    void push(DebuggerSocketEvent event);
+    [[nodiscard]] std::optional<DebuggerSocketEvent> tryPop();
+    [[nodiscard]] bool empty() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable pushed_;
+    std::deque<DebuggerSocketEvent> events_;
+};
+
+// The TCP connection to the remote debugging tool. A worker thread owns the socket's receiving side: it
+// connects out (or adopts a socket already accepted), cuts what arrives into messages and queues them
+// with the connection's result and its end. The player thread sends whole batches.
+class RemoteDebugger {
+public:
+    static constexpr int32_t kStateConnected = 3;
+    // Connecting out gives up after this long; the player thread is blocked meanwhile.
+    static constexpr int32_t kConnectTimeoutMillis = 5000;
+
+    RemoteDebugger() = default;
+    ~RemoteDebugger();
+    RemoteDebugger(const RemoteDebugger&) = delete;
+    RemoteDebugger& operator=(const RemoteDebugger&) = delete;
+
+    // Starts the worker around an accepted descriptor (which it then owns; it at once queues a successful
+    // connection result), or, with -1, one that connects to host and port. Any previous connection is
+    // closed first. Answers whether the worker runs.
+    bool start(DebuggerSocketEventQueue& queue, int descriptor, std::string host, uint16_t port);
+    // Sends one batch for the isolate; a batch of another isolate than the last is preceded by its
+    // isolate prefix message. Nothing is sent while unconnected.
+    void send(uint32_t isolateId, std::span<const uint8_t> bytes);
+    [[nodiscard]] int32_t state() const { return connected_.load() ? kStateConnected : 0; }
+    // Ends the connection and waits for the worker.
+    void close();
+
+    // Listens on host and port (0: 7936) until one connection is accepted or timeoutMillis pass; the
+    // accepted descriptor, or -1.
+    [[nodiscard]] static int listenAndAccept(const std::string& host, uint16_t port, int32_t timeoutMillis);
+
+private:
+    void run(DebuggerSocketEventQueue& queue, int descriptor, const std::string& host, uint16_t port);
+    void sendAll(std::span<const uint8_t> bytes);
+
+    std::thread worker_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> connected_{false};
+    std::mutex sendMutex_;
+    std::atomic<int> socket_{-1};
+    uint32_t lastIsolateId_ = 0;
+};
+
+}  // namespace lumio

@@ -1,0 +1,444 @@
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "player/vm/PlayerDebugger.h"
+#include "player/vm/PlayerScriptDebugger.h"
+#include "tests/player/vm/PlayerVmFixture.h"
+
+namespace lumio::testing {
+namespace {
+
+using namespace std::string_literals;
+
+// The debugging tool's end of the connection: a loopback listener and the one connection it accepts.
+class DebuggingTool {
+public:
+    DebuggingTool() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        EXPECT_EQ(::bind(listener_, reinterpret_cast<sockaddr*>(&address), size), 0);
+        EXPECT_EQ(::listen(listener_, 1), 0);
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
+        port_ = ntohs(address.sin_port);
+    }
+    ~DebuggingTool() {
+        hangUp();
+        ::close(listener_);
+    }
+    [[nodiscard]] uint16_t port() const { return port_; }
+
+    bool accept() {
+        pollfd entry{listener_, POLLIN, 0};
+        if (::poll(&entry, 1, 5000) <= 0) return false;
+        connection_ = ::accept(listener_, nullptr, nullptr);
+        return connection_ >= 0;
+    }
+    void hangUp() {
+        if (connection_ >= 0) ::close(connection_);
+        connection_ = -1;
+    }
+
+    // One message: its number and body; number -1 when none arrives in time.
+    struct Message {
+        int64_t number = -1;
+        std::string body;
+    };
+    Message read() {
+        std::string header = readBytes(8);
+        if (header.size() < 8) return {};
+        uint32_t length = 0;
+        uint32_t number = 0;
+        std::memcpy(&length, header.data(), 4);
+        std::memcpy(&number, header.data() + 4, 4);
+        return {number, readBytes(length)};
+    }
+    // The numbers of the messages until one numbered last arrives (or none does).
+    std::vector<int64_t> readThrough(int64_t last) {
+        std::vector<int64_t> numbers;
+        for (Message m = read(); m.number >= 0; m = read()) {
+            numbers.push_back(m.number);
+            if (m.number == last) break;
+        }
+        return numbers;
+    }
+    void write(uint32_t number, const std::string& body = {}) {
+        const auto length = static_cast<uint32_t>(body.size());
+        std::string bytes(8, '\0');
+        std::memcpy(bytes.data(), &length, 4);
+        std::memcpy(bytes.data() + 4, &number, 4);
+        bytes += body;
+        ASSERT_EQ(::send(connection_, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+    }
+
+private:
+    std::string readBytes(std::size_t n) {
+        std::string bytes;
+        char chunk[256];
+        while (bytes.size() < n) {
+            pollfd entry{connection_, POLLIN, 0};
+            if (::poll(&entry, 1, 5000) <= 0) break;
+            const ssize_t got = ::recv(connection_, chunk, std::min(sizeof chunk, n - bytes.size()), 0);
+            if (got <= 0) break;
+            bytes.append(chunk, static_cast<std::size_t>(got));
+        }
+        return bytes;
+    }
+
+    int listener_ = -1;
+    int connection_ = -1;
+    uint16_t port_ = 0;
+};
+
+// A player debugger connected to the tool, with the handshake read.
+struct ConnectedSession {
+    DebuggingTool tool;
+    PlayerDebugger debugger{10, "file:///movie.lmv"};
+
+    bool connect() {
+        debugger.setPassword("secret", false, {});
+        std::thread acceptor([this] { EXPECT_TRUE(tool.accept()); });
+        const bool up = debugger.connectToHost("127.0.0.1", tool.port());
+        acceptor.join();
+        return up;
+    }
+    // Waits (a bounded time) for the next message from the tool and handles it.
+    void handleNext() {
+        for (int tries = 0; tries < 5000 && !debugger.processSocketEvents(); ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+};
+
+TEST(PlayerDebuggerTest, HandshakeNamesTheIsolateMovieAndPassword) {
+    ConnectedSession session;
+    ASSERT_TRUE(session.connect());
+    EXPECT_TRUE(session.debugger.isConnected());
+    const DebuggingTool::Message prefix = session.tool.read();
+    EXPECT_EQ(prefix.number, 62);
+    EXPECT_EQ(prefix.body, "\x01\0\0\0"s);
+    const DebuggingTool::Message version = session.tool.read();
+    EXPECT_EQ(version.number, 26);
+    EXPECT_EQ(version.body, "\x0A\0\0\0\x08"s);
+    EXPECT_EQ(session.tool.read().body, "movie\0file:///movie.lmv\0"s);
+    EXPECT_EQ(session.tool.read().body, "password\0secret\0"s);
+    EXPECT_EQ(session.tool.read().number, 15);
+}
+
+TEST(PlayerDebuggerTest, RequestsAreAnsweredWhenTheQueueIsDrained) {
+    ConnectedSession session;
+    ASSERT_TRUE(session.connect());
+    (void)session.tool.readThrough(15);
+    struct Case {
+        uint32_t request;
+        std::string body;
+        int64_t reply;
+        std::string replyBody;
+    };
+    const Case cases[] = {
+        {27, "can_call_functions\0"s, 32, "can_call_functions\0true\0"s},
+        {27, "astrace\0"s, 32, "astrace\0undefined\0"s},
+        {28, "break_on_fault\0TRUE\0"s, 32, "break_on_fault\0true\0"s},
+        {24, "\x00\x01\0\0"s, 29, "\0\0\0\0"s},
+        {53, ""s, 60, "\x01\0\0\0"s},
+        {54, "\x07\0\0\0"s, 61, "\x07\0\0\0\x01"s},
+        {35, ""s, 40, "\0\0\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request);
+        session.tool.write(c.request, c.body);
+        session.handleNext();
+        const DebuggingTool::Message reply = session.tool.read();
+        EXPECT_EQ(reply.number, c.reply);
+        EXPECT_EQ(reply.body, c.replyBody);
+    }
+}
+
+TEST(PlayerDebuggerTest, HaltedPlayerServesUntilContinued) {
+    ConnectedSession session;
+    ASSERT_TRUE(session.connect());
+    (void)session.tool.readThrough(15);
+    // The tool's suspend stops the player; requests are served while halted until it continues.
+    session.tool.write(16);
+    session.handleNext();
+    EXPECT_FALSE(session.debugger.mayContinue());
+    EXPECT_EQ(session.debugger.breakReason(), 4);
+    session.tool.write(27, "wide_line_player\0"s);
+    session.tool.write(15);
+    session.debugger.serveUntilResumed();
+    EXPECT_FALSE(session.debugger.playerHalted());
+    EXPECT_EQ(session.tool.read().number, 32);
+    EXPECT_EQ(session.tool.read().number, 17);
+    EXPECT_TRUE(session.debugger.mayContinue());
+}
+
+TEST(PlayerDebuggerTest, ClosedConnectionEndsTheHaltAndTheSession) {
+    ConnectedSession session;
+    ASSERT_TRUE(session.connect());
+    session.tool.hangUp();
+    session.debugger.serveUntilResumed();
+    EXPECT_FALSE(session.debugger.isConnected());
+    EXPECT_FALSE(session.debugger.onFrame());
+}
+
+TEST(PlayerDebuggerTest, FramesWaitForTheToolToConfirmTheLastOne) {
+    ConnectedSession session;
+    ASSERT_TRUE(session.connect());
+    (void)session.tool.readThrough(15);
+    session.debugger.sendProcessTag();
+    EXPECT_EQ(session.tool.read().number, 25);
+    EXPECT_TRUE(session.debugger.onFrame());
+    // Nothing was sent since: no second process tag.
+    session.tool.write(23);
+    bool skipped = true;
+    for (int tries = 0; tries < 2000 && skipped; ++tries) {
+        session.debugger.waitAndProcess();
+        skipped = session.debugger.onFrame();
+    }
+    EXPECT_FALSE(skipped);
+    session.debugger.sendProcessTag();
+    session.tool.write(53);
+    session.handleNext();
+    EXPECT_EQ(session.tool.readThrough(60).size(), 1u);
+}
+
+TEST(PlayerDebuggerTest, UnreachableHostLeavesThePlayerRunning) {
+    uint16_t closedPort = 0;
+    {
+        DebuggingTool gone;
+        closedPort = gone.port();
+    }
+    PlayerDebugger debugger(10, "file:///movie.lmv");
+    debugger.setPassword("secret", false, {});
+    EXPECT_FALSE(debugger.connectToHost("127.0.0.1", closedPort));
+    EXPECT_FALSE(debugger.isConnected());
+    EXPECT_FALSE(debugger.onFrame());
+}
+
+// Listening wins over the configured hosts: the player waits for the tool instead of connecting out,
+// and the new session asks for a stop.
+TEST(PlayerDebuggerTest, ListeningAcceptsTheToolOnTheGivenPort) {
+    uint16_t port = 0;
+    {
+        DebuggingTool probe;
+        port = probe.port();
+    }
+    PlayerDebugger debugger(10, "file:///movie.lmv");
+    // The tool stays connected until the player's side has been looked at.
+    std::atomic<bool> checked{false};
+    std::thread tool([port, &checked] {
+        int connection = -1;
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(port);
+        for (int tries = 0; tries < 500; ++tries) {
+            connection = ::socket(AF_INET, SOCK_STREAM, 0);
+            if (::connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) break;
+            ::close(connection);
+            connection = -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_GE(connection, 0);
+        char header[8];
+        EXPECT_EQ(::recv(connection, header, sizeof header, MSG_WAITALL), 8);
+        for (int tries = 0; tries < 5000 && !checked; ++tries) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ::close(connection);
+    });
+    debugger.setPassword("secret", false, {});
+    DebuggerConnectSettings settings;
+    settings.localhost = true;
+    settings.machine = "tools.invalid";
+    settings.listenForConnection = true;
+    settings.port = port;
+    EXPECT_TRUE(debugger.tryConnect(settings));
+    EXPECT_TRUE(debugger.isConnected());
+    EXPECT_FALSE(debugger.mayContinue());
+    checked = true;
+    tool.join();
+    // One attempt per armed session.
+    EXPECT_FALSE(debugger.tryConnect(settings));
+}
+
+// The line of debugger.ls that halt() traces on, and the one after it.
+constexpr uint32_t kTraceLine = 25;
+
+class PlayerDebuggerScriptTest : public PlayerVmFixture {
+protected:
+    // Runs the debugger block with the session's agent and calls halt(21, "tag") once beforeHalt is done.
+    void playHalt(ConnectedSession& session, const std::function<void()>& beforeHalt) {
+        EXPECT_EQ(withCore([&](PlayerVmCore& core) {
+                      PlayerScriptDebugger* debugger = core.attachDebugAgent(session.debugger);
+                      ASSERT_NE(debugger, nullptr);
+                      session.debugger.attachScript(core, *debugger);
+                      const std::vector<uint8_t> bytes = blockFile(playerVmBlockPath("debugger").c_str());
+                      vexcore::ScriptObject* scope = nullptr;
+                      ASSERT_EQ(describe(core, core.runBlock(bytes, nullptr, &scope)), "(none)");
+                      beforeHalt();
+                      const vexcore::Atom halt = core.engineToplevel()->getPublicProperty(
+                          scope->toAtom(), core.internConstantStringLatin1("halt"));
+                      EXPECT_EQ(core.runScriptEntry([&] {
+                                    vexcore::Atom argv[] = {scope->toAtom(), core.intToAtom(21),
+                                                            vexcore::stringAtom(core.newStringLatin1("tag"))};
+                                    (void)vexcore::atomObject(halt)->call(2, argv);
+                                }),
+                                nullptr);
+                  }),
+                  "");
+    }
+
+    // The line of a break message's narrow location.
+    static uint32_t breakLine(const DebuggingTool::Message& message) {
+        uint32_t key = 0;
+        if (message.body.size() >= 4) std::memcpy(&key, message.body.data(), 4);
+        return key >> 16;
+    }
+};
+
+// A breakpoint set by the tool stops halt() on its line; stepping over stops on the next line.
+TEST_F(PlayerDebuggerScriptTest, BreakpointsAndSteppingStopOnTheirLines) {
+    ConnectedSession session;
+    ASSERT_TRUE(session.connect());
+    (void)session.tool.readThrough(15);
+    std::atomic<bool> acknowledged{false};
+    DebuggingTool::Message reply;
+    std::vector<uint32_t> stops;
+    std::vector<int64_t> trail;
+    std::thread tool([&] {
+        uint32_t module = 0;
+        for (DebuggingTool::Message m = session.tool.read(); m.number >= 0 && m.number != 15; m = session.tool.read()) {
+            if (m.number == 14 && module == 0) std::memcpy(&module, m.body.data(), 4);
+        }
+        const uint32_t key = (kTraceLine << 16) | module;
+        session.tool.write(17, std::string(reinterpret_cast<const char*>(&key), 4));
+        reply = session.tool.read();
+        acknowledged = true;
+        for (const uint32_t request : {20u, 15u}) {
+            for (DebuggingTool::Message m = session.tool.read(); m.number >= 0; m = session.tool.read()) {
+                trail.push_back(m.number);
+                if (m.number == 16) stops.push_back(breakLine(m));
+                if (m.number == 27) break;
+            }
+            session.tool.write(request);
+        }
+        (void)session.tool.readThrough(17);
+    });
+    playHalt(session, [&] {
+        for (int tries = 0; tries < 5000 && !acknowledged; ++tries) {
+            (void)session.debugger.processSocketEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    tool.join();
+    EXPECT_EQ(reply.number, 19);
+    ASSERT_EQ(reply.body.size(), 8u);
+    EXPECT_EQ(reply.body.substr(0, 4), "\x01\0\0\0"s);
+    EXPECT_EQ(stops, (std::vector<uint32_t>{kTraceLine, kTraceLine + 1}));
+    // The step's resume is confirmed before the next stop.
+    EXPECT_EQ(trail, (std::vector<int64_t>{16, 27, 17, 16, 27}));
+}
+
+// The script debugger's halt through the agent: the tool hears of the block's sources, gets the break
+// and its stack, asks about the halted frame and continues.
+TEST_F(PlayerDebuggerScriptTest, TheToolDrivesAHaltInScript) {
+    ConnectedSession session;
+    ASSERT_TRUE(session.connect());
+    (void)session.tool.readThrough(15);
+    std::vector<int64_t> beforeBreak;
+    DebuggingTool::Message breakStack;
+    DebuggingTool::Message frame;
+    DebuggingTool::Message local;
+    std::vector<int64_t> afterwards;
+    std::vector<int64_t> sources;
+    std::atomic<bool> blockRan{false};
+    std::thread tool([&] {
+        sources = session.tool.readThrough(15);
+        while (!blockRan) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        session.tool.write(16);
+        for (DebuggingTool::Message m = session.tool.read(); m.number >= 0; m = session.tool.read()) {
+            beforeBreak.push_back(m.number);
+            if (m.number == 27) {
+                breakStack = m;
+                break;
+            }
+        }
+        session.tool.write(26, "\0\0\0\0"s);
+        frame = session.tool.read();
+        session.tool.write(25, "\0\0\0\0\0\0\0\0doubled\0\0\0\0\0"s);
+        local = session.tool.read();
+        session.tool.write(15);
+        afterwards = session.tool.readThrough(17);
+    });
+    playHalt(session, [&] {
+        // The tool's suspend is taken in before halt() runs: it stops at halt()'s first line.
+        blockRan = true;
+        for (int tries = 0; tries < 5000 && !session.debugger.suspendRequested(); ++tries) session.handleNext();
+        ASSERT_TRUE(session.debugger.suspendRequested());
+    });
+    tool.join();
+    // The block's sources were announced: their count, each script, then the ask for breakpoints.
+    ASSERT_GE(sources.size(), 3u);
+    EXPECT_EQ(sources.front(), 20);
+    EXPECT_EQ(sources[1], 14);
+    EXPECT_EQ(sources.back(), 15);
+    EXPECT_EQ(beforeBreak, (std::vector<int64_t>{16, 27}));
+    EXPECT_EQ(breakStack.number, 27);
+    EXPECT_GE(breakStack.body.size(), 8u);
+    EXPECT_EQ(frame.number, 31);
+    // Depth 0 exists: its depth and a zero word, not the -1 of a missing frame.
+    EXPECT_EQ(frame.body.substr(0, 8), std::string(8, '\0'));
+    EXPECT_EQ(local.number, 30);
+    EXPECT_NE(local.body.find("doubled"), std::string::npos);
+    EXPECT_EQ(afterwards.back(), 17);
+}
+
+// Values the tool types: type names and the special number texts in any case.
+TEST_F(PlayerDebuggerScriptTest, TypedValuesFollowTheirTypeNames) {
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(withCore([&](PlayerVmCore& core) {
+                  PlayerDebugger debugger(10, "file:///movie.lmv");
+                  PlayerScriptDebugger* script = core.attachDebugAgent(debugger);
+                  debugger.attachScript(core, *script);
+                  const struct {
+                      const char* type;
+                      const char* text;
+                      double number;
+                  } numbers[] = {{"Number", "-infinity", -inf}, {"number", "INFINITY", inf}, {"NUMBER", "12.5", 12.5},
+                                 {"number", "12x", std::nan("")}, {"number", "NaN", std::nan("")}};
+                  for (const auto& c : numbers) {
+                      const double value = core.atomToNumber(debugger.convertTypedValue(c.text, c.type));
+                      if (std::isnan(c.number)) {
+                          EXPECT_TRUE(std::isnan(value)) << c.text;
+                      } else {
+                          EXPECT_EQ(value, c.number) << c.text;
+                      }
+                  }
+                  EXPECT_EQ(debugger.convertTypedValue("TRUE", "Boolean"), vexcore::kTrueAtom);
+                  EXPECT_EQ(debugger.convertTypedValue("yes", "boolean"), vexcore::kFalseAtom);
+                  EXPECT_EQ(debugger.convertTypedValue("", "NULL"), vexcore::kNullObjectAtom);
+                  EXPECT_EQ(debugger.convertTypedValue("1", "thing"), vexcore::kUndefinedAtom);
+                  const vexcore::Atom text = debugger.convertTypedValue("caf\xC3\xA9", "String");
+                  ASSERT_TRUE(vexcore::isStringAtom(text));
+                  EXPECT_EQ(PlayerVmFixture::text(vexcore::atomString(text)), "caf\xC3\xA9");
+              }),
+              "");
+}
+
+}  // namespace
+}  // namespace lumio::testing
