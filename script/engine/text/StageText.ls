@@ -137,19 +137,20 @@ package lumio.text {
     }
 
     public function get fontFamily():String { checkLive(); return _fontFamily; }
-    public function set fontFamily(value:String):void { checkLive(); _fontFamily = value; }
+    public function set fontFamily(value:String):void { checkLive(); _fontFamily = value; updateOverlay(); }
 
     public function get fontSize():int { checkLive(); return _fontSize; }
-    public function set fontSize(value:int):void { checkLive(); _fontSize = value; }
+    public function set fontSize(value:int):void { checkLive(); _fontSize = value; updateOverlay(); }
 
     public function get color():uint { checkLive(); return _color & 0xFFFFFF; }
-    public function set color(value:uint):void { checkLive(); _color = value | 0xFF000000; }
+    public function set color(value:uint):void { checkLive(); _color = value | 0xFF000000; updateOverlay(); }
 
     public function get fontWeight():String { checkLive(); return _bold ? "bold" : "normal"; }
     public function set fontWeight(value:String):void {
       checkLive();
       if (value != "bold" && value != "normal") Error.throwError(ArgumentError, 2008, "fontWeight");
       _bold = value == "bold";
+      updateOverlay();
     }
 
     public function get fontPosture():String { checkLive(); return _italic ? "italic" : "normal"; }
@@ -157,6 +158,7 @@ package lumio.text {
       checkLive();
       if (value != "italic" && value != "normal") Error.throwError(ArgumentError, 2008, "fontPosture");
       _italic = value == "italic";
+      updateOverlay();
     }
 
     public function get displayAsPassword():Boolean { checkLive(); return hostPassword; }
@@ -186,6 +188,7 @@ package lumio.text {
     public function set textAlign(value:String):void {
       checkLive();
       _textAlign = enumIndex(kTextAligns, value, "textAlign");
+      updateOverlay();
     }
 
     public function get softKeyboardType():String { checkLive(); return kKeyboardTypes[_keyboardType]; }
@@ -210,7 +213,7 @@ package lumio.text {
     public function set locale(value:String):void { checkLive(); _locale = value; }
 
     public function get visible():Boolean { checkLive(); return _visible; }
-    public function set visible(value:Boolean):void { checkLive(); _visible = value; }
+    public function set visible(value:Boolean):void { checkLive(); _visible = value; updateOverlay(); }
 
     public function get multiline():Boolean { return _multiline; }
 
@@ -231,7 +234,10 @@ package lumio.text {
         try { _impl.removeFullScreenListeners(); } catch (e:*) {}
         hostEndEditing();
         current.removeChild(_impl);
-        if (value == null) return;
+        if (value == null) {
+          updateOverlay();
+          return;
+        }
       }
       value.addChild(_impl);
       viewportChanged();
@@ -268,7 +274,16 @@ package lumio.text {
 
     // The host control follows the viewport; on a stage each move completes with "complete".
     private function viewportChanged():void {
+      updateOverlay();
       if (_impl.stage != null) dispatchEvent(new Event(Event.COMPLETE));
+    }
+
+    // The host control is shown over the stage's frames while it is on a stage with a viewport and
+    // visible, in the current look.
+    private function updateOverlay():void {
+      var shown:Boolean = _impl.stage != null && _visible && viewportSet;
+      hostPlace(shown, shown ? _x : 0, shown ? _y : 0, shown ? _right - _x : 0, shown ? _bottom - _y : 0,
+                _fontFamily, _fontSize, _color, _bold, _italic, _textAlign);
     }
 
     public function assignFocus():void {
@@ -355,6 +370,9 @@ package lumio.text {
     private native function get hostEditing():Boolean;
     private native function hostBeginEditing():void;
     private native function hostEndEditing():void;
+    private native function hostPlace(shown:Boolean, x:Number, y:Number, width:Number, height:Number,
+                                      family:String, size:int, color:uint, bold:Boolean, italic:Boolean,
+                                      align:int):void;
     private native function hostDraw(bitmap:BitmapData, scale:Number, family:String, size:int, color:uint,
                                      bold:Boolean, italic:Boolean, align:int):void;
   }
