@@ -1,6 +1,5 @@
 #include "player/view/CpuViewDisplayContext.h"
 
-#include "player/core/StageOverlay.h"
 #include "render/gpu/BitmapSurface.h"
 #include "render/window/DisplayList.h"
 
@@ -51,14 +50,7 @@ void CpuViewDisplayContext::drawRect(DisplayList& window, const SRECT& rect) {
 
 void CpuViewDisplayContext::drawStageOverlay(const StageOverlay& overlay, const SRECT& place, double scale,
                                              const SRECT& clip) {
-    if (!surface_->lock()) return;
-    // The overlay draws into the clip's pixels of the surface, which are its own from the clip's corner.
-    const size_t rowWords = static_cast<size_t>(surface_->rowBytes()) / 4;
-    auto* words = reinterpret_cast<uint32_t*>(surface_->lockedBits());
-    uint32_t* corner = words + static_cast<size_t>(clip.ymin) * rowWords + static_cast<size_t>(clip.xmin);
-    overlay.drawOverlay(corner, clip.xmax - clip.xmin, clip.ymax - clip.ymin, static_cast<int32_t>(rowWords),
-                        clip.xmin - place.xmin, clip.ymin - place.ymin, scale);
-    surface_->unlock();
+    drawStageOverlayOn(*surface_, overlay, place, scale, clip);
 }
 
 void CpuViewDisplayContext::present() {

@@ -82,6 +82,11 @@ public:
 
     bool refreshWhole = false;
     bool refreshPlanes = false;
+
+protected:
+    // Draws an overlay over a CPU surface of premultiplied ARGB words (the stage's pixels).
+    static void drawStageOverlayOn(BitmapSurface& surface, const StageOverlay& overlay, const SRECT& place,
+                                   double scale, const SRECT& clip);
 };
 
 }  // namespace lumio

@@ -5,6 +5,7 @@
 #include "player/core/StageOverlay.h"
 #include "player/view/View.h"
 #include "player/view/ViewDisplayContext.h"
+#include "render/gpu/BitmapSurface.h"
 #include "render/window/DirtyRectList.h"
 #include "render/window/DisplayList.h"
 
@@ -23,6 +24,18 @@ SRECT stageOverlayPlace(const StageOverlay& overlay, const DisplayList& window) 
 }
 
 }  // namespace
+
+void ViewDisplayContext::drawStageOverlayOn(BitmapSurface& surface, const StageOverlay& overlay, const SRECT& place,
+                                            double scale, const SRECT& clip) {
+    if (!surface.lock(&clip)) return;
+    // The overlay draws into the clip's pixels of the surface, which are its own from the clip's corner.
+    const int32_t rowWords = surface.rowBytes() / 4;
+    auto* corner = reinterpret_cast<uint32_t*>(surface.lockedBits() + static_cast<ptrdiff_t>(clip.ymin) * surface.rowBytes() +
+                                               static_cast<ptrdiff_t>(clip.xmin) * 4);
+    overlay.drawOverlay(corner, clip.xmax - clip.xmin, clip.ymax - clip.ymin, rowWords, clip.xmin - place.xmin,
+                        clip.ymin - place.ymin, scale);
+    surface.unlock();
+}
 
 void View::placeStageOverlays() {
     std::vector<SRECT> places;

@@ -1,18 +1,29 @@
-#!/bin/sh
-# stage_pixels.sh PLAYER ARGS...: runs the player, writing its frames as pictures, and passes its
-# output through, except the lines "check NAME N LEFT TOP WIDTH HEIGHT" (state N holds frames 4N to
-# 4N + 3): each becomes "NAME: " and what frame 4N + 2, read through ImageMagick, shows: whether dark
-# pixels lie inside the rectangle and whether any pixel outside it differs from the frame's corner.
+#!/bin/bash
+# stage_pixels.sh PLAYER ARGS...: runs the player in the cpu and the direct render modes (in place of
+# the mode ARGS name), writing its frames as pictures, and passes the output of each through, except
+# the lines "check NAME N LEFT TOP WIDTH HEIGHT" (state N holds frames 4N to 4N + 3): each becomes
+# "MODE NAME: " and what frame 4N + 2, read through ImageMagick, shows: whether dark pixels lie inside
+# the rectangle and whether any pixel outside it differs from the frame's corner.
 set -u
-work=$(mktemp -d) || exit 2
-trap 'rm -rf "$work"' EXIT
+top=$(mktemp -d) || exit 2
+trap 'rm -rf "$top"' EXIT
 player=$1
 shift
-"$player" --png "$work" "$@" > "$work/output" 2>&1
-status=$?
-python3 - "$work" <<'PY'
+status=0
+for mode in cpu direct; do
+    work=$top/$mode
+    mkdir "$work"
+    arguments=()
+    previous=
+    for argument in "$@"; do
+        [ "$previous" = --render ] && argument=$mode
+        arguments+=("$argument")
+        previous=$argument
+    done
+    "$player" --png "$work" "${arguments[@]}" > "$work/output" 2>&1 || status=$?
+    python3 - "$work" "$mode" <<'PY'
 import subprocess, sys
-work = sys.argv[1]
+work, mode = sys.argv[1:3]
 
 def frame(index):
     ppm = subprocess.run(["convert", "%s/frame-%06d.png" % (work, index), "-depth", "8", "ppm:-"],
@@ -45,6 +56,7 @@ for line in open(work + "/output", encoding="utf-8", errors="replace").read().sp
     if w > 0:
         words.append("text inside" if ink > 0 else "no text inside")
     words.append("clean outside" if stray == 0 else "%d pixels outside" % stray)
-    print("%s: %s" % (state, ", ".join(words)))
+    print("%s %s: %s" % (mode, state, ", ".join(words)))
 PY
+done
 exit $status
