@@ -113,6 +113,8 @@ public:
     // overlays drawn over it.
     void placeStageOverlays();
     void drawStageOverlays(const SRECT& area);
+    // Offers a press at a point (device pixels) to the topmost overlay there; true when it took it.
+    bool pressStageOverlay(int32_t x, int32_t y);
     // Has the client enter or leave full screen, with the state-change flag set for the call.
     void setDisplayState(int32_t state, int32_t option) override;
     [[nodiscard]] bool displayStateChanging() const { return displayStateChanging_; }

@@ -52,6 +52,16 @@ void View::placeStageOverlays() {
     stageOverlayPlaces_ = std::move(places);
 }
 
+bool View::pressStageOverlay(int32_t x, int32_t y) {
+    const std::vector<StageOverlay*>& overlays = player_.stageOverlays();
+    for (auto it = overlays.rbegin(); it != overlays.rend(); ++it) {
+        const SRECT place = toDevicePixels(stageOverlayPlace(**it, displayList_), displayList_.antialiasScale());
+        if (place.isEmpty() || x < place.xmin || x >= place.xmax || y < place.ymin || y >= place.ymax) continue;
+        return (*it)->overlayPressed();
+    }
+    return false;
+}
+
 void View::drawStageOverlays(const SRECT& area) {
     if (!displayContext_ || player_.stageOverlays().empty()) return;
     double scaleX = 1, scaleY = 1;

@@ -14,7 +14,9 @@
 #include "shell/host/InputScript.h"
 #include "text/classic/FieldDevice.h"
 #include "text/engine/DeviceFonts.h"
+#include "vm/bytearray/ScriptMethodCall.h"
 #include "vm/core/VmCore.h"
+#include "vm/runtime/Toplevel.h"
 
 namespace lumio {
 
@@ -81,6 +83,12 @@ bool StageTextHost::overlayShown(double& x, double& y, double& width, double& he
     y = shownY_;
     width = shownWidth_;
     height = shownHeight_;
+    return true;
+}
+
+bool StageTextHost::overlayPressed() {
+    (void)vexcore::callPublicMethod(static_cast<vexcore::Toplevel&>(owner_.toplevel()), owner_.toAtom(), "assignFocus", 0,
+                                    nullptr);
     return true;
 }
 

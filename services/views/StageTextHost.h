@@ -84,6 +84,8 @@ public:
     bool overlayShown(double& x, double& y, double& width, double& height) const override;
     void drawOverlay(uint32_t* pixels, int32_t width, int32_t height, int32_t stride, int32_t left, int32_t top,
                      double scale) const override;
+    // A press on the control focuses it for editing, as the script's assignFocus does.
+    bool overlayPressed() override;
 
     // Destroys the control, or, while input it runs is telling its StageText of something (a listener
     // may dispose the StageText), once that input has returned; nothing more is told after this.
