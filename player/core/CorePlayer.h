@@ -283,6 +283,9 @@ public:
     // A new platform UDP socket, registered with the player's receivers (the registry owns it); null
     // when the platform has none.
     [[nodiscard]] virtual DatagramReceiver* createDatagramReceiver() { return nullptr; }
+    // The area {x, y, width, height} (view pixels) the soft keyboard covers while it shows for a native
+    // text input; all zero on a platform without one.
+    [[nodiscard]] virtual std::array<int32_t, 4> softKeyboardArea() const { return {}; }
     // The native text input being edited, where the host's typing goes; null when none is. The input
     // clears it before it goes away.
     [[nodiscard]] NativeTextInput* editedNativeText() const { return editedNativeText_; }

@@ -1,4 +1,5 @@
 // The natives of lumio.text::StageText over its host text control.
+#include <array>
 #include <optional>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
+#include "player/vm/StageObject.h"
 #include "services/views/StageTextObject.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"
@@ -156,6 +158,14 @@ bool StageText_get_hostEditing(MethodEnv* /*env*/, StageTextObject* self) { retu
 void StageText_hostBeginEditing(MethodEnv* /*env*/, StageTextObject* self) { stageTextHost(self).beginEditing(); }
 
 void StageText_hostEndEditing(MethodEnv* /*env*/, StageTextObject* self) { stageTextHost(self).endEditing(); }
+
+void StageText_hostSetKeyboardRect(MethodEnv* env, StageTextObject* /*self*/, Atom stage, bool shown) {
+    auto* stageObject = dynamic_cast<StageObject*>(atomObject(stage));
+    if (stageObject == nullptr) return;
+    lumio::CorePlayer* player = stageTextPlayer(env);
+    const std::array<int32_t, 4> area = shown && player != nullptr ? player->softKeyboardArea() : std::array<int32_t, 4>{};
+    stageObject->softKeyboardRect = lumio::native::newRectangle(*env->toplevel(), area[0], area[1], area[2], area[3]);
+}
 
 void StageText_hostPlace(MethodEnv* /*env*/, StageTextObject* self, bool shown, double x, double y, double width,
                          double height, String* family, int32_t size, uint32_t color, bool bold, bool italic,

@@ -108,6 +108,17 @@ package lumio.text {
       _impl.height = 0;
       hostSetEditable(true);
       _impl.needsSoftKeyboard = true;
+      // The keyboard's area leaves the stage before anyone hears that the keyboard went.
+      addEventListener(SoftKeyboardEvent.SOFT_KEYBOARD_DEACTIVATE, keyboardGone, false, 2147483647);
+    }
+
+    private function keyboardGone(e:Event):void {
+      setKeyboardRect(false);
+    }
+
+    // The stage's softKeyboardRect: the area of the device's keyboard, or empty.
+    private function setKeyboardRect(shown:Boolean):void {
+      if (_impl != null && _impl.stage != null) hostSetKeyboardRect(_impl.stage, shown);
     }
 
     // Error 3694 once dispose() has run.
@@ -232,8 +243,12 @@ package lumio.text {
       if (value == current) return;
       if (current != null) {
         try { _impl.removeFullScreenListeners(); } catch (e:*) {}
+        // A field that leaves the stage while edited takes the keyboard with it.
+        var edited:Boolean = hostEditing;
+        if (edited && contentVersion >= 14) hostSetKeyboardRect(current, false);
         hostEndEditing();
         current.removeChild(_impl);
+        if (edited) keyboardHidden();
         if (value == null) {
           updateOverlay();
           return;
@@ -298,10 +313,12 @@ package lumio.text {
     private function beginEditing():void {
       if (hostEditing) return;
       dispatchEvent(new FocusEvent(FocusEvent.FOCUS_IN, false, false, null, false, 0, "none"));
+      setKeyboardRect(false);
       var activating:SoftKeyboardEvent = new SoftKeyboardEvent(SoftKeyboardEvent.SOFT_KEYBOARD_ACTIVATING, false, true,
                                                                null, "contentTriggered");
       if (!dispatchEvent(activating)) return;
       hostBeginEditing();
+      setKeyboardRect(true);
       dispatchEvent(new SoftKeyboardEvent(SoftKeyboardEvent.SOFT_KEYBOARD_ACTIVATE, false, false, null,
                                           "contentTriggered"));
     }
@@ -311,10 +328,17 @@ package lumio.text {
       if (!_live) return;
       if (hostEditing) {
         hostEndEditing();
-        dispatchEvent(new SoftKeyboardEvent(SoftKeyboardEvent.SOFT_KEYBOARD_DEACTIVATE, false, false, null,
-                                            "contentTriggered"));
+        keyboardHidden();
       }
       dispatchEvent(new FocusEvent(FocusEvent.FOCUS_OUT, false, false, null, false, 0, "none"));
+    }
+
+    // The keyboard went after the editing had ended: content before version 15 hears of it only when
+    // the field still edited as the keyboard began to go, which it no longer did.
+    private function keyboardHidden():void {
+      if (contentVersion < 15) return;
+      dispatchEvent(new SoftKeyboardEvent(SoftKeyboardEvent.SOFT_KEYBOARD_DEACTIVATE, false, false, null,
+                                          "contentTriggered"));
     }
 
     internal function displayStateChanged():void {
@@ -370,6 +394,7 @@ package lumio.text {
     private native function get hostEditing():Boolean;
     private native function hostBeginEditing():void;
     private native function hostEndEditing():void;
+    private native function hostSetKeyboardRect(stage:Stage, shown:Boolean):void;
     private native function hostPlace(shown:Boolean, x:Number, y:Number, width:Number, height:Number,
                                       family:String, size:int, color:uint, bold:Boolean, italic:Boolean,
                                       align:int):void;
