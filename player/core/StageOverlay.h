@@ -14,8 +14,8 @@ public:
     // Draws over premultiplied ARGB pixels (0xAARRGGBB words, rows top to bottom; stride in words)
     // that cover the overlay's own device pixels from (left, top); scale is device pixels per stage
     // pixel.
-    virtual void drawOverlay(uint32_t* pixels, int32_t width, int32_t height, int32_t stride, int32_t left,
-                             int32_t top, double scale) const = 0;
+    virtual void drawOverlay(uint32_t* pixels, int32_t width, int32_t height, int32_t stride, int32_t left, int32_t top,
+                             double scale) const = 0;
     // A press inside the overlay's place, inside the player: true when the overlay took it (as a
     // native view over the stage does), and the stage then hears nothing of it.
     virtual bool overlayPressed() = 0;

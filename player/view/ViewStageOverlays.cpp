@@ -30,8 +30,9 @@ void ViewDisplayContext::drawStageOverlayOn(BitmapSurface& surface, const StageO
     if (!surface.lock(&clip)) return;
     // The overlay draws into the clip's pixels of the surface, which are its own from the clip's corner.
     const int32_t rowWords = surface.rowBytes() / 4;
-    auto* corner = reinterpret_cast<uint32_t*>(surface.lockedBits() + static_cast<ptrdiff_t>(clip.ymin) * surface.rowBytes() +
-                                               static_cast<ptrdiff_t>(clip.xmin) * 4);
+    auto* corner =
+        reinterpret_cast<uint32_t*>(surface.lockedBits() + static_cast<ptrdiff_t>(clip.ymin) * surface.rowBytes() +
+                                    static_cast<ptrdiff_t>(clip.xmin) * 4);
     overlay.drawOverlay(corner, clip.xmax - clip.xmin, clip.ymax - clip.ymin, rowWords, clip.xmin - place.xmin,
                         clip.ymin - place.ymin, scale);
     surface.unlock();

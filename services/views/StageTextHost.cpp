@@ -87,8 +87,8 @@ bool StageTextHost::overlayShown(double& x, double& y, double& width, double& he
 }
 
 bool StageTextHost::overlayPressed() {
-    (void)vexcore::callPublicMethod(static_cast<vexcore::Toplevel&>(owner_.toplevel()), owner_.toAtom(), "assignFocus", 0,
-                                    nullptr);
+    (void)vexcore::callPublicMethod(static_cast<vexcore::Toplevel&>(owner_.toplevel()), owner_.toAtom(), "assignFocus",
+                                    0, nullptr);
     return true;
 }
 

@@ -163,7 +163,8 @@ void StageText_hostSetKeyboardRect(MethodEnv* env, StageTextObject* /*self*/, At
     auto* stageObject = dynamic_cast<StageObject*>(atomObject(stage));
     if (stageObject == nullptr) return;
     lumio::CorePlayer* player = stageTextPlayer(env);
-    const std::array<int32_t, 4> area = shown && player != nullptr ? player->softKeyboardArea() : std::array<int32_t, 4>{};
+    const std::array<int32_t, 4> area =
+        shown && player != nullptr ? player->softKeyboardArea() : std::array<int32_t, 4>{};
     stageObject->softKeyboardRect = lumio::native::newRectangle(*env->toplevel(), area[0], area[1], area[2], area[3]);
 }
 

@@ -57,7 +57,9 @@ public:
 
     [[nodiscard]] bool keyboardActive() const { return keyboardActive_; }
     // The area the simulated keyboard covers once it shows.
-    [[nodiscard]] std::array<int32_t, 4> shownKeyboardArea() const { return keyboardArea(true, keyboardPixels(viewHeight())); }
+    [[nodiscard]] std::array<int32_t, 4> shownKeyboardArea() const {
+        return keyboardArea(true, keyboardPixels(viewHeight()));
+    }
     // Whether a point of the view (pixels) falls on the keyboard while it shows; only its height counts.
     [[nodiscard]] bool isTouchPointInsideSoftKeyboardViewArea(double y) const;
     // How far the stage view is moved up (pixels): a point of the window lies this much lower on it.
