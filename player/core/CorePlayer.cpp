@@ -1,5 +1,7 @@
 #include "player/core/CorePlayer.h"
 
+#include <algorithm>
+
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/os/Clocks.h"
@@ -34,6 +36,19 @@ CorePlayer::CorePlayer(ProcessGlobals& globals, pelgc::GC& gc, CorePlayer* maste
         limitFramerate = globals_.settings().limitFramerate;
         globals_.updateTimerMode();
     });
+}
+
+void CorePlayer::addStageOverlay(StageOverlay* overlay) {
+    if (std::find(stageOverlays_.begin(), stageOverlays_.end(), overlay) != stageOverlays_.end()) return;
+    stageOverlays_.push_back(overlay);
+    stageOverlaysChanged_ = true;
+}
+
+void CorePlayer::removeStageOverlay(StageOverlay* overlay) {
+    const auto found = std::find(stageOverlays_.begin(), stageOverlays_.end(), overlay);
+    if (found == stageOverlays_.end()) return;
+    stageOverlays_.erase(found);
+    stageOverlaysChanged_ = true;
 }
 
 CorePlayer::~CorePlayer() {

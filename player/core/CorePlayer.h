@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/gc/GCRoot.h"
@@ -37,6 +38,7 @@ namespace lumio {
 class CapabilityTable;
 class DatagramReceiver;
 class NativeTextInput;
+class StageOverlay;
 class DoActionsManager;
 class FrameContent;
 class FrameStages;
@@ -281,10 +283,21 @@ public:
     // A new platform UDP socket, registered with the player's receivers (the registry owns it); null
     // when the platform has none.
     [[nodiscard]] virtual DatagramReceiver* createDatagramReceiver() { return nullptr; }
+    // The area {x, y, width, height} (view pixels) the soft keyboard covers while it shows for a native
+    // text input; all zero on a platform without one.
+    [[nodiscard]] virtual std::array<int32_t, 4> softKeyboardArea() const { return {}; }
     // The native text input being edited, where the host's typing goes; null when none is. The input
     // clears it before it goes away.
     [[nodiscard]] NativeTextInput* editedNativeText() const { return editedNativeText_; }
     void setEditedNativeText(NativeTextInput* input) { editedNativeText_ = input; }
+    // What is shown over the stage's frames outside the display list, in the order drawn. An overlay
+    // notes each change of its place or look, and removes itself before it goes away.
+    void addStageOverlay(StageOverlay* overlay);
+    void removeStageOverlay(StageOverlay* overlay);
+    void noteStageOverlayChanged() { stageOverlaysChanged_ = true; }
+    [[nodiscard]] const std::vector<StageOverlay*>& stageOverlays() const { return stageOverlays_; }
+    // Whether an overlay changed since the last call.
+    [[nodiscard]] bool takeStageOverlaysChanged() { return std::exchange(stageOverlaysChanged_, false); }
     // The device and runtime facts scripts read (PlayerCapabilities.cpp): built on the first read from
     // the player's own record and the platform's values, then kept.
     [[nodiscard]] const CapabilityTable& capabilities();
@@ -639,6 +652,8 @@ private:
 
     std::unique_ptr<CapabilityTable> capabilities_;
     NativeTextInput* editedNativeText_ = nullptr;
+    std::vector<StageOverlay*> stageOverlays_;
+    bool stageOverlaysChanged_ = false;
 
 protected:
     // The gesture list, made on first use.

@@ -48,6 +48,11 @@ void CpuViewDisplayContext::drawRect(DisplayList& window, const SRECT& rect) {
     window.addCompositorDirty(rect);
 }
 
+void CpuViewDisplayContext::drawStageOverlay(const StageOverlay& overlay, const SRECT& place, double scale,
+                                             const SRECT& clip) {
+    drawStageOverlayOn(*surface_, overlay, place, scale, clip);
+}
+
 void CpuViewDisplayContext::present() {
     if (!output_ || !surface_->lock()) return;
     const int32_t width = surface_->width();

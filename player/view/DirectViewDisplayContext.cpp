@@ -49,6 +49,14 @@ void DirectViewDisplayContext::drawRect(DisplayList& window, const SRECT& rect) 
     dirty_.push_back(rect);
 }
 
+void DirectViewDisplayContext::drawStageOverlay(const StageOverlay& overlay, const SRECT& place, double scale,
+                                                const SRECT& clip) {
+    // The stage is painted on the CPU into the stage texture, which takes the overlay as well.
+    if (BitmapSurface* stage = context_->stageSurface(); stage != nullptr) {
+        drawStageOverlayOn(*stage, overlay, place, scale, clip);
+    }
+}
+
 void DirectViewDisplayContext::present() {
     context_->present();
     dirty_.clear();

@@ -34,6 +34,7 @@ public:
     [[nodiscard]] bool needsResize(int32_t width, int32_t height) const override;
     [[nodiscard]] bool resize(int32_t width, int32_t height) override;
     void drawRect(DisplayList& window, const SRECT& rect) override;
+    void drawStageOverlay(const StageOverlay& overlay, const SRECT& place, double scale, const SRECT& clip) override;
     void present() override;
     [[nodiscard]] bool retainsBackBuffer() const override { return true; }
     [[nodiscard]] int32_t planeCount() const override;

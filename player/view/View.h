@@ -108,6 +108,13 @@ public:
     bool drawRect(const SRECT* rect, bool present);
     void present();
     void layoutStageVideoPlanes();
+    // The overlays over the stage (ViewStageOverlays.cpp): a change of one, or of where the stage
+    // puts it, invalidates the stage under its old and new places; each drawn rectangle gets the
+    // overlays drawn over it.
+    void placeStageOverlays();
+    void drawStageOverlays(const SRECT& area);
+    // Offers a press at a point (device pixels) to the topmost overlay there; true when it took it.
+    bool pressStageOverlay(int32_t x, int32_t y);
     // Has the client enter or leave full screen, with the state-change flag set for the call.
     void setDisplayState(int32_t state, int32_t option) override;
     [[nodiscard]] bool displayStateChanging() const { return displayStateChanging_; }
@@ -285,6 +292,8 @@ private:
     bool updatingPlanes_ = false;
     std::array<void*, 1> videoPlanes_{};
     SRECT displayRect_;
+    // Where the overlays were last placed (supersampled pixels), for the next invalidation.
+    std::vector<SRECT> stageOverlayPlaces_;
     bool hardwareAllowed_ = true;
     bool mouseLocked_ = false;
     bool displayEnabled_ = true;

@@ -11,6 +11,7 @@ class BitmapSurface;
 class DisplayContext;
 class DisplayList;
 class OpenGLDisplayContext;
+class StageOverlay;
 
 // The display of a view: the window context the stage window paints through (its surface), and what
 // the view's rendering pass asks of it: validity, GPU or CPU, mode switches, resizing, the frame
@@ -49,6 +50,11 @@ public:
     virtual void closeFrame() {}
     // Draws a rectangle (device pixels) of the stage window into the surface.
     virtual void drawRect(DisplayList& window, const SRECT& rect) = 0;
+    // Draws an overlay placed at a rectangle (device pixels) over the part of it inside clip, just
+    // drawn; scale is device pixels per stage pixel. A display that cannot shows no overlays.
+    virtual void drawStageOverlay(const StageOverlay& overlay, const SRECT& place, double scale, const SRECT& clip) {
+        (void)overlay, (void)place, (void)scale, (void)clip;
+    }
     // Shows what was drawn.
     virtual void present() = 0;
     [[nodiscard]] virtual bool retainsBackBuffer() const { return true; }
@@ -76,6 +82,11 @@ public:
 
     bool refreshWhole = false;
     bool refreshPlanes = false;
+
+protected:
+    // Draws an overlay over a CPU surface of premultiplied ARGB words (the stage's pixels).
+    static void drawStageOverlayOn(BitmapSurface& surface, const StageOverlay& overlay, const SRECT& place,
+                                   double scale, const SRECT& clip);
 };
 
 }  // namespace lumio

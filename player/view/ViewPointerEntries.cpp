@@ -61,9 +61,14 @@ bool View::handleMouseDown(int32_t x, int32_t y, int32_t clickCount) {
         // A locked mouse presses at the origin: every pointer event then goes to the stage.
         const bool locked = isMouseLocked();
         if (stage.suspended()) return;
+        const SPOINT at = locked ? SPOINT{0, 0} : SPOINT{x, y};
+        // A native view over the stage takes the presses on it, and their releases with them.
+        if (!locked && stage.rootMovieStarted() && pressStageOverlay(x, y)) {
+            handled = true;
+            return;
+        }
         input.pointerPressed = true;
         input.trackingPressed = true;
-        const SPOINT at = locked ? SPOINT{0, 0} : SPOINT{x, y};
         if (stage.rootMovieStarted()) {
             const bool tracked = trackButtonPoint(at.x, at.y, true, clickCount);
             handled = input.mouse().dispatch(static_cast<uint32_t>(PointerKind::Press), at.x, at.y, clickCount) ||

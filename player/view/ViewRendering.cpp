@@ -24,6 +24,7 @@ void View::render() {
     // The Stage3D slot's requests are served once a display exists (from the first pass on).
     stage3DFrameStep();
     if (displayContext_ && displayContext_->needsClear()) displayContext_->clear();
+    placeStageOverlays();
     SRECT rects[DirtyRectList::kCapacity];
     const int32_t count = collectDirtyRects(rects);
     if (count > 0) {
@@ -83,6 +84,7 @@ bool View::drawRect(const SRECT* rect, bool presentAfter) {
             return false;
         }
         displayContext_->drawRect(displayList_, area);
+        drawStageOverlays(area);
     } else {
         // Without a usable display the client shows the stage colour.
         client_->fillBackground(displayList_.backgroundColor() & 0xffffffu);

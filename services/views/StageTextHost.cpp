@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "player/core/CorePlayer.h"
@@ -13,7 +14,9 @@
 #include "shell/host/InputScript.h"
 #include "text/classic/FieldDevice.h"
 #include "text/engine/DeviceFonts.h"
+#include "vm/bytearray/ScriptMethodCall.h"
 #include "vm/core/VmCore.h"
+#include "vm/runtime/Toplevel.h"
 
 namespace lumio {
 
@@ -49,13 +52,68 @@ StageTextHost::StageTextHost(CorePlayer* player, vexcore::EventDispatcherObject&
 }
 
 StageTextHost::~StageTextHost() {
-    if (player_ != nullptr && player_->editedNativeText() == this) player_->setEditedNativeText(nullptr);
+    if (player_ == nullptr) return;
+    if (player_->editedNativeText() == this) player_->setEditedNativeText(nullptr);
+    player_->removeStageOverlay(this);
+}
+
+void StageTextHost::noteShownChange() const {
+    if (player_ != nullptr && shown_) player_->noteStageOverlayChanged();
+}
+
+void StageTextHost::place(bool shown, double x, double y, double width, double height, StageTextLook look) {
+    if (player_ == nullptr) return;
+    shown_ = shown;
+    shownX_ = x;
+    shownY_ = y;
+    shownWidth_ = width;
+    shownHeight_ = height;
+    shownLook_ = std::move(look);
+    if (shown) {
+        player_->addStageOverlay(this);
+    } else {
+        player_->removeStageOverlay(this);
+    }
+    player_->noteStageOverlayChanged();
+}
+
+bool StageTextHost::overlayShown(double& x, double& y, double& width, double& height) const {
+    if (!shown_ || destroyed_) return false;
+    x = shownX_;
+    y = shownY_;
+    width = shownWidth_;
+    height = shownHeight_;
+    return true;
+}
+
+bool StageTextHost::overlayPressed() {
+    (void)vexcore::callPublicMethod(static_cast<vexcore::Toplevel&>(owner_.toplevel()), owner_.toAtom(), "assignFocus",
+                                    0, nullptr);
+    return true;
+}
+
+void StageTextHost::drawOverlay(uint32_t* pixels, int32_t width, int32_t height, int32_t stride, int32_t left,
+                                int32_t top, double scale) const {
+    text::DeviceTextSurface surface;
+    surface.pixels = pixels;
+    surface.width = width;
+    surface.height = height;
+    surface.stride = stride;
+    surface.left = left;
+    surface.top = top;
+    (void)drawText(surface, shownWidth_ * scale, shownHeight_ * scale, scale, shownLook_);
 }
 
 void StageTextHost::setText(std::u16string_view text) {
     std::u16string shown(text);
     if (!editor_.multiline()) std::replace(shown.begin(), shown.end(), u'\t', u' ');
     editor_.setText(shown);
+    noteShownChange();
+}
+
+void StageTextHost::setSecure(bool secure) {
+    editor_.setSecure(secure);
+    noteShownChange();
 }
 
 void StageTextHost::setEditable(bool editable) {
@@ -128,6 +186,7 @@ void StageTextHost::destroy(std::unique_ptr<StageTextHost> host) {
 
 void StageTextHost::editorDidChange(::host::HostTextEditor& /*editor*/) {
     if (destroyed_) return;
+    noteShownChange();
     (void)owner_.dispatchSimpleEvent(owner_.core()->internConstantStringLatin1("change"), false, false);
 }
 
@@ -206,8 +265,7 @@ bool StageTextHost::deliverKey(int32_t code, bool special, bool down, bool typed
 }
 
 bool StageTextHost::draw(NativeBitmapData& bitmap, double scale, const StageTextLook& look) const {
-    vexcore::ProcessDeviceFonts* fonts = vexcore::ProcessDeviceFonts::shared();
-    if (fonts == nullptr || fonts->drawing() == nullptr || !bitmap.refresh() || !bitmap.hasSurface()) return false;
+    if (!bitmap.refresh() || !bitmap.hasSurface()) return false;
     const int32_t width = bitmap.width();
     const int32_t height = bitmap.height();
     if (width <= 0 || height <= 0) return false;
@@ -216,7 +274,15 @@ bool StageTextHost::draw(NativeBitmapData& bitmap, double scale, const StageText
     surface.width = width;
     surface.height = height;
     surface.stride = height > 1 ? static_cast<int32_t>(bitmap.row(1) - bitmap.row(0)) : width;
+    if (!drawText(surface, width, height, scale, look)) return false;
+    bitmap.invalidateAll(true);
+    return true;
+}
 
+bool StageTextHost::drawText(text::DeviceTextSurface& surface, double width, double height, double scale,
+                             const StageTextLook& look) const {
+    vexcore::ProcessDeviceFonts* fonts = vexcore::ProcessDeviceFonts::shared();
+    if (fonts == nullptr || fonts->drawing() == nullptr) return false;
     classic::DeviceFontRequest request;
     request.name = look.fontFamily.empty() ? "_sans" : look.fontFamily;
     request.size = look.fontSize * scale;
@@ -255,7 +321,6 @@ bool StageTextHost::draw(NativeBitmapData& bitmap, double scale, const StageText
         drawing.rasterizer.drawRun(run, surface, x, baseline, look.color);
         baseline += lineHeight;
     }
-    bitmap.invalidateAll(true);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "player/core/NativeTextInput.h"
+#include "player/core/StageOverlay.h"
 #include "shell/host/HostTextEditor.h"
 #include "text/classic/InputRestriction.h"
 
@@ -16,6 +17,10 @@ class EventDispatcherObject;
 }
 
 namespace lumio {
+
+namespace text {
+struct DeviceTextSurface;
+}
 
 class CorePlayer;
 class NativeBitmapData;
@@ -33,8 +38,9 @@ struct StageTextLook {
 // The text control behind a StageText on this host, which has no platform text view to put over the
 // stage: it keeps the text, the selection and the limits a platform control would, takes the host's
 // typing while it is edited (refusing what the restriction or the maximum length forbid), tells its
-// StageText of each change, key and Return, and draws its text with the device fonts.
-class StageTextHost final : public NativeTextInput, private ::host::HostTextEditorDelegate {
+// StageText of each change, key and Return, and draws its text with the device fonts, into bitmaps
+// and, while it is placed on a stage, over the stage's frames.
+class StageTextHost final : public NativeTextInput, public StageOverlay, private ::host::HostTextEditorDelegate {
 public:
     // Content behaviours that changed with the content's version.
     struct Rules {
@@ -54,7 +60,7 @@ public:
     // A control that is no longer editable stops being edited.
     void setEditable(bool editable);
     [[nodiscard]] bool secure() const { return editor_.secure(); }
-    void setSecure(bool secure) { editor_.setSecure(secure); }
+    void setSecure(bool secure);
     // maxChars 0 sets no limit; a missing restriction lets every character through, an empty one none.
     void setLimits(uint32_t maxChars, std::optional<std::u16string_view> restrict);
 
@@ -71,6 +77,15 @@ public:
 
     // Draws the text into a bitmap of the viewport's size times scale; false when nothing could be drawn.
     bool draw(NativeBitmapData& bitmap, double scale, const StageTextLook& look) const;
+    // Where the control shows over the stage (a viewport in stage pixels) and in which look; a control
+    // not shown draws nothing over the stage.
+    void place(bool shown, double x, double y, double width, double height, StageTextLook look);
+
+    bool overlayShown(double& x, double& y, double& width, double& height) const override;
+    void drawOverlay(uint32_t* pixels, int32_t width, int32_t height, int32_t stride, int32_t left, int32_t top,
+                     double scale) const override;
+    // A press on the control focuses it for editing, as the script's assignFocus does.
+    bool overlayPressed() override;
 
     // Destroys the control, or, while input it runs is telling its StageText of something (a listener
     // may dispose the StageText), once that input has returned; nothing more is told after this.
@@ -86,6 +101,12 @@ private:
     void editorDidChange(::host::HostTextEditor& editor) override;
     void editorShouldReturn(::host::HostTextEditor& editor) override;
 
+    // Draws the text over a surface that covers part of the field, the field being width by height
+    // pixels at scale; false without device fonts.
+    bool drawText(text::DeviceTextSurface& surface, double width, double height, double scale,
+                  const StageTextLook& look) const;
+    // The stage shows a changed text or look with the next frame.
+    void noteShownChange() const;
     // Runs input inside the player while the control is edited; false when it is not.
     template <typename Input>
     bool runEdited(Input&& input);
@@ -105,6 +126,9 @@ private:
     bool returnPending_ = false;
     bool runningInput_ = false;
     bool destroyed_ = false;  // destroyed while running input: deleted when it returns
+    bool shown_ = false;
+    double shownX_ = 0, shownY_ = 0, shownWidth_ = 0, shownHeight_ = 0;
+    StageTextLook shownLook_;
 };
 
 }  // namespace lumio

@@ -1,4 +1,5 @@
 // The natives of lumio.text::StageText over its host text control.
+#include <array>
 #include <optional>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
+#include "player/vm/StageObject.h"
 #include "services/views/StageTextObject.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"
@@ -57,6 +59,18 @@ std::string stageTextUtf8(const String* text) {
         }
     }
     return out;
+}
+
+lumio::StageTextLook stageTextLook(const String* family, int32_t size, uint32_t color, bool bold, bool italic,
+                                   int32_t align) {
+    lumio::StageTextLook look;
+    look.fontFamily = stageTextUtf8(family);
+    look.fontSize = size;
+    look.color = color;
+    look.bold = bold;
+    look.italic = italic;
+    look.align = align;
+    return look;
 }
 
 // The script half tests the disposed state before it calls any of these.
@@ -145,17 +159,25 @@ void StageText_hostBeginEditing(MethodEnv* /*env*/, StageTextObject* self) { sta
 
 void StageText_hostEndEditing(MethodEnv* /*env*/, StageTextObject* self) { stageTextHost(self).endEditing(); }
 
+void StageText_hostSetKeyboardRect(MethodEnv* env, StageTextObject* /*self*/, Atom stage, bool shown) {
+    auto* stageObject = dynamic_cast<StageObject*>(atomObject(stage));
+    if (stageObject == nullptr) return;
+    lumio::CorePlayer* player = stageTextPlayer(env);
+    const std::array<int32_t, 4> area =
+        shown && player != nullptr ? player->softKeyboardArea() : std::array<int32_t, 4>{};
+    stageObject->softKeyboardRect = lumio::native::newRectangle(*env->toplevel(), area[0], area[1], area[2], area[3]);
+}
+
+void StageText_hostPlace(MethodEnv* /*env*/, StageTextObject* self, bool shown, double x, double y, double width,
+                         double height, String* family, int32_t size, uint32_t color, bool bold, bool italic,
+                         int32_t align) {
+    stageTextHost(self).place(shown, x, y, width, height, stageTextLook(family, size, color, bold, italic, align));
+}
+
 void StageText_hostDraw(MethodEnv* env, StageTextObject* self, Atom bitmap, double scale, String* family, int32_t size,
                         uint32_t color, bool bold, bool italic, int32_t align) {
     lumio::NativeBitmapData& pixels = lumio::bitmap_arguments::bitmap(env, bitmap, "bitmap");
-    lumio::StageTextLook look;
-    look.fontFamily = stageTextUtf8(family);
-    look.fontSize = size;
-    look.color = color;
-    look.bold = bold;
-    look.italic = italic;
-    look.align = align;
-    (void)stageTextHost(self).draw(pixels, scale, look);
+    (void)stageTextHost(self).draw(pixels, scale, stageTextLook(family, size, color, bold, italic, align));
 }
 
 }  // namespace vexcore

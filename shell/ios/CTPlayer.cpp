@@ -308,6 +308,10 @@ void CTPlayer::setExecuteInBackground(bool execute) {
     if (!execute && delegate != nullptr && delegate->isBackgroundTaskRunning()) delegate->endBackgroundTask();
 }
 
+std::array<int32_t, 4> CTPlayer::softKeyboardArea() const {
+    return textEditing_ != nullptr ? textEditing_->shownKeyboardArea() : std::array<int32_t, 4>{};
+}
+
 bool CTPlayer::isFullScreen() const { return stageView_ != nullptr && stageView_->isFullScreen(); }
 
 std::optional<lumio::MovieFailure> CTPlayer::rootMovieFailure() const {

@@ -162,6 +162,7 @@ public:
     [[nodiscard]] int32_t touchscreenKind() const override { return 1; }
     // The system keyboard; an attached hardware keyboard is not reported.
     [[nodiscard]] bool hasVirtualKeyboard() const override { return true; }
+    [[nodiscard]] std::array<int32_t, 4> softKeyboardArea() const override;
     // With gestures among the supported modes, makes the gesture list once (the device's five gestures).
     void createSupportedGestures() override;
     // Sensor update intervals below this (ms) are raised to it.

@@ -90,11 +90,15 @@ void StageTextEditing::setKeyboardArea(bool shown) {
     auto* stage = root != nullptr ? dynamic_cast<vexcore::StageObject*>(static_cast<vexcore::ScriptObject*>(root->scriptObject()))
                                   : nullptr;
     if (stage == nullptr) return;
+    const auto area = keyboardArea(shown, lumio::saturatingTruncate(keyboardHeight_));
+    stage->softKeyboardRect = lumio::native::newRectangle(stage->scriptToplevel(), area[0], area[1], area[2], area[3]);
+}
+
+std::array<int32_t, 4> StageTextEditing::keyboardArea(bool shown, int32_t height) const {
+    if (!shown) return {};
     // The keyboard covers the bottom of the view.
     const lumio::SRECT view = stage_.view().viewRect();
-    const int32_t height = shown ? lumio::saturatingTruncate(keyboardHeight_) : 0;
-    const int32_t width = shown && !view.isEmpty() ? view.xmax - view.xmin : 0;
-    stage->softKeyboardRect = lumio::native::newRectangle(stage->scriptToplevel(), 0, shown ? viewHeight() - height : 0, width, height);
+    return {0, viewHeight() - height, view.isEmpty() ? 0 : view.xmax - view.xmin, height};
 }
 
 bool StageTextEditing::isTouchPointInsideSoftKeyboardViewArea(double y) const {

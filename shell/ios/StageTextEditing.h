@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -55,6 +56,10 @@ public:
     bool deliverKey(int32_t code, bool special, bool down, bool typedAsText);
 
     [[nodiscard]] bool keyboardActive() const { return keyboardActive_; }
+    // The area the simulated keyboard covers once it shows.
+    [[nodiscard]] std::array<int32_t, 4> shownKeyboardArea() const {
+        return keyboardArea(true, keyboardPixels(viewHeight()));
+    }
     // Whether a point of the view (pixels) falls on the keyboard while it shows; only its height counts.
     [[nodiscard]] bool isTouchPointInsideSoftKeyboardViewArea(double y) const;
     // How far the stage view is moved up (pixels): a point of the window lies this much lower on it.
@@ -76,6 +81,9 @@ private:
     bool dispatchKeyboardEvent(const char* type, bool cancelable, const char* trigger);
     // The stage's soft-keyboard rectangle: the simulated keyboard's area while shown, else empty.
     void setKeyboardArea(bool shown);
+    // The area {x, y, width, height} (view pixels) a shown keyboard of that height covers; all zero
+    // while none shows.
+    [[nodiscard]] std::array<int32_t, 4> keyboardArea(bool shown, int32_t height) const;
     // Runs editor input inside the player's entry, then Enter when Return asked for it.
     bool runInput(const std::function<bool(host::HostTextEditor&)>& input);
 

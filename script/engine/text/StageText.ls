@@ -108,6 +108,17 @@ package lumio.text {
       _impl.height = 0;
       hostSetEditable(true);
       _impl.needsSoftKeyboard = true;
+      // The keyboard's area leaves the stage before anyone hears that the keyboard went.
+      addEventListener(SoftKeyboardEvent.SOFT_KEYBOARD_DEACTIVATE, keyboardGone, false, 2147483647);
+    }
+
+    private function keyboardGone(e:Event):void {
+      setKeyboardRect(false);
+    }
+
+    // The stage's softKeyboardRect: the area of the device's keyboard, or empty.
+    private function setKeyboardRect(shown:Boolean):void {
+      if (_impl != null && _impl.stage != null) hostSetKeyboardRect(_impl.stage, shown);
     }
 
     // Error 3694 once dispose() has run.
@@ -137,19 +148,20 @@ package lumio.text {
     }
 
     public function get fontFamily():String { checkLive(); return _fontFamily; }
-    public function set fontFamily(value:String):void { checkLive(); _fontFamily = value; }
+    public function set fontFamily(value:String):void { checkLive(); _fontFamily = value; updateOverlay(); }
 
     public function get fontSize():int { checkLive(); return _fontSize; }
-    public function set fontSize(value:int):void { checkLive(); _fontSize = value; }
+    public function set fontSize(value:int):void { checkLive(); _fontSize = value; updateOverlay(); }
 
     public function get color():uint { checkLive(); return _color & 0xFFFFFF; }
-    public function set color(value:uint):void { checkLive(); _color = value | 0xFF000000; }
+    public function set color(value:uint):void { checkLive(); _color = value | 0xFF000000; updateOverlay(); }
 
     public function get fontWeight():String { checkLive(); return _bold ? "bold" : "normal"; }
     public function set fontWeight(value:String):void {
       checkLive();
       if (value != "bold" && value != "normal") Error.throwError(ArgumentError, 2008, "fontWeight");
       _bold = value == "bold";
+      updateOverlay();
     }
 
     public function get fontPosture():String { checkLive(); return _italic ? "italic" : "normal"; }
@@ -157,6 +169,7 @@ package lumio.text {
       checkLive();
       if (value != "italic" && value != "normal") Error.throwError(ArgumentError, 2008, "fontPosture");
       _italic = value == "italic";
+      updateOverlay();
     }
 
     public function get displayAsPassword():Boolean { checkLive(); return hostPassword; }
@@ -186,6 +199,7 @@ package lumio.text {
     public function set textAlign(value:String):void {
       checkLive();
       _textAlign = enumIndex(kTextAligns, value, "textAlign");
+      updateOverlay();
     }
 
     public function get softKeyboardType():String { checkLive(); return kKeyboardTypes[_keyboardType]; }
@@ -210,7 +224,7 @@ package lumio.text {
     public function set locale(value:String):void { checkLive(); _locale = value; }
 
     public function get visible():Boolean { checkLive(); return _visible; }
-    public function set visible(value:Boolean):void { checkLive(); _visible = value; }
+    public function set visible(value:Boolean):void { checkLive(); _visible = value; updateOverlay(); }
 
     public function get multiline():Boolean { return _multiline; }
 
@@ -229,9 +243,16 @@ package lumio.text {
       if (value == current) return;
       if (current != null) {
         try { _impl.removeFullScreenListeners(); } catch (e:*) {}
+        // A field that leaves the stage while edited takes the keyboard with it.
+        var edited:Boolean = hostEditing;
+        if (edited && contentVersion >= 14) hostSetKeyboardRect(current, false);
         hostEndEditing();
         current.removeChild(_impl);
-        if (value == null) return;
+        if (edited) keyboardHidden();
+        if (value == null) {
+          updateOverlay();
+          return;
+        }
       }
       value.addChild(_impl);
       viewportChanged();
@@ -268,7 +289,16 @@ package lumio.text {
 
     // The host control follows the viewport; on a stage each move completes with "complete".
     private function viewportChanged():void {
+      updateOverlay();
       if (_impl.stage != null) dispatchEvent(new Event(Event.COMPLETE));
+    }
+
+    // The host control is shown over the stage's frames while it is on a stage with a viewport and
+    // visible, in the current look.
+    private function updateOverlay():void {
+      var shown:Boolean = _impl.stage != null && _visible && viewportSet;
+      hostPlace(shown, shown ? _x : 0, shown ? _y : 0, shown ? _right - _x : 0, shown ? _bottom - _y : 0,
+                _fontFamily, _fontSize, _color, _bold, _italic, _textAlign);
     }
 
     public function assignFocus():void {
@@ -283,10 +313,12 @@ package lumio.text {
     private function beginEditing():void {
       if (hostEditing) return;
       dispatchEvent(new FocusEvent(FocusEvent.FOCUS_IN, false, false, null, false, 0, "none"));
+      setKeyboardRect(false);
       var activating:SoftKeyboardEvent = new SoftKeyboardEvent(SoftKeyboardEvent.SOFT_KEYBOARD_ACTIVATING, false, true,
                                                                null, "contentTriggered");
       if (!dispatchEvent(activating)) return;
       hostBeginEditing();
+      setKeyboardRect(true);
       dispatchEvent(new SoftKeyboardEvent(SoftKeyboardEvent.SOFT_KEYBOARD_ACTIVATE, false, false, null,
                                           "contentTriggered"));
     }
@@ -296,10 +328,17 @@ package lumio.text {
       if (!_live) return;
       if (hostEditing) {
         hostEndEditing();
-        dispatchEvent(new SoftKeyboardEvent(SoftKeyboardEvent.SOFT_KEYBOARD_DEACTIVATE, false, false, null,
-                                            "contentTriggered"));
+        keyboardHidden();
       }
       dispatchEvent(new FocusEvent(FocusEvent.FOCUS_OUT, false, false, null, false, 0, "none"));
+    }
+
+    // The keyboard went after the editing had ended: content before version 15 hears of it only when
+    // the field still edited as the keyboard began to go, which it no longer did.
+    private function keyboardHidden():void {
+      if (contentVersion < 15) return;
+      dispatchEvent(new SoftKeyboardEvent(SoftKeyboardEvent.SOFT_KEYBOARD_DEACTIVATE, false, false, null,
+                                          "contentTriggered"));
     }
 
     internal function displayStateChanged():void {
@@ -355,6 +394,10 @@ package lumio.text {
     private native function get hostEditing():Boolean;
     private native function hostBeginEditing():void;
     private native function hostEndEditing():void;
+    private native function hostSetKeyboardRect(stage:Stage, shown:Boolean):void;
+    private native function hostPlace(shown:Boolean, x:Number, y:Number, width:Number, height:Number,
+                                      family:String, size:int, color:uint, bold:Boolean, italic:Boolean,
+                                      align:int):void;
     private native function hostDraw(bitmap:BitmapData, scale:Number, family:String, size:int, color:uint,
                                      bold:Boolean, italic:Boolean, align:int):void;
   }

@@ -28,7 +28,8 @@ package {
       insert.parameters[":coins"] = 42;
       insert.parameters[":saved"] = saved;
       insert.parameters[":hard"] = true;
-      insert.parameters[":bag"] = {rope: 1, items: ["lamp", "key"]};
+      // Objects of one property each: their stored bytes do not hang on the order properties enumerate in.
+      insert.parameters[":bag"] = {items: ["lamp", "key", {rope: 1}]};
       insert.parameters[":note"] = <note lang="en">tide</note>;
       insert.parameters[":label"] = 1.5;
       insert.execute();
@@ -46,7 +47,7 @@ package {
       trace("name", row.name, "coins", row.coins, typeof row.coins);
       trace("saved", row.saved is Date, row.saved.fullYear, row.saved.month, row.saved.date, row.saved.hours,
             row.saved.minutes, row.saved.seconds, row.saved.milliseconds);
-      trace("hard", row.hard, "bag", row.bag.rope, row.bag.items.join("+"));
+      trace("hard", row.hard, "bag", row.bag.items[2].rope, row.bag.items.slice(0, 2).join("+"));
       trace("note", row.note is XML, row.note.@lang, "label", row.label, typeof row.label);
       select.parameters[0] = 2;
       select.execute();

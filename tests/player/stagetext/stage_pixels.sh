@@ -1,0 +1,62 @@
+#!/bin/bash
+# stage_pixels.sh PLAYER ARGS...: runs the player in the cpu and the direct render modes (in place of
+# the mode ARGS name), writing its frames as pictures, and passes the output of each through, except
+# the lines "check NAME N LEFT TOP WIDTH HEIGHT" (state N holds frames 4N to 4N + 3): each becomes
+# "MODE NAME: " and what frame 4N + 2, read through ImageMagick, shows: whether dark pixels lie inside
+# the rectangle and whether any pixel outside it differs from the frame's corner.
+set -u
+top=$(mktemp -d) || exit 2
+trap 'rm -rf "$top"' EXIT
+player=$1
+shift
+status=0
+for mode in cpu direct; do
+    work=$top/$mode
+    mkdir "$work"
+    arguments=()
+    previous=
+    for argument in "$@"; do
+        [ "$previous" = --render ] && argument=$mode
+        arguments+=("$argument")
+        previous=$argument
+    done
+    "$player" --png "$work" "${arguments[@]}" > "$work/output" 2>&1 || status=$?
+    python3 - "$work" "$mode" <<'PY'
+import subprocess, sys
+work, mode = sys.argv[1:3]
+
+def frame(index):
+    ppm = subprocess.run(["convert", "%s/frame-%06d.png" % (work, index), "-depth", "8", "ppm:-"],
+                         capture_output=True, check=True).stdout
+    # A binary PPM: "P6", width, height, 255, then RGB rows.
+    fields = ppm.split(maxsplit=4)
+    width, height = int(fields[1]), int(fields[2])
+    return width, height, fields[4]
+
+for line in open(work + "/output", encoding="utf-8", errors="replace").read().splitlines():
+    fields = line.split(" ")
+    if fields[0] != "check" or len(fields) != 7:
+        print(line)
+        continue
+    state = fields[1]
+    left, top, w, h = (int(v) for v in fields[3:7])
+    index = 4 * int(fields[2]) + 2
+    width, height, rgb = frame(index)
+    corner = rgb[0:3]
+    ink = stray = 0
+    for y in range(height):
+        for x in range(width):
+            pixel = rgb[(y * width + x) * 3:(y * width + x) * 3 + 3]
+            inside = left <= x < left + w and top <= y < top + h
+            if inside and max(pixel) < 96:
+                ink += 1
+            elif not inside and pixel != corner:
+                stray += 1
+    words = []
+    if w > 0:
+        words.append("text inside" if ink > 0 else "no text inside")
+    words.append("clean outside" if stray == 0 else "%d pixels outside" % stray)
+    print("%s %s: %s" % (mode, state, ", ".join(words)))
+PY
+done
+exit $status
