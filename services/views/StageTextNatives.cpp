@@ -1,6 +1,7 @@
 // The natives of lumio.text::StageText over its host text control.
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "api_glue.h"
 #include "player/core/CorePlayer.h"
@@ -37,7 +38,8 @@ std::string stageTextUtf8(const String* text) {
     const std::u16string units = stageTextUnits(text);
     for (size_t i = 0; i < units.size(); ++i) {
         uint32_t code = units[i];
-        if (code >= 0xD800 && code < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
+        if (code >= 0xD800 && code < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] < 0xE000) {
             code = 0x10000 + ((code - 0xD800) << 10) + (units[++i] - 0xDC00);
         }
         if (code < 0x80) {
@@ -59,8 +61,15 @@ std::string stageTextUtf8(const String* text) {
     return out;
 }
 
-// The script half tests the disposed state before it calls any of these.
-lumio::StageTextHost& stageTextHost(StageTextObject* self) { return *self->host(); }
+// Runs an action on the field's host control. A listener may dispose the field between the script half's
+// test of the disposed state and the call: with no host left the action is skipped and the empty value answered.
+template <typename Action>
+auto onStageTextHost(StageTextObject* self, Action action) -> std::invoke_result_t<Action, lumio::StageTextHost&> {
+    using Result = std::invoke_result_t<Action, lumio::StageTextHost&>;
+    lumio::StageTextHost* host = self->host();
+    if (host == nullptr) return Result();
+    return action(*host);
+}
 
 }  // namespace
 
@@ -101,49 +110,61 @@ int32_t StageText_get_apiVersion(MethodEnv* env, StageTextObject* /*self*/) {
 }
 
 String* StageText_get_hostText(MethodEnv* env, StageTextObject* self) {
-    const std::u16string& text = stageTextHost(self).text();
+    const std::u16string text = onStageTextHost(self, [](auto& host) { return host.text(); });
     return env->core()->newStringUTF16(text.data(), static_cast<int32_t>(text.size()));
 }
 
 void StageText_set_hostText(MethodEnv* /*env*/, StageTextObject* self, String* value) {
-    stageTextHost(self).setText(stageTextUnits(value));
+    onStageTextHost(self, [&](auto& host) { return host.setText(stageTextUnits(value)); });
 }
 
-bool StageText_get_hostEditable(MethodEnv* /*env*/, StageTextObject* self) { return stageTextHost(self).editable(); }
+bool StageText_get_hostEditable(MethodEnv* /*env*/, StageTextObject* self) {
+    return onStageTextHost(self, [&](auto& host) { return host.editable(); });
+}
 
 void StageText_hostSetEditable(MethodEnv* /*env*/, StageTextObject* self, bool value) {
-    stageTextHost(self).setEditable(value);
+    onStageTextHost(self, [&](auto& host) { return host.setEditable(value); });
 }
 
-bool StageText_get_hostPassword(MethodEnv* /*env*/, StageTextObject* self) { return stageTextHost(self).secure(); }
+bool StageText_get_hostPassword(MethodEnv* /*env*/, StageTextObject* self) {
+    return onStageTextHost(self, [&](auto& host) { return host.secure(); });
+}
 
 void StageText_set_hostPassword(MethodEnv* /*env*/, StageTextObject* self, bool value) {
-    stageTextHost(self).setSecure(value);
+    onStageTextHost(self, [&](auto& host) { return host.setSecure(value); });
 }
 
 void StageText_hostSetLimits(MethodEnv* /*env*/, StageTextObject* self, uint32_t maxChars, String* restrict) {
     std::optional<std::u16string> units;
     if (restrict != nullptr) units = stageTextUnits(restrict);
-    stageTextHost(self).setLimits(maxChars, units ? std::optional<std::u16string_view>(*units) : std::nullopt);
+    onStageTextHost(self, [&](auto& host) {
+        return host.setLimits(maxChars, units ? std::optional<std::u16string_view>(*units) : std::nullopt);
+    });
 }
 
 int32_t StageText_get_hostSelectionAnchor(MethodEnv* /*env*/, StageTextObject* self) {
-    return stageTextHost(self).selectionAnchor();
+    return onStageTextHost(self, [&](auto& host) { return host.selectionAnchor(); });
 }
 
 int32_t StageText_get_hostSelectionActive(MethodEnv* /*env*/, StageTextObject* self) {
-    return stageTextHost(self).selectionActive();
+    return onStageTextHost(self, [&](auto& host) { return host.selectionActive(); });
 }
 
 void StageText_hostSelect(MethodEnv* /*env*/, StageTextObject* self, int32_t anchor, int32_t active) {
-    stageTextHost(self).setSelection(anchor, active);
+    onStageTextHost(self, [&](auto& host) { return host.setSelection(anchor, active); });
 }
 
-bool StageText_get_hostEditing(MethodEnv* /*env*/, StageTextObject* self) { return stageTextHost(self).editing(); }
+bool StageText_get_hostEditing(MethodEnv* /*env*/, StageTextObject* self) {
+    return onStageTextHost(self, [&](auto& host) { return host.editing(); });
+}
 
-void StageText_hostBeginEditing(MethodEnv* /*env*/, StageTextObject* self) { stageTextHost(self).beginEditing(); }
+void StageText_hostBeginEditing(MethodEnv* /*env*/, StageTextObject* self) {
+    onStageTextHost(self, [&](auto& host) { return host.beginEditing(); });
+}
 
-void StageText_hostEndEditing(MethodEnv* /*env*/, StageTextObject* self) { stageTextHost(self).endEditing(); }
+void StageText_hostEndEditing(MethodEnv* /*env*/, StageTextObject* self) {
+    onStageTextHost(self, [&](auto& host) { return host.endEditing(); });
+}
 
 void StageText_hostDraw(MethodEnv* env, StageTextObject* self, Atom bitmap, double scale, String* family, int32_t size,
                         uint32_t color, bool bold, bool italic, int32_t align) {
@@ -155,7 +176,7 @@ void StageText_hostDraw(MethodEnv* env, StageTextObject* self, Atom bitmap, doub
     look.bold = bold;
     look.italic = italic;
     look.align = align;
-    (void)stageTextHost(self).draw(pixels, scale, look);
+    (void)onStageTextHost(self, [&](auto& host) { return host.draw(pixels, scale, look); });
 }
 
 }  // namespace vexcore
