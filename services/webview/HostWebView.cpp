@@ -17,8 +17,8 @@ namespace lumio {
 // One message to the view on a later turn of the player; the view forgets it when it goes first.
 class HostWebViewTurn final : public NetworkASync {
 public:
-    HostWebViewTurn(CorePlayer& player, HostWebView& view, uint64_t navigation)
-        : NetworkASync(player.globals().asyncManager(), &player), view_(&view), navigation_(navigation) {
+    HostWebViewTurn(CorePlayer& player, HostWebView& view)
+        : NetworkASync(player.globals().asyncManager(), &player), view_(&view) {
         postMessage(std::make_unique<Arrival>());
     }
     // The view no longer waits for the turn.
@@ -35,14 +35,12 @@ private:
         void deliver(NetworkASync& receiver) override {
             auto& turn = static_cast<HostWebViewTurn&>(receiver);
             HostWebView* view = turn.view_;
-            const uint64_t navigation = turn.navigation_;
             turn.destroy();
-            if (view != nullptr) view->finishTurn(navigation);
+            if (view != nullptr) view->finishTurn();
         }
     };
 
     HostWebView* view_;
-    const uint64_t navigation_;
 };
 
 namespace {
@@ -159,7 +157,6 @@ void HostWebView::releaseStream() {
 }
 
 void HostWebView::stop() {
-    apiNavigationPending_ = false;
     releaseStream();
     if (turn_ != nullptr) turn_->forget();
     ++navigation_;
@@ -243,7 +240,6 @@ void HostWebView::loadString(const std::string& text, const std::string& mimeTyp
 }
 
 void HostWebView::navigate(Page page, Landing landing, std::size_t historyIndex) {
-    apiNavigationPending_ = true;
     locationDispatched_ = false;
     stringContentLoaded_ = page.content.has_value();
     requestedUrl_ = page.content ? *page.content : page.url;
@@ -271,10 +267,10 @@ void HostWebView::navigate(Page page, Landing landing, std::size_t historyIndex)
     checkLocationChange(url);
 }
 
-void HostWebView::postTurn() { turn_ = new HostWebViewTurn(player_, *this, navigation_); }
+void HostWebView::postTurn() { turn_ = new HostWebViewTurn(player_, *this); }
 
-void HostWebView::finishTurn(uint64_t navigation) {
-    if (navigation != navigation_ || !pending_) return;
+void HostWebView::finishTurn() {
+    if (!pending_) return;
     if (turnError_) {
         const auto [message, code] = *turnError_;
         failNavigation(message, code);
@@ -292,7 +288,6 @@ void HostWebView::onStreamFinalUrl(std::string_view url) {
     if (!pending_ || webViewEqualsIgnoringCase(url, pending_->url)) return;
     const std::string target(url);
     const uint64_t navigation = navigation_;
-    apiNavigationPending_ = false;
     CoreWebViewClient* listener = client();
     const bool prevented = listener != nullptr && listener->onLocationChanging(target);
     if (navigation != navigation_ || disposed_) return;
@@ -342,7 +337,6 @@ void HostWebView::completeNavigation() {
     errorState_ = false;
     CoreWebViewClient* listener = client();
     if (listener == nullptr) return;
-    apiNavigationPending_ = false;
     stringContentLoaded_ = false;
     listener->onComplete();
 }

@@ -57,7 +57,7 @@ public:
     [[nodiscard]] bool getMediaPlaybackRequiresUserAction() const override { return mediaPlaybackRequiresUserAction_; }
 
     // The turn of a navigation that needs no fetch, or that failed before one began.
-    void finishTurn(uint64_t navigation);
+    void finishTurn();
 
 private:
     // One page of the history: its URL and, for a page loaded from a string, its text and type.
@@ -97,8 +97,9 @@ private:
     std::optional<Page> pending_;
     Landing landing_ = Landing::NewPage;
     std::size_t landingIndex_ = 0;
+    // Counts navigations and stops, so that code calling out to a listener sees whether it started another.
     uint64_t navigation_ = 0;
-    uint64_t stringLoads_ = 0;  // counts navigations, so that a stale turn or stream report is dropped
+    uint64_t stringLoads_ = 0;  // counts string loads: each string page has a URL of its own
     std::optional<std::pair<std::string, int32_t>> turnError_;
     int64_t streamId_ = 0;
     HostWebViewTurn* turn_ = nullptr;
@@ -108,7 +109,6 @@ private:
     std::string requestedUrl_;
     std::string reportedLocation_;
     bool locationDispatched_ = false;
-    bool apiNavigationPending_ = false;
     bool errorState_ = false;
     bool stringContentLoaded_ = false;
     bool disposed_ = false;
