@@ -6,6 +6,7 @@
 #include <ctime>
 #include <utility>
 
+#include "platform/os/AsciiCase.h"
 #include "player/core/ApplicationRecord.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/NetworkASync.h"
@@ -47,10 +48,12 @@ namespace {
 
 constexpr std::size_t kHostWebViewMaxPage = 16u << 20;
 
-bool webViewEqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
+// The first place at or after from where text holds needle, ASCII letters compared without case.
+std::size_t webViewFindNoCase(std::string_view text, std::string_view needle, std::size_t from) {
+    for (std::size_t i = from; i + needle.size() <= text.size(); ++i) {
+        if (platform::asciiStartsWithNoCase(text.substr(i), needle)) return i;
+    }
+    return std::string_view::npos;
 }
 
 std::string webViewLowerCased(std::string_view text) {
@@ -110,17 +113,16 @@ bool webViewSchemeSupported(std::string_view scheme) {
 }
 
 std::string htmlPageTitle(std::string_view page) {
-    const std::string lower = webViewLowerCased(page);
-    std::size_t open = lower.find("<title");
-    while (open != std::string::npos && open + 6 < lower.size() && lower[open + 6] != '>' &&
-           std::isspace(static_cast<unsigned char>(lower[open + 6])) == 0) {
-        open = lower.find("<title", open + 6);
+    std::size_t open = webViewFindNoCase(page, "<title", 0);
+    while (open != std::string_view::npos && open + 6 < page.size() && page[open + 6] != '>' &&
+           std::isspace(static_cast<unsigned char>(page[open + 6])) == 0) {
+        open = webViewFindNoCase(page, "<title", open + 6);
     }
-    if (open == std::string::npos) return {};
-    const std::size_t start = lower.find('>', open);
-    if (start == std::string::npos) return {};
-    const std::size_t end = lower.find("</title", start);
-    std::string title(page.substr(start + 1, (end == std::string::npos ? page.size() : end) - start - 1));
+    if (open == std::string_view::npos) return {};
+    const std::size_t start = page.find('>', open);
+    if (start == std::string_view::npos) return {};
+    const std::size_t end = webViewFindNoCase(page, "</title", start);
+    std::string title(page.substr(start + 1, (end == std::string_view::npos ? page.size() : end) - start - 1));
     collapseTitleSpace(title);
     decodeTitleReferences(title);
     return title;
@@ -285,7 +287,7 @@ void HostWebView::onStreamData(std::span<const uint8_t> bytes) {
 
 void HostWebView::onStreamFinalUrl(std::string_view url) {
     // A redirect is the page's own navigation: it may be refused by a "locationChanging" listener.
-    if (!pending_ || webViewEqualsIgnoringCase(url, pending_->url)) return;
+    if (!pending_ || platform::asciiEqualsNoCase(url, pending_->url)) return;
     const std::string target(url);
     const uint64_t navigation = navigation_;
     CoreWebViewClient* listener = client();
@@ -323,8 +325,8 @@ void HostWebView::onStreamError() {
 void HostWebView::completeNavigation() {
     Page page = std::move(*pending_);
     pending_.reset();
-    const bool html = !page.content || webViewEqualsIgnoringCase(page.mimeType, "text/html") ||
-                      webViewEqualsIgnoringCase(page.mimeType, "application/xhtml+xml");
+    const bool html = !page.content || platform::asciiEqualsNoCase(page.mimeType, "text/html") ||
+                      platform::asciiEqualsNoCase(page.mimeType, "application/xhtml+xml");
     title_ = html ? htmlPageTitle(page.content ? std::string_view(*page.content) : std::string_view(body_)) : std::string();
     body_.clear();
     if (landing_ == Landing::NewPage) {
@@ -350,7 +352,7 @@ void HostWebView::failNavigation(const std::string& message, int32_t code) {
 }
 
 void HostWebView::checkLocationChange(const std::string& url) {
-    if (url.empty() || webViewEqualsIgnoringCase(url, reportedLocation_)) return;
+    if (url.empty() || platform::asciiEqualsNoCase(url, reportedLocation_)) return;
     reportedLocation_ = url;
     locationDispatched_ = true;
     if (CoreWebViewClient* listener = client()) listener->onLocationChange();
