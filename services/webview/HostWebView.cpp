@@ -9,40 +9,11 @@
 #include "platform/os/AsciiCase.h"
 #include "player/core/ApplicationRecord.h"
 #include "player/core/CorePlayer.h"
-#include "player/core/NetworkASync.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/vm/LocalUrlPaths.h"
+#include "services/webview/WebViewLaterTurn.h"
 
 namespace lumio {
-
-// One message to the view on a later turn of the player; the view forgets it when it goes first.
-class HostWebViewTurn final : public NetworkASync {
-public:
-    HostWebViewTurn(CorePlayer& player, HostWebView& view)
-        : NetworkASync(player.globals().asyncManager(), &player), view_(&view) {
-        postMessage(std::make_unique<Arrival>());
-    }
-    // The view no longer waits for the turn.
-    void forget() { destroy(); }
-    // Closing (by the view, on arrival or at the player's shutdown) unlinks both sides.
-    void close() override {
-        if (view_ != nullptr) view_->turn_ = nullptr;
-        view_ = nullptr;
-    }
-
-private:
-    class Arrival final : public NetworkASyncMessageImpl {
-    public:
-        void deliver(NetworkASync& receiver) override {
-            auto& turn = static_cast<HostWebViewTurn&>(receiver);
-            HostWebView* view = turn.view_;
-            turn.destroy();
-            if (view != nullptr) view->finishTurn();
-        }
-    };
-
-    HostWebView* view_;
-};
 
 namespace {
 
@@ -136,7 +107,7 @@ HostWebView::HostWebView(CorePlayer& player, CoreWebViewClient& client, bool med
 
 HostWebView::~HostWebView() {
     releaseStream();
-    if (turn_ != nullptr) turn_->forget();
+    if (turn_ != nullptr) turn_->cancel();
 }
 
 std::unique_ptr<PlatformWebView> HostWebView::create(CorePlayer& player, CoreWebViewClient& client, bool /*preferNative*/,
@@ -160,7 +131,7 @@ void HostWebView::releaseStream() {
 
 void HostWebView::stop() {
     releaseStream();
-    if (turn_ != nullptr) turn_->forget();
+    if (turn_ != nullptr) turn_->cancel();
     ++navigation_;
     pending_.reset();
 }
@@ -269,7 +240,12 @@ void HostWebView::navigate(Page page, Landing landing, std::size_t historyIndex)
     checkLocationChange(url);
 }
 
-void HostWebView::postTurn() { turn_ = new HostWebViewTurn(player_, *this); }
+void HostWebView::postTurn() {
+    turn_ = new WebViewLaterTurn(player_, [this](bool arrived) {
+        turn_ = nullptr;
+        if (arrived) finishTurn();
+    });
+}
 
 void HostWebView::finishTurn() {
     if (!pending_) return;

@@ -16,7 +16,7 @@ namespace lumio {
 
 class ASyncManager;
 class CorePlayer;
-class HostWebViewTurn;
+class WebViewLaterTurn;
 
 // The web view of the host, which has no page engine: it fetches pages through the engine's URL
 // streams (local files and http or https), keeps their history and reads each page's <title>. It
@@ -102,7 +102,7 @@ private:
     uint64_t stringLoads_ = 0;  // counts string loads: each string page has a URL of its own
     std::optional<std::pair<std::string, int32_t>> turnError_;
     int64_t streamId_ = 0;
-    HostWebViewTurn* turn_ = nullptr;
+    WebViewLaterTurn* turn_ = nullptr;
     std::string body_;
     int32_t status_ = 0;
     std::string title_;
@@ -115,7 +115,7 @@ private:
     bool hasFocus_ = false;
     const bool mediaPlaybackRequiresUserAction_;
 
-    friend class HostWebViewTurn;
+    friend class WebViewLaterTurn;
 };
 
 // Scheme rules of a URL given to loadURL: absolute paths count as "file"; the scheme is the text before
