@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "player/core/CorePlayer.h"
+#include "player/core/LumioKey.h"
 #include "player/core/PlayerEntry.h"
 #include "player/events/EventDispatcherObject.h"
 #include "player/vm/ProcessDeviceFonts.h"
@@ -27,22 +28,8 @@ constexpr char16_t kStageTextBullet = u'\u2022';
 // The control's margin inside its viewport, in points.
 constexpr double kStageTextInset = 2;
 
-// Key codes of the keys the control edits with, as scripts see them.
-constexpr uint32_t kStageTextBackspaceCode = 8;
+// The key code and character code of Enter, which a single line's Return sends down and up.
 constexpr uint32_t kStageTextEnterCode = 13;
-constexpr uint32_t kStageTextLeftCode = 37;
-constexpr uint32_t kStageTextRightCode = 39;
-
-uint32_t stageTextKeyCode(int32_t code, bool special) {
-    if (!special) return code >= 'a' && code <= 'z' ? static_cast<uint32_t>(code - 32) : static_cast<uint32_t>(code);
-    switch (code) {
-        case ::host::kKeyBackspace: return kStageTextBackspaceCode;
-        case ::host::kKeyEnter: return kStageTextEnterCode;
-        case ::host::kKeyLeft: return kStageTextLeftCode;
-        case ::host::kKeyRight: return kStageTextRightCode;
-        default: return 0;
-    }
-}
 
 }  // namespace
 
@@ -245,7 +232,8 @@ bool StageTextHost::deliverKey(int32_t code, bool special, bool down, bool typed
             if (down) editor_.pressReturn();
             return;
         }
-        const uint32_t keyCode = stageTextKeyCode(code, special);
+        // The key code scripts see; 0 for an unknown special key.
+        const uint32_t keyCode = static_cast<uint32_t>(std::max(translateKeyCode(code, special, false), 0));
         const uint32_t charCode = special ? (enter ? kStageTextEnterCode : 0) : static_cast<uint32_t>(code);
         if (!down) {
             (void)dispatchKey(false, charCode, keyCode);

@@ -2,6 +2,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "api_glue.h"
 #include "player/core/CorePlayer.h"
@@ -14,6 +15,7 @@
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/String.h"
+#include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
 
@@ -35,30 +37,8 @@ std::u16string stageTextUnits(const String* text) {
 }
 
 std::string stageTextUtf8(const String* text) {
-    std::string out;
-    const std::u16string units = stageTextUnits(text);
-    for (size_t i = 0; i < units.size(); ++i) {
-        uint32_t code = units[i];
-        if (code >= 0xD800 && code < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (units[++i] - 0xDC00);
-        }
-        if (code < 0x80) {
-            out.push_back(static_cast<char>(code));
-        } else if (code < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        } else if (code < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        }
-    }
-    return out;
+    const StringUtf8Buffer utf8(text);
+    return {utf8.data(), static_cast<size_t>(utf8.length())};
 }
 
 lumio::StageTextLook stageTextLook(const String* family, int32_t size, uint32_t color, bool bold, bool italic,
@@ -73,8 +53,15 @@ lumio::StageTextLook stageTextLook(const String* family, int32_t size, uint32_t 
     return look;
 }
 
-// The script half tests the disposed state before it calls any of these.
-lumio::StageTextHost& stageTextHost(StageTextObject* self) { return *self->host(); }
+// Runs an action on the field's host control. A listener may dispose the field between the script half's
+// test of the disposed state and the call: with no host left the action is skipped and the empty value answered.
+template <typename Action>
+auto onStageTextHost(StageTextObject* self, Action action) -> std::invoke_result_t<Action, lumio::StageTextHost&> {
+    using Result = std::invoke_result_t<Action, lumio::StageTextHost&>;
+    lumio::StageTextHost* host = self->host();
+    if (host == nullptr) return Result();
+    return action(*host);
+}
 
 }  // namespace
 
@@ -115,49 +102,61 @@ int32_t StageText_get_apiVersion(MethodEnv* env, StageTextObject* /*self*/) {
 }
 
 String* StageText_get_hostText(MethodEnv* env, StageTextObject* self) {
-    const std::u16string& text = stageTextHost(self).text();
+    const std::u16string text = onStageTextHost(self, [](auto& host) { return host.text(); });
     return env->core()->newStringUTF16(text.data(), static_cast<int32_t>(text.size()));
 }
 
 void StageText_set_hostText(MethodEnv* /*env*/, StageTextObject* self, String* value) {
-    stageTextHost(self).setText(stageTextUnits(value));
+    onStageTextHost(self, [&](auto& host) { return host.setText(stageTextUnits(value)); });
 }
 
-bool StageText_get_hostEditable(MethodEnv* /*env*/, StageTextObject* self) { return stageTextHost(self).editable(); }
+bool StageText_get_hostEditable(MethodEnv* /*env*/, StageTextObject* self) {
+    return onStageTextHost(self, [&](auto& host) { return host.editable(); });
+}
 
 void StageText_hostSetEditable(MethodEnv* /*env*/, StageTextObject* self, bool value) {
-    stageTextHost(self).setEditable(value);
+    onStageTextHost(self, [&](auto& host) { return host.setEditable(value); });
 }
 
-bool StageText_get_hostPassword(MethodEnv* /*env*/, StageTextObject* self) { return stageTextHost(self).secure(); }
+bool StageText_get_hostPassword(MethodEnv* /*env*/, StageTextObject* self) {
+    return onStageTextHost(self, [&](auto& host) { return host.secure(); });
+}
 
 void StageText_set_hostPassword(MethodEnv* /*env*/, StageTextObject* self, bool value) {
-    stageTextHost(self).setSecure(value);
+    onStageTextHost(self, [&](auto& host) { return host.setSecure(value); });
 }
 
 void StageText_hostSetLimits(MethodEnv* /*env*/, StageTextObject* self, uint32_t maxChars, String* restrict) {
     std::optional<std::u16string> units;
     if (restrict != nullptr) units = stageTextUnits(restrict);
-    stageTextHost(self).setLimits(maxChars, units ? std::optional<std::u16string_view>(*units) : std::nullopt);
+    onStageTextHost(self, [&](auto& host) {
+        return host.setLimits(maxChars, units ? std::optional<std::u16string_view>(*units) : std::nullopt);
+    });
 }
 
 int32_t StageText_get_hostSelectionAnchor(MethodEnv* /*env*/, StageTextObject* self) {
-    return stageTextHost(self).selectionAnchor();
+    return onStageTextHost(self, [&](auto& host) { return host.selectionAnchor(); });
 }
 
 int32_t StageText_get_hostSelectionActive(MethodEnv* /*env*/, StageTextObject* self) {
-    return stageTextHost(self).selectionActive();
+    return onStageTextHost(self, [&](auto& host) { return host.selectionActive(); });
 }
 
 void StageText_hostSelect(MethodEnv* /*env*/, StageTextObject* self, int32_t anchor, int32_t active) {
-    stageTextHost(self).setSelection(anchor, active);
+    onStageTextHost(self, [&](auto& host) { return host.setSelection(anchor, active); });
 }
 
-bool StageText_get_hostEditing(MethodEnv* /*env*/, StageTextObject* self) { return stageTextHost(self).editing(); }
+bool StageText_get_hostEditing(MethodEnv* /*env*/, StageTextObject* self) {
+    return onStageTextHost(self, [&](auto& host) { return host.editing(); });
+}
 
-void StageText_hostBeginEditing(MethodEnv* /*env*/, StageTextObject* self) { stageTextHost(self).beginEditing(); }
+void StageText_hostBeginEditing(MethodEnv* /*env*/, StageTextObject* self) {
+    onStageTextHost(self, [&](auto& host) { return host.beginEditing(); });
+}
 
-void StageText_hostEndEditing(MethodEnv* /*env*/, StageTextObject* self) { stageTextHost(self).endEditing(); }
+void StageText_hostEndEditing(MethodEnv* /*env*/, StageTextObject* self) {
+    onStageTextHost(self, [&](auto& host) { return host.endEditing(); });
+}
 
 void StageText_hostSetKeyboardRect(MethodEnv* env, StageTextObject* /*self*/, Atom stage, bool shown) {
     auto* stageObject = dynamic_cast<StageObject*>(atomObject(stage));
@@ -171,13 +170,15 @@ void StageText_hostSetKeyboardRect(MethodEnv* env, StageTextObject* /*self*/, At
 void StageText_hostPlace(MethodEnv* /*env*/, StageTextObject* self, bool shown, double x, double y, double width,
                          double height, String* family, int32_t size, uint32_t color, bool bold, bool italic,
                          int32_t align) {
-    stageTextHost(self).place(shown, x, y, width, height, stageTextLook(family, size, color, bold, italic, align));
+    const lumio::StageTextLook look = stageTextLook(family, size, color, bold, italic, align);
+    onStageTextHost(self, [&](auto& host) { return host.place(shown, x, y, width, height, look); });
 }
 
 void StageText_hostDraw(MethodEnv* env, StageTextObject* self, Atom bitmap, double scale, String* family, int32_t size,
                         uint32_t color, bool bold, bool italic, int32_t align) {
     lumio::NativeBitmapData& pixels = lumio::bitmap_arguments::bitmap(env, bitmap, "bitmap");
-    (void)stageTextHost(self).draw(pixels, scale, stageTextLook(family, size, color, bold, italic, align));
+    const lumio::StageTextLook look = stageTextLook(family, size, color, bold, italic, align);
+    (void)onStageTextHost(self, [&](auto& host) { return host.draw(pixels, scale, look); });
 }
 
 }  // namespace vexcore

@@ -6,53 +6,25 @@
 #include <ctime>
 #include <utility>
 
+#include "platform/os/AsciiCase.h"
 #include "player/core/ApplicationRecord.h"
 #include "player/core/CorePlayer.h"
-#include "player/core/NetworkASync.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/vm/LocalUrlPaths.h"
+#include "services/webview/WebViewLaterTurn.h"
 
 namespace lumio {
-
-// One message to the view on a later turn of the player; the view forgets it when it goes first.
-class HostWebViewTurn final : public NetworkASync {
-public:
-    HostWebViewTurn(CorePlayer& player, HostWebView& view, uint64_t navigation)
-        : NetworkASync(player.globals().asyncManager(), &player), view_(&view), navigation_(navigation) {
-        postMessage(std::make_unique<Arrival>());
-    }
-    // The view no longer waits for the turn.
-    void forget() { destroy(); }
-    // Closing (by the view, on arrival or at the player's shutdown) unlinks both sides.
-    void close() override {
-        if (view_ != nullptr) view_->turn_ = nullptr;
-        view_ = nullptr;
-    }
-
-private:
-    class Arrival final : public NetworkASyncMessageImpl {
-    public:
-        void deliver(NetworkASync& receiver) override {
-            auto& turn = static_cast<HostWebViewTurn&>(receiver);
-            HostWebView* view = turn.view_;
-            const uint64_t navigation = turn.navigation_;
-            turn.destroy();
-            if (view != nullptr) view->finishTurn(navigation);
-        }
-    };
-
-    HostWebView* view_;
-    const uint64_t navigation_;
-};
 
 namespace {
 
 constexpr std::size_t kHostWebViewMaxPage = 16u << 20;
 
-bool webViewEqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
+// The first place at or after from where text holds needle, ASCII letters compared without case.
+std::size_t webViewFindNoCase(std::string_view text, std::string_view needle, std::size_t from) {
+    for (std::size_t i = from; i + needle.size() <= text.size(); ++i) {
+        if (platform::asciiStartsWithNoCase(text.substr(i), needle)) return i;
+    }
+    return std::string_view::npos;
 }
 
 std::string webViewLowerCased(std::string_view text) {
@@ -112,17 +84,16 @@ bool webViewSchemeSupported(std::string_view scheme) {
 }
 
 std::string htmlPageTitle(std::string_view page) {
-    const std::string lower = webViewLowerCased(page);
-    std::size_t open = lower.find("<title");
-    while (open != std::string::npos && open + 6 < lower.size() && lower[open + 6] != '>' &&
-           std::isspace(static_cast<unsigned char>(lower[open + 6])) == 0) {
-        open = lower.find("<title", open + 6);
+    std::size_t open = webViewFindNoCase(page, "<title", 0);
+    while (open != std::string_view::npos && open + 6 < page.size() && page[open + 6] != '>' &&
+           std::isspace(static_cast<unsigned char>(page[open + 6])) == 0) {
+        open = webViewFindNoCase(page, "<title", open + 6);
     }
-    if (open == std::string::npos) return {};
-    const std::size_t start = lower.find('>', open);
-    if (start == std::string::npos) return {};
-    const std::size_t end = lower.find("</title", start);
-    std::string title(page.substr(start + 1, (end == std::string::npos ? page.size() : end) - start - 1));
+    if (open == std::string_view::npos) return {};
+    const std::size_t start = page.find('>', open);
+    if (start == std::string_view::npos) return {};
+    const std::size_t end = webViewFindNoCase(page, "</title", start);
+    std::string title(page.substr(start + 1, (end == std::string_view::npos ? page.size() : end) - start - 1));
     collapseTitleSpace(title);
     decodeTitleReferences(title);
     return title;
@@ -136,7 +107,7 @@ HostWebView::HostWebView(CorePlayer& player, CoreWebViewClient& client, bool med
 
 HostWebView::~HostWebView() {
     releaseStream();
-    if (turn_ != nullptr) turn_->forget();
+    if (turn_ != nullptr) turn_->cancel();
 }
 
 std::unique_ptr<PlatformWebView> HostWebView::create(CorePlayer& player, CoreWebViewClient& client, bool /*preferNative*/,
@@ -159,9 +130,8 @@ void HostWebView::releaseStream() {
 }
 
 void HostWebView::stop() {
-    apiNavigationPending_ = false;
     releaseStream();
-    if (turn_ != nullptr) turn_->forget();
+    if (turn_ != nullptr) turn_->cancel();
     ++navigation_;
     pending_.reset();
 }
@@ -243,7 +213,6 @@ void HostWebView::loadString(const std::string& text, const std::string& mimeTyp
 }
 
 void HostWebView::navigate(Page page, Landing landing, std::size_t historyIndex) {
-    apiNavigationPending_ = true;
     locationDispatched_ = false;
     stringContentLoaded_ = page.content.has_value();
     requestedUrl_ = page.content ? *page.content : page.url;
@@ -271,10 +240,15 @@ void HostWebView::navigate(Page page, Landing landing, std::size_t historyIndex)
     checkLocationChange(url);
 }
 
-void HostWebView::postTurn() { turn_ = new HostWebViewTurn(player_, *this, navigation_); }
+void HostWebView::postTurn() {
+    turn_ = new WebViewLaterTurn(player_, [this](bool arrived) {
+        turn_ = nullptr;
+        if (arrived) finishTurn();
+    });
+}
 
-void HostWebView::finishTurn(uint64_t navigation) {
-    if (navigation != navigation_ || !pending_) return;
+void HostWebView::finishTurn() {
+    if (!pending_) return;
     if (turnError_) {
         const auto [message, code] = *turnError_;
         failNavigation(message, code);
@@ -289,10 +263,9 @@ void HostWebView::onStreamData(std::span<const uint8_t> bytes) {
 
 void HostWebView::onStreamFinalUrl(std::string_view url) {
     // A redirect is the page's own navigation: it may be refused by a "locationChanging" listener.
-    if (!pending_ || webViewEqualsIgnoringCase(url, pending_->url)) return;
+    if (!pending_ || platform::asciiEqualsNoCase(url, pending_->url)) return;
     const std::string target(url);
     const uint64_t navigation = navigation_;
-    apiNavigationPending_ = false;
     CoreWebViewClient* listener = client();
     const bool prevented = listener != nullptr && listener->onLocationChanging(target);
     if (navigation != navigation_ || disposed_) return;
@@ -328,8 +301,8 @@ void HostWebView::onStreamError() {
 void HostWebView::completeNavigation() {
     Page page = std::move(*pending_);
     pending_.reset();
-    const bool html = !page.content || webViewEqualsIgnoringCase(page.mimeType, "text/html") ||
-                      webViewEqualsIgnoringCase(page.mimeType, "application/xhtml+xml");
+    const bool html = !page.content || platform::asciiEqualsNoCase(page.mimeType, "text/html") ||
+                      platform::asciiEqualsNoCase(page.mimeType, "application/xhtml+xml");
     title_ = html ? htmlPageTitle(page.content ? std::string_view(*page.content) : std::string_view(body_)) : std::string();
     body_.clear();
     if (landing_ == Landing::NewPage) {
@@ -342,7 +315,6 @@ void HostWebView::completeNavigation() {
     errorState_ = false;
     CoreWebViewClient* listener = client();
     if (listener == nullptr) return;
-    apiNavigationPending_ = false;
     stringContentLoaded_ = false;
     listener->onComplete();
 }
@@ -356,7 +328,7 @@ void HostWebView::failNavigation(const std::string& message, int32_t code) {
 }
 
 void HostWebView::checkLocationChange(const std::string& url) {
-    if (url.empty() || webViewEqualsIgnoringCase(url, reportedLocation_)) return;
+    if (url.empty() || platform::asciiEqualsNoCase(url, reportedLocation_)) return;
     reportedLocation_ = url;
     locationDispatched_ = true;
     if (CoreWebViewClient* listener = client()) listener->onLocationChange();

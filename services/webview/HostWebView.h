@@ -16,7 +16,7 @@ namespace lumio {
 
 class ASyncManager;
 class CorePlayer;
-class HostWebViewTurn;
+class WebViewLaterTurn;
 
 // The web view of the host, which has no page engine: it fetches pages through the engine's URL
 // streams (local files and http or https), keeps their history and reads each page's <title>. It
@@ -57,7 +57,7 @@ public:
     [[nodiscard]] bool getMediaPlaybackRequiresUserAction() const override { return mediaPlaybackRequiresUserAction_; }
 
     // The turn of a navigation that needs no fetch, or that failed before one began.
-    void finishTurn(uint64_t navigation);
+    void finishTurn();
 
 private:
     // One page of the history: its URL and, for a page loaded from a string, its text and type.
@@ -97,25 +97,25 @@ private:
     std::optional<Page> pending_;
     Landing landing_ = Landing::NewPage;
     std::size_t landingIndex_ = 0;
+    // Counts navigations and stops, so that code calling out to a listener sees whether it started another.
     uint64_t navigation_ = 0;
-    uint64_t stringLoads_ = 0;  // counts navigations, so that a stale turn or stream report is dropped
+    uint64_t stringLoads_ = 0;  // counts string loads: each string page has a URL of its own
     std::optional<std::pair<std::string, int32_t>> turnError_;
     int64_t streamId_ = 0;
-    HostWebViewTurn* turn_ = nullptr;
+    WebViewLaterTurn* turn_ = nullptr;
     std::string body_;
     int32_t status_ = 0;
     std::string title_;
     std::string requestedUrl_;
     std::string reportedLocation_;
     bool locationDispatched_ = false;
-    bool apiNavigationPending_ = false;
     bool errorState_ = false;
     bool stringContentLoaded_ = false;
     bool disposed_ = false;
     bool hasFocus_ = false;
     const bool mediaPlaybackRequiresUserAction_;
 
-    friend class HostWebViewTurn;
+    friend class WebViewLaterTurn;
 };
 
 // Scheme rules of a URL given to loadURL: absolute paths count as "file"; the scheme is the text before

@@ -8,8 +8,6 @@
 #include "api_glue.h"
 #include "player/core/ApiClassTable.h"
 #include "player/core/CorePlayer.h"
-#include "player/core/NetworkASync.h"
-#include "player/core/ProcessGlobals.h"
 #include "player/vm/BitmapDataObject.h"
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/NativeBinding.h"
@@ -17,44 +15,13 @@
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "services/webview/StageWebViewObject.h"
+#include "services/webview/WebViewLaterTurn.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/ErrorId.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/String.h"
 #include "vm/core/StringUtf8Buffer.h"
 #include "vm/runtime/Toplevel.h"
-
-namespace lumio {
-
-// The turn on which a disposed view's platform object is released; it holds the object pinned.
-class StageWebViewRelease final : public NetworkASync {
-public:
-    StageWebViewRelease(CorePlayer& player, vexcore::StageWebViewObject& owner)
-        : NetworkASync(player.globals().asyncManager(), &player), owner_(&owner) {
-        postMessage(std::make_unique<Arrival>());
-    }
-    void close() override { finish(); }
-
-private:
-    class Arrival final : public NetworkASyncMessageImpl {
-    public:
-        void deliver(NetworkASync& receiver) override {
-            auto& release = static_cast<StageWebViewRelease&>(receiver);
-            release.finish();
-            release.destroy();
-        }
-    };
-
-    void finish() {
-        vexcore::StageWebViewObject* owner = owner_;
-        owner_ = nullptr;
-        if (owner != nullptr) owner->finishDispose();
-    }
-
-    vexcore::StageWebViewObject* owner_;
-};
-
-}  // namespace lumio
 
 namespace vexcore {
 
@@ -133,7 +100,7 @@ void StageWebViewObject::dispose() {
     if (pendingRelease_ != nullptr || player == nullptr) return;
     webViewVm(core()).pinnedObjects().pin(this);
     // The player's receiver registry owns the release from here on.
-    pendingRelease_ = new lumio::StageWebViewRelease(*player, *this);
+    pendingRelease_ = new lumio::WebViewLaterTurn(*player, [this](bool /*arrived*/) { finishDispose(); });
 }
 
 void StageWebViewObject::finishDispose() {

@@ -11,7 +11,7 @@
 #include "services/webview/PlatformWebView.h"
 
 namespace lumio {
-class StageWebViewRelease;
+class WebViewLaterTurn;
 }  // namespace lumio
 
 namespace vexcore {
@@ -53,7 +53,7 @@ private:
 
     std::unique_ptr<lumio::PlatformWebView> platform_;
     pelgc::GCMember<ScriptObject> impl_;
-    lumio::StageWebViewRelease* pendingRelease_ = nullptr;
+    lumio::WebViewLaterTurn* pendingRelease_ = nullptr;
     bool disposed_ = false;
 };
 

@@ -309,14 +309,16 @@ package lumio.text {
     }
 
     // The host control takes the keyboard: "focusIn", then the keyboard's coming (which a listener of
-    // "softKeyboardActivating" may refuse: typing then reaches nothing).
+    // "softKeyboardActivating" may refuse: typing then reaches nothing). A listener that disposes the
+    // field ends it there.
     private function beginEditing():void {
-      if (hostEditing) return;
+      if (!_live || hostEditing) return;
       dispatchEvent(new FocusEvent(FocusEvent.FOCUS_IN, false, false, null, false, 0, "none"));
+      if (!_live) return;
       setKeyboardRect(false);
       var activating:SoftKeyboardEvent = new SoftKeyboardEvent(SoftKeyboardEvent.SOFT_KEYBOARD_ACTIVATING, false, true,
                                                                null, "contentTriggered");
-      if (!dispatchEvent(activating)) return;
+      if (!dispatchEvent(activating) || !_live) return;
       hostBeginEditing();
       setKeyboardRect(true);
       dispatchEvent(new SoftKeyboardEvent(SoftKeyboardEvent.SOFT_KEYBOARD_ACTIVATE, false, false, null,
