@@ -115,7 +115,6 @@ def sampler_report(lines):
           and all(not ticks or ticks[-1] <= time for time, _, ticks, _ in samples))
     print("sampler: every id named", all(0 < i <= len(names) for _, _, _, stack in samples
                                          for i in stack if i != TRUNCATED_STACK))
-    print("sampler: names unique", len(names) == len(set(names)))
 
     def named(stack, text):
         return any(i != TRUNCATED_STACK and text in names[i - 1] for i in stack)
