@@ -31,6 +31,8 @@ bool beyondLimit(int32_t v) { return v >= (kCoordinateLimit << 16) || v <= -(kCo
 
 // A 16.16 coverage area as a byte: 1.0 gives 255.
 uint8_t coverageByte(float area) {
+    // Outlines of a damaged font can sum to a value that is not a number; such a cell is left empty.
+    if (std::isnan(area)) return 0;
     const int32_t a = static_cast<int32_t>(std::min(std::fabs(area), 1.0f) * 65536.0f + 0.5f);
     return static_cast<uint8_t>((a - (a >> 8) + 128) >> 8);
 }
