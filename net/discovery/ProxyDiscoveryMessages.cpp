@@ -58,14 +58,15 @@ int32_t discoveryDecimalField(std::string_view text) {
 }
 
 // "proxyinfo": the host (an IPv6 address in brackets) up to ':', ',' or the end, the decimal port after
-// ':'. False without a host or a port from 1 to 65535.
+// ':'. False without a host or a port from 1 to 65535, and for a host with a NUL byte, which the stored
+// text would cut short into another (or an empty) host.
 bool readProxyInfo(std::string_view value, ProxyDiscoveryResult& result) {
     value = value.substr(0, std::min(value.find(','), value.size()));
     const std::optional<HostAndPort> parsed = parseHostAndPort(value);
     if (!parsed || parsed->port < 1 || parsed->port > 65535) return false;
     std::string_view host = parsed->host;
     if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
-    if (host.empty()) return false;
+    if (host.empty() || host.find('\0') != std::string_view::npos) return false;
     result.host.set(host.data(), static_cast<int32_t>(host.size()));
     result.port = static_cast<uint32_t>(parsed->port);
     return true;

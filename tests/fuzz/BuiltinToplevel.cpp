@@ -1,5 +1,6 @@
 #include "tests/fuzz/BuiltinToplevel.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -9,6 +10,8 @@
 #include "platform/gc/GCHeapSettings.h"
 #include "vm/core/ApiVersions.h"
 #include "vm/core/CodeContext.h"
+#include "vm/core/ErrorClass.h"
+#include "vm/core/ErrorId.h"
 #include "vm/core/NativeBlockGlue.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
@@ -24,8 +27,23 @@ public:
     explicit FuzzCore(pelgc::GC* gc) : VmEngineCore(gc, 0) {}
     int32_t defaultApiVersion() override { return ApiVersions::kHighestVersion; }
     void interrupt(InterpreterToplevel* toplevel, int32_t) override { toplevel->throwError(ErrorId::ScriptTimeout); }
-    void stackOverflow(InterpreterToplevel* toplevel) override { toplevel->throwError(ErrorId::StackOverflow); }
+    // The error's constructor is script code, which checks the stack too: the error is made with the
+    // limit lifted, then thrown under it again, so an overflow ends in the script error instead of
+    // overflowing again while the error is made.
+    void stackOverflow(InterpreterToplevel* toplevel) override {
+        const uintptr_t limit = realStackLimit();
+        setStackLimit(0);
+        const Atom error = toplevel->errorClass().constructError(formatErrorMessage(errorNumber(ErrorId::StackOverflow)),
+                                                                 errorNumber(ErrorId::StackOverflow));
+        setStackLimit(limit);
+        throwAtom(error);
+    }
 };
+
+// The room the inputs' script calls may take below the harness's first frame: far less than a thread's
+// stack, so that an overflow is met with most of the stack left for making its error and unwinding, even
+// with a sanitizer's larger frames.
+constexpr uintptr_t kFuzzScriptStackRoom = 1024 * 1024;
 
 class FuzzContext final : public CodeContext {
 public:
@@ -50,6 +68,10 @@ struct Environment {
             },
             [](ScriptException*) {});
         if (!booted) std::abort();
+        // Without a limit the stack check never fires, and a script recursion (a decoded object graph
+        // whose toString runs into itself) would exhaust the native stack.
+        const char probe = 0;
+        core->setStackLimit(reinterpret_cast<uintptr_t>(&probe) - kFuzzScriptStackRoom);
     }
     std::unique_ptr<pelgc::GC> gc;
     std::unique_ptr<FuzzCore> core;

@@ -79,6 +79,8 @@ TEST(ProxyDiscoveryMessagesTest, AnswersAreAcceptedOnlyWhole) {
         {"no port", proxyAnswer("tag=lpadresp;proxyinfo=h"), nullptr, 0},
         {"port past 65535", proxyAnswer("tag=lpadresp;proxyinfo=h:65536"), nullptr, 0},
         {"no host", proxyAnswer("tag=lpadresp;proxyinfo=:80"), nullptr, 0},
+        {"a NUL first in the host", proxyAnswer(std::string("tag=lpadresp;proxyinfo=\0h:80", 28)), nullptr, 0},
+        {"a NUL inside the host", proxyAnswer(std::string("tag=lpadresp;proxyinfo=[fe80::1\0]:80", 36)), nullptr, 0},
         {"other tag", proxyAnswer("tag=lpadreq;proxyinfo=h:80"), nullptr, 0},
         {"tag without ';'", proxyAnswer("tag=lpadresp"), nullptr, 0},
         {"class one byte short", proxyAnswer("tag=lpadresp;proxyinfo=h:80", "Qorvane Lumio Proxy Auto-Discover"), nullptr, 0},

@@ -24,6 +24,8 @@ TEST(LegacyNumberTextTest, FormsAndRadixReads) {
         {"-0", 10, -0.0},      {" 1 2", 10, 1},
         // Accumulated in doubles: 2^53 + 1 rounds to 2^53.
         {"9007199254740993", 10, 9007199254740992.0},
+        // Past the largest double a digit run reads as an infinity, never NaN: 8^342 is 2^1026.
+        {"0" + std::string(342, '7'), 8, INFINITY}, {"-" + std::string(400, '9'), 10, -INFINITY},
     };
     for (const Case& c : cases) {
         const double value = parseIntRadix(c.text, c.radix);

@@ -56,5 +56,35 @@ INSTANTIATE_TEST_SUITE_P(
                           "var l:* = <a/> + (<b/> + <c/>); result = l is XMLList && l.length() == 3;"}),
     [](const ::testing::TestParamInfo<BuiltinObjectCase>& info) { return std::string(info.param.what); });
 
+// A vector whose text runs into itself recurses through native code (join, the element's toString,
+// the public call back into the vector's toString): the stack check on that path ends it in the
+// stack-overflow error, and the core runs scripts as before afterwards. The scripts share one domain,
+// so each names its own variables.
+TEST_F(ToplevelTest, SelfContainingVectorTextEndsInStackOverflow) {
+    const char probe = 0;
+    core().setStackLimit(reinterpret_cast<uintptr_t>(&probe) - 256 * 1024);
+    const char* const sources[] = {
+        "var v1:Vector.<Object> = new Vector.<Object>(); v1.push(v1); result = v1.toString();",
+        "var v2:Vector.<*> = new Vector.<*>(); v2.push(1); v2.push(v2); result = v2.join('-');",
+        "var v3:Vector.<Object> = new Vector.<Object>(); var a3:Array = [v3]; v3.push(a3); result = String(a3);",
+    };
+    for (const char* source : sources) {
+        bool threw = false;
+        const Atom result = run(source, &threw);
+        EXPECT_TRUE(threw) << source;
+        EXPECT_EQ(errorIdOf(result), 1023) << source;
+    }
+    // A script catches the error and goes on; its text comes back thrown.
+    bool threw = false;
+    const Atom result = run(
+        "var w:Vector.<int> = new Vector.<int>(); w.push(1);"
+        "try { var s:Vector.<Object> = new Vector.<Object>(); s.push(s); s.join(); } catch (e:Error) { w.push(e.errorID); }"
+        "throw w.join('+');",
+        &threw);
+    EXPECT_TRUE(threw);
+    EXPECT_EQ(utf8(core().atomToString(result)), "1+1023");
+    core().setStackLimit(0);
+}
+
 }  // namespace
 }  // namespace vexcore::testing
