@@ -41,6 +41,18 @@ void NetworkASync::postMessageIfRegistered(ASyncManager& manager, int64_t id,
     if (NetworkASync* receiver = manager.findLocked(id)) receiver->postMessage(std::move(message), player);
 }
 
+void NetworkASync::postLastMessage(std::unique_ptr<NetworkASyncMessageImpl> message) {
+    ASyncManager& manager = manager_;
+    {
+        platform::CriticalSectionLock lock(manager.lock());
+        postMessage(std::move(message));
+        done_.store(true, std::memory_order_release);
+    }
+    // Outside the registry's lock: a waiter holds the monitor while it asks the registry. From here on
+    // the receiver may be deleted.
+    manager.receiverDone_.publish(true);
+}
+
 void NetworkASync::enqueue(std::unique_ptr<NetworkASyncMessageImpl> message, CorePlayer* player) {
     CorePlayer* target = player != nullptr ? player : player_;
     // A receiver without a player has nowhere to deliver: the message goes.

@@ -59,6 +59,12 @@ public:
     // Posts only while a receiver is still registered under id (checked under the registry lock).
     static void postMessageIfRegistered(ASyncManager& manager, int64_t id, std::unique_ptr<NetworkASyncMessageImpl> message,
                                         CorePlayer* player = nullptr);
+    // The last touch of a worker thread: posts message and marks the receiver done in one hold of the
+    // registry's lock, under which the player's thread takes its messages. The player's thread never
+    // has the message before the receiver is done, so work it starts on it (setDone(false)) is never
+    // marked done by this late; and no one waiting for background work sees the receiver idle while the
+    // message is still on its way.
+    void postLastMessage(std::unique_ptr<NetworkASyncMessageImpl> message);
 
     [[nodiscard]] int64_t id() const { return id_; }
     [[nodiscard]] CorePlayer* player() const { return player_; }

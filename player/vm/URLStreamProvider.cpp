@@ -109,6 +109,10 @@ void URLStreamProvider::post(Report report, int64_t value, std::vector<uint8_t> 
     postMessageIfRegistered(manager_, id(), std::make_unique<ProviderReportMessage>(report, value, std::move(bytes)));
 }
 
+void URLStreamProvider::postLast(Report report) {
+    postLastMessage(std::make_unique<ProviderReportMessage>(report, 0, std::vector<uint8_t>{}));
+}
+
 void URLStreamProvider::deliverReport(Report report, int64_t value, std::span<const uint8_t> bytes) {
     if (client_ == nullptr || isClosed()) return;
     switch (report) {
@@ -259,9 +263,7 @@ void URLStreamProvider::readInBackground(URLStreamProvider& provider, std::FILE*
         }
     }
     std::fclose(file);
-    provider.post(last);
-    // The last touch of the provider: from here on the registry may delete it.
-    provider.setDone(true);
+    provider.postLast(last);
 }
 
 void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::string url, UrlRequestBody request,
@@ -327,10 +329,10 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
         if (UrlResolution(next).kind != UrlKindHttp || redirects == kMaxHttpRedirects) break;
         if (!mayRedirectWithoutRecheck(request, url, next)) {
             if (provider.rechecksRedirects_) {
-                // Handed over with the report, which the player's thread reads after this store.
+                // Handed over with the report, which the player's thread reads after this store; it
+                // may start the next fetch at once, so this thread is done when the report arrives.
                 provider.pendingRedirect_ = PendingRedirect{std::move(next), std::move(request), redirects + 1, status};
-                provider.post(Report::RedirectCheck);
-                provider.setDone(true);
+                provider.postLast(Report::RedirectCheck);
                 return;
             }
             provider.post(Report::HeadersRefused, 0, std::vector<uint8_t>(next.begin(), next.end()));
@@ -342,9 +344,7 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
     flush();
     if (status != 0) provider.post(Report::Status, status);
     const bool completed = received && !location && status < kFirstFailingHttpStatus && !stopped();
-    provider.post(completed ? Report::Complete : Report::Error);
-    // The last touch of the provider: from here on the registry may delete it.
-    provider.setDone(true);
+    provider.postLast(completed ? Report::Complete : Report::Error);
 }
 
 }  // namespace lumio

@@ -97,6 +97,8 @@ private:
     // Ends the stream with complete or error and closes it.
     void finish(bool completed);
     void post(Report report, int64_t value = 0, std::vector<uint8_t> bytes = {});
+    // Posts a thread's last report and marks the provider done; the thread touches it no more.
+    void postLast(Report report);
     static void readInBackground(URLStreamProvider& provider, std::FILE* file);
     // A thread fetching url, redirects followed so far counted from redirects.
     static void fetchInBackground(URLStreamProvider& provider, std::string url, UrlRequestBody request,

@@ -320,6 +320,41 @@ TEST_F(MessageBridgeTest, WaitingWhileBusyEndsWhenThePlayersBackgroundWorkEnds) 
     (void)idle;
 }
 
+TEST_F(MessageBridgeTest, ALastMessageHandsTheWorkOverWithoutAnIdleGapOrALateMark) {
+    TestPlayer& player = startedPlayer(60);
+    TestReceiver& receiver = receiverOf(player);
+    // Each round's work posts its last message; its delivery starts the next round's work at once, as
+    // a redirect handed to the player's thread does. The player's thread takes the message either
+    // racing the worker or after waiting for background work to end.
+    constexpr int32_t kRounds = 400;
+    std::atomic<int32_t> doneAtDelivery{0};
+    receiver.setDone(false);
+    for (int32_t round = 0; round < kRounds; ++round) {
+        const int32_t delivered = ledger_.delivered;
+        std::thread work([&] {
+            receiver.postLastMessage(std::make_unique<CountedMessage>(ledger_, [&] {
+                if (receiver.isDone()) ++doneAtDelivery;
+                receiver.setDone(false);
+            }));
+        });
+        bool queuedWhenIdle = true;
+        if (round % 2 == 0) {
+            while (ledger_.delivered == delivered) player.processMessages(1000);
+        } else {
+            // Not busy means the message is queued: one drain delivers it.
+            EXPECT_TRUE(manager().waitWhileBusy(player, 60'000));
+            player.processMessages(1000);
+            queuedWhenIdle = ledger_.delivered == delivered + 1;
+        }
+        work.join();
+        ASSERT_TRUE(queuedWhenIdle) << "round " << round;
+        // The finished work never marks the next one done.
+        ASSERT_FALSE(receiver.isDone()) << "round " << round;
+    }
+    EXPECT_EQ(doneAtDelivery, kRounds);
+    receiver.setDone(true);
+}
+
 TEST_F(MessageBridgeTest, MessagesFromAnotherThreadAreDeliveredOrDeletedOnceEach) {
     TestPlayer& player = startedPlayer(60);
     TestReceiver& receiver = receiverOf(player);
