@@ -1,6 +1,5 @@
 #include "player/vm/RemoteDebugger.h"
 
-#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -154,8 +153,12 @@ void RemoteDebugger::sendAll(std::span<const uint8_t> bytes) {
         if (wrote > 0) {
             sent += static_cast<std::size_t>(wrote);
         } else if (wrote < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
-            // A full send buffer: wait for room, but never for ever on a peer that stopped reading.
-            if (!awaitDebuggerSocket(descriptor, POLLOUT, kConnectTimeoutMillis)) break;
+            // A full send buffer: wait for room, but never for ever on a peer that stopped reading. Half a
+            // message on the wire loses the framing, so such a peer is dropped: the worker's receive ends.
+            if (!awaitDebuggerSocket(descriptor, POLLOUT, kConnectTimeoutMillis)) {
+                ::shutdown(descriptor, SHUT_RDWR);
+                break;
+            }
         } else {
             break;
         }
@@ -185,12 +188,11 @@ int RemoteDebugger::listenAndAccept(const std::string& host, uint16_t port, int3
     freeaddrinfo(found);
     if (listener < 0) return -1;
     int accepted = -1;
-    if (awaitDebuggerSocket(listener, POLLIN, timeoutMillis)) accepted = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-    ::close(listener);
-    if (accepted >= 0) {
-        // The worker waits with poll; the socket itself stays blocking for whole writes.
-        ::fcntl(accepted, F_SETFL, ::fcntl(accepted, F_GETFL) & ~O_NONBLOCK);
+    // Non-blocking as a connected-out socket is: sending waits for room with a time limit.
+    if (awaitDebuggerSocket(listener, POLLIN, timeoutMillis)) {
+        accepted = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     }
+    ::close(listener);
     return accepted;
 }
 
