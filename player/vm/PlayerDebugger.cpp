@@ -76,13 +76,15 @@ bool PlayerDebugger::tryConnect(const DebuggerConnectSettings& settings) {
         (void)acceptLocal("127.0.0.1", static_cast<uint16_t>(settings.port));
     } else if (connectPending_) {
         connectPending_ = false;
+        // One time limit covers the first attempt and its retries.
+        const RemoteDebugger::Clock::time_point deadline = RemoteDebugger::connectDeadline();
         if (settings.localhost) {
-            (void)connectToHost("localhost", DebuggerConnectSettings::kToolPort);
+            (void)connectToHost("localhost", DebuggerConnectSettings::kToolPort, deadline);
         } else if (!settings.machine.empty()) {
-            bool up = connectToHost(settings.machine, DebuggerConnectSettings::kToolPort);
-            for (int32_t retry = 0; !up && retry < kHostRetries; ++retry) {
+            bool up = connectToHost(settings.machine, DebuggerConnectSettings::kToolPort, deadline);
+            for (int32_t retry = 0; !up && retry < kHostRetries && RemoteDebugger::Clock::now() < deadline; ++retry) {
                 std::this_thread::sleep_for(kDebuggerRetrySleep);
-                up = connectToHost(settings.machine, DebuggerConnectSettings::kToolPort);
+                up = connectToHost(settings.machine, DebuggerConnectSettings::kToolPort, deadline);
             }
         }
     }
@@ -98,10 +100,10 @@ bool PlayerDebugger::tryConnect(const DebuggerConnectSettings& settings) {
     return true;
 }
 
-bool PlayerDebugger::connectToHost(const std::string& host, uint16_t port) {
-    if (!remote_.start(events_, -1, host, port)) return false;
+bool PlayerDebugger::connectToHost(const std::string& host, uint16_t port, RemoteDebugger::Clock::time_point deadline) {
+    if (!remote_.start(events_, -1, host, port, deadline)) return false;
     connected_ = true;
-    // The worker queues the connection's result (after at most its connect time-out) before anything else.
+    // The worker queues the connection's result (by the deadline at the latest) before anything else.
     for (;;) {
         std::optional<DebuggerSocketEvent> event = events_.tryPop();
         if (!event) {
@@ -118,7 +120,7 @@ bool PlayerDebugger::connectToHost(const std::string& host, uint16_t port) {
 bool PlayerDebugger::acceptLocal(const std::string& host, uint16_t port) {
     connected_ = false;
     const int descriptor = RemoteDebugger::listenAndAccept(host, port, kListenTimeoutMillis);
-    if (descriptor < 0 || !remote_.start(events_, descriptor, {}, 0)) return false;
+    if (descriptor < 0 || !remote_.start(events_, descriptor, {}, 0, {})) return false;
     connected_ = true;
     // The adopted socket's successful result is the first event; wait for it as connecting does.
     while (events_.empty()) std::this_thread::sleep_for(kDebuggerConnectPoll);

@@ -43,7 +43,9 @@ public:
     void setPassword(std::string_view password, bool debuggingPermitted, const DebuggerConnectSettings& settings);
     [[nodiscard]] bool hasPassword() const { return hasPassword_; }
     bool tryConnect(const DebuggerConnectSettings& settings);
-    bool connectToHost(const std::string& host, uint16_t port);
+    // One connection attempt, given up at the deadline.
+    bool connectToHost(const std::string& host, uint16_t port,
+                       RemoteDebugger::Clock::time_point deadline = RemoteDebugger::connectDeadline());
     bool acceptLocal(const std::string& host, uint16_t port);
 
     // Handles every queued socket event; true when there was one.

@@ -40,8 +40,9 @@ bool awaitDebuggerSocket(int descriptor, short events, int timeoutMillis) {
     return ready > 0;
 }
 
-// A connected socket to host and port within the time limit, or -1 with error set.
-int connectDebuggerSocket(const std::string& host, uint16_t port, int32_t& error) {
+// A connected socket to host and port before the deadline, or -1 with error set.
+int connectDebuggerSocket(const std::string& host, uint16_t port, RemoteDebugger::Clock::time_point deadline,
+                          int32_t& error) {
     addrinfo* found = resolveDebuggerAddress(host, port, false);
     if (found == nullptr) {
         error = EHOSTUNREACH;
@@ -50,19 +51,25 @@ int connectDebuggerSocket(const std::string& host, uint16_t port, int32_t& error
     int descriptor = -1;
     error = ECONNREFUSED;
     for (addrinfo* at = found; at != nullptr && descriptor < 0; at = at->ai_next) {
+        const auto remaining =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - RemoteDebugger::Clock::now()).count();
+        if (remaining <= 0) {
+            error = ETIMEDOUT;
+            break;
+        }
         descriptor = ::socket(at->ai_family, at->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, at->ai_protocol);
         if (descriptor < 0) continue;
-        int status = ::connect(descriptor, at->ai_addr, at->ai_addrlen);
-        if (status < 0 && errno == EINPROGRESS &&
-            awaitDebuggerSocket(descriptor, POLLOUT, RemoteDebugger::kConnectTimeoutMillis)) {
-            int soError = 0;
-            socklen_t size = sizeof soError;
-            getsockopt(descriptor, SOL_SOCKET, SO_ERROR, &soError, &size);
-            status = soError == 0 ? 0 : -1;
-            errno = soError;
+        int failure = ::connect(descriptor, at->ai_addr, at->ai_addrlen) < 0 ? errno : 0;
+        if (failure == EINPROGRESS) {
+            if (awaitDebuggerSocket(descriptor, POLLOUT, static_cast<int>(remaining))) {
+                socklen_t size = sizeof failure;
+                if (getsockopt(descriptor, SOL_SOCKET, SO_ERROR, &failure, &size) < 0) failure = errno;
+            } else {
+                failure = ETIMEDOUT;
+            }
         }
-        if (status < 0) {
-            error = errno != 0 ? errno : ETIMEDOUT;
+        if (failure != 0) {
+            error = failure;
             ::close(descriptor);
             descriptor = -1;
         }
@@ -97,17 +104,21 @@ bool DebuggerSocketEventQueue::empty() const {
 
 RemoteDebugger::~RemoteDebugger() { close(); }
 
-bool RemoteDebugger::start(DebuggerSocketEventQueue& queue, int descriptor, std::string host, uint16_t port) {
+bool RemoteDebugger::start(DebuggerSocketEventQueue& queue, int descriptor, std::string host, uint16_t port,
+                           Clock::time_point connectDeadline) {
     close();
     stop_ = false;
     lastIsolateId_ = 0;
-    worker_ = std::thread([this, &queue, descriptor, host = std::move(host), port] { run(queue, descriptor, host, port); });
+    worker_ = std::thread([this, &queue, descriptor, host = std::move(host), port, connectDeadline] {
+        run(queue, descriptor, host, port, connectDeadline);
+    });
     return true;
 }
 
-void RemoteDebugger::run(DebuggerSocketEventQueue& queue, int descriptor, const std::string& host, uint16_t port) {
+void RemoteDebugger::run(DebuggerSocketEventQueue& queue, int descriptor, const std::string& host, uint16_t port,
+                         Clock::time_point connectDeadline) {
     int32_t error = 0;
-    if (descriptor < 0) descriptor = connectDebuggerSocket(host, port, error);
+    if (descriptor < 0) descriptor = connectDebuggerSocket(host, port, connectDeadline, error);
     if (descriptor < 0) {
         queue.push({DebuggerSocketEvent::Kind::kConnectResult, error, {}});
         return;
