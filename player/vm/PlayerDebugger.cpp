@@ -18,10 +18,10 @@ constexpr int32_t kDebuggerStepOut = 1;
 constexpr int32_t kDebuggerStepOver = 2;
 constexpr int32_t kDebuggerStepNone = 3;
 constexpr int32_t kDebuggerBreakOnRequest = 4;
-// The polling sleeps of connecting, retrying the configured host and waiting while halted.
-constexpr auto kDebuggerConnectPoll = std::chrono::milliseconds(2);
+// The pause before retrying the configured host, and the longest single wait for a socket event while
+// connecting or halted (a pushed event ends the wait at once).
 constexpr auto kDebuggerRetrySleep = std::chrono::milliseconds(10);
-constexpr auto kDebuggerHaltedSleep = std::chrono::milliseconds(1);
+constexpr auto kDebuggerEventWait = std::chrono::milliseconds(100);
 
 std::string lowerDebuggerText(std::string_view text) {
     std::string lowered(text);
@@ -105,11 +105,8 @@ bool PlayerDebugger::connectToHost(const std::string& host, uint16_t port, Remot
     connected_ = true;
     // The worker queues the connection's result (by the deadline at the latest) before anything else.
     for (;;) {
-        std::optional<DebuggerSocketEvent> event = events_.tryPop();
-        if (!event) {
-            std::this_thread::sleep_for(kDebuggerConnectPoll);
-            continue;
-        }
+        std::optional<DebuggerSocketEvent> event = events_.waitPop(kDebuggerEventWait);
+        if (!event) continue;
         const bool result = event->kind == DebuggerSocketEvent::Kind::kConnectResult;
         handleSocketEvent(*event);
         if (result) break;
@@ -123,7 +120,9 @@ bool PlayerDebugger::acceptLocal(const std::string& host, uint16_t port) {
     if (descriptor < 0 || !remote_.start(events_, descriptor, {}, 0, {})) return false;
     connected_ = true;
     // The adopted socket's successful result is the first event; wait for it as connecting does.
-    while (events_.empty()) std::this_thread::sleep_for(kDebuggerConnectPoll);
+    std::optional<DebuggerSocketEvent> event;
+    while (!event) event = events_.waitPop(kDebuggerEventWait);
+    handleSocketEvent(*event);
     (void)processSocketEvents();
     return isConnected();
 }
@@ -169,7 +168,7 @@ void PlayerDebugger::flush() {
 }
 
 void PlayerDebugger::waitAndProcess() {
-    std::this_thread::sleep_for(kDebuggerHaltedSleep);
+    if (std::optional<DebuggerSocketEvent> event = events_.waitPop(kDebuggerEventWait)) handleSocketEvent(*event);
     (void)processSocketEvents();
 }
 

@@ -50,7 +50,7 @@ public:
 
     // Handles every queued socket event; true when there was one.
     bool processSocketEvents();
-    // One turn of the halted player's loop: a 1 ms sleep, then the queued events.
+    // One turn of the halted player's loop: a short wait for a socket event, then the queued events.
     void waitAndProcess();
     // The start of a frame: true when the frame is to be skipped (the tool has not answered the last
     // end-of-frame message).

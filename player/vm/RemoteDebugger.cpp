@@ -16,8 +16,6 @@ namespace lumio {
 namespace {
 
 constexpr uint16_t kDebuggerDefaultListenPort = 7936;
-// How long the worker's receive wait lasts before it looks at its stop flag again.
-constexpr int kDebuggerReceivePollMillis = 1;
 
 addrinfo* resolveDebuggerAddress(const std::string& host, uint16_t port, bool passive) {
     addrinfo hints{};
@@ -97,9 +95,12 @@ std::optional<DebuggerSocketEvent> DebuggerSocketEventQueue::tryPop() {
     return event;
 }
 
-bool DebuggerSocketEventQueue::empty() const {
-    const std::lock_guard lock(mutex_);
-    return events_.empty();
+std::optional<DebuggerSocketEvent> DebuggerSocketEventQueue::waitPop(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    if (!pushed_.wait_for(lock, timeout, [this] { return !events_.empty(); })) return std::nullopt;
+    DebuggerSocketEvent event = std::move(events_.front());
+    events_.pop_front();
+    return event;
 }
 
 RemoteDebugger::~RemoteDebugger() { close(); }
@@ -129,7 +130,8 @@ void RemoteDebugger::run(DebuggerSocketEventQueue& queue, int descriptor, const 
     DebuggerFramer framer;
     uint8_t chunk[4096];
     while (!stop_) {
-        if (!awaitDebuggerSocket(descriptor, POLLIN, kDebuggerReceivePollMillis)) continue;
+        // Closing shuts the socket down, which ends this wait.
+        if (!awaitDebuggerSocket(descriptor, POLLIN, -1)) continue;
         const ssize_t got = ::recv(descriptor, chunk, sizeof chunk, 0);
         if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
         if (got <= 0) break;

@@ -29,7 +29,8 @@ class DebuggerSocketEventQueue {
 public:
     void push(DebuggerSocketEvent event);
     [[nodiscard]] std::optional<DebuggerSocketEvent> tryPop();
-    [[nodiscard]] bool empty() const;
+    // The first event, waiting up to timeout for one to be pushed.
+    [[nodiscard]] std::optional<DebuggerSocketEvent> waitPop(std::chrono::milliseconds timeout);
 
 private:
     mutable std::mutex mutex_;
