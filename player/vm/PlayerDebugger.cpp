@@ -18,10 +18,10 @@ constexpr int32_t kDebuggerStepOut = 1;
 constexpr int32_t kDebuggerStepOver = 2;
 constexpr int32_t kDebuggerStepNone = 3;
 constexpr int32_t kDebuggerBreakOnRequest = 4;
-// The polling sleeps of connecting, retrying the configured host and waiting while halted.
-constexpr auto kDebuggerConnectPoll = std::chrono::milliseconds(2);
+// The pause before retrying the configured host, and the longest single wait for a socket event while
+// connecting or halted (a pushed event ends the wait at once).
 constexpr auto kDebuggerRetrySleep = std::chrono::milliseconds(10);
-constexpr auto kDebuggerHaltedSleep = std::chrono::milliseconds(1);
+constexpr auto kDebuggerEventWait = std::chrono::milliseconds(100);
 
 std::string lowerDebuggerText(std::string_view text) {
     std::string lowered(text);
@@ -76,13 +76,15 @@ bool PlayerDebugger::tryConnect(const DebuggerConnectSettings& settings) {
         (void)acceptLocal("127.0.0.1", static_cast<uint16_t>(settings.port));
     } else if (connectPending_) {
         connectPending_ = false;
+        // One time limit covers the first attempt and its retries.
+        const RemoteDebugger::Clock::time_point deadline = RemoteDebugger::connectDeadline();
         if (settings.localhost) {
-            (void)connectToHost("localhost", DebuggerConnectSettings::kToolPort);
+            (void)connectToHost("localhost", DebuggerConnectSettings::kToolPort, deadline);
         } else if (!settings.machine.empty()) {
-            bool up = connectToHost(settings.machine, DebuggerConnectSettings::kToolPort);
-            for (int32_t retry = 0; !up && retry < kHostRetries; ++retry) {
+            bool up = connectToHost(settings.machine, DebuggerConnectSettings::kToolPort, deadline);
+            for (int32_t retry = 0; !up && retry < kHostRetries && RemoteDebugger::Clock::now() < deadline; ++retry) {
                 std::this_thread::sleep_for(kDebuggerRetrySleep);
-                up = connectToHost(settings.machine, DebuggerConnectSettings::kToolPort);
+                up = connectToHost(settings.machine, DebuggerConnectSettings::kToolPort, deadline);
             }
         }
     }
@@ -98,16 +100,13 @@ bool PlayerDebugger::tryConnect(const DebuggerConnectSettings& settings) {
     return true;
 }
 
-bool PlayerDebugger::connectToHost(const std::string& host, uint16_t port) {
-    if (!remote_.start(events_, -1, host, port)) return false;
+bool PlayerDebugger::connectToHost(const std::string& host, uint16_t port, RemoteDebugger::Clock::time_point deadline) {
+    if (!remote_.start(events_, -1, host, port, deadline)) return false;
     connected_ = true;
-    // The worker queues the connection's result (after at most its connect time-out) before anything else.
+    // The worker queues the connection's result (by the deadline at the latest) before anything else.
     for (;;) {
-        std::optional<DebuggerSocketEvent> event = events_.tryPop();
-        if (!event) {
-            std::this_thread::sleep_for(kDebuggerConnectPoll);
-            continue;
-        }
+        std::optional<DebuggerSocketEvent> event = events_.waitPop(kDebuggerEventWait);
+        if (!event) continue;
         const bool result = event->kind == DebuggerSocketEvent::Kind::kConnectResult;
         handleSocketEvent(*event);
         if (result) break;
@@ -118,10 +117,12 @@ bool PlayerDebugger::connectToHost(const std::string& host, uint16_t port) {
 bool PlayerDebugger::acceptLocal(const std::string& host, uint16_t port) {
     connected_ = false;
     const int descriptor = RemoteDebugger::listenAndAccept(host, port, kListenTimeoutMillis);
-    if (descriptor < 0 || !remote_.start(events_, descriptor, {}, 0)) return false;
+    if (descriptor < 0 || !remote_.start(events_, descriptor, {}, 0, {})) return false;
     connected_ = true;
     // The adopted socket's successful result is the first event; wait for it as connecting does.
-    while (events_.empty()) std::this_thread::sleep_for(kDebuggerConnectPoll);
+    std::optional<DebuggerSocketEvent> event;
+    while (!event) event = events_.waitPop(kDebuggerEventWait);
+    handleSocketEvent(*event);
     (void)processSocketEvents();
     return isConnected();
 }
@@ -167,7 +168,7 @@ void PlayerDebugger::flush() {
 }
 
 void PlayerDebugger::waitAndProcess() {
-    std::this_thread::sleep_for(kDebuggerHaltedSleep);
+    if (std::optional<DebuggerSocketEvent> event = events_.waitPop(kDebuggerEventWait)) handleSocketEvent(*event);
     (void)processSocketEvents();
 }
 

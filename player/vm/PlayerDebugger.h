@@ -43,12 +43,14 @@ public:
     void setPassword(std::string_view password, bool debuggingPermitted, const DebuggerConnectSettings& settings);
     [[nodiscard]] bool hasPassword() const { return hasPassword_; }
     bool tryConnect(const DebuggerConnectSettings& settings);
-    bool connectToHost(const std::string& host, uint16_t port);
+    // One connection attempt, given up at the deadline.
+    bool connectToHost(const std::string& host, uint16_t port,
+                       RemoteDebugger::Clock::time_point deadline = RemoteDebugger::connectDeadline());
     bool acceptLocal(const std::string& host, uint16_t port);
 
     // Handles every queued socket event; true when there was one.
     bool processSocketEvents();
-    // One turn of the halted player's loop: a 1 ms sleep, then the queued events.
+    // One turn of the halted player's loop: a short wait for a socket event, then the queued events.
     void waitAndProcess();
     // The start of a frame: true when the frame is to be skipped (the tool has not answered the last
     // end-of-frame message).

@@ -1,15 +1,14 @@
 #include "player/vm/RemoteDebugger.h"
 
-#include <fcntl.h>
-#include <netdb.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 
+#include "platform/os/ListeningSocket.h"
+#include "platform/os/SocketDescriptor.h"
 #include "player/core/ByteOutputBuffer.h"
 
 namespace lumio {
@@ -17,58 +16,43 @@ namespace lumio {
 namespace {
 
 constexpr uint16_t kDebuggerDefaultListenPort = 7936;
-// How long the worker's receive wait lasts before it looks at its stop flag again.
-constexpr int kDebuggerReceivePollMillis = 1;
 
-addrinfo* resolveDebuggerAddress(const std::string& host, uint16_t port, bool passive) {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_protocol = IPPROTO_TCP;
-    if (passive) hints.ai_flags = AI_PASSIVE | AI_NUMERICHOST;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return nullptr;
-    return found;
-}
-
-// Waits for the descriptor to become ready for events; false after timeoutMillis.
-bool awaitDebuggerSocket(int descriptor, short events, int timeoutMillis) {
-    pollfd entry{descriptor, events, 0};
-    int ready = 0;
-    do {
-        ready = ::poll(&entry, 1, timeoutMillis);
-    } while (ready < 0 && errno == EINTR);
-    return ready > 0;
-}
-
-// A connected socket to host and port within the time limit, or -1 with error set.
-int connectDebuggerSocket(const std::string& host, uint16_t port, int32_t& error) {
-    addrinfo* found = resolveDebuggerAddress(host, port, false);
-    if (found == nullptr) {
+// A connected socket to host and port before the deadline, or -1 with error set.
+int connectDebuggerSocket(const std::string& host, uint16_t port, RemoteDebugger::Clock::time_point deadline,
+                          int32_t& error) {
+    platform::ResolvedAddresses found;
+    if (platform::resolveHostPort(host, port, 0, found, true) != 0) {
         error = EHOSTUNREACH;
         return -1;
     }
     int descriptor = -1;
     error = ECONNREFUSED;
-    for (addrinfo* at = found; at != nullptr && descriptor < 0; at = at->ai_next) {
-        descriptor = ::socket(at->ai_family, at->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, at->ai_protocol);
-        if (descriptor < 0) continue;
-        int status = ::connect(descriptor, at->ai_addr, at->ai_addrlen);
-        if (status < 0 && errno == EINPROGRESS &&
-            awaitDebuggerSocket(descriptor, POLLOUT, RemoteDebugger::kConnectTimeoutMillis)) {
-            int soError = 0;
-            socklen_t size = sizeof soError;
-            getsockopt(descriptor, SOL_SOCKET, SO_ERROR, &soError, &size);
-            status = soError == 0 ? 0 : -1;
-            errno = soError;
+    for (const addrinfo* at = found.first(); at != nullptr && descriptor < 0; at = at->ai_next) {
+        const auto remaining =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - RemoteDebugger::Clock::now()).count();
+        if (remaining <= 0) {
+            error = ETIMEDOUT;
+            break;
         }
-        if (status < 0) {
-            error = errno != 0 ? errno : ETIMEDOUT;
+        descriptor = platform::createSocket(at->ai_family, at->ai_socktype | SOCK_NONBLOCK, at->ai_protocol);
+        if (descriptor < 0) continue;
+        int failure = ::connect(descriptor, at->ai_addr, at->ai_addrlen) < 0 ? errno : 0;
+        if (failure == EINPROGRESS) {
+            const platform::DescriptorWait wait =
+                platform::waitDescriptor(descriptor, true, static_cast<int32_t>(remaining));
+            if (wait == platform::DescriptorWait::ready) {
+                socklen_t size = sizeof failure;
+                if (getsockopt(descriptor, SOL_SOCKET, SO_ERROR, &failure, &size) < 0) failure = errno;
+            } else {
+                failure = wait == platform::DescriptorWait::timedOut ? ETIMEDOUT : errno;
+            }
+        }
+        if (failure != 0) {
+            error = failure;
             ::close(descriptor);
             descriptor = -1;
         }
     }
-    freeaddrinfo(found);
     if (descriptor >= 0) error = 0;
     return descriptor;
 }
@@ -91,24 +75,31 @@ std::optional<DebuggerSocketEvent> DebuggerSocketEventQueue::tryPop() {
     return event;
 }
 
-bool DebuggerSocketEventQueue::empty() const {
-    const std::lock_guard lock(mutex_);
-    return events_.empty();
+std::optional<DebuggerSocketEvent> DebuggerSocketEventQueue::waitPop(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    if (!pushed_.wait_for(lock, timeout, [this] { return !events_.empty(); })) return std::nullopt;
+    DebuggerSocketEvent event = std::move(events_.front());
+    events_.pop_front();
+    return event;
 }
 
 RemoteDebugger::~RemoteDebugger() { close(); }
 
-bool RemoteDebugger::start(DebuggerSocketEventQueue& queue, int descriptor, std::string host, uint16_t port) {
+bool RemoteDebugger::start(DebuggerSocketEventQueue& queue, int descriptor, std::string host, uint16_t port,
+                           Clock::time_point connectDeadline) {
     close();
     stop_ = false;
     lastIsolateId_ = 0;
-    worker_ = std::thread([this, &queue, descriptor, host = std::move(host), port] { run(queue, descriptor, host, port); });
+    worker_ = std::thread([this, &queue, descriptor, host = std::move(host), port, connectDeadline] {
+        run(queue, descriptor, host, port, connectDeadline);
+    });
     return true;
 }
 
-void RemoteDebugger::run(DebuggerSocketEventQueue& queue, int descriptor, const std::string& host, uint16_t port) {
+void RemoteDebugger::run(DebuggerSocketEventQueue& queue, int descriptor, const std::string& host, uint16_t port,
+                         Clock::time_point connectDeadline) {
     int32_t error = 0;
-    if (descriptor < 0) descriptor = connectDebuggerSocket(host, port, error);
+    if (descriptor < 0) descriptor = connectDebuggerSocket(host, port, connectDeadline, error);
     if (descriptor < 0) {
         queue.push({DebuggerSocketEvent::Kind::kConnectResult, error, {}});
         return;
@@ -119,7 +110,10 @@ void RemoteDebugger::run(DebuggerSocketEventQueue& queue, int descriptor, const 
     DebuggerFramer framer;
     uint8_t chunk[4096];
     while (!stop_) {
-        if (!awaitDebuggerSocket(descriptor, POLLIN, kDebuggerReceivePollMillis)) continue;
+        // Closing shuts the socket down, which ends this wait.
+        const platform::DescriptorWait wait = platform::waitDescriptor(descriptor, false, -1);
+        if (wait == platform::DescriptorWait::failed) break;
+        if (wait != platform::DescriptorWait::ready) continue;
         const ssize_t got = ::recv(descriptor, chunk, sizeof chunk, 0);
         if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
         if (got <= 0) break;
@@ -150,12 +144,16 @@ void RemoteDebugger::sendAll(std::span<const uint8_t> bytes) {
     const int descriptor = socket_;
     std::size_t sent = 0;
     while (descriptor >= 0 && sent < bytes.size()) {
-        const ssize_t wrote = ::send(descriptor, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        const ssize_t wrote = platform::sendWithoutSignal(descriptor, bytes.data() + sent, bytes.size() - sent);
         if (wrote > 0) {
             sent += static_cast<std::size_t>(wrote);
         } else if (wrote < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
-            // A full send buffer: wait for room, but never for ever on a peer that stopped reading.
-            if (!awaitDebuggerSocket(descriptor, POLLOUT, kConnectTimeoutMillis)) break;
+            // A full send buffer: wait for room, but never for ever on a peer that stopped reading. Half a
+            // message on the wire loses the framing, so such a peer is dropped: the worker's receive ends.
+            if (platform::waitDescriptor(descriptor, true, kConnectTimeoutMillis) != platform::DescriptorWait::ready) {
+                ::shutdown(descriptor, SHUT_RDWR);
+                break;
+            }
         } else {
             break;
         }
@@ -173,24 +171,26 @@ void RemoteDebugger::close() {
 
 int RemoteDebugger::listenAndAccept(const std::string& host, uint16_t port, int32_t timeoutMillis) {
     if (port == 0) port = kDebuggerDefaultListenPort;
-    addrinfo* found = resolveDebuggerAddress(host, port, true);
-    if (found == nullptr) return -1;
-    int listener = ::socket(found->ai_family, found->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, found->ai_protocol);
-    const int reuse = 1;
-    if (listener >= 0) setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
-    if (listener >= 0 && (::bind(listener, found->ai_addr, found->ai_addrlen) < 0 || ::listen(listener, 1) < 0)) {
-        ::close(listener);
-        listener = -1;
-    }
-    freeaddrinfo(found);
+    platform::ResolvedAddresses found;
+    const addrinfo* address =
+        platform::resolvePassive(found, host, port, AI_NUMERICHOST, AF_UNSPEC, SOCK_STREAM, IPPROTO_TCP);
+    if (address == nullptr) return -1;
+    int32_t listener =
+        platform::createSocket(address->ai_family, address->ai_socktype | SOCK_NONBLOCK, address->ai_protocol);
     if (listener < 0) return -1;
-    int accepted = -1;
-    if (awaitDebuggerSocket(listener, POLLIN, timeoutMillis)) accepted = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-    ::close(listener);
-    if (accepted >= 0) {
-        // The worker waits with poll; the socket itself stays blocking for whole writes.
-        ::fcntl(accepted, F_SETFL, ::fcntl(accepted, F_GETFL) & ~O_NONBLOCK);
+    // Listening again on the port of a session that just ended must not fail on its lingering connection.
+    (void)platform::setIntOption(listener, SOL_SOCKET, SO_REUSEADDR, 1);
+    int32_t accepted = -1;
+    if (::bind(listener, address->ai_addr, address->ai_addrlen) == 0 && platform::listenOn(listener, 1) &&
+        platform::waitDescriptor(listener, false, timeoutMillis) == platform::DescriptorWait::ready) {
+        accepted = platform::acceptOn(listener);
     }
+    // Non-blocking as a connected-out socket is: sending waits for room with a time limit.
+    if (accepted >= 0 && !platform::setDescriptorNonBlocking(accepted, true)) {
+        ::close(accepted);
+        accepted = -1;
+    }
+    (void)platform::closeListening(listener);
     return accepted;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -28,7 +29,8 @@ class DebuggerSocketEventQueue {
 public:
     void push(DebuggerSocketEvent event);
     [[nodiscard]] std::optional<DebuggerSocketEvent> tryPop();
-    [[nodiscard]] bool empty() const;
+    // The first event, waiting up to timeout for one to be pushed.
+    [[nodiscard]] std::optional<DebuggerSocketEvent> waitPop(std::chrono::milliseconds timeout);
 
 private:
     mutable std::mutex mutex_;
@@ -42,8 +44,14 @@ private:
 class RemoteDebugger {
 public:
     static constexpr int32_t kStateConnected = 3;
-    // Connecting out gives up after this long; the player thread is blocked meanwhile.
+    // Connecting out, across every address and retry, gives up after this long; the player thread is
+    // blocked meanwhile. A send waits this long at most for room.
     static constexpr int32_t kConnectTimeoutMillis = 5000;
+    using Clock = std::chrono::steady_clock;
+    // The deadline of a connection attempt starting now.
+    [[nodiscard]] static Clock::time_point connectDeadline() {
+        return Clock::now() + std::chrono::milliseconds(kConnectTimeoutMillis);
+    }
 
     RemoteDebugger() = default;
     ~RemoteDebugger();
@@ -51,9 +59,10 @@ public:
     RemoteDebugger& operator=(const RemoteDebugger&) = delete;
 
     // Starts the worker around an accepted descriptor (which it then owns; it at once queues a successful
-    // connection result), or, with -1, one that connects to host and port. Any previous connection is
-    // closed first. Answers whether the worker runs.
-    bool start(DebuggerSocketEventQueue& queue, int descriptor, std::string host, uint16_t port);
+    // connection result), or, with -1, one that connects to host and port, giving up (ETIMEDOUT) at the
+    // deadline. Any previous connection is closed first. Answers whether the worker runs.
+    bool start(DebuggerSocketEventQueue& queue, int descriptor, std::string host, uint16_t port,
+               Clock::time_point connectDeadline);
     // Sends one batch for the isolate; a batch of another isolate than the last is preceded by its
     // isolate prefix message. Nothing is sent while unconnected.
     void send(uint32_t isolateId, std::span<const uint8_t> bytes);
@@ -66,7 +75,8 @@ public:
     [[nodiscard]] static int listenAndAccept(const std::string& host, uint16_t port, int32_t timeoutMillis);
 
 private:
-    void run(DebuggerSocketEventQueue& queue, int descriptor, const std::string& host, uint16_t port);
+    void run(DebuggerSocketEventQueue& queue, int descriptor, const std::string& host, uint16_t port,
+             Clock::time_point connectDeadline);
     void sendAll(std::span<const uint8_t> bytes);
 
     std::thread worker_;

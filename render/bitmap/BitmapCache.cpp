@@ -72,9 +72,7 @@ void BitmapCache::insert(BitmapCacheItem& item) {
         bytesByKind_[kind] += size;
         countByKind_[kind] += 1;
     }
-    if (BitmapMemorySampler* sampler = quietRelink_ ? nullptr : currentMemorySampler()) {
-        sampler->allocated(bitmapCacheKindName(kind), size, item);
-    }
+    if (!quietRelink_) reportToMemorySampler(&BitmapMemorySampler::allocated, bitmapCacheKindName(kind), size, item);
     quietRelink_ = false;
 }
 
@@ -96,9 +94,7 @@ void BitmapCache::remove(BitmapCacheItem& item) {
             countByKind_[kind] -= 1;
         }
     }
-    if (BitmapMemorySampler* sampler = quietRelink_ ? nullptr : currentMemorySampler()) {
-        sampler->released(bitmapCacheKindName(kind), size, item);
-    }
+    if (!quietRelink_) reportToMemorySampler(&BitmapMemorySampler::released, bitmapCacheKindName(kind), size, item);
 }
 
 void BitmapCache::touch(BitmapCacheItem& item) {

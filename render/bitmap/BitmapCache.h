@@ -44,7 +44,7 @@ private:
 };
 
 // Told of the bytes items add to and take from the cache, under the kind's memory name: the memory
-// sampler of the heap the inserting or removing thread is inside (currentMemorySampler).
+// sampler of the heap the inserting or removing thread is inside (reportToMemorySampler).
 class BitmapMemorySampler {
 public:
     virtual ~BitmapMemorySampler() = default;

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/gc/EnterFrame.h"
+#include "render/bitmap/BitmapCache.h"
 
 namespace lumio {
 
@@ -29,12 +30,13 @@ void attachMemorySampler(const pelgc::GCHeap* heap, BitmapMemorySampler* sampler
     attached.sampler = heap != nullptr ? sampler : nullptr;
 }
 
-BitmapMemorySampler* currentMemorySampler() {
+void reportToMemorySampler(BitmapMemoryReport report, std::string_view name, uint32_t bytes,
+                           const BitmapCacheItem& item) {
     const pelgc::EnterFrame* frame = pelgc::EnterFrame::current();
-    if (frame == nullptr || frame->isInert()) return nullptr;
+    if (frame == nullptr || frame->isInert()) return;
     AttachedMemorySampler& attached = attachedMemorySampler();
     const std::lock_guard<std::mutex> guard(attached.lock);
-    return attached.heap == frame->heap() ? attached.sampler : nullptr;
+    if (attached.sampler != nullptr && attached.heap == frame->heap()) (attached.sampler->*report)(name, bytes, item);
 }
 
 }  // namespace lumio

@@ -70,13 +70,12 @@ void TelemetryVmSampler::stop() {
 
 uint64_t TelemetryVmSampler::currentTime() { return session_.elapsedMicros(); }
 
-uint32_t TelemetryVmSampler::callDepth() const {
-    uint32_t depth = 0;
-    for (const vexcore::CallFrameRecord* record = core_.callStack().recordTop();
-         record != nullptr && depth <= SamplerSampleRecord::kMaxDepth; record = record->previous()) {
-        if (isScriptMethodRecord(*record)) ++depth;
+bool TelemetryVmSampler::isCallStackEmpty() const {
+    for (const vexcore::CallFrameRecord* record = core_.callStack().recordTop(); record != nullptr;
+         record = record->previous()) {
+        if (isScriptMethodRecord(*record)) return false;
     }
-    return depth;
+    return true;
 }
 
 uint32_t TelemetryVmSampler::recordStack(TelemetrySampler& /*sampler*/, uint32_t* methodIds, uint32_t capacity) {

@@ -52,8 +52,6 @@ public:
     [[nodiscard]] bool isSampling() const { return sampler_.started(); }
     // The frame's report: the buffered samples, the new method names and the interval figures.
     void writeSamples();
-    // Script frames on the stack, at most SamplerSampleRecord::kMaxDepth + 1 (meaning deeper).
-    [[nodiscard]] uint32_t callDepth() const;
     // The ids of the script stack, innermost first, up to capacity; a deeper stack has kTruncatedStack
     // as its last id. Nothing when called from another thread than the core's (whose stack it is not).
     uint32_t captureStack(uint32_t* methodIds, uint32_t capacity);
@@ -63,7 +61,8 @@ public:
     // SampledCore.
     void setSampleDue() override { sampleDue_.store(true, std::memory_order_relaxed); }
     void clearSampleDue() override { sampleDue_.store(false, std::memory_order_relaxed); }
-    [[nodiscard]] bool isCallStackEmpty() const override { return callDepth() == 0; }
+    // True when no script method is on the stack (the walk ends at the first one).
+    [[nodiscard]] bool isCallStackEmpty() const override;
     // SamplerTelemetry.
     [[nodiscard]] uint64_t currentTime() override;
     void report(TelemetrySampler& sampler) override;

@@ -276,6 +276,53 @@ TEST(PlayerDebuggerTest, ListeningAcceptsTheToolOnTheGivenPort) {
     EXPECT_FALSE(debugger.tryConnect(settings));
 }
 
+// A tool that stops reading cannot hold the player for ever: the handshake's send gives up after its
+// time limit and the session closes, while the tool still keeps its end open.
+TEST(PlayerDebuggerTest, ListeningSessionDropsAToolThatStopsReading) {
+    uint16_t port = 0;
+    {
+        DebuggingTool probe;
+        port = probe.port();
+    }
+    // A movie address far larger than the loopback buffers hold makes the handshake wait for room.
+    PlayerDebugger debugger(10, std::string(std::size_t{32} << 20, 'm'));
+    std::atomic<bool> checked{false};
+    std::atomic<bool> toolGaveUp{false};
+    std::thread tool([port, &checked, &toolGaveUp] {
+        int connection = -1;
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(port);
+        for (int tries = 0; tries < 500; ++tries) {
+            connection = ::socket(AF_INET, SOCK_STREAM, 0);
+            if (::connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) break;
+            ::close(connection);
+            connection = -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_GE(connection, 0);
+        for (int tries = 0; tries < 3000 && !checked; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        toolGaveUp = !checked;
+        ::close(connection);
+    });
+    debugger.setPassword("secret", false, {});
+    DebuggerConnectSettings settings;
+    settings.listenForConnection = true;
+    settings.port = port;
+    (void)debugger.tryConnect(settings);
+    for (int tries = 0; tries < 5000 && debugger.isConnected(); ++tries) {
+        (void)debugger.processSocketEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(debugger.isConnected());
+    EXPECT_FALSE(toolGaveUp) << "the player waited for the tool to hang up";
+    checked = true;
+    tool.join();
+}
+
 // The line of debugger.ls that halt() traces on, and the one after it.
 constexpr uint32_t kTraceLine = 25;
 
