@@ -12,6 +12,8 @@ namespace {
 
 // Both libraries count lengths in their own types; one step never hands them more than this.
 constexpr int64_t kMaxStepBytes = int64_t{1} << 30;
+// The largest dictionary a compressed movie may use (what the strongest encoder settings write, with room).
+constexpr uint32_t kMaxLzmaDictionaryBytes = uint32_t{256} << 20;
 
 class ZlibDecompressor final : public MovieDecompressor {
 public:
@@ -153,6 +155,16 @@ private:
                             int64_t{header_[3]} << 24;
         lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, nullptr}, {LZMA_VLI_UNKNOWN, nullptr}};
         if (lzma_properties_decode(&filters[0], nullptr, header_ + 4, 5) != LZMA_OK) return false;
+        // The decoder allocates the whole dictionary the header asks for. Back references never reach
+        // before the output's start, so a dictionary larger than the output is cut to it; a header can
+        // then ask for gigabytes only with an output that large, which is refused past the cap.
+        auto* options = static_cast<lzma_options_lzma*>(filters[0].options);
+        options->dict_size = static_cast<uint32_t>(std::min<int64_t>(
+            options->dict_size, std::max<int64_t>(LZMA_DICT_SIZE_MIN, outputSize_)));
+        if (options->dict_size > kMaxLzmaDictionaryBytes) {
+            free(filters[0].options);
+            return false;
+        }
         const lzma_ret status = lzma_raw_decoder(&stream_, filters);
         free(filters[0].options);
         started_ = status == LZMA_OK;

@@ -1,6 +1,7 @@
 #include "services/misc/TelemetryRequestReader.h"
 
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace lumio {
@@ -103,7 +104,11 @@ TelemetryRequestReader::Step TelemetryRequestReader::readObject(Cursor& at, Valu
         Value memberValue;
         if (Step step = readValue(at, memberValue, depth + 1); step != Step::kDone) return step;
         if (member == "method" && memberValue.kind == Value::Kind::kString) request.method = memberValue.text;
-        if (member == "id" && memberValue.kind == Value::Kind::kNumber) request.id = static_cast<int32_t>(memberValue.number);
+        // An id outside what the reply can carry counts as none, so the request gets no reply.
+        if (member == "id" && memberValue.kind == Value::Kind::kNumber && memberValue.number >= 0.0 &&
+            memberValue.number <= static_cast<double>(INT32_MAX)) {
+            request.id = static_cast<int32_t>(memberValue.number);
+        }
         if (member == "params") {
             if (memberValue.kind == Value::Kind::kArray) {
                 request.params = std::move(memberValue.elements);

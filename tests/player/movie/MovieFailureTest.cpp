@@ -121,6 +121,13 @@ TEST(MovieFailureTest, DamagedHeadersAndStreamsGiveTheirStatus) {
          LoadStatus::DecompressionFailed},
         {"LZMA cut short", [] { return Bytes(lzmaMovie().begin(), lzmaMovie().end() - 10); },
          LoadStatus::DecompressionFailed},
+        // A dictionary of 4 GiB asked for a small movie is cut to the movie and the movie loads; one
+        // for a movie declared past the dictionary cap fails.
+        {"LZMA asking for a 4 GiB dictionary",
+         [] { Bytes m = lzmaMovie(); std::fill(m.begin() + 13, m.begin() + 17, 0xFF); return m; }, LoadStatus::Ok},
+        {"LZMA asking for a 4 GiB dictionary for 512 MiB",
+         [] { Bytes m = lzmaMovie(); std::fill(m.begin() + 13, m.begin() + 17, 0xFF); setDeclaredLength(m, 0x20000000u); return m; },
+         LoadStatus::DecompressionFailed, int64_t{1} << 33},
         {"zlib yields more than declared",
          [] { Bytes m = zlibMovie(); setDeclaredLength(m, uint32_t(plainMovie().size() - 10)); return m; },
          LoadStatus::DecompressionFailed},
