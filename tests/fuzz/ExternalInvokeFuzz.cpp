@@ -70,6 +70,8 @@ void runInvocation(const uint8_t* data, size_t size) {
             },
             [](vexcore::ScriptException*) {});
     }
+    // The VM goes before the player it runs in, as in the player's own shutdown.
+    started.core.reset();
     player.reset();
 }
 

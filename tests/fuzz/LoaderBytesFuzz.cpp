@@ -93,6 +93,8 @@ void loadUnderRunningMovie(const uint8_t* data, size_t size) {
         !movie.rootTimeline().has(lumio::ScriptThread::kPlaying)) {
         std::abort();
     }
+    // The VM goes before the player it runs in, as in the player's own shutdown.
+    started.core.reset();
     player.reset();
 }
 

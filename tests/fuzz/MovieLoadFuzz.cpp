@@ -66,6 +66,8 @@ void playMovie(const uint8_t* data, size_t size) {
     // The frames run whatever the clock says.
     for (int32_t frame = 0; frame < kFramesPlayed; ++frame) player->doPlay(false);
     // The player (and with it its VM core) goes while the core's owner still exists.
+    // The VM goes before the player it runs in, as in the player's own shutdown.
+    started.core.reset();
     player.reset();
 }
 
