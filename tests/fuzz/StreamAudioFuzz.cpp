@@ -45,8 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (at < size) {
         switch (next() % 4) {
             case 0: {
-                const size_t length = std::min<size_t>(next(), size - at);
+                // The length is bounded by what is left after the timestamp byte, so read that first.
+                const size_t wanted = next();
                 timestamp += next();
+                const size_t length = std::min(wanted, size - at);
                 StreamMessage message;
                 message.timestampMs = timestamp;
                 message.payload.assign(data + at, data + at + length);
