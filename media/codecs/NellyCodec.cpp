@@ -20,6 +20,10 @@ constexpr int32_t kBands = 23;
 constexpr int32_t kFrameBits = 198;
 constexpr int32_t kMaxBitsPerCoefficient = 6;
 constexpr int32_t kMaxAllocationSteps = 19;
+// 16-bit input gives band energies below about 48000 (a gain of 2^23); the deltas of crafted blocks
+// can climb past 262144, where the gain 2^(E / 2048) overflows a float and the transform makes NaN
+// samples that stay in the kept half. Decoded energies stop at a gain of 2^32, finite all through.
+constexpr int32_t kMaxDecodedBandEnergy = 32 * 2048;
 
 constexpr std::array<int32_t, kBands + 1> kBandStarts = {0,  2,  4,  6,  8,  10, 12, 14, 16, 18, 21,  24,
                                                          28, 32, 37, 43, 49, 56, 64, 73, 83, 95, 109, 124};
@@ -466,7 +470,8 @@ int32_t NellyDecode(NellyHandle* handle, NellyBlockIO* io) {
     std::array<int32_t, kBands> energies{};
     energies[0] = kStartEnergies[bits.read(6)];
     for (int32_t band = 1; band < kBands; ++band) {
-        energies[static_cast<size_t>(band)] = energies[static_cast<size_t>(band - 1)] + kEnergyDeltas[bits.read(5)];
+        energies[static_cast<size_t>(band)] = std::min(
+            energies[static_cast<size_t>(band - 1)] + kEnergyDeltas[bits.read(5)], kMaxDecodedBandEnergy);
     }
     std::array<float, kCoded> spread{};
     std::array<float, kCoded> gains{};

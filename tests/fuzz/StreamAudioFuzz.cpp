@@ -45,8 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (at < size) {
         switch (next() % 4) {
             case 0: {
-                const size_t length = std::min<size_t>(next(), size - at);
+                // The length is bounded by what is left after the timestamp byte, so read that first.
+                const size_t wanted = next();
                 timestamp += next();
+                const size_t length = std::min(wanted, size - at);
                 StreamMessage message;
                 message.timestampMs = timestamp;
                 message.payload.assign(data + at, data + at + length);
@@ -65,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 const int32_t rate = kRates[(layout >> 1) % 6];
                 const auto frames = static_cast<int32_t>((size - at) / 2 / static_cast<size_t>(channels));
                 std::vector<int16_t> samples(static_cast<size_t>(frames * channels));
-                std::memcpy(samples.data(), data + at, samples.size() * 2);
+                // No frames left gives an empty vector, whose data() may be null: memcpy must not see it.
+                if (!samples.empty()) std::memcpy(samples.data(), data + at, samples.size() * 2);
                 at += samples.size() * 2;
                 std::vector<int16_t> output;
                 const int32_t produced = stretcher.process(samples.data(), frames, channels, rate, factor, output);

@@ -145,6 +145,18 @@ TEST(NellyCodec, SilenceAndTheAllocationsLimits) {
     }
 }
 
+TEST(NellyCodec, CraftedTopEnergiesDecodeSaturatedAndRecover) {
+    // All bits set: band 0 at the top and every delta the largest, far past what 16-bit input can give.
+    std::vector<uint8_t> blocks(2 * kNellyBytesPerBlock, 0xFF);
+    const std::vector<uint8_t> silent = encodeSamples(std::vector<int16_t>(kNellySamplesPerBlock * 2, 0));
+    blocks.insert(blocks.end(), silent.begin(), silent.end());
+    const std::vector<int16_t> decoded = decodeBlocks(blocks);
+    // The crafted blocks play at full scale, not as the zeros of broken arithmetic.
+    for (size_t n = 0; n < 2 * kNellySamplesPerBlock; ++n) ASSERT_GE(std::abs(decoded[n]), 32767) << n;
+    // The decoder comes back: past the overlap with the crafted block, silence decodes quiet.
+    for (size_t n = 2 * kNellySamplesPerBlock + 128; n < decoded.size(); ++n) ASSERT_LE(std::abs(decoded[n]), 4) << n;
+}
+
 TEST(NellyCodec, ErrorCodes) {
     NellyHandle* encoder = nullptr;
     NellyHandle* decoder = nullptr;
