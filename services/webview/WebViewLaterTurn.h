@@ -16,7 +16,7 @@ public:
     using Action = std::function<void(bool arrived)>;
 
     WebViewLaterTurn(CorePlayer& player, Action action);
-    void cancel() { destroy(); }
+    void cancel() override { destroy(); }
     void close() override;
 
 private:
