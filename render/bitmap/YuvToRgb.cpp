@@ -33,6 +33,15 @@ inline uint32_t yuvChannel(const YuvCoefficients& k, int32_t channel, int32_t y,
     return static_cast<uint32_t>(std::clamp(sum >> kYuvSumFractionBits, 0, 255));
 }
 
+#if defined(__SSE2__) || defined(LUMIO_YUV_AVX2)
+// A channel's two chroma factors packed as the 16-bit pair the vector paths multiply each (cb, cr)
+// sample pair by.
+int32_t packedChromaFactors(const YuvCoefficients& k, int32_t channel) {
+    return static_cast<int32_t>(static_cast<uint16_t>(k.cb[channel]) |
+                                static_cast<uint32_t>(static_cast<uint16_t>(k.cr[channel])) << 16);
+}
+#endif
+
 void convertYuvPixels(const YuvCoefficients& k, const uint8_t* y, const uint8_t* u, const uint8_t* v,
                       const uint8_t* alpha, uint32_t* out, int32_t from, int32_t width) {
     for (int32_t x = from; x < width; ++x) {
@@ -69,8 +78,7 @@ int32_t convertYuvRowVector(const YuvCoefficients& k, const uint8_t* y, const ui
     YuvChannelVectors channels[3];
     for (int32_t c = 0; c < 3; ++c) {
         channels[c].luma = _mm_set1_epi16(static_cast<int16_t>(k.luma[c]));
-        channels[c].chroma = _mm_set1_epi32(static_cast<int32_t>(static_cast<uint16_t>(k.cb[c])) |
-                                            static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(k.cr[c])) << 16));
+        channels[c].chroma = _mm_set1_epi32(packedChromaFactors(k, c));
         channels[c].bias = _mm_set1_epi16(k.bias[c]);
     }
     const __m128i zero = _mm_setzero_si128();
@@ -137,8 +145,7 @@ __attribute__((target("avx2"))) int32_t convertYuvRowAvx2(const YuvCoefficients&
     YuvChannelVectors256 channels[3];
     for (int32_t c = 0; c < 3; ++c) {
         channels[c].luma = _mm256_set1_epi16(static_cast<int16_t>(k.luma[c]));
-        channels[c].chroma = _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint16_t>(k.cb[c])) |
-                                               static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(k.cr[c])) << 16));
+        channels[c].chroma = _mm256_set1_epi32(packedChromaFactors(k, c));
         channels[c].bias = _mm256_set1_epi16(k.bias[c]);
     }
     const __m256i zero = _mm256_setzero_si256();
