@@ -109,6 +109,8 @@ public:
     virtual void endLayer(uint8_t blend) = 0;
     virtual void pushClipRect(const SRECT& rect) = 0;
     virtual void popClip() = 0;
+    // The end of a rendered frame for what the interface keeps across frames (its glyph atlas).
+    virtual void endGlyphFrame() {}
 
     // Fills and draws.
     virtual bool drawTexture(GPUTextureSource& source, const SRECT& dest, const SRECT& sourceRect,
@@ -125,6 +127,20 @@ public:
     virtual bool drawUvtTriangles(const float* vertices, int32_t vertexCount, const uint16_t* indices,
                                   int32_t indexCount, int32_t culling) = 0;
     virtual bool fillRect(const SRECT& rect, uint32_t argb) = 0;
+    // A rectangle's outline after a stroke set-up: one pixel wide with hairline (geometry kind 2),
+    // else a frame extruded by the half stroke width along the edges' normals (kind 3).
+    virtual bool drawRectOutline(bool hairline, float x0, float y0, float x1, float y1) = 0;
+    // A segment after a stroke set-up, as drawRectOutline.
+    virtual bool drawLine(float x0, float y0, float x1, float y1, bool hairline) = 0;
+    // The whole texture, smoothed, from the origin at a scale through the record; upside down it is
+    // drawn with its rows the other way.
+    virtual bool drawTextureAtMatrix(GPUTextureSource& source, const GPURenderRecord& record, float scale,
+                                     bool upsideDown) = 0;
+    // A convex polygon of 3 to 16 points in target coordinates (x, y at a stride of four 32-bit
+    // words) textured through a 4x4 texture matrix, with the record's colour transform and blends;
+    // false for other point counts.
+    virtual bool drawTexturedPolygon(GPUTextureSource& source, const GPURenderRecord& record, int32_t count,
+                                     const int32_t* points, const std::array<float, 16>& textureMatrix) = 0;
 
     // Resources.
     [[nodiscard]] virtual std::unique_ptr<GPUBuffer> createBuffer(GPUBuffer::Kind kind) = 0;

@@ -6,8 +6,8 @@
 #include "render/gpu/gl/GLDispatch.h"
 #include "render/gpu/gl/GPUResource.h"
 #include "render/gpu/renderer/GLBlendState.h"
-#include "render/gpu/renderer/GLPixelFormats.h"
 #include "render/gpu/renderer/GLGradientRampCache.h"
+#include "render/gpu/renderer/GLPixelFormats.h"
 #include "render/gpu/renderer/ProgramCache.h"
 #include "render/gpu/renderer/ProgramSnippets.h"
 
@@ -105,6 +105,12 @@ public:
     bool drawUvtTriangles(const float* vertices, int32_t vertexCount, const uint16_t* indices, int32_t indexCount,
                           int32_t culling) override;
     bool fillRect(const SRECT& rect, uint32_t argb) override;
+    bool drawRectOutline(bool hairline, float x0, float y0, float x1, float y1) override;
+    bool drawLine(float x0, float y0, float x1, float y1, bool hairline) override;
+    bool drawTextureAtMatrix(GPUTextureSource& source, const GPURenderRecord& record, float scale,
+                             bool upsideDown) override;
+    bool drawTexturedPolygon(GPUTextureSource& source, const GPURenderRecord& record, int32_t count,
+                             const int32_t* points, const std::array<float, 16>& textureMatrix) override;
     // Batched texture copies: every quad is the rectangle moved by its offset; the vertices follow
     // through drawPositions4 (offset x, offset y, corner u, corner v).
     bool drawTextureBatch(GPUTextureSource& source, const SRECT& rect, const GPURenderRecord* record, uint8_t blend);
@@ -120,7 +126,7 @@ public:
     // The glyph atlas, made on first use over the glyph cache that owns the images.
     GlyphAtlas& glyphAtlas(GlyphImageOwner& images);
     // End of a rendered frame for the glyph atlas (nothing before it exists).
-    void endGlyphFrame();
+    void endGlyphFrame() override;
     // The text run caches drawing through this renderer (each adds itself when made and leaves
     // when destroyed): they drop their textures on context loss, and are detached when the
     // renderer goes first.
@@ -229,6 +235,9 @@ private:
                       const void* pointer);
     void disableAttribute(GLuint location);
     void clearAttributeCache();
+    // Draws vertex arrays that live on the caller's stack: positions (2 floats) and, when given,
+    // normals; the cache forgets the pointers afterwards.
+    void drawStackArrays(GLenum mode, const float* positions, const float* normals, int32_t count);
     [[nodiscard]] bool prepareDraw();
 
     OpenGLDisplayContext& device_;

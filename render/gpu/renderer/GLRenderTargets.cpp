@@ -78,11 +78,6 @@ bool GLTextureTarget::bind(IGPURenderInterface&, int32_t unit, int32_t, int32_t 
 
 void GLTextureTarget::unbind(IGPURenderInterface&, int32_t unit) { unbindTargetTextureUnit(unit); }
 
-int32_t GLScreenTarget::width() const { return device_.width(); }
-int32_t GLScreenTarget::height() const { return device_.height(); }
-
-bool GLScreenTarget::begin(bool /*keep*/) { return device_.bindDefaultTarget(false, nullptr, true, false); }
-
 bool GLTextureRef::bind(IGPURenderInterface&, int32_t unit, int32_t, int32_t filter) {
     if (name_ == 0) return false;
     bindTargetTextureUnit(name_, unit, filter);

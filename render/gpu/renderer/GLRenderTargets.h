@@ -2,6 +2,7 @@
 
 #include "render/gpu/IGPURenderInterface.h"
 #include "render/gpu/gl/GLDispatch.h"
+#include "render/gpu/gl/GpuWindowRenderer.h"
 
 #include <cstdint>
 #include <memory>
@@ -45,19 +46,6 @@ private:
     int32_t width_;
     int32_t height_;
     int32_t level_ = 0;
-};
-
-// The view's default target, as the display context binds it for a frame.
-class GLScreenTarget final : public GPURenderTarget {
-public:
-    explicit GLScreenTarget(OpenGLDisplayContext& device) : device_(device) {}
-    [[nodiscard]] int32_t width() const override;
-    [[nodiscard]] int32_t height() const override;
-    [[nodiscard]] bool begin(bool keep) override;
-    void end() override {}
-
-private:
-    OpenGLDisplayContext& device_;
 };
 
 // A texture source over a GL texture owned elsewhere; its bind sets the filters on every call.

@@ -162,6 +162,120 @@ void GPUShape::addRoundFan(float x, float y, float nx, float ny, float tx, float
     }
 }
 
+void GPUShape::capEnd(const GPUEdge& e, bool pathStart, float& px, float& py, float& tx, float& ty) const {
+    // The path start of an unreversed edge is its normalised start.
+    const bool atFirst = pathStart != ((e.flags & GPUEdge::kReversed) != 0);
+    const size_t h = e.firstPoint;
+    const size_t n = e.pointCount;
+    const size_t p = 2 * (atFirst ? h : h + n - 1);
+    const size_t q = 2 * (atFirst ? h + 1 : h + n - 2);
+    px = positions_[p];
+    py = positions_[p + 1];
+    tx = px - positions_[q];
+    ty = py - positions_[q + 1];
+}
+
+void GPUShape::buildDeviceStrokeParts(const GPUStrokeMesh& mesh, const GPULineParams& line, const MATRIX& matrix,
+                                      float half, DeviceStrokeParts& out) const {
+    out.positions.clear();
+    out.normals.clear();
+    out.triangles.clear();
+    const MATRIX::FloatLinear l = matrix.linearAsFloat();
+    const float det = l.a * l.d - l.b * l.c;
+    if (det == 0.0f || !std::isfinite(det)) return;
+    // Device-space offsets come back into shape space through the inverse of the linear part; the
+    // vertex shader then adds the half-width offset along each vertex's normal, as for the body.
+    auto toShape = [&](float dx, float dy, float& sx, float& sy) {
+        sx = (l.d * dx - l.c * dy) / det;
+        sy = (l.a * dy - l.b * dx) / det;
+    };
+    // A unit device-space direction of a shape-space vector; false when it vanishes.
+    auto deviceUnit = [&](float x, float y, float& ux, float& uy) {
+        ux = l.a * x + l.c * y;
+        uy = l.b * x + l.d * y;
+        const float len = std::hypot(ux, uy);
+        if (len == 0.0f || !std::isfinite(len)) return false;
+        ux /= len;
+        uy /= len;
+        return true;
+    };
+    auto vertex = [&](float x, float y, float nx, float ny) {
+        out.positions.insert(out.positions.end(), {x, y});
+        out.normals.insert(out.normals.end(), {nx, ny});
+        return static_cast<uint16_t>(out.positions.size() / 2 - 1);
+    };
+    // Square caps: the end pushed out by the half width along the device tangent, as a quad.
+    for (uint32_t index : mesh.edges) {
+        const GPUEdge& e = edges_[index];
+        if (e.pointCount < 2) continue;
+        for (const bool pathStart : {true, false}) {
+            if (out.positions.size() / 2 + 4 > kMaxVertices) return;
+            const uint16_t flag = pathStart ? GPUEdge::kStartCap : GPUEdge::kEndCap;
+            const GPULineCap cap = pathStart ? line.startCap : line.endCap;
+            if ((e.flags & flag) == 0 || cap != GPULineCap::Square) continue;
+            float px = 0.0f, py = 0.0f, tx = 0.0f, ty = 0.0f;
+            capEnd(e, pathStart, px, py, tx, ty);
+            float ux = 0.0f, uy = 0.0f;
+            if (!deviceUnit(tx, ty, ux, uy)) continue;
+            float ox = 0.0f, oy = 0.0f;
+            toShape(ux * half, uy * half, ox, oy);
+            const uint16_t first = vertex(px, py, -ty, tx);
+            vertex(px, py, ty, -tx);
+            vertex(px + ox, py + oy, -ty, tx);
+            vertex(px + ox, py + oy, ty, -tx);
+            for (const uint16_t k : {0, 1, 2, 1, 2, 3}) out.triangles.push_back(static_cast<uint16_t>(first + k));
+        }
+    }
+    if (line.join != GPULineJoin::Miter) return;
+    // Miter joins: the tip where the two outer offset lines meet, over the bevel the mesh already
+    // holds; past the limit (a multiple of the half width from the corner) the tip is cut off.
+    for (const GPUStrokeJoin& j : mesh.joins) {
+        if (out.positions.size() / 2 + 4 > kMaxVertices) return;
+        const auto d1x = static_cast<float>(j.cx - j.px), d1y = static_cast<float>(j.cy - j.py);
+        const auto d2x = static_cast<float>(j.nx - j.cx), d2y = static_cast<float>(j.ny - j.cy);
+        float u1x = 0.0f, u1y = 0.0f, u2x = 0.0f, u2y = 0.0f;
+        if (!deviceUnit(d1x, d1y, u1x, u1y) || !deviceUnit(d2x, d2y, u2x, u2y)) continue;
+        const float deviceCross = u1x * u2y - u1y * u2x;
+        if (std::fabs(deviceCross) < 0.0001f) continue;
+        // Outer normals: away from the turn, in device space and (for the shader) in shape space.
+        const float ds = deviceCross > 0.0f ? -1.0f : 1.0f;
+        const float n1x = -u1y * ds, n1y = u1x * ds;
+        const float n2x = -u2y * ds, n2y = u2x * ds;
+        const float ss = d1x * d2y - d1y * d2x > 0.0f ? -1.0f : 1.0f;
+        float bx = n1x + n2x, by = n1y + n2y;
+        const float bl = std::hypot(bx, by);
+        if (bl == 0.0f) continue;
+        bx /= bl;
+        by /= bl;
+        const float c = bx * n1x + by * n1y;
+        if (c <= 0.0f) continue;
+        const float tip = half / c;
+        const float limit = line.miterLimit * half;
+        const auto cx = static_cast<float>(j.cx);
+        const auto cy = static_cast<float>(j.cy);
+        const uint16_t a = vertex(cx, cy, -d1y * ss, d1x * ss);
+        const uint16_t b = vertex(cx, cy, -d2y * ss, d2x * ss);
+        float sx = 0.0f, sy = 0.0f;
+        if (tip <= limit) {
+            toShape(bx * tip, by * tip, sx, sy);
+            const uint16_t t = vertex(cx + sx, cy + sy, 0.0f, 0.0f);
+            out.triangles.insert(out.triangles.end(), {a, t, b});
+            continue;
+        }
+        const float base = half * c;  // how far the bevel's corners lie along the bisector
+        if (limit <= base) continue;
+        const float f = (limit - base) / (tip - base);
+        uint16_t cuts[2] = {0, 0};
+        const float sides[2][2] = {{n1x, n1y}, {n2x, n2y}};
+        for (int k = 0; k < 2; ++k) {
+            const float ex = sides[k][0] * half, ey = sides[k][1] * half;
+            toShape(ex + f * (bx * tip - ex), ey + f * (by * tip - ey), sx, sy);
+            cuts[k] = vertex(cx + sx, cy + sy, 0.0f, 0.0f);
+        }
+        out.triangles.insert(out.triangles.end(), {a, cuts[0], cuts[1], a, cuts[1], b});
+    }
+}
+
 void GPUShape::buildStrokes(int32_t tolerance) {
     const auto tol = static_cast<float>(tolerance);
     for (GPUStrokeMesh& mesh : strokeMeshes_) {
@@ -183,16 +297,11 @@ void GPUShape::buildStrokes(int32_t tolerance) {
                                        static_cast<uint16_t>(h + n + i + 1), static_cast<uint16_t>(h + n + i)});
             }
             // Round caps at the ends of open subpaths.
-            const bool reversed = (e.flags & GPUEdge::kReversed) != 0;
             auto capAt = [&](bool pathStart) {
                 const GPULineCap cap = line == nullptr ? GPULineCap::Round : pathStart ? line->startCap : line->endCap;
                 if (cap != GPULineCap::Round) return;
-                // The cap sits at the normalised start when it is the path start of an unreversed edge.
-                const bool atFirst = pathStart != reversed;
-                const size_t p = 2 * (atFirst ? size_t{h} : size_t{h} + n - 1);
-                const size_t q = 2 * (atFirst ? size_t{h} + 1 : size_t{h} + n - 2);
-                const float px = positions_[p], py = positions_[p + 1];
-                const float tx = px - positions_[q], ty = py - positions_[q + 1];
+                float px = 0.0f, py = 0.0f, tx = 0.0f, ty = 0.0f;
+                capEnd(e, pathStart, px, py, tx, ty);
                 addRoundFan(px, py, -ty, tx, tx, ty, depth, mesh);
             };
             if (n >= 2 && (e.flags & GPUEdge::kStartCap) != 0) capAt(true);
@@ -243,7 +352,8 @@ void GPUShape::buildStrokes(int32_t tolerance) {
 }
 
 size_t GPUShape::byteSize() const {
-    size_t bytes = sizeof(GPUShape) + edges_.size() * sizeof(GPUEdge) + (positions_.size() + normals_.size()) * sizeof(float);
+    size_t bytes =
+        sizeof(GPUShape) + edges_.size() * sizeof(GPUEdge) + (positions_.size() + normals_.size()) * sizeof(float);
     for (const GPUFillMesh& mesh : fillMeshes_) {
         bytes += sizeof(mesh) + mesh.edges.size() * sizeof(mesh.edges[0]) + mesh.triangles.size() * sizeof(uint16_t);
     }
@@ -300,6 +410,7 @@ bool GPUShape::drawWithFill(IGPURenderInterface& renderer, const GPURenderRecord
     }
     const bool layered = renderer.blendNeedsLayer(&record.blendStack, 0, force);
     if (layered) renderer.beginDepthLayer();
+    DeviceStrokeParts deviceParts;
     for (const GPUStrokeMesh& mesh : strokeMeshes_) {
         const GPULineParams* line =
             static_cast<size_t>(mesh.style) < lines_.size() ? lines_[mesh.style].get() : nullptr;
@@ -312,6 +423,13 @@ bool GPUShape::drawWithFill(IGPURenderInterface& renderer, const GPURenderRecord
         } else if (renderer.setupFill(record, scale9, 3, *line->fill, line, 0, nullptr)) {
             renderer.drawTriangles(positions_.data(), normals_.data(), mesh.triangles.data(),
                                    static_cast<int32_t>(mesh.triangles.size()));
+            const float half = std::max(width * 0.5f, static_cast<float>(antialias) * 0.5f);
+            buildDeviceStrokeParts(mesh, *line, record.matrix, half, deviceParts);
+            if (!deviceParts.triangles.empty()) {
+                renderer.drawTriangles(deviceParts.positions.data(), deviceParts.normals.data(),
+                                       deviceParts.triangles.data(),
+                                       static_cast<int32_t>(deviceParts.triangles.size()));
+            }
         }
     }
     if (layered) renderer.endDepthLayer();

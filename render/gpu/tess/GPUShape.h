@@ -100,6 +100,16 @@ private:
     bool triangulateFills();
     void buildStrokes(int32_t tolerance);
     void addRoundFan(float x, float y, float nx, float ny, float tx, float ty, int32_t depth, GPUStrokeMesh& mesh);
+    // The end point of a stroke edge at its path start or end, and the tangent pointing out of it.
+    void capEnd(const GPUEdge& e, bool pathStart, float& px, float& py, float& tx, float& ty) const;
+    // The triangles of a stroke that depend on its device half width: square caps and miter tips.
+    struct DeviceStrokeParts {
+        std::vector<float> positions;
+        std::vector<float> normals;
+        std::vector<uint16_t> triangles;
+    };
+    void buildDeviceStrokeParts(const GPUStrokeMesh& mesh, const GPULineParams& line, const MATRIX& matrix, float half,
+                                DeviceStrokeParts& out) const;
     uint16_t addVertex(float x, float y, float nx, float ny);
 
     std::vector<std::shared_ptr<GPURenderParams>> fills_;  // index 0: no style

@@ -3,6 +3,7 @@
 // premultiplied arithmetic of the CPU renderer.
 #include <gtest/gtest.h>
 
+#include "render/gpu/BitmapSurface.h"
 #include "render/gpu/GPURenderParams.h"
 #include "render/gpu/gl/GLCapabilities.h"
 #include "render/software/BlendModes.h"
@@ -307,6 +308,98 @@ TEST(RenderInterfaceFill, BatchedCopiesAndAlphaMaskText) {
     gl().DeleteTextures(1, &texture);
 }
 
+TEST(RenderInterfaceFill, OutlinesAndLinesHairAndThick) {
+    RendererDevice d(kFrameSize, kFrameSize);
+    LUMIO_REQUIRE_RENDERER(d);
+    GLRenderInterface& r = *d.renderer;
+    const SRECT whole{0, kFrameSize, 0, kFrameSize};
+    ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
+    GPURenderParams white;
+    white.setColor(0xffffffff);
+    GPULineParams hair;
+    GPULineParams thick;
+    thick.setWidth(4);
+    // A hairline frame through the centres of the pixels 4 to 12 (as cairo strokes a 1-pixel
+    // rectangle there) and a hairline along row 30.
+    ASSERT_TRUE(r.setupFill(GPURenderRecord{}, nullptr, 2, white, &hair, 0, nullptr));
+    EXPECT_TRUE(r.drawRectOutline(true, 4.5f, 4.5f, 12.5f, 12.5f));
+    EXPECT_TRUE(r.drawLine(2.5f, 30.5f, 12.5f, 30.5f, true));
+    // A frame 4 wide around (18, 18)-(28, 28) and a segment 4 wide along y = 24.
+    ASSERT_TRUE(r.setupFill(GPURenderRecord{}, nullptr, 3, white, &thick, 0, nullptr));
+    EXPECT_TRUE(r.drawRectOutline(false, 18.0f, 18.0f, 28.0f, 28.0f));
+    EXPECT_TRUE(r.drawLine(2.0f, 24.0f, 12.0f, 24.0f, false));
+    r.endTarget();
+    const auto px = d.readBack();
+    for (int32_t y = 0; y < 16; ++y) {
+        for (int32_t x = 0; x < 16; ++x) {
+            const bool onFrame = x >= 4 && x <= 12 && y >= 4 && y <= 12 && (x == 4 || x == 12 || y == 4 || y == 12);
+            // Drivers differ on the pixel where two segments of a loop meet.
+            if ((x == 4 || x == 12) && (y == 4 || y == 12)) continue;
+            ASSERT_EQ(pixelAt(px, x, y), onFrame ? 0xffffffffu : 0xff000000u) << x << "," << y;
+        }
+    }
+    struct Probe {
+        int32_t x, y;
+        bool lit;
+    };
+    const Probe probes[] = {
+        {5, 30, true},  {11, 30, true},  {5, 29, false},  {5, 31, false},   // the hairline
+        {23, 16, true}, {23, 19, true},  {23, 15, false}, {23, 21, false},  // the frame's top edge
+        {29, 23, true}, {26, 23, true},  {30, 23, false}, {24, 24, false},  // its right edge, its inside
+        {7, 22, true},  {7, 25, true},   {7, 21, false},  {7, 26, false},   // the thick segment
+        {1, 24, false}, {13, 24, false},                                    // with plain ends
+    };
+    for (const Probe& p : probes) {
+        EXPECT_EQ(pixelAt(px, p.x, p.y), p.lit ? 0xffffffffu : 0xff000000u) << p.x << "," << p.y;
+    }
+}
+
+TEST(RenderInterfaceFill, TexturesAtAScaleAndOnPolygons) {
+    RendererDevice d(kFrameSize, kFrameSize);
+    LUMIO_REQUIRE_RENDERER(d);
+    GLRenderInterface& r = *d.renderer;
+    // 2 x 2 opaque texels: red, green in the first row, blue, white in the second.
+    const std::array<uint8_t, 16> texels{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    GLuint texture = 0;
+    gl().GenTextures(1, &texture);
+    gl().BindTexture(GL_TEXTURE_2D, texture);
+    gl().TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    GLTextureRef source(texture, 2, 2, 0);
+    const SRECT whole{0, kFrameSize, 0, kFrameSize};
+    ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
+    // At scale 4 each texel covers 4 x 4 pixels; pixels 1 and 6 of a quadrant sample one texel only.
+    EXPECT_TRUE(r.drawTextureAtMatrix(source, GPURenderRecord{}, 4.0f, false));
+    EXPECT_TRUE(r.drawTextureAtMatrix(source, translated(10, 0), 4.0f, true));
+    // A square polygon at (16, 16)-(24, 24) whose texture matrix spans it with the texture.
+    const std::array<int32_t, 16> square{16, 16, 0, 0, 24, 16, 0, 0, 24, 24, 0, 0, 16, 24, 0, 0};
+    std::array<float, 16> spanning{};
+    spanning[0] = spanning[5] = 0.125f;
+    spanning[14] = spanning[15] = 1.0f;  // the third row is the projective divisor
+    spanning[12] = spanning[13] = -2.0f;
+    EXPECT_TRUE(r.drawTexturedPolygon(source, GPURenderRecord{}, 4, square.data(), spanning));
+    std::array<int32_t, 4 * 17> many{};
+    EXPECT_FALSE(r.drawTexturedPolygon(source, GPURenderRecord{}, 17, many.data(), spanning)) << "17 points";
+    EXPECT_FALSE(r.drawTexturedPolygon(source, GPURenderRecord{}, 2, many.data(), spanning)) << "2 points";
+    r.endTarget();
+    const auto px = d.readBack();
+    const uint32_t red = 0xffff0000, green = 0xff00ff00, blue = 0xff0000ff, white = 0xffffffff;
+    EXPECT_EQ(pixelAt(px, 1, 1), red);
+    EXPECT_EQ(pixelAt(px, 6, 1), green);
+    EXPECT_EQ(pixelAt(px, 1, 6), blue);
+    EXPECT_EQ(pixelAt(px, 6, 6), white);
+    EXPECT_EQ(pixelAt(px, 9, 1), 0xff000000u) << "the quad ends at the scaled width";
+    EXPECT_EQ(pixelAt(px, 11, 1), blue) << "upside down: the rows the other way";
+    EXPECT_EQ(pixelAt(px, 16, 6), green);
+    EXPECT_EQ(pixelAt(px, 11, 6), red);
+    EXPECT_EQ(pixelAt(px, 17, 17), red);
+    EXPECT_EQ(pixelAt(px, 22, 17), green);
+    EXPECT_EQ(pixelAt(px, 22, 22), white);
+    EXPECT_EQ(pixelAt(px, 25, 20), 0xff000000u) << "outside the polygon";
+    gl().DeleteTextures(1, &texture);
+}
+
 TEST(RenderInterfaceDevice, TheGpuKindMakesItsInterfaceOnDemandAndDropsItWithItsResources) {
     GpuDevice device(kFrameSize, kFrameSize);
     LUMIO_REQUIRE_GL(device.host);
@@ -324,6 +417,45 @@ TEST(RenderInterfaceDevice, TheGpuKindMakesItsInterfaceOnDemandAndDropsItWithIts
     device.context->releaseResources();
     EXPECT_FALSE(device.context->hasGpuRenderer()) << "released with the kind's GPU resources";
     EXPECT_NE(device.context->gpuRenderer(), nullptr) << "made again on the next use";
+}
+
+TEST(RenderInterfaceDevice, TheStageWindowsCallsDriveTheInterfaceOnTheDefaultTarget) {
+    GpuDevice device(kFrameSize, kFrameSize);
+    LUMIO_REQUIRE_GL(device.host);
+    ASSERT_TRUE(device.context->initialize());
+    EXPECT_EQ(device.context->renderInterface(), nullptr) << "no GPU interface: the window paints on the CPU";
+    attachGLRenderInterface(*device.context);
+    GpuRenderInterface* window = device.context->renderInterface();
+    ASSERT_NE(window, nullptr);
+    IGPURenderInterface& renderer = *device.context->gpuRenderer();
+    BitmapSurface& surface = *device.context->stageSurface();
+    const SRECT whole{0, kFrameSize, 0, kFrameSize};
+    window->beginGpuWork();
+    ASSERT_TRUE(window->beginDrawing(surface, &whole, 1, 0xff000000, 1));
+    window->endDrawing(surface);
+    // Two dirty rectangles at factor 2: exactly they take the background.
+    const SRECT rects[2] = {{2, 6, 2, 6}, {20, 30, 24, 28}};
+    ASSERT_TRUE(window->beginDrawing(surface, rects, 2, 0xff336699, 2));
+    EXPECT_TRUE(renderer.frameActive());
+    EXPECT_EQ(renderer.renderScale(), 2);
+    EXPECT_FALSE(window->beginDrawing(surface, rects, 1, 0, 2)) << "one frame at a time";
+    window->endDrawing(surface);
+    EXPECT_FALSE(renderer.frameActive());
+    window->endGlyphFrame();
+    EXPECT_FALSE(window->beginDrawing(surface, rects, 0, 0, 1)) << "no rectangle";
+
+    ASSERT_TRUE(device.context->bindDefaultTarget(false, nullptr, true, false));
+    std::vector<uint8_t> rgba(static_cast<size_t>(kFrameSize * kFrameSize * 4));
+    gl().ReadPixels(0, 0, kFrameSize, kFrameSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // Rows come bottom first; the window's rectangles are top down.
+    auto at = [&](int32_t x, int32_t y) {
+        const uint8_t* p = &rgba[static_cast<size_t>(((kFrameSize - 1 - y) * kFrameSize + x) * 4)];
+        return uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | uint32_t{p[2]};
+    };
+    EXPECT_EQ(at(3, 3), 0xff336699u);
+    EXPECT_EQ(at(25, 26), 0xff336699u);
+    EXPECT_EQ(at(10, 3), 0xff000000u) << "between the rectangles";
+    EXPECT_EQ(at(25, 22), 0xff000000u);
 }
 
 }  // namespace

@@ -187,16 +187,18 @@ TEST(ShapeTessellationPixels, MeshesMatchCairosAliasedFillAwayFromEdges) {
 }
 
 #ifdef LUMIO_HAVE_CAIRO
-// cairo's aliased stroke of an open or closed polyline with round caps and joins.
-std::vector<uint32_t> cairoAliasedStroke(const TestOutline& points, bool closed, double width, int32_t size) {
+// cairo's aliased stroke of an open or closed polyline (device pixels) with a cap and a join.
+std::vector<uint32_t> cairoAliasedStroke(const TestOutline& points, bool closed, double width, cairo_line_cap_t cap,
+                                         cairo_line_join_t join, double miterLimit, int32_t size) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgba(cr, 0, 0, 0, 1);
     cairo_paint(cr);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_set_line_width(cr, width);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, cap);
+    cairo_set_line_join(cr, join);
+    cairo_set_miter_limit(cr, miterLimit);
     cairo_move_to(cr, points[0].first, points[0].second);
     for (size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].first, points[i].second);
     if (closed) cairo_close_path(cr);
@@ -217,44 +219,68 @@ std::vector<uint32_t> cairoAliasedStroke(const TestOutline& points, bool closed,
 }
 #endif
 
-TEST(ShapeTessellationPixels, StrokesWithRoundCapsAndJoinsMatchCairo) {
+TEST(ShapeTessellationPixels, StrokesWithEveryCapAndJoinMatchCairo) {
 #ifndef LUMIO_HAVE_CAIRO
     GTEST_SKIP() << "no cairo";
 #else
     constexpr int32_t kSize = 64;
     RendererDevice d(kSize, kSize);
     LUMIO_REQUIRE_RENDERER(d);
+    const TestOutline open{{10, 10}, {50, 14}, {20, 50}};
+    const TestOutline triangle{{12, 12}, {52, 20}, {24, 52}};
+    // The shape is drawn in shape units under a matrix of that scale; cairo strokes the device outline.
     struct Case {
         const char* what;
         TestOutline points;
         bool closed;
+        GPULineCap cap;
+        GPULineJoin join;
+        cairo_line_cap_t cairoCap;
+        cairo_line_join_t cairoJoin;
+        int32_t scale;
     };
     const Case cases[] = {
-        {"an open polyline: caps at both ends, a join at the turns", {{10, 10}, {50, 14}, {20, 50}}, false},
-        {"a closed triangle: joins everywhere, no caps", {{12, 12}, {52, 20}, {24, 52}}, true},
+        {"open, round caps and join", open, false, GPULineCap::Round, GPULineJoin::Round, CAIRO_LINE_CAP_ROUND,
+         CAIRO_LINE_JOIN_ROUND, 1},
+        {"closed, round joins", triangle, true, GPULineCap::Round, GPULineJoin::Round, CAIRO_LINE_CAP_ROUND,
+         CAIRO_LINE_JOIN_ROUND, 1},
+        {"open, no caps, bevel", open, false, GPULineCap::None, GPULineJoin::Bevel, CAIRO_LINE_CAP_BUTT,
+         CAIRO_LINE_JOIN_BEVEL, 1},
+        {"open, square caps, miter", open, false, GPULineCap::Square, GPULineJoin::Miter, CAIRO_LINE_CAP_SQUARE,
+         CAIRO_LINE_JOIN_MITER, 1},
+        {"closed, miters", triangle, true, GPULineCap::None, GPULineJoin::Miter, CAIRO_LINE_CAP_BUTT,
+         CAIRO_LINE_JOIN_MITER, 1},
+        {"square caps and miters at twice the shape's scale", open, false, GPULineCap::Square, GPULineJoin::Miter,
+         CAIRO_LINE_CAP_SQUARE, CAIRO_LINE_JOIN_MITER, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GPUShapeBuilder builder;
         builder.begin(0, 1);
         builder.setLine(1);
-        builder.moveTo(c.points[0].first, c.points[0].second);
-        for (size_t i = 1; i < c.points.size(); ++i) builder.lineTo(c.points[i].first, c.points[i].second);
-        if (c.closed) builder.lineTo(c.points[0].first, c.points[0].second);
+        builder.moveTo(c.points[0].first / c.scale, c.points[0].second / c.scale);
+        for (size_t i = 1; i < c.points.size(); ++i)
+            builder.lineTo(c.points[i].first / c.scale, c.points[i].second / c.scale);
+        if (c.closed) builder.lineTo(c.points[0].first / c.scale, c.points[0].second / c.scale);
         auto shape = builder.finish();
         auto line = std::make_shared<GPULineParams>();
-        line->setWidth(8);
+        line->setWidth(static_cast<uint32_t>(8 / c.scale));
+        line->startCap = line->endCap = c.cap;
+        line->join = c.join;
+        line->miterLimit = 10.0f;
         auto white = std::make_unique<GPURenderParams>();
         white->setColor(0xffffffff);
         line->setFill(std::move(white));
         shape->setLineRecord(1, line);
+        GPURenderRecord record;
+        record.matrix.setScaleFloat(static_cast<float>(c.scale), static_cast<float>(c.scale));
         GLRenderInterface& r = *d.renderer;
         const SRECT whole{0, kSize, 0, kSize};
         ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
-        EXPECT_TRUE(shape->draw(r, GPURenderRecord{}, nullptr));
+        EXPECT_TRUE(shape->draw(r, record, nullptr));
         r.endTarget();
         const auto gpu = d.readBack();
-        const auto reference = cairoAliasedStroke(c.points, c.closed, 8.0, kSize);
+        const auto reference = cairoAliasedStroke(c.points, c.closed, 8.0, c.cairoCap, c.cairoJoin, 10.0, kSize);
         // Away from the outline's edges (2 pixels: the round parts are polygons) the pictures agree.
         int32_t compared = 0;
         int32_t inked = 0;
@@ -277,6 +303,41 @@ TEST(ShapeTessellationPixels, StrokesWithRoundCapsAndJoinsMatchCairo) {
         EXPECT_GT(compared, kSize * kSize / 2);
     }
 #endif
+}
+
+TEST(ShapeTessellationPixels, AMiterPastItsLimitIsCutAtTheLimit) {
+    // A sharp turn at (40, 32): the tip would reach far to the right; a limit of 2 half widths cuts
+    // it 8 pixels from the corner along the bisector (the x axis).
+    constexpr int32_t kSize = 64;
+    RendererDevice d(kSize, kSize);
+    LUMIO_REQUIRE_RENDERER(d);
+    GPUShapeBuilder builder;
+    builder.begin(0, 1);
+    builder.setLine(1);
+    builder.moveTo(4, 26);
+    builder.lineTo(40, 32);
+    builder.lineTo(4, 38);
+    auto shape = builder.finish();
+    auto line = std::make_shared<GPULineParams>();
+    line->setWidth(8);
+    line->startCap = line->endCap = GPULineCap::None;
+    line->join = GPULineJoin::Miter;
+    line->miterLimit = 2.0f;
+    auto white = std::make_unique<GPURenderParams>();
+    white->setColor(0xffffffff);
+    line->setFill(std::move(white));
+    shape->setLineRecord(1, line);
+    GLRenderInterface& r = *d.renderer;
+    const SRECT whole{0, kSize, 0, kSize};
+    ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
+    EXPECT_TRUE(shape->draw(r, GPURenderRecord{}, nullptr));
+    r.endTarget();
+    const auto px = d.readBack();
+    auto at = [&](int32_t x, int32_t y) { return px[static_cast<size_t>(y * kSize + x)]; };
+    EXPECT_EQ(at(46, 31), 0xffffffffu) << "inside the cut miter, beyond the bevel";
+    EXPECT_EQ(at(46, 32), 0xffffffffu);
+    EXPECT_EQ(at(49, 32), 0xff000000u) << "past the limit";
+    EXPECT_EQ(at(52, 32), 0xff000000u);
 }
 
 TEST(ShapeTessellationPixels, ThinStrokesDrawAsLines) {
