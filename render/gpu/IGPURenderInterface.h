@@ -60,6 +60,32 @@ public:
     [[nodiscard]] virtual int32_t contentHeight() const { return height(); }
 };
 
+// A texture the renderer makes for a bitmap: GL storage of a pixel format, filled by uploads or
+// drawn into. It loses its storage when the renderer releases its resources (context loss):
+// isValid then answers false, and the owner allocates and uploads again.
+class GPUTexture : public GPUTextureSource {
+public:
+    [[nodiscard]] virtual bool isValid() const = 0;
+    // Storage of width x height in a pixel format (0 to 15); false for a bad size or format.
+    virtual bool allocate(int32_t width, int32_t height, int32_t formatIndex) = 0;
+    // A rectangle of rows in a source pixel format (a palette for the palette formats).
+    virtual bool upload(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* pixels, int32_t rowBytes,
+                        int32_t sourceFormat, const uint32_t* palette) = 0;
+    // Fills a rectangle of texels (rows as uploads number them) with an ARGB colour.
+    virtual bool fill(const SRECT& rect, uint32_t argb) = 0;
+    // Copies the source rectangle of another texture onto the destination rectangle (texel rows
+    // as uploads number them, scaled when the sizes differ).
+    virtual bool copyFrom(GPUTextureSource& source, const SRECT& dest, const SRECT& sourceRect) = 0;
+};
+
+// Something that keeps GL objects for the renderer and drops them when the renderer releases its
+// resources; renderer is null when the renderer itself goes away (the resource then forgets it).
+class GPURendererResource {
+public:
+    virtual ~GPURendererResource() = default;
+    virtual void dropGLObjects(IGPURenderInterface* renderer) = 0;
+};
+
 // A GPU buffer object of mesh data: vertices (float components) or 16-bit indices.
 class GPUBuffer {
 public:
@@ -144,6 +170,13 @@ public:
 
     // Resources.
     [[nodiscard]] virtual std::unique_ptr<GPUBuffer> createBuffer(GPUBuffer::Kind kind) = 0;
+    // A texture without storage, registered so that it drops its storage with the renderer's.
+    [[nodiscard]] virtual std::unique_ptr<GPUTexture> createTexture() = 0;
+    // The resources asked to drop their GL objects when the renderer releases its own (the last
+    // registered first); a resource is listed once.
+    virtual void registerResource(GPURendererResource& resource) = 0;
+    virtual void unregisterResource(GPURendererResource& resource) = 0;
+    [[nodiscard]] virtual bool isResourceRegistered(const GPURendererResource& resource) const = 0;
     [[nodiscard]] virtual bool formatNeedsSwap(int32_t formatIndex) const = 0;
     virtual void clampTextureSize(int32_t& width, int32_t& height) const = 0;
     [[nodiscard]] virtual bool blendNeedsLayer(const BlendStack* stack, uint8_t mode, bool force) const = 0;

@@ -1,4 +1,5 @@
 #include "render/gpu/renderer/GLRenderInterface.h"
+#include "render/gpu/renderer/GLTexture.h"
 
 #include "render/gpu/renderer/GPUTextRunCache.h"
 
@@ -45,6 +46,52 @@ GLRenderInterface::~GLRenderInterface() {
     filterPasses_.reset();
     releaseAll();
     for (GPUTextRunCache* cache : textRunCaches_) cache->detach();
+}
+
+std::unique_ptr<GPUTexture> GLRenderInterface::createTexture() {
+    auto texture = std::make_unique<GLTexture>(*this);
+    registerResource(*texture);
+    return texture;
+}
+
+void GLRenderInterface::registerResource(GPURendererResource& resource) {
+    if (!isResourceRegistered(resource)) resources_.push_back(&resource);
+}
+
+void GLRenderInterface::unregisterResource(GPURendererResource& resource) {
+    const auto at = std::find(resources_.begin(), resources_.end(), &resource);
+    if (at != resources_.end()) resources_.erase(at);
+}
+
+bool GLRenderInterface::isResourceRegistered(const GPURendererResource& resource) const {
+    return std::find(resources_.begin(), resources_.end(), &resource) != resources_.end();
+}
+
+bool GLRenderInterface::drawIntoTexture(GLuint texture, int32_t width, int32_t height,
+                                        const std::function<void()>& draw) {
+    if (texture == 0 || width < 1 || height < 1) return false;
+    makeCurrent();
+    std::unique_ptr<GLTextureTarget> target = takeLayerTarget(width, height);
+    target->attachTexture(texture);
+    const bool pushed = pushTarget(*target);
+    if (pushed) {
+        draw();
+        popTarget();
+        target->end();
+    }
+    target->attachTexture(0);
+    layerPool_.push_back(std::move(target));
+    return pushed;
+}
+
+void GLRenderInterface::clearRect(const SRECT& rect, uint32_t argb) {
+    if (targets_.empty()) return;
+    // The scissor stays on the rectangle until the clear has run.
+    pushClipRect(rect);
+    targets_.back().enabledClears |= GLTargetState::kColourBit;
+    requestColourClear(nullptr, argb);
+    flushClears();
+    popClip();
 }
 
 const GLCapabilities& GLRenderInterface::capabilities() const { return device_.platformContext()->caps(); }
@@ -321,6 +368,11 @@ void GLRenderInterface::returnBufferName(GLuint name) {
 
 void GLRenderInterface::releaseAll() {
     const bool current = device_.platformContext() != nullptr && device_.makeCurrent();
+    // Registered resources, the last registered first; going away, the renderer forgets them.
+    for (size_t i = resources_.size(); i-- > 0;) {
+        if (i < resources_.size()) resources_[i]->dropGLObjects(destroying_ ? nullptr : this);
+    }
+    if (destroying_) resources_.clear();
     ramps_.clear();
     programs_.clear();
     currentProgram_ = nullptr;

@@ -147,6 +147,15 @@ public:
 
     // Resources.
     [[nodiscard]] std::unique_ptr<GPUBuffer> createBuffer(GPUBuffer::Kind kind) override;
+    [[nodiscard]] std::unique_ptr<GPUTexture> createTexture() override;
+    void registerResource(GPURendererResource& resource) override;
+    void unregisterResource(GPURendererResource& resource) override;
+    [[nodiscard]] bool isResourceRegistered(const GPURendererResource& resource) const override;
+    // Draws into a texture of width x height through a pooled target with the texture attached:
+    // draw runs with the target current, its drawing coordinates as for any target.
+    bool drawIntoTexture(GLuint texture, int32_t width, int32_t height, const std::function<void()>& draw);
+    // For a texture fill: a colour clear of the rectangle (target drawing coordinates).
+    void clearRect(const SRECT& rect, uint32_t argb);
     [[nodiscard]] bool formatNeedsSwap(int32_t formatIndex) const override;
     void clampTextureSize(int32_t& width, int32_t& height) const override;
     [[nodiscard]] bool blendNeedsLayer(const BlendStack* stack, uint8_t mode, bool force) const override;
@@ -293,6 +302,7 @@ private:
     std::unique_ptr<GlyphAtlas> glyphAtlas_;
     std::unique_ptr<GPUFilterPasses> filterPasses_;
     std::vector<GPUTextRunCache*> textRunCaches_;
+    std::vector<GPURendererResource*> resources_;
     bool destroying_ = false;
 };
 

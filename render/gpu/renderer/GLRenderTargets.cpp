@@ -48,7 +48,7 @@ void GLTextureTarget::releaseGL() {
 
 bool GLTextureTarget::begin(bool /*keep*/) {
     GLDispatch& api = gl();
-    if (texture_ == 0) {
+    if (outside_ == 0 && texture_ == 0) {
         api.GenTextures(1, &texture_);
         if (texture_ == 0) return false;
         api.BindTexture(GL_TEXTURE_2D, texture_);
@@ -62,7 +62,7 @@ bool GLTextureTarget::begin(bool /*keep*/) {
         framebuffer_->setDepthStencil(true);
         framebuffer_->setLevel(level_);
     }
-    framebuffer_->attachTexture(texture_, width_, height_, true);
+    framebuffer_->attachTexture(texture(), width_, height_, true);
     return framebuffer_->bind(nullptr, true);
 }
 
@@ -71,8 +71,8 @@ void GLTextureTarget::end() {
 }
 
 bool GLTextureTarget::bind(IGPURenderInterface&, int32_t unit, int32_t, int32_t filter) {
-    if (texture_ == 0) return false;
-    bindTargetTextureUnit(texture_, unit, filter);
+    if (texture() == 0) return false;
+    bindTargetTextureUnit(texture(), unit, filter);
     return true;
 }
 

@@ -26,6 +26,9 @@ public:
     void setAntialiasLevel(int32_t level);
     // Drops the GL objects; the next begin makes them again.
     void releaseGL();
+    // Draws into a texture owned elsewhere (of the target's size) instead of its own, until
+    // detached with 0; the target never deletes it.
+    void attachTexture(GLuint texture) { outside_ = texture; }
 
     [[nodiscard]] int32_t width() const override { return width_; }
     [[nodiscard]] int32_t height() const override { return height_; }
@@ -37,12 +40,13 @@ public:
     void unbind(IGPURenderInterface& renderer, int32_t unit) override;
     [[nodiscard]] uint32_t flags(const IGPURenderInterface&) const override { return GPUTextureFlags::kTranslucent; }
 
-    [[nodiscard]] GLuint texture() const { return texture_; }
+    [[nodiscard]] GLuint texture() const { return outside_ != 0 ? outside_ : texture_; }
 
 private:
     OpenGLDisplayContext& device_;
     std::unique_ptr<GLFramebuffer> framebuffer_;
     GLuint texture_ = 0;
+    GLuint outside_ = 0;
     int32_t width_;
     int32_t height_;
     int32_t level_ = 0;
