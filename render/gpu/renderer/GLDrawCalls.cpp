@@ -10,8 +10,20 @@
 
 namespace lumio {
 
+GLBuffer::~GLBuffer() {
+    if (renderer_ == nullptr) return;
+    renderer_->unregisterResource(*this);
+    release();
+}
+
+void GLBuffer::dropGLObjects(IGPURenderInterface* renderer) {
+    release();
+    if (renderer == nullptr) renderer_ = nullptr;
+}
+
 bool GLBuffer::uploadVertices(int32_t count, int32_t components, int32_t bytesPerComponent, const void* data) {
-    if (name_ == 0) name_ = renderer_.takeBufferName();
+    if (renderer_ == nullptr) return false;
+    if (name_ == 0) name_ = renderer_->takeBufferName();
     if (name_ == 0) return false;
     bind();
     gl().BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count) * components * bytesPerComponent, data,
@@ -19,31 +31,34 @@ bool GLBuffer::uploadVertices(int32_t count, int32_t components, int32_t bytesPe
     unbind();
     count_ = count;
     components_ = components;
-    return renderer_.drainGLErrors() != 0x505;
+    return renderer_->drainGLErrors() != 0x505;
 }
 
 bool GLBuffer::uploadIndices(int32_t count, const uint16_t* data) {
-    if (name_ == 0) name_ = renderer_.takeBufferName();
+    if (renderer_ == nullptr) return false;
+    if (name_ == 0) name_ = renderer_->takeBufferName();
     if (name_ == 0) return false;
     bind();
     gl().BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count) * 2, data, GL_STATIC_DRAW);
     unbind();
     count_ = count;
     components_ = 1;
-    return renderer_.drainGLErrors() != 0x505;
+    return renderer_->drainGLErrors() != 0x505;
 }
 
 void GLBuffer::bind() const { gl().BindBuffer(target(), name_); }
 void GLBuffer::unbind() const { gl().BindBuffer(target(), 0); }
 
 void GLBuffer::release() {
-    renderer_.returnBufferName(name_);
+    if (renderer_ != nullptr && name_ != 0) renderer_->returnBufferName(name_);
     name_ = 0;
     count_ = 0;
 }
 
 std::unique_ptr<GPUBuffer> GLRenderInterface::createBuffer(GPUBuffer::Kind kind) {
-    return std::make_unique<GLBuffer>(*this, kind);
+    auto buffer = std::make_unique<GLBuffer>(*this, kind);
+    registerResource(*buffer);
+    return buffer;
 }
 
 void GLRenderInterface::setAttribute(GLuint location, GLint components, GLenum type, GLboolean normalised,

@@ -385,16 +385,60 @@ bool GPUShape::prepare(int32_t tolerance) {
     return true;
 }
 
+void GPUShape::dropBuffers() {
+    positionBuffer_.reset();
+    fillIndexBuffers_.clear();
+    clientArrays_ = true;
+}
+
+bool GPUShape::refreshBuffers(IGPURenderInterface& renderer) {
+    if (clientArrays_) return true;
+    bool valid = bufferedFlatten_ == flattenCount_ && positionBuffer_ && positionBuffer_->isValid() &&
+                 fillIndexBuffers_.size() == fillMeshes_.size();
+    for (size_t i = 0; valid && i < fillIndexBuffers_.size(); ++i) {
+        valid = fillMeshes_[i].triangles.empty() || (fillIndexBuffers_[i] && fillIndexBuffers_[i]->isValid());
+    }
+    if (valid) return true;
+    positionBuffer_.reset();
+    fillIndexBuffers_.clear();
+    bufferedFlatten_ = -1;
+    std::unique_ptr<GPUBuffer> positions = renderer.createBuffer(GPUBuffer::Kind::Vertices);
+    if (!positions ||
+        !positions->uploadVertices(static_cast<int32_t>(positions_.size() / 2), 2, 4, positions_.data())) {
+        return false;
+    }
+    std::vector<std::unique_ptr<GPUBuffer>> indices;
+    for (const GPUFillMesh& mesh : fillMeshes_) {
+        std::unique_ptr<GPUBuffer> buffer;
+        if (!mesh.triangles.empty()) {
+            buffer = renderer.createBuffer(GPUBuffer::Kind::Indices);
+            if (!buffer || !buffer->uploadIndices(static_cast<int32_t>(mesh.triangles.size()), mesh.triangles.data())) {
+                return false;
+            }
+        }
+        indices.push_back(std::move(buffer));
+    }
+    positionBuffer_ = std::move(positions);
+    fillIndexBuffers_ = std::move(indices);
+    bufferedFlatten_ = flattenCount_;
+    return true;
+}
+
 bool GPUShape::drawWithFill(IGPURenderInterface& renderer, const GPURenderRecord& record, const GPUScale9Record* scale9,
                             GPURenderParams* overrideFill) {
     if (minTolerance_ < 1) return false;
     const int32_t antialias = renderer.renderScale();
     if (!prepare(toleranceFor(record.matrix, antialias))) return false;
-    for (const GPUFillMesh& mesh : fillMeshes_) {
+    if (!refreshBuffers(renderer)) return false;
+    for (size_t i = 0; i < fillMeshes_.size(); ++i) {
+        const GPUFillMesh& mesh = fillMeshes_[i];
         GPURenderParams* fill = overrideFill;
         if (fill == nullptr && static_cast<size_t>(mesh.style) < fills_.size()) fill = fills_[mesh.style].get();
         if (fill == nullptr || mesh.triangles.empty()) continue;
-        if (renderer.setupFill(record, scale9, 0, *fill, nullptr, 0, nullptr)) {
+        if (!renderer.setupFill(record, scale9, 0, *fill, nullptr, 0, nullptr)) continue;
+        if (!clientArrays_) {
+            renderer.drawBuffers(*positionBuffer_, nullptr, nullptr, *fillIndexBuffers_[i]);
+        } else {
             renderer.drawTriangles(positions_.data(), nullptr, mesh.triangles.data(),
                                    static_cast<int32_t>(mesh.triangles.size()));
         }

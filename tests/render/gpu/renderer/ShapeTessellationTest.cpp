@@ -373,6 +373,35 @@ TEST(ShapeTessellationPixels, ThinStrokesDrawAsLines) {
     EXPECT_EQ(lit, 24) << "one pixel row lit along the whole line";
 }
 
+TEST(ShapeTessellationPixels, ACachedShapeDrawsFromItsBuffersWithoutUploads) {
+    constexpr int32_t kSize = 16;
+    RendererDevice d(kSize, kSize);
+    LUMIO_REQUIRE_RENDERER(d);
+    auto shape = polygonShape({{{2, 2}, {14, 2}, {14, 14}, {2, 14}}}, false);
+    auto fill = std::make_shared<GPURenderParams>();
+    fill->setColor(0xffffffff);
+    shape->setFillRecord(1, fill);
+    GLRenderInterface& r = *d.renderer;
+    const SRECT whole{0, kSize, 0, kSize};
+    // The buffer uploads of one frame's draw (positions and the fill's triangles), and its result.
+    auto frame = [&] {
+        EXPECT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
+        gl().resetCounts();
+        EXPECT_TRUE(shape->draw(r, GPURenderRecord{}, nullptr));
+        const uint64_t uploads = gl().calls(GLCall::BufferData);
+        r.endTarget();
+        EXPECT_EQ(d.readBack()[static_cast<size_t>(8 * kSize + 8)], 0xffffffffu);
+        return uploads;
+    };
+    EXPECT_EQ(frame(), 2u) << "the first draw makes the buffers";
+    EXPECT_EQ(frame(), 0u) << "a cached shape uploads nothing";
+    r.releaseAll();
+    EXPECT_EQ(frame(), 2u) << "after a context loss the buffers are made again";
+    shape->dropBuffers();
+    EXPECT_EQ(frame(), 0u) << "client arrays";
+    EXPECT_TRUE(shape->usesClientArrays());
+}
+
 TEST(ShapeTessellationPixels, ARenderListDrawsItsShapesInOrderAsOneCacheEntry) {
     constexpr int32_t kSize = 16;
     RendererDevice d(kSize, kSize);
