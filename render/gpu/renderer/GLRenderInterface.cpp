@@ -11,6 +11,7 @@
 #include "render/gpu/renderer/GlyphAtlas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace lumio {
@@ -168,15 +169,24 @@ bool GLRenderInterface::pushTarget(GPURenderTarget& target) {
         targets_.pop_back();
         return false;
     }
-    device_.setViewport(SRECT{0, target.width(), 0, target.height()}, target.scale());
+    setTargetViewport(target);
     resetState();
     return true;
+}
+
+void GLRenderInterface::setTargetViewport(const GPURenderTarget& target) {
+    // A supersampled target renders at its scale: the viewport spans its render size, and the
+    // device scales scissor rectangles by the same factor.
+    const float scale = target.scale();
+    const auto w = static_cast<int32_t>(std::lround(static_cast<float>(target.width()) * scale));
+    const auto h = static_cast<int32_t>(std::lround(static_cast<float>(target.height()) * scale));
+    device_.setViewport(SRECT{0, w, 0, h}, scale);
 }
 
 void GLRenderInterface::bindTopTarget() {
     GPURenderTarget& top = *targets_.back().target;
     (void)top.begin(true);
-    device_.setViewport(SRECT{0, top.width(), 0, top.height()}, top.scale());
+    setTargetViewport(top);
     applyScissorTop();
 }
 

@@ -210,6 +210,7 @@ private:
     GPURenderTarget* popTarget();
     // Binds the target on top of the stack again, with its viewport and scissor.
     void bindTopTarget();
+    void setTargetViewport(const GPURenderTarget& target);
     [[nodiscard]] SRECT toTargetPixels(const SRECT& rect) const;
     [[nodiscard]] SRECT targetRect() const;
     [[nodiscard]] bool clipEmpty() const;

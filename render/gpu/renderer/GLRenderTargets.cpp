@@ -66,6 +66,8 @@ bool GLTextureTarget::begin(bool /*keep*/) {
     return framebuffer_->bind(nullptr, true);
 }
 
+float GLTextureTarget::scale() const { return framebuffer_ ? framebuffer_->scale() : 1.0f; }
+
 void GLTextureTarget::end() {
     if (framebuffer_) (void)framebuffer_->resolve(nullptr);
 }

@@ -33,6 +33,8 @@ public:
     [[nodiscard]] int32_t width() const override { return width_; }
     [[nodiscard]] int32_t height() const override { return height_; }
     [[nodiscard]] bool hasDepth() const override { return false; }
+    // The framebuffer's render scale: 2 when it draws 2 x 2 supersampled.
+    [[nodiscard]] float scale() const override;
     [[nodiscard]] bool begin(bool keep) override;
     void end() override;
 

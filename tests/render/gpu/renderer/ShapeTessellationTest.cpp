@@ -3,7 +3,9 @@
 // the same outline.
 #include <gtest/gtest.h>
 
+#include "../gl/support/GLTestDrawing.h"
 #include "render/gpu/GPURenderParams.h"
+#include "render/gpu/gl/GLCapabilities.h"
 #include "render/gpu/tess/GPUMorphShape.h"
 #include "render/gpu/tess/GPURenderList.h"
 #include "support/RendererDevice.h"
@@ -12,6 +14,9 @@
 #ifdef LUMIO_HAVE_CAIRO
 #include <cairo.h>
 #endif
+
+#include <algorithm>
+#include <cmath>
 
 namespace lumio::test {
 namespace {
@@ -183,6 +188,84 @@ TEST(ShapeTessellationPixels, MeshesMatchCairosAliasedFillAwayFromEdges) {
         }
         EXPECT_GT(compared, kSize * kSize / 2);
     }
+#endif
+}
+
+TEST(ShapeTessellationPixels, AntialiasedEdgesStayCloseToCairosCoverage) {
+#ifndef LUMIO_HAVE_CAIRO
+    GTEST_SKIP() << "no cairo";
+#else
+    constexpr int32_t kSize = 64;
+    // cairo's anti-aliased fill of the pentagram (non-zero), grey levels of its coverage.
+    const TestOutline star = pentagramOutline(32, 34, 28);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, kSize, kSize);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_BEST);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_move_to(cr, star[0].first, star[0].second);
+    for (size_t i = 1; i < star.size(); ++i) cairo_line_to(cr, star[i].first, star[i].second);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_surface_flush(surface);
+    const unsigned char* coverage = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    // Factor 2 draws into a 2 x 2 supersampled target, factor 4 into a 4-sample multisampled one
+    // (the modes the device's level table gives offscreen targets).
+    struct Case {
+        int32_t factor;
+        int32_t level;
+        MultisampleMode mode;
+    };
+    const Case cases[] = {{2, 1, {1, 0, 0, 4, false}}, {4, 2, {2, 4, 0, 0, false}}};
+    for (const Case& c : cases) {
+        const int32_t factor = c.factor;
+        SCOPED_TRACE(factor);
+        RendererDevice d(kSize, kSize);
+        LUMIO_REQUIRE_RENDERER(d);
+        d.device.context->platformContext()->caps().levelTables[0][static_cast<size_t>(c.level)] = c.mode;
+        GLRenderInterface& r = *d.renderer;
+        r.setRenderScale(factor);
+        d.target->setAntialiasLevel(c.level);
+        TestOutline scaled;
+        for (const auto& [x, y] : star) scaled.emplace_back(x * factor, y * factor);
+        auto shape = polygonShape({scaled}, false);
+        auto fill = std::make_shared<GPURenderParams>();
+        fill->setColor(0xffffffff);
+        shape->setFillRecord(1, fill);
+        const SRECT whole{0, kSize, 0, kSize};
+        ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
+        EXPECT_TRUE(shape->draw(r, GPURenderRecord{}, nullptr));
+        r.endTarget();
+        // The resolved texture (rows bottom first): the target's own framebuffer holds the samples.
+        const std::vector<uint8_t> rgba = readTexture(d.target->texture(), kSize, kSize);
+        std::vector<uint32_t> px(static_cast<size_t>(kSize * kSize));
+        for (int32_t y = 0; y < kSize; ++y) {
+            for (int32_t x = 0; x < kSize; ++x)
+                px[static_cast<size_t>(y * kSize + x)] = rgba[static_cast<size_t>(((kSize - 1 - y) * kSize + x) * 4)];
+        }
+        double worst = 0.0;
+        double edgeError = 0.0;
+        int32_t edges = 0;
+        int32_t partial = 0;
+        for (int32_t y = 0; y < kSize; ++y) {
+            for (int32_t x = 0; x < kSize; ++x) {
+                const double expected = coverage[y * stride + x] / 255.0;
+                const double got = (px[static_cast<size_t>(y * kSize + x)] & 0xff) / 255.0;
+                worst = std::max(worst, std::abs(got - expected));
+                if (expected > 0.0 && expected < 1.0) {
+                    edgeError += std::abs(got - expected);
+                    ++edges;
+                }
+                if (got > 0.02 && got < 0.98) ++partial;
+            }
+        }
+        EXPECT_LE(worst, 0.4) << "no pixel far from its coverage";
+        ASSERT_GT(edges, 0);
+        EXPECT_LE(edgeError / edges, 0.12) << "edge pixels close to their coverage on average";
+        EXPECT_GT(partial, edges / 2) << "the edges are anti-aliased";
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
 #endif
 }
 
