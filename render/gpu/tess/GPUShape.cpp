@@ -54,6 +54,77 @@ float strokeWidthFactor(int32_t scaleMode, const MATRIX& matrix, int32_t antiali
     }
 }
 
+void applyMatrix(const MATRIX& m, float x, float y, float& ox, float& oy) {
+    const MATRIX::FloatLinear l = m.linearAsFloat();
+    ox = l.a * x + l.c * y + static_cast<float>(m.tx);
+    oy = l.b * x + l.d * y + static_cast<float>(m.ty);
+}
+
+// The bounds (whole units, grown by margin) of the vertices an index list names; false when empty.
+bool indexedBounds(const std::vector<float>& positions, const std::vector<uint16_t>& indices, float margin,
+                   float bounds[4]) {
+    if (indices.empty()) return false;
+    float x0 = positions[2 * size_t{indices[0]}], y0 = positions[2 * size_t{indices[0]} + 1];
+    float x1 = x0, y1 = y0;
+    for (const uint16_t i : indices) {
+        x0 = std::min(x0, positions[2 * size_t{i}]);
+        x1 = std::max(x1, positions[2 * size_t{i}]);
+        y0 = std::min(y0, positions[2 * size_t{i} + 1]);
+        y1 = std::max(y1, positions[2 * size_t{i} + 1]);
+    }
+    bounds[0] = std::floor(x0 - margin);
+    bounds[1] = std::floor(y0 - margin);
+    bounds[2] = std::ceil(x1 + margin);
+    bounds[3] = std::ceil(y1 + margin);
+    return true;
+}
+
+// The scale-9 mapping of a region of the shape: from where the grid's slices put the region's
+// corners to where the plain draw matrix puts them, so that a bitmap or gradient stretches over
+// the whole region as the grid stretches it. False when the mapping is the identity (none).
+bool scale9Mapping(const float bounds[4], const MATRIX& matrix, const GPUScale9Record& s9, MATRIX& out) {
+    float sliced[4] = {0, 0, 0, 0};
+    float plain[4] = {0, 0, 0, 0};
+    for (int corner = 0; corner < 4; ++corner) {
+        const float x = bounds[(corner & 1) != 0 ? 2 : 0];
+        const float y = bounds[(corner & 2) != 0 ? 3 : 1];
+        float gx = 0.0f, gy = 0.0f;
+        applyMatrix(s9.composite, x, y, gx, gy);
+        const int slice = 3 * ((gy >= static_cast<float>(s9.inner.ymin) ? 1 : 0) +
+                               (gy >= static_cast<float>(s9.inner.ymax) ? 1 : 0)) +
+                          (gx >= static_cast<float>(s9.inner.xmin) ? 1 : 0) +
+                          (gx >= static_cast<float>(s9.inner.xmax) ? 1 : 0);
+        float sx = 0.0f, sy = 0.0f, wx = 0.0f, wy = 0.0f, px = 0.0f, py = 0.0f;
+        applyMatrix(s9.slices[static_cast<size_t>(slice)], gx, gy, sx, sy);
+        applyMatrix(s9.toRoot, sx, sy, wx, wy);
+        applyMatrix(matrix, x, y, px, py);
+        if (corner == 0) {
+            sliced[0] = sliced[2] = wx;
+            sliced[1] = sliced[3] = wy;
+            plain[0] = plain[2] = px;
+            plain[1] = plain[3] = py;
+        }
+        sliced[0] = std::min(sliced[0], wx);
+        sliced[2] = std::max(sliced[2], wx);
+        sliced[1] = std::min(sliced[1], wy);
+        sliced[3] = std::max(sliced[3], wy);
+        plain[0] = std::min(plain[0], px);
+        plain[2] = std::max(plain[2], px);
+        plain[1] = std::min(plain[1], py);
+        plain[3] = std::max(plain[3], py);
+    }
+    const float sw = sliced[2] - sliced[0], sh = sliced[3] - sliced[1];
+    if (sw <= 0.0f || sh <= 0.0f) return false;
+    const float a = (plain[2] - plain[0]) / sw;
+    const float d = (plain[3] - plain[1]) / sh;
+    const auto tx = static_cast<int32_t>(std::lround(plain[0] - a * sliced[0]));
+    const auto ty = static_cast<int32_t>(std::lround(plain[1] - d * sliced[1]));
+    if (a == 1.0f && d == 1.0f && tx == 0 && ty == 0) return false;
+    out.toFloat();
+    out.setValues(tx, ty, a, 0.0, 0.0, d);
+    return true;
+}
+
 }  // namespace
 
 int32_t GPUShape::toleranceFor(const MATRIX& matrix, int32_t antialiasFactor) {
@@ -435,7 +506,11 @@ bool GPUShape::drawWithFill(IGPURenderInterface& renderer, const GPURenderRecord
         GPURenderParams* fill = overrideFill;
         if (fill == nullptr && static_cast<size_t>(mesh.style) < fills_.size()) fill = fills_[mesh.style].get();
         if (fill == nullptr || mesh.triangles.empty()) continue;
-        if (!renderer.setupFill(record, scale9, 0, *fill, nullptr, 0, nullptr)) continue;
+        MATRIX mapping;
+        float bounds[4];
+        const bool mapped = scale9 != nullptr && indexedBounds(positions_, mesh.triangles, 0.0f, bounds) &&
+                            scale9Mapping(bounds, record.matrix, *scale9, mapping);
+        if (!renderer.setupFill(record, scale9, 0, *fill, nullptr, 0, mapped ? &mapping : nullptr)) continue;
         if (!clientArrays_) {
             renderer.drawBuffers(*positionBuffer_, nullptr, nullptr, *fillIndexBuffers_[i]);
         } else {
@@ -460,11 +535,16 @@ bool GPUShape::drawWithFill(IGPURenderInterface& renderer, const GPURenderRecord
             static_cast<size_t>(mesh.style) < lines_.size() ? lines_[mesh.style].get() : nullptr;
         if (line == nullptr || !line->fill) continue;
         const float width = line->width * strokeWidthFactor(line->scaleMode, record.matrix, antialias);
+        MATRIX mapping;
+        float bounds[4];
+        const bool mapped = scale9 != nullptr && indexedBounds(positions_, mesh.lines, line->width * 0.5f, bounds) &&
+                            scale9Mapping(bounds, record.matrix, *scale9, mapping);
+        const MATRIX* strokeMapping = mapped ? &mapping : nullptr;
         if (2.0f * static_cast<float>(antialias) >= width) {
-            if (renderer.setupFill(record, scale9, 2, *line->fill, line, 0, nullptr)) {
+            if (renderer.setupFill(record, scale9, 2, *line->fill, line, 0, strokeMapping)) {
                 renderer.drawLineList(positions_.data(), mesh.lines.data(), static_cast<int32_t>(mesh.lines.size()));
             }
-        } else if (renderer.setupFill(record, scale9, 3, *line->fill, line, 0, nullptr)) {
+        } else if (renderer.setupFill(record, scale9, 3, *line->fill, line, 0, strokeMapping)) {
             renderer.drawTriangles(positions_.data(), normals_.data(), mesh.triangles.data(),
                                    static_cast<int32_t>(mesh.triangles.size()));
             const float half = std::max(width * 0.5f, static_cast<float>(antialias) * 0.5f);

@@ -485,6 +485,48 @@ TEST(ShapeTessellationPixels, ACachedShapeDrawsFromItsBuffersWithoutUploads) {
     EXPECT_TRUE(shape->usesClientArrays());
 }
 
+TEST(ShapeTessellationPixels, AScale9ShapeStretchesItsGradientOverTheStretchedBounds) {
+    constexpr int32_t kWidth = 96;
+    constexpr int32_t kHeight = 32;
+    RendererDevice d(kWidth, kHeight);
+    LUMIO_REQUIRE_RENDERER(d);
+    // A 40 x 20 rectangle with a black-to-white gradient along x over its width; the grid's middle
+    // column (x 10 to 30) is stretched three times, so the rectangle spans 80 pixels from (4, 4).
+    auto shape = polygonShape({{{0, 0}, {40, 0}, {40, 20}, {0, 20}}}, false);
+    auto gradient = std::make_shared<GPUGradientParams>();
+    const uint32_t colours[2] = {0xff000000, 0xffffffff};
+    const uint8_t ratios[2] = {0, 255};
+    gradient->setStops(2, colours, ratios);
+    gradient->matrix = {40.0f, 0.0f, 0.0f, 40.0f, 0.0f, 0.0f};
+    shape->setFillRecord(1, gradient);
+    GPUScale9Record grid;
+    grid.inner = SRECT{10, 30, 5, 15};
+    for (size_t row = 0; row < 3; ++row) {
+        grid.slices[row * 3 + 1].setValues(-20, 0, 3.0, 0.0, 0.0, 1.0);
+        grid.slices[row * 3 + 2].tx = 40;
+    }
+    grid.toRoot.tx = 4;
+    grid.toRoot.ty = 4;
+    GPURenderRecord record;
+    record.matrix.tx = 4;
+    record.matrix.ty = 4;
+    GLRenderInterface& r = *d.renderer;
+    const SRECT whole{0, kWidth, 0, kHeight};
+    ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
+    EXPECT_TRUE(shape->draw(r, record, &grid));
+    r.endTarget();
+    const auto px = d.readBack();
+    auto grey = [&](int32_t x) { return static_cast<int32_t>(px[static_cast<size_t>(14 * kWidth + x)] & 0xff); };
+    // Pixel x samples the gradient where the plain matrix would put its share of the bounds:
+    // t = ((x + 0.5 - 4) / 2) / 40.
+    for (const int32_t x : {24, 44, 64}) {
+        const double t = ((x + 0.5 - 4.0) / 2.0) / 40.0;
+        EXPECT_NEAR(grey(x), (t * 256.0 - 0.5) * 255.0 / 256.0, 3.0) << x;
+    }
+    EXPECT_GT(grey(82), 230) << "the stretched right end";
+    EXPECT_EQ(px[static_cast<size_t>(14 * kWidth + 86)], 0xff000000u) << "past the stretched bounds";
+}
+
 TEST(ShapeTessellationPixels, ARenderListDrawsItsShapesInOrderAsOneCacheEntry) {
     constexpr int32_t kSize = 16;
     RendererDevice d(kSize, kSize);
