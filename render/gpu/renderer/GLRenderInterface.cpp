@@ -243,6 +243,15 @@ bool GLRenderInterface::beginTargetWith(GPURenderTarget& target, const SRECT* re
     }
     state.enabledClears |= GLTargetState::kColourBit;
     const SRECT whole{0, target.width(), 0, target.height()};
+    if (clear && dirtyRects_.size() == 1 && unionRect == whole && device_.platformContext() != nullptr &&
+        capabilities().deviceClear) {
+        // One rectangle over the whole target: the device clears every buffer at once, now.
+        device_.clear(argb, !keep, 1.0f, !keep, 0);
+        state.dirty &= keep ? ~GLTargetState::kColourBit : ~GLTargetState::kAllBuffers;
+        applyTargetState();
+        frameActive_ = true;
+        return true;
+    }
     if (!(unionRect == whole)) pushScissorClip(toTargetPixels(unionRect));
     if (!keep) {
         requestDepthClear(nullptr, false);

@@ -64,6 +64,28 @@ TEST(RenderInterfaceFrame, ClearsOnlyTheFrameRectangles) {
     EXPECT_FALSE(r.beginTargetClear(*d.target, &none, 1, 0)) << "no rectangle left";
 }
 
+TEST(RenderInterfaceFrame, AWholeTargetClearGoesThroughTheDeviceAtOnce) {
+    // With the device's whole-target clear the frame's clear runs when it begins; without it the
+    // clear waits for the first draw. Either way the picture is the same.
+    for (const bool deviceClear : {true, false}) {
+        SCOPED_TRACE(deviceClear);
+        RendererDevice d(kFrameSize, kFrameSize);
+        LUMIO_REQUIRE_RENDERER(d);
+        d.device.context->platformContext()->caps().deviceClear = deviceClear;
+        GLRenderInterface& r = *d.renderer;
+        const SRECT whole{0, kFrameSize, 0, kFrameSize};
+        gl().resetCounts();
+        ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff204060));
+        EXPECT_EQ(gl().calls(GLCall::Clear), deviceClear ? 1u : 0u);
+        EXPECT_TRUE(r.fillRect(SRECT{4, 8, 4, 8}, 0xffff0000));
+        r.endTarget();
+        EXPECT_EQ(gl().calls(GLCall::Clear), 1u) << "one clear in all";
+        const auto px = d.readBack();
+        EXPECT_EQ(pixelAt(px, 20, 20), 0xff204060u);
+        EXPECT_EQ(pixelAt(px, 5, 5), 0xffff0000u);
+    }
+}
+
 TEST(RenderInterfaceFill, SolidFillsBlendPremultiplied) {
     RendererDevice d(kFrameSize, kFrameSize);
     LUMIO_REQUIRE_RENDERER(d);
