@@ -127,6 +127,9 @@ public:
     virtual bool beginTarget(GPURenderTarget& target, const SRECT& rect, bool keep) = 0;
     virtual bool beginTargetClear(GPURenderTarget& target, const SRECT* rects, int32_t count, uint32_t argb) = 0;
     virtual void resetState() = 0;
+    // Runs what the current target still owes GL (its deferred clears) before another user of the
+    // context draws into it; resetState afterwards sends the interface's own state again.
+    virtual void flushPendingDraws() = 0;
     virtual void endTarget() = 0;
     virtual void requestColourClear(const SRECT* rect, uint32_t argb) = 0;
     virtual void setRenderScale(int32_t scale) = 0;

@@ -20,6 +20,8 @@ bool GpuWindowRenderer::beginDrawing(BitmapSurface& /*surface*/, const SRECT* re
     if (factor >= 1 && renderer->renderScale() != factor) renderer->setRenderScale(factor);
     if (!renderer->beginTargetClear(screen_, rects, count, background)) return false;
     drawing_ = renderer;
+    // Video and Stage3D planes lie under the display list.
+    (void)device_.compositePlanes();
     return true;
 }
 

@@ -24,7 +24,8 @@ private:
 
 // The stage window's GPU render calls carried onto the display context's GPU render interface: a
 // window frame is one target frame on the view's default target, cleared to the background in the
-// dirty rectangles and drawn at the window's anti-aliasing factor.
+// dirty rectangles, with the context's planes composited over the background, and drawn at the
+// window's anti-aliasing factor.
 class GpuWindowRenderer final : public GpuRenderInterface {
 public:
     explicit GpuWindowRenderer(OpenGLDisplayContext& device) : device_(device), screen_(device) {}

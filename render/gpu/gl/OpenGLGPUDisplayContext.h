@@ -28,6 +28,7 @@ public:
     }
     [[nodiscard]] bool reconfigure(int32_t width, int32_t height) override;
     void releaseResources() override;
+    bool compositePlanes() override;
     // A render-target texture; a CPU surface when flag 0x100 asks for one or the texture cannot be
     // made; null for video surfaces and sizes beyond the texture limit.
     [[nodiscard]] std::unique_ptr<BitmapSurface> createSurface(int32_t width, int32_t height, uint32_t format,

@@ -81,6 +81,7 @@ public:
     bool beginTarget(GPURenderTarget& target, const SRECT& rect, bool keep) override;
     bool beginTargetClear(GPURenderTarget& target, const SRECT* rects, int32_t count, uint32_t argb) override;
     void resetState() override;
+    void flushPendingDraws() override { flushClears(); }
     void endTarget() override;
     void requestColourClear(const SRECT* rect, uint32_t argb) override;
     void setRenderScale(int32_t scale) override;

@@ -3,10 +3,12 @@
 // premultiplied arithmetic of the CPU renderer.
 #include <gtest/gtest.h>
 
+#include "../gl/support/GLTestDrawing.h"
 #include "render/gpu/BitmapSurface.h"
 #include "render/gpu/GPURenderParams.h"
 #include "render/gpu/gl/GLCapabilities.h"
 #include "render/software/BlendModes.h"
+#include "render/stage3d/IVideoPlane.h"
 #include "support/RendererDevice.h"
 #include "support/RendererTestSupport.h"
 
@@ -478,6 +480,54 @@ TEST(RenderInterfaceDevice, TheStageWindowsCallsDriveTheInterfaceOnTheDefaultTar
     EXPECT_EQ(at(25, 26), 0xff336699u);
     EXPECT_EQ(at(10, 3), 0xff000000u) << "between the rectangles";
     EXPECT_EQ(at(25, 22), 0xff000000u);
+}
+
+// A plane that fills the left half of the view with green through plain GL.
+class HalfGreenPlane final : public IVideoPlane {
+public:
+    explicit HalfGreenPlane(int32_t size) : size_(size) {}
+    [[nodiscard]] bool isActive() override { return true; }
+    [[nodiscard]] bool presentsDirectly() const override { return false; }
+    bool drawFrame(GLBlitPrograms&, const std::array<float, 4>&) override {
+        const auto s = static_cast<float>(size_);
+        drawSolidTriangle({0, 0, s / 2, 0, 0, 2 * s}, size_, size_, {0, 1, 0, 1});
+        drawSolidTriangle({s / 2, 0, s / 2, 2 * s, 0, 2 * s}, size_, size_, {0, 1, 0, 1});
+        ++draws;
+        return true;
+    }
+    int32_t draws = 0;
+
+private:
+    int32_t size_;
+};
+
+TEST(RenderInterfaceDevice, TheGpuKindCompositesItsPlanesUnderTheWindowsDrawing) {
+    GpuDevice device(kFrameSize, kFrameSize);
+    LUMIO_REQUIRE_GL(device.host);
+    ASSERT_TRUE(device.context->initialize());
+    attachGLRenderInterface(*device.context);
+    HalfGreenPlane plane(kFrameSize);
+    EXPECT_FALSE(device.context->compositePlanes()) << "no plane, no frame";
+    device.context->setVideoPlane(&plane, 0);
+    GpuRenderInterface* window = device.context->renderInterface();
+    ASSERT_NE(window, nullptr);
+    BitmapSurface& surface = *device.context->stageSurface();
+    const SRECT whole{0, kFrameSize, 0, kFrameSize};
+    ASSERT_TRUE(window->beginDrawing(surface, &whole, 1, 0xff0000ff, 1));
+    EXPECT_EQ(plane.draws, 1);
+    EXPECT_TRUE(device.context->gpuRenderer()->fillRect(SRECT{4, 8, 4, 8}, 0xffff0000)) << "the display list";
+    window->endDrawing(surface);
+    device.context->setVideoPlane(nullptr, 0);
+    ASSERT_TRUE(device.context->bindDefaultTarget(false, nullptr, true, false));
+    std::vector<uint8_t> rgba(static_cast<size_t>(kFrameSize * kFrameSize * 4));
+    gl().ReadPixels(0, 0, kFrameSize, kFrameSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    auto at = [&](int32_t x, int32_t y) {
+        const uint8_t* p = &rgba[static_cast<size_t>(((kFrameSize - 1 - y) * kFrameSize + x) * 4)];
+        return uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | uint32_t{p[2]};
+    };
+    EXPECT_EQ(at(12, 20), 0xff00ff00u) << "the plane over the background";
+    EXPECT_EQ(at(24, 20), 0xff0000ffu) << "the background beside it";
+    EXPECT_EQ(at(5, 5), 0xffff0000u) << "the display list over the plane";
 }
 
 }  // namespace
