@@ -28,7 +28,8 @@ bool GLRenderTextureSurface::create() {
         GLDispatch& api = gl();
         api.GenTextures(1, &secondTexture_);
         api.BindTexture(GL_TEXTURE_2D, secondTexture_);
-        api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, textureWidth(), textureHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, textureWidth(), textureHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                       nullptr);
         api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -82,6 +83,36 @@ void GLRenderTextureSurface::endRender(const SRECT* rect) {
     framebuffer_->detachTexture();
     displayContext().returnFramebuffer(std::move(framebuffer_));
 }
+
+IGPURenderInterface* GLRenderTextureSurface::setRenderTarget(bool cpuRender, const SRECT* rect, bool& begun) {
+    OpenGLDisplayContext& context = displayContext();
+    if (IGPURenderInterface* renderer = context.gpuRenderer()) {
+        begun = true;
+        return renderer;
+    }
+    if (rect == nullptr) {
+        passProjection_ = context.projection();
+        begun = beginRender(nullptr, cpuRender);
+        return nullptr;
+    }
+    if (rect->xmax <= rect->xmin || rect->ymax <= rect->ymin) {
+        begun = false;
+        return nullptr;
+    }
+    const float sx = 2.0f / static_cast<float>(rect->xmax - rect->xmin);
+    const float sy = -2.0f / static_cast<float>(rect->ymax - rect->ymin);
+    passProjection_ = {sx, sy, -1.0f - sx * static_cast<float>(rect->xmin),
+                       -1.0f - sy * static_cast<float>(rect->ymax)};
+    // GL rows run bottom up.
+    const SRECT viewport{rect->xmin, rect->xmax, height() - rect->ymax, height() - rect->ymin};
+    begun = beginRender(&viewport, cpuRender);
+    return nullptr;
+}
+
+int32_t GLSurfaceRenderTarget::width() const { return surface_.width(); }
+int32_t GLSurfaceRenderTarget::height() const { return surface_.height(); }
+bool GLSurfaceRenderTarget::begin(bool /*keep*/) { return surface_.beginRender(nullptr, false); }
+void GLSurfaceRenderTarget::end() { surface_.endRender(nullptr); }
 
 bool GLRenderTextureSurface::readPixels(uint8_t* destination, int32_t stride, int32_t x, int32_t y, int32_t w,
                                         int32_t h) {

@@ -7,6 +7,7 @@
 #include "render/gpu/BitmapSurface.h"
 #include "render/gpu/GPURenderParams.h"
 #include "render/gpu/gl/GLCapabilities.h"
+#include "render/gpu/gl/GLRenderTextureSurface.h"
 #include "render/software/BlendModes.h"
 #include "render/stage3d/IVideoPlane.h"
 #include "support/RendererDevice.h"
@@ -528,6 +529,51 @@ TEST(RenderInterfaceDevice, TheGpuKindCompositesItsPlanesUnderTheWindowsDrawing)
     EXPECT_EQ(at(12, 20), 0xff00ff00u) << "the plane over the background";
     EXPECT_EQ(at(24, 20), 0xff0000ffu) << "the background beside it";
     EXPECT_EQ(at(5, 5), 0xffff0000u) << "the display list over the plane";
+}
+
+TEST(RenderInterfaceDevice, RenderTextureSurfacesTakePassesFromTheInterfaceOrTheBlitPrograms) {
+    GpuDevice device(kFrameSize, kFrameSize);
+    LUMIO_REQUIRE_GL(device.host);
+    ASSERT_TRUE(device.context->initialize());
+    GLRenderTextureSurface surface(*device.context, 16, 16, kGLSurfaceFlagRenderTarget);
+    ASSERT_TRUE(surface.create());
+    std::vector<uint32_t> pixels(16 * 16);
+    auto readSurface = [&] {
+        EXPECT_TRUE(surface.readPixels(reinterpret_cast<uint8_t*>(pixels.data()), 16 * 4, 0, 0, 16, 16));
+        return pixels;
+    };
+    // Without an interface: the framebuffer with the viewport on (4, 2)-(12, 10), y down.
+    bool begun = false;
+    const SRECT rect{4, 12, 2, 10};
+    EXPECT_EQ(surface.setRenderTarget(true, &rect, begun), nullptr);
+    ASSERT_TRUE(begun);
+    const std::array<float, 4> expected{0.25f, -0.25f, -2.0f, 1.5f};
+    EXPECT_EQ(surface.passProjection(), expected);
+    gl().ClearColor(0, 0, 0, 1);
+    gl().Disable(GL_SCISSOR_TEST);
+    gl().Clear(GL_COLOR_BUFFER_BIT);
+    drawSolidTriangle({0, 0, 16, 0, 0, 16}, 8, 8, {1, 0, 0, 1});  // covers the whole viewport
+    surface.endRender(nullptr);
+    readSurface();
+    EXPECT_EQ(pixels[3 * 16 + 5], 0xffff0000u) << "inside the rectangle";
+    EXPECT_EQ(pixels[1 * 16 + 5], 0xff000000u) << "above it";
+    EXPECT_EQ(pixels[11 * 16 + 5], 0xff000000u) << "below it";
+    const SRECT flat{4, 4, 2, 10};
+    EXPECT_EQ(surface.setRenderTarget(true, &flat, begun), nullptr);
+    EXPECT_FALSE(begun) << "an empty rectangle starts no pass";
+
+    // With one the interface draws the pass into the surface's texture.
+    attachGLRenderInterface(*device.context);
+    IGPURenderInterface* renderer = surface.setRenderTarget(false, nullptr, begun);
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_TRUE(begun);
+    const SRECT whole{0, 16, 0, 16};
+    ASSERT_TRUE(renderer->beginTargetClear(surface.renderTarget(), &whole, 1, 0xff0000ff));
+    EXPECT_TRUE(renderer->fillRect(SRECT{0, 16, 0, 4}, 0xff00ff00));
+    renderer->endTarget();
+    readSurface();
+    EXPECT_EQ(pixels[1 * 16 + 8], 0xff00ff00u) << "the fill along the top rows";
+    EXPECT_EQ(pixels[12 * 16 + 8], 0xff0000ffu) << "the clear below";
 }
 
 }  // namespace
