@@ -57,6 +57,11 @@ public:
     [[nodiscard]] IGPURenderInterface* setRenderTarget(bool cpuRender, const SRECT* rect, bool& begun);
     [[nodiscard]] const std::array<float, 4>& passProjection() const { return passProjection_; }
     [[nodiscard]] GPURenderTarget& renderTarget() { return renderTarget_; }
+    // Moves the picture by (x, y) within the region from the origin to (dx, dy) (signed extents,
+    // clipped to the surface), as a pass of the GPU render interface that draws a copy of the
+    // surface shifted; pixels moved out are lost, those moved into keep their old colours. False
+    // without a render interface or a copy texture.
+    bool drawSelfShifted(int32_t x, int32_t y, int32_t dx, int32_t dy);
     // Reads a rectangle (GL rows, bottom up) into 32-bit pixels in blue, green, red, alpha order,
     // top row first.
     [[nodiscard]] bool readPixels(uint8_t* destination, int32_t stride, int32_t x, int32_t y, int32_t width,

@@ -576,5 +576,53 @@ TEST(RenderInterfaceDevice, RenderTextureSurfacesTakePassesFromTheInterfaceOrThe
     EXPECT_EQ(pixels[12 * 16 + 8], 0xff0000ffu) << "the clear below";
 }
 
+TEST(RenderInterfaceDevice, ASurfaceShiftedOnTheGpuMovesAsTheCpuScrollDoes) {
+    GpuDevice device(kFrameSize, kFrameSize);
+    LUMIO_REQUIRE_GL(device.host);
+    ASSERT_TRUE(device.context->initialize());
+    constexpr int32_t kSide = 16;
+    GLRenderTextureSurface surface(*device.context, kSide, kSide, kGLSurfaceFlagRenderTarget);
+    ASSERT_TRUE(surface.create());
+    EXPECT_FALSE(surface.drawSelfShifted(3, 2, kSide, kSide)) << "no render interface";
+    attachGLRenderInterface(*device.context);
+    // Every 4 x 4 block its own colour.
+    IGPURenderInterface& r = *device.context->gpuRenderer();
+    const SRECT whole{0, kSide, 0, kSide};
+    auto paint = [&] {
+        ASSERT_TRUE(r.beginTargetClear(surface.renderTarget(), &whole, 1, 0xff000000));
+        for (int32_t by = 0; by < 4; ++by) {
+            for (int32_t bx = 0; bx < 4; ++bx) {
+                const auto c = static_cast<uint32_t>(0xff000000u | (bx * 60) << 16 | (by * 60) << 8 | 0x80);
+                EXPECT_TRUE(r.fillRect(SRECT{bx * 4, bx * 4 + 4, by * 4, by * 4 + 4}, c));
+            }
+        }
+        r.endTarget();
+    };
+    std::vector<uint32_t> before(kSide * kSide);
+    std::vector<uint32_t> after(kSide * kSide);
+    struct Case {
+        int32_t x, y, dx, dy;
+    };
+    for (const Case& c : {Case{3, 2, kSide, kSide}, Case{-5, 1, kSide, kSide}, Case{2, -3, 12, 10}}) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " in " << c.dx << "x" << c.dy);
+        paint();
+        ASSERT_TRUE(surface.readPixels(reinterpret_cast<uint8_t*>(before.data()), kSide * 4, 0, 0, kSide, kSide));
+        EXPECT_TRUE(surface.drawSelfShifted(c.x, c.y, c.dx, c.dy));
+        ASSERT_TRUE(surface.readPixels(reinterpret_cast<uint8_t*>(after.data()), kSide * 4, 0, 0, kSide, kSide));
+        // The CPU scroll: within the region a pixel takes the one (x, y) before it when that lies
+        // in the region too; everything else keeps its colour.
+        for (int32_t py = 0; py < kSide; ++py) {
+            for (int32_t px = 0; px < kSide; ++px) {
+                const int32_t sx = px - c.x;
+                const int32_t sy = py - c.y;
+                const bool moved = px < c.dx && py < c.dy && sx >= 0 && sx < c.dx && sy >= 0 && sy < c.dy;
+                const uint32_t expected =
+                    moved ? before[static_cast<size_t>(sy * kSide + sx)] : before[static_cast<size_t>(py * kSide + px)];
+                ASSERT_EQ(after[static_cast<size_t>(py * kSide + px)], expected) << px << "," << py;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lumio::test
