@@ -3,6 +3,7 @@
 
 #include "render/gpu/renderer/GPUTextRunCache.h"
 
+#include "display/geom/SaturatingConversion.h"
 #include "render/gpu/gl/GLCapabilities.h"
 #include "render/gpu/gl/GLShaderProgram.h"
 #include "render/gpu/gl/OpenGLDisplayContext.h"
@@ -178,8 +179,8 @@ void GLRenderInterface::setTargetViewport(const GPURenderTarget& target) {
     // A supersampled target renders at its scale: the viewport spans its render size, and the
     // device scales scissor rectangles by the same factor.
     const float scale = target.scale();
-    const auto w = static_cast<int32_t>(std::lround(static_cast<float>(target.width()) * scale));
-    const auto h = static_cast<int32_t>(std::lround(static_cast<float>(target.height()) * scale));
+    const int32_t w = saturatingRound(static_cast<float>(target.width()) * scale);
+    const int32_t h = saturatingRound(static_cast<float>(target.height()) * scale);
     device_.setViewport(SRECT{0, w, 0, h}, scale);
 }
 

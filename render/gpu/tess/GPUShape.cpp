@@ -2,6 +2,8 @@
 
 #include "render/gpu/tess/FillTessellator.h"
 
+#include "display/geom/SaturatingConversion.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -114,11 +116,11 @@ bool scale9Mapping(const float bounds[4], const MATRIX& matrix, const GPUScale9R
         plain[3] = std::max(plain[3], py);
     }
     const float sw = sliced[2] - sliced[0], sh = sliced[3] - sliced[1];
-    if (sw <= 0.0f || sh <= 0.0f) return false;
+    if (!(sw > 0.0f && sh > 0.0f) || !std::isfinite(sw) || !std::isfinite(sh)) return false;
     const float a = (plain[2] - plain[0]) / sw;
     const float d = (plain[3] - plain[1]) / sh;
-    const auto tx = static_cast<int32_t>(std::lround(plain[0] - a * sliced[0]));
-    const auto ty = static_cast<int32_t>(std::lround(plain[1] - d * sliced[1]));
+    const int32_t tx = saturatingRound(plain[0] - a * sliced[0]);
+    const int32_t ty = saturatingRound(plain[1] - d * sliced[1]);
     if (a == 1.0f && d == 1.0f && tx == 0 && ty == 0) return false;
     out.toFloat();
     out.setValues(tx, ty, a, 0.0, 0.0, d);
