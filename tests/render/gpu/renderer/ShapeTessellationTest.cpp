@@ -3,6 +3,7 @@
 // the same outline.
 #include <gtest/gtest.h>
 
+#include "../../software/support/RasterTestSupport.h"
 #include "../gl/support/GLTestDrawing.h"
 #include "render/gpu/GPURenderParams.h"
 #include "render/gpu/gl/GLCapabilities.h"
@@ -267,6 +268,84 @@ TEST(ShapeTessellationPixels, AntialiasedEdgesStayCloseToCairosCoverage) {
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
 #endif
+}
+
+TEST(ShapeTessellationPixels, MultisampledShapesAgreeWithTheCpuRasteriser) {
+    // The same scenes painted by the CPU rasteriser (4 x 4 supersampled) and by GPU shapes at
+    // factor 4 into a 4-sample multisampled target: equal inside, close at the edges.
+    constexpr int32_t kSize = 64;
+    constexpr int32_t kFactor = 4;
+    // Curves are flattened to within half a pixel, which an edge pixel's coverage shows.
+    struct Case {
+        const char* what;
+        ScenePath path;
+        int32_t maxEdgeDiff;
+    };
+    const Case cases[] = {
+        {"an ellipse of quadratic arcs", ellipsePath(30.3, 33.7, 25.2, 17.6).snapped(kFactor), 160},
+        {"a self-crossing star, non-zero", starPath(32, 33, 29, 5, true).snapped(kFactor), 96},
+        {"a self-crossing star, even-odd", starPath(32, 33, 29, 5, false).snapped(kFactor), 96},
+    };
+    SceneTarget scene;
+    scene.width = scene.height = kSize;
+    scene.factor = kFactor;
+    scene.background = 0xffffff;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint32_t> cpu = rasterPaint({{c.path, 0xff2030c0}}, scene);
+        RendererDevice d(kSize, kSize);
+        LUMIO_REQUIRE_RENDERER(d);
+        d.device.context->platformContext()->caps().levelTables[0][2] = {2, 4, 0, 0, false};
+        d.target->setAntialiasLevel(2);
+        GLRenderInterface& r = *d.renderer;
+        r.setRenderScale(kFactor);
+        // The path in subpixel units, each figure closed.
+        GPUShapeBuilder builder;
+        builder.begin(1, 0);
+        builder.setFill1(1, !c.path.nonZero);
+        const auto at = [](double v) { return static_cast<int32_t>(std::nearbyint(v * kFactor)); };
+        int32_t startX = 0, startY = 0, penX = 0, penY = 0;
+        const auto close = [&] {
+            if (penX != startX || penY != startY) builder.lineTo(startX, startY);
+        };
+        for (const PathCommand& command : c.path.commands) {
+            const int32_t x = at(command.x), y = at(command.y);
+            if (command.kind == PathCommand::Move) {
+                close();
+                builder.moveTo(x, y);
+                startX = x;
+                startY = y;
+            } else if (command.kind == PathCommand::Line) {
+                builder.lineTo(x, y);
+            } else {
+                builder.curveTo(at(command.cx), at(command.cy), x, y);
+            }
+            penX = x;
+            penY = y;
+        }
+        close();
+        auto shape = builder.finish();
+        auto fill = std::make_shared<GPURenderParams>();
+        fill->setColor(0xff2030c0);
+        shape->setFillRecord(1, fill);
+        const SRECT whole{0, kSize, 0, kSize};
+        ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xffffffff));
+        EXPECT_TRUE(shape->draw(r, GPURenderRecord{}, nullptr));
+        r.endTarget();
+        const std::vector<uint8_t> rgba = readTexture(d.target->texture(), kSize, kSize);
+        std::vector<uint32_t> gpu(static_cast<size_t>(kSize * kSize));
+        for (int32_t y = 0; y < kSize; ++y) {
+            for (int32_t x = 0; x < kSize; ++x) {
+                const uint8_t* p = &rgba[static_cast<size_t>(((kSize - 1 - y) * kSize + x) * 4)];
+                gpu[static_cast<size_t>(y * kSize + x)] =
+                    uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | uint32_t{p[2]};
+            }
+        }
+        const ImageComparison diff = compareImages(gpu, cpu, kSize, kSize);
+        EXPECT_EQ(diff.maxInteriorDiff, 0);
+        EXPECT_LE(diff.maxEdgeDiff, c.maxEdgeDiff);
+        EXPECT_GE(diff.psnr, 28.0);
+    }
 }
 
 #ifdef LUMIO_HAVE_CAIRO
