@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../../software/support/RasterTestSupport.h"
+#include "../gl/support/GLCallCounts.h"
 #include "../gl/support/GLTestDrawing.h"
 #include "render/gpu/GPURenderParams.h"
 #include "render/gpu/gl/GLCapabilities.h"
@@ -604,6 +605,34 @@ TEST(ShapeTessellationPixels, AScale9ShapeStretchesItsGradientOverTheStretchedBo
     }
     EXPECT_GT(grey(82), 230) << "the stretched right end";
     EXPECT_EQ(px[static_cast<size_t>(14 * kWidth + 86)], 0xff000000u) << "past the stretched bounds";
+}
+
+// Run alone under the tracer (apitrace_counts.sh), whose counts must equal the dispatch table's:
+// frames of a cached shape upload its buffers once.
+TEST(GLTraceFrames, CachedShapeFramesUploadTheirBuffersOnce) {
+    {
+        constexpr int32_t kSize = 32;
+        RendererDevice d(kSize, kSize);
+        LUMIO_REQUIRE_RENDERER(d);
+        auto shape = polygonShape({pentagramOutline(16, 17, 14)}, false);
+        auto fill = std::make_shared<GPURenderParams>();
+        fill->setColor(0xff40c020);
+        shape->setFillRecord(1, fill);
+        const uint64_t uploadsBefore = gl().calls(GLCall::BufferData);
+        const uint64_t drawsBefore = gl().calls(GLCall::DrawElements);
+        constexpr int32_t kFrames = 3;
+        const SRECT whole{0, kSize, 0, kSize};
+        for (int32_t frame = 0; frame < kFrames; ++frame) {
+            ASSERT_TRUE(d.renderer->beginTargetClear(*d.target, &whole, 1, 0xff000000));
+            EXPECT_TRUE(shape->draw(*d.renderer, GPURenderRecord{}, nullptr));
+            d.renderer->endTarget();
+        }
+        EXPECT_EQ(gl().calls(GLCall::BufferData) - uploadsBefore, 2u) << "positions and triangles, once";
+        EXPECT_EQ(gl().calls(GLCall::DrawElements) - drawsBefore, static_cast<uint64_t>(kFrames));
+        shape.reset();
+    }
+    // Written once the device is gone, so that its teardown is counted too.
+    writeGLCallCountsForTrace();
 }
 
 TEST(ShapeTessellationPixels, ARenderListDrawsItsShapesInOrderAsOneCacheEntry) {
