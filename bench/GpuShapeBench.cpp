@@ -1,15 +1,20 @@
 // GPU shape tessellation beside the GLU tessellator on the same outlines, and a cached frame of
-// 500 shapes drawn through the GL render interface with its GL call count.
+// 500 shapes drawn through the GL render interface with its GL call count, beside the CPU
+// rasteriser painting the same scene.
 #include <benchmark/benchmark.h>
 
 #include "GpuBenchHost.h"
 
+#include "render/gpu/BitmapSurface.h"
 #include "render/gpu/GPURenderParams.h"
 #include "render/gpu/gl/LayerGPUContext.h"
 #include "render/gpu/gl/OpenGLGPUDisplayContext.h"
 #include "render/gpu/renderer/GLRenderInterface.h"
 #include "render/gpu/renderer/GLRenderTargets.h"
 #include "render/gpu/tess/GPUShapeBuilder.h"
+#include "render/software/RColor.h"
+#include "render/software/REdgeList.h"
+#include "render/software/Rasterizer.h"
 
 #ifdef LUMIO_BENCH_HAVE_GLU
 #include <GL/glu.h>
@@ -65,7 +70,8 @@ std::vector<std::array<double, 3>> flattenedFlower(const std::vector<FlowerPetal
         for (int32_t s = 1; s <= kCurveSteps; ++s) {
             const double t = static_cast<double>(s) / kCurveSteps;
             const double u = 1 - t;
-            points.push_back({u * u * x + 2 * u * t * p.cx + t * t * p.ax, u * u * y + 2 * u * t * p.cy + t * t * p.ay, 0});
+            points.push_back(
+                {u * u * x + 2 * u * t * p.cx + t * t * p.ax, u * u * y + 2 * u * t * p.cy + t * t * p.ay, 0});
         }
         x = p.ax;
         y = p.ay;
@@ -165,9 +171,65 @@ void BM_CachedFrameOf500Shapes(benchmark::State& state) {
     frame();  // tessellates and builds the program: the measured frames are cached
     gl().resetCounts();
     for (auto _ : state) frame();
-    state.counters["gl_calls_per_frame"] = static_cast<double>(gl().totalCalls()) / static_cast<double>(state.iterations());
+    state.counters["gl_calls_per_frame"] =
+        static_cast<double>(gl().totalCalls()) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CachedFrameOf500Shapes)->Unit(benchmark::kMillisecond);
+
+// The same 500 flowers painted by the CPU rasteriser into a 32-bit surface, without
+// anti-aliasing as the GPU frame above; the edges are built once, as a cached display list keeps them.
+void BM_CpuFrameOf500Shapes(benchmark::State& state) {
+    auto surface = MemoryBitmapSurface::create(kFrameWidth, kFrameHeight, 2);
+    Rasterizer rasterizer;
+    rasterizer.setTarget(surface.get(), nullptr, 1);
+    std::vector<std::unique_ptr<RColor>> fills;
+    std::vector<std::unique_ptr<REdgeList>> edges;
+    for (int32_t i = 0; i < 500; ++i) {
+        const auto colour = static_cast<uint32_t>(i * 2654435761u >> 8);
+        auto fill = std::make_unique<RColor>();
+        fill->setSolid(nullptr, static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
+                       static_cast<uint8_t>(colour), 0xff);
+        fill->order = i + 1;
+        fill->prepare(&rasterizer);
+        // Twips scaled by 0.02 and placed as the GPU frame places them, in device pixels.
+        const double tx = (i % 25) * 38, ty = (i / 25) * 32;
+        const auto at = [&](double x, double y) {
+            return SPOINT{static_cast<int32_t>(std::lround(x * 0.02 + tx)),
+                          static_cast<int32_t>(std::lround(y * 0.02 + ty))};
+        };
+        auto list = std::make_unique<REdgeList>();
+        const std::vector<FlowerPetal> petals = flowerOutline(i);
+        SPOINT pen = at(petals.back().ax, petals.back().ay);
+        for (const FlowerPetal& p : petals) {
+            const SPOINT to = at(p.ax, p.ay);
+            list->addCurve(makeCurve(pen, at(p.cx, p.cy), to), fill.get(), nullptr, EdgeRule::NonZero);
+            pen = to;
+        }
+        fills.push_back(std::move(fill));
+        edges.push_back(std::move(list));
+    }
+    const uint8_t black[3] = {0, 0, 0};
+    for (auto _ : state) {
+        rasterizer.reset();
+        rasterizer.setBackground(black, false);
+        for (size_t i = 0; i < edges.size(); ++i) rasterizer.addShapeEdges(edges[i]->head(), fills[i].get());
+        rasterizer.paintAll();
+    }
+    // The painted area, to set beside the GPU frame's.
+    int64_t painted = 0;
+    if (surface->lock()) {
+        const uint8_t* bits = surface->lockedBits();
+        for (int32_t y = 0; y < kFrameHeight; ++y) {
+            for (int32_t x = 0; x < kFrameWidth; ++x) {
+                const uint8_t* p = bits + static_cast<ptrdiff_t>(y) * surface->rowBytes() + 4 * x;
+                if ((p[0] | p[1] | p[2]) != 0) ++painted;
+            }
+        }
+        surface->unlock();
+    }
+    state.counters["painted_pixels"] = static_cast<double>(painted);
+}
+BENCHMARK(BM_CpuFrameOf500Shapes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lumio

@@ -60,6 +60,32 @@ public:
     [[nodiscard]] virtual int32_t contentHeight() const { return height(); }
 };
 
+// A texture the renderer makes for a bitmap: GL storage of a pixel format, filled by uploads or
+// drawn into. It loses its storage when the renderer releases its resources (context loss):
+// isValid then answers false, and the owner allocates and uploads again.
+class GPUTexture : public GPUTextureSource {
+public:
+    [[nodiscard]] virtual bool isValid() const = 0;
+    // Storage of width x height in a pixel format (0 to 15); false for a bad size or format.
+    virtual bool allocate(int32_t width, int32_t height, int32_t formatIndex) = 0;
+    // A rectangle of rows in a source pixel format (a palette for the palette formats).
+    virtual bool upload(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* pixels, int32_t rowBytes,
+                        int32_t sourceFormat, const uint32_t* palette) = 0;
+    // Fills a rectangle of texels (rows as uploads number them) with an ARGB colour.
+    virtual bool fill(const SRECT& rect, uint32_t argb) = 0;
+    // Copies the source rectangle of another texture onto the destination rectangle (texel rows
+    // as uploads number them, scaled when the sizes differ).
+    virtual bool copyFrom(GPUTextureSource& source, const SRECT& dest, const SRECT& sourceRect) = 0;
+};
+
+// Something that keeps GL objects for the renderer and drops them when the renderer releases its
+// resources; renderer is null when the renderer itself goes away (the resource then forgets it).
+class GPURendererResource {
+public:
+    virtual ~GPURendererResource() = default;
+    virtual void dropGLObjects(IGPURenderInterface* renderer) = 0;
+};
+
 // A GPU buffer object of mesh data: vertices (float components) or 16-bit indices.
 class GPUBuffer {
 public:
@@ -101,6 +127,9 @@ public:
     virtual bool beginTarget(GPURenderTarget& target, const SRECT& rect, bool keep) = 0;
     virtual bool beginTargetClear(GPURenderTarget& target, const SRECT* rects, int32_t count, uint32_t argb) = 0;
     virtual void resetState() = 0;
+    // Runs what the current target still owes GL (its deferred clears) before another user of the
+    // context draws into it; resetState afterwards sends the interface's own state again.
+    virtual void flushPendingDraws() = 0;
     virtual void endTarget() = 0;
     virtual void requestColourClear(const SRECT* rect, uint32_t argb) = 0;
     virtual void setRenderScale(int32_t scale) = 0;
@@ -109,6 +138,8 @@ public:
     virtual void endLayer(uint8_t blend) = 0;
     virtual void pushClipRect(const SRECT& rect) = 0;
     virtual void popClip() = 0;
+    // The end of a rendered frame for what the interface keeps across frames (its glyph atlas).
+    virtual void endGlyphFrame() {}
 
     // Fills and draws.
     virtual bool drawTexture(GPUTextureSource& source, const SRECT& dest, const SRECT& sourceRect,
@@ -125,9 +156,30 @@ public:
     virtual bool drawUvtTriangles(const float* vertices, int32_t vertexCount, const uint16_t* indices,
                                   int32_t indexCount, int32_t culling) = 0;
     virtual bool fillRect(const SRECT& rect, uint32_t argb) = 0;
+    // A rectangle's outline after a stroke set-up: one pixel wide with hairline (geometry kind 2),
+    // else a frame extruded by the half stroke width along the edges' normals (kind 3).
+    virtual bool drawRectOutline(bool hairline, float x0, float y0, float x1, float y1) = 0;
+    // A segment after a stroke set-up, as drawRectOutline.
+    virtual bool drawLine(float x0, float y0, float x1, float y1, bool hairline) = 0;
+    // The whole texture, smoothed, from the origin at a scale through the record; upside down it is
+    // drawn with its rows the other way.
+    virtual bool drawTextureAtMatrix(GPUTextureSource& source, const GPURenderRecord& record, float scale,
+                                     bool upsideDown) = 0;
+    // A convex polygon of 3 to 16 points in target coordinates (x, y at a stride of four 32-bit
+    // words) textured through a 4x4 texture matrix, with the record's colour transform and blends;
+    // false for other point counts.
+    virtual bool drawTexturedPolygon(GPUTextureSource& source, const GPURenderRecord& record, int32_t count,
+                                     const int32_t* points, const std::array<float, 16>& textureMatrix) = 0;
 
     // Resources.
     [[nodiscard]] virtual std::unique_ptr<GPUBuffer> createBuffer(GPUBuffer::Kind kind) = 0;
+    // A texture without storage, registered so that it drops its storage with the renderer's.
+    [[nodiscard]] virtual std::unique_ptr<GPUTexture> createTexture() = 0;
+    // The resources asked to drop their GL objects when the renderer releases its own (the last
+    // registered first); a resource is listed once.
+    virtual void registerResource(GPURendererResource& resource) = 0;
+    virtual void unregisterResource(GPURendererResource& resource) = 0;
+    [[nodiscard]] virtual bool isResourceRegistered(const GPURendererResource& resource) const = 0;
     [[nodiscard]] virtual bool formatNeedsSwap(int32_t formatIndex) const = 0;
     virtual void clampTextureSize(int32_t& width, int32_t& height) const = 0;
     [[nodiscard]] virtual bool blendNeedsLayer(const BlendStack* stack, uint8_t mode, bool force) const = 0;

@@ -148,7 +148,7 @@ void DisplayList::renderRects(const SRECT* rects, int32_t count) {
     const ColorTransform identity;
     updateScaleListeners(r, identity);
 
-    const uint32_t background = transparent ? 0 : backgroundColor_;
+    const uint32_t background = transparent ? 0 : 0xff000000u | (backgroundColor_ & 0xffffffu);
     if (gpu && !gpu->beginDrawing(*surface, rects, count, background, antialiasScale())) {
         surface->unlock();
         return;

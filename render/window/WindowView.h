@@ -45,13 +45,14 @@ public:
     virtual void presentSoftware() {}
 };
 
-// The GPU render interface a display context may offer. Until the GL renderer lands no context
-// answers one; the window's GPU path is written against these calls.
+// The GPU render calls of a stage window, which a display context that draws the display list on
+// the GPU answers.
 class GpuRenderInterface {
 public:
     virtual ~GpuRenderInterface() = default;
     virtual void beginGpuWork() {}
-    // Begins drawing the window into its surface; false when it refuses.
+    // Begins drawing the window into its surface: the rectangles (device pixels) are cleared to the
+    // background (ARGB; transparent black for a transparent window); false when it refuses.
     virtual bool beginDrawing(BitmapSurface& surface, const SRECT* rects, int32_t count, uint32_t background,
                               int32_t factor) = 0;
     virtual void endDrawing(BitmapSurface& surface) = 0;

@@ -1,13 +1,43 @@
 #include "render/gpu/gl/GLRenderTextureSurface.h"
 
+#include "render/gpu/GPURenderParams.h"
 #include "render/gpu/gl/GLBlitPrograms.h"
 #include "render/gpu/gl/GLFramebuffer.h"
+#include "render/gpu/gl/GLTextureBinding.h"
 #include "render/gpu/gl/OpenGLDisplayContext.h"
+#include "render/gpu/gl/OpenGLGPUDisplayContext.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace lumio {
+
+namespace {
+
+// The display context's copy texture as a texture the render interface samples (nearest).
+class ScratchCopySource final : public GPUTextureSource {
+public:
+    ScratchCopySource(GLuint name, int32_t width, int32_t height) : name_(name), width_(width), height_(height) {}
+    bool bind(IGPURenderInterface&, int32_t unit, int32_t, int32_t) override {
+        GLint unknown = 0;
+        bindTexture2DFiltered(name_, unit, 1, unknown);
+        return true;
+    }
+    void unbind(IGPURenderInterface&, int32_t unit) override {
+        gl().ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        gl().BindTexture(GL_TEXTURE_2D, 0);
+    }
+    [[nodiscard]] int32_t width() const override { return width_; }
+    [[nodiscard]] int32_t height() const override { return height_; }
+    [[nodiscard]] uint32_t flags(const IGPURenderInterface&) const override { return GPUTextureFlags::kTranslucent; }
+
+private:
+    GLuint name_;
+    int32_t width_;
+    int32_t height_;
+};
+
+}  // namespace
 
 GLRenderTextureSurface::GLRenderTextureSurface(OpenGLDisplayContext& owner, int32_t width, int32_t height,
                                                int32_t flags)
@@ -28,7 +58,8 @@ bool GLRenderTextureSurface::create() {
         GLDispatch& api = gl();
         api.GenTextures(1, &secondTexture_);
         api.BindTexture(GL_TEXTURE_2D, secondTexture_);
-        api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, textureWidth(), textureHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, textureWidth(), textureHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                       nullptr);
         api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -82,6 +113,79 @@ void GLRenderTextureSurface::endRender(const SRECT* rect) {
     framebuffer_->detachTexture();
     displayContext().returnFramebuffer(std::move(framebuffer_));
 }
+
+IGPURenderInterface* GLRenderTextureSurface::setRenderTarget(bool cpuRender, const SRECT* rect, bool& begun) {
+    OpenGLDisplayContext& context = displayContext();
+    if (IGPURenderInterface* renderer = context.gpuRenderer()) {
+        begun = true;
+        return renderer;
+    }
+    if (rect == nullptr) {
+        passProjection_ = context.projection();
+        begun = beginRender(nullptr, cpuRender);
+        return nullptr;
+    }
+    if (rect->xmax <= rect->xmin || rect->ymax <= rect->ymin) {
+        begun = false;
+        return nullptr;
+    }
+    const float sx = 2.0f / static_cast<float>(rect->xmax - rect->xmin);
+    const float sy = -2.0f / static_cast<float>(rect->ymax - rect->ymin);
+    passProjection_ = {sx, sy, -1.0f - sx * static_cast<float>(rect->xmin),
+                       -1.0f - sy * static_cast<float>(rect->ymax)};
+    // GL rows run bottom up.
+    const SRECT viewport{rect->xmin, rect->xmax, height() - rect->ymax, height() - rect->ymin};
+    begun = beginRender(&viewport, cpuRender);
+    return nullptr;
+}
+
+bool GLRenderTextureSurface::drawSelfShifted(int32_t x, int32_t y, int32_t dx, int32_t dy) {
+    auto* context = dynamic_cast<OpenGLGPUDisplayContext*>(&displayContext());
+    IGPURenderInterface* renderer = context != nullptr ? context->gpuRenderer() : nullptr;
+    if (renderer == nullptr || textureName() == 0) return false;
+    // The region and, within it, where the moved picture lands (wide: any int32 shift).
+    const int64_t rx0 = std::max<int64_t>(std::min<int64_t>(0, dx), 0);
+    const int64_t rx1 = std::min<int64_t>(std::max<int64_t>(0, dx), width());
+    const int64_t ry0 = std::max<int64_t>(std::min<int64_t>(0, dy), 0);
+    const int64_t ry1 = std::min<int64_t>(std::max<int64_t>(0, dy), height());
+    const int64_t x0 = std::max(rx0, rx0 + x), x1 = std::min(rx1, rx1 + x);
+    const int64_t y0 = std::max(ry0, ry0 + y), y1 = std::min(ry1, ry1 + y);
+    if ((x == 0 && y == 0) || x0 >= x1 || y0 >= y1) return true;
+    const SRECT dest{static_cast<int32_t>(x0), static_cast<int32_t>(x1), static_cast<int32_t>(y0),
+                     static_cast<int32_t>(y1)};
+    // The pass samples a copy: the surface cannot be read while it is drawn into.
+    if (!copyFromFramebuffer(SRECT{0, width(), 0, height()})) return false;
+    endRender(nullptr);
+    ScratchCopySource copy(context->scratchTexture(), context->scratchWidth(), context->scratchHeight());
+    // Copy texels are framebuffer rows, bottom up; the drawing's rows run down when it is upside down.
+    const auto s = static_cast<float>(renderer->renderScale());
+    const auto shiftX = static_cast<float>(x);
+    const auto shiftY = static_cast<float>(y);
+    GPUBitmapParams fill;
+    fill.textureSource = &copy;
+    fill.translucent = 0;
+    if (renderer->isUpsideDown()) {
+        fill.setFloatMatrix({s, 0.0f, 0.0f, -s, shiftX * s, (static_cast<float>(height()) + shiftY) * s});
+    } else {
+        fill.setFloatMatrix({s, 0.0f, 0.0f, s, shiftX * s, -shiftY * s});
+    }
+    // The destination in the drawing's coordinates.
+    const SRECT area =
+        renderer->isUpsideDown() ? dest : SRECT{dest.xmin, dest.xmax, height() - dest.ymax, height() - dest.ymin};
+    if (!renderer->beginTarget(renderTarget_, area, true)) return false;
+    const GPURenderRecord identity;
+    if (renderer->setupFill(identity, nullptr, 0, fill, nullptr, 0, nullptr)) {
+        (void)renderer->drawQuad(static_cast<float>(area.xmin) * s, static_cast<float>(area.ymin) * s,
+                                 static_cast<float>(area.xmax) * s, static_cast<float>(area.ymax) * s);
+    }
+    renderer->endTarget();
+    return true;
+}
+
+int32_t GLSurfaceRenderTarget::width() const { return surface_.width(); }
+int32_t GLSurfaceRenderTarget::height() const { return surface_.height(); }
+bool GLSurfaceRenderTarget::begin(bool /*keep*/) { return surface_.beginRender(nullptr, false); }
+void GLSurfaceRenderTarget::end() { surface_.endRender(nullptr); }
 
 bool GLRenderTextureSurface::readPixels(uint8_t* destination, int32_t stride, int32_t x, int32_t y, int32_t w,
                                         int32_t h) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/gpu/AcceleratedSurface.h"
+#include "render/gpu/IGPURenderInterface.h"
 #include "render/gpu/gl/GLTextureSurface.h"
 
 #include <memory>
@@ -8,6 +9,22 @@
 namespace lumio {
 
 class GLFramebuffer;
+class GLRenderTextureSurface;
+class IGPURenderInterface;
+
+// A render-texture surface as a target of the GPU render interface: a pass binds the surface's
+// framebuffer and its end resolves into the surface's texture.
+class GLSurfaceRenderTarget final : public GPURenderTarget {
+public:
+    explicit GLSurfaceRenderTarget(GLRenderTextureSurface& surface) : surface_(surface) {}
+    [[nodiscard]] int32_t width() const override;
+    [[nodiscard]] int32_t height() const override;
+    [[nodiscard]] bool begin(bool keep) override;
+    void end() override;
+
+private:
+    GLRenderTextureSurface& surface_;
+};
 
 // A texture surface that can also be drawn into: a render pass binds a pooled framebuffer with the
 // texture attached (or, for a screen surface, the display context's default target), and its end
@@ -25,14 +42,26 @@ public:
 
     [[nodiscard]] bool create() override;
     void destroy() override;
-    [[nodiscard]] bool isValid() const override {
-        return textureName() != 0 || (flags() & kGLSurfaceFlagScreen) != 0;
-    }
+    [[nodiscard]] bool isValid() const override { return textureName() != 0 || (flags() & kGLSurfaceFlagScreen) != 0; }
 
     // Starts drawing into the surface (the viewport is the rectangle, or the whole surface).
     [[nodiscard]] bool beginRender(const SRECT* rect, bool cpuRender);
     // Resolves the rectangle (everything without one) into the texture and gives the framebuffer back.
     void endRender(const SRECT* rect);
+    // Starts a pass into the surface. When the display context has a GPU render interface, that
+    // interface draws the pass: the answer is the interface, and the caller brackets its drawing
+    // with the interface's beginTarget and endTarget on renderTarget(). Otherwise the surface's
+    // framebuffer is bound with the viewport on the rectangle (surface pixels, y down; the whole
+    // surface without one), passProjection() maps those pixels to clip space for the blit
+    // programs, and the answer is null; begun tells whether a pass started either way.
+    [[nodiscard]] IGPURenderInterface* setRenderTarget(bool cpuRender, const SRECT* rect, bool& begun);
+    [[nodiscard]] const std::array<float, 4>& passProjection() const { return passProjection_; }
+    [[nodiscard]] GPURenderTarget& renderTarget() { return renderTarget_; }
+    // Moves the picture by (x, y) within the region from the origin to (dx, dy) (signed extents,
+    // clipped to the surface), as a pass of the GPU render interface that draws a copy of the
+    // surface shifted; pixels moved out are lost, those moved into keep their old colours. False
+    // without a render interface or a copy texture.
+    bool drawSelfShifted(int32_t x, int32_t y, int32_t dx, int32_t dy);
     // Reads a rectangle (GL rows, bottom up) into 32-bit pixels in blue, green, red, alpha order,
     // top row first.
     [[nodiscard]] bool readPixels(uint8_t* destination, int32_t stride, int32_t x, int32_t y, int32_t width,
@@ -72,6 +101,8 @@ private:
     bool ownsSecondTexture_ = false;
     bool pendingUpload_ = false;
     std::array<float, 2> inverseSize_{};
+    std::array<float, 4> passProjection_{};
+    GLSurfaceRenderTarget renderTarget_{*this};
 };
 
 }  // namespace lumio

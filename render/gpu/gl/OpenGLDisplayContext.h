@@ -141,6 +141,9 @@ public:
     // The shared copy texture grown to at least width x height; 0 for a kind without one.
     [[nodiscard]] virtual GLuint scratchTextureFor(int32_t /*width*/, int32_t /*height*/) { return 0; }
 
+    // Draws the attached planes into the frame the GPU render interface has begun, under what the
+    // display list draws next; false when nothing was drawn (the kinds without one draw none).
+    virtual bool compositePlanes() { return false; }
     virtual void drawUnderlay() {}
     virtual void drawStageTexture() {}
 

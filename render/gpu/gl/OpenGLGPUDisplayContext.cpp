@@ -23,6 +23,15 @@ bool OpenGLGPUDisplayContext::reconfigure(int32_t width, int32_t height) {
     return stageTexture_->create();
 }
 
+bool OpenGLGPUDisplayContext::compositePlanes() {
+    if (attachedPlaneCount() == 0 || !hasGpuRenderer()) return false;
+    IGPURenderInterface& renderer = *gpuRenderer();
+    renderer.flushPendingDraws();
+    const bool drew = drawPlanes();
+    renderer.resetState();
+    return drew;
+}
+
 void OpenGLGPUDisplayContext::releaseResources() {
     view().gpuResourcesGoingAway();
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/gpu/gl/GLRenderTextureSurface.h"
+#include "render/gpu/gl/GpuWindowRenderer.h"
 #include "render/gpu/gl/OpenGLDisplayContext.h"
 
 #include <array>
@@ -21,8 +22,13 @@ public:
 
     [[nodiscard]] DisplayListRenderMode displayListRenderMode() const override { return DisplayListRenderMode::Gpu; }
     [[nodiscard]] BitmapSurface* stageSurface() override { return stageTexture_.get(); }
+    // The stage window's GPU calls, while a GPU render interface can be had.
+    [[nodiscard]] GpuRenderInterface* renderInterface() override {
+        return gpuRenderer() != nullptr ? &windowRenderer_ : nullptr;
+    }
     [[nodiscard]] bool reconfigure(int32_t width, int32_t height) override;
     void releaseResources() override;
+    bool compositePlanes() override;
     // A render-target texture; a CPU surface when flag 0x100 asks for one or the texture cannot be
     // made; null for video surfaces and sizes beyond the texture limit.
     [[nodiscard]] std::unique_ptr<BitmapSurface> createSurface(int32_t width, int32_t height, uint32_t format,
@@ -41,6 +47,7 @@ public:
 
 private:
     std::unique_ptr<GLRenderTextureSurface> stageTexture_;
+    GpuWindowRenderer windowRenderer_{*this};
     GLuint scratchTexture_ = 0;
     std::array<float, 2> scratchInverseSize_{};
     int32_t scratchWidth_ = 0;

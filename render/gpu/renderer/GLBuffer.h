@@ -8,11 +8,13 @@ namespace lumio {
 class GLRenderInterface;
 
 // A GL buffer object of mesh data. Its name comes from the renderer's pool of free names and goes
-// back there when the buffer is destroyed or released.
-class GLBuffer final : public GPUBuffer {
+// back there when the buffer is destroyed or released. The renderer's createBuffer registers it:
+// it loses its name with the renderer's resources (the owner uploads again) and forgets the
+// renderer when that goes first.
+class GLBuffer final : public GPUBuffer, public GPURendererResource {
 public:
-    GLBuffer(GLRenderInterface& renderer, Kind kind) : renderer_(renderer), kind_(kind) {}
-    ~GLBuffer() override { release(); }
+    GLBuffer(GLRenderInterface& renderer, Kind kind) : renderer_(&renderer), kind_(kind) {}
+    ~GLBuffer() override;
     GLBuffer(const GLBuffer&) = delete;
     GLBuffer& operator=(const GLBuffer&) = delete;
 
@@ -24,12 +26,13 @@ public:
     void bind() const;
     void unbind() const;
     void release();
+    void dropGLObjects(IGPURenderInterface* renderer) override;
     [[nodiscard]] GLuint name() const { return name_; }
 
 private:
     [[nodiscard]] GLenum target() const { return kind_ == Kind::Indices ? GL_ELEMENT_ARRAY_BUFFER : GL_ARRAY_BUFFER; }
 
-    GLRenderInterface& renderer_;
+    GLRenderInterface* renderer_;
     Kind kind_;
     GLuint name_ = 0;
     int32_t count_ = 0;

@@ -1,5 +1,6 @@
 // The renderer's draw calls: vertex arrays handed to GL through the attribute cache, buffer
 // objects of meshes, and the flush of deferred clears before every draw.
+#include "render/gpu/GPURenderParams.h"
 #include "render/gpu/gl/OpenGLDisplayContext.h"
 #include "render/gpu/renderer/GLBuffer.h"
 #include "render/gpu/renderer/GLRenderInterface.h"
@@ -9,8 +10,20 @@
 
 namespace lumio {
 
+GLBuffer::~GLBuffer() {
+    if (renderer_ == nullptr) return;
+    renderer_->unregisterResource(*this);
+    release();
+}
+
+void GLBuffer::dropGLObjects(IGPURenderInterface* renderer) {
+    release();
+    if (renderer == nullptr) renderer_ = nullptr;
+}
+
 bool GLBuffer::uploadVertices(int32_t count, int32_t components, int32_t bytesPerComponent, const void* data) {
-    if (name_ == 0) name_ = renderer_.takeBufferName();
+    if (renderer_ == nullptr) return false;
+    if (name_ == 0) name_ = renderer_->takeBufferName();
     if (name_ == 0) return false;
     bind();
     gl().BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count) * components * bytesPerComponent, data,
@@ -18,31 +31,34 @@ bool GLBuffer::uploadVertices(int32_t count, int32_t components, int32_t bytesPe
     unbind();
     count_ = count;
     components_ = components;
-    return renderer_.drainGLErrors() != 0x505;
+    return renderer_->drainGLErrors() != 0x505;
 }
 
 bool GLBuffer::uploadIndices(int32_t count, const uint16_t* data) {
-    if (name_ == 0) name_ = renderer_.takeBufferName();
+    if (renderer_ == nullptr) return false;
+    if (name_ == 0) name_ = renderer_->takeBufferName();
     if (name_ == 0) return false;
     bind();
     gl().BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count) * 2, data, GL_STATIC_DRAW);
     unbind();
     count_ = count;
     components_ = 1;
-    return renderer_.drainGLErrors() != 0x505;
+    return renderer_->drainGLErrors() != 0x505;
 }
 
 void GLBuffer::bind() const { gl().BindBuffer(target(), name_); }
 void GLBuffer::unbind() const { gl().BindBuffer(target(), 0); }
 
 void GLBuffer::release() {
-    renderer_.returnBufferName(name_);
+    if (renderer_ != nullptr && name_ != 0) renderer_->returnBufferName(name_);
     name_ = 0;
     count_ = 0;
 }
 
 std::unique_ptr<GPUBuffer> GLRenderInterface::createBuffer(GPUBuffer::Kind kind) {
-    return std::make_unique<GLBuffer>(*this, kind);
+    auto buffer = std::make_unique<GLBuffer>(*this, kind);
+    registerResource(*buffer);
+    return buffer;
 }
 
 void GLRenderInterface::setAttribute(GLuint location, GLint components, GLenum type, GLboolean normalised,
@@ -78,13 +94,72 @@ bool GLRenderInterface::prepareDraw() {
     return true;
 }
 
+void GLRenderInterface::drawStackArrays(GLenum mode, const float* positions, const float* normals, int32_t count) {
+    setAttribute(ProgramLocations::kPosition, 2, GL_FLOAT, GL_FALSE, 0, positions);
+    if (normals != nullptr) setAttribute(ProgramLocations::kNormal, 2, GL_FLOAT, GL_FALSE, 0, normals);
+    gl().DrawArrays(mode, 0, count);
+    if (normals != nullptr) disableAttribute(ProgramLocations::kNormal);
+    // The arrays live on the stack: forget the pointer so that the next draw sets it again.
+    attributes_[ProgramLocations::kPosition].pointer = nullptr;
+}
+
 bool GLRenderInterface::drawQuad(float x0, float y0, float x1, float y1) {
     if (!prepareDraw()) return true;
     const std::array<float, 8> corners{x0, y0, x1, y0, x0, y1, x1, y1};
-    setAttribute(ProgramLocations::kPosition, 2, GL_FLOAT, GL_FALSE, 0, corners.data());
-    gl().DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    // The array lives on the stack: forget the pointer so that the next draw sets it again.
-    attributes_[ProgramLocations::kPosition].pointer = nullptr;
+    drawStackArrays(GL_TRIANGLE_STRIP, corners.data(), nullptr, 4);
+    return true;
+}
+
+bool GLRenderInterface::drawRectOutline(bool hairline, float x0, float y0, float x1, float y1) {
+    if (!prepareDraw()) return true;
+    if (hairline) {
+        const std::array<float, 8> corners{x0, y0, x1, y0, x1, y1, x0, y1};
+        drawStackArrays(GL_LINE_LOOP, corners.data(), nullptr, 4);
+        return true;
+    }
+    // Each edge as a strip section: both ends twice, with the edge's normal and its negation; the
+    // sections meet at the corners, and the strip closes on its first two vertices.
+    const std::array<std::array<float, 6>, 4> edges{{
+        {x0, y0, x1, y0, 0.0f, -1.0f},
+        {x1, y0, x1, y1, 1.0f, 0.0f},
+        {x1, y1, x0, y1, 0.0f, 1.0f},
+        {x0, y1, x0, y0, -1.0f, 0.0f},
+    }};
+    std::array<float, 36> positions{};
+    std::array<float, 36> normals{};
+    size_t at = 0;
+    for (const auto& e : edges) {
+        for (int end = 0; end < 2; ++end) {
+            for (const float sign : {1.0f, -1.0f}) {
+                positions[at] = e[static_cast<size_t>(2 * end)];
+                positions[at + 1] = e[static_cast<size_t>(2 * end + 1)];
+                normals[at] = e[4] * sign;
+                normals[at + 1] = e[5] * sign;
+                at += 2;
+            }
+        }
+    }
+    for (size_t i = 0; i < 4; ++i) {
+        positions[32 + i] = positions[i];
+        normals[32 + i] = normals[i];
+    }
+    drawStackArrays(GL_TRIANGLE_STRIP, positions.data(), normals.data(), 18);
+    return true;
+}
+
+bool GLRenderInterface::drawLine(float x0, float y0, float x1, float y1, bool hairline) {
+    if (!prepareDraw()) return true;
+    if (hairline) {
+        const std::array<float, 4> ends{x0, y0, x1, y1};
+        drawStackArrays(GL_LINES, ends.data(), nullptr, 2);
+        return true;
+    }
+    // The direction turned by 90 degrees; the shader scales it to the half stroke width.
+    const float nx = y0 - y1;
+    const float ny = x1 - x0;
+    const std::array<float, 8> positions{x0, y0, x0, y0, x1, y1, x1, y1};
+    const std::array<float, 8> normals{nx, ny, -nx, -ny, nx, ny, -nx, -ny};
+    drawStackArrays(GL_TRIANGLE_STRIP, positions.data(), normals.data(), 4);
     return true;
 }
 
@@ -186,6 +261,55 @@ bool GLRenderInterface::fillRect(const SRECT& rect, uint32_t argb) {
     const auto s = static_cast<float>(renderScale_);
     return drawQuad(static_cast<float>(rect.xmin) * s, static_cast<float>(rect.ymin) * s,
                     static_cast<float>(rect.xmax) * s, static_cast<float>(rect.ymax) * s);
+}
+
+bool GLRenderInterface::drawTextureAtMatrix(GPUTextureSource& source, const GPURenderRecord& record, float scale,
+                                            bool upsideDown) {
+    GPUBitmapParams fill;
+    fill.textureSource = &source;
+    fill.smooth = 1;
+    fill.translucent = (source.flags(*this) & GPUTextureFlags::kTranslucent) != 0 ? 1 : 0;
+    const auto w = static_cast<float>(source.width());
+    const auto h = static_cast<float>(source.height());
+    float a = scale;
+    float d = upsideDown ? -scale : scale;
+    float tx = 0.0f;
+    float ty = upsideDown ? scale * h : 0.0f;
+    if ((source.flags(*this) & GPUTextureFlags::kLargerThanContent) != 0 && w > 0.0f && h > 0.0f) {
+        const float sx = static_cast<float>(source.contentWidth()) / w;
+        const float sy = static_cast<float>(source.contentHeight()) / h;
+        a *= sx;
+        tx *= sx;
+        d *= sy;
+        ty *= sy;
+    }
+    fill.setFloatMatrix({a, 0.0f, 0.0f, d, tx, ty});
+    if (!setupFill(record, nullptr, 0, fill, nullptr, 0, nullptr)) return false;
+    return drawQuad(0.0f, 0.0f, scale * static_cast<float>(source.contentWidth()),
+                    scale * static_cast<float>(source.contentHeight()));
+}
+
+bool GLRenderInterface::drawTexturedPolygon(GPUTextureSource& source, const GPURenderRecord& record, int32_t count,
+                                            const int32_t* points, const std::array<float, 16>& textureMatrix) {
+    constexpr int32_t kMaxPoints = 16;
+    if (count < 3 || count > kMaxPoints || points == nullptr) return false;
+    GPUBitmapParams fill;
+    fill.textureSource = &source;
+    fill.smooth = 1;
+    fill.translucent = (source.flags(*this) & GPUTextureFlags::kTranslucent) != 0 ? 1 : 0;
+    fill.set3DMatrix(textureMatrix);
+    GPURenderRecord inTarget;
+    inTarget.colorTransform = record.colorTransform;
+    inTarget.blendStack = record.blendStack;
+    if (!setupFill(inTarget, nullptr, 0, fill, nullptr, 0, nullptr)) return false;
+    if (!prepareDraw()) return true;
+    std::array<float, 2 * kMaxPoints> positions{};
+    for (int32_t i = 0; i < count; ++i) {
+        positions[static_cast<size_t>(2 * i)] = static_cast<float>(points[4 * i]);
+        positions[static_cast<size_t>(2 * i + 1)] = static_cast<float>(points[4 * i + 1]);
+    }
+    drawStackArrays(GL_TRIANGLE_FAN, positions.data(), nullptr, count);
+    return true;
 }
 
 }  // namespace lumio

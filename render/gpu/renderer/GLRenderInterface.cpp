@@ -1,7 +1,9 @@
 #include "render/gpu/renderer/GLRenderInterface.h"
+#include "render/gpu/renderer/GLTexture.h"
 
 #include "render/gpu/renderer/GPUTextRunCache.h"
 
+#include "display/geom/SaturatingConversion.h"
 #include "render/gpu/gl/GLCapabilities.h"
 #include "render/gpu/gl/GLShaderProgram.h"
 #include "render/gpu/gl/OpenGLDisplayContext.h"
@@ -10,6 +12,7 @@
 #include "render/gpu/renderer/GlyphAtlas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace lumio {
@@ -45,6 +48,52 @@ GLRenderInterface::~GLRenderInterface() {
     filterPasses_.reset();
     releaseAll();
     for (GPUTextRunCache* cache : textRunCaches_) cache->detach();
+}
+
+std::unique_ptr<GPUTexture> GLRenderInterface::createTexture() {
+    auto texture = std::make_unique<GLTexture>(*this);
+    registerResource(*texture);
+    return texture;
+}
+
+void GLRenderInterface::registerResource(GPURendererResource& resource) {
+    if (!isResourceRegistered(resource)) resources_.push_back(&resource);
+}
+
+void GLRenderInterface::unregisterResource(GPURendererResource& resource) {
+    const auto at = std::find(resources_.begin(), resources_.end(), &resource);
+    if (at != resources_.end()) resources_.erase(at);
+}
+
+bool GLRenderInterface::isResourceRegistered(const GPURendererResource& resource) const {
+    return std::find(resources_.begin(), resources_.end(), &resource) != resources_.end();
+}
+
+bool GLRenderInterface::drawIntoTexture(GLuint texture, int32_t width, int32_t height,
+                                        const std::function<void()>& draw) {
+    if (texture == 0 || width < 1 || height < 1) return false;
+    makeCurrent();
+    std::unique_ptr<GLTextureTarget> target = takeLayerTarget(width, height);
+    target->attachTexture(texture);
+    const bool pushed = pushTarget(*target);
+    if (pushed) {
+        draw();
+        popTarget();
+        target->end();
+    }
+    target->attachTexture(0);
+    layerPool_.push_back(std::move(target));
+    return pushed;
+}
+
+void GLRenderInterface::clearRect(const SRECT& rect, uint32_t argb) {
+    if (targets_.empty()) return;
+    // The scissor stays on the rectangle until the clear has run.
+    pushClipRect(rect);
+    targets_.back().enabledClears |= GLTargetState::kColourBit;
+    requestColourClear(nullptr, argb);
+    flushClears();
+    popClip();
 }
 
 const GLCapabilities& GLRenderInterface::capabilities() const { return device_.platformContext()->caps(); }
@@ -121,15 +170,24 @@ bool GLRenderInterface::pushTarget(GPURenderTarget& target) {
         targets_.pop_back();
         return false;
     }
-    device_.setViewport(SRECT{0, target.width(), 0, target.height()}, target.scale());
+    setTargetViewport(target);
     resetState();
     return true;
+}
+
+void GLRenderInterface::setTargetViewport(const GPURenderTarget& target) {
+    // A supersampled target renders at its scale: the viewport spans its render size, and the
+    // device scales scissor rectangles by the same factor.
+    const float scale = target.scale();
+    const int32_t w = saturatingRound(static_cast<float>(target.width()) * scale);
+    const int32_t h = saturatingRound(static_cast<float>(target.height()) * scale);
+    device_.setViewport(SRECT{0, w, 0, h}, scale);
 }
 
 void GLRenderInterface::bindTopTarget() {
     GPURenderTarget& top = *targets_.back().target;
     (void)top.begin(true);
-    device_.setViewport(SRECT{0, top.width(), 0, top.height()}, top.scale());
+    setTargetViewport(top);
     applyScissorTop();
 }
 
@@ -186,6 +244,15 @@ bool GLRenderInterface::beginTargetWith(GPURenderTarget& target, const SRECT* re
     }
     state.enabledClears |= GLTargetState::kColourBit;
     const SRECT whole{0, target.width(), 0, target.height()};
+    if (clear && dirtyRects_.size() == 1 && unionRect == whole && device_.platformContext() != nullptr &&
+        capabilities().deviceClear) {
+        // One rectangle over the whole target: the device clears every buffer at once, now.
+        device_.clear(argb, !keep, 1.0f, !keep, 0);
+        state.dirty &= keep ? ~GLTargetState::kColourBit : ~GLTargetState::kAllBuffers;
+        applyTargetState();
+        frameActive_ = true;
+        return true;
+    }
     if (!(unionRect == whole)) pushScissorClip(toTargetPixels(unionRect));
     if (!keep) {
         requestDepthClear(nullptr, false);
@@ -321,6 +388,11 @@ void GLRenderInterface::returnBufferName(GLuint name) {
 
 void GLRenderInterface::releaseAll() {
     const bool current = device_.platformContext() != nullptr && device_.makeCurrent();
+    // Registered resources, the last registered first; going away, the renderer forgets them.
+    for (size_t i = resources_.size(); i-- > 0;) {
+        if (i < resources_.size()) resources_[i]->dropGLObjects(destroying_ ? nullptr : this);
+    }
+    if (destroying_) resources_.clear();
     ramps_.clear();
     programs_.clear();
     currentProgram_ = nullptr;

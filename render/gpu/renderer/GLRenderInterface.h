@@ -6,8 +6,8 @@
 #include "render/gpu/gl/GLDispatch.h"
 #include "render/gpu/gl/GPUResource.h"
 #include "render/gpu/renderer/GLBlendState.h"
-#include "render/gpu/renderer/GLPixelFormats.h"
 #include "render/gpu/renderer/GLGradientRampCache.h"
+#include "render/gpu/renderer/GLPixelFormats.h"
 #include "render/gpu/renderer/ProgramCache.h"
 #include "render/gpu/renderer/ProgramSnippets.h"
 
@@ -81,6 +81,7 @@ public:
     bool beginTarget(GPURenderTarget& target, const SRECT& rect, bool keep) override;
     bool beginTargetClear(GPURenderTarget& target, const SRECT* rects, int32_t count, uint32_t argb) override;
     void resetState() override;
+    void flushPendingDraws() override { flushClears(); }
     void endTarget() override;
     void requestColourClear(const SRECT* rect, uint32_t argb) override;
     void setRenderScale(int32_t scale) override;
@@ -105,6 +106,12 @@ public:
     bool drawUvtTriangles(const float* vertices, int32_t vertexCount, const uint16_t* indices, int32_t indexCount,
                           int32_t culling) override;
     bool fillRect(const SRECT& rect, uint32_t argb) override;
+    bool drawRectOutline(bool hairline, float x0, float y0, float x1, float y1) override;
+    bool drawLine(float x0, float y0, float x1, float y1, bool hairline) override;
+    bool drawTextureAtMatrix(GPUTextureSource& source, const GPURenderRecord& record, float scale,
+                             bool upsideDown) override;
+    bool drawTexturedPolygon(GPUTextureSource& source, const GPURenderRecord& record, int32_t count,
+                             const int32_t* points, const std::array<float, 16>& textureMatrix) override;
     // Batched texture copies: every quad is the rectangle moved by its offset; the vertices follow
     // through drawPositions4 (offset x, offset y, corner u, corner v).
     bool drawTextureBatch(GPUTextureSource& source, const SRECT& rect, const GPURenderRecord* record, uint8_t blend);
@@ -120,7 +127,7 @@ public:
     // The glyph atlas, made on first use over the glyph cache that owns the images.
     GlyphAtlas& glyphAtlas(GlyphImageOwner& images);
     // End of a rendered frame for the glyph atlas (nothing before it exists).
-    void endGlyphFrame();
+    void endGlyphFrame() override;
     // The text run caches drawing through this renderer (each adds itself when made and leaves
     // when destroyed): they drop their textures on context loss, and are detached when the
     // renderer goes first.
@@ -141,6 +148,15 @@ public:
 
     // Resources.
     [[nodiscard]] std::unique_ptr<GPUBuffer> createBuffer(GPUBuffer::Kind kind) override;
+    [[nodiscard]] std::unique_ptr<GPUTexture> createTexture() override;
+    void registerResource(GPURendererResource& resource) override;
+    void unregisterResource(GPURendererResource& resource) override;
+    [[nodiscard]] bool isResourceRegistered(const GPURendererResource& resource) const override;
+    // Draws into a texture of width x height through a pooled target with the texture attached:
+    // draw runs with the target current, its drawing coordinates as for any target.
+    bool drawIntoTexture(GLuint texture, int32_t width, int32_t height, const std::function<void()>& draw);
+    // For a texture fill: a colour clear of the rectangle (target drawing coordinates).
+    void clearRect(const SRECT& rect, uint32_t argb);
     [[nodiscard]] bool formatNeedsSwap(int32_t formatIndex) const override;
     void clampTextureSize(int32_t& width, int32_t& height) const override;
     [[nodiscard]] bool blendNeedsLayer(const BlendStack* stack, uint8_t mode, bool force) const override;
@@ -195,6 +211,7 @@ private:
     GPURenderTarget* popTarget();
     // Binds the target on top of the stack again, with its viewport and scissor.
     void bindTopTarget();
+    void setTargetViewport(const GPURenderTarget& target);
     [[nodiscard]] SRECT toTargetPixels(const SRECT& rect) const;
     [[nodiscard]] SRECT targetRect() const;
     [[nodiscard]] bool clipEmpty() const;
@@ -229,6 +246,9 @@ private:
                       const void* pointer);
     void disableAttribute(GLuint location);
     void clearAttributeCache();
+    // Draws vertex arrays that live on the caller's stack: positions (2 floats) and, when given,
+    // normals; the cache forgets the pointers afterwards.
+    void drawStackArrays(GLenum mode, const float* positions, const float* normals, int32_t count);
     [[nodiscard]] bool prepareDraw();
 
     OpenGLDisplayContext& device_;
@@ -284,6 +304,7 @@ private:
     std::unique_ptr<GlyphAtlas> glyphAtlas_;
     std::unique_ptr<GPUFilterPasses> filterPasses_;
     std::vector<GPUTextRunCache*> textRunCaches_;
+    std::vector<GPURendererResource*> resources_;
     bool destroying_ = false;
 };
 

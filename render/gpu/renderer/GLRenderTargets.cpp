@@ -48,7 +48,7 @@ void GLTextureTarget::releaseGL() {
 
 bool GLTextureTarget::begin(bool /*keep*/) {
     GLDispatch& api = gl();
-    if (texture_ == 0) {
+    if (outside_ == 0 && texture_ == 0) {
         api.GenTextures(1, &texture_);
         if (texture_ == 0) return false;
         api.BindTexture(GL_TEXTURE_2D, texture_);
@@ -62,26 +62,23 @@ bool GLTextureTarget::begin(bool /*keep*/) {
         framebuffer_->setDepthStencil(true);
         framebuffer_->setLevel(level_);
     }
-    framebuffer_->attachTexture(texture_, width_, height_, true);
+    framebuffer_->attachTexture(texture(), width_, height_, true);
     return framebuffer_->bind(nullptr, true);
 }
+
+float GLTextureTarget::scale() const { return framebuffer_ ? framebuffer_->scale() : 1.0f; }
 
 void GLTextureTarget::end() {
     if (framebuffer_) (void)framebuffer_->resolve(nullptr);
 }
 
 bool GLTextureTarget::bind(IGPURenderInterface&, int32_t unit, int32_t, int32_t filter) {
-    if (texture_ == 0) return false;
-    bindTargetTextureUnit(texture_, unit, filter);
+    if (texture() == 0) return false;
+    bindTargetTextureUnit(texture(), unit, filter);
     return true;
 }
 
 void GLTextureTarget::unbind(IGPURenderInterface&, int32_t unit) { unbindTargetTextureUnit(unit); }
-
-int32_t GLScreenTarget::width() const { return device_.width(); }
-int32_t GLScreenTarget::height() const { return device_.height(); }
-
-bool GLScreenTarget::begin(bool /*keep*/) { return device_.bindDefaultTarget(false, nullptr, true, false); }
 
 bool GLTextureRef::bind(IGPURenderInterface&, int32_t unit, int32_t, int32_t filter) {
     if (name_ == 0) return false;

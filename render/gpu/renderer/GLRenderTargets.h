@@ -2,6 +2,7 @@
 
 #include "render/gpu/IGPURenderInterface.h"
 #include "render/gpu/gl/GLDispatch.h"
+#include "render/gpu/gl/GpuWindowRenderer.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,10 +26,15 @@ public:
     void setAntialiasLevel(int32_t level);
     // Drops the GL objects; the next begin makes them again.
     void releaseGL();
+    // Draws into a texture owned elsewhere (of the target's size) instead of its own, until
+    // detached with 0; the target never deletes it.
+    void attachTexture(GLuint texture) { outside_ = texture; }
 
     [[nodiscard]] int32_t width() const override { return width_; }
     [[nodiscard]] int32_t height() const override { return height_; }
     [[nodiscard]] bool hasDepth() const override { return false; }
+    // The framebuffer's render scale: 2 when it draws 2 x 2 supersampled.
+    [[nodiscard]] float scale() const override;
     [[nodiscard]] bool begin(bool keep) override;
     void end() override;
 
@@ -36,28 +42,16 @@ public:
     void unbind(IGPURenderInterface& renderer, int32_t unit) override;
     [[nodiscard]] uint32_t flags(const IGPURenderInterface&) const override { return GPUTextureFlags::kTranslucent; }
 
-    [[nodiscard]] GLuint texture() const { return texture_; }
+    [[nodiscard]] GLuint texture() const { return outside_ != 0 ? outside_ : texture_; }
 
 private:
     OpenGLDisplayContext& device_;
     std::unique_ptr<GLFramebuffer> framebuffer_;
     GLuint texture_ = 0;
+    GLuint outside_ = 0;
     int32_t width_;
     int32_t height_;
     int32_t level_ = 0;
-};
-
-// The view's default target, as the display context binds it for a frame.
-class GLScreenTarget final : public GPURenderTarget {
-public:
-    explicit GLScreenTarget(OpenGLDisplayContext& device) : device_(device) {}
-    [[nodiscard]] int32_t width() const override;
-    [[nodiscard]] int32_t height() const override;
-    [[nodiscard]] bool begin(bool keep) override;
-    void end() override {}
-
-private:
-    OpenGLDisplayContext& device_;
 };
 
 // A texture source over a GL texture owned elsewhere; its bind sets the filters on every call.

@@ -1,7 +1,7 @@
 #include "render/gpu/renderer/GLTexture.h"
 
-#include "render/gpu/renderer/GLRenderInterface.h"
 #include "render/gpu/gl/GLTextureBinding.h"
+#include "render/gpu/renderer/GLRenderInterface.h"
 
 #include <vector>
 
@@ -29,19 +29,31 @@ uint32_t GLTexture::flags(const IGPURenderInterface& renderer) const {
     return renderer.formatNeedsSwap(formatIndex_) ? GPUTextureFlags::kSwapRedBlue : 0u;
 }
 
+GLTexture::~GLTexture() {
+    if (renderer_ == nullptr) return;
+    renderer_->unregisterResource(*this);
+    release(false);
+}
+
+void GLTexture::dropGLObjects(IGPURenderInterface* renderer) {
+    release(false);
+    if (renderer == nullptr) renderer_ = nullptr;
+}
+
 bool GLTexture::allocate(int32_t width, int32_t height, int32_t formatIndex) {
-    renderer_.makeCurrent();
+    if (renderer_ == nullptr) return false;
+    renderer_->makeCurrent();
     if (width < 1 || height < 1 || formatIndex < 0 || formatIndex > 15) {
         release(false);
         return false;
     }
     const GLPixelFormatRow& storage =
-        renderer_.formats()[renderer_.formats()[static_cast<size_t>(formatIndex)].storage];
-    const uint32_t storageIndex = renderer_.formats()[static_cast<size_t>(formatIndex)].storage;
+        renderer_->formats()[renderer_->formats()[static_cast<size_t>(formatIndex)].storage];
+    const uint32_t storageIndex = renderer_->formats()[static_cast<size_t>(formatIndex)].storage;
     GLDispatch& api = gl();
     if (name_ != 0) {
         const uint32_t current =
-            renderer_.formats()[static_cast<size_t>(formatIndex_ <= 15 ? formatIndex_ : 15)].storage;
+            renderer_->formats()[static_cast<size_t>(formatIndex_ <= 15 ? formatIndex_ : 15)].storage;
         if (current == storageIndex && width == width_ && height == height_ && !lost_) return true;
     } else {
         api.GenTextures(1, &name_);
@@ -50,7 +62,7 @@ bool GLTexture::allocate(int32_t width, int32_t height, int32_t formatIndex) {
     formatIndex_ = formatIndex;
     width_ = allocWidth_ = width;
     height_ = allocHeight_ = height;
-    renderer_.clampTextureSize(allocWidth_, allocHeight_);
+    renderer_->clampTextureSize(allocWidth_, allocHeight_);
     api.BindTexture(GL_TEXTURE_2D, name_);
     api.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(storage.internalFormat), allocWidth_, allocHeight_, 0,
                    storage.format, storage.type, nullptr);
@@ -65,9 +77,9 @@ bool GLTexture::allocate(int32_t width, int32_t height, int32_t formatIndex) {
 
 bool GLTexture::upload(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* pixels, int32_t rowBytes,
                        int32_t sourceFormat, const uint32_t* palette) {
-    if (pixels == nullptr || name_ == 0 || sourceFormat < 0 || sourceFormat > 15) return false;
-    renderer_.makeCurrent();
-    const GLPixelFormatTable& table = renderer_.formats();
+    if (renderer_ == nullptr || pixels == nullptr || name_ == 0 || sourceFormat < 0 || sourceFormat > 15) return false;
+    renderer_->makeCurrent();
+    const GLPixelFormatTable& table = renderer_->formats();
     const uint32_t storageIndex = table[static_cast<size_t>(formatIndex_)].storage;
     const GLPixelFormatRow& storage = table[storageIndex];
     // Positions in the allocated scale when the texture was clamped.
@@ -79,7 +91,7 @@ bool GLTexture::upload(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t
     const int64_t bitsPerRow = int64_t{storage.bitsPerPixel} * sw;
     const bool tight = int64_t{rowBytes} * 8 == int64_t{table[static_cast<size_t>(sourceFormat)].bitsPerPixel} * w;
     const bool convert =
-        static_cast<uint32_t>(sourceFormat) != storageIndex || scaled || (!tight && !renderer_.unpackRowLength());
+        static_cast<uint32_t>(sourceFormat) != storageIndex || scaled || (!tight && !renderer_->unpackRowLength());
     convertedLastUpload_ = convert;
     std::vector<uint8_t> converted;
     const uint8_t* data = pixels;
@@ -104,15 +116,51 @@ bool GLTexture::upload(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t
         api.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(storage.internalFormat), sw, sh, 0, storage.format,
                        storage.type, data);
     }
-    const bool ok = renderer_.drainGLErrors() == GL_NO_ERROR;
+    const bool ok = renderer_->drainGLErrors() == GL_NO_ERROR;
     if (rowLengthSet) api.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     api.BindTexture(GL_TEXTURE_2D, 0);
     return ok;
 }
 
+bool GLTexture::fill(const SRECT& rect, uint32_t argb) {
+    if (renderer_ == nullptr || !isValid() || rect.isEmpty()) return false;
+    // Storage that holds red where the format's words hold blue takes the colour the same way.
+    if (renderer_->formatNeedsSwap(formatIndex_)) {
+        argb = (argb & 0xff00ff00u) | ((argb >> 16) & 0xffu) | ((argb & 0xffu) << 16);
+    }
+    GLRenderInterface& r = *renderer_;
+    return r.drawIntoTexture(name_, allocWidth_, allocHeight_, [&] { r.clearRect(texelRowsInTarget(rect), argb); });
+}
+
+bool GLTexture::copyFrom(GPUTextureSource& source, const SRECT& dest, const SRECT& sourceRect) {
+    if (renderer_ == nullptr || !isValid() || dest.isEmpty() || sourceRect.isEmpty()) return false;
+    GLRenderInterface& r = *renderer_;
+    // The copy moves texels as stored: storage that orders red and blue otherwise than the
+    // source's would read back with them exchanged, so such a copy is refused.
+    const bool sourceSwapped = (source.flags(r) & GPUTextureFlags::kSwapRedBlue) != 0;
+    if (sourceSwapped != r.formatNeedsSwap(formatIndex_)) return false;
+    // The source's texel rows as the upside-down drawing numbers them, like the destination's.
+    SRECT from = sourceRect;
+    if (r.isUpsideDown()) from = SRECT{from.xmin, from.xmax, source.height() - from.ymax, source.height() - from.ymin};
+    bool drawn = false;
+    const bool entered = r.drawIntoTexture(name_, allocWidth_, allocHeight_, [&] {
+        r.pushClipRect(SRECT{0, allocWidth_, 0, allocHeight_});
+        drawn = r.drawTexture(source, texelRowsInTarget(dest), from, nullptr, 0) && r.drawUnitQuad();
+        r.popClip();
+    });
+    return entered && drawn;
+}
+
+SRECT GLTexture::texelRowsInTarget(const SRECT& rect) const {
+    // Uploaded row 0 is the texture's first row; a target drawn upside down numbers rows from the
+    // other end.
+    if (renderer_ == nullptr || !renderer_->isUpsideDown()) return rect;
+    return SRECT{rect.xmin, rect.xmax, allocHeight_ - rect.ymax, allocHeight_ - rect.ymin};
+}
+
 void GLTexture::release(bool keep) {
-    if (name_ != 0 && !keep) {
-        renderer_.makeCurrent();
+    if (name_ != 0 && !keep && renderer_ != nullptr) {
+        renderer_->makeCurrent();
         gl().DeleteTextures(1, &name_);
     }
     name_ = 0;
@@ -122,8 +170,8 @@ void GLTexture::release(bool keep) {
 }
 
 bool GLTexture::bind(IGPURenderInterface&, int32_t unit, int32_t, int32_t filter) {
-    renderer_.makeCurrent();
-    if (name_ == 0) return false;
+    if (renderer_ == nullptr || name_ == 0) return false;
+    renderer_->makeCurrent();
     bindTexture2DFiltered(name_, unit, filter, filter_);
     return true;
 }

@@ -12,26 +12,33 @@ class GLRenderInterface;
 // A plain GL texture of the display renderer (gradient ramps, atlas pages, bitmaps): storage in the
 // form the renderer's format table gives a pixel format, uploads converted on the CPU when the
 // source rows differ from the storage (or must be scaled to a clamped size), and a filter cached so
-// that rebinding repeats no parameter call.
-class GLTexture final : public GPUTextureSource {
+// that rebinding repeats no parameter call. Textures made by the renderer's createTexture are
+// registered with it: they drop their storage with the renderer's resources, and forget the
+// renderer when it goes first (everything then answers false).
+class GLTexture final : public GPUTexture, public GPURendererResource {
 public:
-    explicit GLTexture(GLRenderInterface& renderer) : renderer_(renderer) {}
-    ~GLTexture() override { release(false); }
+    explicit GLTexture(GLRenderInterface& renderer) : renderer_(&renderer) {}
+    ~GLTexture() override;
     GLTexture(const GLTexture&) = delete;
     GLTexture& operator=(const GLTexture&) = delete;
 
-    [[nodiscard]] bool isValid() const { return name_ != 0 && !lost_; }
+    [[nodiscard]] bool isValid() const override { return name_ != 0 && !lost_; }
     // GL storage of width x height in the storage form of the format (the size clamped to the
     // device's limit); false for a bad size or format, or when GL gives no name.
-    bool allocate(int32_t width, int32_t height, int32_t formatIndex);
+    bool allocate(int32_t width, int32_t height, int32_t formatIndex) override;
     // Uploads a rectangle of pixels in a source format (a palette for palette formats); false on a
     // GL error.
     bool upload(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* pixels, int32_t rowBytes,
-                int32_t sourceFormat, const uint32_t* palette);
+                int32_t sourceFormat, const uint32_t* palette) override;
+    // The colour is stored as an upload of it in the texture's format would store it.
+    bool fill(const SRECT& rect, uint32_t argb) override;
+    bool copyFrom(GPUTextureSource& source, const SRECT& dest, const SRECT& sourceRect) override;
     // Forgets the name (deleting the GL texture unless keep), back to no storage.
     void release(bool keep);
     // The context went away while its owner keeps it: answers not valid until allocated again.
     void markLost() { lost_ = true; }
+    // The renderer releases its resources: the storage goes (with a null renderer, the renderer too).
+    void dropGLObjects(IGPURenderInterface* renderer) override;
 
     bool bind(IGPURenderInterface& renderer, int32_t unit, int32_t levelShift, int32_t filter) override;
     void unbind(IGPURenderInterface& renderer, int32_t unit) override;
@@ -46,7 +53,10 @@ public:
     [[nodiscard]] bool convertedLastUpload() const { return convertedLastUpload_; }
 
 private:
-    GLRenderInterface& renderer_;
+    // A rectangle of texel rows in the drawing coordinates of a target over the texture.
+    [[nodiscard]] SRECT texelRowsInTarget(const SRECT& rect) const;
+
+    GLRenderInterface* renderer_;
     GLuint name_ = 0;
     bool lost_ = false;
     int32_t formatIndex_ = 16;

@@ -2,6 +2,8 @@
 
 #include "render/gpu/tess/FillTessellator.h"
 
+#include "display/geom/SaturatingConversion.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -52,6 +54,77 @@ float strokeWidthFactor(int32_t scaleMode, const MATRIX& matrix, int32_t antiali
         case 2: return l.a + l.c;
         default: return std::sqrt((l.a + l.c) * (l.a + l.c) + (l.b + l.d) * (l.b + l.d)) * 0.70710677f;
     }
+}
+
+void applyMatrix(const MATRIX& m, float x, float y, float& ox, float& oy) {
+    const MATRIX::FloatLinear l = m.linearAsFloat();
+    ox = l.a * x + l.c * y + static_cast<float>(m.tx);
+    oy = l.b * x + l.d * y + static_cast<float>(m.ty);
+}
+
+// The bounds (whole units, grown by margin) of the vertices an index list names; false when empty.
+bool indexedBounds(const std::vector<float>& positions, const std::vector<uint16_t>& indices, float margin,
+                   float bounds[4]) {
+    if (indices.empty()) return false;
+    float x0 = positions[2 * size_t{indices[0]}], y0 = positions[2 * size_t{indices[0]} + 1];
+    float x1 = x0, y1 = y0;
+    for (const uint16_t i : indices) {
+        x0 = std::min(x0, positions[2 * size_t{i}]);
+        x1 = std::max(x1, positions[2 * size_t{i}]);
+        y0 = std::min(y0, positions[2 * size_t{i} + 1]);
+        y1 = std::max(y1, positions[2 * size_t{i} + 1]);
+    }
+    bounds[0] = std::floor(x0 - margin);
+    bounds[1] = std::floor(y0 - margin);
+    bounds[2] = std::ceil(x1 + margin);
+    bounds[3] = std::ceil(y1 + margin);
+    return true;
+}
+
+// The scale-9 mapping of a region of the shape: from where the grid's slices put the region's
+// corners to where the plain draw matrix puts them, so that a bitmap or gradient stretches over
+// the whole region as the grid stretches it. False when the mapping is the identity (none).
+bool scale9Mapping(const float bounds[4], const MATRIX& matrix, const GPUScale9Record& s9, MATRIX& out) {
+    float sliced[4] = {0, 0, 0, 0};
+    float plain[4] = {0, 0, 0, 0};
+    for (int corner = 0; corner < 4; ++corner) {
+        const float x = bounds[(corner & 1) != 0 ? 2 : 0];
+        const float y = bounds[(corner & 2) != 0 ? 3 : 1];
+        float gx = 0.0f, gy = 0.0f;
+        applyMatrix(s9.composite, x, y, gx, gy);
+        const int slice = 3 * ((gy >= static_cast<float>(s9.inner.ymin) ? 1 : 0) +
+                               (gy >= static_cast<float>(s9.inner.ymax) ? 1 : 0)) +
+                          (gx >= static_cast<float>(s9.inner.xmin) ? 1 : 0) +
+                          (gx >= static_cast<float>(s9.inner.xmax) ? 1 : 0);
+        float sx = 0.0f, sy = 0.0f, wx = 0.0f, wy = 0.0f, px = 0.0f, py = 0.0f;
+        applyMatrix(s9.slices[static_cast<size_t>(slice)], gx, gy, sx, sy);
+        applyMatrix(s9.toRoot, sx, sy, wx, wy);
+        applyMatrix(matrix, x, y, px, py);
+        if (corner == 0) {
+            sliced[0] = sliced[2] = wx;
+            sliced[1] = sliced[3] = wy;
+            plain[0] = plain[2] = px;
+            plain[1] = plain[3] = py;
+        }
+        sliced[0] = std::min(sliced[0], wx);
+        sliced[2] = std::max(sliced[2], wx);
+        sliced[1] = std::min(sliced[1], wy);
+        sliced[3] = std::max(sliced[3], wy);
+        plain[0] = std::min(plain[0], px);
+        plain[2] = std::max(plain[2], px);
+        plain[1] = std::min(plain[1], py);
+        plain[3] = std::max(plain[3], py);
+    }
+    const float sw = sliced[2] - sliced[0], sh = sliced[3] - sliced[1];
+    if (!(sw > 0.0f && sh > 0.0f) || !std::isfinite(sw) || !std::isfinite(sh)) return false;
+    const float a = (plain[2] - plain[0]) / sw;
+    const float d = (plain[3] - plain[1]) / sh;
+    const int32_t tx = saturatingRound(plain[0] - a * sliced[0]);
+    const int32_t ty = saturatingRound(plain[1] - d * sliced[1]);
+    if (a == 1.0f && d == 1.0f && tx == 0 && ty == 0) return false;
+    out.toFloat();
+    out.setValues(tx, ty, a, 0.0, 0.0, d);
+    return true;
 }
 
 }  // namespace
@@ -162,6 +235,120 @@ void GPUShape::addRoundFan(float x, float y, float nx, float ny, float tx, float
     }
 }
 
+void GPUShape::capEnd(const GPUEdge& e, bool pathStart, float& px, float& py, float& tx, float& ty) const {
+    // The path start of an unreversed edge is its normalised start.
+    const bool atFirst = pathStart != ((e.flags & GPUEdge::kReversed) != 0);
+    const size_t h = e.firstPoint;
+    const size_t n = e.pointCount;
+    const size_t p = 2 * (atFirst ? h : h + n - 1);
+    const size_t q = 2 * (atFirst ? h + 1 : h + n - 2);
+    px = positions_[p];
+    py = positions_[p + 1];
+    tx = px - positions_[q];
+    ty = py - positions_[q + 1];
+}
+
+void GPUShape::buildDeviceStrokeParts(const GPUStrokeMesh& mesh, const GPULineParams& line, const MATRIX& matrix,
+                                      float half, DeviceStrokeParts& out) const {
+    out.positions.clear();
+    out.normals.clear();
+    out.triangles.clear();
+    const MATRIX::FloatLinear l = matrix.linearAsFloat();
+    const float det = l.a * l.d - l.b * l.c;
+    if (det == 0.0f || !std::isfinite(det)) return;
+    // Device-space offsets come back into shape space through the inverse of the linear part; the
+    // vertex shader then adds the half-width offset along each vertex's normal, as for the body.
+    auto toShape = [&](float dx, float dy, float& sx, float& sy) {
+        sx = (l.d * dx - l.c * dy) / det;
+        sy = (l.a * dy - l.b * dx) / det;
+    };
+    // A unit device-space direction of a shape-space vector; false when it vanishes.
+    auto deviceUnit = [&](float x, float y, float& ux, float& uy) {
+        ux = l.a * x + l.c * y;
+        uy = l.b * x + l.d * y;
+        const float len = std::hypot(ux, uy);
+        if (len == 0.0f || !std::isfinite(len)) return false;
+        ux /= len;
+        uy /= len;
+        return true;
+    };
+    auto vertex = [&](float x, float y, float nx, float ny) {
+        out.positions.insert(out.positions.end(), {x, y});
+        out.normals.insert(out.normals.end(), {nx, ny});
+        return static_cast<uint16_t>(out.positions.size() / 2 - 1);
+    };
+    // Square caps: the end pushed out by the half width along the device tangent, as a quad.
+    for (uint32_t index : mesh.edges) {
+        const GPUEdge& e = edges_[index];
+        if (e.pointCount < 2) continue;
+        for (const bool pathStart : {true, false}) {
+            if (out.positions.size() / 2 + 4 > kMaxVertices) return;
+            const uint16_t flag = pathStart ? GPUEdge::kStartCap : GPUEdge::kEndCap;
+            const GPULineCap cap = pathStart ? line.startCap : line.endCap;
+            if ((e.flags & flag) == 0 || cap != GPULineCap::Square) continue;
+            float px = 0.0f, py = 0.0f, tx = 0.0f, ty = 0.0f;
+            capEnd(e, pathStart, px, py, tx, ty);
+            float ux = 0.0f, uy = 0.0f;
+            if (!deviceUnit(tx, ty, ux, uy)) continue;
+            float ox = 0.0f, oy = 0.0f;
+            toShape(ux * half, uy * half, ox, oy);
+            const uint16_t first = vertex(px, py, -ty, tx);
+            vertex(px, py, ty, -tx);
+            vertex(px + ox, py + oy, -ty, tx);
+            vertex(px + ox, py + oy, ty, -tx);
+            for (const uint16_t k : {0, 1, 2, 1, 2, 3}) out.triangles.push_back(static_cast<uint16_t>(first + k));
+        }
+    }
+    if (line.join != GPULineJoin::Miter) return;
+    // Miter joins: the tip where the two outer offset lines meet, over the bevel the mesh already
+    // holds; past the limit (a multiple of the half width from the corner) the tip is cut off.
+    for (const GPUStrokeJoin& j : mesh.joins) {
+        if (out.positions.size() / 2 + 4 > kMaxVertices) return;
+        const auto d1x = static_cast<float>(j.cx - j.px), d1y = static_cast<float>(j.cy - j.py);
+        const auto d2x = static_cast<float>(j.nx - j.cx), d2y = static_cast<float>(j.ny - j.cy);
+        float u1x = 0.0f, u1y = 0.0f, u2x = 0.0f, u2y = 0.0f;
+        if (!deviceUnit(d1x, d1y, u1x, u1y) || !deviceUnit(d2x, d2y, u2x, u2y)) continue;
+        const float deviceCross = u1x * u2y - u1y * u2x;
+        if (std::fabs(deviceCross) < 0.0001f) continue;
+        // Outer normals: away from the turn, in device space and (for the shader) in shape space.
+        const float ds = deviceCross > 0.0f ? -1.0f : 1.0f;
+        const float n1x = -u1y * ds, n1y = u1x * ds;
+        const float n2x = -u2y * ds, n2y = u2x * ds;
+        const float ss = d1x * d2y - d1y * d2x > 0.0f ? -1.0f : 1.0f;
+        float bx = n1x + n2x, by = n1y + n2y;
+        const float bl = std::hypot(bx, by);
+        if (bl == 0.0f) continue;
+        bx /= bl;
+        by /= bl;
+        const float c = bx * n1x + by * n1y;
+        if (c <= 0.0f) continue;
+        const float tip = half / c;
+        const float limit = line.miterLimit * half;
+        const auto cx = static_cast<float>(j.cx);
+        const auto cy = static_cast<float>(j.cy);
+        const uint16_t a = vertex(cx, cy, -d1y * ss, d1x * ss);
+        const uint16_t b = vertex(cx, cy, -d2y * ss, d2x * ss);
+        float sx = 0.0f, sy = 0.0f;
+        if (tip <= limit) {
+            toShape(bx * tip, by * tip, sx, sy);
+            const uint16_t t = vertex(cx + sx, cy + sy, 0.0f, 0.0f);
+            out.triangles.insert(out.triangles.end(), {a, t, b});
+            continue;
+        }
+        const float base = half * c;  // how far the bevel's corners lie along the bisector
+        if (limit <= base) continue;
+        const float f = (limit - base) / (tip - base);
+        uint16_t cuts[2] = {0, 0};
+        const float sides[2][2] = {{n1x, n1y}, {n2x, n2y}};
+        for (int k = 0; k < 2; ++k) {
+            const float ex = sides[k][0] * half, ey = sides[k][1] * half;
+            toShape(ex + f * (bx * tip - ex), ey + f * (by * tip - ey), sx, sy);
+            cuts[k] = vertex(cx + sx, cy + sy, 0.0f, 0.0f);
+        }
+        out.triangles.insert(out.triangles.end(), {a, cuts[0], cuts[1], a, cuts[1], b});
+    }
+}
+
 void GPUShape::buildStrokes(int32_t tolerance) {
     const auto tol = static_cast<float>(tolerance);
     for (GPUStrokeMesh& mesh : strokeMeshes_) {
@@ -183,16 +370,11 @@ void GPUShape::buildStrokes(int32_t tolerance) {
                                        static_cast<uint16_t>(h + n + i + 1), static_cast<uint16_t>(h + n + i)});
             }
             // Round caps at the ends of open subpaths.
-            const bool reversed = (e.flags & GPUEdge::kReversed) != 0;
             auto capAt = [&](bool pathStart) {
                 const GPULineCap cap = line == nullptr ? GPULineCap::Round : pathStart ? line->startCap : line->endCap;
                 if (cap != GPULineCap::Round) return;
-                // The cap sits at the normalised start when it is the path start of an unreversed edge.
-                const bool atFirst = pathStart != reversed;
-                const size_t p = 2 * (atFirst ? size_t{h} : size_t{h} + n - 1);
-                const size_t q = 2 * (atFirst ? size_t{h} + 1 : size_t{h} + n - 2);
-                const float px = positions_[p], py = positions_[p + 1];
-                const float tx = px - positions_[q], ty = py - positions_[q + 1];
+                float px = 0.0f, py = 0.0f, tx = 0.0f, ty = 0.0f;
+                capEnd(e, pathStart, px, py, tx, ty);
                 addRoundFan(px, py, -ty, tx, tx, ty, depth, mesh);
             };
             if (n >= 2 && (e.flags & GPUEdge::kStartCap) != 0) capAt(true);
@@ -243,7 +425,8 @@ void GPUShape::buildStrokes(int32_t tolerance) {
 }
 
 size_t GPUShape::byteSize() const {
-    size_t bytes = sizeof(GPUShape) + edges_.size() * sizeof(GPUEdge) + (positions_.size() + normals_.size()) * sizeof(float);
+    size_t bytes =
+        sizeof(GPUShape) + edges_.size() * sizeof(GPUEdge) + (positions_.size() + normals_.size()) * sizeof(float);
     for (const GPUFillMesh& mesh : fillMeshes_) {
         bytes += sizeof(mesh) + mesh.edges.size() * sizeof(mesh.edges[0]) + mesh.triangles.size() * sizeof(uint16_t);
     }
@@ -275,16 +458,64 @@ bool GPUShape::prepare(int32_t tolerance) {
     return true;
 }
 
+void GPUShape::dropBuffers() {
+    positionBuffer_.reset();
+    fillIndexBuffers_.clear();
+    clientArrays_ = true;
+}
+
+bool GPUShape::refreshBuffers(IGPURenderInterface& renderer) {
+    if (clientArrays_) return true;
+    bool valid = bufferedFlatten_ == flattenCount_ && positionBuffer_ && positionBuffer_->isValid() &&
+                 fillIndexBuffers_.size() == fillMeshes_.size();
+    for (size_t i = 0; valid && i < fillIndexBuffers_.size(); ++i) {
+        valid = fillMeshes_[i].triangles.empty() || (fillIndexBuffers_[i] && fillIndexBuffers_[i]->isValid());
+    }
+    if (valid) return true;
+    positionBuffer_.reset();
+    fillIndexBuffers_.clear();
+    bufferedFlatten_ = -1;
+    std::unique_ptr<GPUBuffer> positions = renderer.createBuffer(GPUBuffer::Kind::Vertices);
+    if (!positions ||
+        !positions->uploadVertices(static_cast<int32_t>(positions_.size() / 2), 2, 4, positions_.data())) {
+        return false;
+    }
+    std::vector<std::unique_ptr<GPUBuffer>> indices;
+    for (const GPUFillMesh& mesh : fillMeshes_) {
+        std::unique_ptr<GPUBuffer> buffer;
+        if (!mesh.triangles.empty()) {
+            buffer = renderer.createBuffer(GPUBuffer::Kind::Indices);
+            if (!buffer || !buffer->uploadIndices(static_cast<int32_t>(mesh.triangles.size()), mesh.triangles.data())) {
+                return false;
+            }
+        }
+        indices.push_back(std::move(buffer));
+    }
+    positionBuffer_ = std::move(positions);
+    fillIndexBuffers_ = std::move(indices);
+    bufferedFlatten_ = flattenCount_;
+    return true;
+}
+
 bool GPUShape::drawWithFill(IGPURenderInterface& renderer, const GPURenderRecord& record, const GPUScale9Record* scale9,
                             GPURenderParams* overrideFill) {
     if (minTolerance_ < 1) return false;
     const int32_t antialias = renderer.renderScale();
     if (!prepare(toleranceFor(record.matrix, antialias))) return false;
-    for (const GPUFillMesh& mesh : fillMeshes_) {
+    if (!refreshBuffers(renderer)) return false;
+    for (size_t i = 0; i < fillMeshes_.size(); ++i) {
+        const GPUFillMesh& mesh = fillMeshes_[i];
         GPURenderParams* fill = overrideFill;
         if (fill == nullptr && static_cast<size_t>(mesh.style) < fills_.size()) fill = fills_[mesh.style].get();
         if (fill == nullptr || mesh.triangles.empty()) continue;
-        if (renderer.setupFill(record, scale9, 0, *fill, nullptr, 0, nullptr)) {
+        MATRIX mapping;
+        float bounds[4];
+        const bool mapped = scale9 != nullptr && indexedBounds(positions_, mesh.triangles, 0.0f, bounds) &&
+                            scale9Mapping(bounds, record.matrix, *scale9, mapping);
+        if (!renderer.setupFill(record, scale9, 0, *fill, nullptr, 0, mapped ? &mapping : nullptr)) continue;
+        if (!clientArrays_) {
+            renderer.drawBuffers(*positionBuffer_, nullptr, nullptr, *fillIndexBuffers_[i]);
+        } else {
             renderer.drawTriangles(positions_.data(), nullptr, mesh.triangles.data(),
                                    static_cast<int32_t>(mesh.triangles.size()));
         }
@@ -300,18 +531,31 @@ bool GPUShape::drawWithFill(IGPURenderInterface& renderer, const GPURenderRecord
     }
     const bool layered = renderer.blendNeedsLayer(&record.blendStack, 0, force);
     if (layered) renderer.beginDepthLayer();
+    DeviceStrokeParts deviceParts;
     for (const GPUStrokeMesh& mesh : strokeMeshes_) {
         const GPULineParams* line =
             static_cast<size_t>(mesh.style) < lines_.size() ? lines_[mesh.style].get() : nullptr;
         if (line == nullptr || !line->fill) continue;
         const float width = line->width * strokeWidthFactor(line->scaleMode, record.matrix, antialias);
+        MATRIX mapping;
+        float bounds[4];
+        const bool mapped = scale9 != nullptr && indexedBounds(positions_, mesh.lines, line->width * 0.5f, bounds) &&
+                            scale9Mapping(bounds, record.matrix, *scale9, mapping);
+        const MATRIX* strokeMapping = mapped ? &mapping : nullptr;
         if (2.0f * static_cast<float>(antialias) >= width) {
-            if (renderer.setupFill(record, scale9, 2, *line->fill, line, 0, nullptr)) {
+            if (renderer.setupFill(record, scale9, 2, *line->fill, line, 0, strokeMapping)) {
                 renderer.drawLineList(positions_.data(), mesh.lines.data(), static_cast<int32_t>(mesh.lines.size()));
             }
-        } else if (renderer.setupFill(record, scale9, 3, *line->fill, line, 0, nullptr)) {
+        } else if (renderer.setupFill(record, scale9, 3, *line->fill, line, 0, strokeMapping)) {
             renderer.drawTriangles(positions_.data(), normals_.data(), mesh.triangles.data(),
                                    static_cast<int32_t>(mesh.triangles.size()));
+            const float half = std::max(width * 0.5f, static_cast<float>(antialias) * 0.5f);
+            buildDeviceStrokeParts(mesh, *line, record.matrix, half, deviceParts);
+            if (!deviceParts.triangles.empty()) {
+                renderer.drawTriangles(deviceParts.positions.data(), deviceParts.normals.data(),
+                                       deviceParts.triangles.data(),
+                                       static_cast<int32_t>(deviceParts.triangles.size()));
+            }
         }
     }
     if (layered) renderer.endDepthLayer();

@@ -81,6 +81,9 @@ public:
     // Flattens and triangulates at a tolerance (squared shape units) when it moved by more than a
     // factor of four; false when the shape cannot be meshed (it is then never drawn).
     bool prepare(int32_t tolerance);
+    // Gives up the buffer objects: later draws pass the vertex and index arrays directly.
+    void dropBuffers();
+    [[nodiscard]] bool usesClientArrays() const { return clientArrays_; }
     // The tolerance a draw matrix asks for at an anti-aliasing factor.
     [[nodiscard]] static int32_t toleranceFor(const MATRIX& matrix, int32_t antialiasFactor);
 
@@ -100,7 +103,21 @@ private:
     bool triangulateFills();
     void buildStrokes(int32_t tolerance);
     void addRoundFan(float x, float y, float nx, float ny, float tx, float ty, int32_t depth, GPUStrokeMesh& mesh);
+    // The end point of a stroke edge at its path start or end, and the tangent pointing out of it.
+    void capEnd(const GPUEdge& e, bool pathStart, float& px, float& py, float& tx, float& ty) const;
+    // The triangles of a stroke that depend on its device half width: square caps and miter tips.
+    struct DeviceStrokeParts {
+        std::vector<float> positions;
+        std::vector<float> normals;
+        std::vector<uint16_t> triangles;
+    };
+    void buildDeviceStrokeParts(const GPUStrokeMesh& mesh, const GPULineParams& line, const MATRIX& matrix, float half,
+                                DeviceStrokeParts& out) const;
     uint16_t addVertex(float x, float y, float nx, float ny);
+    // Makes the buffer objects of the vertex list and of the fills' triangles when the shape was
+    // flattened since, or they lost their storage; false when GL ran out of memory (the draw is
+    // abandoned and the next one tries again).
+    bool refreshBuffers(IGPURenderInterface& renderer);
 
     std::vector<std::shared_ptr<GPURenderParams>> fills_;  // index 0: no style
     std::vector<std::shared_ptr<GPULineParams>> lines_;
@@ -113,6 +130,12 @@ private:
     int32_t minTolerance_ = 1;
     int32_t flattenCount_ = 0;
     float strokeRadius_ = 0.0f;
+    // The position buffer and one index buffer per fill mesh (none for an empty mesh), made on the
+    // first draw after each flattening.
+    std::unique_ptr<GPUBuffer> positionBuffer_;
+    std::vector<std::unique_ptr<GPUBuffer>> fillIndexBuffers_;
+    int32_t bufferedFlatten_ = -1;
+    bool clientArrays_ = false;
 };
 
 }  // namespace lumio

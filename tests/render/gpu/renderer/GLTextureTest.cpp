@@ -88,5 +88,71 @@ TEST(GLTextureUpload, ClampedSizesScaleTheUpload) {
     EXPECT_FALSE(texture.isValid());
 }
 
+TEST(GLTextureDrawing, FillsAndCopiesLandOnTheUploadedRows) {
+    RendererDevice d(kTextureFrame, kTextureFrame);
+    LUMIO_REQUIRE_RENDERER(d);
+    // Red, green / blue, white, in storage that keeps red first and in storage that swaps it.
+    struct Case {
+        const char* what;
+        int32_t format;
+        std::vector<uint8_t> rows;
+    };
+    const Case cases[] = {
+        {"RGBA", 15, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}},
+        {"blue first", 11, {0, 0, 255, 255, 0, 255, 0, 255, 255, 0, 0, 255, 255, 255, 255, 255}},
+    };
+    // The copy's source, in the same format: yellow, cyan / magenta, grey.
+    const std::vector<uint8_t> other{255, 255, 0, 255, 0, 255, 255, 255, 255, 0, 255, 255, 128, 128, 128, 255};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GLTexture texture(*d.renderer);
+        ASSERT_TRUE(texture.allocate(2, 2, c.format));
+        ASSERT_TRUE(texture.upload(0, 0, 2, 2, c.rows.data(), 8, c.format, nullptr));
+        GLTexture source(*d.renderer);
+        ASSERT_TRUE(source.allocate(2, 2, c.format));
+        ASSERT_TRUE(source.upload(0, 0, 2, 2, other.data(), 8, 15, nullptr));
+        EXPECT_TRUE(texture.fill(SRECT{1, 2, 0, 1}, 0xff806040)) << "the second texel of row 0";
+        EXPECT_TRUE(texture.copyFrom(source, SRECT{0, 1, 1, 2}, SRECT{1, 2, 0, 1})) << "source cyan onto row 1";
+        if (d.renderer->formatNeedsSwap(11) != d.renderer->formatNeedsSwap(15)) {
+            GLTexture otherOrder(*d.renderer);
+            ASSERT_TRUE(otherOrder.allocate(2, 2, c.format == 15 ? 11 : 15));
+            EXPECT_FALSE(texture.copyFrom(otherOrder, SRECT{0, 1, 0, 1}, SRECT{0, 1, 0, 1}))
+                << "storage ordering red and blue otherwise is refused, not copied exchanged";
+        }
+        EXPECT_FALSE(d.renderer->frameActive());
+        const auto px = drawTextureOver(d, texture, 2, 2);
+        EXPECT_EQ(textureFramePixel(px, 4, 4), 0xffff0000u) << "untouched";
+        EXPECT_EQ(textureFramePixel(px, 20, 4), 0xff806040u) << "filled";
+        EXPECT_EQ(textureFramePixel(px, 4, 20), 0xff00ffffu) << "copied";
+        EXPECT_EQ(textureFramePixel(px, 20, 20), 0xffffffffu) << "untouched";
+    }
+}
+
+TEST(GLTextureDrawing, RegisteredTexturesDropTheirStorageWithTheRenderersAndOutliveIt) {
+    RendererDevice d(kTextureFrame, kTextureFrame);
+    LUMIO_REQUIRE_RENDERER(d);
+    std::unique_ptr<GPUTexture> texture = d.renderer->createTexture();
+    auto& resource = dynamic_cast<GPURendererResource&>(*texture);
+    EXPECT_TRUE(d.renderer->isResourceRegistered(resource));
+    const std::array<uint8_t, 4> blue{0, 0, 255, 255};
+    ASSERT_TRUE(texture->allocate(1, 1, 15));
+    ASSERT_TRUE(texture->upload(0, 0, 1, 1, blue.data(), 4, 15, nullptr));
+    d.renderer->releaseAll();
+    EXPECT_FALSE(texture->isValid()) << "context loss: the owner uploads again";
+    EXPECT_FALSE(texture->fill(SRECT{0, 1, 0, 1}, 0xffffffff));
+    ASSERT_TRUE(texture->allocate(1, 1, 15));
+    ASSERT_TRUE(texture->upload(0, 0, 1, 1, blue.data(), 4, 15, nullptr));
+    const auto px = drawTextureOver(d, static_cast<GLTexture&>(*texture), 1, 1);
+    EXPECT_EQ(textureFramePixel(px, 10, 10), 0xff0000ffu);
+    // A texture destroyed first leaves the list; one that outlives the renderer answers false.
+    std::unique_ptr<GPUTexture> second = d.renderer->createTexture();
+    auto* secondResource = dynamic_cast<GPURendererResource*>(second.get());
+    second.reset();
+    EXPECT_FALSE(d.renderer->isResourceRegistered(*secondResource));
+    d.renderer.reset();
+    EXPECT_FALSE(texture->isValid());
+    EXPECT_FALSE(texture->allocate(1, 1, 15));
+}
+
 }  // namespace
 }  // namespace lumio::test

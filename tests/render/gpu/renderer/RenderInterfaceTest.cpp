@@ -3,9 +3,13 @@
 // premultiplied arithmetic of the CPU renderer.
 #include <gtest/gtest.h>
 
+#include "../gl/support/GLTestDrawing.h"
+#include "render/gpu/BitmapSurface.h"
 #include "render/gpu/GPURenderParams.h"
 #include "render/gpu/gl/GLCapabilities.h"
+#include "render/gpu/gl/GLRenderTextureSurface.h"
 #include "render/software/BlendModes.h"
+#include "render/stage3d/IVideoPlane.h"
 #include "support/RendererDevice.h"
 #include "support/RendererTestSupport.h"
 
@@ -61,6 +65,28 @@ TEST(RenderInterfaceFrame, ClearsOnlyTheFrameRectangles) {
     EXPECT_EQ(pixelAt(px, 25, 20), 0xff102030u);
     const SRECT none;
     EXPECT_FALSE(r.beginTargetClear(*d.target, &none, 1, 0)) << "no rectangle left";
+}
+
+TEST(RenderInterfaceFrame, AWholeTargetClearGoesThroughTheDeviceAtOnce) {
+    // With the device's whole-target clear the frame's clear runs when it begins; without it the
+    // clear waits for the first draw. Either way the picture is the same.
+    for (const bool deviceClear : {true, false}) {
+        SCOPED_TRACE(deviceClear);
+        RendererDevice d(kFrameSize, kFrameSize);
+        LUMIO_REQUIRE_RENDERER(d);
+        d.device.context->platformContext()->caps().deviceClear = deviceClear;
+        GLRenderInterface& r = *d.renderer;
+        const SRECT whole{0, kFrameSize, 0, kFrameSize};
+        gl().resetCounts();
+        ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff204060));
+        EXPECT_EQ(gl().calls(GLCall::Clear), deviceClear ? 1u : 0u);
+        EXPECT_TRUE(r.fillRect(SRECT{4, 8, 4, 8}, 0xffff0000));
+        r.endTarget();
+        EXPECT_EQ(gl().calls(GLCall::Clear), 1u) << "one clear in all";
+        const auto px = d.readBack();
+        EXPECT_EQ(pixelAt(px, 20, 20), 0xff204060u);
+        EXPECT_EQ(pixelAt(px, 5, 5), 0xffff0000u);
+    }
 }
 
 TEST(RenderInterfaceFill, SolidFillsBlendPremultiplied) {
@@ -307,6 +333,98 @@ TEST(RenderInterfaceFill, BatchedCopiesAndAlphaMaskText) {
     gl().DeleteTextures(1, &texture);
 }
 
+TEST(RenderInterfaceFill, OutlinesAndLinesHairAndThick) {
+    RendererDevice d(kFrameSize, kFrameSize);
+    LUMIO_REQUIRE_RENDERER(d);
+    GLRenderInterface& r = *d.renderer;
+    const SRECT whole{0, kFrameSize, 0, kFrameSize};
+    ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
+    GPURenderParams white;
+    white.setColor(0xffffffff);
+    GPULineParams hair;
+    GPULineParams thick;
+    thick.setWidth(4);
+    // A hairline frame through the centres of the pixels 4 to 12 (as cairo strokes a 1-pixel
+    // rectangle there) and a hairline along row 30.
+    ASSERT_TRUE(r.setupFill(GPURenderRecord{}, nullptr, 2, white, &hair, 0, nullptr));
+    EXPECT_TRUE(r.drawRectOutline(true, 4.5f, 4.5f, 12.5f, 12.5f));
+    EXPECT_TRUE(r.drawLine(2.5f, 30.5f, 12.5f, 30.5f, true));
+    // A frame 4 wide around (18, 18)-(28, 28) and a segment 4 wide along y = 24.
+    ASSERT_TRUE(r.setupFill(GPURenderRecord{}, nullptr, 3, white, &thick, 0, nullptr));
+    EXPECT_TRUE(r.drawRectOutline(false, 18.0f, 18.0f, 28.0f, 28.0f));
+    EXPECT_TRUE(r.drawLine(2.0f, 24.0f, 12.0f, 24.0f, false));
+    r.endTarget();
+    const auto px = d.readBack();
+    for (int32_t y = 0; y < 16; ++y) {
+        for (int32_t x = 0; x < 16; ++x) {
+            const bool onFrame = x >= 4 && x <= 12 && y >= 4 && y <= 12 && (x == 4 || x == 12 || y == 4 || y == 12);
+            // Drivers differ on the pixel where two segments of a loop meet.
+            if ((x == 4 || x == 12) && (y == 4 || y == 12)) continue;
+            ASSERT_EQ(pixelAt(px, x, y), onFrame ? 0xffffffffu : 0xff000000u) << x << "," << y;
+        }
+    }
+    struct Probe {
+        int32_t x, y;
+        bool lit;
+    };
+    const Probe probes[] = {
+        {5, 30, true},  {11, 30, true},  {5, 29, false},  {5, 31, false},   // the hairline
+        {23, 16, true}, {23, 19, true},  {23, 15, false}, {23, 21, false},  // the frame's top edge
+        {29, 23, true}, {26, 23, true},  {30, 23, false}, {24, 24, false},  // its right edge, its inside
+        {7, 22, true},  {7, 25, true},   {7, 21, false},  {7, 26, false},   // the thick segment
+        {1, 24, false}, {13, 24, false},                                    // with plain ends
+    };
+    for (const Probe& p : probes) {
+        EXPECT_EQ(pixelAt(px, p.x, p.y), p.lit ? 0xffffffffu : 0xff000000u) << p.x << "," << p.y;
+    }
+}
+
+TEST(RenderInterfaceFill, TexturesAtAScaleAndOnPolygons) {
+    RendererDevice d(kFrameSize, kFrameSize);
+    LUMIO_REQUIRE_RENDERER(d);
+    GLRenderInterface& r = *d.renderer;
+    // 2 x 2 opaque texels: red, green in the first row, blue, white in the second.
+    const std::array<uint8_t, 16> texels{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    GLuint texture = 0;
+    gl().GenTextures(1, &texture);
+    gl().BindTexture(GL_TEXTURE_2D, texture);
+    gl().TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    GLTextureRef source(texture, 2, 2, 0);
+    const SRECT whole{0, kFrameSize, 0, kFrameSize};
+    ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
+    // At scale 4 each texel covers 4 x 4 pixels; pixels 1 and 6 of a quadrant sample one texel only.
+    EXPECT_TRUE(r.drawTextureAtMatrix(source, GPURenderRecord{}, 4.0f, false));
+    EXPECT_TRUE(r.drawTextureAtMatrix(source, translated(10, 0), 4.0f, true));
+    // A square polygon at (16, 16)-(24, 24) whose texture matrix spans it with the texture.
+    const std::array<int32_t, 16> square{16, 16, 0, 0, 24, 16, 0, 0, 24, 24, 0, 0, 16, 24, 0, 0};
+    std::array<float, 16> spanning{};
+    spanning[0] = spanning[5] = 0.125f;
+    spanning[14] = spanning[15] = 1.0f;  // the third row is the projective divisor
+    spanning[12] = spanning[13] = -2.0f;
+    EXPECT_TRUE(r.drawTexturedPolygon(source, GPURenderRecord{}, 4, square.data(), spanning));
+    std::array<int32_t, 4 * 17> many{};
+    EXPECT_FALSE(r.drawTexturedPolygon(source, GPURenderRecord{}, 17, many.data(), spanning)) << "17 points";
+    EXPECT_FALSE(r.drawTexturedPolygon(source, GPURenderRecord{}, 2, many.data(), spanning)) << "2 points";
+    r.endTarget();
+    const auto px = d.readBack();
+    const uint32_t red = 0xffff0000, green = 0xff00ff00, blue = 0xff0000ff, white = 0xffffffff;
+    EXPECT_EQ(pixelAt(px, 1, 1), red);
+    EXPECT_EQ(pixelAt(px, 6, 1), green);
+    EXPECT_EQ(pixelAt(px, 1, 6), blue);
+    EXPECT_EQ(pixelAt(px, 6, 6), white);
+    EXPECT_EQ(pixelAt(px, 9, 1), 0xff000000u) << "the quad ends at the scaled width";
+    EXPECT_EQ(pixelAt(px, 11, 1), blue) << "upside down: the rows the other way";
+    EXPECT_EQ(pixelAt(px, 16, 6), green);
+    EXPECT_EQ(pixelAt(px, 11, 6), red);
+    EXPECT_EQ(pixelAt(px, 17, 17), red);
+    EXPECT_EQ(pixelAt(px, 22, 17), green);
+    EXPECT_EQ(pixelAt(px, 22, 22), white);
+    EXPECT_EQ(pixelAt(px, 25, 20), 0xff000000u) << "outside the polygon";
+    gl().DeleteTextures(1, &texture);
+}
+
 TEST(RenderInterfaceDevice, TheGpuKindMakesItsInterfaceOnDemandAndDropsItWithItsResources) {
     GpuDevice device(kFrameSize, kFrameSize);
     LUMIO_REQUIRE_GL(device.host);
@@ -324,6 +442,186 @@ TEST(RenderInterfaceDevice, TheGpuKindMakesItsInterfaceOnDemandAndDropsItWithIts
     device.context->releaseResources();
     EXPECT_FALSE(device.context->hasGpuRenderer()) << "released with the kind's GPU resources";
     EXPECT_NE(device.context->gpuRenderer(), nullptr) << "made again on the next use";
+}
+
+TEST(RenderInterfaceDevice, TheStageWindowsCallsDriveTheInterfaceOnTheDefaultTarget) {
+    GpuDevice device(kFrameSize, kFrameSize);
+    LUMIO_REQUIRE_GL(device.host);
+    ASSERT_TRUE(device.context->initialize());
+    EXPECT_EQ(device.context->renderInterface(), nullptr) << "no GPU interface: the window paints on the CPU";
+    attachGLRenderInterface(*device.context);
+    GpuRenderInterface* window = device.context->renderInterface();
+    ASSERT_NE(window, nullptr);
+    IGPURenderInterface& renderer = *device.context->gpuRenderer();
+    BitmapSurface& surface = *device.context->stageSurface();
+    const SRECT whole{0, kFrameSize, 0, kFrameSize};
+    window->beginGpuWork();
+    ASSERT_TRUE(window->beginDrawing(surface, &whole, 1, 0xff000000, 1));
+    window->endDrawing(surface);
+    // Two dirty rectangles at factor 2: exactly they take the background.
+    const SRECT rects[2] = {{2, 6, 2, 6}, {20, 30, 24, 28}};
+    ASSERT_TRUE(window->beginDrawing(surface, rects, 2, 0xff336699, 2));
+    EXPECT_TRUE(renderer.frameActive());
+    EXPECT_EQ(renderer.renderScale(), 2);
+    EXPECT_FALSE(window->beginDrawing(surface, rects, 1, 0, 2)) << "one frame at a time";
+    window->endDrawing(surface);
+    EXPECT_FALSE(renderer.frameActive());
+    window->endGlyphFrame();
+    EXPECT_FALSE(window->beginDrawing(surface, rects, 0, 0, 1)) << "no rectangle";
+
+    ASSERT_TRUE(device.context->bindDefaultTarget(false, nullptr, true, false));
+    std::vector<uint8_t> rgba(static_cast<size_t>(kFrameSize * kFrameSize * 4));
+    gl().ReadPixels(0, 0, kFrameSize, kFrameSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // Rows come bottom first; the window's rectangles are top down.
+    auto at = [&](int32_t x, int32_t y) {
+        const uint8_t* p = &rgba[static_cast<size_t>(((kFrameSize - 1 - y) * kFrameSize + x) * 4)];
+        return uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | uint32_t{p[2]};
+    };
+    EXPECT_EQ(at(3, 3), 0xff336699u);
+    EXPECT_EQ(at(25, 26), 0xff336699u);
+    EXPECT_EQ(at(10, 3), 0xff000000u) << "between the rectangles";
+    EXPECT_EQ(at(25, 22), 0xff000000u);
+}
+
+// A plane that fills the left half of the view with green through plain GL.
+class HalfGreenPlane final : public IVideoPlane {
+public:
+    explicit HalfGreenPlane(int32_t size) : size_(size) {}
+    [[nodiscard]] bool isActive() override { return true; }
+    [[nodiscard]] bool presentsDirectly() const override { return false; }
+    bool drawFrame(GLBlitPrograms&, const std::array<float, 4>&) override {
+        const auto s = static_cast<float>(size_);
+        drawSolidTriangle({0, 0, s / 2, 0, 0, 2 * s}, size_, size_, {0, 1, 0, 1});
+        drawSolidTriangle({s / 2, 0, s / 2, 2 * s, 0, 2 * s}, size_, size_, {0, 1, 0, 1});
+        ++draws;
+        return true;
+    }
+    int32_t draws = 0;
+
+private:
+    int32_t size_;
+};
+
+TEST(RenderInterfaceDevice, TheGpuKindCompositesItsPlanesUnderTheWindowsDrawing) {
+    GpuDevice device(kFrameSize, kFrameSize);
+    LUMIO_REQUIRE_GL(device.host);
+    ASSERT_TRUE(device.context->initialize());
+    attachGLRenderInterface(*device.context);
+    HalfGreenPlane plane(kFrameSize);
+    EXPECT_FALSE(device.context->compositePlanes()) << "no plane, no frame";
+    device.context->setVideoPlane(&plane, 0);
+    GpuRenderInterface* window = device.context->renderInterface();
+    ASSERT_NE(window, nullptr);
+    BitmapSurface& surface = *device.context->stageSurface();
+    const SRECT whole{0, kFrameSize, 0, kFrameSize};
+    ASSERT_TRUE(window->beginDrawing(surface, &whole, 1, 0xff0000ff, 1));
+    EXPECT_EQ(plane.draws, 1);
+    EXPECT_TRUE(device.context->gpuRenderer()->fillRect(SRECT{4, 8, 4, 8}, 0xffff0000)) << "the display list";
+    window->endDrawing(surface);
+    device.context->setVideoPlane(nullptr, 0);
+    ASSERT_TRUE(device.context->bindDefaultTarget(false, nullptr, true, false));
+    std::vector<uint8_t> rgba(static_cast<size_t>(kFrameSize * kFrameSize * 4));
+    gl().ReadPixels(0, 0, kFrameSize, kFrameSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    auto at = [&](int32_t x, int32_t y) {
+        const uint8_t* p = &rgba[static_cast<size_t>(((kFrameSize - 1 - y) * kFrameSize + x) * 4)];
+        return uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | uint32_t{p[2]};
+    };
+    EXPECT_EQ(at(12, 20), 0xff00ff00u) << "the plane over the background";
+    EXPECT_EQ(at(24, 20), 0xff0000ffu) << "the background beside it";
+    EXPECT_EQ(at(5, 5), 0xffff0000u) << "the display list over the plane";
+}
+
+TEST(RenderInterfaceDevice, RenderTextureSurfacesTakePassesFromTheInterfaceOrTheBlitPrograms) {
+    GpuDevice device(kFrameSize, kFrameSize);
+    LUMIO_REQUIRE_GL(device.host);
+    ASSERT_TRUE(device.context->initialize());
+    GLRenderTextureSurface surface(*device.context, 16, 16, kGLSurfaceFlagRenderTarget);
+    ASSERT_TRUE(surface.create());
+    std::vector<uint32_t> pixels(16 * 16);
+    auto readSurface = [&] {
+        EXPECT_TRUE(surface.readPixels(reinterpret_cast<uint8_t*>(pixels.data()), 16 * 4, 0, 0, 16, 16));
+        return pixels;
+    };
+    // Without an interface: the framebuffer with the viewport on (4, 2)-(12, 10), y down.
+    bool begun = false;
+    const SRECT rect{4, 12, 2, 10};
+    EXPECT_EQ(surface.setRenderTarget(true, &rect, begun), nullptr);
+    ASSERT_TRUE(begun);
+    const std::array<float, 4> expected{0.25f, -0.25f, -2.0f, 1.5f};
+    EXPECT_EQ(surface.passProjection(), expected);
+    gl().ClearColor(0, 0, 0, 1);
+    gl().Disable(GL_SCISSOR_TEST);
+    gl().Clear(GL_COLOR_BUFFER_BIT);
+    drawSolidTriangle({0, 0, 16, 0, 0, 16}, 8, 8, {1, 0, 0, 1});  // covers the whole viewport
+    surface.endRender(nullptr);
+    readSurface();
+    EXPECT_EQ(pixels[3 * 16 + 5], 0xffff0000u) << "inside the rectangle";
+    EXPECT_EQ(pixels[1 * 16 + 5], 0xff000000u) << "above it";
+    EXPECT_EQ(pixels[11 * 16 + 5], 0xff000000u) << "below it";
+    const SRECT flat{4, 4, 2, 10};
+    EXPECT_EQ(surface.setRenderTarget(true, &flat, begun), nullptr);
+    EXPECT_FALSE(begun) << "an empty rectangle starts no pass";
+
+    // With one the interface draws the pass into the surface's texture.
+    attachGLRenderInterface(*device.context);
+    IGPURenderInterface* renderer = surface.setRenderTarget(false, nullptr, begun);
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_TRUE(begun);
+    const SRECT whole{0, 16, 0, 16};
+    ASSERT_TRUE(renderer->beginTargetClear(surface.renderTarget(), &whole, 1, 0xff0000ff));
+    EXPECT_TRUE(renderer->fillRect(SRECT{0, 16, 0, 4}, 0xff00ff00));
+    renderer->endTarget();
+    readSurface();
+    EXPECT_EQ(pixels[1 * 16 + 8], 0xff00ff00u) << "the fill along the top rows";
+    EXPECT_EQ(pixels[12 * 16 + 8], 0xff0000ffu) << "the clear below";
+}
+
+TEST(RenderInterfaceDevice, ASurfaceShiftedOnTheGpuMovesAsTheCpuScrollDoes) {
+    GpuDevice device(kFrameSize, kFrameSize);
+    LUMIO_REQUIRE_GL(device.host);
+    ASSERT_TRUE(device.context->initialize());
+    constexpr int32_t kSide = 16;
+    GLRenderTextureSurface surface(*device.context, kSide, kSide, kGLSurfaceFlagRenderTarget);
+    ASSERT_TRUE(surface.create());
+    EXPECT_FALSE(surface.drawSelfShifted(3, 2, kSide, kSide)) << "no render interface";
+    attachGLRenderInterface(*device.context);
+    // Every 4 x 4 block its own colour.
+    IGPURenderInterface& r = *device.context->gpuRenderer();
+    const SRECT whole{0, kSide, 0, kSide};
+    auto paint = [&] {
+        ASSERT_TRUE(r.beginTargetClear(surface.renderTarget(), &whole, 1, 0xff000000));
+        for (int32_t by = 0; by < 4; ++by) {
+            for (int32_t bx = 0; bx < 4; ++bx) {
+                const auto c = static_cast<uint32_t>(0xff000000u | (bx * 60) << 16 | (by * 60) << 8 | 0x80);
+                EXPECT_TRUE(r.fillRect(SRECT{bx * 4, bx * 4 + 4, by * 4, by * 4 + 4}, c));
+            }
+        }
+        r.endTarget();
+    };
+    std::vector<uint32_t> before(kSide * kSide);
+    std::vector<uint32_t> after(kSide * kSide);
+    struct Case {
+        int32_t x, y, dx, dy;
+    };
+    for (const Case& c : {Case{3, 2, kSide, kSide}, Case{-5, 1, kSide, kSide}, Case{2, -3, 12, 10}}) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " in " << c.dx << "x" << c.dy);
+        paint();
+        ASSERT_TRUE(surface.readPixels(reinterpret_cast<uint8_t*>(before.data()), kSide * 4, 0, 0, kSide, kSide));
+        EXPECT_TRUE(surface.drawSelfShifted(c.x, c.y, c.dx, c.dy));
+        ASSERT_TRUE(surface.readPixels(reinterpret_cast<uint8_t*>(after.data()), kSide * 4, 0, 0, kSide, kSide));
+        // The CPU scroll: within the region a pixel takes the one (x, y) before it when that lies
+        // in the region too; everything else keeps its colour.
+        for (int32_t py = 0; py < kSide; ++py) {
+            for (int32_t px = 0; px < kSide; ++px) {
+                const int32_t sx = px - c.x;
+                const int32_t sy = py - c.y;
+                const bool moved = px < c.dx && py < c.dy && sx >= 0 && sx < c.dx && sy >= 0 && sy < c.dy;
+                const uint32_t expected =
+                    moved ? before[static_cast<size_t>(sy * kSide + sx)] : before[static_cast<size_t>(py * kSide + px)];
+                ASSERT_EQ(after[static_cast<size_t>(py * kSide + px)], expected) << px << "," << py;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 // the same outline.
 #include <gtest/gtest.h>
 
+#include "../../software/support/RasterTestSupport.h"
+#include "../gl/support/GLCallCounts.h"
+#include "../gl/support/GLTestDrawing.h"
 #include "render/gpu/GPURenderParams.h"
+#include "render/gpu/gl/GLCapabilities.h"
 #include "render/gpu/tess/GPUMorphShape.h"
 #include "render/gpu/tess/GPURenderList.h"
 #include "support/RendererDevice.h"
@@ -12,6 +16,9 @@
 #ifdef LUMIO_HAVE_CAIRO
 #include <cairo.h>
 #endif
+
+#include <algorithm>
+#include <cmath>
 
 namespace lumio::test {
 namespace {
@@ -186,17 +193,175 @@ TEST(ShapeTessellationPixels, MeshesMatchCairosAliasedFillAwayFromEdges) {
 #endif
 }
 
+TEST(ShapeTessellationPixels, AntialiasedEdgesStayCloseToCairosCoverage) {
+#ifndef LUMIO_HAVE_CAIRO
+    GTEST_SKIP() << "no cairo";
+#else
+    constexpr int32_t kSize = 64;
+    // cairo's anti-aliased fill of the pentagram (non-zero), grey levels of its coverage.
+    const TestOutline star = pentagramOutline(32, 34, 28);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, kSize, kSize);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_BEST);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_move_to(cr, star[0].first, star[0].second);
+    for (size_t i = 1; i < star.size(); ++i) cairo_line_to(cr, star[i].first, star[i].second);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_surface_flush(surface);
+    const unsigned char* coverage = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    // Factor 2 draws into a 2 x 2 supersampled target, factor 4 into a 4-sample multisampled one
+    // (the modes the device's level table gives offscreen targets).
+    struct Case {
+        int32_t factor;
+        int32_t level;
+        MultisampleMode mode;
+    };
+    const Case cases[] = {{2, 1, {1, 0, 0, 4, false}}, {4, 2, {2, 4, 0, 0, false}}};
+    for (const Case& c : cases) {
+        const int32_t factor = c.factor;
+        SCOPED_TRACE(factor);
+        RendererDevice d(kSize, kSize);
+        LUMIO_REQUIRE_RENDERER(d);
+        d.device.context->platformContext()->caps().levelTables[0][static_cast<size_t>(c.level)] = c.mode;
+        GLRenderInterface& r = *d.renderer;
+        r.setRenderScale(factor);
+        d.target->setAntialiasLevel(c.level);
+        TestOutline scaled;
+        for (const auto& [x, y] : star) scaled.emplace_back(x * factor, y * factor);
+        auto shape = polygonShape({scaled}, false);
+        auto fill = std::make_shared<GPURenderParams>();
+        fill->setColor(0xffffffff);
+        shape->setFillRecord(1, fill);
+        const SRECT whole{0, kSize, 0, kSize};
+        ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
+        EXPECT_TRUE(shape->draw(r, GPURenderRecord{}, nullptr));
+        r.endTarget();
+        // The resolved texture (rows bottom first): the target's own framebuffer holds the samples.
+        const std::vector<uint8_t> rgba = readTexture(d.target->texture(), kSize, kSize);
+        std::vector<uint32_t> px(static_cast<size_t>(kSize * kSize));
+        for (int32_t y = 0; y < kSize; ++y) {
+            for (int32_t x = 0; x < kSize; ++x)
+                px[static_cast<size_t>(y * kSize + x)] = rgba[static_cast<size_t>(((kSize - 1 - y) * kSize + x) * 4)];
+        }
+        double worst = 0.0;
+        double edgeError = 0.0;
+        int32_t edges = 0;
+        int32_t partial = 0;
+        for (int32_t y = 0; y < kSize; ++y) {
+            for (int32_t x = 0; x < kSize; ++x) {
+                const double expected = coverage[y * stride + x] / 255.0;
+                const double got = (px[static_cast<size_t>(y * kSize + x)] & 0xff) / 255.0;
+                worst = std::max(worst, std::abs(got - expected));
+                if (expected > 0.0 && expected < 1.0) {
+                    edgeError += std::abs(got - expected);
+                    ++edges;
+                }
+                if (got > 0.02 && got < 0.98) ++partial;
+            }
+        }
+        EXPECT_LE(worst, 0.4) << "no pixel far from its coverage";
+        ASSERT_GT(edges, 0);
+        EXPECT_LE(edgeError / edges, 0.12) << "edge pixels close to their coverage on average";
+        EXPECT_GT(partial, edges / 2) << "the edges are anti-aliased";
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+#endif
+}
+
+TEST(ShapeTessellationPixels, MultisampledShapesAgreeWithTheCpuRasteriser) {
+    // The same scenes painted by the CPU rasteriser (4 x 4 supersampled) and by GPU shapes at
+    // factor 4 into a 4-sample multisampled target: equal inside, close at the edges.
+    constexpr int32_t kSize = 64;
+    constexpr int32_t kFactor = 4;
+    // Curves are flattened to within half a pixel, which an edge pixel's coverage shows.
+    struct Case {
+        const char* what;
+        ScenePath path;
+        int32_t maxEdgeDiff;
+    };
+    const Case cases[] = {
+        {"an ellipse of quadratic arcs", ellipsePath(30.3, 33.7, 25.2, 17.6).snapped(kFactor), 160},
+        {"a self-crossing star, non-zero", starPath(32, 33, 29, 5, true).snapped(kFactor), 96},
+        {"a self-crossing star, even-odd", starPath(32, 33, 29, 5, false).snapped(kFactor), 96},
+    };
+    SceneTarget scene;
+    scene.width = scene.height = kSize;
+    scene.factor = kFactor;
+    scene.background = 0xffffff;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint32_t> cpu = rasterPaint({{c.path, 0xff2030c0}}, scene);
+        RendererDevice d(kSize, kSize);
+        LUMIO_REQUIRE_RENDERER(d);
+        d.device.context->platformContext()->caps().levelTables[0][2] = {2, 4, 0, 0, false};
+        d.target->setAntialiasLevel(2);
+        GLRenderInterface& r = *d.renderer;
+        r.setRenderScale(kFactor);
+        // The path in subpixel units, each figure closed.
+        GPUShapeBuilder builder;
+        builder.begin(1, 0);
+        builder.setFill1(1, !c.path.nonZero);
+        const auto at = [](double v) { return static_cast<int32_t>(std::nearbyint(v * kFactor)); };
+        int32_t startX = 0, startY = 0, penX = 0, penY = 0;
+        const auto close = [&] {
+            if (penX != startX || penY != startY) builder.lineTo(startX, startY);
+        };
+        for (const PathCommand& command : c.path.commands) {
+            const int32_t x = at(command.x), y = at(command.y);
+            if (command.kind == PathCommand::Move) {
+                close();
+                builder.moveTo(x, y);
+                startX = x;
+                startY = y;
+            } else if (command.kind == PathCommand::Line) {
+                builder.lineTo(x, y);
+            } else {
+                builder.curveTo(at(command.cx), at(command.cy), x, y);
+            }
+            penX = x;
+            penY = y;
+        }
+        close();
+        auto shape = builder.finish();
+        auto fill = std::make_shared<GPURenderParams>();
+        fill->setColor(0xff2030c0);
+        shape->setFillRecord(1, fill);
+        const SRECT whole{0, kSize, 0, kSize};
+        ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xffffffff));
+        EXPECT_TRUE(shape->draw(r, GPURenderRecord{}, nullptr));
+        r.endTarget();
+        const std::vector<uint8_t> rgba = readTexture(d.target->texture(), kSize, kSize);
+        std::vector<uint32_t> gpu(static_cast<size_t>(kSize * kSize));
+        for (int32_t y = 0; y < kSize; ++y) {
+            for (int32_t x = 0; x < kSize; ++x) {
+                const uint8_t* p = &rgba[static_cast<size_t>(((kSize - 1 - y) * kSize + x) * 4)];
+                gpu[static_cast<size_t>(y * kSize + x)] =
+                    uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | uint32_t{p[2]};
+            }
+        }
+        const ImageComparison diff = compareImages(gpu, cpu, kSize, kSize);
+        EXPECT_EQ(diff.maxInteriorDiff, 0);
+        EXPECT_LE(diff.maxEdgeDiff, c.maxEdgeDiff);
+        EXPECT_GE(diff.psnr, 28.0);
+    }
+}
+
 #ifdef LUMIO_HAVE_CAIRO
-// cairo's aliased stroke of an open or closed polyline with round caps and joins.
-std::vector<uint32_t> cairoAliasedStroke(const TestOutline& points, bool closed, double width, int32_t size) {
+// cairo's aliased stroke of an open or closed polyline (device pixels) with a cap and a join.
+std::vector<uint32_t> cairoAliasedStroke(const TestOutline& points, bool closed, double width, cairo_line_cap_t cap,
+                                         cairo_line_join_t join, double miterLimit, int32_t size) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgba(cr, 0, 0, 0, 1);
     cairo_paint(cr);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_set_line_width(cr, width);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, cap);
+    cairo_set_line_join(cr, join);
+    cairo_set_miter_limit(cr, miterLimit);
     cairo_move_to(cr, points[0].first, points[0].second);
     for (size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].first, points[i].second);
     if (closed) cairo_close_path(cr);
@@ -217,44 +382,68 @@ std::vector<uint32_t> cairoAliasedStroke(const TestOutline& points, bool closed,
 }
 #endif
 
-TEST(ShapeTessellationPixels, StrokesWithRoundCapsAndJoinsMatchCairo) {
+TEST(ShapeTessellationPixels, StrokesWithEveryCapAndJoinMatchCairo) {
 #ifndef LUMIO_HAVE_CAIRO
     GTEST_SKIP() << "no cairo";
 #else
     constexpr int32_t kSize = 64;
     RendererDevice d(kSize, kSize);
     LUMIO_REQUIRE_RENDERER(d);
+    const TestOutline open{{10, 10}, {50, 14}, {20, 50}};
+    const TestOutline triangle{{12, 12}, {52, 20}, {24, 52}};
+    // The shape is drawn in shape units under a matrix of that scale; cairo strokes the device outline.
     struct Case {
         const char* what;
         TestOutline points;
         bool closed;
+        GPULineCap cap;
+        GPULineJoin join;
+        cairo_line_cap_t cairoCap;
+        cairo_line_join_t cairoJoin;
+        int32_t scale;
     };
     const Case cases[] = {
-        {"an open polyline: caps at both ends, a join at the turns", {{10, 10}, {50, 14}, {20, 50}}, false},
-        {"a closed triangle: joins everywhere, no caps", {{12, 12}, {52, 20}, {24, 52}}, true},
+        {"open, round caps and join", open, false, GPULineCap::Round, GPULineJoin::Round, CAIRO_LINE_CAP_ROUND,
+         CAIRO_LINE_JOIN_ROUND, 1},
+        {"closed, round joins", triangle, true, GPULineCap::Round, GPULineJoin::Round, CAIRO_LINE_CAP_ROUND,
+         CAIRO_LINE_JOIN_ROUND, 1},
+        {"open, no caps, bevel", open, false, GPULineCap::None, GPULineJoin::Bevel, CAIRO_LINE_CAP_BUTT,
+         CAIRO_LINE_JOIN_BEVEL, 1},
+        {"open, square caps, miter", open, false, GPULineCap::Square, GPULineJoin::Miter, CAIRO_LINE_CAP_SQUARE,
+         CAIRO_LINE_JOIN_MITER, 1},
+        {"closed, miters", triangle, true, GPULineCap::None, GPULineJoin::Miter, CAIRO_LINE_CAP_BUTT,
+         CAIRO_LINE_JOIN_MITER, 1},
+        {"square caps and miters at twice the shape's scale", open, false, GPULineCap::Square, GPULineJoin::Miter,
+         CAIRO_LINE_CAP_SQUARE, CAIRO_LINE_JOIN_MITER, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GPUShapeBuilder builder;
         builder.begin(0, 1);
         builder.setLine(1);
-        builder.moveTo(c.points[0].first, c.points[0].second);
-        for (size_t i = 1; i < c.points.size(); ++i) builder.lineTo(c.points[i].first, c.points[i].second);
-        if (c.closed) builder.lineTo(c.points[0].first, c.points[0].second);
+        builder.moveTo(c.points[0].first / c.scale, c.points[0].second / c.scale);
+        for (size_t i = 1; i < c.points.size(); ++i)
+            builder.lineTo(c.points[i].first / c.scale, c.points[i].second / c.scale);
+        if (c.closed) builder.lineTo(c.points[0].first / c.scale, c.points[0].second / c.scale);
         auto shape = builder.finish();
         auto line = std::make_shared<GPULineParams>();
-        line->setWidth(8);
+        line->setWidth(static_cast<uint32_t>(8 / c.scale));
+        line->startCap = line->endCap = c.cap;
+        line->join = c.join;
+        line->miterLimit = 10.0f;
         auto white = std::make_unique<GPURenderParams>();
         white->setColor(0xffffffff);
         line->setFill(std::move(white));
         shape->setLineRecord(1, line);
+        GPURenderRecord record;
+        record.matrix.setScaleFloat(static_cast<float>(c.scale), static_cast<float>(c.scale));
         GLRenderInterface& r = *d.renderer;
         const SRECT whole{0, kSize, 0, kSize};
         ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
-        EXPECT_TRUE(shape->draw(r, GPURenderRecord{}, nullptr));
+        EXPECT_TRUE(shape->draw(r, record, nullptr));
         r.endTarget();
         const auto gpu = d.readBack();
-        const auto reference = cairoAliasedStroke(c.points, c.closed, 8.0, kSize);
+        const auto reference = cairoAliasedStroke(c.points, c.closed, 8.0, c.cairoCap, c.cairoJoin, 10.0, kSize);
         // Away from the outline's edges (2 pixels: the round parts are polygons) the pictures agree.
         int32_t compared = 0;
         int32_t inked = 0;
@@ -277,6 +466,41 @@ TEST(ShapeTessellationPixels, StrokesWithRoundCapsAndJoinsMatchCairo) {
         EXPECT_GT(compared, kSize * kSize / 2);
     }
 #endif
+}
+
+TEST(ShapeTessellationPixels, AMiterPastItsLimitIsCutAtTheLimit) {
+    // A sharp turn at (40, 32): the tip would reach far to the right; a limit of 2 half widths cuts
+    // it 8 pixels from the corner along the bisector (the x axis).
+    constexpr int32_t kSize = 64;
+    RendererDevice d(kSize, kSize);
+    LUMIO_REQUIRE_RENDERER(d);
+    GPUShapeBuilder builder;
+    builder.begin(0, 1);
+    builder.setLine(1);
+    builder.moveTo(4, 26);
+    builder.lineTo(40, 32);
+    builder.lineTo(4, 38);
+    auto shape = builder.finish();
+    auto line = std::make_shared<GPULineParams>();
+    line->setWidth(8);
+    line->startCap = line->endCap = GPULineCap::None;
+    line->join = GPULineJoin::Miter;
+    line->miterLimit = 2.0f;
+    auto white = std::make_unique<GPURenderParams>();
+    white->setColor(0xffffffff);
+    line->setFill(std::move(white));
+    shape->setLineRecord(1, line);
+    GLRenderInterface& r = *d.renderer;
+    const SRECT whole{0, kSize, 0, kSize};
+    ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
+    EXPECT_TRUE(shape->draw(r, GPURenderRecord{}, nullptr));
+    r.endTarget();
+    const auto px = d.readBack();
+    auto at = [&](int32_t x, int32_t y) { return px[static_cast<size_t>(y * kSize + x)]; };
+    EXPECT_EQ(at(46, 31), 0xffffffffu) << "inside the cut miter, beyond the bevel";
+    EXPECT_EQ(at(46, 32), 0xffffffffu);
+    EXPECT_EQ(at(49, 32), 0xff000000u) << "past the limit";
+    EXPECT_EQ(at(52, 32), 0xff000000u);
 }
 
 TEST(ShapeTessellationPixels, ThinStrokesDrawAsLines) {
@@ -310,6 +534,105 @@ TEST(ShapeTessellationPixels, ThinStrokesDrawAsLines) {
             ++lit;
     }
     EXPECT_EQ(lit, 24) << "one pixel row lit along the whole line";
+}
+
+TEST(ShapeTessellationPixels, ACachedShapeDrawsFromItsBuffersWithoutUploads) {
+    constexpr int32_t kSize = 16;
+    RendererDevice d(kSize, kSize);
+    LUMIO_REQUIRE_RENDERER(d);
+    auto shape = polygonShape({{{2, 2}, {14, 2}, {14, 14}, {2, 14}}}, false);
+    auto fill = std::make_shared<GPURenderParams>();
+    fill->setColor(0xffffffff);
+    shape->setFillRecord(1, fill);
+    GLRenderInterface& r = *d.renderer;
+    const SRECT whole{0, kSize, 0, kSize};
+    // The buffer uploads of one frame's draw (positions and the fill's triangles), and its result.
+    auto frame = [&] {
+        EXPECT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
+        gl().resetCounts();
+        EXPECT_TRUE(shape->draw(r, GPURenderRecord{}, nullptr));
+        const uint64_t uploads = gl().calls(GLCall::BufferData);
+        r.endTarget();
+        EXPECT_EQ(d.readBack()[static_cast<size_t>(8 * kSize + 8)], 0xffffffffu);
+        return uploads;
+    };
+    EXPECT_EQ(frame(), 2u) << "the first draw makes the buffers";
+    EXPECT_EQ(frame(), 0u) << "a cached shape uploads nothing";
+    r.releaseAll();
+    EXPECT_EQ(frame(), 2u) << "after a context loss the buffers are made again";
+    shape->dropBuffers();
+    EXPECT_EQ(frame(), 0u) << "client arrays";
+    EXPECT_TRUE(shape->usesClientArrays());
+}
+
+TEST(ShapeTessellationPixels, AScale9ShapeStretchesItsGradientOverTheStretchedBounds) {
+    constexpr int32_t kWidth = 96;
+    constexpr int32_t kHeight = 32;
+    RendererDevice d(kWidth, kHeight);
+    LUMIO_REQUIRE_RENDERER(d);
+    // A 40 x 20 rectangle with a black-to-white gradient along x over its width; the grid's middle
+    // column (x 10 to 30) is stretched three times, so the rectangle spans 80 pixels from (4, 4).
+    auto shape = polygonShape({{{0, 0}, {40, 0}, {40, 20}, {0, 20}}}, false);
+    auto gradient = std::make_shared<GPUGradientParams>();
+    const uint32_t colours[2] = {0xff000000, 0xffffffff};
+    const uint8_t ratios[2] = {0, 255};
+    gradient->setStops(2, colours, ratios);
+    gradient->matrix = {40.0f, 0.0f, 0.0f, 40.0f, 0.0f, 0.0f};
+    shape->setFillRecord(1, gradient);
+    GPUScale9Record grid;
+    grid.inner = SRECT{10, 30, 5, 15};
+    for (size_t row = 0; row < 3; ++row) {
+        grid.slices[row * 3 + 1].setValues(-20, 0, 3.0, 0.0, 0.0, 1.0);
+        grid.slices[row * 3 + 2].tx = 40;
+    }
+    grid.toRoot.tx = 4;
+    grid.toRoot.ty = 4;
+    GPURenderRecord record;
+    record.matrix.tx = 4;
+    record.matrix.ty = 4;
+    GLRenderInterface& r = *d.renderer;
+    const SRECT whole{0, kWidth, 0, kHeight};
+    ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
+    EXPECT_TRUE(shape->draw(r, record, &grid));
+    r.endTarget();
+    const auto px = d.readBack();
+    auto grey = [&](int32_t x) { return static_cast<int32_t>(px[static_cast<size_t>(14 * kWidth + x)] & 0xff); };
+    // Pixel x samples the gradient where the plain matrix would put its share of the bounds:
+    // t = ((x + 0.5 - 4) / 2) / 40.
+    for (const int32_t x : {24, 44, 64}) {
+        const double t = ((x + 0.5 - 4.0) / 2.0) / 40.0;
+        EXPECT_NEAR(grey(x), (t * 256.0 - 0.5) * 255.0 / 256.0, 3.0) << x;
+    }
+    EXPECT_GT(grey(82), 230) << "the stretched right end";
+    EXPECT_EQ(px[static_cast<size_t>(14 * kWidth + 86)], 0xff000000u) << "past the stretched bounds";
+}
+
+// Run alone under the tracer (apitrace_counts.sh), whose counts must equal the dispatch table's:
+// frames of a cached shape upload its buffers once.
+TEST(GLTraceFrames, CachedShapeFramesUploadTheirBuffersOnce) {
+    {
+        constexpr int32_t kSize = 32;
+        RendererDevice d(kSize, kSize);
+        LUMIO_REQUIRE_RENDERER(d);
+        auto shape = polygonShape({pentagramOutline(16, 17, 14)}, false);
+        auto fill = std::make_shared<GPURenderParams>();
+        fill->setColor(0xff40c020);
+        shape->setFillRecord(1, fill);
+        const uint64_t uploadsBefore = gl().calls(GLCall::BufferData);
+        const uint64_t drawsBefore = gl().calls(GLCall::DrawElements);
+        constexpr int32_t kFrames = 3;
+        const SRECT whole{0, kSize, 0, kSize};
+        for (int32_t frame = 0; frame < kFrames; ++frame) {
+            ASSERT_TRUE(d.renderer->beginTargetClear(*d.target, &whole, 1, 0xff000000));
+            EXPECT_TRUE(shape->draw(*d.renderer, GPURenderRecord{}, nullptr));
+            d.renderer->endTarget();
+        }
+        EXPECT_EQ(gl().calls(GLCall::BufferData) - uploadsBefore, 2u) << "positions and triangles, once";
+        EXPECT_EQ(gl().calls(GLCall::DrawElements) - drawsBefore, static_cast<uint64_t>(kFrames));
+        shape.reset();
+    }
+    // Written once the device is gone, so that its teardown is counted too.
+    writeGLCallCountsForTrace();
 }
 
 TEST(ShapeTessellationPixels, ARenderListDrawsItsShapesInOrderAsOneCacheEntry) {

@@ -1,0 +1,38 @@
+#include "render/gpu/gl/GpuWindowRenderer.h"
+
+#include "render/gpu/gl/OpenGLDisplayContext.h"
+
+namespace lumio {
+
+int32_t GLScreenTarget::width() const { return device_.width(); }
+int32_t GLScreenTarget::height() const { return device_.height(); }
+
+bool GLScreenTarget::begin(bool /*keep*/) { return device_.bindDefaultTarget(false, nullptr, true, false); }
+
+void GpuWindowRenderer::beginGpuWork() {
+    if (IGPURenderInterface* renderer = device_.gpuRenderer()) renderer->makeCurrent();
+}
+
+bool GpuWindowRenderer::beginDrawing(BitmapSurface& /*surface*/, const SRECT* rects, int32_t count, uint32_t background,
+                                     int32_t factor) {
+    IGPURenderInterface* renderer = device_.gpuRenderer();
+    if (renderer == nullptr || drawing_ != nullptr || rects == nullptr || count <= 0) return false;
+    if (factor >= 1 && renderer->renderScale() != factor) renderer->setRenderScale(factor);
+    if (!renderer->beginTargetClear(screen_, rects, count, background)) return false;
+    drawing_ = renderer;
+    // Video and Stage3D planes lie under the display list.
+    (void)device_.compositePlanes();
+    return true;
+}
+
+void GpuWindowRenderer::endDrawing(BitmapSurface& /*surface*/) {
+    if (drawing_ == nullptr) return;
+    drawing_->endTarget();
+    drawing_ = nullptr;
+}
+
+void GpuWindowRenderer::endGlyphFrame() {
+    if (IGPURenderInterface* renderer = device_.gpuRenderer()) renderer->endGlyphFrame();
+}
+
+}  // namespace lumio

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "render/gpu/IGPURenderInterface.h"
+#include "render/window/WindowView.h"
+
+#include <cstdint>
+
+namespace lumio {
+
+class OpenGLDisplayContext;
+
+// The view's default target, as the display context binds it for a frame.
+class GLScreenTarget final : public GPURenderTarget {
+public:
+    explicit GLScreenTarget(OpenGLDisplayContext& device) : device_(device) {}
+    [[nodiscard]] int32_t width() const override;
+    [[nodiscard]] int32_t height() const override;
+    [[nodiscard]] bool begin(bool keep) override;
+    void end() override {}
+
+private:
+    OpenGLDisplayContext& device_;
+};
+
+// The stage window's GPU render calls carried onto the display context's GPU render interface: a
+// window frame is one target frame on the view's default target, cleared to the background in the
+// dirty rectangles, with the context's planes composited over the background, and drawn at the
+// window's anti-aliasing factor.
+class GpuWindowRenderer final : public GpuRenderInterface {
+public:
+    explicit GpuWindowRenderer(OpenGLDisplayContext& device) : device_(device), screen_(device) {}
+
+    void beginGpuWork() override;
+    bool beginDrawing(BitmapSurface& surface, const SRECT* rects, int32_t count, uint32_t background,
+                      int32_t factor) override;
+    void endDrawing(BitmapSurface& surface) override;
+    void endGlyphFrame() override;
+
+private:
+    OpenGLDisplayContext& device_;
+    GLScreenTarget screen_;
+    IGPURenderInterface* drawing_ = nullptr;  // the interface of the frame begun, until it ends
+};
+
+}  // namespace lumio
