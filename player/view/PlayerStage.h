@@ -12,7 +12,7 @@
 #include "player/movie/display/MovieStageTree.h"
 #include "player/view/PlayerKeyInput.h"
 #include "player/view/PlayerPointerGeometry.h"
-#include "player/view/ScriptButtonHost.h"
+#include "player/view/MovieButtonHost.h"
 #include "player/view/ScriptNodeHitHost.h"
 #include "player/view/ScriptPointerStage.h"
 #include "player/view/View.h"
@@ -123,7 +123,7 @@ private:
     ViewLayout layout_;
     // Pointer input on the stage: hit tests over the movie's tree, events through the player's VM.
     ScriptNodeHitHost hitHost_;
-    ScriptButtonHost buttons_;
+    MovieButtonHost buttons_;
     PlayerPointerGeometry pointerGeometry_;
     ScriptPointerStage pointerStage_;
     // The view's key entries and the stage focus, over the movie's tree and the VM.

@@ -31,7 +31,8 @@ public:
 
     // The node that receives the pointer for a hit: a script object that takes no pointer events of
     // its own (a shape, a bitmap) hands the hit to its nearest interactive parent, or to none when
-    // that parent's mouseEnabled is off. Nodes without a script object keep it.
+    // that parent's mouseEnabled is off. Nodes without a script object keep it, unless they show a
+    // state of a legacy button, which takes it.
     [[nodiscard]] static SObject* pointerTarget(SObject* hit);
 
 private:

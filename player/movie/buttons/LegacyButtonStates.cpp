@@ -4,7 +4,9 @@
 #include "display/list/Placement.h"
 #include "display/list/PlacementRecord.h"
 #include "display/list/SObject.h"
+#include "player/movie/CharacterDictionary.h"
 #include "player/movie/CharacterRecord.h"
+#include "player/movie/ScriptPlayer.h"
 #include "player/movie/buttons/ButtonStateChange.h"
 
 namespace lumio {
@@ -41,6 +43,16 @@ bool showLegacyButtonState(SObject& button, const CharacterRecord& character, in
     }
     storeButtonState(button, newState);
     return !change.damaged;
+}
+
+void showMovieButtonState(SObject& button, int32_t newState) {
+    const CharacterRecord* character = button.character();
+    if (character == nullptr || character->kind != CharacterKind::Button || character->movie == nullptr) return;
+    ScriptPlayer& movie = *character->movie;
+    const auto lookUp = [&movie](uint16_t id) -> const CharacterRecord* { return movie.dictionary().find(id); };
+    if (!showLegacyButtonState(button, *character, movie.lmvVersion(), newState, lookUp, button.host())) {
+        movie.requestShutdown(character->span.fileOffset, "a damaged button record");
+    }
 }
 
 void storeButtonState(SObject& button, int32_t state) {

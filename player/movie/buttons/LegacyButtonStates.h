@@ -17,6 +17,11 @@ struct CharacterRecord;
 bool showLegacyButtonState(SObject& button, const CharacterRecord& character, int32_t movieVersion, int32_t newState,
                            const std::function<const CharacterRecord*(uint16_t)>& lookUp, NodeHost& host);
 
+// showLegacyButtonState for a button node of a legacy movie, with the character, version and
+// dictionary of the movie its character belongs to and the node's own host; a movie whose button
+// data is damaged is asked to shut down. Nodes that show no legacy button character are left alone.
+void showMovieButtonState(SObject& button, int32_t newState);
+
 // The state stored in a button node's button-state bits (0 before the first).
 [[nodiscard]] int32_t buttonStateOf(const SObject& button);
 // Stores state in the button node's button-state bits.
