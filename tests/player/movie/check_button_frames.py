@@ -21,6 +21,8 @@ import tempfile
 import wave
 from array import array
 
+from check_movie_frames import differing_pixels
+
 WIDTH, HEIGHT = 100, 80
 COLOURS = {'up': '#FF0000', 'over': '#00FF00', 'down': '#0000FF'}
 # Input lines (frame, line) and the state each frame shows: a line acts before its frame is drawn.
@@ -68,14 +70,6 @@ def reference(tmp, state):
         subprocess.run(['convert', '-size', '%dx%d' % (WIDTH, HEIGHT), 'xc:white', '-fill', COLOURS[state],
                         '-draw', 'rectangle 10,10 49,39', path], check=True)
     return path
-
-
-def differing_pixels(first, second):
-    # compare prints the count of differing pixels on stderr and exits 1 when there are any.
-    result = subprocess.run(['compare', '-metric', 'AE', first, second, 'null:'], capture_output=True, text=True)
-    if result.returncode > 1:
-        raise RuntimeError(result.stderr)
-    return int(float(result.stderr.split()[0]))
 
 
 def loudness(samples):
