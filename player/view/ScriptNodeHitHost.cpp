@@ -36,24 +36,10 @@ SObject* ScriptNodeHitHost::hitArea(SObject& node) {
     return area != nullptr ? area->node() : nullptr;
 }
 
-namespace {
-
-// A legacy button takes the hits of the records it shows: the nearest button above a hit without a
-// script object, or the hit itself.
-SObject* legacyButtonAroundHit(SObject* hit) {
-    constexpr int32_t kButtonNodeKind = 2;
-    for (SObject* node = hit; node != nullptr && node->scriptObject() == nullptr; node = node->parent()) {
-        if (node->kind() == kButtonNodeKind) return node;
-    }
-    return hit;
-}
-
-}  // namespace
-
 SObject* ScriptNodeHitHost::pointerTarget(SObject* hit) {
     for (SObject* node = hit; node != nullptr; node = node->parent()) {
         const vexcore::DisplayObjectObject* object = vexcore::DisplayObjectObject::ofNode(node);
-        if (object == nullptr) return node == hit ? legacyButtonAroundHit(hit) : nullptr;
+        if (object == nullptr) return node == hit ? hit : nullptr;
         auto* core = dynamic_cast<PlayerVmCore*>(object->core());
         if (core == nullptr) return node;
         vexcore::ClassClosure* interactive = core->apiClasses().get(ApiClass::InteractiveObject);
