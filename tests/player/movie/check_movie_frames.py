@@ -11,7 +11,8 @@ Usage: check_movie_frames.py LMVC PLAYER FIXTURES
   its size, clipped.
 - A legacy movie (nested_scene.json) with nested transforms and colour transforms (a red square
   scaled in a sprite that is scaled again, turned blue inside and lightened outside) and a clip
-  layer over a green bar, whose sprite moves in its second frame: in the cpu and the direct mode,
+  layer over a green bar, a yellow bar multiplied over the square and the stage, whose sprite moves
+  in its second frame: in the cpu and the direct mode,
   the first frame and the frame after the move (a redraw of what changed) equal, pixel for pixel,
   the scene as ImageMagick draws it.
 Every stage is 100 x 100 px; the player runs with that size.
@@ -62,7 +63,10 @@ def scene_reference(folder, sprite_top):
     path = os.path.join(folder, 'scene-%d.png' % sprite_top)
     subprocess.run(['convert', '-size', '100x100', 'xc:white',
                     '-fill', 'rgb(0,100,255)', '-draw', 'rectangle 20,%d 59,%d' % (sprite_top + 5, sprite_top + 24),
-                    '-fill', '#00FF00', '-draw', 'rectangle 40,60 79,79', path], check=True)
+                    '-fill', '#00FF00', '-draw', 'rectangle 40,60 79,79',
+                    # Yellow multiplied: itself over white, (0, 100, 0) over the square's (0, 100, 255).
+                    '-fill', '#FFFF00', '-draw', 'rectangle 50,18 69,21',
+                    '-fill', 'rgb(0,100,0)', '-draw', 'rectangle 50,18 59,21', path], check=True)
     return path
 
 
