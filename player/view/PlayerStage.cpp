@@ -182,6 +182,11 @@ SPOINT PlayerStage::mouseStagePoint() {
     return toStage.transformPoint(input->pointerPosition);
 }
 
+std::optional<MATRIX> PlayerStage::stageToViewPixels(SObject& node) {
+    if (!pointerGeometry_.isOnDisplayList(node)) return std::nullopt;
+    return pointerGeometry_.deviceMatrix();
+}
+
 void PlayerStage::dispatchStageVideoAvailability(const char* availability, const char* reason, const char* driver) {
     // The Stage object's event natives carry it to scripts; until then the view's answer is noted.
     noteTelemetry(".rend.stagevideo.availability", std::string(availability) + "," + reason + "," + driver);

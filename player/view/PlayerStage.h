@@ -96,6 +96,7 @@ public:
                    std::optional<int32_t> touchPoint) override;
     void stopDrag(std::optional<int32_t> touchPoint) override;
     [[nodiscard]] SPOINT mouseStagePoint() override;
+    [[nodiscard]] std::optional<MATRIX> stageToViewPixels(SObject& node) override;
 
 private:
     [[nodiscard]] vexcore::EventDispatcherObject* stageObject() const;
