@@ -41,6 +41,8 @@ void MovieButtonHost::setButtonState(SObject& node, int32_t state) {
     }
 }
 
+bool MovieButtonHost::isLive(SObject& node) { return !node.finalized(); }
+
 void MovieButtonHost::runButtonTransition(SObject& node, ButtonTransition transition) {
     if (isButtonNode(node)) {
         if (ScriptThread* timeline = timelineAboveButton(node)) timeline->runButtonTransition(node, transition);

@@ -24,6 +24,7 @@ public:
     int32_t contentVersion() override;
     void setButtonState(SObject& node, int32_t state) override;
     void runButtonTransition(SObject& node, ButtonTransition transition) override;
+    bool isLive(SObject& node) override;
 
 private:
     CorePlayer& player_;
