@@ -41,6 +41,8 @@ bool ButtonTracker::chooseTransition(const Channel& channel, SObject* target, bo
 
 bool ButtonTracker::update(SObject* target, bool down, int channel) {
     const int index = (channel == 1 && host_.contentVersion() > 8) ? 1 : 0;
+    // A button torn down while tracked leaves its channel idle, without a transition.
+    if (channels_[index].node != nullptr && !host_.isLive(*channels_[index].node)) channels_[index] = Channel{};
     // A disabled target counts as none.
     if (target != nullptr && !host_.buttonEnabled(*target)) target = nullptr;
     bool happened = false;

@@ -25,11 +25,14 @@ public:
     virtual void setButtonState(SObject& node, int32_t state) = 0;
     // Runs the transition's actions, events, frame jump and sound.
     virtual void runButtonTransition(SObject& node, ButtonTransition transition) = 0;
+    // Whether the node still stands in a tree (it was not torn down since it was tracked).
+    [[nodiscard]] virtual bool isLive(SObject& /*node*/) { return true; }
 };
 
 // The button under each pointer channel and the channel's tracking state, driven by the pointer
 // target found for every pointer move, press and release. The tracker keeps the node it tracks until
-// the node is forgotten (its owner tears it down) or the pointer leaves it.
+// the node is forgotten (its owner tears it down), the pointer leaves it, or an update finds it torn
+// down. The tracker does not keep its nodes alive: its owner reports them to the collector.
 class ButtonTracker {
 public:
     static constexpr int kChannels = 2;

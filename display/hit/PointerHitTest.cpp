@@ -269,6 +269,22 @@ bool PointerHitTest::pointerTestScriptNode(SObject& node, SObject*& slot, const 
     return false;
 }
 
+bool PointerHitTest::hitTestLegacyButton(SObject& button, SObject*& slot, const ClipContext& own, const SPOINT& point,
+                                         TouchProximity* proximity) {
+    return host_.forEachLegacyButtonHitRecord(button, [&](SObject& record) {
+        ClipContext recordContext = own;
+        recordContext.applyNode(record);
+        record.drawnBounds = host_.transformedBounds(record, recordContext.matrix);
+        TouchCandidate candidate(point, proximity != nullptr ? proximity->searchRadius : 0);
+        // The button is what takes the pointer, so the records count inside clip layers and masks too.
+        const bool hit = hitTestContent(record, own, recordContext, point, proximity != nullptr ? &candidate : nullptr,
+                                        false);
+        if (proximity != nullptr && candidate.found()) proximity->offer(&button, candidate);
+        if (hit) slot = &button;
+        return hit;
+    });
+}
+
 void PointerHitTest::hitTest(SObject& node, SObject*& slot, const ClipContext& parent, const SPOINT& point,
                              TouchProximity* proximity, bool buttonOnly) {
     if (!enterNode(node, false, buttonOnly, point)) return;
@@ -296,6 +312,7 @@ void PointerHitTest::hitTest(SObject& node, SObject*& slot, const ClipContext& p
         if (shapeSlot != nullptr) slot = &node;
         return;
     }
+    if (node.kind() == kHitButtonKind && hitTestLegacyButton(node, slot, own, point, proximity)) return;
     // Every other node: its own content, then its children; the topmost hit wins.
     // The device bounds of the last update walk stand for the node's content here.
     if (ownContentHit(node, parent, own, point, proximity, buttonOnly, false)) slot = &node;

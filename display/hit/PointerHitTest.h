@@ -41,6 +41,12 @@ public:
     [[nodiscard]] virtual SObject* buttonHitState(SObject& /*node*/) { return nullptr; }
     // Whether a sprite without a script object acts as a button by its legacy clip events.
     [[nodiscard]] virtual bool legacyActsAsButton(SObject& /*node*/) { return false; }
+    // The hit-test records of a legacy button: visit is handed, one at a time, a parentless node of
+    // each record's character under the record's matrix, torn down after the visit, and answers true
+    // to stop. False when the node shows no legacy button.
+    virtual bool forEachLegacyButtonHitRecord(SObject& /*node*/, const std::function<bool(SObject&)>& /*visit*/) {
+        return false;
+    }
 };
 
 // The two hit-test walks over a stage's tree: the pointer walk that finds the object receiving a
@@ -84,6 +90,10 @@ private:
                       const std::function<void(SObject&, bool)>& visit, bool buttonOnly);
     [[nodiscard]] bool mouseChildrenOff(const SObject* node);
     void mergeProximity(TouchProximity* into, const TouchProximity& local, SObject& node);
+    // A legacy button takes the pointer where the content of one of its hit-test records holds the
+    // point; false when the node shows no legacy button.
+    bool hitTestLegacyButton(SObject& button, SObject*& slot, const ClipContext& own, const SPOINT& point,
+                             TouchProximity* proximity);
     // The script-3 rules for sprites, text lines and buttons; false for the nodes they leave to the
     // common rule.
     bool pointerTestScriptNode(SObject& node, SObject*& slot, const ClipContext& parent, const ClipContext& own,

@@ -73,6 +73,7 @@ void ChildList::addChildAt(SObject& child, SObject& parent, int64_t index, bool 
             return;
         }
         ChildIndex::childRemoved(from);
+        child.invalidateDrawnArea();
     }
     // Find the insertion slot: through the index cache when it covers the position, else by walking.
     pelgc::GCMember<SObject>* slot = &parent.firstChild_;
@@ -118,6 +119,7 @@ void ChildList::removeChild(SObject& child, bool dispatchEvents) {
     child.depth = kScriptDepth;
     unlink(child);
     ChildIndex::childRemoved(*parent);
+    child.invalidateDrawnArea();
     child.parent_ = nullptr;
     child.set(SObjectFlag::Detached);
     child.nextSibling_ = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/geom/SRECT.h"
 #include "player/core/PlayerErrorTable.h"
 
 namespace pelgc {
@@ -32,6 +33,9 @@ public:
     [[nodiscard]] virtual bool isAborting() = 0;
     [[noreturn]] virtual void throwError(PlayerError error) = 0;
     virtual void requestShutdown() = 0;
+    // A device rectangle of the stage the tree is shown on must be repainted (what a removed node
+    // drew there).
+    virtual void invalidateDrawnBounds(const SRECT& deviceBounds) { (void)deviceBounds; }
     // Whether script still holds the script object of a node the timeline removes in a script movie,
     // so the node must stay alive (detached) instead of being torn down.
     [[nodiscard]] virtual bool scriptHoldsObject(const SObject& node) {

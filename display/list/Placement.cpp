@@ -124,6 +124,7 @@ bool Placement::removePlacedObject(SObject& node) {
     SObject* parent = node.parent();
     node.propagateChange();
     if (parent != nullptr && ChildList::unlink(node)) ChildIndex::markStale(*parent);
+    node.invalidateDrawnArea();
     node.nextSibling_ = nullptr;
     // A node whose script object script still holds stays alive, detached, for script.
     if (node.has(SObjectFlag::ScriptMovie) && node.scriptObject() != nullptr && node.host().scriptHoldsObject(node)) {

@@ -61,6 +61,11 @@ void SObject::invalidate(uint32_t changeBits) {
     propagateChange();
 }
 
+void SObject::invalidateDrawnArea() {
+    if (has(SObjectFlag::Drawn) && !drawnBounds.isEmpty()) host_->invalidateDrawnBounds(drawnBounds);
+    for (SObject* child = firstChild(); child != nullptr; child = child->nextSibling()) child->invalidateDrawnArea();
+}
+
 void SObject::propagateChange() {
     // Walk up from the node; the start node itself is not marked, and the walk stops at the first
     // ancestor already marked, so repeated changes in a frame cost one walk to the root.

@@ -116,6 +116,9 @@ public:
     // Sets childChanged on every ancestor up to the first that already carries it; a change under a
     // mask reaches the node it masks when that node draws from a bitmap cache.
     void propagateChange();
+    // What the node and its subtree drew last goes from the stage: their device bounds are handed to
+    // the host to repaint (a node leaving the tree).
+    void invalidateDrawnArea();
     // Whether the node draws from a bitmap cache of its own (a cached node repaints when its mask
     // changes).
     [[nodiscard]] bool needsBitmapCache() const { return cachesAsBitmap; }

@@ -45,8 +45,9 @@ bool fullyTransparent(const ColorTransform& t) {
 
 }  // namespace
 
-RenderWalk::RenderWalk(RenderContentSource& content, Rasterizer& raster, const SRECT& updateArea)
-    : content_(content), raster_(raster), updateArea_(updateArea) {}
+RenderWalk::RenderWalk(RenderContentSource& content, Rasterizer& raster, const SRECT& updateArea,
+                       CachedNodeDrawer* caches)
+    : content_(content), raster_(raster), updateArea_(updateArea), caches_(caches) {}
 
 RenderWalk::~RenderWalk() = default;
 
@@ -83,6 +84,11 @@ void RenderWalk::renderNode(SObject& node, const ClipContext& parent, RColor* en
     own.applyNode(node);
     openBlendLayer(node, own);
     SObject* mask = node.maskPartner();
+    if (caches_ != nullptr && mask == nullptr && enclosingClip == nullptr && own.layers.count == 0 &&
+        caches_->drawThroughCache(node, own, raster_)) {
+        node.set(SObjectFlag::Drawn);
+        return;
+    }
     if (mask == nullptr) {
         updateRenderObject(node, own, enclosingClip);
         return;

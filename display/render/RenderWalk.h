@@ -14,14 +14,24 @@ class Rasterizer;
 class RenderContentSource;
 class SObject;
 
+// Draws a node through a bitmap cache the stage keeps for it, in place of walking it.
+class CachedNodeDrawer {
+public:
+    virtual ~CachedNodeDrawer() = default;
+    // Draws node, under its own context, through its cache; false when it has none.
+    virtual bool drawThroughCache(SObject& node, const ClipContext& own, Rasterizer& raster) = 0;
+};
+
 // The software render walk of one frame: hands every visible node's content to the rasteriser
 // under its context, turns clip layers (a node placed with a clip depth clips the following
 // siblings up to that depth) and masks into clip records, opens blend layers for blend modes, and
-// skips what lies outside the area being updated. The clip records and edge lists it makes live until the walk is destroyed, so it
+// skips what lies outside the area being updated. A node the stage caches, outside every clip,
+// mask and blend layer, composites its cache instead (caches, when given). The clip records and edge lists it makes live until the walk is destroyed, so it
 // must outlive the rasteriser's paint.
 class RenderWalk {
 public:
-    RenderWalk(RenderContentSource& content, Rasterizer& raster, const SRECT& updateArea);
+    RenderWalk(RenderContentSource& content, Rasterizer& raster, const SRECT& updateArea,
+               CachedNodeDrawer* caches = nullptr);
     ~RenderWalk();
 
     // Renders node (the stage root, or any node) under the parent's context.
@@ -58,6 +68,7 @@ private:
     RenderContentSource& content_;
     Rasterizer& raster_;
     SRECT updateArea_;
+    CachedNodeDrawer* caches_;
     ClipContext stage_;
     std::vector<std::unique_ptr<RColor>> clipFills_;
     std::vector<std::unique_ptr<REdgeList>> edgeLists_;

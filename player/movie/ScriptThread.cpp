@@ -17,6 +17,7 @@
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/TagCatalogue.h"
 #include "player/movie/TimelineScriptHost.h"
+#include "player/movie/buttons/LegacyButtonStates.h"
 
 namespace lumio {
 
@@ -315,6 +316,9 @@ void ScriptThread::queueFrameScriptWork() {
 void ScriptThread::placed(SObject* node) {
     if (node == nullptr) return;
     startSpriteTimeline(*node);
+    // A legacy button shows its up records from the start; a script movie's button object builds its
+    // states when constructed.
+    if (!movie_->isScriptVersion3()) showMovieButtonState(*node, kButtonIdle);
     if (services_->scripts != nullptr && movie_->isScriptVersion3()) services_->scripts->queueForConstruction(*node);
 }
 

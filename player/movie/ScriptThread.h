@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "display/buttons/ButtonTransition.h"
 #include "display/list/NodeTimeline.h"
 #include "platform/gc/GCMember.h"
 #include "player/movie/CodeBlocks.h"
@@ -127,6 +128,12 @@ public:
     // Places a node under parent as this timeline places its own (a sprite gets its timeline), but
     // queues nothing: the caller constructs its script object. Null when placement refuses.
     SObject* placeForScript(SObject& parent, const PlacementRecord& record);
+    // A pointer transition of button, a button node under this timeline's clip: in a legacy movie
+    // the button's actions for it join the frame's action queue; then its sound for it starts.
+    void runButtonTransition(SObject& button, ButtonTransition transition);
+    // This timeline's clip acts as a button of a script movie: it goes to the frame labelled for the
+    // transition, when it has one.
+    void gotoButtonFrame(ButtonTransition transition);
     // Every FrameLabel tag of the timeline with its frame, in tag order.
     [[nodiscard]] std::vector<SceneLabelData::Label> frameLabelTags();
     // The byte length of a tag list up to and with its End tag's header; 0 for a corrupt header.

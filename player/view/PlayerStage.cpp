@@ -40,12 +40,14 @@ PlayerStage::PlayerStage(CorePlayer& player, PlayerMovieContent& content, Player
     player_.setStages(this);
     view_.setPointerStage(&pointerStage_);
     content_.setStageDisplayList(&window_);
+    content_.setDrawnAreaSink([this](const SRECT& deviceBounds) { window_.invalidateRect(deviceBounds); });
     if (vm_ != nullptr) vm_->setScriptPointerHost(this);
 }
 
 PlayerStage::~PlayerStage() {
     if (vm_ != nullptr && vm_->scriptPointerHost() == this) vm_->setScriptPointerHost(nullptr);
     content_.setStageDisplayList(nullptr);
+    content_.setDrawnAreaSink(nullptr);
     if (player_.stages() == this) player_.setStages(nullptr);
     view_.setPointerStage(nullptr);
     // The view's display goes before the window it is bound to.
@@ -180,6 +182,11 @@ SPOINT PlayerStage::mouseStagePoint() {
     MATRIX toStage;
     if (input == nullptr || !MATRIX::invert(pointerGeometry_.deviceMatrix(), toStage, nullptr)) return {};
     return toStage.transformPoint(input->pointerPosition);
+}
+
+std::optional<MATRIX> PlayerStage::stageToViewPixels(SObject& node) {
+    if (!pointerGeometry_.isOnDisplayList(node)) return std::nullopt;
+    return pointerGeometry_.deviceMatrix();
 }
 
 void PlayerStage::dispatchStageVideoAvailability(const char* availability, const char* reason, const char* driver) {

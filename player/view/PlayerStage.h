@@ -12,7 +12,7 @@
 #include "player/movie/display/MovieStageTree.h"
 #include "player/view/PlayerKeyInput.h"
 #include "player/view/PlayerPointerGeometry.h"
-#include "player/view/ScriptButtonHost.h"
+#include "player/view/MovieButtonHost.h"
 #include "player/view/ScriptNodeHitHost.h"
 #include "player/view/ScriptPointerStage.h"
 #include "player/view/View.h"
@@ -96,6 +96,7 @@ public:
                    std::optional<int32_t> touchPoint) override;
     void stopDrag(std::optional<int32_t> touchPoint) override;
     [[nodiscard]] SPOINT mouseStagePoint() override;
+    [[nodiscard]] std::optional<MATRIX> stageToViewPixels(SObject& node) override;
 
 private:
     [[nodiscard]] vexcore::EventDispatcherObject* stageObject() const;
@@ -107,6 +108,8 @@ private:
         [[nodiscard]] int32_t contentVersion() const override;
         [[nodiscard]] bool aborting() const override;
         [[nodiscard]] int32_t renderMode() const override;
+        // Scripts give nodes caches at any time: the window looks for them every frame.
+        [[nodiscard]] bool hasCachedContent() const override { return true; }
 
     private:
         CorePlayer& player_;
@@ -123,7 +126,7 @@ private:
     ViewLayout layout_;
     // Pointer input on the stage: hit tests over the movie's tree, events through the player's VM.
     ScriptNodeHitHost hitHost_;
-    ScriptButtonHost buttons_;
+    MovieButtonHost buttons_;
     PlayerPointerGeometry pointerGeometry_;
     ScriptPointerStage pointerStage_;
     // The view's key entries and the stage focus, over the movie's tree and the VM.

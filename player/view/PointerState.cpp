@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "display/buttons/ButtonTracker.h"
 #include "display/list/SObject.h"
 #include "platform/gc/GC.h"
 #include "platform/gc/GCWeakRef.h"
@@ -35,6 +36,11 @@ bool PointerState::trace(pelgc::GC* gc, std::size_t /*cursor*/) {
     drag.trace(*gc);
     for (const std::vector<SObject*>* chain : {&newChain, &oldChain}) {
         for (SObject* node : *chain) gc->traceObject(node);
+    }
+    if (buttons != nullptr) {
+        for (int channel = 0; channel < ButtonTracker::kChannels; ++channel) {
+            if (SObject* node = buttons->tracked(channel)) gc->traceObject(node);
+        }
     }
     return false;
 }

@@ -14,6 +14,7 @@
 
 namespace lumio {
 
+class ButtonTracker;
 class SObject;
 
 // The state of one live touch point (or of the hovering pen): its roll target, the target of its
@@ -79,6 +80,10 @@ public:
 
     // Content reset: every node reference and touch point goes.
     void clearReferences();
+
+    // The view's button tracking, whose tracked buttons this root keeps alive while tracked (null
+    // when the stage tracks no buttons).
+    const ButtonTracker* buttons = nullptr;
 
 private:
     [[nodiscard]] std::size_t touchIndex(uint32_t id) const;

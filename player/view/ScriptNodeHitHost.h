@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -24,6 +25,9 @@ public:
     [[nodiscard]] SRECT textBounds(SObject& node) override { return content_.textBounds(node); }
     [[nodiscard]] bool fromScriptMovie(SObject& node) override { return content_.fromScriptMovie(node); }
     [[nodiscard]] bool legacyActsAsButton(SObject& node) override { return content_.legacyActsAsButton(node); }
+    bool forEachLegacyButtonHitRecord(SObject& node, const std::function<bool(SObject&)>& visit) override {
+        return content_.forEachLegacyButtonHitRecord(node, visit);
+    }
 
     [[nodiscard]] std::optional<uint32_t> interactiveFlags(SObject& node) override;
     [[nodiscard]] SObject* buttonHitState(SObject& node) override;

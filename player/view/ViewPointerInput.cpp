@@ -17,6 +17,7 @@ constexpr int32_t kPointerTrackerVersion = 9;
 ViewPointerInput::ViewPointerInput(pelgc::GC& gc, PointerStage& stage)
     : state(gc), stage_(stage), mouse_(stage, state), touch_(stage, state) {
     if (ButtonTrackingHost* host = stage.buttonHost(); host != nullptr) buttons = std::make_unique<ButtonTracker>(*host);
+    state.buttons = buttons.get();
 }
 
 SObject* ViewPointerInput::trackedButton(int32_t contentVersion) const {

@@ -16,6 +16,9 @@ namespace lumio::node_geometry {
 
 namespace {
 
+// Twips to a pixel, for the pixel matrix of a node.
+constexpr double kTwipsPerPixelForMatrix = 20.0;
+
 // The bounding box of the four corners of rect mapped by map; empty stays empty.
 template <typename Map>
 SRECT mappedCornersBox(const SRECT& rect, Map map) {
@@ -126,6 +129,22 @@ MATRIX concatenatedMatrix(const SObject& node) {
         MATRIX::concat(result, outer, result);
     }
     return result;
+}
+
+MATRIX concatenatedPixelMatrix(const SObject& node, const MATRIX* stageToView) {
+    MATRIX chain = concatenatedMatrix(node);
+    if (stageToView == nullptr) return chain;
+    // In doubles, so that the twentieths of the view matrix come back whole.
+    const double a = chain.getA(), b = chain.getB(), c = chain.getC(), d = chain.getD();
+    const double va = stageToView->getA(), vb = stageToView->getB(), vc = stageToView->getC(), vd = stageToView->getD();
+    const double x = va * chain.tx + vc * chain.ty + stageToView->tx;
+    const double y = vb * chain.tx + vd * chain.ty + stageToView->ty;
+    MATRIX out;
+    out.form = MATRIX::kFloatForm;
+    out.setValues(saturatingRound(x * kTwipsPerPixelForMatrix), saturatingRound(y * kTwipsPerPixelForMatrix),
+                  (a * va + b * vc) * kTwipsPerPixelForMatrix, (a * vb + b * vd) * kTwipsPerPixelForMatrix,
+                  (c * va + d * vc) * kTwipsPerPixelForMatrix, (c * vb + d * vd) * kTwipsPerPixelForMatrix);
+    return out;
 }
 
 void concatenatedMatrix3D(const SObject& node, Matrix3DRef out) {

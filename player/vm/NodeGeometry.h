@@ -35,6 +35,10 @@ SObject* shapesAtStagePoint(SObject& node, SPOINT point, std::vector<SObject*>* 
 
 // The product of the 2D matrices of the node and every ancestor.
 [[nodiscard]] MATRIX concatenatedMatrix(const SObject& node);
+// The concatenated matrix from the node's pixels to the view's, its translation in twips: the node's
+// and its ancestors' matrices followed by stageToView (stage twips to view pixels), the matrix of the
+// stage the node is on; without one the plain concatenated matrix.
+[[nodiscard]] MATRIX concatenatedPixelMatrix(const SObject& node, const MATRIX* stageToView);
 // The same as a 4x4 matrix, 3D nodes taking part with their 3D matrices (translations in twips).
 void concatenatedMatrix3D(const SObject& node, Matrix3DRef out);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -81,6 +82,12 @@ public:
     [[nodiscard]] bool isAborting() override;
     [[noreturn]] void throwError(PlayerError error) override;
     void requestShutdown() override;
+    void invalidateDrawnBounds(const SRECT& deviceBounds) override {
+        if (drawnAreaSink_) drawnAreaSink_(deviceBounds);
+    }
+    // Where the device rectangles removed nodes drew go: the stage window that shows the tree (none
+    // clears it).
+    void setDrawnAreaSink(std::function<void(const SRECT&)> sink) { drawnAreaSink_ = std::move(sink); }
 
 private:
     // The root movie's tag asks the player's telemetry for detailed metrics; a child movie's is refused.
@@ -108,6 +115,7 @@ private:
     std::unique_ptr<ImportLibraryFeeds> importFeeds_;
     TimelineServices services_;
     std::unique_ptr<ScriptPlayer> movie_;
+    std::function<void(const SRECT&)> drawnAreaSink_;
     // The event model's view of the tree, installed on the VM core while the content lives.
     std::unique_ptr<NodeDisplayAccess> display_;
     // Last, so that they go first, after the destructor tore every timeline down.

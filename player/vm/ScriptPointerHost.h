@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "display/geom/MATRIX.h"
 #include "display/geom/SPOINT.h"
 
 namespace lumio {
@@ -35,6 +36,12 @@ public:
     virtual void stopDrag(std::optional<int32_t> touchPoint) = 0;
     // The mouse's last position in twips of the stage's space.
     [[nodiscard]] virtual SPOINT mouseStagePoint() = 0;
+    // The matrix from twips of the stage's space to the view's pixels, for a node on the stage; none
+    // for a node elsewhere.
+    [[nodiscard]] virtual std::optional<MATRIX> stageToViewPixels(SObject& node) {
+        (void)node;
+        return std::nullopt;
+    }
 };
 
 }  // namespace lumio

@@ -3,6 +3,7 @@
 // written to the object's node at every access.
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "api_glue.h"
 #include "display/geom/Matrix3DMath.h"
@@ -21,6 +22,7 @@
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "player/vm/ScriptGeometryValues.h"
+#include "player/vm/ScriptPointerHost.h"
 #include "player/vm/TransformObject.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"
@@ -136,10 +138,23 @@ void Transform_set_colorTransform(MethodEnv* env, TransformObject* self, Atom va
 
 // ---- Concatenated forms and pixel bounds -----------------------------------------------------------------
 
+namespace {
+
+// The node's concatenated matrix in pixels of the view that shows its stage, when it is on one.
+lumio::MATRIX concatenatedViewMatrix(MethodEnv* env, lumio::SObject& node) {
+    auto* core = dynamic_cast<lumio::PlayerVmCore*>(env->core());
+    lumio::ScriptPointerHost* stage = core != nullptr ? core->scriptPointerHost() : nullptr;
+    const std::optional<lumio::MATRIX> stageToView =
+        stage != nullptr ? stage->stageToViewPixels(node) : std::optional<lumio::MATRIX>{};
+    return lumio::node_geometry::concatenatedPixelMatrix(node, stageToView ? &*stageToView : nullptr);
+}
+
+}  // namespace
+
 Atom Transform_get_concatenatedMatrix(MethodEnv* env, TransformObject* self) {
     lumio::SObject* node = transformTarget(env, self).node();
     if (node == nullptr || node->is3D()) return kNullObjectAtom;
-    return lumio::native::newMatrix(*env->toplevel(), lumio::node_geometry::concatenatedMatrix(*node))->toAtom();
+    return lumio::native::newMatrix(*env->toplevel(), concatenatedViewMatrix(env, *node))->toAtom();
 }
 
 void Transform_copyConcatenatedMatrixToOutput(MethodEnv* env, TransformObject* self, Atom output) {
@@ -147,7 +162,7 @@ void Transform_copyConcatenatedMatrixToOutput(MethodEnv* env, TransformObject* s
     ScriptObject* matrix = requiredTransformArgument(env, output, "output");
     if (node == nullptr) return;
     if (node->is3D()) lumio::display_errors::nullParameter(*env->toplevel(), "Matrix is 3D");
-    const lumio::MATRIX m = lumio::node_geometry::concatenatedMatrix(*node);
+    const lumio::MATRIX m = concatenatedViewMatrix(env, *node);
     const double values[6] = {m.getA(), m.getB(), m.getC(), m.getD(), m.tx / kTransformTwips, m.ty / kTransformTwips};
     for (uint32_t slot = 0; slot < 6; ++slot) geometry::setNumberField(matrix, slot, values[slot]);
 }

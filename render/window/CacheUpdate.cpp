@@ -357,7 +357,7 @@ void CacheTarget::drawThroughTarget(CacheNode& node, Rasterizer& parentRaster, c
         // The clip lies above what it clips.
         clip->order = node.takeFillOrder();
         clip->prepare(&parentRaster);
-        addArea(*clip, nullptr);
+        addArea(*clip, RColor::clipListEnd());
     }
 }
 

@@ -2,7 +2,7 @@
 // masks of their own ancestors), invisible nodes, mouse flags and matrices (huge ones too), drawing
 // polygons with any coordinates; updated, rendered once into a small surface and hit-tested at
 // fuzzer points by both walks and the pointer-target search. Button records from the same bytes go
-// through the record reader and the state planning.
+// through the record reader, the state planning and the queueing of condition actions.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -14,12 +14,14 @@
 #include "display/geom/RectOps.h"
 #include "display/hit/PointerHitTest.h"
 #include "display/hit/PointerTargetSearch.h"
+#include "display/list/ActionList.h"
 #include "display/list/ChildList.h"
 #include "display/render/RenderContentSource.h"
 #include "display/render/RenderWalk.h"
 #include "display/render/UpdateWalk.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/TagCatalogue.h"
+#include "player/movie/buttons/ButtonActions.h"
 #include "player/movie/buttons/ButtonStateChange.h"
 #include "render/gpu/BitmapSurface.h"
 #include "render/software/RColor.h"
@@ -103,7 +105,7 @@ private:
 
 constexpr int32_t kFuzzKinds[] = {-1, 0, 2, 6, 9, 14, 97};
 
-void fuzzButtonRecords(TreeFuzzInput& in) {
+void fuzzButtonRecords(TreeFuzzInput& in, lumio::testing::TreeTestHost& tree) {
     std::vector<uint8_t> bytes(in.byte());
     for (uint8_t& b : bytes) b = in.byte();
     CharacterRecord button;
@@ -114,14 +116,17 @@ void fuzzButtonRecords(TreeFuzzInput& in) {
     const int32_t version = in.byte() % 12;
     (void)planButtonStateChange(button, version, in.int32(), in.byte() % 6, in.byte() % 6,
                                 [](uint16_t id) { return id % 3 != 0; });
+    // The condition actions of the same bytes, for a transition from the input.
+    auto& actions = *new (&tree.gc()) ActionList();
+    (void)queueButtonActions(button, version, static_cast<ButtonTransition>(in.byte() % 9), nullptr, &button, actions);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TreeFuzzInput in(data, size);
-    fuzzButtonRecords(in);
     lumio::testing::TreeTestHost tree;
+    fuzzButtonRecords(in, tree);
     FuzzTreeContent content;
     std::vector<SObject*> nodes;
     SObject* root = tree.node("root", false);

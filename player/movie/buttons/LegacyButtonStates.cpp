@@ -1,10 +1,14 @@
 #include "player/movie/buttons/LegacyButtonStates.h"
 
+#include <algorithm>
+
 #include "display/list/NodeHost.h"
 #include "display/list/Placement.h"
 #include "display/list/PlacementRecord.h"
 #include "display/list/SObject.h"
+#include "player/movie/CharacterDictionary.h"
 #include "player/movie/CharacterRecord.h"
+#include "player/movie/ScriptPlayer.h"
 #include "player/movie/buttons/ButtonStateChange.h"
 
 namespace lumio {
@@ -13,6 +17,27 @@ namespace {
 
 // The button-state bits of the node flags: three bits from bit 13.
 constexpr uint32_t kButtonStateShift = 13;
+
+// How a button record places its character at depth.
+PlacementRecord buttonRecordPlacement(const ButtonRecord& record, const CharacterRecord& shown, int32_t depth) {
+    PlacementRecord placement;
+    placement.set(PlaceFlag::HasCharacter);
+    placement.set(PlaceFlag::HasMatrix);
+    placement.set(PlaceFlag::HasColorTransform);
+    placement.character = {&shown, static_cast<int32_t>(shown.kind), false};
+    placement.depth = depth;
+    placement.matrix = record.matrix;
+    placement.colorTransform = record.colorTransform;
+    placement.blendMode = record.blendMode;
+    return placement;
+}
+
+// The character a legacy button node shows, or null.
+const CharacterRecord* legacyButtonCharacter(const SObject& button) {
+    const CharacterRecord* character = button.character();
+    if (character == nullptr || character->kind != CharacterKind::Button || character->movie == nullptr) return nullptr;
+    return button.scriptObject() == nullptr ? character : nullptr;
+}
 
 }  // namespace
 
@@ -27,20 +52,41 @@ bool showLegacyButtonState(SObject& button, const CharacterRecord& character, in
                               [&lookUp](uint16_t id) { return lookUp(id) != nullptr; });
     for (const int32_t depth : change.removeDepths) (void)Placement::removeObjectAtDepth(button, depth);
     for (const ButtonStateChange::Placed& placed : change.place) {
-        const CharacterRecord* shown = lookUp(placed.record.characterId);
-        PlacementRecord record;
-        record.set(PlaceFlag::HasCharacter);
-        record.set(PlaceFlag::HasMatrix);
-        record.set(PlaceFlag::HasColorTransform);
-        record.character = {shown, static_cast<int32_t>(shown->kind), false};
-        record.depth = placed.depth;
-        record.matrix = placed.record.matrix;
-        record.colorTransform = placed.record.colorTransform;
-        record.blendMode = placed.record.blendMode;
+        const PlacementRecord record = buttonRecordPlacement(placed.record, *lookUp(placed.record.characterId), placed.depth);
         if (Placement::placeObject(&button, record, host) == nullptr && host.isAborting()) break;
     }
     storeButtonState(button, newState);
     return !change.damaged;
+}
+
+void showMovieButtonState(SObject& button, int32_t newState) {
+    const CharacterRecord* character = legacyButtonCharacter(button);
+    if (character == nullptr) return;
+    ScriptPlayer& movie = *character->movie;
+    const auto lookUp = [&movie](uint16_t id) -> const CharacterRecord* { return movie.dictionary().find(id); };
+    if (!showLegacyButtonState(button, *character, movie.lmvVersion(), newState, lookUp, button.host())) {
+        movie.requestShutdown(character->span.fileOffset, "a damaged button record");
+    }
+}
+
+bool forEachButtonHitRecord(SObject& button, const std::function<bool(SObject&)>& visit) {
+    const CharacterRecord* character = legacyButtonCharacter(button);
+    if (character == nullptr) return false;
+    ScriptPlayer& movie = *character->movie;
+    ButtonRecordReader records(*character, movie.lmvVersion());
+    ButtonRecord record;
+    while (records.next(record)) {
+        if ((record.flags & kButtonStateHitTest) == 0) continue;
+        const CharacterRecord* shown = movie.dictionary().find(record.characterId);
+        if (shown == nullptr || shown == character) continue;
+        const auto depth = static_cast<int32_t>(std::min<int64_t>(int64_t{record.depth} + button.depth, INT32_MAX));
+        SObject* node = Placement::placeObject(nullptr, buttonRecordPlacement(record, *shown, depth), button.host());
+        if (node == nullptr) continue;
+        const bool stop = visit(*node);
+        (void)Placement::removePlacedObject(*node);
+        if (stop) break;
+    }
+    return true;
 }
 
 void storeButtonState(SObject& button, int32_t state) {

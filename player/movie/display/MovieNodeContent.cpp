@@ -11,6 +11,7 @@
 #include "player/movie/DataBlock.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/TagCatalogue.h"
+#include "player/movie/buttons/LegacyButtonStates.h"
 #include "player/movie/display/BitmapNodeDrawing.h"
 #include "player/movie/display/CharacterBitmaps.h"
 #include "player/movie/shapes/ShapeEdges.h"
@@ -298,6 +299,10 @@ SRECT MovieNodeContent::textBounds(SObject& node) {
 bool MovieNodeContent::fromScriptMovie(SObject& node) {
     const CharacterRecord* record = node.character();
     return record != nullptr && record->movie != nullptr && record->movie->isScriptVersion3();
+}
+
+bool MovieNodeContent::forEachLegacyButtonHitRecord(SObject& node, const std::function<bool(SObject&)>& visit) {
+    return forEachButtonHitRecord(node, visit);
 }
 
 void MovieNodeContent::freeRenderCache(const SObject& node) { caches_.erase(&node); }

@@ -9,9 +9,14 @@
 
 namespace lumio {
 
-MovieStageTree::MovieStageTree(SObject& root, MovieNodeContent& content) : root_(root), content_(content) {}
+MovieStageTree::MovieStageTree(SObject& root, MovieNodeContent& content)
+    : root_(root), content_(content), caches_(content) {}
 
 MovieStageTree::~MovieStageTree() = default;
+
+void MovieStageTree::cacheBoundsPass(DisplayList& window, const MATRIX& stageMatrix) {
+    caches_.boundsPass(window, root_, stageMatrix);
+}
 
 void MovieStageTree::boundsPass(DisplayList& window, const MATRIX& stageMatrix) {
     UpdateWalk update(content_, [&window](const SRECT& dirty) { window.invalidateRect(dirty); });
@@ -22,7 +27,7 @@ void MovieStageTree::drawPass(DisplayList& /*window*/, Rasterizer& raster, const
                               const SRECT* /*clipRegion*/, bool gpuVector) {
     if (gpuVector) return;
     // The rasteriser's clip is the area being painted, in the stage matrix's device units.
-    lastWalk_ = std::make_unique<RenderWalk>(content_, raster, raster.clip());
+    lastWalk_ = std::make_unique<RenderWalk>(content_, raster, raster.clip(), &caches_);
     ClipContext stage;
     stage.matrix = stageMatrix;
     lastWalk_->renderNode(root_, stage, nullptr);
@@ -30,6 +35,7 @@ void MovieStageTree::drawPass(DisplayList& /*window*/, Rasterizer& raster, const
 
 void MovieStageTree::freeRenderCaches() {
     lastWalk_.reset();
+    caches_.clear();
     content_.freeRenderCaches();
 }
 

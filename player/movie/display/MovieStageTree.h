@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "player/movie/display/MovieNodeCaches.h"
 #include "render/window/StageTree.h"
 
 namespace lumio {
@@ -12,7 +13,8 @@ class SObject;
 
 // A stage window's passes over a movie's display tree: the bounds pass is the update walk (its
 // dirty rectangles invalidate the window), the draw pass the render walk over the area the
-// rasteriser paints, both drawing the nodes' content through MovieNodeContent. The render walk of
+// rasteriser paints, both drawing the nodes' content through MovieNodeContent; cached nodes draw
+// through their caches (MovieNodeCaches), brought up to date first. The render walk of
 // the last draw pass is kept, since its clip records must outlive the window's paint.
 class MovieStageTree final : public StageTree {
 public:
@@ -21,6 +23,8 @@ public:
     MovieStageTree(const MovieStageTree&) = delete;
     MovieStageTree& operator=(const MovieStageTree&) = delete;
 
+    // The cached nodes' caches, before the bounds pass.
+    void cacheBoundsPass(DisplayList& window, const MATRIX& stageMatrix) override;
     void boundsPass(DisplayList& window, const MATRIX& stageMatrix) override;
     // Vector content for a GPU surface is not drawn here: the software walk draws everything.
     void drawPass(DisplayList& window, Rasterizer& raster, const MATRIX& stageMatrix, const SRECT* clipRegion,
@@ -31,6 +35,7 @@ public:
 private:
     SObject& root_;
     MovieNodeContent& content_;
+    MovieNodeCaches caches_;
     std::unique_ptr<RenderWalk> lastWalk_;
 };
 

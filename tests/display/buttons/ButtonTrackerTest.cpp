@@ -26,8 +26,9 @@ public:
     void runButtonTransition(SObject& /*node*/, ButtonTransition t) override {
         log.push_back("t:" + std::to_string(static_cast<int>(t)));
     }
+    bool isLive(SObject& node) override { return tornDown.count(&node) == 0; }
 
-    std::set<SObject*> disabled, menus;
+    std::set<SObject*> disabled, menus, tornDown;
     int32_t version = 10;
     std::vector<std::string> log;
 };
@@ -124,6 +125,22 @@ TEST(ButtonTrackerTest, AForgottenButtonLeavesItsChannelIdle) {
     tracker.forget(*nodes.node(0));
     EXPECT_EQ(tracker.tracked(0), nullptr);
     EXPECT_EQ(tracker.state(0), kButtonIdle);
+}
+
+TEST(ButtonTrackerTest, AButtonTornDownWhileTrackedLeavesItsChannelIdle) {
+    TrackerTestNodes nodes;
+    RecordingTrackingHost host;
+    ButtonTracker tracker(host);
+    tracker.update(nodes.node(0), true, 0);
+    host.tornDown = {nodes.node(0)};
+    host.log.clear();
+    // Neither a release over it nor one outside it runs; the next button is entered as from idle.
+    EXPECT_FALSE(tracker.update(nullptr, false, 0));
+    EXPECT_EQ(tracker.tracked(0), nullptr);
+    EXPECT_EQ(tracker.state(0), kButtonIdle);
+    EXPECT_TRUE(host.log.empty());
+    EXPECT_TRUE(tracker.update(nodes.node(1), false, 0));
+    EXPECT_EQ(host.log, (std::vector<std::string>{"state:2", "t:0"}));
 }
 
 TEST(ButtonTrackerTest, TransitionTableGivesStatesEventsLabelsAndSounds) {

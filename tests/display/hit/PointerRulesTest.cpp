@@ -133,6 +133,40 @@ TEST(PointerRulesTest, ClipLayersTakeThePointerOnlyThroughButtons) {
     EXPECT_EQ(stage.target(8000, 2000), "covered") << "the bracket is unchanged";
 }
 
+// A legacy movie's button (kind 2, no script object) at (10000, 0) scaled by 2 takes the pointer by
+// its hit-test records, placed by their matrices under the button, not by the children it shows;
+// a clip layer covering it lets it through inside the clip's shape.
+TEST(PointerRulesTest, LegacyButtonsTakeThePointerByTheirHitRecords) {
+    PointerRulesStage stage;
+    SObject* clip = stage.node("clip", 0, false, stage.root, 5);
+    clip->setClipDepth(6);
+    stage.host.content[clip] = {{rectangleFigure(0, 0, 20000, 20000)}};
+    SObject* button = stage.node("button", 2, false, stage.root, 6);
+    button->matrix.setScale(0x20000, 0x20000);
+    button->matrix.tx = 10000;
+    SObject* shown = stage.node("shown", 0, false, button, 7);
+    stage.host.content[shown] = {{rectangleFigure(0, 0, 2000, 1000)}};
+    SObject* record = stage.node("record", 0, false, nullptr, 8);
+    stage.host.content[record] = {{rectangleFigure(0, 0, 1000, 1000)}};
+    record->matrix.ty = 500;
+    stage.host.legacyHitRecords[button] = {record};
+    struct Case {
+        int32_t x, y;
+        const char* target;
+    };
+    const Case cases[] = {
+        {11000, 2000, "button"},  // inside the record: (500, 1000) of the button, (500, 500) of the record
+        {11000, 500, "none"},     // on the shown child, above the record
+        {13000, 1500, "none"},    // on the shown child, right of the record
+        {10500, 3500, "none"},    // below both
+    };
+    for (const Case& c : cases) EXPECT_EQ(stage.target(c.x, c.y), c.target) << c.x << ", " << c.y;
+    // Without records of its own the button is left to its children's content.
+    stage.host.legacyHitRecords.erase(button);
+    clip->setClipDepth(0);
+    EXPECT_EQ(stage.target(11000, 500), "shown");
+}
+
 TEST(PointerRulesTest, ANearMissLeavesTheNearestSpriteAsProximityTarget) {
     PointerRulesStage stage;
     stage.host.flags[stage.sprite] = kMouseEnabled;

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "display/list/ChildIndex.h"
+#include "display/list/Placement.h"
 #include "tests/display/list/TreeTestHost.h"
 
 namespace lumio::testing {
@@ -131,6 +133,39 @@ TEST_F(ChildListTest, HandlerThatRemovesTheChildDuringAMove) {
     EXPECT_EQ(names(*parent), "b,c");
     EXPECT_EQ(names(*other), "a");
     EXPECT_FALSE(host.shutdownRequested);
+}
+
+// A node leaving the tree hands back the device bounds of what it and its subtree drew last, by
+// every way out: script removal, a move under another parent, the timeline's removal at a depth.
+TEST_F(ChildListTest, LeavingNodesHandBackWhatTheyDrew) {
+    struct Case {
+        const char* what;
+        std::function<void(SObject& node)> remove;
+    };
+    const Case cases[] = {
+        {"removeChild", [](SObject& node) { ChildList::removeChild(node, false); }},
+        {"a move to another parent", [this](SObject& node) { ChildList::addChildAt(node, *root, 1, false); }},
+        {"removal at its depth", [this](SObject& node) { (void)Placement::removeObjectAtDepth(*parent, node.depth); }},
+    };
+    const SRECT drawnA{0, 100, 0, 50}, drawnInner{10, 20, 10, 20};
+    for (const Case& c : cases) {
+        SetUp();
+        SObject& a = child(1);
+        a.drawnBounds = drawnA;
+        a.set(SObjectFlag::Drawn);
+        SObject* inner = host.node("inner");
+        ChildList::addChildAt(*inner, a, 0, false);
+        inner->drawnBounds = drawnInner;
+        inner->set(SObjectFlag::Drawn);
+        SObject* undrawn = host.node("undrawn");
+        ChildList::addChildAt(*undrawn, a, 1, false);
+        undrawn->drawnBounds = SRECT{0, 5, 0, 5};
+        host.drawnAreas.clear();
+        c.remove(a);
+        ASSERT_EQ(host.drawnAreas.size(), 2u) << c.what;
+        EXPECT_EQ(host.drawnAreas[0], drawnA) << c.what;
+        EXPECT_EQ(host.drawnAreas[1], drawnInner) << c.what;
+    }
 }
 
 TEST_F(ChildListTest, SwapDepths) {

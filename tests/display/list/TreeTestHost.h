@@ -53,6 +53,7 @@ public:
     bool isAborting() override { return false; }
     [[noreturn]] void throwError(PlayerError error) override { throw TreeScriptError{error}; }
     void requestShutdown() override { shutdownRequested = true; }
+    void invalidateDrawnBounds(const SRECT& deviceBounds) override { drawnAreas.push_back(deviceBounds); }
 
     // A named node with a script object. The collector never collects on its own here, so nodes
     // need no roots.
@@ -67,6 +68,8 @@ public:
     std::vector<std::string> events;
     std::function<void(SObject&, TreeEvent)> onEvent;
     bool shutdownRequested = false;
+    // The device rectangles handed back for repainting, in order.
+    std::vector<SRECT> drawnAreas;
 
 private:
     std::unique_ptr<pelgc::GC> gc_;

@@ -5,6 +5,7 @@
 #include "player/movie/LmvReader.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/TagCatalogue.h"
+#include "player/movie/buttons/ButtonActions.h"
 #include "player/movie/sound/EventSounds.h"
 #include "player/movie/sound/StreamSound.h"
 #include "tests/player/movie/MovieFixtures.h"
@@ -75,6 +76,42 @@ TEST_F(SoundTagsTest, EventSoundsReachTheMixerWithTheirSoundInfo) {
             EXPECT_EQ(mixer.versions.front(), 10);
         }
     }
+}
+
+TEST_F(SoundTagsTest, ButtonSoundsPlayTheEntryOfTheirTransition) {
+    // DefineButtonSound data: entry 0 silent; entry 1 the tone looping twice (HasLoops, 2); entry 2
+    // the tone once; entry 3 a sound id the movie lacks.
+    const std::vector<uint8_t> table{0, 0, 1, 0, 0x04, 2, 0, 1, 0, 0x00, 7, 0, 0x00};
+    CharacterRecord button;
+    button.kind = CharacterKind::Button;
+    button.button.soundTable = {table.data(), static_cast<uint32_t>(table.size()), 0};
+    struct Case {
+        ButtonTransition transition;
+        bool started;
+        uint16_t loops;
+    };
+    const Case cases[] = {
+        {ButtonTransition::IdleToOverUp, true, 2},     {ButtonTransition::IdleToOverDown, true, 2},
+        {ButtonTransition::OverUpToOverDown, true, 0}, {ButtonTransition::OverUpToIdle, false, 0},
+        {ButtonTransition::OverDownToOverUp, false, 0}, {ButtonTransition::OverDownToOutDown, false, 0},
+        {ButtonTransition::OutDownToOverDown, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.transition));
+        RecordingSoundMixer mixer;
+        const auto channel = startButtonSound(movie_, button, c.transition, mixer);
+        EXPECT_EQ(channel != nullptr, c.started);
+        if (channel) {
+            EXPECT_EQ(channel->sound, movie_.dictionary().find(1)->sound.get());
+            EXPECT_EQ(channel->info.loopCount, c.loops);
+        }
+    }
+    // Data that ends inside the entries before the chosen one starts nothing.
+    const std::vector<uint8_t> cut{0, 0, 1, 0, 0x04, 2};
+    button.button.soundTable = {cut.data(), static_cast<uint32_t>(cut.size()), 0};
+    RecordingSoundMixer mixer;
+    EXPECT_EQ(startButtonSound(movie_, button, ButtonTransition::OverUpToOverDown, mixer), nullptr);
+    EXPECT_TRUE(mixer.channels.empty());
 }
 
 // The feeder over a movie's data, recording the sound tags it meets.

@@ -9,6 +9,12 @@ Usage: check_movie_frames.py LMVC PLAYER FIXTURES
   PlaceObject3, both 20 x 10 px images ImageMagick makes (green and blue), the JPEG 50 px down, and a
   40 x 20 px rectangle 70 px down filled with a 20 x 10 px bitmap (a red and a blue half) at twice
   its size, clipped.
+- A legacy movie (nested_scene.json) with nested transforms and colour transforms (a red square
+  scaled in a sprite that is scaled again, turned blue inside and lightened outside) and a clip
+  layer over a green bar, a yellow bar multiplied over the square and the stage, whose sprite moves
+  in its second frame: in the cpu and the direct mode,
+  the first frame and the frame after the move (a redraw of what changed) equal, pixel for pixel,
+  the scene as ImageMagick draws it.
 Every stage is 100 x 100 px; the player runs with that size.
 """
 import os
@@ -32,12 +38,36 @@ def blue(value):
     return int(channels[0]) < 8 and int(channels[1]) < 8 and int(channels[2]) > 247
 
 
-def last_frame(player, folder, movie):
-    frames = os.path.join(folder, 'frames-' + os.path.basename(movie))
+def played_frames(player, folder, movie, mode='cpu'):
+    frames = os.path.join(folder, 'frames-%s-%s' % (mode, os.path.basename(movie)))
     os.mkdir(frames)
-    subprocess.run([player, '--headless', '--size', '100x100', '--frames', '4', '--png', frames, movie],
-                   check=True, stdout=subprocess.DEVNULL)
-    return os.path.join(frames, sorted(os.listdir(frames))[-1])
+    subprocess.run([player, '--headless', '--render', mode, '--size', '100x100', '--frames', '4', '--png', frames,
+                    movie], check=True, stdout=subprocess.DEVNULL)
+    return [os.path.join(frames, name) for name in sorted(os.listdir(frames))]
+
+
+def last_frame(player, folder, movie):
+    return played_frames(player, folder, movie)[-1]
+
+
+def differing_pixels(first, second):
+    # compare prints the count of differing pixels on stderr and exits 1 when there are any.
+    result = subprocess.run(['compare', '-metric', 'AE', first, second, 'null:'], capture_output=True, text=True)
+    if result.returncode > 1:
+        raise RuntimeError(result.stderr)
+    return int(float(result.stderr.split()[0]))
+
+
+def scene_reference(folder, sprite_top):
+    # The sprite's square: 5..25 px inside it, twice as wide and offset by (10, sprite_top) outside.
+    path = os.path.join(folder, 'scene-%d.png' % sprite_top)
+    subprocess.run(['convert', '-size', '100x100', 'xc:white',
+                    '-fill', 'rgb(0,100,255)', '-draw', 'rectangle 20,%d 59,%d' % (sprite_top + 5, sprite_top + 24),
+                    '-fill', '#00FF00', '-draw', 'rectangle 40,60 79,79',
+                    # Yellow multiplied: itself over white, (0, 100, 0) over the square's (0, 100, 255).
+                    '-fill', '#FFFF00', '-draw', 'rectangle 50,18 69,21',
+                    '-fill', 'rgb(0,100,0)', '-draw', 'rectangle 50,18 59,21', path], check=True)
+    return path
 
 
 def main():
@@ -48,10 +78,10 @@ def main():
         subprocess.run(['convert', '-size', '20x10', 'xc:#0000FF', os.path.join(tmp, 'blue.jpg')], check=True)
         subprocess.run(['convert', '-size', '10x10', 'xc:#FF0000', '-size', '10x10', 'xc:#0000FF', '+append',
                         os.path.join(tmp, 'halves.png')], check=True)
-        for name in ('import_library', 'import_v8', 'placed_bitmaps'):
+        for name in ('import_library', 'import_v8', 'placed_bitmaps', 'nested_scene'):
             shutil.copy(os.path.join(fixtures, name + '.json'), tmp)
         for name, manifest in (('library.lmv', 'import_library.json'), ('importer.lmv', 'import_v8.json'),
-                               ('bitmaps.lmv', 'placed_bitmaps.json')):
+                               ('bitmaps.lmv', 'placed_bitmaps.json'), ('scene.lmv', 'nested_scene.json')):
             subprocess.run([lmvc, '-o', os.path.join(tmp, name), '--manifest', os.path.join(tmp, manifest)], check=True)
         imported = last_frame(player, tmp, os.path.join(tmp, 'importer.lmv'))
         if pixel(imported, 10, 10) != GREEN or pixel(imported, 30, 10) != WHITE:
@@ -64,6 +94,14 @@ def main():
         filled = [pixel(bitmaps, x, y) for x, y in ((5, 75), (35, 75), (45, 75), (5, 95))]
         if filled != ['srgba(255,0,0,1)', 'srgba(0,0,255,1)', WHITE, WHITE]:
             failures.append('the bitmap fill is not drawn: %s' % ', '.join(filled))
+        # Frame 0 is drawn before the movie's first frame has run.
+        placed, moved = scene_reference(tmp, 10), scene_reference(tmp, 0)
+        for mode in ('cpu', 'direct'):
+            frames = played_frames(player, tmp, os.path.join(tmp, 'scene.lmv'), mode)
+            for index, reference in ((1, placed), (3, moved)):
+                count = differing_pixels(reference, frames[index])
+                if count != 0:
+                    failures.append('the nested scene in %s mode, frame %d: %d pixels differ' % (mode, index, count))
     for failure in failures:
         print(failure)
     return 1 if failures else 0

@@ -5,6 +5,10 @@
 
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/TagCatalogue.h"
+#include "tests/display/list/TimelineDouble.h"
+#include "tests/display/list/TreeTestHost.h"
+#include "display/list/ActionList.h"
+#include "player/movie/buttons/ButtonActions.h"
 #include "player/movie/buttons/ButtonRecords.h"
 #include "player/movie/buttons/ButtonStateChange.h"
 
@@ -149,6 +153,63 @@ TEST(ButtonRecordsTest, DamagedButtonDataIsReportedAndKeepsWhatCameBefore) {
     EXPECT_TRUE(change.damaged);
     ASSERT_EQ(change.place.size(), 1u);
     EXPECT_EQ(change.place[0].record.characterId, 5);
+}
+
+TEST(ButtonRecordsTest, TransitionsQueueTheActionsOfTheirConditions) {
+    // DefineButton2: one record and its end byte (7 + 1 bytes after the 2-byte offset), then two
+    // condition actions: on idle-to-over-up and over-up-to-over-down (size 5, one end byte of code),
+    // and, last, on over-down-to-over-up (size 0, two bytes of code).
+    std::vector<uint8_t> withActions = button2Body({button2Record(0x01, 5, 1)});
+    withActions[0] = static_cast<uint8_t>(withActions.size());
+    for (const uint8_t b : {5, 0, 0x05, 0x00, 0x00, 0, 0, 0x08, 0x00, 0x07, 0x00}) withActions.push_back(b);
+    constexpr int32_t kFirstCode = 14;
+    constexpr int32_t kLastCode = 19;
+    std::vector<uint8_t> cutActions = withActions;
+    cutActions.resize(17);  // the last record's condition word is cut
+    // DefineButton: the records, their end byte, then the one action list.
+    const std::vector<uint8_t> button1{0x01, 5, 0, 1, 0, kIdentityMatrixByte, 0, 0x07, 0};
+    struct Case {
+        const char* what;
+        TagCode tag;
+        const std::vector<uint8_t>* body;
+        ButtonTransition transition;
+        bool complete;
+        std::vector<int32_t> queued;  // code positions in the button's data
+    };
+    const std::vector<uint8_t> noActions = button2Body({button2Record(0x01, 5, 1)});
+    const Case cases[] = {
+        {"the first condition's first bit", TagCode::DefineButton2, &withActions, ButtonTransition::IdleToOverUp, true,
+         {kFirstCode}},
+        {"the first condition's second bit", TagCode::DefineButton2, &withActions,
+         ButtonTransition::OverUpToOverDown, true, {kFirstCode}},
+        {"the last condition", TagCode::DefineButton2, &withActions, ButtonTransition::OverDownToOverUp, true,
+         {kLastCode}},
+        {"no condition holds the bit", TagCode::DefineButton2, &withActions, ButtonTransition::OutDownToIdle, true, {}},
+        {"an action offset of 0", TagCode::DefineButton2, &noActions, ButtonTransition::IdleToOverUp, true, {}},
+        {"the data ends inside a condition", TagCode::DefineButton2, &cutActions, ButtonTransition::OverDownToOverUp,
+         false, {}},
+        {"what came before the damage stays", TagCode::DefineButton2, &cutActions, ButtonTransition::IdleToOverUp,
+         false, {kFirstCode}},
+        {"a DefineButton's release", TagCode::DefineButton, &button1, ButtonTransition::OverDownToOverUp, true, {7}},
+        {"a DefineButton runs nothing else", TagCode::DefineButton, &button1, ButtonTransition::IdleToOverUp, true,
+         {}},
+    };
+    testing::TreeTestHost host;
+    for (const Case& c : cases) {
+        ButtonBytes button(40, c.tag, *c.body);
+        button.record.span.fileOffset = 1000;
+        auto& list = *new (&host.gc()) ActionList();
+        auto& timeline = *new (&host.gc()) testing::TimelineDouble(10);
+        EXPECT_EQ(queueButtonActions(button.record, 10, c.transition, &timeline, &host, list), c.complete) << c.what;
+        std::vector<int32_t> queued;
+        for (ActionEntry* entry = list.head(); entry != nullptr; entry = entry->next) {
+            queued.push_back(static_cast<int32_t>(entry->code - button.data.data()));
+            EXPECT_EQ(entry->startOffset, 1000 + queued.back()) << c.what;
+            EXPECT_EQ(entry->length, static_cast<int32_t>(button.data.size()) - queued.back()) << c.what;
+            EXPECT_EQ(entry->timeline.get(), &timeline) << c.what;
+        }
+        EXPECT_EQ(queued, c.queued) << c.what;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,131 @@
+#include "player/movie/display/MovieNodeCaches.h"
+
+#include <vector>
+
+#include "display/list/NodeRenderingState.h"
+#include "display/list/SObject.h"
+#include "display/render/NodeBounds.h"
+#include "display/walk/ClipContext.h"
+#include "player/movie/display/MovieNodeContent.h"
+#include "render/window/CacheNode.h"
+#include "render/window/CacheTarget.h"
+#include "render/window/DisplayList.h"
+
+namespace lumio {
+
+namespace {
+
+// The reasons a node's cache serves here; filters and 3D have no cache path yet.
+constexpr uint8_t kServedCacheReasons = kCacheReasonCacheAsBitmap | kCacheReasonOpaqueBackground | kCacheReasonScrollRect;
+// A cache draws its whole content: the walk into it culls nothing.
+constexpr SRECT kWholeCacheArea{INT32_MIN / 2, INT32_MAX / 2, INT32_MIN / 2, INT32_MAX / 2};
+
+uint8_t servedReasons(const SObject& node) {
+    const NodeRenderingState* state = node.renderingState();
+    return state != nullptr && state->hasCacheTarget ? state->cacheReasons & kServedCacheReasons : 0;
+}
+
+CacheReasons cacheReasonsOf(const NodeRenderingState& state, uint8_t reasons) {
+    CacheReasons out;
+    out.reasons = reasons;
+    out.scrollX = state.scrollX;
+    out.scrollY = state.scrollY;
+    out.scrollWidth = state.scrollWidth;
+    out.scrollHeight = state.scrollHeight;
+    if ((reasons & kCacheReasonOpaqueBackground) != 0) {
+        out.opaqueBackgroundColor = (uint32_t{state.opaqueRed} << 16) | (uint32_t{state.opaqueGreen} << 8) | state.opaqueBlue;
+    }
+    return out;
+}
+
+}  // namespace
+
+// A cached node as the window's cache target sees it: its content bounds, and its drawing by a
+// render walk of its own, kept until the next drawing because the rasteriser paints it later.
+class MovieNodeCaches::NodeCache final : public CacheNode {
+public:
+    NodeCache(SObject& node, MovieNodeContent& content) : node_(node), content_(content) {}
+
+    [[nodiscard]] CacheTarget* cacheTarget() override { return target_.get(); }
+    void attachCacheTarget(std::unique_ptr<CacheTarget> target) override { target_ = std::move(target); }
+    [[nodiscard]] SRECT contentBounds(const MATRIX& matrix) override { return boundsUnder(content_, node_, matrix); }
+    void drawContent(Rasterizer& raster, const MATRIX& matrix, const ColorTransform& colorTransform,
+                     RColor* clip) override {
+        walk_ = std::make_unique<RenderWalk>(content_, raster, kWholeCacheArea);
+        ClipContext context;
+        context.matrix = matrix;
+        context.colorTransform = colorTransform;
+        walk_->updateRenderObject(node_, context, clip);
+    }
+    [[nodiscard]] uint32_t takeFillOrder() override { return nextFillOrder_++; }
+    [[nodiscard]] bool contentChanged() const override {
+        return (node_.flags() & (bits(SObjectFlag::Dirty) | bits(SObjectFlag::ChildChanged) |
+                                 bits(SObjectFlag::PixelsChanged))) != 0;
+    }
+    [[nodiscard]] int32_t characterKind() const override { return node_.kind(); }
+    [[nodiscard]] const MATRIX* cacheAsBitmapMatrix() const override {
+        const NodeRenderingState* state = node_.renderingState();
+        return state != nullptr && state->cacheAsBitmapMatrix ? &*state->cacheAsBitmapMatrix : nullptr;
+    }
+    [[nodiscard]] const std::vector<const BitmapFilter*>& filters() const override { return noFilters_; }
+
+    [[nodiscard]] SObject& node() const { return node_; }
+
+private:
+    SObject& node_;
+    MovieNodeContent& content_;
+    std::unique_ptr<CacheTarget> target_;
+    std::unique_ptr<RenderWalk> walk_;
+    uint32_t nextFillOrder_ = 1;
+    std::vector<const BitmapFilter*> noFilters_;
+};
+
+MovieNodeCaches::MovieNodeCaches(MovieNodeContent& content) : content_(content) {}
+
+MovieNodeCaches::~MovieNodeCaches() = default;
+
+void MovieNodeCaches::clear() { caches_.clear(); }
+
+void MovieNodeCaches::boundsPass(DisplayList& window, SObject& root, const MATRIX& stageMatrix) {
+    std::unordered_map<const SObject*, std::unique_ptr<NodeCache>> met;
+    ClipContext stage;
+    stage.matrix = stageMatrix;
+    visit(window, root, stage, met);
+    // The caches of nodes not met (gone, hidden, no longer cached) are dropped unread.
+    caches_ = std::move(met);
+}
+
+void MovieNodeCaches::visit(DisplayList& window, SObject& node, const ClipContext& parent,
+                            std::unordered_map<const SObject*, std::unique_ptr<NodeCache>>& met) {
+    if (!node.has(SObjectFlag::Visible) || node.has(SObjectFlag::IsMask)) return;
+    const ClipContext own = ClipContext::fromParent(parent, node);
+    if (const uint8_t reasons = servedReasons(node); reasons != 0) {
+        auto found = caches_.find(&node);
+        std::unique_ptr<NodeCache> cache =
+            found != caches_.end() ? std::move(found->second) : std::make_unique<NodeCache>(node, content_);
+        if (cache->cacheTarget() == nullptr) {
+            cache->attachCacheTarget(std::make_unique<CacheTarget>(&window, window.player(), nullptr));
+        }
+        CacheTarget& target = *cache->cacheTarget();
+        target.cacheReasons = cacheReasonsOf(*node.renderingState(), reasons);
+        CacheDrawRecord record;
+        record.matrix = own.matrix;
+        record.colorTransform = own.colorTransform;
+        (void)target.boundsPass(*cache, record, window.mainTarget());
+        met[&node] = std::move(cache);
+        return;
+    }
+    for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) visit(window, *child, own, met);
+}
+
+bool MovieNodeCaches::drawThroughCache(SObject& node, const ClipContext& own, Rasterizer& raster) {
+    auto found = caches_.find(&node);
+    if (found == caches_.end()) return false;
+    CacheDrawRecord record;
+    record.matrix = own.matrix;
+    record.colorTransform = own.colorTransform;
+    found->second->cacheTarget()->drawCached(*found->second, raster, record);
+    return true;
+}
+
+}  // namespace lumio

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+
+#include "display/geom/MATRIX.h"
+#include "display/render/RenderWalk.h"
+
+namespace lumio {
+
+class DisplayList;
+class MovieNodeContent;
+class SObject;
+
+// The bitmap caches of a movie's display tree in its stage window: a node with a cacheAsBitmap, an
+// opaque background or a scroll rectangle that no cached ancestor holds draws through a cache
+// target of the window, which keeps its pixels between frames, fills its background and clips it to
+// its scroll rectangle. Nodes inside a cached node draw into its cache uncached.
+class MovieNodeCaches final : public CachedNodeDrawer {
+public:
+    explicit MovieNodeCaches(MovieNodeContent& content);
+    ~MovieNodeCaches() override;
+    MovieNodeCaches(const MovieNodeCaches&) = delete;
+    MovieNodeCaches& operator=(const MovieNodeCaches&) = delete;
+
+    // The cached-surface bounds pass from the root: every cached node visible on the stage brings its
+    // cache's geometry up to date under its device matrix; the caches of nodes no longer met go.
+    void boundsPass(DisplayList& window, SObject& root, const MATRIX& stageMatrix);
+    // Composites the node's cache, when the last bounds pass gave it one.
+    bool drawThroughCache(SObject& node, const ClipContext& own, Rasterizer& raster) override;
+    void clear();
+
+private:
+    class NodeCache;
+    void visit(DisplayList& window, SObject& node, const ClipContext& parent,
+               std::unordered_map<const SObject*, std::unique_ptr<NodeCache>>& met);
+
+    MovieNodeContent& content_;
+    std::unordered_map<const SObject*, std::unique_ptr<NodeCache>> caches_;
+};
+
+}  // namespace lumio
