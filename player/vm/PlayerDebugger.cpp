@@ -427,7 +427,8 @@ void PlayerDebugger::sendOption(const std::string& name) {
 
 void PlayerDebugger::applyOption(const std::string& name, const std::string& value) {
     if (bool* flag = booleanOption(name)) {
-        *flag = lowerDebuggerText(value) == "true";
+        const std::string truth = lowerDebuggerText(value);
+        *flag = truth == "true" || truth == "on" || truth == "1";
     } else if (scriptDebugger_ != nullptr && (name == "getter_timeout" || name == "setter_timeout")) {
         const auto limit = static_cast<int32_t>(std::strtol(value.c_str(), nullptr, 10));
         if (name == "getter_timeout") {
