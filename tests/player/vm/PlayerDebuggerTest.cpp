@@ -589,6 +589,52 @@ TEST_F(PlayerDebuggerScriptTest, ValueRequestsAreAnsweredByTheScriptDebugger) {
     EXPECT_NE(replies[4].body.find("9\0"s), std::string::npos) << replies[4].body;
 }
 
+// With "break_on_fault" each exception report stops the script where it throws, its break reason a
+// fault; the caught exception and the uncaught one each stop once.
+TEST_F(PlayerDebuggerScriptTest, FaultsStopTheScriptWhenTheToolAsks) {
+    ConnectedSession session;
+    ASSERT_TRUE(session.connect());
+    (void)session.tool.readThrough(15);
+    session.tool.write(28, "break_on_fault\0true\0"s);
+    session.handleNext();
+    ASSERT_EQ(session.tool.read().number, 32);
+    std::vector<int64_t> trail;
+    DebuggingTool::Message reason;
+    std::thread tool([&] {
+        (void)session.tool.readThrough(15);
+        for (int stop = 0; stop < 2; ++stop) {
+            for (DebuggingTool::Message m = session.tool.read(); m.number >= 0; m = session.tool.read()) {
+                trail.push_back(m.number);
+                if (m.number == 27) break;
+            }
+            session.tool.write(35);
+            reason = session.tool.read();
+            session.tool.write(15);
+            trail.push_back(session.tool.read().number);
+        }
+    });
+    EXPECT_EQ(withCore([&](PlayerVmCore& core) {
+                  PlayerScriptDebugger* debugger = core.attachDebugAgent(session.debugger);
+                  ASSERT_NE(debugger, nullptr);
+                  session.debugger.attachScript(core, *debugger);
+                  const std::vector<uint8_t> bytes = blockFile(playerVmBlockPath("debugger").c_str());
+                  vexcore::ScriptObject* scope = nullptr;
+                  ASSERT_EQ(describe(core, core.runBlock(bytes, nullptr, &scope)), "(none)");
+                  const vexcore::Atom fail = core.engineToplevel()->getPublicProperty(
+                      scope->toAtom(), core.internConstantStringLatin1("fail"));
+                  EXPECT_NE(core.runScriptEntry([&] {
+                                vexcore::Atom argv[] = {scope->toAtom()};
+                                (void)vexcore::atomObject(fail)->call(0, argv);
+                            }),
+                            nullptr);
+              }),
+              "");
+    tool.join();
+    EXPECT_EQ(trail, (std::vector<int64_t>{36, 16, 27, 17, 36, 16, 27, 17}));
+    EXPECT_EQ(reason.number, 40);
+    EXPECT_EQ(reason.body.substr(0, 2), "\x03\0"s);
+}
+
 // Values the tool types: type names and the special number texts in any case.
 TEST_F(PlayerDebuggerScriptTest, TypedValuesFollowTheirTypeNames) {
     const double inf = std::numeric_limits<double>::infinity();
