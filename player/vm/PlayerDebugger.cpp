@@ -421,6 +421,12 @@ void PlayerDebugger::sendOption(const std::string& name) {
     } else if (name == "can_call_functions" || name == "can_set_watchpoints" || name == "can_break_on_all_exceptions" ||
                name == "wide_line_player" || name == "concurrent_player") {
         value = "true";
+    } else if (name == "can_terminate") {
+        // The exit request's terminate flag ends the application of a player with a script VM.
+        value = core_ != nullptr ? "true" : "false";
+    } else if (name == "concurrent_debugger") {
+        // Worker isolates are not debugged.
+        value = "false";
     }
     writeDebuggerNotice(outgoing_, DebuggerNotice::kOption, {name, value});
 }

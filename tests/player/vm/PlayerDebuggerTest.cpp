@@ -154,6 +154,8 @@ TEST(PlayerDebuggerTest, RequestsAreAnsweredWhenTheQueueIsDrained) {
     const Case cases[] = {
         {27, "can_call_functions\0"s, 32, "can_call_functions\0true\0"s},
         {27, "astrace\0"s, 32, "astrace\0undefined\0"s},
+        {27, "can_terminate\0"s, 32, "can_terminate\0false\0"s},
+        {28, "concurrent_debugger\0true\0"s, 32, "concurrent_debugger\0false\0"s},
         {28, "break_on_fault\0TRUE\0"s, 32, "break_on_fault\0true\0"s},
         {24, "\x00\x01\0\0"s, 29, "\0\0\0\0"s},
         {53, ""s, 60, "\x01\0\0\0"s},
