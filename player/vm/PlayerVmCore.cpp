@@ -110,6 +110,8 @@ SendOnlyStreams& PlayerVmCore::sendOnlyStreams(CorePlayer& player) {
 }
 
 PlayerVmCore::~PlayerVmCore() {
+    // Console lines written from here on no longer reach a debugging tool, whose agent goes with the core.
+    console_.setLineCopy(nullptr);
     securityContexts_.setPolicyFileManager(nullptr);
     policyFiles_.reset();
     // The background workers stop and end before anything of the core goes.
