@@ -2,10 +2,11 @@
 # the movie whose code tags carry the blocks' stubs. This is how a movie ships; `lumio --interpret`
 # runs the same movie with whole blocks on the interpreter.
 #
-# lumio_movie_code(NAME SOURCES file.ls...)
+# lumio_movie_code(NAME SOURCES file.ls... [DEBUG])
 #   The block NAME of the sources (lsc, compiled against the builtin, lsrun and API blocks as lmvc
 #   compiles a movie's sources, so that the bytes and their digest are the movie's) and its C++
-#   (lsaotc, typed against the API block, the engine block the player loads).
+#   (lsaotc, typed against the API block, the engine block the player loads). DEBUG keeps source
+#   files and lines in the block, as a manifest's code entry with "debug" does.
 #
 # lumio_movie_player(NAME BLOCKS name...)
 #   The executable NAME: the player (shell/MovieProgramMain.cpp) with the compiled blocks linked in.
@@ -23,8 +24,12 @@ function(lumio_engine_resources)
 endfunction()
 
 function(lumio_movie_code name)
-  cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
-  lumio_script_block(${name} SOURCES ${ARG_SOURCES} DEPS builtin lsrun api)
+  cmake_parse_arguments(ARG "DEBUG" "" "SOURCES" ${ARGN})
+  set(debug)
+  if(ARG_DEBUG)
+    set(debug DEBUG)
+  endif()
+  lumio_script_block(${name} SOURCES ${ARG_SOURCES} DEPS builtin lsrun api ${debug})
   get_target_property(block_file ${name}_block LUMIO_BLOCK_FILE)
   get_target_property(api_file api_block LUMIO_BLOCK_FILE)
   set(out "${CMAKE_CURRENT_BINARY_DIR}/${name}_aot.cpp")

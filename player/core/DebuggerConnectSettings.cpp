@@ -14,4 +14,12 @@ DebuggerConnectSettings DebuggerConnectSettings::read(SettingsManager& store) {
     return settings;
 }
 
+void DebuggerConnectSettings::write(SettingsManager& store) const {
+    store.setBool(SettingsKeys::debuggerLocalhost, localhost);
+    store.setString(SettingsKeys::debuggerMachine, machine);
+    store.setBool(SettingsKeys::debuggerDontShow, dontShow);
+    store.setBool(SettingsKeys::debuggerListenForConnection, listenForConnection);
+    store.setInt(SettingsKeys::debuggerPort, port);
+}
+
 }  // namespace lumio

@@ -21,6 +21,7 @@ struct DebuggerConnectSettings {
     int32_t port = 0;
 
     [[nodiscard]] static DebuggerConnectSettings read(SettingsManager& store);
+    void write(SettingsManager& store) const;
 };
 
 }  // namespace lumio

@@ -53,7 +53,9 @@ void CorePlayer::runTick(bool checkTime) {
         if (sounds_ != nullptr) sounds_->frameStep();
         if (cameras_ != nullptr) cameras_->frameStep();
         if (microphones_ != nullptr) microphones_->frameStep();
-        const bool frameDue = networkAndTimingPhase(checkTime);
+        // A debugging tool that has not confirmed the last frame holds the next one back.
+        const bool heldByDebugger = vm_ != nullptr && vm_->debuggerFrameStart();
+        const bool frameDue = !heldByDebugger && networkAndTimingPhase(checkTime);
         if (frameDue) runFramePhases();
         runRenderStep(frameDue);
     }
@@ -134,6 +136,7 @@ void CorePlayer::runFramePhases() {
         if (exitRequested_) return;
         if (vm_ != nullptr) vm_->executeQueuedActions();
     }
+    if (vm_ != nullptr) vm_->debuggerFrameEnd();
 }
 
 void CorePlayer::computeNextFrameTime() {

@@ -38,6 +38,11 @@ public:
     // Stops the script-timeout clock while a modal operation holds the player, and restarts it with the
     // held time left out.
     virtual void setScriptTimeoutPaused(bool paused) { (void)paused; }
+    // The start of a frame under a debugging session: the tool's messages are handled; true when the
+    // frame is to be skipped (the tool has not confirmed the last frame yet).
+    virtual bool debuggerFrameStart() { return false; }
+    // The end of a frame's work: a session that was sent something asks the tool to confirm the frame.
+    virtual void debuggerFrameEnd() {}
     // Whether a debugger session is attached, and a trace line sent to it.
     [[nodiscard]] virtual bool isDebuggerActive() const { return false; }
     virtual void traceToDebugger(std::string_view text) { (void)text; }

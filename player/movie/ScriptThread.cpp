@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <string>
 
 #include "display/list/ChildList.h"
@@ -159,6 +160,8 @@ int ScriptThread::dispatchTag() {
         placeBitmap();
     } else if (tag == static_cast<uint16_t>(TagCode::EnableTelemetry)) {
         enableTelemetryTag();
+    } else if (tag == static_cast<uint16_t>(TagCode::EnableDebugger2)) {
+        enableDebuggerTag();
     } else if (tag == static_cast<uint16_t>(TagCode::ExportAssets)) {
         if (!movie_->isScriptVersion3()) movie_->dictionary().exportFromTag(reader_);
     } else if (tag == static_cast<uint16_t>(TagCode::ImportAssets) || tag == static_cast<uint16_t>(TagCode::ImportAssets2)) {
@@ -265,6 +268,18 @@ void ScriptThread::enableTelemetryTag() {
     uint8_t digest[kDigestBytes];
     if (remaining == kDigestBytes && reader_.readBytes(digest, kDigestBytes) != kDigestBytes) return;
     services_->telemetryTags->telemetryTagRead(*movie_, remaining == kDigestBytes ? digest : nullptr);
+}
+
+void ScriptThread::enableDebuggerTag() {
+    constexpr int32_t kReservedBytes = 2;
+    if (services_->debuggerTags == nullptr || reader_.remaining() < kReservedBytes) return;
+    static_cast<void>(reader_.readU16());
+    // The text ends at its NUL, or at the tag's end when the tag carries none.
+    const auto* text = reinterpret_cast<const char*>(reader_.data() + reader_.position());
+    const auto length = static_cast<std::size_t>(reader_.remaining());
+    const void* nul = std::memchr(text, '\0', length);
+    const std::string_view password(text, nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : length);
+    services_->debuggerTags->debuggerTagRead(*movie_, password);
 }
 
 void ScriptThread::queueLegacyActions(std::size_t list) {

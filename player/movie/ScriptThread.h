@@ -41,6 +41,16 @@ protected:
     ~TelemetryTagSink() = default;
 };
 
+// Told of the EnableDebugger2 tags the timelines read, with the movie that holds the tag and the
+// debugging password it carries (the text up to its NUL or the tag's end).
+class DebuggerTagSink {
+public:
+    virtual void debuggerTagRead(const ScriptPlayer& movie, std::string_view password) = 0;
+
+protected:
+    ~DebuggerTagSink() = default;
+};
+
 struct TimelineServices {
     NodeHost& host;
     TimelineRegistry& registry;
@@ -54,6 +64,8 @@ struct TimelineServices {
     ImportLibraries* imports = nullptr;
     // Where EnableTelemetry tags go (null: they are read over).
     TelemetryTagSink* telemetryTags = nullptr;
+    // Where EnableDebugger2 tags go (null: they are read over).
+    DebuggerTagSink* debuggerTags = nullptr;
     // The counter behind the "root" names of script movies' root clips (root1, root2, ...).
     uint32_t rootNameCounter = 0;
 };
@@ -180,6 +192,8 @@ private:
     // EnableTelemetry: the reserved field, then the digest when exactly 32 bytes follow, none when
     // nothing follows; a tag of another length is ignored.
     void enableTelemetryTag();
+    // EnableDebugger2: the reserved field, then the password text.
+    void enableDebuggerTag();
     void rewind();
     // ---- Sounds (ScriptThreadSound.cpp) -----------------------------------------------------------
     // StartSound and StartSound2, the reader at the tag body.

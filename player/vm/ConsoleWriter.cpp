@@ -18,6 +18,7 @@ void ConsoleWriter::put(char unit) {
         return;
     }
     owner_.traceLine(line_);
+    if (copy_) copy_(line_);
     line_.clear();
 }
 

@@ -10,6 +10,8 @@
 #include "player/vm/LinkedMovieCode.h"
 #include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PlayerCompatibilityFlags.h"
+#include "player/vm/PlayerDebugger.h"
+#include "player/vm/PlayerScriptDebugger.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
@@ -96,6 +98,11 @@ void PlayerVmCore::initScriptsForMovie(const uint8_t* data, int32_t length, Scri
     vexcore::ScriptException* failed = runScriptEntry([&] {
         vexcore::ScriptEnv* script = prepareMovieBlock(*this, data, static_cast<std::size_t>(length), &scripts.toplevel(),
                                                        scripts.domainEnv(), &scripts.codeContext());
+        // A debugging tool hears of the block's source files before any of its code runs.
+        if (scriptDebugger_ != nullptr) {
+            if (remoteDebugger_ != nullptr) remoteDebugger_->noteMovieBlock(&movie, movie.url());
+            scriptDebugger_->onBlockLoaded(script->blockEnv()->pool(), nullptr);
+        }
         if (deferInit) frameConstruction_->deferredInits.push_back({&scripts.codeContext(), script});
     });
     if (bytes != nullptr) bytes->release();

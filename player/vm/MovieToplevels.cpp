@@ -5,6 +5,7 @@
 
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/PlayerCodeContext.h"
+#include "player/vm/PlayerDebugger.h"
 #include "player/vm/PlayerCompatibilityFlags.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
@@ -92,6 +93,7 @@ SecurityContext& PlayerVmCore::callerSecurityContext() {
 }
 
 void PlayerVmCore::forgetMovie(ScriptPlayer* movie) {
+    if (remoteDebugger_ != nullptr) remoteDebugger_->onMovieUnloaded(movie);
     movieCodeContexts_.erase(movie);
     movieSecurityContexts_.erase(movie);
     securityContextTable().forgetMovie(movie);

@@ -17,11 +17,14 @@ constexpr int32_t kDebuggerStepInto = 0;
 constexpr int32_t kDebuggerStepOut = 1;
 constexpr int32_t kDebuggerStepOver = 2;
 constexpr int32_t kDebuggerStepNone = 3;
+constexpr int32_t kDebuggerBreakOnFault = 3;
 constexpr int32_t kDebuggerBreakOnRequest = 4;
 // The pause before retrying the configured host, and the longest single wait for a socket event while
 // connecting or halted (a pushed event ends the wait at once).
 constexpr auto kDebuggerRetrySleep = std::chrono::milliseconds(10);
 constexpr auto kDebuggerEventWait = std::chrono::milliseconds(100);
+// How long a frame held for the tool's confirmation of the last one waits for it before it is skipped.
+constexpr auto kDebuggerConfirmationWait = std::chrono::milliseconds(250);
 
 std::string lowerDebuggerText(std::string_view text) {
     std::string lowered(text);
@@ -186,6 +189,14 @@ void PlayerDebugger::serveUntilResumed() {
 
 bool PlayerDebugger::onFrame() {
     (void)processSocketEvents();
+    // A frame held for the tool's confirmation first waits a little for it: a player whose frames
+    // come without a pause (a virtual clock) would otherwise skip every frame while the answer travels.
+    const auto deadline = std::chrono::steady_clock::now() + kDebuggerConfirmationWait;
+    while (isConnected() && waitingForTagProcessed_) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        if (std::optional<DebuggerSocketEvent> event = events_.waitPop(left)) handleSocketEvent(*event);
+    }
     return isConnected() && waitingForTagProcessed_;
 }
 
@@ -253,7 +264,7 @@ void PlayerDebugger::handleRequest(const DebuggerFrame& frame) {
     const std::vector<DebuggerField> in = readDebuggerRequest(*fields, frame.body);
     switch (static_cast<DebuggerRequest>(frame.number)) {
         case DebuggerRequest::kExit:
-            exitRequested_ = debuggerNumber(in[0]) != 0;
+            terminateRequested_ = debuggerNumber(in[0]) != 0;
             disconnect(false);
             return;
         case DebuggerRequest::kContinue:
@@ -358,7 +369,17 @@ void PlayerDebugger::handleRequest(const DebuggerFrame& frame) {
             // This player has no legacy action bytecode to show.
             writeDebuggerNotice(outgoing_, DebuggerNotice::kActions, {in[0]});
             break;
-        case DebuggerRequest::kGetMovieInformation: writeDebuggerNotice(outgoing_, DebuggerNotice::kMovieInformation, {uint64_t{0}}); break;
+        case DebuggerRequest::kGetMovieInformation: sendMovieInformation(static_cast<uint32_t>(debuggerNumber(in[0]))); break;
+        case DebuggerRequest::kSetVariable:
+        case DebuggerRequest::kSetWatchShort:
+        case DebuggerRequest::kClearWatchShort:
+        case DebuggerRequest::kCallFunction:
+        case DebuggerRequest::kSetWatch:
+        case DebuggerRequest::kClearWatch:
+        case DebuggerRequest::kPassAllExceptions:
+        case DebuggerRequest::kBinaryOperation:
+            handleScriptRequest(static_cast<DebuggerRequest>(frame.number), in);
+            break;
         case DebuggerRequest::kGetConstantPool: writeDebuggerNotice(outgoing_, DebuggerNotice::kConstantPool, {in[0]}); break;
         case DebuggerRequest::kGetFunctionNames: writeDebuggerNotice(outgoing_, DebuggerNotice::kFunctionNames, {in[0]}); break;
         case DebuggerRequest::kListIsolates: {
@@ -400,13 +421,20 @@ void PlayerDebugger::sendOption(const std::string& name) {
     } else if (name == "can_call_functions" || name == "can_set_watchpoints" || name == "can_break_on_all_exceptions" ||
                name == "wide_line_player" || name == "concurrent_player") {
         value = "true";
+    } else if (name == "can_terminate") {
+        // The exit request's terminate flag ends the application of a player with a script VM.
+        value = core_ != nullptr ? "true" : "false";
+    } else if (name == "concurrent_debugger") {
+        // Worker isolates are not debugged.
+        value = "false";
     }
     writeDebuggerNotice(outgoing_, DebuggerNotice::kOption, {name, value});
 }
 
 void PlayerDebugger::applyOption(const std::string& name, const std::string& value) {
     if (bool* flag = booleanOption(name)) {
-        *flag = lowerDebuggerText(value) == "true";
+        const std::string truth = lowerDebuggerText(value);
+        *flag = truth == "true" || truth == "on" || truth == "1";
     } else if (scriptDebugger_ != nullptr && (name == "getter_timeout" || name == "setter_timeout")) {
         const auto limit = static_cast<int32_t>(std::strtol(value.c_str(), nullptr, 10));
         if (name == "getter_timeout") {
@@ -425,6 +453,42 @@ void PlayerDebugger::sendMessage(Message kind, std::string_view text, const Byte
     std::string value = records.length() > 0 ? "\x01" + debuggerBytes(records) : std::string(1, '\0');
     writeDebuggerNotice(outgoing_, DebuggerNotice::kException, {uint64_t{0}, std::string(text), std::move(value)});
     flush();
+    applyFaultRule(true);
+}
+
+void PlayerDebugger::sendTrace(std::string_view text) {
+    if (!isConnected()) return;
+    writeDebuggerNotice(outgoing_, DebuggerNotice::kTrace, {std::string(text)});
+    flush();
+}
+
+void PlayerDebugger::sendConsoleError(std::string_view text) {
+    if (!consoleErrors_ || !isConnected()) return;
+    // The line goes without its line end.
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+    writeDebuggerNotice(outgoing_, DebuggerNotice::kConsoleError, {std::string(text)});
+    flush();
+    applyFaultRule(true);
+}
+
+void PlayerDebugger::reportScriptStuck() {
+    if (!isConnected()) return;
+    writeDebuggerNotice(outgoing_, DebuggerNotice::kScriptStuck, {});
+    flush();
+    // The timeout error that follows is where the stop comes (it is reported as an exception).
+    applyFaultRule(false);
+}
+
+void PlayerDebugger::applyFaultRule(bool countsAsFault) {
+    if (!breakOnFault_ || evaluating_) return;
+    breakReason_ = kDebuggerBreakOnFault;
+    suspendRequested_ = true;
+    if (countsAsFault) breakNow();
+}
+
+void PlayerDebugger::breakNow() {
+    if (scriptDebugger_ == nullptr || scriptDebugger_->inHalt() || !isConnected()) return;
+    scriptDebugger_->enterDebugger();
 }
 
 void PlayerDebugger::sendStack(int32_t frameCount, const ByteOutputBuffer& frames) {
@@ -471,9 +535,19 @@ void PlayerDebugger::announceSources(const ByteOutputBuffer& sources) {
         rest = rest.subspan(std::min(rest.size(), 4 + debuggerText(record[1]).size() + 1 + debuggerText(record[2]).size() + 1));
         scripts.push_back(std::move(record));
     }
-    writeDebuggerNotice(outgoing_, DebuggerNotice::kScriptCount, {uint64_t{scripts.size()}, uint64_t{0}});
+    // The scripts are the announcing movie's; the count is the movie's scripts in all.
+    const uint64_t movieIndex = announcingMovie_;
+    std::size_t total = scripts.size();
+    if (announcingMovie_ < movies_.size()) {
+        DebuggableMovie& movie = movies_[announcingMovie_];
+        for (const std::vector<DebuggerField>& script : scripts) {
+            movie.scripts.emplace_back(static_cast<uint32_t>(debuggerNumber(script[0])), debuggerText(script[1]));
+        }
+        total = movie.scripts.size();
+    }
+    writeDebuggerNotice(outgoing_, DebuggerNotice::kScriptCount, {uint64_t{total}, movieIndex});
     for (const std::vector<DebuggerField>& script : scripts) {
-        writeDebuggerNotice(outgoing_, DebuggerNotice::kScript, {script[0], uint64_t{0}, script[1], script[2], uint64_t{0}});
+        writeDebuggerNotice(outgoing_, DebuggerNotice::kScript, {script[0], uint64_t{0}, script[1], script[2], movieIndex});
     }
     writeDebuggerNotice(outgoing_, DebuggerNotice::kAskBreakpoints, {});
     flush();

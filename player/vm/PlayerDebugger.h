@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "player/core/ByteOutputBuffer.h"
@@ -62,7 +63,25 @@ public:
 
     [[nodiscard]] bool suspendRequested() const { return suspendRequested_; }
     [[nodiscard]] int32_t breakReason() const { return breakReason_; }
-    [[nodiscard]] bool exitRequested() const { return exitRequested_; }
+    // Whether the tool's exit request asked the application to end too; answered once.
+    [[nodiscard]] bool takeTerminateRequest() { return std::exchange(terminateRequested_, false); }
+
+    // ---- Movies (PlayerDebuggerMovies.cpp) ----
+    // A code block of movie (an identity the caller keeps stable while the movie lives) is about to
+    // announce its source files: they are the movie's scripts. A movie seen for the first time joins
+    // the list of debuggable movies, whose positions are the protocol's movie indexes.
+    void noteMovieBlock(const void* movie, std::string_view url);
+    // The movie goes: the tool is told to forget its scripts and their breakpoints.
+    void onMovieUnloaded(const void* movie);
+
+    // ---- Reports to the tool ----
+    // A line of trace output.
+    void sendTrace(std::string_view text);
+    // A console error line: sent only while the tool asked for them ("console_errors"), and then a
+    // fault.
+    void sendConsoleError(std::string_view text);
+    // The script time limit was reached.
+    void reportScriptStuck();
 
     // ---- DebugAgent ----
     [[nodiscard]] bool isConnected() const override { return connected_ && remote_.state() == RemoteDebugger::kStateConnected; }
@@ -99,6 +118,17 @@ private:
     void sendOption(const std::string& name);
     void applyOption(const std::string& name, const std::string& value);
     [[nodiscard]] bool* booleanOption(std::string_view name);
+    // After a fault was reported: with "break_on_fault" (and no evaluation for the tool running) the
+    // break reason becomes a fault and a stop is asked for; a fault that counts stops at once.
+    void applyFaultRule(bool countsAsFault);
+    // Stops the running script where it stands, serving the tool until it resumes.
+    void breakNow();
+    // The requests about script values, watches, calls and operators, answered by the script debugger.
+    void handleScriptRequest(DebuggerRequest request, const std::vector<DebuggerField>& in);
+    // Message 42's entries: every movie for index 0xFFFF, else the one at index (an empty entry past
+    // the list).
+    void sendMovieInformation(uint32_t index);
+    void putMovieEntry(ByteOutputBuffer& out, uint32_t index) const;
 
     uint32_t contentVersion_;
     std::string movieUrl_;
@@ -117,7 +147,20 @@ private:
     bool waitingForTagProcessed_ = false;
     bool sentSomething_ = false;
     bool suspendRequested_ = false;
-    bool exitRequested_ = false;
+    bool terminateRequested_ = false;
+    // While a request of the tool runs script code (a setter), faults do not stop the player.
+    bool evaluating_ = false;
+    // A movie the tool can debug: the identity its owner gave (null once it went), the id the tool
+    // knows it by, its address, and its scripts (id and name).
+    struct DebuggableMovie {
+        const void* identity;
+        uint64_t id;
+        std::string url;
+        std::vector<std::pair<uint32_t, std::string>> scripts;
+    };
+    std::vector<DebuggableMovie> movies_;
+    // The movie whose block announces its sources next.
+    std::size_t announcingMovie_ = 0;
     int32_t breakReason_ = 0;
     // The step mode of the last resume (0 into, 1 out, 2 over, 3 none).
     int32_t stepMode_ = 3;

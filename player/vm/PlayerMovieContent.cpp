@@ -47,6 +47,7 @@ PlayerMovieContent::PlayerMovieContent(CorePlayer& player, PlayerVmCore* vm, std
     imports_ = std::make_unique<ImportLibraries>(movieHost_, *importFeeds_);
     services_.imports = imports_.get();
     services_.telemetryTags = this;
+    services_.debuggerTags = this;
     held_.timeline = new (&player.heap()) ScriptThread(services_, *movie_, kRootLevel);
     loaderMovies_ = std::make_unique<LoaderMovies>(player.heap(), movieHost_, services_);
     levels_ = std::make_unique<LevelMovies>(player, movieHost_, services_);
@@ -66,6 +67,10 @@ void PlayerMovieContent::telemetryTagRead(const ScriptPlayer& movie, const uint8
     } else {
         telemetry->writeMetric(".tlm.detailedMetrics.error", "EnableTelemetry tag on child LMV was ignored");
     }
+}
+
+void PlayerMovieContent::debuggerTagRead(const ScriptPlayer& movie, std::string_view password) {
+    if (vm_ != nullptr) vm_->enableRemoteDebugging(movie, password);
 }
 
 void PlayerMovieContent::setStageDisplayList(DisplayList* displayList) {

@@ -29,7 +29,8 @@ class ScriptPlayer;
 // A player's root movie and what plays it: the movie, the timeline of its root clip under the stage
 // root, the display tree's host, and the VM's side of the movie's scripts. The frame loop drives it as
 // the player's content. Made and used inside the player's heap.
-class PlayerMovieContent final : public FrameContent, public NodeHost, private TelemetryTagSink {
+class PlayerMovieContent final : public FrameContent, public NodeHost, private TelemetryTagSink,
+                                 private DebuggerTagSink {
 public:
     // The content of player for the movie at url; without a VM core the movie plays without scripts.
     PlayerMovieContent(CorePlayer& player, PlayerVmCore* vm, std::string url);
@@ -92,6 +93,7 @@ public:
 private:
     // The root movie's tag asks the player's telemetry for detailed metrics; a child movie's is refused.
     void telemetryTagRead(const ScriptPlayer& movie, const uint8_t* digest) override;
+    void debuggerTagRead(const ScriptPlayer& movie, std::string_view password) override;
     // The collected objects the content holds, kept alive by its root.
     struct Held {
         SObject* stageRoot = nullptr;

@@ -45,6 +45,9 @@ public:
     bool setClientAttached(bool attached);
     [[nodiscard]] bool clientAttached() const { return clientAttached_; }
     [[nodiscard]] bool inHalt() const { return inHalt_; }
+    // Whether exceptions that a handler will catch are reported too (the default), or only uncaught ones.
+    [[nodiscard]] bool reportsCaughtExceptions() const { return reportsCaught_; }
+    void setReportsCaughtExceptions(bool report) { reportsCaught_ = report; }
     [[nodiscard]] int32_t getterTimeout() const { return getterTimeout_; }
     [[nodiscard]] int32_t setterTimeout() const { return setterTimeout_; }
     void setGetterTimeout(int32_t millis) { getterTimeout_ = millis; }
@@ -117,7 +120,7 @@ private:
     class ThrownReporter final : public vexcore::ExceptionDebugger {
     public:
         explicit ThrownReporter(PlayerScriptDebugger& debugger) : debugger_(debugger) {}
-        [[nodiscard]] bool reportsCaughtExceptions() const override { return true; }
+        [[nodiscard]] bool reportsCaughtExceptions() const override { return debugger_.reportsCaught_; }
         bool reportException(vexcore::ScriptException& exception, bool willBeCaught) override {
             return debugger_.onExceptionThrown(exception, willBeCaught);
         }
@@ -167,6 +170,7 @@ private:
     ThrownReporter thrownReporter_{*this};
     bool clientAttached_ = false;
     bool inHalt_ = false;
+    bool reportsCaught_ = true;
     int32_t getterTimeout_ = kDefaultGetterTimeoutMillis;
     int32_t setterTimeout_ = kDefaultSetterTimeoutMillis;
     std::vector<Watchpoint> watchpoints_;

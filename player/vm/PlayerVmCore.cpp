@@ -13,6 +13,7 @@
 #include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PlayerCompatibilityFlags.h"
 #include "player/vm/DebugAgent.h"
+#include "player/vm/PlayerDebugger.h"
 #include "player/vm/PlayerErrorMessages.h"
 #include "player/vm/PlayerScriptDebugger.h"
 #include "player/vm/PlayerToplevel.h"
@@ -109,6 +110,8 @@ SendOnlyStreams& PlayerVmCore::sendOnlyStreams(CorePlayer& player) {
 }
 
 PlayerVmCore::~PlayerVmCore() {
+    // Console lines written from here on no longer reach a debugging tool, whose agent goes with the core.
+    console_.setLineCopy(nullptr);
     securityContexts_.setPolicyFileManager(nullptr);
     policyFiles_.reset();
     // The background workers stop and end before anything of the core goes.
@@ -214,7 +217,9 @@ void PlayerVmCore::interrupt(vexcore::InterpreterToplevel* /*toplevel*/, int32_t
     if (reason == kStackRecoveryFailed) throwUncatchable(vexcore::stringAtom(formatPlayerMessage(kStackOverflowId, {})));
     // A script that timed out before and still has not returned is ended.
     if (timeout_.markRaised()) throwUncatchable(makeApiError(ApiClass::ScriptTimeoutError, kScriptTerminatedId));
-    // The first time out: a catchable error, and one more period to return in.
+    // The first time out: a catchable error, and one more period to return in. A debugging tool hears
+    // that the script is stuck.
+    if (remoteDebugger_ != nullptr) remoteDebugger_->reportScriptStuck();
     timeout_.rearm(owner_.scriptTimeLimitMillis());
     throwAtom(makeApiError(ApiClass::ScriptTimeoutError, kScriptTimeoutId));
 }

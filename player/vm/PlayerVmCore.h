@@ -44,6 +44,7 @@ class BitmapDataTelemetry;
 class DebugAgent;
 class DisplayList;
 class FrameLabelQuery;
+class PlayerDebugger;
 class PlayerScriptDebugger;
 class FrameConstruction;
 class PlayerCodeContext;
@@ -170,7 +171,8 @@ public:
     void executeQueuedActions() override;
     // The running script of a worker being stopped ends at its next check (error 1503).
     void markWorkerTerminating() override { requestInterrupt(kWorkerTermination); }
-    void prepareForShutdown() override { timeout_.stopWatchdog(); }
+    // The watchdog stops; a debugging session tells the tool that the player exits and closes.
+    void prepareForShutdown() override;
     [[nodiscard]] vexcore::VmCore* scriptCore() override { return this; }
     void dispatchThrottle(ThrottleState state, double frameRate) override;
     void processPolicyFiles() override;
@@ -269,6 +271,20 @@ public:
     // connected; nothing when debugging support is off. Blocks loaded from then on are announced.
     PlayerScriptDebugger* attachDebugAgent(DebugAgent& agent, int32_t traceLevel = 0);
     [[nodiscard]] PlayerScriptDebugger* scriptDebugger() const { return scriptDebugger_.get(); }
+
+    // ---- Remote debugging (RemoteDebugging.cpp) -------------------------------------------------------
+
+    // A movie's EnableDebugger2 tag with its password. The first such tag decides which kind of movie
+    // (script version 3 or not) may arm the session; a tag counts for the root movie, or for any movie
+    // when the root movie runs script version 3, while the process permits debugging and no session is
+    // up. The player's debugger agent is made then, connects as the player's debugger settings say,
+    // and becomes the script debugger's agent.
+    void enableRemoteDebugging(const ScriptPlayer& movie, std::string_view password);
+    [[nodiscard]] PlayerDebugger* remoteDebugger() const { return remoteDebugger_.get(); }
+    bool debuggerFrameStart() override;
+    void debuggerFrameEnd() override;
+    [[nodiscard]] bool isDebuggerActive() const override;
+    void traceToDebugger(std::string_view text) override;
     // ---- Movie scripts (MovieScripts.cpp) --------------------------------------------------------------
 
     [[nodiscard]] bool interpretsMovieBlocks() const { return interpretMovieBlocks_; }
@@ -381,6 +397,10 @@ private:
     // The sampler outlives the debugger, which hands the core's execution observer back to it.
     std::unique_ptr<vexcore::Sampler> sampler_;
     std::unique_ptr<vexcore::HostFrameNames> hostFrameNames_;
+    // The remote debugger outlives the script debugger, whose agent it is.
+    std::unique_ptr<PlayerDebugger> remoteDebugger_;
+    // The kind of movie whose debugger tags count: -1 undecided, 1 script version 3, 0 the others.
+    int32_t debuggerMovieKind_ = -1;
     std::unique_ptr<PlayerScriptDebugger> scriptDebugger_;
     void* liveToken_ = nullptr;
     // Held by the core's own root (its allocation is scanned).

@@ -1,6 +1,7 @@
 #include "player/vm/RemoteDebugger.h"
 
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -104,6 +105,9 @@ void RemoteDebugger::run(DebuggerSocketEventQueue& queue, int descriptor, const 
         queue.push({DebuggerSocketEvent::Kind::kConnectResult, error, {}});
         return;
     }
+    // Batches are whole messages: each goes out at once rather than waiting for the last one's
+    // acknowledgement (the tool answers many of them, and the player waits for some answers).
+    (void)platform::setIntOption(descriptor, IPPROTO_TCP, TCP_NODELAY, 1);
     socket_ = descriptor;
     connected_ = true;
     queue.push({DebuggerSocketEvent::Kind::kConnectResult, 0, {}});

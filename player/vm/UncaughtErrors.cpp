@@ -3,6 +3,7 @@
 
 #include "player/events/EventDispatcherObject.h"
 #include "player/events/UnhandledEvents.h"
+#include "player/vm/PlayerDebugger.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
@@ -119,6 +120,7 @@ void PlayerVmCore::consoleWriteLine(vexcore::String* line) {
     std::string text = uncaughtUtf8(line);
     text += '\n';
     if (!owner_.takeErrorText(PlayerVmOwner::ErrorText::ConsoleLine, text)) console().write(text);
+    if (remoteDebugger_ != nullptr) remoteDebugger_->sendConsoleError(text);
     if (hasDebuggerObject() && !owner_.platformTraceSuppressed() && !worker_) owner_.platformTrace(text);
 }
 

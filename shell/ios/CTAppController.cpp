@@ -4,6 +4,7 @@
 #include "platform/os/Clocks.h"
 #include "platform/os/UserDirectories.h"
 #include "player/core/ASyncManager.h"
+#include "player/core/DebuggerConnectSettings.h"
 #include "player/core/FrameContent.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/core/PlayerEntry.h"
@@ -61,6 +62,24 @@ public:
 private:
     CTPlayer& player_;
 };
+
+// The descriptor's debugging options: a listening port (the player waits there for the tool), and a
+// host to connect out to (without one, no host is asked for).
+void applyDebuggerLaunchOptions(CTPlayer& player, const CTAppDescriptor& descriptor) {
+    lumio::DebuggerConnectSettings settings = lumio::DebuggerConnectSettings::read(player.settingsManager());
+    if (const int32_t port = descriptor.incomingDebugPort(); port != -1) {
+        settings.listenForConnection = true;
+        settings.port = port;
+    }
+    if (const std::optional<std::string> host = descriptor.debugHost()) {
+        settings.localhost = false;
+        settings.dontShow = false;
+        settings.machine = *host;
+    } else {
+        settings.dontShow = true;
+    }
+    settings.write(player.settingsManager());
+}
 
 }  // namespace
 
@@ -125,6 +144,9 @@ bool CTAppController::enterVM() {
         rootLoadFailed_ = true;
         return false;
     }
+    // An application launched for debugging takes its descriptor's debugger options into the player's
+    // settings before the movie can ask for a session.
+    if (NimbraRuntime::instance().debuggerLaunch()) applyDebuggerLaunchOptions(*player, descriptor);
     // The extensions the application lists are registered before its root movie loads.
     if (const auto extensions = descriptor.extensions()) loadApplicationExtensions(*player, descriptor.bundlePath(), *extensions);
     const bool loaded = view_.loadMovieWithUrl(rootUrl);

@@ -22,8 +22,14 @@ bool FrameInspector::layout(Layout& out) const {
     const ResolvedSignature* signature = method->getSignature();
     out.registers = record_.arguments();
     out.paramCount = signature->paramCount();
-    // Registers past the receiver and the parameters; a method's local count covers both.
-    out.localCount = std::max(signature->localCount() - 1 - out.paramCount, 0);
+    // Registers past the receiver and the parameters; a method's local count covers both. A method
+    // bound to compiled code has no bytecode frame to count them: its debug table does.
+    int32_t registerCount = signature->localCount();
+    if (registerCount == 0) {
+        const MethodDebugInfo* info = method->pool()->methodDebugInfo(static_cast<uint32_t>(method->methodId()));
+        if (info != nullptr) registerCount = info->localCount();
+    }
+    out.localCount = std::max(registerCount - 1 - out.paramCount, 0);
     out.firstLocalIsArgumentArray =
         out.localCount > 0 && method->hasFlag(MethodInfo::kNeedRest | MethodInfo::kNeedArguments);
     return true;

@@ -221,6 +221,28 @@ TEST_F(TimelineTest, LegacyActionBlocksAreQueued) {
     }
 }
 
+// An EnableDebugger2 tag hands its password to the player's sink: the text after the reserved field up
+// to its NUL, or to the tag's end without one; a tag too short for the reserved field is read over.
+TEST_F(TimelineTest, DebuggerTagsHandOverTheirPassword) {
+    struct PasswordSink final : DebuggerTagSink {
+        std::vector<std::string> passwords;
+        void debuggerTagRead(const ScriptPlayer&, std::string_view password) override { passwords.emplace_back(password); }
+    } sink;
+    services.debuggerTags = &sink;
+    const std::vector<uint8_t> bodies[] = {
+        {0, 0, 'a', 'b', 0, 'z'},
+        {0, 0, 'c', 'd'},
+        {0, 0},
+        {0},
+    };
+    MovieBuilder builder(10, true);
+    for (const std::vector<uint8_t>& body : bodies) builder.tag(/* EnableDebugger2 */ 64, body);
+    builder.showFrame();
+    load(builder.bytes());
+    timeline->advanceFrame(1, false);
+    EXPECT_EQ(sink.passwords, (std::vector<std::string>{"ab", "cd", ""}));
+}
+
 // The scene tag's body: scenes with their frame counts (to the next scene, the last to the end of the
 // timeline), labels, and the damaged forms that stop the movie keeping what was read.
 TEST(SceneLabelDataTest, ReadsScenesAndLabels) {

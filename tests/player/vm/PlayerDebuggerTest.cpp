@@ -154,11 +154,21 @@ TEST(PlayerDebuggerTest, RequestsAreAnsweredWhenTheQueueIsDrained) {
     const Case cases[] = {
         {27, "can_call_functions\0"s, 32, "can_call_functions\0true\0"s},
         {27, "astrace\0"s, 32, "astrace\0undefined\0"s},
+        {27, "can_terminate\0"s, 32, "can_terminate\0false\0"s},
+        {28, "concurrent_debugger\0true\0"s, 32, "concurrent_debugger\0false\0"s},
         {28, "break_on_fault\0TRUE\0"s, 32, "break_on_fault\0true\0"s},
         {24, "\x00\x01\0\0"s, 29, "\0\0\0\0"s},
         {53, ""s, 60, "\x01\0\0\0"s},
         {54, "\x07\0\0\0"s, 61, "\x07\0\0\0\x01"s},
         {35, ""s, 40, "\0\0\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"s},
+        // Movies carry no debug-information bytes; an index past the movie list has an entry without
+        // a movie (id 0).
+        {33, "\0\0"s, 35, ""s},
+        {38, "\x05\0"s, 42, "\x01\0\x05\0\0\0"s + std::string(8, '\0')},
+        // Watches on objects the player does not know fail, answering the previous values 0 and the
+        // requested ones, with the object id in the width of the request.
+        {29, "\x07\0size\0\x02\0\x09\0"s, 33, "\0\0\0\0\0\0\x02\0\x09\0\x07\0size\0"s},
+        {50, "\x07\0\0\0\0\0\0\0size\0"s, 55, std::string(10, '\0') + "\x07\0\0\0\0\0\0\0size\0"s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.request);
@@ -167,6 +177,80 @@ TEST(PlayerDebuggerTest, RequestsAreAnsweredWhenTheQueueIsDrained) {
         const DebuggingTool::Message reply = session.tool.read();
         EXPECT_EQ(reply.number, c.reply);
         EXPECT_EQ(reply.body, c.replyBody);
+    }
+}
+
+// The movies whose blocks announce sources are the tool's movie list: each announcement carries its
+// movie's index, the movie information lists every movie with its scripts, and a movie that goes takes
+// its scripts away while its index stays.
+TEST(PlayerDebuggerTest, MoviesAreListedByIndexAndForgottenWhenTheyGo) {
+    ConnectedSession session;
+    ASSERT_TRUE(session.connect());
+    (void)session.tool.readThrough(15);
+    const int first = 0;
+    const int second = 0;
+    struct Announced {
+        const void* movie;
+        const char* url;
+        uint32_t scriptId;
+        const char* script;
+    } const movies[] = {{&first, "file:///a.lmv", 1, "a.ls"}, {&second, "file:///b.lmv", 2, "b.ls"}};
+    for (const Announced& movie : movies) {
+        session.debugger.noteMovieBlock(movie.movie, movie.url);
+        ByteOutputBuffer sources;
+        sources.putU32(movie.scriptId);
+        sources.putCString(movie.script);
+        sources.putCString("");
+        session.debugger.announceSources(sources);
+        const DebuggingTool::Message count = session.tool.read();
+        EXPECT_EQ(count.number, 20);
+        const uint32_t index = movie.scriptId - 1;
+        EXPECT_EQ(count.body, "\x01\0\0\0"s + std::string(reinterpret_cast<const char*>(&index), 4));
+        const DebuggingTool::Message script = session.tool.read();
+        EXPECT_EQ(script.number, 14);
+        EXPECT_EQ(script.body.substr(script.body.size() - 4), std::string(reinterpret_cast<const char*>(&index), 4));
+        EXPECT_EQ(session.tool.read().number, 15);
+    }
+    session.tool.write(38, "\xFF\xFF"s);
+    session.handleNext();
+    const DebuggingTool::Message all = session.tool.read();
+    ASSERT_EQ(all.number, 42);
+    EXPECT_EQ(all.body.substr(0, 2), "\x02\0"s);
+    // The second entry: index 1, id 2, no debug-information bytes, VM code, one script, its address,
+    // and its module map (script 2 as module 2).
+    const std::string entry = "\x01\0\0\0\x02\0\0\0\0\0\0\0\x01\x01\0\0"s + std::string(8, '\0') + "\x01\0\0\0"s +
+                              std::string(12, '\0') + "file:///b.lmv\0file:///b.lmv\0file:///b.lmv\0"s +
+                              "\x01\0\0\0\x02\0\0\0\0\0\0\0\x02\0\0\0"s;
+    EXPECT_EQ(all.body.substr(all.body.size() - entry.size()), entry);
+    session.debugger.onMovieUnloaded(&first);
+    const DebuggingTool::Message removed = session.tool.read();
+    EXPECT_EQ(removed.number, 21);
+    EXPECT_EQ(removed.body, "\x01\0\0\0"s);
+    const DebuggingTool::Message breakpoints = session.tool.read();
+    EXPECT_EQ(breakpoints.number, 22);
+    EXPECT_EQ(breakpoints.body, "\0\0\0\0"s);
+    session.tool.write(38, "\0\0"s);
+    session.handleNext();
+    EXPECT_EQ(session.tool.read().body, "\x01\0\0\0\0\0"s + std::string(8, '\0'));
+}
+
+// Trace lines always reach the tool; console errors only once it asked for them, and without their
+// line end.
+TEST(PlayerDebuggerTest, TraceLinesAndRequestedConsoleErrorsReachTheTool) {
+    ConnectedSession session;
+    ASSERT_TRUE(session.connect());
+    (void)session.tool.readThrough(15);
+    session.debugger.sendTrace("frame 1");
+    session.debugger.sendConsoleError("quiet\n");
+    session.tool.write(28, "console_errors\0on\0"s);
+    session.handleNext();
+    session.debugger.sendConsoleError("loud\r\n");
+    const std::vector<std::pair<int64_t, std::string>> expected = {
+        {5, "frame 1\0"s}, {32, "console_errors\0true\0"s}, {44, "loud\0"s}};
+    for (const auto& [number, body] : expected) {
+        const DebuggingTool::Message message = session.tool.read();
+        EXPECT_EQ(message.number, number);
+        EXPECT_EQ(message.body, body);
     }
 }
 
@@ -453,6 +537,104 @@ TEST_F(PlayerDebuggerScriptTest, TheToolDrivesAHaltInScript) {
     EXPECT_EQ(local.number, 30);
     EXPECT_NE(local.body.find("doubled"), std::string::npos);
     EXPECT_EQ(afterwards.back(), 17);
+}
+
+// The requests the script debugger answers, with the block's square object named by its id: a call,
+// an operator, the exception switch, and a member changed through the object and read back.
+TEST_F(PlayerDebuggerScriptTest, ValueRequestsAreAnsweredByTheScriptDebugger) {
+    ConnectedSession session;
+    ASSERT_TRUE(session.connect());
+    (void)session.tool.readThrough(15);
+    std::vector<DebuggingTool::Message> replies;
+    EXPECT_EQ(withCore([&](PlayerVmCore& core) {
+                  PlayerScriptDebugger* debugger = core.attachDebugAgent(session.debugger);
+                  ASSERT_NE(debugger, nullptr);
+                  session.debugger.attachScript(core, *debugger);
+                  const std::vector<uint8_t> bytes = blockFile(playerVmBlockPath("debugger").c_str());
+                  vexcore::ScriptObject* scope = nullptr;
+                  ASSERT_EQ(describe(core, core.runBlock(bytes, nullptr, &scope)), "(none)");
+                  (void)session.tool.readThrough(15);
+                  const vexcore::Atom square = core.engineToplevel()->getPublicProperty(
+                      scope->toAtom(), core.internConstantStringLatin1("square"));
+                  const std::string id = std::to_string(square);
+                  const std::string wideId(reinterpret_cast<const char*>(&square), 8);
+                  const struct {
+                      uint32_t request;
+                      std::string body;
+                  } requests[] = {
+                      {48, std::string(8, '\0') + "object\0"s + id + "\0describe\0"s + std::string(4, '\0')},
+                      {52, "\x09\0\0\0\x02string\0colour\0object\0"s + id + "\0"s},
+                      {51, "\0"s},
+                      {51, "\x01"s},
+                      {11, wideId + "size\0number\0" "3\0"s},
+                      {34, wideId + "area\0"s},
+                  };
+                  for (const auto& r : requests) {
+                      session.tool.write(r.request, r.body);
+                      session.handleNext();
+                      // Setting a variable has no reply.
+                      if (r.request != 11) replies.push_back(session.tool.read());
+                  }
+              }),
+              "");
+    ASSERT_EQ(replies.size(), 5u);
+    EXPECT_EQ(replies[0].number, 54);
+    EXPECT_NE(replies[0].body.find("square"), std::string::npos);
+    EXPECT_EQ(replies[1].number, 57);
+    EXPECT_EQ(replies[1].body.substr(0, 4), "\x09\0\0\0"s);
+    EXPECT_EQ(replies[2].number, 56);
+    EXPECT_EQ(replies[2].body, "\0"s);
+    EXPECT_EQ(replies[3].body, "\x01"s);
+    // The area getter sees the size written through the object's id: 3 * 3.
+    EXPECT_EQ(replies[4].number, 30);
+    EXPECT_NE(replies[4].body.find("area"), std::string::npos);
+    EXPECT_NE(replies[4].body.find("9\0"s), std::string::npos) << replies[4].body;
+}
+
+// With "break_on_fault" each exception report stops the script where it throws, its break reason a
+// fault; the caught exception and the uncaught one each stop once.
+TEST_F(PlayerDebuggerScriptTest, FaultsStopTheScriptWhenTheToolAsks) {
+    ConnectedSession session;
+    ASSERT_TRUE(session.connect());
+    (void)session.tool.readThrough(15);
+    session.tool.write(28, "break_on_fault\0true\0"s);
+    session.handleNext();
+    ASSERT_EQ(session.tool.read().number, 32);
+    std::vector<int64_t> trail;
+    DebuggingTool::Message reason;
+    std::thread tool([&] {
+        (void)session.tool.readThrough(15);
+        for (int stop = 0; stop < 2; ++stop) {
+            for (DebuggingTool::Message m = session.tool.read(); m.number >= 0; m = session.tool.read()) {
+                trail.push_back(m.number);
+                if (m.number == 27) break;
+            }
+            session.tool.write(35);
+            reason = session.tool.read();
+            session.tool.write(15);
+            trail.push_back(session.tool.read().number);
+        }
+    });
+    EXPECT_EQ(withCore([&](PlayerVmCore& core) {
+                  PlayerScriptDebugger* debugger = core.attachDebugAgent(session.debugger);
+                  ASSERT_NE(debugger, nullptr);
+                  session.debugger.attachScript(core, *debugger);
+                  const std::vector<uint8_t> bytes = blockFile(playerVmBlockPath("debugger").c_str());
+                  vexcore::ScriptObject* scope = nullptr;
+                  ASSERT_EQ(describe(core, core.runBlock(bytes, nullptr, &scope)), "(none)");
+                  const vexcore::Atom fail = core.engineToplevel()->getPublicProperty(
+                      scope->toAtom(), core.internConstantStringLatin1("fail"));
+                  EXPECT_NE(core.runScriptEntry([&] {
+                                vexcore::Atom argv[] = {scope->toAtom()};
+                                (void)vexcore::atomObject(fail)->call(0, argv);
+                            }),
+                            nullptr);
+              }),
+              "");
+    tool.join();
+    EXPECT_EQ(trail, (std::vector<int64_t>{36, 16, 27, 17, 36, 16, 27, 17}));
+    EXPECT_EQ(reason.number, 40);
+    EXPECT_EQ(reason.body.substr(0, 2), "\x03\0"s);
 }
 
 // Values the tool types: type names and the special number texts in any case.

@@ -42,6 +42,7 @@ std::string firstPublicClass(const lsc::block::Block& block) {
 ScriptBlock compileScripts(const ScriptSources& input) {
   if (input.sources.empty()) throw ComposeError("no script sources");
   lsc::compiler::Compiler compiler;
+  compiler.setDebugInfo(input.debugInfo);
   for (std::size_t i = 1; i < input.sources.size(); ++i) {
     compiler.addSource(input.sources[i].string(), readSource(input.sources[i]));
   }

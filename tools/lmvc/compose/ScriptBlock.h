@@ -15,6 +15,7 @@ struct ScriptSources {
   std::vector<std::filesystem::path> sources;       // main file first
   std::vector<std::filesystem::path> dependencies;  // -L blocks
   std::vector<std::filesystem::path> defaultBlocks;  // the engine's blocks
+  bool debugInfo = false;                            // source file and line records, as lsc -g writes
 };
 
 struct ScriptBlock {

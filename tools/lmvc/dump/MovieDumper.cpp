@@ -62,6 +62,10 @@ void frameLabel(MovieReader& in, std::ostream& out, Timeline&) {
   if (!in.atEnd()) out << " anchor=" << int{in.u8()};
 }
 
+void enableDebugger(MovieReader& in, std::ostream& out, Timeline&) {
+  out << " reserved=" << in.u16() << " password=\"" << in.string() << "\"";
+}
+
 void placeObject(MovieReader& in, std::ostream& out, Timeline&) {
   out << " id=" << in.u16() << " depth=" << in.u16() << " " << matrixText(in.matrix());
   if (!in.atEnd()) out << " " << colorTransformText(in.colorTransform(false));
@@ -332,6 +336,7 @@ constexpr std::array kDecoders = {
     TagDecoder{TagCode::DoABC, codeBlock},
     TagDecoder{TagCode::SymbolClass, symbolClass},
     TagDecoder{TagCode::FrameLabel, frameLabel},
+    TagDecoder{TagCode::EnableDebugger2, enableDebugger},
     TagDecoder{TagCode::PlaceObject, placeObject},
     TagDecoder{TagCode::PlaceObject2, placeObject2},
     TagDecoder{TagCode::PlaceObject3, placeObject3},

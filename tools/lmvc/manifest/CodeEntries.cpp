@@ -35,7 +35,7 @@ std::vector<std::pair<std::uint16_t, std::string>> idNames(const JsonValue& valu
 }  // namespace
 
 void writeCode(const JsonValue& value, EntryContext& context, std::vector<Tag>& out) {
-  value.allowKeys({"sources", "deps", "block", "name", "lazy", "stub", "document"});
+  value.allowKeys({"sources", "deps", "block", "name", "lazy", "stub", "document", "debug"});
   CodeBlockTag code;
   code.lazy = value.booleanOr("lazy", false);
   code.stub = value.booleanOr("stub", context.stubs);
@@ -52,6 +52,7 @@ void writeCode(const JsonValue& value, EntryContext& context, std::vector<Tag>& 
       for (const JsonValue& dep : deps->items()) sources.dependencies.push_back(context.pathOf(dep));
     }
     sources.defaultBlocks = context.defaultBlocks;
+    sources.debugInfo = value.booleanOr("debug", false);
     ScriptBlock compiled;
     try {
       compiled = compileScripts(sources);

@@ -14,6 +14,7 @@ namespace lmvc {
 using EntryWriter = void (*)(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
 
 void writeCode(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
+void writeDebugger(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
 void writeSymbols(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
 void writeExports(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
 void writeImports(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);

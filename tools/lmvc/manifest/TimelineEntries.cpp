@@ -98,6 +98,15 @@ void writeLabel(const JsonValue& value, EntryContext&, std::vector<Tag>& out) {
   out.push_back(tagOf(TagCode::FrameLabel, body));
 }
 
+void writeDebugger(const JsonValue& value, EntryContext&, std::vector<Tag>& out) {
+  value.allowKeys({"password"});
+  MovieWriter body;
+  // A reserved 16-bit field, then the password text.
+  body.u16(0);
+  body.string(value["password"].string());
+  out.push_back(tagOf(TagCode::EnableDebugger2, body));
+}
+
 void writeScenes(const JsonValue& value, EntryContext&, std::vector<Tag>& out) {
   value.allowKeys({"scenes", "labels"});
   MovieWriter body;

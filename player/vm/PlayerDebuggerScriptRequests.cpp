@@ -1,0 +1,104 @@
+// The tool's requests that the script debugger answers: changing variables, watches, function calls,
+// operators and the report of every exception. Without a script debugger the requests that need one
+// get no reply; the watch requests answer a failure.
+
+#include "player/vm/PlayerDebugger.h"
+#include "player/vm/PlayerScriptDebugger.h"
+
+namespace lumio {
+
+namespace {
+
+uint64_t scriptRequestNumber(const DebuggerField& field) { return std::get<uint64_t>(field); }
+const std::string& scriptRequestText(const DebuggerField& field) { return std::get<std::string>(field); }
+
+std::string scriptReplyBytes(const ByteOutputBuffer& buffer) {
+    return {reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(buffer.length())};
+}
+
+// The typed values (a type name, then a value text) packed one after another in bytes.
+std::vector<PlayerScriptDebugger::TypedValue> typedValuesOf(std::string_view bytes, uint64_t count) {
+    std::vector<PlayerScriptDebugger::TypedValue> values;
+    std::span<const uint8_t> rest(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    for (uint64_t i = 0; i < count && !rest.empty(); ++i) {
+        std::vector<DebuggerField> pair = readDebuggerRequest("ss", rest);
+        const std::string& type = scriptRequestText(pair[0]);
+        const std::string& text = scriptRequestText(pair[1]);
+        rest = rest.subspan(std::min(rest.size(), type.size() + 1 + text.size() + 1));
+        values.push_back({text, type});
+    }
+    return values;
+}
+
+}  // namespace
+
+void PlayerDebugger::handleScriptRequest(DebuggerRequest request, const std::vector<DebuggerField>& in) {
+    switch (request) {
+        case DebuggerRequest::kSetVariable: {
+            if (scriptDebugger_ == nullptr) return;
+            // Setters the assignment runs are the tool's evaluation only while it asked to invoke them.
+            evaluating_ = invokeSetters_;
+            scriptDebugger_->setMember(static_cast<vexcore::Atom>(scriptRequestNumber(in[0])), scriptRequestText(in[1]),
+                                       {scriptRequestText(in[3]), scriptRequestText(in[2])});
+            evaluating_ = false;
+            return;
+        }
+        case DebuggerRequest::kSetWatchShort:
+        case DebuggerRequest::kClearWatchShort:
+        case DebuggerRequest::kSetWatch:
+        case DebuggerRequest::kClearWatch: {
+            const bool shortId = request == DebuggerRequest::kSetWatchShort || request == DebuggerRequest::kClearWatchShort;
+            const bool clearing = request == DebuggerRequest::kClearWatchShort || request == DebuggerRequest::kClearWatch;
+            const uint64_t id = scriptRequestNumber(in[0]);
+            const std::string& name = scriptRequestText(in[1]);
+            const uint64_t flags = clearing ? 0 : scriptRequestNumber(in[2]) & 0xFFFF;
+            const uint64_t tag = clearing ? 0 : scriptRequestNumber(in[3]) & 0xFFFF;
+            PlayerScriptDebugger::WatchOutcome outcome;
+            if (scriptDebugger_ != nullptr) {
+                outcome = scriptDebugger_->setWatchpoint(static_cast<vexcore::Atom>(id), name, static_cast<int32_t>(flags),
+                                                         static_cast<int32_t>(tag));
+            }
+            const uint64_t done = outcome.done ? 1 : 0;
+            const auto previousFlags = static_cast<uint64_t>(outcome.previousKind) & 0xFFFF;
+            const auto previousTag = static_cast<uint64_t>(outcome.previousId) & 0xFFFF;
+            writeDebuggerNotice(outgoing_, shortId ? DebuggerNotice::kWatchShort : DebuggerNotice::kWatch,
+                                {done, previousFlags, previousTag, flags, tag, shortId ? id & 0xFFFF : id, name});
+            return;
+        }
+        case DebuggerRequest::kCallFunction: {
+            if (scriptDebugger_ == nullptr) return;
+            // The first word asks for a construction rather than a call.
+            const bool construct = scriptRequestNumber(in[0]) != 0;
+            const std::vector<PlayerScriptDebugger::TypedValue> arguments =
+                typedValuesOf(scriptRequestText(in[6]), scriptRequestNumber(in[5]));
+            ByteOutputBuffer reply;
+            evaluating_ = true;
+            scriptDebugger_->callFunction(reply, {scriptRequestText(in[3]), scriptRequestText(in[2])},
+                                          scriptRequestText(in[4]), arguments, construct);
+            evaluating_ = false;
+            writeDebuggerNotice(outgoing_, DebuggerNotice::kCallResult, {scriptReplyBytes(reply)});
+            return;
+        }
+        case DebuggerRequest::kPassAllExceptions: {
+            if (scriptDebugger_ == nullptr) return;
+            scriptDebugger_->setReportsCaughtExceptions(scriptRequestNumber(in[0]) != 0);
+            writeDebuggerNotice(outgoing_, DebuggerNotice::kPassAllExceptions,
+                                {uint64_t{scriptDebugger_->reportsCaughtExceptions() ? 1u : 0u}});
+            return;
+        }
+        case DebuggerRequest::kBinaryOperation: {
+            if (scriptDebugger_ == nullptr) return;
+            const vexcore::Atom left = scriptDebugger_->parseTypedValue(scriptRequestText(in[3]), scriptRequestText(in[2]));
+            const vexcore::Atom right = scriptDebugger_->parseTypedValue(scriptRequestText(in[5]), scriptRequestText(in[4]));
+            ByteOutputBuffer reply;
+            evaluating_ = true;
+            scriptDebugger_->evaluateBinary(reply, static_cast<int32_t>(scriptRequestNumber(in[1])), left, right);
+            evaluating_ = false;
+            writeDebuggerNotice(outgoing_, DebuggerNotice::kBinaryOperationResult, {in[0], scriptReplyBytes(reply)});
+            return;
+        }
+        default: return;
+    }
+}
+
+}  // namespace lumio

@@ -1,0 +1,63 @@
+// The player's remote debugging session as its VM core holds it: armed by a movie's EnableDebugger2
+// tag, driven by the frame loop, told of trace lines, ended with the player.
+
+#include "player/core/CorePlayer.h"
+#include "player/core/DebuggerConnectSettings.h"
+#include "player/core/FrameContent.h"
+#include "player/core/ProcessGlobals.h"
+#include "player/movie/ScriptPlayer.h"
+#include "player/vm/PlayerDebugger.h"
+#include "player/vm/PlayerScriptDebugger.h"
+#include "player/vm/PlayerVmCore.h"
+#include "player/vm/PlayerVmOwner.h"
+
+namespace lumio {
+
+void PlayerVmCore::enableRemoteDebugging(const ScriptPlayer& movie, std::string_view password) {
+    CorePlayer* player = owner_.player();
+    if (player == nullptr || worker_ || !debuggingEnabled_) return;
+    const int32_t kind = movie.isScriptVersion3() ? 1 : 0;
+    if (debuggerMovieKind_ < 0) debuggerMovieKind_ = kind;
+    if (kind != debuggerMovieKind_) return;
+    if (!movie.isRootMovie() && !player->content().isScriptVersion3()) return;
+    if (!player->globals().debuggingPermitted || (remoteDebugger_ != nullptr && remoteDebugger_->isConnected())) return;
+    if (remoteDebugger_ == nullptr) {
+        remoteDebugger_ = std::make_unique<PlayerDebugger>(static_cast<uint32_t>(player->content().contentVersion()),
+                                                           player->content().rootUrl());
+        // Trace lines reach the tool as well as the trace output.
+        console_.setLineCopy([this](std::string_view line) { traceToDebugger(line); });
+    }
+    remoteDebugger_->setPassword(password, true, DebuggerConnectSettings::read(player->settingsManager()));
+    if (scriptDebugger_ == nullptr) {
+        if (PlayerScriptDebugger* debugger = attachDebugAgent(*remoteDebugger_)) remoteDebugger_->attachScript(*this, *debugger);
+    } else {
+        (void)scriptDebugger_->setClientAttached(remoteDebugger_->isConnected());
+    }
+}
+
+bool PlayerVmCore::debuggerFrameStart() {
+    if (remoteDebugger_ == nullptr) return false;
+    const bool skip = remoteDebugger_->onFrame();
+    // The tool's exit request with its terminate flag ends the application.
+    if (remoteDebugger_->takeTerminateRequest()) {
+        if (CorePlayer* player = owner_.player()) player->requestShutdown();
+    }
+    return skip;
+}
+
+void PlayerVmCore::debuggerFrameEnd() {
+    if (remoteDebugger_ != nullptr) remoteDebugger_->sendProcessTag();
+}
+
+bool PlayerVmCore::isDebuggerActive() const { return remoteDebugger_ != nullptr && remoteDebugger_->isConnected(); }
+
+void PlayerVmCore::traceToDebugger(std::string_view text) {
+    if (remoteDebugger_ != nullptr) remoteDebugger_->sendTrace(text);
+}
+
+void PlayerVmCore::prepareForShutdown() {
+    timeout_.stopWatchdog();
+    if (remoteDebugger_ != nullptr) remoteDebugger_->onPlayerExit(true);
+}
+
+}  // namespace lumio

@@ -1,0 +1,180 @@
+#!/usr/bin/env python3
+"""A remote debugging tool for the player's debugger tests, on 127.0.0.1.
+
+debugging_tool.py --bundle DIR   makes DIR an application bundle launched for debugging, whose player
+                                 listens on a free loopback port, and prints the port.
+debugging_tool.py PORT SOURCE    connects to the player on PORT, stops it, breaks on the trace line of the
+                                 movie's SOURCE, reads and changes the local "doubled" there, lets the
+                                 movie go on, and ends the application once the trace of the third
+                                 frame came.
+                                 Prints what it saw, one line a step.
+Every wait is bounded: the tool gives up (and hangs up) after TIMEOUT seconds without a message.
+"""
+import pathlib
+import plistlib
+import socket
+import struct
+import sys
+import time
+
+TIMEOUT = 20
+APPLICATION_NAMESPACE = "http://ns.qorvane.com/nimbra/application/33.1"
+
+
+def make_bundle(folder):
+    probe = socket.socket()
+    probe.bind(("127.0.0.1", 0))
+    port = probe.getsockname()[1]
+    probe.close()
+    folder = pathlib.Path(folder)
+    with open(folder / "Info.plist", "wb") as out:
+        plistlib.dump({"DebugMode": True, "incomingDebugPort": port}, out)
+    nimbra = folder / "META-INF" / "Nimbra"
+    nimbra.mkdir(parents=True, exist_ok=True)
+    (nimbra / "application.xml").write_text(
+        f'<?xml version="1.0" encoding="utf-8"?>\n<application xmlns="{APPLICATION_NAMESPACE}">\n'
+        "  <id>com.lumio.test.debugger</id>\n  <versionNumber>1.0.0</versionNumber>\n</application>\n")
+    print(port)
+
+
+def cstrings(body, count, offset=0):
+    texts = []
+    for _ in range(count):
+        end = body.index(b"\0", offset)
+        texts.append(body[offset:end].decode())
+        offset = end + 1
+    return texts, offset
+
+
+def location_line(body, offset=0):
+    return struct.unpack_from("<I", body, offset)[0] >> 16
+
+
+class Session:
+    """The tool's end: framed messages; the player's end-of-frame question (25) is answered at once
+    (23), trace lines (5) are also kept, isolate prefixes (62) skipped."""
+
+    def __init__(self, connection):
+        self.connection = connection
+        self.connection.settimeout(TIMEOUT)
+        self.pending = b""
+        self.traces = []
+
+    def send(self, number, body=b""):
+        self.connection.sendall(struct.pack("<II", len(body), number) + body)
+
+    def read(self):
+        while True:
+            while len(self.pending) < 8 or len(self.pending) < 8 + struct.unpack_from("<I", self.pending)[0]:
+                chunk = self.connection.recv(65536)
+                if not chunk:
+                    return None, b""
+                self.pending += chunk
+            length, number = struct.unpack_from("<II", self.pending)
+            body = self.pending[8:8 + length]
+            self.pending = self.pending[8 + length:]
+            if number == 25:
+                self.send(23)
+            elif number != 62:
+                if number == 5:
+                    self.traces.append(cstrings(body, 1)[0][0])
+                return number, body
+
+    def until(self, wanted):
+        """The messages up to and with the first numbered wanted; fails when the session ends first."""
+        seen = []
+        while True:
+            number, body = self.read()
+            if number is None:
+                raise RuntimeError(f"the session ended before message {wanted}")
+            seen.append((number, body))
+            if number == wanted:
+                return seen
+
+
+def connect(port):
+    deadline = time.monotonic() + TIMEOUT
+    while True:
+        try:
+            connection = socket.create_connection(("127.0.0.1", port), timeout=TIMEOUT)
+            # Each answer goes out at once, not held back for the player's acknowledgement.
+            connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+            return connection
+        except OSError:
+            if time.monotonic() > deadline:
+                raise
+            time.sleep(0.05)
+
+
+def debug(port, line):
+    session = Session(connect(port))
+    for number, body in session.until(15):
+        if number == 26:
+            print("version", struct.unpack_from("<I", body)[0], "id size", body[4])
+        elif number == 12:
+            name, value = cstrings(body, 2)[0]
+            print("parameter", name, pathlib.PurePosixPath(value).name if name == "movie" else value)
+    print("handshake done")
+    # The movie's block announces its source files; the movie's own is the one to break in.
+    module = None
+    while module is None:
+        for number, body in session.until(15):
+            if number == 14:
+                script_module = struct.unpack_from("<I", body)[0]
+                name = cstrings(body, 2, 8)[0][0]
+                if name.endswith("remote_session.ls"):
+                    module = script_module
+    print("source announced: remote_session.ls")
+    # A fresh session stops the player at its first chance.
+    session.until(16)
+    session.until(27)
+    print("stopped after connecting")
+    session.send(17, struct.pack("<I", (line << 16) | module))
+    number, body = session.until(19)[-1]
+    count = struct.unpack_from("<I", body)[0]
+    print("breakpoint list", count, "line", location_line(body, 4) if count else "-")
+    session.send(15)
+    session.until(17)
+    print("continued")
+    stop = session.until(16)[-1][1]
+    stack = session.until(27)[-1][1]
+    frames = struct.unpack_from("<I", stack, 4)[0]
+    function = cstrings(stack, 1, 8 + 4 + 8)[0][0]
+    print("break at line", location_line(stop), "frames", frames, "in", function)
+    session.send(25, struct.pack("<Q", 0) + b"doubled\0" + struct.pack("<I", 0))
+    reply = session.until(30)[-1][1]
+    name, offset = cstrings(reply, 1, 8)
+    kind = struct.unpack_from("<H", reply, offset)[0]
+    # Numbers and strings carry their text; other kinds are not expected here.
+    value = cstrings(reply, 1, offset + 6)[0][0] if kind in (0, 2) else "-"
+    print("variable", name[0], "type", kind, "value", value)
+    # The local becomes 40: the trace of this frame shows it.
+    session.send(11, struct.pack("<Q", 0) + b"doubled\0number\0" + b"40\0")
+    session.send(18, struct.pack("<I", (line << 16) | module))
+    session.send(15)
+    session.until(17)
+    print("continued")
+    while "frame 3 6" not in session.traces:
+        if session.read()[0] is None:
+            raise RuntimeError("the session ended before the third frame")
+    print("traces", "; ".join(session.traces))
+    # Exit, ending the application too.
+    session.send(13, b"\x01")
+    while session.read()[0] is not None:
+        pass
+    print("the player closed the session")
+
+
+def main():
+    if sys.argv[1] == "--bundle":
+        make_bundle(sys.argv[2])
+        return
+    try:
+        with open(sys.argv[2]) as source:
+            line = next(number for number, text in enumerate(source, 1) if "trace(" in text)
+        debug(int(sys.argv[1]), line)
+    except (OSError, RuntimeError, ValueError, IndexError, struct.error) as failure:
+        print("tool failed:", failure)
+
+
+main()
