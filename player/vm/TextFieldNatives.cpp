@@ -18,6 +18,7 @@
 #include "text/classic/DeviceTextFonts.h"
 #include "text/classic/TextFormatRecord.h"
 #include "text/classic/TextUnits.h"
+#include "text/classic/Varnel.h"
 #include "text/fonts/FontAllocator.h"
 #include "vm/builtins/ArrayObject.h"
 #include "vm/core/ClassClosure.h"
@@ -246,6 +247,49 @@ const lumio::MovieFieldFont* TextFieldObject::embeddedFontFor(const lumio::class
     if (movieFonts_ == nullptr) return nullptr;
     return movieFonts_->find(format.font.face(), (format.styleFlags & lumio::classic::ECharFormat::kBold) != 0,
                              (format.styleFlags & lumio::classic::ECharFormat::kItalic) != 0);
+}
+
+std::optional<lumio::classic::GlyphTextSettings> TextFieldObject::advancedText() {
+    using lumio::classic::TextRenderSettings;
+    const lumio::SObject* placed = node();
+    const lumio::CharacterRecord* character = placed != nullptr ? placed->character() : nullptr;
+    if (character == nullptr || character->movie == nullptr || character->kind != lumio::CharacterKind::EditText) {
+        return std::nullopt;
+    }
+    lumio::ScriptPlayer& movie = *character->movie;
+    const lumio::DataSpan& tag = character->text.textSettings;
+    TextRenderSettings settings = TextRenderSettings::fromTagBody({tag.data, tag.data != nullptr ? tag.length : 0});
+    // What scripts set replaces what the movie's tag says.
+    VmCore* vm = core();
+    const auto text = [&](std::size_t index) {
+        const StringUtf8Buffer value(vm->atomToString(setting(index)));
+        return std::string(value.data(), static_cast<std::size_t>(value.length()));
+    };
+    if (setting(kAntiAliasTypeSetting) != kNoAtom) {
+        settings.renderer = text(kAntiAliasTypeSetting) == "advanced" ? lumio::classic::kTextRendererAdvanced
+                                                                       : lumio::classic::kTextRendererNormal;
+    }
+    if (setting(kGridFitTypeSetting) != kNoAtom) {
+        const std::string gridFit = text(kGridFitTypeSetting);
+        settings.gridFit = gridFit == "pixel"      ? lumio::classic::kGridFitPixel
+                           : gridFit == "subpixel" ? lumio::classic::kGridFitSubpixel
+                                                   : lumio::classic::kGridFitNone;
+    }
+    if (setting(kSharpnessSetting) != kNoAtom) settings.setSharpness(static_cast<float>(vm->atomToNumber(setting(kSharpnessSetting))));
+    if (setting(kThicknessSetting) != kNoAtom) settings.setThickness(static_cast<float>(vm->atomToNumber(setting(kThicknessSetting))));
+    const lumio::classic::MovieTextRendering& rendering = movie.textRendering();
+    if (lumio::classic::effectiveRenderer(settings, rendering.antiAliasSwitch, movie.lmvVersion()) !=
+        lumio::classic::kTextRendererAdvanced) {
+        return std::nullopt;
+    }
+    lumio::classic::GlyphTextSettings glyphs;
+    glyphs.settings = settings;
+    glyphs.gridFit = lumio::classic::effectiveGridFit(settings, lumio::classic::Varnel::instance().defaultGridFit);
+    glyphs.movieSwitchSet = rendering.antiAliasSwitch != lumio::classic::kTextSettingDefault;
+    glyphs.movieTables = &rendering.tables;
+    glyphs.contentVersion = static_cast<uint16_t>(movie.lmvVersion());
+    glyphs.movieVersion = static_cast<uint16_t>(movie.lmvVersion());
+    return glyphs;
 }
 
 bool TextFieldObject::buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) {

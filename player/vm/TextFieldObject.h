@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 
 #include "display/drawing/NodeTextContent.h"
 #include "player/movie/fonts/MovieFieldFonts.h"
@@ -37,6 +38,11 @@ public:
     [[nodiscard]] lumio::classic::RichEdit& engine() { return *engine_; }
     // The values scripts keep on the field (rendering settings, the style sheet), by index.
     static constexpr std::size_t kSettingCount = 6;
+    // The rendering settings among them (the script class's indices).
+    static constexpr std::size_t kAntiAliasTypeSetting = 0;
+    static constexpr std::size_t kGridFitTypeSetting = 1;
+    static constexpr std::size_t kSharpnessSetting = 2;
+    static constexpr std::size_t kThicknessSetting = 3;
     [[nodiscard]] Atom setting(std::size_t index) const { return settings_[index].get(); }
     void setSetting(std::size_t index, Atom value) { settings_[index].set(gc(), value); }
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
@@ -50,6 +56,9 @@ private:
     [[nodiscard]] lumio::DeviceTextDrawing* deviceTextDrawing() override;
     // Fields that embed fonts draw with their movie's fonts.
     [[nodiscard]] const lumio::MovieFieldFont* embeddedFontFor(const lumio::classic::ECharFormat& format) override;
+    // A placed field draws anti-aliased when its movie, its character's text settings or script ask
+    // for the advanced renderer.
+    [[nodiscard]] std::optional<lumio::classic::GlyphTextSettings> advancedText() override;
 
     // Takes the edit-text character the timeline placed the field for.
     void initFromCharacter(const lumio::CharacterRecord& character);

@@ -15,6 +15,9 @@
 #include "display/drawing/DrawingEdges.h"
 #include "render/software/BitmapFill.h"
 #include "render/software/BitmapStore.h"
+#include "player/movie/fonts/MovieGlyphFont.h"
+#include "text/classic/GlyphRunFillSource.h"
+#include "text/classic/Varnel.h"
 #include "render/software/RColor.h"
 #include "render/software/Rasterizer.h"
 #include "text/classic/DeviceTextFonts.h"
@@ -27,6 +30,10 @@ namespace {
 
 // Text fields draw with the edge rules of current content.
 constexpr int32_t kTextFieldEdgeVersion = 44;
+// Anti-aliased glyphs are drawn over the frame grown by this much on every side (twips).
+constexpr int32_t kGlyphRunMargin = 60;
+// Above this supersampling factor glyphs are drawn as edges.
+constexpr int32_t kLargestGlyphRunFactor = 4;
 
 class TextFieldEdgeWalk {
 public:
@@ -51,14 +58,31 @@ public:
     // Fills made from here on lie above every fill before, even one of the same colour.
     void startLayer() { fills_.clear(); }
 
+    // A glyph-run fill above the fills before, over a rectangle of the node (twips).
+    void glyphRun(std::shared_ptr<classic::GlyphRunFill> glyphs, const SRECT& rect) {
+        RColor& fill = out_.pushFill();
+        fill.setGlyphRun(std::make_shared<classic::GlyphRunFillSource>(std::move(glyphs)));
+        fill.order = nextOrder_++;
+        fill.prepare(request_.rasterizer);
+        fills_.clear();
+        builder_.setFills(&fill, nullptr, EdgeRule::NonZero);
+        addRectangleEdges(rect);
+    }
+
     void rectangle(const SRECT& rect, uint32_t argb) {
         builder_.setFills(fillOf(argb), nullptr, EdgeRule::NonZero);
+        addRectangleEdges(rect);
+    }
+
+private:
+    void addRectangleEdges(const SRECT& rect) {
         MATRIX matrix = request_.matrix;
         const SPOINT corners[4] = {matrix.transformPoint({rect.xmin, rect.ymin}), matrix.transformPoint({rect.xmax, rect.ymin}),
                                    matrix.transformPoint({rect.xmax, rect.ymax}), matrix.transformPoint({rect.xmin, rect.ymax})};
         for (int i = 0; i < 4; ++i) builder_.addCurve(curveFromLine(corners[i], corners[(i + 1) % 4]));
     }
 
+public:
     bool glyph(EmbeddedFontOutlines& outlines, const classic::ECharFormat& format, const classic::FieldGlyph& glyph,
                uint32_t color) {
         const uint16_t index = outlines.glyphIndex(glyph.code);
@@ -144,6 +168,37 @@ bool drawDeviceTextBitmap(classic::RichEdit& field, DeviceTextDrawing& drawing, 
         i = j;
     }
     walk.bitmapRectangle(*bitmap);
+    return true;
+}
+
+// The field's embedded glyphs placed and rendered anti-aliased, composited by one glyph-run fill
+// over the frame; false when no glyph was queued.
+bool drawAdvancedGlyphs(classic::RichEdit& field, TextFieldOutlines& outlines, const classic::GlyphTextSettings& text,
+                        const TextContentRequest& request, const std::vector<classic::FieldGlyph>& glyphs,
+                        const std::function<uint32_t(const classic::FieldGlyph&, const classic::ECharFormat&)>& shown,
+                        TextFieldEdgeWalk& walk) {
+    classic::Varnel& context = classic::Varnel::instance();
+    auto run = std::make_shared<classic::GlyphRunFill>(context.glyphLock(), nullptr);
+    const MATRIX& m = request.matrix;
+    const SPOINT origin = m.transformPoint({0, 0});
+    classic::SVarnelRenderer renderer(context, m.getA(), m.getB(), m.getC(), m.getD(), origin.x, origin.y,
+                                      request.factor, text);
+    std::unordered_map<const MovieFieldFont*, std::unique_ptr<MovieGlyphFont>> fonts;
+    for (const classic::FieldGlyph& glyph : glyphs) {
+        const classic::ECharFormat& format = field.charFormats()[glyph.charFormat];
+        const MovieFieldFont* font = outlines.embeddedFontFor(format);
+        if (font == nullptr) continue;
+        std::unique_ptr<MovieGlyphFont>& source = fonts[font];
+        if (!source) source = std::make_unique<MovieGlyphFont>(*font);
+        uint32_t colour = shown(glyph, format);
+        if (request.colorTransform.flags != 0) colour = request.colorTransform.applyToColor(colour);
+        (void)classic::placeFieldGlyph(renderer, *source, glyph.code, colour, format.pointHeight(),
+                                       static_cast<float>(glyph.x), static_cast<float>(glyph.baseline), *run);
+    }
+    if (run->glyphCount() == 0) return false;
+    const SRECT& f = field.frameRect();
+    walk.glyphRun(std::move(run), SRECT{f.xmin - kGlyphRunMargin, f.xmax + kGlyphRunMargin, f.ymin - kGlyphRunMargin,
+                                        f.ymax + kGlyphRunMargin});
     return true;
 }
 
@@ -262,6 +317,11 @@ bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, 
     DeviceTextDrawing* deviceText = embedded ? nullptr : outlines.deviceTextDrawing();
     if (deviceText != nullptr && drawsDeviceTextBitmap(request)) {
         return drawDeviceTextBitmap(field, *deviceText, request, glyphs, shownColor, walk) || drawn;
+    }
+    const std::optional<classic::GlyphTextSettings> advanced = embedded ? outlines.advancedText() : std::nullopt;
+    if (advanced && request.rasterizer != nullptr && !request.hitTestOnly && !request.fillsOnly &&
+        request.clipFill == nullptr && request.capture == nullptr && request.factor <= kLargestGlyphRunFactor) {
+        return drawAdvancedGlyphs(field, outlines, *advanced, request, glyphs, shownColor, walk) || drawn;
     }
     for (const classic::FieldGlyph& glyph : glyphs) {
         const classic::ECharFormat& format = field.charFormats()[glyph.charFormat];

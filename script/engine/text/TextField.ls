@@ -88,7 +88,7 @@ package lumio.text {
     override public function get height():Number { return fieldHeight; }
     override public function set height(value:Number):void { setFieldSize(-1, value); }
 
-    // The rendering settings are kept for the glyph renderer, which text fields do not use yet.
+    // The rendering settings: an "advanced" field of a movie draws its embedded fonts anti-aliased.
     private native function getSetting(index:int):Object;
     private native function setSetting(index:int, value:Object):void;
     private static const ANTI_ALIAS_TYPE:int = 0;
