@@ -249,7 +249,7 @@ const lumio::MovieFieldFont* TextFieldObject::embeddedFontFor(const lumio::class
                              (format.styleFlags & lumio::classic::ECharFormat::kItalic) != 0);
 }
 
-std::optional<lumio::classic::GlyphTextSettings> TextFieldObject::advancedText() {
+std::optional<lumio::classic::GlyphTextSettings> TextFieldObject::advancedText(int32_t factor) {
     using lumio::classic::TextRenderSettings;
     const lumio::SObject* placed = node();
     const lumio::CharacterRecord* character = placed != nullptr ? placed->character() : nullptr;
@@ -278,13 +278,11 @@ std::optional<lumio::classic::GlyphTextSettings> TextFieldObject::advancedText()
     if (setting(kSharpnessSetting) != kNoAtom) settings.setSharpness(static_cast<float>(vm->atomToNumber(setting(kSharpnessSetting))));
     if (setting(kThicknessSetting) != kNoAtom) settings.setThickness(static_cast<float>(vm->atomToNumber(setting(kThicknessSetting))));
     const lumio::classic::MovieTextRendering& rendering = movie.textRendering();
-    if (lumio::classic::effectiveRenderer(settings, rendering.antiAliasSwitch, movie.lmvVersion()) !=
-        lumio::classic::kTextRendererAdvanced) {
-        return std::nullopt;
-    }
+    const lumio::classic::AdvancedTextQuery query{settings, rendering.antiAliasSwitch, movie.lmvVersion(), false, factor};
+    if (!lumio::classic::usesAdvancedAntiAliasing(query)) return std::nullopt;
     lumio::classic::GlyphTextSettings glyphs;
     glyphs.settings = settings;
-    glyphs.gridFit = lumio::classic::effectiveGridFit(settings, lumio::classic::Varnel::instance().defaultGridFit);
+    glyphs.gridFit = lumio::classic::drawGridFit(query, lumio::classic::Varnel::instance().defaultGridFit);
     glyphs.movieSwitchSet = rendering.antiAliasSwitch != lumio::classic::kTextSettingDefault;
     glyphs.movieTables = &rendering.tables;
     glyphs.contentVersion = static_cast<uint16_t>(movie.lmvVersion());

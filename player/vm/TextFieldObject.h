@@ -58,7 +58,7 @@ private:
     [[nodiscard]] const lumio::MovieFieldFont* embeddedFontFor(const lumio::classic::ECharFormat& format) override;
     // A placed field draws anti-aliased when its movie, its character's text settings or script ask
     // for the advanced renderer.
-    [[nodiscard]] std::optional<lumio::classic::GlyphTextSettings> advancedText() override;
+    [[nodiscard]] std::optional<lumio::classic::GlyphTextSettings> advancedText(int32_t factor) override;
 
     // Takes the edit-text character the timeline placed the field for.
     void initFromCharacter(const lumio::CharacterRecord& character);

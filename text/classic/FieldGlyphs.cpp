@@ -10,6 +10,7 @@
 #include "text/classic/GlyphCache.h"
 #include "text/classic/NormalizedOutline.h"
 #include "text/classic/Varnel.h"
+#include "text/fonts/unicode/CharacterProperties.h"
 
 namespace lumio::classic {
 
@@ -19,6 +20,12 @@ namespace {
 constexpr int32_t kLargestGlyphSide = 1023;
 
 float roundEven(float v) { return std::nearbyint(v); }
+
+bool stemHintedScript(uint16_t code) {
+    constexpr int kHanScript = 24, kHiraganaScript = 27;
+    const int script = fonts::script(code);
+    return script == kHanScript || script == kHiraganaScript;
+}
 
 uint32_t premultipliedColour(uint32_t argb) {
     const uint32_t alpha = argb >> 24;
@@ -171,6 +178,11 @@ bool placeFieldGlyph(SVarnelRenderer& renderer, GlyphFontSource& font, uint16_t 
         y = gridFit != kGridFitNone ? roundEven(y) : roundEven(2 * y) / 2;
     }
     if (angle != 0) gridFit = kGridFitNone;
+    // Han and Hiragana glyphs of newer movies are stem-hinted.
+    constexpr int32_t kStemHintingFrom = 10;
+    if (gridFit == kGridFitPixel && text.movieVersion >= kStemHintingFrom && stemHintedScript(code)) {
+        gridFit = kGridFitStems;
+    }
     PlacedGlyph glyph;
     glyph.colour = premultipliedColour(colour);
     glyph.glyphCode = code;

@@ -32,8 +32,6 @@ namespace {
 constexpr int32_t kTextFieldEdgeVersion = 44;
 // Anti-aliased glyphs are drawn over the frame grown by this much on every side (twips).
 constexpr int32_t kGlyphRunMargin = 60;
-// Above this supersampling factor glyphs are drawn as edges.
-constexpr int32_t kLargestGlyphRunFactor = 4;
 
 class TextFieldEdgeWalk {
 public:
@@ -318,9 +316,11 @@ bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, 
     if (deviceText != nullptr && drawsDeviceTextBitmap(request)) {
         return drawDeviceTextBitmap(field, *deviceText, request, glyphs, shownColor, walk) || drawn;
     }
-    const std::optional<classic::GlyphTextSettings> advanced = embedded ? outlines.advancedText() : std::nullopt;
-    if (advanced && request.rasterizer != nullptr && !request.hitTestOnly && !request.fillsOnly &&
-        request.clipFill == nullptr && request.capture == nullptr && request.factor <= kLargestGlyphRunFactor) {
+    const bool paints = request.rasterizer != nullptr && !request.hitTestOnly && !request.fillsOnly &&
+                        request.clipFill == nullptr && request.capture == nullptr;
+    const std::optional<classic::GlyphTextSettings> advanced =
+        embedded && paints ? outlines.advancedText(request.factor) : std::nullopt;
+    if (advanced) {
         return drawAdvancedGlyphs(field, outlines, *advanced, request, glyphs, shownColor, walk) || drawn;
     }
     for (const classic::FieldGlyph& glyph : glyphs) {

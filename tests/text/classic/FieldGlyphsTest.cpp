@@ -10,7 +10,10 @@
 namespace lumio::classic {
 namespace {
 
-// A font of one glyph, code 'x': a square of 700 units in the 1024-unit em.
+constexpr uint16_t kHanOne = 0x4E00, kHiraganaA = 0x3042;
+
+// A font whose glyphs ('x', a Han and a Hiragana character) are a square of 700 units in the
+// 1024-unit em.
 class SquareFont final : public GlyphFontSource {
 public:
     explicit SquareFont(uint32_t hash) : hash_(hash) {}
@@ -18,7 +21,7 @@ public:
     CsmFontKey csmKey() override { return {"Arial"}; }
     bool glyphOutline(uint16_t code, GlyphOutline& out) override {
         ++outlinesBuilt;
-        if (code != 'x') return false;
+        if (code != 'x' && code != kHanOne && code != kHiraganaA) return false;
         out = {};
         out.xmax = out.ymax = 700;
         out.contourCount = 1;
@@ -34,10 +37,10 @@ private:
 };
 
 // A renderer at one pixel per 20 twips, rotated by `degrees`.
-SVarnelRenderer rendererAt(double degrees = 0) {
+SVarnelRenderer rendererAt(double degrees = 0, int32_t gridFit = kGridFitNone, uint16_t movieVersion = 10) {
     GlyphTextSettings text;
-    text.gridFit = kGridFitNone;
-    text.movieVersion = text.contentVersion = 10;
+    text.gridFit = gridFit;
+    text.movieVersion = text.contentVersion = movieVersion;
     const double r = degrees * 3.14159265358979 / 180, s = 1.0 / 20;
     return SVarnelRenderer(Varnel::instance(), s * std::cos(r), s * std::sin(r), -s * std::sin(r), s * std::cos(r), 0,
                            0, 1, text);
@@ -111,6 +114,27 @@ TEST(FieldGlyphs, ExpiryDropsBitmapsNoGlyphHolds) {
     held.reset();
     context.expireGlyphCaches(1000 + 30001);
     EXPECT_EQ(context.caches().bitmaps->entryCount(), entries - 2);
+}
+
+TEST(FieldGlyphs, HanAndHiraganaGlyphsOfNewerMoviesAreStemHinted) {
+    SquareFont font(0x51A5E004);
+    GlyphRunFill fill(Varnel::instance().glyphLock(), nullptr);
+    const struct {
+        uint16_t code;
+        int32_t gridFit;
+        uint16_t movieVersion;
+        int32_t placedWith;
+    } cases[] = {
+        {kHanOne, kGridFitPixel, 10, kGridFitStems},    {kHiraganaA, kGridFitPixel, 10, kGridFitStems},
+        {kHanOne, kGridFitPixel, 9, kGridFitPixel},     {kHanOne, kGridFitSubpixel, 10, kGridFitSubpixel},
+        {'x', kGridFitPixel, 10, kGridFitPixel},
+    };
+    for (const auto& c : cases) {
+        SVarnelRenderer renderer = rendererAt(0, c.gridFit, c.movieVersion);
+        fill.clear();
+        ASSERT_TRUE(placeFieldGlyph(renderer, font, c.code, 0xFF000000, 480, 0, 400, fill));
+        EXPECT_EQ(fill.glyph(0).gridFit, c.placedWith) << std::hex << c.code << std::dec << " v" << c.movieVersion;
+    }
 }
 
 TEST(FieldGlyphs, FontHashesFollowTheIncrementalHash) {
