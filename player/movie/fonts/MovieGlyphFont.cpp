@@ -63,21 +63,22 @@ std::optional<GlyphShapeSpan> glyphShapeSpan(ScriptPlayer& movie, const FontData
 MovieGlyphFont::MovieGlyphFont(const MovieFieldFont& font) : font_(font) {}
 
 uint32_t MovieGlyphFont::fontHash() {
-    if (hash_) return *hash_;
-    hash_ = 0;
     const CharacterRecord& record = font_.record();
     if (!record.font || record.font->nameToTable == nullptr) return 0;
+    const FontData& data = *record.font;
+    if (data.glyphShapeHash) return *data.glyphShapeHash;
+    data.glyphShapeHash = 0;
     // The glyph shapes: from after the code table's offset entry up to the code table.
-    const GlyphOffsetTable table = glyphOffsetTable(*record.font);
-    const uint32_t glyphs = record.font->glyphCount;
-    const int64_t codeOffset = glyphTableEntry(table, glyphs);
-    const int64_t shapesStart = int64_t{glyphs + 1} * table.entryBytes;
+    const GlyphOffsetTable table = glyphOffsetTable(data);
+    const int64_t codeOffset = glyphTableEntry(table, data.glyphCount);
+    const int64_t shapesStart = int64_t{data.glyphCount + 1} * table.entryBytes;
     if (codeOffset < shapesStart || codeOffset > table.end - table.start) {
         if (record.movie != nullptr) record.movie->requestShutdown(-1, "a code table offset outside its font");
         return 0;
     }
-    hash_ = classic::fontDataHash(std::span<const uint8_t>(table.start + shapesStart, table.start + codeOffset));
-    return *hash_;
+    data.glyphShapeHash =
+        classic::fontDataHash(std::span<const uint8_t>(table.start + shapesStart, table.start + codeOffset));
+    return *data.glyphShapeHash;
 }
 
 classic::CsmFontKey MovieGlyphFont::csmKey() {

@@ -23,7 +23,7 @@ struct GlyphShapeSpan {
 
 // A movie font's glyphs as the anti-aliased renderer reads them: outlines from the glyph shape
 // records (in a 1024-unit em, y up) with the font's alignment zones, the hash of its glyph shapes
-// and the name and style its CSM table is chosen by.
+// (kept on the font character) and the name and style its CSM table is chosen by.
 class MovieGlyphFont final : public classic::GlyphFontSource {
 public:
     explicit MovieGlyphFont(const MovieFieldFont& font);
@@ -34,7 +34,6 @@ public:
 
 private:
     const MovieFieldFont& font_;
-    std::optional<uint32_t> hash_;
 };
 
 }  // namespace lumio
