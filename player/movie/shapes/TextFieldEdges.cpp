@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -11,17 +12,17 @@
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/fonts/EmbeddedFontOutlines.h"
 #include "player/movie/fonts/MovieFieldFonts.h"
+#include "player/movie/fonts/MovieGlyphFont.h"
 #include "player/movie/shapes/StaticTextEdges.h"
 #include "display/drawing/DrawingEdges.h"
 #include "render/software/BitmapFill.h"
 #include "render/software/BitmapStore.h"
-#include "player/movie/fonts/MovieGlyphFont.h"
-#include "text/classic/GlyphRunFillSource.h"
-#include "text/classic/Varnel.h"
 #include "render/software/RColor.h"
 #include "render/software/Rasterizer.h"
 #include "text/classic/DeviceTextFonts.h"
+#include "text/classic/GlyphRunFillSource.h"
 #include "text/classic/RichEdit.h"
+#include "text/classic/Varnel.h"
 #include "text/engine/DeviceGlyphRasterizer.h"
 
 namespace lumio {
@@ -72,15 +73,6 @@ public:
         addRectangleEdges(rect);
     }
 
-private:
-    void addRectangleEdges(const SRECT& rect) {
-        MATRIX matrix = request_.matrix;
-        const SPOINT corners[4] = {matrix.transformPoint({rect.xmin, rect.ymin}), matrix.transformPoint({rect.xmax, rect.ymin}),
-                                   matrix.transformPoint({rect.xmax, rect.ymax}), matrix.transformPoint({rect.xmin, rect.ymax})};
-        for (int i = 0; i < 4; ++i) builder_.addCurve(curveFromLine(corners[i], corners[(i + 1) % 4]));
-    }
-
-public:
     bool glyph(EmbeddedFontOutlines& outlines, const classic::ECharFormat& format, const classic::FieldGlyph& glyph,
                uint32_t color) {
         const uint16_t index = outlines.glyphIndex(glyph.code);
@@ -105,6 +97,14 @@ public:
     }
 
 private:
+    // The edges of a rectangle of the node (twips) on the device.
+    void addRectangleEdges(const SRECT& rect) {
+        MATRIX matrix = request_.matrix;
+        const SPOINT corners[4] = {matrix.transformPoint({rect.xmin, rect.ymin}), matrix.transformPoint({rect.xmax, rect.ymin}),
+                                   matrix.transformPoint({rect.xmax, rect.ymax}), matrix.transformPoint({rect.xmin, rect.ymax})};
+        for (int i = 0; i < 4; ++i) builder_.addCurve(curveFromLine(corners[i], corners[(i + 1) % 4]));
+    }
+
     // The glyph's em (outline units) to device units: the format's size at the glyph's pen.
     MATRIX glyphToDevice(const classic::ECharFormat& format, const classic::FieldGlyph& glyph, int32_t em) const {
         MATRIX local;
