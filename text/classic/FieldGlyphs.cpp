@@ -163,7 +163,11 @@ bool placeFieldGlyph(SVarnelRenderer& renderer, GlyphFontSource& font, uint16_t 
     int32_t gridFit = text.gridFit;
     float angle = renderer.angle;
     if (gridFit != kGridFitNone && std::abs(angle) < 0.001f) angle = 0;
-    const CSMTable* table = chooseCSMTable(context.globalTables(), text.movieTables, font.csmKey());
+    if (renderer.tableFont != &font) {
+        renderer.table = chooseCSMTable(context.globalTables(), text.movieTables, font.csmKey());
+        renderer.tableFont = &font;
+    }
+    const CSMTable* table = renderer.table;
     if (table == nullptr) return false;
     const float pixelSize = renderer.yScale * static_cast<float>(fontHeight) / 20;
     const CsmRowPair rows = selectCSMRows(table, context.globalTables(), text.movieSwitchSet,

@@ -34,7 +34,8 @@ struct GlyphTextSettings {
 };
 
 // The renderer state of one text node being drawn: its matrix to device pixels (x' = a x + c y +
-// tx, y' = b x + d y + ty, from twips) and the glyph scales and rotation.
+// tx, y' = b x + d y + ty, from twips), the glyph scales and rotation, and the CSM table chosen for
+// the font drawn last.
 struct SVarnelRenderer {
     // From the node's matrix to device units (twips to pixels times the supersampling factor).
     SVarnelRenderer(Varnel& context, double a, double b, double c, double d, double tx, double ty, int32_t factor,
@@ -44,6 +45,8 @@ struct SVarnelRenderer {
     GlyphTextSettings text;
     double a, b, c, d, tx, ty;
     float xScale, yScale, angle;
+    GlyphFontSource* tableFont = nullptr;
+    const CSMTable* table = nullptr;
 };
 
 // Places one glyph of a field (the font's height and the glyph's origin in twips of the node, the
