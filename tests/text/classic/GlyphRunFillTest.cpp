@@ -44,10 +44,10 @@ TEST(GlyphRunFill, CompositesGlyphsOntoTheirRowsAndColumns) {
     EXPECT_EQ(paintRow(scan, 0, 10), std::vector<RPixel>(10));
     const std::vector<RPixel> row1 = paintRow(scan, 1, 10);
     EXPECT_EQ(row1[1], RPixel{});
-    EXPECT_EQ(row1[2], (RPixel{254, 0, 0, 254}));  // d + 255 (s - a d / 256) / 256
+    EXPECT_EQ(row1[2], (RPixel{255, 0, 0, 255}));  // full coverage: the colour itself
     EXPECT_EQ(row1[5], RPixel{});
     const std::vector<RPixel> row2 = paintRow(scan, 2, 10);
-    EXPECT_EQ(row2[4], (RPixel{127, 0, 127, 255}));  // the red glyph at half coverage over blue
+    EXPECT_EQ(row2[4], (RPixel{128, 0, 127, 255}));  // the red glyph at half coverage over blue
     EXPECT_EQ(row2[5], (RPixel{0, 0, 127, 127}));
     EXPECT_EQ(paintRow(scan, 3, 10)[5], (RPixel{0, 0, 127, 127}));
     EXPECT_EQ(paintRow(scan, 4, 10), std::vector<RPixel>(10));
