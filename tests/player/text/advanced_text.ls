@@ -29,15 +29,17 @@ package {
 
     private function check(event:Event):void {
       removeEventListener(Event.ENTER_FRAME, check);
+      // The field reads its settings as its movie's tag and switch resolve them.
+      trace("settings", smooth.antiAliasType, smooth.gridFitType, smooth.sharpness, smooth.thickness);
       var advanced:Number = inkOf(smooth);
       smooth.antiAliasType = "normal";
       var edges:Number = inkOf(smooth);
       trace("advanced", advanced > 0, advanced != edges, Math.abs(advanced - edges) < edges * 0.2);
       TextRenderer.antiAliasType = "on";
-      trace("switch on", inkOf(smooth) == advanced);
+      trace("switch on", inkOf(smooth) == advanced, smooth.antiAliasType);
       smooth.antiAliasType = "advanced";
       TextRenderer.antiAliasType = "off";
-      trace("switch off", inkOf(smooth) == edges);
+      trace("switch off", inkOf(smooth) == edges, smooth.antiAliasType);
       TextRenderer.antiAliasType = "default";
       trace("default", inkOf(smooth) == advanced);
       TextRenderer.setAdvancedAntiAliasingTable("Sans", "regular", "dark", [new CSMSettings(32, -0.9, -1.5)]);
