@@ -3,7 +3,9 @@
 // distance-field renderer (spread 2, its narrowest) and its smooth renderer on the same unhinted
 // outlines (a copy of a loaded glyph rendered each time). The goal is at most the distance-field
 // renderer's time. "cache-hit" is the cost of a placed glyph whose bitmap is cached: the bitmap
-// key, the lookup and the placement reproduced from the bitmap's fit record.
+// key, the lookup and the placement reproduced from the bitmap's fit record; "placed-field-glyph"
+// is a field glyph placed through the process glyph context with its bitmap cached (table and row
+// choice, interpolation, origin snapping, lookup under the glyph lock and queueing).
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -15,7 +17,9 @@
 
 #include "tests/text/classic/FreeTypeOutline.h"
 #include "text/classic/DistanceFieldRasterizer.h"
+#include "text/classic/FieldGlyphs.h"
 #include "text/classic/GlyphCaches.h"
+#include "text/classic/Varnel.h"
 
 namespace {
 
@@ -133,9 +137,53 @@ void cacheHit(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(outlines.size()));
 }
 
+// The text's glyphs by character code, as a movie font would give them.
+class FreeTypeGlyphFont final : public GlyphFontSource {
+public:
+    explicit FreeTypeGlyphFont(FreeTypeFace& ft) : ft_(ft) {}
+    uint32_t fontHash() override { return 0xBE7C0001; }
+    CsmFontKey csmKey() override { return {"Verdana"}; }
+    bool glyphOutline(uint16_t code, GlyphOutline& out) override {
+        if (FT_Load_Char(ft_.face, code, FT_LOAD_NO_SCALE) != 0) return false;
+        out = glyphOutlineFromFreeType(ft_.face->glyph->outline, ft_.face->units_per_EM);
+        return true;
+    }
+
+private:
+    FreeTypeFace& ft_;
+};
+
+void placedFieldGlyph(benchmark::State& state) {
+    FreeTypeFace ft;
+    FreeTypeGlyphFont font(ft);
+    Varnel& context = Varnel::instance();
+    GlyphTextSettings text;
+    text.movieVersion = text.contentVersion = 10;
+    SVarnelRenderer renderer(context, 1.0 / 20, 0, 0, 1.0 / 20, 0, 0, 1, text);
+    std::vector<uint16_t> codes;
+    for (const char* c = kAaGlyphsText; *c; ++c) {
+        if (*c != ' ') codes.push_back(static_cast<uint16_t>(*c));
+    }
+    const auto height = static_cast<int32_t>(state.range(0) * 20);
+    GlyphRunFill fill(context.glyphLock(), nullptr);
+    const auto placeAll = [&] {
+        for (size_t i = 0; i < codes.size(); ++i) {
+            (void)placeFieldGlyph(renderer, font, codes[i], 0xFF000000, height, static_cast<float>(i * 300), 600, fill);
+        }
+    };
+    placeAll();  // the bitmaps are made and cached once
+    for (auto _ : state) {
+        fill.clear();
+        placeAll();
+        benchmark::DoNotOptimize(fill.glyphCount());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(codes.size()));
+}
+
 }  // namespace
 
 BENCHMARK(ours)->Arg(12)->Arg(24)->Arg(48);
 BENCHMARK(freeTypeSdf)->Arg(12)->Arg(24)->Arg(48);
 BENCHMARK(freeTypeSmooth)->Arg(12)->Arg(24)->Arg(48);
 BENCHMARK(cacheHit)->Arg(24);
+BENCHMARK(placedFieldGlyph)->Arg(24);

@@ -13,6 +13,7 @@
 #include "player/movie/MovieHost.h"
 #include "player/movie/MovieImports.h"
 #include "player/movie/TextContentCheck.h"
+#include "text/classic/MovieTextRendering.h"
 
 namespace lumio {
 
@@ -150,6 +151,9 @@ public:
     // The background colour the movie's timeline set (0xAARRGGBB, opaque), or none.
     [[nodiscard]] std::optional<uint32_t> backgroundColor() const { return backgroundColor_; }
     void setBackgroundColor(uint32_t argb) { backgroundColor_ = argb; }
+    // The anti-aliased text settings and tables the movie's scripts set.
+    [[nodiscard]] classic::MovieTextRendering& textRendering() { return textRendering_; }
+    [[nodiscard]] const classic::MovieTextRendering& textRendering() const { return textRendering_; }
 
 private:
     // The movie branch of parsing: one chunk of the file.
@@ -180,6 +184,7 @@ private:
     std::string url_;
     MovieLoader* loader_;
     CharacterDictionary dictionary_;
+    classic::MovieTextRendering textRendering_;
     LoadStatus status_ = LoadStatus::Ok;
     ContentKind contentKind_ = ContentKind::Unknown;
     int64_t sizeLimit_ = kDefaultSizeLimit;

@@ -18,6 +18,7 @@
 #include "player/vm/PlayerTimelineScripts.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
+#include "text/classic/Varnel.h"
 
 namespace lumio {
 
@@ -146,6 +147,8 @@ void PlayerMovieContent::advanceTimelines() {
     // Loaders whose content was constructed last frame hear init first.
     if (vm_ != nullptr) loaderMovies_->deliverPendingInits(*vm_);
     if (sounds_ != nullptr) sounds_->frameStep();
+    // Glyphs unused for 30 seconds leave the anti-aliased text caches.
+    if (classic::Varnel* glyphs = classic::Varnel::existing()) glyphs->expireGlyphCaches(player_.getTime());
     if (movie_->status() != LoadStatus::Ok) return;
     // Every registered timeline once, newest first; timelines made meanwhile start next frame.
     FrameTimelineList::Iterator timelines(registry_.newThreads);

@@ -1,6 +1,7 @@
 // The native members of lumio.text::TextField over the classic text field engine.
 #include <cmath>
 #include <optional>
+#include <string>
 #include <mutex>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "text/classic/DeviceTextFonts.h"
 #include "text/classic/TextFormatRecord.h"
 #include "text/classic/TextUnits.h"
+#include "text/classic/Varnel.h"
 #include "text/fonts/FontAllocator.h"
 #include "vm/builtins/ArrayObject.h"
 #include "vm/core/ClassClosure.h"
@@ -248,6 +250,51 @@ const lumio::MovieFieldFont* TextFieldObject::embeddedFontFor(const lumio::class
                              (format.styleFlags & lumio::classic::ECharFormat::kItalic) != 0);
 }
 
+lumio::classic::TextRenderSettings& TextFieldObject::renderSettings() {
+    const lumio::SObject* placed = node();
+    const lumio::CharacterRecord* character = placed != nullptr ? placed->character() : nullptr;
+    if (!renderSettingsBuilt_ || character != renderSettingsCharacter_) {
+        const bool tagged = character != nullptr && character->kind == lumio::CharacterKind::EditText &&
+                            character->text.textSettings.data != nullptr;
+        const lumio::DataSpan& tag = tagged ? character->text.textSettings : lumio::DataSpan{};
+        renderSettings_ = lumio::classic::TextRenderSettings::fromTagBody({tag.data, tagged ? tag.length : 0});
+        renderSettingsCharacter_ = character;
+        renderSettingsBuilt_ = true;
+    }
+    return renderSettings_;
+}
+
+lumio::classic::AdvancedTextQuery TextFieldObject::renderQuery(int32_t factor) {
+    const lumio::SObject* placed = node();
+    const lumio::CharacterRecord* character = placed != nullptr ? placed->character() : nullptr;
+    const lumio::ScriptPlayer* movie = character != nullptr ? character->movie : nullptr;
+    lumio::classic::AdvancedTextQuery query;
+    query.settings = renderSettings();
+    query.movieSwitch = movie != nullptr ? movie->textRendering().antiAliasSwitch : lumio::classic::kTextSettingDefault;
+    query.movieVersion = movie != nullptr ? movie->lmvVersion() : kScriptFieldVersion;
+    query.displayListFactor = factor;
+    return query;
+}
+
+std::optional<lumio::classic::GlyphTextSettings> TextFieldObject::advancedText(int32_t factor) {
+    const lumio::SObject* placed = node();
+    const lumio::CharacterRecord* character = placed != nullptr ? placed->character() : nullptr;
+    if (character == nullptr || character->movie == nullptr || character->kind != lumio::CharacterKind::EditText) {
+        return std::nullopt;
+    }
+    const lumio::classic::AdvancedTextQuery query = renderQuery(factor);
+    if (!lumio::classic::usesAdvancedAntiAliasing(query)) return std::nullopt;
+    const lumio::ScriptPlayer& movie = *character->movie;
+    lumio::classic::GlyphTextSettings glyphs;
+    glyphs.settings = query.settings;
+    glyphs.gridFit = lumio::classic::drawGridFit(query, lumio::classic::Varnel::instance().defaultGridFit);
+    glyphs.movieSwitchSet = query.movieSwitch != lumio::classic::kTextSettingDefault;
+    glyphs.movieTables = &movie.textRendering().tables;
+    glyphs.contentVersion = static_cast<uint16_t>(movie.lmvVersion());
+    glyphs.movieVersion = static_cast<uint16_t>(movie.lmvVersion());
+    return glyphs;
+}
+
 bool TextFieldObject::buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) {
     ProcessDeviceFonts* fonts = ProcessDeviceFonts::shared();
     if (fonts == nullptr) return lumio::buildTextFieldEdges(*engine_, *this, request, out);
@@ -289,6 +336,73 @@ Atom TextField_getSetting(MethodEnv*, TextFieldObject* self, int32_t index) {
 void TextField_setSetting(MethodEnv*, TextFieldObject* self, int32_t index, Atom value) {
     if (index < 0 || static_cast<std::size_t>(index) >= TextFieldObject::kSettingCount) return;
     self->setSetting(static_cast<std::size_t>(index), value);
+    self->changed();
+}
+
+namespace {
+
+// The indices of the script class's rendering settings.
+constexpr int32_t kAntiAliasTypeSetting = 0;
+constexpr int32_t kGridFitTypeSetting = 1;
+constexpr int32_t kSharpnessSetting = 2;
+constexpr int32_t kThicknessSetting = 3;
+
+}  // namespace
+
+Atom TextField_renderSetting(MethodEnv* env, TextFieldObject* self, int32_t index) {
+    VmCore* core = env->core();
+    const lumio::classic::AdvancedTextQuery query = self->renderQuery(0);
+    switch (index) {
+        case kAntiAliasTypeSetting: {
+            const bool advanced = lumio::classic::effectiveRenderer(query.settings, query.movieSwitch,
+                                                                    query.movieVersion) ==
+                                  lumio::classic::kTextRendererAdvanced;
+            return stringAtom(core->internStringLatin1(advanced ? "advanced" : "normal"));
+        }
+        case kGridFitTypeSetting: {
+            const int32_t gridFit =
+                lumio::classic::effectiveGridFit(query.settings, lumio::classic::Varnel::instance().defaultGridFit);
+            return stringAtom(core->internStringLatin1(gridFit == lumio::classic::kGridFitPixel      ? "pixel"
+                                                       : gridFit == lumio::classic::kGridFitSubpixel ? "subpixel"
+                                                                                                     : "none"));
+        }
+        case kSharpnessSetting:
+            return core->doubleToAtom(query.settings.sharpness);
+        case kThicknessSetting:
+            return core->doubleToAtom(query.settings.thickness);
+        default:
+            return kUndefinedAtom;
+    }
+}
+
+void TextField_setRenderSetting(MethodEnv* env, TextFieldObject* self, int32_t index, Atom value) {
+    VmCore* core = env->core();
+    lumio::classic::TextRenderSettings& settings = self->renderSettings();
+    const auto text = [&] {
+        const StringUtf8Buffer chars(core->atomToString(value));
+        return std::string(chars.data(), static_cast<std::size_t>(chars.length()));
+    };
+    switch (index) {
+        case kAntiAliasTypeSetting:
+            settings.renderer =
+                text() == "advanced" ? lumio::classic::kTextRendererAdvanced : lumio::classic::kTextRendererNormal;
+            break;
+        case kGridFitTypeSetting: {
+            const std::string gridFit = text();
+            settings.gridFit = gridFit == "pixel"      ? lumio::classic::kGridFitPixel
+                               : gridFit == "subpixel" ? lumio::classic::kGridFitSubpixel
+                                                       : lumio::classic::kGridFitNone;
+            break;
+        }
+        case kSharpnessSetting:
+            settings.setSharpness(static_cast<float>(core->atomToNumber(value)));
+            break;
+        case kThicknessSetting:
+            settings.setThickness(static_cast<float>(core->atomToNumber(value)));
+            break;
+        default:
+            return;
+    }
     self->changed();
 }
 

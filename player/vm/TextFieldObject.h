@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 
 #include "display/drawing/NodeTextContent.h"
 #include "player/movie/fonts/MovieFieldFonts.h"
@@ -35,11 +36,16 @@ public:
     bool buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) override;
 
     [[nodiscard]] lumio::classic::RichEdit& engine() { return *engine_; }
-    // The values scripts keep on the field (rendering settings, the style sheet), by index.
+    // The values scripts keep on the field (the selection display, the style sheet), by index.
     static constexpr std::size_t kSettingCount = 6;
     [[nodiscard]] Atom setting(std::size_t index) const { return settings_[index].get(); }
     void setSetting(std::size_t index, Atom value) { settings_[index].set(gc(), value); }
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
+    // The node's rendering settings: rebuilt from its character's text-settings tag whenever the
+    // node shows another character, then changed by scripts.
+    [[nodiscard]] lumio::classic::TextRenderSettings& renderSettings();
+    // The switch and version of the movie that defines the node's character, which resolve them.
+    [[nodiscard]] lumio::classic::AdvancedTextQuery renderQuery(int32_t factor);
     // Marks the node for a redraw.
     void changed();
 
@@ -50,6 +56,9 @@ private:
     [[nodiscard]] lumio::DeviceTextDrawing* deviceTextDrawing() override;
     // Fields that embed fonts draw with their movie's fonts.
     [[nodiscard]] const lumio::MovieFieldFont* embeddedFontFor(const lumio::classic::ECharFormat& format) override;
+    // A placed field draws anti-aliased when its movie, its character's text settings or script ask
+    // for the advanced renderer.
+    [[nodiscard]] std::optional<lumio::classic::GlyphTextSettings> advancedText(int32_t factor) override;
 
     // Takes the edit-text character the timeline placed the field for.
     void initFromCharacter(const lumio::CharacterRecord& character);
@@ -58,6 +67,9 @@ private:
     AtomMember settings_[kSettingCount];
     std::unique_ptr<lumio::MovieFieldFonts> movieFonts_;
     std::unique_ptr<lumio::classic::RichEdit> engine_;
+    lumio::classic::TextRenderSettings renderSettings_;
+    const lumio::CharacterRecord* renderSettingsCharacter_ = nullptr;
+    bool renderSettingsBuilt_ = false;
 };
 
 }  // namespace vexcore

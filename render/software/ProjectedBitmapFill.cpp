@@ -116,7 +116,10 @@ void RColor::setProjectedBitmap(const ColorTransform* transform, std::shared_ptr
     fill.colorTransform = transform ? *transform : ColorTransform{};
     const auto& alpha = fill.colorTransform.channels.alpha;
     const bool fades = transform && transform->flags != 0 && (alpha.multiply < 256 || alpha.add < 0);
-    mode = fill.bitmap->transparent || fades ? kModeSourceOver : kModeOpaque;
+    // Where a perspective mapping has no finite point (W = 0) nothing is painted: what lies below
+    // shows there, so only an affine mapping can cover it.
+    const bool affine = mapping.wa == 0 && mapping.wb == 0 && mapping.wc != 0 && std::isfinite(mapping.wc);
+    mode = fill.bitmap->transparent || fades || !affine ? kModeSourceOver : kModeOpaque;
 }
 
 bool prepareProjectedBitmapFill(RColor& record, Rasterizer& rasterizer) {

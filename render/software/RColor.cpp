@@ -4,6 +4,7 @@
 
 #include "render/software/FillCompositing.h"
 #include "render/software/FillKinds.h"
+#include "render/software/GlyphRunSource.h"
 #include "render/software/RBlendGroup.h"
 #include "render/software/RasterTables.h"
 #include "render/software/ProjectedBitmapFill.h"
@@ -94,7 +95,8 @@ RColor* RColor::forThread(Rasterizer& r) {
         copy->compositeRun = compositeRun;
         copy->pixelColor = pixelColor;
         copy->savedKind = savedKind;
-        copy->kindData = kindData;
+        // A glyph run's worker walks the shared glyphs with its own scan state.
+        copy->kindData = kind == FillKind::GlyphRun ? data<GlyphRunSource>().copyForWorker() : kindData;
         if (blendGroup) copy->blendGroup = std::make_unique<RBlendGroup>(*blendGroup);
         if (clipNext) copy->clipNext = clipNext == clipListEnd() ? clipNext : clipNext->forThread(r);
         slot = std::move(copy);
@@ -193,8 +195,10 @@ void RColor::prepare(Rasterizer* target) {
                 prepareSolid();
             }
             break;
-        case FillKind::GlyphRunOverTarget:
         case FillKind::GlyphRun:
+            prepareGlyphRunFill(*this);
+            break;
+        case FillKind::GlyphRunOverTarget:
         case FillKind::Clip:
             installInertPainters();
             break;

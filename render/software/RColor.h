@@ -18,6 +18,7 @@ struct MATRIX;
 struct BitmapStore;
 class BlendShaderJob;
 class FillShaderJob;
+class GlyphRunSource;
 struct ProjectedMapping;
 
 // What a fill record paints.
@@ -97,6 +98,9 @@ public:
     // inverse (ShaderFill::inverse). The job's run settings are reset and its input samplers
     // aimed at pixel centres.
     void setShader(const ColorTransform* transform, const MATRIX& matrix, FillShaderJob* job);
+    // A glyph run (kind 4) composited from the source's glyphs, mode 1; without a source the record
+    // paints transparent.
+    void setGlyphRun(std::shared_ptr<GlyphRunSource> source);
     // Binds the record to a rasteriser and builds its cached data; a prepared record stays bound
     // until releaseCache.
     void prepare(Rasterizer* target);

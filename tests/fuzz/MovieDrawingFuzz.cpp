@@ -1,7 +1,8 @@
 // Fuzz entry for the drawing data of a movie's characters: the input is a movie file; its
 // definition tags fill the dictionary, and every shape, morph shape (at three ratios) and static
 // text (with the glyph tables of its fonts) is built into edges and fill records and painted by the
-// rasteriser into a small surface. Damaged records must end in the movie's shutdown request, never
+// rasteriser into a small surface; every font with layout tables has its glyphs placed and
+// rendered anti-aliased (code table, shape records, zones and hash) and painted as a glyph run. Damaged records must end in the movie's shutdown request, never
 // in a crash or a read outside the movie's bytes.
 #include <cstddef>
 #include <cstdint>
@@ -12,11 +13,17 @@
 #include "player/movie/MovieHost.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/TagCatalogue.h"
+#include "player/movie/fonts/FontData.h"
+#include "player/movie/fonts/MovieFieldFonts.h"
+#include "player/movie/fonts/MovieGlyphFont.h"
 #include "player/movie/shapes/ShapeEdges.h"
 #include "player/movie/shapes/ShapeParser.h"
 #include "player/movie/shapes/StaticTextEdges.h"
 #include "render/gpu/BitmapSurface.h"
+#include "render/software/REdgeList.h"
 #include "render/software/Rasterizer.h"
+#include "text/classic/GlyphRunFillSource.h"
+#include "text/classic/Varnel.h"
 
 namespace {
 
@@ -57,6 +64,38 @@ MATRIX fuzzDeviceMatrix() {
     return m;
 }
 
+// The glyphs of a font, placed anti-aliased at 12 and 40 pixels and painted as one glyph run.
+void drawFontGlyphs(const CharacterRecord& record, Rasterizer& rasterizer) {
+    const std::unique_ptr<MovieFieldFont> font = MovieFieldFont::open(record);
+    if (!font || !record.font->metrics) return;
+    MovieGlyphFont glyphs(*font);
+    classic::Varnel& context = classic::Varnel::instance();
+    auto run = std::make_shared<classic::GlyphRunFill>(context.glyphLock(), nullptr);
+    classic::GlyphTextSettings text;
+    text.movieVersion = text.contentVersion = static_cast<uint16_t>(record.movie->lmvVersion());
+    for (const int32_t gridFit : {classic::kGridFitNone, classic::kGridFitPixel, classic::kGridFitSubpixel}) {
+        text.gridFit = gridFit;
+        const double s = kDrawingFuzzFactor / 20.0;
+        classic::SVarnelRenderer renderer(context, s, 0, 0, s, 0, 0, kDrawingFuzzFactor, text);
+        int placed = 0;
+        for (const uint16_t code : record.font->metrics->codes) {
+            if (placed++ >= kDrawingFuzzCharacters) break;
+            (void)classic::placeFieldGlyph(renderer, glyphs, code, 0xFF204080, gridFit == 0 ? 240 : 800,
+                                           static_cast<float>(placed * 37 % 600), 500, *run);
+        }
+    }
+    RColor fill;
+    fill.setGlyphRun(std::make_shared<classic::GlyphRunFillSource>(std::move(run)));
+    fill.order = 1;
+    fill.prepare(&rasterizer);
+    REdgeList edges;
+    const int32_t side = kDrawingFuzzSize * kDrawingFuzzFactor;
+    edges.addLine({0, 0}, {0, side}, &fill);
+    edges.addLine({side, side}, {side, 0}, &fill);
+    rasterizer.addShapeEdges(edges.head(), &fill);
+    rasterizer.paintAll();
+}
+
 void drawCharacter(ScriptPlayer& movie, const CharacterRecord& record, Rasterizer& rasterizer) {
     DrawingData data;
     ShapeEdgeSettings settings;
@@ -95,6 +134,9 @@ void drawCharacter(ScriptPlayer& movie, const CharacterRecord& record, Rasterize
             (void)buildStaticTextEdges(movie, record, context, data);
             break;
         }
+        case CharacterKind::Font:
+            drawFontGlyphs(record, rasterizer);
+            return;
         default:
             return;
     }

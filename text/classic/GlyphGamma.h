@@ -18,7 +18,7 @@ using GammaTable = std::array<uint8_t, 256>;
 
 // One 0..255 lane d of a premultiplied pixel under a glyph's coverage (1..255) of a premultiplied
 // colour lane s with alpha `alpha`:
-// plain: d + coverage x (s - alpha x d / 256) / 256;
+// plain: d + coverage x (s - alpha x d / 256) / 256, and at full coverage s over d;
 [[nodiscard]] uint16_t blendGlyphLane(uint32_t d, uint32_t s, uint32_t alpha, uint32_t coverage);
 // gamma-correct over an opaque pixel (colour lanes only): the blend in the linear space;
 [[nodiscard]] uint16_t blendGammaOpaqueLane(uint32_t d, uint32_t s, uint32_t alpha, uint32_t coverage);

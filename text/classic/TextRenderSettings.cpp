@@ -48,4 +48,15 @@ int32_t effectiveGridFit(const TextRenderSettings& settings, int32_t contextDefa
     return contextDefault == kTextSettingDefault ? kGridFitPixel : contextDefault;
 }
 
+bool usesAdvancedAntiAliasing(const AdvancedTextQuery& query) {
+    constexpr int32_t kLargestAdvancedFactor = 4;
+    if (query.displayListFactor > kLargestAdvancedFactor) return false;
+    return query.forceAdvancedText ||
+           effectiveRenderer(query.settings, query.movieSwitch, query.movieVersion) == kTextRendererAdvanced;
+}
+
+int32_t drawGridFit(const AdvancedTextQuery& query, int32_t contextDefault) {
+    return query.forceAdvancedText ? kGridFitNone : effectiveGridFit(query.settings, contextDefault);
+}
+
 }  // namespace lumio::classic

@@ -12,6 +12,7 @@ inline constexpr int32_t kTextRendererUnset = 3;
 inline constexpr int32_t kGridFitNone = 0;
 inline constexpr int32_t kGridFitPixel = 1;
 inline constexpr int32_t kGridFitSubpixel = 2;
+inline constexpr int32_t kGridFitStems = 3;  // stem hinting (Han and Hiragana glyphs)
 inline constexpr int32_t kGridFitUnset = 7;
 // The movie's anti-aliasing switch and the context's grid fit when nothing chose them.
 inline constexpr int32_t kTextSettingDefault = 999;
@@ -40,5 +41,23 @@ struct TextRenderSettings {
 [[nodiscard]] int32_t effectiveRenderer(const TextRenderSettings& settings, int32_t movieSwitch, int32_t movieVersion);
 // The record's grid fit, or the context's default (whose unset value reads as pixel).
 [[nodiscard]] int32_t effectiveGridFit(const TextRenderSettings& settings, int32_t contextDefault);
+
+// What decides whether a node's text is drawn anti-aliased: its settings record, the switch and
+// version of the movie that defines its character, the flag that forces the advanced renderer (a
+// field drawn through the GPU) and the supersampling factor of the display list it is drawn in (0
+// when it is on none).
+struct AdvancedTextQuery {
+    TextRenderSettings settings;
+    int32_t movieSwitch = kTextSettingDefault;
+    int32_t movieVersion = 0;
+    bool forceAdvancedText = false;
+    int32_t displayListFactor = 0;
+};
+// Whether the text is drawn with the distance-field renderer: the advanced renderer or the forcing
+// flag, never in a display list supersampled above 4.
+[[nodiscard]] bool usesAdvancedAntiAliasing(const AdvancedTextQuery& query);
+// The grid fit glyphs are placed with: none while the advanced renderer is forced, else the
+// record's effective grid fit.
+[[nodiscard]] int32_t drawGridFit(const AdvancedTextQuery& query, int32_t contextDefault);
 
 }  // namespace lumio::classic

@@ -53,6 +53,8 @@ struct FontData {
     std::unique_ptr<std::unordered_map<uint32_t, int16_t>> kerning;  // (code1 << 16 | code2) to adjustment
     std::unique_ptr<std::unordered_map<uint32_t, FontAlignZone>> zones;  // by glyph code
     uint8_t csmHint = kDefaultCsmHint;
+    // The hash of the glyph shapes that keys the font's anti-aliased glyphs, made on first use.
+    mutable std::optional<uint32_t> glyphShapeHash;
     std::string name;  // the embedded form's name; the other forms' without trailing zero bytes
     bool embedded = false;
     uint16_t infoTagCode = 0;

@@ -1,12 +1,14 @@
 #include "player/movie/shapes/StaticTextEdges.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "display/geom/SaturatingSum.h"
 #include "player/movie/TagCatalogue.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/LmvReader.h"
 #include "player/movie/ScriptPlayer.h"
+#include "player/movie/fonts/MovieGlyphFont.h"
 #include "player/movie/shapes/ShapeEdges.h"
 #include "player/movie/shapes/ShapeParser.h"
 #include "render/software/RColor.h"
@@ -159,23 +161,10 @@ private:
 
 bool buildGlyphShapeEdges(ScriptPlayer& movie, const FontData& data, uint32_t index, const MATRIX& glyphToDevice,
                           const GlyphShapeContext& context, DrawingData& out) {
-    DataBlock* block = movie.dataBlock();
-    if (data.nameToTable == nullptr) return true;
-    const uint8_t* table = data.nameToTable + data.nameToTableLength;
-    const uint8_t* fontEnd = data.glyphData + data.glyphLength;
-    const bool wide = (data.flags & FontData::kWideOffsets) != 0;
-    const uint8_t* entry = table + static_cast<size_t>(index) * (wide ? 4 : 2);
-    if (entry + (wide ? 4 : 2) > fontEnd) return true;
-    const int64_t offset = wide ? static_cast<int32_t>(entry[0] | entry[1] << 8 | entry[2] << 16 |
-                                                       static_cast<uint32_t>(entry[3]) << 24)
-                                : int64_t{entry[0] | entry[1] << 8};
-    if (offset < 0 || table + offset >= fontEnd) {
-        movie.requestShutdown(-1, "a glyph offset outside its font");
-        return false;
-    }
-    const auto shapeStart = static_cast<int32_t>(table + offset - block->data());
-    const auto shapeLength = static_cast<int32_t>(fontEnd - (table + offset));
-    ShapeParser parser(&movie, block, shapeStart, shapeLength, glyphToDevice);
+    bool damaged = false;
+    const std::optional<GlyphShapeSpan> span = glyphShapeSpan(movie, data, index, damaged);
+    if (!span) return !damaged;
+    ShapeParser parser(&movie, movie.dataBlock(), span->start, span->length, glyphToDevice);
     parser.nonZeroWinding = true;
     parser.prepareFills = !context.hitTestOnly;
     parser.rasterizer = context.rasterizer;

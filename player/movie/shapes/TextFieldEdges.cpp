@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/fonts/EmbeddedFontOutlines.h"
 #include "player/movie/fonts/MovieFieldFonts.h"
+#include "player/movie/fonts/MovieGlyphFont.h"
 #include "player/movie/shapes/StaticTextEdges.h"
 #include "display/drawing/DrawingEdges.h"
 #include "render/software/BitmapFill.h"
@@ -18,7 +20,9 @@
 #include "render/software/RColor.h"
 #include "render/software/Rasterizer.h"
 #include "text/classic/DeviceTextFonts.h"
+#include "text/classic/GlyphRunFillSource.h"
 #include "text/classic/RichEdit.h"
+#include "text/classic/Varnel.h"
 #include "text/engine/DeviceGlyphRasterizer.h"
 
 namespace lumio {
@@ -27,6 +31,8 @@ namespace {
 
 // Text fields draw with the edge rules of current content.
 constexpr int32_t kTextFieldEdgeVersion = 44;
+// Anti-aliased glyphs are drawn over the frame grown by this much on every side (twips).
+constexpr int32_t kGlyphRunMargin = 60;
 
 class TextFieldEdgeWalk {
 public:
@@ -51,12 +57,20 @@ public:
     // Fills made from here on lie above every fill before, even one of the same colour.
     void startLayer() { fills_.clear(); }
 
+    // A glyph-run fill above the fills before, over a rectangle of the node (twips).
+    void glyphRun(std::shared_ptr<classic::GlyphRunFill> glyphs, const SRECT& rect) {
+        RColor& fill = out_.pushFill();
+        fill.setGlyphRun(std::make_shared<classic::GlyphRunFillSource>(std::move(glyphs)));
+        fill.order = nextOrder_++;
+        fill.prepare(request_.rasterizer);
+        fills_.clear();
+        builder_.setFills(&fill, nullptr, EdgeRule::NonZero);
+        addRectangleEdges(rect);
+    }
+
     void rectangle(const SRECT& rect, uint32_t argb) {
         builder_.setFills(fillOf(argb), nullptr, EdgeRule::NonZero);
-        MATRIX matrix = request_.matrix;
-        const SPOINT corners[4] = {matrix.transformPoint({rect.xmin, rect.ymin}), matrix.transformPoint({rect.xmax, rect.ymin}),
-                                   matrix.transformPoint({rect.xmax, rect.ymax}), matrix.transformPoint({rect.xmin, rect.ymax})};
-        for (int i = 0; i < 4; ++i) builder_.addCurve(curveFromLine(corners[i], corners[(i + 1) % 4]));
+        addRectangleEdges(rect);
     }
 
     bool glyph(EmbeddedFontOutlines& outlines, const classic::ECharFormat& format, const classic::FieldGlyph& glyph,
@@ -83,6 +97,14 @@ public:
     }
 
 private:
+    // The edges of a rectangle of the node (twips) on the device.
+    void addRectangleEdges(const SRECT& rect) {
+        MATRIX matrix = request_.matrix;
+        const SPOINT corners[4] = {matrix.transformPoint({rect.xmin, rect.ymin}), matrix.transformPoint({rect.xmax, rect.ymin}),
+                                   matrix.transformPoint({rect.xmax, rect.ymax}), matrix.transformPoint({rect.xmin, rect.ymax})};
+        for (int i = 0; i < 4; ++i) builder_.addCurve(curveFromLine(corners[i], corners[(i + 1) % 4]));
+    }
+
     // The glyph's em (outline units) to device units: the format's size at the glyph's pen.
     MATRIX glyphToDevice(const classic::ECharFormat& format, const classic::FieldGlyph& glyph, int32_t em) const {
         MATRIX local;
@@ -144,6 +166,37 @@ bool drawDeviceTextBitmap(classic::RichEdit& field, DeviceTextDrawing& drawing, 
         i = j;
     }
     walk.bitmapRectangle(*bitmap);
+    return true;
+}
+
+// The field's embedded glyphs placed and rendered anti-aliased, composited by one glyph-run fill
+// over the frame; false when no glyph was queued.
+bool drawAdvancedGlyphs(classic::RichEdit& field, TextFieldOutlines& outlines, const classic::GlyphTextSettings& text,
+                        const TextContentRequest& request, const std::vector<classic::FieldGlyph>& glyphs,
+                        const std::function<uint32_t(const classic::FieldGlyph&, const classic::ECharFormat&)>& shown,
+                        TextFieldEdgeWalk& walk) {
+    classic::Varnel& context = classic::Varnel::instance();
+    auto run = std::make_shared<classic::GlyphRunFill>(context.glyphLock(), nullptr);
+    const MATRIX& m = request.matrix;
+    const SPOINT origin = m.transformPoint({0, 0});
+    classic::SVarnelRenderer renderer(context, m.getA(), m.getB(), m.getC(), m.getD(), origin.x, origin.y,
+                                      request.factor, text);
+    std::unordered_map<const MovieFieldFont*, std::unique_ptr<MovieGlyphFont>> fonts;
+    for (const classic::FieldGlyph& glyph : glyphs) {
+        const classic::ECharFormat& format = field.charFormats()[glyph.charFormat];
+        const MovieFieldFont* font = outlines.embeddedFontFor(format);
+        if (font == nullptr) continue;
+        std::unique_ptr<MovieGlyphFont>& source = fonts[font];
+        if (!source) source = std::make_unique<MovieGlyphFont>(*font);
+        uint32_t colour = shown(glyph, format);
+        if (request.colorTransform.flags != 0) colour = request.colorTransform.applyToColor(colour);
+        (void)classic::placeFieldGlyph(renderer, *source, glyph.code, colour, format.pointHeight(),
+                                       static_cast<float>(glyph.x), static_cast<float>(glyph.baseline), *run);
+    }
+    if (run->glyphCount() == 0) return false;
+    const SRECT& f = field.frameRect();
+    walk.glyphRun(std::move(run), SRECT{f.xmin - kGlyphRunMargin, f.xmax + kGlyphRunMargin, f.ymin - kGlyphRunMargin,
+                                        f.ymax + kGlyphRunMargin});
     return true;
 }
 
@@ -262,6 +315,13 @@ bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, 
     DeviceTextDrawing* deviceText = embedded ? nullptr : outlines.deviceTextDrawing();
     if (deviceText != nullptr && drawsDeviceTextBitmap(request)) {
         return drawDeviceTextBitmap(field, *deviceText, request, glyphs, shownColor, walk) || drawn;
+    }
+    const bool paints = request.rasterizer != nullptr && !request.hitTestOnly && !request.fillsOnly &&
+                        request.clipFill == nullptr && request.capture == nullptr;
+    const std::optional<classic::GlyphTextSettings> advanced =
+        embedded && paints ? outlines.advancedText(request.factor) : std::nullopt;
+    if (advanced) {
+        return drawAdvancedGlyphs(field, outlines, *advanced, request, glyphs, shownColor, walk) || drawn;
     }
     for (const classic::FieldGlyph& glyph : glyphs) {
         const classic::ECharFormat& format = field.charFormats()[glyph.charFormat];

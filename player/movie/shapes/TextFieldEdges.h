@@ -6,6 +6,7 @@
 
 #include "display/drawing/DrawingData.h"
 #include "display/drawing/NodeTextContent.h"
+#include "text/classic/FieldGlyphs.h"
 #include "text/engine/DeviceGlyphRasterizer.h"
 
 namespace lumio {
@@ -37,11 +38,19 @@ public:
     [[nodiscard]] virtual const MovieFieldFont* embeddedFontFor(const classic::ECharFormat& format) = 0;
     // Draws device fonts into a bitmap of the field when given; null draws them with outlines.
     [[nodiscard]] virtual DeviceTextDrawing* deviceTextDrawing() { return nullptr; }
+    // The settings its embedded fonts are drawn anti-aliased with, glyph by glyph, when the field
+    // uses advanced anti-aliasing at the drawing's supersampling factor; none draws their glyphs as
+    // edges.
+    [[nodiscard]] virtual std::optional<classic::GlyphTextSettings> advancedText(int32_t /*factor*/) {
+        return std::nullopt;
+    }
 };
 
 // Draws a text field: its background and border when it has them, then each visible glyph under
 // the glyph's matrix (the format's size over the font's em, at the glyph's pen) and the node's
-// matrix, filled non-zero with one fill per colour. Device text under an upright matrix is drawn
+// matrix, filled non-zero with one fill per colour; with advanced anti-aliasing (drawn by a
+// rasteriser) embedded glyphs are placed and rendered one by one and composited by one glyph-run
+// fill over the frame. Device text under an upright matrix is drawn
 // instead into a bitmap of the field's device pixels, its runs at the layout's positions and sizes
 // scaled to the node's device pixels, and shown through one bitmap fill. False when nothing was drawn (or a damaged
 // embedded font stopped the drawing).

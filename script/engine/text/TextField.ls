@@ -88,30 +88,36 @@ package lumio.text {
     override public function get height():Number { return fieldHeight; }
     override public function set height(value:Number):void { setFieldSize(-1, value); }
 
-    // The rendering settings are kept for the glyph renderer, which text fields do not use yet.
+    // Values scripts keep on the field (the selection display, the style sheet), by index.
     private native function getSetting(index:int):Object;
     private native function setSetting(index:int, value:Object):void;
+    private static const ALWAYS_SHOW_SELECTION:int = 4;
+    private static const STYLE_SHEET:int = 5;
+
+    // The rendering settings of the field's node, as its movie's text settings and scripts set
+    // them and the renderer resolves them: an "advanced" field of a movie draws its embedded fonts
+    // anti-aliased.
+    private native function renderSetting(index:int):*;
+    private native function setRenderSetting(index:int, value:*):void;
     private static const ANTI_ALIAS_TYPE:int = 0;
     private static const GRID_FIT_TYPE:int = 1;
     private static const SHARPNESS:int = 2;
     private static const THICKNESS:int = 3;
-    private static const ALWAYS_SHOW_SELECTION:int = 4;
-    private static const STYLE_SHEET:int = 5;
 
-    public function get antiAliasType():String { return String(getSetting(ANTI_ALIAS_TYPE) || "normal"); }
+    public function get antiAliasType():String { return renderSetting(ANTI_ALIAS_TYPE); }
     public function set antiAliasType(value:String):void {
       if (value == null) Error.throwError(TypeError, 2007, "antiAliasType");
-      setSetting(ANTI_ALIAS_TYPE, value == "advanced" ? "advanced" : "normal");
+      setRenderSetting(ANTI_ALIAS_TYPE, value);
     }
-    public function get gridFitType():String { return String(getSetting(GRID_FIT_TYPE) || "pixel"); }
+    public function get gridFitType():String { return renderSetting(GRID_FIT_TYPE); }
     public function set gridFitType(value:String):void {
       if (value == null) Error.throwError(TypeError, 2007, "gridFitType");
-      setSetting(GRID_FIT_TYPE, value == "pixel" || value == "subpixel" ? value : "none");
+      setRenderSetting(GRID_FIT_TYPE, value);
     }
-    public function get sharpness():Number { return Number(getSetting(SHARPNESS)); }
-    public function set sharpness(value:Number):void { setSetting(SHARPNESS, Math.max(-400, Math.min(400, value))); }
-    public function get thickness():Number { return Number(getSetting(THICKNESS)); }
-    public function set thickness(value:Number):void { setSetting(THICKNESS, Math.max(-200, Math.min(200, value))); }
+    public function get sharpness():Number { return renderSetting(SHARPNESS); }
+    public function set sharpness(value:Number):void { setRenderSetting(SHARPNESS, value); }
+    public function get thickness():Number { return renderSetting(THICKNESS); }
+    public function set thickness(value:Number):void { setRenderSetting(THICKNESS, value); }
     public function get alwaysShowSelection():Boolean { return Boolean(getSetting(ALWAYS_SHOW_SELECTION)); }
     public function set alwaysShowSelection(value:Boolean):void { setSetting(ALWAYS_SHOW_SELECTION, value); }
     public function get mouseWheelEnabled():Boolean { return false; }

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "player/movie/ScriptPlayer.h"
+#include "player/movie/fonts/MovieFieldFonts.h"
+#include "player/movie/fonts/MovieGlyphFont.h"
 #include "tests/player/movie/MovieFixtures.h"
 
 namespace lumio::testing {
@@ -98,6 +100,71 @@ TEST_F(FontTagsTest, LayoutTablesMatchTheFontFile) {
     FT_Done_Face(face);
     FT_Done_FreeType(library);
     EXPECT_EQ(font(4).kerning, nullptr);  // layout without kerning records has no table
+}
+
+// The anti-aliased renderer's outlines read from the glyph shape records span FreeType's control
+// boxes of the same glyphs in a 1024-unit em (y up), and carry the glyphs' zones.
+TEST_F(FontTagsTest, GlyphOutlinesFromShapeRecordsMatchTheFontFile) {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    ASSERT_EQ(FT_New_Face(library, kDejaVuSans, 0, &face), 0);
+    const CharacterRecord* record = movie_.dictionary().find(1);
+    ASSERT_NE(record, nullptr);
+    const std::unique_ptr<MovieFieldFont> opened = MovieFieldFont::open(*record);
+    ASSERT_NE(opened, nullptr);
+    MovieGlyphFont font(*opened);
+    const double scale = 1024.0 / face->units_per_EM;
+    for (const uint16_t code : {'A', 'T', 'V', 'o'}) {
+        SCOPED_TRACE(static_cast<char>(code));
+        classic::GlyphOutline outline;
+        ASSERT_TRUE(font.glyphOutline(code, outline));
+        ASSERT_EQ(FT_Load_Char(face, code, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING), 0);
+        FT_BBox box;
+        FT_Outline_Get_CBox(&face->glyph->outline, &box);
+        EXPECT_NEAR(outline.xmin, box.xMin * scale, 0.05);
+        EXPECT_NEAR(outline.xmax, box.xMax * scale, 0.05);
+        EXPECT_NEAR(outline.ymin, box.yMin * scale, 0.05);
+        EXPECT_NEAR(outline.ymax, box.yMax * scale, 0.05);
+        EXPECT_EQ(outline.contourCount, face->glyph->outline.n_contours);
+        EXPECT_EQ(outline.emSize, 1024.0f);
+    }
+    classic::GlyphOutline a;
+    ASSERT_TRUE(font.glyphOutline('A', a));
+    EXPECT_EQ(a.zones.z1, 0x0201);
+    EXPECT_EQ(a.zones.z2, 0x0403);
+    EXPECT_EQ(a.zones.z3, 0x0605);
+    EXPECT_EQ(a.zones.z4, 0x0807);
+    EXPECT_EQ(a.zones.mask, 3u);
+    classic::GlyphOutline missing;
+    EXPECT_FALSE(font.glyphOutline('x', missing));
+    // The hash covers the glyph shapes, is kept on the font character and is the same for every
+    // reader of the font.
+    const uint32_t hash = font.fontHash();
+    EXPECT_NE(hash, 0u);
+    EXPECT_EQ(record->font->glyphShapeHash, hash);
+    EXPECT_EQ(MovieGlyphFont(*opened).fontHash(), hash);
+    EXPECT_TRUE(host_.failures.empty());
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+}
+
+// A font cut short of its glyph shapes: the glyphs whose offsets now point past it, and the code
+// table offset, ask the movie to stop; the renderer draws nothing for them.
+TEST_F(FontTagsTest, GlyphShapesPastTheFontStopTheMovie) {
+    CharacterRecord* record = movie_.dictionary().find(1);
+    ASSERT_NE(record, nullptr);
+    const std::unique_ptr<MovieFieldFont> opened = MovieFieldFont::open(*record);
+    ASSERT_NE(opened, nullptr);
+    FontData& data = *record->font;
+    const uint8_t* table = data.nameToTable + data.nameToTableLength;
+    // Keep the offset table (5 two-byte entries) and the first glyph's first bytes only.
+    data.glyphLength = static_cast<uint32_t>(table - data.glyphData) + 12;
+    MovieGlyphFont font(*opened);
+    classic::GlyphOutline outline;
+    EXPECT_FALSE(font.glyphOutline('o', outline));
+    EXPECT_FALSE(host_.failures.empty());
+    EXPECT_EQ(font.fontHash(), 0u);
 }
 
 // Alignment zones: each record consumes exactly its count of entries; the first two are kept.

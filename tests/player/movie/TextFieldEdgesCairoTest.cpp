@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "player/movie/ScriptPlayer.h"
@@ -46,6 +47,9 @@ public:
         return fonts_ != nullptr ? fonts_->find(format.font.face(), false, false) : nullptr;
     }
     DeviceTextDrawing* deviceTextDrawing() override { return drawing_; }
+    std::optional<classic::GlyphTextSettings> advancedText(int32_t) override { return advanced; }
+
+    std::optional<classic::GlyphTextSettings> advanced;
 
 private:
     EmbeddedFontOutlines* outlines_;
@@ -197,6 +201,77 @@ TEST(TextFieldEdgesTest, AnEmbeddedFontFieldPaintsLikeCairoWithTheSameFont) {
     const test::ImageComparison c = test::compareImages(ours, reference, kFieldCanvasWidth, kFieldCanvasHeight);
     EXPECT_GE(c.psnr, 26) << "interior " << c.maxInteriorDiff << " edge " << c.maxEdgeDiff;
     EXPECT_LE(c.maxInteriorDiff, 2);
+}
+
+TEST(TextFieldEdgesTest, AnAdvancedEmbeddedFontFieldPaintsLikeFreeTypesSmoothRenderer) {
+    RecordingMovieHost host;
+    ScriptPlayer movie(host, "drawing.lmv");
+    pushInChunks(movie, readFileBytes(MOVIE_DRAWING), 4096);
+    defineCharacters(movie);
+    MovieFieldFonts fonts(movie);
+    FreeTypeFace ft;
+    const MovieFieldFont* font = fonts.find("Sans", false, false);
+    ASSERT_NE(font, nullptr);
+    const double ascent = static_cast<double>(font->ascent() * static_cast<int32_t>(kFieldPixels * 20) /
+                                              font->emUnits()) / 20;
+    // Glyph origins snap to whole pixels vertically and halves across without grid fitting; FreeType
+    // draws at the same pens, its coverage through the cutoffs' ramp of one pixel about the edge.
+    for (const int32_t gridFit : {classic::kGridFitNone, classic::kGridFitPixel}) {
+        SCOPED_TRACE("grid fit " + std::to_string(gridFit));
+        classic::RichEdit field(&fonts, nullptr, movie.lmvVersion());
+        field.setFlag(classic::RichEdit::kEmbedFonts, true);
+        field.charFormat().setFace("Sans", 10);
+        FieldOutlines source(nullptr, &fonts);
+        classic::GlyphTextSettings advanced;
+        advanced.gridFit = gridFit;
+        advanced.movieVersion = advanced.contentVersion = static_cast<uint16_t>(movie.lmvVersion());
+        source.advanced = advanced;
+        const std::vector<uint32_t> ours = paintField(field, source, "AVoT");
+        EXPECT_TRUE(host.failures.empty());
+        const std::vector<uint32_t> reference = cairoFieldText(ft.face, "AVoT", ascent, true);
+        const test::ImageComparison c = test::compareImages(ours, reference, kFieldCanvasWidth, kFieldCanvasHeight);
+        EXPECT_GE(c.psnr, 20) << "interior " << c.maxInteriorDiff << " edge " << c.maxEdgeDiff;
+        EXPECT_LE(c.maxInteriorDiff, 8);
+        // The glyph run is drawn, not the glyph edges.
+        source.advanced.reset();
+        EXPECT_NE(paintField(field, source, "AVoT"), ours);
+    }
+}
+
+// The ink of a painted field: how far its pixels fall below white, summed.
+int64_t fieldInk(const std::vector<uint32_t>& pixels) {
+    int64_t ink = 0;
+    for (uint32_t p : pixels) ink += 3 * 255 - ((p >> 16) & 255) - ((p >> 8) & 255) - (p & 255);
+    return ink;
+}
+
+TEST(TextFieldEdgesTest, AMoviesAntiAliasingTableWidensTheGlyphsItsCutoffsAskFor) {
+    RecordingMovieHost host;
+    ScriptPlayer movie(host, "drawing.lmv");
+    pushInChunks(movie, readFileBytes(MOVIE_DRAWING), 4096);
+    defineCharacters(movie);
+    MovieFieldFonts fonts(movie);
+    const auto paintWith = [&](const classic::CSMTableList* tables) {
+        classic::RichEdit field(&fonts, nullptr, movie.lmvVersion());
+        field.setFlag(classic::RichEdit::kEmbedFonts, true);
+        field.charFormat().setFace("Sans", 10);
+        FieldOutlines source(nullptr, &fonts);
+        classic::GlyphTextSettings advanced;
+        advanced.movieTables = tables;
+        advanced.movieVersion = advanced.contentVersion = static_cast<uint16_t>(movie.lmvVersion());
+        source.advanced = advanced;
+        return fieldInk(paintField(field, source, "AVoT"));
+    };
+    const int64_t plain = paintWith(nullptr);
+    // One row for dark text: full coverage from 0.9 pixel outside the edge, none beyond 1.5.
+    classic::CSMTableList tables;
+    classic::CSMEntry row;
+    row.fontSize = 30;
+    row.insideCutoff = -0.9f;
+    row.outsideCutoff = -1.5f;
+    tables.resetTable("Sans", classic::CsmStyle::Regular).rows.push_back(row);
+    const int64_t bold = paintWith(&tables);
+    EXPECT_GT(bold, plain * 13 / 10);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "support/RasterTestSupport.h"
 
 #if LUMIO_HAVE_CAIRO
+#include <pixman.h>
+
 #include "support/CairoOracle.h"
 #endif
 
@@ -222,7 +224,7 @@ TEST(BitmapFillTest, ProjectedFillsSampleThroughTheirMapping) {
         EXPECT_EQ(paintWholeTarget(projected, 40, 30), paintWholeTarget(plain, 40, 30)) << "scale " << scale;
     }
     // A clipped fill spans texel centres and holds its last texel beyond the limit; where W is
-    // zero there is no texel to sample.
+    // zero there is no texel to sample and nothing is painted.
     const uint32_t twoTexels[2] = {0xffff0000, 0xff00ff00};
     const auto pair = BitmapStore::fromArgb(2, 1, twoTexels, false);
     struct Case {
@@ -230,12 +232,13 @@ TEST(BitmapFillTest, ProjectedFillsSampleThroughTheirMapping) {
         ProjectedMapping mapping;
         std::vector<uint32_t> expected;
     };
-    const uint32_t r = 0xffff0000, g = 0xff00ff00;
+    const uint32_t r = 0xffff0000, g = 0xff00ff00, below = 0xffffffff;  // the first pass's white base
     const Case cases[] = {
         {"clipped over four pixels", {16384, 0, 0, 0, 0, 0, 0, 0, 1, 65535, 0}, {r, r, g, g, g, g}},
         {"clipped from the left", {16384, 0, -40000, 0, 0, 0, 0, 0, 1, 65535, 0}, {r, r, r, r, g, g}},
-        // The fill is opaque: it covers what lies below with opaque black.
-        {"no finite point", {16384, 0, 0, 0, 0, 0, 0, 0, 0, 65535, 0}, std::vector<uint32_t>(6, 0xff000000)},
+        {"no finite point", {16384, 0, 0, 0, 0, 0, 0, 0, 0, 65535, 0}, std::vector<uint32_t>(6, below)},
+        // W falls through zero at the centre of pixel 2; beyond it the clipped texel holds.
+        {"W crossing zero", {16384, 0, 0, 0, 0, 0, -1, 0, 2.5f, 65535, 0}, {r, r, below, r, r, r}},
     };
     for (const Case& k : cases) {
         RColor fill;
@@ -243,6 +246,69 @@ TEST(BitmapFillTest, ProjectedFillsSampleThroughTheirMapping) {
         EXPECT_EQ(paintWholeTarget(fill, 6, 1), k.expected) << k.name;
     }
 }
+
+#if LUMIO_HAVE_CAIRO
+
+TEST(BitmapFillTest, PerspectiveFillsMatchPixmansProjectiveTransforms) {
+    // Device pixel to source pixel, projective: W grows from 1 to 1.19 over the scene, whose samples
+    // stay inside the bitmap (the repeat and pad of samples outside it are another matter).
+    const double t[3][3] = {{0.2, 0.02, 0.8}, {0.01, 0.15, 0.7}, {0.002, 0.001, 1.0}};
+    const auto bitmap = picture(false);
+    std::vector<uint32_t> source(16 * 12);
+    for (int32_t y = 0; y < 12; ++y) {
+        for (int32_t x = 0; x < 16; ++x) source[static_cast<size_t>(y) * 16 + x] = argbFromRPixel(bitmap->pixel(x, y));
+    }
+    for (const bool clipped : {false, true}) {
+        for (const bool smooth : {false, true}) {
+            // Our texel centres lie on whole coordinates, pixman's on halves; a repeating fill's
+            // coordinate is a fraction of the bitmap, and its nearest texel is the one it falls in.
+            const double shift = clipped || smooth ? -0.5 : 0.0;
+            const double scaleU = clipped ? 65536.0 : 65536.0 / 16, scaleV = clipped ? 65536.0 : 65536.0 / 12;
+            const auto row = [&](int r, double scale) {
+                return std::array<float, 3>{static_cast<float>((t[r][0] + shift * t[2][0]) * scale),
+                                            static_cast<float>((t[r][1] + shift * t[2][1]) * scale),
+                                            static_cast<float>((t[r][2] + shift * t[2][2]) * scale)};
+            };
+            const auto u = row(0, scaleU), v = row(1, scaleV);
+            ProjectedMapping mapping{u[0], u[1], u[2], v[0], v[1], v[2], static_cast<float>(t[2][0]),
+                                     static_cast<float>(t[2][1]), static_cast<float>(t[2][2]), 15 << 16, 11 << 16};
+            RColor fill;
+            fill.setProjectedBitmap(nullptr, bitmap, mapping, clipped, smooth);
+            const std::vector<uint32_t> ours = paintWholeTarget(fill, kBitmapSceneSize, kBitmapSceneSize);
+
+            pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, 16, 12, source.data(), 16 * 4);
+            pixman_transform_t transform;
+            for (int r = 0; r < 3; ++r) {
+                for (int c = 0; c < 3; ++c) transform.matrix[r][c] = pixman_double_to_fixed(t[r][c]);
+            }
+            pixman_image_set_transform(src, &transform);
+            pixman_image_set_filter(src, smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
+            pixman_image_set_repeat(src, clipped ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NORMAL);
+            std::vector<uint32_t> reference(kBitmapSceneSize * kBitmapSceneSize, 0xffffffff);
+            pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kBitmapSceneSize, kBitmapSceneSize,
+                                                           reference.data(), kBitmapSceneSize * 4);
+            pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, kBitmapSceneSize,
+                                     kBitmapSceneSize);
+            pixman_image_unref(dst);
+            pixman_image_unref(src);
+
+            int32_t worst = 0, borderFlips = 0;
+            for (size_t i = 0; i < reference.size(); ++i) {
+                const int32_t d = channelDiff(ours[i], reference[i]);
+                if (!smooth && d > 3) {
+                    ++borderFlips;
+                    continue;
+                }
+                worst = std::max(worst, d);
+            }
+            const std::string name = std::string(clipped ? "clipped" : "repeating") + (smooth ? ", bilinear" : ", nearest");
+            EXPECT_LE(worst, smooth ? 4 : 2) << name;
+            EXPECT_LE(borderFlips, kBitmapSceneSize) << name;
+        }
+    }
+}
+
+#endif
 
 }  // namespace
 }  // namespace lumio::test

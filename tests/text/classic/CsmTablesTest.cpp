@@ -139,5 +139,29 @@ TEST(TextRenderSettings, TagBodiesAndEffectiveValues) {
     EXPECT_EQ(line.sharpness, -400.0f);
 }
 
+TEST(TextRenderSettings, AdvancedAntiAliasingAndItsGridFit) {
+    const TextRenderSettings advanced{kTextRendererAdvanced, kGridFitSubpixel, 0, 0};
+    const TextRenderSettings normal{kTextRendererNormal, kGridFitUnset, 0, 0};
+    const struct {
+        const char* name;
+        AdvancedTextQuery query;
+        bool uses;
+        int32_t gridFit;
+    } cases[] = {
+        {"advanced record", {advanced, kTextSettingDefault, 9, false, 4}, true, kGridFitSubpixel},
+        {"normal record", {normal, kTextSettingDefault, 9, false, 1}, false, kGridFitPixel},
+        {"switch on", {normal, 1, 9, false, 0}, true, kGridFitPixel},
+        {"switch off", {advanced, 0, 9, false, 0}, false, kGridFitSubpixel},
+        {"forced", {normal, 0, 9, true, 2}, true, kGridFitNone},
+        {"supersampled past 4", {advanced, 1, 9, true, 8}, false, kGridFitNone},
+        {"unset record, version 8", {TextRenderSettings::forTextLine(), kTextSettingDefault, 8, false, 0}, true,
+         kGridFitPixel},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(usesAdvancedAntiAliasing(c.query), c.uses) << c.name;
+        EXPECT_EQ(drawGridFit(c.query, kTextSettingDefault), c.gridFit) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace lumio::classic

@@ -33,6 +33,11 @@ TEST(GlyphGamma, LaneBlends) {
     // Plain: d + D (s - alpha d / 256) / 256, darkening too.
     EXPECT_EQ(blendGlyphLane(0, 255, 255, 128), 127);
     EXPECT_EQ(blendGlyphLane(200, 0, 255, 128), 100);
+    // Full coverage gives the colour over the pixel: opaque black over white is black, translucent
+    // colours keep part of what lies below.
+    EXPECT_EQ(blendGlyphLane(255, 0, 255, 255), 0);
+    EXPECT_EQ(blendGlyphLane(0, 255, 255, 255), 255);
+    EXPECT_EQ(blendGlyphLane(200, 64, 128, 255), 64 + 200 - 100);
     // Translucent destinations take the class table's coverage.
     EXPECT_EQ(blendGammaClassLane(0, 255, 255, 128, 1), blendGlyphLane(0, 255, 255, 82));
 }

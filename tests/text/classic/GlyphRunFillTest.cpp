@@ -4,7 +4,11 @@
 #include <thread>
 #include <vector>
 
+#include "../../render/software/support/RasterTestSupport.h"
+#include "../../render/software/support/ThreadWorkerPool.h"
+#include "render/software/REdgeList.h"
 #include "text/classic/GlyphRunFill.h"
+#include "text/classic/GlyphRunFillSource.h"
 
 namespace lumio::classic {
 namespace {
@@ -40,10 +44,10 @@ TEST(GlyphRunFill, CompositesGlyphsOntoTheirRowsAndColumns) {
     EXPECT_EQ(paintRow(scan, 0, 10), std::vector<RPixel>(10));
     const std::vector<RPixel> row1 = paintRow(scan, 1, 10);
     EXPECT_EQ(row1[1], RPixel{});
-    EXPECT_EQ(row1[2], (RPixel{254, 0, 0, 254}));  // d + 255 (s - a d / 256) / 256
+    EXPECT_EQ(row1[2], (RPixel{255, 0, 0, 255}));  // full coverage: the colour itself
     EXPECT_EQ(row1[5], RPixel{});
     const std::vector<RPixel> row2 = paintRow(scan, 2, 10);
-    EXPECT_EQ(row2[4], (RPixel{127, 0, 127, 255}));  // the red glyph at half coverage over blue
+    EXPECT_EQ(row2[4], (RPixel{128, 0, 127, 255}));  // the red glyph at half coverage over blue
     EXPECT_EQ(row2[5], (RPixel{0, 0, 127, 127}));
     EXPECT_EQ(paintRow(scan, 3, 10)[5], (RPixel{0, 0, 127, 127}));
     EXPECT_EQ(paintRow(scan, 4, 10), std::vector<RPixel>(10));
@@ -127,6 +131,71 @@ TEST(GlyphRunFill, WorkersPaintTheSameRowsAsOneThread) {
     EXPECT_EQ(paintAll(1, rendersOne), alone);
     EXPECT_EQ(paintAll(15, rendersMany), alone);
     EXPECT_EQ(rendersMany, 40);  // each glyph rendered once, whichever worker reached it first
+}
+
+// Glyphs of varied coverage spread over a canvas, some overlapping and some crossing its edges.
+std::shared_ptr<GlyphRunFill> scatteredGlyphs(platform::SpinLock& lock) {
+    auto fill = std::make_shared<GlyphRunFill>(lock, nullptr);
+    for (int g = 0; g < 60; ++g) {
+        const auto width = static_cast<uint16_t>(4 + g % 9), height = static_cast<uint16_t>(5 + g % 7);
+        PlacedGlyph glyph = solidGlyph((g * 37) % 190 - 4, (g * 23) % 110 - 3, width, height, 0, 0);
+        for (size_t i = 0; i < glyph.bitmap->byteSize(); ++i) glyph.bitmap->pixels[i] = static_cast<uint8_t>(i * 53 + g);
+        const uint32_t alpha = g % 3 == 0 ? 0x80 : 0xFF;
+        const auto channel = [alpha](uint32_t v) { return v * alpha / 255; };
+        glyph.colour = alpha << 24 | channel((g * 41) & 255) << 16 | channel((g * 89) & 255) << 8 | channel((g * 13) & 255);
+        fill->appendGlyph(std::move(glyph), CSMEntry{});
+    }
+    return fill;
+}
+
+// The glyph run painted by the rasteriser as a kind-4 record over the whole canvas.
+std::vector<uint32_t> rasterizeGlyphRun(int32_t factor, RasterHost* host) {
+    constexpr int32_t kWidth = 200, kHeight = 120;
+    platform::SpinLock lock;
+    auto surface = MemoryBitmapSurface::create(kWidth, kHeight, 2);
+    Rasterizer rasterizer(host);
+    rasterizer.setTarget(surface.get(), nullptr, factor);
+    rasterizer.reset();
+    const uint8_t white[3] = {255, 255, 255};
+    rasterizer.setBackground(white, false);
+    RColor fill;
+    fill.setGlyphRun(std::make_shared<GlyphRunFillSource>(scatteredGlyphs(lock)));
+    fill.order = 1;
+    fill.prepare(&rasterizer);
+    REdgeList edges;
+    test::addPathEdges(test::polygonPath({{0, 0}, {kWidth, 0}, {kWidth, kHeight}, {0, kHeight}}), factor, &fill, edges);
+    rasterizer.addShapeEdges(edges.head(), &fill);
+    rasterizer.paintAll();
+    return test::surfaceArgb(*surface);
+}
+
+TEST(GlyphRunFill, TheRasterisersKind4RecordPaintsWhatItsScanComposites) {
+    platform::SpinLock lock;
+    auto fill = scatteredGlyphs(lock);
+    fill->sortForPainting();
+    GlyphRunScan scan(*fill);
+    std::vector<uint32_t> expected;
+    for (int32_t y = 0; y < 120; ++y) {
+        for (const RPixel& p : paintRow(scan, y, 200, RPixel{255, 255, 255, 255})) {
+            expected.push_back(uint32_t{p.alpha} << 24 | uint32_t{p.red} << 16 | uint32_t{p.green} << 8 | p.blue);
+        }
+    }
+    ASSERT_NE(expected, std::vector<uint32_t>(expected.size(), 0xFFFFFFFFu));
+    EXPECT_EQ(rasterizeGlyphRun(1, nullptr), expected);
+    // Supersampled, the resolve composites each pixel's glyph colour: within one level.
+    const std::vector<uint32_t> supersampled = rasterizeGlyphRun(4, nullptr);
+    int32_t worst = 0;
+    for (size_t i = 0; i < expected.size(); ++i) worst = std::max(worst, test::channelDiff(supersampled[i], expected[i]));
+    EXPECT_LE(worst, 1);
+    // Band workers paint exactly what one thread paints.
+    for (const int32_t factor : {1, 4}) {
+        const std::vector<uint32_t> single = rasterizeGlyphRun(factor, nullptr);
+        for (const int32_t workers : {1, 15}) {
+            test::PooledRasterHost host(workers);
+            SCOPED_TRACE("factor " + std::to_string(factor) + ", workers " + std::to_string(workers));
+            EXPECT_EQ(rasterizeGlyphRun(factor, &host), single);
+        }
+    }
 }
 
 }  // namespace

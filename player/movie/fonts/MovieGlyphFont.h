@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "text/classic/FieldGlyphs.h"
+
+namespace lumio {
+
+class MovieFieldFont;
+class ScriptPlayer;
+struct FontData;
+
+// Where a glyph's shape records lie in the movie's bytes.
+struct GlyphShapeSpan {
+    int32_t start = 0;
+    int32_t length = 0;
+};
+// The shape records of glyph `index` of a font. None for an index past the offset table; an offset
+// outside the font asks the movie to stop (`damaged` is then set).
+[[nodiscard]] std::optional<GlyphShapeSpan> glyphShapeSpan(ScriptPlayer& movie, const FontData& data, uint32_t index,
+                                                           bool& damaged);
+
+// A movie font's glyphs as the anti-aliased renderer reads them: outlines from the glyph shape
+// records (in a 1024-unit em, y up) with the font's alignment zones, the hash of its glyph shapes
+// (kept on the font character) and the name and style its CSM table is chosen by.
+class MovieGlyphFont final : public classic::GlyphFontSource {
+public:
+    explicit MovieGlyphFont(const MovieFieldFont& font);
+
+    [[nodiscard]] uint32_t fontHash() override;
+    [[nodiscard]] classic::CsmFontKey csmKey() override;
+    [[nodiscard]] bool glyphOutline(uint16_t code, classic::GlyphOutline& out) override;
+
+private:
+    const MovieFieldFont& font_;
+};
+
+}  // namespace lumio
