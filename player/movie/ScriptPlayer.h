@@ -18,6 +18,7 @@ namespace lumio {
 
 class MovieBuffer;
 class MovieDecompressor;
+class StreamedSoundWriter;
 
 // The load status of a movie; 0 while nothing failed. A failure ends parsing for good.
 enum class LoadStatus : int32_t {
@@ -41,6 +42,10 @@ enum class ContentKind : int32_t {
     JpegXr = 64,
     Zud = 256,
 };
+
+// What a sound load (a legacy sound's load) expects: an MP3 file played once whole, or as it streams.
+// Movie and image loads are none.
+enum class SoundLoad : uint8_t { None, Whole, Streamed };
 
 // What the player's VM keeps for a movie (its domain, code context and class bindings); it goes with
 // the movie.
@@ -66,6 +71,9 @@ public:
 
     // The most bytes the movie buffer (and the data held before the kind is known) may grow to.
     void setSizeLimit(int64_t bytes) { sizeLimit_ = bytes; }
+    // Makes the load a sound load: only MP3 data (and images) are taken, never a movie.
+    void setSoundLoad(SoundLoad load) { soundLoad_ = load; }
+    [[nodiscard]] SoundLoad soundLoad() const { return soundLoad_; }
     // The total length the stream announced (-1: none). It is a hint only: nothing is allocated from it.
     void setExpectedLength(int32_t length) { expectedLength_ = length; }
 
@@ -107,7 +115,8 @@ public:
 
     [[nodiscard]] LoadStatus status() const { return status_; }
     [[nodiscard]] ContentKind contentKind() const { return contentKind_; }
-    [[nodiscard]] bool isRootMovie() const { return loader_ == nullptr; }
+    [[nodiscard]] bool isRootMovie() const { return loader_ == nullptr && soundLoad_ == SoundLoad::None; }
+    [[nodiscard]] MovieHost& host() const { return host_; }
     [[nodiscard]] const std::string& url() const { return url_; }
     [[nodiscard]] int32_t lmvVersion() const { return lmvVersion_; }
     [[nodiscard]] int32_t declaredLength() const { return declaredLength_; }
@@ -169,9 +178,14 @@ private:
     void failLoad(LoadStatus status, std::string_view reason);
     // The end of a load for its loader: complete, or its ioError.
     void reportEndToLoader(bool success);
-    // A whole JPEG, PNG or GIF a Loader loaded: the movie written around it is parsed as this movie, and
-    // its image defined (an image whose header cannot be read leaves the movie empty).
-    void wrapLoadedImage();
+    // A whole image a Loader or a sound load loaded, or a whole MP3 file of a sound load: the movie
+    // written around it is parsed as this movie, and its image or sound defined (an image whose header
+    // cannot be read leaves the movie empty).
+    void wrapLoadedContent();
+    // A chunk of a streamed MP3 load: the movie pieces written for its frames are appended to the
+    // movie's buffer, which grows with them up to the size limit.
+    void writeStreamedSound(const uint8_t* data, int32_t length);
+    void appendGeneratedPiece(const uint8_t* data, int32_t length);
 
     MovieHost& host_;
     RefCountedBlock* handle_ = nullptr;
@@ -179,6 +193,8 @@ private:
     std::vector<DataBlock*> keptBlocks_;
     std::string url_;
     MovieLoader* loader_;
+    SoundLoad soundLoad_ = SoundLoad::None;
+    std::unique_ptr<StreamedSoundWriter> streamedSound_;
     CharacterDictionary dictionary_;
     LoadStatus status_ = LoadStatus::Ok;
     ContentKind contentKind_ = ContentKind::Unknown;

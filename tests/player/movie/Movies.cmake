@@ -64,3 +64,5 @@ target_compile_definitions(player_movie_tests PRIVATE
   MOVIE_IMPORT_LIBRARY="$<PATH:RELATIVE_PATH,${movie_import_library_MOVIE_FILE},${PROJECT_BINARY_DIR}>"
   MOVIE_IMPORT_V8="$<PATH:RELATIVE_PATH,${movie_import_v8_MOVIE_FILE},${PROJECT_BINARY_DIR}>"
   MOVIE_IMPORT_V7="$<PATH:RELATIVE_PATH,${movie_import_v7_MOVIE_FILE},${PROJECT_BINARY_DIR}>")
+# The sound-load tests read MPEG frames through the reader the player installs.
+target_link_libraries(player_movie_tests PRIVATE media_sound)
