@@ -88,6 +88,7 @@ void ScriptPlayer::reset() {
     decompressor_.reset();
     textCheck_.reset();
     streamedSound_.reset();
+    debugRecords_.clear();
     status_ = LoadStatus::Ok;
     contentKind_ = ContentKind::Unknown;
     opened_ = false;

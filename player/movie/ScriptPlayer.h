@@ -9,6 +9,7 @@
 #include "display/geom/SRECT.h"
 #include "player/core/containers/RefCountedBlock.h"
 #include "player/movie/CharacterDictionary.h"
+#include "player/movie/LegacyDebugRecords.h"
 #include "player/movie/LmvReader.h"
 #include "player/movie/MovieHost.h"
 #include "player/movie/MovieImports.h"
@@ -152,6 +153,9 @@ public:
     [[nodiscard]] const std::vector<uint8_t>& preSniffData() const { return preSniff_; }
     // The VM's record of the movie, null until its first code reaches the VM.
     [[nodiscard]] MovieImports& imports() { return imports_; }
+    // What the debugger learnt of the movie's legacy code (its DebugID tag, its debug-information file).
+    [[nodiscard]] LegacyDebugRecords& debugRecords() { return debugRecords_; }
+    [[nodiscard]] const LegacyDebugRecords& debugRecords() const { return debugRecords_; }
     [[nodiscard]] const MovieImports& imports() const { return imports_; }
 
     [[nodiscard]] MovieScriptData* scriptData() const { return scriptData_.get(); }
@@ -237,6 +241,7 @@ private:
     LmvReader scanReader_;
     std::unique_ptr<MovieScriptData> scriptData_;
     MovieImports imports_;
+    LegacyDebugRecords debugRecords_;
 };
 
 }  // namespace lumio

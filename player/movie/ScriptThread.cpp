@@ -158,6 +158,8 @@ int ScriptThread::dispatchTag() {
         placeBitmap();
     } else if (tag == static_cast<uint16_t>(TagCode::EnableTelemetry)) {
         enableTelemetryTag();
+    } else if (tag == static_cast<uint16_t>(TagCode::DebugID)) {
+        readDebugId();
     } else if (tag == static_cast<uint16_t>(TagCode::ExportAssets)) {
         if (!movie_->isScriptVersion3()) movie_->dictionary().exportFromTag(reader_);
     } else if (tag == static_cast<uint16_t>(TagCode::ImportAssets) || tag == static_cast<uint16_t>(TagCode::ImportAssets2)) {
@@ -264,6 +266,13 @@ void ScriptThread::enableTelemetryTag() {
     uint8_t digest[kDigestBytes];
     if (remaining == kDigestBytes && reader_.readBytes(digest, kDigestBytes) != kDigestBytes) return;
     services_->telemetryTags->telemetryTagRead(*movie_, remaining == kDigestBytes ? digest : nullptr);
+}
+
+void ScriptThread::readDebugId() {
+    LegacyDebugRecords::DebugId id{};
+    if (reader_.remaining() < static_cast<int32_t>(id.size())) return;
+    static_cast<void>(reader_.readBytes(id.data(), static_cast<int32_t>(id.size())));
+    movie_->debugRecords().setDebugId(id);
 }
 
 void ScriptThread::queueLegacyActions(std::size_t list) {

@@ -173,6 +173,9 @@ private:
     // EnableTelemetry: the reserved field, then the digest when exactly 32 bytes follow, none when
     // nothing follows; a tag of another length is ignored.
     void enableTelemetryTag();
+    // DebugID: the movie's 16-byte debug identifier, which its debug-information file must match; a
+    // shorter tag is ignored.
+    void readDebugId();
     void rewind();
     // ---- Sounds (ScriptThreadSound.cpp) -----------------------------------------------------------
     // StartSound and StartSound2, the reader at the tag body.
