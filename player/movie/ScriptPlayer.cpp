@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "player/core/PlayerErrorTable.h"
+#include "player/core/text/UrlEncodedText.h"
 #include "player/movie/DefinitionScan.h"
 #include "player/movie/ImageMovieWriter.h"
 #include "player/movie/MovieBuffer.h"
@@ -89,6 +90,7 @@ void ScriptPlayer::reset() {
     textCheck_.reset();
     streamedSound_.reset();
     debugRecords_.clear();
+    parameters_.clear();
     status_ = LoadStatus::Ok;
     contentKind_ = ContentKind::Unknown;
     opened_ = false;
@@ -355,7 +357,37 @@ bool ScriptPlayer::processHeader() {
     }
     headerProcessed_ = true;
     fileAttributes_ |= kAttributesProcessed;
+    if (scriptVersion3_) applyQueryString();
     return true;
+}
+
+void ScriptPlayer::applyQueryString() {
+    // The URL's variables: a later pair of a name replaces the earlier value.
+    class ParameterSink final : public UrlVariableSink {
+    public:
+        explicit ParameterSink(std::vector<std::pair<std::string, std::string>>& parameters) : parameters_(parameters) {}
+        void setVariable(const std::string& name, const std::string& value) override {
+            for (auto& [key, old] : parameters_) {
+                if (key == name) {
+                    old = value;
+                    return;
+                }
+            }
+            parameters_.emplace_back(name, value);
+        }
+
+    private:
+        std::vector<std::pair<std::string, std::string>>& parameters_;
+    };
+    parameters_.clear();
+    const size_t query = url_.find_first_of("?#");
+    if (query == std::string::npos || url_[query] != '?') return;
+    ParameterSink sink(parameters_);
+    UrlVariableRules rules;
+    rules.contentVersion = lmvVersion_;
+    rules.stopAtHash = true;
+    decodeUrlVariables(std::string_view(url_).substr(query + 1), rules, sink);
+    std::erase_if(parameters_, [](const auto& parameter) { return parameter.first == "resourceModuleURLs"; });
 }
 
 void ScriptPlayer::parseMovieHeader() {

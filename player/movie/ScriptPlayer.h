@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/geom/SRECT.h"
@@ -158,6 +159,11 @@ public:
     [[nodiscard]] const LegacyDebugRecords& debugRecords() const { return debugRecords_; }
     [[nodiscard]] const MovieImports& imports() const { return imports_; }
 
+    // The variables of the movie's URL query, in order, for a script-version-3 movie (its loader
+    // information's parameters): decoded once, when the header is processed; "resourceModuleURLs" is
+    // not one of them.
+    [[nodiscard]] const std::vector<std::pair<std::string, std::string>>& queryParameters() const { return parameters_; }
+
     [[nodiscard]] MovieScriptData* scriptData() const { return scriptData_.get(); }
     void setScriptData(std::unique_ptr<MovieScriptData> data) { scriptData_ = std::move(data); }
     // The background colour the movie's timeline set (0xAARRGGBB, opaque), or none.
@@ -175,6 +181,8 @@ private:
     bool processHeader();
     // Feeds received compressed bytes to the text check; false when they turned out to be text.
     bool checkForText(const uint8_t* data, int64_t length);
+    // The query of the URL, up to a '#', as the movie's parameters.
+    void applyQueryString();
     // The movie header (frame size, rate and count) and the count of complete frames.
     void parseMovieHeader();
     // Holds a chunk while the kind is open; decides the kind when it can.
@@ -242,6 +250,7 @@ private:
     std::unique_ptr<MovieScriptData> scriptData_;
     MovieImports imports_;
     LegacyDebugRecords debugRecords_;
+    std::vector<std::pair<std::string, std::string>> parameters_;
 };
 
 }  // namespace lumio
