@@ -13,7 +13,7 @@ namespace lumio {
 namespace {
 
 constexpr uint32_t kSoundMovieRate = 0x0C00;
-constexpr int32_t kOutputRate = 44100;
+constexpr int32_t kWrappedSoundRate = 44100;
 // MP3, 44 kHz, 16-bit, stereo: how the decoder delivers every MP3 sound.
 constexpr uint32_t kMp3SoundFormat = 0x2F;
 // Frames of 8408 bits or more are not taken: 1050 bytes of the ring go with them.
@@ -47,7 +47,7 @@ std::optional<std::vector<uint8_t>> writeMp3Movie(std::span<const uint8_t> sound
             if (firstRate == 0) firstRate = frame.sampleRate;
             samples += frame.samplesPerFrame;
         }
-        sampleCount = static_cast<uint32_t>(double(samples) * kOutputRate / firstRate + 0.5);
+        sampleCount = static_cast<uint32_t>(double(samples) * kWrappedSoundRate / firstRate + 0.5);
     }
     LmvWriter out;
     out.writeFileHeader(generatedMovieVersion(version, forLoader));
@@ -106,7 +106,7 @@ std::vector<uint8_t> StreamedSoundWriter::write(const uint8_t* data, int32_t len
             }
             frameBytes.resize(static_cast<size_t>(frameLength));
             ring_.read(frameBytes.data(), frameLength, true);
-            const int64_t scaled = int64_t{sampleCarry_} + int64_t{frame.samplesPerFrame} * kOutputRate;
+            const int64_t scaled = int64_t{sampleCarry_} + int64_t{frame.samplesPerFrame} * kWrappedSoundRate;
             const auto samples = static_cast<int32_t>(scaled / frame.sampleRate);
             sampleCarry_ = static_cast<int32_t>(scaled % frame.sampleRate);
             const bool firstFrame = !headerWritten_;
