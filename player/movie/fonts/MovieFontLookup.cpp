@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "player/movie/FontStyleFallback.h"
 #include "player/movie/ImportLibraries.h"
 #include "player/movie/ScriptPlayer.h"
+#include "player/movie/fonts/RegisteredFonts.h"
 
 namespace lumio {
 
@@ -30,9 +32,18 @@ CharacterRecord* findFontFrom(const ScriptPlayer& movie, std::string_view name, 
 }  // namespace
 
 CharacterRecord* findMovieFont(const ScriptPlayer& movie, std::string_view name, uint32_t style, bool embedded,
-                               bool maySubstitute) {
+                               bool maySubstitute, const RegisteredFonts* registered) {
     std::vector<const ScriptPlayer*> searched;
-    return findFontFrom(movie, name, style, embedded, maySubstitute, 0, searched);
+    if (CharacterRecord* found = findFontFrom(movie, name, style, embedded, maySubstitute, 0, searched)) return found;
+    if (registered == nullptr || !movie.isScriptVersion3()) return nullptr;
+    if (CharacterRecord* font = registered->find(name, style, embedded)) return font;
+    if (!maySubstitute) return nullptr;
+    const auto requested = static_cast<int32_t>(style & (FontNameTables::kBold | FontNameTables::kItalic));
+    for (int32_t attempt = 0; attempt < kFontFallbackAttempts; ++attempt) {
+        const auto fallback = static_cast<uint32_t>(fontStyleFallback(requested, attempt));
+        if (CharacterRecord* font = registered->find(name, fallback, embedded)) return font;
+    }
+    return nullptr;
 }
 
 }  // namespace lumio

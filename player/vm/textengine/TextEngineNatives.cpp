@@ -70,7 +70,10 @@ fonts::FontFace* resolveFace(vexcore::Toplevel& toplevel, const vexcore::FontDes
     if (description != nullptr && description->embeddedLookup) {
         ScriptPlayer* movie = static_cast<PlayerToplevel&>(toplevel).movie();
         const uint32_t style = (bold ? FontNameTables::kBold : 0) | (italic ? FontNameTables::kItalic : 0);
-        CharacterRecord* font = movie != nullptr ? findMovieFont(*movie, name, style, true, false) : nullptr;
+        CharacterRecord* font =
+            movie != nullptr ? findMovieFont(*movie, name, style, true, false,
+                                             &static_cast<PlayerVmCore&>(*toplevel.core()).registeredFonts())
+                             : nullptr;
         if (font != nullptr && font->font) outlines = EmbeddedFontOutlines::openCharacterFont(allocator, *font->font);
         if (outlines != nullptr) return &outlines->face();
     }
