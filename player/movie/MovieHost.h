@@ -45,6 +45,9 @@ public:
     virtual void dispatchIoError(int32_t errorId, std::string_view text) = 0;
     // The whole movie arrived: the loader completes.
     virtual void loadCompleted() = 0;
+    // The JPEG deblocking strength of the load's context (0: the image's own choice); a loaded image's
+    // movie carries it.
+    [[nodiscard]] virtual double jpegDeblocking() const { return 0; }
     // The loader drops the movie as its content. The movie stays alive until the call returns: a loader
     // frees it later, never inside this call.
     virtual void unloadDamagedMovie(ScriptPlayer& movie) = 0;

@@ -487,8 +487,8 @@ void ScriptPlayer::wrapLoadedContent() {
     case ContentKind::JpegXr:
     case ContentKind::Zud:
         movie = writeImageMovie(preSniff_, contentKind_,
-                                ImageMovieOptions{lmvVersion_, forLoader, 0, host_.maxBitmapWidth(), host_.maxBitmapHeight(),
-                                                  host_.zudDecoder()});
+                                ImageMovieOptions{lmvVersion_, forLoader, forLoader ? loader_->jpegDeblocking() : 0,
+                                                  host_.maxBitmapWidth(), host_.maxBitmapHeight(), host_.zudDecoder()});
         break;
     default:
         break;

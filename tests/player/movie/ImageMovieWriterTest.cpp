@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "player/movie/LmvWriter.h"
@@ -156,6 +157,22 @@ TEST(ImageMovieWriterTest, ALoadersImageOfEveryKindBecomesAMovieOfItsSize) {
         EXPECT_EQ(width, c.width);
         EXPECT_EQ(height, c.height);
         EXPECT_EQ(movie.dictionary().find(kWrappedImageId) != nullptr, c.width >= 0);
+    }
+}
+
+// The Loader's deblocking strength goes into the image's DefineBitsJPEG4 tag in 1/256 steps.
+TEST(ImageMovieWriterTest, TheLoadersDeblockingStrengthReachesTheImageTag) {
+    const std::vector<uint8_t> png = magickImage("-size 1x1 xc:red png:-");
+    for (const auto& [strength, expected] : {std::pair{0.0, 0}, std::pair{0.5, 128}, std::pair{1.25, 320}}) {
+        RecordingMovieHost host;
+        RecordingLoader loader;
+        loader.deblocking = strength;
+        ScriptPlayer movie(host, "deblocked.png", &loader);
+        pushInChunks(movie, png, 4096);
+        ASSERT_EQ(movie.status(), LoadStatus::Ok);
+        // File header, RECT, rate and count (21 bytes), FileAttributes (10), the tag header, id, alpha offset.
+        const uint8_t* deblock = movie.dataBlock()->data() + 21 + 10 + 6 + 2 + 4;
+        EXPECT_EQ(deblock[0] | deblock[1] << 8, expected) << strength;
     }
 }
 

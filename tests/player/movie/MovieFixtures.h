@@ -43,11 +43,13 @@ class RecordingLoader final : public MovieLoader {
 public:
     void dispatchIoError(int32_t /*errorId*/, std::string_view text) override { ioErrors.emplace_back(text); }
     void loadCompleted() override { ++completions; }
+    [[nodiscard]] double jpegDeblocking() const override { return deblocking; }
     void unloadDamagedMovie(ScriptPlayer&) override { ++unloads; }
 
     std::vector<std::string> ioErrors;
     int unloads = 0;
     int completions = 0;
+    double deblocking = 0;
 };
 
 inline std::vector<uint8_t> readFileBytes(const std::filesystem::path& path) {
