@@ -6,6 +6,10 @@ namespace lumio {
 
 bool CorePlayerMovieHost::isWorkerPlayer() const { return !player_.isMaster(); }
 
+int32_t CorePlayerMovieHost::maxBitmapWidth() const { return player_.maxBitmapWidth(); }
+
+int32_t CorePlayerMovieHost::maxBitmapHeight() const { return player_.maxBitmapHeight(); }
+
 void CorePlayerMovieHost::shutDownForRootMovie(const MovieFailure& failure) {
     // The first failure is the one reported.
     if (!rootMovieFailure_) rootMovieFailure_ = failure;

@@ -16,6 +16,12 @@ public:
 
     [[nodiscard]] bool isWorkerPlayer() const override;
     void shutDownForRootMovie(const MovieFailure& failure) override;
+    [[nodiscard]] int32_t maxBitmapWidth() const override;
+    [[nodiscard]] int32_t maxBitmapHeight() const override;
+    [[nodiscard]] MpegFrameReader mpegFrameReader() const override { return mpegFrameReader_; }
+    [[nodiscard]] const ImageFileDecoder* zudDecoder() const override { return zudDecoder_; }
+    void setMpegFrameReader(MpegFrameReader reader) { mpegFrameReader_ = reader; }
+    void setZudDecoder(const ImageFileDecoder* decoder) { zudDecoder_ = decoder; }
 
     // The failure that ended the player, when a root movie did.
     [[nodiscard]] const std::optional<MovieFailure>& rootMovieFailure() const { return rootMovieFailure_; }
@@ -23,6 +29,8 @@ public:
 private:
     CorePlayer& player_;
     std::optional<MovieFailure> rootMovieFailure_;
+    MpegFrameReader mpegFrameReader_ = nullptr;
+    const ImageFileDecoder* zudDecoder_ = nullptr;
 };
 
 }  // namespace lumio

@@ -8,9 +8,11 @@
 #include "player/movie/LmvWriter.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/TagCatalogue.h"
+#include "render/bitmap/ImageRecordPixels.h"
 #include "render/bitmap/decode/GifDecoder.h"
 #include "render/bitmap/decode/ImageRecordReader.h"
 #include "render/bitmap/decode/JpegDecoder.h"
+#include "render/bitmap/decode/JxrImage.h"
 #include "render/bitmap/decode/PngDecoder.h"
 
 namespace lumio {
@@ -31,7 +33,7 @@ struct ImageSize {
     int32_t height = 0;
 };
 
-std::optional<ImageSize> readImageSize(std::span<const uint8_t> image, ContentKind kind) {
+std::optional<ImageSize> readImageSize(std::span<const uint8_t> image, ContentKind kind, const ImageMovieOptions& options) {
     const auto length = static_cast<int32_t>(std::min<std::size_t>(image.size(), INT32_MAX));
     switch (kind) {
     case ContentKind::Jpeg: {
@@ -39,7 +41,20 @@ std::optional<ImageSize> readImageSize(std::span<const uint8_t> image, ContentKi
         ImageRecordReader reader(image.data(), length);
         bool fatal = false;
         if (decoder == nullptr || !decoder->readHeader(reader, fatal)) return std::nullopt;
-        return ImageSize{decoder->width(), decoder->height()};
+        return ImageSize{std::min(decoder->width(), options.maxWidth), std::min(decoder->height(), options.maxHeight)};
+    }
+    case ContentKind::JpegXr: {
+        JxrImage decoder(image.data(), length, nullptr, nullptr);
+        bool separateAlpha = false;
+        if (!decoder.readHeader(separateAlpha)) return std::nullopt;
+        return ImageSize{decoder.width(), decoder.height()};
+    }
+    case ContentKind::Zud: {
+        ImageSize size;
+        if (options.zudDecoder == nullptr ||
+            !readImageFileSize(*options.zudDecoder, image.data(), length, options.version, size.width, size.height))
+            return std::nullopt;
+        return size;
     }
     case ContentKind::Png: {
         PngDecoder decoder(image.data(), length, nullptr, nullptr);
@@ -92,9 +107,14 @@ void writeImageShape(LmvWriter& out, int32_t width, int32_t height, int32_t vers
 
 }  // namespace
 
+int32_t generatedMovieVersion(int32_t version, bool forLoader) {
+    if (forLoader) return std::max(kScriptFormVersion, version);
+    return version < kLegacyLowestVersion ? kLegacyPlainVersion : version;
+}
+
 std::optional<std::vector<uint8_t>> writeImageMovie(std::span<const uint8_t> image, ContentKind kind,
                                                     const ImageMovieOptions& options) {
-    const std::optional<ImageSize> size = readImageSize(image, kind);
+    const std::optional<ImageSize> size = readImageSize(image, kind, options);
     if (!size) return std::nullopt;
     const int64_t width = int64_t{size->width} * kTwips;
     const int64_t height = int64_t{size->height} * kTwips;
@@ -103,13 +123,8 @@ std::optional<std::vector<uint8_t>> writeImageMovie(std::span<const uint8_t> ima
     const auto h = static_cast<int32_t>(height);
 
     LmvWriter out;
-    int32_t version = options.forLoader ? std::max(kScriptFormVersion, options.version) : options.version;
-    if (!options.forLoader && version < kLegacyLowestVersion) version = kLegacyPlainVersion;
-    out.writeU8('F');
-    out.writeU8('W');
-    out.writeU8('S');
-    out.writeU8(static_cast<uint32_t>(version));
-    out.writeU32(0);
+    const int32_t version = generatedMovieVersion(options.version, options.forLoader);
+    out.writeFileHeader(version);
     out.writeRect(SRECT{0, w, 0, h});
     out.writeU16(kTwelveFramesASecond);
     out.writeU16(1);

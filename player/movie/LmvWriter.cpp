@@ -24,6 +24,14 @@ bool LmvWriter::room(int64_t n) {
     return false;
 }
 
+void LmvWriter::writeFileHeader(int32_t version) {
+    writeU8('F');
+    writeU8('W');
+    writeU8('S');
+    writeU8(static_cast<uint32_t>(version));
+    writeU32(0);
+}
+
 void LmvWriter::writeU8(uint32_t value) {
     if (room(1)) bytes_.push_back(static_cast<uint8_t>(value));
 }
@@ -116,9 +124,9 @@ void LmvWriter::endTag() {
     tagCode_ = 0;
 }
 
-void LmvWriter::patchU32(int32_t offset, uint32_t value) {
-    if (failed_ || offset + 4 > length()) return;
-    for (int i = 0; i < 4; ++i) bytes_[static_cast<size_t>(offset + i)] = static_cast<uint8_t>(value >> (8 * i));
+void LmvWriter::patch(int32_t offset, uint32_t value, int32_t bytes) {
+    if (failed_ || offset < 0 || offset + bytes > length()) return;
+    for (int32_t i = 0; i < bytes; ++i) bytes_[static_cast<size_t>(offset + i)] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 }  // namespace lumio

@@ -15,6 +15,8 @@ class LmvWriter {
 public:
     static constexpr int64_t kMaxBytes = 0x7FFFFFFF;
 
+    // "FWS", the version and a length of 0, which patchU32 (4, ...) sets once the movie is written.
+    void writeFileHeader(int32_t version);
     void writeU8(uint32_t value);
     void writeU16(uint32_t value);
     void writeU32(uint32_t value);
@@ -35,8 +37,9 @@ public:
     void beginTag(uint16_t code, bool longHeader);
     // Writes the open tag's header over its placeholder bytes.
     void endTag();
-    // Sets the UI32 at offset (the file header's length).
-    void patchU32(int32_t offset, uint32_t value);
+    // Sets the UI32 at offset (the file header's length), or the UI16 there (a frame rate).
+    void patchU32(int32_t offset, uint32_t value) { patch(offset, value, 4); }
+    void patchU16(int32_t offset, uint32_t value) { patch(offset, value, 2); }
 
     [[nodiscard]] bool failed() const { return failed_; }
     [[nodiscard]] const std::vector<uint8_t>& bytes() const { return bytes_; }
@@ -44,6 +47,7 @@ public:
     [[nodiscard]] int32_t length() const { return static_cast<int32_t>(bytes_.size()); }
 
 private:
+    void patch(int32_t offset, uint32_t value, int32_t bytes);
     // False (and the writer failed) when n more bytes would pass the limit.
     [[nodiscard]] bool room(int64_t n);
 

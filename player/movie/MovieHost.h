@@ -1,11 +1,15 @@
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "player/movie/sound/MpegFrame.h"
+
 namespace lumio {
 
+class ImageFileDecoder;
 class ScriptPlayer;
 
 // Why a movie stopped: its URL, the file offset of the tag being read (-1 when none), and a reason.
@@ -23,6 +27,14 @@ public:
     [[nodiscard]] virtual bool isWorkerPlayer() const = 0;
     // The root movie is damaged: the player ends, reporting the failure.
     virtual void shutDownForRootMovie(const MovieFailure& failure) = 0;
+    // The largest bitmap the player takes, in pixels: a loaded JPEG is declared at most this size.
+    [[nodiscard]] virtual int32_t maxBitmapWidth() const { return INT32_MAX; }
+    [[nodiscard]] virtual int32_t maxBitmapHeight() const { return INT32_MAX; }
+    // The readers of loaded data that live above the movie layer, as the player installed them: MPEG
+    // audio frame headers (sound loads) and ZUD files. Null when the player has none: sound loads then
+    // find no MP3 data, and ZUD files are not wrapped.
+    [[nodiscard]] virtual MpegFrameReader mpegFrameReader() const { return nullptr; }
+    [[nodiscard]] virtual const ImageFileDecoder* zudDecoder() const { return nullptr; }
 };
 
 // The loader of a movie loaded by a script (the root movie has none).
@@ -33,6 +45,9 @@ public:
     virtual void dispatchIoError(int32_t errorId, std::string_view text) = 0;
     // The whole movie arrived: the loader completes.
     virtual void loadCompleted() = 0;
+    // The JPEG deblocking strength of the load's context (0: the image's own choice); a loaded image's
+    // movie carries it.
+    [[nodiscard]] virtual double jpegDeblocking() const { return 0; }
     // The loader drops the movie as its content. The movie stays alive until the call returns: a loader
     // frees it later, never inside this call.
     virtual void unloadDamagedMovie(ScriptPlayer& movie) = 0;

@@ -4,10 +4,12 @@
 #include <cstring>
 
 #include "player/core/PlayerErrorTable.h"
+#include "player/core/text/UrlEncodedText.h"
 #include "player/movie/DefinitionScan.h"
 #include "player/movie/ImageMovieWriter.h"
 #include "player/movie/MovieBuffer.h"
 #include "player/movie/MovieDecompressor.h"
+#include "player/movie/SoundMovieWriter.h"
 #include "player/movie/TagCatalogue.h"
 
 namespace lumio {
@@ -86,6 +88,9 @@ void ScriptPlayer::reset() {
     scanReader_.attachShared(nullptr, 0, 0);
     decompressor_.reset();
     textCheck_.reset();
+    streamedSound_.reset();
+    debugRecords_.clear();
+    parameters_.clear();
     status_ = LoadStatus::Ok;
     contentKind_ = ContentKind::Unknown;
     opened_ = false;
@@ -135,10 +140,17 @@ void ScriptPlayer::pushData(const uint8_t* data, int32_t length) {
         (checkHeader(data, length) || startsWithIgnoringCase(data, length, "<?")))
         contentKind_ = ContentKind::Movie;
     if (contentKind_ == ContentKind::Movie) {
-        parse(data, length);
+        // A sound load never plays a movie.
+        if (soundLoad_ == SoundLoad::None) parse(data, length);
         return;
     }
     holdAndSniff(data, length);
+    if (contentKind_ == ContentKind::StreamedMp3 && status_ == LoadStatus::Ok) {
+        // The streamed sound keeps its own ring: the held bytes go to it at once.
+        std::vector<uint8_t> chunk = std::move(preSniff_);
+        preSniff_.clear();
+        writeStreamedSound(chunk.data(), static_cast<int32_t>(chunk.size()));
+    }
 }
 
 void ScriptPlayer::holdAndSniff(const uint8_t* data, int32_t length) {
@@ -159,7 +171,7 @@ void ScriptPlayer::holdAndSniff(const uint8_t* data, int32_t length) {
         contentKind_ = ContentKind::Movie;
         std::vector<uint8_t> whole = std::move(preSniff_);
         preSniff_.clear();
-        parse(whole.data(), static_cast<int32_t>(whole.size()));
+        if (soundLoad_ == SoundLoad::None) parse(whole.data(), static_cast<int32_t>(whole.size()));
         return;
     }
     if (startsWith(preSniff_, {0xFF, 0xD8})) {
@@ -170,6 +182,44 @@ void ScriptPlayer::holdAndSniff(const uint8_t* data, int32_t length) {
         else if (startsWith(preSniff_, {0x49, 0x49, 0xBC, 0x01})) contentKind_ = ContentKind::JpegXr;
         else if (startsWith(preSniff_, {'Z', 'U', 'D'})) contentKind_ = ContentKind::Zud;
     }
+    // A sound load takes MP3 data (never a RIFF file) once a run of frames starts in it.
+    if (contentKind_ == ContentKind::Unknown && soundLoad_ != SoundLoad::None && held >= 4 &&
+        !startsWithIgnoringCase(preSniff_.data(), held, "RIFF") &&
+        findFirstMpegFrame(preSniff_.data(), held, host_.mpegFrameReader()) >= 0) {
+        contentKind_ = soundLoad_ == SoundLoad::Streamed ? ContentKind::StreamedMp3 : ContentKind::Mp3;
+    }
+}
+
+void ScriptPlayer::writeStreamedSound(const uint8_t* data, int32_t length) {
+    if (streamedSound_ == nullptr) streamedSound_ = std::make_unique<StreamedSoundWriter>(lmvVersion_, host_.mpegFrameReader());
+    const std::vector<uint8_t> piece = streamedSound_->write(data, length);
+    if (piece.empty()) return;
+    appendGeneratedPiece(piece.data(), static_cast<int32_t>(piece.size()));
+    if (status_ != LoadStatus::Ok) return;
+    // The movie plays a frame per MP3 frame: its count and interval are the stream's, not its header's.
+    frameCount_ = streamedSound_->frameCount();
+    frameInterval_ = streamedSound_->frameIntervalMs();
+}
+
+void ScriptPlayer::appendGeneratedPiece(const uint8_t* data, int32_t length) {
+    if (buffer_ == nullptr) {
+        // The generated movie declares no length: the buffer reserves the size limit and takes memory
+        // as the pieces arrive.
+        buffer_ = MovieBuffer::create(sizeLimit_, sizeLimit_);
+        if (buffer_ == nullptr) {
+            failLoad(LoadStatus::TooLarge, "no address space for the movie");
+            return;
+        }
+        block_ = DataBlock::create(buffer_->data(), static_cast<int32_t>(buffer_->capacity()), freeMovieBuffer, buffer_);
+        declaredLength_ = static_cast<int32_t>(buffer_->capacity());
+    }
+    if (dataLength_ + int64_t{length} > buffer_->capacity()) {
+        failLoad(LoadStatus::TooLarge, "the streamed sound passed the movie size limit");
+        return;
+    }
+    std::memcpy(buffer_->data() + dataLength_, data, size_t(length));
+    dataLength_ += length;
+    parseMovieHeader();
 }
 
 void ScriptPlayer::parse(const uint8_t* data, int32_t length) {
@@ -307,7 +357,37 @@ bool ScriptPlayer::processHeader() {
     }
     headerProcessed_ = true;
     fileAttributes_ |= kAttributesProcessed;
+    if (scriptVersion3_) applyQueryString();
     return true;
+}
+
+void ScriptPlayer::applyQueryString() {
+    // The URL's variables: a later pair of a name replaces the earlier value.
+    class ParameterSink final : public UrlVariableSink {
+    public:
+        explicit ParameterSink(std::vector<std::pair<std::string, std::string>>& parameters) : parameters_(parameters) {}
+        void setVariable(const std::string& name, const std::string& value) override {
+            for (auto& [key, old] : parameters_) {
+                if (key == name) {
+                    old = value;
+                    return;
+                }
+            }
+            parameters_.emplace_back(name, value);
+        }
+
+    private:
+        std::vector<std::pair<std::string, std::string>>& parameters_;
+    };
+    parameters_.clear();
+    const size_t query = url_.find_first_of("?#");
+    if (query == std::string::npos || url_[query] != '?') return;
+    ParameterSink sink(parameters_);
+    UrlVariableRules rules;
+    rules.contentVersion = lmvVersion_;
+    rules.stopAtHash = true;
+    decodeUrlVariables(std::string_view(url_).substr(query + 1), rules, sink);
+    std::erase_if(parameters_, [](const auto& parameter) { return parameter.first == "resourceModuleURLs"; });
 }
 
 void ScriptPlayer::parseMovieHeader() {
@@ -373,7 +453,7 @@ void ScriptPlayer::streamDone(bool success) {
         requestShutdown(-1, "a compressed movie whose bytes are text");
     }
     if (status_ == LoadStatus::Ok) {
-        if (contentKind_ == ContentKind::Unknown && loader_ == nullptr) {
+        if (contentKind_ == ContentKind::Unknown && isRootMovie()) {
             failLoad(LoadStatus::BadHeader, "not a movie file (bad signature)");
         } else if (declaredLength_ < 0 && contentKind_ == ContentKind::Movie) {
             failLoad(LoadStatus::BadHeader, "the stream ended inside the file header");
@@ -383,15 +463,36 @@ void ScriptPlayer::streamDone(bool success) {
             failLoad(LoadStatus::Damaged, "the stream failed before the movie was complete");
         }
     }
-    if (status_ == LoadStatus::Ok && loader_ != nullptr) {
-        if (success) wrapLoadedImage();
-        reportEndToLoader(success);
+    if (status_ == LoadStatus::Ok && success && contentKind_ == ContentKind::StreamedMp3 && buffer_ != nullptr) {
+        // The stream's End tag closes the movie, which is then whole.
+        const uint8_t endTag[2] = {0, 0};
+        appendGeneratedPiece(endTag, 2);
+        declaredLength_ = dataLength_;
+        if (status_ == LoadStatus::Ok) parseMovieHeader();
     }
+    if (status_ == LoadStatus::Ok && success && (loader_ != nullptr || soundLoad_ != SoundLoad::None)) wrapLoadedContent();
+    if (status_ == LoadStatus::Ok && loader_ != nullptr) reportEndToLoader(success);
 }
 
-void ScriptPlayer::wrapLoadedImage() {
-    if (contentKind_ != ContentKind::Jpeg && contentKind_ != ContentKind::Png && contentKind_ != ContentKind::Gif) return;
-    const std::optional<std::vector<uint8_t>> movie = writeImageMovie(preSniff_, contentKind_, ImageMovieOptions{lmvVersion_});
+void ScriptPlayer::wrapLoadedContent() {
+    std::optional<std::vector<uint8_t>> movie;
+    const bool forLoader = loader_ != nullptr;
+    switch (contentKind_) {
+    case ContentKind::Mp3:
+        movie = writeMp3Movie(preSniff_, lmvVersion_, forLoader, host_.mpegFrameReader());
+        break;
+    case ContentKind::Jpeg:
+    case ContentKind::Png:
+    case ContentKind::Gif:
+    case ContentKind::JpegXr:
+    case ContentKind::Zud:
+        movie = writeImageMovie(preSniff_, contentKind_,
+                                ImageMovieOptions{lmvVersion_, forLoader, forLoader ? loader_->jpegDeblocking() : 0,
+                                                  host_.maxBitmapWidth(), host_.maxBitmapHeight(), host_.zudDecoder()});
+        break;
+    default:
+        break;
+    }
     if (!movie) return;
     parse(movie->data(), static_cast<int32_t>(movie->size()));
     int32_t position = 0;
@@ -416,10 +517,12 @@ void ScriptPlayer::failLoad(LoadStatus status, std::string_view reason) {
 void ScriptPlayer::requestShutdown(int32_t tagOffset, std::string_view reason) {
     if (status_ != LoadStatus::Ok) return;
     status_ = LoadStatus::Damaged;
-    if (loader_ == nullptr) {
+    if (isRootMovie()) {
         host_.shutDownForRootMovie(MovieFailure{url_, tagOffset, std::string(reason)});
         return;
     }
+    // A sound load without a loader stops alone.
+    if (loader_ == nullptr) return;
     // A loaded movie stops alone: its loader reports it and drops it; the other movies play on.
     MovieLoader* loader = loader_;
     reportIoError(*loader, PlayerError::LMVFileContainsInvalid, url_);

@@ -4,11 +4,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/geom/SRECT.h"
 #include "player/core/containers/RefCountedBlock.h"
 #include "player/movie/CharacterDictionary.h"
+#include "player/movie/LegacyDebugRecords.h"
 #include "player/movie/LmvReader.h"
 #include "player/movie/MovieHost.h"
 #include "player/movie/MovieImports.h"
@@ -19,6 +21,7 @@ namespace lumio {
 
 class MovieBuffer;
 class MovieDecompressor;
+class StreamedSoundWriter;
 
 // The load status of a movie; 0 while nothing failed. A failure ends parsing for good.
 enum class LoadStatus : int32_t {
@@ -42,6 +45,10 @@ enum class ContentKind : int32_t {
     JpegXr = 64,
     Zud = 256,
 };
+
+// What a sound load (a legacy sound's load) expects: an MP3 file played once whole, or as it streams.
+// Movie and image loads are none.
+enum class SoundLoad : uint8_t { None, Whole, Streamed };
 
 // What the player's VM keeps for a movie (its domain, code context and class bindings); it goes with
 // the movie.
@@ -67,6 +74,9 @@ public:
 
     // The most bytes the movie buffer (and the data held before the kind is known) may grow to.
     void setSizeLimit(int64_t bytes) { sizeLimit_ = bytes; }
+    // Makes the load a sound load: only MP3 data (and images) are taken, never a movie.
+    void setSoundLoad(SoundLoad load) { soundLoad_ = load; }
+    [[nodiscard]] SoundLoad soundLoad() const { return soundLoad_; }
     // The total length the stream announced (-1: none). It is a hint only: nothing is allocated from it.
     void setExpectedLength(int32_t length) { expectedLength_ = length; }
 
@@ -108,7 +118,8 @@ public:
 
     [[nodiscard]] LoadStatus status() const { return status_; }
     [[nodiscard]] ContentKind contentKind() const { return contentKind_; }
-    [[nodiscard]] bool isRootMovie() const { return loader_ == nullptr; }
+    [[nodiscard]] bool isRootMovie() const { return loader_ == nullptr && soundLoad_ == SoundLoad::None; }
+    [[nodiscard]] MovieHost& host() const { return host_; }
     [[nodiscard]] const std::string& url() const { return url_; }
     [[nodiscard]] int32_t lmvVersion() const { return lmvVersion_; }
     [[nodiscard]] int32_t declaredLength() const { return declaredLength_; }
@@ -144,7 +155,15 @@ public:
     [[nodiscard]] const std::vector<uint8_t>& preSniffData() const { return preSniff_; }
     // The VM's record of the movie, null until its first code reaches the VM.
     [[nodiscard]] MovieImports& imports() { return imports_; }
+    // What the debugger learnt of the movie's legacy code (its DebugID tag, its debug-information file).
+    [[nodiscard]] LegacyDebugRecords& debugRecords() { return debugRecords_; }
+    [[nodiscard]] const LegacyDebugRecords& debugRecords() const { return debugRecords_; }
     [[nodiscard]] const MovieImports& imports() const { return imports_; }
+
+    // The variables of the movie's URL query, in order, for a script-version-3 movie (its loader
+    // information's parameters): decoded once, when the header is processed; "resourceModuleURLs" is
+    // not one of them.
+    [[nodiscard]] const std::vector<std::pair<std::string, std::string>>& queryParameters() const { return parameters_; }
 
     [[nodiscard]] MovieScriptData* scriptData() const { return scriptData_.get(); }
     void setScriptData(std::unique_ptr<MovieScriptData> data) { scriptData_ = std::move(data); }
@@ -166,6 +185,8 @@ private:
     bool processHeader();
     // Feeds received compressed bytes to the text check; false when they turned out to be text.
     bool checkForText(const uint8_t* data, int64_t length);
+    // The query of the URL, up to a '#', as the movie's parameters.
+    void applyQueryString();
     // The movie header (frame size, rate and count) and the count of complete frames.
     void parseMovieHeader();
     // Holds a chunk while the kind is open; decides the kind when it can.
@@ -173,9 +194,14 @@ private:
     void failLoad(LoadStatus status, std::string_view reason);
     // The end of a load for its loader: complete, or its ioError.
     void reportEndToLoader(bool success);
-    // A whole JPEG, PNG or GIF a Loader loaded: the movie written around it is parsed as this movie, and
-    // its image defined (an image whose header cannot be read leaves the movie empty).
-    void wrapLoadedImage();
+    // A whole image a Loader or a sound load loaded, or a whole MP3 file of a sound load: the movie
+    // written around it is parsed as this movie, and its image or sound defined (an image whose header
+    // cannot be read leaves the movie empty).
+    void wrapLoadedContent();
+    // A chunk of a streamed MP3 load: the movie pieces written for its frames are appended to the
+    // movie's buffer, which grows with them up to the size limit.
+    void writeStreamedSound(const uint8_t* data, int32_t length);
+    void appendGeneratedPiece(const uint8_t* data, int32_t length);
 
     MovieHost& host_;
     RefCountedBlock* handle_ = nullptr;
@@ -183,6 +209,8 @@ private:
     std::vector<DataBlock*> keptBlocks_;
     std::string url_;
     MovieLoader* loader_;
+    SoundLoad soundLoad_ = SoundLoad::None;
+    std::unique_ptr<StreamedSoundWriter> streamedSound_;
     CharacterDictionary dictionary_;
     classic::MovieTextRendering textRendering_;
     LoadStatus status_ = LoadStatus::Ok;
@@ -226,6 +254,8 @@ private:
     LmvReader scanReader_;
     std::unique_ptr<MovieScriptData> scriptData_;
     MovieImports imports_;
+    LegacyDebugRecords debugRecords_;
+    std::vector<std::pair<std::string, std::string>> parameters_;
 };
 
 }  // namespace lumio

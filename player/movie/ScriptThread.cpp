@@ -162,6 +162,8 @@ int ScriptThread::dispatchTag() {
         enableTelemetryTag();
     } else if (tag == static_cast<uint16_t>(TagCode::EnableDebugger2)) {
         enableDebuggerTag();
+    } else if (tag == static_cast<uint16_t>(TagCode::DebugID)) {
+        readDebugId();
     } else if (tag == static_cast<uint16_t>(TagCode::ExportAssets)) {
         if (!movie_->isScriptVersion3()) movie_->dictionary().exportFromTag(reader_);
     } else if (tag == static_cast<uint16_t>(TagCode::ImportAssets) || tag == static_cast<uint16_t>(TagCode::ImportAssets2)) {
@@ -280,6 +282,13 @@ void ScriptThread::enableDebuggerTag() {
     const void* nul = std::memchr(text, '\0', length);
     const std::string_view password(text, nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : length);
     services_->debuggerTags->debuggerTagRead(*movie_, password);
+}
+
+void ScriptThread::readDebugId() {
+    LegacyDebugRecords::DebugId id{};
+    if (reader_.remaining() < static_cast<int32_t>(id.size())) return;
+    static_cast<void>(reader_.readBytes(id.data(), static_cast<int32_t>(id.size())));
+    movie_->debugRecords().setDebugId(id);
 }
 
 void ScriptThread::queueLegacyActions(std::size_t list) {

@@ -194,6 +194,9 @@ private:
     void enableTelemetryTag();
     // EnableDebugger2: the reserved field, then the password text.
     void enableDebuggerTag();
+    // DebugID: the movie's 16-byte debug identifier, which its debug-information file must match; a
+    // shorter tag is ignored.
+    void readDebugId();
     void rewind();
     // ---- Sounds (ScriptThreadSound.cpp) -----------------------------------------------------------
     // StartSound and StartSound2, the reader at the tag body.

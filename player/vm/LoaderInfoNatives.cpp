@@ -159,8 +159,16 @@ Atom LoaderInfo__getArgs(MethodEnv* env, LoaderInfoObject* self) {
     if (self->contextParameters() != nullptr && contentVersionOf(env) >= LoaderInfoObject::kFirstVersionWithContextParameters) {
         return self->contextParameters()->toAtom();
     }
-    // Movies have no parameters of their own yet.
-    return kUndefinedAtom;
+    // Otherwise the movie's own: the variables of its URL's query.
+    const lumio::ScriptPlayer* movie = self->movie();
+    if (movie == nullptr) return kUndefinedAtom;
+    vexcore::ScriptObject* args = env->toplevel()->newObject();
+    for (const auto& [key, value] : movie->queryParameters()) {
+        vexcore::String* name = env->core()->internStringUTF8(key.c_str(), static_cast<int32_t>(key.size()));
+        vexcore::String* text = env->core()->newStringUTF8(value.c_str(), static_cast<int32_t>(value.size()));
+        args->setAtomProperty(vexcore::stringAtom(name), vexcore::stringAtom(text));
+    }
+    return args->toAtom();
 }
 
 // With one sandbox for every movie, both sides' contexts exist once the content is known.

@@ -37,6 +37,9 @@ public:
     }
 
     [[nodiscard]] ScriptPlayer& movie() const { return *movie_; }
+    [[nodiscard]] double jpegDeblocking() const override {
+        return held_.loader != nullptr ? held_.loader->deblockingFilter() : 0;
+    }
     [[nodiscard]] SObject* root() const { return held_.timeline != nullptr ? held_.timeline->rootObject() : nullptr; }
     [[nodiscard]] bool retired() const { return retired_; }
     [[nodiscard]] bool releasePending() const { return releasePending_; }

@@ -76,6 +76,8 @@ public:
     [[nodiscard]] ScriptObject* uncaughtErrorEvents() const { return uncaughtErrorEvents_.get(); }
     void setUncaughtErrorEvents(ScriptObject* events) { uncaughtErrorEvents_ = events; }
     [[nodiscard]] const std::string& url() const { return url_; }
+    // The JPEG deblocking strength of the current load's context.
+    [[nodiscard]] double deblockingFilter() const { return deblockingFilter_; }
     // The content version of the player the core runs for (its root movie's version).
     [[nodiscard]] static int32_t playerContentVersion(lumio::PlayerVmCore& core);
 

@@ -24,6 +24,9 @@ std::optional<std::string> fileInsideDirectory(const std::string& directory, std
     return (std::filesystem::path(directory) / relative).string();
 }
 
+// A URL up to its query or fragment: a local file is named by the rest, which stays the movie's own.
+std::string_view withoutQuery(std::string_view url) { return url.substr(0, url.find_first_of("?#")); }
+
 }  // namespace
 
 LocalUrlTarget resolveLocalUrl(std::string_view url, std::string_view baseUrl, const ApplicationRecord& application) {
@@ -34,11 +37,12 @@ LocalUrlTarget resolveLocalUrl(std::string_view url, std::string_view baseUrl, c
     target.url = resolved.url.c_str();
     if (resolved.kind == UrlKindApp) {
         target.local = true;
-        target.path = fileInsideDirectory(application.applicationDirectory, resolved.path.c_str());
+        target.path = fileInsideDirectory(application.applicationDirectory, withoutQuery(resolved.path.c_str()));
     } else if (resolved.kind == UrlKindFile) {
         target.local = true;
-        target.path = fileUrlToPath(target.url);
-        if (!target.path && target.url.find(':') == std::string::npos) target.path = target.url;
+        const std::string fileUrl(withoutQuery(target.url));
+        target.path = fileUrlToPath(fileUrl);
+        if (!target.path && fileUrl.find(':') == std::string::npos) target.path = fileUrl;
     }
     return target;
 }

@@ -18,6 +18,7 @@
 #include "player/vm/PlayerTimelineScripts.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
+#include "render/stage3d/zud/ZudImage.h"
 #include "text/classic/Varnel.h"
 
 namespace lumio {
@@ -40,6 +41,8 @@ PlayerMovieContent::PlayerMovieContent(CorePlayer& player, PlayerVmCore* vm, std
       importFeeds_(std::make_unique<ImportLibraryFeeds>(player)),
       services_{*this, registry_, rebuild_},
       movie_(std::make_unique<ScriptPlayer>(movieHost_, std::move(url))) {
+    // Loaded ZUD files are wrapped and drawn as bitmaps through the Stage3D reader's preview.
+    movieHost_.setZudDecoder(&zudImageFileDecoder());
     held_.sharedAuxiliary = new (&player.heap()) SObjectAuxiliaryData();
     held_.stageRoot = SObject::create(*this);
     services_.stageRoot = held_.stageRoot;
@@ -77,6 +80,8 @@ void PlayerMovieContent::debuggerTagRead(const ScriptPlayer& movie, std::string_
 void PlayerMovieContent::setStageDisplayList(DisplayList* displayList) {
     if (display_ != nullptr) display_->setDisplayList(displayList);
 }
+
+void PlayerMovieContent::setMpegFrameReader(MpegFrameReader reader) { movieHost_.setMpegFrameReader(reader); }
 
 void PlayerMovieContent::setSoundMixer(std::unique_ptr<SoundMixer> mixer) {
     sounds_ = std::move(mixer);

@@ -54,6 +54,8 @@ public:
     void setStageDisplayList(DisplayList* displayList);
     // The mixer the timelines' sounds play through, for this content's life (loads made later use it).
     void setSoundMixer(std::unique_ptr<SoundMixer> mixer);
+    // The reader of MPEG audio frame headers the movies' sound loads use.
+    void setMpegFrameReader(MpegFrameReader reader);
 
     // ---- FrameContent ----------------------------------------------------------------------------------
     [[nodiscard]] double frameRate() const override;

@@ -2,6 +2,7 @@
 
 #include "player/core/CorePlayer.h"
 #include "player/core/ProcessGlobals.h"
+#include "player/movie/fonts/RegisteredFonts.h"
 #include "player/vm/PinnedObjects.h"
 #include "player/vm/PolicyFileLoader.h"
 #include "player/vm/SendOnlyStreams.h"
@@ -107,6 +108,11 @@ PinnedObjects& PlayerVmCore::pinnedObjects() {
 SendOnlyStreams& PlayerVmCore::sendOnlyStreams(CorePlayer& player) {
     if (sendOnlyStreams_ == nullptr) sendOnlyStreams_ = std::make_unique<SendOnlyStreams>(player.globals().asyncManager());
     return *sendOnlyStreams_;
+}
+
+RegisteredFonts& PlayerVmCore::registeredFonts() {
+    if (registeredFonts_ == nullptr) registeredFonts_ = std::make_unique<RegisteredFonts>();
+    return *registeredFonts_;
 }
 
 PlayerVmCore::~PlayerVmCore() {

@@ -52,6 +52,7 @@ class PlayerToplevel;
 class PlayerVmOwner;
 class PinnedObjects;
 class PolicyFileLoader;
+class RegisteredFonts;
 class ScriptPointerHost;
 class SendOnlyStreams;
 class CorePlayer;
@@ -105,6 +106,8 @@ public:
     [[nodiscard]] PinnedObjects& pinnedObjects();
     // The player's remote notifiers that listen for the platform's answers.
     [[nodiscard]] RemoteNotifierRegistry& remoteNotifiers() { return remoteNotifiers_; }
+    // The fonts script registered by class (made on first use).
+    [[nodiscard]] RegisteredFonts& registeredFonts();
     // Whether the core is its player's own (not a worker's, whose player has another main player).
     [[nodiscard]] bool isMainPlayerCore() const;
     [[nodiscard]] EngineHost& engineHost() { return engineHost_; }
@@ -412,6 +415,7 @@ private:
     std::unique_ptr<FrameConstruction> frameConstruction_;
     std::unique_ptr<PinnedObjects> pinnedObjects_;
     RemoteNotifierRegistry remoteNotifiers_;
+    std::unique_ptr<RegisteredFonts> registeredFonts_;
     ScriptPointerHost* scriptPointerHost_ = nullptr;
     BitmapDataTelemetry* bitmapTelemetry_ = nullptr;
     std::unique_ptr<vexcore::VEX1MovieList> vex1Movies_;

@@ -12,6 +12,7 @@
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/fonts/EmbeddedFontOutlines.h"
 #include "player/movie/fonts/FontData.h"
+#include "player/vm/PlayerVmCore.h"
 #include "player/vm/DisplayNativeErrors.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/ProcessDeviceFonts.h"
@@ -204,7 +205,8 @@ TextFieldObject::TextFieldObject(DispatchTable* vtable, ScriptObject* delegate) 
 
 void TextFieldObject::initFromCharacter(const lumio::CharacterRecord& character) {
     lumio::ScriptPlayer& movie = *character.movie;
-    movieFonts_ = std::make_unique<lumio::MovieFieldFonts>(movie);
+    auto& vm = static_cast<lumio::PlayerVmCore&>(*core());
+    movieFonts_ = std::make_unique<lumio::MovieFieldFonts>(movie, &vm.registeredFonts());
     engine_ = std::make_unique<RichEdit>(movieFonts_.get(), deviceFontProvider(), movie.lmvVersion());
     const lumio::classic::EditTextDefinition definition =
         lumio::classic::parseEditTextDefinition(character.span.data, character.span.length, movie.isScriptVersion3());

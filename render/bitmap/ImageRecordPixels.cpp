@@ -46,4 +46,11 @@ std::shared_ptr<NativeBitmapData> decodeImageRecordPixels(const ImageRecord& rec
     return std::make_shared<NativeBitmapData>(std::move(store));
 }
 
+bool readImageFileSize(const ImageFileDecoder& decoder, const uint8_t* data, int32_t length, int32_t contentVersion,
+                       int32_t& width, int32_t& height) {
+    RecordPixelsDecodeHost host(contentVersion, &decoder);
+    bool transparent = false;
+    return decoder.readHeader(data, length, host, width, height, transparent);
+}
+
 }  // namespace lumio

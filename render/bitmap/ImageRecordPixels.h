@@ -16,4 +16,9 @@ struct ImageRecord;
 [[nodiscard]] std::shared_ptr<NativeBitmapData> decodeImageRecordPixels(const ImageRecord& record, int32_t contentVersion,
                                                                         const ImageFileDecoder* zudDecoder);
 
+// The size of an image file that decoder reads (a ZUD file's preview), under the same limits; false
+// when its header does not read or the size passes them.
+[[nodiscard]] bool readImageFileSize(const ImageFileDecoder& decoder, const uint8_t* data, int32_t length,
+                                     int32_t contentVersion, int32_t& width, int32_t& height);
+
 }  // namespace lumio

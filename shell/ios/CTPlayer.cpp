@@ -1,6 +1,7 @@
 #include "shell/ios/CTPlayer.h"
 
 #include "display/geom/SaturatingConversion.h"
+#include "media/sound/MovieMpegFrames.h"
 #include "media/sound/TimelineSoundMixer.h"
 #include "player/core/PlayerEntry.h"
 #include "player/core/PlayerInstanceList.h"
@@ -203,6 +204,7 @@ bool CTPlayer::loadMovie(std::string_view url) {
         lumio::PlayerMovieContent& content = *owned;
         // The timelines' event and stream sounds play through the process's mixer.
         content.setSoundMixer(std::make_unique<lumio::media::TimelineSoundMixer>(*this));
+        content.setMpegFrameReader(&lumio::media::readMovieMpegFrame);
         setContent(std::move(owned));
         movieContent_ = &content;
         const auto readError = streamMovieFile(file, {[&](const uint8_t* data, int32_t length) {

@@ -24,8 +24,9 @@ const BitmapRef* characterBitmap(const CharacterRecord& record) {
     if (record.decodedBitmap != nullptr) return record.decodedBitmap.get();
     const std::optional<ImageRecord> image = characterImageRecord(record);
     if (!image) return nullptr;
-    // ZUD data is decoded by the 3D layer, which movies do not reach.
-    std::shared_ptr<NativeBitmapData> pixels = decodeImageRecordPixels(*image, record.movie->lmvVersion(), nullptr);
+    // ZUD data is decoded by the 3D layer's reader, which the player installs in the movie's host.
+    std::shared_ptr<NativeBitmapData> pixels =
+        decodeImageRecordPixels(*image, record.movie->lmvVersion(), record.movie->host().zudDecoder());
     if (pixels == nullptr) return nullptr;
     record.decodedBitmap = std::make_shared<BitmapRef>(std::move(pixels), nullptr);
     return record.decodedBitmap.get();

@@ -7,7 +7,6 @@ namespace lumio {
 namespace {
 
 constexpr uint32_t kFontStyleCharacterBase = 32;
-constexpr int32_t kFontFallbackAttempts = 3;
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "player/movie/TagCatalogue.h"
 #include "player/movie/fonts/FontData.h"
 #include "player/movie/fonts/FontNameTables.h"
+#include "player/movie/fonts/MovieFontLookup.h"
 
 namespace lumio {
 
@@ -55,7 +56,7 @@ int32_t MovieFieldFont::kerning(uint16_t left, uint16_t right) const {
 
 const MovieFieldFont* MovieFieldFonts::find(const std::string& name, bool bold, bool italic) {
     const uint32_t style = (bold ? FontNameTables::kBold : 0) | (italic ? FontNameTables::kItalic : 0);
-    CharacterRecord* record = movie_.dictionary().fontNames().find(name, style, false, true, movie_.lmvVersion());
+    CharacterRecord* record = findMovieFont(movie_, name, style, false, true, registered_);
     if (record == nullptr) return nullptr;
     auto [slot, added] = fonts_.try_emplace(record);
     if (added) slot->second = MovieFieldFont::open(*record);

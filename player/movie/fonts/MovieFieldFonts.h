@@ -11,6 +11,7 @@
 namespace lumio {
 
 struct CharacterRecord;
+class RegisteredFonts;
 class ScriptPlayer;
 
 // A movie font of the second or third form with its layout tables, as text fields measure it:
@@ -45,10 +46,12 @@ private:
 // The name of a font record of the second or third form ("" when it has none).
 [[nodiscard]] std::string movieFontName(const CharacterRecord& font);
 
-// The embedded fonts of a movie by name and style, opened on first use and kept.
+// The embedded fonts of a movie by name and style (with the fonts script registered, when given),
+// opened on first use and kept.
 class MovieFieldFonts final : public classic::EmbeddedFontSource {
 public:
-    explicit MovieFieldFonts(ScriptPlayer& movie) : movie_(movie) {}
+    explicit MovieFieldFonts(ScriptPlayer& movie, const RegisteredFonts* registered = nullptr)
+        : movie_(movie), registered_(registered) {}
     [[nodiscard]] const classic::EmbeddedFieldFont* findEmbeddedFont(const std::string& name, bool bold,
                                                                      bool italic) override;
     // The opened font of a format's name and style, or null.
@@ -56,6 +59,7 @@ public:
 
 private:
     ScriptPlayer& movie_;
+    const RegisteredFonts* registered_;
     std::unordered_map<const CharacterRecord*, std::unique_ptr<MovieFieldFont>> fonts_;
 };
 

@@ -14,6 +14,7 @@
 #include "player/movie/fonts/EmbeddedFontOutlines.h"
 #include "player/movie/fonts/FontData.h"
 #include "player/movie/fonts/FontNameTables.h"
+#include "player/movie/fonts/RegisteredFonts.h"
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerToplevel.h"
@@ -259,6 +260,14 @@ Atom Font_static_deviceFonts(MethodEnv* env, ClassClosure* /*cls*/) {
         array->push(&value, 1);
     }
     return result->toAtom();
+}
+
+void Font_static_addRegisteredFont(MethodEnv* env, ClassClosure* /*cls*/, Atom font, bool cff) {
+    auto* registered = static_cast<FontObject*>(atomObject(font));
+    CharacterRecord* character = classFont(env, *registered);
+    if (character == nullptr || registered->key.get() == nullptr) return;
+    const StringUtf8Buffer key(registered->key.get());
+    fontCore(env).registeredFonts().add(cff, key.c_str(), *character);
 }
 
 void Font_static_checkFontClass(MethodEnv* env, ClassClosure* /*cls*/, Atom font) {

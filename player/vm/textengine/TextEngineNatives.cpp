@@ -10,6 +10,7 @@
 #include "player/movie/fonts/EmbeddedFontOutlines.h"
 #include "player/movie/fonts/FontData.h"
 #include "player/movie/fonts/FontNameTables.h"
+#include "player/movie/fonts/MovieFontLookup.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/textengine/FontDescriptionObject.h"
@@ -70,7 +71,8 @@ fonts::FontFace* resolveFace(vexcore::Toplevel& toplevel, const vexcore::FontDes
         ScriptPlayer* movie = static_cast<PlayerToplevel&>(toplevel).movie();
         const uint32_t style = (bold ? FontNameTables::kBold : 0) | (italic ? FontNameTables::kItalic : 0);
         CharacterRecord* font =
-            movie != nullptr ? movie->dictionary().fontNames().find(name, style, true, false, movie->lmvVersion())
+            movie != nullptr ? findMovieFont(*movie, name, style, true, false,
+                                             &static_cast<PlayerVmCore&>(*toplevel.core()).registeredFonts())
                              : nullptr;
         if (font != nullptr && font->font) outlines = EmbeddedFontOutlines::openCharacterFont(allocator, *font->font);
         if (outlines != nullptr) return &outlines->face();

@@ -14,6 +14,7 @@
 #include "player/movie/fonts/EmbeddedFontOutlines.h"
 #include "player/movie/fonts/FontData.h"
 #include "player/movie/fonts/FontNameTables.h"
+#include "player/movie/fonts/MovieFontLookup.h"
 #include "player/vm/DisplayNativeErrors.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
@@ -196,8 +197,8 @@ bool FontDescription_static_isFontCompatible(MethodEnv* env, ClassClosure* /*cls
     if (movie == nullptr) return false;
     const StringUtf8Buffer name(fontName);
     lumio::CharacterRecord* font =
-        movie->dictionary().fontNames().find(std::string_view(name.data(), static_cast<std::size_t>(name.length())),
-                                             style, true, false, movie->lmvVersion());
+        lumio::findMovieFont(*movie, std::string_view(name.data(), static_cast<std::size_t>(name.length())), style, true,
+                             false, &static_cast<lumio::PlayerVmCore&>(*env->core()).registeredFonts());
     if (font == nullptr || !font->font) return false;
     lumio::fonts::FixedMallocFontAllocator allocator;
     return lumio::EmbeddedFontOutlines::openCharacterFont(allocator, *font->font) != nullptr;

@@ -25,6 +25,8 @@ package lumio.text {
     private static native function deviceFonts():Array;
     // ArgumentError 1508 unless a loaded movie binds the class to a font character.
     private static native function checkFontClass(font:Class):void;
+    // Makes the font's character one that movies' text finds by the font's name and style.
+    private static native function addRegisteredFont(font:Font, cff:Boolean):void;
 
     // Every font, sorted by name ignoring case.
     public static function enumerateFonts(enumerateDeviceFonts:Boolean = false):Array {
@@ -44,6 +46,7 @@ package lumio.text {
       var registered:Font = new font();
       var table:Object = registered.fontType == "embeddedCFF" ? registeredCffFonts : registeredEmbeddedFonts;
       table[registered.key] = registered;
+      addRegisteredFont(registered, table == registeredCffFonts);
     }
   }
 }

@@ -1,5 +1,7 @@
 // Loader.loadBytes of a JPEG and of a GIF (the render tests' fixtures, 64 x 48 and a 32 x 25 screen as
-// ImageMagick's identify reads them): each becomes a Bitmap of the image's size under the Loader.
+// ImageMagick's identify reads them), of a JPEG XR image (37 x 21 as its codec's own decoder reads it)
+// and of a ZUD texture (16 x 16 in three encodings, its smaller levels below: a 48 x 24 preview): each
+// becomes a Bitmap of the image's size under the Loader.
 package {
   import lumio.display.Bitmap;
   import lumio.display.Loader;
@@ -11,7 +13,11 @@ package {
 
   public class loader_image_kinds extends MovieClip {
     public function loader_image_kinds() {
-      load("jpeg", new JpegBytes(), function():void { load("gif", new GifBytes(), null); });
+      load("jpeg", new JpegBytes(), function():void {
+        load("gif", new GifBytes(), function():void {
+          load("jpegxr", new JpegXrBytes(), function():void { load("zud", new ZudBytes(), null); });
+        });
+      });
     }
 
     private function load(label:String, bytes:ByteArray, next:Function):void {
@@ -44,4 +50,16 @@ package {
   import lumio.utils.ByteArray;
 
   public class GifBytes extends ByteArray {}
+}
+
+package {
+  import lumio.utils.ByteArray;
+
+  public class JpegXrBytes extends ByteArray {}
+}
+
+package {
+  import lumio.utils.ByteArray;
+
+  public class ZudBytes extends ByteArray {}
 }

@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "player/movie/LmvWriter.h"
 #include "player/movie/ScriptPlayer.h"
+#include "render/stage3d/zud/ZudImage.h"
 #include "tests/player/movie/MovieFixtures.h"
 
 namespace lumio::testing {
@@ -110,6 +112,67 @@ TEST(ImageMovieWriterTest, TheFrameIsTheImageSize) {
 
         const std::vector<uint8_t> cut(c.image.begin(), c.image.begin() + 12);
         EXPECT_FALSE(writeImageMovie(cut, c.kind, {10, true, 0}).has_value()) << c.name;
+    }
+}
+
+// A Loader's image of every kind becomes a movie of its size: a JPEG at most the host's largest bitmap,
+// JPEG XR at the size its codec's own decoder gave the fixture, ZUD at its preview's size (the 16 x 16
+// texture's three encodings side by side, its smaller levels in a row below) and only while the player
+// reads ZUD files.
+TEST(ImageMovieWriterTest, ALoadersImageOfEveryKindBecomesAMovieOfItsSize) {
+    const std::vector<uint8_t> jxrPicture = fixtureImage("jxr_bgr24.argb");
+    ASSERT_GE(jxrPicture.size(), 8u);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> image;
+        int32_t maxWidth;
+        bool readsZud;
+        ContentKind kind;
+        int32_t width;
+        int32_t height;
+    };
+    const std::filesystem::path zudFixtures =
+        std::filesystem::path(sourcePath(__FILE__)).parent_path().parent_path() / "stage3d" / "fixtures";
+    const Case cases[] = {
+        {"jpeg", fixtureImage("jpeg_420.jpg"), INT32_MAX, false, ContentKind::Jpeg, 64, 48},
+        {"jpeg capped", fixtureImage("jpeg_420.jpg"), 40, false, ContentKind::Jpeg, 40, 40},
+        {"jpeg xr", fixtureImage("jxr_bgr24.jxr"), 16, false, ContentKind::JpegXr, jxrPicture[0] | jxrPicture[1] << 8,
+         jxrPicture[4] | jxrPicture[5] << 8},
+        {"zud", readFileBytes(zudFixtures / "zud_alpha.zud"), INT32_MAX, true, ContentKind::Zud, 3 * 16, 16 + 8},
+        {"zud unread", readFileBytes(zudFixtures / "zud_alpha.zud"), INT32_MAX, false, ContentKind::Zud, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingMovieHost host;
+        host.maxWidth = host.maxHeight = c.maxWidth;
+        if (c.readsZud) host.zudFiles = &zudImageFileDecoder();
+        RecordingLoader loader;
+        ScriptPlayer movie(host, c.name, &loader);
+        pushInChunks(movie, c.image, 1000);
+        EXPECT_EQ(movie.contentKind(), c.kind);
+        EXPECT_EQ(loader.completions, 1);
+        int32_t width = -1;
+        int32_t height = -1;
+        EXPECT_EQ(movie.getFrameSize(width, height), c.width >= 0);
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+        EXPECT_EQ(movie.dictionary().find(kWrappedImageId) != nullptr, c.width >= 0);
+    }
+}
+
+// The Loader's deblocking strength goes into the image's DefineBitsJPEG4 tag in 1/256 steps.
+TEST(ImageMovieWriterTest, TheLoadersDeblockingStrengthReachesTheImageTag) {
+    const std::vector<uint8_t> png = magickImage("-size 1x1 xc:red png:-");
+    for (const auto& [strength, expected] : {std::pair{0.0, 0}, std::pair{0.5, 128}, std::pair{1.25, 320}}) {
+        RecordingMovieHost host;
+        RecordingLoader loader;
+        loader.deblocking = strength;
+        ScriptPlayer movie(host, "deblocked.png", &loader);
+        pushInChunks(movie, png, 4096);
+        ASSERT_EQ(movie.status(), LoadStatus::Ok);
+        // File header, RECT, rate and count (21 bytes), FileAttributes (10), the tag header, id, alpha offset.
+        const uint8_t* deblock = movie.dataBlock()->data() + 21 + 10 + 6 + 2 + 4;
+        EXPECT_EQ(deblock[0] | deblock[1] << 8, expected) << strength;
     }
 }
 

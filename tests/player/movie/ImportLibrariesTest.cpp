@@ -10,6 +10,7 @@
 #include "display/list/FrameRebuild.h"
 #include "display/list/TimelineRegistry.h"
 #include "player/movie/ScriptThread.h"
+#include "player/movie/fonts/MovieFontLookup.h"
 #include "tests/display/list/TreeTestHost.h"
 #include "tests/player/movie/MovieFixtures.h"
 
@@ -29,8 +30,9 @@ public:
     std::vector<ScriptPlayer*> fetched;
 };
 
-// The library (version 8) defines shape 1 and sprite 2, exported as "box" and "clip"; each importer
-// defines its own shape 1, imports "box" as 1 and 5, "clip" as 6 and "missing" as 7, and places 5.
+// The library (version 8) defines shape 1 and sprite 2, exported as "box" and "clip", and the font
+// "LibrarySans"; each importer (versions 9, 8 and 7) defines its own shape 1, imports "box" as 1 and 5,
+// "clip" as 6 and "missing" as 7, and places 5.
 class ImportLibrariesTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
@@ -129,7 +131,25 @@ TEST_P(ImportLibrariesTest, ARefusedUrlIgnoresTheImport) {
 }
 
 // The second form in a version-8 movie (two bytes after the URL), the first in a version-7 movie.
-INSTANTIATE_TEST_SUITE_P(BothForms, ImportLibrariesTest, ::testing::Values(MOVIE_IMPORT_V8, MOVIE_IMPORT_V7));
+// The library's font is found through an importer of version 9, never through one of version 8 or 7;
+// the importer's own tables do not hold it. The library searches itself by its own version: as a
+// version-8 movie it substitutes no style for a bold request.
+TEST_P(ImportLibrariesTest, AVersion9ImporterFindsTheLibrarysFonts) {
+    timeline->advanceFrame(1, false);
+    ScriptPlayer& library = pushLibrary(readFileBytes(MOVIE_IMPORT_LIBRARY));
+    timeline->advanceFrame(1, false);
+    const CharacterRecord* font = library.dictionary().findOwn(3);
+    ASSERT_NE(font, nullptr);
+    ASSERT_EQ(findMovieFont(library, "LibrarySans", 0, false, false), font);
+    EXPECT_EQ(importer->dictionary().fontNames().find("LibrarySans", 0, false, true, importer->lmvVersion()), nullptr);
+    const CharacterRecord* expected = importer->lmvVersion() >= 9 ? font : nullptr;
+    EXPECT_EQ(findMovieFont(*importer, "LibrarySans", 0, false, false), expected);
+    EXPECT_EQ(findMovieFont(*importer, "LibrarySans", 0, false, true), expected);
+    EXPECT_EQ(findMovieFont(*importer, "LibrarySans", FontNameTables::kBold, false, true), nullptr);
+    EXPECT_EQ(findMovieFont(*importer, "Missing", 0, false, true), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryForm, ImportLibrariesTest, ::testing::Values(MOVIE_IMPORT_V9, MOVIE_IMPORT_V8, MOVIE_IMPORT_V7));
 
 }  // namespace
 }  // namespace lumio::testing

@@ -26,20 +26,30 @@ class RecordingMovieHost final : public MovieHost {
 public:
     [[nodiscard]] bool isWorkerPlayer() const override { return worker; }
     void shutDownForRootMovie(const MovieFailure& failure) override { failures.push_back(failure); }
+    [[nodiscard]] int32_t maxBitmapWidth() const override { return maxWidth; }
+    [[nodiscard]] int32_t maxBitmapHeight() const override { return maxHeight; }
+    [[nodiscard]] MpegFrameReader mpegFrameReader() const override { return mpegFrames; }
+    [[nodiscard]] const ImageFileDecoder* zudDecoder() const override { return zudFiles; }
 
     bool worker = false;
     std::vector<MovieFailure> failures;
+    int32_t maxWidth = INT32_MAX;
+    int32_t maxHeight = INT32_MAX;
+    MpegFrameReader mpegFrames = nullptr;
+    const ImageFileDecoder* zudFiles = nullptr;
 };
 
 class RecordingLoader final : public MovieLoader {
 public:
     void dispatchIoError(int32_t /*errorId*/, std::string_view text) override { ioErrors.emplace_back(text); }
     void loadCompleted() override { ++completions; }
+    [[nodiscard]] double jpegDeblocking() const override { return deblocking; }
     void unloadDamagedMovie(ScriptPlayer&) override { ++unloads; }
 
     std::vector<std::string> ioErrors;
     int unloads = 0;
     int completions = 0;
+    double deblocking = 0;
 };
 
 inline std::vector<uint8_t> readFileBytes(const std::filesystem::path& path) {

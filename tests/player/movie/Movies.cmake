@@ -47,7 +47,7 @@ set(button_fixture "${CMAKE_CURRENT_SOURCE_DIR}/player/movie/fixtures/buttons.js
 lumio_movie(movie_buttons OUTPUT player/movie/buttons.lmv MANIFEST "${button_fixture}"
             DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/player/movie/fixtures/tone.wav")
 # Two legacy movies that import a library's characters, and the library.
-foreach(name IN ITEMS import_library import_v8 import_v7)
+foreach(name IN ITEMS import_library import_v9 import_v8 import_v7)
   lumio_movie(movie_${name} OUTPUT player/movie/${name}.lmv
               MANIFEST "${CMAKE_CURRENT_SOURCE_DIR}/player/movie/fixtures/${name}.json")
   add_dependencies(player_movie_tests movie_${name}_movie)
@@ -62,5 +62,8 @@ target_compile_definitions(player_movie_tests PRIVATE
   MOVIE_SOUNDS="$<PATH:RELATIVE_PATH,${movie_sounds_MOVIE_FILE},${PROJECT_BINARY_DIR}>"
   MOVIE_BUTTONS="$<PATH:RELATIVE_PATH,${movie_buttons_MOVIE_FILE},${PROJECT_BINARY_DIR}>"
   MOVIE_IMPORT_LIBRARY="$<PATH:RELATIVE_PATH,${movie_import_library_MOVIE_FILE},${PROJECT_BINARY_DIR}>"
+  MOVIE_IMPORT_V9="$<PATH:RELATIVE_PATH,${movie_import_v9_MOVIE_FILE},${PROJECT_BINARY_DIR}>"
   MOVIE_IMPORT_V8="$<PATH:RELATIVE_PATH,${movie_import_v8_MOVIE_FILE},${PROJECT_BINARY_DIR}>"
   MOVIE_IMPORT_V7="$<PATH:RELATIVE_PATH,${movie_import_v7_MOVIE_FILE},${PROJECT_BINARY_DIR}>")
+# The sound-load tests read MPEG frames through the reader the player installs.
+target_link_libraries(player_movie_tests PRIVATE media_sound)

@@ -104,6 +104,26 @@ TEST_F(TimelineTest, PlaysFrameByFrameAndLoops) {
     }
 }
 
+// DebugID gives the movie its debug identifier, which a debug file of another identifier then fails
+// to match; a tag shorter than 16 bytes is ignored, and a reset forgets the identifier.
+TEST_F(TimelineTest, TheDebugIdTagSetsTheMoviesIdentifier) {
+    constexpr uint16_t kDebugId = 63;
+    std::vector<uint8_t> id(16);
+    for (size_t i = 0; i < id.size(); ++i) id[i] = static_cast<uint8_t>(0xA0 + i);
+    MovieBuilder builder(8, false);
+    builder.tag(kDebugId, std::vector<uint8_t>(id.begin(), id.begin() + 15)).tag(kDebugId, id).showFrame();
+    load(builder.bytes());
+    timeline->advanceFrame(1, false);
+    LegacyDebugRecords& records = movie->debugRecords();
+    EXPECT_TRUE(std::equal(id.begin(), id.end(), records.debugId().begin()));
+    LegacyDebugRecords::DebugId other{};
+    other[0] = 1;
+    records.setDebugFileId(other);
+    EXPECT_FALSE(records.debugIdsMatch());
+    movie->reset();
+    EXPECT_EQ(movie->debugRecords().debugId(), LegacyDebugRecords::DebugId{});
+}
+
 TEST_F(TimelineTest, RegistersWithThePlayerUntilTornDown) {
     load(threeFrameMovie());
     EXPECT_EQ(registry.newThreads.count(), 1u);

@@ -1,0 +1,172 @@
+#include "services/filesystem/SignedLibraryCache.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/services/filesystem/FileSandboxTestSupport.h"
+
+namespace lumio::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string libraryCacheShell(const std::string& command) {
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return {};
+    std::string out;
+    char chunk[256];
+    size_t got = 0;
+    while ((got = fread(chunk, 1, sizeof chunk, pipe)) > 0) out.append(chunk, got);
+    pclose(pipe);
+    return out;
+}
+
+// The SHA-256 of text as sha256sum gives it, upper-case.
+std::string sha256sumOf(const std::string& text) {
+    std::string hash = libraryCacheShell("printf '%s' '" + text + "' | sha256sum").substr(0, 64);
+    for (char& c : hash) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return hash;
+}
+
+std::string fileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+SignedLibraryCache::Digest digestOf(uint8_t first) {
+    SignedLibraryCache::Digest digest{};
+    for (size_t i = 0; i < digest.size(); ++i) digest[i] = static_cast<uint8_t>(first + i);
+    return digest;
+}
+
+std::string nameOf(const SignedLibraryCache::Digest& digest) {
+    std::string name;
+    char hex[3];
+    for (size_t i = 0; i < 20; ++i) {
+        std::snprintf(hex, sizeof hex, "%02X", digest[i]);
+        name += hex;
+    }
+    return name;
+}
+
+// A cache under a sandbox's "AssetCache" component, with the limits the test sets.
+class SignedLibraryCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override { fs::create_directory(sandbox.root() / "AssetCache"); }
+    SignedLibraryCache makeCache() {
+        return SignedLibraryCache(sandbox.root().string(), "AssetCache", [this] { return limits; });
+    }
+    // A cached library of the given size whose record has the given flag and time.
+    void addRecord(const SignedLibraryCache& cache, uint8_t first, size_t bytes, int flag, int time) {
+        const std::string name = nameOf(digestOf(first));
+        std::ofstream(fs::path(cache.directory()) / (name + ".lmz"), std::ios::binary) << std::string(bytes, 'x');
+        const std::string record = std::to_string(flag) + '\0' + std::to_string(time) + '\0' + "1" + '\0';
+        std::ofstream(fs::path(cache.directory()) / (name + ".heu"), std::ios::binary) << record;
+    }
+    bool cached(const SignedLibraryCache& cache, uint8_t first) const {
+        return fs::exists(fs::path(cache.directory()) / (nameOf(digestOf(first)) + ".lmz"));
+    }
+
+    TemporaryFileSandbox sandbox;
+    LibraryCacheLimits limits;
+};
+
+TEST_F(SignedLibraryCacheTest, TheDirectoryIsAnEightCharacterSubdirectoryKeptFromRunToRun) {
+    const SignedLibraryCache first = makeCache();
+    const std::string name = fs::path(first.directory()).filename().string();
+    ASSERT_EQ(name.size(), 8u);
+    EXPECT_EQ(name.find_first_not_of("ABCDEFGHJKLMNPQRSTUVWXYZ23456789"), std::string::npos) << name;
+    EXPECT_EQ(makeCache().directory(), first.directory());
+    // Without its component the cache has no directory and finds nothing.
+    const SignedLibraryCache missing(sandbox.root().string(), "NoSuchComponent", [this] { return limits; });
+    EXPECT_TRUE(missing.directory().empty());
+}
+
+TEST_F(SignedLibraryCacheTest, TheLimitFollowsTheSettings) {
+    struct Case {
+        LibraryCacheLimits limits;
+        int64_t expected;
+    };
+    const Case cases[] = {
+        {{}, 20971520},
+        {{false, std::nullopt, 512}, 524288},
+        {{false, 3, 512}, 3145728},
+        {{false, 0, -1}, 0},
+        {{true, 3, 512}, 0},
+    };
+    SignedLibraryCache cache = makeCache();
+    const SignedLibraryCache::Digest digest = digestOf(1);
+    ASSERT_TRUE(cache.addLibrary(digest, "https://example.test/lib.lmz", {1, 2, 3}));
+    for (const Case& c : cases) {
+        limits = c.limits;
+        EXPECT_EQ(cache.limit(), c.expected);
+        // A limit of 0 disables the cache: lookups find nothing.
+        EXPECT_EQ(cache.find(digest, "https://example.test/lib.lmz").has_value(), c.expected != 0);
+    }
+}
+
+// A hit counts the use and records the URL's SHA-256; a request from a second URL flags the library.
+TEST_F(SignedLibraryCacheTest, LookupsUpdateTheUsageRecord) {
+    SignedLibraryCache cache = makeCache();
+    const SignedLibraryCache::Digest digest = digestOf(0xA0);
+    EXPECT_FALSE(cache.find(digest, "app:/one.lmz").has_value());
+    ASSERT_TRUE(cache.addLibrary(digest, "app:/one.lmz", std::vector<uint8_t>(5000, 7)));
+    // The library's two blocks and its record's one.
+    EXPECT_EQ(cache.currentSize(), 3 * 4096);
+    const fs::path record = fs::path(cache.directory()) / (nameOf(digest) + ".heu");
+    const std::optional<std::string> found = cache.find(digest, "app:/one.lmz");
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(*found, (fs::path(cache.directory()) / (nameOf(digest) + ".lmz")).string());
+    std::string text = fileText(record);
+    std::vector<std::string> fields;
+    for (size_t at = 0; at < text.size(); at = text.find('\0', at) + 1) fields.push_back(text.substr(at, text.find('\0', at) - at));
+    ASSERT_EQ(fields.size(), 5u);
+    EXPECT_EQ(fields[0], "0");
+    EXPECT_EQ(fields[2], "2");
+    EXPECT_EQ(fields[3].size(), 64u);
+    EXPECT_EQ(fields[3].substr(0, 40), nameOf(digest));
+    EXPECT_EQ(fields[4], sha256sumOf("app:/one.lmz"));
+    ASSERT_TRUE(cache.find(digest, "app:/two.lmz").has_value());
+    text = fileText(record);
+    EXPECT_EQ(text.substr(0, 2), std::string("1\0", 2));
+}
+
+// With a 1 MB limit, ten libraries of 100000 bytes (25 blocks each, their records one) pass it; a purge
+// frees from the earliest records until 0.6 of the limit is reached: 5 of them. A flagged record
+// survives a purge of unflagged ones, and a stray file goes at the stray-file step.
+TEST_F(SignedLibraryCacheTest, PurgesFreeTheEarliestRecordsFirst) {
+    limits.assetCacheSizeMegabytes = 1;
+    SignedLibraryCache cache = makeCache();
+    for (int i = 0; i < 10; ++i) addRecord(cache, static_cast<uint8_t>(i * 20 + 1), 100000, i == 0 ? 1 : 0, 1000 + (i * 7) % 10);
+    std::ofstream(fs::path(cache.directory()) / "notes.txt") << "stray";
+    EXPECT_EQ(cache.currentSize(), 10 * 106496 + 4096);
+    EXPECT_EQ(cache.listUsageRecords(false).size(), 10u);  // the empty entry and nine unflagged
+    cache.enforceLimit();
+    // Times 1000 + (7i mod 10): unflagged records by age are i = 3, 6, 9, 2, 5, 8, 1, 4, 7.
+    for (int i : {3, 6, 9, 2, 5}) EXPECT_FALSE(cached(cache, static_cast<uint8_t>(i * 20 + 1))) << i;
+    for (int i : {0, 8, 1, 4, 7}) EXPECT_TRUE(cached(cache, static_cast<uint8_t>(i * 20 + 1))) << i;
+    EXPECT_TRUE(fs::exists(fs::path(cache.directory()) / "notes.txt"));  // under the limit after the purge
+    EXPECT_EQ(cache.currentSize(), 5 * 106496 + 4096);
+    EXPECT_EQ(cache.removeStrayFiles(), 5 * 106496);
+    EXPECT_FALSE(fs::exists(fs::path(cache.directory()) / "notes.txt"));
+    EXPECT_EQ(std::stoll(fileText(fs::path(cache.directory()) / "cacheSize.txt")), 5 * 106496);
+    // Including flagged records, the flagged earliest one goes first (then i = 8 and 1).
+    limits.assetCacheSizeMegabytes = std::nullopt;
+    limits.crossDomainCacheSizeKilobytes = 400;
+    EXPECT_EQ(cache.purge(true, cache.currentSize()), 2 * 106496);
+    EXPECT_FALSE(cached(cache, 1));
+    // A 4096-byte library counts as two blocks when freed: freeing its three blocks is enough.
+    limits.crossDomainCacheSizeKilobytes = 0;
+    addRecord(cache, 0xF0, 4096, 0, 1);
+    EXPECT_EQ(cache.purge(false, 8192 + 4096), 2 * 106496);
+    EXPECT_FALSE(cached(cache, 0xF0));
+}
+
+}  // namespace
+}  // namespace lumio::testing
