@@ -26,6 +26,23 @@ bool bitsFitInline(GCAlloc::Kind kind, uint32_t itemSize) {
 
 GCBlockHeader* blockOf(const void* item) { return reinterpret_cast<GCBlockHeader*>(GCPageHeader::of(item)); }
 
+// Clears a freed item. Item sizes are whole words; the small ones, most of what is freed, are
+// cleared by stores in place rather than through a call.
+void clearFreedItem(void* item, uint32_t itemSize) {
+    auto* words = static_cast<uint64_t*>(item);
+    switch (itemSize / 8) {
+        case 8: words[7] = 0; [[fallthrough]];
+        case 7: words[6] = 0; [[fallthrough]];
+        case 6: words[5] = 0; [[fallthrough]];
+        case 5: words[4] = 0; [[fallthrough]];
+        case 4: words[3] = 0; [[fallthrough]];
+        case 3: words[2] = 0; [[fallthrough]];
+        case 2: words[1] = 0; [[fallthrough]];
+        case 1: words[0] = 0; break;
+        default: std::memset(item, 0, itemSize); break;
+    }
+}
+
 // Whether a block's bits array shows an item marked or queued (exactly one of bits 0 and 1 set). The
 // bytes that no item owns keep the free-slot value the block was made with, so the array is read a
 // word at a time.
@@ -131,7 +148,7 @@ void GCAlloc::free(void* item) {
     if ((bits & ObjectBits::kHasWeakRef) != 0) gc_.clearWeakRef(item, true);
     bits |= ObjectBits::kFreeSlot | ObjectBits::kFreedExplicitly;
     bytesInUse_ -= itemSize_;
-    std::memset(item, 0, itemSize_);
+    clearFreedItem(item, itemSize_);
     // 3. A block that waits for its lazy sweep takes the item back and is swept now.
     GCBlockHeader* block = blockOf(item);
     if ((block->flags & GCBlockHeader::kAwaitingSweep) != 0) {
@@ -341,7 +358,7 @@ void GCAlloc::sweepBlockLazily(GCBlockHeader* block) {
         if ((bits & ObjectBits::kHasWeakRef) != 0) gc_.clearWeakRef(item, false);
         if (referenceCounted_) gc_.zeroRefTable().forget(item, RCObject::countWord(item));
         bits = ObjectBits::kFreeSlot;
-        std::memset(item, 0, itemSize_);
+        clearFreedItem(item, itemSize_);
         *reinterpret_cast<void**>(item) = block->firstFree;
         block->firstFree = item;
         ++block->freeCount;

@@ -14,6 +14,4 @@ void GCObject::operator delete(void* memory) {
     if (memory != nullptr) GC::headerOf(memory)->gc->free(memory);
 }
 
-GC* GCObject::gc() const { return GC::headerOf(this)->gc; }
-
 }  // namespace pelgc

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/gc/GCPageHeader.h"
+
 namespace pelgc {
 
 class GC;
@@ -29,7 +31,7 @@ public:
     static void operator delete(void* memory);
 
     // The collector whose heap holds the object.
-    [[nodiscard]] GC* gc() const;
+    [[nodiscard]] GC* gc() const { return GCPageHeader::of(this)->gc; }
 };
 
 }  // namespace pelgc

@@ -99,12 +99,38 @@ void Marker::markWhite(void* object, GCPageHeader* header, uint8_t& bits) {
     // Short chains are marked at once; deeper ones and large objects go through the stack.
     const bool large = header->bitsShift == LargeObjectHeader::kBitsShift;
     if (!large && recursionBudget_ > 0) {
+        if (queueing_) {
+            bits |= ObjectBits::kQueued;
+            scanAfterPrefetch(object);
+            return;
+        }
         --recursionBudget_;
         markItem(object);
         ++recursionBudget_;
         return;
     }
     queue(object, bits);
+}
+
+void Marker::scanAfterPrefetch(void* object) {
+    __builtin_prefetch(object);
+    if (waitingCount_ < kPrefetchDepth) {
+        waiting_[(waitingHead_ + waitingCount_++) % kPrefetchDepth] = object;
+        return;
+    }
+    void* oldest = waiting_[waitingHead_];
+    waiting_[waitingHead_] = object;
+    waitingHead_ = (waitingHead_ + 1) % kPrefetchDepth;
+    --recursionBudget_;
+    markItem(oldest);
+    ++recursionBudget_;
+}
+
+void* Marker::takeOldestWaiting() {
+    void* oldest = waiting_[waitingHead_];
+    waitingHead_ = (waitingHead_ + 1) % kPrefetchDepth;
+    --waitingCount_;
+    return oldest;
 }
 
 void Marker::queue(void* object, uint8_t& bits) {
@@ -128,9 +154,20 @@ void Marker::queueUnmarked(void* object) {
 void Marker::markItem(void* object) {
     GCPageHeader* header = GCPageHeader::of(object);
     uint8_t& bits = header->bitsOf(object);
-    // 1. Conservative objects: every word is scanned, in pieces when large.
+    // 1. Conservative objects: every word is scanned, in pieces when large. A small object is one
+    // piece: it turns black and its words are scanned at once.
     if ((bits & ObjectBits::kExactlyTraced) == 0) {
-        scanRange(object, header->itemSize, RangeType::freshObject, object);
+        if (header->bitsShift == LargeObjectHeader::kBitsShift) {
+            scanRange(object, header->itemSize, RangeType::freshObject, object);
+            return;
+        }
+        static_assert(SizeClasses::kLargestSize <= kPieceBytes);
+        const std::size_t size = header->itemSize & ~(kAlign - 1);
+        bits = static_cast<uint8_t>((bits & ~ObjectBits::kFreeSlot) | ObjectBits::kMarked);
+        GCPolicy::MarkCounts& counts = policy_.markCounts();
+        ++counts.rangeCount;
+        counts.rangeBytes += size;
+        scanWords(object, size, false);
         return;
     }
     // 2. Exactly traced objects report their own pointers. A large one is traced one cursor per item
@@ -253,19 +290,38 @@ void Marker::drain() { drain(~std::size_t{0}); }
 
 void Marker::drain(std::size_t limit) {
     ++nesting_;
-    for (; limit != 0 && !markStack_.empty(); --limit) {
-        const uintptr_t top = markStack_.peek();
-        if ((top & 3) == 2) {
-            dispatchItem();
-            continue;
+    // Nested drains leave the waiting objects to the outermost one.
+    const bool ownsQueue = !queueing_ && edgeSink_ == nullptr;
+    if (ownsQueue) queueing_ = true;
+    for (;;) {
+        for (; limit != 0 && !markStack_.empty(); --limit) {
+            const uintptr_t top = markStack_.peek();
+            if ((top & 3) == 2) {
+                dispatchItem();
+                continue;
+            }
+            markStack_.pop();
+            if (top == 0 || top == filler_) continue;
+            // An entry pushed without its bits (pushObject) may name an object freed since.
+            auto* object = reinterpret_cast<void*>(top);
+            if ((GCPageHeader::of(object)->bitsOf(object) & ObjectBits::kFreeSlot) == ObjectBits::kFreeSlot) continue;
+            if (queueing_) {
+                scanAfterPrefetch(object);
+            } else {
+                markItem(object);
+            }
         }
-        markStack_.pop();
-        if (top == 0 || top == filler_) continue;
-        // An entry pushed without its bits (pushObject) may name an object freed since.
-        auto* object = reinterpret_cast<void*>(top);
-        if ((GCPageHeader::of(object)->bitsOf(object) & ObjectBits::kFreeSlot) == ObjectBits::kFreeSlot) continue;
-        markItem(object);
+        if (!ownsQueue || waitingCount_ == 0) break;
+        // Out of budget: the waiting objects are scanned now, without the queue, so that every drain
+        // makes progress however small its budget (their children go on the stack as before).
+        if (limit == 0) queueing_ = false;
+        // Otherwise the stack ran dry: the oldest waiting object is scanned, which may queue more.
+        void* oldest = takeOldestWaiting();
+        --recursionBudget_;
+        markItem(oldest);
+        ++recursionBudget_;
     }
+    if (ownsQueue) queueing_ = false;
     --nesting_;
 }
 
@@ -362,16 +418,21 @@ void Marker::cancelRootEntries(GCRoot& root) {
 namespace {
 
 void scanSpilledStack(void* stackPointer, void* argument) {
-    auto* marker = static_cast<Marker*>(argument);
     const uintptr_t top = platform::stackTop();
     const auto bottom = reinterpret_cast<uintptr_t>(stackPointer);
-    marker->scanRange(stackPointer, (top - bottom) & ~uintptr_t{7}, Marker::RangeType::stack, stackPointer);
-    marker->drain();
+    static_cast<Marker*>(argument)->scanStackAndDrain(stackPointer, (top - bottom) & ~uintptr_t{7});
 }
 
 }  // namespace
 
 void Marker::scanThreadStack() { platform::callWithRegistersSpilled(scanSpilledStack, this); }
+
+void Marker::scanStackAndDrain(const void* start, std::size_t size) {
+    // The whole stack goes on the mark stack as one range, so that the drain scans it and the objects it
+    // reaches pass through the prefetch queue; the frames of the drain lie below the range.
+    if (!pushRange(kStackRange, start, size, start)) scanRange(start, size, RangeType::stack, start);
+    drain();
+}
 
 void Marker::rescanMarked() {
     ++nesting_;

@@ -35,7 +35,8 @@ protected:
 //
 // Work units are bounded: at most 1968 bytes of conservative scanning per popped item, one trace cursor
 // per large exactly traced object per item, and recursion at most 20 levels deep before the mark stack
-// takes over.
+// takes over. While a drain runs, an object due for scanning first waits behind at most seven others
+// (grey, in the prefetch queue) so that its memory is fetched ahead of its scan.
 class Marker {
 public:
     // Ranges scanned conservatively, by where they come from.
@@ -92,6 +93,8 @@ public:
     void markRoots(bool drainAfterEachRoot, int pass);
     // The calling thread's stack, with its registers spilled, then a drain.
     void scanThreadStack();
+    // scanThreadStack's body: the range of the spilled stack, then a drain.
+    void scanStackAndDrain(const void* start, std::size_t size);
     // After an overflow: every black object is scanned again so that the white children whose push failed
     // are found again.
     void rescanMarked();
@@ -153,6 +156,12 @@ private:
     }
     // The start of the object a word selects, or null.
     [[nodiscard]] void* objectFor(uintptr_t word, bool interiorAllowed);
+    // Scans a grey object once a few later ones have been queued behind it: each object waits in a short
+    // first-in first-out queue after a prefetch of its first line, so that the fetch overlaps the scans
+    // of the objects ahead of it (marking spends most of its time waiting for memory). Only the
+    // outermost drain keeps the queue; it scans every waiting object before it returns.
+    void scanAfterPrefetch(void* object);
+    [[nodiscard]] void* takeOldestWaiting();
     // markConservative's body, inline in the scanning loop: words that select nothing, or an object
     // that is already grey, black or free, cost no call.
     void markWord(uintptr_t word, bool interiorAllowed);
@@ -168,6 +177,12 @@ private:
     bool overflow_ = false;
     int recursionBudget_ = kRecursionBudget;
     uint32_t nesting_ = 0;
+    // The prefetch queue: waiting_[waitingHead_] is the oldest of waitingCount_ grey objects.
+    static constexpr uint32_t kPrefetchDepth = 32;
+    void* waiting_[kPrefetchDepth] = {};
+    uint32_t waitingHead_ = 0;
+    uint32_t waitingCount_ = 0;
+    bool queueing_ = false;
 };
 
 }  // namespace pelgc

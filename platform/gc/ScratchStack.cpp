@@ -15,9 +15,7 @@ ScratchRoot::ScratchRoot(ScratchStack& stack, const void* start, std::size_t siz
 
 ScratchRoot::~ScratchRoot() { stack_.unlink(this); }
 
-ScratchGuard::~ScratchGuard() {
-    if (gc != nullptr) gc->scratchStack().release(savedTop);
-}
+void ScratchGuard::release() { gc->scratchStack().release(savedTop); }
 
 void ScratchStack::init() {
     pushSegment(kMinimumSegment);

@@ -37,10 +37,16 @@ struct ScratchGuard {
     ScratchGuard() = default;
     ScratchGuard(const ScratchGuard&) = delete;
     ScratchGuard& operator=(const ScratchGuard&) = delete;
-    ~ScratchGuard();
+    // Most guards never allocate: the test stays inline.
+    ~ScratchGuard() {
+        if (gc != nullptr) release();
+    }
 
     GC* gc = nullptr;
     char* savedTop = nullptr;  // null: nothing was allocated
+
+private:
+    void release();
 };
 
 // Cheap LIFO temporary memory for the VM and the player whose allocated contents count as roots. Memory

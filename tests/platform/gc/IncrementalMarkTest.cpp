@@ -141,6 +141,42 @@ TEST_F(IncrementalMarkTest, DestroyingARootWithPendingPiecesCancelsThem) {
     EXPECT_EQ(deaths, 1);
 }
 
+TEST_F(IncrementalMarkTest, DrainsOfOneItemLeaveNoObjectOfConservativeChainsUnscanned) {
+    // Conservatively scanned objects: a fan of 64 words, each the head of a chain of 30 nodes, longer
+    // than marking follows at once, so that the rest goes through drains. A drain that ends on its
+    // budget while objects wait to be scanned must leave them grey on the mark stack.
+    constexpr int kChains = 64;
+    constexpr int kChainLength = 30;
+    constexpr uint32_t kFlags = GC::kContainsPointers | GC::kZero;
+    auto* fan = static_cast<uintptr_t*>(gc().alloc(kChains * sizeof(void*), kFlags));
+    std::vector<uintptr_t*> objects{fan};
+    for (int chain = 0; chain < kChains; ++chain) {
+        uintptr_t* link = fan + chain;
+        for (int i = 0; i < kChainLength; ++i) {
+            auto* node = static_cast<uintptr_t*>(gc().alloc(2 * sizeof(void*), kFlags));
+            *link = reinterpret_cast<uintptr_t>(node);
+            link = node;
+            objects.push_back(node);
+        }
+    }
+    slots_[0] = reinterpret_cast<Node*>(fan);
+    ASSERT_FALSE(gc().isMarking());
+    for (const bool oneItemAtATime : {true, false}) {
+        SCOPED_TRACE(oneItemAtATime ? "drains of one item" : "one whole drain");
+        gc().marker().markRoots(false, 0);
+        if (oneItemAtATime) {
+            for (int step = 0; step < 100000 && !gc().marker().markStackEmpty(); ++step) gc().marker().drain(1);
+        } else {
+            gc().marker().drain();
+        }
+        ASSERT_TRUE(gc().marker().markStackEmpty());
+        for (const uintptr_t* object : objects) {
+            ASSERT_EQ(GC::objectBits(object) & ObjectBits::kFreeSlot, ObjectBits::kMarked);
+        }
+        gc().abandonCollection();
+    }
+}
+
 // An exactly traced object whose trace relies on a field that an explicit free clears.
 struct FieldReadingObject : GCObject {
     bool trace(GC*, std::size_t) override {
