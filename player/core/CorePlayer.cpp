@@ -9,6 +9,7 @@
 #include "player/core/CapabilityTable.h"
 #include "player/core/DoActionsManager.h"
 #include "player/core/FrameContent.h"
+#include "player/core/PlayerClient.h"
 #include "player/core/PlayerEntry.h"
 #include "player/core/PlayerInstanceList.h"
 #include "player/core/PlayerVm.h"
@@ -44,6 +45,15 @@ void CorePlayer::addStageOverlay(StageOverlay* overlay) {
     stageOverlaysChanged_ = true;
 }
 
+void CorePlayer::addClient(PlayerClient* client) {
+    if (std::find(clients_.begin(), clients_.end(), client) == clients_.end()) clients_.push_back(client);
+}
+
+void CorePlayer::removeClient(PlayerClient* client) {
+    const auto found = std::find(clients_.begin(), clients_.end(), client);
+    if (found != clients_.end()) clients_.erase(found);
+}
+
 void CorePlayer::removeStageOverlay(StageOverlay* overlay) {
     const auto found = std::find(stageOverlays_.begin(), stageOverlays_.end(), overlay);
     if (found == stageOverlays_.end()) return;
@@ -60,6 +70,7 @@ CorePlayer::~CorePlayer() {
     listed_ = false;
     if (pelgc::GCHeap* heap = pelgc::GCHeap::instance()) heap->removeOOMListener(this);
     globals_.release();
+    for (PlayerClient* client : std::exchange(clients_, {})) client->playerGone();
 }
 
 void* CorePlayer::operator new(std::size_t bytes) { return GCRoot::operator new(bytes); }

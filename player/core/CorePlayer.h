@@ -38,6 +38,7 @@ namespace lumio {
 class CapabilityTable;
 class DatagramReceiver;
 class NativeTextInput;
+class PlayerClient;
 class StageOverlay;
 class DoActionsManager;
 class FrameContent;
@@ -298,6 +299,9 @@ public:
     [[nodiscard]] const std::vector<StageOverlay*>& stageOverlays() const { return stageOverlays_; }
     // Whether an overlay changed since the last call.
     [[nodiscard]] bool takeStageOverlaysChanged() { return std::exchange(stageOverlaysChanged_, false); }
+    // The clients told when this player goes (see PlayerClient).
+    void addClient(PlayerClient* client);
+    void removeClient(PlayerClient* client);
     // The device and runtime facts scripts read (PlayerCapabilities.cpp): built on the first read from
     // the player's own record and the platform's values, then kept.
     [[nodiscard]] const CapabilityTable& capabilities();
@@ -654,6 +658,7 @@ private:
     NativeTextInput* editedNativeText_ = nullptr;
     std::vector<StageOverlay*> stageOverlays_;
     bool stageOverlaysChanged_ = false;
+    std::vector<PlayerClient*> clients_;
 
 protected:
     // The gesture list, made on first use.

@@ -36,10 +36,12 @@ constexpr uint32_t kStageTextEnterCode = 13;
 StageTextHost::StageTextHost(CorePlayer* player, vexcore::EventDispatcherObject& owner, bool multiline, Rules rules)
     : player_(player), owner_(owner), rules_(rules), editor_(multiline) {
     editor_.setDelegate(this);
+    if (player_ != nullptr) player_->addClient(this);
 }
 
 StageTextHost::~StageTextHost() {
     if (player_ == nullptr) return;
+    player_->removeClient(this);
     if (player_->editedNativeText() == this) player_->setEditedNativeText(nullptr);
     player_->removeStageOverlay(this);
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "player/core/NativeTextInput.h"
+#include "player/core/PlayerClient.h"
 #include "player/core/StageOverlay.h"
 #include "shell/host/HostTextEditor.h"
 #include "text/classic/InputRestriction.h"
@@ -40,7 +41,10 @@ struct StageTextLook {
 // typing while it is edited (refusing what the restriction or the maximum length forbid), tells its
 // StageText of each change, key and Return, and draws its text with the device fonts, into bitmaps
 // and, while it is placed on a stage, over the stage's frames.
-class StageTextHost final : public NativeTextInput, public StageOverlay, private ::host::HostTextEditorDelegate {
+class StageTextHost final : public NativeTextInput,
+                            public StageOverlay,
+                            public PlayerClient,
+                            private ::host::HostTextEditorDelegate {
 public:
     // Content behaviours that changed with the content's version.
     struct Rules {
@@ -94,6 +98,10 @@ public:
     bool typeText(std::u16string_view typed) override;
     bool selectText(size_t anchor, size_t active) override;
     bool deliverKey(int32_t code, bool special, bool down, bool typedAsText) override;
+
+    // The StageText that owns the control may be finalised after its player: from then on the
+    // control reaches no player.
+    void playerGone() override { player_ = nullptr; }
 
 private:
     bool editorShouldChange(::host::HostTextEditor& editor, size_t location, size_t length,

@@ -56,6 +56,14 @@ ScriptObject* newObjectOf(MethodEnv* env, const char& key) {
     return classObject != nullptr ? classObject->savedCreateInstance()(classObject) : nullptr;
 }
 
+// A sample's id as the sampler numbers new objects; false for a number that names none (negative,
+// NaN, or past the ids' range), which would not convert.
+bool sampledObjectId(double id, uint64_t& value) {
+    if (!(id >= 0 && id < 0x1p64)) return false;
+    value = static_cast<uint64_t>(id);
+    return true;
+}
+
 }  // namespace
 
 double Global_lumio_sampler_getSampleCount(MethodEnv* env, ScriptObject* /*global*/) {
@@ -113,7 +121,8 @@ Atom Global__getSamples(MethodEnv* env, ScriptObject* global, Atom classFactory)
 Atom Global__sampledType(MethodEnv* env, ScriptObject* global, double id) {
     const Sampler* sampler = allowedSampler(env, global);
     Sampler::NewObjectWords words;
-    if (sampler == nullptr || id < 0 || !sampler->newObjectWords(static_cast<uint64_t>(id), words)) {
+    uint64_t objectId = 0;
+    if (sampler == nullptr || !sampledObjectId(id, objectId) || !sampler->newObjectWords(objectId, words)) {
         return kNullObjectAtom;
     }
     // The object is asked only when it is a script object (its type word is its dispatch table).
@@ -126,7 +135,8 @@ Atom Global__sampledType(MethodEnv* env, ScriptObject* global, double id) {
 Atom Global__sampledObject(MethodEnv* env, ScriptObject* global, double id) {
     const Sampler* sampler = allowedSampler(env, global);
     Sampler::NewObjectWords words;
-    if (sampler == nullptr || id < 0 || !sampler->newObjectWords(static_cast<uint64_t>(id), words) ||
+    uint64_t objectId = 0;
+    if (sampler == nullptr || !sampledObjectId(id, objectId) || !sampler->newObjectWords(objectId, words) ||
         words.object == nullptr) {
         return kUndefinedAtom;
     }

@@ -9,6 +9,7 @@
 #include "player/core/ASyncManager.h"
 #include "player/core/DoActionsManager.h"
 #include "player/core/NetworkASync.h"
+#include "player/core/PlayerClient.h"
 #include "player/core/PlayerEntry.h"
 #include "player/core/PlayerInstanceList.h"
 #include "tests/support/player/TestPlayer.h"
@@ -124,6 +125,28 @@ TEST_F(PlayerEntryTest, APlayerJoinsTheListAndLeavesItWhenClosed) {
     player.close();
     EXPECT_FALSE(PlayerInstanceList::contains(player));
     EXPECT_TRUE(player.isClosing());
+}
+
+// A client still listed when its player is destroyed is told so once (and can drop its pointer); one
+// that removed itself first, or was added twice, hears it once or not at all.
+TEST_F(PlayerEntryTest, TheClientsLeftAreToldWhenThePlayerGoes) {
+    struct CountingClient final : PlayerClient {
+        void playerGone() override { ++told; }
+        int32_t told = 0;
+    };
+    CountingClient staying, leaving, twice;
+    auto player = std::make_unique<TestPlayer>(globals_, gc(), clock_);
+    player->addClient(&staying);
+    player->addClient(&leaving);
+    player->addClient(&twice);
+    player->addClient(&twice);
+    player->removeClient(&leaving);
+    player->close();
+    EXPECT_EQ(staying.told, 0);
+    player.reset();
+    EXPECT_EQ(staying.told, 1);
+    EXPECT_EQ(leaving.told, 0);
+    EXPECT_EQ(twice.told, 1);
 }
 
 TEST_F(PlayerEntryTest, TimerCountersOfRunningPlayersChooseTheTimerMode) {

@@ -132,7 +132,7 @@ def sampler_report(lines):
 def memory_report(lines, names):
     """What the ".memory." records show: the allocations (type, size, stack as method names, none for
     0); allocations and releases in stream order (by size); the stacks of the stack-id map distinct."""
-    stacks, made, released = [], [], {}
+    stacks, made, released = [], [], []
     for index, line in enumerate(lines):
         if 'name=".memory.stackIdMap"' in line:
             words = [int(w) for w in line.split(" value=", 1)[1].strip("[]").split(",")]
@@ -142,16 +142,20 @@ def memory_report(lines, names):
         elif 'name=".memory.newObject"' in line:
             made.append((index, dict(re.findall(r'(id|size|stackid|type)=("[^"]*"|\S+)', line.split(" value=", 1)[1]))))
         elif 'name=".memory.deleteObject"' in line:
-            released[re.search(r" id=(\S+)", line.split(" value=", 1)[1]).group(1)] = index
+            released.append((index, re.search(r" id=(\S+)", line.split(" value=", 1)[1]).group(1)))
 
     def stack_names(stack_id):
         stack = stacks[stack_id - 1] if 0 < stack_id <= len(stacks) else []
         return [names[i - 1] if 0 < i <= len(names) else "?" for i in stack]
     for _, fields in made:
         print("memory: allocation", fields["type"], fields["size"], stack_names(int(fields["stackid"])))
-    sizes = {fields["id"]: fields["size"] for _, fields in made}
+    # An id is an address, which a later allocation may reuse: a release is of the latest allocation
+    # with its id before it.
+    def released_size(index, item):
+        sizes = [fields["size"] for at, fields in made if at < index and fields["id"] == item]
+        return sizes[-1] if sizes else "?"
     events = sorted([(index, "new " + fields["size"]) for index, fields in made]
-                    + [(index, "delete " + sizes.get(item, "?")) for item, index in released.items()])
+                    + [(index, "delete " + released_size(index, item)) for index, item in released])
     print("memory: in order", ", ".join(event for _, event in events))
     print("memory: distinct stacks in the map", len(stacks) == len({tuple(stack) for stack in stacks}))
 

@@ -24,5 +24,5 @@ trace("namespace", namespaceSample != null, namespaceSample.object.uri, namespac
 // The size stays with the sample once the samples are cleared.
 clearSamples();
 trace("after clear", stringSample.size > 0, stringSample.object);
-trace("no record", new NewObjectSample().size);
+trace("no record", new NewObjectSample().size, new NewObjectSample().type, new NewObjectSample().object);
 stopSampling();

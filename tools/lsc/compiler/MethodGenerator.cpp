@@ -128,8 +128,9 @@ MethodGenerator::Binding MethodGenerator::newLocal(const std::string& name, Type
     binding.kind = Binding::Kind::Slot;
     binding.index = ++activationSlots_;
     binding.scopeIndex = activationScopeIndex_;
-    activationTraits_.push_back(
-        block::Trait::slot(shared_.names.publicName(name), shared_.names.typeName(type), binding.index));
+    // The type enters the pools before the name, in a statement of its own (see PoolNames).
+    const std::uint32_t typeIndex = shared_.names.typeName(type);
+    activationTraits_.push_back(block::Trait::slot(shared_.names.publicName(name), typeIndex, binding.index));
   } else {
     binding.kind = Binding::Kind::Register;
     binding.index = code().allocateLocal();

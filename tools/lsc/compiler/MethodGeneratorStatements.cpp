@@ -516,8 +516,10 @@ void MethodGenerator::emitTry(const Node* statement) {
   for (std::size_t i = 0; i < clauseCount; ++i) {
     const Node* clause = statement->children[i + 2];
     const TypeRef type = resolveType(clause->child(0));
-    const std::uint32_t handler = code().addExceptionHandler(
-        tryStart, tryEnd, catchTargets[i], shared_.names.typeName(type), shared_.names.publicName(clause->text));
+    // The variable's name enters the pools before its type, in a statement of its own (see PoolNames).
+    const std::uint32_t variableName = shared_.names.publicName(clause->text);
+    const std::uint32_t handler =
+        code().addExceptionHandler(tryStart, tryEnd, catchTargets[i], shared_.names.typeName(type), variableName);
     code().bindCatchTarget(catchTargets[i]);
     lastDebugLine_ = 0;
     repushScopes(0, scopeLevel);

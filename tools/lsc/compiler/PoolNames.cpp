@@ -15,8 +15,12 @@ std::uint32_t PoolNames::namespaceIndex(const NamespaceId& ns) {
   return entry->second;
 }
 
+// The pools' entries are made one statement at a time, the name before its namespace and a type's
+// argument before the generic type: a call's arguments run in an order each compiler picks, and
+// the block must come out the same whichever compiler built this one.
 std::uint32_t PoolNames::qualified(const NamespaceId& ns, std::string_view name) {
-  return pool_.multinameIndex(Multiname::qualified(namespaceIndex(ns), pool_.stringIndex(name)));
+  const std::uint32_t text = pool_.stringIndex(name);
+  return pool_.multinameIndex(Multiname::qualified(namespaceIndex(ns), text));
 }
 
 std::uint32_t PoolNames::namespaceSet(const std::vector<NamespaceId>& namespaces) {
@@ -38,7 +42,8 @@ std::uint32_t PoolNames::typeName(const TypeRef& type) {
   if (type.isVoid) return publicName("void");
   if (type.type == nullptr) return 0;
   if (const ClassSymbol* generic = type.type->appliedTo) {
-    return pool_.multinameIndex(Multiname::typeApplication(qualified(generic->name), typeName(type.type->typeArgument)));
+    const std::uint32_t argument = typeName(type.type->typeArgument);
+    return pool_.multinameIndex(Multiname::typeApplication(qualified(generic->name), argument));
   }
   return qualified(type.type->name);
 }

@@ -122,8 +122,9 @@ TEST(ZudImageTest, DecodesThroughImageDecoding) {
                1,
                0};
     record->insert(record->end(), bytes.begin(), bytes.end());
-    SBitmapCore store(ImageRecord{record->data(), static_cast<int32_t>(record->size()), record});
+    // The host owns the cache the decoded store is listed in, so it outlives the store.
     ZudTestHost host;
+    SBitmapCore store(ImageRecord{record->data(), static_cast<int32_t>(record->size()), record});
     decodeOnDemand(store, host, nullptr, true);
     EXPECT_EQ(store.width(), 24);
     EXPECT_EQ(store.buffer(), nullptr);

@@ -77,7 +77,8 @@ TEST(CoverageRasterizer, PixelsReceiveTheExactCoveredArea) {
 TEST(CoverageRasterizer, FailuresCarryTheirCodes) {
     FontStatus status = 0;
     PixelBounds bounds;
-    (void)rasterize({{{0, 0}, {40000, 0}, {40000, 1}}}, bounds, status);
+    // The first coordinate past the range that still fits the 16.16 words.
+    (void)rasterize({{{0, 0}, {32767, 0}, {32767, 1}}}, bounds, status);
     EXPECT_EQ(status, kRasterCoordinateRange);
 
     testing::TestAllocator allocator;

@@ -95,14 +95,20 @@ inline Block makeSampleBlock() {
   ClassInfo info;
   info.initializer = 4;
   info.traits.push_back(Trait::constant(limitName, intName, 1, {bigInt, ConstantKind::Int}));
-  info.traits.push_back(Trait::constant(pool.qualifiedName(packageNs, "HUGE"), pool.publicName("uint"), 2,
-                                        {bigUint, ConstantKind::Uint}));
-  info.traits.push_back(Trait::constant(pool.qualifiedName(packageNs, "HALF"), pool.publicName("Number"), 3,
-                                        {half, ConstantKind::Double}));
-  info.traits.push_back(Trait::constant(pool.qualifiedName(packageNs, "YES"), pool.publicName("Boolean"), 4,
-                                        {1, ConstantKind::True}));
-  info.traits.push_back(Trait::constant(pool.qualifiedName(packageNs, "NS"), pool.publicName("Namespace"), 5,
-                                        {plainNs, ConstantKind::Namespace}));
+  // Each constant's type name enters the pools before its own name. They are named apart, since
+  // the order in which a call's arguments run is left to the compiler, and the dump shows the pools.
+  const std::uint32_t uintName = pool.publicName("uint");
+  info.traits.push_back(
+      Trait::constant(pool.qualifiedName(packageNs, "HUGE"), uintName, 2, {bigUint, ConstantKind::Uint}));
+  const std::uint32_t numberName = pool.publicName("Number");
+  info.traits.push_back(
+      Trait::constant(pool.qualifiedName(packageNs, "HALF"), numberName, 3, {half, ConstantKind::Double}));
+  const std::uint32_t booleanName = pool.publicName("Boolean");
+  info.traits.push_back(
+      Trait::constant(pool.qualifiedName(packageNs, "YES"), booleanName, 4, {1, ConstantKind::True}));
+  const std::uint32_t namespaceName = pool.publicName("Namespace");
+  info.traits.push_back(
+      Trait::constant(pool.qualifiedName(packageNs, "NS"), namespaceName, 5, {plainNs, ConstantKind::Namespace}));
   block.classes.push_back(info);
 
   ScriptInfo script;
