@@ -189,6 +189,8 @@ void GLRenderInterface::bindTopTarget() {
     (void)top.begin(true);
     setTargetViewport(top);
     applyScissorTop();
+    // The inner target left its own depth and stencil state behind: send this one's again.
+    applyTargetState();
 }
 
 GPURenderTarget* GLRenderInterface::popTarget() {
