@@ -73,16 +73,22 @@ bool GLRenderInterface::drawIntoTexture(GLuint texture, int32_t width, int32_t h
                                         const std::function<void()>& draw) {
     if (texture == 0 || width < 1 || height < 1) return false;
     makeCurrent();
-    std::unique_ptr<GLTextureTarget> target = takeLayerTarget(width, height);
-    target->attachTexture(texture);
-    const bool pushed = pushTarget(*target);
+    // A target of its own: it never makes a texture, so resizing it drops only its framebuffer.
+    if (!textureDrawTarget_) {
+        textureDrawTarget_ = std::make_unique<GLTextureTarget>(device_, width, height);
+    } else {
+        textureDrawTarget_->resize(width, height);
+    }
+    GLTextureTarget& target = *textureDrawTarget_;
+    target.setAntialiasLevel(antialiasLevel_);
+    target.attachTexture(texture);
+    const bool pushed = pushTarget(target);
     if (pushed) {
         draw();
         popTarget();
-        target->end();
+        target.end();
     }
-    target->attachTexture(0);
-    layerPool_.push_back(std::move(target));
+    target.attachTexture(0);
     return pushed;
 }
 
@@ -405,6 +411,7 @@ void GLRenderInterface::releaseAll() {
     if (current && unitQuadBuffer_ != 0) gl().DeleteBuffers(1, &unitQuadBuffer_);
     unitQuadBuffer_ = 0;
     layerPool_.clear();
+    textureDrawTarget_.reset();
     if (filterPasses_) filterPasses_->releaseAll();
     for (GPUTextRunCache* cache : textRunCaches_) cache->releaseEntries();
     clearAttributeCache();

@@ -152,7 +152,7 @@ public:
     void registerResource(GPURendererResource& resource) override;
     void unregisterResource(GPURendererResource& resource) override;
     [[nodiscard]] bool isResourceRegistered(const GPURendererResource& resource) const override;
-    // Draws into a texture of width x height through a pooled target with the texture attached:
+    // Draws into a texture of width x height through a target kept for it, the texture attached:
     // draw runs with the target current, its drawing coordinates as for any target.
     bool drawIntoTexture(GLuint texture, int32_t width, int32_t height, const std::function<void()>& draw);
     // For a texture fill: a colour clear of the rectangle (target drawing coordinates).
@@ -257,6 +257,8 @@ private:
     std::vector<GLTargetState> targets_;
     std::vector<std::unique_ptr<GLTextureTarget>> layerPool_;
     std::vector<std::unique_ptr<GLTextureTarget>> activeLayers_;
+    // The target drawIntoTexture draws through: it only ever draws into an attached texture.
+    std::unique_ptr<GLTextureTarget> textureDrawTarget_;
     bool frameActive_ = false;
     bool upsideDown_ = true;
     bool multiRectMask_ = false;
