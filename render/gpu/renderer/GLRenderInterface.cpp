@@ -1,8 +1,6 @@
 #include "render/gpu/renderer/GLRenderInterface.h"
 #include "render/gpu/renderer/GLTexture.h"
 
-#include "render/gpu/renderer/GPUTextRunCache.h"
-
 #include "display/geom/SaturatingConversion.h"
 #include "render/gpu/gl/GLCapabilities.h"
 #include "render/gpu/gl/GLShaderProgram.h"
@@ -47,7 +45,6 @@ GLRenderInterface::~GLRenderInterface() {
     glyphAtlas_.reset();
     filterPasses_.reset();
     releaseAll();
-    for (GPUTextRunCache* cache : textRunCaches_) cache->detach();
 }
 
 std::unique_ptr<GPUTexture> GLRenderInterface::createTexture() {
@@ -413,7 +410,6 @@ void GLRenderInterface::releaseAll() {
     layerPool_.clear();
     textureDrawTarget_.reset();
     if (filterPasses_) filterPasses_->releaseAll();
-    for (GPUTextRunCache* cache : textRunCaches_) cache->releaseEntries();
     clearAttributeCache();
 }
 

@@ -25,7 +25,6 @@ class GlyphAtlas;
 class GlyphImageOwner;
 class GPUFilterEffect;
 class GPUFilterPasses;
-class GPUTextRunCache;
 class NativeBitmapFilter;
 class OpenGLDisplayContext;
 struct GLCapabilities;
@@ -128,11 +127,6 @@ public:
     GlyphAtlas& glyphAtlas(GlyphImageOwner& images);
     // End of a rendered frame for the glyph atlas (nothing before it exists).
     void endGlyphFrame() override;
-    // The text run caches drawing through this renderer (each adds itself when made and leaves
-    // when destroyed): they drop their textures on context loss, and are detached when the
-    // renderer goes first.
-    void addTextRunCache(GPUTextRunCache& cache);
-    void removeTextRunCache(GPUTextRunCache& cache);
     // The GPU effect of a bitmap filter, drawing through the renderer's shared passes; null for the
     // shader filter and for filters the passes cannot draw (they stay with the CPU filters).
     [[nodiscard]] std::unique_ptr<GPUFilterEffect> createFilterEffect(const NativeBitmapFilter& filter);
@@ -305,7 +299,6 @@ private:
     ProgramTextHook programTextHook_;
     std::unique_ptr<GlyphAtlas> glyphAtlas_;
     std::unique_ptr<GPUFilterPasses> filterPasses_;
-    std::vector<GPUTextRunCache*> textRunCaches_;
     std::vector<GPURendererResource*> resources_;
     bool destroying_ = false;
 };
