@@ -8,6 +8,7 @@
 #include "render/gpu/GPURenderParams.h"
 #include "render/gpu/gl/GLCapabilities.h"
 #include "render/gpu/gl/GLRenderTextureSurface.h"
+#include "render/gpu/gl/GLTextureRef.h"
 #include "render/gpu/renderer/GLTexture.h"
 #include "render/software/BlendModes.h"
 #include "render/stage3d/IVideoPlane.h"
