@@ -10,6 +10,7 @@
 #include "render/gpu/renderer/GlyphAtlas.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <limits>
 
@@ -54,12 +55,14 @@ std::unique_ptr<GPUTexture> GLRenderInterface::createTexture() {
 }
 
 void GLRenderInterface::registerResource(GPURendererResource& resource) {
-    if (!isResourceRegistered(resource)) resources_.push_back(&resource);
+    // Each resource registers once, when it is made.
+    resources_.push_back(&resource);
 }
 
 void GLRenderInterface::unregisterResource(GPURendererResource& resource) {
-    const auto at = std::find(resources_.begin(), resources_.end(), &resource);
-    if (at != resources_.end()) resources_.erase(at);
+    // From the end: short-lived resources are the recent ones.
+    const auto at = std::find(resources_.rbegin(), resources_.rend(), &resource);
+    if (at != resources_.rend()) resources_.erase(std::next(at).base());
 }
 
 bool GLRenderInterface::isResourceRegistered(const GPURendererResource& resource) const {

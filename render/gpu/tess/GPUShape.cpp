@@ -127,6 +127,16 @@ bool scale9Mapping(const float bounds[4], const MATRIX& matrix, const GPUScale9R
     return true;
 }
 
+// Uploads through the shape's buffer, made through the renderer when there is none or when the
+// one there can no longer upload (its renderer has gone).
+template <typename Upload>
+bool uploadShapeBuffer(std::unique_ptr<GPUBuffer>& buffer, IGPURenderInterface& renderer, GPUBuffer::Kind kind,
+                       const Upload& upload) {
+    if (buffer && upload(*buffer)) return true;
+    buffer = renderer.createBuffer(kind);
+    return buffer && upload(*buffer);
+}
+
 }  // namespace
 
 int32_t GPUShape::toleranceFor(const MATRIX& matrix, int32_t antialiasFactor) {
@@ -472,27 +482,25 @@ bool GPUShape::refreshBuffers(IGPURenderInterface& renderer) {
         valid = fillMeshes_[i].triangles.empty() || (fillIndexBuffers_[i] && fillIndexBuffers_[i]->isValid());
     }
     if (valid) return true;
-    positionBuffer_.reset();
-    fillIndexBuffers_.clear();
+    // The buffers stay and are uploaded again (a released one takes a fresh name).
     bufferedFlatten_ = -1;
-    std::unique_ptr<GPUBuffer> positions = renderer.createBuffer(GPUBuffer::Kind::Vertices);
-    if (!positions ||
-        !positions->uploadVertices(static_cast<int32_t>(positions_.size() / 2), 2, 4, positions_.data())) {
-        return false;
+    const bool positionsUploaded = uploadShapeBuffer(positionBuffer_, renderer, GPUBuffer::Kind::Vertices,
+                                                     [&](GPUBuffer& buffer) {
+                                                         return buffer.uploadVertices(
+                                                             static_cast<int32_t>(positions_.size() / 2), 2, 4,
+                                                             positions_.data());
+                                                     });
+    if (!positionsUploaded) return false;
+    fillIndexBuffers_.resize(fillMeshes_.size());
+    for (size_t i = 0; i < fillMeshes_.size(); ++i) {
+        const std::vector<uint16_t>& triangles = fillMeshes_[i].triangles;
+        if (triangles.empty()) continue;
+        const bool uploaded =
+            uploadShapeBuffer(fillIndexBuffers_[i], renderer, GPUBuffer::Kind::Indices, [&](GPUBuffer& buffer) {
+                return buffer.uploadIndices(static_cast<int32_t>(triangles.size()), triangles.data());
+            });
+        if (!uploaded) return false;
     }
-    std::vector<std::unique_ptr<GPUBuffer>> indices;
-    for (const GPUFillMesh& mesh : fillMeshes_) {
-        std::unique_ptr<GPUBuffer> buffer;
-        if (!mesh.triangles.empty()) {
-            buffer = renderer.createBuffer(GPUBuffer::Kind::Indices);
-            if (!buffer || !buffer->uploadIndices(static_cast<int32_t>(mesh.triangles.size()), mesh.triangles.data())) {
-                return false;
-            }
-        }
-        indices.push_back(std::move(buffer));
-    }
-    positionBuffer_ = std::move(positions);
-    fillIndexBuffers_ = std::move(indices);
     bufferedFlatten_ = flattenCount_;
     return true;
 }

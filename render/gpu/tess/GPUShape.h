@@ -131,7 +131,7 @@ private:
     int32_t flattenCount_ = 0;
     float strokeRadius_ = 0.0f;
     // The position buffer and one index buffer per fill mesh (none for an empty mesh), made on the
-    // first draw after each flattening.
+    // first draw and uploaded again after each flattening and context loss.
     std::unique_ptr<GPUBuffer> positionBuffer_;
     std::vector<std::unique_ptr<GPUBuffer>> fillIndexBuffers_;
     int32_t bufferedFlatten_ = -1;
