@@ -8,6 +8,7 @@
 #include "render/filters/NativeBlurFilter.h"
 #include "render/filters/ShadowKinds.h"
 #include "render/gpu/BitmapSurface.h"
+#include "render/gpu/gl/GLTextureRef.h"
 #include "render/gpu/gl/LayerGPUContext.h"
 #include "render/gpu/gl/OpenGLGPUDisplayContext.h"
 #include "render/gpu/renderer/GLRenderInterface.h"

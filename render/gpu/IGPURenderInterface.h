@@ -176,7 +176,7 @@ public:
     // A texture without storage, registered so that it drops its storage with the renderer's.
     [[nodiscard]] virtual std::unique_ptr<GPUTexture> createTexture() = 0;
     // The resources asked to drop their GL objects when the renderer releases its own (the last
-    // registered first); a resource is listed once.
+    // registered first); a resource registers once, when it is made.
     virtual void registerResource(GPURendererResource& resource) = 0;
     virtual void unregisterResource(GPURendererResource& resource) = 0;
     [[nodiscard]] virtual bool isResourceRegistered(const GPURendererResource& resource) const = 0;

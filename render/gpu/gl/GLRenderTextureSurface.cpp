@@ -3,7 +3,7 @@
 #include "render/gpu/GPURenderParams.h"
 #include "render/gpu/gl/GLBlitPrograms.h"
 #include "render/gpu/gl/GLFramebuffer.h"
-#include "render/gpu/gl/GLTextureBinding.h"
+#include "render/gpu/gl/GLTextureRef.h"
 #include "render/gpu/gl/OpenGLDisplayContext.h"
 #include "render/gpu/gl/OpenGLGPUDisplayContext.h"
 
@@ -11,33 +11,6 @@
 #include <vector>
 
 namespace lumio {
-
-namespace {
-
-// The display context's copy texture as a texture the render interface samples (nearest).
-class ScratchCopySource final : public GPUTextureSource {
-public:
-    ScratchCopySource(GLuint name, int32_t width, int32_t height) : name_(name), width_(width), height_(height) {}
-    bool bind(IGPURenderInterface&, int32_t unit, int32_t, int32_t) override {
-        GLint unknown = 0;
-        bindTexture2DFiltered(name_, unit, 1, unknown);
-        return true;
-    }
-    void unbind(IGPURenderInterface&, int32_t unit) override {
-        gl().ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-        gl().BindTexture(GL_TEXTURE_2D, 0);
-    }
-    [[nodiscard]] int32_t width() const override { return width_; }
-    [[nodiscard]] int32_t height() const override { return height_; }
-    [[nodiscard]] uint32_t flags(const IGPURenderInterface&) const override { return GPUTextureFlags::kTranslucent; }
-
-private:
-    GLuint name_;
-    int32_t width_;
-    int32_t height_;
-};
-
-}  // namespace
 
 GLRenderTextureSurface::GLRenderTextureSurface(OpenGLDisplayContext& owner, int32_t width, int32_t height,
                                                int32_t flags)
@@ -156,7 +129,9 @@ bool GLRenderTextureSurface::drawSelfShifted(int32_t x, int32_t y, int32_t dx, i
     // The pass samples a copy: the surface cannot be read while it is drawn into.
     if (!copyFromFramebuffer(SRECT{0, width(), 0, height()})) return false;
     endRender(nullptr);
-    ScratchCopySource copy(context->scratchTexture(), context->scratchWidth(), context->scratchHeight());
+    // The display context's copy texture, sampled nearest.
+    GLTextureRef copy(context->scratchTexture(), context->scratchWidth(), context->scratchHeight(),
+                      GPUTextureFlags::kTranslucent);
     // Copy texels are framebuffer rows, bottom up; the drawing's rows run down when it is upside down.
     const auto s = static_cast<float>(renderer->renderScale());
     const auto shiftX = static_cast<float>(x);

@@ -19,4 +19,16 @@ inline void bindTexture2DFiltered(GLuint texture, int32_t unit, int32_t filter, 
     cachedFilter = wanted;
 }
 
+// Binds a 2D texture to a unit and sets its filter (2 linear, anything else nearest) every time.
+inline void bindTexture2DWithFilter(GLuint texture, int32_t unit, int32_t filter) {
+    GLint unknown = 0;
+    bindTexture2DFiltered(texture, unit, filter, unknown);
+}
+
+// Leaves no 2D texture bound to the unit.
+inline void unbindTexture2D(int32_t unit) {
+    gl().ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    gl().BindTexture(GL_TEXTURE_2D, 0);
+}
+
 }  // namespace lumio

@@ -1,8 +1,6 @@
 #include "render/gpu/renderer/GLRenderInterface.h"
 #include "render/gpu/renderer/GLTexture.h"
 
-#include "render/gpu/renderer/GPUTextRunCache.h"
-
 #include "display/geom/SaturatingConversion.h"
 #include "render/gpu/gl/GLCapabilities.h"
 #include "render/gpu/gl/GLShaderProgram.h"
@@ -12,6 +10,7 @@
 #include "render/gpu/renderer/GlyphAtlas.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <limits>
 
@@ -47,7 +46,6 @@ GLRenderInterface::~GLRenderInterface() {
     glyphAtlas_.reset();
     filterPasses_.reset();
     releaseAll();
-    for (GPUTextRunCache* cache : textRunCaches_) cache->detach();
 }
 
 std::unique_ptr<GPUTexture> GLRenderInterface::createTexture() {
@@ -57,12 +55,14 @@ std::unique_ptr<GPUTexture> GLRenderInterface::createTexture() {
 }
 
 void GLRenderInterface::registerResource(GPURendererResource& resource) {
-    if (!isResourceRegistered(resource)) resources_.push_back(&resource);
+    // Each resource registers once, when it is made.
+    resources_.push_back(&resource);
 }
 
 void GLRenderInterface::unregisterResource(GPURendererResource& resource) {
-    const auto at = std::find(resources_.begin(), resources_.end(), &resource);
-    if (at != resources_.end()) resources_.erase(at);
+    // From the end: short-lived resources are the recent ones.
+    const auto at = std::find(resources_.rbegin(), resources_.rend(), &resource);
+    if (at != resources_.rend()) resources_.erase(std::next(at).base());
 }
 
 bool GLRenderInterface::isResourceRegistered(const GPURendererResource& resource) const {
@@ -73,16 +73,22 @@ bool GLRenderInterface::drawIntoTexture(GLuint texture, int32_t width, int32_t h
                                         const std::function<void()>& draw) {
     if (texture == 0 || width < 1 || height < 1) return false;
     makeCurrent();
-    std::unique_ptr<GLTextureTarget> target = takeLayerTarget(width, height);
-    target->attachTexture(texture);
-    const bool pushed = pushTarget(*target);
+    // A target of its own: it never makes a texture, so resizing it drops only its framebuffer.
+    if (!textureDrawTarget_) {
+        textureDrawTarget_ = std::make_unique<GLTextureTarget>(device_, width, height);
+    } else {
+        textureDrawTarget_->resize(width, height);
+    }
+    GLTextureTarget& target = *textureDrawTarget_;
+    target.setAntialiasLevel(antialiasLevel_);
+    target.attachTexture(texture);
+    const bool pushed = pushTarget(target);
     if (pushed) {
         draw();
         popTarget();
-        target->end();
+        target.end();
     }
-    target->attachTexture(0);
-    layerPool_.push_back(std::move(target));
+    target.attachTexture(0);
     return pushed;
 }
 
@@ -189,6 +195,8 @@ void GLRenderInterface::bindTopTarget() {
     (void)top.begin(true);
     setTargetViewport(top);
     applyScissorTop();
+    // The inner target left its own depth and stencil state behind: send this one's again.
+    applyTargetState();
 }
 
 GPURenderTarget* GLRenderInterface::popTarget() {
@@ -403,8 +411,8 @@ void GLRenderInterface::releaseAll() {
     if (current && unitQuadBuffer_ != 0) gl().DeleteBuffers(1, &unitQuadBuffer_);
     unitQuadBuffer_ = 0;
     layerPool_.clear();
+    textureDrawTarget_.reset();
     if (filterPasses_) filterPasses_->releaseAll();
-    for (GPUTextRunCache* cache : textRunCaches_) cache->releaseEntries();
     clearAttributeCache();
 }
 

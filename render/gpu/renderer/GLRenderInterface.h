@@ -25,7 +25,6 @@ class GlyphAtlas;
 class GlyphImageOwner;
 class GPUFilterEffect;
 class GPUFilterPasses;
-class GPUTextRunCache;
 class NativeBitmapFilter;
 class OpenGLDisplayContext;
 struct GLCapabilities;
@@ -128,11 +127,6 @@ public:
     GlyphAtlas& glyphAtlas(GlyphImageOwner& images);
     // End of a rendered frame for the glyph atlas (nothing before it exists).
     void endGlyphFrame() override;
-    // The text run caches drawing through this renderer (each adds itself when made and leaves
-    // when destroyed): they drop their textures on context loss, and are detached when the
-    // renderer goes first.
-    void addTextRunCache(GPUTextRunCache& cache);
-    void removeTextRunCache(GPUTextRunCache& cache);
     // The GPU effect of a bitmap filter, drawing through the renderer's shared passes; null for the
     // shader filter and for filters the passes cannot draw (they stay with the CPU filters).
     [[nodiscard]] std::unique_ptr<GPUFilterEffect> createFilterEffect(const NativeBitmapFilter& filter);
@@ -152,7 +146,7 @@ public:
     void registerResource(GPURendererResource& resource) override;
     void unregisterResource(GPURendererResource& resource) override;
     [[nodiscard]] bool isResourceRegistered(const GPURendererResource& resource) const override;
-    // Draws into a texture of width x height through a pooled target with the texture attached:
+    // Draws into a texture of width x height through a target kept for it, the texture attached:
     // draw runs with the target current, its drawing coordinates as for any target.
     bool drawIntoTexture(GLuint texture, int32_t width, int32_t height, const std::function<void()>& draw);
     // For a texture fill: a colour clear of the rectangle (target drawing coordinates).
@@ -257,6 +251,8 @@ private:
     std::vector<GLTargetState> targets_;
     std::vector<std::unique_ptr<GLTextureTarget>> layerPool_;
     std::vector<std::unique_ptr<GLTextureTarget>> activeLayers_;
+    // The target drawIntoTexture draws through: it only ever draws into an attached texture.
+    std::unique_ptr<GLTextureTarget> textureDrawTarget_;
     bool frameActive_ = false;
     bool upsideDown_ = true;
     bool multiRectMask_ = false;
@@ -303,7 +299,6 @@ private:
     ProgramTextHook programTextHook_;
     std::unique_ptr<GlyphAtlas> glyphAtlas_;
     std::unique_ptr<GPUFilterPasses> filterPasses_;
-    std::vector<GPUTextRunCache*> textRunCaches_;
     std::vector<GPURendererResource*> resources_;
     bool destroying_ = false;
 };

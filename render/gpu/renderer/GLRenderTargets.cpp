@@ -1,27 +1,10 @@
 #include "render/gpu/renderer/GLRenderTargets.h"
 
 #include "render/gpu/gl/GLFramebuffer.h"
+#include "render/gpu/gl/GLTextureBinding.h"
 #include "render/gpu/gl/OpenGLDisplayContext.h"
 
 namespace lumio {
-
-namespace {
-
-void bindTargetTextureUnit(GLuint name, int32_t unit, int32_t filter) {
-    GLDispatch& api = gl();
-    api.ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-    api.BindTexture(GL_TEXTURE_2D, name);
-    const GLint wanted = filter == 2 ? GL_LINEAR : GL_NEAREST;
-    api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, wanted);
-    api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, wanted);
-}
-
-void unbindTargetTextureUnit(int32_t unit) {
-    gl().ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-    gl().BindTexture(GL_TEXTURE_2D, 0);
-}
-
-}  // namespace
 
 GLTextureTarget::GLTextureTarget(OpenGLDisplayContext& device, int32_t width, int32_t height)
     : device_(device), width_(width), height_(height) {}
@@ -74,18 +57,10 @@ void GLTextureTarget::end() {
 
 bool GLTextureTarget::bind(IGPURenderInterface&, int32_t unit, int32_t, int32_t filter) {
     if (texture() == 0) return false;
-    bindTargetTextureUnit(texture(), unit, filter);
+    bindTexture2DWithFilter(texture(), unit, filter);
     return true;
 }
 
-void GLTextureTarget::unbind(IGPURenderInterface&, int32_t unit) { unbindTargetTextureUnit(unit); }
-
-bool GLTextureRef::bind(IGPURenderInterface&, int32_t unit, int32_t, int32_t filter) {
-    if (name_ == 0) return false;
-    bindTargetTextureUnit(name_, unit, filter);
-    return true;
-}
-
-void GLTextureRef::unbind(IGPURenderInterface&, int32_t unit) { unbindTargetTextureUnit(unit); }
+void GLTextureTarget::unbind(IGPURenderInterface&, int32_t unit) { unbindTexture2D(unit); }
 
 }  // namespace lumio

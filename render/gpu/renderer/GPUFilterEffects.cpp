@@ -11,7 +11,6 @@
 #include "render/gpu/renderer/GPUConvolutionEffect.h"
 #include "render/gpu/renderer/GPUDisplacementMapEffect.h"
 #include "render/gpu/renderer/GPUDropShadowEffect.h"
-#include "render/gpu/renderer/GPUTextRunCache.h"
 #include "render/gpu/renderer/GLRenderTargets.h"
 #include "render/gpu/renderer/GlyphAtlas.h"
 
@@ -32,10 +31,6 @@ GlyphAtlas& GLRenderInterface::glyphAtlas(GlyphImageOwner& images) {
 void GLRenderInterface::endGlyphFrame() {
     if (glyphAtlas_) glyphAtlas_->endFrame();
 }
-
-void GLRenderInterface::addTextRunCache(GPUTextRunCache& cache) { textRunCaches_.push_back(&cache); }
-
-void GLRenderInterface::removeTextRunCache(GPUTextRunCache& cache) { std::erase(textRunCaches_, &cache); }
 
 bool GLRenderInterface::applyFilters(const std::vector<GPUFilterEffect*>& effects, GPUTextureSource& source,
                                      const SRECT& sourceRect, float scaleX, float scaleY, int32_t x, int32_t y,

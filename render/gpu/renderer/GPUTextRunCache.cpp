@@ -20,11 +20,11 @@ constexpr int32_t kRunAlphaFormat = 14;
 
 GPUTextRunCache::GPUTextRunCache(GPUTextRunSource& source, GLRenderInterface& renderer)
     : source_(source), renderer_(&renderer) {
-    renderer.addTextRunCache(*this);
+    renderer.registerResource(*this);
 }
 
 GPUTextRunCache::~GPUTextRunCache() {
-    if (renderer_ != nullptr) renderer_->removeTextRunCache(*this);
+    if (renderer_ != nullptr) renderer_->unregisterResource(*this);
 }
 
 void GPUTextRunCache::releaseEntries() {
@@ -33,9 +33,9 @@ void GPUTextRunCache::releaseEntries() {
     cachedPixels_ = 0;
 }
 
-void GPUTextRunCache::detach() {
+void GPUTextRunCache::dropGLObjects(IGPURenderInterface* renderer) {
     releaseEntries();
-    renderer_ = nullptr;
+    if (renderer == nullptr) renderer_ = nullptr;
 }
 
 void GPUTextRunCache::readFontKey() {

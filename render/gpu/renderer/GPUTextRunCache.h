@@ -2,6 +2,7 @@
 
 #include "display/geom/ColorTransform.h"
 #include "display/geom/SRECT.h"
+#include "render/gpu/IGPURenderInterface.h"
 
 #include <cstdint>
 #include <list>
@@ -55,10 +56,10 @@ public:
 // renderer into the scratch surface, its coverage copied into an 8-bit alpha texture, and drawn
 // as one coloured quad. Runs are kept most recently used first; their total area never exceeds
 // the scratch surface's. The cache registers with the renderer for as long as both live.
-class GPUTextRunCache {
+class GPUTextRunCache final : public GPURendererResource {
 public:
     GPUTextRunCache(GPUTextRunSource& source, GLRenderInterface& renderer);
-    ~GPUTextRunCache();
+    ~GPUTextRunCache() override;
     GPUTextRunCache(const GPUTextRunCache&) = delete;
     GPUTextRunCache& operator=(const GPUTextRunCache&) = delete;
 
@@ -68,10 +69,9 @@ public:
     // nothing could be drawn.
     bool drawRun(BitmapSurface& scratch, int32_t x, int32_t y, const GPUTextRun& run, uint32_t colour,
                  const SRECT& clip);
-    // Context loss: every run goes with its texture and is rasterised again when next drawn.
-    void releaseEntries();
-    // The renderer is going: every run goes and nothing is drawn from now on.
-    void detach();
+    // Context loss: every run goes with its texture and is rasterised again when next drawn. With
+    // no renderer, the renderer is going: nothing is drawn from now on.
+    void dropGLObjects(IGPURenderInterface* renderer) override;
     // The supersampling factor of the main display list, the scale of every run draw.
     void setAntialiasScale(int32_t scale) { antialiasScale_ = scale; }
 
@@ -92,6 +92,7 @@ private:
     // The renderer's font, read at the first draw: every run of the cache is drawn in it, and the
     // key is part of every run's hash.
     void readFontKey();
+    void releaseEntries();
     [[nodiscard]] size_t runHash(const GPUTextRun& run) const;
     [[nodiscard]] std::list<Entry>::iterator findEntry(size_t hash, const GPUTextRun& run);
     [[nodiscard]] bool sameText(const Entry& entry, const GPUTextRun& run) const;

@@ -62,22 +62,29 @@ void applyMatrix(const MATRIX& m, float x, float y, float& ox, float& oy) {
     oy = l.b * x + l.d * y + static_cast<float>(m.ty);
 }
 
-// The bounds (whole units, grown by margin) of the vertices an index list names; false when empty.
-bool indexedBounds(const std::vector<float>& positions, const std::vector<uint16_t>& indices, float margin,
-                   float bounds[4]) {
-    if (indices.empty()) return false;
-    float x0 = positions[2 * size_t{indices[0]}], y0 = positions[2 * size_t{indices[0]} + 1];
-    float x1 = x0, y1 = y0;
+// The extent of the vertices an index list names.
+GPUMeshExtent indexedExtent(const std::vector<float>& positions, const std::vector<uint16_t>& indices) {
+    GPUMeshExtent extent;
+    if (indices.empty()) return extent;
+    extent.empty = false;
+    extent.x0 = extent.x1 = positions[2 * size_t{indices[0]}];
+    extent.y0 = extent.y1 = positions[2 * size_t{indices[0]} + 1];
     for (const uint16_t i : indices) {
-        x0 = std::min(x0, positions[2 * size_t{i}]);
-        x1 = std::max(x1, positions[2 * size_t{i}]);
-        y0 = std::min(y0, positions[2 * size_t{i} + 1]);
-        y1 = std::max(y1, positions[2 * size_t{i} + 1]);
+        extent.x0 = std::min(extent.x0, positions[2 * size_t{i}]);
+        extent.x1 = std::max(extent.x1, positions[2 * size_t{i}]);
+        extent.y0 = std::min(extent.y0, positions[2 * size_t{i} + 1]);
+        extent.y1 = std::max(extent.y1, positions[2 * size_t{i} + 1]);
     }
-    bounds[0] = std::floor(x0 - margin);
-    bounds[1] = std::floor(y0 - margin);
-    bounds[2] = std::ceil(x1 + margin);
-    bounds[3] = std::ceil(y1 + margin);
+    return extent;
+}
+
+// The extent grown by margin, out to whole units; false when it is empty.
+bool extentBounds(const GPUMeshExtent& extent, float margin, float bounds[4]) {
+    if (extent.empty) return false;
+    bounds[0] = std::floor(extent.x0 - margin);
+    bounds[1] = std::floor(extent.y0 - margin);
+    bounds[2] = std::ceil(extent.x1 + margin);
+    bounds[3] = std::ceil(extent.y1 + margin);
     return true;
 }
 
@@ -125,6 +132,16 @@ bool scale9Mapping(const float bounds[4], const MATRIX& matrix, const GPUScale9R
     out.toFloat();
     out.setValues(tx, ty, a, 0.0, 0.0, d);
     return true;
+}
+
+// Uploads through the shape's buffer, made through the renderer when there is none or when the
+// one there can no longer upload (its renderer has gone).
+template <typename Upload>
+bool uploadShapeBuffer(std::unique_ptr<GPUBuffer>& buffer, IGPURenderInterface& renderer, GPUBuffer::Kind kind,
+                       const Upload& upload) {
+    if (buffer && upload(*buffer)) return true;
+    buffer = renderer.createBuffer(kind);
+    return buffer && upload(*buffer);
 }
 
 }  // namespace
@@ -212,6 +229,7 @@ bool GPUShape::triangulateFills() {
             return false;
         }
         normals_.resize(normals_.size() + (positions_.size() - before), 0.0f);
+        mesh.extent = indexedExtent(positions_, mesh.triangles);
     }
     return true;
 }
@@ -253,6 +271,9 @@ void GPUShape::buildDeviceStrokeParts(const GPUStrokeMesh& mesh, const GPULinePa
     out.positions.clear();
     out.normals.clear();
     out.triangles.clear();
+    if (line.startCap != GPULineCap::Square && line.endCap != GPULineCap::Square && line.join != GPULineJoin::Miter) {
+        return;
+    }
     const MATRIX::FloatLinear l = matrix.linearAsFloat();
     const float det = l.a * l.d - l.b * l.c;
     if (det == 0.0f || !std::isfinite(det)) return;
@@ -380,6 +401,7 @@ void GPUShape::buildStrokes(int32_t tolerance) {
             if (n >= 2 && (e.flags & GPUEdge::kStartCap) != 0) capAt(true);
             if (n >= 2 && (e.flags & GPUEdge::kEndCap) != 0) capAt(false);
         }
+        mesh.lineExtent = indexedExtent(positions_, mesh.lines);
         // Joins: the wedge on the outer side of each turn.
         for (const GPUStrokeJoin& j : mesh.joins) {
             const float d1x = static_cast<float>(j.cx - j.px), d1y = static_cast<float>(j.cy - j.py);
@@ -472,27 +494,25 @@ bool GPUShape::refreshBuffers(IGPURenderInterface& renderer) {
         valid = fillMeshes_[i].triangles.empty() || (fillIndexBuffers_[i] && fillIndexBuffers_[i]->isValid());
     }
     if (valid) return true;
-    positionBuffer_.reset();
-    fillIndexBuffers_.clear();
+    // The buffers stay and are uploaded again (a released one takes a fresh name).
     bufferedFlatten_ = -1;
-    std::unique_ptr<GPUBuffer> positions = renderer.createBuffer(GPUBuffer::Kind::Vertices);
-    if (!positions ||
-        !positions->uploadVertices(static_cast<int32_t>(positions_.size() / 2), 2, 4, positions_.data())) {
-        return false;
+    const bool positionsUploaded = uploadShapeBuffer(positionBuffer_, renderer, GPUBuffer::Kind::Vertices,
+                                                     [&](GPUBuffer& buffer) {
+                                                         return buffer.uploadVertices(
+                                                             static_cast<int32_t>(positions_.size() / 2), 2, 4,
+                                                             positions_.data());
+                                                     });
+    if (!positionsUploaded) return false;
+    fillIndexBuffers_.resize(fillMeshes_.size());
+    for (size_t i = 0; i < fillMeshes_.size(); ++i) {
+        const std::vector<uint16_t>& triangles = fillMeshes_[i].triangles;
+        if (triangles.empty()) continue;
+        const bool uploaded =
+            uploadShapeBuffer(fillIndexBuffers_[i], renderer, GPUBuffer::Kind::Indices, [&](GPUBuffer& buffer) {
+                return buffer.uploadIndices(static_cast<int32_t>(triangles.size()), triangles.data());
+            });
+        if (!uploaded) return false;
     }
-    std::vector<std::unique_ptr<GPUBuffer>> indices;
-    for (const GPUFillMesh& mesh : fillMeshes_) {
-        std::unique_ptr<GPUBuffer> buffer;
-        if (!mesh.triangles.empty()) {
-            buffer = renderer.createBuffer(GPUBuffer::Kind::Indices);
-            if (!buffer || !buffer->uploadIndices(static_cast<int32_t>(mesh.triangles.size()), mesh.triangles.data())) {
-                return false;
-            }
-        }
-        indices.push_back(std::move(buffer));
-    }
-    positionBuffer_ = std::move(positions);
-    fillIndexBuffers_ = std::move(indices);
     bufferedFlatten_ = flattenCount_;
     return true;
 }
@@ -510,7 +530,7 @@ bool GPUShape::drawWithFill(IGPURenderInterface& renderer, const GPURenderRecord
         if (fill == nullptr || mesh.triangles.empty()) continue;
         MATRIX mapping;
         float bounds[4];
-        const bool mapped = scale9 != nullptr && indexedBounds(positions_, mesh.triangles, 0.0f, bounds) &&
+        const bool mapped = scale9 != nullptr && extentBounds(mesh.extent, 0.0f, bounds) &&
                             scale9Mapping(bounds, record.matrix, *scale9, mapping);
         if (!renderer.setupFill(record, scale9, 0, *fill, nullptr, 0, mapped ? &mapping : nullptr)) continue;
         if (!clientArrays_) {
@@ -531,7 +551,6 @@ bool GPUShape::drawWithFill(IGPURenderInterface& renderer, const GPURenderRecord
     }
     const bool layered = renderer.blendNeedsLayer(&record.blendStack, 0, force);
     if (layered) renderer.beginDepthLayer();
-    DeviceStrokeParts deviceParts;
     for (const GPUStrokeMesh& mesh : strokeMeshes_) {
         const GPULineParams* line =
             static_cast<size_t>(mesh.style) < lines_.size() ? lines_[mesh.style].get() : nullptr;
@@ -539,7 +558,7 @@ bool GPUShape::drawWithFill(IGPURenderInterface& renderer, const GPURenderRecord
         const float width = line->width * strokeWidthFactor(line->scaleMode, record.matrix, antialias);
         MATRIX mapping;
         float bounds[4];
-        const bool mapped = scale9 != nullptr && indexedBounds(positions_, mesh.lines, line->width * 0.5f, bounds) &&
+        const bool mapped = scale9 != nullptr && extentBounds(mesh.lineExtent, line->width * 0.5f, bounds) &&
                             scale9Mapping(bounds, record.matrix, *scale9, mapping);
         const MATRIX* strokeMapping = mapped ? &mapping : nullptr;
         if (2.0f * static_cast<float>(antialias) >= width) {
@@ -550,11 +569,11 @@ bool GPUShape::drawWithFill(IGPURenderInterface& renderer, const GPURenderRecord
             renderer.drawTriangles(positions_.data(), normals_.data(), mesh.triangles.data(),
                                    static_cast<int32_t>(mesh.triangles.size()));
             const float half = std::max(width * 0.5f, static_cast<float>(antialias) * 0.5f);
-            buildDeviceStrokeParts(mesh, *line, record.matrix, half, deviceParts);
-            if (!deviceParts.triangles.empty()) {
-                renderer.drawTriangles(deviceParts.positions.data(), deviceParts.normals.data(),
-                                       deviceParts.triangles.data(),
-                                       static_cast<int32_t>(deviceParts.triangles.size()));
+            buildDeviceStrokeParts(mesh, *line, record.matrix, half, deviceParts_);
+            if (!deviceParts_.triangles.empty()) {
+                renderer.drawTriangles(deviceParts_.positions.data(), deviceParts_.normals.data(),
+                                       deviceParts_.triangles.data(),
+                                       static_cast<int32_t>(deviceParts_.triangles.size()));
             }
         }
     }

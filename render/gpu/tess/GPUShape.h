@@ -25,6 +25,12 @@ struct GPUEdge {
     uint16_t firstPoint = 0;
 };
 
+// The smallest and largest coordinates of the vertices a mesh indexes (empty without indices).
+struct GPUMeshExtent {
+    bool empty = true;
+    float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+};
+
 // The triangles of one fill style.
 struct GPUFillMesh {
     int32_t style = 0;
@@ -32,6 +38,7 @@ struct GPUFillMesh {
     // Edges bounding the style: index and whether the style lies on the edge's left (fill 0).
     std::vector<std::pair<uint32_t, bool>> edges;
     std::vector<uint16_t> triangles;
+    GPUMeshExtent extent;  // of the triangles, for scale-9 mappings
 };
 
 // A join between two stroke segments: previous point, corner, next point.
@@ -46,6 +53,7 @@ struct GPUStrokeMesh {
     std::vector<GPUStrokeJoin> joins;
     std::vector<uint16_t> lines;
     std::vector<uint16_t> triangles;
+    GPUMeshExtent lineExtent;  // of the lines (the stroke's centre), for scale-9 mappings
     bool built = false;
 };
 
@@ -105,7 +113,8 @@ private:
     void addRoundFan(float x, float y, float nx, float ny, float tx, float ty, int32_t depth, GPUStrokeMesh& mesh);
     // The end point of a stroke edge at its path start or end, and the tangent pointing out of it.
     void capEnd(const GPUEdge& e, bool pathStart, float& px, float& py, float& tx, float& ty) const;
-    // The triangles of a stroke that depend on its device half width: square caps and miter tips.
+    // The triangles of a stroke that depend on its device half width: square caps and miter tips
+    // (none without either).
     struct DeviceStrokeParts {
         std::vector<float> positions;
         std::vector<float> normals;
@@ -131,11 +140,13 @@ private:
     int32_t flattenCount_ = 0;
     float strokeRadius_ = 0.0f;
     // The position buffer and one index buffer per fill mesh (none for an empty mesh), made on the
-    // first draw after each flattening.
+    // first draw and uploaded again after each flattening and context loss.
     std::unique_ptr<GPUBuffer> positionBuffer_;
     std::vector<std::unique_ptr<GPUBuffer>> fillIndexBuffers_;
     int32_t bufferedFlatten_ = -1;
     bool clientArrays_ = false;
+    // The device stroke parts of the stroke being drawn, kept to reuse their storage.
+    DeviceStrokeParts deviceParts_;
 };
 
 }  // namespace lumio

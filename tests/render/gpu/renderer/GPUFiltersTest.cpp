@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../gl/support/GLTestDrawing.h"
+#include "render/gpu/gl/GLTextureRef.h"
 #include "render/gpu/gl/ShaderSource.h"
 #include "render/gpu/renderer/GPUBlurEffect.h"
 #include "render/filters/NativeGradientFilter.h"

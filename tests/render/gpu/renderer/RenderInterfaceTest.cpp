@@ -8,6 +8,8 @@
 #include "render/gpu/GPURenderParams.h"
 #include "render/gpu/gl/GLCapabilities.h"
 #include "render/gpu/gl/GLRenderTextureSurface.h"
+#include "render/gpu/gl/GLTextureRef.h"
+#include "render/gpu/renderer/GLTexture.h"
 #include "render/software/BlendModes.h"
 #include "render/stage3d/IVideoPlane.h"
 #include "support/RendererDevice.h"
@@ -179,6 +181,30 @@ TEST(RenderInterfaceState, MasksClipsAndLayers) {
     EXPECT_EQ(pixelAt(px, 25, 2), 0xff00ff00u) << "inside the clip";
     EXPECT_EQ(pixelAt(px, 20, 2), 0xff000000u) << "outside the clip";
     EXPECT_TRUE(closeColours(pixelAt(px, 2, 30), 0xff000080, 1)) << std::hex << pixelAt(px, 2, 30);
+}
+
+TEST(RenderInterfaceState, AMaskStillClipsAfterATextureFill) {
+    RendererDevice d(kFrameSize, kFrameSize);
+    LUMIO_REQUIRE_RENDERER(d);
+    GLRenderInterface& r = *d.renderer;
+    const SRECT whole{0, kFrameSize, 0, kFrameSize};
+    ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
+    // The mask's content covers less than its rectangle: only the stencil limits the fill to it.
+    r.beginMask(SRECT{0, 16, 0, 16});
+    GPURenderParams any;
+    ASSERT_TRUE(r.setupFill(GPURenderRecord{}, nullptr, 0, any, nullptr, 0, nullptr));
+    r.drawQuad(0, 0, 12, 12);
+    r.endMaskContent();
+    // Filling a texture draws through a target of its own; the frame's target comes back masked.
+    GLTexture scratch(r);
+    ASSERT_TRUE(scratch.allocate(2, 2, 15));
+    EXPECT_TRUE(scratch.fill(SRECT{0, 2, 0, 2}, 0xffffffff));
+    EXPECT_TRUE(r.fillRect(SRECT{8, 24, 8, 24}, 0xffff0000));
+    r.popMask();
+    r.endTarget();
+    const auto px = d.readBack();
+    EXPECT_EQ(pixelAt(px, 10, 10), 0xffff0000u) << "inside the mask's content";
+    EXPECT_EQ(pixelAt(px, 14, 14), 0xff000000u) << "inside the mask's rectangle, outside its content";
 }
 
 TEST(RenderInterfaceState, GLBlendModesAgreeWithTheCPUBlends) {

@@ -2,6 +2,7 @@
 // through the GL renderer.
 #include <gtest/gtest.h>
 
+#include "render/gpu/gl/GLTextureRef.h"
 #include "render/gpu/tess/GPUTriangleMesh.h"
 #include "support/RendererDevice.h"
 
