@@ -3,9 +3,11 @@
 #
 # lumio_compiled_block(NAME [GLUE])
 #   Translates the block of lumio_script_block(NAME) into ${CMAKE_CURRENT_BINARY_DIR}/NAME_aot.cpp,
-#   which defines `vexcore::aot::compiledBlock_NAME()`. GLUE: the block has natives, glued by
-#   lumio_script_glue(NAME); the compiled block then loads with its native tables. Sets
-#   NAME_AOT_SOURCE in the caller's scope and the property LUMIO_AOT_SOURCE of NAME_block.
+#   which defines `vexcore::aot::compiledBlock_NAME()`, and, for a block of more script source than
+#   one compiled chunk takes, into NAME_aot_part1.cpp ... as well, which compile in parallel. GLUE:
+#   the block has natives, glued by lumio_script_glue(NAME); the compiled block then loads with its
+#   native tables. Sets NAME_AOT_SOURCE (the list of those files) in the caller's scope and the
+#   property LUMIO_AOT_SOURCE of NAME_block.
 #
 # lumio_compiled_library(LIB BLOCKS name... [DEPS lib...] [TEST])
 #   The static library LIB of the generated C++ of the named blocks, compiled at -O2 in
@@ -29,7 +31,19 @@
 
 define_property(TARGET PROPERTY LUMIO_AOT_SOURCE
   BRIEF_DOCS "The C++ translation of a script block"
-  FULL_DOCS "Absolute path of the .cpp file that lsaotc makes from a lumio_script_block target's block.")
+  FULL_DOCS "Absolute paths of the .cpp files that lsaotc makes from a lumio_script_block target's block.")
+
+# Generated code is compiled in chunks of about this many bytes of script source (about a megabyte of
+# C++, some fifteen seconds of compiling), so that the slowest step of the build stays short. Under
+# the sanitizers generated code is instrumented at every memory access, and a chunk at -O2 takes half
+# an hour to compile: there chunks are a quarter of the size (see lumio_compiled_library).
+function(_lumio_aot_chunk_source_bytes out)
+  if(LUMIO_SANITIZE)
+    set(${out} 12500 PARENT_SCOPE)
+  else()
+    set(${out} 50000 PARENT_SCOPE)
+  endif()
+endfunction()
 
 function(lumio_compiled_block name)
   cmake_parse_arguments(ARG "GLUE" "" "" ${ARGN})
@@ -38,6 +52,19 @@ function(lumio_compiled_block name)
   endif()
   get_target_property(block_file ${name}_block LUMIO_BLOCK_FILE)
   set(out "${CMAKE_CURRENT_BINARY_DIR}/${name}_aot.cpp")
+  # A block larger than a chunk is written as one source per chunk (lsaotc --parts).
+  get_target_property(source_bytes ${name}_block LUMIO_BLOCK_SOURCE_BYTES)
+  _lumio_aot_chunk_source_bytes(chunk_source_bytes)
+  math(EXPR parts "(${source_bytes} + ${chunk_source_bytes} - 1) / ${chunk_source_bytes}")
+  set(outputs "${out}")
+  if(parts GREATER 1)
+    math(EXPR last "${parts} - 1")
+    foreach(part RANGE 1 ${last})
+      list(APPEND outputs "${CMAKE_CURRENT_BINARY_DIR}/${name}_aot_part${part}.cpp")
+    endforeach()
+  else()
+    set(parts 1)
+  endif()
   set(glue_option)
   if(ARG_GLUE)
     set(glue_option --glue "vexcore::glue::${name}Glue")
@@ -59,13 +86,13 @@ function(lumio_compiled_block name)
     endforeach()
   endif()
   add_custom_command(
-    OUTPUT "${out}"
-    COMMAND lsaotc --block "${block_file}" --name ${name} --out "${out}" ${glue_option} ${dep_options}
+    OUTPUT ${outputs}
+    COMMAND lsaotc --block "${block_file}" --name ${name} --out "${out}" --parts ${parts} ${glue_option} ${dep_options}
     DEPENDS lsaotc ${name}_block "${block_file}" ${dep_files}
     COMMENT "Translating script block ${name} to C++"
     VERBATIM)
-  set_target_properties(${name}_block PROPERTIES LUMIO_AOT_SOURCE "${out}")
-  set(${name}_AOT_SOURCE "${out}" PARENT_SCOPE)
+  set_target_properties(${name}_block PROPERTIES LUMIO_AOT_SOURCE "${outputs}")
+  set(${name}_AOT_SOURCE "${outputs}" PARENT_SCOPE)
 endfunction()
 
 function(lumio_compiled_library lib)
@@ -78,22 +105,20 @@ function(lumio_compiled_library lib)
   if(ARG_TEST)
     set(optimize ${LUMIO_TEST_OPTIMIZE})
   endif()
-  # A library of several blocks is compiled in chunks, each including the C++ of some blocks: one
-  # chunk per this many bytes of script source (about a megabyte of C++, some fifteen seconds of
-  # compiling). Which block goes to which chunk is decided once the C++ exists, by its size, so
-  # the chunks take about the same time and the slowest step of the build stays short.
-  set(chunk_source_bytes 50000)
-  # Under the sanitizers generated code is instrumented at every memory access, and a chunk at -O2
-  # takes half an hour to compile: there it is built at -O1 in chunks a quarter of the size, so the
-  # sanitizer build stays practical on a few cores. The faults it looks for are in the runtime the
-  # generated code calls, which keeps the project's own level. Test programs go unoptimised there:
-  # at -O1 one large block alone still took over a quarter of an hour.
+  # A library of several blocks is compiled in chunks, each including the C++ of some blocks (or
+  # parts of a large block's): one chunk per _lumio_aot_chunk_source_bytes of script source. Which
+  # file goes to which chunk is decided once the C++ exists, by its size, so the chunks take about
+  # the same time.
+  _lumio_aot_chunk_source_bytes(chunk_source_bytes)
+  # Under the sanitizers generated code is built at -O1, so the sanitizer build stays practical on a
+  # few cores. The faults it looks for are in the runtime the generated code calls, which keeps the
+  # project's own level. Test programs go unoptimised there: at -O1 one large block alone still took
+  # over a quarter of an hour.
   if(LUMIO_SANITIZE)
     set(optimize -O1 -g1)
     if(ARG_TEST)
       set(optimize -O0 -g1)
     endif()
-    set(chunk_source_bytes 12500)
   endif()
   set(chunk_script "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/BalanceChunks.cmake")
   set(sources)

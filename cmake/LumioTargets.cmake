@@ -7,6 +7,13 @@ if(LUMIO_SANITIZE)
   add_link_options(-fsanitize=${_lumio_sanitizers})
 endif()
 
+# GCC collects its own heap while it compiles, at first once it passes a few megabytes: a tenth of
+# a compile's time. It is left to grow to a gigabyte first, which takes a large translation unit
+# about half again the memory and changes nothing in the objects it writes.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_C_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(--param=ggc-min-expand=100 --param=ggc-min-heapsize=1048576)
+endif()
+
 function(lumio_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
@@ -48,11 +55,35 @@ function(lumio_library name)
 endfunction()
 
 # Test sources are compiled at -Og: their own code is small and runs once, while the code under
-# test is built at the project's level in its libraries. A suite's sources are compiled a few to a
-# translation unit, so GoogleTest's and the VM's headers are parsed once for several of them.
-# (Precompiled headers were measured and lost: GCC loads the whole precompiled image, over 100 MB
-# with GoogleTest, into every compile, which costs more than parsing on a loaded machine.)
+# test is built at the project's level in its libraries (-O0 compiles slower: it emits more code).
+# A suite's sources are compiled a few to a translation unit, so GoogleTest's and the VM's headers
+# are parsed once for several of them.
 set(LUMIO_TEST_OPTIMIZE -Og)
+
+# GoogleTest and the standard headers most tests include, precompiled once for every suite
+# (lumio_test_pch, reused by each suite). Only headers from outside the project go here: a change to
+# one of ours must not rebuild every test, and each test still names what it includes. A suite's
+# translation unit then compiles in about a fifth less time, and the image (about 100 MB, which every
+# such compile loads) is built once, not once a suite. GoogleMock stays out: few tests use it and it
+# would grow the image. An image that cannot be used is an error
+# (-Winvalid-pch), not a silent fall back to parsing.
+set(LUMIO_TEST_PRECOMPILED_HEADERS
+  <gtest/gtest.h> <algorithm> <array> <atomic> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib>
+  <cstring> <filesystem> <fstream> <functional> <limits> <map> <memory> <optional> <sstream>
+  <string> <string_view> <thread> <vector>)
+
+function(_lumio_test_pch)
+  if(TARGET lumio_test_pch)
+    return()
+  endif()
+  set(source "${PROJECT_BINARY_DIR}/tests/lumio_test_pch.cpp")
+  file(CONFIGURE OUTPUT "${source}" CONTENT "// The translation unit the tests' precompiled headers are built with.\n")
+  add_library(lumio_test_pch OBJECT "${source}")
+  target_link_libraries(lumio_test_pch PRIVATE GTest::gtest)
+  target_precompile_headers(lumio_test_pch PRIVATE ${LUMIO_TEST_PRECOMPILED_HEADERS})
+  target_compile_options(lumio_test_pch PRIVATE ${LUMIO_TEST_OPTIMIZE} -Winvalid-pch)
+  lumio_warnings(lumio_test_pch)
+endfunction()
 
 # lumio_test_suite(NAME DIR dir DEPS lib...)
 # One GoogleTest executable per test folder, from every *Test.cpp in it, registered with CTest as one
@@ -68,7 +99,9 @@ function(lumio_test_suite name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-  target_compile_options(${name} PRIVATE ${LUMIO_TEST_OPTIMIZE})
+  target_compile_options(${name} PRIVATE ${LUMIO_TEST_OPTIMIZE} -Winvalid-pch)
+  _lumio_test_pch()
+  target_precompile_headers(${name} REUSE_FROM lumio_test_pch)
   lumio_warnings(${name})
   add_test(NAME ${name} COMMAND ${name})
   # Generous for runs under collector stress (tests/run_checks.sh), where a suite takes many minutes.

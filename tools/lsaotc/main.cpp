@@ -1,14 +1,18 @@
 // lsaotc: translates a bytecode block to C++ ahead of time.
 //
-//   lsaotc --block X.abc --name NAME --out X.cpp [--glue SYMBOL] [--dep D.abc]... [--untyped] [--verbose]
+//   lsaotc --block X.abc --name NAME --out X.cpp [--glue SYMBOL] [--dep D.abc]... [--parts N] [--untyped]
+//          [--verbose]
 //
 // NAME (a C identifier) names the generated descriptor `vexcore::aot::compiledBlock_NAME()`;
 // --glue names the block's native glue descriptor function when the block has natives. The block
 // is loaded after the builtin block and the --dep blocks, in order, into a core that verifies every
 // method; what the verifier proves types the translation (--untyped: every method in the simple
-// form). When the block does not load so, the translation is untyped and a line says why. --verbose
-// lists the methods left to the interpreter. The output is rewritten only when its text changes.
+// form). When the block does not load so, the translation is untyped and a line says why. --parts N
+// writes the translation as N sources that compile apart: X.cpp and X_part1.cpp .. X_part<N-1>.cpp
+// (BlockTranslator.h). --verbose lists the methods left to the interpreter. An output is rewritten
+// only when its text changes.
 
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -16,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tools/lsaotc/translator/BlockTranslator.h"
@@ -32,6 +37,7 @@ struct Options {
   std::string out;
   std::string glue;
   std::vector<std::string> dependencies;
+  int parts = 1;
   bool untyped = false;
   bool verbose = false;
 };
@@ -50,6 +56,10 @@ bool parseOptions(int argc, char** argv, Options& options) {
       options.glue = argv[++i];
     } else if (argument == "--dep" && hasValue) {
       options.dependencies.emplace_back(argv[++i]);
+    } else if (argument == "--parts" && hasValue) {
+      const std::string_view value = argv[++i];
+      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), options.parts);
+      if (error != std::errc() || end != value.data() + value.size() || options.parts < 1) return false;
     } else if (argument == "--untyped") {
       options.untyped = true;
     } else if (argument == "--verbose") {
@@ -59,6 +69,13 @@ bool parseOptions(int argc, char** argv, Options& options) {
     }
   }
   return !options.block.empty() && !options.name.empty() && !options.out.empty();
+}
+
+// The file of part `part` (1 and up) of the translation written to out: X.cpp's X_part<part>.cpp.
+std::string partPath(const std::string& out, int part) {
+  const std::string_view suffix = ".cpp";
+  const std::string stem = out.ends_with(suffix) ? out.substr(0, out.size() - suffix.size()) : out;
+  return stem + "_part" + std::to_string(part) + ".cpp";
 }
 
 bool readFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
@@ -88,8 +105,8 @@ int main(int argc, char** argv) {
   Options options;
   if (!parseOptions(argc, argv, options)) {
     std::fprintf(stderr,
-                 "usage: lsaotc --block X.abc --name NAME --out X.cpp [--glue SYMBOL] [--dep D.abc]... [--untyped] "
-                 "[--verbose]\n");
+                 "usage: lsaotc --block X.abc --name NAME --out X.cpp [--glue SYMBOL] [--dep D.abc]... [--parts N] "
+                 "[--untyped] [--verbose]\n");
     return kUsageStatus;
   }
   std::vector<std::uint8_t> bytes;
@@ -116,15 +133,21 @@ int main(int argc, char** argv) {
     if (!types) std::fprintf(stderr, "lsaotc: %s: translated untyped: %s\n", options.name.c_str(), failure.c_str());
   }
   const lsaotc::BlockTranslation translation =
-      lsaotc::translateBlock(block.value(), bytes, {options.name, options.glue, types ? &*types : nullptr});
+      lsaotc::translateBlock(block.value(), bytes, {options.name, options.glue, types ? &*types : nullptr, options.parts});
   if (options.verbose) {
     std::fprintf(stderr, "lsaotc: %s: %d methods compiled (%d typed), %zu left to the interpreter\n",
                  options.name.c_str(), translation.compiledMethods, translation.typedMethods, translation.skipped.size());
     for (const std::string& line : translation.skipped) std::fprintf(stderr, "  %s\n", line.c_str());
   }
-  if (!writeIfChanged(options.out, translation.source)) {
-    std::fprintf(stderr, "lsaotc: cannot write %s\n", options.out.c_str());
-    return 1;
+  std::vector<std::pair<std::string, const std::string*>> outputs = {{options.out, &translation.source}};
+  for (std::size_t i = 0; i < translation.partSources.size(); ++i) {
+    outputs.emplace_back(partPath(options.out, static_cast<int>(i) + 1), &translation.partSources[i]);
+  }
+  for (const auto& [path, text] : outputs) {
+    if (!writeIfChanged(path, *text)) {
+      std::fprintf(stderr, "lsaotc: cannot write %s\n", path.c_str());
+      return 1;
+    }
   }
   return 0;
 }

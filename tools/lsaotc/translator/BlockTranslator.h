@@ -4,6 +4,13 @@
 // thunk per distinct native signature, and the block's CompiledBlockRecord with its embedded bytes,
 // SHA-1 digest and method table, reached through `vexcore::aot::compiledBlock_<name>()`. A body the
 // translator cannot take keeps a 0 in the method table and runs on the interpreter.
+//
+// A large block may be written as several sources that compile in parallel: the method functions
+// are spread over them in block order, by the size of their bytecode. The first source keeps the
+// thunks, the bytes and the record; each other one defines its functions and a function that writes
+// their addresses into the method table, which the first calls before the block is first used. A
+// function calls another by name only within its own source (elsewhere through its address, as it
+// calls an override), so every function stays local to its source.
 
 #include <cstdint>
 #include <string>
@@ -16,6 +23,8 @@ namespace lsaotc {
 
 struct BlockTranslation {
   std::string source;
+  // With options.parts > 1: the sources of the other parts, the second first.
+  std::vector<std::string> partSources;
   int compiledMethods = 0;
   int typedMethods = 0;  // of those, the ones in the typed form
   // "method N: reason" for every body left to the interpreter.
@@ -28,6 +37,8 @@ struct BlockTranslatorOptions {
   std::string glueName;
   // What the VM's verifier proved of the block's methods (null: every method in the simple form).
   const VerifiedBlock* types = nullptr;
+  // How many sources to write the block as (1: one, source alone).
+  int parts = 1;
 };
 
 [[nodiscard]] BlockTranslation translateBlock(const lsc::block::Block& block, const std::vector<std::uint8_t>& bytes,

@@ -39,7 +39,7 @@ struct TranslatedMethod {
 
 // typePositions: for each handler of the body, the block offset of its type-name field. types: what
 // the verifier proved of the body's values (null: the simple form). compiledMethods: by method index,
-// whether the block's output defines that method's function (calls to it may name it).
+// whether the source this function goes to defines that method's function (calls to it may name it).
 [[nodiscard]] std::optional<TranslatedMethod> translateMethod(const lsc::block::Block& block,
                                                               const lsc::block::MethodBody& body,
                                                               const std::vector<std::uint32_t>& typePositions,

@@ -30,7 +30,7 @@ namespace lsaotc {
 class MethodWriter {
  public:
   // types: what the verifier proved of the body's values (null: the simple form, every value an Atom).
-  // compiledMethods: by method index, whether the block defines that method's function.
+  // compiledMethods: by method index, whether the body's own source defines that method's function.
   MethodWriter(const lsc::block::Block& block, const lsc::block::MethodBody& body, const StackLayout& layout,
                const std::vector<std::uint32_t>& typePositions, const VerifiedMethod* types,
                const std::vector<bool>& compiledMethods)

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <optional>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,27 +44,124 @@ std::string withoutBlockData(const std::string& source) {
   return kept.str();
 }
 
-TEST(TranslationGoldenTest, SmallBlockTranslatesAsReviewed) {
+// The golden block's bytes and what the verifier proves of them.
+struct TypedBlock {
+  std::vector<std::uint8_t> bytes;
+  std::optional<lsc::block::Block> block;
+  std::optional<VerifiedBlock> types;
+};
+
+TypedBlock typedGoldenBlock() {
   const std::filesystem::path folder = lumio::testing::sourcePath(__FILE__).parent_path();
+  TypedBlock out;
   lsc::compiler::Compiler compiler;
   compiler.addSource("TranslationGolden.ls", readText(folder / "TranslationGolden.ls"));
   const std::optional<lsc::block::Block> compiled = compiler.compile();
-  ASSERT_TRUE(compiled.has_value()) << compiler.errors();
+  EXPECT_TRUE(compiled.has_value()) << compiler.errors();
+  if (!compiled) return out;
   lsc::block::BlockResult<std::vector<std::uint8_t>> written = lsc::block::BlockWriter::write(*compiled);
-  ASSERT_TRUE(written.ok());
-  const std::vector<std::uint8_t> bytes = std::move(written).value();
-
+  EXPECT_TRUE(written.ok());
+  if (!written.ok()) return out;
+  out.bytes = std::move(written).value();
   std::string failure;
-  const std::optional<VerifiedBlock> types = verifyBlockTypes(bytes, {}, failure);
-  ASSERT_TRUE(types.has_value()) << failure;
-  const lsc::block::BlockResult<lsc::block::Block> block = lsc::block::BlockReader::read(bytes);
-  ASSERT_TRUE(block.ok());
-  const BlockTranslation translation = translateBlock(block.value(), bytes, {"golden", "", &*types});
+  out.types = verifyBlockTypes(out.bytes, {}, failure);
+  EXPECT_TRUE(out.types.has_value()) << failure;
+  lsc::block::BlockResult<lsc::block::Block> block = lsc::block::BlockReader::read(out.bytes);
+  EXPECT_TRUE(block.ok());
+  if (block.ok()) out.block = std::move(block).value();
+  return out;
+}
+
+TEST(TranslationGoldenTest, SmallBlockTranslatesAsReviewed) {
+  const TypedBlock golden = typedGoldenBlock();
+  ASSERT_TRUE(golden.block && golden.types);
+  const BlockTranslation translation = translateBlock(*golden.block, golden.bytes, {"golden", "", &*golden.types});
   // Every method is compiled, and each one in the typed form.
   EXPECT_EQ(translation.skipped.size(), 0u);
   EXPECT_EQ(translation.typedMethods, translation.compiledMethods);
+  EXPECT_TRUE(translation.partSources.empty());
 
+  const std::filesystem::path folder = lumio::testing::sourcePath(__FILE__).parent_path();
   lumio::testing::expectGoldenFile(folder / "TranslationGolden.golden.txt", withoutBlockData(translation.source));
+}
+
+// The names of the method functions a source defines (at the start of a line) and those its code
+// names (calls and addresses), by their method-function names (m<index>, with its entry variants).
+struct FunctionNames {
+  std::multiset<std::string> defined;
+  std::set<std::string> named;
+};
+
+FunctionNames functionNamesOf(const std::string& source) {
+  static const std::regex definition(R"(^(?:inline |\[\[gnu::noinline, gnu::cold\]\] )?[\w:]+\*? (m\d+(?:_\w+)?)\(.*\) \{$)");
+  static const std::regex name(R"(\bm\d+(?:_observed|_unobserved)?\b)");
+  FunctionNames out;
+  std::istringstream lines(source);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch match;
+    if (std::regex_match(line, match, definition)) {
+      out.defined.insert(match[1]);
+      continue;
+    }
+    if (line.empty() || line[0] != ' ') continue;  // declarations
+    for (auto it = std::sregex_iterator(line.begin(), line.end(), name); it != std::sregex_iterator(); ++it) {
+      out.named.insert(it->str());
+    }
+  }
+  return out;
+}
+
+// A block written as several sources: every function of the one-source translation is defined once,
+// in one part; a part names only the functions it defines itself; and every compiled method's entry
+// of the method table is written once, by the first source's table or by its part's fill function,
+// which the first source calls when the block is first used.
+TEST(TranslationGoldenTest, BlockInPartsDefinesEachFunctionOnceAndNamesOnlyItsOwn) {
+  const TypedBlock golden = typedGoldenBlock();
+  ASSERT_TRUE(golden.block && golden.types);
+  const BlockTranslation whole = translateBlock(*golden.block, golden.bytes, {"golden", "", &*golden.types});
+  constexpr int kParts = 3;
+  const BlockTranslation split = translateBlock(*golden.block, golden.bytes, {"golden", "", &*golden.types, kParts});
+  ASSERT_EQ(split.partSources.size(), static_cast<std::size_t>(kParts - 1));
+  EXPECT_EQ(split.compiledMethods, whole.compiledMethods);
+  EXPECT_EQ(split.typedMethods, whole.typedMethods);
+
+  std::vector<std::string> sources = {split.source};
+  sources.insert(sources.end(), split.partSources.begin(), split.partSources.end());
+  std::multiset<std::string> defined;
+  for (std::size_t part = 0; part < sources.size(); ++part) {
+    const FunctionNames names = functionNamesOf(sources[part]);
+    EXPECT_FALSE(names.defined.empty()) << "part " << part << " defines no function";
+    for (const std::string& name : names.named) {
+      EXPECT_EQ(names.defined.count(name), 1u) << "part " << part << " names " << name << ", defined elsewhere";
+    }
+    defined.insert(names.defined.begin(), names.defined.end());
+  }
+  EXPECT_EQ(defined, functionNamesOf(whole.source).defined);
+
+  // Method index -> how many times its table entry is written.
+  std::map<int, int> entries;
+  const std::regex firstEntry(R"(^    reinterpret_cast<uintptr_t>\(&m(\d+)\),$)");
+  const std::regex partEntry(R"(^    table\[(\d+)\] = reinterpret_cast<uintptr_t>\(&m(\d+)\);$)");
+  std::istringstream firstLines(split.source.substr(split.source.find("uintptr_t kMethodTable[] = {")));
+  for (std::string line; std::getline(firstLines, line) && line != "    0};";) {
+    std::smatch match;
+    if (std::regex_match(line, match, firstEntry)) ++entries[std::stoi(match[1])];
+  }
+  for (int part = 1; part < kParts; ++part) {
+    const std::string fill = "fillMethodTable" + std::to_string(part);
+    EXPECT_NE(split.source.find("aot_golden::" + fill + "(aot_golden::kMethodTable);"), std::string::npos) << fill;
+    const std::string& source = split.partSources[static_cast<std::size_t>(part - 1)];
+    EXPECT_NE(source.find("void " + fill + "(uintptr_t* table) {"), std::string::npos) << fill;
+    std::istringstream lines(source);
+    for (std::string line; std::getline(lines, line);) {
+      std::smatch match;
+      if (!std::regex_match(line, match, partEntry)) continue;
+      EXPECT_EQ(match[1], match[2]) << line;
+      ++entries[std::stoi(match[1])];
+    }
+  }
+  EXPECT_EQ(entries.size(), static_cast<std::size_t>(whole.compiledMethods));
+  for (const auto& [method, count] : entries) EXPECT_EQ(count, 1) << "method " << method;
 }
 
 }  // namespace
