@@ -6,6 +6,7 @@
 #include <limits>
 #include <thread>
 
+#include "player/core/ASyncManager.h"
 #include "player/vm/PlayerScriptDebugger.h"
 #include "player/vm/PlayerVmCore.h"
 
@@ -23,8 +24,6 @@ constexpr int32_t kDebuggerBreakOnRequest = 4;
 // connecting or halted (a pushed event ends the wait at once).
 constexpr auto kDebuggerRetrySleep = std::chrono::milliseconds(10);
 constexpr auto kDebuggerEventWait = std::chrono::milliseconds(100);
-// How long a frame held for the tool's confirmation of the last one waits for it before it is skipped.
-constexpr auto kDebuggerConfirmationWait = std::chrono::milliseconds(250);
 
 std::string lowerDebuggerText(std::string_view text) {
     std::string lowered(text);
@@ -58,6 +57,16 @@ PlayerDebugger::PlayerDebugger(uint32_t contentVersion, std::string movieUrl)
     : contentVersion_(contentVersion), movieUrl_(std::move(movieUrl)) {}
 
 PlayerDebugger::~PlayerDebugger() { remote_.close(); }
+
+void PlayerDebugger::holdFramesWith(ASyncManager& manager, const CorePlayer& player) {
+    frameHold_ = std::make_unique<BackgroundJobHold>(manager, player);
+    // Whatever the tool sends next (its confirmation, or the connection's end) releases the frame.
+    events_.setAfterPush([this] { frameHold_->close(); });
+}
+
+void PlayerDebugger::releaseFrameHold() {
+    if (frameHold_ != nullptr) frameHold_->close();
+}
 
 // ---- The session ------------------------------------------------------------------------------------------
 
@@ -189,20 +198,14 @@ void PlayerDebugger::serveUntilResumed() {
 
 bool PlayerDebugger::onFrame() {
     (void)processSocketEvents();
-    // A frame held for the tool's confirmation first waits a little for it: a player whose frames
-    // come without a pause (a virtual clock) would otherwise skip every frame while the answer travels.
-    const auto deadline = std::chrono::steady_clock::now() + kDebuggerConfirmationWait;
-    while (isConnected() && waitingForTagProcessed_) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) break;
-        if (std::optional<DebuggerSocketEvent> event = events_.waitPop(left)) handleSocketEvent(*event);
-    }
     return isConnected() && waitingForTagProcessed_;
 }
 
 void PlayerDebugger::sendProcessTag() {
     if (!isConnected() || waitingForTagProcessed_ || !sentSomething_) return;
     waitingForTagProcessed_ = true;
+    // Opened before the message goes, so that the answer cannot come before it.
+    if (frameHold_ != nullptr) frameHold_->open();
     writeDebuggerNotice(outgoing_, DebuggerNotice::kProcessTag, {});
     flush();
     sentSomething_ = false;
@@ -212,6 +215,7 @@ void PlayerDebugger::disconnect(bool keepArmed) {
     remote_.close();
     connected_ = false;
     waitingForTagProcessed_ = false;
+    releaseFrameHold();
     halted_ = false;
     suspendRequested_ = false;
     // A session that ended for good is not attempted again; one whose connection failed stays armed.
@@ -223,6 +227,7 @@ void PlayerDebugger::onPlayerExit(bool closeConnection) {
     flush();
     if (closeConnection) remote_.close();
     waitingForTagProcessed_ = false;
+    releaseFrameHold();
     halted_ = false;
     connected_ = false;
 }
