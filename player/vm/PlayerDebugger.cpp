@@ -202,7 +202,8 @@ bool PlayerDebugger::onFrame() {
 }
 
 void PlayerDebugger::sendProcessTag() {
-    if (!isConnected() || waitingForTagProcessed_ || !sentSomething_) return;
+    // Lines still waiting in the batch go out with the end-of-frame message.
+    if (!isConnected() || waitingForTagProcessed_ || (!sentSomething_ && outgoing_.length() == 0)) return;
     waitingForTagProcessed_ = true;
     // Opened before the message goes, so that the answer cannot come before it.
     if (frameHold_ != nullptr) frameHold_->open();
@@ -463,8 +464,8 @@ void PlayerDebugger::sendMessage(Message kind, std::string_view text, const Byte
 
 void PlayerDebugger::sendTrace(std::string_view text) {
     if (!isConnected()) return;
+    // Lines wait for the next batch (at the latest the end of the frame) rather than going one by one.
     writeDebuggerNotice(outgoing_, DebuggerNotice::kTrace, {std::string(text)});
-    flush();
 }
 
 void PlayerDebugger::sendConsoleError(std::string_view text) {
@@ -472,7 +473,6 @@ void PlayerDebugger::sendConsoleError(std::string_view text) {
     // The line goes without its line end.
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
     writeDebuggerNotice(outgoing_, DebuggerNotice::kConsoleError, {std::string(text)});
-    flush();
     applyFaultRule(true);
 }
 

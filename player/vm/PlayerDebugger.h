@@ -65,7 +65,7 @@ public:
     // The start of a frame: handles what came in; true when the frame is to be skipped (the tool has
     // not answered the last end-of-frame message).
     bool onFrame();
-    // The end of a frame in which something was sent: the tool is asked to confirm.
+    // The end of a frame in which something was sent or waits in the batch: the tool is asked to confirm.
     void sendProcessTag();
     void disconnect(bool keepArmed);
     void onPlayerExit(bool closeConnection);
