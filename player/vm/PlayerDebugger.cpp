@@ -31,13 +31,6 @@ std::string lowerDebuggerText(std::string_view text) {
     return lowered;
 }
 
-uint64_t debuggerNumber(const DebuggerField& field) { return std::get<uint64_t>(field); }
-const std::string& debuggerText(const DebuggerField& field) { return std::get<std::string>(field); }
-
-std::string debuggerBytes(const ByteOutputBuffer& buffer) {
-    return {reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(buffer.length())};
-}
-
 // The double a typed number text stands for: the special texts in any case, else the decimal text
 // (NaN when it is not wholly a number).
 double parseDebuggerNumber(std::string_view text) {
