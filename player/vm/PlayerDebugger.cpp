@@ -481,12 +481,8 @@ void PlayerDebugger::applyFaultRule(bool countsAsFault) {
     if (!breakOnFault_ || evaluating_) return;
     breakReason_ = kDebuggerBreakOnFault;
     suspendRequested_ = true;
-    if (countsAsFault) breakNow();
-}
-
-void PlayerDebugger::breakNow() {
-    if (scriptDebugger_ == nullptr || scriptDebugger_->inHalt() || !isConnected()) return;
-    scriptDebugger_->enterDebugger();
+    // The script debugger stops only a connected session that is not halted already.
+    if (countsAsFault && scriptDebugger_ != nullptr) scriptDebugger_->enterDebugger();
 }
 
 void PlayerDebugger::sendStack(int32_t frameCount, const ByteOutputBuffer& frames) {

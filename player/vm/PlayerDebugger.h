@@ -132,8 +132,6 @@ private:
     // After a fault was reported: with "break_on_fault" (and no evaluation for the tool running) the
     // break reason becomes a fault and a stop is asked for; a fault that counts stops at once.
     void applyFaultRule(bool countsAsFault);
-    // Stops the running script where it stands, serving the tool until it resumes.
-    void breakNow();
     // The requests about script values, watches, calls and operators, answered by the script debugger.
     void handleScriptRequest(DebuggerRequest request, const std::vector<DebuggerField>& in);
     // Message 42's entries: every movie for index 0xFFFF, else the one at index (an empty entry past
