@@ -64,6 +64,16 @@ void ASyncManager::endBackgroundJob(const CorePlayer& player) {
     receiverDone_.publish(true);
 }
 
+void BackgroundJobHold::open() {
+    // The job is counted before it shows as open, so that a close racing this one always finds it.
+    manager_.beginBackgroundJob(player_);
+    if (open_.exchange(true)) manager_.endBackgroundJob(player_);
+}
+
+void BackgroundJobHold::close() {
+    if (open_.exchange(false)) manager_.endBackgroundJob(player_);
+}
+
 bool ASyncManager::isBusy(const CorePlayer& player) {
     platform::CriticalSectionLock lock(lock_);
     if (std::find(jobs_.begin(), jobs_.end(), &player) != jobs_.end()) return true;

@@ -92,4 +92,22 @@ private:
     platform::Monitor<bool> receiverDone_;
 };
 
+// One background job of a player that is opened and closed again as often as needed, from any thread
+// (closing it while it is not open does nothing): work that waits for an answer from outside.
+class BackgroundJobHold {
+public:
+    BackgroundJobHold(ASyncManager& manager, const CorePlayer& player) : manager_(manager), player_(player) {}
+    ~BackgroundJobHold() { close(); }
+    BackgroundJobHold(const BackgroundJobHold&) = delete;
+    BackgroundJobHold& operator=(const BackgroundJobHold&) = delete;
+
+    void open();
+    void close();
+
+private:
+    ASyncManager& manager_;
+    const CorePlayer& player_;
+    std::atomic<bool> open_{false};
+};
+
 }  // namespace lumio

@@ -51,6 +51,10 @@ DebuggerField debuggerDefaultField(char code) {
 
 }  // namespace
 
+std::string debuggerBytes(const ByteOutputBuffer& buffer) {
+    return {reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(buffer.length())};
+}
+
 std::optional<std::string_view> debuggerRequestFields(uint32_t number) {
     for (const DebuggerRequestLayout& layout : kDebuggerRequestLayouts) {
         if (layout.number == number) return layout.fields;

@@ -35,6 +35,12 @@ enum class DebuggerNotice : uint32_t {
 // One body field: an integer (any width; doubles are kept apart) or a text (also raw byte tails).
 using DebuggerField = std::variant<uint64_t, double, std::string>;
 
+// A field read as an integer, and one read as a text.
+[[nodiscard]] inline uint64_t debuggerNumber(const DebuggerField& field) { return std::get<uint64_t>(field); }
+[[nodiscard]] inline const std::string& debuggerText(const DebuggerField& field) { return std::get<std::string>(field); }
+// What buffer holds, as a text field's raw bytes.
+[[nodiscard]] std::string debuggerBytes(const ByteOutputBuffer& buffer);
+
 inline constexpr int32_t kDebuggerHeaderBytes = 8;
 
 // The field codes of a request, or nothing for a number the player ignores.

@@ -6,6 +6,7 @@
 #include <limits>
 #include <thread>
 
+#include "player/core/ASyncManager.h"
 #include "player/vm/PlayerScriptDebugger.h"
 #include "player/vm/PlayerVmCore.h"
 
@@ -23,20 +24,11 @@ constexpr int32_t kDebuggerBreakOnRequest = 4;
 // connecting or halted (a pushed event ends the wait at once).
 constexpr auto kDebuggerRetrySleep = std::chrono::milliseconds(10);
 constexpr auto kDebuggerEventWait = std::chrono::milliseconds(100);
-// How long a frame held for the tool's confirmation of the last one waits for it before it is skipped.
-constexpr auto kDebuggerConfirmationWait = std::chrono::milliseconds(250);
 
 std::string lowerDebuggerText(std::string_view text) {
     std::string lowered(text);
     for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return lowered;
-}
-
-uint64_t debuggerNumber(const DebuggerField& field) { return std::get<uint64_t>(field); }
-const std::string& debuggerText(const DebuggerField& field) { return std::get<std::string>(field); }
-
-std::string debuggerBytes(const ByteOutputBuffer& buffer) {
-    return {reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(buffer.length())};
 }
 
 // The double a typed number text stands for: the special texts in any case, else the decimal text
@@ -58,6 +50,16 @@ PlayerDebugger::PlayerDebugger(uint32_t contentVersion, std::string movieUrl)
     : contentVersion_(contentVersion), movieUrl_(std::move(movieUrl)) {}
 
 PlayerDebugger::~PlayerDebugger() { remote_.close(); }
+
+void PlayerDebugger::holdFramesWith(ASyncManager& manager, const CorePlayer& player) {
+    frameHold_ = std::make_unique<BackgroundJobHold>(manager, player);
+    // Whatever the tool sends next (its confirmation, or the connection's end) releases the frame.
+    events_.setAfterPush([this] { frameHold_->close(); });
+}
+
+void PlayerDebugger::releaseFrameHold() {
+    if (frameHold_ != nullptr) frameHold_->close();
+}
 
 // ---- The session ------------------------------------------------------------------------------------------
 
@@ -189,20 +191,15 @@ void PlayerDebugger::serveUntilResumed() {
 
 bool PlayerDebugger::onFrame() {
     (void)processSocketEvents();
-    // A frame held for the tool's confirmation first waits a little for it: a player whose frames
-    // come without a pause (a virtual clock) would otherwise skip every frame while the answer travels.
-    const auto deadline = std::chrono::steady_clock::now() + kDebuggerConfirmationWait;
-    while (isConnected() && waitingForTagProcessed_) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) break;
-        if (std::optional<DebuggerSocketEvent> event = events_.waitPop(left)) handleSocketEvent(*event);
-    }
     return isConnected() && waitingForTagProcessed_;
 }
 
 void PlayerDebugger::sendProcessTag() {
-    if (!isConnected() || waitingForTagProcessed_ || !sentSomething_) return;
+    // Lines still waiting in the batch go out with the end-of-frame message.
+    if (!isConnected() || waitingForTagProcessed_ || (!sentSomething_ && outgoing_.length() == 0)) return;
     waitingForTagProcessed_ = true;
+    // Opened before the message goes, so that the answer cannot come before it.
+    if (frameHold_ != nullptr) frameHold_->open();
     writeDebuggerNotice(outgoing_, DebuggerNotice::kProcessTag, {});
     flush();
     sentSomething_ = false;
@@ -212,6 +209,7 @@ void PlayerDebugger::disconnect(bool keepArmed) {
     remote_.close();
     connected_ = false;
     waitingForTagProcessed_ = false;
+    releaseFrameHold();
     halted_ = false;
     suspendRequested_ = false;
     // A session that ended for good is not attempted again; one whose connection failed stays armed.
@@ -223,6 +221,7 @@ void PlayerDebugger::onPlayerExit(bool closeConnection) {
     flush();
     if (closeConnection) remote_.close();
     waitingForTagProcessed_ = false;
+    releaseFrameHold();
     halted_ = false;
     connected_ = false;
 }
@@ -458,8 +457,8 @@ void PlayerDebugger::sendMessage(Message kind, std::string_view text, const Byte
 
 void PlayerDebugger::sendTrace(std::string_view text) {
     if (!isConnected()) return;
+    // Lines wait for the next batch (at the latest the end of the frame) rather than going one by one.
     writeDebuggerNotice(outgoing_, DebuggerNotice::kTrace, {std::string(text)});
-    flush();
 }
 
 void PlayerDebugger::sendConsoleError(std::string_view text) {
@@ -467,7 +466,6 @@ void PlayerDebugger::sendConsoleError(std::string_view text) {
     // The line goes without its line end.
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
     writeDebuggerNotice(outgoing_, DebuggerNotice::kConsoleError, {std::string(text)});
-    flush();
     applyFaultRule(true);
 }
 
@@ -483,12 +481,8 @@ void PlayerDebugger::applyFaultRule(bool countsAsFault) {
     if (!breakOnFault_ || evaluating_) return;
     breakReason_ = kDebuggerBreakOnFault;
     suspendRequested_ = true;
-    if (countsAsFault) breakNow();
-}
-
-void PlayerDebugger::breakNow() {
-    if (scriptDebugger_ == nullptr || scriptDebugger_->inHalt() || !isConnected()) return;
-    scriptDebugger_->enterDebugger();
+    // The script debugger stops only a connected session that is not halted already.
+    if (countsAsFault && scriptDebugger_ != nullptr) scriptDebugger_->enterDebugger();
 }
 
 void PlayerDebugger::sendStack(int32_t frameCount, const ByteOutputBuffer& frames) {

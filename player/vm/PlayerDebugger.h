@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@
 
 namespace lumio {
 
+class ASyncManager;
+class BackgroundJobHold;
+class CorePlayer;
 class PlayerScriptDebugger;
 class PlayerVmCore;
 
@@ -39,6 +43,11 @@ public:
         scriptDebugger_ = &debugger;
     }
 
+    // From now on a frame held for the tool's confirmation counts as background work of player, so
+    // that a host on a virtual clock waits for the answer before its next frame instead of skipping
+    // frames while it travels.
+    void holdFramesWith(ASyncManager& manager, const CorePlayer& player);
+
     // The movie's debugging password: a new one arms the session and, when debugging is permitted,
     // makes a connection attempt with the settings.
     void setPassword(std::string_view password, bool debuggingPermitted, const DebuggerConnectSettings& settings);
@@ -53,10 +62,10 @@ public:
     bool processSocketEvents();
     // One turn of the halted player's loop: a short wait for a socket event, then the queued events.
     void waitAndProcess();
-    // The start of a frame: true when the frame is to be skipped (the tool has not answered the last
-    // end-of-frame message).
+    // The start of a frame: handles what came in; true when the frame is to be skipped (the tool has
+    // not answered the last end-of-frame message).
     bool onFrame();
-    // The end of a frame in which something was sent: the tool is asked to confirm.
+    // The end of a frame in which something was sent or waits in the batch: the tool is asked to confirm.
     void sendProcessTag();
     void disconnect(bool keepArmed);
     void onPlayerExit(bool closeConnection);
@@ -106,6 +115,8 @@ private:
     // Sends what outgoing holds as one batch (dropped while unconnected) and empties it.
     void flush();
     void resume(int32_t stepMode);
+    // Lets a frame held for the tool's confirmation go (when frames are held at all).
+    void releaseFrameHold();
     // A breakpoint location: the script's module number and the line.
     struct DebuggerLocation {
         uint32_t module;
@@ -121,8 +132,6 @@ private:
     // After a fault was reported: with "break_on_fault" (and no evaluation for the tool running) the
     // break reason becomes a fault and a stop is asked for; a fault that counts stops at once.
     void applyFaultRule(bool countsAsFault);
-    // Stops the running script where it stands, serving the tool until it resumes.
-    void breakNow();
     // The requests about script values, watches, calls and operators, answered by the script debugger.
     void handleScriptRequest(DebuggerRequest request, const std::vector<DebuggerField>& in);
     // Message 42's entries: every movie for index 0xFFFF, else the one at index (an empty entry past
@@ -138,6 +147,9 @@ private:
     bool attempted_ = false;
     RemoteDebugger remote_;
     DebuggerSocketEventQueue events_;
+    // Open from an end-of-frame message until the connection's thread queues what came next (null
+    // unless holdFramesWith was called).
+    std::unique_ptr<BackgroundJobHold> frameHold_;
     ByteOutputBuffer outgoing_;
     PlayerVmCore* core_ = nullptr;
     PlayerScriptDebugger* scriptDebugger_ = nullptr;

@@ -42,9 +42,7 @@ void PlayerDebugger::onMovieUnloaded(const void* movie) {
             ++count;
         }
     }
-    writeDebuggerNotice(outgoing_, DebuggerNotice::kRemoveBreakpoints,
-                        {uint64_t{count}, std::string(reinterpret_cast<const char*>(keys.data()),
-                                                      static_cast<std::size_t>(keys.length()))});
+    writeDebuggerNotice(outgoing_, DebuggerNotice::kRemoveBreakpoints, {uint64_t{count}, debuggerBytes(keys)});
     std::erase_if(breakpoints_, [&](const DebuggerLocation& location) {
         return std::any_of(found->scripts.begin(), found->scripts.end(),
                            [&](const auto& script) { return script.first == location.module; });
@@ -61,9 +59,7 @@ void PlayerDebugger::sendMovieInformation(uint32_t index) {
     } else {
         putMovieEntry(entries, index);
     }
-    writeDebuggerNotice(outgoing_, DebuggerNotice::kMovieInformation,
-                        {uint64_t{count}, std::string(reinterpret_cast<const char*>(entries.data()),
-                                                      static_cast<std::size_t>(entries.length()))});
+    writeDebuggerNotice(outgoing_, DebuggerNotice::kMovieInformation, {uint64_t{count}, debuggerBytes(entries)});
     flush();
 }
 

@@ -9,21 +9,14 @@ namespace lumio {
 
 namespace {
 
-uint64_t scriptRequestNumber(const DebuggerField& field) { return std::get<uint64_t>(field); }
-const std::string& scriptRequestText(const DebuggerField& field) { return std::get<std::string>(field); }
-
-std::string scriptReplyBytes(const ByteOutputBuffer& buffer) {
-    return {reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(buffer.length())};
-}
-
 // The typed values (a type name, then a value text) packed one after another in bytes.
 std::vector<PlayerScriptDebugger::TypedValue> typedValuesOf(std::string_view bytes, uint64_t count) {
     std::vector<PlayerScriptDebugger::TypedValue> values;
     std::span<const uint8_t> rest(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     for (uint64_t i = 0; i < count && !rest.empty(); ++i) {
         std::vector<DebuggerField> pair = readDebuggerRequest("ss", rest);
-        const std::string& type = scriptRequestText(pair[0]);
-        const std::string& text = scriptRequestText(pair[1]);
+        const std::string& type = debuggerText(pair[0]);
+        const std::string& text = debuggerText(pair[1]);
         rest = rest.subspan(std::min(rest.size(), type.size() + 1 + text.size() + 1));
         values.push_back({text, type});
     }
@@ -38,8 +31,8 @@ void PlayerDebugger::handleScriptRequest(DebuggerRequest request, const std::vec
             if (scriptDebugger_ == nullptr) return;
             // Setters the assignment runs are the tool's evaluation only while it asked to invoke them.
             evaluating_ = invokeSetters_;
-            scriptDebugger_->setMember(static_cast<vexcore::Atom>(scriptRequestNumber(in[0])), scriptRequestText(in[1]),
-                                       {scriptRequestText(in[3]), scriptRequestText(in[2])});
+            scriptDebugger_->setMember(static_cast<vexcore::Atom>(debuggerNumber(in[0])), debuggerText(in[1]),
+                                       {debuggerText(in[3]), debuggerText(in[2])});
             evaluating_ = false;
             return;
         }
@@ -49,10 +42,10 @@ void PlayerDebugger::handleScriptRequest(DebuggerRequest request, const std::vec
         case DebuggerRequest::kClearWatch: {
             const bool shortId = request == DebuggerRequest::kSetWatchShort || request == DebuggerRequest::kClearWatchShort;
             const bool clearing = request == DebuggerRequest::kClearWatchShort || request == DebuggerRequest::kClearWatch;
-            const uint64_t id = scriptRequestNumber(in[0]);
-            const std::string& name = scriptRequestText(in[1]);
-            const uint64_t flags = clearing ? 0 : scriptRequestNumber(in[2]) & 0xFFFF;
-            const uint64_t tag = clearing ? 0 : scriptRequestNumber(in[3]) & 0xFFFF;
+            const uint64_t id = debuggerNumber(in[0]);
+            const std::string& name = debuggerText(in[1]);
+            const uint64_t flags = clearing ? 0 : debuggerNumber(in[2]) & 0xFFFF;
+            const uint64_t tag = clearing ? 0 : debuggerNumber(in[3]) & 0xFFFF;
             PlayerScriptDebugger::WatchOutcome outcome;
             if (scriptDebugger_ != nullptr) {
                 outcome = scriptDebugger_->setWatchpoint(static_cast<vexcore::Atom>(id), name, static_cast<int32_t>(flags),
@@ -68,33 +61,33 @@ void PlayerDebugger::handleScriptRequest(DebuggerRequest request, const std::vec
         case DebuggerRequest::kCallFunction: {
             if (scriptDebugger_ == nullptr) return;
             // The first word asks for a construction rather than a call.
-            const bool construct = scriptRequestNumber(in[0]) != 0;
+            const bool construct = debuggerNumber(in[0]) != 0;
             const std::vector<PlayerScriptDebugger::TypedValue> arguments =
-                typedValuesOf(scriptRequestText(in[6]), scriptRequestNumber(in[5]));
+                typedValuesOf(debuggerText(in[6]), debuggerNumber(in[5]));
             ByteOutputBuffer reply;
             evaluating_ = true;
-            scriptDebugger_->callFunction(reply, {scriptRequestText(in[3]), scriptRequestText(in[2])},
-                                          scriptRequestText(in[4]), arguments, construct);
+            scriptDebugger_->callFunction(reply, {debuggerText(in[3]), debuggerText(in[2])},
+                                          debuggerText(in[4]), arguments, construct);
             evaluating_ = false;
-            writeDebuggerNotice(outgoing_, DebuggerNotice::kCallResult, {scriptReplyBytes(reply)});
+            writeDebuggerNotice(outgoing_, DebuggerNotice::kCallResult, {debuggerBytes(reply)});
             return;
         }
         case DebuggerRequest::kPassAllExceptions: {
             if (scriptDebugger_ == nullptr) return;
-            scriptDebugger_->setReportsCaughtExceptions(scriptRequestNumber(in[0]) != 0);
+            scriptDebugger_->setReportsCaughtExceptions(debuggerNumber(in[0]) != 0);
             writeDebuggerNotice(outgoing_, DebuggerNotice::kPassAllExceptions,
                                 {uint64_t{scriptDebugger_->reportsCaughtExceptions() ? 1u : 0u}});
             return;
         }
         case DebuggerRequest::kBinaryOperation: {
             if (scriptDebugger_ == nullptr) return;
-            const vexcore::Atom left = scriptDebugger_->parseTypedValue(scriptRequestText(in[3]), scriptRequestText(in[2]));
-            const vexcore::Atom right = scriptDebugger_->parseTypedValue(scriptRequestText(in[5]), scriptRequestText(in[4]));
+            const vexcore::Atom left = scriptDebugger_->parseTypedValue(debuggerText(in[3]), debuggerText(in[2]));
+            const vexcore::Atom right = scriptDebugger_->parseTypedValue(debuggerText(in[5]), debuggerText(in[4]));
             ByteOutputBuffer reply;
             evaluating_ = true;
-            scriptDebugger_->evaluateBinary(reply, static_cast<int32_t>(scriptRequestNumber(in[1])), left, right);
+            scriptDebugger_->evaluateBinary(reply, static_cast<int32_t>(debuggerNumber(in[1])), left, right);
             evaluating_ = false;
-            writeDebuggerNotice(outgoing_, DebuggerNotice::kBinaryOperationResult, {in[0], scriptReplyBytes(reply)});
+            writeDebuggerNotice(outgoing_, DebuggerNotice::kBinaryOperationResult, {in[0], debuggerBytes(reply)});
             return;
         }
         default: return;

@@ -283,7 +283,6 @@ public:
     // up. The player's debugger agent is made then, connects as the player's debugger settings say,
     // and becomes the script debugger's agent.
     void enableRemoteDebugging(const ScriptPlayer& movie, std::string_view password);
-    [[nodiscard]] PlayerDebugger* remoteDebugger() const { return remoteDebugger_.get(); }
     bool debuggerFrameStart() override;
     void debuggerFrameEnd() override;
     [[nodiscard]] bool isDebuggerActive() const override;

@@ -66,6 +66,7 @@ void DebuggerSocketEventQueue::push(DebuggerSocketEvent event) {
         events_.push_back(std::move(event));
     }
     pushed_.notify_all();
+    if (afterPush_) afterPush_();
 }
 
 std::optional<DebuggerSocketEvent> DebuggerSocketEventQueue::tryPop() {

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -27,6 +28,8 @@ struct DebuggerSocketEvent {
 // First in, first out, between the connection's thread (pushing) and the player thread (draining).
 class DebuggerSocketEventQueue {
 public:
+    // Runs after each push, on the pushing thread; set before any connection's thread starts.
+    void setAfterPush(std::function<void()> afterPush) { afterPush_ = std::move(afterPush); }
     void push(DebuggerSocketEvent event);
     [[nodiscard]] std::optional<DebuggerSocketEvent> tryPop();
     // The first event, waiting up to timeout for one to be pushed.
@@ -36,6 +39,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable pushed_;
     std::deque<DebuggerSocketEvent> events_;
+    std::function<void()> afterPush_;
 };
 
 // The TCP connection to the remote debugging tool. A worker thread owns the socket's receiving side: it

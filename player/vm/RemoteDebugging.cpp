@@ -1,6 +1,7 @@
 // The player's remote debugging session as its VM core holds it: armed by a movie's EnableDebugger2
 // tag, driven by the frame loop, told of trace lines, ended with the player.
 
+#include "player/core/ASyncManager.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/DebuggerConnectSettings.h"
 #include "player/core/FrameContent.h"
@@ -24,6 +25,7 @@ void PlayerVmCore::enableRemoteDebugging(const ScriptPlayer& movie, std::string_
     if (remoteDebugger_ == nullptr) {
         remoteDebugger_ = std::make_unique<PlayerDebugger>(static_cast<uint32_t>(player->content().contentVersion()),
                                                            player->content().rootUrl());
+        remoteDebugger_->holdFramesWith(player->globals().asyncManager(), *player);
         // Trace lines reach the tool as well as the trace output.
         console_.setLineCopy([this](std::string_view line) { traceToDebugger(line); });
     }

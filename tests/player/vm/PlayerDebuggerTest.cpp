@@ -245,6 +245,8 @@ TEST(PlayerDebuggerTest, TraceLinesAndRequestedConsoleErrorsReachTheTool) {
     session.tool.write(28, "console_errors\0on\0"s);
     session.handleNext();
     session.debugger.sendConsoleError("loud\r\n");
+    // The lines wait in the batch until the frame ends (the option's answer took the first along).
+    session.debugger.sendProcessTag();
     const std::vector<std::pair<int64_t, std::string>> expected = {
         {5, "frame 1\0"s}, {32, "console_errors\0true\0"s}, {44, "loud\0"s}};
     for (const auto& [number, body] : expected) {
