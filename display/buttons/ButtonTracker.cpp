@@ -92,10 +92,9 @@ void ButtonTracker::setTracked(SObject& node, ButtonTransition transition, int c
     mine.node = mine.state == kButtonIdle ? nullptr : &node;
 }
 
-void ButtonTracker::forget(const SObject& node) {
-    for (Channel& channel : channels_) {
-        if (channel.node == &node) channel = Channel{};
-    }
+SObject* ButtonTracker::liveTracked(int channel) const {
+    SObject* node = tracked(channel);
+    return node != nullptr && host_.isLive(*node) ? node : nullptr;
 }
 
 }  // namespace lumio

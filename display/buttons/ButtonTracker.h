@@ -31,8 +31,8 @@ public:
 
 // The button under each pointer channel and the channel's tracking state, driven by the pointer
 // target found for every pointer move, press and release. The tracker keeps the node it tracks until
-// the node is forgotten (its owner tears it down), the pointer leaves it, or an update finds it torn
-// down. The tracker does not keep its nodes alive: its owner reports them to the collector.
+// the pointer leaves it or an update finds it torn down. The tracker does not keep its nodes alive:
+// its owner reports them to the collector.
 class ButtonTracker {
 public:
     static constexpr int kChannels = 2;
@@ -45,10 +45,11 @@ public:
     // Takes the transition on node for channel: the channel's state, the button's state and its
     // actions.
     void setTracked(SObject& node, ButtonTransition transition, int channel);
-    // The node is going away: every channel tracking it returns to idle.
-    void forget(const SObject& node);
 
+    // The node the channel holds, torn down or not (what the collector is shown).
     [[nodiscard]] SObject* tracked(int channel) const { return channels_[clampChannel(channel)].node; }
+    // The node the channel tracks, or null once it was torn down (before the next update drops it).
+    [[nodiscard]] SObject* liveTracked(int channel) const;
     [[nodiscard]] int32_t state(int channel) const { return channels_[clampChannel(channel)].state; }
 
 private:

@@ -271,11 +271,12 @@ bool PointerHitTest::pointerTestScriptNode(SObject& node, SObject*& slot, const 
 
 bool PointerHitTest::hitTestLegacyButton(SObject& button, SObject*& slot, const ClipContext& own, const SPOINT& point,
                                          TouchProximity* proximity) {
-    return host_.forEachLegacyButtonHitRecord(button, [&](SObject& record) {
+    const int32_t radius = proximity != nullptr ? proximity->searchRadius : 0;
+    return host_.forEachLegacyButtonHitRecord(button, own.matrix, point, radius, [&](SObject& record) {
         ClipContext recordContext = own;
         recordContext.applyNode(record);
         record.drawnBounds = host_.transformedBounds(record, recordContext.matrix);
-        TouchCandidate candidate(point, proximity != nullptr ? proximity->searchRadius : 0);
+        TouchCandidate candidate(point, radius);
         // The button is what takes the pointer, so the records count inside clip layers and masks too.
         const bool hit = hitTestContent(record, own, recordContext, point, proximity != nullptr ? &candidate : nullptr,
                                         false);

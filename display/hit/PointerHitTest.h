@@ -41,10 +41,13 @@ public:
     [[nodiscard]] virtual SObject* buttonHitState(SObject& /*node*/) { return nullptr; }
     // Whether a sprite without a script object acts as a button by its legacy clip events.
     [[nodiscard]] virtual bool legacyActsAsButton(SObject& /*node*/) { return false; }
-    // The hit-test records of a legacy button: visit is handed, one at a time, a parentless node of
-    // each record's character under the record's matrix, torn down after the visit, and answers true
-    // to stop. False when the node shows no legacy button.
-    virtual bool forEachLegacyButtonHitRecord(SObject& /*node*/, const std::function<bool(SObject&)>& /*visit*/) {
+    // The hit-test records of a legacy button whose device bounds under toDevice, widened by radius,
+    // may hold point: visit is handed, one at a time, a parentless node of each such record's
+    // character under the record's matrix, torn down after the visit, and answers true to stop.
+    // Records whose bounds are known to miss the point are passed over without a node. False when
+    // the node shows no legacy button.
+    virtual bool forEachLegacyButtonHitRecord(SObject& /*node*/, const MATRIX& /*toDevice*/, const SPOINT& /*point*/,
+                                              int32_t /*radius*/, const std::function<bool(SObject&)>& /*visit*/) {
         return false;
     }
 };

@@ -36,6 +36,8 @@ public:
     // A device rectangle of the stage the tree is shown on must be repainted (what a removed node
     // drew there).
     virtual void invalidateDrawnBounds(const SRECT& deviceBounds) { (void)deviceBounds; }
+    // A node of the tree got a cache target: the stage window looks for cached nodes from now on.
+    virtual void noteCachedContent() {}
     // Whether script still holds the script object of a node the timeline removes in a script movie,
     // so the node must stay alive (detached) instead of being torn down.
     [[nodiscard]] virtual bool scriptHoldsObject(const SObject& node) {

@@ -62,7 +62,11 @@ void SObject::invalidate(uint32_t changeBits) {
 }
 
 void SObject::invalidateDrawnArea() {
-    if (has(SObjectFlag::Drawn) && !drawnBounds.isEmpty()) host_->invalidateDrawnBounds(drawnBounds);
+    if (has(SObjectFlag::Drawn)) {
+        // Handed over once: a later update walk must not invalidate the old area again.
+        if (!drawnBounds.isEmpty()) host_->invalidateDrawnBounds(drawnBounds);
+        clear(SObjectFlag::Drawn);
+    }
     for (SObject* child = firstChild(); child != nullptr; child = child->nextSibling()) child->invalidateDrawnArea();
 }
 

@@ -45,6 +45,10 @@ bool fullyTransparent(const ColorTransform& t) {
 
 }  // namespace
 
+bool RenderWalk::bypassesCaches(const SObject& node) {
+    return node.maskPartner() != nullptr || node.auxiliary().blendMode > SObjectAuxiliaryData::kNormalBlendMode;
+}
+
 RenderWalk::RenderWalk(RenderContentSource& content, Rasterizer& raster, const SRECT& updateArea,
                        CachedNodeDrawer* caches)
     : content_(content), raster_(raster), updateArea_(updateArea), caches_(caches) {}
@@ -84,7 +88,7 @@ void RenderWalk::renderNode(SObject& node, const ClipContext& parent, RColor* en
     own.applyNode(node);
     openBlendLayer(node, own);
     SObject* mask = node.maskPartner();
-    if (caches_ != nullptr && mask == nullptr && enclosingClip == nullptr && own.layers.count == 0 &&
+    if (caches_ != nullptr && enclosingClip == nullptr && own.layers.count == 0 && !bypassesCaches(node) &&
         caches_->drawThroughCache(node, own, raster_)) {
         node.set(SObjectFlag::Drawn);
         return;

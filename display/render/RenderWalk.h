@@ -34,6 +34,10 @@ public:
                CachedNodeDrawer* caches = nullptr);
     ~RenderWalk();
 
+    // The walk draws neither the node nor anything below it through a stage cache: the node has a
+    // mask partner, or its blend mode opens a layer.
+    [[nodiscard]] static bool bypassesCaches(const SObject& node);
+
     // Renders node (the stage root, or any node) under the parent's context.
     void renderNode(SObject& node, const ClipContext& parent, RColor* enclosingClip);
     // The node's own content and its children under its own context.

@@ -41,6 +41,7 @@ PlayerStage::PlayerStage(CorePlayer& player, PlayerMovieContent& content, Player
     view_.setPointerStage(&pointerStage_);
     content_.setStageDisplayList(&window_);
     content_.setDrawnAreaSink([this](const SRECT& deviceBounds) { window_.invalidateRect(deviceBounds); });
+    content_.setCachedContentSink([this] { windowPlayer_.noteCachedContent(); });
     if (vm_ != nullptr) vm_->setScriptPointerHost(this);
 }
 
@@ -48,6 +49,7 @@ PlayerStage::~PlayerStage() {
     if (vm_ != nullptr && vm_->scriptPointerHost() == this) vm_->setScriptPointerHost(nullptr);
     content_.setStageDisplayList(nullptr);
     content_.setDrawnAreaSink(nullptr);
+    content_.setCachedContentSink(nullptr);
     if (player_.stages() == this) player_.setStages(nullptr);
     view_.setPointerStage(nullptr);
     // The view's display goes before the window it is bound to.

@@ -108,8 +108,6 @@ private:
         [[nodiscard]] int32_t contentVersion() const override;
         [[nodiscard]] bool aborting() const override;
         [[nodiscard]] int32_t renderMode() const override;
-        // Scripts give nodes caches at any time: the window looks for them every frame.
-        [[nodiscard]] bool hasCachedContent() const override { return true; }
 
     private:
         CorePlayer& player_;

@@ -25,8 +25,9 @@ public:
     [[nodiscard]] SRECT textBounds(SObject& node) override { return content_.textBounds(node); }
     [[nodiscard]] bool fromScriptMovie(SObject& node) override { return content_.fromScriptMovie(node); }
     [[nodiscard]] bool legacyActsAsButton(SObject& node) override { return content_.legacyActsAsButton(node); }
-    bool forEachLegacyButtonHitRecord(SObject& node, const std::function<bool(SObject&)>& visit) override {
-        return content_.forEachLegacyButtonHitRecord(node, visit);
+    bool forEachLegacyButtonHitRecord(SObject& node, const MATRIX& toDevice, const SPOINT& point, int32_t radius,
+                                      const std::function<bool(SObject&)>& visit) override {
+        return content_.forEachLegacyButtonHitRecord(node, toDevice, point, radius, visit);
     }
 
     [[nodiscard]] std::optional<uint32_t> interactiveFlags(SObject& node) override;

@@ -22,7 +22,7 @@ ViewPointerInput::ViewPointerInput(pelgc::GC& gc, PointerStage& stage)
 
 SObject* ViewPointerInput::trackedButton(int32_t contentVersion) const {
     if (!buttons) return nullptr;
-    return buttons->tracked(contentVersion >= kPointerTrackerVersion ? 1 : 0);
+    return buttons->liveTracked(contentVersion >= kPointerTrackerVersion ? 1 : 0);
 }
 
 void ViewPointerInput::removeListener(PointerInputListener* listener) {

@@ -57,7 +57,8 @@ public:
     void stopTouchDrag(uint32_t touchPointID);
     bool updateTouchDrag(uint32_t touchPointID, SPOINT point);
 
-    // The button under the pointer (mouse tracker below version 9, pointer tracker from 9), or null.
+    // The button under the pointer (mouse tracker below version 9, pointer tracker from 9), or null
+    // when there is none or it was torn down.
     [[nodiscard]] SObject* trackedButton(int32_t contentVersion) const;
 
     PointerState state;

@@ -8,6 +8,7 @@
 #include "api_glue.h"
 #include "display/geom/Matrix3DMath.h"
 #include "display/geom/Scale9Mapping.h"
+#include "display/list/NodeHost.h"
 #include "display/list/NodeRenderingState.h"
 #include "display/list/NodeTransformProperties.h"
 #include "display/list/SObject.h"
@@ -32,10 +33,13 @@ namespace {
 
 using lumio::NodeRenderingState;
 
-// The node's cache target, made on first use.
+// The node's cache target, made on first use; the stage window then starts looking for cached nodes.
 NodeRenderingState& ensureNodeCacheTarget(lumio::SObject& node) {
     NodeRenderingState& state = node.ensureRenderingState();
-    state.hasCacheTarget = true;
+    if (!state.hasCacheTarget) {
+        state.hasCacheTarget = true;
+        node.host().noteCachedContent();
+    }
     return state;
 }
 

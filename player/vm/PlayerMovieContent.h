@@ -91,6 +91,16 @@ public:
     // Where the device rectangles removed nodes drew go: the stage window that shows the tree (none
     // clears it).
     void setDrawnAreaSink(std::function<void(const SRECT&)> sink) { drawnAreaSink_ = std::move(sink); }
+    void noteCachedContent() override {
+        hasCachedContent_ = true;
+        if (cachedContentSink_) cachedContentSink_();
+    }
+    // Who hears that a node got a cache target: the stage window that shows the tree (none clears it).
+    // A window bound after a node got one hears it at once.
+    void setCachedContentSink(std::function<void()> sink) {
+        cachedContentSink_ = std::move(sink);
+        if (hasCachedContent_ && cachedContentSink_) cachedContentSink_();
+    }
 
 private:
     // The root movie's tag asks the player's telemetry for detailed metrics; a child movie's is refused.
@@ -120,6 +130,8 @@ private:
     TimelineServices services_;
     std::unique_ptr<ScriptPlayer> movie_;
     std::function<void(const SRECT&)> drawnAreaSink_;
+    std::function<void()> cachedContentSink_;
+    bool hasCachedContent_ = false;
     // The event model's view of the tree, installed on the VM core while the content lives.
     std::unique_ptr<NodeDisplayAccess> display_;
     // Last, so that they go first, after the destructor tore every timeline down.

@@ -6,6 +6,8 @@
 namespace lumio {
 
 class NodeHost;
+struct MATRIX;
+struct SPOINT;
 class SObject;
 struct CharacterRecord;
 
@@ -25,8 +27,11 @@ void showMovieButtonState(SObject& button, int32_t newState);
 // The records of a legacy button node's character shown in the hit-test state, for the pointer walk:
 // each whose character is in the movie (and is not the button) is placed on a parentless node at the
 // button's depth plus its own, under its matrix, handed to visit and torn down; visit answers true to
-// stop. Damaged data ends the records quietly. False when the node shows no legacy button.
-bool forEachButtonHitRecord(SObject& button, const std::function<bool(SObject&)>& visit);
+// stop. A record whose character's bounds, under its matrix and toDevice and widened by radius, miss
+// point is passed over unplaced (it could neither be hit nor be near). Damaged data ends the records
+// quietly. False when the node shows no legacy button.
+bool forEachButtonHitRecord(SObject& button, const MATRIX& toDevice, const SPOINT& point, int32_t radius,
+                            const std::function<bool(SObject&)>& visit);
 
 // The state stored in a button node's button-state bits (0 before the first).
 [[nodiscard]] int32_t buttonStateOf(const SObject& button);

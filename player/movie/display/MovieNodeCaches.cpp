@@ -97,7 +97,10 @@ void MovieNodeCaches::boundsPass(DisplayList& window, SObject& root, const MATRI
 
 void MovieNodeCaches::visit(DisplayList& window, SObject& node, const ClipContext& parent,
                             std::unordered_map<const SObject*, std::unique_ptr<NodeCache>>& met) {
-    if (!node.has(SObjectFlag::Visible) || node.has(SObjectFlag::IsMask)) return;
+    // Only where the render walk may draw through a cache: not in a mask, below a masked node or a
+    // blend layer. A clip layer's bracket is walked: its nodes draw through their caches when the
+    // clip turns out to have no shapes.
+    if (!node.has(SObjectFlag::Visible) || node.has(SObjectFlag::IsMask) || RenderWalk::bypassesCaches(node)) return;
     const ClipContext own = ClipContext::fromParent(parent, node);
     if (const uint8_t reasons = servedReasons(node); reasons != 0) {
         auto found = caches_.find(&node);

@@ -301,8 +301,9 @@ bool MovieNodeContent::fromScriptMovie(SObject& node) {
     return record != nullptr && record->movie != nullptr && record->movie->isScriptVersion3();
 }
 
-bool MovieNodeContent::forEachLegacyButtonHitRecord(SObject& node, const std::function<bool(SObject&)>& visit) {
-    return forEachButtonHitRecord(node, visit);
+bool MovieNodeContent::forEachLegacyButtonHitRecord(SObject& node, const MATRIX& toDevice, const SPOINT& point,
+                                                    int32_t radius, const std::function<bool(SObject&)>& visit) {
+    return forEachButtonHitRecord(node, toDevice, point, radius, visit);
 }
 
 void MovieNodeContent::freeRenderCache(const SObject& node) { caches_.erase(&node); }

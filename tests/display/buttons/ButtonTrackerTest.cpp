@@ -115,16 +115,16 @@ TEST(ButtonTrackerTest, TwoPointersOverOneButtonShareIt) {
     }
 }
 
-TEST(ButtonTrackerTest, AForgottenButtonLeavesItsChannelIdle) {
+TEST(ButtonTrackerTest, ATornDownButtonIsNotHandedOutBeforeTheNextUpdate) {
     TrackerTestNodes nodes;
     RecordingTrackingHost host;
     ButtonTracker tracker(host);
-    tracker.update(nodes.node(0), true, 0);
-    tracker.update(nodes.node(2), false, 0);
     tracker.update(nodes.node(0), false, 0);
-    tracker.forget(*nodes.node(0));
-    EXPECT_EQ(tracker.tracked(0), nullptr);
-    EXPECT_EQ(tracker.state(0), kButtonIdle);
+    ASSERT_EQ(tracker.liveTracked(0), nodes.node(0));
+    host.tornDown = {nodes.node(0)};
+    // The channel still holds it for the collector until the next update drops it.
+    EXPECT_EQ(tracker.tracked(0), nodes.node(0));
+    EXPECT_EQ(tracker.liveTracked(0), nullptr);
 }
 
 TEST(ButtonTrackerTest, AButtonTornDownWhileTrackedLeavesItsChannelIdle) {

@@ -119,7 +119,8 @@ public:
         auto found = hitStates.find(&node);
         return found != hitStates.end() ? found->second : nullptr;
     }
-    bool forEachLegacyButtonHitRecord(SObject& node, const std::function<bool(SObject&)>& visit) override {
+    bool forEachLegacyButtonHitRecord(SObject& node, const MATRIX& /*toDevice*/, const SPOINT& /*point*/,
+                                      int32_t /*radius*/, const std::function<bool(SObject&)>& visit) override {
         auto found = legacyHitRecords.find(&node);
         if (found == legacyHitRecords.end()) return false;
         for (SObject* record : found->second) {

@@ -165,6 +165,7 @@ TEST_F(ChildListTest, LeavingNodesHandBackWhatTheyDrew) {
         ASSERT_EQ(host.drawnAreas.size(), 2u) << c.what;
         EXPECT_EQ(host.drawnAreas[0], drawnA) << c.what;
         EXPECT_EQ(host.drawnAreas[1], drawnInner) << c.what;
+        EXPECT_FALSE(a.has(SObjectFlag::Drawn) || inner->has(SObjectFlag::Drawn)) << c.what;
     }
 }
 

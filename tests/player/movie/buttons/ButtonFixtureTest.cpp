@@ -10,6 +10,8 @@
 #include "player/movie/TagCatalogue.h"
 #include "player/movie/buttons/ButtonRecords.h"
 #include "display/buttons/ButtonTracker.h"
+#include "display/geom/MATRIX.h"
+#include "display/geom/SPOINT.h"
 #include "player/movie/buttons/ButtonStateChange.h"
 #include "player/movie/buttons/LegacyButtonStates.h"
 #include "tests/display/list/TreeTestHost.h"
@@ -175,6 +177,38 @@ TEST_F(ButtonFixtureTest, PointerTrackingShowsEachStateOnTheTreeInTransitionOrde
     // record, never placed), down 12 and 13.
     const std::vector<std::string> expected{"0:2 12", "2:3 12 13", "3:2 12", "2:3 12 13", "4:4 12", "6:1 11"};
     EXPECT_EQ(stage.log, expected);
+}
+
+TEST_F(ButtonFixtureTest, HitRecordsAwayFromThePointAreNotPlaced) {
+    // Button 10's one hit record shows the 40 by 30 pixel shape 1 at depth 4.
+    TreeTestHost tree;
+    SObject* button = tree.node("button", false);
+    button->setCharacter(&character(10), static_cast<int32_t>(CharacterKind::Button));
+    struct Case {
+        const char* what;
+        int32_t tx;
+        SPOINT point;
+        int32_t radius;
+        int visits;
+    };
+    const Case cases[] = {
+        {"inside", 0, {400, 300}, 0, 1},
+        {"beside", 0, {900, 300}, 0, 0},
+        {"beside, within the radius", 0, {900, 300}, 200, 1},
+        {"moved away by the button's matrix", 2000, {400, 300}, 0, 0},
+        {"moved under the point", 2000, {2400, 300}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        MATRIX toDevice;
+        toDevice.tx = c.tx;
+        int visits = 0;
+        EXPECT_TRUE(forEachButtonHitRecord(*button, toDevice, c.point, c.radius, [&](SObject& record) {
+            EXPECT_EQ(record.depth, 4) << c.what;
+            ++visits;
+            return false;
+        }));
+        EXPECT_EQ(visits, c.visits) << c.what;
+    }
 }
 
 }  // namespace
