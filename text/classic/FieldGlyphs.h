@@ -56,8 +56,8 @@ bool placeFieldGlyph(SVarnelRenderer& renderer, GlyphFontSource& font, uint16_t 
                      int32_t fontHeight, float originX, float originY, GlyphRunFill& fill);
 
 // Attaches a bitmap to a placed glyph, from the bitmap cache when it holds one for the glyph's key,
-// and sets the glyph's box. Called with the glyph lock held. A glyph wider or taller than 1023
-// pixels gets none.
+// and sets the glyph's box. Takes the glyph lock for the caches only, so it is called without it.
+// A glyph wider or taller than 1023 pixels gets none.
 void renderPlacedGlyph(Varnel& context, GlyphFontSource& font, const GlyphTextSettings& text, const CSMEntry& style,
                        PlacedGlyph& glyph);
 
