@@ -186,10 +186,17 @@ bool placeFieldGlyph(SVarnelRenderer& renderer, GlyphFontSource& font, uint16_t 
     }
     const CSMTable* table = renderer.table;
     if (table == nullptr) return false;
-    const float pixelSize = renderer.yScale * static_cast<float>(fontHeight) / 20;
-    const CsmRowPair rows = selectCSMRows(table, context.globalTables(), text.movieSwitchSet,
-                                          isLightText(colour & 0xFFFFFF), pixelSize);
-    const CSMEntry style = interpolateCSM(rows, pixelSize, text.settings.sharpness, text.settings.thickness);
+    const uint32_t rgb = colour & 0xFFFFFF;
+    if (renderer.styleTable != table || renderer.styleRgb != rgb || renderer.styleFontHeight != fontHeight) {
+        const float pixelSize = renderer.yScale * static_cast<float>(fontHeight) / 20;
+        const CsmRowPair rows =
+            selectCSMRows(table, context.globalTables(), text.movieSwitchSet, isLightText(rgb), pixelSize);
+        renderer.style = interpolateCSM(rows, pixelSize, text.settings.sharpness, text.settings.thickness);
+        renderer.styleTable = table;
+        renderer.styleRgb = rgb;
+        renderer.styleFontHeight = fontHeight;
+    }
+    const CSMEntry& style = renderer.style;
     // The origin on the device, snapped to eighths or halves of a pixel when the glyph is upright.
     float x = static_cast<float>(renderer.a * originX + renderer.c * originY + renderer.tx);
     float y = static_cast<float>(renderer.b * originX + renderer.d * originY + renderer.ty);

@@ -35,7 +35,7 @@ struct GlyphTextSettings {
 
 // The renderer state of one text node being drawn: its matrix to device pixels (x' = a x + c y +
 // tx, y' = b x + d y + ty, from twips), the glyph scales and rotation, and the CSM table chosen for
-// the font drawn last.
+// the font drawn last with the row it gave.
 struct SVarnelRenderer {
     // From the node's matrix to device units (twips to pixels times the supersampling factor).
     SVarnelRenderer(Varnel& context, double a, double b, double c, double d, double tx, double ty, int32_t factor,
@@ -47,6 +47,12 @@ struct SVarnelRenderer {
     float xScale, yScale, angle;
     GlyphFontSource* tableFont = nullptr;
     const CSMTable* table = nullptr;
+    // The CSM row interpolated for the glyph drawn last, kept while the table, the text colour and
+    // the font height stay the same (`styleTable` null: none yet).
+    const CSMTable* styleTable = nullptr;
+    uint32_t styleRgb = 0;
+    int32_t styleFontHeight = 0;
+    CSMEntry style;
 };
 
 // Places one glyph of a field (the font's height and the glyph's origin in twips of the node, the
