@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "display/geom/ColorTransform.h"
 #include "text/classic/DistanceFieldRasterizer.h"
 #include "text/classic/GlyphCache.h"
 #include "text/classic/NormalizedOutline.h"
@@ -25,12 +26,6 @@ bool stemHintedScript(uint16_t code) {
     constexpr int kHanScript = 24, kHiraganaScript = 27;
     const int script = fonts::script(code);
     return script == kHanScript || script == kHiraganaScript;
-}
-
-uint32_t premultipliedColour(uint32_t argb) {
-    const uint32_t alpha = argb >> 24;
-    const auto channel = [alpha](uint32_t v) { return (v * alpha + 127) / 255; };
-    return alpha << 24 | channel((argb >> 16) & 0xFF) << 16 | channel((argb >> 8) & 0xFF) << 8 | channel(argb & 0xFF);
 }
 
 // The cache key of a glyph's normalised outline.
@@ -212,7 +207,7 @@ bool placeFieldGlyph(SVarnelRenderer& renderer, GlyphFontSource& font, uint16_t 
         gridFit = kGridFitStems;
     }
     PlacedGlyph glyph;
-    glyph.colour = premultipliedColour(colour);
+    glyph.colour = argbScale(colour | 0xFF000000u, colour >> 24);
     glyph.glyphCode = code;
     glyph.fontHash = font.fontHash();
     glyph.x = x;
