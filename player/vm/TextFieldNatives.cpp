@@ -7,6 +7,8 @@
 
 #include "api_glue.h"
 #include "display/list/SObject.h"
+#include "player/core/CorePlayer.h"
+#include "player/core/FrameContent.h"
 #include "player/movie/CharacterDictionary.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptPlayer.h"
@@ -292,7 +294,10 @@ std::optional<lumio::classic::GlyphTextSettings> TextFieldObject::advancedText(i
     glyphs.gridFit = lumio::classic::drawGridFit(query, lumio::classic::Varnel::instance().defaultGridFit);
     glyphs.movieSwitchSet = query.movieSwitch != lumio::classic::kTextSettingDefault;
     glyphs.movieTables = &movie.textRendering().tables;
-    glyphs.contentVersion = static_cast<uint16_t>(movie.lmvVersion());
+    // The version of the content the player plays (the movie's own without a player).
+    lumio::CorePlayer* player = static_cast<lumio::PlayerVmCore&>(*core()).owner().player();
+    glyphs.contentVersion =
+        static_cast<uint16_t>(player != nullptr ? player->content().contentVersion() : movie.lmvVersion());
     glyphs.movieVersion = static_cast<uint16_t>(movie.lmvVersion());
     return glyphs;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "display/geom/ColorTransform.h"
 #include "text/classic/DistanceFieldRasterizer.h"
 #include "text/classic/GlyphCache.h"
 #include "text/classic/NormalizedOutline.h"
@@ -27,32 +28,25 @@ bool stemHintedScript(uint16_t code) {
     return script == kHanScript || script == kHiraganaScript;
 }
 
-uint32_t premultipliedColour(uint32_t argb) {
-    const uint32_t alpha = argb >> 24;
-    const auto channel = [alpha](uint32_t v) { return (v * alpha + 127) / 255; };
-    return alpha << 24 | channel((argb >> 16) & 0xFF) << 16 | channel((argb >> 8) & 0xFF) << 8 | channel(argb & 0xFF);
-}
+// The cache key of a glyph's normalised outline.
+std::array<uint32_t, 3> outlineKeyOf(uint32_t fontHash, uint16_t code) { return {fontHash, code, 0}; }
 
-// The outline of a glyph, normalised: the cached one, or one built, normalised and offered to the
-// cache (kept in `owned` when the cache refuses it). Null when the font has none.
-const NormalizedOutline* cachedGlyphOutline(Varnel& context, GlyphFontSource& font, uint16_t code,
-                                            std::unique_ptr<NormalizedOutline>& owned) {
+// The normalised outline of a glyph: a copy of the cached one (taken under the glyph lock, as the
+// cache may drop its own while the copy is drawn), or one built from the font without the lock
+// (`built` set: the cache is offered it afterwards). Null when the font has none.
+std::unique_ptr<NormalizedOutline> normalizedGlyphOutline(Varnel& context, GlyphFontSource& font, uint32_t fontHash,
+                                                          uint16_t code, bool& built) {
     GlyphCaches& caches = context.caches();
-    const std::array<uint32_t, 3> key{font.fontHash(), code, 0};
-    GlyphCache::Found found;
+    built = false;
     if (caches.outlines) {
-        found = caches.outlines->lookup(key, true, caches.stamp);
-        if (found.outline) return found.outline;
+        platform::SpinLock::Guard guard(context.glyphLock());
+        const NormalizedOutline* hit = caches.outlines->lookup(outlineKeyOf(fontHash, code), true, caches.stamp).outline;
+        if (hit) return std::make_unique<NormalizedOutline>(*hit);
     }
     GlyphOutline outline;
     if (!font.glyphOutline(code, outline) || outline.points.size() < 2) return nullptr;
-    owned = normalizeOutline(outline);
-    if (!owned) return nullptr;
-    NormalizedOutline* normalized = owned.get();
-    if (caches.outlines && caches.outlines->insertOutline(found.bucket, key, std::move(owned), caches.stamp)) {
-        return normalized;
-    }
-    return owned.get();
+    built = true;
+    return normalizeOutline(outline);
 }
 
 GlyphPlacementInput placementInputOf(const PlacedGlyph& glyph, const CSMEntry& style) {
@@ -127,32 +121,50 @@ void renderPlacedGlyph(Varnel& context, GlyphFontSource& font, const GlyphTextSe
     // Rotated glyphs are rendered again each time: their bitmaps are not kept.
     const bool cached = glyph.angle == 0 && caches.bitmaps;
     std::array<uint32_t, 11> key{};
-    GlyphCache::Found found;
+    // Under the glyph lock: the cached bitmap of the key placed on the glyph, when there is one.
+    const auto placeCachedBitmap = [&]() {
+        GlyphBitmap* hit = caches.bitmaps->lookup(key, true, caches.stamp).bitmap;
+        if (hit == nullptr) return false;
+        const ReproducedPlacement placement = placeGlyphFromFit(input, loadGlyphFit(*hit), newContent);
+        setGlyphBox(glyph, placement.left, placement.top, GlyphBitmapRef(hit));
+        return true;
+    };
     if (cached) {
         key = glyphBitmapKey({input.gridFit, glyph.fontHash, glyph.glyphCode, input.x, input.y, input.pixelSize,
                               input.xScale, input.yScale, input.insideCutoff, input.outsideCutoff,
                               text.contentVersion, text.movieVersion, input.angle});
-        found = caches.bitmaps->lookup(key, true, caches.stamp);
-        if (found.bitmap) {
-            const ReproducedPlacement placement = placeGlyphFromFit(input, loadGlyphFit(*found.bitmap), newContent);
-            setGlyphBox(glyph, placement.left, placement.top, GlyphBitmapRef(found.bitmap));
-            return;
+        platform::SpinLock::Guard guard(context.glyphLock());
+        if (placeCachedBitmap()) return;
+    }
+    // A miss is built, normalised and rasterised without the lock.
+    bool built = false;
+    std::unique_ptr<NormalizedOutline> outline =
+        normalizedGlyphOutline(context, font, glyph.fontHash, glyph.glyphCode, built);
+    if (!outline) return;
+    const GlyphPlacement placement = placeGlyph(outline->header, input, newContent);
+    GlyphBitmapRef bitmap;
+    if (placement.box.width <= kLargestGlyphSide && placement.box.height <= kLargestGlyphSide &&
+        placement.box.width >= 0 && placement.box.height >= 0) {
+        bitmap = GlyphBitmap::create(static_cast<uint16_t>(placement.box.width),
+                                     static_cast<uint16_t>(placement.box.height));
+        if (bitmap) {
+            rasterizeGlyph(outline.get(), placement.params, *bitmap);
+            storeGlyphFit(placement.fit, *bitmap);
         }
     }
-    std::unique_ptr<NormalizedOutline> owned;
-    const NormalizedOutline* outline = cachedGlyphOutline(context, font, glyph.glyphCode, owned);
-    if (outline == nullptr) return;
-    const GlyphPlacement placement = placeGlyph(outline->header, input, newContent);
-    if (placement.box.width > kLargestGlyphSide || placement.box.height > kLargestGlyphSide ||
-        placement.box.width < 0 || placement.box.height < 0) {
-        return;
+    // Looked up again before inserting: another thread may have rendered the same glyph meanwhile.
+    platform::SpinLock::Guard guard(context.glyphLock());
+    if (built && caches.outlines) {
+        const std::array<uint32_t, 3> outlineKey = outlineKeyOf(glyph.fontHash, glyph.glyphCode);
+        const GlyphCache::Found found = caches.outlines->lookup(outlineKey, false, caches.stamp);
+        if (!found.outline) (void)caches.outlines->insertOutline(found.bucket, outlineKey, std::move(outline), caches.stamp);
     }
-    GlyphBitmapRef bitmap =
-        GlyphBitmap::create(static_cast<uint16_t>(placement.box.width), static_cast<uint16_t>(placement.box.height));
     if (!bitmap) return;
-    rasterizeGlyph(outline, placement.params, *bitmap);
-    storeGlyphFit(placement.fit, *bitmap);
-    if (cached) (void)caches.bitmaps->insertBitmap(found.bucket, key, bitmap, caches.stamp);
+    if (cached) {
+        if (placeCachedBitmap()) return;
+        (void)caches.bitmaps->insertBitmap(caches.bitmaps->lookup(key, false, caches.stamp).bucket, key, bitmap,
+                                           caches.stamp);
+    }
     setGlyphBox(glyph, placement.box.left, placement.box.top, bitmap);
 }
 
@@ -169,10 +181,17 @@ bool placeFieldGlyph(SVarnelRenderer& renderer, GlyphFontSource& font, uint16_t 
     }
     const CSMTable* table = renderer.table;
     if (table == nullptr) return false;
-    const float pixelSize = renderer.yScale * static_cast<float>(fontHeight) / 20;
-    const CsmRowPair rows = selectCSMRows(table, context.globalTables(), text.movieSwitchSet,
-                                          isLightText(colour & 0xFFFFFF), pixelSize);
-    const CSMEntry style = interpolateCSM(rows, pixelSize, text.settings.sharpness, text.settings.thickness);
+    const uint32_t rgb = colour & 0xFFFFFF;
+    if (renderer.styleTable != table || renderer.styleRgb != rgb || renderer.styleFontHeight != fontHeight) {
+        const float pixelSize = renderer.yScale * static_cast<float>(fontHeight) / 20;
+        const CsmRowPair rows =
+            selectCSMRows(table, context.globalTables(), text.movieSwitchSet, isLightText(rgb), pixelSize);
+        renderer.style = interpolateCSM(rows, pixelSize, text.settings.sharpness, text.settings.thickness);
+        renderer.styleTable = table;
+        renderer.styleRgb = rgb;
+        renderer.styleFontHeight = fontHeight;
+    }
+    const CSMEntry& style = renderer.style;
     // The origin on the device, snapped to eighths or halves of a pixel when the glyph is upright.
     float x = static_cast<float>(renderer.a * originX + renderer.c * originY + renderer.tx);
     float y = static_cast<float>(renderer.b * originX + renderer.d * originY + renderer.ty);
@@ -188,7 +207,7 @@ bool placeFieldGlyph(SVarnelRenderer& renderer, GlyphFontSource& font, uint16_t 
         gridFit = kGridFitStems;
     }
     PlacedGlyph glyph;
-    glyph.colour = premultipliedColour(colour);
+    glyph.colour = argbScale(colour | 0xFF000000u, colour >> 24);
     glyph.glyphCode = code;
     glyph.fontHash = font.fontHash();
     glyph.x = x;
@@ -198,10 +217,7 @@ bool placeFieldGlyph(SVarnelRenderer& renderer, GlyphFontSource& font, uint16_t 
     glyph.xScale = renderer.xScale;
     glyph.yScale = renderer.yScale;
     glyph.gridFit = static_cast<uint8_t>(gridFit);
-    {
-        platform::SpinLock::Guard guard(context.glyphLock());
-        renderPlacedGlyph(context, font, text, style, glyph);
-    }
+    renderPlacedGlyph(context, font, text, style, glyph);
     if (!glyph.bitmap) return false;
     glyph.ready = true;
     fill.appendGlyph(std::move(glyph), style);

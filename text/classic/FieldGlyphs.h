@@ -35,7 +35,7 @@ struct GlyphTextSettings {
 
 // The renderer state of one text node being drawn: its matrix to device pixels (x' = a x + c y +
 // tx, y' = b x + d y + ty, from twips), the glyph scales and rotation, and the CSM table chosen for
-// the font drawn last.
+// the font drawn last with the row it gave.
 struct SVarnelRenderer {
     // From the node's matrix to device units (twips to pixels times the supersampling factor).
     SVarnelRenderer(Varnel& context, double a, double b, double c, double d, double tx, double ty, int32_t factor,
@@ -47,6 +47,12 @@ struct SVarnelRenderer {
     float xScale, yScale, angle;
     GlyphFontSource* tableFont = nullptr;
     const CSMTable* table = nullptr;
+    // The CSM row interpolated for the glyph drawn last, kept while the table, the text colour and
+    // the font height stay the same (`styleTable` null: none yet).
+    const CSMTable* styleTable = nullptr;
+    uint32_t styleRgb = 0;
+    int32_t styleFontHeight = 0;
+    CSMEntry style;
 };
 
 // Places one glyph of a field (the font's height and the glyph's origin in twips of the node, the
@@ -56,8 +62,8 @@ bool placeFieldGlyph(SVarnelRenderer& renderer, GlyphFontSource& font, uint16_t 
                      int32_t fontHeight, float originX, float originY, GlyphRunFill& fill);
 
 // Attaches a bitmap to a placed glyph, from the bitmap cache when it holds one for the glyph's key,
-// and sets the glyph's box. Called with the glyph lock held. A glyph wider or taller than 1023
-// pixels gets none.
+// and sets the glyph's box. Takes the glyph lock for the caches only, so it is called without it.
+// A glyph wider or taller than 1023 pixels gets none.
 void renderPlacedGlyph(Varnel& context, GlyphFontSource& font, const GlyphTextSettings& text, const CSMEntry& style,
                        PlacedGlyph& glyph);
 

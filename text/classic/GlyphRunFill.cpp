@@ -56,8 +56,12 @@ void GlyphRunScan::activateRow(int32_t y) {
             windowEnd_ = glyph.top;
             break;
         }
-        std::lock_guard guard(fill_.lock_);
-        if (!glyph.bitmap && !glyph.ready && fill_.renderer_) fill_.renderer_->renderPlacedGlyph(glyph);
+        // Glyphs queued ready carry their bitmaps: only those rendered here take the lock.
+        std::unique_lock guard(fill_.lock_, std::defer_lock);
+        if (!glyph.ready && fill_.renderer_) {
+            guard.lock();
+            if (!glyph.bitmap) fill_.renderer_->renderPlacedGlyph(glyph);
+        }
         if (glyph.bitmap) active_.push_back({glyph.left, glyph.right, &glyph, glyph.bitmap.get()});
     }
     windowStart_ = firstCandidate_ < order.size() ? fill_.glyphs_[order[firstCandidate_]].top : y;

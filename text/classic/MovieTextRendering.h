@@ -11,8 +11,6 @@ namespace lumio::classic {
 // advanced, 0 none, 999 each field decides), the quality level (stored and reported only) and the
 // CSM tables its scripts set.
 struct MovieTextRendering {
-    static constexpr int32_t kSwitchOff = 0;
-    static constexpr int32_t kSwitchOn = 1;
     static constexpr int32_t kInitialLevel = 4;
 
     int32_t antiAliasSwitch = kTextSettingDefault;

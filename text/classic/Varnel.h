@@ -27,7 +27,6 @@ public:
     // Each frame: the caches' stamp becomes the player's time and entries unused for 30 seconds go.
     void expireGlyphCaches(int32_t nowMilliseconds);
 
-    int32_t displayMode = 0;  // grey
     int32_t defaultGridFit = kTextSettingDefault;
 
 private:

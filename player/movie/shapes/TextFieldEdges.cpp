@@ -10,6 +10,7 @@
 
 #include "display/drawing/EdgeBuilder.h"
 #include "player/movie/CharacterRecord.h"
+#include "player/movie/ScriptPlayer.h"
 #include "player/movie/fonts/EmbeddedFontOutlines.h"
 #include "player/movie/fonts/MovieFieldFonts.h"
 #include "player/movie/fonts/MovieGlyphFont.h"
@@ -170,11 +171,12 @@ bool drawDeviceTextBitmap(classic::RichEdit& field, DeviceTextDrawing& drawing, 
 }
 
 // The field's embedded glyphs placed and rendered anti-aliased, composited by one glyph-run fill
-// over the frame; false when no glyph was queued.
+// over the frame (`drawn` set when a glyph was queued); false when a font's data is damaged (the
+// movie was asked to stop).
 bool drawAdvancedGlyphs(classic::RichEdit& field, TextFieldOutlines& outlines, const classic::GlyphTextSettings& text,
                         const TextContentRequest& request, const std::vector<classic::FieldGlyph>& glyphs,
                         const std::function<uint32_t(const classic::FieldGlyph&, const classic::ECharFormat&)>& shown,
-                        TextFieldEdgeWalk& walk) {
+                        TextFieldEdgeWalk& walk, bool& drawn) {
     classic::Varnel& context = classic::Varnel::instance();
     auto run = std::make_shared<classic::GlyphRunFill>(context.glyphLock(), nullptr);
     const MATRIX& m = request.matrix;
@@ -190,13 +192,17 @@ bool drawAdvancedGlyphs(classic::RichEdit& field, TextFieldOutlines& outlines, c
         if (!source) source = std::make_unique<MovieGlyphFont>(*font);
         uint32_t colour = shown(glyph, format);
         if (request.colorTransform.flags != 0) colour = request.colorTransform.applyToColor(colour);
-        (void)classic::placeFieldGlyph(renderer, *source, glyph.code, colour, format.pointHeight(),
-                                       static_cast<float>(glyph.x), static_cast<float>(glyph.baseline), *run);
+        if (!classic::placeFieldGlyph(renderer, *source, glyph.code, colour, format.pointHeight(),
+                                      static_cast<float>(glyph.x), static_cast<float>(glyph.baseline), *run) &&
+            font->record().movie->status() != LoadStatus::Ok) {
+            return false;
+        }
     }
-    if (run->glyphCount() == 0) return false;
+    if (run->glyphCount() == 0) return true;
     const SRECT& f = field.frameRect();
     walk.glyphRun(std::move(run), SRECT{f.xmin - kGlyphRunMargin, f.xmax + kGlyphRunMargin, f.ymin - kGlyphRunMargin,
                                         f.ymax + kGlyphRunMargin});
+    drawn = true;
     return true;
 }
 
@@ -321,7 +327,7 @@ bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, 
     const std::optional<classic::GlyphTextSettings> advanced =
         embedded && paints ? outlines.advancedText(request.factor) : std::nullopt;
     if (advanced) {
-        return drawAdvancedGlyphs(field, outlines, *advanced, request, glyphs, shownColor, walk) || drawn;
+        return drawAdvancedGlyphs(field, outlines, *advanced, request, glyphs, shownColor, walk, drawn) && drawn;
     }
     for (const classic::FieldGlyph& glyph : glyphs) {
         const classic::ECharFormat& format = field.charFormats()[glyph.charFormat];

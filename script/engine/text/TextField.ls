@@ -91,8 +91,8 @@ package lumio.text {
     // Values scripts keep on the field (the selection display, the style sheet), by index.
     private native function getSetting(index:int):Object;
     private native function setSetting(index:int, value:Object):void;
-    private static const ALWAYS_SHOW_SELECTION:int = 4;
-    private static const STYLE_SHEET:int = 5;
+    private static const ALWAYS_SHOW_SELECTION:int = 0;
+    private static const STYLE_SHEET:int = 1;
 
     // The rendering settings of the field's node, as its movie's text settings and scripts set
     // them and the renderer resolves them: an "advanced" field of a movie draws its embedded fonts
