@@ -99,6 +99,7 @@ void ScriptPlayer::reset() {
     expectedLength_ = 0;
     totalPushed_ = 0;
     std::vector<uint8_t>().swap(preSniff_);
+    mpegSniffFrom_ = 0;
     headerBytesCollected_ = 0;
     declaredLength_ = -1;
     compressed_ = false;
@@ -183,11 +184,15 @@ void ScriptPlayer::holdAndSniff(const uint8_t* data, int32_t length) {
         else if (startsWith(preSniff_, {'Z', 'U', 'D'})) contentKind_ = ContentKind::Zud;
     }
     // A sound load takes MP3 data (never a RIFF file) once a run of frames starts in it.
-    if (contentKind_ == ContentKind::Unknown && soundLoad_ != SoundLoad::None && held >= 4 &&
-        !startsWithIgnoringCase(preSniff_.data(), held, "RIFF") &&
-        findFirstMpegFrame(preSniff_.data(), held, host_.mpegFrameReader()) >= 0) {
+    if (contentKind_ != ContentKind::Unknown || soundLoad_ == SoundLoad::None || held < 4 ||
+        startsWithIgnoringCase(preSniff_.data(), held, "RIFF"))
+        return;
+    if (findFirstMpegFrame(preSniff_.data(), held, host_.mpegFrameReader(), mpegSniffFrom_) >= 0) {
         contentKind_ = soundLoad_ == SoundLoad::Streamed ? ContentKind::StreamedMp3 : ContentKind::Mp3;
+        return;
     }
+    // Every start before this one had its frame and the header after it inside the bytes held now.
+    mpegSniffFrom_ = std::max(0, held - (kLargestMpegFrameBytes + 4));
 }
 
 void ScriptPlayer::writeStreamedSound(const uint8_t* data, int32_t length) {
