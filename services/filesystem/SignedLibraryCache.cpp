@@ -216,7 +216,8 @@ int64_t SignedLibraryCache::purge(bool includeFlagged, int64_t size) {
     if (entries.size() > 1) {
         currentLimit_ = limit();
         int64_t toFree = size - static_cast<int64_t>(static_cast<float>(currentLimit_) * static_cast<float>(kPurgeTarget));
-        std::sort(entries.begin(), entries.end(), [](const UsageEntry& a, const UsageEntry& b) { return a.time < b.time; });
+        // Entry 0 is the empty placeholder: a damaged record with no time or one before 0 sorts after it.
+        std::sort(entries.begin() + 1, entries.end(), [](const UsageEntry& a, const UsageEntry& b) { return a.time < b.time; });
         for (size_t i = 1; i < entries.size() && toFree > 0; ++i) {
             if (const std::optional<int64_t> freed = deleteFile(pathOf(entries[i].name + ".lmz"))) toFree -= *freed;
             if (deleteFile(pathOf(entries[i].name + ".heu"))) toFree -= kBlockSize;

@@ -168,5 +168,27 @@ TEST_F(SignedLibraryCacheTest, PurgesFreeTheEarliestRecordsFirst) {
     EXPECT_FALSE(cached(cache, 0xF0));
 }
 
+// A damaged record whose time is 0 or before it is the earliest: a purge frees its library first.
+TEST_F(SignedLibraryCacheTest, ARecordWithoutAValidTimeIsPurgedFirst) {
+    limits.crossDomainCacheSizeKilobytes = 0;
+    SignedLibraryCache cache = makeCache();
+    const int damagedTimes[] = {0, -1, -5000};
+    for (const int time : damagedTimes) {
+        SCOPED_TRACE(time);
+        addRecord(cache, 0x10, 100000, 0, 1000);
+        addRecord(cache, 0x40, 100000, 0, time);
+        addRecord(cache, 0x70, 100000, 0, 2000);
+        // One library and its record: the purge stops after the earliest.
+        cache.purge(false, 26 * 4096);
+        EXPECT_FALSE(cached(cache, 0x40));
+        EXPECT_TRUE(cached(cache, 0x10));
+        EXPECT_TRUE(cached(cache, 0x70));
+        for (const uint8_t first : {0x10, 0x40, 0x70}) {
+            const std::string name = nameOf(digestOf(first));
+            for (const char* extension : {".lmz", ".heu"}) fs::remove(fs::path(cache.directory()) / (name + extension));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lumio::testing
