@@ -20,9 +20,10 @@ CharacterRecord* findWithStyleFallback(int32_t style, bool maySubstitute, const 
 
 template <typename ExactLookup>
 CharacterRecord* findWithStyleFallback(int32_t style, bool maySubstitute, const ExactLookup& exactLookup) {
-    return findWithStyleFallback(style, maySubstitute, &exactLookup, [](const void* lookup, int32_t tried) -> CharacterRecord* {
-        return (*static_cast<const ExactLookup*>(lookup))(tried);
-    });
+    return findWithStyleFallback(style, maySubstitute, &exactLookup,
+                                 [](const void* lookup, int32_t tried) -> CharacterRecord* {
+                                     return (*static_cast<const ExactLookup*>(lookup))(tried);
+                                 });
 }
 
 }  // namespace lumio

@@ -31,10 +31,9 @@ CharacterRecord* FontNameTables::find(std::string_view name, uint32_t style, boo
                                       int32_t lmvVersion) const {
     // The third flag stays what was asked for whichever style is tried.
     const uint32_t thirdFlag = style & kThirdFlag;
-    return findWithStyleFallback(static_cast<int32_t>(style & (kBold | kItalic)),
-                                 maySubstitute && lmvVersion >= kStyleFallbackVersion, [&](int32_t tried) {
-                                     return findExact(embedded, key(name, static_cast<uint32_t>(tried) | thirdFlag));
-                                 });
+    return findWithStyleFallback(
+        static_cast<int32_t>(style & (kBold | kItalic)), maySubstitute && lmvVersion >= kStyleFallbackVersion,
+        [&](int32_t tried) { return findExact(embedded, key(name, static_cast<uint32_t>(tried) | thirdFlag)); });
 }
 
 void FontNameTables::forget(const CharacterRecord* font) {

@@ -31,7 +31,8 @@ CharacterRecord* findImportedFont(const ScriptPlayer& movie, std::string_view na
         searched.push_back(library);
         if (CharacterRecord* own = findOwnFont(*library, name, style, embedded, maySubstitute)) return own;
         if (!canSearchImports(*library)) continue;
-        if (CharacterRecord* found = findImportedFont(*library, name, style, embedded, maySubstitute, depth + 1, searched))
+        if (CharacterRecord* found =
+                findImportedFont(*library, name, style, embedded, maySubstitute, depth + 1, searched))
             return found;
     }
     return nullptr;
@@ -48,10 +49,9 @@ CharacterRecord* findMovieFont(const ScriptPlayer& movie, std::string_view name,
             return found;
     }
     if (registered == nullptr || !movie.isScriptVersion3()) return nullptr;
-    return findWithStyleFallback(static_cast<int32_t>(style & (FontNameTables::kBold | FontNameTables::kItalic)),
-                                 maySubstitute, [&](int32_t tried) {
-                                     return registered->find(name, static_cast<uint32_t>(tried), embedded);
-                                 });
+    return findWithStyleFallback(
+        static_cast<int32_t>(style & (FontNameTables::kBold | FontNameTables::kItalic)), maySubstitute,
+        [&](int32_t tried) { return registered->find(name, static_cast<uint32_t>(tried), embedded); });
 }
 
 }  // namespace lumio

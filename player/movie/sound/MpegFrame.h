@@ -25,7 +25,6 @@ using MpegFrameReader = bool (*)(const uint8_t* header, MpegFrame& frame);
 // Where a run of MPEG audio frames starts in data: the first FF byte, with more than 3 bytes from it on,
 // whose header is valid and whose frame either fills the rest of data exactly or is followed, at least 4
 // bytes before the end, by a second valid header. -1 when there is none. The search starts at from.
-[[nodiscard]] int32_t findFirstMpegFrame(const uint8_t* data, int32_t length, MpegFrameReader reader,
-                                         int32_t from = 0);
+[[nodiscard]] int32_t findFirstMpegFrame(const uint8_t* data, int32_t length, MpegFrameReader reader, int32_t from = 0);
 
 }  // namespace lumio
