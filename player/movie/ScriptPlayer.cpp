@@ -99,6 +99,7 @@ void ScriptPlayer::reset() {
     expectedLength_ = 0;
     totalPushed_ = 0;
     std::vector<uint8_t>().swap(preSniff_);
+    mpegSniffFrom_ = 0;
     headerBytesCollected_ = 0;
     declaredLength_ = -1;
     compressed_ = false;
@@ -145,18 +146,17 @@ void ScriptPlayer::pushData(const uint8_t* data, int32_t length) {
         return;
     }
     holdAndSniff(data, length);
-    if (contentKind_ == ContentKind::StreamedMp3 && status_ == LoadStatus::Ok) {
-        // The streamed sound keeps its own ring: the held bytes go to it at once.
-        std::vector<uint8_t> chunk = std::move(preSniff_);
-        preSniff_.clear();
-        writeStreamedSound(chunk.data(), static_cast<int32_t>(chunk.size()));
-    }
 }
 
 void ScriptPlayer::holdAndSniff(const uint8_t* data, int32_t length) {
     // The hold grows with the data: the announced length is untrusted and only caps the first allocation.
     if (int64_t(preSniff_.size()) + length > sizeLimit_) {
         failLoad(LoadStatus::TooLarge, "the data passed the movie size limit");
+        return;
+    }
+    if (contentKind_ == ContentKind::StreamedMp3) {
+        // Once the kind is known, the streamed sound's ring takes each chunk: nothing more is held.
+        writeStreamedSound(data, length);
         return;
     }
     if (preSniff_.capacity() == 0) {
@@ -183,11 +183,21 @@ void ScriptPlayer::holdAndSniff(const uint8_t* data, int32_t length) {
         else if (startsWith(preSniff_, {'Z', 'U', 'D'})) contentKind_ = ContentKind::Zud;
     }
     // A sound load takes MP3 data (never a RIFF file) once a run of frames starts in it.
-    if (contentKind_ == ContentKind::Unknown && soundLoad_ != SoundLoad::None && held >= 4 &&
-        !startsWithIgnoringCase(preSniff_.data(), held, "RIFF") &&
-        findFirstMpegFrame(preSniff_.data(), held, host_.mpegFrameReader()) >= 0) {
+    if (contentKind_ != ContentKind::Unknown || soundLoad_ == SoundLoad::None || held < 4 ||
+        startsWithIgnoringCase(preSniff_.data(), held, "RIFF"))
+        return;
+    if (findFirstMpegFrame(preSniff_.data(), held, host_.mpegFrameReader(), mpegSniffFrom_) >= 0) {
         contentKind_ = soundLoad_ == SoundLoad::Streamed ? ContentKind::StreamedMp3 : ContentKind::Mp3;
+        if (contentKind_ == ContentKind::StreamedMp3) {
+            // The streamed sound keeps its own ring: the bytes held until now go to it at once.
+            std::vector<uint8_t> whole = std::move(preSniff_);
+            preSniff_.clear();
+            writeStreamedSound(whole.data(), static_cast<int32_t>(whole.size()));
+        }
+        return;
     }
+    // Every start before this one had its frame and the header after it inside the bytes held now.
+    mpegSniffFrom_ = std::max(0, held - (kLargestMpegFrameBytes + 4));
 }
 
 void ScriptPlayer::writeStreamedSound(const uint8_t* data, int32_t length) {

@@ -219,6 +219,8 @@ private:
     int32_t expectedLength_ = 0;
     int64_t totalPushed_ = 0;
     std::vector<uint8_t> preSniff_;
+    // Where the next search for MP3 frames in preSniff_ starts: no run starts before it.
+    int32_t mpegSniffFrom_ = 0;
     bool opened_ = false;
     bool holdingBack_ = false;
     bool completionPending_ = false;

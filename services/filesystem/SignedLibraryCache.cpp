@@ -113,8 +113,7 @@ int64_t SignedLibraryCache::limit() const {
 }
 
 std::optional<std::string> SignedLibraryCache::find(const Digest& digest, std::string_view url) {
-    currentLimit_ = limit();
-    if (currentLimit_ == 0 || directory_.empty()) return std::nullopt;
+    if (limit() == 0 || directory_.empty()) return std::nullopt;
     const std::string name = upperHex(digest.data(), 20);
     const std::string library = pathOf(name + ".lmz");
     std::error_code error;
@@ -128,8 +127,9 @@ bool SignedLibraryCache::addLibrary(const Digest& digest, std::string_view url, 
     const std::string name = upperHex(digest.data(), 20);
     if (!writeFileBytes(pathOf(name + ".lmz"), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
         return false;
-    addToRecordedSize(blocksOf(static_cast<int64_t>(bytes.size())));
-    writeUsageRecord(pathOf(name + ".heu"), 0, 1, digest, true, sha256Text(url), {});
+    const bool recorded = writeUsageRecord(pathOf(name + ".heu"), 0, 1, digest, true, sha256Text(url), {});
+    // The library's blocks and, when it was written, its record's one.
+    addToRecordedSize(blocksOf(static_cast<int64_t>(bytes.size())) + (recorded ? kBlockSize : 0));
     return true;
 }
 
@@ -144,7 +144,7 @@ void SignedLibraryCache::touchUsageRecord(const std::string& path, const Digest&
     writeUsageRecord(path, fieldNumber(fields, 0), fieldNumber(fields, 2) + 1, digest, false, urlHash, oldUrlHash);
 }
 
-void SignedLibraryCache::writeUsageRecord(const std::string& path, int64_t flag, int64_t count, const Digest& digest,
+bool SignedLibraryCache::writeUsageRecord(const std::string& path, int64_t flag, int64_t count, const Digest& digest,
                                           bool isNew, const std::string& urlHash, const std::string& oldUrlHash) {
     // A library requested from a second URL is flagged: purges of unflagged records keep it.
     if (flag == 0 && !isNew) {
@@ -160,8 +160,7 @@ void SignedLibraryCache::writeUsageRecord(const std::string& path, int64_t flag,
     field(std::to_string(count));
     field(upperHex(digest.data(), digest.size()));
     if (urlHash.size() == kHashTextLength) field(urlHash);
-    if (!writeFileBytes(path, record)) return;
-    if (isNew) addToRecordedSize(kBlockSize);
+    return writeFileBytes(path, record);
 }
 
 int64_t SignedLibraryCache::addToRecordedSize(int64_t bytes) {
@@ -211,12 +210,12 @@ std::optional<int64_t> SignedLibraryCache::deleteFile(const std::string& path) {
     return blocksOf(static_cast<int64_t>(size));
 }
 
-int64_t SignedLibraryCache::purge(bool includeFlagged, int64_t size) {
+int64_t SignedLibraryCache::purge(bool includeFlagged, int64_t size, int64_t limit) {
     std::vector<UsageEntry> entries = listUsageRecords(includeFlagged);
     if (entries.size() > 1) {
-        currentLimit_ = limit();
-        int64_t toFree = size - static_cast<int64_t>(static_cast<float>(currentLimit_) * static_cast<float>(kPurgeTarget));
-        std::sort(entries.begin(), entries.end(), [](const UsageEntry& a, const UsageEntry& b) { return a.time < b.time; });
+        int64_t toFree = size - static_cast<int64_t>(static_cast<float>(limit) * static_cast<float>(kPurgeTarget));
+        // Entry 0 is the empty placeholder: a damaged record with no time or one before 0 sorts after it.
+        std::sort(entries.begin() + 1, entries.end(), [](const UsageEntry& a, const UsageEntry& b) { return a.time < b.time; });
         for (size_t i = 1; i < entries.size() && toFree > 0; ++i) {
             if (const std::optional<int64_t> freed = deleteFile(pathOf(entries[i].name + ".lmz"))) toFree -= *freed;
             if (deleteFile(pathOf(entries[i].name + ".heu"))) toFree -= kBlockSize;
@@ -239,12 +238,12 @@ int64_t SignedLibraryCache::removeStrayFiles() {
 }
 
 void SignedLibraryCache::enforceLimit() {
-    currentLimit_ = limit();
+    const int64_t cacheLimit = limit();
     if (directory_.empty()) return;
     int64_t size = currentSize();
-    if (size > currentLimit_) size = purge(false, size);
-    if (size > currentLimit_) size = removeStrayFiles();
-    if (size > currentLimit_) static_cast<void>(purge(true, size));
+    if (size > cacheLimit) size = purge(false, size, cacheLimit);
+    if (size > cacheLimit) size = removeStrayFiles();
+    if (size > cacheLimit) static_cast<void>(purge(true, size, cacheLimit));
 }
 
 }  // namespace lumio

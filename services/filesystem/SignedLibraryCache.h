@@ -57,8 +57,8 @@ public:
     // Frees the cache below its limit: unflagged records first, then stray files, then flagged records.
     void enforceLimit();
     // Deletes the libraries of the earliest records (flagged ones only when includeFlagged) until size
-    // is 0.6 of the limit; answers the size recomputed.
-    int64_t purge(bool includeFlagged, int64_t size);
+    // is 0.6 of limit; answers the size recomputed.
+    int64_t purge(bool includeFlagged, int64_t size, int64_t limit);
     // Deletes every file whose name is not a library's or a record's (44 characters); answers the size.
     int64_t removeStrayFiles();
     int64_t addToRecordedSize(int64_t bytes);
@@ -68,7 +68,8 @@ public:
 private:
     [[nodiscard]] std::string pathOf(const std::string& name) const { return directory_ + "/" + name; }
     void touchUsageRecord(const std::string& path, const Digest& digest, const std::string& urlHash);
-    void writeUsageRecord(const std::string& path, int64_t flag, int64_t count, const Digest& digest, bool isNew,
+    // Writes a usage record; false when the file cannot be written.
+    bool writeUsageRecord(const std::string& path, int64_t flag, int64_t count, const Digest& digest, bool isNew,
                           const std::string& urlHash, const std::string& oldUrlHash);
     // Deletes the file; its size in blocks, or none when it was not there or not deleted.
     std::optional<int64_t> deleteFile(const std::string& path);
@@ -76,7 +77,6 @@ private:
     LimitsSource limits_;
     std::string directory_;
     std::string sizeFile_;
-    int64_t currentLimit_ = 0;
 };
 
 }  // namespace lumio

@@ -29,14 +29,11 @@ CharacterRecord* FontNameTables::findExact(bool embedded, const std::string& nam
 
 CharacterRecord* FontNameTables::find(std::string_view name, uint32_t style, bool embedded, bool maySubstitute,
                                       int32_t lmvVersion) const {
-    if (CharacterRecord* font = findExact(embedded, key(name, style))) return font;
-    if (!maySubstitute || lmvVersion < kStyleFallbackVersion) return nullptr;
-    const uint32_t requested = style & (kBold | kItalic);
-    for (int32_t attempt = 0; attempt < kFontFallbackAttempts; ++attempt) {
-        const auto fallback = static_cast<uint32_t>(fontStyleFallback(static_cast<int32_t>(requested), attempt));
-        if (CharacterRecord* font = findExact(embedded, key(name, fallback | (style & kThirdFlag)))) return font;
-    }
-    return nullptr;
+    // The third flag stays what was asked for whichever style is tried.
+    const uint32_t thirdFlag = style & kThirdFlag;
+    return findWithStyleFallback(
+        static_cast<int32_t>(style & (kBold | kItalic)), maySubstitute && lmvVersion >= kStyleFallbackVersion,
+        [&](int32_t tried) { return findExact(embedded, key(name, static_cast<uint32_t>(tried) | thirdFlag)); });
 }
 
 void FontNameTables::forget(const CharacterRecord* font) {

@@ -15,15 +15,24 @@ namespace {
 // A library's own imports are searched at most this deep (imports may name each other in a cycle).
 constexpr int32_t kFontImportDepth = ImportLibraries::kNestingLimit;
 
-CharacterRecord* findFontFrom(const ScriptPlayer& movie, std::string_view name, uint32_t style, bool embedded,
-                              bool maySubstitute, int32_t depth, std::vector<const ScriptPlayer*>& searched) {
-    searched.push_back(&movie);
-    if (CharacterRecord* own = movie.dictionary().fontNames().find(name, style, embedded, maySubstitute, movie.lmvVersion()))
-        return own;
-    if (movie.lmvVersion() < FontNameTables::kStyleFallbackVersion || depth >= kFontImportDepth) return nullptr;
+CharacterRecord* findOwnFont(const ScriptPlayer& movie, std::string_view name, uint32_t style, bool embedded,
+                             bool maySubstitute) {
+    return movie.dictionary().fontNames().find(name, style, embedded, maySubstitute, movie.lmvVersion());
+}
+
+bool canSearchImports(const ScriptPlayer& movie) { return movie.lmvVersion() >= FontNameTables::kStyleFallbackVersion; }
+
+// Searches the libraries movie imports from, each once, and their own imports up to the depth limit.
+CharacterRecord* findImportedFont(const ScriptPlayer& movie, std::string_view name, uint32_t style, bool embedded,
+                                  bool maySubstitute, int32_t depth, std::vector<const ScriptPlayer*>& searched) {
+    if (depth >= kFontImportDepth) return nullptr;
     for (const ScriptPlayer* library : movie.imports().importedFrom) {
         if (library == nullptr || std::find(searched.begin(), searched.end(), library) != searched.end()) continue;
-        if (CharacterRecord* found = findFontFrom(*library, name, style, embedded, maySubstitute, depth + 1, searched))
+        searched.push_back(library);
+        if (CharacterRecord* own = findOwnFont(*library, name, style, embedded, maySubstitute)) return own;
+        if (!canSearchImports(*library)) continue;
+        if (CharacterRecord* found =
+                findImportedFont(*library, name, style, embedded, maySubstitute, depth + 1, searched))
             return found;
     }
     return nullptr;
@@ -33,17 +42,16 @@ CharacterRecord* findFontFrom(const ScriptPlayer& movie, std::string_view name, 
 
 CharacterRecord* findMovieFont(const ScriptPlayer& movie, std::string_view name, uint32_t style, bool embedded,
                                bool maySubstitute, const RegisteredFonts* registered) {
-    std::vector<const ScriptPlayer*> searched;
-    if (CharacterRecord* found = findFontFrom(movie, name, style, embedded, maySubstitute, 0, searched)) return found;
-    if (registered == nullptr || !movie.isScriptVersion3()) return nullptr;
-    if (CharacterRecord* font = registered->find(name, style, embedded)) return font;
-    if (!maySubstitute) return nullptr;
-    const auto requested = static_cast<int32_t>(style & (FontNameTables::kBold | FontNameTables::kItalic));
-    for (int32_t attempt = 0; attempt < kFontFallbackAttempts; ++attempt) {
-        const auto fallback = static_cast<uint32_t>(fontStyleFallback(requested, attempt));
-        if (CharacterRecord* font = registered->find(name, fallback, embedded)) return font;
+    if (CharacterRecord* own = findOwnFont(movie, name, style, embedded, maySubstitute)) return own;
+    if (canSearchImports(movie)) {
+        std::vector<const ScriptPlayer*> searched = {&movie};
+        if (CharacterRecord* found = findImportedFont(movie, name, style, embedded, maySubstitute, 0, searched))
+            return found;
     }
-    return nullptr;
+    if (registered == nullptr || !movie.isScriptVersion3()) return nullptr;
+    return findWithStyleFallback(
+        static_cast<int32_t>(style & (FontNameTables::kBold | FontNameTables::kItalic)), maySubstitute,
+        [&](int32_t tried) { return registered->find(name, static_cast<uint32_t>(tried), embedded); });
 }
 
 }  // namespace lumio

@@ -136,6 +136,27 @@ TEST(SoundMovieWriterTest, AWholeMp3BecomesSoundOneWithMpg123sSampleCount) {
     }
 }
 
+// The first frame is found after junk longer than any frame, whatever the chunks: each chunk's search
+// resumes before the bytes held, as far back as a frame and the next header reach.
+TEST(SoundMovieWriterTest, AFrameAfterLongJunkIsFoundInAnyChunks) {
+    const std::vector<uint8_t> mp3 = encodeSoundTone(kSoundTones[0]);
+    std::vector<uint8_t> loaded(3 * kLargestMpegFrameBytes, 0x00);
+    loaded.insert(loaded.end(), mp3.begin(), mp3.end());
+    for (const size_t chunk : {size_t{1}, size_t{3}, size_t{2000}}) {
+        SCOPED_TRACE(chunk);
+        SoundLoadHost sounds;
+        ScriptPlayer movie(sounds.host, "tone.mp3");
+        movie.setSoundLoad(SoundLoad::Whole);
+        pushInChunks(movie, loaded, chunk);
+        ASSERT_EQ(movie.status(), LoadStatus::Ok);
+        EXPECT_EQ(movie.contentKind(), ContentKind::Mp3);
+        const CharacterRecord* sound = movie.dictionary().find(kWrappedSoundId);
+        ASSERT_NE(sound, nullptr);
+        ASSERT_NE(sound->sound, nullptr);
+        EXPECT_EQ(sound->sound->dataLength, mp3.size());
+    }
+}
+
 // Every chunk size gives the same movie: a frame per MP3 frame, each with one block of it, after the
 // stream head and the first frame's block of silence; blocks of 1152 samples at 44.1 kHz.
 TEST(SoundMovieWriterTest, AStreamedMp3BecomesAFramePerMp3Frame) {

@@ -159,13 +159,35 @@ TEST_F(SignedLibraryCacheTest, PurgesFreeTheEarliestRecordsFirst) {
     // Including flagged records, the flagged earliest one goes first (then i = 8 and 1).
     limits.assetCacheSizeMegabytes = std::nullopt;
     limits.crossDomainCacheSizeKilobytes = 400;
-    EXPECT_EQ(cache.purge(true, cache.currentSize()), 2 * 106496);
+    EXPECT_EQ(cache.purge(true, cache.currentSize(), cache.limit()), 2 * 106496);
     EXPECT_FALSE(cached(cache, 1));
     // A 4096-byte library counts as two blocks when freed: freeing its three blocks is enough.
     limits.crossDomainCacheSizeKilobytes = 0;
     addRecord(cache, 0xF0, 4096, 0, 1);
-    EXPECT_EQ(cache.purge(false, 8192 + 4096), 2 * 106496);
+    EXPECT_EQ(cache.purge(false, 8192 + 4096, cache.limit()), 2 * 106496);
     EXPECT_FALSE(cached(cache, 0xF0));
+}
+
+// A damaged record whose time is 0 or before it is the earliest: a purge frees its library first.
+TEST_F(SignedLibraryCacheTest, ARecordWithoutAValidTimeIsPurgedFirst) {
+    limits.crossDomainCacheSizeKilobytes = 0;
+    SignedLibraryCache cache = makeCache();
+    const int damagedTimes[] = {0, -1, -5000};
+    for (const int time : damagedTimes) {
+        SCOPED_TRACE(time);
+        addRecord(cache, 0x10, 100000, 0, 1000);
+        addRecord(cache, 0x40, 100000, 0, time);
+        addRecord(cache, 0x70, 100000, 0, 2000);
+        // One library and its record: the purge stops after the earliest.
+        cache.purge(false, 26 * 4096, cache.limit());
+        EXPECT_FALSE(cached(cache, 0x40));
+        EXPECT_TRUE(cached(cache, 0x10));
+        EXPECT_TRUE(cached(cache, 0x70));
+        for (const uint8_t first : {0x10, 0x40, 0x70}) {
+            const std::string name = nameOf(digestOf(first));
+            for (const char* extension : {".lmz", ".heu"}) fs::remove(fs::path(cache.directory()) / (name + extension));
+        }
+    }
 }
 
 }  // namespace
