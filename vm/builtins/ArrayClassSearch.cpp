@@ -6,6 +6,7 @@
 #include "vm/core/ErrorClass.h"
 #include "vm/core/ScriptObjectToplevel.h"
 #include "vm/core/String.h"
+#include "vm/core/StringLimits.h"
 #include "vm/core/VmCore.h"
 
 namespace vexcore {
@@ -60,6 +61,9 @@ String* ArrayClass::join(Atom o, Atom separator) {
         return object != nullptr ? object->getUintProperty(i) : toplevel().getPublicProperty(o, vm->internUint(i));
     };
     const uint32_t length = vm->toUInt32(toplevel().getPublicProperty(o, vm->constant(CoreString::kLength)));
+    // The separators alone set a lower bound on the result: one that reaches the string limit takes
+    // the too-large abort now rather than after walking billions of indices.
+    if (length > 1) requireBelowLimit(int64_t{length - 1} * glue->length());
     String* text = vm->constant(CoreString::kEmpty);
     for (uint32_t i = 0; i < length; ++i) {
         // null and undefined add nothing; anything else is added as the + operator would.

@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "tests/platform/gc/CollectorFixture.h"
 #include "tests/support/NumberConstants.h"
 #include "tests/vm/builtins/ArrayTestSupport.h"
 
@@ -192,6 +193,27 @@ TEST_F(ArrayMethodsTest, JoinSkipsNullAndUndefinedButKeepsTheirSeparators) {
     EXPECT_EQ(ofNull.kind, kTypeError);
     EXPECT_EQ(ofNull.id, 1009);
     EXPECT_EQ(thrown([&] { (void)arrays()->join(kUndefinedAtom, kUndefinedAtom); }).id, 1010);
+}
+
+// The separators alone would pass the string limit: the join aborts as too large at once, without
+// walking the billions of holes first (a walk would time out the death test).
+TEST_F(ArrayMethodsTest, JoinWhoseSeparatorsPassTheStringLimitAbortsAtOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct {
+        uint32_t length;
+        const char* separator;
+    } cases[] = {{0xFFFFFFFFu, ","}, {(1u << 30) + 1, "--"}};
+    for (const auto& c : cases) {
+        EXPECT_DEATH(
+            {
+                pelgc::testing::sendOutputToStandardError();
+                ArrayObject* huge = array({});
+                huge->setLength(c.length);
+                (void)arrays()->join(huge->toAtom(), str(c.separator));
+            },
+            "Implementation limit exceeded: attempting to allocate too-large object")
+            << c.length;
+    }
 }
 
 TEST_F(ArrayMethodsTest, CallbacksCountOnlyTheBooleanTrue) {
