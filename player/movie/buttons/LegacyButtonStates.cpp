@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "display/geom/MATRIX.h"
-#include "display/geom/RectOps.h"
-#include "display/geom/SPOINT.h"
 #include "display/list/NodeHost.h"
 #include "display/list/Placement.h"
 #include "display/list/PlacementRecord.h"
@@ -42,20 +39,6 @@ const CharacterRecord* legacyButtonCharacter(const SObject& button) {
     return button.scriptObject() == nullptr ? character : nullptr;
 }
 
-// Whether a hit record's content is known to lie away from the point: a shape or morph shape (placed
-// at its first ratio) is tested within its stored bounds, and those, under the device matrix and
-// widened by radius, do not hold it. A node of any other kind is placed and tested.
-bool missesHitPoint(const ButtonRecord& record, const CharacterRecord& shown, const MATRIX& toDevice,
-                    const SPOINT& point, int32_t radius) {
-    if (shown.kind != CharacterKind::Shape && shown.kind != CharacterKind::MorphShape) return false;
-    MATRIX local = record.matrix;
-    MATRIX outer = toDevice;
-    MATRIX device;
-    MATRIX::concat(local, outer, device);
-    const SRECT bounds = device.transformRect(shown.bounds);
-    return bounds.isEmpty() || !rectContains(rectInflate(bounds, radius), point.x, point.y);
-}
-
 }  // namespace
 
 int32_t buttonStateOf(const SObject& button) {
@@ -86,25 +69,24 @@ void showMovieButtonState(SObject& button, int32_t newState) {
     }
 }
 
-bool forEachButtonHitRecord(SObject& button, const MATRIX& toDevice, const SPOINT& point, int32_t radius,
-                            const std::function<bool(SObject&)>& visit) {
+void buildLegacyButtonHitState(SObject& button,
+                               const std::function<SObject*(SObject& parent, const PlacementRecord&)>& place) {
     const CharacterRecord* character = legacyButtonCharacter(button);
-    if (character == nullptr) return false;
+    if (character == nullptr) return;
     ScriptPlayer& movie = *character->movie;
+    SObject* state = SObject::create(button.host());
+    state->set(SObjectFlag::Detached);
+    state->setTimeline(button.timeline());
+    button.setButtonHitState(state);
     ButtonRecordReader records(*character, movie.lmvVersion());
     ButtonRecord record;
     while (records.next(record)) {
         if ((record.flags & kButtonStateHitTest) == 0) continue;
         const CharacterRecord* shown = movie.dictionary().find(record.characterId);
-        if (shown == nullptr || shown == character || missesHitPoint(record, *shown, toDevice, point, radius)) continue;
+        if (shown == nullptr || shown == character) continue;
         const auto depth = static_cast<int32_t>(std::min<int64_t>(int64_t{record.depth} + button.depth, INT32_MAX));
-        SObject* node = Placement::placeObject(nullptr, buttonRecordPlacement(record, *shown, depth), button.host());
-        if (node == nullptr) continue;
-        const bool stop = visit(*node);
-        (void)Placement::removePlacedObject(*node);
-        if (stop) break;
+        (void)place(*state, buttonRecordPlacement(record, *shown, depth));
     }
-    return true;
 }
 
 void storeButtonState(SObject& button, int32_t state) {

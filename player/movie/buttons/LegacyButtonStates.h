@@ -6,8 +6,7 @@
 namespace lumio {
 
 class NodeHost;
-struct MATRIX;
-struct SPOINT;
+struct PlacementRecord;
 class SObject;
 struct CharacterRecord;
 
@@ -24,14 +23,14 @@ bool showLegacyButtonState(SObject& button, const CharacterRecord& character, in
 // data is damaged is asked to shut down. Nodes that show no legacy button character are left alone.
 void showMovieButtonState(SObject& button, int32_t newState);
 
-// The records of a legacy button node's character shown in the hit-test state, for the pointer walk:
-// each whose character is in the movie (and is not the button) is placed on a parentless node at the
-// button's depth plus its own, under its matrix, handed to visit and torn down; visit answers true to
-// stop. A record whose character's bounds, under its matrix and toDevice and widened by radius, miss
-// point is passed over unplaced (it could neither be hit nor be near). Damaged data ends the records
-// quietly. False when the node shows no legacy button.
-bool forEachButtonHitRecord(SObject& button, const MATRIX& toDevice, const SPOINT& point, int32_t radius,
-                            const std::function<bool(SObject&)>& visit);
+// Builds the kept hit-test state of a legacy button node (SObject::buttonHitState): a parentless
+// node on the button's timeline holding, at the button's depth plus their own and under their
+// matrices, the records shown in the hit-test state whose character is in the movie and is not the
+// button. place puts each under its parent as the button's timeline places its own, so a sprite
+// gets its timeline. Damaged data ends the records quietly (the state's display reports it). Nodes
+// that show no legacy button are left alone.
+void buildLegacyButtonHitState(SObject& button,
+                               const std::function<SObject*(SObject& parent, const PlacementRecord&)>& place);
 
 // The state stored in a button node's button-state bits (0 before the first).
 [[nodiscard]] int32_t buttonStateOf(const SObject& button);
