@@ -207,8 +207,9 @@ TEST_F(ButtonFixtureTest, TheHitStateIsBuiltOnceTakesThePointerAndGoesWithTheBut
     EXPECT_EQ(state->firstChild()->depth, 4);
     EXPECT_EQ(state->firstChild()->nextSibling(), nullptr);
     EXPECT_EQ(state->parent(), nullptr) << "the state stays off the tree";
-    // Each hit test reads the kept state: nothing is placed for it.
+    // Each hit test reads the kept state: nothing is placed or allocated on the heap for it.
     MovieNodeContent content;
+    const std::size_t heapBefore = tree.gc().bytesInUse();
     struct Case {
         const char* what;
         int32_t tx;
@@ -230,6 +231,7 @@ TEST_F(ButtonFixtureTest, TheHitStateIsBuiltOnceTakesThePointerAndGoesWithTheBut
         EXPECT_EQ(slot, c.hit ? button : nullptr) << c.what;
     }
     EXPECT_EQ(placed, 1);
+    EXPECT_EQ(tree.gc().bytesInUse(), heapBefore);
     (void)Placement::removePlacedObject(*button);
     EXPECT_TRUE(state->finalized()) << "torn down with the button";
 }
