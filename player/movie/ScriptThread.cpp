@@ -344,7 +344,7 @@ void ScriptThread::placed(SObject* node) {
     // states when constructed.
     if (!movie_->isScriptVersion3()) {
         showMovieButtonState(*node, kButtonIdle);
-        buildHitState(*node);
+        buildMovieButtonHitState(*node);
     }
     if (services_->scripts != nullptr && movie_->isScriptVersion3()) services_->scripts->queueForConstruction(*node);
 }
@@ -354,13 +354,9 @@ void ScriptThread::moved(const PlacementRecord& record) {
     const CharacterRecord* before = node != nullptr ? node->character() : nullptr;
     node = Placement::movePlacedObject(*rootObject_, record);
     // A legacy button swapped for another one is hit by the new one's records.
-    if (node != nullptr && node->character() != before && !movie_->isScriptVersion3()) buildHitState(*node);
-}
-
-void ScriptThread::buildHitState(SObject& button) {
-    buildLegacyButtonHitState(button, [this](SObject& parent, const PlacementRecord& record) {
-        return placeForScript(parent, record);
-    });
+    if (node != nullptr && node->character() != before && !movie_->isScriptVersion3()) {
+        buildMovieButtonHitState(*node);
+    }
 }
 
 void ScriptThread::startSpriteTimeline(SObject& node) {

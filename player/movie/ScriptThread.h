@@ -184,8 +184,6 @@ private:
     void placed(SObject* node);
     // A move of a placed node; a legacy button that gets another character rebuilds its hit state.
     void moved(const PlacementRecord& record);
-    // A legacy button node's kept hit-test state, its sprites placed with their timelines.
-    void buildHitState(SObject& button);
     // A placed sprite node gets its own timeline, at its first frame.
     void startSpriteTimeline(SObject& node);
     // The end of the tags this timeline reads: the loaded movie data, or the end of the sprite's tags.

@@ -1,6 +1,7 @@
 #include "player/movie/buttons/LegacyButtonStates.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "display/list/NodeHost.h"
 #include "display/list/Placement.h"
@@ -9,6 +10,7 @@
 #include "player/movie/CharacterDictionary.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptPlayer.h"
+#include "player/movie/ScriptThread.h"
 #include "player/movie/buttons/ButtonStateChange.h"
 
 namespace lumio {
@@ -39,6 +41,15 @@ const CharacterRecord* legacyButtonCharacter(const SObject& button) {
     return button.scriptObject() == nullptr ? character : nullptr;
 }
 
+// Places as the timeline the button is on places its own nodes, so a sprite gets its timeline.
+ButtonRecordPlacer timelinePlacer(const SObject& button) {
+    auto* timeline = dynamic_cast<ScriptThread*>(button.timeline());
+    return [timeline](SObject& parent, const PlacementRecord& record) {
+        return timeline != nullptr ? timeline->placeForScript(parent, record)
+                                   : Placement::placeObject(&parent, record, parent.host());
+    };
+}
+
 }  // namespace
 
 int32_t buttonStateOf(const SObject& button) {
@@ -46,14 +57,15 @@ int32_t buttonStateOf(const SObject& button) {
 }
 
 bool showLegacyButtonState(SObject& button, const CharacterRecord& character, int32_t movieVersion, int32_t newState,
-                           const std::function<const CharacterRecord*(uint16_t)>& lookUp, NodeHost& host) {
+                           const std::function<const CharacterRecord*(uint16_t)>& lookUp,
+                           const ButtonRecordPlacer& place) {
     const ButtonStateChange change =
         planButtonStateChange(character, movieVersion, button.depth, buttonStateOf(button), newState,
                               [&lookUp](uint16_t id) { return lookUp(id) != nullptr; });
     for (const int32_t depth : change.removeDepths) (void)Placement::removeObjectAtDepth(button, depth);
     for (const ButtonStateChange::Placed& placed : change.place) {
         const PlacementRecord record = buttonRecordPlacement(placed.record, *lookUp(placed.record.characterId), placed.depth);
-        if (Placement::placeObject(&button, record, host) == nullptr && host.isAborting()) break;
+        if (place(button, record) == nullptr && button.host().isAborting()) break;
     }
     storeButtonState(button, newState);
     return !change.damaged;
@@ -64,13 +76,12 @@ void showMovieButtonState(SObject& button, int32_t newState) {
     if (character == nullptr) return;
     ScriptPlayer& movie = *character->movie;
     const auto lookUp = [&movie](uint16_t id) -> const CharacterRecord* { return movie.dictionary().find(id); };
-    if (!showLegacyButtonState(button, *character, movie.lmvVersion(), newState, lookUp, button.host())) {
+    if (!showLegacyButtonState(button, *character, movie.lmvVersion(), newState, lookUp, timelinePlacer(button))) {
         movie.requestShutdown(character->span.fileOffset, "a damaged button record");
     }
 }
 
-void buildLegacyButtonHitState(SObject& button,
-                               const std::function<SObject*(SObject& parent, const PlacementRecord&)>& place) {
+void buildLegacyButtonHitState(SObject& button, const ButtonRecordPlacer& place) {
     const CharacterRecord* character = legacyButtonCharacter(button);
     if (character == nullptr) return;
     ScriptPlayer& movie = *character->movie;
@@ -88,6 +99,8 @@ void buildLegacyButtonHitState(SObject& button,
         (void)place(*state, buttonRecordPlacement(record, *shown, depth));
     }
 }
+
+void buildMovieButtonHitState(SObject& button) { buildLegacyButtonHitState(button, timelinePlacer(button)); }
 
 void storeButtonState(SObject& button, int32_t state) {
     button.clear(SObjectFlag::ButtonState);

@@ -7,7 +7,7 @@ Both movies are 100 x 80 px with a white stage and one button at (10, 10) whose 
 rectangles: red up, green over, blue down.
 - A legacy movie without scripts, composed here by lmvc, whose button's hit area is the left half of
   its rectangle and which plays a tone (made by sox) as the pointer comes over it; and the same movie
-  with its hit area drawn inside a sprite that the hit record places.
+  with its up state and its hit area drawn inside sprites that the records place.
 - SCRIPT_MOVIE, the button_states movie of the input tests (a script movie's SimpleButton, whose hit
   area is its up state).
 An input script moves the pointer over the button, presses, releases and leaves, each on its own
@@ -43,7 +43,7 @@ def rectangle(colour, width=40):
                       'paths': [{'d': 'M0 0 H%d V30 H0 Z' % width, 'fill0': 1}]}}
 
 
-def compose_legacy(tmp, lmvc, name, hit_sprite):
+def compose_legacy(tmp, lmvc, name, in_sprites):
     tone = os.path.join(tmp, 'tone.wav')
     subprocess.run(['sox', '-n', '-r', '44100', '-b', '16', '-c', '1', tone, 'synth', str(TONE_SECONDS), 'sine', '800',
                     'vol', '0.5'], check=True)
@@ -52,12 +52,13 @@ def compose_legacy(tmp, lmvc, name, hit_sprite):
         shape = rectangle(COLOURS.get(state, '#000000'), 20 if state == 'hit' else 40)
         shape['shape']['id'] = index + 1
         shapes.append(shape)
-    if hit_sprite:
-        shapes.append({'sprite': {'id': 5, 'frames': [[{'place': {'form': 2, 'id': 4, 'depth': 1}}]]}})
-    button = {'button': {'id': 10, 'records': [{'states': ['up'], 'id': 1, 'depth': 1},
+    if in_sprites:
+        for sprite, shape in ((5, 4), (6, 1)):
+            shapes.append({'sprite': {'id': sprite, 'frames': [[{'place': {'form': 2, 'id': shape, 'depth': 1}}]]}})
+    button = {'button': {'id': 10, 'records': [{'states': ['up'], 'id': 6 if in_sprites else 1, 'depth': 1},
                                                {'states': ['over'], 'id': 2, 'depth': 1},
                                                {'states': ['down'], 'id': 3, 'depth': 1},
-                                               {'states': ['hit'], 'id': 5 if hit_sprite else 4, 'depth': 2}],
+                                               {'states': ['hit'], 'id': 5 if in_sprites else 4, 'depth': 2}],
                          'actions': [{'on': ['overDownToOverUp']}],
                          'sounds': {'idleToOverUp': {'id': 20}}}}
     first = [{'sound': {'id': 20, 'file': tone}}] + shapes + [
@@ -89,10 +90,10 @@ def main():
     failures = []
     with tempfile.TemporaryDirectory() as tmp:
         legacy = compose_legacy(tmp, lmvc, 'legacy', False)
-        legacy_sprite = compose_legacy(tmp, lmvc, 'legacy-sprite-hit', True)
+        legacy_sprite = compose_legacy(tmp, lmvc, 'legacy-sprites', True)
         # The script movie's code runs in the interpreter.
         runs = (('legacy', legacy, [], LEGACY_INPUT, LEGACY_SHOWN),
-                ('legacy-sprite-hit', legacy_sprite, [], LEGACY_INPUT, LEGACY_SHOWN),
+                ('legacy-sprites', legacy_sprite, [], LEGACY_INPUT, LEGACY_SHOWN),
                 ('script', script_movie, ['--interpret'], SCRIPT_INPUT, SCRIPT_SHOWN))
         for name, movie, extra, lines, shown in runs:
             script = os.path.join(tmp, name + '.in')

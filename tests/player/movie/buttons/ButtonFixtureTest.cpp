@@ -146,14 +146,17 @@ TEST_F(ButtonFixtureTest, EditTextFieldsAreWrittenAsTheirFlagsSay) {
 // every transition is logged with the children the button shows after it.
 class ButtonStageDouble : public ButtonTrackingHost {
 public:
-    ButtonStageDouble(ScriptPlayer& movie, TreeTestHost& tree) : movie_(movie), tree_(tree) {}
+    explicit ButtonStageDouble(ScriptPlayer& movie) : movie_(movie) {}
     bool canTrack() override { return true; }
     bool buttonEnabled(SObject&) override { return true; }
     bool tracksAsMenu(SObject&) override { return false; }
     int32_t contentVersion() override { return 10; }
     void setButtonState(SObject& node, int32_t state) override {
         const auto lookUp = [this](uint16_t id) -> const CharacterRecord* { return movie_.dictionary().find(id); };
-        EXPECT_TRUE(showLegacyButtonState(node, *movie_.dictionary().find(10), 10, state, lookUp, tree_));
+        const auto place = [](SObject& parent, const PlacementRecord& record) {
+            return Placement::placeObject(&parent, record, parent.host());
+        };
+        EXPECT_TRUE(showLegacyButtonState(node, *movie_.dictionary().find(10), 10, state, lookUp, place));
     }
     void runButtonTransition(SObject& node, ButtonTransition t) override {
         std::string shown;
@@ -164,14 +167,13 @@ public:
 
 private:
     ScriptPlayer& movie_;
-    TreeTestHost& tree_;
 };
 
 TEST_F(ButtonFixtureTest, PointerTrackingShowsEachStateOnTheTreeInTransitionOrder) {
     TreeTestHost tree;
     SObject* button = tree.node("button", false);
     button->depth = 10;
-    ButtonStageDouble stage(movie_, tree);
+    ButtonStageDouble stage(movie_);
     ButtonTracker tracker(stage);
     // Over, press, release, drag out, release outside.
     tracker.update(button, false, 0);
