@@ -257,7 +257,7 @@ bool PointerHitTest::pointerTestScriptNode(SObject& node, SObject*& slot, const 
         if (flags && (*flags & kMouseEnabled) == 0) return true;
         if (mouseChildrenOff(node.parent()) || mouseChildrenOff(&root_)) return true;
         if (SObject* state = host_.buttonHitState(node); state != nullptr) {
-            hitTestButtonState(node, *state, slot, own, point, proximity);
+            hitTestButtonState(node, *state, slot, own, point, proximity, buttonOnly);
         }
         return true;
     }
@@ -265,12 +265,11 @@ bool PointerHitTest::pointerTestScriptNode(SObject& node, SObject*& slot, const 
 }
 
 void PointerHitTest::hitTestButtonState(SObject& button, SObject& state, SObject*& slot, const ClipContext& own,
-                                        const SPOINT& point, TouchProximity* proximity) {
-    // The state is tested under the button, visible or not and on the list or not. The button is what
-    // takes the pointer, so its state's shapes count inside clip layers and masks too.
+                                        const SPOINT& point, TouchProximity* proximity, bool buttonOnly) {
+    // The state is tested under the button, visible or not and on the list or not.
     TouchProximity local = proximity != nullptr ? proximity->localCopy() : TouchProximity{};
     SObject* shapeSlot = nullptr;
-    hitTestShapes(state, shapeSlot, own, point, proximity != nullptr ? &local : nullptr, true, false);
+    hitTestShapes(state, shapeSlot, own, point, proximity != nullptr ? &local : nullptr, true, buttonOnly);
     if (shapeSlot != nullptr) slot = &button;
     mergeProximity(proximity, local, button);
 }
@@ -303,9 +302,10 @@ void PointerHitTest::hitTest(SObject& node, SObject*& slot, const ClipContext& p
         return;
     }
     if (node.kind() == kHitButtonKind) {
-        // A legacy button is hit by its hit-test state, not by the children its state shows.
+        // A legacy button is hit by its hit-test state, not by the children its state shows. The
+        // button is what takes the pointer, so its records count inside clip layers and masks too.
         if (SObject* state = host_.buttonHitState(node); state != nullptr) {
-            hitTestButtonState(node, *state, slot, own, point, proximity);
+            hitTestButtonState(node, *state, slot, own, point, proximity, false);
             return;
         }
     }

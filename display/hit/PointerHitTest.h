@@ -85,9 +85,10 @@ private:
                       const std::function<void(SObject&, bool)>& visit, bool buttonOnly);
     [[nodiscard]] bool mouseChildrenOff(const SObject* node);
     void mergeProximity(TouchProximity* into, const TouchProximity& local, SObject& node);
-    // A button takes the pointer where its hit-test state's shapes hold the point.
+    // A button takes the pointer where its hit-test state's shapes hold the point (in button-only
+    // mode, the shapes of what acts as a button in it).
     void hitTestButtonState(SObject& button, SObject& state, SObject*& slot, const ClipContext& own,
-                            const SPOINT& point, TouchProximity* proximity);
+                            const SPOINT& point, TouchProximity* proximity, bool buttonOnly);
     // The script-3 rules for sprites, text lines and buttons; false for the nodes they leave to the
     // common rule.
     bool pointerTestScriptNode(SObject& node, SObject*& slot, const ClipContext& parent, const ClipContext& own,
