@@ -256,34 +256,22 @@ bool PointerHitTest::pointerTestScriptNode(SObject& node, SObject*& slot, const 
     if (kind == kHitButtonKind) {
         if (flags && (*flags & kMouseEnabled) == 0) return true;
         if (mouseChildrenOff(node.parent()) || mouseChildrenOff(&root_)) return true;
-        SObject* state = host_.buttonHitState(node);
-        if (state == nullptr) return true;
-        // The hit-test state is tested under the button, visible or not and on the list or not.
-        TouchProximity local = proximity != nullptr ? proximity->localCopy() : TouchProximity{};
-        SObject* shapeSlot = nullptr;
-        hitTestShapes(*state, shapeSlot, own, point, proximity != nullptr ? &local : nullptr, true, buttonOnly);
-        if (shapeSlot != nullptr) slot = &node;
-        mergeProximity(proximity, local, node);
+        if (SObject* state = host_.buttonHitState(node); state != nullptr) {
+            hitTestButtonState(node, *state, slot, own, point, proximity, buttonOnly);
+        }
         return true;
     }
     return false;
 }
 
-bool PointerHitTest::hitTestLegacyButton(SObject& button, SObject*& slot, const ClipContext& own, const SPOINT& point,
-                                         TouchProximity* proximity) {
-    const int32_t radius = proximity != nullptr ? proximity->searchRadius : 0;
-    return host_.forEachLegacyButtonHitRecord(button, own.matrix, point, radius, [&](SObject& record) {
-        ClipContext recordContext = own;
-        recordContext.applyNode(record);
-        record.drawnBounds = host_.transformedBounds(record, recordContext.matrix);
-        TouchCandidate candidate(point, radius);
-        // The button is what takes the pointer, so the records count inside clip layers and masks too.
-        const bool hit = hitTestContent(record, own, recordContext, point, proximity != nullptr ? &candidate : nullptr,
-                                        false);
-        if (proximity != nullptr && candidate.found()) proximity->offer(&button, candidate);
-        if (hit) slot = &button;
-        return hit;
-    });
+void PointerHitTest::hitTestButtonState(SObject& button, SObject& state, SObject*& slot, const ClipContext& own,
+                                        const SPOINT& point, TouchProximity* proximity, bool buttonOnly) {
+    // The state is tested under the button, visible or not and on the list or not.
+    TouchProximity local = proximity != nullptr ? proximity->localCopy() : TouchProximity{};
+    SObject* shapeSlot = nullptr;
+    hitTestShapes(state, shapeSlot, own, point, proximity != nullptr ? &local : nullptr, true, buttonOnly);
+    if (shapeSlot != nullptr) slot = &button;
+    mergeProximity(proximity, local, button);
 }
 
 void PointerHitTest::hitTest(SObject& node, SObject*& slot, const ClipContext& parent, const SPOINT& point,
@@ -313,7 +301,14 @@ void PointerHitTest::hitTest(SObject& node, SObject*& slot, const ClipContext& p
         if (shapeSlot != nullptr) slot = &node;
         return;
     }
-    if (node.kind() == kHitButtonKind && hitTestLegacyButton(node, slot, own, point, proximity)) return;
+    if (node.kind() == kHitButtonKind) {
+        // A legacy button is hit by its hit-test state, not by the children its state shows. The
+        // button is what takes the pointer, so its records count inside clip layers and masks too.
+        if (SObject* state = host_.buttonHitState(node); state != nullptr) {
+            hitTestButtonState(node, *state, slot, own, point, proximity, false);
+            return;
+        }
+    }
     // Every other node: its own content, then its children; the topmost hit wins.
     // The device bounds of the last update walk stand for the node's content here.
     if (ownContentHit(node, parent, own, point, proximity, buttonOnly, false)) slot = &node;

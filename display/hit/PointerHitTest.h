@@ -37,19 +37,11 @@ public:
     [[nodiscard]] virtual bool fromScriptMovie(SObject& node) = 0;
     // The node of the sprite's hitArea, or null.
     [[nodiscard]] virtual SObject* hitArea(SObject& /*node*/) { return nullptr; }
-    // The node of a script button's current hit-test state, or null.
+    // The root of a button's hit-test state (a script button's state object, the kept subtree of a
+    // legacy button's hit records), tested in the button's place; null when it has none.
     [[nodiscard]] virtual SObject* buttonHitState(SObject& /*node*/) { return nullptr; }
     // Whether a sprite without a script object acts as a button by its legacy clip events.
     [[nodiscard]] virtual bool legacyActsAsButton(SObject& /*node*/) { return false; }
-    // The hit-test records of a legacy button whose device bounds under toDevice, widened by radius,
-    // may hold point: visit is handed, one at a time, a parentless node of each such record's
-    // character under the record's matrix, torn down after the visit, and answers true to stop.
-    // Records whose bounds are known to miss the point are passed over without a node. False when
-    // the node shows no legacy button.
-    virtual bool forEachLegacyButtonHitRecord(SObject& /*node*/, const MATRIX& /*toDevice*/, const SPOINT& /*point*/,
-                                              int32_t /*radius*/, const std::function<bool(SObject&)>& /*visit*/) {
-        return false;
-    }
 };
 
 // The two hit-test walks over a stage's tree: the pointer walk that finds the object receiving a
@@ -93,10 +85,10 @@ private:
                       const std::function<void(SObject&, bool)>& visit, bool buttonOnly);
     [[nodiscard]] bool mouseChildrenOff(const SObject* node);
     void mergeProximity(TouchProximity* into, const TouchProximity& local, SObject& node);
-    // A legacy button takes the pointer where the content of one of its hit-test records holds the
-    // point; false when the node shows no legacy button.
-    bool hitTestLegacyButton(SObject& button, SObject*& slot, const ClipContext& own, const SPOINT& point,
-                             TouchProximity* proximity);
+    // A button takes the pointer where its hit-test state's shapes hold the point (in button-only
+    // mode, the shapes of what acts as a button in it).
+    void hitTestButtonState(SObject& button, SObject& state, SObject*& slot, const ClipContext& own,
+                            const SPOINT& point, TouchProximity* proximity, bool buttonOnly);
     // The script-3 rules for sprites, text lines and buttons; false for the nodes they leave to the
     // common rule.
     bool pointerTestScriptNode(SObject& node, SObject*& slot, const ClipContext& parent, const ClipContext& own,

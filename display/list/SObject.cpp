@@ -5,6 +5,7 @@
 #include "display/list/NodeHost.h"
 #include "display/list/NodeRenderingState.h"
 #include "display/list/NodeTimeline.h"
+#include "display/list/Placement.h"
 
 namespace lumio {
 
@@ -121,6 +122,16 @@ NodeDrawing& SObject::ensureGraphics() {
     return *drawing_;
 }
 
+void SObject::setButtonHitState(SObject* state) {
+    if (state == nullptr && auxiliary().buttonHitState.get() == nullptr) return;
+    SObjectAuxiliaryData& aux = ensureOwnAuxiliaryData();
+    SObject* old = aux.buttonHitState;
+    aux.buttonHitState = state;
+    if (old == nullptr || old == state) return;
+    Placement::removeAllChildren(*old);
+    old->teardown();
+}
+
 void SObject::teardown() {
     if (finalized_) return;
     finalized_ = true;
@@ -133,6 +144,7 @@ void SObject::teardown() {
             aux_->maskPartner = nullptr;
         }
     }
+    if (!auxIsShared_ && aux_.get() != nullptr) setButtonHitState(nullptr);
     // A timeline whose root is this node ends with it.
     if (timeline_.get() != nullptr) {
         timeline_->detachRoot(*this);

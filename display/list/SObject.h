@@ -110,6 +110,11 @@ public:
     // The drop target a drag found under the node (see SObjectAuxiliaryData).
     void setDropTargetName(const std::string& path);
     void setDropTarget(pelgc::RCObject* object);
+    // A legacy button's hit-test state: a parentless subtree built once from its hit records, which
+    // the pointer walk tests in the button's place. Setting one tears down the one before; the
+    // button's teardown tears it down. Null for every other node.
+    void setButtonHitState(SObject* state);
+    [[nodiscard]] SObject* buttonHitState() const { return auxiliary().buttonHitState.get(); }
 
     // Change flags: ORs bits into the flags and marks the path to the root as holding a change.
     void invalidate(uint32_t changeBits);

@@ -7,6 +7,7 @@ namespace lumio {
 bool SObjectAuxiliaryData::trace(pelgc::GC* gc, std::size_t) {
     maskPartner.trace(gc);
     dropTarget.trace(gc);
+    buttonHitState.trace(gc);
     return false;
 }
 

@@ -42,6 +42,8 @@ public:
     // the pointer (empty when none), and the script object of the node under the pointer (held counted).
     std::string dropTargetName;
     pelgc::GCMember<pelgc::RCObject> dropTarget;
+    // A legacy button's hit-test state: the parentless root of the nodes of its hit records.
+    pelgc::GCMember<SObject> buttonHitState;
 };
 
 }  // namespace lumio

@@ -208,7 +208,7 @@ void ScriptThread::runControlTag(uint16_t code) {
             if (!record.has_value()) break;
             record->timeline = this;
             if (record->has(PlaceFlag::Move)) {
-                static_cast<void>(Placement::movePlacedObject(*rootObject_, *record));
+                moved(*record);
             } else if (record->character.record != nullptr) {
                 placed(Placement::placeObject(rootObject_, *record, services_->host));
             }
@@ -342,8 +342,21 @@ void ScriptThread::placed(SObject* node) {
     startSpriteTimeline(*node);
     // A legacy button shows its up records from the start; a script movie's button object builds its
     // states when constructed.
-    if (!movie_->isScriptVersion3()) showMovieButtonState(*node, kButtonIdle);
+    if (!movie_->isScriptVersion3()) {
+        showMovieButtonState(*node, kButtonIdle);
+        buildMovieButtonHitState(*node);
+    }
     if (services_->scripts != nullptr && movie_->isScriptVersion3()) services_->scripts->queueForConstruction(*node);
+}
+
+void ScriptThread::moved(const PlacementRecord& record) {
+    SObject* node = ChildList::atDepth(*rootObject_, record.depth);
+    const CharacterRecord* before = node != nullptr ? node->character() : nullptr;
+    node = Placement::movePlacedObject(*rootObject_, record);
+    // A legacy button swapped for another one is hit by the new one's records.
+    if (node != nullptr && node->character() != before && !movie_->isScriptVersion3()) {
+        buildMovieButtonHitState(*node);
+    }
 }
 
 void ScriptThread::startSpriteTimeline(SObject& node) {

@@ -182,6 +182,8 @@ private:
     // A node this timeline placed: in a script movie it is constructed in the frame's construction
     // phase; a sprite gets its own timeline, at its first frame.
     void placed(SObject* node);
+    // A move of a placed node; a legacy button that gets another character rebuilds its hit state.
+    void moved(const PlacementRecord& record);
     // A placed sprite node gets its own timeline, at its first frame.
     void startSpriteTimeline(SObject& node);
     // The end of the tags this timeline reads: the loaded movie data, or the end of the sprite's tags.

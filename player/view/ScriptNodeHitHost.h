@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -25,10 +24,6 @@ public:
     [[nodiscard]] SRECT textBounds(SObject& node) override { return content_.textBounds(node); }
     [[nodiscard]] bool fromScriptMovie(SObject& node) override { return content_.fromScriptMovie(node); }
     [[nodiscard]] bool legacyActsAsButton(SObject& node) override { return content_.legacyActsAsButton(node); }
-    bool forEachLegacyButtonHitRecord(SObject& node, const MATRIX& toDevice, const SPOINT& point, int32_t radius,
-                                      const std::function<bool(SObject&)>& visit) override {
-        return content_.forEachLegacyButtonHitRecord(node, toDevice, point, radius, visit);
-    }
 
     [[nodiscard]] std::optional<uint32_t> interactiveFlags(SObject& node) override;
     [[nodiscard]] SObject* buttonHitState(SObject& node) override;

@@ -1,10 +1,8 @@
 #include "player/movie/buttons/LegacyButtonStates.h"
 
 #include <algorithm>
+#include <cstdint>
 
-#include "display/geom/MATRIX.h"
-#include "display/geom/RectOps.h"
-#include "display/geom/SPOINT.h"
 #include "display/list/NodeHost.h"
 #include "display/list/Placement.h"
 #include "display/list/PlacementRecord.h"
@@ -12,6 +10,7 @@
 #include "player/movie/CharacterDictionary.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptPlayer.h"
+#include "player/movie/ScriptThread.h"
 #include "player/movie/buttons/ButtonStateChange.h"
 
 namespace lumio {
@@ -42,18 +41,13 @@ const CharacterRecord* legacyButtonCharacter(const SObject& button) {
     return button.scriptObject() == nullptr ? character : nullptr;
 }
 
-// Whether a hit record's content is known to lie away from the point: a shape or morph shape (placed
-// at its first ratio) is tested within its stored bounds, and those, under the device matrix and
-// widened by radius, do not hold it. A node of any other kind is placed and tested.
-bool missesHitPoint(const ButtonRecord& record, const CharacterRecord& shown, const MATRIX& toDevice,
-                    const SPOINT& point, int32_t radius) {
-    if (shown.kind != CharacterKind::Shape && shown.kind != CharacterKind::MorphShape) return false;
-    MATRIX local = record.matrix;
-    MATRIX outer = toDevice;
-    MATRIX device;
-    MATRIX::concat(local, outer, device);
-    const SRECT bounds = device.transformRect(shown.bounds);
-    return bounds.isEmpty() || !rectContains(rectInflate(bounds, radius), point.x, point.y);
+// Places as the timeline the button is on places its own nodes, so a sprite gets its timeline.
+ButtonRecordPlacer timelinePlacer(const SObject& button) {
+    auto* timeline = dynamic_cast<ScriptThread*>(button.timeline());
+    return [timeline](SObject& parent, const PlacementRecord& record) {
+        return timeline != nullptr ? timeline->placeForScript(parent, record)
+                                   : Placement::placeObject(&parent, record, parent.host());
+    };
 }
 
 }  // namespace
@@ -63,14 +57,15 @@ int32_t buttonStateOf(const SObject& button) {
 }
 
 bool showLegacyButtonState(SObject& button, const CharacterRecord& character, int32_t movieVersion, int32_t newState,
-                           const std::function<const CharacterRecord*(uint16_t)>& lookUp, NodeHost& host) {
+                           const std::function<const CharacterRecord*(uint16_t)>& lookUp,
+                           const ButtonRecordPlacer& place) {
     const ButtonStateChange change =
         planButtonStateChange(character, movieVersion, button.depth, buttonStateOf(button), newState,
                               [&lookUp](uint16_t id) { return lookUp(id) != nullptr; });
     for (const int32_t depth : change.removeDepths) (void)Placement::removeObjectAtDepth(button, depth);
     for (const ButtonStateChange::Placed& placed : change.place) {
         const PlacementRecord record = buttonRecordPlacement(placed.record, *lookUp(placed.record.characterId), placed.depth);
-        if (Placement::placeObject(&button, record, host) == nullptr && host.isAborting()) break;
+        if (place(button, record) == nullptr && button.host().isAborting()) break;
     }
     storeButtonState(button, newState);
     return !change.damaged;
@@ -81,31 +76,31 @@ void showMovieButtonState(SObject& button, int32_t newState) {
     if (character == nullptr) return;
     ScriptPlayer& movie = *character->movie;
     const auto lookUp = [&movie](uint16_t id) -> const CharacterRecord* { return movie.dictionary().find(id); };
-    if (!showLegacyButtonState(button, *character, movie.lmvVersion(), newState, lookUp, button.host())) {
+    if (!showLegacyButtonState(button, *character, movie.lmvVersion(), newState, lookUp, timelinePlacer(button))) {
         movie.requestShutdown(character->span.fileOffset, "a damaged button record");
     }
 }
 
-bool forEachButtonHitRecord(SObject& button, const MATRIX& toDevice, const SPOINT& point, int32_t radius,
-                            const std::function<bool(SObject&)>& visit) {
+void buildLegacyButtonHitState(SObject& button, const ButtonRecordPlacer& place) {
     const CharacterRecord* character = legacyButtonCharacter(button);
-    if (character == nullptr) return false;
+    if (character == nullptr) return;
     ScriptPlayer& movie = *character->movie;
+    SObject* state = SObject::create(button.host());
+    state->set(SObjectFlag::Detached);
+    state->setTimeline(button.timeline());
+    button.setButtonHitState(state);
     ButtonRecordReader records(*character, movie.lmvVersion());
     ButtonRecord record;
     while (records.next(record)) {
         if ((record.flags & kButtonStateHitTest) == 0) continue;
         const CharacterRecord* shown = movie.dictionary().find(record.characterId);
-        if (shown == nullptr || shown == character || missesHitPoint(record, *shown, toDevice, point, radius)) continue;
+        if (shown == nullptr || shown == character) continue;
         const auto depth = static_cast<int32_t>(std::min<int64_t>(int64_t{record.depth} + button.depth, INT32_MAX));
-        SObject* node = Placement::placeObject(nullptr, buttonRecordPlacement(record, *shown, depth), button.host());
-        if (node == nullptr) continue;
-        const bool stop = visit(*node);
-        (void)Placement::removePlacedObject(*node);
-        if (stop) break;
+        (void)place(*state, buttonRecordPlacement(record, *shown, depth));
     }
-    return true;
 }
+
+void buildMovieButtonHitState(SObject& button) { buildLegacyButtonHitState(button, timelinePlacer(button)); }
 
 void storeButtonState(SObject& button, int32_t state) {
     button.clear(SObjectFlag::ButtonState);

@@ -5,33 +5,37 @@
 
 namespace lumio {
 
-class NodeHost;
-struct MATRIX;
-struct SPOINT;
+struct PlacementRecord;
 class SObject;
 struct CharacterRecord;
 
+// Places a button record's node under parent (the button, or its hit-test state); null when refused.
+using ButtonRecordPlacer = std::function<SObject*(SObject& parent, const PlacementRecord& record)>;
+
 // Shows a legacy button (a DefineButton or DefineButton2 character placed as node) in a new state:
-// removes the children of the records leaving, places those arriving (not the button itself, not a
-// missing character) and stores the state in the node's button-state bits. lookUp answers a
-// character of the button's movie by id. False when the button's data is damaged: the records read
-// before the damage still apply, and the caller shuts the movie down.
+// removes the children of the records leaving, places those arriving by place (not the button
+// itself, not a missing character; placing stops when the button's host aborts) and stores the
+// state in the node's button-state bits. lookUp answers a character of the button's movie by id.
+// False when the button's data is damaged: the records read before the damage still apply, and the
+// caller shuts the movie down.
 bool showLegacyButtonState(SObject& button, const CharacterRecord& character, int32_t movieVersion, int32_t newState,
-                           const std::function<const CharacterRecord*(uint16_t)>& lookUp, NodeHost& host);
+                           const std::function<const CharacterRecord*(uint16_t)>& lookUp,
+                           const ButtonRecordPlacer& place);
 
 // showLegacyButtonState for a button node of a legacy movie, with the character, version and
-// dictionary of the movie its character belongs to and the node's own host; a movie whose button
-// data is damaged is asked to shut down. Nodes that show no legacy button character are left alone.
+// dictionary of the movie its character belongs to, its records placed as the button's timeline
+// places its own (a sprite gets its timeline); a movie whose button data is damaged is asked to shut
+// down. Nodes that show no legacy button character are left alone.
 void showMovieButtonState(SObject& button, int32_t newState);
 
-// The records of a legacy button node's character shown in the hit-test state, for the pointer walk:
-// each whose character is in the movie (and is not the button) is placed on a parentless node at the
-// button's depth plus its own, under its matrix, handed to visit and torn down; visit answers true to
-// stop. A record whose character's bounds, under its matrix and toDevice and widened by radius, miss
-// point is passed over unplaced (it could neither be hit nor be near). Damaged data ends the records
-// quietly. False when the node shows no legacy button.
-bool forEachButtonHitRecord(SObject& button, const MATRIX& toDevice, const SPOINT& point, int32_t radius,
-                            const std::function<bool(SObject&)>& visit);
+// Builds the kept hit-test state of a legacy button node (SObject::buttonHitState), replacing any
+// built before: a parentless node on the button's timeline holding, placed by place at the button's
+// depth plus their own and under their matrices, the records shown in the hit-test state whose
+// character is in the movie and is not the button. Damaged data ends the records quietly (showing a
+// state reports it). Nodes that show no legacy button are left alone.
+void buildLegacyButtonHitState(SObject& button, const ButtonRecordPlacer& place);
+// buildLegacyButtonHitState with the records placed as the button's timeline places its own.
+void buildMovieButtonHitState(SObject& button);
 
 // The state stored in a button node's button-state bits (0 before the first).
 [[nodiscard]] int32_t buttonStateOf(const SObject& button);

@@ -11,7 +11,6 @@
 #include "player/movie/DataBlock.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/TagCatalogue.h"
-#include "player/movie/buttons/LegacyButtonStates.h"
 #include "player/movie/display/BitmapNodeDrawing.h"
 #include "player/movie/display/CharacterBitmaps.h"
 #include "player/movie/shapes/ShapeEdges.h"
@@ -301,10 +300,7 @@ bool MovieNodeContent::fromScriptMovie(SObject& node) {
     return record != nullptr && record->movie != nullptr && record->movie->isScriptVersion3();
 }
 
-bool MovieNodeContent::forEachLegacyButtonHitRecord(SObject& node, const MATRIX& toDevice, const SPOINT& point,
-                                                    int32_t radius, const std::function<bool(SObject&)>& visit) {
-    return forEachButtonHitRecord(node, toDevice, point, radius, visit);
-}
+SObject* MovieNodeContent::buttonHitState(SObject& node) { return node.buttonHitState(); }
 
 void MovieNodeContent::freeRenderCache(const SObject& node) { caches_.erase(&node); }
 

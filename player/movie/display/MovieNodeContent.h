@@ -37,9 +37,8 @@ public:
     // Nodes carry no script-object flags at this level: the player's script objects answer them.
     [[nodiscard]] std::optional<uint32_t> interactiveFlags(SObject& /*node*/) override { return std::nullopt; }
     [[nodiscard]] bool fromScriptMovie(SObject& node) override;
-    // The records of a legacy button's character that show in its hit-test state.
-    bool forEachLegacyButtonHitRecord(SObject& node, const MATRIX& toDevice, const SPOINT& point, int32_t radius,
-                                      const std::function<bool(SObject&)>& visit) override;
+    // A legacy button's kept hit-test state.
+    [[nodiscard]] SObject* buttonHitState(SObject& node) override;
 
     // A read-back of the node's own drawing (script drawing, then its character's shapes) under the
     // context, with stroke scale modes ignored: the edges go whole to the sink, the fill records to out.

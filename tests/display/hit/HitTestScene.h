@@ -119,23 +119,12 @@ public:
         auto found = hitStates.find(&node);
         return found != hitStates.end() ? found->second : nullptr;
     }
-    bool forEachLegacyButtonHitRecord(SObject& node, const MATRIX& /*toDevice*/, const SPOINT& /*point*/,
-                                      int32_t /*radius*/, const std::function<bool(SObject&)>& visit) override {
-        auto found = legacyHitRecords.find(&node);
-        if (found == legacyHitRecords.end()) return false;
-        for (SObject* record : found->second) {
-            if (visit(*record)) break;
-        }
-        return true;
-    }
 
     std::map<SObject*, SceneContent> content;
     std::map<SObject*, SRECT> text;
     std::map<SObject*, uint32_t> flags;
     std::map<SObject*, SObject*> hitAreas;
     std::map<SObject*, SObject*> hitStates;
-    // A legacy button's hit-test records: parentless nodes drawing their figures.
-    std::map<SObject*, std::vector<SObject*>> legacyHitRecords;
 };
 
 }  // namespace lumio::testing

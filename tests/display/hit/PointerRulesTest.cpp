@@ -134,8 +134,9 @@ TEST(PointerRulesTest, ClipLayersTakeThePointerOnlyThroughButtons) {
 }
 
 // A legacy movie's button (kind 2, no script object) at (10000, 0) scaled by 2 takes the pointer by
-// its hit-test records, placed by their matrices under the button, not by the children it shows;
-// a clip layer covering it lets it through inside the clip's shape.
+// its kept hit-test state, whose records lie by their matrices under the button, not by the children
+// it shows; a record that is a sprite is hit by its children's shapes; a clip layer covering the
+// button lets it through inside the clip's shape.
 TEST(PointerRulesTest, LegacyButtonsTakeThePointerByTheirHitRecords) {
     PointerRulesStage stage;
     SObject* clip = stage.node("clip", 0, false, stage.root, 5);
@@ -146,10 +147,15 @@ TEST(PointerRulesTest, LegacyButtonsTakeThePointerByTheirHitRecords) {
     button->matrix.tx = 10000;
     SObject* shown = stage.node("shown", 0, false, button, 7);
     stage.host.content[shown] = {{rectangleFigure(0, 0, 2000, 1000)}};
-    SObject* record = stage.node("record", 0, false, nullptr, 8);
+    SObject* hitState = stage.node("hit state", SObject::kNoCharacter, false, nullptr, 0);
+    SObject* record = stage.node("record", 0, false, hitState, 8);
     stage.host.content[record] = {{rectangleFigure(0, 0, 1000, 1000)}};
     record->matrix.ty = 500;
-    stage.host.legacyHitRecords[button] = {record};
+    SObject* sprite = stage.node("sprite record", 6, false, hitState, 9);
+    sprite->matrix.tx = 3000;
+    SObject* inSprite = stage.node("in sprite", 0, false, sprite, 1);
+    stage.host.content[inSprite] = {{rectangleFigure(0, 0, 1000, 1000)}};
+    stage.host.hitStates[button] = hitState;
     struct Case {
         int32_t x, y;
         const char* target;
@@ -159,10 +165,12 @@ TEST(PointerRulesTest, LegacyButtonsTakeThePointerByTheirHitRecords) {
         {11000, 500, "none"},     // on the shown child, above the record
         {13000, 1500, "none"},    // on the shown child, right of the record
         {10500, 3500, "none"},    // below both
+        {17000, 1000, "button"},  // inside the sprite record's child: (3500, 500) of the button
+        {19000, 1000, "none"},    // right of the sprite record's child
     };
     for (const Case& c : cases) EXPECT_EQ(stage.target(c.x, c.y), c.target) << c.x << ", " << c.y;
-    // Without records of its own the button is left to its children's content.
-    stage.host.legacyHitRecords.erase(button);
+    // Without a hit state of its own the button is left to its children's content.
+    stage.host.hitStates.erase(button);
     clip->setClipDepth(0);
     EXPECT_EQ(stage.target(11000, 500), "shown");
 }

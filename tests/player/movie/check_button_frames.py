@@ -6,7 +6,8 @@ Usage: check_button_frames.py LMVC PLAYER SCRIPT_MOVIE
 Both movies are 100 x 80 px with a white stage and one button at (10, 10) whose states are 40 x 30 px
 rectangles: red up, green over, blue down.
 - A legacy movie without scripts, composed here by lmvc, whose button's hit area is the left half of
-  its rectangle and which plays a tone (made by sox) as the pointer comes over it.
+  its rectangle and which plays a tone (made by sox) as the pointer comes over it; and the same movie
+  with its up state and its hit area drawn inside sprites that the records place.
 - SCRIPT_MOVIE, the button_states movie of the input tests (a script movie's SimpleButton, whose hit
   area is its up state).
 An input script moves the pointer over the button, presses, releases and leaves, each on its own
@@ -42,7 +43,7 @@ def rectangle(colour, width=40):
                       'paths': [{'d': 'M0 0 H%d V30 H0 Z' % width, 'fill0': 1}]}}
 
 
-def compose_legacy(tmp, lmvc):
+def compose_legacy(tmp, lmvc, name, in_sprites):
     tone = os.path.join(tmp, 'tone.wav')
     subprocess.run(['sox', '-n', '-r', '44100', '-b', '16', '-c', '1', tone, 'synth', str(TONE_SECONDS), 'sine', '800',
                     'vol', '0.5'], check=True)
@@ -51,20 +52,23 @@ def compose_legacy(tmp, lmvc):
         shape = rectangle(COLOURS.get(state, '#000000'), 20 if state == 'hit' else 40)
         shape['shape']['id'] = index + 1
         shapes.append(shape)
-    button = {'button': {'id': 10, 'records': [{'states': ['up'], 'id': 1, 'depth': 1},
+    if in_sprites:
+        for sprite, shape in ((5, 4), (6, 1)):
+            shapes.append({'sprite': {'id': sprite, 'frames': [[{'place': {'form': 2, 'id': shape, 'depth': 1}}]]}})
+    button = {'button': {'id': 10, 'records': [{'states': ['up'], 'id': 6 if in_sprites else 1, 'depth': 1},
                                                {'states': ['over'], 'id': 2, 'depth': 1},
                                                {'states': ['down'], 'id': 3, 'depth': 1},
-                                               {'states': ['hit'], 'id': 4, 'depth': 2}],
+                                               {'states': ['hit'], 'id': 5 if in_sprites else 4, 'depth': 2}],
                          'actions': [{'on': ['overDownToOverUp']}],
                          'sounds': {'idleToOverUp': {'id': 20}}}}
     first = [{'sound': {'id': 20, 'file': tone}}] + shapes + [
         button, {'place': {'form': 2, 'id': 10, 'depth': 1, 'matrix': {'x': 10, 'y': 10}}}]
     manifest = {'version': 10, 'size': [WIDTH, HEIGHT], 'fps': FPS, 'attributes': {},
                 'frames': [first] + [[] for _ in LEGACY_SHOWN[1:]]}
-    path = os.path.join(tmp, 'legacy_button.json')
+    path = os.path.join(tmp, name + '.json')
     with open(path, 'w') as out:
         json.dump(manifest, out)
-    movie = os.path.join(tmp, 'legacy_button.lmv')
+    movie = os.path.join(tmp, name + '.lmv')
     subprocess.run([lmvc, '-o', movie, '--manifest', path], check=True)
     return movie
 
@@ -85,9 +89,11 @@ def main():
     lmvc, player, script_movie = sys.argv[1:4]
     failures = []
     with tempfile.TemporaryDirectory() as tmp:
-        legacy = compose_legacy(tmp, lmvc)
+        legacy = compose_legacy(tmp, lmvc, 'legacy', False)
+        legacy_sprite = compose_legacy(tmp, lmvc, 'legacy-sprites', True)
         # The script movie's code runs in the interpreter.
         runs = (('legacy', legacy, [], LEGACY_INPUT, LEGACY_SHOWN),
+                ('legacy-sprites', legacy_sprite, [], LEGACY_INPUT, LEGACY_SHOWN),
                 ('script', script_movie, ['--interpret'], SCRIPT_INPUT, SCRIPT_SHOWN))
         for name, movie, extra, lines, shown in runs:
             script = os.path.join(tmp, name + '.in')
@@ -108,7 +114,7 @@ def main():
                     if count != 0:
                         failures.append('%s %s frame %d: %d pixels differ from the %s state' %
                                         (name, mode, index, count, state))
-                if name != 'legacy':
+                if not name.startswith('legacy'):
                     continue
                 with wave.open(wav) as heard:
                     rate, channels = heard.getframerate(), heard.getnchannels()
@@ -116,8 +122,8 @@ def main():
                 over_at = int(shown.index('over') * rate / FPS) * channels
                 before, after = loudness(samples[:over_at]), loudness(samples[over_at:])
                 if before != 0 or after < 8000:
-                    failures.append('legacy %s: the button sound is heard at %d before the pointer comes over, '
-                                    'at %d after' % (mode, before, after))
+                    failures.append('%s %s: the button sound is heard at %d before the pointer comes over, '
+                                    'at %d after' % (name, mode, before, after))
     for failure in failures:
         print(failure)
     return 1 if failures else 0

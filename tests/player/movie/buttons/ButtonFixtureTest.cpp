@@ -12,6 +12,13 @@
 #include "display/buttons/ButtonTracker.h"
 #include "display/geom/MATRIX.h"
 #include "display/geom/SPOINT.h"
+#include "display/hit/PointerHitTest.h"
+#include "display/list/ChildList.h"
+#include "display/list/Placement.h"
+#include "display/list/PlacementRecord.h"
+#include "display/list/SObject.h"
+#include "display/walk/ClipContext.h"
+#include "player/movie/display/MovieNodeContent.h"
 #include "player/movie/buttons/ButtonStateChange.h"
 #include "player/movie/buttons/LegacyButtonStates.h"
 #include "tests/display/list/TreeTestHost.h"
@@ -139,14 +146,17 @@ TEST_F(ButtonFixtureTest, EditTextFieldsAreWrittenAsTheirFlagsSay) {
 // every transition is logged with the children the button shows after it.
 class ButtonStageDouble : public ButtonTrackingHost {
 public:
-    ButtonStageDouble(ScriptPlayer& movie, TreeTestHost& tree) : movie_(movie), tree_(tree) {}
+    explicit ButtonStageDouble(ScriptPlayer& movie) : movie_(movie) {}
     bool canTrack() override { return true; }
     bool buttonEnabled(SObject&) override { return true; }
     bool tracksAsMenu(SObject&) override { return false; }
     int32_t contentVersion() override { return 10; }
     void setButtonState(SObject& node, int32_t state) override {
         const auto lookUp = [this](uint16_t id) -> const CharacterRecord* { return movie_.dictionary().find(id); };
-        EXPECT_TRUE(showLegacyButtonState(node, *movie_.dictionary().find(10), 10, state, lookUp, tree_));
+        const auto place = [](SObject& parent, const PlacementRecord& record) {
+            return Placement::placeObject(&parent, record, parent.host());
+        };
+        EXPECT_TRUE(showLegacyButtonState(node, *movie_.dictionary().find(10), 10, state, lookUp, place));
     }
     void runButtonTransition(SObject& node, ButtonTransition t) override {
         std::string shown;
@@ -157,14 +167,13 @@ public:
 
 private:
     ScriptPlayer& movie_;
-    TreeTestHost& tree_;
 };
 
 TEST_F(ButtonFixtureTest, PointerTrackingShowsEachStateOnTheTreeInTransitionOrder) {
     TreeTestHost tree;
     SObject* button = tree.node("button", false);
     button->depth = 10;
-    ButtonStageDouble stage(movie_, tree);
+    ButtonStageDouble stage(movie_);
     ButtonTracker tracker(stage);
     // Over, press, release, drag out, release outside.
     tracker.update(button, false, 0);
@@ -179,36 +188,54 @@ TEST_F(ButtonFixtureTest, PointerTrackingShowsEachStateOnTheTreeInTransitionOrde
     EXPECT_EQ(stage.log, expected);
 }
 
-TEST_F(ButtonFixtureTest, HitRecordsAwayFromThePointAreNotPlaced) {
+TEST_F(ButtonFixtureTest, TheHitStateIsBuiltOnceTakesThePointerAndGoesWithTheButton) {
     // Button 10's one hit record shows the 40 by 30 pixel shape 1 at depth 4.
     TreeTestHost tree;
+    SObject* root = tree.node("root", false);
+    root->set(SObjectFlag::Visible);
     SObject* button = tree.node("button", false);
     button->setCharacter(&character(10), static_cast<int32_t>(CharacterKind::Button));
+    button->set(SObjectFlag::Visible);
+    ChildList::insertByDepth(*root, *button);
+    int placed = 0;
+    buildLegacyButtonHitState(*button, [&](SObject& parent, const PlacementRecord& record) {
+        ++placed;
+        return Placement::placeObject(&parent, record, tree);
+    });
+    SObject* state = button->buttonHitState();
+    ASSERT_NE(state, nullptr);
+    ASSERT_NE(state->firstChild(), nullptr);
+    EXPECT_EQ(placed, 1);
+    EXPECT_EQ(state->firstChild()->depth, 4);
+    EXPECT_EQ(state->firstChild()->nextSibling(), nullptr);
+    EXPECT_EQ(state->parent(), nullptr) << "the state stays off the tree";
+    // Each hit test reads the kept state: nothing is placed or allocated on the heap for it.
+    MovieNodeContent content;
+    const std::size_t heapBefore = tree.gc().bytesInUse();
     struct Case {
         const char* what;
         int32_t tx;
         SPOINT point;
-        int32_t radius;
-        int visits;
+        bool hit;
     };
     const Case cases[] = {
-        {"inside", 0, {400, 300}, 0, 1},
-        {"beside", 0, {900, 300}, 0, 0},
-        {"beside, within the radius", 0, {900, 300}, 200, 1},
-        {"moved away by the button's matrix", 2000, {400, 300}, 0, 0},
-        {"moved under the point", 2000, {2400, 300}, 0, 1},
+        {"inside", 0, {400, 300}, true},
+        {"beside", 0, {900, 300}, false},
+        {"moved away by the button's matrix", 2000, {400, 300}, false},
+        {"moved under the point", 2000, {2400, 300}, true},
     };
     for (const Case& c : cases) {
-        MATRIX toDevice;
-        toDevice.tx = c.tx;
-        int visits = 0;
-        EXPECT_TRUE(forEachButtonHitRecord(*button, toDevice, c.point, c.radius, [&](SObject& record) {
-            EXPECT_EQ(record.depth, 4) << c.what;
-            ++visits;
-            return false;
-        }));
-        EXPECT_EQ(visits, c.visits) << c.what;
+        button->matrix.tx = c.tx;
+        const ClipContext base;
+        PointerHitTest walk(content, *root, base);
+        SObject* slot = nullptr;
+        walk.hitTest(*root, slot, base, c.point, nullptr, false);
+        EXPECT_EQ(slot, c.hit ? button : nullptr) << c.what;
     }
+    EXPECT_EQ(placed, 1);
+    EXPECT_EQ(tree.gc().bytesInUse(), heapBefore);
+    (void)Placement::removePlacedObject(*button);
+    EXPECT_TRUE(state->finalized()) << "torn down with the button";
 }
 
 }  // namespace
