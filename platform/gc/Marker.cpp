@@ -482,6 +482,12 @@ void Marker::pushBarrier(void* object, uint8_t& bits) {
 void Marker::clearStacks() {
     markStack_.clear();
     barrierStack_.clear();
+    // A drain cut short by an abort leaves its waiting objects and its queue and recursion state behind:
+    // the next cycle starts without them.
+    waitingHead_ = 0;
+    waitingCount_ = 0;
+    queueing_ = false;
+    recursionBudget_ = kRecursionBudget;
 }
 
 }  // namespace pelgc

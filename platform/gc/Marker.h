@@ -109,7 +109,8 @@ public:
     // Cancels the root's pending root-done item and the first range continuation of that root above it.
     // The caller holds the root-list lock.
     void cancelRootEntries(GCRoot& root);
-    // Forgets every pending root-done item and empties both stacks.
+    // Forgets every pending root-done item, empties both stacks and the prefetch queue, and restores the
+    // recursion budget.
     void clearStacks();
 
     [[nodiscard]] bool markStackEmpty() const { return markStack_.empty(); }
