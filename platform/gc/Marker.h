@@ -35,8 +35,8 @@ protected:
 //
 // Work units are bounded: at most 1968 bytes of conservative scanning per popped item, one trace cursor
 // per large exactly traced object per item, and recursion at most 20 levels deep before the mark stack
-// takes over. While a drain runs, an object due for scanning first waits behind at most seven others
-// (grey, in the prefetch queue) so that its memory is fetched ahead of its scan.
+// takes over. While a drain runs, an object due for scanning first waits (grey) in the prefetch queue
+// behind fewer than kPrefetchDepth others, so that its memory is fetched ahead of its scan.
 class Marker {
 public:
     // Ranges scanned conservatively, by where they come from.
