@@ -150,6 +150,9 @@ private:
     }
     [[nodiscard]] bool pushRange(ItemKind kind, const void* origin, std::size_t size, const void* start);
     void scanWords(const void* start, std::size_t size, bool interiorAllowed);
+    // Scans the words of one piece and counts it as a range; the bits of a fresh object, when given, turn
+    // it black first.
+    void scanPiece(const void* start, std::size_t size, bool interiorAllowed, uint8_t* freshBits);
     void countPointerFree(std::size_t bytes) {
         GCPolicy::MarkCounts& counts = policy_.markCounts();
         ++counts.pointerFreeObjects;
