@@ -151,6 +151,18 @@ void Marker::queueUnmarked(void* object) {
 
 // ---- Scanning -------------------------------------------------------------------------------------
 
+inline __attribute__((always_inline)) void Marker::scanPiece(const void* start, std::size_t size, bool interiorAllowed,
+                                                            uint8_t* freshBits) {
+    // A fresh object turns black before its words are scanned, so that cycles end at it.
+    if (freshBits != nullptr) {
+        *freshBits = static_cast<uint8_t>((*freshBits & ~ObjectBits::kFreeSlot) | ObjectBits::kMarked);
+    }
+    GCPolicy::MarkCounts& counts = policy_.markCounts();
+    ++counts.rangeCount;
+    counts.rangeBytes += size;
+    scanWords(start, size, interiorAllowed);
+}
+
 void Marker::markItem(void* object) {
     GCPageHeader* header = GCPageHeader::of(object);
     uint8_t& bits = header->bitsOf(object);
@@ -162,12 +174,7 @@ void Marker::markItem(void* object) {
             return;
         }
         static_assert(SizeClasses::kLargestSize <= kPieceBytes);
-        const std::size_t size = header->itemSize & ~(kAlign - 1);
-        bits = static_cast<uint8_t>((bits & ~ObjectBits::kFreeSlot) | ObjectBits::kMarked);
-        GCPolicy::MarkCounts& counts = policy_.markCounts();
-        ++counts.rangeCount;
-        counts.rangeBytes += size;
-        scanWords(object, size, false);
+        scanPiece(object, header->itemSize & ~(kAlign - 1), false, &bits);
         return;
     }
     // 2. Exactly traced objects report their own pointers. A large one is traced one cursor per item
@@ -238,16 +245,9 @@ void Marker::scanRange(const void* start, std::size_t size, RangeType type, cons
         if (!pushed) overflow_ = true;
         size = kPieceBytes;
     }
-    // 2. A fresh object turns black before its words are scanned, so that cycles end here.
-    if (type == RangeType::freshObject) {
-        uint8_t& bits = GCPageHeader::of(origin)->bitsOf(origin);
-        bits = static_cast<uint8_t>((bits & ~ObjectBits::kFreeSlot) | ObjectBits::kMarked);
-    }
-    GCPolicy::MarkCounts& counts = policy_.markCounts();
-    ++counts.rangeCount;
-    counts.rangeBytes += size;
-    // 3. Every word of this piece.
-    scanWords(first, size, type == RangeType::stack);
+    // 2. Every word of this piece; a fresh object turns black first.
+    uint8_t* freshBits = type == RangeType::freshObject ? &GCPageHeader::of(origin)->bitsOf(origin) : nullptr;
+    scanPiece(first, size, type == RangeType::stack, freshBits);
 }
 
 // Stack ranges hold whatever the frames left, including bytes the address sanitizer keeps poisoned.
@@ -482,6 +482,12 @@ void Marker::pushBarrier(void* object, uint8_t& bits) {
 void Marker::clearStacks() {
     markStack_.clear();
     barrierStack_.clear();
+    // A drain cut short by an abort leaves its waiting objects and its queue and recursion state behind:
+    // the next cycle starts without them.
+    waitingHead_ = 0;
+    waitingCount_ = 0;
+    queueing_ = false;
+    recursionBudget_ = kRecursionBudget;
 }
 
 }  // namespace pelgc

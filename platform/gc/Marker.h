@@ -35,8 +35,8 @@ protected:
 //
 // Work units are bounded: at most 1968 bytes of conservative scanning per popped item, one trace cursor
 // per large exactly traced object per item, and recursion at most 20 levels deep before the mark stack
-// takes over. While a drain runs, an object due for scanning first waits behind at most seven others
-// (grey, in the prefetch queue) so that its memory is fetched ahead of its scan.
+// takes over. While a drain runs, an object due for scanning first waits (grey) in the prefetch queue
+// behind fewer than kPrefetchDepth others, so that its memory is fetched ahead of its scan.
 class Marker {
 public:
     // Ranges scanned conservatively, by where they come from.
@@ -109,7 +109,8 @@ public:
     // Cancels the root's pending root-done item and the first range continuation of that root above it.
     // The caller holds the root-list lock.
     void cancelRootEntries(GCRoot& root);
-    // Forgets every pending root-done item and empties both stacks.
+    // Forgets every pending root-done item, empties both stacks and the prefetch queue, and restores the
+    // recursion budget.
     void clearStacks();
 
     [[nodiscard]] bool markStackEmpty() const { return markStack_.empty(); }
@@ -149,6 +150,9 @@ private:
     }
     [[nodiscard]] bool pushRange(ItemKind kind, const void* origin, std::size_t size, const void* start);
     void scanWords(const void* start, std::size_t size, bool interiorAllowed);
+    // Scans the words of one piece and counts it as a range; the bits of a fresh object, when given, turn
+    // it black first.
+    void scanPiece(const void* start, std::size_t size, bool interiorAllowed, uint8_t* freshBits);
     void countPointerFree(std::size_t bytes) {
         GCPolicy::MarkCounts& counts = policy_.markCounts();
         ++counts.pointerFreeObjects;

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,11 @@
 #include "platform/gc/DeferredFreeQueue.h"
 #include "platform/gc/EnterFrame.h"
 #include "platform/gc/FixedMalloc.h"
+#include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
+#include "platform/gc/GCObject.h"
+#include "platform/gc/GCOwnerScope.h"
+#include "platform/gc/GCRoot.h"
 #include "platform/gc/OOMListener.h"
 #include "platform/gc/SystemAlloc.h"
 
@@ -128,6 +133,72 @@ TEST_F(OutOfMemoryAbortTest, SystemAllocAsksForMemoryOnceThenAborts) {
     EXPECT_FALSE(runInsideHeap([] { (void)systemAlloc(SIZE_MAX / 2); }));
     (void)::testing::internal::GetCapturedStdout();
     EXPECT_EQ(listener.freeRequests, 1);
+}
+
+// Traces many objects at once, so that its scan pushes them all on the mark stack.
+struct WideHolder : GCObject {
+    bool trace(GC* gc, std::size_t) override {
+        for (void* child : children) gc->traceObject(child);
+        return false;
+    }
+    std::vector<void*> children;
+};
+
+TEST_F(OutOfMemoryAbortTest, AbortDuringADrainLeavesTheNextMarkComplete) {
+    // A root reaches a large object that points to the holder; marking scans the holder inside a drain,
+    // and its 6000 children (each the head of a chain of two) need new mark-stack segments.
+    constexpr int kChildren = 6000;
+    constexpr uint32_t kFlags = GC::kContainsPointers | GC::kZero;
+    heap().settings().hardLimitPages = 4096;
+    heap().playerInstanceCreated();  // keeps the heap alive after the abort
+    GCConfig config;
+    config.initialPages = 100000;
+    config.stress = false;
+    config.verifyMarking = true;
+    auto gc = std::make_unique<GC>(heap(), config);
+    auto* holder = new (gc.get()) WideHolder;
+    std::vector<const void*> objects{holder};
+    for (int i = 0; i < kChildren; ++i) {
+        auto* child = static_cast<void**>(gc->alloc(2 * sizeof(void*), kFlags));
+        *child = gc->alloc(2 * sizeof(void*), kFlags);
+        holder->children.push_back(child);
+        objects.insert(objects.end(), {child, *child});
+    }
+    auto* large = static_cast<void**>(gc->alloc(4000, kFlags));
+    *large = holder;
+    objects.push_back(large);
+    void* slots[] = {large};
+    auto root = std::make_unique<GCRoot>(gc.get(), slots, sizeof slots);
+
+    // Far over the hard limit: the first page the collection takes aborts it.
+    heap().settings().hardLimitPages = heap().pressurePages() / 2;
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(runInsideHeap([&] {
+        GCOwnerScope scope(gc.get());
+        gc->collect(false);
+    }));
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("error: out of memory\n"), std::string::npos);
+    heap().settings().hardLimitPages = 1u << 20;
+
+    // Marking again finds every object: none is left grey in the queue of the cut-short drain.
+    Marker& marker = gc->marker();
+    marker.markRoots(false, 0);
+    marker.drain();
+    while (marker.overflowed()) {
+        marker.clearOverflow();
+        marker.rescanMarked();
+    }
+    EXPECT_EQ(gc->verifyMarking(), 0u);
+    int unmarked = 0;
+    for (const void* object : objects) {
+        unmarked += (GC::objectBits(object) & ObjectBits::kFreeSlot) != ObjectBits::kMarked;
+    }
+    EXPECT_EQ(unmarked, 0);
+    gc->abandonCollection();
+    root.reset();
+    gc.reset();
+    heap().playerInstanceReleased();
 }
 
 using OutOfMemoryAbortDeathTest = OutOfMemoryAbortTest;
