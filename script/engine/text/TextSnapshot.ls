@@ -1,0 +1,183 @@
+// The text of the static texts directly inside one movie clip, read as one sequence of characters:
+// counted, read, searched, selected, hit tested near a point and described glyph by glyph. The
+// snapshot keeps the clip and finds its static texts again (by depth) for every operation that
+// reads glyphs, so it answers nothing useful once they are gone.
+package lumio.text {
+  import lumio.display.DisplayObjectContainer;
+
+  public namespace lumio_text_snapshot = "lumio:text-snapshot";
+
+  [native(cls="TextSnapshotClass", methods="auto")]
+  public class TextSnapshot {
+    private var clip:DisplayObjectContainer;
+    // The static texts in tab order (stable, texts without a tab index first): {depth, tabIndex,
+    // count, offset}; the joined text keeps child order.
+    private var items:Array = [];
+    private var joined:String = "";
+    private var total:int = 0;
+    private var selected:Array = [];
+    private var selectColor:uint = 0xFFFFFF00;
+
+    public function TextSnapshot() {
+      super();
+    }
+
+    // The static texts among the clip's children, in child order, each as [depth, tabIndex, text];
+    // null when the clip is not a movie clip or a text cannot be read.
+    private static native function staticTexts(clip:DisplayObjectContainer):Array;
+    // The static text at depth with "\n" at its line ends; null when it is gone.
+    private static native function linedText(clip:DisplayObjectContainer, depth:int):String;
+    // Appends the run information of glyphs first..last of the static text at depth; false when it
+    // is gone or cannot report.
+    private static native function runInfo(clip:DisplayObjectContainer, depth:int, first:int, last:int,
+                                           selected:Array, out:Array):Boolean;
+    // The index (plus base) of the glyph of the static text at depth whose box holds the point
+    // (twips of the clip), or -1; with best ([squared distance, index]) the nearest glyph centre is kept.
+    private static native function glyphAt(clip:DisplayObjectContainer, depth:int, x:int, y:int, base:int,
+                                           best:Array):int;
+
+    lumio_text_snapshot function bind(container:DisplayObjectContainer):Boolean {
+      var texts:Array = staticTexts(container);
+      if (texts == null) return false;
+      clip = container;
+      for (var i:int = 0; i < texts.length; ++i) {
+        var text:String = texts[i][2];
+        items.push({depth: texts[i][0], tabIndex: texts[i][1], count: text.length, offset: 0});
+        joined += text;
+      }
+      total = joined.length;
+      // A stable exchange sort by tab index.
+      for (var a:int = 1; a < items.length; ++a) {
+        for (var b:int = a; b > 0 && items[b - 1].tabIndex > items[b].tabIndex; --b) {
+          var held:Object = items[b];
+          items[b] = items[b - 1];
+          items[b - 1] = held;
+        }
+      }
+      var offset:int = 0;
+      for each (var item:Object in items) {
+        item.offset = offset;
+        offset += item.count;
+      }
+      for (var c:int = 0; c < total; ++c) selected.push(false);
+      return true;
+    }
+
+    public function get charCount():int { return total; }
+
+    // Each item that overlaps the normalised range first..last, with its local range.
+    private function eachInRange(first:int, last:int, visit:Function):void {
+      if (total == 0) return;
+      var d:int = Math.min(Math.max(first, 0), total - 1);
+      var e:int = Math.min(Math.max(last, first, 0), total - 1);
+      for each (var item:Object in items) {
+        if (item.offset + item.count > d && item.offset <= e) {
+          visit(item, Math.max(d - item.offset, 0), Math.min(e - item.offset, item.count - 1));
+        }
+        if (item.offset + item.count > e) return;
+      }
+    }
+
+    public function findText(beginIndex:int, textToFind:String, caseSensitive:Boolean):int {
+      if (textToFind == null) Error.throwError(TypeError, 2007, "textToFind");
+      if (joined.length == 0 || beginIndex < 0 || beginIndex >= joined.length || textToFind.length == 0) return -1;
+      if (caseSensitive) return joined.indexOf(textToFind, beginIndex);
+      return joined.toLowerCase().indexOf(textToFind.toLowerCase(), beginIndex);
+    }
+
+    public function getSelected(beginIndex:int, endIndex:int):Boolean {
+      var any:Boolean = false;
+      eachInRange(beginIndex, endIndex - 1, function(item:Object, from:int, to:int):void {
+        for (var i:int = from; i <= to; ++i) any ||= selected[item.offset + i];
+      });
+      return any;
+    }
+
+    public function setSelected(beginIndex:int, endIndex:int, select:Boolean):void {
+      eachInRange(beginIndex, endIndex - 1, function(item:Object, from:int, to:int):void {
+        for (var i:int = from; i <= to; ++i) selected[item.offset + i] = select;
+      });
+    }
+
+    public function setSelectColor(hexColor:uint = 0xFFFF00):void {
+      selectColor = 0xFF000000 | (hexColor & 0xFFFFFF);
+    }
+
+    public function getText(beginIndex:int, endIndex:int, includeLineEndings:Boolean = false):String {
+      if (total == 0) return "";
+      if (!includeLineEndings) {
+        var d:int = Math.min(Math.max(beginIndex, 0), total - 1);
+        var e:int = Math.min(Math.max(endIndex, beginIndex, 0), total - 1);
+        return joined.substring(d, e + 1);
+      }
+      var out:String = "";
+      var contributed:Boolean = false;
+      eachInRange(beginIndex, endIndex, function(item:Object, from:int, to:int):void {
+        var text:String = linedGlyphs(item, from, to);
+        if (contributed) out += "\n";
+        out += text;
+        contributed = true;
+      });
+      return out;
+    }
+
+    // Glyphs from..to of an item's static text, with "\n" at its line ends.
+    private function linedGlyphs(item:Object, from:int, to:int):String {
+      var text:String = linedText(clip, item.depth);
+      if (text == null) return "";
+      var out:String = "";
+      var glyph:int = 0;
+      for (var i:int = 0; i < text.length && glyph <= to; ++i) {
+        var unit:String = text.charAt(i);
+        if (unit == "\n") {
+          if (glyph > from) out += unit;
+          continue;
+        }
+        if (glyph >= from) out += unit;
+        ++glyph;
+      }
+      return out;
+    }
+
+    public function getSelectedText(includeLineEndings:Boolean = false):String {
+      var out:String = "";
+      var lastItem:Object = null;
+      for each (var item:Object in items) {
+        for (var i:int = 0; i < item.count; ++i) {
+          if (!selected[item.offset + i]) continue;
+          if (!includeLineEndings) {
+            out += joined.charAt(item.offset + i);
+            continue;
+          }
+          if (lastItem != null && lastItem != item) out += "\n";
+          out += linedGlyphs(item, i, i);
+          lastItem = item;
+        }
+      }
+      return out;
+    }
+
+    // x and y in pixels of the clip.
+    public function hitTestTextNearPos(x:Number, y:Number, maxDistance:Number = 0):Number {
+      var px:int = int(x * 20);
+      var py:int = int(y * 20);
+      var allowed:Number = Math.abs(maxDistance) >= 32767 ? 32767 : int(maxDistance * 20);
+      var best:Array = allowed != 0 ? [2147483647, -1] : null;
+      for each (var item:Object in items) {
+        var hit:int = glyphAt(clip, item.depth, px, py, item.offset, best);
+        if (hit >= 0) return hit;
+      }
+      if (best != null && best[1] >= 0 && allowed * allowed >= best[0]) return best[1];
+      return -1;
+    }
+
+    public function getTextRunInfo(beginIndex:int, endIndex:int):Array {
+      var out:Array = [];
+      var failed:Boolean = false;
+      eachInRange(beginIndex, endIndex, function(item:Object, from:int, to:int):void {
+        if (!failed) failed = !runInfo(clip, item.depth, from, to, selected.slice(item.offset, item.offset + item.count), out);
+      });
+      return out;
+    }
+  }
+}
