@@ -1,7 +1,8 @@
 // The text of the static texts directly inside one movie clip, read as one sequence of characters:
 // counted, read, searched, selected, hit tested near a point and described glyph by glyph. The
-// snapshot keeps the clip and finds its static texts again (by depth) for every operation that
-// reads glyphs, so it answers nothing useful once they are gone.
+// snapshot keeps the path of instance names from the top of the clip's tree down to the clip and
+// finds the clip and its static texts (by depth) again for every operation that reads glyphs, so it
+// keeps working while the tree changes and answers nothing once the clip is gone or renamed.
 package lumio.text {
   import lumio.display.DisplayObjectContainer;
 
@@ -9,7 +10,11 @@ package lumio.text {
 
   [native(cls="TextSnapshotClass", methods="auto")]
   public class TextSnapshot {
-    private var clip:DisplayObjectContainer;
+    // The deepest clip a snapshot reaches below the top of its tree.
+    private static const MAX_LEVELS:int = 32;
+
+    private var root:DisplayObjectContainer;
+    private var path:Array = [];
     // The static texts in tab order (stable, texts without a tab index first): {depth, tabIndex,
     // count, offset}; the joined text keeps child order.
     private var items:Array = [];
@@ -39,7 +44,12 @@ package lumio.text {
     lumio_text_snapshot function bind(container:DisplayObjectContainer):Boolean {
       var texts:Array = staticTexts(container);
       if (texts == null) return false;
-      clip = container;
+      root = container;
+      while (root.parent != null) {
+        path.unshift(root.name);
+        root = root.parent;
+      }
+      if (path.length > MAX_LEVELS) return false;
       for (var i:int = 0; i < texts.length; ++i) {
         var text:String = texts[i][2];
         items.push({depth: texts[i][0], tabIndex: texts[i][1], count: text.length, offset: 0});
@@ -65,6 +75,13 @@ package lumio.text {
 
     public function get charCount():int { return total; }
 
+    // The clip found again by its path; null once a level is missing.
+    private function get clip():DisplayObjectContainer {
+      var node:DisplayObjectContainer = root;
+      for (var i:int = 0; i < path.length && node != null; ++i) node = node.getChildByName(path[i]) as DisplayObjectContainer;
+      return node;
+    }
+
     // Each item that overlaps the normalised range first..last, with its local range.
     private function eachInRange(first:int, last:int, visit:Function):void {
       if (total == 0) return;
@@ -86,6 +103,7 @@ package lumio.text {
     }
 
     public function getSelected(beginIndex:int, endIndex:int):Boolean {
+      if (clip == null) return false;
       var any:Boolean = false;
       eachInRange(beginIndex, endIndex - 1, function(item:Object, from:int, to:int):void {
         for (var i:int = from; i <= to; ++i) any ||= selected[item.offset + i];
@@ -94,17 +112,19 @@ package lumio.text {
     }
 
     public function setSelected(beginIndex:int, endIndex:int, select:Boolean):void {
+      if (clip == null) return;
       eachInRange(beginIndex, endIndex - 1, function(item:Object, from:int, to:int):void {
         for (var i:int = from; i <= to; ++i) selected[item.offset + i] = select;
       });
     }
 
     public function setSelectColor(hexColor:uint = 0xFFFF00):void {
+      if (clip == null) return;
       selectColor = 0xFF000000 | (hexColor & 0xFFFFFF);
     }
 
     public function getText(beginIndex:int, endIndex:int, includeLineEndings:Boolean = false):String {
-      if (total == 0) return "";
+      if (total == 0 || clip == null) return "";
       if (!includeLineEndings) {
         var d:int = Math.min(Math.max(beginIndex, 0), total - 1);
         var e:int = Math.min(Math.max(endIndex, beginIndex, 0), total - 1);
@@ -141,6 +161,7 @@ package lumio.text {
 
     public function getSelectedText(includeLineEndings:Boolean = false):String {
       var out:String = "";
+      if (clip == null) return out;
       var lastItem:Object = null;
       for each (var item:Object in items) {
         for (var i:int = 0; i < item.count; ++i) {
@@ -163,8 +184,9 @@ package lumio.text {
       var py:int = int(y * 20);
       var allowed:Number = Math.abs(maxDistance) >= 32767 ? 32767 : int(maxDistance * 20);
       var best:Array = allowed != 0 ? [2147483647, -1] : null;
+      var found:DisplayObjectContainer = clip;
       for each (var item:Object in items) {
-        var hit:int = glyphAt(clip, item.depth, px, py, item.offset, best);
+        var hit:int = glyphAt(found, item.depth, px, py, item.offset, best);
         if (hit >= 0) return hit;
       }
       if (best != null && best[1] >= 0 && allowed * allowed >= best[0]) return best[1];
@@ -174,8 +196,9 @@ package lumio.text {
     public function getTextRunInfo(beginIndex:int, endIndex:int):Array {
       var out:Array = [];
       var failed:Boolean = false;
+      var found:DisplayObjectContainer = clip;
       eachInRange(beginIndex, endIndex, function(item:Object, from:int, to:int):void {
-        if (!failed) failed = !runInfo(clip, item.depth, from, to, selected.slice(item.offset, item.offset + item.count), out);
+        if (!failed) failed = !runInfo(found, item.depth, from, to, selected.slice(item.offset, item.offset + item.count), out);
       });
       return out;
     }
