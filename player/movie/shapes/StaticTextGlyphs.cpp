@@ -5,6 +5,7 @@
 #include "player/movie/LmvReader.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/TagCatalogue.h"
+#include "player/movie/fonts/ClassicCodeTable.h"
 
 namespace lumio {
 
@@ -123,12 +124,12 @@ std::optional<std::u16string> staticTextCharacters(ScriptPlayer& movie, const Ch
             if (lineEnding != nullptr && glyph.runningIndex > 0 && glyph.y > lineY + glyph.height) out += lineEnding;
             lineY = glyph.y;
         }
-        const FontData& data = *glyph.font->font;
-        if (!data.metrics || glyph.glyphIndex >= data.metrics->codes.size()) {
+        const ClassicCodeTable codes(*glyph.font->font);
+        if (!codes.valid() || glyph.glyphIndex >= codes.glyphCount()) {
             valid = false;
             return false;
         }
-        out.push_back(static_cast<char16_t>(data.metrics->codes[glyph.glyphIndex]));
+        out.push_back(static_cast<char16_t>(codes.codeAt(glyph.glyphIndex)));
         return true;
     });
     if (!walked || !valid) return std::nullopt;
