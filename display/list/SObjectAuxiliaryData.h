@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "display/geom/ColorTransform.h"
 #include "display/geom/SRECT.h"
+#include "display/list/TextSelection.h"
 #include "platform/gc/GCMember.h"
 #include "platform/gc/GCObject.h"
 #include "platform/gc/RCObject.h"
@@ -42,6 +44,8 @@ public:
     // the pointer (empty when none), and the script object of the node under the pointer (held counted).
     std::string dropTargetName;
     pelgc::GCMember<pelgc::RCObject> dropTarget;
+    // The selected glyphs of a static text node and their highlight colour; null until selected.
+    std::unique_ptr<TextSelection> textSelection;
 };
 
 }  // namespace lumio

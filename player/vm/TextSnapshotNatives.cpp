@@ -7,7 +7,9 @@
 
 #include "api_glue.h"
 #include "display/hit/GlyphSearch.h"
+#include "display/list/NodeTextSelection.h"
 #include "display/list/SObject.h"
+#include "display/list/TextSelection.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/shapes/StaticTextGlyphs.h"
 #include "player/vm/DisplayObjectObject.h"
@@ -87,12 +89,32 @@ String* TextSnapshot_static_linedText(MethodEnv* env, ClassClosure* /*cls*/, Ato
     return characters ? snapshotString(*env->core(), *characters) : nullptr;
 }
 
+void TextSnapshot_static_selectGlyphs(MethodEnv* /*env*/, ClassClosure* /*cls*/, Atom clipValue, int32_t depth,
+                                      int32_t count, int32_t first, int32_t last, bool select) {
+    if (lumio::SObject* node = snapshotText(snapshotObject(clipValue), depth)) {
+        lumio::setTextSelected(*node, count, first, last, select);
+    }
+}
+
+bool TextSnapshot_static_glyphsSelected(MethodEnv* /*env*/, ClassClosure* /*cls*/, Atom clipValue, int32_t depth,
+                                        int32_t first, int32_t last) {
+    const lumio::SObject* node = snapshotText(snapshotObject(clipValue), depth);
+    return node != nullptr && lumio::isTextSelected(*node, first, last);
+}
+
+void TextSnapshot_static_colorGlyphs(MethodEnv* /*env*/, ClassClosure* /*cls*/, Atom clipValue, int32_t depth,
+                                     int32_t count, int32_t color) {
+    if (lumio::SObject* node = snapshotText(snapshotObject(clipValue), depth)) {
+        lumio::setTextSelectColor(*node, count, color);
+    }
+}
+
 bool TextSnapshot_static_runInfo(MethodEnv* env, ClassClosure* /*cls*/, Atom clipValue, int32_t depth,
-                                 int32_t first, int32_t last, Atom selectedValue, Atom outValue) {
+                                 int32_t first, int32_t last, Atom outValue) {
     lumio::SObject* node = snapshotText(snapshotObject(clipValue), depth);
     ScriptObject* out = snapshotObject(outValue);
-    ScriptObject* selected = snapshotObject(selectedValue);
     if (node == nullptr || out == nullptr) return false;
+    const lumio::TextSelection* selection = node->auxiliary().textSelection.get();
     VmCore& core = *env->core();
     auto& array = *static_cast<ArrayObject*>(out);
     const lumio::CharacterRecord& text = *node->character();
@@ -116,7 +138,7 @@ bool TextSnapshot_static_runInfo(MethodEnv* env, ClassClosure* /*cls*/, Atom cli
         putNumber(core, *info, "matrix_d", linear.d * toUnits);
         putNumber(core, *info, "matrix_tx", glyph.matrix.tx / 20.0);
         putNumber(core, *info, "matrix_ty", glyph.matrix.ty / 20.0);
-        const bool on = selected != nullptr && core.atomToBoolean(selected->getUintProperty(static_cast<uint32_t>(glyph.runningIndex)));
+        const bool on = selection != nullptr && selection->glyphSelected(glyph.runningIndex);
         info->setAtomProperty(stringAtom(core.internStringLatin1("selected")), atomFromBool(on));
         if (const std::optional<lumio::SRECT> box = lumio::staticGlyphBox(glyph)) {
             for (uint32_t corner = 0; corner < 4; ++corner) {

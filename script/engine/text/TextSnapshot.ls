@@ -20,8 +20,6 @@ package lumio.text {
     private var items:Array = [];
     private var joined:String = "";
     private var total:int = 0;
-    private var selected:Array = [];
-    private var selectColor:uint = 0xFFFFFF00;
 
     public function TextSnapshot() {
       super();
@@ -32,10 +30,16 @@ package lumio.text {
     private static native function staticTexts(clip:DisplayObjectContainer):Array;
     // The static text at depth with "\n" at its line ends; null when it is gone.
     private static native function linedText(clip:DisplayObjectContainer, depth:int):String;
+    // The selection of the static text at depth, a text of count glyphs: glyphs first..last
+    // selected or cleared, whether one of first..last is selected, the highlight colour.
+    private static native function selectGlyphs(clip:DisplayObjectContainer, depth:int, count:int, first:int,
+                                                last:int, select:Boolean):void;
+    private static native function glyphsSelected(clip:DisplayObjectContainer, depth:int, first:int, last:int):Boolean;
+    private static native function colorGlyphs(clip:DisplayObjectContainer, depth:int, count:int, color:int):void;
     // Appends the run information of glyphs first..last of the static text at depth; false when it
     // is gone or cannot report.
     private static native function runInfo(clip:DisplayObjectContainer, depth:int, first:int, last:int,
-                                           selected:Array, out:Array):Boolean;
+                                           out:Array):Boolean;
     // The index (plus base) of the glyph of the static text at depth whose box holds the point
     // (twips of the clip), or -1; with best ([squared distance, index]) the nearest glyph centre is kept.
     private static native function glyphAt(clip:DisplayObjectContainer, depth:int, x:int, y:int, base:int,
@@ -69,7 +73,8 @@ package lumio.text {
         item.offset = offset;
         offset += item.count;
       }
-      for (var c:int = 0; c < total; ++c) selected.push(false);
+      // A new snapshot starts unselected.
+      for each (item in items) selectGlyphs(container, item.depth, item.count, 0, item.count - 1, false);
       return true;
     }
 
@@ -103,24 +108,28 @@ package lumio.text {
     }
 
     public function getSelected(beginIndex:int, endIndex:int):Boolean {
-      if (clip == null) return false;
+      var found:DisplayObjectContainer = clip;
+      if (found == null) return false;
       var any:Boolean = false;
       eachInRange(beginIndex, endIndex - 1, function(item:Object, from:int, to:int):void {
-        for (var i:int = from; i <= to; ++i) any ||= selected[item.offset + i];
+        any ||= glyphsSelected(found, item.depth, from, to);
       });
       return any;
     }
 
     public function setSelected(beginIndex:int, endIndex:int, select:Boolean):void {
-      if (clip == null) return;
+      var found:DisplayObjectContainer = clip;
+      if (found == null) return;
       eachInRange(beginIndex, endIndex - 1, function(item:Object, from:int, to:int):void {
-        for (var i:int = from; i <= to; ++i) selected[item.offset + i] = select;
+        selectGlyphs(found, item.depth, item.count, from, to, select);
       });
     }
 
+    // The low 24 bits are red, green and blue; alpha is always full.
     public function setSelectColor(hexColor:uint = 0xFFFF00):void {
-      if (clip == null) return;
-      selectColor = 0xFF000000 | (hexColor & 0xFFFFFF);
+      var found:DisplayObjectContainer = clip;
+      if (found == null) return;
+      for each (var item:Object in items) colorGlyphs(found, item.depth, item.count, int(0xFF000000 | (hexColor & 0xFFFFFF)));
     }
 
     public function getText(beginIndex:int, endIndex:int, includeLineEndings:Boolean = false):String {
@@ -161,11 +170,12 @@ package lumio.text {
 
     public function getSelectedText(includeLineEndings:Boolean = false):String {
       var out:String = "";
-      if (clip == null) return out;
+      var found:DisplayObjectContainer = clip;
+      if (found == null) return out;
       var lastItem:Object = null;
       for each (var item:Object in items) {
         for (var i:int = 0; i < item.count; ++i) {
-          if (!selected[item.offset + i]) continue;
+          if (!glyphsSelected(found, item.depth, i, i)) continue;
           if (!includeLineEndings) {
             out += joined.charAt(item.offset + i);
             continue;
@@ -198,7 +208,7 @@ package lumio.text {
       var failed:Boolean = false;
       var found:DisplayObjectContainer = clip;
       eachInRange(beginIndex, endIndex, function(item:Object, from:int, to:int):void {
-        if (!failed) failed = !runInfo(found, item.depth, from, to, selected.slice(item.offset, item.offset + item.count), out);
+        if (!failed) failed = !runInfo(found, item.depth, from, to, out);
       });
       return out;
     }

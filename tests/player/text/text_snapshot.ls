@@ -35,6 +35,13 @@ package {
       snapshot.setSelected(0, 100, false);
       trace("cleared", snapshot.getSelected(0, 14), JSON.stringify(snapshot.getSelectedText()));
       snapshot.setSelectColor(0x12345678);
+      // The selection lies in the static texts: a new snapshot clears it, and snapshots share it.
+      snapshot.setSelected(0, 1, true);
+      var second:TextSnapshot = textSnapshot;
+      trace("new snapshot clears", snapshot.getSelected(0, 1));
+      second.setSelected(4, 5, true);
+      trace("shared", snapshot.getSelected(4, 5), JSON.stringify(snapshot.getSelectedText()));
+      second.setSelected(0, 14, false);
 
       // Inside "e" of "Hello" and "r" of "rode", between the texts (nearest "d" of "World"), and far away.
       var hits:Array = [[26, 15, 0], [29, 15, 0], [126, 15, 0], [100, 45, 0], [100, 45, 40], [200, 99, 5], [200, 99, 40000]];
