@@ -22,7 +22,7 @@ namespace vexcore {
 
 namespace {
 
-bool isStaticTextNode(const lumio::SObject& node) {
+bool isSnapshotTextNode(const lumio::SObject& node) {
     return node.kind() == static_cast<int32_t>(lumio::CharacterKind::StaticText) && node.character() != nullptr &&
            node.character()->movie != nullptr;
 }
@@ -44,7 +44,7 @@ lumio::SObject* snapshotText(ScriptObject* clip, int32_t depth) {
     lumio::SObject* node = snapshotClip(clip);
     for (lumio::SObject* child = node != nullptr ? node->firstChild() : nullptr; child != nullptr;
          child = child->nextSibling()) {
-        if (child->depth == depth && isStaticTextNode(*child)) return child;
+        if (child->depth == depth && isSnapshotTextNode(*child)) return child;
     }
     return nullptr;
 }
@@ -55,7 +55,7 @@ String* snapshotString(VmCore& core, const std::u16string& text) {
     return core.newStringUTF16(text.data(), static_cast<int32_t>(text.size()));
 }
 
-void putNumber(VmCore& core, ScriptObject& object, const char* name, double value) {
+void putSnapshotNumber(VmCore& core, ScriptObject& object, const char* name, double value) {
     object.setAtomProperty(stringAtom(core.internStringLatin1(name)), core.doubleToAtom(value));
 }
 
@@ -67,7 +67,7 @@ Atom TextSnapshot_static_staticTexts(MethodEnv* env, ClassClosure* /*cls*/, Atom
     VmCore& core = *env->core();
     auto* result = static_cast<ArrayObject*>(env->toplevel()->newArray(nullptr, 0));
     for (lumio::SObject* child = node->firstChild(); child != nullptr; child = child->nextSibling()) {
-        if (!isStaticTextNode(*child)) continue;
+        if (!isSnapshotTextNode(*child)) continue;
         const lumio::CharacterRecord& text = *child->character();
         const std::optional<std::u16string> characters = lumio::staticTextCharacters(*text.movie, text, nullptr);
         if (!characters) return kNullObjectAtom;
@@ -127,25 +127,25 @@ bool TextSnapshot_static_runInfo(MethodEnv* env, ClassClosure* /*cls*/, Atom cli
         const std::string& fontName = glyph.font->font->name;
         info->setAtomProperty(stringAtom(core.internStringLatin1("font")),
                               stringAtom(core.newStringUTF8(fontName.c_str(), static_cast<int32_t>(fontName.size()))));
-        putNumber(core, *info, "color", static_cast<double>(glyph.color));
-        putNumber(core, *info, "indexInRun", glyph.indexInRun);
-        putNumber(core, *info, "height", glyph.height / 20.0);
+        putSnapshotNumber(core, *info, "color", static_cast<double>(glyph.color));
+        putSnapshotNumber(core, *info, "indexInRun", glyph.indexInRun);
+        putSnapshotNumber(core, *info, "height", glyph.height / 20.0);
         const lumio::MATRIX::FloatLinear linear = glyph.matrix.linearAsFloat();
         const double toUnits = glyph.height != 0 ? 1024.0 / glyph.height : 0.0;
-        putNumber(core, *info, "matrix_a", linear.a * toUnits);
-        putNumber(core, *info, "matrix_b", linear.b * toUnits);
-        putNumber(core, *info, "matrix_c", linear.c * toUnits);
-        putNumber(core, *info, "matrix_d", linear.d * toUnits);
-        putNumber(core, *info, "matrix_tx", glyph.matrix.tx / 20.0);
-        putNumber(core, *info, "matrix_ty", glyph.matrix.ty / 20.0);
+        putSnapshotNumber(core, *info, "matrix_a", linear.a * toUnits);
+        putSnapshotNumber(core, *info, "matrix_b", linear.b * toUnits);
+        putSnapshotNumber(core, *info, "matrix_c", linear.c * toUnits);
+        putSnapshotNumber(core, *info, "matrix_d", linear.d * toUnits);
+        putSnapshotNumber(core, *info, "matrix_tx", glyph.matrix.tx / 20.0);
+        putSnapshotNumber(core, *info, "matrix_ty", glyph.matrix.ty / 20.0);
         const bool on = selection != nullptr && selection->glyphSelected(glyph.runningIndex);
         info->setAtomProperty(stringAtom(core.internStringLatin1("selected")), atomFromBool(on));
         if (const std::optional<lumio::SRECT> box = lumio::staticGlyphBox(glyph)) {
             for (uint32_t corner = 0; corner < 4; ++corner) {
                 const lumio::SPOINT point = glyph.matrix.transformPoint(box->cornerPoint(corner));
                 const std::string name = "corner" + std::to_string(corner);
-                putNumber(core, *info, (name + "x").c_str(), point.x / 20.0);
-                putNumber(core, *info, (name + "y").c_str(), point.y / 20.0);
+                putSnapshotNumber(core, *info, (name + "x").c_str(), point.x / 20.0);
+                putSnapshotNumber(core, *info, (name + "y").c_str(), point.y / 20.0);
             }
         }
         const Atom infoAtom = objectAtom(info);
