@@ -11,10 +11,6 @@ namespace lumio {
 
 namespace {
 
-constexpr uint8_t kGlyphRecordFont = 0x08;
-constexpr uint8_t kGlyphRecordColor = 0x04;
-constexpr uint8_t kGlyphRecordYOffset = 0x02;
-constexpr uint8_t kGlyphRecordXOffset = 0x01;
 constexpr uint32_t kWidestGlyphField = 32;
 // The EM squares of glyph outlines: DefineFont3's in twentieths, the others' in units.
 constexpr uint32_t kGlyphWalkFont3Em = 20480;
@@ -26,18 +22,19 @@ bool usableGlyphFont(const CharacterRecord* font) {
            font->tagCode != static_cast<uint16_t>(TagCode::DefineFont4);
 }
 
-// The glyph's matrix at pen (x, y): scaled by height over the font's EM square, then into the text's space.
-MATRIX glyphWalkMatrix(const ScriptPlayer& movie, const StaticTextGlyphInfo& glyph, int32_t x, int32_t y,
-                       const MATRIX& textMatrix) {
-    const uint32_t em = glyph.font->tagCode == static_cast<uint16_t>(TagCode::DefineFont3) ? kGlyphWalkFont3Em
+}  // namespace
+
+MATRIX staticGlyphMatrix(const ScriptPlayer& movie, const CharacterRecord& font, int32_t height, int32_t x, int32_t y,
+                         const MATRIX& textMatrix) {
+    const uint32_t em = font.tagCode == static_cast<uint16_t>(TagCode::DefineFont3) ? kGlyphWalkFont3Em
                                                                                            : kGlyphWalkFontEm;
     MATRIX local;
     if (movie.lmvVersion() >= kFloatGlyphMatrixVersion) {
         local.form = MATRIX::kFloatForm;
-        const double scale = static_cast<float>(static_cast<double>(glyph.height) / em);
+        const double scale = static_cast<float>(static_cast<double>(height) / em);
         local.setValues(x, y, scale, 0, 0, scale);
     } else {
-        const auto scale = static_cast<int32_t>(static_cast<uint32_t>(glyph.height) * (65536U / em));
+        const auto scale = static_cast<int32_t>(static_cast<uint32_t>(height) * (65536U / em));
         local.fixed = {scale, 0, 0, scale};
         local.tx = x;
         local.ty = y;
@@ -47,8 +44,6 @@ MATRIX glyphWalkMatrix(const ScriptPlayer& movie, const StaticTextGlyphInfo& gly
     MATRIX::concat(local, outer, result);
     return result;
 }
-
-}  // namespace
 
 bool forEachStaticTextGlyph(ScriptPlayer& movie, const CharacterRecord& text, const MATRIX& matrix,
                             const std::function<bool(const StaticTextGlyphInfo&)>& visit) {
@@ -74,14 +69,14 @@ bool forEachStaticTextGlyph(ScriptPlayer& movie, const CharacterRecord& text, co
         const uint8_t flags = reader.readU8();
         if (reader.failed()) return false;
         if (flags == 0) return true;
-        if ((flags & kGlyphRecordFont) != 0) {
+        if ((flags & StaticTextRecordFlags::kFont) != 0) {
             glyph.font = movie.dictionary().find(reader.readU16());
             if (!usableGlyphFont(glyph.font)) return false;
         }
-        if ((flags & kGlyphRecordColor) != 0) glyph.color = reader.readRGBA(withAlpha);
-        if ((flags & kGlyphRecordXOffset) != 0) x = reader.readS16();
-        if ((flags & kGlyphRecordYOffset) != 0) glyph.y = reader.readS16();
-        if ((flags & kGlyphRecordFont) != 0) glyph.height = reader.readU16();
+        if ((flags & StaticTextRecordFlags::kColor) != 0) glyph.color = reader.readRGBA(withAlpha);
+        if ((flags & StaticTextRecordFlags::kXOffset) != 0) x = reader.readS16();
+        if ((flags & StaticTextRecordFlags::kYOffset) != 0) glyph.y = reader.readS16();
+        if ((flags & StaticTextRecordFlags::kFont) != 0) glyph.height = reader.readU16();
         const uint8_t count = reader.readU8();
         reader.resetBits();
         glyph.indexInRun = 0;
@@ -89,7 +84,7 @@ bool forEachStaticTextGlyph(ScriptPlayer& movie, const CharacterRecord& text, co
             glyph.glyphIndex = reader.getBits(static_cast<int32_t>(glyphBits));
             glyph.advance = reader.getSignedBits(static_cast<int32_t>(advanceBits));
             if (reader.failed() || glyph.font == nullptr) return false;
-            glyph.matrix = glyphWalkMatrix(movie, glyph, x, glyph.y, toSpace);
+            glyph.matrix = staticGlyphMatrix(movie, *glyph.font, glyph.height, x, glyph.y, toSpace);
             if (!visit(glyph)) return false;
             x = saturatingAdd(x, glyph.advance);
             ++glyph.runningIndex;

@@ -13,6 +13,14 @@ namespace lumio {
 struct CharacterRecord;
 class ScriptPlayer;
 
+// The flags of a static text record's head: which of font (with height), colour and offsets follow.
+struct StaticTextRecordFlags {
+    static constexpr uint8_t kFont = 0x08;
+    static constexpr uint8_t kColor = 0x04;
+    static constexpr uint8_t kYOffset = 0x02;
+    static constexpr uint8_t kXOffset = 0x01;
+};
+
 // One glyph of a static text as the glyph walk hands it on: its font character, colour (0xAARRGGBB),
 // index in the font, running index over the whole text and index inside its run, the text height and
 // the record's y (twips), the advance, and the glyph's matrix from glyph space (font units) to the
@@ -28,6 +36,11 @@ struct StaticTextGlyphInfo {
     int32_t advance = 0;
     MATRIX matrix;
 };
+
+// The matrix of a glyph of font drawn height twips high with its pen at (x, y): font units scaled to
+// the height (floats from LMV 8 on, 16.16 fixed before), then into the space of textMatrix.
+[[nodiscard]] MATRIX staticGlyphMatrix(const ScriptPlayer& movie, const CharacterRecord& font, int32_t height,
+                                       int32_t x, int32_t y, const MATRIX& textMatrix);
 
 // Walks the glyph records of a static text (DefineText, DefineText2) under matrix. The visitor
 // answers false to stop the walk. False when the walk was stopped, the text is damaged, or a record
