@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "display/geom/ColorTransform.h"
 #include "display/geom/SRECT.h"
+#include "display/list/TextSelection.h"
 #include "platform/gc/GCMember.h"
 #include "platform/gc/GCObject.h"
 #include "platform/gc/RCObject.h"
@@ -44,6 +46,8 @@ public:
     pelgc::GCMember<pelgc::RCObject> dropTarget;
     // A legacy button's hit-test state: the parentless root of the nodes of its hit records.
     pelgc::GCMember<SObject> buttonHitState;
+    // The selected glyphs of a static text node and their highlight colour; null until selected.
+    std::unique_ptr<TextSelection> textSelection;
 };
 
 }  // namespace lumio

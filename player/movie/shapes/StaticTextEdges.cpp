@@ -11,24 +11,15 @@
 #include "player/movie/fonts/MovieGlyphFont.h"
 #include "player/movie/shapes/ShapeEdges.h"
 #include "player/movie/shapes/ShapeParser.h"
+#include "player/movie/shapes/StaticTextGlyphs.h"
 #include "render/software/RColor.h"
 
 namespace lumio {
 
 namespace {
 
-// Text record flags.
-constexpr uint8_t kTextFont = 0x08;
-constexpr uint8_t kTextColor = 0x04;
-constexpr uint8_t kTextYOffset = 0x02;
-constexpr uint8_t kTextXOffset = 0x01;
 // Bit fields wider than this make the text corrupt.
 constexpr uint32_t kMaxTextFieldBits = 32;
-// The EM squares of glyph outlines: DefineFont3's in twentieths, the others' in units.
-constexpr double kFont3Em = 20480.0;
-constexpr double kFontEm = 1024.0;
-// The first content version whose glyph scales are floats.
-constexpr int32_t kFloatGlyphScaleVersion = 8;
 
 class StaticTextWalk {
 public:
@@ -75,48 +66,27 @@ private:
     }
 
     bool readRecordHead(uint8_t flags) {
-        if ((flags & kTextFont) != 0) {
+        if ((flags & StaticTextRecordFlags::kFont) != 0) {
             const uint16_t id = reader_.readU16();
             const CharacterRecord* font = movie_.dictionary().find(id);
             font_ = nullptr;
-            em_ = kFontEm;
             if (font != nullptr && font->kind == CharacterKind::Font && font->font &&
                 font->tagCode != static_cast<uint16_t>(TagCode::DefineFont4)) {
                 font_ = font;
-                if (font->tagCode == static_cast<uint16_t>(TagCode::DefineFont3)) em_ = kFont3Em;
             }
         }
-        if ((flags & kTextColor) != 0) {
+        if ((flags & StaticTextRecordFlags::kColor) != 0) {
             const bool withAlpha = text_.tagCode == static_cast<uint16_t>(TagCode::DefineText2);
             const uint32_t argb = reader_.readRGBA(withAlpha);
             if (context_.clipFill == nullptr) glyphFill_ = colorFill(argb);
         }
-        if ((flags & kTextXOffset) != 0) x_ = reader_.readS16();
-        if ((flags & kTextYOffset) != 0) y_ = reader_.readS16();
-        if ((flags & kTextFont) != 0) height_ = reader_.readU16();
+        if ((flags & StaticTextRecordFlags::kXOffset) != 0) x_ = reader_.readS16();
+        if ((flags & StaticTextRecordFlags::kYOffset) != 0) y_ = reader_.readS16();
+        if ((flags & StaticTextRecordFlags::kFont) != 0) height_ = reader_.readU16();
         return true;
     }
 
     RColor* colorFill(uint32_t argb) { return pushTextColorFill(context_, argb, nextOrder_++, out_); }
-
-    // The device matrix of a glyph at the pen.
-    MATRIX glyphMatrix() {
-        MATRIX glyph;
-        if (movie_.lmvVersion() >= kFloatGlyphScaleVersion) {
-            glyph.form = MATRIX::kFloatForm;
-            const double scale = static_cast<float>(height_ / em_);
-            glyph.setValues(x_, y_, scale, 0, 0, scale);
-        } else {
-            const int32_t scale = height_ * static_cast<int32_t>(65536 / static_cast<int32_t>(em_));
-            glyph.fixed = {scale, 0, 0, scale};
-            glyph.tx = x_;
-            glyph.ty = y_;
-        }
-        MATRIX device;
-        MATRIX toDevice = textToDevice_;
-        MATRIX::concat(glyph, toDevice, device);
-        return device;
-    }
 
     bool drawGlyph() {
         const uint32_t index = reader_.getBits(static_cast<int32_t>(glyphBits_));
@@ -136,7 +106,8 @@ private:
     bool drawOutline(const FontData& data, uint32_t index) {
         const GlyphShapeContext glyph = glyphContextOf(context_, context_.clipFill != nullptr ? context_.clipFill : glyphFill_);
         if (glyph.fill == nullptr) return true;
-        return buildGlyphShapeEdges(movie_, data, index, glyphMatrix(), glyph, out_);
+        return buildGlyphShapeEdges(movie_, data, index, staticGlyphMatrix(movie_, *font_, height_, x_, y_, textToDevice_),
+                                    glyph, out_);
     }
 
     ScriptPlayer& movie_;
@@ -149,7 +120,6 @@ private:
     uint32_t glyphBits_ = 0;
     uint32_t advanceBits_ = 0;
     const CharacterRecord* font_ = nullptr;
-    double em_ = kFontEm;
     int32_t x_ = 0;
     int32_t y_ = 0;
     int32_t height_ = 0;

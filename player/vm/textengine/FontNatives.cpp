@@ -11,6 +11,7 @@
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/TagCatalogue.h"
+#include "player/movie/fonts/ClassicCodeTable.h"
 #include "player/movie/fonts/EmbeddedFontOutlines.h"
 #include "player/movie/fonts/FontData.h"
 #include "player/movie/fonts/FontNameTables.h"
@@ -37,6 +38,7 @@ namespace {
 
 using lumio::CharacterKind;
 using lumio::CharacterRecord;
+using lumio::ClassicCodeTable;
 using lumio::ConstantString;
 using lumio::FontData;
 
@@ -88,55 +90,6 @@ FontObject* newFont(MethodEnv* env) {
     ClassClosure* fonts = fontCore(env).apiClasses().get(lumio::ApiClass::Font);
     return static_cast<FontObject*>(fonts->constructEmpty());
 }
-
-uint32_t readLittleEndian(const uint8_t* at, bool wide) {
-    return wide ? uint32_t{at[0]} | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 | uint32_t{at[3]} << 24
-                : uint32_t{at[0]} | uint32_t{at[1]} << 8;
-}
-
-// The glyph offsets and code table of a classic font character: the offsets start after its name
-// and glyph count.
-class ClassicCodeTable {
-public:
-    explicit ClassicCodeTable(const FontData& data) {
-        if (data.nameToTable == nullptr || data.nameToTableLength < 1 || data.glyphData == nullptr) return;
-        const uint8_t* end = data.glyphData + data.glyphLength;
-        const uint8_t* offsets = data.nameToTable + 1 + data.nameToTable[0] + 2;
-        if (offsets > end || data.glyphCount == 0) return;
-        const bool wideOffsets = (data.flags & FontData::kWideOffsets) != 0;
-        const auto available = static_cast<uint64_t>(end - offsets);
-        const uint64_t offsetBytes = (uint64_t{data.glyphCount} + 1) * (wideOffsets ? 4 : 2);
-        if (offsetBytes > available) return;
-        const uint64_t codeTable = readLittleEndian(offsets + uint64_t{data.glyphCount} * (wideOffsets ? 4 : 2), wideOffsets);
-        wideCodes_ = (data.flags & FontData::kWideCodes) != 0;
-        const uint64_t codeBytes = uint64_t{data.glyphCount} * (wideCodes_ ? 2 : 1);
-        // A table that runs past the data has no glyphs.
-        if (codeTable > available || codeBytes > available - codeTable) return;
-        codes_ = offsets + codeTable;
-        count_ = data.glyphCount;
-    }
-
-    [[nodiscard]] bool valid() const { return codes_ != nullptr; }
-
-    // Binary search of the ascending codes.
-    [[nodiscard]] bool contains(uint32_t code) const {
-        uint32_t low = 0;
-        uint32_t high = count_;
-        while (low < high) {
-            const uint32_t middle = low + (high - low) / 2;
-            const uint32_t found = wideCodes_ ? readLittleEndian(codes_ + middle * 2, false) : codes_[middle];
-            if (found == code) return true;
-            if (found < code) low = middle + 1;
-            else high = middle;
-        }
-        return false;
-    }
-
-private:
-    const uint8_t* codes_ = nullptr;
-    uint32_t count_ = 0;
-    bool wideCodes_ = false;
-};
 
 bool characterHasGlyphs(const CharacterRecord& character, String* text) {
     const FontData& data = *character.font;

@@ -1,6 +1,8 @@
 // A display object with children. Every member is a native of the display list.
 package lumio.display {
   import lumio.geom.Point;
+  import lumio.text.TextSnapshot;
+  import lumio.text.lumio_text_snapshot;
 
   public class DisplayObjectContainer extends InteractiveObject {
     public function DisplayObjectContainer() {
@@ -29,5 +31,11 @@ package lumio.display {
     public native function getObjectsUnderPoint(point:Point):Array;
     public native function areInaccessibleObjectsUnderPoint(point:Point):Boolean;
     public native function stopAllMovieClips():void;
+
+    // The static texts directly inside this clip; null when it is not a movie clip.
+    public function get textSnapshot():TextSnapshot {
+      var snapshot:TextSnapshot = new TextSnapshot();
+      return snapshot.lumio_text_snapshot::bind(this) ? snapshot : null;
+    }
   }
 }

@@ -7,6 +7,7 @@ package lumio.display {
   import lumio.events.Event;
   import lumio.geom.Rectangle;
   import lumio.geom.Transform;
+  import lumio.text.TextSnapshot;
 
   [native(cls="StageClass", instance="StageObject", methods="auto")]
   public class Stage extends DisplayObjectContainer {
@@ -178,7 +179,7 @@ package lumio.display {
 
     public function set constructor(value:*):void {}
 
-    public function get textSnapshot():Object {
+    override public function get textSnapshot():TextSnapshot {
       throwStageError();
       return null;
     }

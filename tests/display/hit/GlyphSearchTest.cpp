@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "display/hit/GlyphSearch.h"
-#include "display/hit/TextSelection.h"
+#include "display/list/TextSelection.h"
 
 namespace lumio {
 namespace {

@@ -1,4 +1,4 @@
-#include "display/hit/TextSelection.h"
+#include "display/list/TextSelection.h"
 
 #include <algorithm>
 

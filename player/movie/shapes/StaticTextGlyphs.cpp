@@ -1,0 +1,134 @@
+#include "player/movie/shapes/StaticTextGlyphs.h"
+
+#include "display/geom/SaturatingSum.h"
+#include "player/movie/CharacterRecord.h"
+#include "player/movie/LmvReader.h"
+#include "player/movie/ScriptPlayer.h"
+#include "player/movie/TagCatalogue.h"
+#include "player/movie/fonts/ClassicCodeTable.h"
+
+namespace lumio {
+
+namespace {
+
+constexpr uint32_t kWidestGlyphField = 32;
+// The EM squares of glyph outlines: DefineFont3's in twentieths, the others' in units.
+constexpr uint32_t kGlyphWalkFont3Em = 20480;
+constexpr uint32_t kGlyphWalkFontEm = 1024;
+constexpr int32_t kFloatGlyphMatrixVersion = 8;
+
+bool usableGlyphFont(const CharacterRecord* font) {
+    return font != nullptr && font->kind == CharacterKind::Font && font->font &&
+           font->tagCode != static_cast<uint16_t>(TagCode::DefineFont4);
+}
+
+}  // namespace
+
+MATRIX staticGlyphMatrix(const ScriptPlayer& movie, const CharacterRecord& font, int32_t height, int32_t x, int32_t y,
+                         const MATRIX& textMatrix) {
+    const uint32_t em = font.tagCode == static_cast<uint16_t>(TagCode::DefineFont3) ? kGlyphWalkFont3Em
+                                                                                           : kGlyphWalkFontEm;
+    MATRIX local;
+    if (movie.lmvVersion() >= kFloatGlyphMatrixVersion) {
+        local.form = MATRIX::kFloatForm;
+        const double scale = static_cast<float>(static_cast<double>(height) / em);
+        local.setValues(x, y, scale, 0, 0, scale);
+    } else {
+        const auto scale = static_cast<int32_t>(static_cast<uint32_t>(height) * (65536U / em));
+        local.fixed = {scale, 0, 0, scale};
+        local.tx = x;
+        local.ty = y;
+    }
+    MATRIX outer = textMatrix;
+    MATRIX result;
+    MATRIX::concat(local, outer, result);
+    return result;
+}
+
+bool forEachStaticTextGlyph(ScriptPlayer& movie, const CharacterRecord& text, const MATRIX& matrix,
+                            const std::function<bool(const StaticTextGlyphInfo&)>& visit) {
+    DataBlock* block = movie.dataBlock();
+    const auto start = static_cast<int32_t>(text.span.data - block->data());
+    const int32_t end = start + static_cast<int32_t>(text.span.length);
+    LmvReader reader;
+    reader.attachShared(block, start, end);
+    MATRIX textMatrix;
+    reader.readMatrix(textMatrix);
+    MATRIX outer = matrix;
+    MATRIX toSpace;
+    MATRIX::concat(textMatrix, outer, toSpace);
+    const uint32_t glyphBits = reader.readU8();
+    const uint32_t advanceBits = reader.readU8();
+    if (glyphBits > kWidestGlyphField || advanceBits > kWidestGlyphField) return false;
+    const bool withAlpha = text.tagCode == static_cast<uint16_t>(TagCode::DefineText2);
+    StaticTextGlyphInfo glyph;
+    int32_t x = 0;
+    while (!reader.failed()) {
+        reader.returnUnusedBits();
+        reader.resetBits();
+        const uint8_t flags = reader.readU8();
+        if (reader.failed()) return false;
+        if (flags == 0) return true;
+        if ((flags & StaticTextRecordFlags::kFont) != 0) {
+            glyph.font = movie.dictionary().find(reader.readU16());
+            if (!usableGlyphFont(glyph.font)) return false;
+        }
+        if ((flags & StaticTextRecordFlags::kColor) != 0) glyph.color = reader.readRGBA(withAlpha);
+        if ((flags & StaticTextRecordFlags::kXOffset) != 0) x = reader.readS16();
+        if ((flags & StaticTextRecordFlags::kYOffset) != 0) glyph.y = reader.readS16();
+        if ((flags & StaticTextRecordFlags::kFont) != 0) glyph.height = reader.readU16();
+        const uint8_t count = reader.readU8();
+        reader.resetBits();
+        glyph.indexInRun = 0;
+        for (uint8_t g = 0; g < count; ++g) {
+            glyph.glyphIndex = reader.getBits(static_cast<int32_t>(glyphBits));
+            glyph.advance = reader.getSignedBits(static_cast<int32_t>(advanceBits));
+            if (reader.failed() || glyph.font == nullptr) return false;
+            glyph.matrix = staticGlyphMatrix(movie, *glyph.font, glyph.height, x, glyph.y, toSpace);
+            if (!visit(glyph)) return false;
+            x = saturatingAdd(x, glyph.advance);
+            ++glyph.runningIndex;
+            ++glyph.indexInRun;
+        }
+    }
+    return false;
+}
+
+std::optional<SRECT> staticGlyphBox(const StaticTextGlyphInfo& glyph) {
+    const FontData& data = *glyph.font->font;
+    if ((data.flags & FontData::kHasLayout) == 0 || !data.metrics ||
+        glyph.glyphIndex >= data.metrics->advances.size()) {
+        return std::nullopt;
+    }
+    const FontLayoutMetrics& metrics = *data.metrics;
+    SRECT box;
+    box.xmin = 0;
+    box.xmax = metrics.advances[glyph.glyphIndex];
+    box.ymin = -metrics.ascent;
+    box.ymax = metrics.descent;
+    return box;
+}
+
+std::optional<std::u16string> staticTextCharacters(ScriptPlayer& movie, const CharacterRecord& text,
+                                                   const char16_t* lineEnding) {
+    std::u16string out;
+    bool valid = true;
+    int32_t lineY = 0;
+    const bool walked = forEachStaticTextGlyph(movie, text, MATRIX{}, [&](const StaticTextGlyphInfo& glyph) {
+        if (glyph.indexInRun == 0) {
+            if (lineEnding != nullptr && glyph.runningIndex > 0 && glyph.y > lineY + glyph.height) out += lineEnding;
+            lineY = glyph.y;
+        }
+        const ClassicCodeTable codes(*glyph.font->font);
+        if (!codes.valid() || glyph.glyphIndex >= codes.glyphCount()) {
+            valid = false;
+            return false;
+        }
+        out.push_back(static_cast<char16_t>(codes.codeAt(glyph.glyphIndex)));
+        return true;
+    });
+    if (!walked || !valid) return std::nullopt;
+    return out;
+}
+
+}  // namespace lumio

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "display/geom/MATRIX.h"
+#include "display/geom/SRECT.h"
+
+namespace lumio {
+
+struct CharacterRecord;
+class ScriptPlayer;
+
+// The flags of a static text record's head: which of font (with height), colour and offsets follow.
+struct StaticTextRecordFlags {
+    static constexpr uint8_t kFont = 0x08;
+    static constexpr uint8_t kColor = 0x04;
+    static constexpr uint8_t kYOffset = 0x02;
+    static constexpr uint8_t kXOffset = 0x01;
+};
+
+// One glyph of a static text as the glyph walk hands it on: its font character, colour (0xAARRGGBB),
+// index in the font, running index over the whole text and index inside its run, the text height and
+// the record's y (twips), the advance, and the glyph's matrix from glyph space (font units) to the
+// space of the matrix the walk was given.
+struct StaticTextGlyphInfo {
+    const CharacterRecord* font = nullptr;
+    uint32_t color = 0;
+    uint32_t glyphIndex = 0;
+    int32_t runningIndex = 0;
+    int32_t indexInRun = 0;
+    int32_t height = 0;
+    int32_t y = 0;
+    int32_t advance = 0;
+    MATRIX matrix;
+};
+
+// The matrix of a glyph of font drawn height twips high with its pen at (x, y): font units scaled to
+// the height (floats from LMV 8 on, 16.16 fixed before), then into the space of textMatrix.
+[[nodiscard]] MATRIX staticGlyphMatrix(const ScriptPlayer& movie, const CharacterRecord& font, int32_t height,
+                                       int32_t x, int32_t y, const MATRIX& textMatrix);
+
+// Walks the glyph records of a static text (DefineText, DefineText2) under matrix. The visitor
+// answers false to stop the walk. False when the walk was stopped, the text is damaged, or a record
+// names a font that is missing, not a font, or a DefineFont4 font.
+[[nodiscard]] bool forEachStaticTextGlyph(ScriptPlayer& movie, const CharacterRecord& text, const MATRIX& matrix,
+                                          const std::function<bool(const StaticTextGlyphInfo&)>& visit);
+
+// The glyph's box in glyph space, {0, advance, -ascent, descent}, from its font's layout data; none
+// for a font without layout data.
+[[nodiscard]] std::optional<SRECT> staticGlyphBox(const StaticTextGlyphInfo& glyph);
+
+// The characters of a static text, from its fonts' code tables; with lineEnding, the ending goes
+// between a record and the one before it when the record lies lower than the earlier one's y plus
+// its height. None when the walk fails or a glyph lies outside its font's code table.
+[[nodiscard]] std::optional<std::u16string> staticTextCharacters(ScriptPlayer& movie, const CharacterRecord& text,
+                                                                 const char16_t* lineEnding);
+
+}  // namespace lumio

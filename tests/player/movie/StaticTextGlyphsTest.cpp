@@ -1,0 +1,86 @@
+#include "player/movie/shapes/StaticTextGlyphs.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "player/movie/CharacterRecord.h"
+#include "tests/player/movie/MovieFixtures.h"
+
+namespace lumio::testing {
+namespace {
+
+struct GlyphWalkMovie {
+    RecordingMovieHost host;
+    ScriptPlayer movie{host, "drawing.lmv"};
+    GlyphWalkMovie() {
+        pushInChunks(movie, readFileBytes(MOVIE_DRAWING), 4096);
+        defineCharacters(movie);
+    }
+    [[nodiscard]] const CharacterRecord& text(uint16_t id) {
+        const CharacterRecord* record = movie.dictionary().find(id);
+        EXPECT_NE(record, nullptr);
+        return *record;
+    }
+};
+
+// The fixture's text 21: "Ao" at (2, 28) and "TVo" at (6, 58), 30 pixels high, from a font of the
+// glyphs "AToV" in code order.
+TEST(StaticTextGlyphs, WalksRecordsWithPenPositionsFromTheAdvances) {
+    GlyphWalkMovie fixture;
+    struct Expected {
+        uint32_t glyph;
+        int32_t indexInRun;
+        int32_t x;
+        int32_t y;
+        uint32_t color;
+    };
+    const std::vector<Expected> expected = {
+        {0, 0, 2, 28, 0xFF204080}, {3, 1, 21, 28, 0xFF204080},
+        {1, 0, 6, 58, 0x80C02020}, {2, 1, 24, 58, 0x80C02020}, {3, 2, 41, 58, 0x80C02020},
+    };
+    MATRIX shifted;
+    shifted.tx = 100;
+    std::vector<StaticTextGlyphInfo> glyphs;
+    EXPECT_TRUE(forEachStaticTextGlyph(fixture.movie, fixture.text(21), shifted, [&](const StaticTextGlyphInfo& glyph) {
+        glyphs.push_back(glyph);
+        return true;
+    }));
+    ASSERT_EQ(glyphs.size(), expected.size());
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        EXPECT_EQ(glyphs[i].glyphIndex, expected[i].glyph) << i;
+        EXPECT_EQ(glyphs[i].runningIndex, static_cast<int32_t>(i));
+        EXPECT_EQ(glyphs[i].indexInRun, expected[i].indexInRun) << i;
+        EXPECT_EQ(glyphs[i].matrix.tx, expected[i].x * 20 + 100) << i;
+        EXPECT_EQ(glyphs[i].matrix.ty, expected[i].y * 20) << i;
+        EXPECT_EQ(glyphs[i].color, expected[i].color) << i;
+        EXPECT_EQ(glyphs[i].height, 600);
+        // Boxes run from the pen by the font's advance, from its ascent above the baseline to its descent.
+        const std::optional<SRECT> box = staticGlyphBox(glyphs[i]);
+        ASSERT_TRUE(box.has_value());
+        EXPECT_EQ(box->xmin, 0);
+        EXPECT_GT(box->xmax, 0);
+        EXPECT_LT(box->ymin, 0);
+        EXPECT_GT(box->ymax, 0);
+    }
+    // A visitor that stops the walk makes it answer false.
+    int visited = 0;
+    EXPECT_FALSE(forEachStaticTextGlyph(fixture.movie, fixture.text(21), MATRIX{}, [&](const StaticTextGlyphInfo&) {
+        return ++visited < 2;
+    }));
+    EXPECT_EQ(visited, 2);
+}
+
+TEST(StaticTextGlyphs, CharactersFromTheCodeTables) {
+    GlyphWalkMovie fixture;
+    // The second record lies exactly one height lower: not a new line.
+    EXPECT_EQ(staticTextCharacters(fixture.movie, fixture.text(21), nullptr), u"AoTVo");
+    EXPECT_EQ(staticTextCharacters(fixture.movie, fixture.text(21), u"\r\n"), u"AoTVo");
+    // Text 22 declares advances 33 bits wide: damaged, no walk and no characters.
+    EXPECT_FALSE(forEachStaticTextGlyph(fixture.movie, fixture.text(22), MATRIX{},
+                                        [](const StaticTextGlyphInfo&) { return true; }));
+    EXPECT_FALSE(staticTextCharacters(fixture.movie, fixture.text(22), nullptr).has_value());
+}
+
+}  // namespace
+}  // namespace lumio::testing
