@@ -541,6 +541,66 @@ TEST_F(PlayerDebuggerScriptTest, TheToolDrivesAHaltInScript) {
     EXPECT_EQ(afterwards.back(), 17);
 }
 
+// Scripts of a block that loaded before any session, and breakpoints set in an earlier session, are
+// told in the handshake of a tool that connects afterwards; so are the VM-only options.
+TEST_F(PlayerDebuggerScriptTest, AToolConnectingLaterHearsOfScriptsAndBreakpoints) {
+    ConnectedSession session;
+    const int movie = 0;
+    std::vector<int64_t> firstHandshake;
+    DebuggingTool::Message breakpoint;
+    std::vector<DebuggingTool::Message> options;
+    std::vector<int64_t> secondHandshake;
+    DebuggingTool::Message resent;
+    EXPECT_EQ(withCore([&](PlayerVmCore& core) {
+                  PlayerScriptDebugger* debugger = core.attachDebugAgent(session.debugger);
+                  ASSERT_NE(debugger, nullptr);
+                  session.debugger.attachScript(core, *debugger);
+                  session.debugger.noteMovieBlock(&movie, "file:///movie.lmv");
+                  const std::vector<uint8_t> bytes = blockFile(playerVmBlockPath("debugger").c_str());
+                  ASSERT_EQ(describe(core, core.runBlock(bytes, nullptr, nullptr)), "(none)");
+                  ASSERT_TRUE(session.connect());
+                  (void)debugger->setClientAttached(true);
+                  firstHandshake = session.tool.readThrough(15);
+                  const uint32_t key = (kTraceLine << 16) | 1;
+                  session.tool.write(17, std::string(reinterpret_cast<const char*>(&key), 4));
+                  session.handleNext();
+                  breakpoint = session.tool.read();
+                  for (const std::string& request : {"astrace\0" "2\0"s, "trace\0"s, "verbose\0on\0"s, "verbose\0"s}) {
+                      session.tool.write(request.find('\0') + 1 < request.size() ? 28 : 27, request);
+                      session.handleNext();
+                      options.push_back(session.tool.read());
+                  }
+                  core.setVerboseFlags(0);
+                  session.tool.hangUp();
+                  session.handleNext();
+                  std::thread acceptor([&] { EXPECT_TRUE(session.tool.accept()); });
+                  EXPECT_TRUE(session.debugger.connectToHost("127.0.0.1", session.tool.port()));
+                  acceptor.join();
+                  for (DebuggingTool::Message m = session.tool.read(); m.number >= 0; m = session.tool.read()) {
+                      secondHandshake.push_back(m.number);
+                      if (m.number == 19) resent = m;
+                      if (m.number == 15) break;
+                  }
+              }),
+              "");
+    // The first handshake names the block's scripts (the movie at index 0), then its breakpoints (none).
+    ASSERT_GE(firstHandshake.size(), 7u);
+    EXPECT_EQ(std::vector<int64_t>(firstHandshake.begin(), firstHandshake.begin() + 5), (std::vector<int64_t>{62, 26, 12, 12, 20}));
+    EXPECT_EQ(firstHandshake[5], 14);
+    EXPECT_EQ(std::vector<int64_t>(firstHandshake.end() - 2, firstHandshake.end()), (std::vector<int64_t>{19, 15}));
+    EXPECT_EQ(breakpoint.number, 19);
+    EXPECT_EQ(breakpoint.body.substr(0, 4), "\x01\0\0\0"s);
+    const std::string answers[] = {"astrace\0undefined\0"s, "trace\0" "2\0"s, "verbose\0true\0"s, "verbose\0true\0"s};
+    ASSERT_EQ(options.size(), 4u);
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        EXPECT_EQ(options[i].number, 32);
+        EXPECT_EQ(options[i].body, answers[i]);
+    }
+    // The second session (the first ended for good: no password) hears of the scripts and the breakpoint.
+    EXPECT_EQ(std::vector<int64_t>(secondHandshake.begin(), secondHandshake.begin() + 4), (std::vector<int64_t>{62, 26, 12, 20}));
+    EXPECT_EQ(resent.body, "\x01\0\0\0"s + std::string(reinterpret_cast<const char*>(&breakpoint.body[4]), 4));
+}
+
 // The requests the script debugger answers, with the block's square object named by its id: a call,
 // an operator, the exception switch, and a member changed through the object and read back.
 TEST_F(PlayerDebuggerScriptTest, ValueRequestsAreAnsweredByTheScriptDebugger) {
