@@ -157,6 +157,10 @@ TEST(PlayerDebuggerTest, RequestsAreAnsweredWhenTheQueueIsDrained) {
         {27, "can_terminate\0"s, 32, "can_terminate\0false\0"s},
         {28, "concurrent_debugger\0true\0"s, 32, "concurrent_debugger\0false\0"s},
         {28, "break_on_fault\0TRUE\0"s, 32, "break_on_fault\0true\0"s},
+        // Without a player the time limit reads 0; the stuck-script switch cannot be written.
+        {27, "script_timeout\0"s, 32, "script_timeout\0" "0\0"s},
+        {28, "disable_script_stuck\0true\0"s, 32, "disable_script_stuck\0false\0"s},
+        {28, "trace\0" "2\0"s, 32, "trace\0undefined\0"s},
         {24, "\x00\x01\0\0"s, 29, "\0\0\0\0"s},
         {53, ""s, 60, "\x01\0\0\0"s},
         {54, "\x07\0\0\0"s, 61, "\x07\0\0\0\x01"s},
@@ -608,6 +612,7 @@ TEST_F(PlayerDebuggerScriptTest, ValueRequestsAreAnsweredByTheScriptDebugger) {
     ASSERT_TRUE(session.connect());
     (void)session.tool.readThrough(15);
     std::vector<DebuggingTool::Message> replies;
+    vexcore::Atom squareId = 0;
     EXPECT_EQ(withCore([&](PlayerVmCore& core) {
                   PlayerScriptDebugger* debugger = core.attachDebugAgent(session.debugger);
                   ASSERT_NE(debugger, nullptr);
@@ -618,6 +623,7 @@ TEST_F(PlayerDebuggerScriptTest, ValueRequestsAreAnsweredByTheScriptDebugger) {
                   (void)session.tool.readThrough(15);
                   const vexcore::Atom square = core.engineToplevel()->getPublicProperty(
                       scope->toAtom(), core.internConstantStringLatin1("square"));
+                  squareId = square;
                   const std::string id = std::to_string(square);
                   const std::string wideId(reinterpret_cast<const char*>(&square), 8);
                   const struct {
@@ -628,18 +634,23 @@ TEST_F(PlayerDebuggerScriptTest, ValueRequestsAreAnsweredByTheScriptDebugger) {
                       {52, "\x09\0\0\0\x02string\0colour\0object\0"s + id + "\0"s},
                       {51, "\0"s},
                       {51, "\x01"s},
+                      // Squelched, the change is not told; unsquelched, its new value comes back.
+                      {11, wideId + "size\0number\0" "3\0"s},
+                      {24, "\0\0\0\0"s},
+                      {11, wideId + "colour\0string\0blue\0"s},
                       {11, wideId + "size\0number\0" "3\0"s},
                       {34, wideId + "area\0"s},
                   };
+                  bool squelched = true;
                   for (const auto& r : requests) {
                       session.tool.write(r.request, r.body);
                       session.handleNext();
-                      // Setting a variable has no reply.
-                      if (r.request != 11) replies.push_back(session.tool.read());
+                      if (r.request == 24) squelched = false;
+                      if (r.request != 11 || !squelched) replies.push_back(session.tool.read());
                   }
               }),
               "");
-    ASSERT_EQ(replies.size(), 5u);
+    ASSERT_EQ(replies.size(), 8u);
     EXPECT_EQ(replies[0].number, 54);
     EXPECT_NE(replies[0].body.find("square"), std::string::npos);
     EXPECT_EQ(replies[1].number, 57);
@@ -647,10 +658,20 @@ TEST_F(PlayerDebuggerScriptTest, ValueRequestsAreAnsweredByTheScriptDebugger) {
     EXPECT_EQ(replies[2].number, 56);
     EXPECT_EQ(replies[2].body, "\0"s);
     EXPECT_EQ(replies[3].body, "\x01"s);
+    EXPECT_EQ(replies[4].number, 29);
+    // A string's new value as message 10, a number's as 28: the object's id, the name, the type code
+    // (string 2, number 0), the flags and the value.
+    const std::string wideId(reinterpret_cast<const char*>(&squareId), 8);
+    EXPECT_EQ(replies[5].number, 10);
+    EXPECT_EQ(replies[5].body.substr(0, 17), wideId + "colour\0\x02\0"s);
+    EXPECT_EQ(replies[5].body.substr(replies[5].body.size() - 5), "blue\0"s);
+    EXPECT_EQ(replies[6].number, 28);
+    EXPECT_EQ(replies[6].body.substr(0, 15), wideId + "size\0\0\0"s);
+    EXPECT_EQ(replies[6].body.substr(replies[6].body.size() - 2), "3\0"s);
     // The area getter sees the size written through the object's id: 3 * 3.
-    EXPECT_EQ(replies[4].number, 30);
-    EXPECT_NE(replies[4].body.find("area"), std::string::npos);
-    EXPECT_NE(replies[4].body.find("9\0"s), std::string::npos) << replies[4].body;
+    EXPECT_EQ(replies[7].number, 30);
+    EXPECT_NE(replies[7].body.find("area"), std::string::npos);
+    EXPECT_NE(replies[7].body.find("9\0"s), std::string::npos) << replies[7].body;
 }
 
 // With "break_on_fault" each exception report stops the script where it throws, its break reason a
