@@ -3,8 +3,10 @@
 
 debugging_tool.py --bundle DIR   makes DIR an application bundle launched for debugging, whose player
                                  listens on a free loopback port, and prints the port.
-debugging_tool.py PORT SOURCE    connects to the player on PORT, stops it, breaks on the trace line of the
-                                 movie's SOURCE, reads and changes the local "doubled" there, lets the
+debugging_tool.py PORT SOURCE    connects to the player on PORT, stops it, sets the script time limit,
+                                 stops the root timeline (the menu state shows it), breaks on the trace
+                                 line of the movie's SOURCE, reads and changes the local "doubled" there
+                                 (the change is told back), lets the
                                  movie go on, and ends the application once the trace of the third
                                  frame came.
                                  Prints what it saw, one line a step.
@@ -129,6 +131,13 @@ def debug(port, line):
     session.until(16)
     session.until(27)
     print("stopped after connecting")
+    # Changes are told from now on.
+    session.send(24, struct.pack("<I", 0))
+    session.until(29)
+    session.send(28, b"script_timeout\0" b"30000\0")
+    print("option", *cstrings(session.until(32)[-1][1], 2)[0])
+    # The root timeline is toggled between playing and stopped; the menu state shows it at the next frame.
+    session.send(5)
     session.send(17, struct.pack("<I", (line << 16) | module))
     number, body = session.until(19)[-1]
     count = struct.unpack_from("<I", body)[0]
@@ -136,7 +145,12 @@ def debug(port, line):
     session.send(15)
     session.until(17)
     print("continued")
-    stop = session.until(16)[-1][1]
+    before_break = session.until(16)
+    stop = before_break[-1][1]
+    menus = [body for number, body in before_break if number == 0]
+    if menus:
+        checked = struct.unpack_from("<I", menus[-1], 4)[0]
+        print("menu playing", "on" if checked & 0x80 else "off")
     stack = session.until(27)[-1][1]
     frames = struct.unpack_from("<I", stack, 4)[0]
     function = cstrings(stack, 1, 8 + 4 + 8)[0][0]
@@ -150,6 +164,9 @@ def debug(port, line):
     print("variable", name[0], "type", kind, "value", value)
     # The local becomes 40: the trace of this frame shows it.
     session.send(11, struct.pack("<Q", 0) + b"doubled\0number\0" + b"40\0")
+    changed = session.until(28)[-1][1]
+    name, offset = cstrings(changed, 1, 8)
+    print("changed", name[0], "type", struct.unpack_from("<H", changed, offset)[0], "value", cstrings(changed, 1, offset + 6)[0][0])
     session.send(18, struct.pack("<I", (line << 16) | module))
     session.send(15)
     session.until(17)
