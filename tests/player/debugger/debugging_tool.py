@@ -9,6 +9,8 @@ debugging_tool.py PORT SOURCE    connects to the player on PORT, stops it, sets 
                                  (the change is told back), lets the
                                  movie go on, and ends the application once the trace of the third
                                  frame came.
+                                 For the movie script_stuck.ls: sets a short script time limit and
+                                 waits for the stuck-script report instead.
                                  Prints what it saw, one line a step.
 Every wait is bounded: the tool gives up (and hangs up) after TIMEOUT seconds without a message.
 """
@@ -136,8 +138,10 @@ def debug(port, line):
     session.until(29)
     session.send(28, b"script_timeout\0" b"30000\0")
     print("option", *cstrings(session.until(32)[-1][1], 2)[0])
-    # The root timeline is toggled between playing and stopped; the menu state shows it at the next frame.
+    # The root timeline is toggled between playing and stopped, and its looping too; the menu state
+    # shows both at the next frame.
     session.send(5)
+    session.send(6)
     session.send(17, struct.pack("<I", (line << 16) | module))
     number, body = session.until(19)[-1]
     count = struct.unpack_from("<I", body)[0]
@@ -150,7 +154,7 @@ def debug(port, line):
     menus = [body for number, body in before_break if number == 0]
     if menus:
         checked = struct.unpack_from("<I", menus[-1], 4)[0]
-        print("menu playing", "on" if checked & 0x80 else "off")
+        print("menu playing", "on" if checked & 0x80 else "off", "looping", "on" if checked & 0x100 else "off")
     stack = session.until(27)[-1][1]
     frames = struct.unpack_from("<I", stack, 4)[0]
     function = cstrings(stack, 1, 8 + 4 + 8)[0][0]
@@ -182,6 +186,28 @@ def debug(port, line):
     print("the player closed the session")
 
 
+def stuck(port):
+    """Shortens the script time limit at the connection's stop; the spinning frame script that follows
+    is reported stuck, and the tool ends the application once the movie traced the error it caught."""
+    session = Session(connect(port))
+    session.until(16)
+    session.until(27)
+    session.send(28, b"script_timeout\0" b"1000\0")
+    print("option", *cstrings(session.until(32)[-1][1], 2)[0])
+    session.send(15)
+    session.until(17)
+    session.until(39)
+    print("script stuck")
+    while not any(text.startswith("stopped:") for text in session.traces):
+        if session.read()[0] is None:
+            raise RuntimeError("the session ended before the error was caught")
+    print("traces", "; ".join(session.traces))
+    session.send(13, b"\x01")
+    while session.read()[0] is not None:
+        pass
+    print("the player closed the session")
+
+
 def main():
     if sys.argv[1] == "--bundle":
         make_bundle(sys.argv[2])
@@ -189,7 +215,10 @@ def main():
     try:
         with open(sys.argv[2]) as source:
             line = next(number for number, text in enumerate(source, 1) if "trace(" in text)
-        debug(int(sys.argv[1]), line)
+        if sys.argv[2].endswith("script_stuck.ls"):
+            stuck(int(sys.argv[1]))
+        else:
+            debug(int(sys.argv[1]), line)
     except (OSError, RuntimeError, ValueError, IndexError, struct.error) as failure:
         print("tool failed:", failure)
 
