@@ -34,17 +34,17 @@ void PlayerVmCore::enableRemoteDebugging(const ScriptPlayer& movie, std::string_
         // Trace lines reach the tool as well as the trace output.
         console_.setLineCopy([this](std::string_view line) { traceToDebugger(line); });
     }
-    remoteDebugger_->setPassword(password, true, DebuggerConnectSettings::read(player->settingsManager()));
     if (scriptDebugger_ == nullptr) {
         if (PlayerScriptDebugger* debugger = attachDebugAgent(*remoteDebugger_)) {
             remoteDebugger_->attachScript(*this, *debugger);
-            // Blocks that loaded before the debugger existed are announced now, in their order.
+            // Blocks that loaded before the debugger existed are registered now, in their order, so
+            // that the handshake of the connection below names their scripts.
             for (const auto& [loaded, pool] : blocksBeforeDebugger_) noteMovieBlockForDebugger(*loaded, pool);
         }
         blocksBeforeDebugger_.clear();
-    } else {
-        (void)scriptDebugger_->setClientAttached(remoteDebugger_->isConnected());
     }
+    remoteDebugger_->setPassword(password, true, DebuggerConnectSettings::read(player->settingsManager()));
+    if (scriptDebugger_ != nullptr) (void)scriptDebugger_->setClientAttached(remoteDebugger_->isConnected());
 }
 
 void PlayerVmCore::noteMovieBlockForDebugger(ScriptPlayer& movie, vexcore::PoolObject* pool) {

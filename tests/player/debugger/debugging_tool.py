@@ -10,7 +10,8 @@ debugging_tool.py PORT SOURCE    connects to the player on PORT, stops it, sets 
                                  movie go on, and ends the application once the trace of the third
                                  frame came.
                                  For the movie script_stuck.ls: sets a short script time limit and
-                                 waits for the stuck-script report instead.
+                                 waits for the stuck-script report instead; for tag_after_code.ls,
+                                 checks that the handshake names the movie's script.
                                  Prints what it saw, one line a step.
 Every wait is bounded: the tool gives up (and hangs up) after TIMEOUT seconds without a message.
 """
@@ -208,18 +209,34 @@ def stuck(port):
     print("the player closed the session")
 
 
+def late(port):
+    """The movie's block loaded before the debugger tag: the handshake itself names its script."""
+    session = Session(connect(port))
+    handshake = session.until(15)
+    scripts = [cstrings(body, 1, 8)[0][0] for number, body in handshake if number == 14]
+    print("handshake scripts", *(pathlib.PurePosixPath(name).name for name in scripts))
+    print("handshake breakpoint lists", sum(1 for number, _ in handshake if number == 19))
+    session.send(13, b"\x01")
+    while session.read()[0] is not None:
+        pass
+    print("the player closed the session")
+
+
 def main():
     if sys.argv[1] == "--bundle":
         make_bundle(sys.argv[2])
         return
     try:
-        with open(sys.argv[2]) as source:
-            line = next(number for number, text in enumerate(source, 1) if "trace(" in text)
-        if sys.argv[2].endswith("script_stuck.ls"):
-            stuck(int(sys.argv[1]))
+        port, source = int(sys.argv[1]), sys.argv[2]
+        if source.endswith("script_stuck.ls"):
+            stuck(port)
+        elif source.endswith("tag_after_code.ls"):
+            late(port)
         else:
-            debug(int(sys.argv[1]), line)
-    except (OSError, RuntimeError, ValueError, IndexError, struct.error) as failure:
+            with open(source) as text:
+                line = next(number for number, line_text in enumerate(text, 1) if "trace(" in line_text)
+            debug(port, line)
+    except (OSError, RuntimeError, ValueError, IndexError, StopIteration, struct.error) as failure:
         print("tool failed:", failure)
 
 
