@@ -132,6 +132,8 @@ public:
     void gotoFrame(int32_t frame);
     void play(bool restartAtEnd);
     void stop();
+    // Turns looping at the last frame on or off.
+    void setLooping(bool loop) { loop ? set(kLoop) : clear(kLoop); }
 
     // The first frame at or after fromFrame labelled name, or -1.
     [[nodiscard]] int32_t findFrameLabel(std::string_view name, int32_t fromFrame, bool caseSensitive);

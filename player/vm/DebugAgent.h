@@ -30,7 +30,8 @@ public:
     virtual void sendMessage(Message kind, std::string_view text, const ByteOutputBuffer& records) = 0;
     // The call stack at a halt: frameCount frame records, innermost first.
     virtual void sendStack(int32_t frameCount, const ByteOutputBuffer& frames) = 0;
-    // Source files the client has not seen yet (records of id, name and text).
+    // Source files new to the debugger (records of id, name and text), connected or not: the agent
+    // keeps them and tells the client of them.
     virtual void announceSources(const ByteOutputBuffer& sources) = 0;
     // Tells the client that a request needing no answer was handled.
     virtual void acknowledge() = 0;

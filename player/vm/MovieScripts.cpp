@@ -99,10 +99,7 @@ void PlayerVmCore::initScriptsForMovie(const uint8_t* data, int32_t length, Scri
         vexcore::ScriptEnv* script = prepareMovieBlock(*this, data, static_cast<std::size_t>(length), &scripts.toplevel(),
                                                        scripts.domainEnv(), &scripts.codeContext());
         // A debugging tool hears of the block's source files before any of its code runs.
-        if (scriptDebugger_ != nullptr) {
-            if (remoteDebugger_ != nullptr) remoteDebugger_->noteMovieBlock(&movie, movie.url());
-            scriptDebugger_->onBlockLoaded(script->blockEnv()->pool(), nullptr);
-        }
+        noteMovieBlockForDebugger(movie, script->blockEnv()->pool());
         if (deferInit) frameConstruction_->deferredInits.push_back({&scripts.codeContext(), script});
     });
     if (bytes != nullptr) bytes->release();

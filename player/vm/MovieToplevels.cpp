@@ -94,6 +94,7 @@ SecurityContext& PlayerVmCore::callerSecurityContext() {
 
 void PlayerVmCore::forgetMovie(ScriptPlayer* movie) {
     if (remoteDebugger_ != nullptr) remoteDebugger_->onMovieUnloaded(movie);
+    std::erase_if(blocksBeforeDebugger_, [movie](const auto& block) { return block.first == movie; });
     movieCodeContexts_.erase(movie);
     movieSecurityContexts_.erase(movie);
     securityContextTable().forgetMovie(movie);

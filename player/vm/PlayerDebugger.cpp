@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "player/core/ASyncManager.h"
+#include "player/core/CorePlayer.h"
 #include "player/vm/PlayerScriptDebugger.h"
 #include "player/vm/PlayerVmCore.h"
 
@@ -29,6 +30,12 @@ std::string lowerDebuggerText(std::string_view text) {
     std::string lowered(text);
     for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return lowered;
+}
+
+// A truth value written as text: "on", "1" and "true" in any case.
+bool truthOfDebuggerOption(std::string_view text) {
+    const std::string truth = lowerDebuggerText(text);
+    return truth == "true" || truth == "on" || truth == "1";
 }
 
 // The double a typed number text stands for: the special texts in any case, else the decimal text
@@ -156,9 +163,28 @@ void PlayerDebugger::handleSocketEvent(DebuggerSocketEvent& event) {
 }
 
 void PlayerDebugger::sendHandshake() {
+    // A new session is shown the menu state afresh.
+    menuEnabled_ = 0;
+    menuChecked_ = 0;
     writeDebuggerNotice(outgoing_, DebuggerNotice::kVersion, {uint64_t{contentVersion_}, uint64_t{8}});
     writeDebuggerNotice(outgoing_, DebuggerNotice::kParameter, {std::string("movie"), movieUrl_});
     if (hasPassword_) writeDebuggerNotice(outgoing_, DebuggerNotice::kParameter, {std::string("password"), password_});
+    // A tool that comes after blocks loaded hears of every registered movie's scripts, then of the
+    // breakpoints each movie still holds.
+    for (std::size_t i = 0; i < movies_.size(); ++i) {
+        if (movies_[i].identity != nullptr && !movies_[i].scripts.empty()) putMovieScripts(i, movies_[i].scripts.size(), movies_[i].scripts);
+    }
+    for (const DebuggableMovie& movie : movies_) {
+        if (movie.identity == nullptr) continue;
+        ByteOutputBuffer locations;
+        uint64_t count = 0;
+        for (const DebuggerLocation& location : breakpoints_) {
+            if (!movieHasScript(movie, location.module)) continue;
+            putLocation(locations, location);
+            ++count;
+        }
+        writeDebuggerNotice(outgoing_, DebuggerNotice::kBreakpointList, {count, debuggerBytes(locations)});
+    }
     writeDebuggerNotice(outgoing_, DebuggerNotice::kAskBreakpoints, {});
     flush();
 }
@@ -191,6 +217,7 @@ void PlayerDebugger::serveUntilResumed() {
 
 bool PlayerDebugger::onFrame() {
     (void)processSocketEvents();
+    sendMenuState();
     return isConnected() && waitingForTagProcessed_;
 }
 
@@ -262,6 +289,18 @@ void PlayerDebugger::handleRequest(const DebuggerFrame& frame) {
     if (!fields) return;
     const std::vector<DebuggerField> in = readDebuggerRequest(*fields, frame.body);
     switch (static_cast<DebuggerRequest>(frame.number)) {
+        case DebuggerRequest::kZoomIn:
+        case DebuggerRequest::kZoomOut:
+        case DebuggerRequest::kZoomReset:
+        case DebuggerRequest::kShowAll:
+        case DebuggerRequest::kSetQuality:
+        case DebuggerRequest::kPlayOrStop:
+        case DebuggerRequest::kLoop:
+        case DebuggerRequest::kRewind:
+        case DebuggerRequest::kForward:
+        case DebuggerRequest::kBack:
+            handleMenuRequest(static_cast<DebuggerRequest>(frame.number));
+            return;
         case DebuggerRequest::kExit:
             terminateRequested_ = debuggerNumber(in[0]) != 0;
             disconnect(false);
@@ -426,14 +465,31 @@ void PlayerDebugger::sendOption(const std::string& name) {
     } else if (name == "concurrent_debugger") {
         // Worker isolates are not debugged.
         value = "false";
+    } else if (name == "script_timeout") {
+        value = core_ != nullptr && core_->owner().player() != nullptr ? std::to_string(core_->owner().player()->scriptTimeout()) : "0";
+    } else if (name == "disable_script_stuck" || name == "disable_script_stuck_dialog") {
+        // Nothing here turns the handling of a stuck script off, and there is no dialog to suppress.
+        value = "false";
+    } else if (name == "verbose" && core_ != nullptr) {
+        value = core_->verboseFlags() != 0 ? "true" : "false";
+    } else if (name == "trace" && scriptDebugger_ != nullptr) {
+        // The level written as "astrace".
+        value = std::to_string(scriptDebugger_->consoleTraceLevel());
     }
     writeDebuggerNotice(outgoing_, DebuggerNotice::kOption, {name, value});
 }
 
 void PlayerDebugger::applyOption(const std::string& name, const std::string& value) {
     if (bool* flag = booleanOption(name)) {
-        const std::string truth = lowerDebuggerText(value);
-        *flag = truth == "true" || truth == "on" || truth == "1";
+        *flag = truthOfDebuggerOption(value);
+    } else if (name == "script_timeout") {
+        if (core_ != nullptr && core_->owner().player() != nullptr) {
+            core_->owner().player()->setScriptTimeoutUncapped(static_cast<int32_t>(std::strtol(value.c_str(), nullptr, 10)));
+        }
+    } else if (name == "verbose") {
+        if (core_ != nullptr) core_->setVerboseFlags(truthOfDebuggerOption(value) ? vexcore::VmCore::kVerboseAll : 0);
+    } else if (name == "astrace") {
+        if (scriptDebugger_ != nullptr) scriptDebugger_->setConsoleTraceLevel(static_cast<int32_t>(std::strtol(value.c_str(), nullptr, 10)));
     } else if (scriptDebugger_ != nullptr && (name == "getter_timeout" || name == "setter_timeout")) {
         const auto limit = static_cast<int32_t>(std::strtol(value.c_str(), nullptr, 10));
         if (name == "getter_timeout") {
@@ -521,30 +577,33 @@ void PlayerDebugger::sendStack(int32_t frameCount, const ByteOutputBuffer& frame
 }
 
 void PlayerDebugger::announceSources(const ByteOutputBuffer& sources) {
-    if (!isConnected()) return;
-    std::vector<std::vector<DebuggerField>> scripts;
+    std::vector<std::pair<uint32_t, std::string>> scripts;
     std::span<const uint8_t> rest(sources.data(), static_cast<std::size_t>(sources.length()));
     while (!rest.empty()) {
-        std::vector<DebuggerField> record = readDebuggerRequest("4ss", rest);
+        const std::vector<DebuggerField> record = readDebuggerRequest("4ss", rest);
         rest = rest.subspan(std::min(rest.size(), 4 + debuggerText(record[1]).size() + 1 + debuggerText(record[2]).size() + 1));
-        scripts.push_back(std::move(record));
+        scripts.emplace_back(static_cast<uint32_t>(debuggerNumber(record[0])), debuggerText(record[1]));
     }
-    // The scripts are the announcing movie's; the count is the movie's scripts in all.
-    const uint64_t movieIndex = announcingMovie_;
+    // The scripts are the announcing movie's, kept while no session is up so that the handshake of a
+    // later one can tell them; the count is the movie's scripts in all.
     std::size_t total = scripts.size();
     if (announcingMovie_ < movies_.size()) {
         DebuggableMovie& movie = movies_[announcingMovie_];
-        for (const std::vector<DebuggerField>& script : scripts) {
-            movie.scripts.emplace_back(static_cast<uint32_t>(debuggerNumber(script[0])), debuggerText(script[1]));
-        }
+        movie.scripts.insert(movie.scripts.end(), scripts.begin(), scripts.end());
         total = movie.scripts.size();
     }
-    writeDebuggerNotice(outgoing_, DebuggerNotice::kScriptCount, {uint64_t{total}, movieIndex});
-    for (const std::vector<DebuggerField>& script : scripts) {
-        writeDebuggerNotice(outgoing_, DebuggerNotice::kScript, {script[0], uint64_t{0}, script[1], script[2], movieIndex});
-    }
+    if (!isConnected()) return;
+    putMovieScripts(announcingMovie_, total, scripts);
     writeDebuggerNotice(outgoing_, DebuggerNotice::kAskBreakpoints, {});
     flush();
+}
+
+void PlayerDebugger::putMovieScripts(std::size_t index, std::size_t total,
+                                     const std::vector<std::pair<uint32_t, std::string>>& scripts) {
+    writeDebuggerNotice(outgoing_, DebuggerNotice::kScriptCount, {uint64_t{total}, uint64_t{index}});
+    for (const auto& [id, name] : scripts) {
+        writeDebuggerNotice(outgoing_, DebuggerNotice::kScript, {uint64_t{id}, uint64_t{0}, name, std::string(), uint64_t{index}});
+    }
 }
 
 vexcore::Atom PlayerDebugger::convertTypedValue(std::string_view text, std::string_view type) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -21,6 +23,7 @@ class BackgroundJobHold;
 class CorePlayer;
 class PlayerScriptDebugger;
 class PlayerVmCore;
+class ScriptThread;
 
 // The player's agent towards the remote debugging tool: arms a session when the movie enables
 // debugging, connects (out to the tool, or by listening for it), handshakes, batches what goes out,
@@ -83,6 +86,10 @@ public:
     // The movie goes: the tool is told to forget its scripts and their breakpoints.
     void onMovieUnloaded(const void* movie);
 
+    // ---- Menu (PlayerDebuggerMenu.cpp) ----
+    // What the menu requests drive and the menu state shows: the root timeline, null while there is none.
+    void setRootTimelineSource(std::function<ScriptThread*()> source) { rootTimeline_ = std::move(source); }
+
     // ---- Reports to the tool ----
     // A line of trace output.
     void sendTrace(std::string_view text);
@@ -134,9 +141,20 @@ private:
     void applyFaultRule(bool countsAsFault);
     // The requests about script values, watches, calls and operators, answered by the script debugger.
     void handleScriptRequest(DebuggerRequest request, const std::vector<DebuggerField>& in);
+    // Requests 0 to 9: the view (which this player does not zoom), quality, and the root timeline.
+    void handleMenuRequest(DebuggerRequest request);
+    // Message 0 when the menu masks differ from the last ones sent.
+    void sendMenuState();
+    // After the tool set a variable: its new value (messages 10 or 28), unless squelched.
+    void sendVariableValue(vexcore::Atom id, const std::string& name);
     // Message 42's entries: every movie for index 0xFFFF, else the one at index (an empty entry past
     // the list).
     void sendMovieInformation(uint32_t index);
+    // Messages 21 and 22: the tool forgets the movie's scripts and their breakpoints.
+    struct DebuggableMovie;
+    void tellMovieGone(const DebuggableMovie& movie);
+    // Messages 20 (with total, the movie's scripts in all) and 14 for scripts of the movie at index.
+    void putMovieScripts(std::size_t index, std::size_t total, const std::vector<std::pair<uint32_t, std::string>>& scripts);
     void putMovieEntry(ByteOutputBuffer& out, uint32_t index) const;
 
     uint32_t contentVersion_;
@@ -171,6 +189,10 @@ private:
         std::vector<std::pair<uint32_t, std::string>> scripts;
     };
     std::vector<DebuggableMovie> movies_;
+    [[nodiscard]] static bool movieHasScript(const DebuggableMovie& movie, uint32_t scriptId) {
+        return std::any_of(movie.scripts.begin(), movie.scripts.end(),
+                           [scriptId](const auto& script) { return script.first == scriptId; });
+    }
     // The movie whose block announces its sources next.
     std::size_t announcingMovie_ = 0;
     int32_t breakReason_ = 0;
@@ -178,6 +200,10 @@ private:
     int32_t stepMode_ = 3;
     // The breakpoints the script debugger took.
     std::set<DebuggerLocation> breakpoints_;
+    std::function<ScriptThread*()> rootTimeline_;
+    // The menu masks last sent.
+    uint32_t menuEnabled_ = 0;
+    uint32_t menuChecked_ = 0;
     bool breakOnFault_ = false;
     bool notifyOnFailure_ = false;
     bool enumerateOverride_ = false;

@@ -30,10 +30,14 @@ void PlayerDebugger::onMovieUnloaded(const void* movie) {
     if (found == movies_.end()) return;
     // The entry keeps its place, so that later movies keep their indexes.
     found->identity = nullptr;
-    if (!isConnected()) return;
+    if (isConnected()) tellMovieGone(*found);
+    std::erase_if(breakpoints_, [&](const DebuggerLocation& location) { return movieHasScript(*found, location.module); });
+}
+
+void PlayerDebugger::tellMovieGone(const DebuggableMovie& movie) {
     ByteOutputBuffer keys;
     uint32_t count = 0;
-    for (const auto& [id, name] : found->scripts) {
+    for (const auto& [id, name] : movie.scripts) {
         writeDebuggerNotice(outgoing_, DebuggerNotice::kRemoveScript, {uint64_t{id}});
         for (const DebuggerLocation& location : breakpoints_) {
             if (location.module != id) continue;
@@ -43,10 +47,6 @@ void PlayerDebugger::onMovieUnloaded(const void* movie) {
         }
     }
     writeDebuggerNotice(outgoing_, DebuggerNotice::kRemoveBreakpoints, {uint64_t{count}, debuggerBytes(keys)});
-    std::erase_if(breakpoints_, [&](const DebuggerLocation& location) {
-        return std::any_of(found->scripts.begin(), found->scripts.end(),
-                           [&](const auto& script) { return script.first == location.module; });
-    });
     flush();
 }
 

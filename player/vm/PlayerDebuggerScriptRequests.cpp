@@ -23,7 +23,30 @@ std::vector<PlayerScriptDebugger::TypedValue> typedValuesOf(std::string_view byt
     return values;
 }
 
+// The type code of a string in the script debugger's variable records.
+constexpr uint64_t kDebuggerStringTypeCode = 2;
+
 }  // namespace
+
+void PlayerDebugger::sendVariableValue(vexcore::Atom id, const std::string& name) {
+    if (squelch_ || !isConnected()) return;
+    // The variable's record as the script debugger reads it back (id 0: the top frame's; otherwise a
+    // member of the object): a string goes as message 10, any other value as 28.
+    ByteOutputBuffer record;
+    scriptDebugger_->getMember(record, id, name, id != 0 ? 1 : 0);
+    const std::vector<DebuggerField> value =
+        readDebuggerRequest("8s24*", std::span<const uint8_t>(record.data(), static_cast<std::size_t>(record.length())));
+    const bool text = debuggerNumber(value[2]) == kDebuggerStringTypeCode;
+    if (text) {
+        // The text field runs up to its NUL, which the raw tail carries.
+        std::string tail = debuggerText(value[4]);
+        if (!tail.empty() && tail.back() == '\0') tail.pop_back();
+        writeDebuggerNotice(outgoing_, DebuggerNotice::kStringVariable, {value[0], value[1], value[2], value[3], tail});
+    } else {
+        writeDebuggerNotice(outgoing_, DebuggerNotice::kTypedVariable, {value[0], value[1], value[2], value[3], value[4]});
+    }
+    flush();
+}
 
 void PlayerDebugger::handleScriptRequest(DebuggerRequest request, const std::vector<DebuggerField>& in) {
     switch (request) {
@@ -31,9 +54,10 @@ void PlayerDebugger::handleScriptRequest(DebuggerRequest request, const std::vec
             if (scriptDebugger_ == nullptr) return;
             // Setters the assignment runs are the tool's evaluation only while it asked to invoke them.
             evaluating_ = invokeSetters_;
-            scriptDebugger_->setMember(static_cast<vexcore::Atom>(debuggerNumber(in[0])), debuggerText(in[1]),
-                                       {debuggerText(in[3]), debuggerText(in[2])});
+            const auto id = static_cast<vexcore::Atom>(debuggerNumber(in[0]));
+            scriptDebugger_->setMember(id, debuggerText(in[1]), {debuggerText(in[3]), debuggerText(in[2])});
             evaluating_ = false;
+            sendVariableValue(id, debuggerText(in[1]));
             return;
         }
         case DebuggerRequest::kSetWatchShort:

@@ -43,6 +43,8 @@ public:
 
     [[nodiscard]] ScriptPlayer& rootMovie() const { return *movie_; }
     [[nodiscard]] ScriptThread& rootTimeline() const { return *held_.timeline; }
+    // The root timeline, null while the root movie has none.
+    [[nodiscard]] ScriptThread* loadedRootTimeline() const { return held_.timeline; }
     [[nodiscard]] SObject& stageRoot() const { return *held_.stageRoot; }
     [[nodiscard]] const CorePlayerMovieHost& movieHost() const { return movieHost_; }
     // The movies that Loaders load into this content.

@@ -184,7 +184,8 @@ void PlayerScriptDebugger::onBlockLoaded(vexcore::PoolObject* pool, vexcore::Str
         sources.putCString("");
         ++added;
     }
-    if (added > 0 && clientAttached_ && agent_.isConnected()) agent_.announceSources(sources);
+    // The agent keeps every source, so that a client connecting later hears of them too.
+    if (added > 0) agent_.announceSources(sources);
 }
 
 int32_t PlayerScriptDebugger::sourceId(const vexcore::String* file) const {

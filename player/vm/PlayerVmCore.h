@@ -283,6 +283,10 @@ public:
     // up. The player's debugger agent is made then, connects as the player's debugger settings say,
     // and becomes the script debugger's agent.
     void enableRemoteDebugging(const ScriptPlayer& movie, std::string_view password);
+    // A movie block is about to run: a debugging tool hears of its source files first. Before a
+    // script debugger exists (the movie's debugger tag may come later) the block is remembered while
+    // the process permits debugging, and announced once the debugger is made.
+    void noteMovieBlockForDebugger(ScriptPlayer& movie, vexcore::PoolObject* pool);
     bool debuggerFrameStart() override;
     void debuggerFrameEnd() override;
     [[nodiscard]] bool isDebuggerActive() const override;
@@ -404,6 +408,8 @@ private:
     // The kind of movie whose debugger tags count: -1 undecided, 1 script version 3, 0 the others.
     int32_t debuggerMovieKind_ = -1;
     std::unique_ptr<PlayerScriptDebugger> scriptDebugger_;
+    // Movie blocks loaded before the script debugger was made (their movies still live).
+    std::vector<std::pair<ScriptPlayer*, vexcore::PoolObject*>> blocksBeforeDebugger_;
     void* liveToken_ = nullptr;
     // Held by the core's own root (its allocation is scanned).
     vexcore::DomainEnv* contentDomainEnv_ = nullptr;

@@ -8,6 +8,7 @@
 #include "player/core/ProcessGlobals.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/PlayerDebugger.h"
+#include "player/vm/PlayerMovieContent.h"
 #include "player/vm/PlayerScriptDebugger.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
@@ -26,14 +27,35 @@ void PlayerVmCore::enableRemoteDebugging(const ScriptPlayer& movie, std::string_
         remoteDebugger_ = std::make_unique<PlayerDebugger>(static_cast<uint32_t>(player->content().contentVersion()),
                                                            player->content().rootUrl());
         remoteDebugger_->holdFramesWith(player->globals().asyncManager(), *player);
+        remoteDebugger_->setRootTimelineSource([player]() -> ScriptThread* {
+            auto* content = dynamic_cast<PlayerMovieContent*>(&player->content());
+            return content != nullptr ? content->loadedRootTimeline() : nullptr;
+        });
         // Trace lines reach the tool as well as the trace output.
         console_.setLineCopy([this](std::string_view line) { traceToDebugger(line); });
     }
-    remoteDebugger_->setPassword(password, true, DebuggerConnectSettings::read(player->settingsManager()));
     if (scriptDebugger_ == nullptr) {
-        if (PlayerScriptDebugger* debugger = attachDebugAgent(*remoteDebugger_)) remoteDebugger_->attachScript(*this, *debugger);
-    } else {
-        (void)scriptDebugger_->setClientAttached(remoteDebugger_->isConnected());
+        if (PlayerScriptDebugger* debugger = attachDebugAgent(*remoteDebugger_)) {
+            remoteDebugger_->attachScript(*this, *debugger);
+            // Blocks that loaded before the debugger existed are registered now, in their order, so
+            // that the handshake of the connection below names their scripts.
+            for (const auto& [loaded, pool] : blocksBeforeDebugger_) noteMovieBlockForDebugger(*loaded, pool);
+        }
+        blocksBeforeDebugger_.clear();
+    }
+    remoteDebugger_->setPassword(password, true, DebuggerConnectSettings::read(player->settingsManager()));
+    if (scriptDebugger_ != nullptr) (void)scriptDebugger_->setClientAttached(remoteDebugger_->isConnected());
+}
+
+void PlayerVmCore::noteMovieBlockForDebugger(ScriptPlayer& movie, vexcore::PoolObject* pool) {
+    if (scriptDebugger_ != nullptr) {
+        if (remoteDebugger_ != nullptr) remoteDebugger_->noteMovieBlock(&movie, movie.url());
+        scriptDebugger_->onBlockLoaded(pool, nullptr);
+        return;
+    }
+    const CorePlayer* player = owner_.player();
+    if (debuggingEnabled_ && !worker_ && player != nullptr && player->globals().debuggingPermitted) {
+        blocksBeforeDebugger_.emplace_back(&movie, pool);
     }
 }
 

@@ -3,10 +3,15 @@
 
 debugging_tool.py --bundle DIR   makes DIR an application bundle launched for debugging, whose player
                                  listens on a free loopback port, and prints the port.
-debugging_tool.py PORT SOURCE    connects to the player on PORT, stops it, breaks on the trace line of the
-                                 movie's SOURCE, reads and changes the local "doubled" there, lets the
+debugging_tool.py PORT SOURCE    connects to the player on PORT, stops it, sets the script time limit,
+                                 stops the root timeline (the menu state shows it), breaks on the trace
+                                 line of the movie's SOURCE, reads and changes the local "doubled" there
+                                 (the change is told back), lets the
                                  movie go on, and ends the application once the trace of the third
                                  frame came.
+                                 For the movie script_stuck.ls: sets a short script time limit and
+                                 waits for the stuck-script report instead; for tag_after_code.ls,
+                                 checks that the handshake names the movie's script.
                                  Prints what it saw, one line a step.
 Every wait is bounded: the tool gives up (and hangs up) after TIMEOUT seconds without a message.
 """
@@ -129,6 +134,15 @@ def debug(port, line):
     session.until(16)
     session.until(27)
     print("stopped after connecting")
+    # Changes are told from now on.
+    session.send(24, struct.pack("<I", 0))
+    session.until(29)
+    session.send(28, b"script_timeout\0" b"30000\0")
+    print("option", *cstrings(session.until(32)[-1][1], 2)[0])
+    # The root timeline is toggled between playing and stopped, and its looping too; the menu state
+    # shows both at the next frame.
+    session.send(5)
+    session.send(6)
     session.send(17, struct.pack("<I", (line << 16) | module))
     number, body = session.until(19)[-1]
     count = struct.unpack_from("<I", body)[0]
@@ -136,7 +150,12 @@ def debug(port, line):
     session.send(15)
     session.until(17)
     print("continued")
-    stop = session.until(16)[-1][1]
+    before_break = session.until(16)
+    stop = before_break[-1][1]
+    menus = [body for number, body in before_break if number == 0]
+    if menus:
+        checked = struct.unpack_from("<I", menus[-1], 4)[0]
+        print("menu playing", "on" if checked & 0x80 else "off", "looping", "on" if checked & 0x100 else "off")
     stack = session.until(27)[-1][1]
     frames = struct.unpack_from("<I", stack, 4)[0]
     function = cstrings(stack, 1, 8 + 4 + 8)[0][0]
@@ -150,6 +169,9 @@ def debug(port, line):
     print("variable", name[0], "type", kind, "value", value)
     # The local becomes 40: the trace of this frame shows it.
     session.send(11, struct.pack("<Q", 0) + b"doubled\0number\0" + b"40\0")
+    changed = session.until(28)[-1][1]
+    name, offset = cstrings(changed, 1, 8)
+    print("changed", name[0], "type", struct.unpack_from("<H", changed, offset)[0], "value", cstrings(changed, 1, offset + 6)[0][0])
     session.send(18, struct.pack("<I", (line << 16) | module))
     session.send(15)
     session.until(17)
@@ -165,15 +187,56 @@ def debug(port, line):
     print("the player closed the session")
 
 
+def stuck(port):
+    """Shortens the script time limit at the connection's stop; the spinning frame script that follows
+    is reported stuck, and the tool ends the application once the movie traced the error it caught."""
+    session = Session(connect(port))
+    session.until(16)
+    session.until(27)
+    session.send(28, b"script_timeout\0" b"1000\0")
+    print("option", *cstrings(session.until(32)[-1][1], 2)[0])
+    session.send(15)
+    session.until(17)
+    session.until(39)
+    print("script stuck")
+    while not any(text.startswith("stopped:") for text in session.traces):
+        if session.read()[0] is None:
+            raise RuntimeError("the session ended before the error was caught")
+    print("traces", "; ".join(session.traces))
+    session.send(13, b"\x01")
+    while session.read()[0] is not None:
+        pass
+    print("the player closed the session")
+
+
+def late(port):
+    """The movie's block loaded before the debugger tag: the handshake itself names its script."""
+    session = Session(connect(port))
+    handshake = session.until(15)
+    scripts = [cstrings(body, 1, 8)[0][0] for number, body in handshake if number == 14]
+    print("handshake scripts", *(pathlib.PurePosixPath(name).name for name in scripts))
+    print("handshake breakpoint lists", sum(1 for number, _ in handshake if number == 19))
+    session.send(13, b"\x01")
+    while session.read()[0] is not None:
+        pass
+    print("the player closed the session")
+
+
 def main():
     if sys.argv[1] == "--bundle":
         make_bundle(sys.argv[2])
         return
     try:
-        with open(sys.argv[2]) as source:
-            line = next(number for number, text in enumerate(source, 1) if "trace(" in text)
-        debug(int(sys.argv[1]), line)
-    except (OSError, RuntimeError, ValueError, IndexError, struct.error) as failure:
+        port, source = int(sys.argv[1]), sys.argv[2]
+        if source.endswith("script_stuck.ls"):
+            stuck(port)
+        elif source.endswith("tag_after_code.ls"):
+            late(port)
+        else:
+            with open(source) as text:
+                line = next(number for number, line_text in enumerate(text, 1) if "trace(" in line_text)
+            debug(port, line)
+    except (OSError, RuntimeError, ValueError, IndexError, StopIteration, struct.error) as failure:
         print("tool failed:", failure)
 
 

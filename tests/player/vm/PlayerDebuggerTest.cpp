@@ -157,6 +157,10 @@ TEST(PlayerDebuggerTest, RequestsAreAnsweredWhenTheQueueIsDrained) {
         {27, "can_terminate\0"s, 32, "can_terminate\0false\0"s},
         {28, "concurrent_debugger\0true\0"s, 32, "concurrent_debugger\0false\0"s},
         {28, "break_on_fault\0TRUE\0"s, 32, "break_on_fault\0true\0"s},
+        // Without a player the time limit reads 0; the stuck-script switch cannot be written.
+        {27, "script_timeout\0"s, 32, "script_timeout\0" "0\0"s},
+        {28, "disable_script_stuck\0true\0"s, 32, "disable_script_stuck\0false\0"s},
+        {28, "trace\0" "2\0"s, 32, "trace\0undefined\0"s},
         {24, "\x00\x01\0\0"s, 29, "\0\0\0\0"s},
         {53, ""s, 60, "\x01\0\0\0"s},
         {54, "\x07\0\0\0"s, 61, "\x07\0\0\0\x01"s},
@@ -541,6 +545,66 @@ TEST_F(PlayerDebuggerScriptTest, TheToolDrivesAHaltInScript) {
     EXPECT_EQ(afterwards.back(), 17);
 }
 
+// Scripts of a block that loaded before any session, and breakpoints set in an earlier session, are
+// told in the handshake of a tool that connects afterwards; so are the VM-only options.
+TEST_F(PlayerDebuggerScriptTest, AToolConnectingLaterHearsOfScriptsAndBreakpoints) {
+    ConnectedSession session;
+    const int movie = 0;
+    std::vector<int64_t> firstHandshake;
+    DebuggingTool::Message breakpoint;
+    std::vector<DebuggingTool::Message> options;
+    std::vector<int64_t> secondHandshake;
+    DebuggingTool::Message resent;
+    EXPECT_EQ(withCore([&](PlayerVmCore& core) {
+                  PlayerScriptDebugger* debugger = core.attachDebugAgent(session.debugger);
+                  ASSERT_NE(debugger, nullptr);
+                  session.debugger.attachScript(core, *debugger);
+                  session.debugger.noteMovieBlock(&movie, "file:///movie.lmv");
+                  const std::vector<uint8_t> bytes = blockFile(playerVmBlockPath("debugger").c_str());
+                  ASSERT_EQ(describe(core, core.runBlock(bytes, nullptr, nullptr)), "(none)");
+                  ASSERT_TRUE(session.connect());
+                  (void)debugger->setClientAttached(true);
+                  firstHandshake = session.tool.readThrough(15);
+                  const uint32_t key = (kTraceLine << 16) | 1;
+                  session.tool.write(17, std::string(reinterpret_cast<const char*>(&key), 4));
+                  session.handleNext();
+                  breakpoint = session.tool.read();
+                  for (const std::string& request : {"astrace\0" "2\0"s, "trace\0"s, "verbose\0on\0"s, "verbose\0"s}) {
+                      session.tool.write(request.find('\0') + 1 < request.size() ? 28 : 27, request);
+                      session.handleNext();
+                      options.push_back(session.tool.read());
+                  }
+                  core.setVerboseFlags(0);
+                  session.tool.hangUp();
+                  session.handleNext();
+                  std::thread acceptor([&] { EXPECT_TRUE(session.tool.accept()); });
+                  EXPECT_TRUE(session.debugger.connectToHost("127.0.0.1", session.tool.port()));
+                  acceptor.join();
+                  for (DebuggingTool::Message m = session.tool.read(); m.number >= 0; m = session.tool.read()) {
+                      secondHandshake.push_back(m.number);
+                      if (m.number == 19) resent = m;
+                      if (m.number == 15) break;
+                  }
+              }),
+              "");
+    // The first handshake names the block's scripts (the movie at index 0), then its breakpoints (none).
+    ASSERT_GE(firstHandshake.size(), 7u);
+    EXPECT_EQ(std::vector<int64_t>(firstHandshake.begin(), firstHandshake.begin() + 5), (std::vector<int64_t>{62, 26, 12, 12, 20}));
+    EXPECT_EQ(firstHandshake[5], 14);
+    EXPECT_EQ(std::vector<int64_t>(firstHandshake.end() - 2, firstHandshake.end()), (std::vector<int64_t>{19, 15}));
+    EXPECT_EQ(breakpoint.number, 19);
+    EXPECT_EQ(breakpoint.body.substr(0, 4), "\x01\0\0\0"s);
+    const std::string answers[] = {"astrace\0undefined\0"s, "trace\0" "2\0"s, "verbose\0true\0"s, "verbose\0true\0"s};
+    ASSERT_EQ(options.size(), 4u);
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        EXPECT_EQ(options[i].number, 32);
+        EXPECT_EQ(options[i].body, answers[i]);
+    }
+    // The second session (the first ended for good: no password) hears of the scripts and the breakpoint.
+    EXPECT_EQ(std::vector<int64_t>(secondHandshake.begin(), secondHandshake.begin() + 4), (std::vector<int64_t>{62, 26, 12, 20}));
+    EXPECT_EQ(resent.body, "\x01\0\0\0"s + std::string(reinterpret_cast<const char*>(&breakpoint.body[4]), 4));
+}
+
 // The requests the script debugger answers, with the block's square object named by its id: a call,
 // an operator, the exception switch, and a member changed through the object and read back.
 TEST_F(PlayerDebuggerScriptTest, ValueRequestsAreAnsweredByTheScriptDebugger) {
@@ -548,6 +612,7 @@ TEST_F(PlayerDebuggerScriptTest, ValueRequestsAreAnsweredByTheScriptDebugger) {
     ASSERT_TRUE(session.connect());
     (void)session.tool.readThrough(15);
     std::vector<DebuggingTool::Message> replies;
+    vexcore::Atom squareId = 0;
     EXPECT_EQ(withCore([&](PlayerVmCore& core) {
                   PlayerScriptDebugger* debugger = core.attachDebugAgent(session.debugger);
                   ASSERT_NE(debugger, nullptr);
@@ -558,6 +623,7 @@ TEST_F(PlayerDebuggerScriptTest, ValueRequestsAreAnsweredByTheScriptDebugger) {
                   (void)session.tool.readThrough(15);
                   const vexcore::Atom square = core.engineToplevel()->getPublicProperty(
                       scope->toAtom(), core.internConstantStringLatin1("square"));
+                  squareId = square;
                   const std::string id = std::to_string(square);
                   const std::string wideId(reinterpret_cast<const char*>(&square), 8);
                   const struct {
@@ -568,18 +634,23 @@ TEST_F(PlayerDebuggerScriptTest, ValueRequestsAreAnsweredByTheScriptDebugger) {
                       {52, "\x09\0\0\0\x02string\0colour\0object\0"s + id + "\0"s},
                       {51, "\0"s},
                       {51, "\x01"s},
+                      // Squelched, the change is not told; unsquelched, its new value comes back.
+                      {11, wideId + "size\0number\0" "3\0"s},
+                      {24, "\0\0\0\0"s},
+                      {11, wideId + "colour\0string\0blue\0"s},
                       {11, wideId + "size\0number\0" "3\0"s},
                       {34, wideId + "area\0"s},
                   };
+                  bool squelched = true;
                   for (const auto& r : requests) {
                       session.tool.write(r.request, r.body);
                       session.handleNext();
-                      // Setting a variable has no reply.
-                      if (r.request != 11) replies.push_back(session.tool.read());
+                      if (r.request == 24) squelched = false;
+                      if (r.request != 11 || !squelched) replies.push_back(session.tool.read());
                   }
               }),
               "");
-    ASSERT_EQ(replies.size(), 5u);
+    ASSERT_EQ(replies.size(), 8u);
     EXPECT_EQ(replies[0].number, 54);
     EXPECT_NE(replies[0].body.find("square"), std::string::npos);
     EXPECT_EQ(replies[1].number, 57);
@@ -587,10 +658,20 @@ TEST_F(PlayerDebuggerScriptTest, ValueRequestsAreAnsweredByTheScriptDebugger) {
     EXPECT_EQ(replies[2].number, 56);
     EXPECT_EQ(replies[2].body, "\0"s);
     EXPECT_EQ(replies[3].body, "\x01"s);
+    EXPECT_EQ(replies[4].number, 29);
+    // A string's new value as message 10, a number's as 28: the object's id, the name, the type code
+    // (string 2, number 0), the flags and the value.
+    const std::string wideId(reinterpret_cast<const char*>(&squareId), 8);
+    EXPECT_EQ(replies[5].number, 10);
+    EXPECT_EQ(replies[5].body.substr(0, 17), wideId + "colour\0\x02\0"s);
+    EXPECT_EQ(replies[5].body.substr(replies[5].body.size() - 5), "blue\0"s);
+    EXPECT_EQ(replies[6].number, 28);
+    EXPECT_EQ(replies[6].body.substr(0, 15), wideId + "size\0\0\0"s);
+    EXPECT_EQ(replies[6].body.substr(replies[6].body.size() - 2), "3\0"s);
     // The area getter sees the size written through the object's id: 3 * 3.
-    EXPECT_EQ(replies[4].number, 30);
-    EXPECT_NE(replies[4].body.find("area"), std::string::npos);
-    EXPECT_NE(replies[4].body.find("9\0"s), std::string::npos) << replies[4].body;
+    EXPECT_EQ(replies[7].number, 30);
+    EXPECT_NE(replies[7].body.find("area"), std::string::npos);
+    EXPECT_NE(replies[7].body.find("9\0"s), std::string::npos) << replies[7].body;
 }
 
 // With "break_on_fault" each exception report stops the script where it throws, its break reason a
