@@ -93,5 +93,70 @@ TEST_F(StringTest, AReapFreesAMasterOnlyWithItsLastView) {
     EXPECT_FALSE(isLive(gc(), master.get())) << "the view's destructor gave its reference back";
 }
 
+// The collector's stress switch: collection work (reaps, mark slices, final marks) at every
+// allocation, with the marking invariant checked after each final mark.
+class StressedStringTest : public StringTest {
+protected:
+    pelgc::GCConfig config() const override {
+        pelgc::GCConfig settings;
+        settings.stress = true;
+        settings.verifyMarking = true;
+        return settings;
+    }
+};
+
+// The kinds of string a decoder hands to appends, each made fresh so that only the returned
+// pointer refers to it (and, for views, to their master).
+enum class FreshKind { kDynamic8, kDependent8, kGrownInPlace8, kDynamic16, kDependent16 };
+
+[[gnu::noinline]] String* freshString(StringContext* core, FreshKind kind) {
+    switch (kind) {
+        case FreshKind::kDynamic8: return String::createLatin1(core, "plain text");
+        case FreshKind::kDependent8: return String::createLatin1(core, "[a view of this]")->substring(1, 15);
+        case FreshKind::kGrownInPlace8: {
+            String* grown = String::createLatin1(core, "grown")->append(String::createLatin1(core, " once"));
+            return grown->append(String::createLatin1(core, " twice"));
+        }
+        case FreshKind::kDynamic16: return String::createUTF16(core, u"wide \u0101\u0102", 7, 1);
+        case FreshKind::kDependent16: return String::createUTF16(core, u"<wide \u0103 view>", 13, 1)->substring(1, 12);
+    }
+    return nullptr;
+}
+
+std::u16string freshText(FreshKind kind) {
+    switch (kind) {
+        case FreshKind::kDynamic8: return u"plain text";
+        case FreshKind::kDependent8: return u"a view of this";
+        case FreshKind::kGrownInPlace8: return u"grown once twice";
+        case FreshKind::kDynamic16: return u"wide \u0101\u0102";
+        case FreshKind::kDependent16: return u"wide \u0103 view";
+    }
+    return {};
+}
+
+TEST_F(StressedStringTest, AppendsKeepTheirStringsThroughTheCollectionsTheirAllocationsRun) {
+    constexpr FreshKind kKinds[] = {FreshKind::kDynamic8, FreshKind::kDependent8, FreshKind::kGrownInPlace8,
+                                    FreshKind::kDynamic16, FreshKind::kDependent16};
+    for (FreshKind baseKind : kKinds) {
+        for (FreshKind pieceKind : kKinds) {
+            SCOPED_TRACE(::testing::Message()
+                         << "base " << static_cast<int>(baseKind) << ", piece " << static_cast<int>(pieceKind));
+            // One string piece between two runs of units that belong to no string.
+            String* base = freshString(core(), baseKind);
+            String* source = freshString(core(), pieceKind);
+            const String::Piece pieces[] = {{"<", 1, 0, nullptr},
+                                            {source->textAddress(), source->length(), source->width(), source},
+                                            {">", 1, 0, nullptr}};
+            String* joined = base->appendPieces(pieces, 3);
+            const std::u16string expected = freshText(baseKind) + u"<" + freshText(pieceKind) + u">";
+            EXPECT_EQ(unitsOf(joined), expected);
+            // The result outlives its sources.
+            String* twice = joined->append(freshString(core(), pieceKind));
+            gc().collect();
+            EXPECT_EQ(unitsOf(twice), expected + freshText(pieceKind));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vexcore
