@@ -8,6 +8,7 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
+#include "platform/gc/GCOwnerScope.h"
 #include "vm/core/ApiVersions.h"
 #include "vm/core/CodeContext.h"
 #include "vm/core/ErrorClass.h"
@@ -87,6 +88,10 @@ BuiltinToplevel& builtinToplevel() {
 }
 
 bool runCatchingScriptErrors(const std::function<void()>& work) {
+    // The input's work runs as the collector's owner, as every host's script work does: a collection
+    // started by the heap's free-memory pass from a thread that does not own the collector skips the
+    // stack scan, and would free the strings this thread holds only on its stack.
+    pelgc::GCOwnerScope owner(&builtinToplevel().gc);
     return catchScriptException(builtinToplevel().core, work, [](ScriptException*) {});
 }
 

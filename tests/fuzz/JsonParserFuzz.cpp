@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/gc/GCOwnerScope.h"
 #include "tests/fuzz/BuiltinToplevel.h"
 #include "vm/builtins/JsonParser.h"
 #include "vm/builtins/JsonSerializer.h"
@@ -16,6 +17,8 @@ using namespace vexcore;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size > 0xFFFF) return 0;
     BuiltinToplevel& engine = builtinToplevel();
+    // One ownership over both steps: the written text is held only on this stack between them.
+    pelgc::GCOwnerScope owner(&engine.gc);
     String* written = nullptr;
     const bool parsed = runCatchingScriptErrors([&] {
         String* text = engine.core.newStringUTF8(reinterpret_cast<const char*>(data), static_cast<int32_t>(size));
