@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -51,6 +52,18 @@ public:
     int completions = 0;
     double deblocking = 0;
 };
+
+// What a shell command writes to its standard output (empty when it cannot start).
+inline std::string commandOutput(const std::string& command) {
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return {};
+    std::string out;
+    char chunk[4096];
+    size_t got = 0;
+    while ((got = fread(chunk, 1, sizeof chunk, pipe)) > 0) out.append(chunk, got);
+    pclose(pipe);
+    return out;
+}
 
 inline std::vector<uint8_t> readFileBytes(const std::filesystem::path& path) {
     std::ifstream in(buildPath(path), std::ios::binary);

@@ -23,17 +23,6 @@ struct SoundLoadHost {
     RecordingMovieHost host;
 };
 
-std::string soundTestShell(const std::string& command) {
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return {};
-    std::string out;
-    char chunk[4096];
-    size_t got = 0;
-    while ((got = fread(chunk, 1, sizeof chunk, pipe)) > 0) out.append(chunk, got);
-    pclose(pipe);
-    return out;
-}
-
 std::filesystem::path soundScratchFile(const std::string& name) {
     return std::filesystem::temp_directory_path() / ("sound_movie_" + std::to_string(::getpid()) + "_" + name);
 }
@@ -53,7 +42,7 @@ struct SoundTone {
 
 std::vector<uint8_t> encodeSoundTone(const SoundTone& tone) {
     const std::filesystem::path file = soundScratchFile("tone.mp3");
-    soundTestShell("sox -n -r " + std::to_string(tone.rate) + " -b 16 -c " + std::to_string(tone.channels) +
+    commandOutput("sox -n -r " + std::to_string(tone.rate) + " -b 16 -c " + std::to_string(tone.channels) +
                 " -t wav - synth 0.5 sine 440 vol 0.5 2>/dev/null | lame --quiet -t --noreplaygain --resample " +
                 std::to_string(tone.rate / 1000.0) + " -b " + std::to_string(tone.kbps) + (tone.channels == 1 ? " -m m" : "") +
                 " - " + file.string());
@@ -66,7 +55,7 @@ std::vector<uint8_t> encodeSoundTone(const SoundTone& tone) {
 int64_t mpg123Samples(const std::vector<uint8_t>& mp3, int32_t channels) {
     const std::filesystem::path file = soundScratchFile("decode.mp3");
     writeSoundScratch(file, mp3);
-    const std::string pcm = soundTestShell("mpg123 --no-gapless -q -s " + file.string() + " 2>/dev/null");
+    const std::string pcm = commandOutput("mpg123 --no-gapless -q -s " + file.string() + " 2>/dev/null");
     std::filesystem::remove(file);
     return static_cast<int64_t>(pcm.size()) / (2 * channels);
 }
@@ -74,7 +63,7 @@ int64_t mpg123Samples(const std::vector<uint8_t>& mp3, int32_t channels) {
 std::string soundMovieDump(const uint8_t* movie, int32_t length) {
     const std::filesystem::path file = soundScratchFile("dump.lmv");
     writeSoundScratch(file, std::vector<uint8_t>(movie, movie + length));
-    const std::string dump = soundTestShell(buildPath(LMVC_COMMAND).string() + " --dump " + file.string());
+    const std::string dump = commandOutput(buildPath(LMVC_COMMAND).string() + " --dump " + file.string());
     std::filesystem::remove(file);
     return dump;
 }
