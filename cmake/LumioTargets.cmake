@@ -18,17 +18,18 @@ function(lumio_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
-# The standard headers our sources include most, precompiled once into an image that every library
-# translation unit loads (lumio_library_pch) and, with GoogleTest, one that every test suite loads.
-# Only headers from outside the project go here: a change to one of ours must not rebuild everything,
-# and each source still names what it includes. A library's unity chunk then compiles in about a
-# sixth less time. Libraries under libFuzzer coverage (LUMIO_FUZZ) go without: their options differ
-# from the image's. An image that cannot be used is an error (-Winvalid-pch), not a silent fall back
-# to parsing.
-set(LUMIO_STD_PRECOMPILED_HEADERS
-  <algorithm> <array> <atomic> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem>
-  <fstream> <functional> <limits> <map> <memory> <optional> <sstream> <string> <string_view>
-  <thread> <vector>)
+# The standard headers our libraries' sources include most, precompiled once into an image that every
+# library translation unit loads (lumio_library_pch, reused by each library). Only headers from
+# outside the project go here: a change to one of ours must not rebuild everything, and each source
+# still names what it includes. Headers few libraries use (<filesystem>, the streams, <thread>) stay
+# out: every compile loads the whole image, and they would make it a quarter larger for all. A
+# library's unity chunk then compiles in about a fifth less time. Libraries under libFuzzer coverage
+# (LUMIO_FUZZ) go without: their options differ from the image's. An image that cannot be used is an
+# error (-Winvalid-pch), not a silent fall back to parsing.
+set(LUMIO_LIBRARY_PRECOMPILED_HEADERS
+  <algorithm> <array> <atomic> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
+  <functional> <limits> <map> <memory> <mutex> <optional> <span> <string> <string_view>
+  <unordered_map> <utility> <vector>)
 
 function(_lumio_library_pch)
   if(TARGET lumio_library_pch)
@@ -37,7 +38,7 @@ function(_lumio_library_pch)
   set(source "${PROJECT_BINARY_DIR}/lumio_library_pch.cpp")
   file(CONFIGURE OUTPUT "${source}" CONTENT "// The translation unit the libraries' precompiled headers are built with.\n")
   add_library(lumio_library_pch OBJECT "${source}")
-  target_precompile_headers(lumio_library_pch PRIVATE ${LUMIO_STD_PRECOMPILED_HEADERS})
+  target_precompile_headers(lumio_library_pch PRIVATE ${LUMIO_LIBRARY_PRECOMPILED_HEADERS})
   target_compile_options(lumio_library_pch PRIVATE -Winvalid-pch)
   lumio_warnings(lumio_library_pch)
 endfunction()
@@ -89,11 +90,14 @@ endfunction()
 # are parsed once for several of them.
 set(LUMIO_TEST_OPTIMIZE -Og)
 
-# GoogleTest and the standard headers above, precompiled once for every suite (lumio_test_pch,
-# reused by each suite, at the tests' optimization level). A suite's translation unit then compiles
-# in about a fifth less time, and the image (about 100 MB, which every such compile loads) is built
-# once, not once a suite. GoogleMock stays out: few tests use it and it would grow the image.
-set(LUMIO_TEST_PRECOMPILED_HEADERS <gtest/gtest.h> ${LUMIO_STD_PRECOMPILED_HEADERS})
+# GoogleTest and the standard headers most tests include, precompiled once for every suite
+# (lumio_test_pch, reused by each suite), as the libraries' image is. A suite's translation unit then
+# compiles in about a fifth less time, and the image (about 100 MB, which every such compile loads)
+# is built once, not once a suite. GoogleMock stays out: few tests use it and it would grow the image.
+set(LUMIO_TEST_PRECOMPILED_HEADERS
+  <gtest/gtest.h> <algorithm> <array> <atomic> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib>
+  <cstring> <filesystem> <fstream> <functional> <limits> <map> <memory> <optional> <sstream>
+  <string> <string_view> <thread> <vector>)
 
 function(_lumio_test_pch)
   if(TARGET lumio_test_pch)
