@@ -18,6 +18,31 @@ function(lumio_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
+# The standard headers our libraries' sources include most, precompiled once into an image that every
+# library translation unit loads (lumio_library_pch, reused by each library). Only headers from
+# outside the project go here: a change to one of ours must not rebuild everything, and each source
+# still names what it includes. Headers few libraries use (<filesystem>, the streams, <thread>) stay
+# out: every compile loads the whole image, and they would make it a quarter larger for all. A
+# library's unity chunk then compiles in about a fifth less time. Libraries under libFuzzer coverage
+# (LUMIO_FUZZ) go without: their options differ from the image's. An image that cannot be used is an
+# error (-Winvalid-pch), not a silent fall back to parsing.
+set(LUMIO_LIBRARY_PRECOMPILED_HEADERS
+  <algorithm> <array> <atomic> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
+  <functional> <limits> <map> <memory> <mutex> <optional> <span> <string> <string_view>
+  <unordered_map> <utility> <vector>)
+
+function(_lumio_library_pch)
+  if(TARGET lumio_library_pch)
+    return()
+  endif()
+  set(source "${PROJECT_BINARY_DIR}/lumio_library_pch.cpp")
+  file(CONFIGURE OUTPUT "${source}" CONTENT "// The translation unit the libraries' precompiled headers are built with.\n")
+  add_library(lumio_library_pch OBJECT "${source}")
+  target_precompile_headers(lumio_library_pch PRIVATE ${LUMIO_LIBRARY_PRECOMPILED_HEADERS})
+  target_compile_options(lumio_library_pch PRIVATE -Winvalid-pch)
+  lumio_warnings(lumio_library_pch)
+endfunction()
+
 # lumio_library(NAME DIRS dir... [DEPS lib...])
 # One static library per area, from every .cpp under the given folders. The library's folders and
 # its dependencies among our libraries are recorded for the layer check (lumio_write_layers).
@@ -52,6 +77,11 @@ function(lumio_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   lumio_warnings(${name})
+  if(NOT LUMIO_FUZZ)
+    _lumio_library_pch()
+    target_precompile_headers(${name} REUSE_FROM lumio_library_pch)
+    target_compile_options(${name} PRIVATE -Winvalid-pch)
+  endif()
 endfunction()
 
 # Test sources are compiled at -Og: their own code is small and runs once, while the code under
@@ -61,12 +91,9 @@ endfunction()
 set(LUMIO_TEST_OPTIMIZE -Og)
 
 # GoogleTest and the standard headers most tests include, precompiled once for every suite
-# (lumio_test_pch, reused by each suite). Only headers from outside the project go here: a change to
-# one of ours must not rebuild every test, and each test still names what it includes. A suite's
-# translation unit then compiles in about a fifth less time, and the image (about 100 MB, which every
-# such compile loads) is built once, not once a suite. GoogleMock stays out: few tests use it and it
-# would grow the image. An image that cannot be used is an error
-# (-Winvalid-pch), not a silent fall back to parsing.
+# (lumio_test_pch, reused by each suite), as the libraries' image is. A suite's translation unit then
+# compiles in about a fifth less time, and the image (about 100 MB, which every such compile loads)
+# is built once, not once a suite. GoogleMock stays out: few tests use it and it would grow the image.
 set(LUMIO_TEST_PRECOMPILED_HEADERS
   <gtest/gtest.h> <algorithm> <array> <atomic> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib>
   <cstring> <filesystem> <fstream> <functional> <limits> <map> <memory> <optional> <sstream>

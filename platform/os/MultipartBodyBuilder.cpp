@@ -11,7 +11,7 @@ namespace {
 
 // A quoted form-data parameter: quotes, backslashes and line breaks would end the header line or the
 // parameter, so they are escaped or dropped.
-std::string quoted(std::string_view text) {
+std::string quotedFormDataValue(std::string_view text) {
     std::string out = "\"";
     for (char c : text) {
         if (c == '"' || c == '\\') out.push_back('\\');
@@ -63,10 +63,11 @@ std::string MultipartBodyBuilder::framingBefore(std::string_view fileName, std::
         delimiter + "Content-Disposition: form-data; name=\"Filename\"\r\n\r\n" + std::string(fileName) + "\r\n";
     for (const auto& [name, value] : fields) {
         if (name.empty() || value.empty()) continue;
-        framing += delimiter + "Content-Disposition: form-data; name=" + quoted(name) + "\r\n\r\n" + value + "\r\n";
+        framing += delimiter + "Content-Disposition: form-data; name=" + quotedFormDataValue(name) + "\r\n\r\n" +
+                   value + "\r\n";
     }
-    return framing + delimiter + "Content-Disposition: form-data; name=" + quoted(dataFieldName) + "; filename=" +
-           quoted(fileName) + "\r\nContent-Type: application/octet-stream\r\n\r\n";
+    return framing + delimiter + "Content-Disposition: form-data; name=" + quotedFormDataValue(dataFieldName) +
+           "; filename=" + quotedFormDataValue(fileName) + "\r\nContent-Type: application/octet-stream\r\n\r\n";
 }
 
 std::string MultipartBodyBuilder::framingAfter() const {

@@ -33,7 +33,12 @@ const DescriptorNamespace* find(std::string_view uri) {
 }  // namespace
 
 std::string descriptorNamespaceURI(std::string_view version) {
-    return std::string(kDescriptorNamespaceBase) + "/" + std::string(version);
+    // Appended in place: GCC 12 at -O2 warns falsely (-Warray-bounds) on the temporaries of a chain
+    // of operator+ over a string built from a view, depending on what else the unit inlines.
+    std::string uri(kDescriptorNamespaceBase);
+    uri += '/';
+    uri += version;
+    return uri;
 }
 
 std::string newestDescriptorNamespaceURI() { return descriptorNamespaceURI(kNamespaces.back().version); }

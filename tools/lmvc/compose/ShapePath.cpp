@@ -152,7 +152,7 @@ std::vector<Contour> parsePath(std::string_view text) {
         command = 0;
         break;
       default:
-        scan.fail(std::string("unknown command '") + command + "'");
+        scan.fail(std::string("unknown command '").append(1, command).append(1, '\''));
     }
   }
   return contours;
