@@ -19,6 +19,8 @@ namespace {
 struct LiveHandleAddress {
     ASyncManager* manager;
     int64_t receiverId;
+    // Status events posted for the handle so far.
+    uint64_t posts = 0;
 };
 
 // The process's live handles. Made on first use and never destroyed, so that a thread that posts while
@@ -49,6 +51,16 @@ private:
     std::string level_;
 };
 
+// Delivered after every status event posted before it: the context lets go of its pin.
+class ExtensionStatusDrainedMessage final : public NetworkASyncMessageImpl {
+public:
+    void deliver(NetworkASync& receiver) override {
+        if (vexcore::ExtensionContextObject* context = static_cast<ExtensionContextHandle&>(receiver).context()) {
+            context->statusEventsDelivered();
+        }
+    }
+};
+
 void leaveLiveSet(const void* handle) {
     LiveHandleSet& set = liveHandles();
     const std::lock_guard<std::mutex> held(set.lock);
@@ -76,6 +88,15 @@ void ExtensionContextHandle::close() {
     if (vexcore::ExtensionContextObject* context = std::exchange(context_, nullptr)) context->forgetHandle();
 }
 
+uint64_t ExtensionContextHandle::postsSoFar() const {
+    LiveHandleSet& set = liveHandles();
+    const std::lock_guard<std::mutex> held(set.lock);
+    const auto found = set.handles.find(this);
+    return found != set.handles.end() ? found->second.posts : 0;
+}
+
+void ExtensionContextHandle::postDrainedMarker() { postMessage(std::make_unique<ExtensionStatusDrainedMessage>()); }
+
 bool ExtensionContextHandle::postStatusEvent(const void* handle, const char* code, const char* level) {
     LiveHandleAddress address{};
     {
@@ -83,6 +104,7 @@ bool ExtensionContextHandle::postStatusEvent(const void* handle, const char* cod
         const std::lock_guard<std::mutex> held(set.lock);
         const auto found = set.handles.find(handle);
         if (found == set.handles.end()) return false;
+        ++found->second.posts;
         address = found->second;
     }
     // A receiver closed meanwhile drops the message unread.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "player/core/NetworkASync.h"
 
 namespace vexcore {
@@ -28,6 +30,11 @@ public:
     // Queues a "status" event with copies of code and level for the context that handle names. Any
     // thread; false when handle names no live context.
     [[nodiscard]] static bool postStatusEvent(const void* handle, const char* code, const char* level);
+    // How many status events were posted for this handle while it was live. Any thread.
+    [[nodiscard]] uint64_t postsSoFar() const;
+    // On the player's thread: queues a message that arrives after every status event posted so far and
+    // tells the context they were delivered.
+    void postDrainedMarker();
 
 private:
     vexcore::ExtensionContextObject* context_;

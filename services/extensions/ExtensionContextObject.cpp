@@ -9,6 +9,7 @@
 #include "player/vm/BitmapDataObject.h"
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/NativeBinding.h"
+#include "player/vm/PinnedObjects.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "render/bitmap/NativeBitmapData.h"
@@ -156,7 +157,28 @@ void ExtensionContextObject::dispose(Toplevel* toplevel) {
         leaveNativeCall(false);
     }
     retireHandle();
+    unpinForStatusEvents();
     disposed_ = true;
+}
+
+void ExtensionContextObject::pinUntilStatusEventsArrive() {
+    auto* vmCore = dynamic_cast<lumio::PlayerVmCore*>(core());
+    if (handle_ == nullptr || vmCore == nullptr) return;
+    const uint64_t posts = handle_->postsSoFar();
+    if (posts == postsSeen_) return;
+    postsSeen_ = posts;
+    vmCore->pinnedObjects().pin(this);
+    ++drainedMarkersPending_;
+    handle_->postDrainedMarker();
+}
+
+void ExtensionContextObject::statusEventsDelivered() {
+    if (drainedMarkersPending_ > 0 && --drainedMarkersPending_ == 0) unpinForStatusEvents();
+}
+
+void ExtensionContextObject::unpinForStatusEvents() {
+    drainedMarkersPending_ = 0;
+    if (auto* vmCore = dynamic_cast<lumio::PlayerVmCore*>(core())) vmCore->pinnedObjects().unpin(this);
 }
 
 void ExtensionContextObject::retireHandle() {
@@ -192,6 +214,7 @@ void ExtensionContextObject::leaveNativeCall(bool throwIfLeftAcquired) {
     if (callDepth_ == 0) {
         static_cast<ArrayObject*>(handleValues_.get())->setLength(0);
         handleSet_.clear();
+        pinUntilStatusEventsArrive();
     }
     Toplevel& toplevel = *callFrames_.back().toplevel;
     callFrames_.pop_back();

@@ -55,6 +55,8 @@ public:
     void forgetHandle() { handle_ = nullptr; }
     // A status event that native code posted reaches the player's thread.
     void deliverStatusEvent(const std::string& code, const std::string& level);
+    // Every status event posted before the last outermost call ended was delivered.
+    void statusEventsDelivered();
 
     // ---- What the native interface uses during a call -------------------------------------------------
     // The calling thread's current context; null when no native call is open on it.
@@ -87,6 +89,10 @@ private:
     void leaveNativeCall(bool throwIfLeftAcquired);
     // Retires the handle (when it still exists) and unlinks it.
     void retireHandle();
+    // After the outermost call: a context that had status events posted for it stays pinned until they
+    // arrive, so that a context the script no longer refers to still hears them.
+    void pinUntilStatusEventsArrive();
+    void unpinForStatusEvents();
 
     lumio::NativeExtension* extension_ = nullptr;
     bool disposed_ = false;
@@ -95,6 +101,9 @@ private:
     std::unordered_map<std::string, FunctionRecord> functions_;
     lumio::ExtensionContextHandle* handle_ = nullptr;
     int32_t callDepth_ = 0;
+    // Posts counted when the last outermost call ended, and the drained markers still on their way.
+    uint64_t postsSeen_ = 0;
+    int32_t drainedMarkersPending_ = 0;
     // The values handed out in the outermost open call: the array keeps them alive, the set answers
     // whether a handle is one of them.
     pelgc::GCMember<ScriptObject> handleValues_;

@@ -82,7 +82,7 @@ public:
     void cancelled() override { core_.pinnedObjects().unpin(done_); }
 
     void complete() override {
-        core_.pinnedObjects().unpin(done_);
+        // The function stays pinned through its call: the job's field is the only reference to it.
         (void)catchScriptException(
             core_,
             [&] {
@@ -101,6 +101,7 @@ public:
                 (void)toplevel_.callFunctionAtom(objectAtom(done_), kUndefinedAtom, count, args);
             },
             [&](ScriptException* exception) { core_.uncaughtException(exception, nullptr); });
+        core_.pinnedObjects().unpin(done_);
     }
 
 private:

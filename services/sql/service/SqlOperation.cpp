@@ -48,7 +48,12 @@ void SqlOperation::callScript(const std::function<void(vexcore::Toplevel&)>& cal
 }
 
 void SqlOperation::complete() {
-    cancelled();
+    // The function stays pinned through its call, however the call ends: this operation's field is the
+    // only reference to it.
+    struct UnpinAfterCall {
+        SqlOperation& operation;
+        ~UnpinAfterCall() { operation.cancelled(); }
+    } unpinAfterCall{*this};
     callScript([&](vexcore::Toplevel& toplevel) {
         vexcore::VmCore& core = *toplevel.core();
         beforeReport(toplevel);

@@ -160,6 +160,9 @@ TEST_F(IncrementalMarkTest, DrainsOfOneItemLeaveNoObjectOfConservativeChainsUnsc
         }
     }
     slots_[0] = reinterpret_cast<Node*>(fan);
+    // A collection that the allocations started (under stress) is finished first, so that the marks
+    // checked below are those of this test's own drains.
+    if (gc().isMarking()) gc().finishIncrementalMark(false, true);
     ASSERT_FALSE(gc().isMarking());
     for (const bool oneItemAtATime : {true, false}) {
         SCOPED_TRACE(oneItemAtATime ? "drains of one item" : "one whole drain");

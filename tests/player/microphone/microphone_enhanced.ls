@@ -13,6 +13,9 @@ package {
     private var frame:int = 0;
     private var plain:Microphone;
     private var enhanced:Microphone;
+    // The instance holds its newest Microphone weakly: one nobody refers to may be collected and hear
+    // nothing more.
+    private var plainAgain:Microphone;
 
     public function microphone_enhanced() {
       addEventListener(Event.ENTER_FRAME, onFrame);
@@ -43,7 +46,8 @@ package {
         watch(enhanced, "enhanced");
       } else if (frame == 8) {
         trace("plain again");
-        watch(Microphone.getMicrophone(), "plain again");
+        plainAgain = Microphone.getMicrophone();
+        watch(plainAgain, "plain again");
       } else if (frame == 11) {
         removeEventListener(Event.ENTER_FRAME, onFrame);
         trace("done");

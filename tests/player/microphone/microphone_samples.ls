@@ -18,6 +18,8 @@ package {
   public class microphone_samples extends MovieClip {
     private var mic:Microphone;
     private var tones:Object = {};
+    // The loaders under way: a loader nobody refers to may be collected, and its load stops with it.
+    private var loaders:Array = [];
     private var frame:int = 0;
     private var events:int = 0;
     private var nextPosition:Number = -1;
@@ -31,6 +33,7 @@ package {
     private function loadTone(rate:int):void {
       var loader:URLLoader = new URLLoader();
       loader.dataFormat = URLLoaderDataFormat.BINARY;
+      loaders.push(loader);
       loader.addEventListener(Event.COMPLETE, function(event:Event):void {
         var bytes:ByteArray = loader.data;
         bytes.endian = Endian.LITTLE_ENDIAN;

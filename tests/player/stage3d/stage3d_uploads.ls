@@ -86,10 +86,11 @@ package {
       attempt("after dispose", function():void { dropped.uploadFromByteArrayAsync(bytes(64), 0); });
       // The synchronous BitmapData forms check the same way, at once.
       var plain:Texture = context.createTexture(4, 4, Context3DTextureFormat.BGRA, false);
-      context.createVertexBuffer(10, 3);
-      context.createIndexBuffer(6);
-      context.createProgram();
+      // Held until their memory is read: a resource nobody refers to gives its memory back when it is
+      // collected.
+      var resources:Array = [context.createVertexBuffer(10, 3), context.createIndexBuffer(6), context.createProgram()];
       trace("memory with buffers and a program", context.totalGPUMemory);
+      if (resources.length != 3) trace("resources lost");
       attempt("sync null source", function():void { plain.uploadFromBitmapData(null); });
       attempt("sync disposed bitmap", function():void { plain.uploadFromBitmapData(gone); });
       attempt("sync mip level 3", function():void { plain.uploadFromBitmapData(new BitmapData(4, 4), 3); });

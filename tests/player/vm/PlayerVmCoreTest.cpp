@@ -7,8 +7,11 @@
 
 #include "platform/gc/GCWeakRef.h"
 #include "platform/os/ThreadPrimitives.h"
+#include "platform/gc/GC.h"
+#include "platform/gc/GCRoot.h"
 #include "player/core/ApiClassTable.h"
 #include "player/vm/ConstantStrings.h"
+#include "player/vm/PinnedObjects.h"
 #include "tests/player/vm/PlayerVmFixture.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/ScriptException.h"
@@ -94,6 +97,23 @@ TEST_F(PlayerVmCoreTest, WeakReferencesToTheLiveTokenReadNullOnceTheCoreIsGone) 
               "");
     ASSERT_NE(token, nullptr);
     EXPECT_TRUE(token->isNull());
+}
+
+TEST_F(PlayerVmCoreTest, APinnedObjectWithNoHeapReferenceOutlivesAReapUntilUnpinned) {
+    // A reap without the stack scan frees every object whose count is zero: the pin must count.
+    EXPECT_EQ(withCore([](PlayerVmCore& core) {
+                  vexcore::ScriptObject* object = core.engineToplevel()->newArray(nullptr, 0);
+                  pelgc::GCWeakRef* refs[] = {core.gc()->getWeakRef(object)};
+                  pelgc::GCRoot refsRoot(core.gc(), refs, sizeof(refs));
+                  core.pinnedObjects().pin(object);
+                  core.pinnedObjects().pin(object);
+                  core.gc()->reap(false);
+                  EXPECT_FALSE(refs[0]->isNull());
+                  core.pinnedObjects().unpin(object);
+                  core.gc()->reap(false);
+                  EXPECT_TRUE(refs[0]->isNull());
+              }),
+              "");
 }
 
 TEST_F(PlayerVmCoreTest, TraceWritesWholeLinesToThePlayersTraceOutput) {
