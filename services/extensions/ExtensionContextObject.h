@@ -90,8 +90,10 @@ private:
     void leaveNativeCall(bool throwIfLeftAcquired);
     // Retires the handle (when it still exists) and unlinks it.
     void retireHandle();
-    // After the outermost call: a context that had status events posted for it stays pinned until they
-    // arrive, so that a context the script no longer refers to still hears them.
+    // After the outermost call: a context with status events queued since the last outermost call ended
+    // stays pinned until those arrive, so that a context the script no longer refers to still hears
+    // them. Only events queued before an outermost call ends are covered: one that native code posts
+    // later, from another thread, to a context nothing else keeps alive is lost with the context.
     void pinUntilStatusEventsArrive();
     void unpinForStatusEvents();
 
