@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/gc/GCRoot.h"
 
@@ -28,6 +29,20 @@ public:
 
 private:
     std::unordered_set<vexcore::ScriptObject*> objects_;
+};
+
+// Runs a completion's unpin when its scope ends, however the script call inside ends (a script
+// exception unwinds through the scope): the pin is the only reference to the function being called.
+template <typename Unpin>
+class UnpinOnScopeExit final {
+public:
+    explicit UnpinOnScopeExit(Unpin unpin) : unpin_(std::move(unpin)) {}
+    ~UnpinOnScopeExit() { unpin_(); }
+    UnpinOnScopeExit(const UnpinOnScopeExit&) = delete;
+    UnpinOnScopeExit& operator=(const UnpinOnScopeExit&) = delete;
+
+private:
+    Unpin unpin_;
 };
 
 }  // namespace lumio

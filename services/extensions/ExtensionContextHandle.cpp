@@ -98,17 +98,21 @@ uint64_t ExtensionContextHandle::postsSoFar() const {
 void ExtensionContextHandle::postDrainedMarker() { postMessage(std::make_unique<ExtensionStatusDrainedMessage>()); }
 
 bool ExtensionContextHandle::postStatusEvent(const void* handle, const char* code, const char* level) {
+    LiveHandleSet& set = liveHandles();
     LiveHandleAddress address{};
     {
-        LiveHandleSet& set = liveHandles();
         const std::lock_guard<std::mutex> held(set.lock);
         const auto found = set.handles.find(handle);
         if (found == set.handles.end()) return false;
-        ++found->second.posts;
         address = found->second;
     }
-    // A receiver closed meanwhile drops the message unread.
+    // A receiver closed meanwhile drops the message unread. The set's lock is not held while queuing.
     postMessageIfRegistered(*address.manager, address.receiverId, std::make_unique<ExtensionStatusMessage>(code, level));
+    // Counted only once queued: a drained marker queued for a count that includes this post then
+    // follows the status rather than overtaking it.
+    const std::lock_guard<std::mutex> held(set.lock);
+    const auto found = set.handles.find(handle);
+    if (found != set.handles.end() && found->second.receiverId == address.receiverId) ++found->second.posts;
     return true;
 }
 

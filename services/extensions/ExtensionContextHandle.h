@@ -30,7 +30,7 @@ public:
     // Queues a "status" event with copies of code and level for the context that handle names. Any
     // thread; false when handle names no live context.
     [[nodiscard]] static bool postStatusEvent(const void* handle, const char* code, const char* level);
-    // How many status events were posted for this handle while it was live. Any thread.
+    // How many status events were queued for this handle while it was live (each counted once queued). Any thread.
     [[nodiscard]] uint64_t postsSoFar() const;
     // On the player's thread: queues a message that arrives after every status event posted so far and
     // tells the context they were delivered.

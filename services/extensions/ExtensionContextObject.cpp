@@ -149,6 +149,7 @@ Atom ExtensionContextObject::callFunction(Toplevel& toplevel, String* functionNa
 
 void ExtensionContextObject::dispose(Toplevel* toplevel) {
     if (disposed_) return;
+    disposing_ = true;
     lumio::CorePlayer* player = contextPlayerOf(core());
     const bool playerRuns = player != nullptr && !player->isClosed() && !player->exitRequested();
     if (extension_ != nullptr && playerRuns && toplevel != nullptr) {
@@ -163,7 +164,7 @@ void ExtensionContextObject::dispose(Toplevel* toplevel) {
 
 void ExtensionContextObject::pinUntilStatusEventsArrive() {
     auto* vmCore = dynamic_cast<lumio::PlayerVmCore*>(core());
-    if (handle_ == nullptr || vmCore == nullptr) return;
+    if (handle_ == nullptr || vmCore == nullptr || disposing_) return;
     const uint64_t posts = handle_->postsSoFar();
     if (posts == postsSeen_) return;
     postsSeen_ = posts;
@@ -179,6 +180,11 @@ void ExtensionContextObject::statusEventsDelivered() {
 void ExtensionContextObject::unpinForStatusEvents() {
     drainedMarkersPending_ = 0;
     if (auto* vmCore = dynamic_cast<lumio::PlayerVmCore*>(core())) vmCore->pinnedObjects().unpin(this);
+}
+
+void ExtensionContextObject::forgetHandle() {
+    handle_ = nullptr;
+    unpinForStatusEvents();
 }
 
 void ExtensionContextObject::retireHandle() {

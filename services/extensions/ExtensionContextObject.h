@@ -51,8 +51,9 @@ public:
     [[nodiscard]] Atom scriptData() const { return scriptData_.get(); }
     void setScriptData(Atom value) { scriptData_.set(gc(), value); }
 
-    // The player is shutting its receivers down: the handle is going.
-    void forgetHandle() { handle_ = nullptr; }
+    // The player is shutting its receivers down: the handle is going, and with it any drained markers
+    // still queued, so the pin they would have ended ends now.
+    void forgetHandle();
     // A status event that native code posted reaches the player's thread.
     void deliverStatusEvent(const std::string& code, const std::string& level);
     // Every status event posted before the last outermost call ended was delivered.
@@ -89,13 +90,17 @@ private:
     void leaveNativeCall(bool throwIfLeftAcquired);
     // Retires the handle (when it still exists) and unlinks it.
     void retireHandle();
-    // After the outermost call: a context that had status events posted for it stays pinned until they
-    // arrive, so that a context the script no longer refers to still hears them.
+    // After the outermost call: a context with status events queued since the last outermost call ended
+    // stays pinned until those arrive, so that a context the script no longer refers to still hears
+    // them. Only events queued before an outermost call ends are covered: one that native code posts
+    // later, from another thread, to a context nothing else keeps alive is lost with the context.
     void pinUntilStatusEventsArrive();
     void unpinForStatusEvents();
 
     lumio::NativeExtension* extension_ = nullptr;
     bool disposed_ = false;
+    // Set once dispose starts: the finaliser's call end pins nothing, as dispose unpins at once.
+    bool disposing_ = false;
     AtomMember scriptData_{kNullObjectAtom};
     // Interned by their UTF-8 name; the first entry of a name wins. Empty without a table.
     std::unordered_map<std::string, FunctionRecord> functions_;

@@ -82,7 +82,9 @@ public:
     void cancelled() override { core_.pinnedObjects().unpin(done_); }
 
     void complete() override {
-        // The function stays pinned through its call: the job's field is the only reference to it.
+        // The function stays pinned through its call, however the call ends: the job's field is the only
+        // reference to it.
+        const lumio::UnpinOnScopeExit unpinAfterCall([this] { cancelled(); });
         (void)catchScriptException(
             core_,
             [&] {
@@ -101,7 +103,6 @@ public:
                 (void)toplevel_.callFunctionAtom(objectAtom(done_), kUndefinedAtom, count, args);
             },
             [&](ScriptException* exception) { core_.uncaughtException(exception, nullptr); });
-        core_.pinnedObjects().unpin(done_);
     }
 
 private:

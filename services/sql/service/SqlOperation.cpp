@@ -50,10 +50,7 @@ void SqlOperation::callScript(const std::function<void(vexcore::Toplevel&)>& cal
 void SqlOperation::complete() {
     // The function stays pinned through its call, however the call ends: this operation's field is the
     // only reference to it.
-    struct UnpinAfterCall {
-        SqlOperation& operation;
-        ~UnpinAfterCall() { operation.cancelled(); }
-    } unpinAfterCall{*this};
+    const UnpinOnScopeExit unpinAfterCall([this] { cancelled(); });
     callScript([&](vexcore::Toplevel& toplevel) {
         vexcore::VmCore& core = *toplevel.core();
         beforeReport(toplevel);
