@@ -7,9 +7,6 @@
 #include <span>
 #include <string>
 
-#include "platform/gc/GC.h"
-#include "platform/gc/GCHeap.h"
-#include "platform/gc/GCHeapSettings.h"
 #include "player/vm/ContentUIStrings.h"
 #include "tests/fuzz/BareFuzzCore.h"
 #include "vm/core/VmCore.h"
@@ -21,17 +18,10 @@ using namespace vexcore;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    pelgc::GCHeap::initInstanceLock();
-    pelgc::GCHeap* heap = pelgc::GCHeap::init(pelgc::GCHeapSettings{});
-    pelgc::GCConfig config;
-    config.initialPages = 500000;
-    config.stress = false;
-    auto gc = std::make_unique<pelgc::GC>(*heap, config);
-    {
-        auto core = std::make_unique<BareFuzzCore>(gc.get());
+    runOnBareFuzzCore([&](BareFuzzCore& core) {
         std::map<std::string, std::string, std::less<>> entries;
-        String* text = lumio::ContentUIStrings::textOf(*core, std::span<const uint8_t>(data, size));
-        (void)lumio::ContentUIStrings::parse(*core, text, entries);
-    }
+        String* text = lumio::ContentUIStrings::textOf(core, std::span<const uint8_t>(data, size));
+        (void)lumio::ContentUIStrings::parse(core, text, entries);
+    });
     return 0;
 }

@@ -10,9 +10,6 @@
 
 #include "net/security/MetaPolicy.h"
 #include "net/security/PolicyFile.h"
-#include "platform/gc/GC.h"
-#include "platform/gc/GCHeap.h"
-#include "platform/gc/GCHeapSettings.h"
 #include "tests/fuzz/BareFuzzCore.h"
 #include "vm/core/VmCore.h"
 
@@ -38,14 +35,7 @@ std::unique_ptr<lumio::PolicyFile> fuzzedPolicy(uint8_t selector) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    pelgc::GCHeap::initInstanceLock();
-    pelgc::GCHeap* heap = pelgc::GCHeap::init(pelgc::GCHeapSettings{});
-    pelgc::GCConfig config;
-    config.initialPages = 500000;
-    config.stress = false;
-    auto gc = std::make_unique<pelgc::GC>(*heap, config);
-    {
-        auto core = std::make_unique<BareFuzzCore>(gc.get());
+    runOnBareFuzzCore([&](BareFuzzCore& core) {
         const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
         const std::size_t lineEnd = std::min(input.find('\n'), input.size());
         const std::string_view header = input.substr(0, lineEnd);
@@ -55,15 +45,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         lumio::HostMetaPolicy host;
         const lumio::MetaPolicyHeader read = lumio::readMetaPolicyHeader(header);
         if (read.value) host = {read.value, lumio::MetaPolicySource::kHeader};
-        String* text = core->newStringUTF8(document.data(), static_cast<int32_t>(document.size()));
-        if (policy->parse(*core, text, host)) {
+        String* text = core.newStringUTF8(document.data(), static_cast<int32_t>(document.size()));
+        if (policy->parse(core, text, host)) {
             (void)policy->matches(lumio::PolicyRuleKind::kAccess, "a.lan", true, nullptr, 0);
         }
         (void)policy->coversURL(header);
         for (std::size_t end = 0; end <= document.size() && end < 512; ++end) {
-            (void)lumio::PolicyFile::checkRootElement(*core,
-                                                      core->newStringUTF8(document.data(), static_cast<int32_t>(end)));
+            (void)lumio::PolicyFile::checkRootElement(core,
+                                                      core.newStringUTF8(document.data(), static_cast<int32_t>(end)));
         }
-    }
+    });
     return 0;
 }

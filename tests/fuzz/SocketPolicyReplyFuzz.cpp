@@ -11,26 +11,16 @@
 #include "net/security/MetaPolicy.h"
 #include "net/security/PolicyFile.h"
 #include "net/security/SocketPolicyReply.h"
-#include "platform/gc/GC.h"
-#include "platform/gc/GCHeap.h"
-#include "platform/gc/GCHeapSettings.h"
 #include "tests/fuzz/BareFuzzCore.h"
 #include "vm/core/VmCore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    pelgc::GCHeap::initInstanceLock();
-    pelgc::GCHeap* heap = pelgc::GCHeap::init(pelgc::GCHeapSettings{});
-    pelgc::GCConfig config;
-    config.initialPages = 500000;
-    config.stress = false;
-    auto gc = std::make_unique<pelgc::GC>(*heap, config);
-    {
-        auto core = std::make_unique<vexcore::BareFuzzCore>(gc.get());
+    vexcore::runOnBareFuzzCore([&](vexcore::BareFuzzCore& core) {
         const std::size_t chunkSize = (data[0] & 0x7f) == 0 ? 4096 : (data[0] & 0x7f) * 32;
         const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
         using Outcome = lumio::SocketPolicyReply::Outcome;
-        lumio::SocketPolicyReply reply(*core);
+        lumio::SocketPolicyReply reply(core);
         Outcome outcome = Outcome::kMore;
         for (std::size_t at = 0; at < input.size() && outcome == Outcome::kMore; at += chunkSize) {
             outcome = reply.append(input.substr(at, chunkSize));
@@ -43,10 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             lumio::PolicyFile policy("h.lan", 843, false, false);
             lumio::HostMetaPolicy host;
-            if (policy.parse(*core, core->newStringUTF8(text.data(), static_cast<int32_t>(text.size())), host)) {
+            if (policy.parse(core, core.newStringUTF8(text.data(), static_cast<int32_t>(text.size())), host)) {
                 (void)policy.matches(lumio::PolicyRuleKind::kAccess, "a.lan", false, nullptr, 5000);
             }
         }
-    }
+    });
     return 0;
 }

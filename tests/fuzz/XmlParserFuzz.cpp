@@ -5,9 +5,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/gc/GC.h"
-#include "platform/gc/GCHeap.h"
-#include "platform/gc/GCHeapSettings.h"
 #include "tests/fuzz/BareFuzzCore.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/ScriptExceptionUnwind.h"
@@ -44,21 +41,12 @@ void parseAndWrite(BareFuzzCore& core, XMLContext& context, String* text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    pelgc::GCHeap::initInstanceLock();
-    pelgc::GCHeap* heap = pelgc::GCHeap::init(pelgc::GCHeapSettings{});
-    // No full collection runs during one input, but references are counted and objects whose count
-    // drops to zero are reaped, as in a running engine; the collector goes away with the input.
-    pelgc::GCConfig config;
-    config.initialPages = 500000;
-    config.stress = false;
-    auto gc = std::make_unique<pelgc::GC>(*heap, config);
-    {
-        auto core = std::make_unique<BareFuzzCore>(gc.get());
+    runOnBareFuzzCore([&](BareFuzzCore& core) {
         const char probe = 0;
-        core->setStackLimit(reinterpret_cast<uintptr_t>(&probe) - 256 * 1024);
-        FuzzTypeError typeError(core->thrower);
-        XMLContext context(*core, typeError, core->publicNamespace());
-        context.defaultNamespace = core->publicNamespace();
+        core.setStackLimit(reinterpret_cast<uintptr_t>(&probe) - 256 * 1024);
+        FuzzTypeError typeError(core.thrower);
+        XMLContext context(core, typeError, core.publicNamespace());
+        context.defaultNamespace = core.publicNamespace();
         const uint8_t switches = data[0];
         context.settings.ignoreComments = (switches & 1) != 0;
         context.settings.ignoreProcessingInstructions = (switches & 2) != 0;
@@ -67,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         context.settings.prettyIndent = (switches >> 4 & 3) - 1;
         context.compatibility.flags = (switches & 64) != 0 ? XMLContext::kNoNulTruncation : 0;
         if ((switches & 128) != 0) context.compatibility.flags |= XMLContext::kStrictEndTagNamespace;
-        String* text = core->newStringUTF8(reinterpret_cast<const char*>(data + 1), static_cast<int32_t>(size - 1));
-        parseAndWrite(*core, context, text);
-    }
+        String* text = core.newStringUTF8(reinterpret_cast<const char*>(data + 1), static_cast<int32_t>(size - 1));
+        parseAndWrite(core, context, text);
+    });
     return 0;
 }
