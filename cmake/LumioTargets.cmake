@@ -31,16 +31,22 @@ set(LUMIO_LIBRARY_PRECOMPILED_HEADERS
   <functional> <limits> <map> <memory> <mutex> <optional> <span> <string> <string_view>
   <unordered_map> <utility> <vector>)
 
-function(_lumio_library_pch)
-  if(TARGET lumio_library_pch)
-    return()
+# _lumio_reuse_pch(TARGET IMAGE HEADERS header... [LINK lib...] [OPTIONS option...])
+# Makes TARGET load the precompiled image IMAGE, which is built once, at its first use, from HEADERS
+# with the given compile options and link libraries (a target reusing an image must match them).
+function(_lumio_reuse_pch target image)
+  cmake_parse_arguments(ARG "" "" "HEADERS;LINK;OPTIONS" ${ARGN})
+  if(NOT TARGET ${image})
+    set(source "${PROJECT_BINARY_DIR}/${image}.cpp")
+    file(CONFIGURE OUTPUT "${source}" CONTENT "// The translation unit the precompiled image ${image} is built with.\n")
+    add_library(${image} OBJECT "${source}")
+    target_link_libraries(${image} PRIVATE ${ARG_LINK})
+    target_precompile_headers(${image} PRIVATE ${ARG_HEADERS})
+    target_compile_options(${image} PRIVATE ${ARG_OPTIONS} -Winvalid-pch)
+    lumio_warnings(${image})
   endif()
-  set(source "${PROJECT_BINARY_DIR}/lumio_library_pch.cpp")
-  file(CONFIGURE OUTPUT "${source}" CONTENT "// The translation unit the libraries' precompiled headers are built with.\n")
-  add_library(lumio_library_pch OBJECT "${source}")
-  target_precompile_headers(lumio_library_pch PRIVATE ${LUMIO_LIBRARY_PRECOMPILED_HEADERS})
-  target_compile_options(lumio_library_pch PRIVATE -Winvalid-pch)
-  lumio_warnings(lumio_library_pch)
+  target_precompile_headers(${target} REUSE_FROM ${image})
+  target_compile_options(${target} PRIVATE -Winvalid-pch)
 endfunction()
 
 # lumio_library(NAME DIRS dir... [DEPS lib...])
@@ -78,9 +84,7 @@ function(lumio_library name)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   lumio_warnings(${name})
   if(NOT LUMIO_FUZZ)
-    _lumio_library_pch()
-    target_precompile_headers(${name} REUSE_FROM lumio_library_pch)
-    target_compile_options(${name} PRIVATE -Winvalid-pch)
+    _lumio_reuse_pch(${name} lumio_library_pch HEADERS ${LUMIO_LIBRARY_PRECOMPILED_HEADERS})
   endif()
 endfunction()
 
@@ -99,19 +103,6 @@ set(LUMIO_TEST_PRECOMPILED_HEADERS
   <cstring> <filesystem> <fstream> <functional> <limits> <map> <memory> <optional> <sstream>
   <string> <string_view> <thread> <vector>)
 
-function(_lumio_test_pch)
-  if(TARGET lumio_test_pch)
-    return()
-  endif()
-  set(source "${PROJECT_BINARY_DIR}/tests/lumio_test_pch.cpp")
-  file(CONFIGURE OUTPUT "${source}" CONTENT "// The translation unit the tests' precompiled headers are built with.\n")
-  add_library(lumio_test_pch OBJECT "${source}")
-  target_link_libraries(lumio_test_pch PRIVATE GTest::gtest)
-  target_precompile_headers(lumio_test_pch PRIVATE ${LUMIO_TEST_PRECOMPILED_HEADERS})
-  target_compile_options(lumio_test_pch PRIVATE ${LUMIO_TEST_OPTIMIZE} -Winvalid-pch)
-  lumio_warnings(lumio_test_pch)
-endfunction()
-
 # lumio_test_suite(NAME DIR dir DEPS lib...)
 # One GoogleTest executable per test folder, from every *Test.cpp in it, registered with CTest as one
 # test of the suite's name, labelled so (`ctest -L NAME`). The whole suite runs in one process: a
@@ -126,9 +117,9 @@ function(lumio_test_suite name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-  target_compile_options(${name} PRIVATE ${LUMIO_TEST_OPTIMIZE} -Winvalid-pch)
-  _lumio_test_pch()
-  target_precompile_headers(${name} REUSE_FROM lumio_test_pch)
+  target_compile_options(${name} PRIVATE ${LUMIO_TEST_OPTIMIZE})
+  _lumio_reuse_pch(${name} lumio_test_pch HEADERS ${LUMIO_TEST_PRECOMPILED_HEADERS} LINK GTest::gtest
+                   OPTIONS ${LUMIO_TEST_OPTIMIZE})
   lumio_warnings(${name})
   add_test(NAME ${name} COMMAND ${name})
   # Generous for runs under collector stress (tests/run_checks.sh), where a suite takes many minutes.
