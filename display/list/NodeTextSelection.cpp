@@ -28,6 +28,8 @@ void setTextSelectColor(SObject& node, int32_t glyphCount, int32_t color) {
 }
 
 void setTextSelected(SObject& node, int32_t glyphCount, int32_t first, int32_t last, bool selected) {
+    // Clearing a node that never had a selection changes nothing: no record is made for it.
+    if (!selected && node.auxiliary().textSelection == nullptr) return;
     TextSelection* selection = ensureTextSelection(node, glyphCount);
     if (selection != nullptr && selection->setSelected(first, last, selected)) redrawSelection(node);
 }

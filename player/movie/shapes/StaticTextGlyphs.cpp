@@ -114,17 +114,23 @@ std::optional<std::u16string> staticTextCharacters(ScriptPlayer& movie, const Ch
     std::u16string out;
     bool valid = true;
     int32_t lineY = 0;
+    // The code table of the font the last glyphs used: runs of one font share it.
+    std::optional<ClassicCodeTable> codes;
+    const CharacterRecord* codesFont = nullptr;
     const bool walked = forEachStaticTextGlyph(movie, text, MATRIX{}, [&](const StaticTextGlyphInfo& glyph) {
         if (glyph.indexInRun == 0) {
             if (lineEnding != nullptr && glyph.runningIndex > 0 && glyph.y > lineY + glyph.height) out += lineEnding;
             lineY = glyph.y;
         }
-        const ClassicCodeTable codes(*glyph.font->font);
-        if (!codes.valid() || glyph.glyphIndex >= codes.glyphCount()) {
+        if (glyph.font != codesFont) {
+            codes.emplace(*glyph.font->font);
+            codesFont = glyph.font;
+        }
+        if (!codes->valid() || glyph.glyphIndex >= codes->glyphCount()) {
             valid = false;
             return false;
         }
-        out.push_back(static_cast<char16_t>(codes.codeAt(glyph.glyphIndex)));
+        out.push_back(static_cast<char16_t>(codes->codeAt(glyph.glyphIndex)));
         return true;
     });
     if (!walked || !valid) return std::nullopt;

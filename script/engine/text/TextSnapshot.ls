@@ -174,14 +174,20 @@ package lumio.text {
       if (found == null) return out;
       var lastItem:Object = null;
       for each (var item:Object in items) {
+        // The item's glyphs as its static text now reads, one unit each (read once per item).
+        var units:String = null;
         for (var i:int = 0; i < item.count; ++i) {
           if (!glyphsSelected(found, item.depth, i, i)) continue;
           if (!includeLineEndings) {
             out += joined.charAt(item.offset + i);
             continue;
           }
+          if (units == null) {
+            var text:String = linedText(found, item.depth);
+            units = text == null ? "" : text.split("\n").join("");
+          }
           if (lastItem != null && lastItem != item) out += "\n";
-          out += linedGlyphs(item, i, i);
+          out += units.charAt(i);
           lastItem = item;
         }
       }
