@@ -350,13 +350,16 @@ void ScriptThread::placed(SObject* node) {
 }
 
 void ScriptThread::moved(const PlacementRecord& record) {
+    // Only a move that names a character can swap one legacy button for another.
+    if (movie_->isScriptVersion3() || !record.has(PlaceFlag::HasCharacter)) {
+        (void)Placement::movePlacedObject(*rootObject_, record);
+        return;
+    }
     SObject* node = ChildList::atDepth(*rootObject_, record.depth);
     const CharacterRecord* before = node != nullptr ? node->character() : nullptr;
     node = Placement::movePlacedObject(*rootObject_, record);
     // A legacy button swapped for another one is hit by the new one's records.
-    if (node != nullptr && node->character() != before && !movie_->isScriptVersion3()) {
-        buildMovieButtonHitState(*node);
-    }
+    if (node != nullptr && node->character() != before) buildMovieButtonHitState(*node);
 }
 
 void ScriptThread::startSpriteTimeline(SObject& node) {
