@@ -2,10 +2,15 @@
 // CPU rasteriser, under a matrix, a colour transform, a blend mode and a clip.
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "api_glue.h"
 #include "display/list/SObject.h"
+#include "net/security/SandboxTypes.h"
+#include "net/security/SecurityContext.h"
+#include "player/events/DisplayAccess.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/display/NodeSurfaceDraw.h"
@@ -15,8 +20,10 @@
 #include "player/vm/DisplayNativeErrors.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/LoaderObject.h"
+#include "player/vm/LocalUrlPaths.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerVmCore.h"
+#include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "player/vm/ScriptGeometryValues.h"
 #include "render/bitmap/BitmapRef.h"
@@ -55,9 +62,46 @@ void drawBitmap(lumio::PlayerVmCore& core, std::shared_ptr<lumio::NativeBitmapDa
     node->setCharacter(nullptr, lumio::SObject::kNoCharacter);
 }
 
-// Both draw natives; "best" quality also forces smoothing.
+// A node of a drawn subtree whose content the calling code may not read.
+struct DrawRefusal {
+    int32_t status = lumio::kAccessAllowed;
+    std::string url;
+};
+
+// The first node of the subtree, in tree order, whose security context (its script object's) the
+// caller's may not access; none when the caller may read them all. Nodes without a script object, or
+// in the caller's own context, are not compared.
+std::optional<DrawRefusal> refusedDrawNode(lumio::PlayerVmCore& core, const lumio::SecurityContext& caller,
+                                           lumio::SObject& root) {
+    lumio::DisplayAccess* display = core.eventHost().display();
+    if (display == nullptr) return std::nullopt;
+    std::vector<lumio::SObject*> pending{&root};
+    while (!pending.empty()) {
+        lumio::SObject* node = pending.back();
+        pending.pop_back();
+        DisplayObjectObject* object = DisplayObjectObject::ofNode(node);
+        const lumio::SecurityContext* context = object != nullptr ? display->securityContextOf(object) : nullptr;
+        if (context != nullptr && context != &caller) {
+            const int32_t status = lumio::SecurityContext::getAccessStatus(caller, context);
+            if (status != lumio::kAccessAllowed) {
+                const char* url = context->urlResolution().url.c_str();
+                return DrawRefusal{status, *url != '\0' ? url : "unknown URL"};
+            }
+        }
+        // Children go on in reverse so that the first child is looked at first.
+        const size_t end = pending.size();
+        for (lumio::SObject* child = node->firstChild(); child != nullptr; child = child->nextSibling()) {
+            pending.push_back(child);
+        }
+        std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(end), pending.end());
+    }
+    return std::nullopt;
+}
+
+// Both draw natives; "best" quality also forces smoothing. A display object with content the caller
+// may not read is refused before anything is drawn or changed (a SecurityError naming the operation).
 void drawInto(MethodEnv* env, BitmapDataObject* self, Atom source, Atom matrix, Atom colorTransform, String* blendMode,
-              Atom clipRect, bool smoothing, lumio::RasterQuality quality) {
+              Atom clipRect, bool smoothing, lumio::RasterQuality quality, const char* operation) {
     Toplevel& toplevel = *env->toplevel();
     auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
     lumio::BitmapOperationSpan span(core.bitmapTelemetry(), ".rend.bitmapdata.draw");
@@ -89,6 +133,11 @@ void drawInto(MethodEnv* env, BitmapDataObject* self, Atom source, Atom matrix, 
         std::shared_ptr<lumio::NativeBitmapData> shown = &pixels == &receiver ? pixels.clone() : bitmapSource->native();
         drawBitmap(core, std::move(shown), *receiver.surface(), settings, smoothing);
     } else if (lumio::SObject* node = displaySource->node()) {
+        if (const std::optional<DrawRefusal> refusal =
+                refusedDrawNode(core, lumio::native::securityContext(toplevel), *node)) {
+            static_cast<lumio::PlayerToplevel&>(toplevel).throwSandboxError(
+                refusal->status, operation, lumio::requestingMovieUrl(core), refusal->url);
+        }
         (void)lumio::drawIntoSurface(*node, *receiver.surface(), settings);
     }
     if (!settings.clip.isEmpty()) receiver.invalidateRect(settings.clip, true);
@@ -98,7 +147,7 @@ void drawInto(MethodEnv* env, BitmapDataObject* self, Atom source, Atom matrix, 
 
 void BitmapData_draw(MethodEnv* env, BitmapDataObject* self, Atom source, Atom matrix, Atom colorTransform,
                      String* blendMode, Atom clipRect, bool smoothing) {
-    drawInto(env, self, source, matrix, colorTransform, blendMode, clipRect, smoothing, kDrawQuality);
+    drawInto(env, self, source, matrix, colorTransform, blendMode, clipRect, smoothing, kDrawQuality, "BitmapData.draw");
 }
 
 void BitmapData_drawWithQuality(MethodEnv* env, BitmapDataObject* self, Atom source, Atom matrix, Atom colorTransform,
@@ -117,7 +166,8 @@ void BitmapData_drawWithQuality(MethodEnv* env, BitmapDataObject* self, Atom sou
         }
         best = name == "BEST";
     }
-    drawInto(env, self, source, matrix, colorTransform, blendMode, clipRect, smoothing || best, chosen);
+    drawInto(env, self, source, matrix, colorTransform, blendMode, clipRect, smoothing || best, chosen,
+             "BitmapData.drawWithQuality");
 }
 
 }  // namespace vexcore

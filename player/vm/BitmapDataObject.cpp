@@ -35,7 +35,9 @@ BitmapDataObject* BitmapDataObject::createWithNative(lumio::PlayerVmCore& core,
 void BitmapDataObject::setNative(std::shared_ptr<lumio::NativeBitmapData> native) {
     if (native_ != nullptr) native_->unbind();
     native_ = std::move(native);
-    if (native_ != nullptr) native_->bind(*gc());
+    if (native_ == nullptr) return;
+    auto* playerCore = dynamic_cast<lumio::PlayerVmCore*>(core());
+    native_->bind(*gc(), playerCore != nullptr ? playerCore->bitmapCache() : nullptr);
 }
 
 bool BitmapDataObject::decodeImageRecord(const lumio::ImageRecord& record, int32_t contentVersion) {

@@ -6,6 +6,7 @@
 #include "player/vm/PinnedObjects.h"
 #include "player/vm/PolicyFileLoader.h"
 #include "player/vm/SendOnlyStreams.h"
+#include "render/bitmap/BitmapCache.h"
 
 #include <string_view>
 
@@ -108,6 +109,11 @@ PinnedObjects& PlayerVmCore::pinnedObjects() {
 SendOnlyStreams& PlayerVmCore::sendOnlyStreams(CorePlayer& player) {
     if (sendOnlyStreams_ == nullptr) sendOnlyStreams_ = std::make_unique<SendOnlyStreams>(player.globals().asyncManager());
     return *sendOnlyStreams_;
+}
+
+const std::shared_ptr<BitmapCache>& PlayerVmCore::bitmapCache() {
+    if (bitmapCache_ == nullptr) bitmapCache_ = std::make_shared<BitmapCache>();
+    return bitmapCache_;
 }
 
 RegisteredFonts& PlayerVmCore::registeredFonts() {

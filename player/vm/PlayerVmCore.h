@@ -40,6 +40,7 @@ struct CompiledBlock;
 
 namespace lumio {
 
+class BitmapCache;
 class BitmapDataTelemetry;
 class DebugAgent;
 class DisplayList;
@@ -329,6 +330,9 @@ public:
     // The telemetry session's ear for the BitmapData natives (null: none listens).
     void setBitmapTelemetry(BitmapDataTelemetry* telemetry) { bitmapTelemetry_ = telemetry; }
     [[nodiscard]] BitmapDataTelemetry* bitmapTelemetry() const { return bitmapTelemetry_; }
+    // The player's bitmap cache, which counts the surfaces of the script's bitmaps (made on first use;
+    // each bitmap keeps it for as long as its surfaces live).
+    [[nodiscard]] const std::shared_ptr<BitmapCache>& bitmapCache();
     // The stage's text-input service (soft keyboard and input method), when the view has one.
     // Constructs the script object of a placed node at once (of the class bound to its character or
     // the class of its kind); null when it gets none or its construction failed (reported).
@@ -423,6 +427,7 @@ private:
     std::unique_ptr<RegisteredFonts> registeredFonts_;
     ScriptPointerHost* scriptPointerHost_ = nullptr;
     BitmapDataTelemetry* bitmapTelemetry_ = nullptr;
+    std::shared_ptr<BitmapCache> bitmapCache_;
     std::unique_ptr<vexcore::VEX1MovieList> vex1Movies_;
     std::unique_ptr<SendOnlyStreams> sendOnlyStreams_;
     // The policy files of the core's player (none without a player); destroyed before the security

@@ -6,6 +6,7 @@
 #include "render/bitmap/BitmapPixelAccess.h"
 #include "render/bitmap/CopyRect.h"
 #include "render/bitmap/LockedSurfaceWords.h"
+#include "render/bitmap/SurfaceCacheItems.h"
 #include "render/bitmap/SurfaceScroll.h"
 #include "render/gpu/BitmapSurface.h"
 #include "render/software/BitmapStore.h"
@@ -77,6 +78,7 @@ void NativeBitmapData::dropSurface() {
     surface_.reset();
     row0_.set(nullptr);
     rowStepPixels_.set(0);
+    surfaceMadeByClone_ = false;
     updateMemoryCharge();
 }
 
@@ -88,6 +90,7 @@ std::shared_ptr<NativeBitmapData> NativeBitmapData::clone() {
         return copy;
     }
     if (surface_ == nullptr) return copy;
+    copy->surfaceMadeByClone_ = true;
     if (!copy->adoptSurface(newBitmapSurface(surface_->width(), surface_->height(), isTransparent()))) return copy;
     (void)copyRect(CopySource::fromSurface(*surface_), *copy->surface_, SRECT{0, width(), 0, height()}, PixelPoint{},
                    nullptr, nullptr, true, nullptr, nullptr);
@@ -245,9 +248,10 @@ void NativeBitmapData::dispose() {
     dropSurface();
 }
 
-void NativeBitmapData::bind(pelgc::GC& heap) {
+void NativeBitmapData::bind(pelgc::GC& heap, std::shared_ptr<BitmapCache> cache) {
     ++bindings_;
     heap_ = &heap;
+    if (cache_ == nullptr) cache_ = std::move(cache);
     updateMemoryCharge();
 }
 
@@ -258,7 +262,22 @@ void NativeBitmapData::unbind() {
     heap_ = nullptr;
 }
 
+void NativeBitmapData::countSurfacesInCache() {
+    if (cache_ == nullptr) return;
+    const auto count = [this](CountedSurface& counted, const BitmapSurface* surface, int32_t kind) {
+        if (counted.surface == surface) return;
+        counted.item.reset();
+        counted.surface = surface;
+        if (surface != nullptr) counted.item = SurfaceCacheItem::counting(*surface, *cache_, kind);
+    };
+    count(countedSurface_, surface_.get(),
+          surfaceMadeByClone_ ? kBitmapCloneSurfaceCacheKind : kBitmapDataSurfaceCacheKind);
+    count(countedScaledCopy_, scaledCopy_.get(), kBitmapScaledCopyCacheKind);
+}
+
+// Runs after every surface made or freed and at every bind.
 void NativeBitmapData::updateMemoryCharge() {
+    countSurfacesInCache();
     if (heap_ == nullptr) return;
     const auto bytesOf = [](const BitmapSurface* surface) {
         return surface != nullptr && surface->isValid()

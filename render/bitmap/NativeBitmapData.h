@@ -15,7 +15,9 @@ class GC;
 
 namespace lumio {
 
+class BitmapCache;
 class BitmapSurface;
+class SurfaceCacheItem;
 struct BitmapStore;
 
 // What a display object showing a bitmap hears: the rectangle (pixels) whose pixels changed.
@@ -107,15 +109,25 @@ public:
     void dispose();
 
     // Script objects holding the bitmap bind it to their heap: while any holds it, the surface's bytes
-    // are charged to that heap as external memory; the last unbind takes the charge back.
-    void bind(pelgc::GC& heap);
+    // are charged to that heap as external memory; the last unbind takes the charge back. The first
+    // cache given (the player's) counts the bitmap's surfaces from then on for as long as they live: the
+    // own pixels (as a clone's when a copy made them), the scaled copy; so the memory sampler of the
+    // heap hears of each one made and freed.
+    void bind(pelgc::GC& heap, std::shared_ptr<BitmapCache> cache = nullptr);
     void unbind();
 
 private:
+    // A surface and the cache item counting it.
+    struct CountedSurface {
+        const BitmapSurface* surface = nullptr;
+        std::unique_ptr<SurfaceCacheItem> item;
+    };
+
     [[nodiscard]] bool adoptSurface(std::shared_ptr<BitmapSurface> surface);
     void releaseSharedImage(bool purge);
     void dropSurface();
     void updateMemoryCharge();
+    void countSurfacesInCache();
     [[nodiscard]] uint32_t* pixelAddress(int32_t x, int32_t y) const;
 
     std::shared_ptr<BitmapSurface> surface_;
@@ -129,6 +141,11 @@ private:
     pelgc::GC* heap_ = nullptr;
     int32_t bindings_ = 0;
     size_t chargedBytes_ = 0;
+    // Before the items, so that it outlives them.
+    std::shared_ptr<BitmapCache> cache_;
+    CountedSurface countedSurface_;
+    CountedSurface countedScaledCopy_;
+    bool surfaceMadeByClone_ = false;
 };
 
 }  // namespace lumio

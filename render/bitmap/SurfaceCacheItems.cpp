@@ -7,10 +7,15 @@ namespace lumio {
 SurfaceCacheItem::SurfaceCacheItem(BitmapCache& cache, int32_t kind, uint32_t byteSize)
     : BitmapCacheItem(cache, kind), byteSize_(byteSize) {}
 
-void SurfaceCacheItem::attachTo(BitmapSurface& surface, BitmapCache& cache, int32_t kind) {
+std::unique_ptr<SurfaceCacheItem> SurfaceCacheItem::counting(const BitmapSurface& surface, BitmapCache& cache,
+                                                             int32_t kind) {
     std::unique_ptr<SurfaceCacheItem> item(new SurfaceCacheItem(cache, kind, static_cast<uint32_t>(surface.byteSize())));
     item->insert();
-    surface.setAttachment(std::move(item));
+    return item;
+}
+
+void SurfaceCacheItem::attachTo(BitmapSurface& surface, BitmapCache& cache, int32_t kind) {
+    surface.setAttachment(counting(surface, cache, kind));
 }
 
 ScratchSurfaceCacheItem::ScratchSurfaceCacheItem(BitmapCache& cache, ScratchSurfaceHolder& holder, uint32_t byteSize)

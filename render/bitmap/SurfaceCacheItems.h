@@ -4,20 +4,28 @@
 #include "render/gpu/BitmapSurface.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace lumio {
 
 // The memory kinds these items are counted under.
+inline constexpr int32_t kBitmapDataSurfaceCacheKind = 3;
+inline constexpr int32_t kBitmapScaledCopyCacheKind = 6;
+inline constexpr int32_t kBitmapCloneSurfaceCacheKind = 7;
 inline constexpr int32_t kDisplaySurfaceCacheKind = 11;
 inline constexpr int32_t kScratchSurfaceCacheKind = 14;
 
 // The pixels of a render surface that must stay (the view's display surfaces, native bitmap surfaces):
-// counted in the player's cache under its kind for as long as the surface lives, never purged. The
-// surface owns the item (its attachment), so the count goes with the surface.
+// counted in the player's cache under its kind for as long as the surface lives, never purged. Either
+// the surface owns the item (its attachment), so the count goes with the surface, or the surface's
+// owner keeps the item beside it.
 class SurfaceCacheItem final : public BitmapCacheItem, public SurfaceAttachment {
 public:
     // Makes the item of surface, counted from now on, and hands it to the surface.
     static void attachTo(BitmapSurface& surface, BitmapCache& cache, int32_t kind);
+    // The item of surface, counted from now on until it is destroyed.
+    [[nodiscard]] static std::unique_ptr<SurfaceCacheItem> counting(const BitmapSurface& surface, BitmapCache& cache,
+                                                                    int32_t kind);
 
     [[nodiscard]] uint32_t byteSize() const override { return byteSize_; }
     [[nodiscard]] bool canPurge() const override { return false; }

@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -119,7 +120,7 @@ struct RenderScene {
     }
 
     // The update walk, then the render walk of the area given (pixels; the whole canvas by default).
-    void render(BitmapSurface& surface, const SRECT* areaPixels = nullptr) {
+    void render(BitmapSurface& surface, const SRECT* areaPixels = nullptr, CachedNodeDrawer* caches = nullptr) {
         UpdateWalk update(content, [this](const SRECT& r) { dirty = rectUnion(dirty, r); });
         update.updateTree(*root, base.matrix);
         Rasterizer raster;
@@ -131,7 +132,7 @@ struct RenderScene {
                                ? SRECT{areaPixels->xmin * kRenderFactor, areaPixels->xmax * kRenderFactor,
                                        areaPixels->ymin * kRenderFactor, areaPixels->ymax * kRenderFactor}
                                : SRECT{0, kCanvasSize * kRenderFactor, 0, kCanvasSize * kRenderFactor};
-        RenderWalk walk(content, raster, area);
+        RenderWalk walk(content, raster, area, caches);
         walk.renderNode(*root, base, nullptr);
         raster.paintAll();
     }
@@ -235,6 +236,39 @@ TEST(RenderWalkTest, NestedTransformsClipBracketsAndMasksMatchCairo) {
     for (SObject* n : {scene.star, scene.circle, scene.both, scene.outerOnly, scene.free, scene.masked}) {
         EXPECT_TRUE(n->has(SObjectFlag::Drawn)) << n->name;
     }
+}
+
+// Caches that draw nothing themselves: they note the nodes the walk offers them.
+class OfferedCaches final : public CachedNodeDrawer {
+public:
+    bool drawThroughCache(SObject& node, const ClipContext& /*own*/, Rasterizer& /*raster*/) override {
+        offered.push_back(&node);
+        return false;
+    }
+    std::vector<SObject*> offered;
+};
+
+// A masked node is drawn under its mask's clip and never through a cache, so a mask that does not
+// overlap it leaves nothing of it; the nodes beside it are still offered to the caches.
+TEST(RenderWalkTest, AMaskOutsideItsNodeLeavesNothingOfItAndBypassesCaches) {
+    RenderScene scene;
+    scene.mask->matrix.tx = -2000;
+    scene.mask->invalidate(bits(SObjectFlag::Dirty));
+    OfferedCaches caches;
+    auto surface = MemoryBitmapSurface::create(kCanvasSize, kCanvasSize, 2);
+    scene.render(*surface, nullptr, &caches);
+    EXPECT_EQ(std::count(caches.offered.begin(), caches.offered.end(), scene.masked), 0);
+    EXPECT_EQ(std::count(caches.offered.begin(), caches.offered.end(), scene.free), 1);
+    const std::vector<uint32_t> ours = lumio::test::surfaceArgb(*surface);
+    // The masked rectangle covers twips (100, 2300) to (1500, 3100), pixels 5 to 75 across and 115 to
+    // 155 down; left of pixel 38 nothing else is drawn, and the mask's old place was there.
+    for (int32_t y = 115; y < 155; ++y) {
+        for (int32_t x = 5; x < 38; ++x) ASSERT_EQ(ours[y * kCanvasSize + x] & 0xffffffu, kWhite) << x << ", " << y;
+    }
+    CairoScene cairo(scene);
+    const lumio::test::ImageComparison c = lumio::test::compareImages(ours, cairo.draw(), kCanvasSize, kCanvasSize);
+    EXPECT_LE(c.maxInteriorDiff, 3);
+    EXPECT_GE(c.psnr, 30.0);
 }
 
 TEST(RenderWalkTest, ADirtyRegionUpdateGivesTheSamePictureAsAFullRedraw) {

@@ -5,8 +5,13 @@
 // granting reads and an X-Test header field (2170 where the header is not granted); loads outside the
 // areas stay refused, and so do redirects there that carry the header field unless the header area's
 // policy grants it; local files (2148) and the application's files (2048) are closed to it. Its
-// grants check their arguments (2001, 2052). At the end it tells its loader through the shared events. Played as the root movie, it only names its sandbox.
+// grants check their arguments (2001, 2052). It may draw itself (a red square) into a bitmap, not its
+// loader, which is the application's (2193; the bitmap and the loader's transform stay as they were,
+// where the loader's drawing would have shown the square). At the end it
+// tells its loader through the shared events. Played as the root movie, it only names its sandbox.
 package {
+  import lumio.display.BitmapData;
+  import lumio.display.DisplayObject;
   import lumio.display.MovieClip;
   import lumio.events.Event;
   import lumio.events.HTTPStatusEvent;
@@ -57,6 +62,10 @@ package {
         function():void { load("redirect into the policy area", server + "/elsewhere/policy/echo", "yes"); },
         function():void { load("redirect outside the areas", server + "/elsewhere/echo", "yes"); },
         function():void {
+          graphics.beginFill(0xFF0000);
+          graphics.drawRect(0, 0, 4, 4);
+          drawInto("draw itself", root);
+          drawInto("draw its loader", loaderInfo.loader);
           attempt("allowDomain()", function():void { Security.allowDomain(); });
           attempt("allowDomain NUL", function():void { Security.allowDomain("a\u0000b"); });
           attempt("allowInsecureDomain NUL", function():void { Security.allowInsecureDomain("a\u0000b"); });
@@ -83,6 +92,16 @@ package {
       } catch (error:Error) {
         trace(label, masked(String(error)));
       }
+    }
+
+    private function drawInto(label:String, drawn:DisplayObject):void {
+      var canvas:BitmapData = new BitmapData(2, 2, false, 0x123456);
+      var matrix:String = drawn.transform.matrix.toString();
+      var colors:String = drawn.transform.colorTransform.toString();
+      attempt(label, function():void { canvas.draw(drawn); });
+      trace(label, "pixel", canvas.getPixel(1, 1).toString(16), "matrix kept",
+            drawn.transform.matrix.toString() == matrix, "colours kept",
+            drawn.transform.colorTransform.toString() == colors);
     }
 
     private function watch(label:String, target:IEventDispatcher, done:Function):void {

@@ -3,7 +3,8 @@
 // bottom of a 200-frame recursion, so that the samples show both stacks. The spins count turns, not
 // time: the test host's clock stands still within a frame, while the sampler's ticks come every real
 // millisecond. Then it reads a pixel of a BitmapData class bound to a PNG character in a named
-// function, which decodes that image there (ImageMagick reads FAA25C at its top left), and loads a
+// function, which decodes that image there (ImageMagick reads FAA25C at its top left) and copies it
+// into the bitmap's own pixels (counted in the bitmap cache too, freed by dispose), and loads a
 // 64 x 48 JPEG (the render tests' fixture), whose decoded pixels join the bitmap cache from the
 // loader's own work, and disposes of them, which releases them. The client checks what the records
 // carry.

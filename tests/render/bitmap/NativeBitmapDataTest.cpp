@@ -1,18 +1,25 @@
 // The native bitmap object: construction and fill, images shared until first needed and purged on
 // dispose, copies, change notification to the display objects showing it, and the byte and word
-// transfers over clipped rectangles.
+// transfers over clipped rectangles, and the surfaces counted in the player's bitmap cache.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
+#include "platform/gc/EnterFrame.h"
+#include "render/bitmap/BitmapCache.h"
 #include "render/bitmap/BitmapPixelAccess.h"
 #include "render/bitmap/BitmapRef.h"
 #include "render/bitmap/BitmapTransfers.h"
+#include "render/bitmap/CurrentMemorySampler.h"
 #include "render/bitmap/NativeBitmapData.h"
+#include "render/bitmap/SurfaceCacheItems.h"
+#include "tests/platform/gc/HeapTestSupport.h"
 #include "tests/render/bitmap/SurfaceTestSupport.h"
 
 namespace lumio {
@@ -190,6 +197,75 @@ TEST(NativeBitmapDataTest, ScaledCopyIsKeptAndChargedUntilThePixelsChange) {
     EXPECT_EQ(heap.externalMemory(pelgc::GC::kExternalOtherStorage), before);
     EXPECT_EQ(bitmap->scaledCopy(2, 2), nullptr);
     bitmap->unbind();
+}
+
+// What the heap's memory sampler hears: the name and the bytes, negative for a release.
+class NamedMemorySampler final : public BitmapMemorySampler {
+public:
+    void allocated(std::string_view name, uint32_t bytes, const BitmapCacheItem&) override {
+        heard.emplace_back(std::string(name), static_cast<int64_t>(bytes));
+    }
+    void released(std::string_view name, uint32_t bytes, const BitmapCacheItem&) override {
+        heard.emplace_back(std::string(name), -static_cast<int64_t>(bytes));
+    }
+    std::vector<std::pair<std::string, int64_t>> heard;
+};
+
+class NativeBitmapCacheTest : public pelgc::testing::HeapTest {};
+
+// A bound bitmap's surfaces are counted in the player's cache by kind while they live (own pixels 3,
+// scaled copy 6, a clone's copied pixels 7), and each one made or freed reaches the heap's sampler.
+TEST_F(NativeBitmapCacheTest, SurfacesAreCountedByKindAndHeardByTheHeapsSampler) {
+    pelgc::GCConfig config;
+    config.stress = false;
+    pelgc::GC gc(heap(), config);
+    NamedMemorySampler sampler;
+    attachMemorySampler(&heap(), &sampler);
+    auto cache = std::make_shared<BitmapCache>(1);
+    using Heard = std::vector<std::pair<std::string, int64_t>>;
+    EXPECT_TRUE(pelgc::runInsideHeap([&] {
+        auto bitmap = std::make_shared<NativeBitmapData>(kNewestContent, 16, 8, true, 0);
+        EXPECT_TRUE(sampler.heard.empty()) << "nothing is counted before the bitmap is bound";
+        bitmap->bind(gc, cache);
+        ASSERT_NE(bitmap->scaledCopy(4, 2), nullptr);
+        std::shared_ptr<NativeBitmapData> copy = bitmap->clone();
+        copy->bind(gc, cache);
+        const std::pair<int32_t, uint32_t> counted[] = {{3, 512}, {6, 32}, {7, 512}};
+        for (const auto& [kind, bytes] : counted) {
+            EXPECT_EQ(cache->bytes(kind), bytes) << "kind " << kind;
+            EXPECT_EQ(cache->count(kind), 1u) << "kind " << kind;
+        }
+        // New pixels make the scaled copy stale; another size replaces it.
+        bitmap->setPixel32(0, 0, 0xFFFFFFFFu);
+        ASSERT_NE(bitmap->scaledCopy(8, 4), nullptr);
+        EXPECT_EQ(cache->bytes(6), 128u);
+        bitmap->dispose();
+        EXPECT_EQ(cache->bytes(0), 512u) << "only the clone's pixels are left";
+        // A bitmap over a decoded image counts its own pixels once they are made.
+        auto shared = std::make_shared<NativeBitmapData>(decodedImage(false, true, 0u, 0u));
+        shared->bind(gc, cache);
+        EXPECT_EQ(cache->count(3), 0u);
+        ASSERT_TRUE(shared->refresh());
+        EXPECT_EQ(cache->bytes(3), 8u);
+        shared->unbind();
+        shared.reset();
+        copy->unbind();
+        bitmap->unbind();
+        EXPECT_EQ(sampler.heard, (Heard{{".mem.bitmap.data", 512},
+                                        {".mem.bitmap.filter", 32},
+                                        {"", 512},
+                                        {".mem.bitmap.filter", -32},
+                                        {".mem.bitmap.filter", 128},
+                                        {".mem.bitmap.data", -512},
+                                        {".mem.bitmap.filter", -128},
+                                        {".mem.bitmap.data", 8},
+                                        {".mem.bitmap.data", -8}}));
+        // The bitmap keeps the cache its surfaces are counted in.
+        cache.reset();
+        copy.reset();
+        EXPECT_EQ(sampler.heard.back(), (std::pair<std::string, int64_t>{"", -512}));
+    }));
+    attachMemorySampler(&heap(), nullptr);
 }
 
 TEST(NativeBitmapDataTest, TransfersCoverTheClippedRectangleInEitherByteOrder) {
