@@ -1,6 +1,6 @@
 // Bitmap filters as GPU passes: every pass program links on Mesa and passes glslangValidator; each
-// effect against the CPU filter, and against ImageMagick's -blur, -color-matrix, -morphology and
-// -compose displace of the same image.
+// effect against the CPU filter, and against ImageMagick's -blur, -color-matrix, -convolve and
+// displacement of the same image.
 #include <gtest/gtest.h>
 
 #include "../gl/support/GLTestDrawing.h"
@@ -628,9 +628,8 @@ std::vector<uint8_t> straightRgba(const std::vector<uint32_t>& argb) {
 }
 
 TEST(GPUFilters, ColourMatrixConvolutionAndDisplacementFollowImageMagick) {
-    // The same picture through each GPU effect and through ImageMagick's -color-matrix,
-    // -morphology Correlate (the kernel's rows and columns as the filter reads them) and
-    // -compose displace, compared premultiplied.
+    // The same picture through each GPU effect and through ImageMagick's -color-matrix, -convolve
+    // and -compose displace (the composite -displace), compared premultiplied.
     constexpr int32_t kW = 24, kH = 16;
     RendererDevice d(8, 8);
     LUMIO_REQUIRE_RENDERER(d);
@@ -659,7 +658,9 @@ TEST(GPUFilters, ColourMatrixConvolutionAndDisplacementFollowImageMagick) {
     }
     colorMatrix += "'";
     const std::vector<double> kernel{1, 2, 1, 0, 3, 0, -1, 1, 2, 0, 1, 0, 1, 0, 1};
-    constexpr double kDivisor = 9;
+    // The kernel's sum, so that ImageMagick's -convolve, which scales its kernel to a sum of 1,
+    // weighs as the filter does (both read the kernel's rows and columns in the same order).
+    constexpr double kDivisor = 12;
     std::string weights;
     for (double k : kernel) weights += (weights.empty() ? "" : ",") + std::to_string(k / kDivisor);
     auto convolution = [&](bool clamp) {
@@ -673,7 +674,7 @@ TEST(GPUFilters, ColourMatrixConvolutionAndDisplacementFollowImageMagick) {
         filter->setAlpha(1.0);
         return filter;
     };
-    const std::string correlate = "-channel RGB -morphology Correlate '3x5:" + weights + "'";
+    const std::string convolve = "-channel RGB -convolve '3x5:" + weights + "'";
     auto map = std::make_shared<TestDisplacementMap>(kW, kH);
     auto displacement = std::make_unique<NativeDisplacementMapFilter>();
     displacement->setMapBitmap(map);
@@ -703,9 +704,9 @@ TEST(GPUFilters, ColourMatrixConvolutionAndDisplacementFollowImageMagick) {
     const Case cases[] = {
         {"colour matrix", &matrix, &opaque, colorMatrix, false, 2},
         {"colour matrix, translucent", &matrix, &translucent, colorMatrix, false, 2},
-        {"convolution, clamped", clamped.get(), &opaque, "-virtual-pixel edge " + correlate, false, 2},
+        {"convolution, clamped", clamped.get(), &opaque, "-virtual-pixel edge " + convolve, false, 2},
         {"convolution, colour border", bordered.get(), &opaque,
-         "-virtual-pixel background -background 'rgb(64,128,192)' " + correlate, false, 2},
+         "-virtual-pixel background -background 'rgb(64,128,192)' " + convolve, false, 2},
         {"displacement, clamped", displacement.get(), &opaque,
          "-virtual-pixel edge -interpolate bilinear -compose displace -define compose:args=6x-5 -composite", true, 2},
     };
