@@ -11,8 +11,9 @@
 #                                vm/ and the interpreted script tests take about 4 minutes on 3 cores)
 #   tests/run_checks.sh tsan     the worker tests (the workers' unit suite, the worker script tests
 #                                interpreted, the compiled-worker tests, the player's worker
-#                                group and the player's worker movie) on a ThreadSanitizer build
-#                                in build-tsan/
+#                                group and the player's worker movie) and the GL device's suite
+#                                (video frames written by decoder threads) on a ThreadSanitizer
+#                                build in build-tsan/
 #   tests/run_checks.sh          all three
 # JOBS sets the build and test parallelism (default: every core).
 set -euo pipefail
@@ -58,11 +59,14 @@ tsan() {
     blocks=$(ninja -C build-tsan -t targets all | grep -o '^script_workers_[a-z_]*_block' | sort -u)
     # shellcheck disable=SC2086
     cmake --build build-tsan -j "$jobs" --target vm_workers_tests lsrun lsbuild_tests player_vm_tests lumio \
-        player_vm_worker_events_movie $blocks
+        player_vm_worker_events_movie render_gpu_gl_tests $blocks
     export TSAN_OPTIONS="halt_on_error=1:exitcode=86"
+    # llvmpipe's own rasteriser threads live in a library built without the sanitizer, whose
+    # locking it cannot see: the GL suite runs with them off, so that only our threads are checked.
     (cd build-tsan && ctest -j "$jobs" --output-on-failure -L '^(vm_workers_tests|lsbuild_tests)$' &&
         ctest -j "$jobs" --output-on-failure -R '^(script\.interp\.workers\.|player\.interp\.vm\.worker_events$)' &&
-        tests/player_vm_tests --gtest_filter='PlayerWorkersTest.*')
+        tests/player_vm_tests --gtest_filter='PlayerWorkersTest.*' &&
+        LP_NUM_THREADS=0 tests/render_gpu_gl_tests)
 }
 
 case "${1:-all}" in

@@ -1,5 +1,7 @@
 #include "render/gpu/renderer/GPUDisplacementMapEffect.h"
 
+#include "display/geom/ColorTransform.h"
+#include "render/bitmap/LockedSurfaceWords.h"
 #include "render/gpu/BitmapSurface.h"
 #include "render/gpu/gl/GLShaderProgram.h"
 #include "render/gpu/gl/ShaderSource.h"
@@ -51,25 +53,30 @@ bool GPUDisplacementMapEffect::uploadMap() {
     if (mapTexture_ != 0) return true;
     const auto& map = filter_.mapBitmap();
     BitmapSurface* surface = map ? map->surface() : nullptr;
-    if (surface == nullptr || !surface->lock()) return false;
+    // Maps are read as 32-bit words, as the CPU filter reads them: a 16-bit map gives no texture
+    // (the effect copies its source) rather than rows read past their end.
+    if (surface == nullptr || !isWordSurface(*surface)) return false;
+    premultipliedMap_ = !isOpaqueWordSurface(*surface);
+    const SRECT whole{0, surface->width(), 0, surface->height()};
+    LockedSurfaceWords locked(*surface, whole);
+    if (!locked.ready()) return false;
     mapWidth_ = surface->width();
     mapHeight_ = surface->height();
-    // Rows top first, each word's bytes (blue, green, red, alpha) as they are; the largest
-    // deviations from 128 of the two channels on the way.
+    // Rows top first, each word's bytes (blue, green, red, alpha) as they are, the channels of a
+    // premultiplied map divided by their alpha first; the largest deviations from 128 of the two
+    // channels on the way.
     std::vector<uint32_t> words(static_cast<size_t>(mapWidth_) * static_cast<size_t>(mapHeight_));
     const int32_t sx = channelShift(filter_.componentX());
     const int32_t sy = channelShift(filter_.componentY());
     deviationX_ = deviationY_ = 0;
     for (int32_t y = 0; y < mapHeight_; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(surface->lockedBits() + static_cast<ptrdiff_t>(y) * surface->rowBytes());
         for (int32_t x = 0; x < mapWidth_; ++x) {
-            const uint32_t w = row[x];
+            const uint32_t w = premultipliedMap_ ? argbUnpremultiply(locked.at(x, y)) : locked.at(x, y);
             words[static_cast<size_t>(y * mapWidth_ + x)] = w;
             if (sx >= 0) deviationX_ = std::max(deviationX_, std::abs(static_cast<int32_t>(w >> sx & 0xff) - 128));
             if (sy >= 0) deviationY_ = std::max(deviationY_, std::abs(static_cast<int32_t>(w >> sy & 0xff) - 128));
         }
     }
-    surface->unlock();
     GLDispatch& api = gl();
     api.GenTextures(1, &mapTexture_);
     api.BindTexture(GL_TEXTURE_2D, mapTexture_);
@@ -99,7 +106,7 @@ void GPUDisplacementMapEffect::setupPass(int32_t, const FilterRectF& rect, Filte
         return;
     }
     pass.key = kPassKey | filter_.componentX() << 19 | filter_.componentY() << 22 |
-               static_cast<uint32_t>(filter_.mode()) << 25 | kSwappedMapKey;
+               static_cast<uint32_t>(filter_.mode()) << 25 | kSwappedMapKey | (premultipliedMap_ ? kPremultipliedMapKey : 0u);
     pass.filtered = true;
     if (filter_.mode() == DisplacementMode::Color) {
         // The output grows by the farthest displacement, filled with the colour where it falls

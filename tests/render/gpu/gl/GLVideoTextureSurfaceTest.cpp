@@ -1,6 +1,6 @@
 // Video frames on the GPU: plane sizes and edge texels, RGB copies, plane binding, the YUV
-// conversion against ImageMagick's and the CPU converter's of the same raw frame, frame queries,
-// and no texture left behind by format switches.
+// conversion of two- and three-plane frames against ImageMagick's and the CPU converter's of the
+// same raw frame, frame queries, and no texture left behind by format switches.
 #include <gtest/gtest.h>
 
 #include "media/video/VideoColorMatrix.h"
@@ -160,8 +160,10 @@ TEST(GLVideoTextureSurface, YuvFramesConvertAsImageMagickConvertsTheSameRawFrame
     LUMIO_REQUIRE_GL(device.host);
     ASSERT_TRUE(device.context->initialize());
     const BlitColourMatrix matrix = bt601FullRange();
-    // Luma alone, and luma interleaved with alpha in the first plane: the same colours.
-    for (uint32_t flags : {0u, GLVideoTextureSurface::kWithAlpha}) {
+    // Two planes and three, each with luma alone or luma interleaved with alpha in the first
+    // plane: the same colours.
+    for (uint32_t flags : {0u, GLVideoTextureSurface::kWithAlpha, GLVideoTextureSurface::kThreePlanes,
+                           GLVideoTextureSurface::kThreePlanes | GLVideoTextureSurface::kWithAlpha}) {
         SCOPED_TRACE(flags);
         GLVideoTextureSurface surface(*device.context, kW, kH, flags);
         ASSERT_TRUE(surface.copyYUV(frame.planes(), 0, kH, kW, kW / 2));
@@ -177,7 +179,7 @@ TEST(GLVideoTextureSurface, YuvFramesConvertAsImageMagickConvertsTheSameRawFrame
                 for (int32_t c = 0; c < 3; ++c) {
                     worst = std::max(worst, std::abs(got[c] - expected[static_cast<size_t>((r * kW + x) * 3 + c)]));
                 }
-                const int alpha = flags != 0 ? frame.a[static_cast<size_t>(r * kW + x)] : 255;
+                const int alpha = (flags & GLVideoTextureSurface::kWithAlpha) != 0 ? frame.a[static_cast<size_t>(r * kW + x)] : 255;
                 worstAlpha = std::max(worstAlpha, std::abs(got[3] - alpha));
             }
         }

@@ -1,9 +1,10 @@
-// Bitmap filters as GPU passes: every pass program links on Mesa and passes glslangValidator; the
-// colour matrix against the CPU filter's mapping, the blur against ImageMagick's -blur of the same
-// image.
+// Bitmap filters as GPU passes: every pass program links on Mesa and passes glslangValidator; each
+// effect against the CPU filter, and against ImageMagick's -blur, -color-matrix, -convolve and
+// displacement of the same image.
 #include <gtest/gtest.h>
 
 #include "../gl/support/GLTestDrawing.h"
+#include "display/geom/ColorTransform.h"
 #include "render/gpu/gl/GLTextureRef.h"
 #include "render/gpu/gl/ShaderSource.h"
 #include "render/gpu/renderer/GPUBlurEffect.h"
@@ -185,14 +186,19 @@ TEST(GPUFilters, ConvolutionEqualsTheCpuFilter) {
     EXPECT_EQ(effect.apply(source, SRECT{0, kW, 0, kH}, 1.0f, 1.0f, position, output), nullptr);
 }
 
-// A displacement map over a surface of its own.
+// A displacement map over a surface of its own: red and green ramps around 128, at the alpha given
+// (premultiplied into the colour of a 32-bit map with alpha).
 class TestDisplacementMap final : public DisplacementMapSource {
 public:
-    TestDisplacementMap(int32_t w, int32_t h) : surface_(MemoryBitmapSurface::create(w, h, static_cast<uint32_t>(SurfaceFormat::Argb32))) {
-        if (!surface_->lock()) return;
+    TestDisplacementMap(int32_t w, int32_t h, SurfaceFormat format = SurfaceFormat::Argb32, uint32_t alpha = 255)
+        : surface_(MemoryBitmapSurface::create(w, h, static_cast<uint32_t>(format))) {
+        if (format == SurfaceFormat::Rgb565 || !surface_->lock()) return;
         for (int32_t y = 0; y < h; ++y) {
             auto* row = reinterpret_cast<uint32_t*>(surface_->lockedBits() + static_cast<ptrdiff_t>(y) * surface_->rowBytes());
-            for (int32_t x = 0; x < w; ++x) row[x] = 0xff000000u | uint32_t(128 + (x * 11) % 80 - 40) << 16 | uint32_t(128 + (y * 13) % 60 - 30) << 8;
+            for (int32_t x = 0; x < w; ++x) {
+                const uint32_t straight = 0xff000000u | uint32_t(128 + (x * 11) % 80 - 40) << 16 | uint32_t(128 + (y * 13) % 60 - 30) << 8;
+                row[x] = format == SurfaceFormat::Argb32 ? argbScale(straight, alpha) : straight;
+            }
         }
         surface_->unlock();
     }
@@ -203,6 +209,74 @@ public:
 private:
     std::unique_ptr<MemoryBitmapSurface> surface_;
 };
+
+// A picture of opaque ramps, top row first, for the displacement tests.
+std::vector<uint32_t> displacementPicture(int32_t w, int32_t h) {
+    std::vector<uint32_t> top;
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) top.push_back(0xff000000u | uint32_t(x * 10) << 16 | uint32_t(y * 15) << 8 | uint32_t((x ^ y) * 8));
+    }
+    return top;
+}
+
+// The largest channel difference between the GPU effect's output of a picture (given top row
+// first) and the CPU filter's, and the pixels that differ by more than the tolerance; the CPU
+// filter's output extent must equal the GPU's.
+struct DisplacementComparison {
+    int worst = 0;
+    int32_t outliers = 0;
+};
+DisplacementComparison compareDisplacementWithCpu(GPUFilterPasses& passes, const NativeDisplacementMapFilter& filter,
+                                                  const std::vector<uint32_t>& top, int32_t w, int32_t h, int tolerance) {
+    DisplacementComparison result;
+    std::vector<uint32_t> bottom;
+    for (int32_t y = h - 1; y >= 0; --y) bottom.insert(bottom.end(), top.begin() + y * w, top.begin() + (y + 1) * w);
+    SourceTexture texture(bottom, w, h);
+    GLTextureRef source(texture.name, w, h, 0);
+    auto cpuSource = MemoryBitmapSurface::create(w, h, static_cast<uint32_t>(SurfaceFormat::Argb32));
+    EXPECT_TRUE(cpuSource->lock());
+    for (int32_t y = 0; y < h; ++y) std::memcpy(cpuSource->lockedBits() + static_cast<ptrdiff_t>(y) * cpuSource->rowBytes(), &top[static_cast<size_t>(y * w)], static_cast<size_t>(w) * 4);
+    cpuSource->unlock();
+    FilterApply call;
+    call.source = cpuSource.get();
+    call.sourceRect = call.sourceBounds = {0, w, 0, h};
+    EXPECT_TRUE(filter.computeBounds(call.sourceBounds, call.sourceRect, call.targetRect, 1, {}));
+    const int32_t gx = -call.targetRect.xmin, gy = -call.targetRect.ymin;
+    const int32_t tw = call.targetRect.xmax - call.targetRect.xmin, th = call.targetRect.ymax - call.targetRect.ymin;
+    auto cpuTarget = MemoryBitmapSurface::create(tw, th, static_cast<uint32_t>(SurfaceFormat::Argb32));
+    call.target = cpuTarget.get();
+    EXPECT_TRUE(filter.applyFilter(call));
+    GPUDisplacementMapEffect effect(passes, filter);
+    std::array<float, 2> position{0, 0};
+    SRECT output;
+    GLTextureTarget* out = effect.apply(source, SRECT{0, w, 0, h}, 1.0f, 1.0f, position, output);
+    EXPECT_NE(out, nullptr);
+    if (out == nullptr) return {1000, 0};
+    EXPECT_EQ(output.xmax, tw);
+    EXPECT_EQ(output.ymax, th);
+    EXPECT_EQ(static_cast<int32_t>(position[0]), -gx);
+    EXPECT_EQ(static_cast<int32_t>(position[1]), -gy) << "the colour mode grows on every side alike";
+    const std::vector<uint8_t> rgba = readTexture(out->texture(), out->width(), out->height());
+    EXPECT_TRUE(cpuTarget->lock());
+    for (int32_t y = 0; y < th; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(cpuTarget->lockedBits() + static_cast<ptrdiff_t>(y) * cpuTarget->rowBytes());
+        for (int32_t x = 0; x < tw; ++x) {
+            const uint8_t* got = &rgba[static_cast<size_t>(((th - 1 - y) * out->width() + x) * 4)];
+            const uint32_t want = row[x];
+            const int pairs[4][2] = {{got[0], int(want >> 16 & 0xff)}, {got[1], int(want >> 8 & 0xff)},
+                                     {got[2], int(want & 0xff)}, {got[3], int(want >> 24)}};
+            int difference = 0;
+            for (const auto& p : pairs) difference = std::max(difference, std::abs(p[0] - p[1]));
+            if (difference > tolerance) {
+                ++result.outliers;
+            } else {
+                result.worst = std::max(result.worst, difference);
+            }
+        }
+    }
+    cpuTarget->unlock();
+    return result;
+}
 
 TEST(GPUFilters, EveryPassProgramLinksAndPassesTheValidator) {
     RendererDevice d(8, 8);
@@ -374,18 +448,7 @@ TEST(GPUFilters, DisplacementMapEqualsTheCpuFilterInEveryMode) {
     constexpr int32_t kW = 24, kH = 16;
     RendererDevice d(8, 8);
     LUMIO_REQUIRE_RENDERER(d);
-    std::vector<uint32_t> top;
-    for (int32_t y = 0; y < kH; ++y) {
-        for (int32_t x = 0; x < kW; ++x) top.push_back(0xff000000u | uint32_t(x * 10) << 16 | uint32_t(y * 15) << 8 | uint32_t((x ^ y) * 8));
-    }
-    std::vector<uint32_t> bottom;
-    for (int32_t y = kH - 1; y >= 0; --y) bottom.insert(bottom.end(), top.begin() + y * kW, top.begin() + (y + 1) * kW);
-    SourceTexture texture(bottom, kW, kH);
-    GLTextureRef source(texture.name, kW, kH, 0);
-    auto cpuSource = MemoryBitmapSurface::create(kW, kH, static_cast<uint32_t>(SurfaceFormat::Argb32));
-    ASSERT_TRUE(cpuSource->lock());
-    for (int32_t y = 0; y < kH; ++y) std::memcpy(cpuSource->lockedBits() + static_cast<ptrdiff_t>(y) * cpuSource->rowBytes(), &top[static_cast<size_t>(y * kW)], kW * 4);
-    cpuSource->unlock();
+    const std::vector<uint32_t> top = displacementPicture(kW, kH);
     auto map = std::make_shared<TestDisplacementMap>(18, 12);
     GPUFilterPasses passes(*d.renderer);
     struct Case {
@@ -406,49 +469,69 @@ TEST(GPUFilters, DisplacementMapEqualsTheCpuFilterInEveryMode) {
         filter.setMode(c.mode);
         filter.setColor(0x2040ff);
         filter.setAlpha(1.0);
-        FilterApply call;
-        call.source = cpuSource.get();
-        call.sourceRect = call.sourceBounds = {0, kW, 0, kH};
-        ASSERT_TRUE(filter.computeBounds(call.sourceBounds, call.sourceRect, call.targetRect, 1, {}));
-        const int32_t gx = -call.targetRect.xmin, gy = -call.targetRect.ymin;
-        const int32_t tw = call.targetRect.xmax - call.targetRect.xmin, th = call.targetRect.ymax - call.targetRect.ymin;
-        auto cpuTarget = MemoryBitmapSurface::create(tw, th, static_cast<uint32_t>(SurfaceFormat::Argb32));
-        call.target = cpuTarget.get();
-        ASSERT_TRUE(filter.applyFilter(call));
-        GPUDisplacementMapEffect effect(passes, filter);
-        std::array<float, 2> position{0, 0};
-        SRECT output;
-        GLTextureTarget* out = effect.apply(source, SRECT{0, kW, 0, kH}, 1.0f, 1.0f, position, output);
-        ASSERT_NE(out, nullptr);
-        EXPECT_EQ(output.xmax, tw);
-        EXPECT_EQ(output.ymax, th);
-        EXPECT_EQ(static_cast<int32_t>(position[0]), -gx);
-        EXPECT_EQ(static_cast<int32_t>(position[1]), -gy) << "the colour mode grows on every side alike";
-        const std::vector<uint8_t> rgba = readTexture(out->texture(), out->width(), out->height());
-        ASSERT_TRUE(cpuTarget->lock());
-        int worst = 0;
-        int32_t outliers = 0;
-        for (int32_t y = 0; y < th; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(cpuTarget->lockedBits() + static_cast<ptrdiff_t>(y) * cpuTarget->rowBytes());
-            for (int32_t x = 0; x < tw; ++x) {
-                const uint8_t* got = &rgba[static_cast<size_t>(((th - 1 - y) * out->width() + x) * 4)];
-                const uint32_t want = row[x];
-                const int pairs[4][2] = {{got[0], int(want >> 16 & 0xff)}, {got[1], int(want >> 8 & 0xff)},
-                                         {got[2], int(want & 0xff)}, {got[3], int(want >> 24)}};
-                int difference = 0;
-                for (const auto& p : pairs) difference = std::max(difference, std::abs(p[0] - p[1]));
-                if (difference > 6) {
-                    ++outliers;
-                } else {
-                    worst = std::max(worst, difference);
-                }
-            }
-        }
-        cpuTarget->unlock();
-        EXPECT_LE(worst, 6) << "largest channel difference";
+        const DisplacementComparison compared = compareDisplacementWithCpu(passes, filter, top, kW, kH, 6);
+        EXPECT_LE(compared.worst, 6) << "largest channel difference";
         // Where a wrapped sample straddles the image's edge the GPU's filtering clamps instead of
         // blending with the opposite edge.
-        EXPECT_LE(outliers, c.mode == DisplacementMode::Wrap ? 2 : 0);
+        EXPECT_LE(compared.outliers, c.mode == DisplacementMode::Wrap ? 2 : 0);
+    }
+}
+
+TEST(GPUFilters, AMapIsReadAsTheCpuFilterReadsItsFormat) {
+    // A premultiplied map's channels count divided by their alpha, an opaque-format map's as
+    // stored; a 16-bit map displaces nothing (the CPU filter refuses it, the GPU copies).
+    constexpr int32_t kW = 24, kH = 16;
+    RendererDevice d(8, 8);
+    LUMIO_REQUIRE_RENDERER(d);
+    const std::vector<uint32_t> top = displacementPicture(kW, kH);
+    GPUFilterPasses passes(*d.renderer);
+    struct Case {
+        SurfaceFormat format;
+        uint32_t alpha;
+        bool premultipliedKey;
+    };
+    for (const Case& c : {Case{SurfaceFormat::Argb32, 96, true}, Case{SurfaceFormat::Xrgb32, 255, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.format));
+        NativeDisplacementMapFilter filter;
+        filter.setMapBitmap(std::make_shared<TestDisplacementMap>(18, 12, c.format, c.alpha));
+        filter.setMapPoint(2, 3);
+        filter.setComponentX(1);
+        filter.setComponentY(2);
+        filter.setScaleX(10);
+        filter.setScaleY(-8);
+        filter.setMode(DisplacementMode::Color);
+        filter.setColor(0x2040ff);
+        filter.setAlpha(1.0);
+        const DisplacementComparison compared = compareDisplacementWithCpu(passes, filter, top, kW, kH, 6);
+        EXPECT_LE(compared.worst, 6);
+        EXPECT_EQ(compared.outliers, 0);
+        GPUDisplacementMapEffect effect(passes, filter);
+        ASSERT_EQ(effect.passCount(SRECT{0, kW, 0, kH}), 1);
+        FilterPass pass;
+        effect.setupPass(0, FilterRectF{0, 0, kW, kH}, pass);
+        EXPECT_EQ((pass.key & GPUDisplacementMapEffect::kPremultipliedMapKey) != 0, c.premultipliedKey);
+    }
+    NativeDisplacementMapFilter filter;
+    filter.setMapBitmap(std::make_shared<TestDisplacementMap>(18, 12, SurfaceFormat::Rgb565));
+    filter.setComponentX(1);
+    filter.setComponentY(2);
+    filter.setScaleX(12);
+    filter.setScaleY(9);
+    std::vector<uint32_t> bottom;
+    for (int32_t y = kH - 1; y >= 0; --y) bottom.insert(bottom.end(), top.begin() + y * kW, top.begin() + (y + 1) * kW);
+    SourceTexture texture(bottom, kW, kH);
+    GLTextureRef source(texture.name, kW, kH, 0);
+    GPUDisplacementMapEffect effect(passes, filter);
+    std::array<float, 2> position{0, 0};
+    SRECT output;
+    GLTextureTarget* out = effect.apply(source, SRECT{0, kW, 0, kH}, 1.0f, 1.0f, position, output);
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(output, (SRECT{0, kW, 0, kH}));
+    const std::vector<uint8_t> rgba = readTexture(out->texture(), out->width(), out->height());
+    for (int32_t i = 0; i < kW * kH; ++i) {
+        const uint32_t want = bottom[static_cast<size_t>(i % kW + (i / kW) * kW)];
+        const uint8_t* got = &rgba[static_cast<size_t>(((i / kW) * out->width() + i % kW) * 4)];
+        ASSERT_EQ(got[0] << 16 | got[1] << 8 | got[2], static_cast<int>(want & 0xffffff)) << "a copy at " << i;
     }
 }
 
@@ -498,24 +581,167 @@ TEST(GPUFilters, AGradientGlowFromClearToOneColourDrawsAsTheGlowOfThatColour) {
     EXPECT_EQ(d.renderer->createFilterEffect(large), nullptr);
 }
 
-// ImageMagick's Gaussian blur of a grey image (one byte per pixel), or empty without it.
-std::vector<uint8_t> imageMagickBlur(const std::vector<uint8_t>& grey, int32_t w, int32_t h, double sigma) {
+// ImageMagick run on raw images of one pixel format ("gray" or "rgba", 8 bits a channel, top row
+// first): each input read as "-size WxH FORMAT:FILE", then the operation; the output's bytes in
+// the same format, or empty without ImageMagick.
+struct RawImage {
+    std::vector<uint8_t> bytes;
+    int32_t width, height;
+};
+std::vector<uint8_t> runImageMagick(const std::vector<RawImage>& inputs, const std::string& format, const std::string& operation) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path();
     const std::string suffix = std::to_string(::getpid());
-    const std::filesystem::path in = dir / ("lumio_gpublur_" + suffix + ".gray");
-    const std::filesystem::path out = dir / ("lumio_gpublur_out_" + suffix + ".gray");
-    std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(grey.data()), static_cast<std::streamsize>(grey.size()));
-    const std::string size = std::to_string(w) + "x" + std::to_string(h);
-    const std::string command = "convert -size " + size + " -depth 8 gray:" + in.string() + " -blur 0x" +
-                                std::to_string(sigma) + " -depth 8 gray:" + out.string() + " 2>/dev/null";
-    std::vector<uint8_t> blurred;
+    std::string command = "convert -depth 8";
+    std::vector<std::filesystem::path> files;
+    for (const RawImage& input : inputs) {
+        files.push_back(dir / ("lumio_gpufilter_in" + std::to_string(files.size()) + "_" + suffix + "." + format));
+        std::ofstream(files.back(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(input.bytes.data()), static_cast<std::streamsize>(input.bytes.size()));
+        command += " -size " + std::to_string(input.width) + "x" + std::to_string(input.height) + " " + format + ":" + files.back().string();
+    }
+    const std::filesystem::path out = dir / ("lumio_gpufilter_out_" + suffix + "." + format);
+    command += " " + operation + " -depth 8 " + format + ":" + out.string() + " 2>/dev/null";
+    std::vector<uint8_t> result;
     if (std::system(command.c_str()) == 0) {
         std::ifstream file(out, std::ios::binary);
-        blurred.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        result.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
-    std::filesystem::remove(in);
+    for (const auto& file : files) std::filesystem::remove(file);
     std::filesystem::remove(out);
-    return blurred;
+    return result;
+}
+
+// ImageMagick's Gaussian blur of a grey image (one byte per pixel), or empty without it.
+std::vector<uint8_t> imageMagickBlur(const std::vector<uint8_t>& grey, int32_t w, int32_t h, double sigma) {
+    return runImageMagick({{grey, w, h}}, "gray", "-blur 0x" + std::to_string(sigma));
+}
+
+// Premultiplied ARGB words (top row first) as straight RGBA bytes.
+std::vector<uint8_t> straightRgba(const std::vector<uint32_t>& argb) {
+    std::vector<uint8_t> rgba;
+    for (uint32_t p : argb) {
+        const uint32_t s = argbUnpremultiply(p);
+        rgba.insert(rgba.end(), {static_cast<uint8_t>(s >> 16), static_cast<uint8_t>(s >> 8), static_cast<uint8_t>(s),
+                                 static_cast<uint8_t>(s >> 24)});
+    }
+    return rgba;
+}
+
+TEST(GPUFilters, ColourMatrixConvolutionAndDisplacementFollowImageMagick) {
+    // The same picture through each GPU effect and through ImageMagick's -color-matrix, -convolve
+    // and -compose displace (the composite -displace), compared premultiplied.
+    constexpr int32_t kW = 24, kH = 16;
+    RendererDevice d(8, 8);
+    LUMIO_REQUIRE_RENDERER(d);
+    std::vector<uint32_t> opaque, translucent;  // top row first
+    for (int32_t y = 0; y < kH; ++y) {
+        for (int32_t x = 0; x < kW; ++x) {
+            const uint32_t straight = 0xff000000u | uint32_t(x * 10) << 16 | uint32_t(y * 15) << 8 | uint32_t((x + y) * 6);
+            opaque.push_back(straight);
+            translucent.push_back(argbScale(straight, static_cast<uint32_t>(255 - (x * 7 + y * 5) % 200)));
+        }
+    }
+    NativeColorMatrixFilter matrix;
+    const NativeColorMatrixFilter::Matrix m{0.5f, 0.3f, 0.2f, 0.0f, 10.0f, 0.1f, 0.8f, 0.0f, 0.0f, -20.0f,
+                                            0.0f, 0.2f, 0.9f, 0.1f, 0.0f, 0.0f, 0.0f, 0.0f, 0.8f, 16.0f};
+    matrix.setMatrix(m);
+    // ImageMagick's rows and columns are red, green, blue, alpha, black (unused here) and
+    // (columns) an offset in units of the whole range.
+    std::string colorMatrix = "-color-matrix '6x6:";
+    for (int32_t row = 0; row < 6; ++row) {
+        for (int32_t column = 0; column < 6; ++column) {
+            double v = row == column ? 1 : 0;
+            if (row < 4 && column < 4) v = m[static_cast<size_t>(row * 5 + column)];
+            if (row < 4 && column == 5) v = m[static_cast<size_t>(row * 5 + 4)] / 255.0;
+            colorMatrix += " " + std::to_string(v);
+        }
+    }
+    colorMatrix += "'";
+    const std::vector<double> kernel{1, 2, 1, 0, 3, 0, -1, 1, 2, 0, 1, 0, 1, 0, 1};
+    // The kernel's sum, so that ImageMagick's -convolve, which scales its kernel to a sum of 1,
+    // weighs as the filter does (both read the kernel's rows and columns in the same order).
+    constexpr double kDivisor = 12;
+    std::string weights;
+    for (double k : kernel) weights += (weights.empty() ? "" : ",") + std::to_string(k / kDivisor);
+    auto convolution = [&](bool clamp) {
+        auto filter = std::make_unique<NativeConvolutionFilter>();
+        filter->resize(3, 5);
+        filter->setMatrix(kernel);
+        filter->setDivisor(kDivisor);
+        filter->setClamp(clamp);
+        filter->setPreserveAlpha(true);
+        filter->setColor(0x4080c0);
+        filter->setAlpha(1.0);
+        return filter;
+    };
+    const std::string convolve = "-channel RGB -convolve '3x5:" + weights + "'";
+    auto map = std::make_shared<TestDisplacementMap>(kW, kH);
+    auto displacement = std::make_unique<NativeDisplacementMapFilter>();
+    displacement->setMapBitmap(map);
+    displacement->setComponentX(1);
+    displacement->setComponentY(2);
+    displacement->setScaleX(12);
+    displacement->setScaleY(-10);
+    displacement->setMode(DisplacementMode::Clamp);
+    std::vector<uint32_t> mapWords;
+    ASSERT_TRUE(map->surface()->lock());
+    for (int32_t y = 0; y < kH; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(map->surface()->lockedBits() + static_cast<ptrdiff_t>(y) * map->surface()->rowBytes());
+        mapWords.insert(mapWords.end(), row, row + kW);
+    }
+    map->surface()->unlock();
+    struct Case {
+        const char* name;
+        const NativeBitmapFilter* filter;
+        const std::vector<uint32_t>* picture;
+        std::string operation;
+        bool withMap;
+        int tolerance;
+    };
+    const auto clamped = convolution(true);
+    const auto bordered = convolution(false);
+    // ImageMagick displaces by its argument times (channel - half) / half: half the filter's scale.
+    const Case cases[] = {
+        {"colour matrix", &matrix, &opaque, colorMatrix, false, 2},
+        {"colour matrix, translucent", &matrix, &translucent, colorMatrix, false, 2},
+        {"convolution, clamped", clamped.get(), &opaque, "-virtual-pixel edge " + convolve, false, 2},
+        {"convolution, colour border", bordered.get(), &opaque,
+         "-virtual-pixel background -background 'rgb(64,128,192)' " + convolve, false, 2},
+        {"displacement, clamped", displacement.get(), &opaque,
+         "-virtual-pixel edge -interpolate bilinear -compose displace -define compose:args=6x-5 -composite", true, 2},
+    };
+    GPUFilterPasses passes(*d.renderer);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<RawImage> inputs{{straightRgba(*c.picture), kW, kH}};
+        if (c.withMap) inputs.push_back({straightRgba(mapWords), kW, kH});
+        const std::vector<uint8_t> expected = runImageMagick(inputs, "rgba", c.operation);
+        if (expected.size() != size_t{kW * kH * 4}) GTEST_SKIP() << "no ImageMagick";
+        std::vector<uint32_t> bottom;
+        for (int32_t y = kH - 1; y >= 0; --y) bottom.insert(bottom.end(), c.picture->begin() + y * kW, c.picture->begin() + (y + 1) * kW);
+        SourceTexture texture(bottom, kW, kH);
+        GLTextureRef source(texture.name, kW, kH, 0);
+        std::unique_ptr<GPUFilterEffect> effect = d.renderer->createFilterEffect(*c.filter);
+        ASSERT_NE(effect, nullptr);
+        std::array<float, 2> position{0, 0};
+        SRECT output;
+        GLTextureTarget* out = effect->apply(source, SRECT{0, kW, 0, kH}, 1.0f, 1.0f, position, output);
+        ASSERT_NE(out, nullptr);
+        ASSERT_EQ(output, (SRECT{0, kW, 0, kH}));
+        const std::vector<uint8_t> rgba = readTexture(out->texture(), out->width(), out->height());
+        int worst = 0;
+        for (int32_t y = 0; y < kH; ++y) {
+            for (int32_t x = 0; x < kW; ++x) {
+                const uint8_t* want = &expected[static_cast<size_t>((y * kW + x) * 4)];
+                const uint8_t* got = &rgba[static_cast<size_t>(((kH - 1 - y) * out->width() + x) * 4)];
+                for (int32_t k = 0; k < 4; ++k) {
+                    const int premultiplied = k == 3 ? want[3] : (want[k] * want[3] + 127) / 255;
+                    worst = std::max(worst, std::abs(got[k] - premultiplied));
+                }
+            }
+        }
+        EXPECT_LE(worst, c.tolerance) << "largest channel difference " << worst;
+    }
 }
 
 TEST(GPUFilters, BlurFollowsImageMagicksGaussianOfTheSameRadius) {

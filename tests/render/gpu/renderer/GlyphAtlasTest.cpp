@@ -1,9 +1,10 @@
-// The glyph atlas: packing rules, placement order, uploads and draws per page (dispatch counts),
-// page merging at frame end, glyph quads against CPU compositing of the same coverage, and a
+// The glyph atlas: packing rules, placement order, uploads and draws per page (dispatch counts,
+// and the tracer's for a few frames), page merging at frame end, glyph quads against CPU compositing of the same coverage, and a
 // batch larger than 16-bit indices reach.
 #include <gtest/gtest.h>
 
 #include "render/gpu/renderer/GlyphAtlas.h"
+#include "../gl/support/GLCallCounts.h"
 #include "support/RendererDevice.h"
 
 #include <algorithm>
@@ -256,6 +257,41 @@ TEST(GlyphAtlas, ATextObjectOfMoreQuadsThanSixteenBitIndicesReachDrawsThemAll) {
     EXPECT_EQ(gl().calls(GLCall::DrawElements), 5u) << "70,000 quads in batches of at most 16,384";
     const auto px = d.readBack();
     EXPECT_EQ(std::count(px.begin(), px.end(), 0xffffffffu), kW * kH);
+}
+
+// Run alone under the tracer (apitrace_counts.sh), whose counts must equal the dispatch table's:
+// atlas frames upload each new region once and draw once per page.
+TEST(GLTraceFrames, AtlasFramesUploadNewRegionsOnlyAndDrawOncePerPage) {
+    {
+        RendererDevice d(32, 32);
+        LUMIO_REQUIRE_RENDERER(d);
+        TestGlyphs glyphs;
+        const size_t a = glyphs.add(7, 9, 1), b = glyphs.add(5, 8, 2), c = glyphs.add(6, 4, 3);
+        GlyphAtlas atlas(*d.renderer, glyphs);
+        const SRECT whole{0, 32, 0, 32};
+        struct Frame {
+            std::initializer_list<size_t> images;
+            uint64_t uploads, draws;
+        };
+        // Two new images, the same again, a third (a page of its own: the first was drawn at its
+        // extent), then the two pages merged at the frame's end upload every region once more.
+        const Frame frames[] = {{{a, b}, 2, 1}, {{a, b}, 0, 1}, {{a, b, c}, 1, 2}, {{a, b, c}, 3, 1}, {{a, b, c}, 0, 1}};
+        for (const Frame& frame : frames) {
+            const uint64_t uploadsBefore = uploads();
+            const uint64_t drawsBefore = gl().calls(GLCall::DrawElements);
+            ASSERT_TRUE(d.renderer->beginTargetClear(*d.target, &whole, 1, 0xff000000));
+            for (int r = 0; r < 4; ++r) {
+                for (size_t i : frame.images) atlas.drawGlyph(glyphs.image(i), at(r * 5, r * 3, glyphs.image(i)), 0xffffffff);
+            }
+            atlas.flush();
+            d.renderer->endTarget();
+            atlas.endFrame();
+            EXPECT_EQ(uploads() - uploadsBefore, frame.uploads);
+            EXPECT_EQ(gl().calls(GLCall::DrawElements) - drawsBefore, frame.draws);
+        }
+    }
+    // Written once the device is gone, so that its teardown is counted too.
+    writeGLCallCountsForTrace();
 }
 
 }  // namespace

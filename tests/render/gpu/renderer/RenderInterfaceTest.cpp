@@ -1,8 +1,9 @@
-// The GL render interface drawing into an offscreen target: frames with their clears, solid and
-// gradient fills, clips, masks, layers and blend modes, read back and compared with the
-// premultiplied arithmetic of the CPU renderer.
+// The GL render interface drawing into an offscreen target: frames with their clears, solid,
+// gradient and bitmap fills (against cairo's paint of the same pattern), clips, masks, layers and
+// blend modes, read back and compared with the premultiplied arithmetic of the CPU renderer.
 #include <gtest/gtest.h>
 
+#include "../../software/support/RasterTestSupport.h"
 #include "../gl/support/GLTestDrawing.h"
 #include "render/gpu/BitmapSurface.h"
 #include "render/gpu/GPURenderParams.h"
@@ -17,8 +18,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
+
+#ifdef LUMIO_HAVE_CAIRO
+#include <cairo.h>
+#endif
 
 namespace lumio::test {
 namespace {
@@ -449,6 +456,174 @@ TEST(RenderInterfaceFill, TexturesAtAScaleAndOnPolygons) {
     EXPECT_EQ(pixelAt(px, 22, 22), white);
     EXPECT_EQ(pixelAt(px, 25, 20), 0xff000000u) << "outside the polygon";
     gl().DeleteTextures(1, &texture);
+}
+
+#ifdef LUMIO_HAVE_CAIRO
+// cairo's paint of the whole frame with a pattern placed by a fill matrix (a, b, c, d, tx, ty: from
+// the pattern's own space to pixels): premultiplied ARGB, top row first.
+std::vector<uint32_t> cairoPatternFrame(cairo_pattern_t* pattern, const std::array<float, 6>& m) {
+    cairo_matrix_t placement;
+    cairo_matrix_init(&placement, m[0], m[1], m[2], m[3], m[4], m[5]);
+    cairo_matrix_invert(&placement);
+    cairo_pattern_set_matrix(pattern, &placement);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kFrameSize, kFrameSize);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source(cr, pattern);
+    cairo_paint(cr);
+    cairo_surface_flush(surface);
+    std::vector<uint32_t> out(static_cast<size_t>(kFrameSize * kFrameSize));
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int32_t y = 0; y < kFrameSize; ++y) {
+        for (int32_t x = 0; x < kFrameSize; ++x) {
+            out[static_cast<size_t>(y * kFrameSize + x)] = *reinterpret_cast<const uint32_t*>(data + y * stride + 4 * x);
+        }
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return out;
+}
+
+// A pixel centre in a fill's own space (the inverse of its matrix).
+std::array<double, 2> fillSpacePoint(const std::array<float, 6>& m, int32_t x, int32_t y) {
+    const double det = double{m[0]} * m[3] - double{m[1]} * m[2];
+    const double px = x + 0.5 - m[4], py = y + 0.5 - m[5];
+    return {(m[3] * px - m[2] * py) / det, (m[0] * py - m[1] * px) / det};
+}
+#endif
+
+TEST(RenderInterfaceFill, GradientsOfEveryKindAndSpreadMatchCairos) {
+#ifndef LUMIO_HAVE_CAIRO
+    GTEST_SKIP() << "no cairo";
+#else
+    // Three stops painted over the whole frame; the matrices reach the ramp's both ends and beyond.
+    const uint32_t colours[3] = {0xffff0000, 0xff00ff00, 0xff2040ff};
+    const uint8_t ratios[3] = {0, 128, 255};
+    struct Case {
+        const char* what;
+        int32_t type;
+        float focal;
+        std::array<float, 6> matrix;
+    };
+    const Case kinds[] = {
+        {"linear, rotated", 0, 0.0f, {20, 10, -10, 20, 6, 8}},
+        {"radial", 1, 0.0f, {12, 0, 0, 12, 16, 16}},
+        {"focal, elliptic and turned", 2, 0.6f, {11, 4, -3, 8, 15, 17}},
+    };
+    RendererDevice d(kFrameSize, kFrameSize);
+    LUMIO_REQUIRE_RENDERER(d);
+    GLRenderInterface& r = *d.renderer;
+    for (const Case& c : kinds) {
+        for (int32_t spread : {0, 1, 2}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", spread " << spread);
+            GPUGradientParams g;
+            g.gradientType = c.type;
+            g.setStops(3, colours, ratios);
+            g.setSpread(spread);
+            g.setFocalRatio(c.focal);
+            g.matrix = c.matrix;
+            const SRECT whole{0, kFrameSize, 0, kFrameSize};
+            ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
+            ASSERT_TRUE(r.setupFill(GPURenderRecord{}, nullptr, 0, g, nullptr, 0, nullptr));
+            EXPECT_TRUE(r.drawQuad(0, 0, kFrameSize, kFrameSize));
+            r.endTarget();
+            const auto px = d.readBack();
+            cairo_pattern_t* pattern = c.type == 0 ? cairo_pattern_create_linear(0, 0, 1, 0)
+                                                   : cairo_pattern_create_radial(c.focal, 0, 0, 0, 0, 1);
+            for (int32_t i = 0; i < 3; ++i) {
+                cairo_pattern_add_color_stop_rgb(pattern, ratios[i] / 255.0, ((colours[i] >> 16) & 0xff) / 255.0,
+                                                 ((colours[i] >> 8) & 0xff) / 255.0, (colours[i] & 0xff) / 255.0);
+            }
+            cairo_pattern_set_extend(pattern, spread == 0 ? CAIRO_EXTEND_PAD : spread == 1 ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_REFLECT);
+            const std::vector<uint32_t> expected = cairoPatternFrame(pattern, c.matrix);
+            cairo_pattern_destroy(pattern);
+            int32_t worst = 0;
+            for (int32_t y = 0; y < kFrameSize; ++y) {
+                for (int32_t x = 0; x < kFrameSize; ++x) {
+                    // The ramp position, to leave out where a repeated ramp starts again: the GPU
+                    // filters across that seam within a texel of the ramp.
+                    const auto [u, v] = fillSpacePoint(c.matrix, x, y);
+                    double t = u;
+                    if (c.type == 1) t = std::hypot(u, v);
+                    if (c.type == 2) {
+                        const double f = c.focal, dx = u - f;
+                        t = (dx * f + std::sqrt(dx * dx + v * v * (1 - f * f))) / (1 - f * f);
+                    }
+                    if (spread == 1 && std::abs(t - std::round(t)) < 2.0 / 256 && t > 0.5) continue;
+                    worst = std::max(worst, channelDiff(pixelAt(px, x, y), expected[static_cast<size_t>(y * kFrameSize + x)]));
+                }
+            }
+            EXPECT_LE(worst, 3) << "largest channel difference (the ramp holds 256 texels)";
+        }
+    }
+#endif
+}
+
+TEST(RenderInterfaceFill, BitmapFillsRepeatedClippedAndSmoothedMatchCairos) {
+#ifndef LUMIO_HAVE_CAIRO
+    GTEST_SKIP() << "no cairo";
+#else
+    // A 4 x 3 bitmap of distinct opaque colours under a turned, stretched matrix over the frame.
+    constexpr int32_t kW = 4, kH = 3;
+    std::vector<uint8_t> rgba;
+    std::vector<uint32_t> argb;
+    for (int32_t i = 0; i < kW * kH; ++i) {
+        const uint32_t c = 0xff000000u | uint32_t(i * 23 % 256) << 16 | uint32_t(255 - i * 19) << 8 | uint32_t(i * 61 % 256);
+        argb.push_back(c);
+        rgba.insert(rgba.end(), {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), 255});
+    }
+    RendererDevice d(kFrameSize, kFrameSize);
+    LUMIO_REQUIRE_RENDERER(d);
+    GLRenderInterface& r = *d.renderer;
+    GLuint texture = 0;
+    gl().GenTextures(1, &texture);
+    gl().BindTexture(GL_TEXTURE_2D, texture);
+    gl().PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl().TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kW, kH, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    GLTextureRef source(texture, kW, kH, 0);
+    cairo_surface_t* image = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(argb.data()),
+                                                                 CAIRO_FORMAT_ARGB32, kW, kH, kW * 4);
+    const std::array<float, 6> matrix{3.3f, 1.1f, -0.9f, 2.7f, 9.2f, 6.6f};
+    for (const bool repeat : {false, true}) {
+        for (const bool smooth : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "repeat " << repeat << ", smooth " << smooth);
+            GPUBitmapParams fill;
+            fill.textureSource = &source;
+            fill.repeat = repeat ? 1 : 0;
+            fill.smooth = smooth ? 1 : 0;
+            fill.setFloatMatrix(matrix);
+            const SRECT whole{0, kFrameSize, 0, kFrameSize};
+            ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
+            ASSERT_TRUE(r.setupFill(GPURenderRecord{}, nullptr, 0, fill, nullptr, 0, nullptr));
+            EXPECT_TRUE(r.drawQuad(0, 0, kFrameSize, kFrameSize));
+            r.endTarget();
+            const auto px = d.readBack();
+            cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image);
+            cairo_pattern_set_extend(pattern, repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
+            cairo_pattern_set_filter(pattern, smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+            const std::vector<uint32_t> expected = cairoPatternFrame(pattern, matrix);
+            cairo_pattern_destroy(pattern);
+            int32_t worst = 0;
+            for (int32_t y = 0; y < kFrameSize; ++y) {
+                for (int32_t x = 0; x < kFrameSize; ++x) {
+                    // Left out: nearest samples within a hundredth of a texel edge (either side
+                    // may win), and smoothed repeats within half a texel of the tile's edge (the
+                    // GPU filters against the clamped edge there, cairo against the next tile).
+                    const auto [u, v] = fillSpacePoint(matrix, x, y);
+                    const auto nearEdge = [](double at, double within) { return std::abs(at - std::round(at)) < within; };
+                    if (!smooth && (nearEdge(u, 0.01) || nearEdge(v, 0.01))) continue;
+                    if (smooth && repeat && (nearEdge(u / kW, 0.5 / kW) || nearEdge(v / kH, 0.5 / kH))) continue;
+                    worst = std::max(worst, channelDiff(pixelAt(px, x, y), expected[static_cast<size_t>(y * kFrameSize + x)]));
+                }
+            }
+            EXPECT_LE(worst, smooth ? 3 : 0) << "largest channel difference (llvmpipe weighs texels in 8 bits)";
+        }
+    }
+    cairo_surface_destroy(image);
+    gl().DeleteTextures(1, &texture);
+#endif
 }
 
 TEST(RenderInterfaceDevice, TheGpuKindMakesItsInterfaceOnDemandAndDropsItWithItsResources) {

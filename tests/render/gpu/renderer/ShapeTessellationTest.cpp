@@ -1,13 +1,15 @@
 // Shape tessellation: the builder's edges and subpaths, flattening and its tolerance bands, the
-// 16-bit vertex limit, and meshes drawn through the GL renderer against cairo's aliased fill of
-// the same outline.
+// 16-bit vertex limit, and meshes (of shapes and of drawing commands' paths and triangles) drawn
+// through the GL renderer against cairo's aliased fill of the same outline.
 #include <gtest/gtest.h>
 
 #include "../../software/support/RasterTestSupport.h"
 #include "../gl/support/GLCallCounts.h"
 #include "../gl/support/GLTestDrawing.h"
+#include "display/drawing/GraphicsCalls.h"
 #include "render/gpu/GPURenderParams.h"
 #include "render/gpu/gl/GLCapabilities.h"
+#include "render/gpu/shapes/GPUPathShapes.h"
 #include "render/gpu/tess/GPUMorphShape.h"
 #include "render/gpu/tess/GPURenderList.h"
 #include "support/RendererDevice.h"
@@ -190,6 +192,91 @@ TEST(ShapeTessellationPixels, MeshesMatchCairosAliasedFillAwayFromEdges) {
         }
         EXPECT_GT(compared, kSize * kSize / 2);
     }
+#endif
+}
+
+// The pixels of a command list's path groups, built by the GPU renderer's path builder and drawn
+// from twips (a twentieth of a pixel) over black.
+std::vector<uint32_t> drawnCommandList(RendererDevice& d, const GraphicsCommandList& list, int32_t size) {
+    GPUShapePathBuilder builder;
+    const std::unique_ptr<GPUPathList> paths = buildGpuPaths(list, builder);
+    GPURenderRecord twips;
+    twips.matrix.fixed = {3277, 0, 0, 3277};
+    GLRenderInterface& r = *d.renderer;
+    const SRECT whole{0, size, 0, size};
+    EXPECT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
+    for (const GPUPathList::Entry& entry : paths->entries()) {
+        const auto* group = static_cast<const GPUShapePathGroup*>(entry.group.get());
+        EXPECT_NE(group, nullptr) << "solid triangles are replayed into the groups";
+        if (group != nullptr) {
+            EXPECT_TRUE(group->shape()->draw(r, twips, nullptr));
+        }
+    }
+    r.endTarget();
+    return d.readBack();
+}
+
+TEST(ShapeTessellationPixels, DrawPathAndDrawTrianglesRangesMatchCairosFill) {
+#ifndef LUMIO_HAVE_CAIRO
+    GTEST_SKIP() << "no cairo";
+#else
+    constexpr int32_t kSize = 64;
+    RendererDevice d(kSize, kSize);
+    LUMIO_REQUIRE_RENDERER(d);
+    // A drawPath pentagram under both winding rules, each against cairo's fill of the outline.
+    const TestOutline star = pentagramOutline(32, 34, 28);
+    const std::vector<int32_t> commands{1, 2, 2, 2, 2, 2};
+    std::vector<double> data;
+    for (size_t i = 0; i <= star.size(); ++i) {
+        data.push_back(star[i % star.size()].first);
+        data.push_back(star[i % star.size()].second);
+    }
+    const auto matchesCairo = [&](const std::vector<uint32_t>& gpu, const std::vector<uint32_t>& reference) {
+        // Pixels whose 3 x 3 neighbourhood is uniform in the reference are away from edges.
+        int32_t compared = 0, differing = 0;
+        for (int32_t y = 1; y + 1 < kSize; ++y) {
+            for (int32_t x = 1; x + 1 < kSize; ++x) {
+                const uint32_t ref = reference[static_cast<size_t>(y * kSize + x)];
+                bool uniform = true;
+                for (int32_t dy = -1; dy <= 1; ++dy) {
+                    for (int32_t dx = -1; dx <= 1; ++dx) uniform = uniform && reference[static_cast<size_t>((y + dy) * kSize + x + dx)] == ref;
+                }
+                if (!uniform) continue;
+                ++compared;
+                differing += gpu[static_cast<size_t>(y * kSize + x)] != ref ? 1 : 0;
+            }
+        }
+        EXPECT_GT(compared, kSize * kSize / 2);
+        return differing;
+    };
+    for (const char* winding : {"evenOdd", "nonZero"}) {
+        SCOPED_TRACE(winding);
+        GraphicsCommandList list(nullptr);
+        ASSERT_FALSE(graphicsBeginFill(list, 0xffffff, 1.0));
+        ASSERT_FALSE(graphicsDrawPath(list, std::span<const int32_t>(commands), std::span<const double>(data), winding));
+        const bool evenOdd = std::string_view(winding) == "evenOdd";
+        EXPECT_EQ(matchesCairo(drawnCommandList(d, list, kSize), cairoAliasedFill({star}, evenOdd, kSize, 0xffffffff)), 0);
+    }
+    // drawTriangles: two triangles over the square (8, 8)-(56, 56), wound opposite ways. Without
+    // culling both fill it; each culling keeps exactly one of them.
+    const std::vector<double> vertices{8, 8, 56, 8, 8, 56, 56, 56};
+    const std::vector<int32_t> indices{0, 1, 2, 1, 2, 3};
+    std::vector<std::vector<uint32_t>> drawn;
+    for (const char* culling : {"none", "positive", "negative"}) {
+        GraphicsCommandList list(nullptr);
+        ASSERT_FALSE(graphicsBeginFill(list, 0xffffff, 1.0));
+        ASSERT_FALSE(graphicsDrawTriangles(list, std::span<const double>(vertices), std::span<const int32_t>(indices),
+                                           std::nullopt, culling));
+        drawn.push_back(drawnCommandList(d, list, kSize));
+    }
+    const TestOutline square{{8, 8}, {56, 8}, {56, 56}, {8, 56}};
+    EXPECT_EQ(matchesCairo(drawn[0], cairoAliasedFill({square}, false, kSize, 0xffffffff)), 0) << "no culling";
+    const TestOutline upperLeft{{8, 8}, {56, 8}, {8, 56}}, lowerRight{{56, 8}, {56, 56}, {8, 56}};
+    const auto upper = cairoAliasedFill({upperLeft}, false, kSize, 0xffffffff);
+    const auto lower = cairoAliasedFill({lowerRight}, false, kSize, 0xffffffff);
+    const bool positiveKeepsUpper = matchesCairo(drawn[1], upper) == 0;
+    EXPECT_EQ(matchesCairo(drawn[1], positiveKeepsUpper ? upper : lower), 0) << "one triangle left";
+    EXPECT_EQ(matchesCairo(drawn[2], positiveKeepsUpper ? lower : upper), 0) << "the other one";
 #endif
 }
 

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "display/drawing/GpuPaths.h"
+#include "render/gpu/tess/GPUShapeBuilder.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace lumio {
+
+// One group of a command list's paths as a GPU shape: the styles the group's indices name become
+// the shape's fill and line records.
+class GPUShapePathGroup final : public GPUPathGroup {
+public:
+    explicit GPUShapePathGroup(std::unique_ptr<GPUShape> shape) : shape_(std::move(shape)) {}
+    [[nodiscard]] bool isEmpty() const override { return !shape_ || shape_->isEmpty(); }
+    void setFillStyle(int32_t index, std::unique_ptr<GPURenderParams> style) override;
+    void setLineStyle(int32_t index, std::unique_ptr<GPULineParams> style) override;
+    // Null when the group made no shape.
+    [[nodiscard]] GPUShape* shape() const { return shape_.get(); }
+
+private:
+    std::unique_ptr<GPUShape> shape_;
+};
+
+// The GPU renderer's path builder: each group of drawing commands is tessellated as one GPU shape,
+// built from the commands' fill selections (left of the edges), lines and segments in integer twips.
+class GPUShapePathBuilder final : public GPUPathBuilder {
+public:
+    void beginGroup(int32_t fillCount, int32_t lineCount) override { builder_.begin(fillCount, lineCount); }
+    [[nodiscard]] std::unique_ptr<GPUPathGroup> finishGroup() override;
+    void setFill0(int32_t fillStyle, int32_t evenOdd) override { builder_.setFill0(fillStyle, evenOdd != 0); }
+    void setLine(int32_t lineStyle) override { builder_.setLine(lineStyle); }
+    void moveTo(int32_t x, int32_t y) override { builder_.moveTo(x, y); }
+    void lineTo(int32_t x, int32_t y) override { builder_.lineTo(x, y); }
+    void curveTo(int32_t controlX, int32_t controlY, int32_t anchorX, int32_t anchorY) override {
+        builder_.curveTo(controlX, controlY, anchorX, anchorY);
+    }
+
+private:
+    GPUShapeBuilder builder_;
+};
+
+}  // namespace lumio
