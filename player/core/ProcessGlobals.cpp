@@ -1,11 +1,13 @@
 #include "player/core/ProcessGlobals.h"
 
+#include <cmath>
 #include <cstdio>
 #include <thread>
 
 #include "platform/gc/EnterFrame.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
+#include "platform/os/Clocks.h"
 #include "platform/system/CriticalSectionLock.h"
 #include "player/core/HostPatterns.h"
 #include "player/core/CorePlayer.h"
@@ -24,6 +26,23 @@ constexpr const char* kPolicyFileLogName = "policyfiles.txt";
 constexpr const char* kLeakReportName = "leaks.txt";
 
 }  // namespace
+
+void ProcessGlobals::startUp() {
+    std::call_once(startedUp_, [&] {
+        pelgc::GCHeap::initInstanceLock();
+        startTime_ = std::floor(platform::wallClockMillis());
+        createMemoryHeap();
+    });
+}
+
+void ProcessGlobals::createMemoryHeap() {
+    if (!ownsMemoryHeap) return;
+    gcInitialSettings().heapSetting = kHeapStartPages;
+    if (pelgc::GCHeap::instance() != nullptr) return;
+    pelgc::GCHeapSettings settings;
+    settings.startPages = kHeapStartPages;
+    (void)pelgc::GCHeap::init(settings);
+}
 
 void ProcessGlobals::addRef() {
     std::lock_guard<std::mutex> lock(referenceMutex_);

@@ -42,6 +42,18 @@ public:
 
     [[nodiscard]] ASyncManager& asyncManager() { return asyncManager_; }
 
+    // ---- Process start -----------------------------------------------------------------------------
+    // Once per process, before the first player: the heap-entry lock is set up (once per process), the
+    // start time is taken and createMemoryHeap runs. Later calls change nothing.
+    void startUp();
+    // Only when the runtime owns the memory heap: its players' collectors start at kHeapStartPages, and
+    // the process heap is made with the default settings and kHeapStartPages first pages unless one
+    // exists already.
+    void createMemoryHeap();
+    static constexpr uint32_t kHeapStartPages = 512;
+    // The wall-clock time of startUp in whole milliseconds; 0 before it.
+    [[nodiscard]] double startTime() const { return startTime_; }
+
     // ---- Reference count, configuration and logs -------------------------------------------------
     // Every player holds a reference while it lives. The first reference (again after the last one
     // went) initialises the globals: local security enforcement goes on unless it is fixed, and when a
@@ -179,6 +191,8 @@ private:
     void prepareTraceLogs();
 
     ASyncManager asyncManager_;
+    std::once_flag startedUp_;
+    double startTime_ = 0;
     mutable std::mutex referenceMutex_;
     int32_t referenceCount_ = 0;
     int32_t configurationReadings_ = 0;
