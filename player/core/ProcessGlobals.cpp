@@ -73,7 +73,21 @@ void ProcessGlobals::initialise() {
     if (!applicationConfigurationDirectory_.empty() || !userConfigurationDirectory_.empty()) loadConfiguration();
 }
 
-void ProcessGlobals::teardown() { localSecurityEnforcement() = {}; }
+void ProcessGlobals::teardown() {
+    // The process services go with the last player, in the order they depend on each other: the
+    // extensions, the message receivers still registered, the background workers (their threads
+    // end). A later first reference finds them made anew on use.
+    loadedExtensions_.reset();
+    extensionRegistry_.reset();
+    extensionLock_.reset();
+    asyncManager_.closeAll();
+    asyncManager_.serve(nullptr);
+    {
+        std::lock_guard<std::mutex> lock(workerPoolMutex_);
+        workerPool_.reset();
+    }
+    localSecurityEnforcement() = {};
+}
 
 void ProcessGlobals::loadConfiguration() {
     ++configurationReadings_;
@@ -184,10 +198,10 @@ void ProcessGlobals::onMemoryStatus(int32_t status) {
 }
 
 BackgroundThreadManager& ProcessGlobals::workerPool() {
-    std::call_once(workerPoolMade_, [&] {
-        workerPool_ = std::make_unique<BackgroundThreadManager>(
-            poolLock_, static_cast<int>(std::thread::hardware_concurrency()));
-    });
+    std::lock_guard<std::mutex> lock(workerPoolMutex_);
+    if (workerPool_ == nullptr) {
+        workerPool_ = std::make_unique<BackgroundThreadManager>(poolLock_, static_cast<int>(std::thread::hardware_concurrency()));
+    }
     return *workerPool_;
 }
 
