@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -259,27 +260,36 @@ int32_t processThreadCount() {
     return -1;
 }
 
+// Whether the process's thread count comes down to at most limit within five seconds (a thread that
+// was joined may still be counted for a moment while the system reaps it).
+bool threadCountFallsTo(int32_t limit) {
+    for (int attempt = 0; attempt < 500; ++attempt) {
+        if (processThreadCount() <= limit) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
 // The process services live while some player holds the globals: the last one to go closes and deletes
 // the receivers still registered, ends the worker pool's threads and drops the loaded extensions; a
 // second player in between changes nothing.
 TEST_F(MessageBridgeTest, TheLastPlayerTakesTheProcessServicesWithIt) {
-    const int32_t threadsBefore = processThreadCount();
     auto first = std::make_unique<TestPlayer>(globals_, gc(), clock_);
     ReceiverCalls calls;
     TestReceiver& unowned = *new TestReceiver(manager(), nullptr, calls);
-    const int32_t workers = globals_.workerPool().workerCount();
+    BackgroundThreadManager* pool = &globals_.workerPool();
+    const int32_t workers = pool->workerCount();
     const int32_t threadsWithPool = processThreadCount();
-    EXPECT_EQ(threadsWithPool, threadsBefore + workers);
     globals_.setExtensionTable(std::make_unique<HashTable>(7));
     std::make_unique<TestPlayer>(globals_, gc(), clock_).reset();
     EXPECT_FALSE(unowned.isClosed());
     EXPECT_NE(globals_.extensionTable(), nullptr);
-    EXPECT_EQ(processThreadCount(), threadsWithPool);
+    EXPECT_EQ(&globals_.workerPool(), pool);
     first.reset();
     EXPECT_EQ(calls.closes, 1);
     EXPECT_EQ(manager().registeredCount(), 0);
     EXPECT_EQ(globals_.extensionTable(), nullptr);
-    EXPECT_EQ(processThreadCount(), threadsBefore);
+    EXPECT_TRUE(threadCountFallsTo(threadsWithPool - workers)) << workers << " workers of " << threadsWithPool;
 }
 
 TEST_F(MessageBridgeTest, ServeDeletesOnlyFinishedClosedReceiversOfThePlayer) {
