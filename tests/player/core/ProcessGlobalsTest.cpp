@@ -296,6 +296,28 @@ TEST_F(ProcessGlobalsConfigurationTest, TheTraceLogTakesStandardError) {
     EXPECT_EQ(read("Logs/run_trace.txt"), "to the trace log");
 }
 
+// With the embedding's trace override the debug file is read without the debug flag, its trace-output
+// line is ignored, and standard error is appended to the embedding's trace log path (its folder made
+// first) at each first reference.
+TEST_F(ProcessGlobalsConfigurationTest, TheTraceOverrideAppendsToTheEmbeddingsTraceLog) {
+    write("app/zq.cfg", "ErrorReportingEnable=1\nTraceOutputFileEnable=0\n");
+    const std::filesystem::path log = root_ / "embedding" / "logs" / "trace.txt";
+    EXPECT_EXIT(
+        {
+            globals_.traceOverride = 1;
+            globals_.traceLogPath = log;
+            for (const char* text : {"first ", "second"}) {
+                globals_.addRef();
+                std::fputs(text, stderr);
+                std::fflush(stderr);
+                globals_.release();
+            }
+            std::_Exit(globals_.traceRedirected() && globals_.settings().traceOutputFileEnabled == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(read("embedding/logs/trace.txt"), "first second");
+}
+
 // The leak report at process end: the heap torn down, its count of bytes still allocated written
 // without a line end (a child process with a fresh heap of its own, which holds nothing).
 TEST(ProcessGlobalsShutdownTest, TheLeakReportOfAnEmptyHeap) {
