@@ -379,6 +379,7 @@ int launch(std::span<const std::string_view> arguments) {
     // configuration); the log files go to the "Logs" folder of the documents directory.
     ProcessGlobals& processGlobals = ios::CTStageView::initializeGlobals();
     processGlobals.ownsMemoryHeap = true;
+    processGlobals.startUp();
     processGlobals.setConfigurationDirectories(files.bundlePath, platform::userConfigurationDirectory());
     processGlobals.setLogDirectory(platform::documentsDirectory() / "Logs");
     // An application built for debugging reads the debug configuration "zq.cfg" too, and lets the

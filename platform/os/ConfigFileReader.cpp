@@ -1,6 +1,9 @@
 #include "platform/os/ConfigFileReader.h"
 
+#include "platform/os/Legacy8BitText.h"
 #include "platform/os/Utf8Append.h"
+
+#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <fstream>
@@ -47,6 +50,17 @@ std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
     return out;
 }
 
+bool isWellFormedUtf8(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t at = 0; at < length;) {
+        UChar32 code = 0;
+        U8_NEXT(bytes, at, length, code);
+        if (code < 0) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ConfigFileReader::readFile(const std::filesystem::path& path, const LineHandler& handler) {
@@ -62,7 +76,10 @@ std::string ConfigFileReader::decodeText(std::string_view bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF")) return std::string(bytes.substr(3));
     if (bytes.starts_with("\xFF\xFE")) return utf16ToUtf8(bytes.substr(2), false);
     if (bytes.starts_with("\xFE\xFF")) return utf16ToUtf8(bytes.substr(2), true);
-    return std::string(bytes);
+    // Text without a mark is UTF-8 when it reads as such; anything else was written in the system's
+    // 8-bit code page.
+    if (isWellFormedUtf8(bytes)) return std::string(bytes);
+    return legacy8BitToUtf8(bytes, LegacyEncodingKind::kSystemCodePage, false);
 }
 
 void ConfigFileReader::forEachLine(std::string_view text, const LineHandler& handler) {

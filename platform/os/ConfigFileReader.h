@@ -10,7 +10,7 @@
 namespace platform {
 
 // Reader of the runtime's plain-text configuration files. A file is UTF-8 (an optional byte-order mark is
-// dropped) or UTF-16 with a byte-order mark. Each line that starts, after any non-letters, with an ASCII
+// dropped), UTF-16 with a byte-order mark, or 8-bit text of the system code page. Each line that starts, after any non-letters, with an ASCII
 // letter is one setting: a key matched as a prefix ignoring ASCII case, then its value. A "#" before the
 // first letter makes the line a comment. Values never reach into the next line.
 class ConfigFileReader {
@@ -21,7 +21,8 @@ public:
     // Reads the file and hands its lines to the handler; false when it cannot be read.
     [[nodiscard]] static bool readFile(const std::filesystem::path& path, const LineHandler& handler);
 
-    // The file's bytes as UTF-8 text, byte-order mark removed.
+    // A text file's bytes as UTF-8, byte-order mark removed: UTF-16 of either byte order by its mark;
+    // without a mark, well-formed UTF-8 as it is and other bytes converted from the system code page.
     [[nodiscard]] static std::string decodeText(std::string_view bytes);
 
     // Walks the text up to its end or its first NUL.

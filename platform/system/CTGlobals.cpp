@@ -33,7 +33,11 @@ void CTGlobals::resetStartSettings() {
     vmCoreInitialSettings_.bindingsCacheSize = 32;
     vmCoreInitialSettings_.metadataCacheSize = 1;
     vmCoreInitialSettings_.methodsCacheSize = 32;
+    // The heap setting is the embedding's (the collectors of a heap the runtime made), not a
+    // configuration value: it outlives the configuration's resets.
+    const uint32_t heapSetting = gcInitialSettings_.heapSetting;
     gcInitialSettings_ = {};
+    gcInitialSettings_.heapSetting = heapSetting;
 }
 
 void CTGlobals::start() {

@@ -49,7 +49,8 @@ public:
     // The platform part of construction: security switches off, the VM and collector start settings, the
     // two thread-local nesting counts at 0 for the calling thread; the two locks are made only by start.
     void initPlatform();
-    // The VM's and the collector's start settings back to their defaults.
+    // The VM's and the collector's start settings back to their defaults, the collector's heap setting
+    // kept.
     void resetStartSettings();
 
     // Makes these the current globals, creates the runtime host object, starts the interval clock, records

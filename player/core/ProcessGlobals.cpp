@@ -1,11 +1,13 @@
 #include "player/core/ProcessGlobals.h"
 
+#include <cmath>
 #include <cstdio>
 #include <thread>
 
 #include "platform/gc/EnterFrame.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
+#include "platform/os/Clocks.h"
 #include "platform/system/CriticalSectionLock.h"
 #include "player/core/HostPatterns.h"
 #include "player/core/CorePlayer.h"
@@ -24,6 +26,23 @@ constexpr const char* kPolicyFileLogName = "policyfiles.txt";
 constexpr const char* kLeakReportName = "leaks.txt";
 
 }  // namespace
+
+void ProcessGlobals::startUp() {
+    std::call_once(startedUp_, [&] {
+        pelgc::GCHeap::initInstanceLock();
+        startTime_ = std::floor(platform::wallClockMillis());
+        createMemoryHeap();
+    });
+}
+
+void ProcessGlobals::createMemoryHeap() {
+    if (!ownsMemoryHeap) return;
+    gcInitialSettings().heapSetting = kHeapStartPages;
+    if (pelgc::GCHeap::instance() != nullptr) return;
+    pelgc::GCHeapSettings settings;
+    settings.startPages = kHeapStartPages;
+    (void)pelgc::GCHeap::init(settings);
+}
 
 void ProcessGlobals::addRef() {
     std::lock_guard<std::mutex> lock(referenceMutex_);
@@ -54,7 +73,21 @@ void ProcessGlobals::initialise() {
     if (!applicationConfigurationDirectory_.empty() || !userConfigurationDirectory_.empty()) loadConfiguration();
 }
 
-void ProcessGlobals::teardown() { localSecurityEnforcement() = {}; }
+void ProcessGlobals::teardown() {
+    // The process services go with the last player, in the order they depend on each other: the
+    // extensions, the message receivers still registered, the background workers (their threads
+    // end). A later first reference finds them made anew on use.
+    loadedExtensions_.reset();
+    extensionRegistry_.reset();
+    extensionLock_.reset();
+    asyncManager_.closeAll();
+    asyncManager_.serve(nullptr);
+    {
+        std::lock_guard<std::mutex> lock(workerPoolMutex_);
+        workerPool_.reset();
+    }
+    localSecurityEnforcement() = {};
+}
 
 void ProcessGlobals::loadConfiguration() {
     ++configurationReadings_;
@@ -165,10 +198,10 @@ void ProcessGlobals::onMemoryStatus(int32_t status) {
 }
 
 BackgroundThreadManager& ProcessGlobals::workerPool() {
-    std::call_once(workerPoolMade_, [&] {
-        workerPool_ = std::make_unique<BackgroundThreadManager>(
-            poolLock_, static_cast<int>(std::thread::hardware_concurrency()));
-    });
+    std::lock_guard<std::mutex> lock(workerPoolMutex_);
+    if (workerPool_ == nullptr) {
+        workerPool_ = std::make_unique<BackgroundThreadManager>(poolLock_, static_cast<int>(std::thread::hardware_concurrency()));
+    }
     return *workerPool_;
 }
 

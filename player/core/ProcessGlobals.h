@@ -42,6 +42,18 @@ public:
 
     [[nodiscard]] ASyncManager& asyncManager() { return asyncManager_; }
 
+    // ---- Process start -----------------------------------------------------------------------------
+    // Once per process, before the first player: the heap-entry lock is set up (once per process), the
+    // start time is taken and createMemoryHeap runs. Later calls change nothing.
+    void startUp();
+    // Only when the runtime owns the memory heap: its players' collectors start at kHeapStartPages, and
+    // the process heap is made with the default settings and kHeapStartPages first pages unless one
+    // exists already.
+    void createMemoryHeap();
+    static constexpr uint32_t kHeapStartPages = 512;
+    // The wall-clock time of startUp in whole milliseconds; 0 before it.
+    [[nodiscard]] double startTime() const { return startTime_; }
+
     // ---- Reference count, configuration and logs -------------------------------------------------
     // Every player holds a reference while it lives. The first reference (again after the last one
     // went) initialises the globals: local security enforcement goes on unless it is fixed, and when a
@@ -50,7 +62,9 @@ public:
     // application's directory, then from the user's, whose lines win) followed by the trace logs'
     // preparation, then the administrator's "zqs.cfg" and the device maker's "oem.cfg" (from the
     // application's directory only: a user's file must not lift an administrator's restrictions).
-    // Both run under the globals' own lock.
+    // The last release tears the process services down: the extension registry and the loaded
+    // extensions, the message receivers still registered (closed and deleted where they may be) and
+    // the background worker pool. Both run under the globals' own lock.
     void addRef();
     void release();
     [[nodiscard]] int32_t referenceCount() const;
@@ -100,8 +114,8 @@ public:
     // The heap's memory status: 3 (abort) is remembered.
     void onMemoryStatus(int32_t status);
     [[nodiscard]] bool memoryAbortSeen() const { return memoryAbortSeen_; }
-    // The background worker pool, made on first use with one worker per processor; reservations are
-    // serialised by the pool lock.
+    // The background worker pool, made on first use with one worker per processor (again after the
+    // last player went); reservations are serialised by the pool lock.
     [[nodiscard]] BackgroundThreadManager& workerPool();
 
     // The process timer mode: 1 when some running player has a positive first timer counter, else 2 when
@@ -150,8 +164,9 @@ public:
     // ---- Native extension registry ------------------------------------------------------------------
     // Buckets of the registry's table.
     static constexpr int32_t kExtensionTableBuckets = 127;
-    // The first call makes the registry's table and lock (owned by the globals) and hands them out
-    // through table and lock; later calls change nothing, not even their arguments.
+    // The first call (again after the last player went) makes the registry's table and lock (owned by
+    // the globals) and hands them out through table and lock; later calls change nothing, not even
+    // their arguments.
     void initExtensionRegistry(HashTable** table, platform::PlatformCriticalSection** lock);
     // Takes the table of the loaded extensions when none is kept yet; it goes with the globals, after
     // the last player.
@@ -179,6 +194,8 @@ private:
     void prepareTraceLogs();
 
     ASyncManager asyncManager_;
+    std::once_flag startedUp_;
+    double startTime_ = 0;
     mutable std::mutex referenceMutex_;
     int32_t referenceCount_ = 0;
     int32_t configurationReadings_ = 0;
@@ -186,7 +203,7 @@ private:
     std::filesystem::path userConfigurationDirectory_;
     bool traceRedirected_ = false;
     platform::SpinLock poolLock_;
-    std::once_flag workerPoolMade_;
+    std::mutex workerPoolMutex_;
     std::unique_ptr<BackgroundThreadManager> workerPool_;
     ProcessSettings settings_;
     std::vector<std::string> trustedPaths_;

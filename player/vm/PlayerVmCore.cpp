@@ -24,6 +24,7 @@
 #include "player/vm/VEX1MovieObject.h"
 #include "vm/aot/AotBlock.h"
 #include "vm/core/BlockEnv.h"
+#include "vm/core/BlockLoader.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/ScriptEnv.h"
 #include "vm/core/ScriptException.h"
@@ -92,9 +93,19 @@ PlayerVmCore::PlayerVmCore(PlayerVmOwner& owner, pelgc::GC* gc, const Options& o
     setConsoleStream(&console_);
     setStackBaseFromThread();
     if (CorePlayer* player = owner.player()) {
+        applyInitialSettings(player->globals());
         policyFiles_ = std::make_unique<PolicyFileLoader>(*player, securityContexts_.table(), *this);
         securityContexts_.setPolicyFileManager(&policyFiles_->manager());
     }
+}
+
+void PlayerVmCore::applyInitialSettings(ProcessGlobals& globals) {
+    const platform::CTGlobals::VmCoreInitialSettings& start = globals.vmCoreInitialSettings();
+    setVerboseFlags(start.verboseFlags);
+    setVerboseOnlyRules(globals.settings().verboseRules);
+    blockLoader().bindingsCache().setCapacity(start.bindingsCacheSize);
+    blockLoader().metadataCache().setCapacity(start.metadataCacheSize);
+    settings.executionMode = static_cast<uint8_t>(start.compilationMode);
 }
 
 void PlayerVmCore::processPolicyFiles() {

@@ -57,6 +57,7 @@ class RegisteredFonts;
 class ScriptPointerHost;
 class SendOnlyStreams;
 class CorePlayer;
+class ProcessGlobals;
 class PlayerWorkerGroup;
 class ScriptPlayer;
 class SObject;
@@ -373,6 +374,9 @@ public:
 
 private:
     PlayerVmCore(PlayerVmOwner& owner, pelgc::GC* gc, const Options& options);
+    // The process's start settings of every VM a player makes: verbose flags and method rules, the
+    // sizes of the binding and metadata caches, the execution mode.
+    void applyInitialSettings(ProcessGlobals& globals);
     // Loads both blocks and resolves the API classes; starts the watchdog of a main player.
     void start(const EngineBlocks& blocks);
     // A new error object of an API error class with the message of id; null when the class is not

@@ -201,6 +201,21 @@ bool PlatformFileManager::makeTempName(std::string& path) {
     return true;
 }
 
+bool PlatformFileManager::findRoot(std::string& path) {
+    constexpr int kMostRootSteps = 30;
+    std::filesystem::path current(path);
+    for (int step = 0; step < kMostRootSteps; ++step) {
+        std::filesystem::path parent = current.parent_path();
+        if (parent.empty()) return false;
+        if (parent == current) {
+            path = parent.string();
+            return true;
+        }
+        current = std::move(parent);
+    }
+    return false;
+}
+
 bool PlatformFileManager::getCanonicalPath(std::string& path) {
     if (path.empty()) return false;
     std::error_code error;

@@ -89,6 +89,10 @@ public:
     // absolute and normal, and each component that does not exist as written takes the name of the
     // first entry of its directory that matches it in any letter case (false when none does).
     [[nodiscard]] static bool getCanonicalPath(std::string& path);
+    // The root of a path's tree: parents are taken one after another until one equals the path it came
+    // from, which then replaces path. False when a parent cannot be had (a relative path runs out of
+    // components) or after 30 steps, path unchanged.
+    [[nodiscard]] static bool findRoot(std::string& path);
     [[nodiscard]] static std::optional<double> spaceAvailable(const std::string& path) { return volumeFreeBytes(path); }
 
     // Opens with the request's flags (read or write, and create, truncate, append and a temporary name

@@ -1,5 +1,5 @@
-// Fuzz entry for the runtime's configuration files: arbitrary bytes decoded as the file's text (UTF-8
-// or UTF-16 by its byte-order mark), split into setting lines and applied as each of the three files.
+// Fuzz entry for the runtime's configuration files: arbitrary bytes decoded as the file's text (UTF-16
+// by its byte-order mark, else UTF-8 or the system code page), split into setting lines and applied as each of the three files.
 // Every line handed over starts with a letter and holds no line end; the limited settings stay within
 // their limits.
 #include <cstddef>

@@ -1,38 +1,15 @@
 #include "player/core/files/FileHost.h"
 
 #include "platform/gc/SystemAlloc.h"
-#include "platform/os/Legacy8BitText.h"
-#include "vm/core/UnicodeUtils.h"
+#include "platform/os/ConfigFileReader.h"
 
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string_view>
-#include <vector>
 
 namespace lumio {
-
-namespace {
-
-// UTF-16 units from bytes, swapped when the text's byte order is not the machine's.
-std::string utf16BytesToUtf8(const uint8_t* bytes, uint64_t n, bool littleEndian) {
-    std::vector<char16_t> units(n / 2);
-    for (size_t i = 0; i < units.size(); ++i) {
-        const uint8_t first = bytes[2 * i], second = bytes[2 * i + 1];
-        units[i] = littleEndian ? static_cast<char16_t>(first | second << 8) : static_cast<char16_t>(first << 8 | second);
-    }
-    const auto count = static_cast<int32_t>(units.size());
-    std::string text(static_cast<size_t>(vexcore::utf16ToUtf8(units.data(), count, nullptr, 0)), '\0');
-    static_cast<void>(vexcore::utf16ToUtf8(units.data(), count, text.data(), static_cast<int32_t>(text.size())));
-    return text;
-}
-
-bool startsWith(const uint8_t* bytes, int64_t n, std::string_view mark) {
-    return n >= static_cast<int64_t>(mark.size()) && std::memcmp(bytes, mark.data(), mark.size()) == 0;
-}
-
-}  // namespace
 
 bool FileHost::writeFile(const char* path, const void* data, uint64_t n) {
     Handle file = openForWriting(path);
@@ -75,16 +52,7 @@ bool FileHost::readText(const char* path, std::string* text) {
     int64_t n = 0;
     uint8_t* bytes = readWhole(path, &n);
     if (bytes == nullptr) return false;
-    if (startsWith(bytes, n, "\xEF\xBB\xBF")) {
-        text->assign(reinterpret_cast<const char*>(bytes) + 3, static_cast<size_t>(n - 3));
-    } else if (startsWith(bytes, n, "\xFF\xFE")) {
-        *text = utf16BytesToUtf8(bytes + 2, static_cast<uint64_t>(n - 2), true);
-    } else if (startsWith(bytes, n, "\xFE\xFF")) {
-        *text = utf16BytesToUtf8(bytes + 2, static_cast<uint64_t>(n - 2), false);
-    } else {
-        *text = platform::legacy8BitToUtf8(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n)),
-                                           platform::LegacyEncodingKind::kSystemCodePage, false);
-    }
+    *text = platform::ConfigFileReader::decodeText(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n)));
     pelgc::systemFree(bytes);
     return true;
 }

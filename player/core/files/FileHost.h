@@ -32,8 +32,9 @@ public:
     // The whole file followed by two zero bytes (from systemAlloc, freed by the caller) and its size in
     // *n; null when it cannot be read whole or is larger than 2^32 - 1 bytes.
     [[nodiscard]] uint8_t* readWhole(const char* path, int64_t* n);
-    // The file as UTF-8 text: a UTF-8 byte-order mark is dropped, UTF-16 in either byte order (by its
-    // mark) is converted, anything else is read as the system code page. False when unreadable.
+    // The file as UTF-8 text, decoded as the configuration files are: a UTF-8 byte-order mark is
+    // dropped, UTF-16 in either byte order (by its mark) is converted, well-formed UTF-8 is kept and
+    // anything else is read as the system code page. False when unreadable.
     [[nodiscard]] bool readText(const char* path, std::string* text);
     // Creates the folder before the last '/' of path; false when there is none.
     bool makeParentDirectory(const char* path);

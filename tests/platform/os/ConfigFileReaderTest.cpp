@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -74,6 +75,20 @@ TEST(ConfigFileReaderTest, Utf16FilesReadLikeTheirUtf8Form) {
     // A surrogate pair, then a lone surrogate.
     EXPECT_EQ(ConfigFileReader::decodeText(std::string("\xFF\xFE\x3D\xD8\x00\xDE\x00\xD8", 8)),
               "\xF0\x9F\x98\x80\xEF\xBF\xBD");
+}
+
+// Text without a byte-order mark: well-formed UTF-8 stays as it is; other bytes are the system code page
+// (Mac Roman here), checked against iconv's conversion of the same text.
+TEST(ConfigFileReaderTest, TextWithoutAMarkIsUtf8OrTheSystemCodePage) {
+    const std::string utf8 = "FullScreenExitMessage=caf\xC3\xA9 \xE2\x80\x94 \xC3\xBC";
+    EXPECT_EQ(ConfigFileReader::decodeText(utf8), utf8);
+    std::FILE* pipe = popen(("printf '" + utf8 + "' | iconv -f UTF-8 -t MACINTOSH").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string macRoman;
+    for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe)) macRoman += static_cast<char>(c);
+    ASSERT_EQ(pclose(pipe), 0);
+    ASSERT_NE(macRoman, utf8);
+    EXPECT_EQ(ConfigFileReader::decodeText(macRoman), utf8);
 }
 
 TEST(ConfigFileReaderTest, ReadsFilesAndReportsMissingOnes) {

@@ -54,6 +54,8 @@ TEST_F(FileHostTest, TextByItsByteOrderMark) {
         {std::string("\xFF\xFEh\0\xE9\0\x3D\xD8\x00\xDE", 10), "h\xC3\xA9\xF0\x9F\x98\x80"},  // UTF-16LE
         {std::string("\xFE\xFF\0h\0\xE9", 6), "h\xC3\xA9"},                                 // UTF-16BE
         {"plain ascii", "plain ascii"},
+        {"h\xC3\xA9", "h\xC3\xA9"},  // UTF-8 without a mark is kept
+        {"h\x8E", "h\xC3\xA9"},      // Mac Roman, the system code page
         {"", ""},
     };
     for (const Case& c : cases) {

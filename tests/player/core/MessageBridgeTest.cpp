@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "player/core/ASyncManager.h"
 #include "player/core/NetworkASync.h"
+#include "player/core/containers/HashTable.h"
 #include "tests/support/player/TestPlayer.h"
 
 namespace lumio::testing {
@@ -245,6 +249,47 @@ TEST_F(MessageBridgeTest, ClosingAllClosesEveryReceiverOnce) {
     EXPECT_EQ(calls.closes, 2);
     EXPECT_TRUE(second.isClosed());
     EXPECT_FALSE(manager().hasOpenReceiverOf(nullptr));
+}
+
+// The number of threads of this process.
+int32_t processThreadCount() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("Threads:")) return std::stoi(line.substr(8));
+    }
+    return -1;
+}
+
+// Whether the process's thread count comes down to at most limit within five seconds (a thread that
+// was joined may still be counted for a moment while the system reaps it).
+bool threadCountFallsTo(int32_t limit) {
+    for (int attempt = 0; attempt < 500; ++attempt) {
+        if (processThreadCount() <= limit) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// The process services live while some player holds the globals: the last one to go closes and deletes
+// the receivers still registered, ends the worker pool's threads and drops the loaded extensions; a
+// second player in between changes nothing.
+TEST_F(MessageBridgeTest, TheLastPlayerTakesTheProcessServicesWithIt) {
+    auto first = std::make_unique<TestPlayer>(globals_, gc(), clock_);
+    ReceiverCalls calls;
+    TestReceiver& unowned = *new TestReceiver(manager(), nullptr, calls);
+    BackgroundThreadManager* pool = &globals_.workerPool();
+    const int32_t workers = pool->workerCount();
+    const int32_t threadsWithPool = processThreadCount();
+    globals_.setExtensionTable(std::make_unique<HashTable>(7));
+    std::make_unique<TestPlayer>(globals_, gc(), clock_).reset();
+    EXPECT_FALSE(unowned.isClosed());
+    EXPECT_NE(globals_.extensionTable(), nullptr);
+    EXPECT_EQ(&globals_.workerPool(), pool);
+    first.reset();
+    EXPECT_EQ(calls.closes, 1);
+    EXPECT_EQ(manager().registeredCount(), 0);
+    EXPECT_EQ(globals_.extensionTable(), nullptr);
+    EXPECT_TRUE(threadCountFallsTo(threadsWithPool - workers)) << workers << " workers of " << threadsWithPool;
 }
 
 TEST_F(MessageBridgeTest, ServeDeletesOnlyFinishedClosedReceiversOfThePlayer) {

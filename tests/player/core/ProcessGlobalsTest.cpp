@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
+#include "platform/os/Clocks.h"
 #include "player/core/HostPatterns.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/core/ProcessSettings.h"
@@ -125,6 +127,48 @@ TEST(ProcessGlobalsTest, ExtensionRegistryIsMadeOnce) {
     globals.setExtensionTable(std::move(loaded));
     globals.setExtensionTable(std::make_unique<HashTable>(7));
     EXPECT_EQ(globals.extensionTable(), first);
+}
+
+// The process start takes the time once. A runtime that owns the heap starts its collectors at 512
+// pages, through configuration readings too, and makes the heap when there is none (a child process
+// whose heap is torn down first); without ownership the collectors keep their own start size.
+TEST(ProcessGlobalsTest, StartUpTakesTheTimeOnceAndTheOwnedHeapsSettings) {
+    ProcessGlobals globals;
+    const double before = std::floor(platform::wallClockMillis());
+    globals.startUp();
+    const double started = globals.startTime();
+    EXPECT_GE(started, before);
+    EXPECT_LE(started, platform::wallClockMillis());
+    EXPECT_EQ(started, std::floor(started));
+    EXPECT_EQ(globals.collectorConfiguration().initialPages, pelgc::GCConfig{}.initialPages);
+    globals.ownsMemoryHeap = true;
+    globals.startUp();
+    EXPECT_EQ(globals.startTime(), started);
+    EXPECT_EQ(globals.gcInitialSettings().heapSetting, 0u);
+
+    const std::filesystem::path directory =
+        std::filesystem::temp_directory_path() / ("lumio-start-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(directory);
+    std::ofstream(directory / "zqs.cfg", std::ios::binary) << "DisableDRC=1\n";
+    globals.setConfigurationDirectories(directory, {});
+    globals.createMemoryHeap();
+    globals.addRef();
+    EXPECT_EQ(globals.configurationReadings(), 1);
+    EXPECT_FALSE(globals.collectorConfiguration().referenceCounting);
+    EXPECT_EQ(globals.collectorConfiguration().initialPages, ProcessGlobals::kHeapStartPages);
+    globals.release();
+    std::filesystem::remove_all(directory);
+
+    EXPECT_EXIT(
+        {
+            (void)pelgc::GCHeap::destroy();
+            ProcessGlobals fresh;
+            fresh.ownsMemoryHeap = true;
+            fresh.startUp();
+            pelgc::GCHeap* heap = pelgc::GCHeap::instance();
+            std::_Exit(heap != nullptr && heap->settings().startPages == ProcessGlobals::kHeapStartPages ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
@@ -250,6 +294,28 @@ TEST_F(ProcessGlobalsConfigurationTest, TheTraceLogTakesStandardError) {
         },
         ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(read("Logs/run_trace.txt"), "to the trace log");
+}
+
+// With the embedding's trace override the debug file is read without the debug flag, its trace-output
+// line is ignored, and standard error is appended to the embedding's trace log path (its folder made
+// first) at each first reference.
+TEST_F(ProcessGlobalsConfigurationTest, TheTraceOverrideAppendsToTheEmbeddingsTraceLog) {
+    write("app/zq.cfg", "ErrorReportingEnable=1\nTraceOutputFileEnable=0\n");
+    const std::filesystem::path log = root_ / "embedding" / "logs" / "trace.txt";
+    EXPECT_EXIT(
+        {
+            globals_.traceOverride = 1;
+            globals_.traceLogPath = log;
+            for (const char* text : {"first ", "second"}) {
+                globals_.addRef();
+                std::fputs(text, stderr);
+                std::fflush(stderr);
+                globals_.release();
+            }
+            std::_Exit(globals_.traceRedirected() && globals_.settings().traceOutputFileEnabled == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(read("embedding/logs/trace.txt"), "first second");
 }
 
 // The leak report at process end: the heap torn down, its count of bytes still allocated written

@@ -6,9 +6,11 @@
 #include "builtin_glue.h"
 #include "platform/gc/EnterFrame.h"
 #include "platform/gc/GCOwnerScope.h"
+#include "player/core/ProcessGlobals.h"
 #include "player/vm/CorePlayerVmOwner.h"
 #include "player/vm/PlayerCompatibilityFlags.h"
 #include "player/vm/PlayerVmCore.h"
+#include "vm/core/BlockLoader.h"
 #include "tests/support/player/TestPlayer.h"
 
 namespace lumio::testing {
@@ -49,6 +51,33 @@ TEST_F(CorePlayerVmTest, TheCoreReadsItsPlayersApiLevelAndTimeLimitAndBecomesIts
         EXPECT_FALSE(core.isScriptCallInProgress());
         EXPECT_EQ(core.runScriptEntry([&] { EXPECT_TRUE(core.isScriptCallInProgress()); }), nullptr);
         EXPECT_FALSE(core.isScriptCallInProgress());
+    });
+}
+
+// The configuration's VM start settings reach every core a player makes.
+TEST_F(CorePlayerVmTest, TheCoreTakesTheProcessStartSettings) {
+    TestPlayer& player = makePlayer();
+    ProcessGlobals& globals = player.globals();
+    platform::CTGlobals::VmCoreInitialSettings& start = globals.vmCoreInitialSettings();
+    const platform::CTGlobals::VmCoreInitialSettings saved = start;
+    start.verboseFlags = vexcore::VmCore::kVerboseExecPolicy;
+    start.bindingsCacheSize = 7;
+    start.metadataCacheSize = 3;
+    start.compilationMode = 1;
+    globals.settings().verboseRules = "noSuchMethod";
+    withPlayerVm(player, [](PlayerVmCore& core) {
+        EXPECT_EQ(core.verboseFlags(), vexcore::VmCore::kVerboseExecPolicy);
+        EXPECT_EQ(core.verboseOnlyRules(), "noSuchMethod");
+        EXPECT_EQ(core.blockLoader().bindingsCache().capacity(), 7);
+        EXPECT_EQ(core.blockLoader().metadataCache().capacity(), 3);
+        EXPECT_EQ(core.settings.executionMode, 1);
+    });
+    start = saved;
+    globals.settings().verboseRules.clear();
+    withPlayerVm(player, [](PlayerVmCore& core) {
+        EXPECT_EQ(core.verboseFlags(), 0u);
+        EXPECT_EQ(core.blockLoader().bindingsCache().capacity(), 32);
+        EXPECT_EQ(core.blockLoader().metadataCache().capacity(), 1);
     });
 }
 

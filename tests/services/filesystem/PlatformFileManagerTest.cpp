@@ -140,6 +140,26 @@ TEST_F(PlatformFileManagerTest, CanonicalPathsTakeTheNamesOnDisk) {
     }
 }
 
+// The root is found within 30 steps: a path of 29 components reaches it, one of 30 does not.
+TEST(PlatformFileManagerRootTest, TheRootOfAPath) {
+    auto deep = [](int components) {
+        std::string path;
+        for (int i = 0; i < components; ++i) path += "/d";
+        return path;
+    };
+    struct Case {
+        std::string path;
+        bool found;
+    };
+    const Case cases[] = {{"/", true},        {"/usr/lib/file", true}, {"/usr/lib/", true}, {deep(29), true},
+                          {deep(30), false}, {"relative/path", false}, {"", false}};
+    for (const Case& c : cases) {
+        std::string path = c.path;
+        EXPECT_EQ(PlatformFileManager::findRoot(path), c.found) << c.path;
+        EXPECT_EQ(path, c.found ? "/" : c.path) << c.path;
+    }
+}
+
 TEST_F(PlatformFileManagerTest, OpeningFollowsTheRequestsFlags) {
     write("open/existing", "abcdef");
     fs::create_directory(at("open/folder"));
