@@ -202,6 +202,12 @@ CubeTextureResource* Context3DGL::createCubeTextureBackend(uint32_t size, uint32
     return texture;
 }
 
+VideoTextureResource* Context3DGL::createVideoTextureBackend() {
+    auto* texture = new VideoTextureGL(this);
+    registerResource(texture);
+    return texture;
+}
+
 RectangleTextureResource* Context3DGL::createRectangleTextureBackend(uint32_t width, uint32_t height, uint32_t format,
                                                                      bool optimizeForRenderToTexture) {
     auto* texture = new RectangleTextureGL(this, width, height, format, optimizeForRenderToTexture);

@@ -52,6 +52,7 @@ public:
                                                                 uint32_t streamingLevels) override;
     [[nodiscard]] RectangleTextureResource* createRectangleTextureBackend(uint32_t width, uint32_t height, uint32_t format,
                                                                           bool optimizeForRenderToTexture) override;
+    [[nodiscard]] VideoTextureResource* createVideoTextureBackend() override;
     [[nodiscard]] ProgramResource* createProgramBackend() override;
     [[nodiscard]] IndexBufferResource* createIndexBufferBackend(uint32_t numIndices, BufferUsage usage) override;
     [[nodiscard]] VertexBufferResource* createVertexBufferBackend(uint32_t numVertices, uint32_t data32PerVertex,

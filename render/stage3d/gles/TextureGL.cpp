@@ -232,6 +232,7 @@ GLTextureRecord* glTextureRecordOf(TextureResourceBase* texture) {
         case ResourceKind::Texture: return static_cast<TextureGL*>(texture);
         case ResourceKind::CubeTexture: return static_cast<CubeTextureGL*>(texture);
         case ResourceKind::RectangleTexture: return static_cast<RectangleTextureGL*>(texture);
+        case ResourceKind::VideoTexture: return static_cast<VideoTextureGL*>(texture);
         default: return nullptr;
     }
 }
@@ -538,6 +539,61 @@ bool RectangleTextureGL::writePixels(const TextureUploadSource& source, Context3
     gl().PixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignmentOf(storageFormat()));
     writeTextureLevel(GL_TEXTURE_2D, 0, glFormat_, false, width_, height_, staged.data, staged.bytes);
     finishTextureUpload(GL_TEXTURE_2D, shadowed == nullptr);
+    return true;
+}
+
+// ---- Video textures --------------------------------------------------------------------------------
+
+VideoTextureGL::VideoTextureGL(Context3DGL* owner) : VideoTextureResource(owner), GLTextureRecord(GL_TEXTURE_2D) {}
+
+VideoTextureGL::~VideoTextureGL() { release(); }
+
+void VideoTextureGL::orphan() {
+    release();
+    VideoTextureResource::orphan();
+}
+
+void VideoTextureGL::release() {
+    Context3DGL* context = textureContextOf(*this);
+    if (name_ != 0 && context != nullptr) {
+        GLContextGuard guard(context->host(), guardkind::kStage3DResource, context, guardkind::kStage3DDraw, context);
+        releaseName(context, !guard.failed());
+    }
+    name_ = 0;
+    frameShown_ = false;
+}
+
+bool VideoTextureGL::ensureCreated(bool, bool alreadyGuarded) {
+    Context3DGL* context = textureContextOf(*this);
+    if (context == nullptr) return false;
+    if (name_ != 0) return true;
+    glFormat_ = glTextureFormatOf(storageFormat(), context->device().apiMajor);
+    std::optional<GLContextGuard> guard;
+    openTextureGuard(guard, *context, alreadyGuarded);
+    if (textureGuardFailed(guard)) return false;
+    gl().GenTextures(1, &name_);
+    samplerKnown = false;
+    return name_ != 0;
+}
+
+bool VideoTextureGL::latchFrame(bool&) {
+    const std::lock_guard lock(frameLock);
+    if (!framePending()) return true;
+    // Runs inside the draw's guard.
+    Context3DGL* context = textureContextOf(*this);
+    if (context == nullptr || !ensureCreated(false, true)) return false;
+    const std::vector<uint32_t> words = takeFramePixels();
+    const TextureUploadSource source{reinterpret_cast<const uint8_t*>(words.data()), frameWidth() * 4, 1,
+                                     frameWidth(), frameHeight(), false};
+    StagedTexturePixels staged;
+    if (words.empty() || !stageTexturePixels(*this, source, frameWidth(), frameHeight(), 0, staged)) return false;
+    bindForTextureUpload(context, GL_TEXTURE_2D, name_);
+    gl().PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    writeTextureLevel(GL_TEXTURE_2D, 0, glFormat_, false, frameWidth(), frameHeight(), staged.data, staged.bytes);
+    finishTextureUpload(GL_TEXTURE_2D, false);
+    samplerKnown = false;
+    frameShown_ = true;
+    touch();
     return true;
 }
 

@@ -36,7 +36,7 @@ protected:
     GLTextureFormat glFormat_;
 };
 
-// The record of a texture made by Context3DGL (every kind but video); none for another kind.
+// The record of a texture made by Context3DGL; none for another kind.
 [[nodiscard]] GLTextureRecord* glTextureRecordOf(TextureResourceBase* texture);
 
 // The compressed GL internal format of a block format (6, 8, 12, 13) for the payload kind; 0 when
@@ -103,6 +103,29 @@ public:
 private:
     [[nodiscard]] bool writePixels(const TextureUploadSource& source, Context3DGL* shadowed);
     void release();
+};
+
+// A video texture: the frame a source stored is written into one bgra GL texture at the draw that
+// samples it. It never becomes a render target, and is valid once it has a frame to show.
+class VideoTextureGL final : public VideoTextureResource, public GLTextureRecord {
+public:
+    explicit VideoTextureGL(Context3DGL* owner);
+    ~VideoTextureGL() override;
+    void orphan() override;
+    [[nodiscard]] bool isValid() const override { return formatValid() && (frameShown_ || framePending()); }
+    [[nodiscard]] bool uploadFromMemory(const TextureUploadSource&, bool) override { return false; }
+    [[nodiscard]] bool ensureCreated(bool forRenderTarget, bool alreadyGuarded) override;
+    [[nodiscard]] bool gpuStorageExists() const override { return name_ != 0; }
+    [[nodiscard]] bool latchFrame(bool& stateChanged) override;
+    [[nodiscard]] bool prepareRenderTarget(uint32_t) override { return false; }
+    [[nodiscard]] bool finishRenderTarget(uint32_t) override { return false; }
+    // Whether a sampler binds it: a frame reached the GL texture and the source did not leave it.
+    [[nodiscard]] bool showsFrame() const { return frameShown_ && frameDirty; }
+
+private:
+    void release();
+
+    bool frameShown_ = false;
 };
 
 }  // namespace lumio
