@@ -97,6 +97,8 @@ private:
     void applyConstants(const Context3DState& state, bool yFlip);
     void applyScissor(const Context3DState& state, const FramebufferGL& target, bool yFlip);
     [[nodiscard]] bool profileFitsDevice(bool es2TestsPass, int32_t maxTextureSize, int32_t maxFragmentUniforms) const;
+    // The richest profile the device serves; kProfileAutomatic when it serves none.
+    [[nodiscard]] int32_t automaticProfile(bool es2TestsPass, int32_t maxTextureSize, int32_t maxFragmentUniforms) const;
 
     Stage3DHost& host_;
     Context3DGLDevice device_;

@@ -91,6 +91,44 @@ TEST(Context3DGLDevice, ProbeDecidesProfilesQuirksAndBlockFormats) {
     }
 }
 
+TEST(Context3DGLDevice, AContextMadeWithoutAProfileTakesTheDevicesBest) {
+    struct AutomaticCase {
+        int32_t apiMajor;
+        const char* extensions;
+        GLint maxTextureSize;
+        GLint maxVertexAttributes;
+        GLint maxFragmentUniforms;
+        int32_t profile;  // kProfileAutomatic: the device serves none
+    };
+    const AutomaticCase cases[] = {
+        {3, "", 1024, 16, 224, context3d::kProfileAutomatic},
+        {3, "", 2048, 16, 224, context3d::kProfileBaseline},
+        {3, "", 4095, 16, 224, context3d::kProfileBaseline},
+        {3, "", 4096, 16, 224, context3d::kProfileEnhanced},
+        {3, "", 4096, 15, 224, context3d::kProfileStandard},
+        {3, "", 4096, 16, 199, context3d::kProfileStandard},
+        {2, kProbeHalfFloatAndDerivatives, 4096, 16, 224, context3d::kProfileStandardConstrained},
+        {2, "GL_OES_standard_derivatives", 4096, 16, 224, context3d::kProfileBaselineExtended},
+    };
+    for (const AutomaticCase& c : cases) {
+        GLContext3DHarness harness;
+        ASSERT_TRUE(harness.glHost.usable());
+        OffscreenStage3DHost host([&harness] { return harness.glHost.makeCurrent(); }, c.apiMajor);
+        gl().overrideString(GL_EXTENSIONS, c.extensions);
+        gl().overrideInteger(GL_MAX_TEXTURE_SIZE, c.maxTextureSize);
+        gl().overrideInteger(GL_MAX_VERTEX_ATTRIBS, c.maxVertexAttributes);
+        gl().overrideInteger(GL_MAX_FRAGMENT_UNIFORM_VECTORS, c.maxFragmentUniforms);
+        gl().overrideInteger(GL_MAX_VERTEX_UNIFORM_VECTORS, 256);
+        Context3DGL context(host, context3d::kProfileAutomatic, 40);
+        const bool served = c.profile != context3d::kProfileAutomatic;
+        EXPECT_EQ(context.initialize(), served) << "ES " << c.apiMajor << " size " << c.maxTextureSize;
+        if (served) {
+            EXPECT_EQ(context.profile(), c.profile) << "ES " << c.apiMajor << " size " << c.maxTextureSize;
+        }
+        gl().clearOverrides();
+    }
+}
+
 TEST(Context3DGLDevice, CpuVertexDataDrawsLikeBufferObjects) {
     GLContext3DHarness harness;
     ASSERT_TRUE(harness.glHost.usable());
