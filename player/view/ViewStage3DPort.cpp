@@ -178,7 +178,12 @@ bool ViewStage3DPort::presentFrame(FramebufferGL& backBuffer, int32_t /*stage*/)
     plane_->configure(1);
     plane_->bindWindowTarget();
     plane_->beginFrame(*this);
-    const bool presented = plane_->drawBackBufferTexture(frame) && plane_->present();
+    const auto covered = [](int32_t drawn, int32_t stored) {
+        return stored > 0 ? static_cast<float>(drawn) / static_cast<float>(stored) : 1.0f;
+    };
+    const bool presented = plane_->drawBackBufferTexture(frame, covered(backBuffer.width(), backBuffer.allocatedWidth()),
+                                                         covered(backBuffer.height(), backBuffer.allocatedHeight())) &&
+                           plane_->present();
     noteDisplayUse(*gl);
     gl->markAllDirty();
     return presented;

@@ -204,5 +204,47 @@ TEST(Context3DGLDraws, InstancesTakeTheirOwnStreamElement) {
     EXPECT_EQ(harness.pixel(28, 16), 0xFF00FF00u);
 }
 
+// The back buffer's storage grows in steps of 32 (to powers of two on a host that needs them): a new
+// size that rounds alike keeps the storage, and every size draws and presents at exactly its own
+// pixels (the bottom-right clip quarter lands on the frame's bottom-right quarter).
+TEST(Context3DGLRenderTargets, BackBufferStorageIsRoundedAndKeptAcrossSizesThatRoundAlike) {
+    struct RoundingCase {
+        bool powerOfTwo;
+        int32_t width, height;
+        int32_t storedWidth, storedHeight;
+        bool newStorage;  // made anew for this size after the previous one
+    };
+    const std::vector<std::vector<RoundingCase>> runs = {
+        {{false, 40, 40, 64, 64, true}, {false, 50, 60, 64, 64, false}, {false, 70, 40, 96, 64, true}},
+        {{true, 40, 40, 64, 64, true}, {true, 70, 40, 128, 64, true}, {true, 100, 33, 128, 64, false}},
+    };
+    for (const std::vector<RoundingCase>& run : runs) {
+        GLContext3DHarness harness;
+        harness.host.powerOfTwoTargets = run.front().powerOfTwo;
+        ASSERT_TRUE(harness.start(run.front().width, run.front().height));
+        for (const RoundingCase& c : run) {
+            SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << (c.powerOfTwo ? " power of two" : ""));
+            gl().resetCounts();
+            ASSERT_TRUE(harness.context->configureBackBuffer(c.width, c.height, 0, true, {}));
+            harness.clear(0, 0, 0, 1);
+            EXPECT_EQ(harness.context->backBuffer().allocatedWidth(), c.storedWidth);
+            EXPECT_EQ(harness.context->backBuffer().allocatedHeight(), c.storedHeight);
+            if (&c != &run.front()) {
+                EXPECT_EQ(gl().calls(GLCall::GenFramebuffers), c.newStorage ? 1u : 0u);
+            }
+            harness.context->setDepthTest(false, 0);
+            harness.drawRectangle(0, -1, 1, 0, 0.5f, {0, 1, 0, 1});
+            harness.present();
+            ASSERT_EQ(harness.host.frameWidth(), c.width);
+            ASSERT_EQ(harness.host.frameHeight(), c.height);
+            const int32_t midX = c.width / 2, midY = c.height / 2;
+            EXPECT_EQ(harness.pixel(c.width - 1, c.height - 1), 0xFF00FF00u);
+            EXPECT_EQ(harness.pixel(midX + 1, midY + 1), 0xFF00FF00u);
+            EXPECT_EQ(harness.pixel(midX - 2, midY - 2), 0xFF000000u);
+            EXPECT_EQ(harness.pixel(c.width - 1, 0), 0xFF000000u);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lumio
