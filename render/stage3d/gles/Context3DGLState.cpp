@@ -211,7 +211,7 @@ void Context3DGL::applyTextures(const Context3DState& state) {
         if (device_.forceCubeMipNearest && mipFilter == context3d::kMipNone && record->target() == GL_TEXTURE_CUBE_MAP) {
             mipFilter = kStateMipNearest;
         }
-        bindSamplerUnit(sampler, record->target(), record->name());
+        bindSamplerUnit(sampler, record->target(), record->sampledName());
         const bool settingsChanged = !record->samplerKnown || record->samplerWord.filter() != word.filter() ||
                                      record->samplerWord.mipFilter() != mipFilter ||
                                      record->samplerWord.wrap() != word.wrap();

@@ -242,6 +242,7 @@ void GLTextureRecord::releaseName(Context3DGL* context, bool mayIssueGLCalls) {
     if (mayIssueGLCalls) gl().DeleteTextures(1, &name_);
     if (context != nullptr) context->shadow().forgetTextureName(name_);
     name_ = 0;
+    sampledName_ = 0;
     samplerKnown = false;
 }
 
@@ -263,9 +264,42 @@ void TextureGL::release() {
     Context3DGL* context = textureContextOf(*this);
     if (name_ != 0 && context != nullptr) {
         GLContextGuard guard(context->host(), guardkind::kStage3DResource, context, guardkind::kStage3DDraw, context);
+        deleteBaseLevelTextures(context, !guard.failed());
         releaseName(context, !guard.failed());
     }
+    baseLevelNames_.fill(0);
     name_ = 0;
+}
+
+bool TextureGL::keepsBaseLevelTextures() const {
+    const Context3DGL* context = textureContextOf(*this);
+    return streamingLevels() > 0 && context != nullptr && context->device().apiMajor < 3;
+}
+
+void TextureGL::deleteBaseLevelTextures(Context3DGL* context, bool mayIssueGLCalls) {
+    for (GLuint& name : baseLevelNames_) {
+        if (name == 0) continue;
+        if (mayIssueGLCalls) gl().DeleteTextures(1, &name);
+        if (context != nullptr) context->shadow().forgetTextureName(name);
+        name = 0;
+    }
+    sampledName_ = 0;
+}
+
+void TextureGL::selectSampledTexture(Context3DGL& context) {
+    const int32_t base = streamingBase();
+    if (!keepsBaseLevelTextures() || base < 0) return;
+    const GLuint before = sampledName();
+    if (base == 0) {
+        // The whole chain is there: the texture itself serves from now on.
+        deleteBaseLevelTextures(&context, true);
+    } else if (static_cast<uint32_t>(base) < baseLevelNames_.size()) {
+        sampledName_ = baseLevelNames_[static_cast<uint32_t>(base)];
+    }
+    if (sampledName() != before) {
+        context.shadow().forgetTextureName(before);
+        samplerKnown = false;
+    }
 }
 
 bool TextureGL::ensureCreated(bool, bool alreadyGuarded) {
@@ -292,8 +326,18 @@ bool TextureGL::createStorage() {
     if (name_ == 0) return false;
     bindForTextureUpload(&context, GL_TEXTURE_2D, name_);
     defineTextureLevels(GL_TEXTURE_2D, glFormat_, isBlockTextureFormat(storageFormat()), width_, height_);
+    if (keepsBaseLevelTextures()) {
+        const uint32_t levels = std::min<uint32_t>(mipLevelCount(width_, height_, 0), baseLevelNames_.size());
+        for (uint32_t k = 1; k < levels; ++k) {
+            api.GenTextures(1, &baseLevelNames_[k]);
+            bindForTextureUpload(&context, GL_TEXTURE_2D, baseLevelNames_[k]);
+            defineTextureLevels(GL_TEXTURE_2D, glFormat_, isBlockTextureFormat(storageFormat()),
+                                std::max(1u, width_ >> k), std::max(1u, height_ >> k));
+        }
+    }
     api.BindTexture(GL_TEXTURE_2D, 0);
     if (api.GetError() == GL_NO_ERROR) return true;
+    deleteBaseLevelTextures(&context, true);
     releaseName(&context, true);
     return false;
 }
@@ -310,6 +354,7 @@ bool TextureGL::uploadFromMemory(const TextureUploadSource& source, bool already
 bool TextureGL::prepareWorkerUpload() {
     if (textureContextOf(*this) == nullptr || !ensureCreated(false, false) || !isValid()) return false;
     levelUploaded();
+    selectSampledTexture(*textureContextOf(*this));
     samplerKnown = false;
     mipmapsDirty = false;
     touch();
@@ -331,6 +376,20 @@ bool TextureGL::writeCurrentLevel(const TextureUploadSource& source, Context3DGL
     writeTextureLevel(GL_TEXTURE_2D, static_cast<GLint>(level), glFormat_, isBlockTextureFormat(storageFormat()),
                       levelWidth, levelHeight, staged.data, staged.bytes);
     if (const Context3DGL* context = textureContextOf(*this)) applyStreamingBase(*this, *context, GL_TEXTURE_2D);
+    if (keepsBaseLevelTextures()) {
+        // The level lands in every chain that starts at or above it and is still to be sampled: those
+        // up to the streaming base (the base only moves down).
+        const int32_t base = streamingBase();
+        const uint32_t reach = base >= 1 && static_cast<uint32_t>(base) <= streamingLevels() ? static_cast<uint32_t>(base)
+                                                                                          : streamingLevels();
+        for (uint32_t k = 1; k <= std::min(level, reach) && k < baseLevelNames_.size(); ++k) {
+            if (baseLevelNames_[k] == 0) continue;
+            bindForTextureUpload(shadowed, GL_TEXTURE_2D, baseLevelNames_[k]);
+            writeTextureLevel(GL_TEXTURE_2D, static_cast<GLint>(level - k), glFormat_,
+                              isBlockTextureFormat(storageFormat()), levelWidth, levelHeight, staged.data, staged.bytes);
+        }
+        if (shadowed != nullptr) selectSampledTexture(*shadowed);
+    }
     finishTextureUpload(GL_TEXTURE_2D, shadowed == nullptr);
     if (shadowed != nullptr) {
         samplerKnown = false;

@@ -4,6 +4,7 @@
 #include "render/stage3d/TextureResources.h"
 #include "render/stage3d/gles/Context3DGLEnums.h"
 
+#include <array>
 #include <cstdint>
 
 namespace lumio {
@@ -21,6 +22,8 @@ public:
 
     [[nodiscard]] GLenum target() const { return target_; }
     [[nodiscard]] GLuint name() const { return name_; }
+    // The texture samplers bind: the texture itself, or one holding its chain from a later level on.
+    [[nodiscard]] GLuint sampledName() const { return sampledName_ != 0 ? sampledName_ : name_; }
     [[nodiscard]] const GLTextureFormat& glFormat() const { return glFormat_; }
     // The settings the next draw must apply: none remembered after every storage change.
     bool samplerKnown = false;
@@ -33,6 +36,7 @@ protected:
 
     GLenum target_;
     GLuint name_ = 0;
+    GLuint sampledName_ = 0;
     GLTextureFormat glFormat_;
 };
 
@@ -64,6 +68,13 @@ private:
     [[nodiscard]] bool writeCurrentLevel(const TextureUploadSource& source, Context3DGL* shadowed);
     [[nodiscard]] bool createStorage();
     void release();
+    // ES 2 sets no base level: a streaming texture keeps, for each level k after the first, a texture
+    // holding the chain from level k on, and the samplers bind the one of its streaming base.
+    [[nodiscard]] bool keepsBaseLevelTextures() const;
+    void selectSampledTexture(Context3DGL& context);
+    void deleteBaseLevelTextures(Context3DGL* context, bool mayIssueGLCalls);
+
+    std::array<GLuint, 16> baseLevelNames_{};
 };
 
 class CubeTextureGL final : public CubeTextureResource, public GLTextureRecord {
