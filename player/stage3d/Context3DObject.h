@@ -54,9 +54,11 @@ public:
                        uint32_t numInstances, bool instanced);
     void dispose(Toplevel& toplevel, bool recreate);
     [[nodiscard]] const std::string& driverInfo();
-    // Lists a texture whose asynchronous upload is to be reported (once, however often it is asked).
+    // Lists a texture with something to report: an asynchronous upload's outcome, or a video texture's
+    // new frame or rendering state (once, however often it is asked).
     void listPendingUpload(TextureBase3DObject& texture);
-    // The frame step's poll: every listed texture whose upload has ended reports its outcome.
+    // The frame step's poll: every listed texture whose upload has ended reports its outcome, and
+    // every listed video texture its news.
     void pollAsyncUploads();
     // Refuses a call on a disposed context with 3694.
     void checkNotDisposed(Toplevel& toplevel) const;

@@ -1,5 +1,7 @@
 // The stage's list of Stage3Ds: one Stage3D per Stage3D slot of the main stage's view, made on the
 // first read, kept in the view's slot (whose frame step serves it) and answered as the same Vector.
+#include <algorithm>
+
 #include "api_glue.h"
 
 #include "player/core/ApiClassTable.h"
@@ -22,7 +24,14 @@ Atom Stage_get_stage3Ds(MethodEnv* env, StageObject* self) {
         lumio::CorePlayer* player = vm.owner().player();
         lumio::FrameStages* stages = player != nullptr ? player->stages() : nullptr;
         lumio::Stage3DPlayerVersions versions;
-        if (player != nullptr) versions.contentVersion = player->contentVersion();
+        if (player != nullptr) {
+            versions.contentVersion = player->contentVersion();
+            // The application descriptor's namespace lowers the highest LMV version the application may use.
+            if (player->namespaceApiVersion > 0) {
+                versions.lmvVersionCeiling =
+                    std::min(versions.lmvVersionCeiling, static_cast<uint32_t>(player->namespaceApiVersion));
+            }
+        }
         // A stage shown without a view still lists the one Stage3D the platform offers.
         const int32_t count = stages != nullptr ? stages->stage3DSlotCount() : 1;
         auto* vectors = static_cast<VectorClass*>(toplevel.builtinClass(BuiltinClassId::Vector));

@@ -43,8 +43,8 @@ public:
 
 // The player's versions a Stage3D request is checked against.
 struct Stage3DPlayerVersions {
-    // The highest LMV version the application may use (the player's, which no application descriptor
-    // lowers yet).
+    // The highest LMV version the application may use: 78, lowered to the level of the application
+    // descriptor's namespace.
     uint32_t lmvVersionCeiling = 78;
     // The root movie's content version.
     int32_t contentVersion = 33;

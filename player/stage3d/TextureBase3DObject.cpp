@@ -43,19 +43,19 @@ void TextureBase3DObject::startAsyncUpload(lumio::TextureResourceBase& resource,
     asyncUpload_ = std::make_unique<AsyncTextureUpload>(uploadPlayerOf(*core()));
     asyncUpload_->start(resource, resource.owner()->createUploadWorkerContext(), std::move(rows), layout,
                         resource.owner()->behaviour().readModeCheck, record);
-    if (auto* context = static_cast<Context3DObject*>(owningContext_.get())) context->listPendingUpload(*this);
+    listForReport();
 }
 
 void TextureBase3DObject::startAsyncParse(lumio::TextureResourceBase& resource, std::unique_ptr<AsyncUploadParse> parse) {
     asyncUpload_ = std::make_unique<AsyncTextureUpload>(uploadPlayerOf(*core()));
     asyncUpload_->startParse(resource, std::move(parse));
-    if (auto* context = static_cast<Context3DObject*>(owningContext_.get())) context->listPendingUpload(*this);
+    listForReport();
 }
 
 void TextureBase3DObject::endAsyncUploadAtOnce(int32_t outcome) {
     asyncUpload_ = std::make_unique<AsyncTextureUpload>();
     asyncUpload_->finishWithout(outcome);
-    if (auto* context = static_cast<Context3DObject*>(owningContext_.get())) context->listPendingUpload(*this);
+    listForReport();
 }
 
 bool TextureBase3DObject::asyncOutcomeReady() {
@@ -72,6 +72,10 @@ void TextureBase3DObject::reportAsyncOutcome() {
     }
     auto& vm = static_cast<lumio::PlayerVmCore&>(*core());
     (void)dispatchErrorEventById(vm.constantString(lumio::ConstantString::Error), false, false, errorId);
+}
+
+void TextureBase3DObject::listForReport() {
+    if (auto* context = static_cast<Context3DObject*>(owningContext_.get())) context->listPendingUpload(*this);
 }
 
 void TextureBase3DObject::disposeAsyncUpload() {

@@ -46,10 +46,10 @@ public:
     void startAsyncParse(lumio::TextureResourceBase& resource, std::unique_ptr<AsyncUploadParse> parse);
     // An upload that ended at once with the outcome (an unusable source), reported like any other.
     void endAsyncUploadAtOnce(int32_t outcome);
-    // Whether an upload has an outcome to report.
-    [[nodiscard]] bool asyncOutcomeReady();
+    // Whether an upload has an outcome to report (a video texture: whether its news are ready).
+    [[nodiscard]] virtual bool asyncOutcomeReady();
     // Dispatches the finished upload's outcome: "textureReady", or an ErrorEvent with its error id.
-    void reportAsyncOutcome();
+    virtual void reportAsyncOutcome();
 
     // The next texture in the owning context's list of unreported uploads.
     pelgc::GCMember<TextureBase3DObject> nextPendingUpload;
@@ -58,6 +58,8 @@ public:
 protected:
     // The texture is disposed: a pending upload reports the disposal.
     void disposeAsyncUpload();
+    // Lists the texture at its context, which reports it at the next frame step.
+    void listForReport();
 
 private:
     pelgc::GCMember<EventDispatcherObject> owningContext_;

@@ -11,6 +11,7 @@
 #include "player/stage3d/Texture3DObject.h"
 #include "player/stage3d/TextureCube3DObject.h"
 #include "player/stage3d/TextureRectangle3DObject.h"
+#include "player/stage3d/TextureVideo3DObject.h"
 #include "vm/core/MethodEnv.h"
 
 namespace vexcore {
@@ -159,6 +160,18 @@ Atom Context3D_createRectangleTexture(MethodEnv* /*env*/, Context3DObject* self,
         self->context3DCore().createRectangleTextureBackend(w, h, code, optimizeForRenderToTexture);
     return wrapStage3DTexture<TextureRectangle3DObject>(*self, lumio::ApiClass::RectangleTexture, resource,
                                                         ResourceKind::RectangleTexture, code, bytes);
+}
+
+// A video texture books one byte; its first rendering state is announced at the next frame step.
+Atom Context3D_createVideoTexture(MethodEnv* /*env*/, Context3DObject* self) {
+    self->checkNotDisposed(self->scriptToplevel());
+    constexpr uint32_t kVideoFormat = 1;
+    bookTextureBytes(*self, ResourceKind::VideoTexture, kVideoFormat, 1);
+    lumio::VideoTextureResource* resource = self->context3DCore().createVideoTextureBackend();
+    const Atom texture = wrapStage3DTexture<TextureVideo3DObject>(*self, lumio::ApiClass::VideoTexture, resource,
+                                                                  ResourceKind::VideoTexture, kVideoFormat, 1);
+    static_cast<TextureVideo3DObject*>(atomObject(texture))->announce();
+    return texture;
 }
 
 }  // namespace vexcore

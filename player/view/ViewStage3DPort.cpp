@@ -85,14 +85,13 @@ std::unique_ptr<Context3DCore> ViewStage3DPort::createContext3D(int32_t renderMo
         plane_ = std::make_unique<Stage3DDisplayPlane>(*gl, 0);
         planeDisplay_ = gl;
     }
-    // A request for any of several profiles starts from the standard one and is narrowed after.
-    const int32_t made = profile < 0 ? context3d::kProfileStandard : profile;
+    // A request for any of several profiles (profile -1) gets the device's best, narrowed after.
     Stage3DHost& host = *this;
     // The context is held to the ceiling the Stage3D checked the request against.
     const vexcore::Stage3DObject* stage3D = viewStage3DOfSlot(view_);
     const uint32_t ceiling =
         stage3D != nullptr ? stage3D->versions().lmvVersionCeiling : Stage3DPlayerVersions{}.lmvVersionCeiling;
-    return std::make_unique<Context3DGL>(host, made, ceiling);
+    return std::make_unique<Context3DGL>(host, profile, ceiling);
 }
 
 SRECT ViewStage3DPort::deviceRect(const std::array<double, 4>& stageBounds) const {
@@ -179,7 +178,12 @@ bool ViewStage3DPort::presentFrame(FramebufferGL& backBuffer, int32_t /*stage*/)
     plane_->configure(1);
     plane_->bindWindowTarget();
     plane_->beginFrame(*this);
-    const bool presented = plane_->drawBackBufferTexture(frame) && plane_->present();
+    const auto covered = [](int32_t drawn, int32_t stored) {
+        return stored > 0 ? static_cast<float>(drawn) / static_cast<float>(stored) : 1.0f;
+    };
+    const bool presented = plane_->drawBackBufferTexture(frame, covered(backBuffer.width(), backBuffer.allocatedWidth()),
+                                                         covered(backBuffer.height(), backBuffer.allocatedHeight())) &&
+                           plane_->present();
     noteDisplayUse(*gl);
     gl->markAllDirty();
     return presented;

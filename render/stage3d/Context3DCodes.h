@@ -13,6 +13,8 @@ namespace lumio {
 // Context profiles: -1 is a disposed context; higher codes are richer devices.
 namespace context3d {
 inline constexpr int32_t kProfileDisposed = -1;
+// A context made without a profile: its back end picks the device's best when it initializes.
+inline constexpr int32_t kProfileAutomatic = -1;
 inline constexpr int32_t kProfileBaselineConstrained = 0;
 inline constexpr int32_t kProfileBaseline = 1;
 inline constexpr int32_t kProfileBaselineExtended = 2;

@@ -243,6 +243,8 @@ public:
     void destroyBase();
 
 protected:
+    // A context made with kProfileAutomatic takes the profile its back end found for the device.
+    void chooseProfile(int32_t profile) { profile_ = profile; }
     // The back end makes the back buffer's target at construction.
     void setBackBufferTarget(std::unique_ptr<Context3DRenderTarget> target) { backBufferTarget_ = std::move(target); }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 namespace lumio {
 
@@ -205,8 +206,17 @@ public:
     [[nodiscard]] uint32_t conversionMode() const { return conversionMode_; }
     [[nodiscard]] float conversionFactor() const { return conversionFactor_; }
 
+    // A source that hands over pixels (a camera) keeps its newest frame here, under frameLock: frameWidth
+    // x frameHeight 0xAARRGGBB words, top row first; the back end takes it at the next draw.
+    void storeFramePixels(const uint32_t* words, uint32_t width, uint32_t height);
+    [[nodiscard]] bool framePending() const { return framePending_; }
+
     bool frameDirty = true;
     std::mutex frameLock;
+
+protected:
+    // The pending frame, handed to the back end once; empty when none waits.
+    [[nodiscard]] std::vector<uint32_t> takeFramePixels();
 
 private:
     uint32_t frameWidth_ = 0;
@@ -214,6 +224,8 @@ private:
     VideoFrameConversion conversion_;
     uint32_t conversionMode_ = 5;
     float conversionFactor_ = 0.0f;
+    std::vector<uint32_t> framePixels_;
+    bool framePending_ = false;
 };
 
 // The number of mip levels of a size: the bit length of (width | height | extra).

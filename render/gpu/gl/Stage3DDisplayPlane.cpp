@@ -122,7 +122,7 @@ bool Stage3DDisplayPlane::present() {
     return true;
 }
 
-bool Stage3DDisplayPlane::drawBackBufferTexture(GLuint texture) {
+bool Stage3DDisplayPlane::drawBackBufferTexture(GLuint texture, float coveredWidth, float coveredHeight) {
     if (lost_ || context_ == nullptr || displayContext_ == nullptr || texture == 0) return false;
     const SRECT& r = planeRect();
     if (r.xmax <= r.xmin || r.ymax <= r.ymin) return false;
@@ -139,9 +139,9 @@ bool Stage3DDisplayPlane::drawBackBufferTexture(GLuint texture) {
     const GLProjection projection{2.0f / static_cast<float>(w), -2.0f / static_cast<float>(h), -1.0f, 1.0f};
     const auto f = [](int32_t v) { return static_cast<float>(v); };
     const BlitQuad quad{{{f(r.xmin), f(r.ymin), 0.0f, 0.0f},
-                         {f(r.xmax), f(r.ymin), 1.0f, 0.0f},
-                         {f(r.xmin), f(r.ymax), 0.0f, 1.0f},
-                         {f(r.xmax), f(r.ymax), 1.0f, 1.0f}}};
+                         {f(r.xmax), f(r.ymin), coveredWidth, 0.0f},
+                         {f(r.xmin), f(r.ymax), 0.0f, coveredHeight},
+                         {f(r.xmax), f(r.ymax), coveredWidth, coveredHeight}}};
     displayContext_->blitPrograms().drawQuad(BlitKind::Copy, projection, quad, nullptr, 0, 0.0f);
     api.BindTexture(GL_TEXTURE_2D, 0);
     return true;

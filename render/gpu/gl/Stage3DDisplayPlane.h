@@ -48,8 +48,10 @@ public:
     [[nodiscard]] bool preparePresent(bool fullRedraw);
     [[nodiscard]] bool present();
     // Draws a back buffer kept in a texture of the shared GL context (top row at GL row 0) into the
-    // plane's rectangle of the window target, texel for texel; false when the plane cannot draw.
-    [[nodiscard]] bool drawBackBufferTexture(GLuint texture);
+    // plane's rectangle of the window target, texel for texel; false when the plane cannot draw. The
+    // frame covers the texture's first `coveredWidth` and `coveredHeight` fractions (its storage may
+    // be larger than the frame).
+    [[nodiscard]] bool drawBackBufferTexture(GLuint texture, float coveredWidth = 1.0f, float coveredHeight = 1.0f);
     [[nodiscard]] bool drawToBitmap(BitmapSurface& surface);
     void configure(int32_t backBufferValue);
     void bindWindowTarget();

@@ -93,6 +93,14 @@ bool Context3DGL::profileFitsDevice(bool es2TestsPass, int32_t maxTextureSize, i
     return true;
 }
 
+int32_t Context3DGL::automaticProfile(bool es2TestsPass, int32_t maxTextureSize, int32_t maxFragmentUniforms) const {
+    if (maxTextureSize < 2048) return context3d::kProfileAutomatic;
+    if (maxTextureSize < 4096) return context3d::kProfileBaseline;
+    if (device_.apiMajor < 3) return es2TestsPass ? context3d::kProfileStandardConstrained : context3d::kProfileBaselineExtended;
+    return device_.maxVertexAttributes >= 16 && maxFragmentUniforms >= 200 ? context3d::kProfileEnhanced
+                                                                            : context3d::kProfileStandard;
+}
+
 bool Context3DGL::initialize() {
     GLContextGuard guard(host_, guardkind::kStage3DResource, nullptr, guardkind::kNoCompatibleKind, nullptr);
     if (guard.failed()) return false;
@@ -118,6 +126,11 @@ bool Context3DGL::initialize() {
             knownUniforms || (context3DGLInteger(GL_MAX_VERTEX_UNIFORM_VECTORS) >= 251 && maxFragmentUniforms > 64);
         const bool halfFloatOk = has("GL_OES_texture_half_float") && has("GL_OES_texture_half_float_linear");
         es2TestsPass = uniformsOk && halfFloatOk && has("GL_OES_standard_derivatives");
+    }
+    if (profile() == context3d::kProfileAutomatic) {
+        const int32_t chosen = automaticProfile(es2TestsPass, maxTextureSize, maxFragmentUniforms);
+        if (chosen == context3d::kProfileAutomatic) return false;
+        chooseProfile(chosen);
     }
     if (!profileFitsDevice(es2TestsPass, maxTextureSize, maxFragmentUniforms)) return false;
 
@@ -198,6 +211,12 @@ TextureResource* Context3DGL::createTextureBackend(uint32_t width, uint32_t heig
 CubeTextureResource* Context3DGL::createCubeTextureBackend(uint32_t size, uint32_t format, bool optimizeForRenderToTexture,
                                                            uint32_t streamingLevels) {
     auto* texture = new CubeTextureGL(this, size, format, optimizeForRenderToTexture, streamingLevels);
+    registerResource(texture);
+    return texture;
+}
+
+VideoTextureResource* Context3DGL::createVideoTextureBackend() {
+    auto* texture = new VideoTextureGL(this);
     registerResource(texture);
     return texture;
 }

@@ -52,6 +52,7 @@ public:
                                                                 uint32_t streamingLevels) override;
     [[nodiscard]] RectangleTextureResource* createRectangleTextureBackend(uint32_t width, uint32_t height, uint32_t format,
                                                                           bool optimizeForRenderToTexture) override;
+    [[nodiscard]] VideoTextureResource* createVideoTextureBackend() override;
     [[nodiscard]] ProgramResource* createProgramBackend() override;
     [[nodiscard]] IndexBufferResource* createIndexBufferBackend(uint32_t numIndices, BufferUsage usage) override;
     [[nodiscard]] VertexBufferResource* createVertexBufferBackend(uint32_t numVertices, uint32_t data32PerVertex,
@@ -96,6 +97,8 @@ private:
     void applyConstants(const Context3DState& state, bool yFlip);
     void applyScissor(const Context3DState& state, const FramebufferGL& target, bool yFlip);
     [[nodiscard]] bool profileFitsDevice(bool es2TestsPass, int32_t maxTextureSize, int32_t maxFragmentUniforms) const;
+    // The richest profile the device serves; kProfileAutomatic when it serves none.
+    [[nodiscard]] int32_t automaticProfile(bool es2TestsPass, int32_t maxTextureSize, int32_t maxFragmentUniforms) const;
 
     Stage3DHost& host_;
     Context3DGLDevice device_;

@@ -201,6 +201,8 @@ void Context3DGL::applyTextures(const Context3DState& state) {
         TextureResourceBase* texture = state.textures[sampler].get();
         GLTextureRecord* record = glTextureRecordOf(texture);
         if (record == nullptr) continue;
+        // A video texture without a frame to show leaves its unit as it is.
+        if (texture->kind() == ResourceKind::VideoTexture && !static_cast<VideoTextureGL*>(texture)->showsFrame()) continue;
         // The fragment program's settings, or for the first samplers the vertex program's.
         SamplerWord word = state.samplers[sampler];
         const bool fragmentDeclares = program != nullptr && SamplerWord{program->fragmentUsage().textureSamplers[sampler]}.declared();
@@ -209,7 +211,7 @@ void Context3DGL::applyTextures(const Context3DState& state) {
         if (device_.forceCubeMipNearest && mipFilter == context3d::kMipNone && record->target() == GL_TEXTURE_CUBE_MAP) {
             mipFilter = kStateMipNearest;
         }
-        bindSamplerUnit(sampler, record->target(), record->name());
+        bindSamplerUnit(sampler, record->target(), record->sampledName());
         const bool settingsChanged = !record->samplerKnown || record->samplerWord.filter() != word.filter() ||
                                      record->samplerWord.mipFilter() != mipFilter ||
                                      record->samplerWord.wrap() != word.wrap();

@@ -8,6 +8,7 @@
 #include <GLES2/gl2ext.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -36,21 +37,44 @@ FramebufferGL::FramebufferGL(Context3DGL& context, bool isBackBufferRole)
 
 FramebufferGL::~FramebufferGL() { releaseAll(context_.glCallsAllowed()); }
 
+RenderTargetConfiguration FramebufferGL::allocationFor(const RenderTargetConfiguration& configuration) const {
+    RenderTargetConfiguration allocation = configuration;
+    const auto side = [](int32_t value) { return static_cast<uint32_t>(std::max(value, 1)); };
+    if (context_.host().requiresPowerOfTwo()) {
+        allocation.width = static_cast<int32_t>(std::bit_ceil(side(allocation.width)));
+        allocation.height = static_cast<int32_t>(std::bit_ceil(side(allocation.height)));
+    }
+    // A back buffer the host shows from its own texture grows in steps of 32, so that small size
+    // changes keep the storage.
+    if (isBackBufferRole_ && !context_.host().drawsIntoView()) {
+        allocation.width = static_cast<int32_t>((side(allocation.width) + 31) / 32 * 32);
+        allocation.height = static_cast<int32_t>((side(allocation.height) + 31) / 32 * 32);
+    }
+    return allocation;
+}
+
+bool FramebufferGL::storageServes(const RenderTargetConfiguration& configuration) const {
+    return hasAllocation_ && allocated_ == allocationFor(configuration);
+}
+
+// The drawn size must match as well: a new size whose storage rounds alike is still configured, so
+// that it draws and presents at its own size.
 bool FramebufferGL::matchesConfiguration(const RenderTargetConfiguration& configuration) const {
-    return hasAllocation_ && allocated_ == configuration;
+    return storageServes(configuration) && width_ == configuration.width && height_ == configuration.height;
 }
 
 bool FramebufferGL::configure(const RenderTargetConfiguration& configuration, bool) {
     width_ = configuration.width;
     height_ = configuration.height;
     depthStencil_ = configuration.depthAndStencil;
-    if (matchesConfiguration(configuration)) return true;
+    if (storageServes(configuration)) return true;
     needsFirstClear = isBackBufferRole_;
-    return create(configuration);
+    return create(allocationFor(configuration));
 }
 
 bool FramebufferGL::create(const RenderTargetConfiguration& configuration) {
     releaseAll(true);
+    allocated_ = configuration;
     context_.shadow().forgetViewportAndScissor();
     GLDispatch& api = gl();
     drainFramebufferErrors();
@@ -96,7 +120,6 @@ bool FramebufferGL::create(const RenderTargetConfiguration& configuration) {
     if (configuration.depthAndStencil && !createDepthStencil()) return false;
     if (api.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
 
-    allocated_ = configuration;
     hasAllocation_ = true;
     initialClearDone_ = false;
     drawBuffers_ = {GL_COLOR_ATTACHMENT0, GL_NONE, GL_NONE, GL_NONE};
@@ -118,7 +141,8 @@ bool FramebufferGL::createMultisampledColor(uint32_t wantedSamples) {
     // Fewer samples until the driver accepts the storage; none at all when even one fails.
     for (uint32_t samples = wantedSamples; samples >= 1; samples /= 2) {
         drainFramebufferErrors();
-        api.RenderbufferStorageMultisample(GL_RENDERBUFFER, static_cast<GLsizei>(samples), GL_RGBA8, width_, height_);
+        api.RenderbufferStorageMultisample(GL_RENDERBUFFER, static_cast<GLsizei>(samples), GL_RGBA8, allocated_.width,
+                                            allocated_.height);
         if (api.GetError() != GL_NO_ERROR) continue;
         api.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
         if (api.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
@@ -141,9 +165,10 @@ bool FramebufferGL::createDepthStencil() {
     if (depthStencilRenderbuffer_ == 0) return false;
     api.BindRenderbuffer(GL_RENDERBUFFER, depthStencilRenderbuffer_);
     if (msaaOn_) {
-        api.RenderbufferStorageMultisample(GL_RENDERBUFFER, static_cast<GLsizei>(samples_), GL_DEPTH24_STENCIL8, width_, height_);
+        api.RenderbufferStorageMultisample(GL_RENDERBUFFER, static_cast<GLsizei>(samples_), GL_DEPTH24_STENCIL8,
+                                            allocated_.width, allocated_.height);
     } else {
-        api.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
+        api.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, allocated_.width, allocated_.height);
     }
     api.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencilRenderbuffer_);
     api.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencilRenderbuffer_);
@@ -157,12 +182,12 @@ bool FramebufferGL::createDepthStencil() {
     api.GenRenderbuffers(1, &depthRenderbuffer_);
     if (depthRenderbuffer_ == 0) return false;
     api.BindRenderbuffer(GL_RENDERBUFFER, depthRenderbuffer_);
-    api.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width_, height_);
+    api.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, allocated_.width, allocated_.height);
     api.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRenderbuffer_);
     api.GenRenderbuffers(1, &stencilRenderbuffer_);
     if (stencilRenderbuffer_ != 0) {
         api.BindRenderbuffer(GL_RENDERBUFFER, stencilRenderbuffer_);
-        api.RenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, width_, height_);
+        api.RenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, allocated_.width, allocated_.height);
         api.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencilRenderbuffer_);
         if (api.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             api.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
@@ -238,7 +263,8 @@ void FramebufferGL::attach(TextureResourceBase* texture, uint32_t face, uint32_t
         if (msaaColor_[slot] == 0) {
             msaaColor_[slot] = newColorRenderbuffer();
             gl().BindRenderbuffer(GL_RENDERBUFFER, msaaColor_[slot]);
-            gl().RenderbufferStorageMultisample(GL_RENDERBUFFER, static_cast<GLsizei>(samples_), GL_RGBA8, width_, height_);
+            gl().RenderbufferStorageMultisample(GL_RENDERBUFFER, static_cast<GLsizei>(samples_), GL_RGBA8, allocated_.width,
+                                               allocated_.height);
         }
         gl().FramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, msaaColor_[slot]);
     }

@@ -47,6 +47,9 @@ public:
     // Deletes every GL object (only when GL calls may be issued) and forgets the allocation.
     void releaseAll(bool mayIssueGLCalls);
 
+    // The size of the GL storage, which may exceed the size drawn (rounded as the host asks).
+    [[nodiscard]] int32_t allocatedWidth() const { return allocated_.width; }
+    [[nodiscard]] int32_t allocatedHeight() const { return allocated_.height; }
     [[nodiscard]] int32_t width() const { return width_; }
     [[nodiscard]] int32_t height() const { return height_; }
     [[nodiscard]] bool hasDepthAndStencil() const { return depthStencil_; }
@@ -56,6 +59,10 @@ public:
     [[nodiscard]] GLuint framebufferName() const { return framebuffer_; }
 
 private:
+    // The storage a configuration takes: rounded up to powers of two for a host that needs them,
+    // and a back buffer the host does not draw into its view to multiples of 32.
+    [[nodiscard]] RenderTargetConfiguration allocationFor(const RenderTargetConfiguration& configuration) const;
+    [[nodiscard]] bool storageServes(const RenderTargetConfiguration& configuration) const;
     [[nodiscard]] bool create(const RenderTargetConfiguration& configuration);
     [[nodiscard]] bool createMultisampledColor(uint32_t wantedSamples);
     [[nodiscard]] bool createDepthStencil();

@@ -24,6 +24,7 @@ public:
     [[nodiscard]] bool isContextLost() const override { return lost; }
     [[nodiscard]] int32_t apiMajor() const override { return apiMajor_; }
     [[nodiscard]] bool presentFrame(FramebufferGL& backBuffer, int32_t stage) override;
+    [[nodiscard]] bool requiresPowerOfTwo() const override { return powerOfTwoTargets; }
 
     // The last presented frame.
     [[nodiscard]] const std::vector<uint8_t>& frame() const { return frame_; }
@@ -38,6 +39,8 @@ public:
 
     bool active = true;
     bool lost = false;
+    // Stands for a GPU whose render targets must have power-of-two sides.
+    bool powerOfTwoTargets = false;
 
 private:
     std::function<bool()> makeCurrent_;

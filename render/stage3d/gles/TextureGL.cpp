@@ -232,6 +232,7 @@ GLTextureRecord* glTextureRecordOf(TextureResourceBase* texture) {
         case ResourceKind::Texture: return static_cast<TextureGL*>(texture);
         case ResourceKind::CubeTexture: return static_cast<CubeTextureGL*>(texture);
         case ResourceKind::RectangleTexture: return static_cast<RectangleTextureGL*>(texture);
+        case ResourceKind::VideoTexture: return static_cast<VideoTextureGL*>(texture);
         default: return nullptr;
     }
 }
@@ -241,6 +242,7 @@ void GLTextureRecord::releaseName(Context3DGL* context, bool mayIssueGLCalls) {
     if (mayIssueGLCalls) gl().DeleteTextures(1, &name_);
     if (context != nullptr) context->shadow().forgetTextureName(name_);
     name_ = 0;
+    sampledName_ = 0;
     samplerKnown = false;
 }
 
@@ -262,9 +264,42 @@ void TextureGL::release() {
     Context3DGL* context = textureContextOf(*this);
     if (name_ != 0 && context != nullptr) {
         GLContextGuard guard(context->host(), guardkind::kStage3DResource, context, guardkind::kStage3DDraw, context);
+        deleteBaseLevelTextures(context, !guard.failed());
         releaseName(context, !guard.failed());
     }
+    baseLevelNames_.fill(0);
     name_ = 0;
+}
+
+bool TextureGL::keepsBaseLevelTextures() const {
+    const Context3DGL* context = textureContextOf(*this);
+    return streamingLevels() > 0 && context != nullptr && context->device().apiMajor < 3;
+}
+
+void TextureGL::deleteBaseLevelTextures(Context3DGL* context, bool mayIssueGLCalls) {
+    for (GLuint& name : baseLevelNames_) {
+        if (name == 0) continue;
+        if (mayIssueGLCalls) gl().DeleteTextures(1, &name);
+        if (context != nullptr) context->shadow().forgetTextureName(name);
+        name = 0;
+    }
+    sampledName_ = 0;
+}
+
+void TextureGL::selectSampledTexture(Context3DGL& context) {
+    const int32_t base = streamingBase();
+    if (!keepsBaseLevelTextures() || base < 0) return;
+    const GLuint before = sampledName();
+    if (base == 0) {
+        // The whole chain is there: the texture itself serves from now on.
+        deleteBaseLevelTextures(&context, true);
+    } else if (static_cast<uint32_t>(base) < baseLevelNames_.size()) {
+        sampledName_ = baseLevelNames_[static_cast<uint32_t>(base)];
+    }
+    if (sampledName() != before) {
+        context.shadow().forgetTextureName(before);
+        samplerKnown = false;
+    }
 }
 
 bool TextureGL::ensureCreated(bool, bool alreadyGuarded) {
@@ -291,8 +326,18 @@ bool TextureGL::createStorage() {
     if (name_ == 0) return false;
     bindForTextureUpload(&context, GL_TEXTURE_2D, name_);
     defineTextureLevels(GL_TEXTURE_2D, glFormat_, isBlockTextureFormat(storageFormat()), width_, height_);
+    if (keepsBaseLevelTextures()) {
+        const uint32_t levels = std::min<uint32_t>(mipLevelCount(width_, height_, 0), baseLevelNames_.size());
+        for (uint32_t k = 1; k < levels; ++k) {
+            api.GenTextures(1, &baseLevelNames_[k]);
+            bindForTextureUpload(&context, GL_TEXTURE_2D, baseLevelNames_[k]);
+            defineTextureLevels(GL_TEXTURE_2D, glFormat_, isBlockTextureFormat(storageFormat()),
+                                std::max(1u, width_ >> k), std::max(1u, height_ >> k));
+        }
+    }
     api.BindTexture(GL_TEXTURE_2D, 0);
     if (api.GetError() == GL_NO_ERROR) return true;
+    deleteBaseLevelTextures(&context, true);
     releaseName(&context, true);
     return false;
 }
@@ -309,6 +354,7 @@ bool TextureGL::uploadFromMemory(const TextureUploadSource& source, bool already
 bool TextureGL::prepareWorkerUpload() {
     if (textureContextOf(*this) == nullptr || !ensureCreated(false, false) || !isValid()) return false;
     levelUploaded();
+    selectSampledTexture(*textureContextOf(*this));
     samplerKnown = false;
     mipmapsDirty = false;
     touch();
@@ -330,6 +376,20 @@ bool TextureGL::writeCurrentLevel(const TextureUploadSource& source, Context3DGL
     writeTextureLevel(GL_TEXTURE_2D, static_cast<GLint>(level), glFormat_, isBlockTextureFormat(storageFormat()),
                       levelWidth, levelHeight, staged.data, staged.bytes);
     if (const Context3DGL* context = textureContextOf(*this)) applyStreamingBase(*this, *context, GL_TEXTURE_2D);
+    if (keepsBaseLevelTextures()) {
+        // The level lands in every chain that starts at or above it and is still to be sampled: those
+        // up to the streaming base (the base only moves down).
+        const int32_t base = streamingBase();
+        const uint32_t reach = base >= 1 && static_cast<uint32_t>(base) <= streamingLevels() ? static_cast<uint32_t>(base)
+                                                                                          : streamingLevels();
+        for (uint32_t k = 1; k <= std::min(level, reach) && k < baseLevelNames_.size(); ++k) {
+            if (baseLevelNames_[k] == 0) continue;
+            bindForTextureUpload(shadowed, GL_TEXTURE_2D, baseLevelNames_[k]);
+            writeTextureLevel(GL_TEXTURE_2D, static_cast<GLint>(level - k), glFormat_,
+                              isBlockTextureFormat(storageFormat()), levelWidth, levelHeight, staged.data, staged.bytes);
+        }
+        if (shadowed != nullptr) selectSampledTexture(*shadowed);
+    }
     finishTextureUpload(GL_TEXTURE_2D, shadowed == nullptr);
     if (shadowed != nullptr) {
         samplerKnown = false;
@@ -538,6 +598,61 @@ bool RectangleTextureGL::writePixels(const TextureUploadSource& source, Context3
     gl().PixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignmentOf(storageFormat()));
     writeTextureLevel(GL_TEXTURE_2D, 0, glFormat_, false, width_, height_, staged.data, staged.bytes);
     finishTextureUpload(GL_TEXTURE_2D, shadowed == nullptr);
+    return true;
+}
+
+// ---- Video textures --------------------------------------------------------------------------------
+
+VideoTextureGL::VideoTextureGL(Context3DGL* owner) : VideoTextureResource(owner), GLTextureRecord(GL_TEXTURE_2D) {}
+
+VideoTextureGL::~VideoTextureGL() { release(); }
+
+void VideoTextureGL::orphan() {
+    release();
+    VideoTextureResource::orphan();
+}
+
+void VideoTextureGL::release() {
+    Context3DGL* context = textureContextOf(*this);
+    if (name_ != 0 && context != nullptr) {
+        GLContextGuard guard(context->host(), guardkind::kStage3DResource, context, guardkind::kStage3DDraw, context);
+        releaseName(context, !guard.failed());
+    }
+    name_ = 0;
+    frameShown_ = false;
+}
+
+bool VideoTextureGL::ensureCreated(bool, bool alreadyGuarded) {
+    Context3DGL* context = textureContextOf(*this);
+    if (context == nullptr) return false;
+    if (name_ != 0) return true;
+    glFormat_ = glTextureFormatOf(storageFormat(), context->device().apiMajor);
+    std::optional<GLContextGuard> guard;
+    openTextureGuard(guard, *context, alreadyGuarded);
+    if (textureGuardFailed(guard)) return false;
+    gl().GenTextures(1, &name_);
+    samplerKnown = false;
+    return name_ != 0;
+}
+
+bool VideoTextureGL::latchFrame(bool&) {
+    const std::lock_guard lock(frameLock);
+    if (!framePending()) return true;
+    // Runs inside the draw's guard.
+    Context3DGL* context = textureContextOf(*this);
+    if (context == nullptr || !ensureCreated(false, true)) return false;
+    const std::vector<uint32_t> words = takeFramePixels();
+    const TextureUploadSource source{reinterpret_cast<const uint8_t*>(words.data()), frameWidth() * 4, 1,
+                                     frameWidth(), frameHeight(), false};
+    StagedTexturePixels staged;
+    if (words.empty() || !stageTexturePixels(*this, source, frameWidth(), frameHeight(), 0, staged)) return false;
+    bindForTextureUpload(context, GL_TEXTURE_2D, name_);
+    gl().PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    writeTextureLevel(GL_TEXTURE_2D, 0, glFormat_, false, frameWidth(), frameHeight(), staged.data, staged.bytes);
+    finishTextureUpload(GL_TEXTURE_2D, false);
+    samplerKnown = false;
+    frameShown_ = true;
+    touch();
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "render/stage3d/TextureResources.h"
 #include "render/stage3d/gles/Context3DGLEnums.h"
 
+#include <array>
 #include <cstdint>
 
 namespace lumio {
@@ -21,6 +22,8 @@ public:
 
     [[nodiscard]] GLenum target() const { return target_; }
     [[nodiscard]] GLuint name() const { return name_; }
+    // The texture samplers bind: the texture itself, or one holding its chain from a later level on.
+    [[nodiscard]] GLuint sampledName() const { return sampledName_ != 0 ? sampledName_ : name_; }
     [[nodiscard]] const GLTextureFormat& glFormat() const { return glFormat_; }
     // The settings the next draw must apply: none remembered after every storage change.
     bool samplerKnown = false;
@@ -33,10 +36,11 @@ protected:
 
     GLenum target_;
     GLuint name_ = 0;
+    GLuint sampledName_ = 0;
     GLTextureFormat glFormat_;
 };
 
-// The record of a texture made by Context3DGL (every kind but video); none for another kind.
+// The record of a texture made by Context3DGL; none for another kind.
 [[nodiscard]] GLTextureRecord* glTextureRecordOf(TextureResourceBase* texture);
 
 // The compressed GL internal format of a block format (6, 8, 12, 13) for the payload kind; 0 when
@@ -64,6 +68,13 @@ private:
     [[nodiscard]] bool writeCurrentLevel(const TextureUploadSource& source, Context3DGL* shadowed);
     [[nodiscard]] bool createStorage();
     void release();
+    // ES 2 sets no base level: a streaming texture keeps, for each level k after the first, a texture
+    // holding the chain from level k on, and the samplers bind the one of its streaming base.
+    [[nodiscard]] bool keepsBaseLevelTextures() const;
+    void selectSampledTexture(Context3DGL& context);
+    void deleteBaseLevelTextures(Context3DGL* context, bool mayIssueGLCalls);
+
+    std::array<GLuint, 16> baseLevelNames_{};
 };
 
 class CubeTextureGL final : public CubeTextureResource, public GLTextureRecord {
@@ -103,6 +114,29 @@ public:
 private:
     [[nodiscard]] bool writePixels(const TextureUploadSource& source, Context3DGL* shadowed);
     void release();
+};
+
+// A video texture: the frame a source stored is written into one bgra GL texture at the draw that
+// samples it. It never becomes a render target, and is valid once it has a frame to show.
+class VideoTextureGL final : public VideoTextureResource, public GLTextureRecord {
+public:
+    explicit VideoTextureGL(Context3DGL* owner);
+    ~VideoTextureGL() override;
+    void orphan() override;
+    [[nodiscard]] bool isValid() const override { return formatValid() && (frameShown_ || framePending()); }
+    [[nodiscard]] bool uploadFromMemory(const TextureUploadSource&, bool) override { return false; }
+    [[nodiscard]] bool ensureCreated(bool forRenderTarget, bool alreadyGuarded) override;
+    [[nodiscard]] bool gpuStorageExists() const override { return name_ != 0; }
+    [[nodiscard]] bool latchFrame(bool& stateChanged) override;
+    [[nodiscard]] bool prepareRenderTarget(uint32_t) override { return false; }
+    [[nodiscard]] bool finishRenderTarget(uint32_t) override { return false; }
+    // Whether a sampler binds it: a frame reached the GL texture and the source did not leave it.
+    [[nodiscard]] bool showsFrame() const { return frameShown_ && frameDirty; }
+
+private:
+    void release();
+
+    bool frameShown_ = false;
 };
 
 }  // namespace lumio

@@ -139,6 +139,29 @@ TEST(Stage3DFrameTest, MatrixConstantsScissorAndRenderToTextureLandWhereTheScrip
 }
 
 
+// A back buffer smaller than its storage shows exactly its own 40 x 36 pixels at the stage's corner.
+TEST(Stage3DFrameTest, ABackBufferSmallerThanItsStorageShowsOnlyItsOwnPixels) {
+    shelltest::ScratchDirectory scratch;
+    int status = -1;
+    const std::string output = shelltest::commandOutput(
+        "'" + buildPath(LUMIO_COMMAND).string() + "' --headless --interpret --render direct --frames 4 --size 64x64 --png '" +
+            scratch.path().string() + "' '" + buildPath(STAGE3D_SMALL_BUFFER_MOVIE).string() + "' 2>&1",
+        &status);
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_EQ(output, "");
+    int32_t width = 0, height = 0;
+    const std::vector<uint32_t> pixels = readStageFrame(scratch.path() / "frame-000003.png", width, height);
+    ASSERT_EQ(width, kSceneSide);
+    ASSERT_EQ(height, kSceneSide);
+    for (int32_t y = 0; y < kSceneSide; ++y) {
+        for (int32_t x = 0; x < kSceneSide; ++x) {
+            const bool onPlane = x < 40 && y < 36;
+            const uint32_t expected = !onPlane ? 0xffffffffu : x >= 20 && y >= 18 ? 0xffff0000u : 0xff0000ffu;
+            ASSERT_EQ(pixels[static_cast<size_t>(y * kSceneSide + x)], expected) << x << "," << y;
+        }
+    }
+}
+
 std::vector<uint8_t> fixtureBytes(const char* name) {
     std::FILE* file = std::fopen((fs::path(STAGE3D_FIXTURES) / name).c_str(), "rb");
     std::vector<uint8_t> bytes;

@@ -1,6 +1,6 @@
 // Contexts of a stage's Stage3D on a view that draws on the GPU ("direct"): a request is answered
-// with "context3DCreate" on the next frame step, a matching-profiles request is narrowed to the
-// richest profile it accepts, a new request disposes the live context first, and a disposed context
+// with "context3DCreate" on the next frame step, a matching-profiles request gets the device's best
+// profile narrowed to the richest one it accepts, a new request disposes the live context first, and a disposed context
 // asked to come back is made again; a baselineConstrained plane is cut to the stage, so moving it
 // partly or wholly outside raises nothing; a software request ends in ErrorEvent 3702.
 package {
@@ -67,6 +67,11 @@ package {
       } else if (frame == 8) {
         // Software contexts are never offered, even on a GPU view.
         stage3D.requestContext3D("software");
+      } else if (frame == 9) {
+        // The device's best (enhanced on this GPU) narrowed to the richest profile accepted.
+        stage3D.requestContext3DMatchingProfiles(Vector.<String>(["baseline", "standardExtended"]));
+      } else if (frame == 10) {
+        stage3D.requestContext3DMatchingProfiles(Vector.<String>(["enhanced", "standard"]));
       }
     }
   }

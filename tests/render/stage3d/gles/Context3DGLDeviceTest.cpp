@@ -91,6 +91,77 @@ TEST(Context3DGLDevice, ProbeDecidesProfilesQuirksAndBlockFormats) {
     }
 }
 
+TEST(Context3DGLDevice, AContextMadeWithoutAProfileTakesTheDevicesBest) {
+    struct AutomaticCase {
+        int32_t apiMajor;
+        const char* extensions;
+        GLint maxTextureSize;
+        GLint maxVertexAttributes;
+        GLint maxFragmentUniforms;
+        int32_t profile;  // kProfileAutomatic: the device serves none
+    };
+    const AutomaticCase cases[] = {
+        {3, "", 1024, 16, 224, context3d::kProfileAutomatic},
+        {3, "", 2048, 16, 224, context3d::kProfileBaseline},
+        {3, "", 4095, 16, 224, context3d::kProfileBaseline},
+        {3, "", 4096, 16, 224, context3d::kProfileEnhanced},
+        {3, "", 4096, 15, 224, context3d::kProfileStandard},
+        {3, "", 4096, 16, 199, context3d::kProfileStandard},
+        {2, kProbeHalfFloatAndDerivatives, 4096, 16, 224, context3d::kProfileStandardConstrained},
+        {2, "GL_OES_standard_derivatives", 4096, 16, 224, context3d::kProfileBaselineExtended},
+    };
+    for (const AutomaticCase& c : cases) {
+        GLContext3DHarness harness;
+        ASSERT_TRUE(harness.glHost.usable());
+        OffscreenStage3DHost host([&harness] { return harness.glHost.makeCurrent(); }, c.apiMajor);
+        gl().overrideString(GL_EXTENSIONS, c.extensions);
+        gl().overrideInteger(GL_MAX_TEXTURE_SIZE, c.maxTextureSize);
+        gl().overrideInteger(GL_MAX_VERTEX_ATTRIBS, c.maxVertexAttributes);
+        gl().overrideInteger(GL_MAX_FRAGMENT_UNIFORM_VECTORS, c.maxFragmentUniforms);
+        gl().overrideInteger(GL_MAX_VERTEX_UNIFORM_VECTORS, 256);
+        Context3DGL context(host, context3d::kProfileAutomatic, 40);
+        const bool served = c.profile != context3d::kProfileAutomatic;
+        EXPECT_EQ(context.initialize(), served) << "ES " << c.apiMajor << " size " << c.maxTextureSize;
+        if (served) {
+            EXPECT_EQ(context.profile(), c.profile) << "ES " << c.apiMajor << " size " << c.maxTextureSize;
+        }
+        gl().clearOverrides();
+    }
+}
+
+// A streaming texture samples from its finest uploaded level on, as the levels arrive from the
+// smallest: through the base level on ES 3, through a texture per base level on ES 2.
+TEST(Context3DGLDevice, AStreamingTextureSamplesFromItsFinestUploadedLevel) {
+    for (const int32_t apiMajor : {2, 3}) {
+        SCOPED_TRACE(::testing::Message() << "ES " << apiMajor);
+        GLContext3DHarness harness(apiMajor);
+        ASSERT_TRUE(harness.start(32, 32, 0, true, context3d::kProfileBaseline));
+        TextureGL* texture = harness.newTexture(4, 4, 1, false, 2);
+        VertexBufferGL* quad = harness.newVertexBuffer({-1, 1, 0.5f, 0, 0, 1, 1, 0.5f, 1, 0, -1, -1, 0.5f, 0, 1, 1, -1, 0.5f, 1, 1}, 5);
+        IndexBufferGL* indices = harness.newIndexBuffer({0, 1, 2, 2, 1, 3});
+        ProgramGL* reader =
+            harness.newProgram("mov op, va0\nmov v0, va1", "tex ft0, v0, fs0 <2d,nearest,mipnearest,clamp>\nmov oc, ft0");
+        // Level 2 (1x1) green, then level 1 (2x2) blue, then level 0 (4x4) red; bgra bytes.
+        const std::array<std::array<uint8_t, 4>, 3> colours{{{0, 0, 0xFF, 0xFF}, {0xFF, 0, 0, 0xFF}, {0, 0xFF, 0, 0xFF}}};
+        const std::array<uint32_t, 3> seen{0xFFFF0000u, 0xFF0000FFu, 0xFF00FF00u};
+        for (int32_t level = 2; level >= 0; --level) {
+            const uint32_t side = 4u >> level;
+            std::vector<uint8_t> pixels;
+            for (uint32_t i = 0; i < side * side; ++i) pixels.insert(pixels.end(), colours[level].begin(), colours[level].end());
+            texture->uploadLevel = static_cast<uint32_t>(level);
+            ASSERT_TRUE(texture->uploadFromMemory({pixels.data(), side * 4, 1, side, side, false}, false));
+            harness.clear(0, 0, 0, 1);
+            ASSERT_TRUE(harness.context->setProgram(reader));
+            ASSERT_TRUE(harness.context->setVertexBufferAt(0, quad, 0, stage3dtest::kGLStreamFloat3, nullptr));
+            ASSERT_TRUE(harness.context->setVertexBufferAt(1, quad, 3, stage3dtest::kGLStreamFloat2, nullptr));
+            ASSERT_TRUE(harness.context->setTextureAt(0, texture, nullptr));
+            EXPECT_TRUE(harness.draw(indices, 2));
+            harness.present();
+            EXPECT_EQ(harness.pixel(16, 16), seen[static_cast<size_t>(level)]) << "after level " << level;
+        }
+    }
+}
+
 TEST(Context3DGLDevice, CpuVertexDataDrawsLikeBufferObjects) {
     GLContext3DHarness harness;
     ASSERT_TRUE(harness.glHost.usable());

@@ -28,7 +28,8 @@ inline constexpr uint32_t kGLStreamFloat4 = 64;
 
 class GLContext3DHarness {
 public:
-    GLContext3DHarness() : host([this] { return glHost.makeCurrent(); }, 3) {}
+    // apiMajor: the OpenGL ES version the back end takes the context for (2 runs the ES 2 paths).
+    explicit GLContext3DHarness(int32_t apiMajor = 3) : host([this] { return glHost.makeCurrent(); }, apiMajor) {}
     ~GLContext3DHarness() {
         context.reset();
         gl().clearOverrides();

@@ -150,5 +150,101 @@ TEST(Context3DGLRenderTargets, FourTargetsTakeTheirOwnOutputs) {
     }
 }
 
+// Before its first depth clear a depth target holds depth 0.0, so a "less" test passes nothing; once
+// cleared to 1.0 the same draw lands.
+TEST(Context3DGLRenderTargets, ANewDepthTargetStartsAtDepthZero) {
+    GLContext3DHarness harness;
+    ASSERT_TRUE(harness.start(32, 32));
+    TextureGL* target = harness.newTexture(32, 32, 1, true);
+    VertexBufferGL* quad = harness.newVertexBuffer({-1, 1, 0.5f, 0, 0, 1, 1, 0.5f, 1, 0, -1, -1, 0.5f, 0, 1, 1, -1, 0.5f, 1, 1}, 5);
+    IndexBufferGL* quadIndices = harness.newIndexBuffer({0, 1, 2, 2, 1, 3});
+    ProgramGL* reader = harness.newProgram("mov op, va0\nmov v0, va1", "tex ft0, v0, fs0 <2d,nearest,mipnone,clamp>\nmov oc, ft0");
+    const auto drawnThroughLessTest = [&](uint32_t clearMask) {
+        EXPECT_TRUE(harness.context->setRenderToTexture(target, true, 0, 0, 0));
+        harness.context->setDepthTest(true, context3d::kCompareLess);
+        harness.clear(0, 0, 0, 1, 1.0f, 0, clearMask);
+        harness.fill({1, 0, 0, 1}, 0.5f);
+        EXPECT_TRUE(harness.context->setRenderToTexture(nullptr, false, 0, 0, 0));
+        harness.context->setDepthTest(false, 0);
+        harness.clear(0, 0, 1, 1);
+        EXPECT_TRUE(harness.context->setProgram(reader));
+        EXPECT_TRUE(harness.context->setVertexBufferAt(0, quad, 0, kGLStreamFloat3, nullptr));
+        EXPECT_TRUE(harness.context->setVertexBufferAt(1, quad, 3, stage3dtest::kGLStreamFloat2, nullptr));
+        EXPECT_TRUE(harness.context->setTextureAt(0, target, nullptr));
+        EXPECT_TRUE(harness.draw(quadIndices, 2));
+        EXPECT_TRUE(harness.context->setTextureAt(0, nullptr, nullptr));
+        EXPECT_TRUE(harness.context->setVertexBufferAt(1, nullptr, 0, 0, nullptr));
+        harness.present();
+        return harness.pixel(16, 16);
+    };
+    EXPECT_EQ(drawnThroughLessTest(context3d::kClearColor), 0xFF000000u);
+    EXPECT_EQ(drawnThroughLessTest(context3d::kClearAll), 0xFFFF0000u);
+}
+
+// An instanced draw repeats the quad once per instance, each moved by its element of a per-instance
+// stream: two instances cover the left and right quarters and leave the middle as cleared.
+TEST(Context3DGLDraws, InstancesTakeTheirOwnStreamElement) {
+    GLContext3DHarness harness;
+    ASSERT_TRUE(harness.start(32, 32));
+    harness.context->setDepthTest(false, 0);
+    // A quad half a clip unit wide at the left edge; the instances move it by 0 and by 1.5.
+    VertexBufferGL* quad = harness.newVertexBuffer({-1, -1, 0.5f, -1, 1, 0.5f, -0.5f, 1, 0.5f, -0.5f, -1, 0.5f}, 3);
+    VertexBufferGL* offsets = harness.newVertexBuffer({0, 0, 0, 0, 1.5f, 0, 0, 0}, 4, 1);
+    IndexBufferGL* indices = harness.newIndexBuffer({0, 1, 2, 0, 2, 3});
+    ProgramGL* program = harness.newProgram("mov vt0, va1\nadd op, va0, vt0", "mov oc, fc0");
+    harness.clear(0, 0, 0, 1);
+    ASSERT_TRUE(harness.context->setProgram(program));
+    ASSERT_TRUE(harness.context->setVertexBufferAt(0, quad, 0, kGLStreamFloat3, nullptr));
+    ASSERT_TRUE(harness.context->setVertexBufferAt(1, offsets, 0, stage3dtest::kGLStreamFloat4, nullptr));
+    harness.setFragmentConstant(0, {0, 1, 0, 1});
+    EXPECT_TRUE(harness.context->drawTriangles(indices, 2, 0, false, 2, true));
+    harness.present();
+    EXPECT_EQ(harness.pixel(4, 16), 0xFF00FF00u);
+    EXPECT_EQ(harness.pixel(16, 16), 0xFF000000u);
+    EXPECT_EQ(harness.pixel(28, 16), 0xFF00FF00u);
+}
+
+// The back buffer's storage grows in steps of 32 (to powers of two on a host that needs them): a new
+// size that rounds alike keeps the storage, and every size draws and presents at exactly its own
+// pixels (the bottom-right clip quarter lands on the frame's bottom-right quarter).
+TEST(Context3DGLRenderTargets, BackBufferStorageIsRoundedAndKeptAcrossSizesThatRoundAlike) {
+    struct RoundingCase {
+        bool powerOfTwo;
+        int32_t width, height;
+        int32_t storedWidth, storedHeight;
+        bool newStorage;  // made anew for this size after the previous one
+    };
+    const std::vector<std::vector<RoundingCase>> runs = {
+        {{false, 40, 40, 64, 64, true}, {false, 50, 60, 64, 64, false}, {false, 70, 40, 96, 64, true}},
+        {{true, 40, 40, 64, 64, true}, {true, 70, 40, 128, 64, true}, {true, 100, 33, 128, 64, false}},
+    };
+    for (const std::vector<RoundingCase>& run : runs) {
+        GLContext3DHarness harness;
+        harness.host.powerOfTwoTargets = run.front().powerOfTwo;
+        ASSERT_TRUE(harness.start(run.front().width, run.front().height));
+        for (const RoundingCase& c : run) {
+            SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << (c.powerOfTwo ? " power of two" : ""));
+            gl().resetCounts();
+            ASSERT_TRUE(harness.context->configureBackBuffer(c.width, c.height, 0, true, {}));
+            harness.clear(0, 0, 0, 1);
+            EXPECT_EQ(harness.context->backBuffer().allocatedWidth(), c.storedWidth);
+            EXPECT_EQ(harness.context->backBuffer().allocatedHeight(), c.storedHeight);
+            if (&c != &run.front()) {
+                EXPECT_EQ(gl().calls(GLCall::GenFramebuffers), c.newStorage ? 1u : 0u);
+            }
+            harness.context->setDepthTest(false, 0);
+            harness.drawRectangle(0, -1, 1, 0, 0.5f, {0, 1, 0, 1});
+            harness.present();
+            ASSERT_EQ(harness.host.frameWidth(), c.width);
+            ASSERT_EQ(harness.host.frameHeight(), c.height);
+            const int32_t midX = c.width / 2, midY = c.height / 2;
+            EXPECT_EQ(harness.pixel(c.width - 1, c.height - 1), 0xFF00FF00u);
+            EXPECT_EQ(harness.pixel(midX + 1, midY + 1), 0xFF00FF00u);
+            EXPECT_EQ(harness.pixel(midX - 2, midY - 2), 0xFF000000u);
+            EXPECT_EQ(harness.pixel(c.width - 1, 0), 0xFF000000u);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lumio
