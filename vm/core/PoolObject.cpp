@@ -278,6 +278,11 @@ Traits* PoolObject::resolveTypeName(uint32_t index, BlockErrorReporter* toplevel
         BlockErrorReporter::verifyError(toplevel, ErrorId::ConstantPoolIndexOutOfRange, core_->uintToString(index),
                                         core_->uintToString(multinameCount()));
     }
+    // A name that resolved once keeps its type: compiled code asks for it on every type check.
+    if (index < resolvedTypes_.size()) {
+        Traits* known = resolvedTypes_[index];
+        if (known != nullptr && (allowVoid || known != loader_->voidTraits())) return known;
+    }
     // 2.-3. Look the name up; two hits are ambiguous.
     Multiname name;
     parseMultiname(multinameOffsets_[index], name);
@@ -295,6 +300,8 @@ Traits* PoolObject::resolveTypeName(uint32_t index, BlockErrorReporter* toplevel
     if (traits == loader_->voidTraits() && !allowVoid) {
         BlockErrorReporter::verifyError(toplevel, ErrorId::VoidUsedOutsideReturnType);
     }
+    if (resolvedTypes_.size() != multinameCount()) resolvedTypes_.assign(core_->gc(), multinameCount(), nullptr);
+    resolvedTypes_.set(core_->gc(), index, traits);
     return traits;
 }
 
@@ -446,6 +453,7 @@ bool PoolObject::trace(pelgc::GC* gc, std::size_t cursor) {
         classes_.trace(gc);
         scripts_.trace(gc);
         parsedInstances_.trace(gc);
+        resolvedTypes_.trace(gc);
         gc->traceObject(ownClasses_);
         gc->traceObject(classCache_);
         gc->traceObject(ownScripts_);

@@ -201,6 +201,8 @@ private:
     pelgc::GCVectorMember<Traits*> scripts_;
     // Instance traits by class index while the parser runs (kept alive here until the classes exist).
     pelgc::GCVectorMember<Traits*> parsedInstances_;
+    // The types resolveTypeName found, by multiname index (null: not resolved yet).
+    pelgc::GCVectorMember<Traits*> resolvedTypes_;
     std::vector<int32_t> methodNames_;
     // One entry per method once a debugger is attached; empty otherwise.
     pelgc::GCVectorMember<MethodDebugInfo*> debugInfos_;
