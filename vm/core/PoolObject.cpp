@@ -271,17 +271,12 @@ MethodInfo* PoolObject::addScriptDefinition(String* name, Namespace* ns, MethodI
 
 // ---- Types -----------------------------------------------------------------------------------------------
 
-Traits* PoolObject::resolveTypeName(uint32_t index, BlockErrorReporter* toplevel, bool allowVoid) {
+Traits* PoolObject::resolveTypeNameFirst(uint32_t index, BlockErrorReporter* toplevel, bool allowVoid) {
     // 1. Any type, or an index out of range.
     if (index == 0) return nullptr;
     if (index >= multinameCount()) {
         BlockErrorReporter::verifyError(toplevel, ErrorId::ConstantPoolIndexOutOfRange, core_->uintToString(index),
                                         core_->uintToString(multinameCount()));
-    }
-    // A name that resolved once keeps its type: compiled code asks for it on every type check.
-    if (index < resolvedTypes_.size()) {
-        Traits* known = resolvedTypes_[index];
-        if (known != nullptr && (allowVoid || known != loader_->voidTraits())) return known;
     }
     // 2.-3. Look the name up; two hits are ambiguous.
     Multiname name;
@@ -300,8 +295,11 @@ Traits* PoolObject::resolveTypeName(uint32_t index, BlockErrorReporter* toplevel
     if (traits == loader_->voidTraits() && !allowVoid) {
         BlockErrorReporter::verifyError(toplevel, ErrorId::VoidUsedOutsideReturnType);
     }
-    if (resolvedTypes_.size() != multinameCount()) resolvedTypes_.assign(core_->gc(), multinameCount(), nullptr);
-    resolvedTypes_.set(core_->gc(), index, traits);
+    // void stays out: whether it is allowed depends on the use.
+    if (traits != loader_->voidTraits()) {
+        if (resolvedTypes_.size() != multinameCount()) resolvedTypes_.assign(core_->gc(), multinameCount(), nullptr);
+        resolvedTypes_.set(core_->gc(), index, traits);
+    }
     return traits;
 }
 
