@@ -162,9 +162,13 @@ bool InteractiveObject_requestSoftKeyboard(MethodEnv* env, ScriptObject* self) {
     return stages != nullptr && stages->requestSoftKeyboard(*node);
 }
 
-// No edit text of the player's tree edits rich text or holds a link or a selection.
-bool InteractiveObject__isRichTextEditor(MethodEnv* /*env*/, ScriptObject* /*self*/) { return false; }
+// A text field edits rich text once it reads its text as markup.
+bool InteractiveObject__isRichTextEditor(MethodEnv* /*env*/, ScriptObject* self) {
+    auto* field = dynamic_cast<TextFieldObject*>(self);
+    return field != nullptr && field->engine().hasFlag(lumio::classic::RichEdit::kHtml);
+}
 
+// The player keeps no text target of its edit commands: no field holds a link or a selection for them.
 String* InteractiveObject__getTextLinkAtMouse(MethodEnv* /*env*/, ScriptObject* /*self*/, Atom /*event*/) {
     return nullptr;
 }

@@ -108,10 +108,9 @@ void LoaderObject::prepareLoad(const LoadContext& context) {
             }
         }
     }
-    LoaderInfoObject* info = contentLoaderInfo();
-    info->reset();
-    if (contextHonoured) info->setContextParameters(context.parameters);
+    // Unloading resets the info: the new load's parameters go in after it.
     unload(false);
+    if (contextHonoured) contentLoaderInfo()->setContextParameters(context.parameters);
 }
 
 void LoaderObject::checkBytesContext(const LoadContext& context) {

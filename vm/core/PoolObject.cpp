@@ -271,7 +271,7 @@ MethodInfo* PoolObject::addScriptDefinition(String* name, Namespace* ns, MethodI
 
 // ---- Types -----------------------------------------------------------------------------------------------
 
-Traits* PoolObject::resolveTypeName(uint32_t index, BlockErrorReporter* toplevel, bool allowVoid) {
+Traits* PoolObject::resolveTypeNameFirst(uint32_t index, BlockErrorReporter* toplevel, bool allowVoid) {
     // 1. Any type, or an index out of range.
     if (index == 0) return nullptr;
     if (index >= multinameCount()) {
@@ -294,6 +294,11 @@ Traits* PoolObject::resolveTypeName(uint32_t index, BlockErrorReporter* toplevel
     if (traits == nullptr) BlockErrorReporter::verifyError(toplevel, ErrorId::ClassNotFound, nameText(core_, name));
     if (traits == loader_->voidTraits() && !allowVoid) {
         BlockErrorReporter::verifyError(toplevel, ErrorId::VoidUsedOutsideReturnType);
+    }
+    // void stays out: whether it is allowed depends on the use.
+    if (traits != loader_->voidTraits()) {
+        if (resolvedTypes_.size() != multinameCount()) resolvedTypes_.assign(core_->gc(), multinameCount(), nullptr);
+        resolvedTypes_.set(core_->gc(), index, traits);
     }
     return traits;
 }
@@ -446,6 +451,7 @@ bool PoolObject::trace(pelgc::GC* gc, std::size_t cursor) {
         classes_.trace(gc);
         scripts_.trace(gc);
         parsedInstances_.trace(gc);
+        resolvedTypes_.trace(gc);
         gc->traceObject(ownClasses_);
         gc->traceObject(classCache_);
         gc->traceObject(ownScripts_);

@@ -93,8 +93,14 @@ public:
     // Whether a decoded name may name a class or a trait.
     [[nodiscard]] bool isDeclaredNameLegal(const Multiname& name) const;
     // The type a multiname index names; null for index 0 (any). Errors: 1032, 1008 (ReferenceError),
-    // 1014, 1022 (void without allowVoid).
-    [[nodiscard]] Traits* resolveTypeName(uint32_t index, BlockErrorReporter* toplevel, bool allowVoid = false);
+    // 1014, 1022 (void without allowVoid). A name that resolved to a type other than void keeps it:
+    // compiled code asks for it on every type check.
+    [[nodiscard]] Traits* resolveTypeName(uint32_t index, BlockErrorReporter* toplevel, bool allowVoid = false) {
+        if (index < resolvedTypes_.size()) {
+            if (Traits* known = resolvedTypes_[index]) return known;
+        }
+        return resolveTypeNameFirst(index, toplevel, allowVoid);
+    }
     // The default value of an optional parameter or slot (index 0: the type's natural default);
     // errors 1032 and 1102.
     [[nodiscard]] Atom getDefaultValue(BlockErrorReporter* toplevel, uint32_t index, uint8_t kind, Traits* type);
@@ -166,6 +172,8 @@ public:
     ~PoolObject() override;
 
 private:
+    // resolveTypeName's lookup of a name not resolved yet.
+    [[nodiscard]] Traits* resolveTypeNameFirst(uint32_t index, BlockErrorReporter* toplevel, bool allowVoid);
     friend class BlockParser;
     friend class BlockPoolReader;
     PoolObject(BlockLoader& loader, BlockBuffer* buffer, int32_t apiVersion);
@@ -201,6 +209,8 @@ private:
     pelgc::GCVectorMember<Traits*> scripts_;
     // Instance traits by class index while the parser runs (kept alive here until the classes exist).
     pelgc::GCVectorMember<Traits*> parsedInstances_;
+    // The types resolveTypeName found, by multiname index (null: not resolved yet, or void).
+    pelgc::GCVectorMember<Traits*> resolvedTypes_;
     std::vector<int32_t> methodNames_;
     // One entry per method once a debugger is attached; empty otherwise.
     pelgc::GCVectorMember<MethodDebugInfo*> debugInfos_;

@@ -56,13 +56,16 @@ package lumio.display {
       drawRoundRect(x, y, width, height, width, height);
     }
 
-    // Draws a GraphicsPath or a GraphicsTrianglePath; any other path draws nothing.
+    // Draws a GraphicsPath or a GraphicsTrianglePath; any other path draws nothing. Each kind is
+    // tested once, by a cast (drawGraphicsData calls these for every item).
     public function drawPathObject(path:IGraphicsPath):void {
-      if (path is GraphicsPath) {
-        var commandPath:GraphicsPath = GraphicsPath(path);
+      var commandPath:GraphicsPath = path as GraphicsPath;
+      if (commandPath != null) {
         drawPath(commandPath.commands, commandPath.data, commandPath.winding);
-      } else if (path is GraphicsTrianglePath) {
-        var triangles:GraphicsTrianglePath = GraphicsTrianglePath(path);
+        return;
+      }
+      var triangles:GraphicsTrianglePath = path as GraphicsTrianglePath;
+      if (triangles != null) {
         drawTriangles(triangles.vertices, triangles.indices, triangles.uvtData, triangles.culling);
       }
     }
@@ -71,20 +74,26 @@ package lumio.display {
     public function beginFillObject(fill:IGraphicsFill):void {
       if (fill == null || fill is GraphicsEndFill) {
         endFill();
-      } else if (fill is GraphicsSolidFill) {
-        var solid:GraphicsSolidFill = GraphicsSolidFill(fill);
+        return;
+      }
+      var solid:GraphicsSolidFill = fill as GraphicsSolidFill;
+      if (solid != null) {
         beginFill(solid.color, solid.alpha);
-      } else if (fill is GraphicsGradientFill) {
-        var gradient:GraphicsGradientFill = GraphicsGradientFill(fill);
+        return;
+      }
+      var gradient:GraphicsGradientFill = fill as GraphicsGradientFill;
+      if (gradient != null) {
         beginGradientFill(gradient.type, gradient.colors, gradient.alphas, gradient.ratios, gradient.matrix,
                           gradient.spreadMethod, gradient.interpolationMethod, gradient.focalPointRatio);
-      } else if (fill is GraphicsBitmapFill) {
-        var bitmap:GraphicsBitmapFill = GraphicsBitmapFill(fill);
-        beginBitmapFill(bitmap.bitmapData, bitmap.matrix, bitmap.repeat, bitmap.smooth);
-      } else if (fill is GraphicsShaderFill) {
-        var shaderFill:GraphicsShaderFill = GraphicsShaderFill(fill);
-        beginShaderFill(shaderFill.shader, shaderFill.matrix);
+        return;
       }
+      var bitmap:GraphicsBitmapFill = fill as GraphicsBitmapFill;
+      if (bitmap != null) {
+        beginBitmapFill(bitmap.bitmapData, bitmap.matrix, bitmap.repeat, bitmap.smooth);
+        return;
+      }
+      var shaderFill:GraphicsShaderFill = fill as GraphicsShaderFill;
+      if (shaderFill != null) beginShaderFill(shaderFill.shader, shaderFill.matrix);
     }
 
     // Sets the line style a GraphicsStroke describes, its fill deciding the colour or the line fill.
@@ -97,20 +106,26 @@ package lumio.display {
         return;
       }
       var fill:IGraphicsFill = s.fill;
-      if (fill is GraphicsSolidFill) {
-        var solid:GraphicsSolidFill = GraphicsSolidFill(fill);
+      var solid:GraphicsSolidFill = fill as GraphicsSolidFill;
+      if (solid != null) {
         lineStyleOfStroke(s, solid.color, solid.alpha);
-      } else if (fill is GraphicsGradientFill) {
-        var gradient:GraphicsGradientFill = GraphicsGradientFill(fill);
+        return;
+      }
+      var gradient:GraphicsGradientFill = fill as GraphicsGradientFill;
+      if (gradient != null) {
         lineStyleOfStroke(s, 0, 1);
         lineGradientStyle(gradient.type, gradient.colors, gradient.alphas, gradient.ratios, gradient.matrix,
                           gradient.spreadMethod, gradient.interpolationMethod, gradient.focalPointRatio);
-      } else if (fill is GraphicsBitmapFill) {
-        var bitmap:GraphicsBitmapFill = GraphicsBitmapFill(fill);
+        return;
+      }
+      var bitmap:GraphicsBitmapFill = fill as GraphicsBitmapFill;
+      if (bitmap != null) {
         lineStyleOfStroke(s, 0, 1);
         lineBitmapStyle(bitmap.bitmapData, bitmap.matrix, bitmap.repeat, bitmap.smooth);
-      } else if (fill is GraphicsShaderFill) {
-        var shaderFill:GraphicsShaderFill = GraphicsShaderFill(fill);
+        return;
+      }
+      var shaderFill:GraphicsShaderFill = fill as GraphicsShaderFill;
+      if (shaderFill != null) {
         lineStyleOfStroke(s, 0, 1);
         lineShaderStyle(shaderFill.shader, shaderFill.matrix);
       }
@@ -122,17 +137,18 @@ package lumio.display {
     }
 
     // Draws each item by its kind: paths, then fills, then strokes; other items (null too) are
-    // skipped. The length is read again on every step, so items added while drawing are drawn.
+    // skipped. The length is read again on every step, so items added while drawing are drawn. The
+    // element needs no check of its own: the vector holds drawing data only.
     public function drawGraphicsData(graphicsData:Vector.<IGraphicsData>):void {
       if (graphicsData == null) return;
       for (var i:int = 0; i < graphicsData.length; ++i) {
-        var item:IGraphicsData = graphicsData[i];
+        var item:* = graphicsData[i];
         if (item is IGraphicsPath) {
-          drawPathObject(IGraphicsPath(item));
+          drawPathObject(item as IGraphicsPath);
         } else if (item is IGraphicsFill) {
-          beginFillObject(IGraphicsFill(item));
+          beginFillObject(item as IGraphicsFill);
         } else if (item is IGraphicsStroke) {
-          beginStrokeObject(IGraphicsStroke(item));
+          beginStrokeObject(item as IGraphicsStroke);
         }
       }
     }

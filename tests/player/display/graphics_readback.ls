@@ -1,5 +1,6 @@
 // Drawings read back through readGraphicsData: what would be drawn, as fill and stroke objects each
-// followed by its path (pixels, the owner's space) and closed by an end fill or an empty stroke.
+// followed by its path (pixels, the owner's space) and closed by an end fill or an empty stroke; and
+// drawings made from such objects by drawGraphicsData, read back and drawn again.
 package {
   import lumio.display.BitmapData;
   import lumio.display.Graphics;
@@ -9,6 +10,7 @@ package {
   import lumio.display.GraphicsPath;
   import lumio.display.GraphicsSolidFill;
   import lumio.display.GraphicsStroke;
+  import lumio.display.GraphicsTrianglePath;
   import lumio.display.IGraphicsData;
   import lumio.display.MovieClip;
   import lumio.display.Shape;
@@ -58,6 +60,42 @@ package {
         g.beginFill(0x555555);
         g.drawRect(10, 10, 1, 1);
       });
+
+      // Drawings given as data objects: a null item is skipped, a stroke whose fill is an end fill keeps
+      // the line style before it, and a stroke without a fill ends the lines.
+      var path:GraphicsPath = new GraphicsPath();
+      path.moveTo(0, 0);
+      path.lineTo(20, 0);
+      path.curveTo(20, 10, 10, 10);
+      path.lineTo(0, 0);
+      var red:GraphicsStroke = new GraphicsStroke(2, false, "normal", "round", "round", 3, new GraphicsSolidFill(0xFF0000));
+      var keepsRed:GraphicsStroke = new GraphicsStroke(5, false, "normal", "none", "miter", 3, new GraphicsEndFill());
+      var triangles:GraphicsTrianglePath = new GraphicsTrianglePath(Vector.<Number>([30, 0, 40, 0, 30, 10]));
+      var data:Vector.<IGraphicsData> = Vector.<IGraphicsData>([
+        new GraphicsSolidFill(0x123456, 0.5), red, null, keepsRed, path, new GraphicsEndFill(), new GraphicsStroke(),
+        new GraphicsGradientFill("radial", [0xFF, 0xFF00], [1, 1], [0, 255]), triangles, new GraphicsEndFill()]);
+      var fromData:Shape = new Shape();
+      fromData.graphics.drawGraphicsData(data);
+      var read:Vector.<IGraphicsData> = fromData.graphics.readGraphicsData();
+      trace("== drawn from data objects");
+      trace(describe(read));
+      // What comes back draws the same drawing again (a filled outline may start at another of its edges).
+      var redrawn:Shape = new Shape();
+      redrawn.graphics.drawGraphicsData(read);
+      trace("== drawn again from what was read");
+      trace(describe(redrawn.graphics.readGraphicsData()));
+      show("a circle and an ellipse", function(g:Graphics):void {
+        g.beginFill(0x808080);
+        g.drawCircle(0, 0, 10);
+        g.drawEllipse(30, 0, 20, 10);
+      });
+      var circle:Shape = new Shape(), roundRect:Shape = new Shape();
+      circle.graphics.beginFill(0);
+      circle.graphics.drawCircle(0, 0, 10);
+      roundRect.graphics.beginFill(0);
+      roundRect.graphics.drawRoundRect(-10, -10, 20, 20, 20, 20);
+      trace("== the circle is the round rectangle: " +
+            (describe(circle.graphics.readGraphicsData()) == describe(roundRect.graphics.readGraphicsData())));
 
       var parent:Sprite = new Sprite();
       parent.graphics.beginFill(0x111111);

@@ -2,7 +2,8 @@
 // Sprite of all of them in depth order (equal depths in record order, an empty Sprite for none); a
 // record naming the button itself places nothing, whatever fields it carries, and one naming a
 // missing character is skipped. The up state is shown, its clips restarted; the state setters
-// re-show only the state on view; script-made buttons; the legacy flags.
+// re-show only the state on view; script-made buttons, whose constructor passes each state that
+// converts to true through its setter in state order; the legacy flags.
 package {
   import lumio.display.DisplayObject;
   import lumio.display.MovieClip;
@@ -81,6 +82,15 @@ package {
       empty.upState = later;
       trace("upState set later: " + shown(empty));
 
+      trace("-- constructor setter order");
+      var a:Shape = new Shape(), c:Shape = new Shape();
+      var onlyOver:OrderedButton = new OrderedButton(null, a);
+      trace("over only: " + onlyOver.log.join(" ") + "; shown: " + shown(onlyOver));
+      var falsy:OrderedButton = new OrderedButton(undefined, null, c, null);
+      trace("down only: " + falsy.log.join(" ") + "; shown: " + shown(falsy));
+      var every:OrderedButton = new OrderedButton(new Sprite(), new Sprite(), new Sprite(), new Sprite());
+      trace("all four: " + every.log.join(" ") + "; shown: " + shown(every));
+
       trace("-- legacy flags");
       var flagRows:Array = [withSelf, button, made];
       for (var r:int = 0; r < flagRows.length; r++) {
@@ -91,6 +101,30 @@ package {
         b.trackAsMenu = !b.trackAsMenu;
         trace(before + " -> enabled " + b.enabled + ", useHandCursor " + b.useHandCursor + ", trackAsMenu " + b.trackAsMenu);
       }
+    }
+  }
+}
+
+package {
+  import lumio.display.DisplayObject;
+  import lumio.display.SimpleButton;
+
+  // Records which state setters the constructor calls, and in which order.
+  public class OrderedButton extends SimpleButton {
+    public var log:Array;
+
+    public function OrderedButton(up:DisplayObject = null, over:DisplayObject = null, down:DisplayObject = null,
+                                  hit:DisplayObject = null) {
+      log = [];
+      super(up, over, down, hit);
+    }
+
+    override public function set upState(value:DisplayObject):void { log.push("up"); super.upState = value; }
+    override public function set overState(value:DisplayObject):void { log.push("over"); super.overState = value; }
+    override public function set downState(value:DisplayObject):void { log.push("down"); super.downState = value; }
+    override public function set hitTestState(value:DisplayObject):void {
+      log.push("hit");
+      super.hitTestState = value;
     }
   }
 }

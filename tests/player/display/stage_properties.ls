@@ -3,12 +3,15 @@
 // for another stage size), the background colour, focus, orientations (the host's: its landscape window
 // shows "rotatedRight", no device reading has come, and a rotation asked for ends after its animation),
 // the display state (the application starts with the status bar hidden: interactive full screen),
-// and the display-object properties a stage refuses.
+// the display-object properties a stage refuses (IllegalOperationError 2071, the stage unchanged), and
+// the container and event members it guards, which still work for the stage's own movie.
 package {
   import lumio.display.InteractiveObject;
   import lumio.display.MovieClip;
   import lumio.display.Sprite;
   import lumio.display.Stage;
+  import lumio.errors.IllegalOperationError;
+  import lumio.events.Event;
 
   public class stage_properties extends MovieClip {
     private var stage:Stage;
@@ -19,6 +22,7 @@ package {
       checkFrameRateAndSize();
       checkWindow();
       checkRefusedSetters();
+      checkGuardedMembers();
     }
 
     private static function attempt(label:String, operation:Function):void {
@@ -100,6 +104,35 @@ package {
         ["textSnapshot", function():void { stage.textSnapshot; }]
       ];
       for each (var row:Array in setters) attempt("stage " + row[0], row[1]);
+      try {
+        stage.x = 7;
+      } catch (e:IllegalOperationError) {
+        trace("a refused x is an IllegalOperationError " + e.errorID + "; x stays " + stage.x);
+      }
+      trace("constructor " + stage.constructor);
+      attempt("setAspectRatio any", function():* { stage.setAspectRatio("any"); return "accepted"; });
+    }
+
+    // The container and dispatcher members the stage guards with its owner check still reach the stage.
+    private function checkGuardedMembers():void {
+      var children:int = stage.numChildren;
+      var added:Sprite = new Sprite();
+      var back:* = stage.addChild(added);
+      stage.setChildIndex(added, 0);
+      trace("children " + children + " -> " + stage.numChildren + ", addChild returned the child " + (back == added) +
+            ", moved to the bottom " + (stage.getChildAt(0) == added));
+      stage.removeChild(added);
+      stage.mouseChildren = false;
+      stage.tabChildren = false;
+      trace("mouseChildren " + stage.mouseChildren + ", tabChildren " + stage.tabChildren);
+      stage.mouseChildren = true;
+      stage.tabChildren = true;
+      var heard:Array = [];
+      var listener:Function = function(event:Event):void { heard.push(event.type); };
+      stage.addEventListener("ping", listener);
+      trace("listening " + stage.hasEventListener("ping") + ", triggers " + stage.willTrigger("ping") +
+            ", dispatched " + stage.dispatchEvent(new Event("ping")) + ", heard " + heard);
+      stage.removeEventListener("ping", listener);
     }
   }
 }

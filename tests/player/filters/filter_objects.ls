@@ -1,7 +1,7 @@
 // The filter classes' properties as their natives store them (clamps, encodings, the order of the
 // constructors' assignments, null arguments skipped), their errors, and filters assigned to a display
 // object and read back: new objects of the same classes with the stored values, never the assigned
-// object, untouched by later changes of it.
+// object, untouched by later changes of it; and each class's clone, a new filter with the same values.
 package {
   import lumio.display.BitmapData;
   import lumio.display.MovieClip;
@@ -181,6 +181,38 @@ package {
         }]
       ]);
 
+      // Each clone reads every property and constructs a new filter of the class from them.
+      var map:BitmapData = new BitmapData(3, 2, true, 0x80FF0000);
+      var originals:Array = [
+        [new BevelFilter(6, 30, 0xABCDEF, 0.5, 0x123456, 0.25, 9, 3, 2.5, 3, "outer", true),
+         ["distance", "angle", "highlightColor", "highlightAlpha", "shadowColor", "shadowAlpha", "blurX", "blurY",
+          "strength", "quality", "type", "knockout"]],
+        [new BlurFilter(300, 7, 3), ["blurX", "blurY", "quality"]],
+        [new ColorMatrixFilter([1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20]), ["matrix"]],
+        [new ConvolutionFilter(2, 2, [1, 2, 3, 4], 5, 6, false, false, 0xFF00FF, 0.5),
+         ["matrixX", "matrixY", "matrix", "divisor", "bias", "preserveAlpha", "clamp", "color", "alpha"]],
+        [new DisplacementMapFilter(map, new Point(3, 4), 1, 2, 5, 6, "clamp", 0xFF, 0.5),
+         ["mapPoint", "componentX", "componentY", "scaleX", "scaleY", "mode", "color", "alpha"]],
+        [new DropShadowFilter(5, 405, 0x112233, 0.5, 2, 3, 300, 2, true, true, true),
+         ["distance", "angle", "color", "alpha", "blurX", "blurY", "strength", "quality", "inner", "knockout",
+          "hideObject"]],
+        [new GlowFilter(0xFF00, 0.25, 9, 10, 3, 2, true, true),
+         ["color", "alpha", "blurX", "blurY", "strength", "quality", "inner", "knockout"]],
+        [new GradientBevelFilter(3, 90, [0xFF0000, 0xFF], [1, 0.5], [0, 255], 2, 2, 1.5, 3, "full", true),
+         ["distance", "angle", "colors", "alphas", "ratios", "blurX", "blurY", "strength", "quality", "type",
+          "knockout"]],
+        [new GradientGlowFilter(1, 2, [0xFF, 0xFF00], [0.5, 1], [10, 20], 4, 5, 6, 2, "outer", false),
+         ["distance", "angle", "colors", "alphas", "ratios", "blurX", "blurY", "strength", "quality", "type",
+          "knockout"]]
+      ];
+      var cloneRows:Array = [];
+      for each (var original:Array in originals) {
+        cloneRows.push([getQualifiedClassName(original[0]).split("::")[1], cloneCheck(original[0], original[1])]);
+      }
+      cloneRows.push(["ShaderFilter", function():* { return new ShaderFilter().clone(); }]);
+      cloneRows.push(["BitmapFilter", function():* { return new BitmapFilter().clone(); }]);
+      table("clones", cloneRows);
+
       table("errors", [
         ["type null", function():* { new BevelFilter().type = null; }],
         ["colors null", function():* { new GradientGlowFilter().colors = null; }],
@@ -261,6 +293,17 @@ package {
         ["the filters before it stay", function():* { return box.filters.length; }],
         ["a bad element", function():* { box.filters = [new Point()]; }]
       ]);
+    }
+
+    // The clone's class and its values beside the original's.
+    private static function cloneCheck(original:BitmapFilter, names:Array):Function {
+      return function():* {
+        var copy:BitmapFilter = original.clone();
+        var from:String = names.map(function(name:String, ...rest):String { return String(original[name]); }).join("; ");
+        var to:String = names.map(function(name:String, ...rest):String { return String(copy[name]); }).join("; ");
+        return (copy != original) + " " + (getQualifiedClassName(copy) == getQualifiedClassName(original)) + " " +
+               (from == to ? "same values" : from + " became " + to);
+      };
     }
 
     private static function rounded(value:Number):Number {

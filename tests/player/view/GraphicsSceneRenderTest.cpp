@@ -1,6 +1,7 @@
-// A stage built by script through Graphics (tests/player/view/fixtures/graphics_scene.ls), drawn by
+// Stages built by script through Graphics (tests/player/view/fixtures/graphics_scene.ls, and
+// graphics_data_scene.ls for the circle, ellipse and drawing-data calls written in script), drawn by
 // the lumio program on the CPU display and read back from its frame picture, against cairo drawing
-// the same scene from the script's numbers.
+// the same scenes from the scripts' numbers.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -73,24 +74,76 @@ std::vector<uint32_t> cairoGraphicsScene() {
 constexpr int32_t kGraphicsInteriorTolerance = 2;
 constexpr int32_t kGraphicsEdgeTolerance = 255 / 4 + 12;
 
-TEST(GraphicsSceneRenderTest, AScriptDrawnStageEqualsCairosScene) {
+// Plays the movie on the CPU display and compares its third frame with cairo's picture.
+void expectMovieFrameMatches(const char* movie, const std::vector<uint32_t>& expected) {
     shelltest::ScratchDirectory scratch;
     int status = -1;
     const std::string errors = shelltest::commandOutput(
         "'" + buildPath(LUMIO_COMMAND).string() + "' --interpret --headless --render cpu --frames 3 --size " +
             std::to_string(kGraphicsSceneWidth) + "x" + std::to_string(kGraphicsSceneHeight) + " --png '" +
-            scratch.path().string() + "' '" + buildPath(GRAPHICS_SCENE_MOVIE).string() + "' 2>&1 >/dev/null",
+            scratch.path().string() + "' '" + buildPath(movie).string() + "' 2>&1 >/dev/null",
         &status);
     ASSERT_EQ(status, 0) << errors;
     int32_t width = 0, height = 0;
     const std::vector<uint32_t> frame = readStageFrame(scratch.path() / "frame-000002.png", width, height);
     ASSERT_EQ(width, kGraphicsSceneWidth);
     ASSERT_EQ(height, kGraphicsSceneHeight);
-    const test::ImageComparison c =
-        test::compareImages(frame, cairoGraphicsScene(), kGraphicsSceneWidth, kGraphicsSceneHeight);
+    const test::ImageComparison c = test::compareImages(frame, expected, kGraphicsSceneWidth, kGraphicsSceneHeight);
     EXPECT_LE(c.maxInteriorDiff, kGraphicsInteriorTolerance);
     EXPECT_LE(c.maxEdgeDiff, kGraphicsEdgeTolerance);
     EXPECT_GE(c.psnr, 30.0);
+}
+
+// cairo's picture of graphics_data_scene.ls: the circle and the ellipse, then the drawing data in order.
+std::vector<uint32_t> cairoGraphicsDataScene() {
+    test::CairoCanvas canvas(kGraphicsSceneWidth, kGraphicsSceneHeight, 0xffffff);
+    cairo_t* cr = canvas.context();
+    cairo_arc(cr, 16, 16, 12, 0, 2 * M_PI);
+    cairoGraphicsRgb(cr, 0x2040C0);
+    cairo_fill(cr);
+    // drawEllipse(34, 4, 28, 20): the ellipse in that box.
+    cairo_save(cr);
+    cairo_translate(cr, 48, 14);
+    cairo_scale(cr, 14, 10);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    cairoGraphicsRgb(cr, 0xC02040);
+    cairo_fill(cr);
+    // The outlined path, filled, then its 4-pixel stroke with round ends and joints.
+    cairo_move_to(cr, 8, 40);
+    cairo_line_to(cr, 40, 40);
+    cairo_curve_to(cr, 40, 40 + 2.0 / 3 * 26, 24 + 2.0 / 3 * 16, 66, 24, 66);
+    cairo_line_to(cr, 8, 66);
+    cairo_line_to(cr, 8, 40);
+    cairoGraphicsRgb(cr, 0x20A040);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 4);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairoGraphicsRgb(cr, 0x303030);
+    cairo_stroke(cr);
+    // The cubic curve's shape and the triangle, filled without lines.
+    cairo_move_to(cr, 52, 40);
+    cairo_curve_to(cr, 70, 30, 92, 50, 90, 68);
+    cairo_line_to(cr, 52, 68);
+    cairo_close_path(cr);
+    cairoGraphicsRgb(cr, 0xE0A020);
+    cairo_fill(cr);
+    cairo_move_to(cr, 68, 4);
+    cairo_line_to(cr, 92, 8);
+    cairo_line_to(cr, 72, 26);
+    cairo_close_path(cr);
+    cairoGraphicsRgb(cr, 0x8040C0);
+    cairo_fill(cr);
+    return canvas.pixels();
+}
+
+TEST(GraphicsSceneRenderTest, AScriptDrawnStageEqualsCairosScene) {
+    expectMovieFrameMatches(GRAPHICS_SCENE_MOVIE, cairoGraphicsScene());
+}
+
+TEST(GraphicsSceneRenderTest, CirclesEllipsesAndDrawingDataEqualCairosScene) {
+    expectMovieFrameMatches(GRAPHICS_DATA_SCENE_MOVIE, cairoGraphicsDataScene());
 }
 
 }  // namespace
