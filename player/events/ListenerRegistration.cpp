@@ -90,6 +90,10 @@ ListenerList* EventDispatcherObject::findListenerList(String* type, bool capture
     return ensureTable().findList(type, capture, priority, create, collectionStamp(host_));
 }
 
+ListenerList* EventDispatcherObject::bucketList(PriorityBucket& bucket, String* type) {
+    return ListenerTable::listIn(bucket, type, collectionStamp(host_));
+}
+
 void EventDispatcherObject::addEventListener(String* type, ScriptObject* listener, bool useCapture, int32_t priority,
                                              bool weak) {
     const uint32_t stamp = collectionStamp(host_);
