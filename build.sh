@@ -15,6 +15,8 @@ packages=(
   duktape-dev libmujs-dev
   # Benchmark-only: the third interpreter the interpreter benchmark (bench/interp_bench) embeds.
   liblua5.4-dev
+  # Benchmark-only: Node.js, whose EventTarget the event dispatch benchmark (bench/events_bench) runs.
+  nodejs
   # Test-only oracles (header-only, never linked into the player): 4x4 inversion and decomposition.
   libeigen3-dev libglm-dev
   # The movie composer (tools/lmvc): manifests, images, fonts.

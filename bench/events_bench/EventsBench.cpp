@@ -1,15 +1,19 @@
 // One event to 1, 8 and 64 compiled listeners (a typed creation call: the event is made, run through
-// the target phase and dropped), beside a C++ loop over as many std::function callbacks; and a
-// creation call that nobody listens to, which must make nothing. Node.js's EventTarget runs the same
-// counts in dispatch_bench.js.
+// the target phase and dropped), beside a C++ loop over as many std::function callbacks and Node.js's
+// EventTarget with as many listeners (dispatch_bench.js); and a creation call that nobody listens to,
+// which must make nothing.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "api_glue.h"
 #include "lsrun_glue.h"
+#include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
+#include "platform/gc/GCObjectObserver.h"
 #include "platform/gc/GCHeapSettings.h"
 #include "player/core/EngineHost.h"
 #include "player/events/EventDispatcherObject.h"
@@ -96,13 +100,44 @@ void CppCallbacks(benchmark::State& state) {
 }
 BENCHMARK(CppCallbacks)->Arg(1)->Arg(8)->Arg(64);
 
+// Node.js's EventTarget, one run of dispatch_bench.js per count: the time per dispatch it measures
+// itself (its start-up is not counted).
+void NodeEventTarget(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const std::string command = "node " EVENTS_BENCH_NODE_SCRIPT " " + std::to_string(count);
+    double nanoseconds = 0;
+    for (auto _ : state) {
+        FILE* node = popen(command.c_str(), "r");
+        const bool read = node != nullptr && std::fscanf(node, "%lf", &nanoseconds) == 1;
+        if (node == nullptr || pclose(node) != 0 || !read) {
+            state.SkipWithError("node did not run dispatch_bench.js");
+            return;
+        }
+        state.SetIterationTime(nanoseconds * 1e-9);
+    }
+    state.counters["ns_per_listener"] = nanoseconds / count;
+}
+BENCHMARK(NodeEventTarget)->Arg(1)->Arg(8)->Arg(64)->UseManualTime()->Iterations(1);
+
+// Counts the objects the collector hands out while it is installed.
+class AllocationCounter final : public pelgc::GCObjectObserver {
+public:
+    void onObjectAllocated(const void*, std::size_t) override { ++allocations; }
+    void onObjectReleased(const void*, std::size_t) override {}
+    uint64_t allocations = 0;
+};
+
 // Nobody listens for "progress": only the chain test runs (the listener block's dispatcher listens
-// for "tick" only).
+// for "tick" only), and nothing is allocated (the allocations counter).
 void ProgressNobodyListens(benchmark::State& state) {
     withDispatcher(1, [&](LsrunCore& core, EventDispatcherObject& dispatcher) {
         vexcore::String* progress = core.internConstantStringLatin1("progress");
         uint64_t loaded = 0;
+        AllocationCounter counter;
+        core.gc()->setObjectObserver(&counter);
         for (auto _ : state) benchmark::DoNotOptimize(dispatcher.dispatchProgressEvent(progress, false, false, ++loaded, 100));
+        core.gc()->setObjectObserver(nullptr);
+        state.counters["allocations"] = static_cast<double>(counter.allocations);
     });
 }
 BENCHMARK(ProgressNobodyListens);

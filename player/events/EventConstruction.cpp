@@ -5,6 +5,7 @@
 #include "player/core/EngineHost.h"
 #include "player/events/EventObject.h"
 #include "vm/core/ClassClosure.h"
+#include "vm/core/DispatchTable.h"
 #include "vm/core/VmCore.h"
 
 namespace lumio {
@@ -21,6 +22,17 @@ vexcore::EventObject* constructEvent(vexcore::VmCore& core, ApiClass eventClass,
     int32_t argc = 0;
     for (const Atom argument : arguments) argv[++argc] = argument;
     return static_cast<vexcore::EventObject*>(vexcore::atomObject(classObject->construct(argc, argv)));
+}
+
+vexcore::EventObject* constructPlainEvent(vexcore::VmCore& core, vexcore::String* type, bool bubbles,
+                                         bool cancelable) {
+    if (type == nullptr || core.executionObserver() != nullptr) {
+        return constructEvent(core, ApiClass::Event, {stringArgument(type), booleanArgument(bubbles), booleanArgument(cancelable)});
+    }
+    vexcore::ClassClosure* classObject = EngineHost::of(core).apiClasses().get(ApiClass::Event);
+    auto* event = static_cast<vexcore::EventObject*>(classObject->instanceTable()->createInstance()(classObject));
+    event->initialise(core.internString(type), bubbles, cancelable);
+    return event;
 }
 
 bool isInstanceOf(vexcore::VmCore& core, ApiClass apiClass, Atom value) {

@@ -20,6 +20,13 @@ namespace lumio {
 [[nodiscard]] vexcore::EventObject* constructEvent(vexcore::VmCore& core, ApiClass eventClass,
                                                    std::initializer_list<vexcore::Atom> arguments);
 
+// A new lumio.events::Event with its three values. Its script constructor only stores them in the
+// native object (after Object's empty constructor), so while no observer records calls the instance is
+// made and filled here without running it; an observer sees the constructor run as for any class. A
+// null type goes the constructor's way, which throws.
+[[nodiscard]] vexcore::EventObject* constructPlainEvent(vexcore::VmCore& core, vexcore::String* type, bool bubbles,
+                                                        bool cancelable);
+
 // Whether value is an instance of an API class.
 [[nodiscard]] bool isInstanceOf(vexcore::VmCore& core, ApiClass apiClass, vexcore::Atom value);
 

@@ -197,7 +197,7 @@ void EventDispatcherObject::invokeListeners(EventObject& event, bool checkSecuri
         if (listeners_ == nullptr) return;
         group = listeners_->group(capture);
         if (b >= group->bucketCount()) continue;
-        ListenerList* list = findListenerList(type, capture, group->bucketAt(b)->priority(), false);
+        ListenerList* list = bucketList(*group->bucketAt(b), type);
         if (list == nullptr) continue;
         // The records registered when the bucket's turn came, whatever the listeners change.
         const ListenerList::Walk walk(*list);

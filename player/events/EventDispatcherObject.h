@@ -113,6 +113,8 @@ public:
     // The list of type at priority (ListenerTable::findList); a dispatch walks it through a
     // ListenerList::Walk.
     [[nodiscard]] lumio::ListenerList* findListenerList(String* type, bool capture, int32_t priority, bool create);
+    // The list of type in one of this table's buckets (ListenerTable::listIn), for walks over the buckets.
+    [[nodiscard]] lumio::ListenerList* bucketList(lumio::PriorityBucket& bucket, String* type);
 
     // ---- Dispatch (EventDispatch.cpp) -----------------------------------------------------------------
 

@@ -68,8 +68,7 @@ void ListenerList::removeAt(uint32_t index) {
     records_.removeAt(index);
 }
 
-bool ListenerList::sweep(uint32_t stamp) {
-    if (sweepStamp_ == stamp) return false;
+bool ListenerList::sweepCollected(uint32_t stamp) {
     sweepStamp_ = stamp;
     bool removed = false;
     for (uint32_t i = records_.length(); i-- > 0;) {

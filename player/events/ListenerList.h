@@ -67,8 +67,10 @@ public:
     void removeAt(uint32_t index);
     // Removes the records whose listener was collected, once per collection: stamp is the host's
     // collection count. Answers whether anything was removed.
-    bool sweep(uint32_t stamp);
+    bool sweep(uint32_t stamp) { return sweepStamp_ != stamp && sweepCollected(stamp); }
 private:
+    // sweep() once a collection has run since the last sweep.
+    bool sweepCollected(uint32_t stamp);
     // A new list with the same records in the same order.
     [[nodiscard]] ListenerList* snapshot() const;
     // Before a change: the walks reading the list get their copy and stop reading it.

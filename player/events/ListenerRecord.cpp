@@ -48,10 +48,10 @@ ScriptObject* ListenerRecord::weakLiveFunction() const {
     return static_cast<MethodClosure*>(function_.get())->isReceiverAlive() ? function_.get() : nullptr;
 }
 
-void ListenerRecord::call(ScriptObject& function, vexcore::Atom receiver, ScriptObject& event) const {
+void ListenerRecord::callOtherwise(ScriptObject& function, vexcore::Atom receiver, ScriptObject& event) const {
+    // Reached with a direct entry that accepts the event only for a method closure.
     if (directEntry_.exists() && directEntry_.accepts(event)) {
-        if (methodClosure_) receiver = static_cast<MethodClosure&>(function).savedReceiver();
-        directEntry_.callTimed(receiver, event);
+        directEntry_.callTimed(static_cast<MethodClosure&>(function).savedReceiver(), event);
         return;
     }
     vexcore::Atom argv[2] = {receiver, event.toAtom()};

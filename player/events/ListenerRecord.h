@@ -43,7 +43,13 @@ public:
     // Calls function, the record's liveFunction(), with the event: directly when the listener is
     // compiled code that takes the event as it is, else through the generic call path. receiver is
     // the dispatcher's global object (a method closure runs on its own receiver).
-    void call(vexcore::ScriptObject& function, vexcore::Atom receiver, vexcore::ScriptObject& event) const;
+    void call(vexcore::ScriptObject& function, vexcore::Atom receiver, vexcore::ScriptObject& event) const {
+        if (directEntry_.exists() && !methodClosure_ && directEntry_.accepts(event)) {
+            directEntry_.callTimed(receiver, event);
+            return;
+        }
+        callOtherwise(function, receiver, event);
+    }
     // Whether this record registers listener (see identity above).
     [[nodiscard]] bool matches(vexcore::ScriptObject* listener) const;
     // The hash of the record's listener identity, and of a listener about to be registered.
@@ -57,6 +63,8 @@ private:
     ListenerRecord(vexcore::ScriptObject* function, bool methodClosure, bool weak, pelgc::GCWeakRef* weakFunction,
                    vexcore::OneArgumentEntry directEntry, SecurityContext* securityContext, ScriptPlayer* movie);
     [[nodiscard]] vexcore::ScriptObject* weakLiveFunction() const;
+    // call() for a method closure's direct entry, and through the generic call path.
+    void callOtherwise(vexcore::ScriptObject& function, vexcore::Atom receiver, vexcore::ScriptObject& event) const;
 
     pelgc::GCMember<vexcore::ScriptObject> function_;
     // function_ is a method closure (whose receiver may be held weakly): known once, read per call.

@@ -90,6 +90,10 @@ ListenerList* EventDispatcherObject::findListenerList(String* type, bool capture
     return ensureTable().findList(type, capture, priority, create, collectionStamp(host_));
 }
 
+ListenerList* EventDispatcherObject::bucketList(PriorityBucket& bucket, String* type) {
+    return ListenerTable::listIn(bucket, type, collectionStamp(host_));
+}
+
 void EventDispatcherObject::addEventListener(String* type, ScriptObject* listener, bool useCapture, int32_t priority,
                                              bool weak) {
     const uint32_t stamp = collectionStamp(host_);
@@ -285,9 +289,9 @@ bool EventDispatcherObject::hasListener(String* type, bool checkSecurity) {
     }
     PriorityGroup* bubble = listeners_->group(false);
     if (bubble == nullptr) return false;
-    DisplayAccess* display = host_ != nullptr ? host_->display() : nullptr;
     // A LoaderInfo shows the caller only the listeners it may access.
-    const bool filtered = checkSecurity && display != nullptr && display->isLoaderInfo(dispatchTarget());
+    DisplayAccess* display = checkSecurity && host_ != nullptr ? host_->display() : nullptr;
+    const bool filtered = display != nullptr && display->isLoaderInfo(dispatchTarget());
     SecurityContext* caller = filtered ? host_->securityContextOf(core()->codeContext()) : nullptr;
     for (uint32_t b = 0; b < bubble->bucketCount(); ++b) {
         ListenerList* list = ListenerTable::listIn(*bubble->bucketAt(b), type, stamp);

@@ -11,13 +11,6 @@ bool PriorityBucket::trace(pelgc::GC* gc, std::size_t /*cursor*/) {
     return false;
 }
 
-ListenerList* PriorityBucket::find(const String* type) const {
-    for (uint32_t i = 0; i < lists_.length(); ++i) {
-        if (lists_.get(i)->type() == type) return lists_.get(i);
-    }
-    return nullptr;
-}
-
 bool PriorityGroup::trace(pelgc::GC* gc, std::size_t /*cursor*/) {
     buckets_.gcTrace(gc);
     return false;
@@ -41,12 +34,6 @@ bool ListenerTable::trace(pelgc::GC* gc, std::size_t /*cursor*/) {
     capture_.trace(gc);
     bubble_.trace(gc);
     return false;
-}
-
-ListenerList* ListenerTable::listIn(PriorityBucket& bucket, const String* type, uint32_t stamp) {
-    ListenerList* list = bucket.find(type);
-    if (list != nullptr) list->sweep(stamp);
-    return list;
 }
 
 ListenerList* ListenerTable::findList(String* type, bool capture, int32_t priority, bool create,

@@ -26,7 +26,12 @@ public:
 
     [[nodiscard]] int32_t priority() const { return priority_; }
     // The type's list, or null.
-    [[nodiscard]] ListenerList* find(const vexcore::String* type) const;
+    [[nodiscard]] ListenerList* find(const vexcore::String* type) const {
+        for (uint32_t i = 0; i < lists_.length(); ++i) {
+            if (lists_.get(i)->type() == type) return lists_.get(i);
+        }
+        return nullptr;
+    }
     void add(ListenerList* list) { lists_.add(list); }
     [[nodiscard]] uint32_t listCount() const { return lists_.length(); }
     [[nodiscard]] ListenerList* listAt(uint32_t index) const { return lists_.get(index); }
@@ -83,7 +88,11 @@ public:
     [[nodiscard]] ListenerList* findList(vexcore::String* type, bool capture, int32_t priority, bool create,
                                          uint32_t stamp);
     // The list of type in a bucket, after its sweep, or null.
-    [[nodiscard]] static ListenerList* listIn(PriorityBucket& bucket, const vexcore::String* type, uint32_t stamp);
+    [[nodiscard]] static ListenerList* listIn(PriorityBucket& bucket, const vexcore::String* type, uint32_t stamp) {
+        ListenerList* list = bucket.find(type);
+        if (list != nullptr) list->sweep(stamp);
+        return list;
+    }
 
     RegistrationCounts counts;
     std::vector<SecurityContext*> pendingRender;

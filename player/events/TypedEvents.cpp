@@ -73,10 +73,7 @@ void EventDispatcherObject::createAndDeliverAtTarget(String* type, ScriptObject*
 }
 
 bool EventDispatcherObject::dispatchSimpleEvent(String* type, bool bubbles, bool cancelable) {
-    auto make = [&] {
-        return lumio::constructEvent(*core(), ApiClass::Event,
-                                     {stringAtom(type), booleanArgument(bubbles), booleanArgument(cancelable)});
-    };
+    auto make = [&] { return lumio::constructPlainEvent(*core(), type, bubbles, cancelable); };
     return createAndDispatch(type, make);
 }
 
@@ -92,9 +89,7 @@ void EventDispatcherObject::dispatchSimpleEventToSubtree(String* type, bool bubb
 }
 
 void EventDispatcherObject::dispatchEventAtTarget(String* type, ScriptObject* target) {
-    auto make = [&] {
-        return lumio::constructEvent(*core(), ApiClass::Event, {stringAtom(type), kFalseAtom, kFalseAtom});
-    };
+    auto make = [&] { return lumio::constructPlainEvent(*core(), type, false, false); };
     createAndDeliverAtTarget(type, target, make);
 }
 

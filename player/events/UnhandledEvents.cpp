@@ -52,7 +52,7 @@ void invokeUncaughtErrorListeners(EventDispatcherObject& dispatcher, EventObject
         if (dispatcher.listenerTable() == nullptr) return;
         group = dispatcher.listenerTable()->group(capture);
         if (b >= group->bucketCount()) continue;
-        ListenerList* list = dispatcher.findListenerList(type, capture, group->bucketAt(b)->priority(), false);
+        ListenerList* list = dispatcher.bucketList(*group->bucketAt(b), type);
         if (list == nullptr) continue;
         const ListenerList::Walk walk(*list);
         const uint32_t count = walk.length();

@@ -156,6 +156,10 @@ TEST_F(DispatchPhasesTest, SecurityCutsTheChainAndFiltersStageListeners) {
         stage->addEventListener(type("ping"), recorder("stage.own"), true, 0, false);
         child->dispatchEventFunction(*event("ping", false));
         EXPECT_EQ(logText(), "stage.own@1");
+        // The access tests of a dispatch tell a debugger nothing; a reporting test does.
+        EXPECT_EQ(security.reports, std::vector<int32_t>{});
+        EXPECT_FALSE(SecurityContext::canAccess(sandboxA, &sandboxB, true));
+        EXPECT_EQ(security.reports.size(), 1u);
     });
 }
 

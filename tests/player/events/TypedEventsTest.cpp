@@ -1,9 +1,15 @@
 // The typed creation calls: nothing is made when nobody listens, the class follows the type, the
 // answer is the default's state, and failures are reported instead of reaching the caller.
+#include <algorithm>
+
 #include "platform/gc/GCObjectObserver.h"
+#include "player/core/ApiClassTable.h"
+#include "player/core/EngineHost.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/events/UrlComparison.h"
 #include "tests/player/events/EventModelFixture.h"
+#include "vm/core/ClassClosure.h"
+#include "vm/core/ExecutionObserver.h"
 
 namespace lumio::testing {
 namespace {
@@ -22,6 +28,13 @@ public:
 
 private:
     pelgc::GC& gc_;
+};
+
+// Writes down the methods entered while it is attached.
+class EntryRecorder final : public vexcore::ExecutionObserver {
+public:
+    void onMethodEntry(vexcore::MethodEnv* env) override { entered.push_back(env); }
+    std::vector<vexcore::MethodEnv*> entered;
 };
 
 class TypedEventsTest : public EventModelFixture {};
@@ -78,6 +91,36 @@ public function preventer(event:Event):void { event.preventDefault(); }
                                               false, 0, false);
                  EXPECT_TRUE(dispatcher->dispatchSimpleEvent(type("cancel"), false, true));
                  EXPECT_FALSE(dispatcher->dispatchSimpleEvent(type("cancel"), false, false));
+             });
+}
+
+// A plain event is made without running Event's constructor unless an observer records calls: either
+// way the listener gets the same event.
+TEST_F(TypedEventsTest, PlainEventsAreTheConstructorsOwnAndObserversSeeItRun) {
+    runModel(R"(
+public function check(event:Event):void {
+  log.push(String(event) + " " + (event.constructor == Event) + " " + (event.type === "open") + " " + String(event.clone()));
+}
+)",
+             [&](EngineCore& core, RecordingHost&, ScriptObject&) {
+                 EventDispatcherObject* dispatcher = newDispatcher();
+                 dispatcher->addEventListener(
+                     type("open"), vexcore::atomObject(toplevel_->getPublicProperty(global_->toAtom(), type("check"))),
+                     false, 0, false);
+                 const std::string heard =
+                     "[Event type=\"open\" bubbles=true cancelable=false eventPhase=2] true true "
+                     "[Event type=\"open\" bubbles=true cancelable=false eventPhase=2]";
+                 EXPECT_FALSE(dispatcher->dispatchSimpleEvent(type("open"), true, false));
+                 EXPECT_EQ(logText(), heard);
+                 EntryRecorder observer;
+                 core.setExecutionObserver(&observer);
+                 EXPECT_FALSE(dispatcher->dispatchSimpleEvent(type("open"), true, false));
+                 core.setExecutionObserver(nullptr);
+                 EXPECT_EQ(logText(), heard);
+                 // The event's constructor, then its clone's.
+                 vexcore::MethodEnv* constructor =
+                     EngineHost::of(core).apiClasses().get(ApiClass::Event)->instanceTable()->init();
+                 EXPECT_EQ(std::count(observer.entered.begin(), observer.entered.end(), constructor), 2);
              });
 }
 
