@@ -35,11 +35,23 @@ SObject* firstPastClipDepth(const SObject& clipLayer) {
 }  // namespace
 
 ClipContext PointerHitTest::parentContextOf(const SObject& node) const {
-    std::vector<const SObject*> chain;
-    for (const SObject* a = node.parent(); a != nullptr; a = a->parent()) chain.push_back(a);
+    std::vector<SObject*> chain;
+    for (SObject* a = node.parent(); a != nullptr; a = a->parent()) chain.push_back(a);
     ClipContext context = base_;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) context.applyNode(**it);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        context.applyNode(**it);
+        (void)throughCachedSurface(**it, context, SPOINT{}, true);
+    }
     return context;
+}
+
+bool PointerHitTest::throughCachedSurface(SObject& node, ClipContext& own, const SPOINT& point,
+                                          bool proximitySearch) const {
+    const std::optional<CachedSurfaceHit> cache = host_.cachedSurfaceAt(node, point, proximitySearch);
+    if (!cache) return true;
+    own.matrix.tx -= cache->scrollOffset.x;
+    own.matrix.ty -= cache->scrollOffset.y;
+    return cache->onSurface;
 }
 
 bool PointerHitTest::isInsideButton(const SObject& node) {
@@ -178,6 +190,7 @@ void PointerHitTest::hitTestShapes(SObject& node, SObject*& slot, const ClipCont
     if (!enterNode(node, ignoreVisibility, buttonOnly, point)) return;
     ClipContext own = parent;
     own.applyNode(node);
+    if (!node.has(SObjectFlag::IsMask) && !throughCachedSurface(node, own, point, proximity != nullptr)) return;
     if (ownContentHit(node, parent, own, point, proximity, buttonOnly, true)) {
         slot = &node;
         if (collected != nullptr && node.scriptObject() != nullptr) collected->push_back(&node);
@@ -277,7 +290,8 @@ void PointerHitTest::hitTestButtonState(SObject& button, SObject& state, SObject
 void PointerHitTest::hitTest(SObject& node, SObject*& slot, const ClipContext& parent, const SPOINT& point,
                              TouchProximity* proximity, bool buttonOnly) {
     if (!enterNode(node, false, buttonOnly, point)) return;
-    const ClipContext own = ClipContext::fromParent(parent, node);
+    ClipContext own = ClipContext::fromParent(parent, node);
+    if (!throughCachedSurface(node, own, point, proximity != nullptr)) return;
     const bool scriptNode = node.scriptObject() != nullptr || host_.fromScriptMovie(node);
     if (node.kind() == kHitEditTextKind) {
         const std::optional<uint32_t> flags = host_.interactiveFlags(node);

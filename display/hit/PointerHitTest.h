@@ -20,6 +20,14 @@ inline constexpr uint32_t kMouseEnabled = 0x1;
 inline constexpr uint32_t kMouseChildren = 0x2;
 inline constexpr uint32_t kButtonMode = 0x4;
 
+// A node the stage draws through a bitmap cache of its own, as a hit test sees it: whether the point
+// falls on the cache (inside its scroll rectangle's clip, when it has one), and the device offset by
+// which the scroll rectangle moves the node's content.
+struct CachedSurfaceHit {
+    bool onSurface = false;
+    SPOINT scrollOffset;
+};
+
 // What the hit test asks of the drawing data, the text fields and the script objects of the tree.
 class HitTestHost {
 public:
@@ -42,6 +50,12 @@ public:
     [[nodiscard]] virtual SObject* buttonHitState(SObject& /*node*/) { return nullptr; }
     // Whether a sprite without a script object acts as a button by its legacy clip events.
     [[nodiscard]] virtual bool legacyActsAsButton(SObject& /*node*/) { return false; }
+    // The cache the stage draws the node through, tested at the point (device units; without the
+    // cache's own bounds when ignoreBounds); none when the node draws through no cache.
+    [[nodiscard]] virtual std::optional<CachedSurfaceHit> cachedSurfaceAt(SObject& /*node*/, const SPOINT& /*point*/,
+                                                                         bool /*ignoreBounds*/) {
+        return std::nullopt;
+    }
 };
 
 // The two hit-test walks over a stage's tree: the pointer walk that finds the object receiving a
@@ -67,12 +81,16 @@ public:
     // Whether a sprite counts as a button for the clip-layer and mask rules.
     [[nodiscard]] bool actsAsButton(SObject& node);
     [[nodiscard]] static bool isInsideButton(const SObject& node);
-    // The context from the stage to node's parent.
+    // The context from the stage to node's parent, the scroll rectangles of cached ancestors applied.
     [[nodiscard]] ClipContext parentContextOf(const SObject& node) const;
 
 private:
     // Visibility and masks, before either walk looks at the node; buttonOnly may be switched on.
     bool enterNode(SObject& node, bool ignoreVisibility, bool& buttonOnly, const SPOINT& point);
+    // A node drawn through a stage cache is hit only where the cache shows (the bounds check left to
+    // the proximity search while one runs), its content where its scroll rectangle moved it: false on
+    // a miss, else own moved by the scroll offset.
+    bool throughCachedSurface(SObject& node, ClipContext& own, const SPOINT& point, bool proximitySearch) const;
     bool hitTestContent(SObject& node, const ClipContext& parent, const ClipContext& own, const SPOINT& point,
                         TouchCandidate* candidate, bool buttonOnly);
     bool hitTestText(SObject& node, const ClipContext& own, const SPOINT& point, TouchCandidate* candidate);

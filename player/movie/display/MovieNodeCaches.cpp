@@ -121,6 +121,25 @@ void MovieNodeCaches::visit(DisplayList& window, SObject& node, const ClipContex
     for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) visit(window, *child, own, met);
 }
 
+const CacheTarget* MovieNodeCaches::targetOf(const SObject& node) const {
+    // A node that no longer asks for a cache keeps none, whatever the last pass left.
+    if (servedReasons(node) == 0) return nullptr;
+    const auto found = caches_.find(&node);
+    return found != caches_.end() ? found->second->cacheTarget() : nullptr;
+}
+
+SPOINT MovieNodeCaches::scrollOffset(const SObject& node) const {
+    const CacheTarget* target = targetOf(node);
+    return target != nullptr ? SPOINT{target->scrollOffsetX, target->scrollOffsetY} : SPOINT{};
+}
+
+std::optional<CachedSurfaceHit> MovieNodeCaches::surfaceAt(const SObject& node, const SPOINT& point,
+                                                           bool ignoreBounds) const {
+    const CacheTarget* target = targetOf(node);
+    if (target == nullptr) return std::nullopt;
+    return CachedSurfaceHit{target->hitTestCache(point, ignoreBounds), {target->scrollOffsetX, target->scrollOffsetY}};
+}
+
 bool MovieNodeCaches::drawThroughCache(SObject& node, const ClipContext& own, Rasterizer& raster) {
     auto found = caches_.find(&node);
     if (found == caches_.end()) return false;
