@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "display/geom/RectOps.h"
+#include "display/geom/Scale9Mapping.h"
 #include "display/list/SObject.h"
 #include "display/render/RenderContentSource.h"
+#include "display/render/Scale9Context.h"
 #include "display/geom/ColorTransformCombine.h"
 #include "render/software/RBlendGroup.h"
 #include "render/software/RColor.h"
@@ -86,6 +89,12 @@ void RenderWalk::renderNode(SObject& node, const ClipContext& parent, RColor* en
     if (!node.has(SObjectFlag::Visible) || node.has(SObjectFlag::IsMask)) return;
     ClipContext own = parent;
     own.applyNode(node);
+    // Only nodes with a grid, and the shapes inside one, draw through a scale-9 mapping.
+    std::optional<Scale9Mapping> scale9;
+    own.scale9 = nullptr;
+    if (parent.scale9 != nullptr || !node.auxiliary().scale9Grid.isEmpty()) {
+        own.scale9 = scale9MappingFor(node, parent.matrix, parent.scale9, content_, scale9.emplace());
+    }
     openBlendLayer(node, own);
     SObject* mask = node.maskPartner();
     if (caches_ != nullptr && enclosingClip == nullptr && own.layers.count == 0 && !bypassesCaches(node) &&
@@ -123,9 +132,21 @@ void RenderWalk::openLayer(uint8_t mode, bool hasChildren, ClipContext& own) {
     }
 }
 
+bool RenderWalk::showsInUpdateArea(SObject& node, const ClipContext& own) {
+    if (meetsUpdateArea(node.drawnBounds)) return true;
+    // The device bounds are those of the plain matrix: a node drawn through a scale-9 mapping is
+    // tested again where the mapping puts its content.
+    if (own.scale9 == nullptr) return false;
+    const SRECT local = content_.transformedBounds(node, MATRIX{});
+    if (local.isEmpty()) return false;
+    SRECT mapped;
+    own.scale9->mapRect(local, mapped);
+    return meetsUpdateArea(mapped);
+}
+
 void RenderWalk::updateRenderObject(SObject& node, const ClipContext& own, RColor* enclosingClip) {
     // The node's own content, when it shows in the area being updated and is not fully transparent.
-    if (meetsUpdateArea(node.drawnBounds) && !fullyTransparent(own.colorTransform)) {
+    if (showsInUpdateArea(node, own) && !fullyTransparent(own.colorTransform)) {
         REdgeList& edges = newEdgeList();
         RColor* fills = content_.buildRenderCache(node, own, raster_, edges);
         if (fills != nullptr && edges.head() != nullptr) {

@@ -71,6 +71,8 @@ private:
     [[nodiscard]] RColor* newClipFill();
     [[nodiscard]] REdgeList& newEdgeList();
     [[nodiscard]] bool meetsUpdateArea(const SRECT& bounds) const;
+    // Whether the node's own content meets the area being updated (by its scale-9 bounds as well).
+    [[nodiscard]] bool showsInUpdateArea(SObject& node, const ClipContext& own);
     [[nodiscard]] ClipContext contextAbove(const SObject& node, const ClipContext& stage) const;
 
     RenderContentSource& content_;

@@ -176,6 +176,7 @@ bool MovieNodeContent::buildOwnDrawing(SObject& node, const BuildRequest& reques
             parser.renderScale = factor;
             parser.prepareFills = !request.hitTestOnly;
             parser.readback = request.capture != nullptr;
+            parser.scale9 = request.scale9;
             return buildShapeEdges(parser, settings, out);
         }
         case CharacterKind::MorphShape: {
@@ -186,6 +187,7 @@ bool MovieNodeContent::buildOwnDrawing(SObject& node, const BuildRequest& reques
                 parser.renderScale = factor;
                 parser.prepareFills = !request.hitTestOnly;
                 parser.readback = request.capture != nullptr;
+                parser.scale9 = request.scale9;
             };
             return buildMorphEdges(movie->dataBlock(), spanStartInMovie(*record), static_cast<int32_t>(record->span.length),
                                    request.matrix, configure, settings, out);
@@ -239,6 +241,7 @@ RColor* MovieNodeContent::buildRenderCache(SObject& node, const ClipContext& con
     request.matrix = context.matrix;
     request.colorTransform = context.colorTransform;
     request.raster = &raster;
+    request.scale9 = context.scale9;
     (void)buildOwnDrawing(node, request, cache);  // a damaged record keeps what was built
     if (cache.fillHead() == nullptr) return nullptr;
     for (const REdge* edge = cache.edges().head(); edge != nullptr; edge = edge->next) {

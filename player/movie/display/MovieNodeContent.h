@@ -13,6 +13,8 @@
 
 namespace lumio {
 
+class Scale9Mapping;
+
 struct TextContentRequest;
 
 // The drawing data of the nodes that show a movie's characters, as the render and hit-test walks
@@ -59,6 +61,8 @@ private:
         bool fillsOnly = false;
         RColor* clipFill = nullptr;
         EdgeSink* capture = nullptr;
+        // The scale-9 mapping shapes and morph shapes are drawn under, or null.
+        const Scale9Mapping* scale9 = nullptr;
     };
     // How the node's command lists (its script drawing, a bitmap's rectangle) are built for a request;
     // marks out as the request says.
