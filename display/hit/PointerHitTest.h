@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "display/geom/SPOINT.h"
+#include "display/geom/Scale9Mapping.h"
 #include "display/geom/SRECT.h"
 #include "display/hit/HitEdges.h"
 #include "display/hit/TouchProximity.h"
@@ -34,6 +35,12 @@ public:
     virtual ~HitTestHost() = default;
     // The fill edges of the node's own content under the matrix to device twips.
     virtual void buildHitEdges(SObject& node, const MATRIX& toDevice, std::vector<HitEdge>& out) = 0;
+    // The same through a scale-9 mapping, for content whose drawing follows one; the rest is built
+    // under the plain matrix.
+    virtual void buildScale9HitEdges(SObject& node, const MATRIX& toDevice, const Scale9Mapping& /*scale9*/,
+                                     std::vector<HitEdge>& out) {
+        buildHitEdges(node, toDevice, out);
+    }
     // The device bounds of the node's own content under the matrix (the transformed-bounds operation).
     [[nodiscard]] virtual SRECT transformedBounds(SObject& node, const MATRIX& toDevice) = 0;
     // The local bounds of a text field or text line (twips).
@@ -94,6 +101,13 @@ private:
     bool hitTestContent(SObject& node, const ClipContext& parent, const ClipContext& own, const SPOINT& point,
                         TouchCandidate* candidate, bool buttonOnly);
     bool hitTestText(SObject& node, const ClipContext& own, const SPOINT& point, TouchCandidate* candidate);
+    // The node's own edges into edges_, through the context's scale-9 mapping when it has one.
+    void buildOwnEdges(SObject& node, const ClipContext& own);
+    // The device bounds of the node's own content under the context.
+    [[nodiscard]] SRECT ownBounds(SObject& node, const ClipContext& own);
+    // The node's context: the parent's with the node applied, and the scale-9 mapping the node's
+    // content lies under (kept in storage).
+    [[nodiscard]] ClipContext contextOf(SObject& node, const ClipContext& parent, std::optional<Scale9Mapping>& storage);
     // The node's own content (its device bounds recomputed for the test when asked), the candidate
     // offered.
     bool ownContentHit(SObject& node, const ClipContext& parent, const ClipContext& own, const SPOINT& point,

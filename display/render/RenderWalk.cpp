@@ -8,8 +8,8 @@
 #include "display/geom/Scale9Mapping.h"
 #include "display/list/SObject.h"
 #include "display/render/RenderContentSource.h"
-#include "display/render/Scale9Context.h"
 #include "display/geom/ColorTransformCombine.h"
+#include "display/walk/Scale9Context.h"
 #include "render/software/RBlendGroup.h"
 #include "render/software/RColor.h"
 #include "render/software/REdgeList.h"
@@ -93,7 +93,9 @@ void RenderWalk::renderNode(SObject& node, const ClipContext& parent, RColor* en
     std::optional<Scale9Mapping> scale9;
     own.scale9 = nullptr;
     if (parent.scale9 != nullptr || !node.auxiliary().scale9Grid.isEmpty()) {
-        own.scale9 = scale9MappingFor(node, parent.matrix, parent.scale9, content_, scale9.emplace());
+        own.scale9 = scale9MappingFor(
+            node, parent.matrix, parent.scale9,
+            [this](SObject& n, const MATRIX& m) { return content_.transformedBounds(n, m); }, scale9.emplace());
     }
     openBlendLayer(node, own);
     SObject* mask = node.maskPartner();
@@ -137,11 +139,8 @@ bool RenderWalk::showsInUpdateArea(SObject& node, const ClipContext& own) {
     // The device bounds are those of the plain matrix: a node drawn through a scale-9 mapping is
     // tested again where the mapping puts its content.
     if (own.scale9 == nullptr) return false;
-    const SRECT local = content_.transformedBounds(node, MATRIX{});
-    if (local.isEmpty()) return false;
-    SRECT mapped;
-    own.scale9->mapRect(local, mapped);
-    return meetsUpdateArea(mapped);
+    const SRECT mapped = scale9MappedBounds(*own.scale9, content_.transformedBounds(node, MATRIX{}));
+    return !mapped.isEmpty() && meetsUpdateArea(mapped);
 }
 
 void RenderWalk::updateRenderObject(SObject& node, const ClipContext& own, RColor* enclosingClip) {

@@ -21,6 +21,10 @@ public:
     void buildHitEdges(SObject& node, const MATRIX& toDevice, std::vector<HitEdge>& out) override {
         content_.buildHitEdges(node, toDevice, out);
     }
+    void buildScale9HitEdges(SObject& node, const MATRIX& toDevice, const Scale9Mapping& scale9,
+                             std::vector<HitEdge>& out) override {
+        content_.buildScale9HitEdges(node, toDevice, scale9, out);
+    }
     [[nodiscard]] SRECT transformedBounds(SObject& node, const MATRIX& toDevice) override {
         return content_.transformedBounds(node, toDevice);
     }

@@ -271,9 +271,21 @@ void MovieNodeContent::buildClipShapes(SObject& node, const MATRIX& toDevice, RC
 }
 
 void MovieNodeContent::buildHitEdges(SObject& node, const MATRIX& toDevice, std::vector<HitEdge>& out) {
-    scratch_.clear();
     BuildRequest request;
     request.matrix = toDevice;
+    buildHitEdgesFor(node, request, out);
+}
+
+void MovieNodeContent::buildScale9HitEdges(SObject& node, const MATRIX& toDevice, const Scale9Mapping& scale9,
+                                           std::vector<HitEdge>& out) {
+    BuildRequest request;
+    request.matrix = toDevice;
+    request.scale9 = &scale9;
+    buildHitEdgesFor(node, request, out);
+}
+
+void MovieNodeContent::buildHitEdgesFor(SObject& node, BuildRequest& request, std::vector<HitEdge>& out) {
+    scratch_.clear();
     request.hitTestOnly = true;
     (void)buildOwnDrawing(node, request, scratch_);
     // Fills are numbered from 1 within the node, in the order the edges meet them.

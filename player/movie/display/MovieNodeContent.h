@@ -35,6 +35,8 @@ public:
     void buildClipShapes(SObject& node, const MATRIX& toDevice, RColor* clipFill, REdgeList& edges) override;
 
     void buildHitEdges(SObject& node, const MATRIX& toDevice, std::vector<HitEdge>& out) override;
+    void buildScale9HitEdges(SObject& node, const MATRIX& toDevice, const Scale9Mapping& scale9,
+                             std::vector<HitEdge>& out) override;
     [[nodiscard]] SRECT textBounds(SObject& node) override;
     // Nodes carry no script-object flags at this level: the player's script objects answer them.
     [[nodiscard]] std::optional<uint32_t> interactiveFlags(SObject& /*node*/) override { return std::nullopt; }
@@ -70,6 +72,8 @@ private:
         DrawingContext context;
         DrawingBuildOptions options;
     };
+    // The hit edges of the node's own content built for the request (made hit-test only).
+    void buildHitEdgesFor(SObject& node, BuildRequest& request, std::vector<HitEdge>& out);
     static CommandBuild commandBuildOf(SObject& node, const BuildRequest& request, DrawingData& out);
     // The request as a text node or a static text is drawn for it.
     static TextContentRequest textRequestOf(const BuildRequest& request);

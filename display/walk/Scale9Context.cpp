@@ -1,10 +1,9 @@
-#include "display/render/Scale9Context.h"
+#include "display/walk/Scale9Context.h"
 
 #include "display/geom/ContentQueries.h"
 #include "display/geom/RectOps.h"
 #include "display/geom/Scale9Mapping.h"
 #include "display/list/SObject.h"
-#include "display/render/RenderContentSource.h"
 
 namespace lumio {
 
@@ -26,16 +25,22 @@ private:
 
 }  // namespace
 
-SRECT scale9ContentBounds(SObject& node, RenderContentSource& content) {
-    SRECT bounds = content.transformedBounds(node, MATRIX{});
+SRECT scale9ContentBounds(SObject& node, const NodeContentBounds& content) {
+    SRECT bounds = content(node, MATRIX{});
     for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
-        bounds = rectUnion(bounds, content.transformedBounds(*child, child->matrix));
+        bounds = rectUnion(bounds, content(*child, child->matrix));
     }
     return bounds;
 }
 
+SRECT scale9MappedBounds(const Scale9Mapping& mapping, const SRECT& localBounds) {
+    SRECT mapped;
+    if (!localBounds.isEmpty()) mapping.mapRect(localBounds, mapped);
+    return mapped;
+}
+
 const Scale9Mapping* scale9MappingFor(SObject& node, const MATRIX& parentMatrix, const Scale9Mapping* inherited,
-                                      RenderContentSource& content, Scale9Mapping& out) {
+                                      const NodeContentBounds& content, Scale9Mapping& out) {
     if (inherited != nullptr && node.kind() != kScale9ShapeKind && node.kind() != kScale9MorphKind) inherited = nullptr;
     const SRECT& grid = node.auxiliary().scale9Grid;
     if (grid.isEmpty()) {
