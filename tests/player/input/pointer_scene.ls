@@ -2,7 +2,8 @@
 // cairo_in_fill over the same paths: a disc drawn with curves, a clip layer (a triangle) over a bar,
 // a sprite hidden by script, a sprite whose children do not take the pointer themselves (a disc and
 // a square ring), a sprite hit through its hit area (which is hidden) and through the bar it holds,
-// and a button hit by its hit-state disc. Each click names its target.
+// a button hit by its hit-state disc, and a bar masked by a disc (the mask takes no pointer). Each
+// click names its target.
 package {
   import lumio.display.MovieClip;
   import lumio.display.SimpleButton;
@@ -16,6 +17,8 @@ package {
     public var hitter:MovieClip;
     public var area:MovieClip;
     public var btn:SimpleButton;
+    public var masked:MovieClip;
+    public var maskDisc:MovieClip;
 
     public function pointer_scene() {
       addFrameScript(0, firstFrame);
@@ -27,6 +30,7 @@ package {
       holder.mouseChildren = false;
       area.visible = false;
       hitter.hitArea = area;
+      masked.mask = maskDisc;
       stage.addEventListener(MouseEvent.CLICK, onClick);
     }
 

@@ -7,6 +7,7 @@ MANIFEST is the movie's lmvc manifest (tests/player/input/pointer_scene.json), M
 from it. Each shape's paths are read from the manifest and filled by cairo (libcairo through ctypes:
 the even-odd rule of the movie's shapes, its quadratic curves as the equal cubics) under the matrix
 of each placement; the target a point should give follows the scene's rules, topmost first:
+- masked, a bar masked by a disc (maskDisc, which takes no pointer itself), only inside both;
 - btn, a button hit by its hit-state disc, not by the bar it shows;
 - hitter, a sprite hit through its hit area (the hidden sprite "area") and by the bar it holds, whose
   hit, as any child's that takes no pointer of its own, goes to it;
@@ -127,6 +128,8 @@ def scene(manifest):
     layers = [('btn', button_figures), ('hitter', of('area') + of('hitter')), ('holder', of('holder'))]
 
     def target(x, y):
+        if inside(of('maskDisc'), x, y) and inside(of('masked'), x, y):
+            return 'masked'
         for name, figs in layers:
             if inside(figs, x, y):
                 return name
@@ -163,7 +166,7 @@ def main():
     for failure in failures:
         print(failure)
     # Every target the scene can give is met by some point (the hidden sprite gives none).
-    return 1 if failures or kinds != ['btn', 'clipped', 'disc', 'hitter', 'holder', 'stage'] else 0
+    return 1 if failures or kinds != ['btn', 'clipped', 'disc', 'hitter', 'holder', 'masked', 'stage'] else 0
 
 
 if __name__ == '__main__':
