@@ -15,8 +15,9 @@ namespace lumio {
 
 namespace {
 
-// The reasons a node's cache serves here; filters and 3D have no cache path yet.
-constexpr uint8_t kServedCacheReasons = kCacheReasonCacheAsBitmap | kCacheReasonOpaqueBackground | kCacheReasonScrollRect;
+// The reasons a node's cache serves here; 3D has no cache path yet.
+constexpr uint8_t kServedCacheReasons =
+    kCacheReasonCacheAsBitmap | kCacheReasonOpaqueBackground | kCacheReasonScrollRect | kCacheReasonFilters;
 // A cache draws its whole content: the walk into it culls nothing.
 constexpr SRECT kWholeCacheArea{INT32_MIN / 2, INT32_MAX / 2, INT32_MIN / 2, INT32_MAX / 2};
 
@@ -67,7 +68,10 @@ public:
         const NodeRenderingState* state = node_.renderingState();
         return state != nullptr && state->cacheAsBitmapMatrix ? &*state->cacheAsBitmapMatrix : nullptr;
     }
-    [[nodiscard]] const std::vector<const BitmapFilter*>& filters() const override { return noFilters_; }
+    [[nodiscard]] const std::vector<const BitmapFilter*>& filters() const override {
+        const NodeRenderingState* state = node_.renderingState();
+        return state != nullptr && state->filters ? state->filters->filters() : noFilters_;
+    }
 
     [[nodiscard]] SObject& node() const { return node_; }
 
