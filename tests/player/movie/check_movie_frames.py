@@ -20,6 +20,9 @@ Usage: check_movie_frames.py LMVC PLAYER FIXTURES
   height, and again at half its width (its corners then reach well past their plainly scaled bounds);
   a shape hidden under the second one's top right corner goes in the second frame, so only that
   corner is repainted: in the cpu and the direct mode both frames equal ImageMagick's drawing.
+- A legacy movie (brackets_scene.json) with a clip layer inside another's bracket over a black bar
+  and a green square past both brackets: the bar shows only where both clips hold it, the square
+  whole; in the cpu and the direct mode the frame equals ImageMagick's drawing.
 Every stage is 100 x 100 px; the player runs with that size.
 """
 import os
@@ -88,6 +91,13 @@ def scale9_reference(folder):
     return path
 
 
+def brackets_reference(folder):
+    path = os.path.join(folder, 'brackets.png')
+    subprocess.run(['convert', '-size', '100x100', 'xc:white', '-fill', '#000000', '-draw', 'rectangle 40,40 59,59',
+                    '-fill', '#00FF00', '-draw', 'rectangle 70,80 89,94', path], check=True)
+    return path
+
+
 def main():
     lmvc, player, fixtures = sys.argv[1:4]
     failures = []
@@ -96,11 +106,12 @@ def main():
         subprocess.run(['convert', '-size', '20x10', 'xc:#0000FF', os.path.join(tmp, 'blue.jpg')], check=True)
         subprocess.run(['convert', '-size', '10x10', 'xc:#FF0000', '-size', '10x10', 'xc:#0000FF', '+append',
                         os.path.join(tmp, 'halves.png')], check=True)
-        for name in ('import_library', 'import_v8', 'placed_bitmaps', 'nested_scene', 'scale9_scene'):
+        for name in ('import_library', 'import_v8', 'placed_bitmaps', 'nested_scene', 'scale9_scene',
+                     'brackets_scene'):
             shutil.copy(os.path.join(fixtures, name + '.json'), tmp)
         for name, manifest in (('library.lmv', 'import_library.json'), ('importer.lmv', 'import_v8.json'),
                                ('bitmaps.lmv', 'placed_bitmaps.json'), ('scene.lmv', 'nested_scene.json'),
-                               ('scale9.lmv', 'scale9_scene.json')):
+                               ('scale9.lmv', 'scale9_scene.json'), ('brackets.lmv', 'brackets_scene.json')):
             subprocess.run([lmvc, '-o', os.path.join(tmp, name), '--manifest', os.path.join(tmp, manifest)], check=True)
         imported = last_frame(player, tmp, os.path.join(tmp, 'importer.lmv'))
         if pixel(imported, 10, 10) != GREEN or pixel(imported, 30, 10) != WHITE:
@@ -128,6 +139,11 @@ def main():
                 count = differing_pixels(stretched, frames[index])
                 if count != 0:
                     failures.append('the scale-9 scene in %s mode, frame %d: %d pixels differ' % (mode, index, count))
+        nested = brackets_reference(tmp)
+        for mode in ('cpu', 'direct'):
+            count = differing_pixels(nested, played_frames(player, tmp, os.path.join(tmp, 'brackets.lmv'), mode)[1])
+            if count != 0:
+                failures.append('the nested brackets in %s mode: %d pixels differ' % (mode, count))
     for failure in failures:
         print(failure)
     return 1 if failures else 0
