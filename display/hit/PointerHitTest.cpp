@@ -4,6 +4,7 @@
 
 #include "display/geom/RectOps.h"
 #include "display/list/SObject.h"
+#include "display/walk/Scale9Context.h"
 
 namespace lumio {
 
@@ -35,11 +36,23 @@ SObject* firstPastClipDepth(const SObject& clipLayer) {
 }  // namespace
 
 ClipContext PointerHitTest::parentContextOf(const SObject& node) const {
-    std::vector<const SObject*> chain;
-    for (const SObject* a = node.parent(); a != nullptr; a = a->parent()) chain.push_back(a);
+    std::vector<SObject*> chain;
+    for (SObject* a = node.parent(); a != nullptr; a = a->parent()) chain.push_back(a);
     ClipContext context = base_;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) context.applyNode(**it);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        context.applyNode(**it);
+        (void)throughCachedSurface(**it, context, SPOINT{}, true);
+    }
     return context;
+}
+
+bool PointerHitTest::throughCachedSurface(SObject& node, ClipContext& own, const SPOINT& point,
+                                          bool proximitySearch) const {
+    const std::optional<CachedSurfaceHit> cache = host_.cachedSurfaceAt(node, point, proximitySearch);
+    if (!cache) return true;
+    own.matrix.tx -= cache->scrollOffset.x;
+    own.matrix.ty -= cache->scrollOffset.y;
+    return cache->onSurface;
 }
 
 bool PointerHitTest::isInsideButton(const SObject& node) {
@@ -90,6 +103,30 @@ SObject* PointerHitTest::hitTestClipLayer(SObject& node, const ClipContext& pare
     return inside ? node.nextSibling() : firstPastClipDepth(node);
 }
 
+ClipContext PointerHitTest::contextOf(SObject& node, const ClipContext& parent, std::optional<Scale9Mapping>& storage) {
+    ClipContext own = ClipContext::fromParent(parent, node);
+    if (parent.scale9 != nullptr || !node.auxiliary().scale9Grid.isEmpty()) {
+        own.scale9 = scale9MappingFor(
+            node, parent.matrix, parent.scale9,
+            [this](SObject& n, const MATRIX& m) { return host_.transformedBounds(n, m); }, storage.emplace());
+    }
+    return own;
+}
+
+void PointerHitTest::buildOwnEdges(SObject& node, const ClipContext& own) {
+    edges_.clear();
+    if (own.scale9 != nullptr) {
+        host_.buildScale9HitEdges(node, own.matrix, *own.scale9, edges_);
+    } else {
+        host_.buildHitEdges(node, own.matrix, edges_);
+    }
+}
+
+SRECT PointerHitTest::ownBounds(SObject& node, const ClipContext& own) {
+    if (own.scale9 == nullptr) return host_.transformedBounds(node, own.matrix);
+    return scale9MappedBounds(*own.scale9, host_.transformedBounds(node, MATRIX{}));
+}
+
 bool PointerHitTest::hitTestText(SObject& node, const ClipContext& own, const SPOINT& point,
                                  TouchCandidate* candidate) {
     MATRIX inverse;
@@ -121,16 +158,14 @@ bool PointerHitTest::hitTestContent(SObject& node, const ClipContext& parent, co
     bool hit = false;
     const SRECT& bounds = node.drawnBounds;
     if (rectContains(bounds, point.x, point.y)) {
-        edges_.clear();
-        host_.buildHitEdges(node, own.matrix, edges_);
+        buildOwnEdges(node, own);
         hit = pointInFills(edges_, point);
     }
     if (candidate != nullptr && !bounds.isEmpty()) {
         // A near miss: the bounds widened by the search radius hold the point, so the nearest anchor
         // of the content is offered.
         if (rectContains(rectInflate(bounds, candidate->radius), point.x, point.y)) {
-            edges_.clear();
-            host_.buildHitEdges(node, own.matrix, edges_);
+            buildOwnEdges(node, own);
             SPOINT nearest;
             if (nearestEdgeEndpoint(edges_, point, nearest)) candidate->offerPoint(nearest);
         }
@@ -142,7 +177,8 @@ bool PointerHitTest::ownContentHit(SObject& node, const ClipContext& parent, con
                                    const SPOINT& point, TouchProximity* proximity, bool buttonOnly,
                                    bool recomputeBounds) {
     const SRECT saved = node.drawnBounds;
-    if (recomputeBounds) node.drawnBounds = host_.transformedBounds(node, own.matrix);
+    // The last update walk's device bounds are those of the plain matrix.
+    if (recomputeBounds || own.scale9 != nullptr) node.drawnBounds = ownBounds(node, own);
     TouchCandidate candidate(point, proximity != nullptr ? proximity->searchRadius : 0);
     const bool hit = hitTestContent(node, parent, own, point, proximity != nullptr ? &candidate : nullptr, buttonOnly);
     node.drawnBounds = saved;
@@ -176,8 +212,9 @@ void PointerHitTest::hitTestShapes(SObject& node, SObject*& slot, const ClipCont
                                    TouchProximity* proximity, bool ignoreVisibility, bool buttonOnly,
                                    std::vector<SObject*>* collected) {
     if (!enterNode(node, ignoreVisibility, buttonOnly, point)) return;
-    ClipContext own = parent;
-    own.applyNode(node);
+    std::optional<Scale9Mapping> scale9;
+    ClipContext own = contextOf(node, parent, scale9);
+    if (!node.has(SObjectFlag::IsMask) && !throughCachedSurface(node, own, point, proximity != nullptr)) return;
     if (ownContentHit(node, parent, own, point, proximity, buttonOnly, true)) {
         slot = &node;
         if (collected != nullptr && node.scriptObject() != nullptr) collected->push_back(&node);
@@ -277,7 +314,9 @@ void PointerHitTest::hitTestButtonState(SObject& button, SObject& state, SObject
 void PointerHitTest::hitTest(SObject& node, SObject*& slot, const ClipContext& parent, const SPOINT& point,
                              TouchProximity* proximity, bool buttonOnly) {
     if (!enterNode(node, false, buttonOnly, point)) return;
-    const ClipContext own = ClipContext::fromParent(parent, node);
+    std::optional<Scale9Mapping> scale9;
+    ClipContext own = contextOf(node, parent, scale9);
+    if (!throughCachedSurface(node, own, point, proximity != nullptr)) return;
     const bool scriptNode = node.scriptObject() != nullptr || host_.fromScriptMovie(node);
     if (node.kind() == kHitEditTextKind) {
         const std::optional<uint32_t> flags = host_.interactiveFlags(node);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "display/geom/SPOINT.h"
+#include "display/geom/Scale9Mapping.h"
 #include "display/geom/SRECT.h"
 #include "display/hit/HitEdges.h"
 #include "display/hit/TouchProximity.h"
@@ -20,12 +21,26 @@ inline constexpr uint32_t kMouseEnabled = 0x1;
 inline constexpr uint32_t kMouseChildren = 0x2;
 inline constexpr uint32_t kButtonMode = 0x4;
 
+// A node the stage draws through a bitmap cache of its own, as a hit test sees it: whether the point
+// falls on the cache (inside its scroll rectangle's clip, when it has one), and the device offset by
+// which the scroll rectangle moves the node's content.
+struct CachedSurfaceHit {
+    bool onSurface = false;
+    SPOINT scrollOffset;
+};
+
 // What the hit test asks of the drawing data, the text fields and the script objects of the tree.
 class HitTestHost {
 public:
     virtual ~HitTestHost() = default;
     // The fill edges of the node's own content under the matrix to device twips.
     virtual void buildHitEdges(SObject& node, const MATRIX& toDevice, std::vector<HitEdge>& out) = 0;
+    // The same through a scale-9 mapping, for content whose drawing follows one; the rest is built
+    // under the plain matrix.
+    virtual void buildScale9HitEdges(SObject& node, const MATRIX& toDevice, const Scale9Mapping& /*scale9*/,
+                                     std::vector<HitEdge>& out) {
+        buildHitEdges(node, toDevice, out);
+    }
     // The device bounds of the node's own content under the matrix (the transformed-bounds operation).
     [[nodiscard]] virtual SRECT transformedBounds(SObject& node, const MATRIX& toDevice) = 0;
     // The local bounds of a text field or text line (twips).
@@ -42,6 +57,12 @@ public:
     [[nodiscard]] virtual SObject* buttonHitState(SObject& /*node*/) { return nullptr; }
     // Whether a sprite without a script object acts as a button by its legacy clip events.
     [[nodiscard]] virtual bool legacyActsAsButton(SObject& /*node*/) { return false; }
+    // The cache the stage draws the node through, tested at the point (device units; without the
+    // cache's own bounds when ignoreBounds); none when the node draws through no cache.
+    [[nodiscard]] virtual std::optional<CachedSurfaceHit> cachedSurfaceAt(SObject& /*node*/, const SPOINT& /*point*/,
+                                                                         bool /*ignoreBounds*/) {
+        return std::nullopt;
+    }
 };
 
 // The two hit-test walks over a stage's tree: the pointer walk that finds the object receiving a
@@ -67,15 +88,26 @@ public:
     // Whether a sprite counts as a button for the clip-layer and mask rules.
     [[nodiscard]] bool actsAsButton(SObject& node);
     [[nodiscard]] static bool isInsideButton(const SObject& node);
-    // The context from the stage to node's parent.
+    // The context from the stage to node's parent, the scroll rectangles of cached ancestors applied.
     [[nodiscard]] ClipContext parentContextOf(const SObject& node) const;
 
 private:
     // Visibility and masks, before either walk looks at the node; buttonOnly may be switched on.
     bool enterNode(SObject& node, bool ignoreVisibility, bool& buttonOnly, const SPOINT& point);
+    // A node drawn through a stage cache is hit only where the cache shows (the bounds check left to
+    // the proximity search while one runs), its content where its scroll rectangle moved it: false on
+    // a miss, else own moved by the scroll offset.
+    bool throughCachedSurface(SObject& node, ClipContext& own, const SPOINT& point, bool proximitySearch) const;
     bool hitTestContent(SObject& node, const ClipContext& parent, const ClipContext& own, const SPOINT& point,
                         TouchCandidate* candidate, bool buttonOnly);
     bool hitTestText(SObject& node, const ClipContext& own, const SPOINT& point, TouchCandidate* candidate);
+    // The node's own edges into edges_, through the context's scale-9 mapping when it has one.
+    void buildOwnEdges(SObject& node, const ClipContext& own);
+    // The device bounds of the node's own content under the context.
+    [[nodiscard]] SRECT ownBounds(SObject& node, const ClipContext& own);
+    // The node's context: the parent's with the node applied, and the scale-9 mapping the node's
+    // content lies under (kept in storage).
+    [[nodiscard]] ClipContext contextOf(SObject& node, const ClipContext& parent, std::optional<Scale9Mapping>& storage);
     // The node's own content (its device bounds recomputed for the test when asked), the candidate
     // offered.
     bool ownContentHit(SObject& node, const ClipContext& parent, const ClipContext& own, const SPOINT& point,

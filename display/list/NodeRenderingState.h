@@ -3,12 +3,23 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "display/geom/MATRIX.h"
 #include "display/geom/PerspectiveProjectionRecord.h"
 #include "display/projection/Display3DRecord.h"
 
 namespace lumio {
+
+class BitmapFilter;
+
+// The filters a node is drawn through, in order, as the stage's caches run them; the list owns the
+// filters behind the pointers.
+class NodeFilterList {
+public:
+    virtual ~NodeFilterList() = default;
+    [[nodiscard]] virtual const std::vector<const BitmapFilter*>& filters() const = 0;
+};
 
 // Why a node draws through a bitmap cache of its own; the renderer reads the reasons.
 enum CacheReason : uint8_t {
@@ -38,6 +49,8 @@ struct NodeRenderingState {
     int32_t scrollHeight = 0;
     uint8_t filterState = 0;
     bool dirty = false;
+    // The filters scripts gave the node, or null without any.
+    std::shared_ptr<const NodeFilterList> filters;
 
     std::optional<MATRIX> cacheAsBitmapMatrix;
     // Present while the node is 3D.

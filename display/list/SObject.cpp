@@ -123,11 +123,11 @@ NodeDrawing& SObject::ensureGraphics() {
 }
 
 void SObject::setButtonHitState(SObject* state) {
-    if (state == nullptr && auxiliary().buttonHitState.get() == nullptr) return;
-    SObjectAuxiliaryData& aux = ensureOwnAuxiliaryData();
-    SObject* old = aux.buttonHitState;
-    aux.buttonHitState = state;
-    if (old == nullptr || old == state) return;
+    // Clearing nothing allocates nothing; the state in place is never torn down for itself.
+    SObject* old = buttonHitState();
+    if (old == state) return;
+    ensureOwnAuxiliaryData().buttonHitState = state;
+    if (old == nullptr) return;
     Placement::removeAllChildren(*old);
     old->teardown();
 }
@@ -144,7 +144,7 @@ void SObject::teardown() {
             aux_->maskPartner = nullptr;
         }
     }
-    if (!auxIsShared_ && aux_.get() != nullptr) setButtonHitState(nullptr);
+    setButtonHitState(nullptr);
     // A timeline whose root is this node ends with it.
     if (timeline_.get() != nullptr) {
         timeline_->detachRoot(*this);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "display/geom/SPOINT.h"
 #include "display/geom/SRECT.h"
 #include "display/walk/ClipContext.h"
 
@@ -20,6 +21,9 @@ public:
     virtual ~CachedNodeDrawer() = default;
     // Draws node, under its own context, through its cache; false when it has none.
     virtual bool drawThroughCache(SObject& node, const ClipContext& own, Rasterizer& raster) = 0;
+    // The device offset by which the node's scroll rectangle moves its content in the cache it draws
+    // through; (0, 0) when it draws through none or has no scroll rectangle.
+    [[nodiscard]] virtual SPOINT scrollOffset(const SObject& node) const = 0;
 };
 
 // The software render walk of one frame: hands every visible node's content to the rasteriser
@@ -67,6 +71,8 @@ private:
     [[nodiscard]] RColor* newClipFill();
     [[nodiscard]] REdgeList& newEdgeList();
     [[nodiscard]] bool meetsUpdateArea(const SRECT& bounds) const;
+    // Whether the node's own content meets the area being updated (by its scale-9 bounds as well).
+    [[nodiscard]] bool showsInUpdateArea(SObject& node, const ClipContext& own);
     [[nodiscard]] ClipContext contextAbove(const SObject& node, const ClipContext& stage) const;
 
     RenderContentSource& content_;

@@ -2,6 +2,7 @@
 
 #include "display/list/SObject.h"
 #include "display/render/RenderContentSource.h"
+#include "display/render/RenderWalk.h"
 
 namespace lumio {
 
@@ -22,6 +23,11 @@ void UpdateWalk::updateTree(SObject& node, const MATRIX& parentMatrix, uint32_t 
     MATRIX outer = parentMatrix;
     MATRIX device;
     MATRIX::concat(local, outer, device);
+    if (caches_ != nullptr) {
+        const SPOINT scroll = caches_->scrollOffset(node);
+        device.tx -= scroll.x;
+        device.ty -= scroll.y;
+    }
     // The flags for the children.
     uint32_t childFlags = walkFlags;
     if (node.has(SObjectFlag::IsMask) || node.auxiliary().clipDepth != 0) childFlags |= kWalkInsideMaskOrClip;

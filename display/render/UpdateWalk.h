@@ -8,6 +8,7 @@
 
 namespace lumio {
 
+class CachedNodeDrawer;
 class RenderContentSource;
 class SObject;
 
@@ -18,12 +19,14 @@ inline constexpr uint32_t kWalkInsideMaskOrClip = 0x4000000;
 // The per-frame update walk: turns the change bits set by property changes into fresh device
 // bounds and dirty rectangles. A changed node invalidates its old device bounds (when it was drawn)
 // and its new ones (unless its subtree is invisible); its bounds are recomputed even when
-// invisible. Subtrees without changes are not visited.
+// invisible. Subtrees without changes are not visited. The content of a node drawn through a stage
+// cache (caches, when given) lies where its scroll rectangle moves it.
 class UpdateWalk {
 public:
     using DirtySink = std::function<void(const SRECT&)>;
 
-    UpdateWalk(RenderContentSource& content, DirtySink dirty) : content_(content), dirty_(std::move(dirty)) {}
+    UpdateWalk(RenderContentSource& content, DirtySink dirty, const CachedNodeDrawer* caches = nullptr)
+        : content_(content), dirty_(std::move(dirty)), caches_(caches) {}
 
     // From node under the parent's device matrix with the walk flags of the parent (0 at the root).
     void updateTree(SObject& node, const MATRIX& parentMatrix, uint32_t walkFlags = 0);
@@ -31,6 +34,7 @@ public:
 private:
     RenderContentSource& content_;
     DirtySink dirty_;
+    const CachedNodeDrawer* caches_;
 };
 
 }  // namespace lumio

@@ -10,6 +10,7 @@ ClipContext& ClipContext::operator=(const ClipContext& other) {
     matrix = other.matrix;
     colorTransform = other.colorTransform;
     layers.copyFrom(other.layers);
+    scale9 = other.scale9;
     return *this;
 }
 

@@ -35,6 +35,18 @@ bool sameLabel(std::string_view a, std::string_view b, bool caseSensitive) {
     });
 }
 
+// A node placed with a character that has a scaling grid takes the grid (a damaged rectangle gives
+// none).
+void applyCharacterScalingGrid(SObject& node) {
+    const CharacterRecord* character = node.character();
+    if (character == nullptr || character->scalingGrid.empty()) return;
+    LmvReader reader;
+    reader.attach(character->scalingGrid.data, 0, static_cast<int32_t>(character->scalingGrid.length));
+    SRECT grid;
+    reader.readRect(grid);
+    if (!reader.failed()) node.setScale9Grid(grid);
+}
+
 }  // namespace
 
 ScriptThread::ScriptThread(TimelineServices& services, ScriptPlayer& movie, int32_t level)
@@ -339,6 +351,7 @@ void ScriptThread::queueFrameScriptWork() {
 
 void ScriptThread::placed(SObject* node) {
     if (node == nullptr) return;
+    applyCharacterScalingGrid(*node);
     startSpriteTimeline(*node);
     // A legacy button shows its up records from the start; a script movie's button object builds its
     // states when constructed.
@@ -373,7 +386,9 @@ void ScriptThread::startSpriteTimeline(SObject& node) {
 
 SObject* ScriptThread::placeForScript(SObject& parent, const PlacementRecord& record) {
     SObject* node = Placement::placeObject(&parent, record, services_->host);
-    if (node != nullptr) startSpriteTimeline(*node);
+    if (node == nullptr) return nullptr;
+    applyCharacterScalingGrid(*node);
+    startSpriteTimeline(*node);
     return node;
 }
 

@@ -26,7 +26,7 @@ PlayerStage::PlayerStage(CorePlayer& player, PlayerMovieContent& content, Player
       window_(&windowPlayer_),
       view_(player, window_, *this),
       layout_(player, window_, view_, *this, content.rootMovie().frameRect()),
-      hitHost_(nodes_),
+      hitHost_(nodes_, tree_.caches()),
       buttons_(player),
       pointerGeometry_(player, window_, content.stageRoot(), hitHost_),
       pointerStage_(&player, pointerGeometry_, &buttons_),

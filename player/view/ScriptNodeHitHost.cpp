@@ -2,6 +2,7 @@
 
 #include "display/list/SObject.h"
 #include "player/core/ApiClassTable.h"
+#include "player/movie/display/MovieNodeCaches.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/SimpleButtonObject.h"
@@ -34,6 +35,11 @@ SObject* ScriptNodeHitHost::hitArea(SObject& node) {
     if (sprite == nullptr) return content_.hitArea(node);
     const vexcore::DisplayObjectObject* area = vexcore::DisplayObjectObject::fromObject(sprite->hitArea());
     return area != nullptr ? area->node() : nullptr;
+}
+
+std::optional<CachedSurfaceHit> ScriptNodeHitHost::cachedSurfaceAt(SObject& node, const SPOINT& point,
+                                                                   bool ignoreBounds) {
+    return caches_.surfaceAt(node, point, ignoreBounds);
 }
 
 SObject* ScriptNodeHitHost::pointerTarget(SObject* hit) {

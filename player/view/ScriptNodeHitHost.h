@@ -8,15 +8,22 @@
 
 namespace lumio {
 
+class MovieNodeCaches;
+
 // The hit-test questions of a player's tree: the drawing data come from the movie's node content, the
 // interactive rules from the display objects behind the nodes (mouseEnabled, mouseChildren, buttonMode),
-// a script button's hit area from the object of its hit-test state and a sprite's from its hitArea.
+// a script button's hit area from the object of its hit-test state and a sprite's from its hitArea,
+// the cached surfaces from the stage's caches.
 class ScriptNodeHitHost final : public HitTestHost {
 public:
-    explicit ScriptNodeHitHost(HitTestHost& content) : content_(content) {}
+    ScriptNodeHitHost(HitTestHost& content, const MovieNodeCaches& caches) : content_(content), caches_(caches) {}
 
     void buildHitEdges(SObject& node, const MATRIX& toDevice, std::vector<HitEdge>& out) override {
         content_.buildHitEdges(node, toDevice, out);
+    }
+    void buildScale9HitEdges(SObject& node, const MATRIX& toDevice, const Scale9Mapping& scale9,
+                             std::vector<HitEdge>& out) override {
+        content_.buildScale9HitEdges(node, toDevice, scale9, out);
     }
     [[nodiscard]] SRECT transformedBounds(SObject& node, const MATRIX& toDevice) override {
         return content_.transformedBounds(node, toDevice);
@@ -28,6 +35,8 @@ public:
     [[nodiscard]] std::optional<uint32_t> interactiveFlags(SObject& node) override;
     [[nodiscard]] SObject* buttonHitState(SObject& node) override;
     [[nodiscard]] SObject* hitArea(SObject& node) override;
+    [[nodiscard]] std::optional<CachedSurfaceHit> cachedSurfaceAt(SObject& node, const SPOINT& point,
+                                                                 bool ignoreBounds) override;
 
     // The node that receives the pointer for a hit: a script object that takes no pointer events of
     // its own (a shape, a bitmap) hands the hit to its nearest interactive parent, or to none when
@@ -36,6 +45,7 @@ public:
 
 private:
     HitTestHost& content_;
+    const MovieNodeCaches& caches_;
 };
 
 }  // namespace lumio

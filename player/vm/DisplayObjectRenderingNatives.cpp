@@ -194,6 +194,22 @@ Atom displayFilterCopy(Toplevel& toplevel, Atom filter) {
     return toplevel.callPublicMethod(filter, toplevel.core()->internStringLatin1("clone"));
 }
 
+// The filters the stage's caches draw a node through: copies of the native filters of the list kept
+// for scripts (a script subclass holding no native filter draws nothing).
+class DisplayFilterChain final : public lumio::NodeFilterList {
+public:
+    void add(const lumio::NativeBitmapFilter& filter) {
+        owned_.push_back(filter.clone());
+        view_.push_back(owned_.back().get());
+    }
+    [[nodiscard]] bool empty() const { return view_.empty(); }
+    [[nodiscard]] const std::vector<const lumio::BitmapFilter*>& filters() const override { return view_; }
+
+private:
+    std::vector<std::unique_ptr<lumio::NativeBitmapFilter>> owned_;
+    std::vector<const lumio::BitmapFilter*> view_;
+};
+
 }  // namespace
 
 Atom DisplayObject_get_filters(MethodEnv* env, DisplayObjectObject* self) {
@@ -215,6 +231,7 @@ void DisplayObject_set_filters(MethodEnv* env, DisplayObjectObject* self, Atom v
     auto* list = static_cast<ArrayObject*>(toplevel.newArray(nullptr, 0));
     self->setFilters(list);
     target.cacheReasons &= static_cast<uint8_t>(~lumio::kCacheReasonFilters);
+    auto chain = std::make_shared<DisplayFilterChain>();
     if (ArrayObject* filters = lumio::native::asArray(value)) {
         ClassClosure* filterClass = renderingPlayerCore(env).apiClasses().get(lumio::ApiClass::BitmapFilter);
         const uint32_t count = filters->getLength();
@@ -224,11 +241,15 @@ void DisplayObject_set_filters(MethodEnv* env, DisplayObjectObject* self, Atom v
             if (!renderingValueGiven(filter) || !atomObject(filter)->traits()->isSubtypeOf(filterClass->instanceTraits())) {
                 lumio::display_errors::argumentError(toplevel, lumio::PlayerError::ParameterWrongType, "0", "Filter");
             }
-            if (const BitmapFilterObject* object = BitmapFilterObject::fromAtom(filter)) object->prepare(toplevel);
+            if (const BitmapFilterObject* object = BitmapFilterObject::fromAtom(filter)) {
+                object->prepare(toplevel);
+                chain->add(object->filterRecord());
+            }
             list->setUintProperty(list->getLength(), displayFilterCopy(toplevel, filter));
             target.cacheReasons |= lumio::kCacheReasonFilters;
         }
     }
+    target.filters = chain->empty() ? nullptr : std::move(chain);
     target.filterState |= NodeRenderingState::kFiltersChanged;
     node->cachesAsBitmap = target.cacheReasons != 0;
     invalidateRenderingChange(*node);

@@ -20,7 +20,6 @@
 #include "player/movie/CharacterDictionary.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptPlayer.h"
-#include "player/movie/ScriptThread.h"
 #include "player/movie/buttons/ButtonRecords.h"
 #include "player/movie/buttons/LegacyButtonStates.h"
 #include "player/vm/LegacyNodeProperties.h"
@@ -64,21 +63,6 @@ lumio::PlayerVmCore* buttonPlayerCore(ScriptObject& object) {
 lumio::SObject* buttonNodeOf(ScriptObject* object) {
     DisplayObjectObject* display = DisplayObjectObject::fromObject(object);
     return display != nullptr ? display->node() : nullptr;
-}
-
-// The placement of one button record at the button's depth plus the record's.
-lumio::PlacementRecord buttonRecordPlacement(const lumio::ButtonRecord& record, const lumio::CharacterRecord& shown,
-                                             int32_t buttonDepth) {
-    lumio::PlacementRecord placement;
-    placement.set(lumio::PlaceFlag::HasCharacter);
-    placement.set(lumio::PlaceFlag::HasMatrix);
-    placement.set(lumio::PlaceFlag::HasColorTransform);
-    placement.character = {&shown, static_cast<int32_t>(shown.kind), false};
-    placement.depth = buttonDepth + record.depth;
-    placement.matrix = record.matrix;
-    placement.colorTransform = record.colorTransform;
-    placement.blendMode = record.blendMode;
-    return placement;
 }
 
 // The state object for a list: its one object, or a new Sprite holding all of them in depth order
@@ -192,7 +176,6 @@ void SimpleButtonObject::buildStates() {
     // The objects made so far stay reachable through this array while the lists are built.
     ArrayObject* made = static_cast<ArrayClass*>(static_cast<Toplevel&>(toplevel()).arrayClass())->newArray();
     std::array<std::vector<ButtonStateEntry>, kButtonStateListBits.size()> lists;
-    auto* placing = dynamic_cast<lumio::ScriptThread*>(node->timeline());
     lumio::ButtonRecordReader reader(*character, movie.lmvVersion());
     lumio::ButtonRecord record;
     while (reader.next(record)) {
@@ -200,11 +183,11 @@ void SimpleButtonObject::buildStates() {
         if (record.characterId == character->id) continue;
         const lumio::CharacterRecord* shown = movie.dictionary().find(record.characterId);
         if (shown == nullptr) continue;
-        const lumio::PlacementRecord placement = buttonRecordPlacement(record, *shown, node->depth);
+        const lumio::PlacementRecord placement =
+            lumio::buttonRecordPlacement(record, *shown, lumio::buttonRecordDepth(node->depth, record));
         for (std::size_t list = 0; list < lists.size(); ++list) {
             if ((record.flags & kButtonStateListBits[list]) == 0) continue;
-            lumio::SObject* placed = placing != nullptr ? placing->placeForScript(*node, placement)
-                                                        : lumio::Placement::placeObject(node, placement, node->host());
+            lumio::SObject* placed = lumio::placeButtonRecord(*node, *node, placement);
             if (placed == nullptr) continue;
             ScriptObject* object = core->createScriptObjectForNode(*placed);
             if (object == nullptr) {

@@ -1,5 +1,5 @@
 // Display trees from fuzzer bytes: nodes of any kind at any depth with clip depths, masks (also
-// masks of their own ancestors), invisible nodes, mouse flags and matrices (huge ones too), drawing
+// masks of their own ancestors), invisible nodes, mouse flags, scaling grids and matrices (huge ones too), drawing
 // polygons with any coordinates; updated, rendered once into a small surface and hit-tested at
 // fuzzer points by both walks and the pointer-target search. Button records from the same bytes go
 // through the record reader, the state planning and the queueing of condition actions.
@@ -154,6 +154,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             node->matrix.ty = in.coordinate();
         }
         if ((shape & 32) != 0) content.flags[node] = in.byte() & 7;
+        // A scaling grid, laid over the node's content by the walks where it fits.
+        if ((shape & 64) != 0) node->setScale9Grid(SRECT{in.coordinate(), in.coordinate(), in.coordinate(), in.coordinate()});
         SObject* parent = nodes[in.byte() % nodes.size()];
         ChildList::insertByDepth(*parent, *node);
         std::vector<SPOINT> polygon(in.byte() % 6);

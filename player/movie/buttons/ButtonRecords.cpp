@@ -1,5 +1,7 @@
 #include "player/movie/buttons/ButtonRecords.h"
 
+#include <algorithm>
+
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/PlaceTags.h"
 #include "player/movie/TagCatalogue.h"
@@ -55,6 +57,10 @@ uint8_t buttonRecordMaskForState(int32_t state) {
     if (state < 0) return 0;
     if (state > 4) state = 4;
     return kMaskByButtonState[state];
+}
+
+int32_t buttonRecordDepth(int32_t buttonDepth, const ButtonRecord& record) {
+    return static_cast<int32_t>(std::min<int64_t>(int64_t{record.depth} + buttonDepth, INT32_MAX));
 }
 
 }  // namespace lumio

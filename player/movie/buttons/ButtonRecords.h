@@ -53,6 +53,10 @@ private:
     int32_t movieVersion_;
 };
 
+// The depth of a record's node: the button's depth plus the record's, saturating at the top of the
+// depth range rather than wrapping to a low depth.
+[[nodiscard]] int32_t buttonRecordDepth(int32_t buttonDepth, const ButtonRecord& record);
+
 // The state shown per button state: 0 none, 1 up, 2 over, 3 down, 4 down with the pointer outside
 // (which shows the over records); states above 4 as 4.
 [[nodiscard]] uint8_t buttonRecordMaskForState(int32_t state);

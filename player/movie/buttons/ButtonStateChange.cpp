@@ -1,6 +1,5 @@
 #include "player/movie/buttons/ButtonStateChange.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include "player/movie/CharacterRecord.h"
@@ -21,8 +20,7 @@ ButtonStateChange planButtonStateChange(const CharacterRecord& button, int32_t m
         while (reader.next(record)) {
             const bool wasShown = (record.flags & oldMask) != 0;
             const bool isShown = (record.flags & newMask) != 0;
-            // Saturates at the top of the depth range rather than wrapping to a low depth.
-            const auto depth = static_cast<int32_t>(std::min<int64_t>(int64_t{record.depth} + buttonDepth, INT32_MAX));
+            const int32_t depth = buttonRecordDepth(buttonDepth, record);
             if (!placing && wasShown && !isShown) change.removeDepths.push_back(depth);
             if (placing && isShown && !wasShown && record.characterId != button.id && characterExists(record.characterId)) {
                 change.place.push_back({record, depth});

@@ -1,6 +1,5 @@
 #include "player/movie/buttons/LegacyButtonStates.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include "display/list/NodeHost.h"
@@ -20,7 +19,19 @@ namespace {
 // The button-state bits of the node flags: three bits from bit 13.
 constexpr uint32_t kButtonStateShift = 13;
 
-// How a button record places its character at depth.
+// The character a legacy button node shows, or null.
+const CharacterRecord* legacyButtonCharacter(const SObject& button) {
+    const CharacterRecord* character = button.character();
+    if (character == nullptr || character->kind != CharacterKind::Button || character->movie == nullptr) return nullptr;
+    return button.scriptObject() == nullptr ? character : nullptr;
+}
+
+ButtonRecordPlacer timelinePlacer(const SObject& button) {
+    return [&button](SObject& parent, const PlacementRecord& record) { return placeButtonRecord(button, parent, record); };
+}
+
+}  // namespace
+
 PlacementRecord buttonRecordPlacement(const ButtonRecord& record, const CharacterRecord& shown, int32_t depth) {
     PlacementRecord placement;
     placement.set(PlaceFlag::HasCharacter);
@@ -34,23 +45,11 @@ PlacementRecord buttonRecordPlacement(const ButtonRecord& record, const Characte
     return placement;
 }
 
-// The character a legacy button node shows, or null.
-const CharacterRecord* legacyButtonCharacter(const SObject& button) {
-    const CharacterRecord* character = button.character();
-    if (character == nullptr || character->kind != CharacterKind::Button || character->movie == nullptr) return nullptr;
-    return button.scriptObject() == nullptr ? character : nullptr;
-}
-
-// Places as the timeline the button is on places its own nodes, so a sprite gets its timeline.
-ButtonRecordPlacer timelinePlacer(const SObject& button) {
+SObject* placeButtonRecord(const SObject& button, SObject& parent, const PlacementRecord& record) {
     auto* timeline = dynamic_cast<ScriptThread*>(button.timeline());
-    return [timeline](SObject& parent, const PlacementRecord& record) {
-        return timeline != nullptr ? timeline->placeForScript(parent, record)
-                                   : Placement::placeObject(&parent, record, parent.host());
-    };
+    return timeline != nullptr ? timeline->placeForScript(parent, record)
+                               : Placement::placeObject(&parent, record, parent.host());
 }
-
-}  // namespace
 
 int32_t buttonStateOf(const SObject& button) {
     return static_cast<int32_t>((button.flags() & bits(SObjectFlag::ButtonState)) >> kButtonStateShift);
@@ -95,8 +94,7 @@ void buildLegacyButtonHitState(SObject& button, const ButtonRecordPlacer& place)
         if ((record.flags & kButtonStateHitTest) == 0) continue;
         const CharacterRecord* shown = movie.dictionary().find(record.characterId);
         if (shown == nullptr || shown == character) continue;
-        const auto depth = static_cast<int32_t>(std::min<int64_t>(int64_t{record.depth} + button.depth, INT32_MAX));
-        (void)place(*state, buttonRecordPlacement(record, *shown, depth));
+        (void)place(*state, buttonRecordPlacement(record, *shown, buttonRecordDepth(button.depth, record)));
     }
 }
 

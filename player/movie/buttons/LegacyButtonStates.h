@@ -5,12 +5,21 @@
 
 namespace lumio {
 
+struct ButtonRecord;
 struct PlacementRecord;
 class SObject;
 struct CharacterRecord;
 
 // Places a button record's node under parent (the button, or its hit-test state); null when refused.
 using ButtonRecordPlacer = std::function<SObject*(SObject& parent, const PlacementRecord& record)>;
+
+// How a button record places its character at depth (the button's depth plus the record's).
+[[nodiscard]] PlacementRecord buttonRecordPlacement(const ButtonRecord& record, const CharacterRecord& shown,
+                                                    int32_t depth);
+// Places a record's node under parent (the button, or one of its states) as the timeline the button is
+// on places its own nodes, so a sprite gets its timeline; plainly when the button is on no movie
+// timeline. Null when placement refuses.
+SObject* placeButtonRecord(const SObject& button, SObject& parent, const PlacementRecord& record);
 
 // Shows a legacy button (a DefineButton or DefineButton2 character placed as node) in a new state:
 // removes the children of the records leaving, places those arriving by place (not the button

@@ -15,8 +15,9 @@ namespace lumio {
 
 namespace {
 
-// The reasons a node's cache serves here; filters and 3D have no cache path yet.
-constexpr uint8_t kServedCacheReasons = kCacheReasonCacheAsBitmap | kCacheReasonOpaqueBackground | kCacheReasonScrollRect;
+// The reasons a node's cache serves here; 3D has no cache path yet.
+constexpr uint8_t kServedCacheReasons =
+    kCacheReasonCacheAsBitmap | kCacheReasonOpaqueBackground | kCacheReasonScrollRect | kCacheReasonFilters;
 // A cache draws its whole content: the walk into it culls nothing.
 constexpr SRECT kWholeCacheArea{INT32_MIN / 2, INT32_MAX / 2, INT32_MIN / 2, INT32_MAX / 2};
 
@@ -67,7 +68,10 @@ public:
         const NodeRenderingState* state = node_.renderingState();
         return state != nullptr && state->cacheAsBitmapMatrix ? &*state->cacheAsBitmapMatrix : nullptr;
     }
-    [[nodiscard]] const std::vector<const BitmapFilter*>& filters() const override { return noFilters_; }
+    [[nodiscard]] const std::vector<const BitmapFilter*>& filters() const override {
+        const NodeRenderingState* state = node_.renderingState();
+        return state != nullptr && state->filters ? state->filters->filters() : noFilters_;
+    }
 
     [[nodiscard]] SObject& node() const { return node_; }
 
@@ -119,6 +123,25 @@ void MovieNodeCaches::visit(DisplayList& window, SObject& node, const ClipContex
         return;
     }
     for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) visit(window, *child, own, met);
+}
+
+const CacheTarget* MovieNodeCaches::targetOf(const SObject& node) const {
+    // A node that no longer asks for a cache keeps none, whatever the last pass left.
+    if (servedReasons(node) == 0) return nullptr;
+    const auto found = caches_.find(&node);
+    return found != caches_.end() ? found->second->cacheTarget() : nullptr;
+}
+
+SPOINT MovieNodeCaches::scrollOffset(const SObject& node) const {
+    const CacheTarget* target = targetOf(node);
+    return target != nullptr ? SPOINT{target->scrollOffsetX, target->scrollOffsetY} : SPOINT{};
+}
+
+std::optional<CachedSurfaceHit> MovieNodeCaches::surfaceAt(const SObject& node, const SPOINT& point,
+                                                           bool ignoreBounds) const {
+    const CacheTarget* target = targetOf(node);
+    if (target == nullptr) return std::nullopt;
+    return CachedSurfaceHit{target->hitTestCache(point, ignoreBounds), {target->scrollOffsetX, target->scrollOffsetY}};
 }
 
 bool MovieNodeCaches::drawThroughCache(SObject& node, const ClipContext& own, Rasterizer& raster) {

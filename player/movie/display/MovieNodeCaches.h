@@ -1,13 +1,16 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "display/geom/MATRIX.h"
+#include "display/hit/PointerHitTest.h"
 #include "display/render/RenderWalk.h"
 
 namespace lumio {
 
+class CacheTarget;
 class DisplayList;
 class MovieNodeContent;
 class SObject;
@@ -28,10 +31,16 @@ public:
     void boundsPass(DisplayList& window, SObject& root, const MATRIX& stageMatrix);
     // Composites the node's cache, when the last bounds pass gave it one.
     bool drawThroughCache(SObject& node, const ClipContext& own, Rasterizer& raster) override;
+    [[nodiscard]] SPOINT scrollOffset(const SObject& node) const override;
+    // The node's cache at a point of the main target (supersampled pixels), as the last bounds pass
+    // placed it; none when the node draws through no cache.
+    [[nodiscard]] std::optional<CachedSurfaceHit> surfaceAt(const SObject& node, const SPOINT& point,
+                                                            bool ignoreBounds) const;
     void clear();
 
 private:
     class NodeCache;
+    [[nodiscard]] const CacheTarget* targetOf(const SObject& node) const;
     void visit(DisplayList& window, SObject& node, const ClipContext& parent,
                std::unordered_map<const SObject*, std::unique_ptr<NodeCache>>& met);
 

@@ -176,6 +176,7 @@ bool MovieNodeContent::buildOwnDrawing(SObject& node, const BuildRequest& reques
             parser.renderScale = factor;
             parser.prepareFills = !request.hitTestOnly;
             parser.readback = request.capture != nullptr;
+            parser.scale9 = request.scale9;
             return buildShapeEdges(parser, settings, out);
         }
         case CharacterKind::MorphShape: {
@@ -186,6 +187,7 @@ bool MovieNodeContent::buildOwnDrawing(SObject& node, const BuildRequest& reques
                 parser.renderScale = factor;
                 parser.prepareFills = !request.hitTestOnly;
                 parser.readback = request.capture != nullptr;
+                parser.scale9 = request.scale9;
             };
             return buildMorphEdges(movie->dataBlock(), spanStartInMovie(*record), static_cast<int32_t>(record->span.length),
                                    request.matrix, configure, settings, out);
@@ -239,6 +241,7 @@ RColor* MovieNodeContent::buildRenderCache(SObject& node, const ClipContext& con
     request.matrix = context.matrix;
     request.colorTransform = context.colorTransform;
     request.raster = &raster;
+    request.scale9 = context.scale9;
     (void)buildOwnDrawing(node, request, cache);  // a damaged record keeps what was built
     if (cache.fillHead() == nullptr) return nullptr;
     for (const REdge* edge = cache.edges().head(); edge != nullptr; edge = edge->next) {
@@ -268,9 +271,21 @@ void MovieNodeContent::buildClipShapes(SObject& node, const MATRIX& toDevice, RC
 }
 
 void MovieNodeContent::buildHitEdges(SObject& node, const MATRIX& toDevice, std::vector<HitEdge>& out) {
-    scratch_.clear();
     BuildRequest request;
     request.matrix = toDevice;
+    buildHitEdgesFor(node, request, out);
+}
+
+void MovieNodeContent::buildScale9HitEdges(SObject& node, const MATRIX& toDevice, const Scale9Mapping& scale9,
+                                           std::vector<HitEdge>& out) {
+    BuildRequest request;
+    request.matrix = toDevice;
+    request.scale9 = &scale9;
+    buildHitEdgesFor(node, request, out);
+}
+
+void MovieNodeContent::buildHitEdgesFor(SObject& node, BuildRequest& request, std::vector<HitEdge>& out) {
+    scratch_.clear();
     request.hitTestOnly = true;
     (void)buildOwnDrawing(node, request, scratch_);
     // Fills are numbered from 1 within the node, in the order the edges meet them.

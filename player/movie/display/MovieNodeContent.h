@@ -13,6 +13,8 @@
 
 namespace lumio {
 
+class Scale9Mapping;
+
 struct TextContentRequest;
 
 // The drawing data of the nodes that show a movie's characters, as the render and hit-test walks
@@ -33,6 +35,8 @@ public:
     void buildClipShapes(SObject& node, const MATRIX& toDevice, RColor* clipFill, REdgeList& edges) override;
 
     void buildHitEdges(SObject& node, const MATRIX& toDevice, std::vector<HitEdge>& out) override;
+    void buildScale9HitEdges(SObject& node, const MATRIX& toDevice, const Scale9Mapping& scale9,
+                             std::vector<HitEdge>& out) override;
     [[nodiscard]] SRECT textBounds(SObject& node) override;
     // Nodes carry no script-object flags at this level: the player's script objects answer them.
     [[nodiscard]] std::optional<uint32_t> interactiveFlags(SObject& /*node*/) override { return std::nullopt; }
@@ -59,6 +63,8 @@ private:
         bool fillsOnly = false;
         RColor* clipFill = nullptr;
         EdgeSink* capture = nullptr;
+        // The scale-9 mapping shapes and morph shapes are drawn under, or null.
+        const Scale9Mapping* scale9 = nullptr;
     };
     // How the node's command lists (its script drawing, a bitmap's rectangle) are built for a request;
     // marks out as the request says.
@@ -66,6 +72,8 @@ private:
         DrawingContext context;
         DrawingBuildOptions options;
     };
+    // The hit edges of the node's own content built for the request (made hit-test only).
+    void buildHitEdgesFor(SObject& node, BuildRequest& request, std::vector<HitEdge>& out);
     static CommandBuild commandBuildOf(SObject& node, const BuildRequest& request, DrawingData& out);
     // The request as a text node or a static text is drawn for it.
     static TextContentRequest textRequestOf(const BuildRequest& request);

@@ -19,7 +19,7 @@ void MovieStageTree::cacheBoundsPass(DisplayList& window, const MATRIX& stageMat
 }
 
 void MovieStageTree::boundsPass(DisplayList& window, const MATRIX& stageMatrix) {
-    UpdateWalk update(content_, [&window](const SRECT& dirty) { window.invalidateRect(dirty); });
+    UpdateWalk update(content_, [&window](const SRECT& dirty) { window.invalidateRect(dirty); }, &caches_);
     update.updateTree(root_, stageMatrix);
 }
 

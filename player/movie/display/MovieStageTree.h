@@ -31,6 +31,8 @@ public:
                   bool gpuVector) override;
     void freeRenderCaches() override;
     void invalidateRoot() override;
+    // The caches the last passes placed, for the hit tests.
+    [[nodiscard]] const MovieNodeCaches& caches() const { return caches_; }
 
 private:
     SObject& root_;

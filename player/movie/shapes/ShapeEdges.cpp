@@ -107,6 +107,13 @@ bool reportDamage(bool failed, const ShapeEdgeSettings& settings) {
     return !failed;
 }
 
+// Under a scale-9 mapping the parser reads its fills unprepared; they are prepared once the edges
+// are in, gradient and bitmap fills under the shape's plain matrix.
+void prepareScale9Fills(ShapeParser& parser, RColor* made) {
+    if (parser.scale9 == nullptr || !parser.prepareFills) return;
+    for (RColor* fill = made; fill != nullptr; fill = fill->chainNext) parser.prepareFill(*fill, true, nullptr, false);
+}
+
 }  // namespace
 
 bool buildShapeEdges(ShapeParser& parser, const ShapeEdgeSettings& settings, DrawingData& out) {
@@ -119,17 +126,20 @@ bool buildShapeEdges(ShapeParser& parser, const ShapeEdgeSettings& settings, Dra
         parser.readIndexWidths();
     }
     ShapeEdgeWalk walk(parser, settings, out);
-    SCurve curve;
+    // Through a scale-9 mapping the edges drawn are the mapped twins of the curves read.
+    SCurve curve, mapped;
+    SCurve* twin = parser.scale9 != nullptr ? &mapped : nullptr;
     while (!parser.failed()) {
-        const int result = parser.readEdge(curve);
+        const int result = parser.readEdge(curve, twin);
         if (parser.failed() || result == ShapeParser::kEndRecord) break;
         if (result == ShapeParser::kEdge) {
-            walk.onEdge(curve);
+            walk.onEdge(twin != nullptr ? mapped : curve);
         } else {
             walk.onStyleChange(result);
         }
     }
     walk.finishStroke();
+    prepareScale9Fills(parser, made);
     out.adoptFills(made);
     checkSpanEnd(parser);
     return reportDamage(parser.failed(), settings);
@@ -161,9 +171,10 @@ bool buildMorphEdges(DataBlock* block, int32_t spanStart, int32_t spanLength, co
     const int32_t ratio = start.ratio;
 
     ShapeEdgeWalk walk(start, settings, out);
-    SCurve s, e;
+    SCurve s, e, mappedStart, mappedEnd;
+    const bool mapped = start.scale9 != nullptr;
     while (!start.failed()) {
-        const int result = start.readEdge(s);
+        const int result = start.readEdge(s, mapped ? &mappedStart : nullptr);
         if (start.failed() || result == ShapeParser::kEndRecord) break;
         if (result != ShapeParser::kEdge) {
             RColor* f0 = start.fill0 != 0 ? (settings.clipFill ? settings.clipFill : start.fill(start.fill0)) : nullptr;
@@ -175,9 +186,19 @@ bool buildMorphEdges(DataBlock* block, int32_t spanStart, int32_t spanLength, co
             continue;
         }
         // The matching end edge; a style record there is read past.
-        int endResult = end.readEdge(e);
-        if (endResult != ShapeParser::kEdge && endResult != ShapeParser::kEndRecord) endResult = end.readEdge(e);
-        if (endResult != ShapeParser::kEdge) e = s;
+        int endResult = end.readEdge(e, mapped ? &mappedEnd : nullptr);
+        if (endResult != ShapeParser::kEdge && endResult != ShapeParser::kEndRecord) {
+            endResult = end.readEdge(e, mapped ? &mappedEnd : nullptr);
+        }
+        if (endResult != ShapeParser::kEdge) {
+            e = s;
+            mappedEnd = mappedStart;
+        }
+        if (mapped) {
+            // Both ends through the mapping; the mix is of the mapped curves.
+            s = mappedStart;
+            e = mappedEnd;
+        }
         SCurve mixed;
         mixed.anchor1 = morphPoint(s.anchor1, e.anchor1, ratio);
         mixed.control = morphPoint(s.control, e.control, ratio);
@@ -186,6 +207,7 @@ bool buildMorphEdges(DataBlock* block, int32_t spanStart, int32_t spanLength, co
         walk.onEdge(mixed);
     }
     walk.finishStroke();
+    prepareScale9Fills(start, made);
     out.adoptFills(made);
     checkSpanEnd(end);
     return reportDamage(start.failed() || end.failed(), settings);

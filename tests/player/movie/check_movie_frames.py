@@ -15,6 +15,14 @@ Usage: check_movie_frames.py LMVC PLAYER FIXTURES
   in its second frame: in the cpu and the direct mode,
   the first frame and the frame after the move (a redraw of what changed) equal, pixel for pixel,
   the scene as ImageMagick draws it.
+- A legacy movie (scale9_scene.json) with a sprite whose scaling grid keeps its 20 x 5 px blue corner
+  bars whole while its red 100 x 30 px panel stretches, placed at 0.8 its width and one and a half its
+  height, and again at half its width (its corners then reach well past their plainly scaled bounds);
+  a shape hidden under the second one's top right corner goes in the second frame, so only that
+  corner is repainted: in the cpu and the direct mode both frames equal ImageMagick's drawing.
+- A legacy movie (brackets_scene.json) with a clip layer inside another's bracket over a black bar
+  and a green square past both brackets: the bar shows only where both clips hold it, the square
+  whole; in the cpu and the direct mode the frame equals ImageMagick's drawing.
 Every stage is 100 x 100 px; the player runs with that size.
 """
 import os
@@ -70,6 +78,26 @@ def scene_reference(folder, sprite_top):
     return path
 
 
+def scale9_reference(folder):
+    path = os.path.join(folder, 'scale9.png')
+    command = ['convert', '-size', '100x100', 'xc:white']
+    # Each placement: its panel's corners, then its four corner bars.
+    for left, top, right, bottom in ((10, 10, 89, 54), (10, 60, 59, 89)):
+        command += ['-fill', '#FF0000', '-draw', 'rectangle %d,%d %d,%d' % (left, top, right, bottom), '-fill', '#0000FF']
+        for x in (left, right - 19):
+            for y in (top, bottom - 4):
+                command += ['-draw', 'rectangle %d,%d %d,%d' % (x, y, x + 19, y + 4)]
+    subprocess.run(command + [path], check=True)
+    return path
+
+
+def brackets_reference(folder):
+    path = os.path.join(folder, 'brackets.png')
+    subprocess.run(['convert', '-size', '100x100', 'xc:white', '-fill', '#000000', '-draw', 'rectangle 40,40 59,59',
+                    '-fill', '#00FF00', '-draw', 'rectangle 70,80 89,94', path], check=True)
+    return path
+
+
 def main():
     lmvc, player, fixtures = sys.argv[1:4]
     failures = []
@@ -78,10 +106,12 @@ def main():
         subprocess.run(['convert', '-size', '20x10', 'xc:#0000FF', os.path.join(tmp, 'blue.jpg')], check=True)
         subprocess.run(['convert', '-size', '10x10', 'xc:#FF0000', '-size', '10x10', 'xc:#0000FF', '+append',
                         os.path.join(tmp, 'halves.png')], check=True)
-        for name in ('import_library', 'import_v8', 'placed_bitmaps', 'nested_scene'):
+        for name in ('import_library', 'import_v8', 'placed_bitmaps', 'nested_scene', 'scale9_scene',
+                     'brackets_scene'):
             shutil.copy(os.path.join(fixtures, name + '.json'), tmp)
         for name, manifest in (('library.lmv', 'import_library.json'), ('importer.lmv', 'import_v8.json'),
-                               ('bitmaps.lmv', 'placed_bitmaps.json'), ('scene.lmv', 'nested_scene.json')):
+                               ('bitmaps.lmv', 'placed_bitmaps.json'), ('scene.lmv', 'nested_scene.json'),
+                               ('scale9.lmv', 'scale9_scene.json'), ('brackets.lmv', 'brackets_scene.json')):
             subprocess.run([lmvc, '-o', os.path.join(tmp, name), '--manifest', os.path.join(tmp, manifest)], check=True)
         imported = last_frame(player, tmp, os.path.join(tmp, 'importer.lmv'))
         if pixel(imported, 10, 10) != GREEN or pixel(imported, 30, 10) != WHITE:
@@ -102,6 +132,18 @@ def main():
                 count = differing_pixels(reference, frames[index])
                 if count != 0:
                     failures.append('the nested scene in %s mode, frame %d: %d pixels differ' % (mode, index, count))
+        stretched = scale9_reference(tmp)
+        for mode in ('cpu', 'direct'):
+            frames = played_frames(player, tmp, os.path.join(tmp, 'scale9.lmv'), mode)
+            for index in (1, 3):
+                count = differing_pixels(stretched, frames[index])
+                if count != 0:
+                    failures.append('the scale-9 scene in %s mode, frame %d: %d pixels differ' % (mode, index, count))
+        nested = brackets_reference(tmp)
+        for mode in ('cpu', 'direct'):
+            count = differing_pixels(nested, played_frames(player, tmp, os.path.join(tmp, 'brackets.lmv'), mode)[1])
+            if count != 0:
+                failures.append('the nested brackets in %s mode: %d pixels differ' % (mode, count))
     for failure in failures:
         print(failure)
     return 1 if failures else 0

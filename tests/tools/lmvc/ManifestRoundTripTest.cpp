@@ -67,6 +67,7 @@ TEST(ManifestEntries, RoundTripThroughTheDump) {
        "@21 87 DefineBinaryData 9 id=9 reserved=0 data=010203"},
       {R"({"binary": {"id": 9, "text": "hi"}})", "@21 87 DefineBinaryData 8 id=9 reserved=0 data=6869"},
       {R"({"debugger": {"password": "4c7fa1"}})", "@21 64 EnableDebugger2 9 reserved=0 password=\"4c7fa1\""},
+      {R"({"scalingGrid": {"id": 3, "rect": [10, 90, 5, 55]}})", "@21 78 DefineScalingGrid 11 id=3 grid=[200,1800,100,1100]"},
       {R"({"raw": {"code": 300, "hex": "de ad"}})", "@21 300 Unknown 2 dead"},
       {R"({"raw": {"code": "ShowFrame", "long": true}})", "@21 1 ShowFrame 0"},
       {R"({"shape": {"id": 1, "form": 1, "fills": [{"color": "FF0000"}], "lines": [{"width": 1, "color": "000000"}],

@@ -66,6 +66,10 @@ void enableDebugger(MovieReader& in, std::ostream& out, Timeline&) {
   out << " reserved=" << in.u16() << " password=\"" << in.string() << "\"";
 }
 
+void scalingGrid(MovieReader& in, std::ostream& out, Timeline&) {
+  out << " id=" << in.u16() << " grid=" << rectText(in.rect());
+}
+
 void placeObject(MovieReader& in, std::ostream& out, Timeline&) {
   out << " id=" << in.u16() << " depth=" << in.u16() << " " << matrixText(in.matrix());
   if (!in.atEnd()) out << " " << colorTransformText(in.colorTransform(false));
@@ -337,6 +341,7 @@ constexpr std::array kDecoders = {
     TagDecoder{TagCode::SymbolClass, symbolClass},
     TagDecoder{TagCode::FrameLabel, frameLabel},
     TagDecoder{TagCode::EnableDebugger2, enableDebugger},
+    TagDecoder{TagCode::DefineScalingGrid, scalingGrid},
     TagDecoder{TagCode::PlaceObject, placeObject},
     TagDecoder{TagCode::PlaceObject2, placeObject2},
     TagDecoder{TagCode::PlaceObject3, placeObject3},

@@ -30,7 +30,7 @@ constexpr std::array kEntryKinds = {
     EntryKind{"font", writeFont},         EntryKind{"morph", writeMorphShape},
     EntryKind{"text", writeText},         EntryKind{"import", writeImports},
     EntryKind{"button", writeButton},     EntryKind{"editText", writeEditText},
-    EntryKind{"debugger", writeDebugger},
+    EntryKind{"debugger", writeDebugger}, EntryKind{"scalingGrid", writeScalingGrid},
 };
 
 }  // namespace

@@ -15,6 +15,8 @@ using EntryWriter = void (*)(const JsonValue& value, EntryContext& context, std:
 
 void writeCode(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
 void writeDebugger(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
+// {"id": character, "rect": [xmin, xmax, ymin, ymax]}: the character's scaling grid in pixels.
+void writeScalingGrid(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
 void writeSymbols(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
 void writeExports(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
 void writeImports(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);

@@ -107,6 +107,15 @@ void writeDebugger(const JsonValue& value, EntryContext&, std::vector<Tag>& out)
   out.push_back(tagOf(TagCode::EnableDebugger2, body));
 }
 
+void writeScalingGrid(const JsonValue& value, EntryContext&, std::vector<Tag>& out) {
+  value.allowKeys({"id", "rect"});
+  MovieWriter body;
+  // The character the grid belongs to, then the grid rectangle in its local space.
+  body.u16(static_cast<std::uint16_t>(value["id"].integer(1, 0xFFFF)));
+  body.rect(rectOf(value["rect"]));
+  out.push_back(tagOf(TagCode::DefineScalingGrid, body));
+}
+
 void writeScenes(const JsonValue& value, EntryContext&, std::vector<Tag>& out) {
   value.allowKeys({"scenes", "labels"});
   MovieWriter body;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+
+#include "display/geom/MATRIX.h"
+#include "display/geom/SRECT.h"
+
+namespace lumio {
+
+class Scale9Mapping;
+class SObject;
+
+// The bounds of a node's own content under a matrix, as its drawing data gives them.
+using NodeContentBounds = std::function<SRECT(SObject& node, const MATRIX& matrix)>;
+
+// The bounds a node's scaling grid is laid over, in its local twips: its own content's and each
+// child's own content under the child's matrix.
+[[nodiscard]] SRECT scale9ContentBounds(SObject& node, const NodeContentBounds& content);
+
+// The scale-9 mapping node's content is drawn under, made in out: the node's own grid laid over its
+// content bounds, parentMatrix (the parent's device matrix) after it; else, for a shape or morph
+// shape, the mapping of the sprite it lies in (inherited) with the node's matrix before it. A grid
+// that cannot be laid (empty, not strictly inside the content, on a rotated or flipped node) leaves
+// a shape the inherited mapping. Null when no mapping applies.
+const Scale9Mapping* scale9MappingFor(SObject& node, const MATRIX& parentMatrix, const Scale9Mapping* inherited,
+                                      const NodeContentBounds& content, Scale9Mapping& out);
+// The device bounds of node's own content (local bounds given) through the mapping; empty for empty
+// bounds.
+[[nodiscard]] SRECT scale9MappedBounds(const Scale9Mapping& mapping, const SRECT& localBounds);
+
+}  // namespace lumio

@@ -1,0 +1,55 @@
+// The pointer through scroll rectangles: a sprite at (10, 10) whose scroll rectangle starts at (50, 40)
+// shows its children moved up and left by that origin and cut to the rectangle's 30 x 20 pixels, and the
+// pointer finds them where they show: not where they would lie unscrolled, not on the parts the
+// rectangle cuts away. A sprite cached as a bitmap takes the pointer as drawn. A new scroll rectangle
+// moves what the pointer finds. Each click names its target.
+package {
+  import lumio.display.MovieClip;
+  import lumio.display.Sprite;
+  import lumio.events.Event;
+  import lumio.events.MouseEvent;
+  import lumio.geom.Rectangle;
+
+  public class scroll_rect_hits extends MovieClip {
+    private var view:Sprite = new Sprite();
+    private var frame:int = 0;
+    private var clicks:int = 0;
+
+    public function scroll_rect_hits() {
+      view.name = "view";
+      view.x = 10;
+      view.y = 10;
+      view.addChild(box("far", 50, 40, 20, 20, 0xFF0000));
+      view.addChild(box("wide", 72, 40, 40, 10, 0x00FF00));
+      view.scrollRect = new Rectangle(50, 40, 30, 20);
+      addChild(view);
+      var plain:Sprite = box("plain", 50, 5, 20, 10, 0x0000FF);
+      plain.cacheAsBitmap = true;
+      addChild(plain);
+      stage.addEventListener(MouseEvent.CLICK, onClick);
+      addEventListener(Event.ENTER_FRAME, onFrame);
+    }
+
+    private static function box(name:String, x:int, y:int, width:int, height:int, color:uint):Sprite {
+      var s:Sprite = new Sprite();
+      s.name = name;
+      s.graphics.beginFill(color);
+      s.graphics.drawRect(0, 0, width, height);
+      s.graphics.endFill();
+      s.x = x;
+      s.y = y;
+      return s;
+    }
+
+    private function onFrame(e:Event):void {
+      ++frame;
+      if (frame != 2) return;
+      view.scrollRect = new Rectangle(40, 30, 30, 20);
+      trace("-- scroll rectangle from (40, 30)");
+    }
+
+    private function onClick(e:MouseEvent):void {
+      trace("click", ++clicks, "on", e.target == stage ? "stage" : e.target.name);
+    }
+  }
+}
