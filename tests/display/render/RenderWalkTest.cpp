@@ -245,6 +245,7 @@ public:
         offered.push_back(&node);
         return false;
     }
+    [[nodiscard]] SPOINT scrollOffset(const SObject& /*node*/) const override { return {0, 0}; }
     std::vector<SObject*> offered;
 };
 
