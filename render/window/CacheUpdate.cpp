@@ -99,7 +99,7 @@ uint32_t CacheTarget::wantedCacheFormat(const CacheNode& node) const {
 }
 
 bool CacheTarget::allocateSurfaces(const CacheNode& node) {
-    BitmapCache* bitmapCache = player() ? player()->bitmapCache() : nullptr;
+    BitmapCache* bitmapCache = player() ? player()->surfaceBudget() : nullptr;
     int32_t w = allocatedWidth, h = allocatedHeight;
     // The GPU renderer's caches are made at exactly the size needed; the CPU's keep their high-water mark.
     const bool exactSize = (state & kCacheStateMadeForGpu) != 0;

@@ -19,7 +19,7 @@ public:
     [[nodiscard]] uint8_t qualityByte() const override { return quality; }
     [[nodiscard]] SRECT forcedStageRect() const override { return forcedRect; }
     [[nodiscard]] bool redrawRegionOption() const override { return redrawRegions; }
-    [[nodiscard]] BitmapCache* bitmapCache() override { return cache; }
+    [[nodiscard]] BitmapCache* surfaceBudget() override { return cache; }
     [[nodiscard]] int32_t renderMode() const override { return mode; }
     void sendDebuggerWarning(int32_t code, const std::string& width, const std::string& height) override {
         warnings.push_back({code, width, height});
