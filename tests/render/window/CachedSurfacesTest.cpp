@@ -67,12 +67,6 @@ struct CacheStage {
     DisplayList window;
 };
 
-int32_t largestDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-    int32_t worst = 0;
-    for (size_t i = 0; i < a.size(); ++i) worst = std::max(worst, channelDiff(a[i], b[i]));
-    return worst;
-}
-
 TEST(CachedSurfacesTest, CachedNodeLooksLikeTheUncachedOne) {
     struct Case {
         double x, y;
@@ -654,14 +648,6 @@ std::vector<uint32_t> magickColorMatrix(const std::vector<uint32_t>& argb, int32
     return out;
 }
 
-int32_t channelDistance(uint32_t a, uint32_t b) {
-    int32_t worst = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        worst = std::max(worst, std::abs(static_cast<int32_t>((a >> shift) & 0xff) - static_cast<int32_t>((b >> shift) & 0xff)));
-    }
-    return worst;
-}
-
 TEST(CachedSurfacesTest, RealFilterOutputMatchesImageMagickAndIsComposited) {
     // Opaque rectangles on whole pixels: the cache holds exact colours, and the colour-matrix filter
     // of the filters library turns them into what ImageMagick computes from the same cache.
@@ -694,12 +680,12 @@ TEST(CachedSurfacesTest, RealFilterOutputMatchesImageMagickAndIsComposited) {
         for (int32_t x = 0; x < w; ++x) {
             const uint32_t want = expected[static_cast<size_t>(y) * w + x];
             const uint32_t got = filtered[static_cast<size_t>(y) * target.filterSurface()->width() + x];
-            ASSERT_LE(channelDistance(got, (want >> 24) == 0 ? 0 : want), 1) << x << ", " << y;
+            ASSERT_LE(channelDiff(got, (want >> 24) == 0 ? 0 : want), 1) << x << ", " << y;
             if ((want >> 24) != 255) continue;
             ++opaque;
             // Opaque output covers the stage.
             const uint32_t shown = window[static_cast<size_t>(top + y) * kCacheStageWidth + left + x];
-            ASSERT_LE(channelDistance(shown, want), 1) << x << ", " << y;
+            ASSERT_LE(channelDiff(shown, want), 1) << x << ", " << y;
         }
     }
     EXPECT_GT(opaque, 150);
