@@ -213,6 +213,8 @@ void CacheTarget::redrawDirty(CacheNode& node) {
         r.reset();
         r.setBackground(bgr, !opaque);
         node.drawContent(r, drawMatrix, cx, nullptr);
+        // The focus rectangle of a node drawn into this cache is part of its picture.
+        if (window() != nullptr) (void)window()->drawFocusRect(*this);
         r.paintAll();
         r.releaseBackground();
         cache.unlock();

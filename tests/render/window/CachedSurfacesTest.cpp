@@ -610,6 +610,38 @@ TEST(CachedSurfacesTest, PurgingAFilteredCacheDropsBothSurfacesOnce) {
     EXPECT_EQ(stage.pixels(), picture);
 }
 
+TEST(CachedSurfacesTest, TheFocusRectangleOfANodeInACacheIsPartOfTheCache) {
+    // The focus bars of a node inside the cached node (stage pixels 22..34, 16..28) are drawn into
+    // the cache, and the stage shows what it shows without the cache.
+    const SRECT focus{22 * 4, 34 * 4, 16 * 4, 28 * 4};
+    CacheStage plain(2);
+    plain.window.focusRect = focus;
+    plain.frame();
+    CacheStage cached(2);
+    cached.cache();
+    cached.tree.focusInside = 1;
+    cached.window.focusRect = focus;
+    cached.frame();
+    // Translucent content blends once more through the cache; the bars are exact.
+    const std::vector<uint32_t> shown = cached.pixels(), expected = plain.pixels();
+    EXPECT_LE(largestDifference(shown, expected), 2);
+    for (const SPOINT bar : {SPOINT{23, 22}, SPOINT{32, 22}, SPOINT{28, 17}, SPOINT{28, 26}}) {
+        const size_t i = static_cast<size_t>(bar.y) * kCacheStageWidth + bar.x;
+        EXPECT_EQ(shown[i], 0xffffff00u) << bar.x << ", " << bar.y;
+        EXPECT_EQ(expected[i], 0xffffff00u) << bar.x << ", " << bar.y;
+    }
+    const CacheTarget& target = *cached.cached().cache;
+    const std::vector<uint32_t> cache = surfaceArgb(*target.surface());
+    const int32_t x = 23 - target.cacheRect.xmin / 4, y = 22 - target.cacheRect.ymin / 4;
+    EXPECT_EQ(cache[static_cast<size_t>(y) * target.surface()->width() + x], 0xffffff00u) << "the left bar in the cache";
+    // A whole-pixel move reuses the cache, bars and all.
+    const int64_t redrawn = target.pixelsRedrawn;
+    cached.cached().moveTo(24, 14);
+    cached.frame();
+    EXPECT_EQ(target.pixelsRedrawn, redrawn);
+    EXPECT_EQ(cached.pixels()[static_cast<size_t>(22) * kCacheStageWidth + 27], 0xffffff00u);
+}
+
 // ImageMagick's colour matrix over straight ARGB words (opaque or clear pixels, so equal to their
 // premultiplied form); empty when convert cannot be run.
 std::vector<uint32_t> magickColorMatrix(const std::vector<uint32_t>& argb, int32_t w, int32_t h,
