@@ -8,9 +8,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace lumio {
 
+class BitmapFilter;
+class BitmapSurface;
 class GPULineParams;
 class GPURenderParams;
 class IGPURenderInterface;
@@ -140,6 +143,16 @@ public:
     virtual void popClip() = 0;
     // The end of a rendered frame for what the interface keeps across frames (its glyph atlas).
     virtual void endGlyphFrame() {}
+    // Runs a chain of bitmap filters on the GPU over the sourceRect region of a locked premultiplied
+    // 32-bit surface and writes the output into the destination rectangle of another locked one, as
+    // the CPU chain would: output pixel p takes source pixel p - reach, where reach is how far the
+    // chain grows the region up and to the left. False, with the destination untouched, when a
+    // filter has no GPU effect or nothing could be drawn (the caller filters on the CPU).
+    virtual bool filterSurface(const std::vector<const BitmapFilter*>& /*filters*/, BitmapSurface& /*source*/,
+                               const SRECT& /*sourceRect*/, BitmapSurface& /*destination*/,
+                               const SRECT& /*destinationRect*/, int32_t /*reachX*/, int32_t /*reachY*/) {
+        return false;
+    }
 
     // Fills and draws.
     virtual bool drawTexture(GPUTextureSource& source, const SRECT& dest, const SRECT& sourceRect,

@@ -110,6 +110,9 @@ private:
     void invalidateInParents(bool drawnIntoParent, const SRECT& oldVisible, RenderTarget* oldParent);
     void redrawDirty(CacheNode& node);
     void applyFilters(const CacheNode& node);
+    // The whole chain through the window's GPU render interface; false when there is none or it
+    // cannot run the chain (the CPU filters it then).
+    bool applyFiltersOnGpu(const CacheNode& node);
     void applyFilterToDirty(const BitmapFilter& filter, const DirtyRectList& redrawnRects);
     // The colour transform held back from a filtered cache, applied to its filter output.
     void applyCacheColorTransform(BitmapSurface& target, const SRECT& rect);

@@ -99,7 +99,7 @@ uint32_t CacheTarget::wantedCacheFormat(const CacheNode& node) const {
 }
 
 bool CacheTarget::allocateSurfaces(const CacheNode& node) {
-    BitmapCache* bitmapCache = player() ? player()->bitmapCache() : nullptr;
+    BitmapCache* bitmapCache = player() ? player()->surfaceBudget() : nullptr;
     int32_t w = allocatedWidth, h = allocatedHeight;
     // The GPU renderer's caches are made at exactly the size needed; the CPU's keep their high-water mark.
     const bool exactSize = (state & kCacheStateMadeForGpu) != 0;
@@ -176,8 +176,10 @@ bool CacheTarget::updateSurface(CacheNode& node, Rasterizer& /*parentRaster*/) {
         const auto& filters = node.filters();
         const bool outputValid = (state & kCacheStateFilterOutputValid) != 0;
         if (!filters.empty() && (!outputValid || redrawn || scrolled)) {
-            // A single filter over valid output refilters only what was redrawn.
-            if (outputValid && redrawn && !scrolled && filters.size() == 1) {
+            // The GPU runs the whole chain at once; on the CPU a single filter over valid output
+            // refilters only what was redrawn.
+            if (applyFiltersOnGpu(node)) {
+            } else if (outputValid && redrawn && !scrolled && filters.size() == 1) {
                 applyFilterToDirty(*filters[0], redrawnRects);
             } else {
                 applyFilters(node);
@@ -211,6 +213,8 @@ void CacheTarget::redrawDirty(CacheNode& node) {
         r.reset();
         r.setBackground(bgr, !opaque);
         node.drawContent(r, drawMatrix, cx, nullptr);
+        // The focus rectangle of a node drawn into this cache is part of its picture.
+        if (window() != nullptr) (void)window()->drawFocusRect(*this);
         r.paintAll();
         r.releaseBackground();
         cache.unlock();
@@ -251,6 +255,38 @@ void CacheTarget::applyFilters(const CacheNode& node) {
     applyCacheColorTransform(*filterSurface_, {0, filterWidth, 0, filterHeight});
     pixelsFiltered += static_cast<int64_t>(filterWidth) * filterHeight;
     state |= kCacheStateFilterOutputValid;
+}
+
+bool CacheTarget::applyFiltersOnGpu(const CacheNode& node) {
+    GpuRenderInterface* gpu = window() != nullptr ? window()->gpuRenderInterface() : nullptr;
+    if (gpu == nullptr) return false;
+    // The rectangle the chain grows the cache into: the output's size, and how far its corner lies
+    // up and to the left of the cache's.
+    const SRECT sourceRect{0, cacheWidth, 0, cacheHeight};
+    SRECT grown = sourceRect;
+    for (const BitmapFilter* filter : node.filters()) {
+        SRECT next;
+        if (!filter->filterRect(grown, next, 1, 1.0)) return false;
+        grown = next;
+    }
+    const SRECT destinationRect{0, grown.xmax - grown.xmin, 0, grown.ymax - grown.ymin};
+    BitmapSurface& source = *surface();
+    BitmapSurface& destination = *filterSurface_;
+    if (destinationRect.xmax > destination.width() || destinationRect.ymax > destination.height()) return false;
+    if (!source.lock()) return false;
+    if (!destination.lock()) {
+        source.unlock();
+        return false;
+    }
+    const bool filtered =
+        gpu->applyFilters(node.filters(), source, sourceRect, destination, destinationRect, -grown.xmin, -grown.ymin);
+    destination.unlock();
+    source.unlock();
+    if (!filtered) return false;
+    applyCacheColorTransform(destination, destinationRect);
+    pixelsFiltered += rectArea(destinationRect);
+    state |= kCacheStateFilterOutputValid;
+    return true;
 }
 
 void CacheTarget::applyFilterToDirty(const BitmapFilter& filter, const DirtyRectList& redrawnRects) {

@@ -1,10 +1,13 @@
 #include "render/window/DisplayList.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "render/gpu/BitmapSurface.h"
 #include "render/software/RColor.h"
 #include "render/software/REdgeList.h"
+#include "render/window/CacheTarget.h"
 #include "render/window/StageTree.h"
 #include "render/window/WindowPlayer.h"
 #include "render/window/WindowView.h"
@@ -99,12 +102,22 @@ void DisplayList::addRectangleFrame(REdgeList& edges, RColor& fill, const SRECT&
 }
 
 bool DisplayList::drawFocusRect(RenderTarget& target) {
-    if (&target != mainTarget_.get() || !stageFocusRect || focusRect.isEmpty()) return false;
+    if (!stageFocusRect || focusRect.isEmpty()) return false;
+    // Drawn only into the target the focus node is drawn into, in that target's pixels.
+    SPOINT origins;
+    RenderTarget* focusTarget = tree_ != nullptr ? tree_->focusTarget(origins) : nullptr;
+    if (focusTarget == nullptr) focusTarget = mainTarget_.get();
+    if (&target != focusTarget) return false;
+    const auto moved = [](int32_t v, int32_t by) {
+        return static_cast<int32_t>(std::clamp<int64_t>(int64_t{v} - by, INT32_MIN, INT32_MAX));
+    };
+    const SRECT rect{moved(focusRect.xmin, origins.x), moved(focusRect.xmax, origins.x), moved(focusRect.ymin, origins.y),
+                     moved(focusRect.ymax, origins.y)};
     auto decoration = std::make_unique<Decoration>();
     decoration->fill.setSolid(nullptr, 0xff, 0xff, 0x00, 0xff);
     decoration->fill.order = 0x7fffffff;
     decoration->fill.prepare(&target.raster());
-    addRectangleFrame(decoration->edges, decoration->fill, focusRect, 3 * target.factor());
+    addRectangleFrame(decoration->edges, decoration->fill, rect, 3 * target.factor());
     target.raster().addShapeEdges(decoration->edges.head(), &decoration->fill);
     decorations_.push_back(std::move(decoration));
     return true;

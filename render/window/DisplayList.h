@@ -96,7 +96,9 @@ public:
     void viewScaleOf(double& x, double& y) const;
 
     // Adds the focus rectangle's four bars (3 × factor thick, opaque yellow) to the target's
-    // rasteriser when a focus rectangle is set for it; the edges live until the next call.
+    // rasteriser when a focus rectangle is set and the focus node is drawn into that target (the
+    // main one, or the cache target the tree names, the rectangle moved by the caches' origins);
+    // the edges live until the frame's decorations are released.
     bool drawFocusRect(RenderTarget& target);
     // Adds a one-pixel outline of the rectangle (supersampled pixels) in the colour.
     void drawRedrawOutline(uint32_t argb, const SRECT& rect);

@@ -8,6 +8,7 @@
 
 namespace lumio {
 
+class CacheTarget;
 class DisplayList;
 class GpuVectorRects;
 class Rasterizer;
@@ -41,6 +42,14 @@ public:
     virtual void walkGpuVector(GpuVectorRects& /*rects*/) {}
     // Invalidates the root after the stage matrix changed.
     virtual void invalidateRoot() {}
+    // The cache target the focus node is drawn into: that of its nearest ancestor with an active
+    // cache, null for the main target (also without a focus node). originSum receives the sum of the
+    // origins of every ancestor's active cache target (supersampled pixels), by which the focus
+    // rectangle moves into the target.
+    [[nodiscard]] virtual CacheTarget* focusTarget(SPOINT& originSum) {
+        originSum = {0, 0};
+        return nullptr;
+    }
 };
 
 }  // namespace lumio

@@ -38,8 +38,9 @@ public:
     [[nodiscard]] virtual uint32_t redrawRegionColor() const { return 0xffff0000u; }
     // The rasteriser host (allocators, workers) of the player; null serves the standalone host.
     [[nodiscard]] virtual RasterHost* rasterHost() { return nullptr; }
-    // The bitmap cache the window's cache and filter surfaces join; null when the player keeps none.
-    [[nodiscard]] virtual BitmapCache* bitmapCache() { return nullptr; }
+    // The surface budget (a bitmap cache) the window's cache and filter surfaces join; null when the
+    // player keeps none. Named apart from the decode host's cache, which a player may serve as well.
+    [[nodiscard]] virtual BitmapCache* surfaceBudget() { return nullptr; }
     // A warning for the debugger connection, when one is connected.
     virtual void sendDebuggerWarning(int32_t /*code*/, const std::string& /*text1*/, const std::string& /*text2*/) {}
 

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "display/geom/SRECT.h"
 
 namespace lumio {
 
+class BitmapFilter;
 class BitmapSurface;
 class GpuRenderInterface;
 
@@ -57,6 +59,15 @@ public:
                               int32_t factor) = 0;
     virtual void endDrawing(BitmapSurface& surface) = 0;
     virtual void endGlyphFrame() {}
+    // Filters a cache: the whole chain over the source rectangle of the locked cache surface into the
+    // destination rectangle of the locked filter surface, output pixel p taking source pixel
+    // p - reach (the chain's growth up and to the left); false when the GPU cannot, and the cache is
+    // filtered on the CPU.
+    virtual bool applyFilters(const std::vector<const BitmapFilter*>& /*filters*/, BitmapSurface& /*source*/,
+                              const SRECT& /*sourceRect*/, BitmapSurface& /*destination*/,
+                              const SRECT& /*destinationRect*/, int32_t /*reachX*/, int32_t /*reachY*/) {
+        return false;
+    }
 };
 
 // The view's GPU compositing front: the window surface, the render interface query and the frame

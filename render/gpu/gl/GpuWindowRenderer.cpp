@@ -35,4 +35,12 @@ void GpuWindowRenderer::endGlyphFrame() {
     if (IGPURenderInterface* renderer = device_.gpuRenderer()) renderer->endGlyphFrame();
 }
 
+bool GpuWindowRenderer::applyFilters(const std::vector<const BitmapFilter*>& filters, BitmapSurface& source,
+                                     const SRECT& sourceRect, BitmapSurface& destination, const SRECT& destinationRect,
+                                     int32_t reachX, int32_t reachY) {
+    IGPURenderInterface* renderer = device_.gpuRenderer();
+    return renderer != nullptr &&
+           renderer->filterSurface(filters, source, sourceRect, destination, destinationRect, reachX, reachY);
+}
+
 }  // namespace lumio

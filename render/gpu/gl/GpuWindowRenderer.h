@@ -35,6 +35,8 @@ public:
                       int32_t factor) override;
     void endDrawing(BitmapSurface& surface) override;
     void endGlyphFrame() override;
+    bool applyFilters(const std::vector<const BitmapFilter*>& filters, BitmapSurface& source, const SRECT& sourceRect,
+                      BitmapSurface& destination, const SRECT& destinationRect, int32_t reachX, int32_t reachY) override;
 
 private:
     OpenGLDisplayContext& device_;

@@ -139,6 +139,10 @@ public:
     // False when no target is current or an effect drew nothing.
     bool applyFilters(const std::vector<GPUFilterEffect*>& effects, GPUTextureSource& source, const SRECT& sourceRect,
                       float scaleX, float scaleY, int32_t x, int32_t y, const GPURenderRecord* record, uint8_t blend);
+    // A surface filtered through the effects of the filters into a target of the destination's
+    // size, and read back into the destination.
+    bool filterSurface(const std::vector<const BitmapFilter*>& filters, BitmapSurface& source, const SRECT& sourceRect,
+                       BitmapSurface& destination, const SRECT& destinationRect, int32_t reachX, int32_t reachY) override;
 
     // Resources.
     [[nodiscard]] std::unique_ptr<GPUBuffer> createBuffer(GPUBuffer::Kind kind) override;

@@ -13,6 +13,8 @@
 #include "render/gpu/renderer/GPUDropShadowEffect.h"
 #include "render/gpu/renderer/GLRenderTargets.h"
 #include "render/gpu/renderer/GlyphAtlas.h"
+#include "render/gpu/BitmapSurface.h"
+#include "render/gpu/gl/GLTextureRef.h"
 
 #include <cmath>
 
@@ -67,6 +69,77 @@ bool GLRenderInterface::applyFilters(const std::vector<GPUFilterEffect*>& effect
     // The passes drew into their own targets.
     bindTopTarget();
     if (drawTexture(*current, dest, texels, record, blend)) (void)drawUnitQuad();
+    return true;
+}
+
+bool GLRenderInterface::filterSurface(const std::vector<const BitmapFilter*>& filters, BitmapSurface& source,
+                                      const SRECT& sourceRect, BitmapSurface& destination, const SRECT& destinationRect,
+                                      int32_t reachX, int32_t reachY) {
+    const int32_t sw = sourceRect.xmax - sourceRect.xmin, sh = sourceRect.ymax - sourceRect.ymin;
+    const int32_t dw = destinationRect.xmax - destinationRect.xmin, dh = destinationRect.ymax - destinationRect.ymin;
+    if (filters.empty() || sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 || source.format() != 2 || destination.format() != 2 ||
+        source.lockedBits() == nullptr || destination.lockedBits() == nullptr) {
+        return false;
+    }
+    std::vector<std::unique_ptr<GPUFilterEffect>> owned;
+    std::vector<GPUFilterEffect*> effects;
+    for (const BitmapFilter* filter : filters) {
+        const auto* native = dynamic_cast<const NativeBitmapFilter*>(filter);
+        std::unique_ptr<GPUFilterEffect> effect = native != nullptr ? createFilterEffect(*native) : nullptr;
+        if (effect == nullptr) return false;
+        effects.push_back(effect.get());
+        owned.push_back(std::move(effect));
+    }
+    // The region as RGBA texels, bottom row first as the effects read an object's image.
+    std::vector<uint8_t> texels(static_cast<size_t>(sw) * static_cast<size_t>(sh) * 4);
+    for (int32_t y = 0; y < sh; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(source.lockedBits() +
+                                                            static_cast<ptrdiff_t>(sourceRect.ymin + y) * source.rowBytes());
+        uint8_t* out = &texels[static_cast<size_t>(sh - 1 - y) * static_cast<size_t>(sw) * 4];
+        for (int32_t x = 0; x < sw; ++x) {
+            const uint32_t p = row[sourceRect.xmin + x];
+            out[4 * x] = static_cast<uint8_t>(p >> 16);
+            out[4 * x + 1] = static_cast<uint8_t>(p >> 8);
+            out[4 * x + 2] = static_cast<uint8_t>(p);
+            out[4 * x + 3] = static_cast<uint8_t>(p >> 24);
+        }
+    }
+    GLDispatch& api = gl();
+    GLuint texture = 0;
+    api.GenTextures(1, &texture);
+    api.BindTexture(GL_TEXTURE_2D, texture);
+    api.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, sw, sh, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    api.BindTexture(GL_TEXTURE_2D, 0);
+    GLTextureRef image(texture, sw, sh, 0);
+    GLTextureTarget output(device_, dw, dh);
+    // The passes work in pixels, whatever the factor of the frame around them.
+    const int32_t frameScale = renderScale();
+    setRenderScale(1);
+    const SRECT whole{0, dw, 0, dh};
+    bool drawn = beginTargetClear(output, &whole, 1, 0);
+    if (drawn) {
+        // The region lies the chain's reach in from the output's corner, which is the destination's.
+        drawn = applyFilters(effects, image, SRECT{0, sw, 0, sh}, 1.0f, 1.0f, reachX, reachY, nullptr, 1);
+        if (drawn) {
+            api.PixelStorei(GL_PACK_ALIGNMENT, 4);
+            texels.resize(static_cast<size_t>(dw) * static_cast<size_t>(dh) * 4);
+            api.ReadPixels(0, 0, dw, dh, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        }
+        endTarget();
+    }
+    setRenderScale(frameScale);
+    api.DeleteTextures(1, &texture);
+    if (!drawn) return false;
+    for (int32_t y = 0; y < dh; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(destination.lockedBits() +
+                                                static_cast<ptrdiff_t>(destinationRect.ymin + y) * destination.rowBytes());
+        const uint8_t* in = &texels[static_cast<size_t>(dh - 1 - y) * static_cast<size_t>(dw) * 4];
+        for (int32_t x = 0; x < dw; ++x) {
+            row[destinationRect.xmin + x] = uint32_t{in[4 * x + 3]} << 24 | uint32_t{in[4 * x]} << 16 |
+                                            uint32_t{in[4 * x + 1]} << 8 | in[4 * x + 2];
+        }
+    }
     return true;
 }
 

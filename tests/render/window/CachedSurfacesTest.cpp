@@ -2,9 +2,17 @@
 // instead of repainting them, the bitmap cache may drop surfaces, and filters run on the cache.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <string>
+
+#include <unistd.h>
 
 #include "render/bitmap/BitmapCache.h"
+#include "render/bitmap/ImageDecodeHost.h"
+#include "render/filters/NativeColorMatrixFilter.h"
 #include "render/bitmap/SurfaceScroll.h"
 #include "render/window/CacheSurfaceItem.h"
 #include "support/StandInTree.h"
@@ -58,12 +66,6 @@ struct CacheStage {
     StandInTree tree;
     DisplayList window;
 };
-
-int32_t largestDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-    int32_t worst = 0;
-    for (size_t i = 0; i < a.size(); ++i) worst = std::max(worst, channelDiff(a[i], b[i]));
-    return worst;
-}
 
 TEST(CachedSurfacesTest, CachedNodeLooksLikeTheUncachedOne) {
     struct Case {
@@ -606,6 +608,140 @@ TEST(CachedSurfacesTest, PurgingAFilteredCacheDropsBothSurfacesOnce) {
     stage.frame();
     EXPECT_EQ(stage.bitmapCache.count(kCacheKindCacheSurface) + stage.bitmapCache.count(kCacheKindFilterSurface), 2u);
     EXPECT_EQ(stage.pixels(), picture);
+}
+
+TEST(CachedSurfacesTest, TheFocusRectangleOfANodeInACacheIsPartOfTheCache) {
+    // The focus bars of a node inside the cached node (stage pixels 22..34, 16..28) are drawn into
+    // the cache, and the stage shows what it shows without the cache.
+    const SRECT focus{22 * 4, 34 * 4, 16 * 4, 28 * 4};
+    CacheStage plain(2);
+    plain.window.focusRect = focus;
+    plain.frame();
+    CacheStage cached(2);
+    cached.cache();
+    cached.tree.focusInside = 1;
+    cached.window.focusRect = focus;
+    cached.frame();
+    // Translucent content blends once more through the cache; the bars are exact.
+    const std::vector<uint32_t> shown = cached.pixels(), expected = plain.pixels();
+    EXPECT_LE(largestDifference(shown, expected), 2);
+    for (const SPOINT bar : {SPOINT{23, 22}, SPOINT{32, 22}, SPOINT{28, 17}, SPOINT{28, 26}}) {
+        const size_t i = static_cast<size_t>(bar.y) * kCacheStageWidth + bar.x;
+        EXPECT_EQ(shown[i], 0xffffff00u) << bar.x << ", " << bar.y;
+        EXPECT_EQ(expected[i], 0xffffff00u) << bar.x << ", " << bar.y;
+    }
+    const CacheTarget& target = *cached.cached().cache;
+    const std::vector<uint32_t> cache = surfaceArgb(*target.surface());
+    const int32_t x = 23 - target.cacheRect.xmin / 4, y = 22 - target.cacheRect.ymin / 4;
+    EXPECT_EQ(cache[static_cast<size_t>(y) * target.surface()->width() + x], 0xffffff00u) << "the left bar in the cache";
+    // A whole-pixel move reuses the cache, bars and all.
+    const int64_t redrawn = target.pixelsRedrawn;
+    cached.cached().moveTo(24, 14);
+    cached.frame();
+    EXPECT_EQ(target.pixelsRedrawn, redrawn);
+    EXPECT_EQ(cached.pixels()[static_cast<size_t>(22) * kCacheStageWidth + 27], 0xffffff00u);
+}
+
+// ImageMagick's colour matrix over straight ARGB words (opaque or clear pixels, so equal to their
+// premultiplied form); empty when convert cannot be run.
+std::vector<uint32_t> magickColorMatrix(const std::vector<uint32_t>& argb, int32_t w, int32_t h,
+                                        const NativeColorMatrixFilter::Matrix& m) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path();
+    const std::string stem = (dir / ("cache_matrix_" + std::to_string(::getpid()))).string();
+    {
+        std::ofstream in(stem + ".rgba", std::ios::binary);
+        for (const uint32_t p : argb) {
+            const char rgba[4] = {static_cast<char>(p >> 16), static_cast<char>(p >> 8), static_cast<char>(p),
+                                  static_cast<char>(p >> 24)};
+            in.write(rgba, 4);
+        }
+    }
+    // The 4 x 5 matrix as ImageMagick's 6 x 6 one (offsets in 0 to 1 units).
+    std::string text = "6x6:";
+    for (int32_t r = 0; r < 4; ++r) {
+        for (int32_t c = 0; c < 4; ++c) text += " " + std::to_string(m[static_cast<size_t>(5 * r + c)]);
+        text += " 0 " + std::to_string(m[static_cast<size_t>(5 * r + 4)] / 255.0f);
+    }
+    text += " 0 0 0 0 1 0 0 0 0 0 0 1";
+    const std::string command = "/usr/bin/convert -size " + std::to_string(w) + "x" + std::to_string(h) +
+                                " -depth 8 rgba:" + stem + ".rgba -channel RGBA -color-matrix '" + text +
+                                "' -depth 8 rgba:" + stem + ".out 2>/dev/null";
+    std::vector<uint32_t> out;
+    if (std::system(command.c_str()) == 0) {
+        std::ifstream result(stem + ".out", std::ios::binary);
+        unsigned char rgba[4];
+        while (result.read(reinterpret_cast<char*>(rgba), 4)) {
+            out.push_back(uint32_t{rgba[3]} << 24 | uint32_t{rgba[0]} << 16 | uint32_t{rgba[1]} << 8 | rgba[2]);
+        }
+    }
+    std::filesystem::remove(stem + ".rgba");
+    std::filesystem::remove(stem + ".out");
+    if (out.size() != argb.size()) out.clear();
+    return out;
+}
+
+TEST(CachedSurfacesTest, RealFilterOutputMatchesImageMagickAndIsComposited) {
+    // Opaque rectangles on whole pixels: the cache holds exact colours, and the colour-matrix filter
+    // of the filters library turns them into what ImageMagick computes from the same cache.
+    NativeColorMatrixFilter filter;
+    const NativeColorMatrixFilter::Matrix m = {0.5f, 0.25f, 0.125f, 0, 10, 0.2f, 0.7f, 0, 0, 0,
+                                               0.3f, 0,     0.6f,   0, 20, 0,    0,    0, 1, 0};
+    filter.setMatrix(m);
+    CacheStage stage(2);
+    stage.cached().shapes = {{polygonPath({{0, 0}, {12, 0}, {12, 9}, {0, 9}}), 0xffc08040},
+                             {polygonPath({{6, 4}, {20, 4}, {20, 14}, {6, 14}}), 0xff2090e0}};
+    stage.cached().filterList = {&filter};
+    stage.cache(kCacheFilters);
+    stage.frame();
+    const CacheTarget& target = *stage.cached().cache;
+    ASSERT_NE(target.filterSurface(), nullptr);
+    const int32_t w = target.cacheWidth, h = target.cacheHeight;
+    ASSERT_EQ(target.filterWidth, w);
+    const std::vector<uint32_t> cache = surfaceArgb(*target.surface());
+    std::vector<uint32_t> content;
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) content.push_back(cache[static_cast<size_t>(y) * target.surface()->width() + x]);
+    }
+    const std::vector<uint32_t> expected = magickColorMatrix(content, w, h, m);
+    if (expected.empty()) GTEST_SKIP() << "ImageMagick's convert is not available";
+    const std::vector<uint32_t> filtered = surfaceArgb(*target.filterSurface());
+    const std::vector<uint32_t> window = stage.pixels();
+    const int32_t left = target.cacheRect.xmin / 4, top = target.cacheRect.ymin / 4;
+    int32_t opaque = 0;
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) {
+            const uint32_t want = expected[static_cast<size_t>(y) * w + x];
+            const uint32_t got = filtered[static_cast<size_t>(y) * target.filterSurface()->width() + x];
+            ASSERT_LE(channelDiff(got, (want >> 24) == 0 ? 0 : want), 1) << x << ", " << y;
+            if ((want >> 24) != 255) continue;
+            ++opaque;
+            // Opaque output covers the stage.
+            const uint32_t shown = window[static_cast<size_t>(top + y) * kCacheStageWidth + left + x];
+            ASSERT_LE(channelDiff(shown, want), 1) << x << ", " << y;
+        }
+    }
+    EXPECT_GT(opaque, 150);
+}
+
+// A player that is also the image decoders' host: the window's surface budget and the decoders'
+// bitmap cache are one object, reached under their own names.
+class PlayerAndDecodeHost final : public FakePlayer, public ImageDecodeHost {
+public:
+    [[nodiscard]] BitmapCache& bitmapCache() override { return *cache; }
+    [[nodiscard]] bool acceptsImageSize(int32_t, int32_t) override { return true; }
+    [[nodiscard]] int32_t contentVersion() override { return version; }
+    void requestShutdown() override {}
+    [[nodiscard]] BackgroundThreadManager* backgroundWorkers() override { return nullptr; }
+    [[nodiscard]] bool rendersOnGpu() override { return false; }
+};
+
+TEST(CachedSurfacesTest, OnePlayerServesTheWindowsBudgetAndTheDecodersCache) {
+    BitmapCache shared;
+    PlayerAndDecodeHost player;
+    player.cache = &shared;
+    WindowPlayer& asWindowPlayer = player;
+    ImageDecodeHost& asDecodeHost = player;
+    EXPECT_EQ(asWindowPlayer.surfaceBudget(), &asDecodeHost.bitmapCache());
 }
 
 }  // namespace

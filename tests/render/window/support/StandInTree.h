@@ -264,8 +264,19 @@ public:
     void invalidateRoot() override {
         for (auto& node : nodes_) node->changed = true;
     }
+    // The focus node is a child of node focusInside (none below 0): it is drawn into that node's
+    // cache while the cache is active.
+    [[nodiscard]] CacheTarget* focusTarget(SPOINT& originSum) override {
+        originSum = {0, 0};
+        if (focusInside < 0) return nullptr;
+        CacheTarget* target = nodes_[static_cast<size_t>(focusInside)]->cache.get();
+        if (target == nullptr || !target->active) return nullptr;
+        originSum = {target->originX, target->originY};
+        return target;
+    }
 
     int32_t boundsPasses = 0, drawPasses = 0;
+    int32_t focusInside = -1;
 
 private:
     std::vector<std::unique_ptr<StandInNode>> nodes_;

@@ -1,14 +1,23 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "../../software/support/RasterTestSupport.h"
 #include "render/bitmap/BitmapCache.h"
 #include "render/gpu/BitmapSurface.h"
 #include "render/window/WindowPlayer.h"
 #include "render/window/WindowView.h"
 
 namespace lumio::test {
+
+// The largest channel difference between two pictures of ARGB words.
+inline int32_t largestDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    int32_t worst = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) worst = std::max(worst, channelDiff(a[i], b[i]));
+    return worst;
+}
 
 // A player with settable answers.
 class FakePlayer : public WindowPlayer {
@@ -19,7 +28,7 @@ public:
     [[nodiscard]] uint8_t qualityByte() const override { return quality; }
     [[nodiscard]] SRECT forcedStageRect() const override { return forcedRect; }
     [[nodiscard]] bool redrawRegionOption() const override { return redrawRegions; }
-    [[nodiscard]] BitmapCache* bitmapCache() override { return cache; }
+    [[nodiscard]] BitmapCache* surfaceBudget() override { return cache; }
     [[nodiscard]] int32_t renderMode() const override { return mode; }
     void sendDebuggerWarning(int32_t code, const std::string& width, const std::string& height) override {
         warnings.push_back({code, width, height});
