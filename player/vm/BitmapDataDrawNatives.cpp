@@ -68,17 +68,28 @@ struct DrawRefusal {
     std::string url;
 };
 
+// A node still to be compared, and whether it is one of the drawn subtree (whose masks are compared
+// too) or of a mask's subtree, walked through the children only as its shapes are collected for the
+// clip, never following a mask of its own: so the walk ends where a node is masked by its ancestor.
+struct PendingDrawNode {
+    lumio::SObject* node;
+    bool drawn;
+};
+
 // The first node of the subtree, in tree order, whose security context (its script object's) the
-// caller's may not access; none when the caller may read them all. Nodes without a script object, or
-// in the caller's own context, are not compared.
+// caller's may not access; none when the caller may read them all. A masked node below the root
+// brings in its mask's subtree, wherever the mask lives, since the mask's shapes clip what is drawn;
+// the root's own mask is not drawn. Nodes without a script object, or in the caller's own context, are
+// not compared.
 std::optional<DrawRefusal> refusedDrawNode(lumio::PlayerVmCore& core, const lumio::SecurityContext& caller,
                                            lumio::SObject& root) {
     lumio::DisplayAccess* display = core.eventHost().display();
     if (display == nullptr) return std::nullopt;
-    std::vector<lumio::SObject*> pending{&root};
+    std::vector<PendingDrawNode> pending{{&root, true}};
     while (!pending.empty()) {
-        lumio::SObject* node = pending.back();
+        const PendingDrawNode next = pending.back();
         pending.pop_back();
+        lumio::SObject* node = next.node;
         DisplayObjectObject* object = DisplayObjectObject::ofNode(node);
         const lumio::SecurityContext* context = object != nullptr ? display->securityContextOf(object) : nullptr;
         if (context != nullptr && context != &caller) {
@@ -88,12 +99,16 @@ std::optional<DrawRefusal> refusedDrawNode(lumio::PlayerVmCore& core, const lumi
                 return DrawRefusal{status, *url != '\0' ? url : "unknown URL"};
             }
         }
-        // Children go on in reverse so that the first child is looked at first.
+        // Children go on in reverse so that the first child is looked at first, after the mask.
         const size_t end = pending.size();
         for (lumio::SObject* child = node->firstChild(); child != nullptr; child = child->nextSibling()) {
-            pending.push_back(child);
+            pending.push_back({child, next.drawn});
         }
         std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(end), pending.end());
+        lumio::SObject* mask = node->maskPartner();
+        if (next.drawn && node != &root && mask != nullptr && !node->has(lumio::SObjectFlag::IsMask)) {
+            pending.push_back({mask, false});
+        }
     }
     return std::nullopt;
 }
