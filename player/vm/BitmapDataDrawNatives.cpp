@@ -1,6 +1,7 @@
 // lumio.display::BitmapData/draw: a BitmapData or a display object rendered into the receiver by the
 // CPU rasteriser, under a matrix, a colour transform, a blend mode and a clip.
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -85,6 +86,9 @@ std::optional<DrawRefusal> refusedDrawNode(lumio::PlayerVmCore& core, const lumi
                                            lumio::SObject& root) {
     lumio::DisplayAccess* display = core.eventHost().display();
     if (display == nullptr) return std::nullopt;
+    // The answer depends only on the two contexts: those found allowed are not asked about again.
+    std::array<const lumio::SecurityContext*, 4> allowed{};
+    size_t allowedCount = 0;
     std::vector<PendingDrawNode> pending{{&root, true}};
     while (!pending.empty()) {
         const PendingDrawNode next = pending.back();
@@ -92,12 +96,14 @@ std::optional<DrawRefusal> refusedDrawNode(lumio::PlayerVmCore& core, const lumi
         lumio::SObject* node = next.node;
         DisplayObjectObject* object = DisplayObjectObject::ofNode(node);
         const lumio::SecurityContext* context = object != nullptr ? display->securityContextOf(object) : nullptr;
-        if (context != nullptr && context != &caller) {
+        const auto allowedEnd = allowed.begin() + static_cast<std::ptrdiff_t>(allowedCount);
+        if (context != nullptr && context != &caller && std::find(allowed.begin(), allowedEnd, context) == allowedEnd) {
             const int32_t status = lumio::SecurityContext::getAccessStatus(caller, context);
             if (status != lumio::kAccessAllowed) {
                 const char* url = context->urlResolution().url.c_str();
                 return DrawRefusal{status, *url != '\0' ? url : "unknown URL"};
             }
+            if (allowedCount < allowed.size()) allowed[allowedCount++] = context;
         }
         // Children go on in reverse so that the first child is looked at first, after the mask.
         const size_t end = pending.size();
