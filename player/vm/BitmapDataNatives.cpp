@@ -105,7 +105,7 @@ void BitmapData_ctor(MethodEnv* env, BitmapDataObject* self, int32_t width, int3
 
 Atom BitmapData_clone(MethodEnv* env, BitmapDataObject* self) {
     NativeBitmapData& source = self->checkValid(*env->toplevel(), true);
-    std::shared_ptr<NativeBitmapData> copy = source.clone();
+    std::shared_ptr<NativeBitmapData> copy = source.clone(NativeBitmapData::CopiedPixels::Clone);
     if (!copy->isValid())
         env->toplevel()->throwArgumentError(lumio::playerError(lumio::PlayerError::InvalidBitmapData));
     auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());

@@ -82,7 +82,7 @@ void NativeBitmapData::dropSurface() {
     updateMemoryCharge();
 }
 
-std::shared_ptr<NativeBitmapData> NativeBitmapData::clone() {
+std::shared_ptr<NativeBitmapData> NativeBitmapData::clone(CopiedPixels counted) {
     auto copy = std::make_shared<NativeBitmapData>();
     if (sharedImage_ != nullptr) {
         copy->sharedImage_ = sharedImage_;
@@ -90,7 +90,7 @@ std::shared_ptr<NativeBitmapData> NativeBitmapData::clone() {
         return copy;
     }
     if (surface_ == nullptr) return copy;
-    copy->surfaceMadeByClone_ = true;
+    copy->surfaceMadeByClone_ = counted == CopiedPixels::Clone;
     if (!copy->adoptSurface(newBitmapSurface(surface_->width(), surface_->height(), isTransparent()))) return copy;
     (void)copyRect(CopySource::fromSurface(*surface_), *copy->surface_, SRECT{0, width(), 0, height()}, PixelPoint{},
                    nullptr, nullptr, true, nullptr, nullptr);

@@ -57,9 +57,13 @@ public:
     NativeBitmapData(const NativeBitmapData&) = delete;
     NativeBitmapData& operator=(const NativeBitmapData&) = delete;
 
-    // A copy: a shared image is shared again, own pixels are copied into a new surface. Not valid when
-    // this one is not or the surface cannot be had.
-    [[nodiscard]] std::shared_ptr<NativeBitmapData> clone();
+    // How a copy's copied pixels are counted in the cache: as a bitmap's own, or as a clone's (the
+    // copies the script asks for).
+    enum class CopiedPixels : uint8_t { Own, Clone };
+
+    // A copy: a shared image is shared again, own pixels are copied into a new surface, counted as
+    // the caller says. Not valid when this one is not or the surface cannot be had.
+    [[nodiscard]] std::shared_ptr<NativeBitmapData> clone(CopiedPixels counted = CopiedPixels::Own);
 
     // Own pixels with a positive size, or a shared image that has or can rebuild its pixels.
     [[nodiscard]] bool isValid() const;

@@ -7,12 +7,14 @@
 // policy grants it; local files (2148) and the application's files (2048) are closed to it. Its
 // grants check their arguments (2001, 2052). It may draw itself (a red square) into a bitmap, not its
 // loader, which is the application's (2193; the bitmap and the loader's transform stay as they were,
-// where the loader's drawing would have shown the square). At the end it
+// where the loader's drawing would have shown the square), nor itself while the loader masks one of
+// its shapes, since the mask's shapes would reach the bitmap. At the end it
 // tells its loader through the shared events. Played as the root movie, it only names its sandbox.
 package {
   import lumio.display.BitmapData;
   import lumio.display.DisplayObject;
   import lumio.display.MovieClip;
+  import lumio.display.Shape;
   import lumio.events.Event;
   import lumio.events.HTTPStatusEvent;
   import lumio.events.IEventDispatcher;
@@ -66,6 +68,14 @@ package {
           graphics.drawRect(0, 0, 4, 4);
           drawInto("draw itself", root);
           drawInto("draw its loader", loaderInfo.loader);
+          var clipped:Shape = new Shape();
+          clipped.graphics.beginFill(0x00FF00);
+          clipped.graphics.drawRect(0, 0, 4, 4);
+          addChild(clipped);
+          clipped.mask = loaderInfo.loader;
+          drawInto("draw itself masked by its loader", root);
+          clipped.mask = null;
+          removeChild(clipped);
           attempt("allowDomain()", function():void { Security.allowDomain(); });
           attempt("allowDomain NUL", function():void { Security.allowDomain("a\u0000b"); });
           attempt("allowInsecureDomain NUL", function():void { Security.allowInsecureDomain("a\u0000b"); });

@@ -228,7 +228,7 @@ TEST_F(NativeBitmapCacheTest, SurfacesAreCountedByKindAndHeardByTheHeapsSampler)
         EXPECT_TRUE(sampler.heard.empty()) << "nothing is counted before the bitmap is bound";
         bitmap->bind(gc, cache);
         ASSERT_NE(bitmap->scaledCopy(4, 2), nullptr);
-        std::shared_ptr<NativeBitmapData> copy = bitmap->clone();
+        std::shared_ptr<NativeBitmapData> copy = bitmap->clone(NativeBitmapData::CopiedPixels::Clone);
         copy->bind(gc, cache);
         const std::pair<int32_t, uint32_t> counted[] = {{3, 512}, {6, 32}, {7, 512}};
         for (const auto& [kind, bytes] : counted) {
@@ -266,6 +266,24 @@ TEST_F(NativeBitmapCacheTest, SurfacesAreCountedByKindAndHeardByTheHeapsSampler)
         EXPECT_EQ(sampler.heard.back(), (std::pair<std::string, int64_t>{"", -512}));
     }));
     attachMemorySampler(&heap(), nullptr);
+}
+
+// The copies the player makes for its own use (a class-bound bitmap's, a self-draw's) count their
+// pixels as a bitmap's own, whatever made the source's.
+TEST_F(NativeBitmapCacheTest, PlayerCopiesCountAsOwnPixels) {
+    pelgc::GCConfig config;
+    config.stress = false;
+    pelgc::GC gc(heap(), config);
+    auto cache = std::make_shared<BitmapCache>(1);
+    EXPECT_TRUE(pelgc::runInsideHeap([&] {
+        auto bitmap = std::make_shared<NativeBitmapData>(kNewestContent, 16, 8, true, 0);
+        std::shared_ptr<NativeBitmapData> scriptCopy = bitmap->clone(NativeBitmapData::CopiedPixels::Clone);
+        std::shared_ptr<NativeBitmapData> playerCopy = scriptCopy->clone();
+        playerCopy->bind(gc, cache);
+        EXPECT_EQ(cache->count(3), 1u);
+        EXPECT_EQ(cache->count(7), 0u);
+        playerCopy->unbind();
+    }));
 }
 
 TEST(NativeBitmapDataTest, TransfersCoverTheClippedRectangleInEitherByteOrder) {

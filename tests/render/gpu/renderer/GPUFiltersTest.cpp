@@ -18,14 +18,11 @@
 #include "render/gpu/renderer/GPUDropShadowEffect.h"
 #include "support/RendererDevice.h"
 #include "support/RendererTestSupport.h"
+#include "tests/support/ImageMagickRun.h"
 
-#include <unistd.h>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 
 namespace lumio::test {
@@ -579,36 +576,6 @@ TEST(GPUFilters, AGradientGlowFromClearToOneColourDrawsAsTheGlowOfThatColour) {
     NativeConvolutionFilter large;
     large.resize(7, 7);
     EXPECT_EQ(d.renderer->createFilterEffect(large), nullptr);
-}
-
-// ImageMagick run on raw images of one pixel format ("gray" or "rgba", 8 bits a channel, top row
-// first): each input read as "-size WxH FORMAT:FILE", then the operation; the output's bytes in
-// the same format, or empty without ImageMagick.
-struct RawImage {
-    std::vector<uint8_t> bytes;
-    int32_t width, height;
-};
-std::vector<uint8_t> runImageMagick(const std::vector<RawImage>& inputs, const std::string& format, const std::string& operation) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path();
-    const std::string suffix = std::to_string(::getpid());
-    std::string command = "convert -depth 8";
-    std::vector<std::filesystem::path> files;
-    for (const RawImage& input : inputs) {
-        files.push_back(dir / ("lumio_gpufilter_in" + std::to_string(files.size()) + "_" + suffix + "." + format));
-        std::ofstream(files.back(), std::ios::binary)
-            .write(reinterpret_cast<const char*>(input.bytes.data()), static_cast<std::streamsize>(input.bytes.size()));
-        command += " -size " + std::to_string(input.width) + "x" + std::to_string(input.height) + " " + format + ":" + files.back().string();
-    }
-    const std::filesystem::path out = dir / ("lumio_gpufilter_out_" + suffix + "." + format);
-    command += " " + operation + " -depth 8 " + format + ":" + out.string() + " 2>/dev/null";
-    std::vector<uint8_t> result;
-    if (std::system(command.c_str()) == 0) {
-        std::ifstream file(out, std::ios::binary);
-        result.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
-    for (const auto& file : files) std::filesystem::remove(file);
-    std::filesystem::remove(out);
-    return result;
 }
 
 // ImageMagick's Gaussian blur of a grey image (one byte per pixel), or empty without it.
