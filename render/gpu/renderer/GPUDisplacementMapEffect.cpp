@@ -56,7 +56,7 @@ bool GPUDisplacementMapEffect::uploadMap() {
     // Maps are read as 32-bit words, as the CPU filter reads them: a 16-bit map gives no texture
     // (the effect copies its source) rather than rows read past their end.
     if (surface == nullptr || !isWordSurface(*surface)) return false;
-    premultipliedMap_ = !isOpaqueWordSurface(*surface);
+    const bool premultiplied = !isOpaqueWordSurface(*surface);
     const SRECT whole{0, surface->width(), 0, surface->height()};
     LockedSurfaceWords locked(*surface, whole);
     if (!locked.ready()) return false;
@@ -71,7 +71,7 @@ bool GPUDisplacementMapEffect::uploadMap() {
     deviationX_ = deviationY_ = 0;
     for (int32_t y = 0; y < mapHeight_; ++y) {
         for (int32_t x = 0; x < mapWidth_; ++x) {
-            const uint32_t w = premultipliedMap_ ? argbUnpremultiply(locked.at(x, y)) : locked.at(x, y);
+            const uint32_t w = premultiplied ? argbUnpremultiply(locked.at(x, y)) : locked.at(x, y);
             words[static_cast<size_t>(y * mapWidth_ + x)] = w;
             if (sx >= 0) deviationX_ = std::max(deviationX_, std::abs(static_cast<int32_t>(w >> sx & 0xff) - 128));
             if (sy >= 0) deviationY_ = std::max(deviationY_, std::abs(static_cast<int32_t>(w >> sy & 0xff) - 128));
@@ -106,7 +106,7 @@ void GPUDisplacementMapEffect::setupPass(int32_t, const FilterRectF& rect, Filte
         return;
     }
     pass.key = kPassKey | filter_.componentX() << 19 | filter_.componentY() << 22 |
-               static_cast<uint32_t>(filter_.mode()) << 25 | kSwappedMapKey | (premultipliedMap_ ? kPremultipliedMapKey : 0u);
+               static_cast<uint32_t>(filter_.mode()) << 25 | kSwappedMapKey;
     pass.filtered = true;
     if (filter_.mode() == DisplacementMode::Color) {
         // The output grows by the farthest displacement, filled with the colour where it falls

@@ -488,9 +488,8 @@ TEST(GPUFilters, AMapIsReadAsTheCpuFilterReadsItsFormat) {
     struct Case {
         SurfaceFormat format;
         uint32_t alpha;
-        bool premultipliedKey;
     };
-    for (const Case& c : {Case{SurfaceFormat::Argb32, 96, true}, Case{SurfaceFormat::Xrgb32, 255, false}}) {
+    for (const Case& c : {Case{SurfaceFormat::Argb32, 96}, Case{SurfaceFormat::Xrgb32, 255}}) {
         SCOPED_TRACE(static_cast<int>(c.format));
         NativeDisplacementMapFilter filter;
         filter.setMapBitmap(std::make_shared<TestDisplacementMap>(18, 12, c.format, c.alpha));
@@ -505,11 +504,6 @@ TEST(GPUFilters, AMapIsReadAsTheCpuFilterReadsItsFormat) {
         const DisplacementComparison compared = compareDisplacementWithCpu(passes, filter, top, kW, kH, 6);
         EXPECT_LE(compared.worst, 6);
         EXPECT_EQ(compared.outliers, 0);
-        GPUDisplacementMapEffect effect(passes, filter);
-        ASSERT_EQ(effect.passCount(SRECT{0, kW, 0, kH}), 1);
-        FilterPass pass;
-        effect.setupPass(0, FilterRectF{0, 0, kW, kH}, pass);
-        EXPECT_EQ((pass.key & GPUDisplacementMapEffect::kPremultipliedMapKey) != 0, c.premultipliedKey);
     }
     NativeDisplacementMapFilter filter;
     filter.setMapBitmap(std::make_shared<TestDisplacementMap>(18, 12, SurfaceFormat::Rgb565));
