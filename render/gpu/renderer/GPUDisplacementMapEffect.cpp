@@ -105,8 +105,12 @@ void GPUDisplacementMapEffect::setupPass(int32_t, const FilterRectF& rect, Filte
         sourceRect_ = rect;
         return;
     }
-    pass.key = kPassKey | filter_.componentX() << 19 | filter_.componentY() << 22 |
-               static_cast<uint32_t>(filter_.mode()) << 25 | kSwappedMapKey;
+    // Four bits a channel and three for the mode, apart: channels other than the four give no
+    // letter and count as none, a mode outside the four emits no edge rule.
+    const auto keyChannel = [](uint32_t component) { return channelLetter(component, true) != 0 ? component : 0u; };
+    const auto mode = static_cast<uint32_t>(filter_.mode());
+    pass.key = kPassKey | keyChannel(filter_.componentX()) << 19 | keyChannel(filter_.componentY()) << 23 |
+               (mode <= 3 ? mode : 4u) << 27 | kSwappedMapKey;
     pass.filtered = true;
     if (filter_.mode() == DisplacementMode::Color) {
         // The output grows by the farthest displacement, filled with the colour where it falls

@@ -455,10 +455,14 @@ TEST(GPUFilters, DisplacementMapEqualsTheCpuFilterInEveryMode) {
         DisplacementMode mode;
         uint32_t componentX, componentY;
     };
-    const Case cases[] = {{DisplacementMode::Clamp, 1, 2}, {DisplacementMode::Ignore, 1, 2}, {DisplacementMode::Color, 1, 2},
-                          {DisplacementMode::Wrap, 2, 1}, {DisplacementMode::Clamp, 16, 0}};
+    // One set of programs for all: filters differing only in mode (alpha down) or in which of the
+    // alpha-across, red-down pair they read follow each other, each with a program of its own.
+    const Case cases[] = {{DisplacementMode::Clamp, 1, 2},  {DisplacementMode::Ignore, 1, 2}, {DisplacementMode::Color, 1, 2},
+                          {DisplacementMode::Wrap, 2, 1},   {DisplacementMode::Clamp, 16, 0}, {DisplacementMode::Wrap, 1, 8},
+                          {DisplacementMode::Clamp, 1, 8},  {DisplacementMode::Ignore, 8, 1}, {DisplacementMode::Ignore, 8, 0},
+                          {DisplacementMode::Ignore, 0, 1}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.mode) * 100 + static_cast<int>(c.componentX));
+        SCOPED_TRACE(static_cast<int>(c.mode) * 10000 + static_cast<int>(c.componentX) * 100 + static_cast<int>(c.componentY));
         NativeDisplacementMapFilter filter;
         filter.setMapBitmap(map);
         filter.setMapPoint(2, 3);
