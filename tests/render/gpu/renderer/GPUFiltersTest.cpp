@@ -483,6 +483,49 @@ TEST(GPUFilters, DisplacementMapEqualsTheCpuFilterInEveryMode) {
     }
 }
 
+TEST(GPUFilters, DisplacementFiltersDifferingInModeOrChannelsDrawWithProgramsOfTheirOwn) {
+    // Filters alike but for the mode (alpha down), or reading alpha across, red down or both, drawn
+    // one after another through one set of programs: each draws as it does through a set of its own.
+    constexpr int32_t kW = 24, kH = 16;
+    RendererDevice d(8, 8);
+    LUMIO_REQUIRE_RENDERER(d);
+    SourceTexture texture(rowsBottomFirst(displacementPicture(kW, kH), kW, kH), kW, kH);
+    GLTextureRef source(texture.name, kW, kH, 0);
+    auto map = std::make_shared<TestDisplacementMap>(18, 12);
+    struct Case {
+        DisplacementMode mode;
+        uint32_t componentX, componentY;
+    };
+    const auto draw = [&](GPUFilterPasses& passes, const Case& c) {
+        NativeDisplacementMapFilter filter;
+        filter.setMapBitmap(map);
+        filter.setMapPoint(2, 3);
+        filter.setComponentX(c.componentX);
+        filter.setComponentY(c.componentY);
+        filter.setScaleX(10);
+        filter.setScaleY(-8);
+        filter.setMode(c.mode);
+        GPUDisplacementMapEffect effect(passes, filter);
+        std::array<float, 2> position{0, 0};
+        SRECT output;
+        GLTextureTarget* out = effect.apply(source, SRECT{0, kW, 0, kH}, 1.0f, 1.0f, position, output);
+        return out != nullptr ? readTexture(out->texture(), out->width(), out->height()) : std::vector<uint8_t>{};
+    };
+    const Case cases[] = {{DisplacementMode::Wrap, 1, 8}, {DisplacementMode::Clamp, 1, 8}, {DisplacementMode::Ignore, 8, 1},
+                          {DisplacementMode::Ignore, 8, 0}, {DisplacementMode::Ignore, 0, 1}};
+    GPUFilterPasses shared(*d.renderer);
+    std::vector<uint8_t> previous;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode) * 100 + static_cast<int>(c.componentX) * 10 + static_cast<int>(c.componentY));
+        GPUFilterPasses own(*d.renderer);
+        const std::vector<uint8_t> alone = draw(own, c);
+        ASSERT_FALSE(alone.empty());
+        EXPECT_NE(alone, previous) << "each case draws pixels of its own";
+        EXPECT_EQ(draw(shared, c), alone);
+        previous = alone;
+    }
+}
+
 TEST(GPUFilters, AMapIsReadAsTheCpuFilterReadsItsFormat) {
     // A premultiplied map's channels count divided by their alpha, an opaque-format map's as
     // stored; a 16-bit map displaces nothing (the CPU filter refuses it, the GPU copies).
