@@ -285,10 +285,16 @@ Traits* PoolObject::resolveTypeNameFirst(uint32_t index, BlockErrorReporter* top
     if (traits == kAmbiguousTraits) {
         BlockErrorReporter::referenceError(toplevel, ErrorId::AmbiguousBinding, nameText(core_, name));
     }
+    // A name of one namespace always finds the same class; one of a namespace set becomes
+    // ambiguous once a class of that name is defined in another namespace of the set, so is
+    // looked up again on every use, and so is a type application of such a name.
+    bool keep = name.namespaceCount() == 1;
     // 4. A type application specialises its base.
     if (name.isTypeParameter() && traits != nullptr) {
-        Traits* parameter = resolveTypeName(static_cast<uint32_t>(name.nextIndex()), toplevel, true);
+        const auto parameterIndex = static_cast<uint32_t>(name.nextIndex());
+        Traits* parameter = resolveTypeName(parameterIndex, toplevel, true);
         traits = specializeVector(traits, parameter);
+        keep = keep && (parameterIndex == 0 || (parameterIndex < resolvedTypes_.size() && resolvedTypes_[parameterIndex] != nullptr));
     }
     // 5.-6. Missing types, and void where only return types may be void.
     if (traits == nullptr) BlockErrorReporter::verifyError(toplevel, ErrorId::ClassNotFound, nameText(core_, name));
@@ -296,7 +302,7 @@ Traits* PoolObject::resolveTypeNameFirst(uint32_t index, BlockErrorReporter* top
         BlockErrorReporter::verifyError(toplevel, ErrorId::VoidUsedOutsideReturnType);
     }
     // void stays out: whether it is allowed depends on the use.
-    if (traits != loader_->voidTraits()) {
+    if (keep && traits != loader_->voidTraits()) {
         if (resolvedTypes_.size() != multinameCount()) resolvedTypes_.assign(core_->gc(), multinameCount(), nullptr);
         resolvedTypes_.set(core_->gc(), index, traits);
     }

@@ -93,8 +93,8 @@ public:
     // Whether a decoded name may name a class or a trait.
     [[nodiscard]] bool isDeclaredNameLegal(const Multiname& name) const;
     // The type a multiname index names; null for index 0 (any). Errors: 1032, 1008 (ReferenceError),
-    // 1014, 1022 (void without allowVoid). A name that resolved to a type other than void keeps it:
-    // compiled code asks for it on every type check.
+    // 1014, 1022 (void without allowVoid). A name of one namespace that resolved to a type other
+    // than void keeps it: compiled code asks for it on every type check.
     [[nodiscard]] Traits* resolveTypeName(uint32_t index, BlockErrorReporter* toplevel, bool allowVoid = false) {
         if (index < resolvedTypes_.size()) {
             if (Traits* known = resolvedTypes_[index]) return known;
@@ -209,7 +209,8 @@ private:
     pelgc::GCVectorMember<Traits*> scripts_;
     // Instance traits by class index while the parser runs (kept alive here until the classes exist).
     pelgc::GCVectorMember<Traits*> parsedInstances_;
-    // The types resolveTypeName found, by multiname index (null: not resolved yet, or void).
+    // The types resolveTypeName found, by multiname index (null: not resolved yet, void, or a name
+    // of a namespace set).
     pelgc::GCVectorMember<Traits*> resolvedTypes_;
     std::vector<int32_t> methodNames_;
     // One entry per method once a debugger is attached; empty otherwise.

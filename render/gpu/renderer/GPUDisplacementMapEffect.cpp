@@ -6,7 +6,6 @@
 #include "render/gpu/gl/GLShaderProgram.h"
 #include "render/gpu/gl/ShaderSource.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -28,17 +27,6 @@ char channelLetter(uint32_t component, bool swapped) {
     }
 }
 
-// The byte of a channel code in an ARGB word (-1 for none).
-int32_t channelShift(uint32_t component) {
-    switch (component) {
-        case 1: return 16;
-        case 2: return 8;
-        case 4: return 0;
-        case 8: return 24;
-        default: return -1;
-    }
-}
-
 }  // namespace
 
 GPUDisplacementMapEffect::~GPUDisplacementMapEffect() {
@@ -53,28 +41,26 @@ bool GPUDisplacementMapEffect::uploadMap() {
     if (mapTexture_ != 0) return true;
     const auto& map = filter_.mapBitmap();
     BitmapSurface* surface = map ? map->surface() : nullptr;
-    // Maps are read as 32-bit words, as the CPU filter reads them: a 16-bit map gives no texture
-    // (the effect copies its source) rather than rows read past their end.
-    if (surface == nullptr || !isWordSurface(*surface)) return false;
-    premultipliedMap_ = !isOpaqueWordSurface(*surface);
+    if (surface == nullptr) return false;
+    // The largest deviations from 128 of the two channels, as the filter measures them for its bounds.
+    if (!filter_.maxDisplacementValid()) filter_.computeMaxDisplacement();
+    const SPOINT deviation = filter_.maxDisplacement();
+    deviationX_ = deviation.x;
+    deviationY_ = deviation.y;
+    // Maps are read as 32-bit words, as the CPU filter reads them: a 16-bit map is never ready, so
+    // gives no texture (the effect copies its source) rather than rows read past their end.
     const SRECT whole{0, surface->width(), 0, surface->height()};
     LockedSurfaceWords locked(*surface, whole);
     if (!locked.ready()) return false;
+    const bool premultiplied = !isOpaqueWordSurface(*surface);
     mapWidth_ = surface->width();
     mapHeight_ = surface->height();
     // Rows top first, each word's bytes (blue, green, red, alpha) as they are, the channels of a
-    // premultiplied map divided by their alpha first; the largest deviations from 128 of the two
-    // channels on the way.
+    // premultiplied map divided by their alpha first.
     std::vector<uint32_t> words(static_cast<size_t>(mapWidth_) * static_cast<size_t>(mapHeight_));
-    const int32_t sx = channelShift(filter_.componentX());
-    const int32_t sy = channelShift(filter_.componentY());
-    deviationX_ = deviationY_ = 0;
     for (int32_t y = 0; y < mapHeight_; ++y) {
         for (int32_t x = 0; x < mapWidth_; ++x) {
-            const uint32_t w = premultipliedMap_ ? argbUnpremultiply(locked.at(x, y)) : locked.at(x, y);
-            words[static_cast<size_t>(y * mapWidth_ + x)] = w;
-            if (sx >= 0) deviationX_ = std::max(deviationX_, std::abs(static_cast<int32_t>(w >> sx & 0xff) - 128));
-            if (sy >= 0) deviationY_ = std::max(deviationY_, std::abs(static_cast<int32_t>(w >> sy & 0xff) - 128));
+            words[static_cast<size_t>(y * mapWidth_ + x)] = premultiplied ? argbUnpremultiply(locked.at(x, y)) : locked.at(x, y);
         }
     }
     GLDispatch& api = gl();
@@ -105,8 +91,12 @@ void GPUDisplacementMapEffect::setupPass(int32_t, const FilterRectF& rect, Filte
         sourceRect_ = rect;
         return;
     }
-    pass.key = kPassKey | filter_.componentX() << 19 | filter_.componentY() << 22 |
-               static_cast<uint32_t>(filter_.mode()) << 25 | kSwappedMapKey | (premultipliedMap_ ? kPremultipliedMapKey : 0u);
+    // Four bits a channel and three for the mode, apart: channels other than the four give no
+    // letter and count as none, a mode outside the four emits no edge rule.
+    const auto keyChannel = [](uint32_t component) { return channelLetter(component, true) != 0 ? component : 0u; };
+    const auto mode = static_cast<uint32_t>(filter_.mode());
+    pass.key = kPassKey | keyChannel(filter_.componentX()) << 19 | keyChannel(filter_.componentY()) << 23 |
+               (mode <= 3 ? mode : 4u) << 27 | kSwappedMapKey;
     pass.filtered = true;
     if (filter_.mode() == DisplacementMode::Color) {
         // The output grows by the farthest displacement, filled with the colour where it falls

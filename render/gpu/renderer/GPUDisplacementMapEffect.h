@@ -14,8 +14,6 @@ public:
     static constexpr uint32_t kPassKey = 0x110;
     // The map's texture holds its words' bytes, blue first: red and blue trade letters.
     static constexpr uint32_t kSwappedMapKey = 1u << 30;
-    // The map is a premultiplied surface, its channels divided by their alpha as it is uploaded.
-    static constexpr uint32_t kPremultipliedMapKey = 1u << 29;
 
     GPUDisplacementMapEffect(GPUFilterPasses& passes, const NativeDisplacementMapFilter& filter)
         : GPUFilterEffect(passes), filter_(filter) {}
@@ -39,7 +37,6 @@ private:
     GLuint mapTexture_ = 0;
     int32_t mapWidth_ = 0;
     int32_t mapHeight_ = 0;
-    bool premultipliedMap_ = false;
     int32_t deviationX_ = 0;
     int32_t deviationY_ = 0;
     float marginX_ = 0.0f;

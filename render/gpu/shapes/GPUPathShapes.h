@@ -27,6 +27,9 @@ private:
 // built from the commands' fill selections (left of the edges), lines and segments in integer twips.
 class GPUShapePathBuilder final : public GPUPathBuilder {
 public:
+    // Drawing-command twips are unbounded (up to the 32-bit range), so curve splits take their
+    // coordinate differences in 64 bits.
+    GPUShapePathBuilder() { builder_.setWideCoords(true); }
     void beginGroup(int32_t fillCount, int32_t lineCount) override { builder_.begin(fillCount, lineCount); }
     [[nodiscard]] std::unique_ptr<GPUPathGroup> finishGroup() override;
     void setFill0(int32_t fillStyle, int32_t evenOdd) override { builder_.setFill0(fillStyle, evenOdd != 0); }

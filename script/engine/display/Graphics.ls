@@ -143,13 +143,18 @@ package lumio.display {
       if (graphicsData == null) return;
       for (var i:int = 0; i < graphicsData.length; ++i) {
         var item:* = graphicsData[i];
-        if (item is IGraphicsPath) {
-          drawPathObject(item as IGraphicsPath);
-        } else if (item is IGraphicsFill) {
-          beginFillObject(item as IGraphicsFill);
-        } else if (item is IGraphicsStroke) {
-          beginStrokeObject(item as IGraphicsStroke);
+        var path:IGraphicsPath = item as IGraphicsPath;
+        if (path != null) {
+          drawPathObject(path);
+          continue;
         }
+        var fill:IGraphicsFill = item as IGraphicsFill;
+        if (fill != null) {
+          beginFillObject(fill);
+          continue;
+        }
+        var stroke:IGraphicsStroke = item as IGraphicsStroke;
+        if (stroke != null) beginStrokeObject(stroke);
       }
     }
 

@@ -1,4 +1,5 @@
 #include "tests/vm/core/BlockTestSupport.h"
+#include "vm/core/Multiname.h"
 #include "vm/core/String.h"
 #include "vm/core/TraitsMetadata.h"
 
@@ -82,6 +83,29 @@ TEST_F(PoolObjectTest, TypeNamesResolveOrFailWithTheirIds) {
     EXPECT_EQ(errorOf([&] { (void)pool->resolveTypeName(voidName, reporter_.get()); }), 1022);
     EXPECT_EQ(pool->resolveTypeName(voidName, reporter_.get(), true), loader_->voidTraits());
     EXPECT_EQ(errorOf([&] { (void)pool->resolveTypeName(ambiguous, reporter_.get()); }), -1008);
+}
+
+TEST_F(PoolObjectTest, ANamespaceSetNameTurnsAmbiguousWhenAnotherOfItsNamespacesGainsTheClass) {
+    // "Late" is defined in package a only; the name looks in a and b.
+    BlockModel model;
+    const uint32_t a = model.pools.namespaceIndex(lb::ConstantKind::PackageNamespace, "a");
+    const uint32_t b = model.pools.namespaceIndex(lb::ConstantKind::PackageNamespace, "b");
+    model.addClass("Late", "Object");
+    model.block.instances.back().name = model.pools.qualifiedName(a, "Late");
+    const uint32_t late =
+        model.pools.multinameIndex(lb::Multiname::inSet(model.pools.stringIndex("Late"), model.pools.namespaceSetIndex({a, b})));
+    model.addScript();
+    PoolObject* pool = load(model.bytes());
+    Traits* first = pool->resolveTypeName(late, reporter_.get());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(pool->resolveTypeName(late, reporter_.get()), first);
+    // A class of that name defined afterwards in b makes the name ambiguous.
+    Multiname name;
+    pool->parseMultiname(name, late);
+    ASSERT_EQ(name.namespaceCount(), 2);
+    Namespace* other = pool->lookupClass(name.name(), name.getNamespace(0)) == nullptr ? name.getNamespace(0) : name.getNamespace(1);
+    pool->addClassDefinition(name.name(), other, builtin("int"));
+    EXPECT_EQ(errorOf([&] { (void)pool->resolveTypeName(late, reporter_.get()); }), -1008);
 }
 
 TEST_F(PoolObjectTest, MetadataNamesAreFoundThroughTraitLists) {

@@ -3,6 +3,7 @@
 // displacement of the same image.
 #include <gtest/gtest.h>
 
+#include "../../software/support/RasterTestSupport.h"
 #include "../gl/support/GLTestDrawing.h"
 #include "display/geom/ColorTransform.h"
 #include "render/gpu/gl/GLTextureRef.h"
@@ -47,6 +48,13 @@ struct SourceTexture {
     }
     ~SourceTexture() { gl().DeleteTextures(1, &name); }
 };
+
+// A picture's rows bottom first, from rows top first.
+std::vector<uint32_t> rowsBottomFirst(const std::vector<uint32_t>& top, int32_t w, int32_t h) {
+    std::vector<uint32_t> bottom;
+    for (int32_t y = h - 1; y >= 0; --y) bottom.insert(bottom.end(), top.begin() + y * w, top.begin() + (y + 1) * w);
+    return bottom;
+}
 
 // Every pass program of an effect, linked through its pass chain, and its texts.
 std::vector<std::pair<std::string, bool>> passTexts(GPUFilterEffect& effect, const SRECT& source) {
@@ -115,8 +123,7 @@ TEST(GPUFilters, ConvolutionEqualsTheCpuFilter) {
             top.push_back(a << 24 | (x * 10 * a / 255) << 16 | (y * 15 * a / 255) << 8 | ((x * y) % 256 * a / 255));
         }
     }
-    std::vector<uint32_t> bottom;
-    for (int32_t y = kH - 1; y >= 0; --y) bottom.insert(bottom.end(), top.begin() + y * kW, top.begin() + (y + 1) * kW);
+    const std::vector<uint32_t> bottom = rowsBottomFirst(top, kW, kH);
     SourceTexture texture(bottom, kW, kH);
     GLTextureRef source(texture.name, kW, kH, 0);
     GPUFilterPasses passes(*d.renderer);
@@ -226,8 +233,7 @@ struct DisplacementComparison {
 DisplacementComparison compareDisplacementWithCpu(GPUFilterPasses& passes, const NativeDisplacementMapFilter& filter,
                                                   const std::vector<uint32_t>& top, int32_t w, int32_t h, int tolerance) {
     DisplacementComparison result;
-    std::vector<uint32_t> bottom;
-    for (int32_t y = h - 1; y >= 0; --y) bottom.insert(bottom.end(), top.begin() + y * w, top.begin() + (y + 1) * w);
+    const std::vector<uint32_t> bottom = rowsBottomFirst(top, w, h);
     SourceTexture texture(bottom, w, h);
     GLTextureRef source(texture.name, w, h, 0);
     auto cpuSource = MemoryBitmapSurface::create(w, h, static_cast<uint32_t>(SurfaceFormat::Argb32));
@@ -474,6 +480,49 @@ TEST(GPUFilters, DisplacementMapEqualsTheCpuFilterInEveryMode) {
     }
 }
 
+TEST(GPUFilters, DisplacementFiltersDifferingInModeOrChannelsDrawWithProgramsOfTheirOwn) {
+    // Filters alike but for the mode (alpha down), or reading alpha across, red down or both, drawn
+    // one after another through one set of programs: each draws as it does through a set of its own.
+    constexpr int32_t kW = 24, kH = 16;
+    RendererDevice d(8, 8);
+    LUMIO_REQUIRE_RENDERER(d);
+    SourceTexture texture(rowsBottomFirst(displacementPicture(kW, kH), kW, kH), kW, kH);
+    GLTextureRef source(texture.name, kW, kH, 0);
+    auto map = std::make_shared<TestDisplacementMap>(18, 12);
+    struct Case {
+        DisplacementMode mode;
+        uint32_t componentX, componentY;
+    };
+    const auto draw = [&](GPUFilterPasses& passes, const Case& c) {
+        NativeDisplacementMapFilter filter;
+        filter.setMapBitmap(map);
+        filter.setMapPoint(2, 3);
+        filter.setComponentX(c.componentX);
+        filter.setComponentY(c.componentY);
+        filter.setScaleX(10);
+        filter.setScaleY(-8);
+        filter.setMode(c.mode);
+        GPUDisplacementMapEffect effect(passes, filter);
+        std::array<float, 2> position{0, 0};
+        SRECT output;
+        GLTextureTarget* out = effect.apply(source, SRECT{0, kW, 0, kH}, 1.0f, 1.0f, position, output);
+        return out != nullptr ? readTexture(out->texture(), out->width(), out->height()) : std::vector<uint8_t>{};
+    };
+    const Case cases[] = {{DisplacementMode::Wrap, 1, 8}, {DisplacementMode::Clamp, 1, 8}, {DisplacementMode::Ignore, 8, 1},
+                          {DisplacementMode::Ignore, 8, 0}, {DisplacementMode::Ignore, 0, 1}};
+    GPUFilterPasses shared(*d.renderer);
+    std::vector<uint8_t> previous;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode) * 100 + static_cast<int>(c.componentX) * 10 + static_cast<int>(c.componentY));
+        GPUFilterPasses own(*d.renderer);
+        const std::vector<uint8_t> alone = draw(own, c);
+        ASSERT_FALSE(alone.empty());
+        EXPECT_NE(alone, previous) << "each case draws pixels of its own";
+        EXPECT_EQ(draw(shared, c), alone);
+        previous = alone;
+    }
+}
+
 TEST(GPUFilters, AMapIsReadAsTheCpuFilterReadsItsFormat) {
     // A premultiplied map's channels count divided by their alpha, an opaque-format map's as
     // stored; a 16-bit map displaces nothing (the CPU filter refuses it, the GPU copies).
@@ -485,9 +534,8 @@ TEST(GPUFilters, AMapIsReadAsTheCpuFilterReadsItsFormat) {
     struct Case {
         SurfaceFormat format;
         uint32_t alpha;
-        bool premultipliedKey;
     };
-    for (const Case& c : {Case{SurfaceFormat::Argb32, 96, true}, Case{SurfaceFormat::Xrgb32, 255, false}}) {
+    for (const Case& c : {Case{SurfaceFormat::Argb32, 96}, Case{SurfaceFormat::Xrgb32, 255}}) {
         SCOPED_TRACE(static_cast<int>(c.format));
         NativeDisplacementMapFilter filter;
         filter.setMapBitmap(std::make_shared<TestDisplacementMap>(18, 12, c.format, c.alpha));
@@ -502,11 +550,6 @@ TEST(GPUFilters, AMapIsReadAsTheCpuFilterReadsItsFormat) {
         const DisplacementComparison compared = compareDisplacementWithCpu(passes, filter, top, kW, kH, 6);
         EXPECT_LE(compared.worst, 6);
         EXPECT_EQ(compared.outliers, 0);
-        GPUDisplacementMapEffect effect(passes, filter);
-        ASSERT_EQ(effect.passCount(SRECT{0, kW, 0, kH}), 1);
-        FilterPass pass;
-        effect.setupPass(0, FilterRectF{0, 0, kW, kH}, pass);
-        EXPECT_EQ((pass.key & GPUDisplacementMapEffect::kPremultipliedMapKey) != 0, c.premultipliedKey);
     }
     NativeDisplacementMapFilter filter;
     filter.setMapBitmap(std::make_shared<TestDisplacementMap>(18, 12, SurfaceFormat::Rgb565));
@@ -514,8 +557,7 @@ TEST(GPUFilters, AMapIsReadAsTheCpuFilterReadsItsFormat) {
     filter.setComponentY(2);
     filter.setScaleX(12);
     filter.setScaleY(9);
-    std::vector<uint32_t> bottom;
-    for (int32_t y = kH - 1; y >= 0; --y) bottom.insert(bottom.end(), top.begin() + y * kW, top.begin() + (y + 1) * kW);
+    const std::vector<uint32_t> bottom = rowsBottomFirst(top, kW, kH);
     SourceTexture texture(bottom, kW, kH);
     GLTextureRef source(texture.name, kW, kH, 0);
     GPUDisplacementMapEffect effect(passes, filter);
@@ -650,13 +692,7 @@ TEST(GPUFilters, ColourMatrixConvolutionAndDisplacementFollowImageMagick) {
     displacement->setScaleX(12);
     displacement->setScaleY(-10);
     displacement->setMode(DisplacementMode::Clamp);
-    std::vector<uint32_t> mapWords;
-    ASSERT_TRUE(map->surface()->lock());
-    for (int32_t y = 0; y < kH; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(map->surface()->lockedBits() + static_cast<ptrdiff_t>(y) * map->surface()->rowBytes());
-        mapWords.insert(mapWords.end(), row, row + kW);
-    }
-    map->surface()->unlock();
+    const std::vector<uint32_t> mapWords = surfaceArgb(*map->surface());
     struct Case {
         const char* name;
         const NativeBitmapFilter* filter;
@@ -684,8 +720,7 @@ TEST(GPUFilters, ColourMatrixConvolutionAndDisplacementFollowImageMagick) {
         if (c.withMap) inputs.push_back({straightRgba(mapWords), kW, kH});
         const std::vector<uint8_t> expected = runImageMagick(inputs, "rgba", c.operation);
         if (expected.size() != size_t{kW * kH * 4}) GTEST_SKIP() << "no ImageMagick";
-        std::vector<uint32_t> bottom;
-        for (int32_t y = kH - 1; y >= 0; --y) bottom.insert(bottom.end(), c.picture->begin() + y * kW, c.picture->begin() + (y + 1) * kW);
+        const std::vector<uint32_t> bottom = rowsBottomFirst(*c.picture, kW, kH);
         SourceTexture texture(bottom, kW, kH);
         GLTextureRef source(texture.name, kW, kH, 0);
         std::unique_ptr<GPUFilterEffect> effect = d.renderer->createFilterEffect(*c.filter);

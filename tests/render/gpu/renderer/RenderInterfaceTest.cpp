@@ -24,7 +24,7 @@
 #include <string>
 
 #ifdef LUMIO_HAVE_CAIRO
-#include <cairo.h>
+#include "../../software/support/CairoOracle.h"
 #endif
 
 namespace lumio::test {
@@ -466,22 +466,10 @@ std::vector<uint32_t> cairoPatternFrame(cairo_pattern_t* pattern, const std::arr
     cairo_matrix_init(&placement, m[0], m[1], m[2], m[3], m[4], m[5]);
     cairo_matrix_invert(&placement);
     cairo_pattern_set_matrix(pattern, &placement);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kFrameSize, kFrameSize);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source(cr, pattern);
-    cairo_paint(cr);
-    cairo_surface_flush(surface);
-    std::vector<uint32_t> out(static_cast<size_t>(kFrameSize * kFrameSize));
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int32_t y = 0; y < kFrameSize; ++y) {
-        for (int32_t x = 0; x < kFrameSize; ++x) {
-            out[static_cast<size_t>(y * kFrameSize + x)] = *reinterpret_cast<const uint32_t*>(data + y * stride + 4 * x);
-        }
-    }
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-    return out;
+    CairoCanvas canvas(kFrameSize, kFrameSize, std::nullopt);
+    cairo_set_source(canvas.context(), pattern);
+    cairo_paint(canvas.context());
+    return canvas.pixels();
 }
 
 // A pixel centre in a fill's own space (the inverse of its matrix).

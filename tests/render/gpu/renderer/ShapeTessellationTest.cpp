@@ -140,6 +140,26 @@ std::vector<uint32_t> cairoAliasedFill(const std::vector<TestOutline>& outlines,
     cairo_surface_destroy(surface);
     return out;
 }
+
+// The pixels away from edges (their 3 x 3 neighbourhood uniform in the reference, the outer ring
+// left out) that a square drawing of the given size has, and how many of them differ.
+struct TessellationInteriorMatch {
+    int32_t compared = 0;
+    int32_t differing = 0;
+};
+TessellationInteriorMatch tessellationInteriorMatch(const std::vector<uint32_t>& drawn, const std::vector<uint32_t>& reference,
+                                                    int32_t size) {
+    TessellationInteriorMatch match;
+    for (int32_t y = 1; y + 1 < size; ++y) {
+        for (int32_t x = 1; x + 1 < size; ++x) {
+            if (!uniformNeighbourhood(reference, size, size, x, y)) continue;
+            ++match.compared;
+            const size_t i = static_cast<size_t>(y * size + x);
+            match.differing += drawn[i] != reference[i] ? 1 : 0;
+        }
+    }
+    return match;
+}
 #endif
 
 TEST(ShapeTessellationPixels, MeshesMatchCairosAliasedFillAwayFromEdges) {
@@ -174,23 +194,9 @@ TEST(ShapeTessellationPixels, MeshesMatchCairosAliasedFillAwayFromEdges) {
         r.endTarget();
         const auto gpu = d.readBack();
         const auto reference = cairoAliasedFill(c.outlines, c.evenOdd, kSize, 0xffffffff);
-        // Pixels whose 3 x 3 neighbourhood is uniform in the reference are away from edges.
-        int32_t compared = 0;
-        for (int32_t y = 1; y + 1 < kSize; ++y) {
-            for (int32_t x = 1; x + 1 < kSize; ++x) {
-                const uint32_t ref = reference[static_cast<size_t>(y * kSize + x)];
-                bool uniform = true;
-                for (int32_t dy = -1; dy <= 1; ++dy) {
-                    for (int32_t dx = -1; dx <= 1; ++dx) {
-                        uniform = uniform && reference[static_cast<size_t>((y + dy) * kSize + x + dx)] == ref;
-                    }
-                }
-                if (!uniform) continue;
-                ++compared;
-                ASSERT_EQ(gpu[static_cast<size_t>(y * kSize + x)], ref) << x << "," << y;
-            }
-        }
-        EXPECT_GT(compared, kSize * kSize / 2);
+        const TessellationInteriorMatch match = tessellationInteriorMatch(gpu, reference, kSize);
+        EXPECT_EQ(match.differing, 0);
+        EXPECT_GT(match.compared, kSize * kSize / 2);
     }
 #endif
 }
@@ -232,22 +238,9 @@ TEST(ShapeTessellationPixels, DrawPathAndDrawTrianglesRangesMatchCairosFill) {
         data.push_back(star[i % star.size()].second);
     }
     const auto matchesCairo = [&](const std::vector<uint32_t>& gpu, const std::vector<uint32_t>& reference) {
-        // Pixels whose 3 x 3 neighbourhood is uniform in the reference are away from edges.
-        int32_t compared = 0, differing = 0;
-        for (int32_t y = 1; y + 1 < kSize; ++y) {
-            for (int32_t x = 1; x + 1 < kSize; ++x) {
-                const uint32_t ref = reference[static_cast<size_t>(y * kSize + x)];
-                bool uniform = true;
-                for (int32_t dy = -1; dy <= 1; ++dy) {
-                    for (int32_t dx = -1; dx <= 1; ++dx) uniform = uniform && reference[static_cast<size_t>((y + dy) * kSize + x + dx)] == ref;
-                }
-                if (!uniform) continue;
-                ++compared;
-                differing += gpu[static_cast<size_t>(y * kSize + x)] != ref ? 1 : 0;
-            }
-        }
-        EXPECT_GT(compared, kSize * kSize / 2);
-        return differing;
+        const TessellationInteriorMatch match = tessellationInteriorMatch(gpu, reference, kSize);
+        EXPECT_GT(match.compared, kSize * kSize / 2);
+        return match.differing;
     };
     for (const char* winding : {"evenOdd", "nonZero"}) {
         SCOPED_TRACE(winding);

@@ -124,6 +124,18 @@ inline int32_t channelDiff(uint32_t a, uint32_t b) {
     return worst;
 }
 
+// Whether the 3 x 3 neighbourhood of a pixel (clamped at the image's edges) is one colour.
+inline bool uniformNeighbourhood(const std::vector<uint32_t>& image, int32_t width, int32_t height, int32_t x, int32_t y) {
+    const uint32_t centre = image[static_cast<size_t>(y) * width + x];
+    for (int32_t dy = -1; dy <= 1; ++dy) {
+        for (int32_t dx = -1; dx <= 1; ++dx) {
+            const int32_t nx = std::clamp(x + dx, 0, width - 1), ny = std::clamp(y + dy, 0, height - 1);
+            if (image[static_cast<size_t>(ny) * width + nx] != centre) return false;
+        }
+    }
+    return true;
+}
+
 inline ImageComparison compareImages(const std::vector<uint32_t>& ours, const std::vector<uint32_t>& reference,
                                      int32_t width, int32_t height) {
     ImageComparison c;
@@ -131,13 +143,7 @@ inline ImageComparison compareImages(const std::vector<uint32_t>& ours, const st
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
             const uint32_t ref = reference[static_cast<size_t>(y) * width + x];
-            bool uniform = true;
-            for (int32_t dy = -1; dy <= 1 && uniform; ++dy) {
-                for (int32_t dx = -1; dx <= 1 && uniform; ++dx) {
-                    const int32_t nx = std::clamp(x + dx, 0, width - 1), ny = std::clamp(y + dy, 0, height - 1);
-                    uniform = reference[static_cast<size_t>(ny) * width + nx] == ref;
-                }
-            }
+            const bool uniform = uniformNeighbourhood(reference, width, height, x, y);
             const uint32_t mine = ours[static_cast<size_t>(y) * width + x];
             const int32_t diff = channelDiff(mine, ref);
             int32_t& worst = uniform ? c.maxInteriorDiff : c.maxEdgeDiff;
