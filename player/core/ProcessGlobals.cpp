@@ -76,12 +76,14 @@ void ProcessGlobals::initialise() {
 void ProcessGlobals::teardown() {
     // The process services go with the last player, in the order they depend on each other: the
     // extensions, the message receivers still registered, the background workers (their threads
-    // end). A later first reference finds them made anew on use.
+    // end) once no background job (a texture parse on a thread of its own) can still hand them work.
+    // A later first reference finds them made anew on use.
     loadedExtensions_.reset();
     extensionRegistry_.reset();
     extensionLock_.reset();
     asyncManager_.closeAll();
     asyncManager_.serve(nullptr);
+    asyncManager_.waitForAllBackgroundJobs();
     {
         std::lock_guard<std::mutex> lock(workerPoolMutex_);
         workerPool_.reset();

@@ -64,7 +64,8 @@ public:
     // application's directory only: a user's file must not lift an administrator's restrictions).
     // The last release tears the process services down: the extension registry and the loaded
     // extensions, the message receivers still registered (closed and deleted where they may be) and
-    // the background worker pool. Both run under the globals' own lock.
+    // the background worker pool, once no player's background job is left. Both run under the globals'
+    // own lock.
     void addRef();
     void release();
     [[nodiscard]] int32_t referenceCount() const;
