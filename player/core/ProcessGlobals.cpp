@@ -27,21 +27,19 @@ constexpr const char* kLeakReportName = "leaks.txt";
 
 }  // namespace
 
-void ProcessGlobals::startUp() {
+void ProcessGlobals::startUp(const pelgc::GCHeapSettings& heapSettings) {
     std::call_once(startedUp_, [&] {
         pelgc::GCHeap::initInstanceLock();
         startTime_ = std::floor(platform::wallClockMillis());
-        createMemoryHeap();
+        createMemoryHeap(heapSettings);
     });
 }
 
-void ProcessGlobals::createMemoryHeap() {
+void ProcessGlobals::createMemoryHeap(const pelgc::GCHeapSettings& heapSettings) {
     if (!ownsMemoryHeap) return;
     gcInitialSettings().heapSetting = kHeapStartPages;
     if (pelgc::GCHeap::instance() != nullptr) return;
-    pelgc::GCHeapSettings settings;
-    settings.startPages = kHeapStartPages;
-    (void)pelgc::GCHeap::init(settings);
+    (void)pelgc::GCHeap::init(heapSettings);
 }
 
 void ProcessGlobals::addRef() {

@@ -18,6 +18,10 @@
 #include "player/core/containers/HashTable.h"
 #include "player/core/workers/BackgroundThreadManager.h"
 
+namespace pelgc {
+struct GCHeapSettings;
+}  // namespace pelgc
+
 namespace lumio {
 
 // Categories of the diagnostic trace files (debugTrace).
@@ -44,12 +48,11 @@ public:
 
     // ---- Process start -----------------------------------------------------------------------------
     // Once per process, before the first player: the heap-entry lock is set up (once per process), the
-    // start time is taken and createMemoryHeap runs. Later calls change nothing.
-    void startUp();
+    // start time is taken and createMemoryHeap runs with heapSettings. Later calls change nothing.
+    void startUp(const pelgc::GCHeapSettings& heapSettings);
     // Only when the runtime owns the memory heap: its players' collectors start at kHeapStartPages, and
-    // the process heap is made with the default settings and kHeapStartPages first pages unless one
-    // exists already.
-    void createMemoryHeap();
+    // the process heap is made with heapSettings unless one exists already.
+    void createMemoryHeap(const pelgc::GCHeapSettings& heapSettings);
     static constexpr uint32_t kHeapStartPages = 512;
     // The wall-clock time of startUp in whole milliseconds; 0 before it.
     [[nodiscard]] double startTime() const { return startTime_; }
