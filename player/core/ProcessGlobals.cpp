@@ -1,6 +1,5 @@
 #include "player/core/ProcessGlobals.h"
 
-#include <cmath>
 #include <cstdio>
 #include <thread>
 
@@ -30,7 +29,7 @@ constexpr const char* kLeakReportName = "leaks.txt";
 void ProcessGlobals::startUp(const pelgc::GCHeapSettings& heapSettings) {
     std::call_once(startedUp_, [&] {
         pelgc::GCHeap::initInstanceLock();
-        startTime_ = std::floor(platform::wallClockMillis());
+        startTime_ = platform::dateNowMillis();
         createMemoryHeap(heapSettings);
     });
 }
