@@ -76,8 +76,6 @@ void ProcessGlobals::teardown() {
     // end) once no background job (a texture parse on a thread of its own) can still hand them work.
     // A later first reference finds them made anew on use.
     loadedExtensions_.reset();
-    extensionRegistry_.reset();
-    extensionLock_.reset();
     asyncManager_.closeAll();
     asyncManager_.serve(nullptr);
     asyncManager_.waitForAllBackgroundJobs();
@@ -160,14 +158,6 @@ uint32_t jitterFor(int32_t setting, const std::vector<std::string>& exemptions, 
 }
 
 }  // namespace
-
-void ProcessGlobals::initExtensionRegistry(HashTable** table, platform::PlatformCriticalSection** lock) {
-    if (extensionRegistry_ != nullptr) return;
-    extensionLock_ = std::make_unique<platform::PlatformCriticalSection>();
-    extensionRegistry_ = std::make_unique<HashTable>(kExtensionTableBuckets);
-    *lock = extensionLock_.get();
-    *table = extensionRegistry_.get();
-}
 
 bool ProcessGlobals::isDomainEnabled(std::vector<std::string> ProcessSettings::*domains, const char* host) const {
     return host != nullptr && isListedHost(settings_.*domains, host);

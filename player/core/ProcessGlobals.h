@@ -65,10 +65,9 @@ public:
     // application's directory, then from the user's, whose lines win) followed by the trace logs'
     // preparation, then the administrator's "zqs.cfg" and the device maker's "oem.cfg" (from the
     // application's directory only: a user's file must not lift an administrator's restrictions).
-    // The last release tears the process services down: the extension registry and the loaded
-    // extensions, the message receivers still registered (closed and deleted where they may be) and
-    // the background worker pool, once no player's background job is left. Both run under the globals'
-    // own lock.
+    // The last release tears the process services down: the loaded extensions, the message receivers
+    // still registered (closed and deleted where they may be) and the background worker pool, once no
+    // player's background job is left. Both run under the globals' own lock.
     void addRef();
     void release();
     [[nodiscard]] int32_t referenceCount() const;
@@ -165,13 +164,7 @@ public:
     // focus changes read it).
     bool globalPointerPressed = false;
 
-    // ---- Native extension registry ------------------------------------------------------------------
-    // Buckets of the registry's table.
-    static constexpr int32_t kExtensionTableBuckets = 127;
-    // The first call (again after the last player went) makes the registry's table and lock (owned by
-    // the globals) and hands them out through table and lock; later calls change nothing, not even
-    // their arguments.
-    void initExtensionRegistry(HashTable** table, platform::PlatformCriticalSection** lock);
+    // ---- Native extensions ---------------------------------------------------------------------------
     // Takes the table of the loaded extensions when none is kept yet; it goes with the globals, after
     // the last player.
     void setExtensionTable(std::unique_ptr<HashTable> table) {
@@ -219,8 +212,6 @@ private:
     std::filesystem::path logDirectory_;
     // Whether logDirectory_ has been made (or found) since it was set.
     bool logDirectoryMade_ = false;
-    std::unique_ptr<HashTable> extensionRegistry_;
-    std::unique_ptr<platform::PlatformCriticalSection> extensionLock_;
     std::unique_ptr<HashTable> loadedExtensions_;
 };
 

@@ -108,20 +108,8 @@ TEST(ProcessGlobalsTest, OnlyTheAbortStatusIsRemembered) {
     EXPECT_TRUE(globals.memoryAbortSeen());
 }
 
-TEST(ProcessGlobalsTest, ExtensionRegistryIsMadeOnce) {
+TEST(ProcessGlobalsTest, TheLoadedExtensionsTableIsKeptOnce) {
     ProcessGlobals globals;
-    HashTable* table = nullptr;
-    platform::PlatformCriticalSection* lock = nullptr;
-    globals.initExtensionRegistry(&table, &lock);
-    ASSERT_NE(table, nullptr);
-    ASSERT_NE(lock, nullptr);
-    EXPECT_EQ(table->bucketCount(), ProcessGlobals::kExtensionTableBuckets);
-    HashTable* secondTable = nullptr;
-    platform::PlatformCriticalSection* secondLock = nullptr;
-    globals.initExtensionRegistry(&secondTable, &secondLock);
-    EXPECT_EQ(secondTable, nullptr);
-    EXPECT_EQ(secondLock, nullptr);
-    // The loaded extensions' table is kept once.
     auto loaded = std::make_unique<HashTable>(7);
     HashTable* first = loaded.get();
     globals.setExtensionTable(std::move(loaded));
