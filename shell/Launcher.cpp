@@ -333,12 +333,11 @@ std::optional<host::RgbaImage> launchPicture(const std::filesystem::path& bundle
 
 // The heap of the process, as the application delegate configures it at launch: a smaller first
 // reservation, and unused memory kept rather than returned.
-void initProcessHeap() {
-    pelgc::GCHeap::initInstanceLock();
+pelgc::GCHeapSettings processHeapSettings() {
     pelgc::GCHeapSettings settings;
     settings.startPages = 256;
     settings.releaseFreePages = false;
-    (void)pelgc::GCHeap::init(settings);
+    return settings;
 }
 
 }  // namespace
@@ -374,12 +373,11 @@ int launch(std::span<const std::string_view> arguments) {
     auto& descriptor = ios::CTAppDescriptor::activeDescriptor();
     descriptor.setLaunchParameters({options.arguments, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
 
-    initProcessHeap();
     // The first player reads the runtime configuration files of the bundle (and the user's debug
     // configuration); the log files go to the "Logs" folder of the documents directory.
     ProcessGlobals& processGlobals = ios::CTStageView::initializeGlobals();
     processGlobals.ownsMemoryHeap = true;
-    processGlobals.startUp();
+    processGlobals.startUp(processHeapSettings());
     processGlobals.setConfigurationDirectories(files.bundlePath, platform::userConfigurationDirectory());
     processGlobals.setLogDirectory(platform::documentsDirectory() / "Logs");
     // An application built for debugging reads the debug configuration "zq.cfg" too, and lets the

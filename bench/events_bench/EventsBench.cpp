@@ -12,8 +12,8 @@
 #include "api_glue.h"
 #include "lsrun_glue.h"
 #include "platform/gc/GC.h"
+#include "platform/gc/GCAllocationCounter.h"
 #include "platform/gc/GCHeap.h"
-#include "platform/gc/GCObjectObserver.h"
 #include "platform/gc/GCHeapSettings.h"
 #include "player/core/EngineHost.h"
 #include "player/events/EventDispatcherObject.h"
@@ -119,24 +119,14 @@ void NodeEventTarget(benchmark::State& state) {
 }
 BENCHMARK(NodeEventTarget)->Arg(1)->Arg(8)->Arg(64)->UseManualTime()->Iterations(1);
 
-// Counts the objects the collector hands out while it is installed.
-class AllocationCounter final : public pelgc::GCObjectObserver {
-public:
-    void onObjectAllocated(const void*, std::size_t) override { ++allocations; }
-    void onObjectReleased(const void*, std::size_t) override {}
-    uint64_t allocations = 0;
-};
-
 // Nobody listens for "progress": only the chain test runs (the listener block's dispatcher listens
 // for "tick" only), and nothing is allocated (the allocations counter).
 void ProgressNobodyListens(benchmark::State& state) {
     withDispatcher(1, [&](LsrunCore& core, EventDispatcherObject& dispatcher) {
         vexcore::String* progress = core.internConstantStringLatin1("progress");
         uint64_t loaded = 0;
-        AllocationCounter counter;
-        core.gc()->setObjectObserver(&counter);
+        pelgc::GCAllocationCounter counter(*core.gc());
         for (auto _ : state) benchmark::DoNotOptimize(dispatcher.dispatchProgressEvent(progress, false, false, ++loaded, 100));
-        core.gc()->setObjectObserver(nullptr);
         state.counters["allocations"] = static_cast<double>(counter.allocations);
     });
 }

@@ -17,9 +17,9 @@
 #include "display/list/SObject.h"
 #include "display/list/SObjectAuxiliaryData.h"
 #include "lsrun_glue.h"
+#include "platform/gc/GCAllocationCounter.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
-#include "platform/gc/GCObjectObserver.h"
 #include "player/core/EngineHost.h"
 #include "player/events/InputRecords.h"
 #include "player/view/PointerState.h"
@@ -91,18 +91,6 @@ public:
 private:
     SObject& root_;
     lumio::MATRIX device_;
-};
-
-class BenchAllocationCounter final : public pelgc::GCObjectObserver {
-public:
-    explicit BenchAllocationCounter(pelgc::GC& gc) : gc_(gc) { gc_.setObjectObserver(this); }
-    ~BenchAllocationCounter() { gc_.setObjectObserver(nullptr); }
-    void onObjectAllocated(const void*, std::size_t) override { ++allocations; }
-    void onObjectReleased(const void*, std::size_t) override {}
-    int64_t allocations = 0;
-
-private:
-    pelgc::GC& gc_;
 };
 
 // Runs body over the touch dispatch of a 200-sprite stage whose sprite kListeningSprite listens for
@@ -222,7 +210,7 @@ void TouchMovesNobodyListens(benchmark::State& state) {
             lumio::TouchRecord warm = moveRecord(w);
             (void)dispatch.dispatchTouch(warm);
         }
-        BenchAllocationCounter counter(*core.gc());
+        pelgc::GCAllocationCounter counter(*core.gc());
         int i = 0;
         for (auto _ : state) {
             lumio::TouchRecord record = moveRecord(i++);

@@ -10,12 +10,17 @@
 
 namespace pelgc {
 
-DeferredFreeQueue::DeferredFreeQueue(uintptr_t stackBase) : stackBase_(stackBase) {}
-
 DeferredFreeQueue::~DeferredFreeQueue() {
+    releaseAll();
+    systemFree(records_);
+}
+
+void DeferredFreeQueue::releaseAll() {
     sortAndDeduplicate();
     for (uint32_t i = 0; i < count_; ++i) releaseNow(records_[i]);
-    systemFree(records_);
+    count_ = 0;
+    bytesSinceFlush_ = 0;
+    nesting_ = 0;
 }
 
 void DeferredFreeQueue::releaseNow(const Record& record) {

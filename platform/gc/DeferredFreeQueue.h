@@ -17,8 +17,8 @@ public:
     static constexpr uint32_t kFlushBytes = 100000;
 
     // stackBase: the address the stack scans stop at.
-    explicit DeferredFreeQueue(uintptr_t stackBase);
-    // Releases every queued block.
+    explicit constexpr DeferredFreeQueue(uintptr_t stackBase) : stackBase_(stackBase) {}
+    // Releases every queued block and the records.
     ~DeferredFreeQueue();
     DeferredFreeQueue(const DeferredFreeQueue&) = delete;
     DeferredFreeQueue& operator=(const DeferredFreeQueue&) = delete;
@@ -27,6 +27,10 @@ public:
     void add(void* block, FixedMalloc* owner);
     // Releases every queued block that no stack word points into.
     void flush();
+    // Releases every queued block and forgets the scopes open over it (an abort may have skipped their
+    // closes); the records' room is kept for the queue's next use, whose stack scans stop at stackBase.
+    void releaseAll();
+    void setStackBase(uintptr_t stackBase) { stackBase_ = stackBase; }
 
     [[nodiscard]] uint32_t count() const { return count_; }
     [[nodiscard]] uint32_t nesting() const { return nesting_; }

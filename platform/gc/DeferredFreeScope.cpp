@@ -13,27 +13,26 @@ namespace {
 
 void queueFree(DeferredFreeQueue* queue, void* block, FixedMalloc* owner) { queue->add(block, owner); }
 
-// Room for the queue of the thread's outermost scope: a heap entry per frame should not allocate the
-// queue each time. A queue made while this one is in use (suspended) gets memory of its own.
-alignas(DeferredFreeQueue) thread_local unsigned char deferredQueueStorage[sizeof(DeferredFreeQueue)];
-thread_local bool deferredQueueStorageInUse = false;
+// The queue of the thread's outermost scope, kept with its records for the thread's life: a heap entry
+// per frame should allocate neither each time. A queue made while this one is in use (suspended) is
+// made and released on its own.
+thread_local DeferredFreeQueue threadDeferredQueue{0};
+thread_local bool threadDeferredQueueInUse = false;
 
 DeferredFreeQueue* makeDeferredFreeQueue(uintptr_t stackBase) {
-    void* room = deferredQueueStorage;
-    if (deferredQueueStorageInUse) {
-        room = systemAlloc(sizeof(DeferredFreeQueue));
-    } else {
-        deferredQueueStorageInUse = true;
-    }
-    return new (room) DeferredFreeQueue(stackBase);
+    if (threadDeferredQueueInUse) return new (systemAlloc(sizeof(DeferredFreeQueue))) DeferredFreeQueue(stackBase);
+    threadDeferredQueueInUse = true;
+    threadDeferredQueue.setStackBase(stackBase);
+    return &threadDeferredQueue;
 }
 
-// Releases what the queue still holds and the queue itself.
+// Releases what the queue still holds; a queue other than the thread's goes with its records.
 void closeDeferredFreeQueue(DeferredFreeQueue* queue) {
-    queue->~DeferredFreeQueue();
-    if (static_cast<void*>(queue) == deferredQueueStorage) {
-        deferredQueueStorageInUse = false;
+    if (queue == &threadDeferredQueue) {
+        queue->releaseAll();
+        threadDeferredQueueInUse = false;
     } else {
+        queue->~DeferredFreeQueue();
         systemFree(queue);
     }
 }

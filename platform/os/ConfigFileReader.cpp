@@ -52,8 +52,8 @@ std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
 
 bool isWellFormedUtf8(std::string_view text) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    for (int32_t at = 0; at < length;) {
+    const size_t length = text.size();
+    for (size_t at = 0; at < length;) {
         UChar32 code = 0;
         U8_NEXT(bytes, at, length, code);
         if (code < 0) return false;

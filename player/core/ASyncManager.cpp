@@ -74,9 +74,14 @@ void BackgroundJobHold::close() {
     if (open_.exchange(false)) manager_.endBackgroundJob(player_);
 }
 
+bool ASyncManager::hasBackgroundJobLocked(const CorePlayer* player) const {
+    if (player == nullptr) return !jobs_.empty();
+    return std::find(jobs_.begin(), jobs_.end(), player) != jobs_.end();
+}
+
 bool ASyncManager::isBusy(const CorePlayer& player) {
     platform::CriticalSectionLock lock(lock_);
-    if (std::find(jobs_.begin(), jobs_.end(), &player) != jobs_.end()) return true;
+    if (hasBackgroundJobLocked(&player)) return true;
     for (NetworkASync* receiver = head_; receiver != nullptr; receiver = receiver->next_) {
         if (receiver->player_ == &player && !receiver->isDone()) return true;
     }
@@ -95,6 +100,13 @@ bool ASyncManager::waitWhileBusy(const CorePlayer& player, int32_t limitMs) {
     return receiverDone_.waitUntil(
         [this, &player](bool) { return !isBusy(player); },
         static_cast<uint32_t>(std::max(limitMs, 0)));
+}
+
+void ASyncManager::waitForAllBackgroundJobs() {
+    (void)receiverDone_.waitUntil([this](bool) {
+        platform::CriticalSectionLock lock(lock_);
+        return !hasBackgroundJobLocked(nullptr);
+    });
 }
 
 int32_t ASyncManager::registeredCount() {

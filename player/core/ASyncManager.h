@@ -42,6 +42,9 @@ public:
     // its start to its end, so that waitWhileBusy waits for it too. Any thread may call them.
     void beginBackgroundJob(const CorePlayer& player);
     void endBackgroundJob(const CorePlayer& player);
+    // Waits, without a limit, until no player has a background job left: the process services such a
+    // job may use (the worker pool) go only after it.
+    void waitForAllBackgroundJobs();
 
     // Deletes the closed receivers whose canDelete answers true among those without a player, all of
     // them when player is null, and the player's own.
@@ -78,6 +81,8 @@ private:
     [[nodiscard]] bool anyReceiver(Predicate matches);
     // Whether the player has a background job or a receiver not done (one pass under the lock).
     [[nodiscard]] bool isBusy(const CorePlayer& player);
+    // Whether player (any player when null) has a background job; the caller holds the lock.
+    [[nodiscard]] bool hasBackgroundJobLocked(const CorePlayer* player) const;
 
     NetworkASync* head_ = nullptr;
     platform::PlatformCriticalSection lock_;

@@ -1,6 +1,5 @@
 #include "player/core/ProcessGlobals.h"
 
-#include <cmath>
 #include <cstdio>
 #include <thread>
 
@@ -27,21 +26,19 @@ constexpr const char* kLeakReportName = "leaks.txt";
 
 }  // namespace
 
-void ProcessGlobals::startUp() {
+void ProcessGlobals::startUp(const pelgc::GCHeapSettings& heapSettings) {
     std::call_once(startedUp_, [&] {
         pelgc::GCHeap::initInstanceLock();
-        startTime_ = std::floor(platform::wallClockMillis());
-        createMemoryHeap();
+        startTime_ = platform::dateNowMillis();
+        createMemoryHeap(heapSettings);
     });
 }
 
-void ProcessGlobals::createMemoryHeap() {
+void ProcessGlobals::createMemoryHeap(const pelgc::GCHeapSettings& heapSettings) {
     if (!ownsMemoryHeap) return;
     gcInitialSettings().heapSetting = kHeapStartPages;
     if (pelgc::GCHeap::instance() != nullptr) return;
-    pelgc::GCHeapSettings settings;
-    settings.startPages = kHeapStartPages;
-    (void)pelgc::GCHeap::init(settings);
+    (void)pelgc::GCHeap::init(heapSettings);
 }
 
 void ProcessGlobals::addRef() {
@@ -76,12 +73,12 @@ void ProcessGlobals::initialise() {
 void ProcessGlobals::teardown() {
     // The process services go with the last player, in the order they depend on each other: the
     // extensions, the message receivers still registered, the background workers (their threads
-    // end). A later first reference finds them made anew on use.
+    // end) once no background job (a texture parse on a thread of its own) can still hand them work.
+    // A later first reference finds them made anew on use.
     loadedExtensions_.reset();
-    extensionRegistry_.reset();
-    extensionLock_.reset();
     asyncManager_.closeAll();
     asyncManager_.serve(nullptr);
+    asyncManager_.waitForAllBackgroundJobs();
     {
         std::lock_guard<std::mutex> lock(workerPoolMutex_);
         workerPool_.reset();
@@ -161,14 +158,6 @@ uint32_t jitterFor(int32_t setting, const std::vector<std::string>& exemptions, 
 }
 
 }  // namespace
-
-void ProcessGlobals::initExtensionRegistry(HashTable** table, platform::PlatformCriticalSection** lock) {
-    if (extensionRegistry_ != nullptr) return;
-    extensionLock_ = std::make_unique<platform::PlatformCriticalSection>();
-    extensionRegistry_ = std::make_unique<HashTable>(kExtensionTableBuckets);
-    *lock = extensionLock_.get();
-    *table = extensionRegistry_.get();
-}
 
 bool ProcessGlobals::isDomainEnabled(std::vector<std::string> ProcessSettings::*domains, const char* host) const {
     return host != nullptr && isListedHost(settings_.*domains, host);

@@ -18,6 +18,10 @@
 #include "player/core/containers/HashTable.h"
 #include "player/core/workers/BackgroundThreadManager.h"
 
+namespace pelgc {
+struct GCHeapSettings;
+}  // namespace pelgc
+
 namespace lumio {
 
 // Categories of the diagnostic trace files (debugTrace).
@@ -44,12 +48,11 @@ public:
 
     // ---- Process start -----------------------------------------------------------------------------
     // Once per process, before the first player: the heap-entry lock is set up (once per process), the
-    // start time is taken and createMemoryHeap runs. Later calls change nothing.
-    void startUp();
+    // start time is taken and createMemoryHeap runs with heapSettings. Later calls change nothing.
+    void startUp(const pelgc::GCHeapSettings& heapSettings);
     // Only when the runtime owns the memory heap: its players' collectors start at kHeapStartPages, and
-    // the process heap is made with the default settings and kHeapStartPages first pages unless one
-    // exists already.
-    void createMemoryHeap();
+    // the process heap is made with heapSettings unless one exists already.
+    void createMemoryHeap(const pelgc::GCHeapSettings& heapSettings);
     static constexpr uint32_t kHeapStartPages = 512;
     // The wall-clock time of startUp in whole milliseconds; 0 before it.
     [[nodiscard]] double startTime() const { return startTime_; }
@@ -62,9 +65,9 @@ public:
     // application's directory, then from the user's, whose lines win) followed by the trace logs'
     // preparation, then the administrator's "zqs.cfg" and the device maker's "oem.cfg" (from the
     // application's directory only: a user's file must not lift an administrator's restrictions).
-    // The last release tears the process services down: the extension registry and the loaded
-    // extensions, the message receivers still registered (closed and deleted where they may be) and
-    // the background worker pool. Both run under the globals' own lock.
+    // The last release tears the process services down: the loaded extensions, the message receivers
+    // still registered (closed and deleted where they may be) and the background worker pool, once no
+    // player's background job is left. Both run under the globals' own lock.
     void addRef();
     void release();
     [[nodiscard]] int32_t referenceCount() const;
@@ -161,13 +164,7 @@ public:
     // focus changes read it).
     bool globalPointerPressed = false;
 
-    // ---- Native extension registry ------------------------------------------------------------------
-    // Buckets of the registry's table.
-    static constexpr int32_t kExtensionTableBuckets = 127;
-    // The first call (again after the last player went) makes the registry's table and lock (owned by
-    // the globals) and hands them out through table and lock; later calls change nothing, not even
-    // their arguments.
-    void initExtensionRegistry(HashTable** table, platform::PlatformCriticalSection** lock);
+    // ---- Native extensions ---------------------------------------------------------------------------
     // Takes the table of the loaded extensions when none is kept yet; it goes with the globals, after
     // the last player.
     void setExtensionTable(std::unique_ptr<HashTable> table) {
@@ -215,8 +212,6 @@ private:
     std::filesystem::path logDirectory_;
     // Whether logDirectory_ has been made (or found) since it was set.
     bool logDirectoryMade_ = false;
-    std::unique_ptr<HashTable> extensionRegistry_;
-    std::unique_ptr<platform::PlatformCriticalSection> extensionLock_;
     std::unique_ptr<HashTable> loadedExtensions_;
 };
 

@@ -50,7 +50,7 @@ ScriptObject* ListenerRecord::weakLiveFunction() const {
 
 void ListenerRecord::callOtherwise(ScriptObject& function, vexcore::Atom receiver, ScriptObject& event) const {
     // Reached with a direct entry that accepts the event only for a method closure.
-    if (directEntry_.exists() && directEntry_.accepts(event)) {
+    if (methodClosure_ && directEntry_.exists() && directEntry_.accepts(event)) {
         directEntry_.callTimed(static_cast<MethodClosure&>(function).savedReceiver(), event);
         return;
     }

@@ -30,11 +30,13 @@ int32_t AsyncTextureUpload::errorIdOf(int32_t outcome) {
 }
 
 AsyncTextureUpload::AsyncTextureUpload(const lumio::CorePlayer* player)
-    : player_(player), thread_(kAsyncUploadThreadKind) {}
+    : player_(player),
+      jobs_(player != nullptr ? &player->globals().asyncManager() : nullptr),
+      thread_(kAsyncUploadThreadKind) {}
 
 bool AsyncTextureUpload::startWorker(uint32_t flags, const char* name) {
-    if (player_ != nullptr) {
-        player_->globals().asyncManager().beginBackgroundJob(*player_);
+    if (jobs_ != nullptr) {
+        jobs_->beginBackgroundJob(*player_);
         jobOpen_.store(true, std::memory_order_release);
     }
     if (thread_.start(&workerEntry, this, flags, name, 0, nullptr)) return true;
@@ -43,7 +45,8 @@ bool AsyncTextureUpload::startWorker(uint32_t flags, const char* name) {
 }
 
 void AsyncTextureUpload::endJob() {
-    if (jobOpen_.exchange(false, std::memory_order_acq_rel)) player_->globals().asyncManager().endBackgroundJob(*player_);
+    // The registry is the process's: the job may end after its player went (only its address is used).
+    if (jobOpen_.exchange(false, std::memory_order_acq_rel)) jobs_->endBackgroundJob(*player_);
 }
 
 AsyncTextureUpload::~AsyncTextureUpload() {

@@ -10,6 +10,7 @@
 #include "render/stage3d/UploadWorkerContext.h"
 
 namespace lumio {
+class ASyncManager;
 class CorePlayer;
 }  // namespace lumio
 
@@ -98,6 +99,8 @@ private:
     void endJob();
 
     const lumio::CorePlayer* player_;
+    // The registry that counts the job (the player's globals'), null without a player.
+    lumio::ASyncManager* const jobs_;
     std::atomic<bool> jobOpen_{false};
     platform::TSafeThread thread_;
     std::atomic<int32_t> outcome_{kInProgress};

@@ -292,6 +292,25 @@ TEST_F(MessageBridgeTest, TheLastPlayerTakesTheProcessServicesWithIt) {
     EXPECT_TRUE(threadCountFallsTo(threadsWithPool - workers)) << workers << " workers of " << threadsWithPool;
 }
 
+// A background job (a texture parse on a thread of its own) may hand work to the worker pool until it
+// ends: the last player's release waits for it before the pool goes.
+TEST_F(MessageBridgeTest, TheLastPlayerWaitsForBackgroundJobsBeforeThePoolGoes) {
+    auto player = std::make_unique<TestPlayer>(globals_, gc(), clock_);
+    const CorePlayer* owner = player.get();
+    BackgroundThreadManager& pool = globals_.workerPool();
+    manager().beginBackgroundJob(*owner);
+    std::atomic<bool> jobEnded{false};
+    std::thread job([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_GT(pool.workerCount(), 0);
+        jobEnded = true;
+        manager().endBackgroundJob(*owner);
+    });
+    player.reset();
+    EXPECT_TRUE(jobEnded);
+    job.join();
+}
+
 TEST_F(MessageBridgeTest, ServeDeletesOnlyFinishedClosedReceiversOfThePlayer) {
     TestPlayer& player = makePlayer();
     TestPlayer& other = makePlayer();

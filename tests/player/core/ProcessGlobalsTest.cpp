@@ -108,20 +108,8 @@ TEST(ProcessGlobalsTest, OnlyTheAbortStatusIsRemembered) {
     EXPECT_TRUE(globals.memoryAbortSeen());
 }
 
-TEST(ProcessGlobalsTest, ExtensionRegistryIsMadeOnce) {
+TEST(ProcessGlobalsTest, TheLoadedExtensionsTableIsKeptOnce) {
     ProcessGlobals globals;
-    HashTable* table = nullptr;
-    platform::PlatformCriticalSection* lock = nullptr;
-    globals.initExtensionRegistry(&table, &lock);
-    ASSERT_NE(table, nullptr);
-    ASSERT_NE(lock, nullptr);
-    EXPECT_EQ(table->bucketCount(), ProcessGlobals::kExtensionTableBuckets);
-    HashTable* secondTable = nullptr;
-    platform::PlatformCriticalSection* secondLock = nullptr;
-    globals.initExtensionRegistry(&secondTable, &secondLock);
-    EXPECT_EQ(secondTable, nullptr);
-    EXPECT_EQ(secondLock, nullptr);
-    // The loaded extensions' table is kept once.
     auto loaded = std::make_unique<HashTable>(7);
     HashTable* first = loaded.get();
     globals.setExtensionTable(std::move(loaded));
@@ -130,19 +118,22 @@ TEST(ProcessGlobalsTest, ExtensionRegistryIsMadeOnce) {
 }
 
 // The process start takes the time once. A runtime that owns the heap starts its collectors at 512
-// pages, through configuration readings too, and makes the heap when there is none (a child process
-// whose heap is torn down first); without ownership the collectors keep their own start size.
+// pages, through configuration readings too, and makes the heap with the settings given when there is
+// none (a child process whose heap is torn down first); without ownership the collectors keep their
+// own start size.
 TEST(ProcessGlobalsTest, StartUpTakesTheTimeOnceAndTheOwnedHeapsSettings) {
     ProcessGlobals globals;
+    pelgc::GCHeapSettings heapSettings;
+    heapSettings.startPages = ProcessGlobals::kHeapStartPages;
     const double before = std::floor(platform::wallClockMillis());
-    globals.startUp();
+    globals.startUp(heapSettings);
     const double started = globals.startTime();
     EXPECT_GE(started, before);
     EXPECT_LE(started, platform::wallClockMillis());
     EXPECT_EQ(started, std::floor(started));
     EXPECT_EQ(globals.collectorConfiguration().initialPages, pelgc::GCConfig{}.initialPages);
     globals.ownsMemoryHeap = true;
-    globals.startUp();
+    globals.startUp(heapSettings);
     EXPECT_EQ(globals.startTime(), started);
     EXPECT_EQ(globals.gcInitialSettings().heapSetting, 0u);
 
@@ -151,7 +142,7 @@ TEST(ProcessGlobalsTest, StartUpTakesTheTimeOnceAndTheOwnedHeapsSettings) {
     std::filesystem::create_directories(directory);
     std::ofstream(directory / "zqs.cfg", std::ios::binary) << "DisableDRC=1\n";
     globals.setConfigurationDirectories(directory, {});
-    globals.createMemoryHeap();
+    globals.createMemoryHeap(heapSettings);
     globals.addRef();
     EXPECT_EQ(globals.configurationReadings(), 1);
     EXPECT_FALSE(globals.collectorConfiguration().referenceCounting);
@@ -164,7 +155,7 @@ TEST(ProcessGlobalsTest, StartUpTakesTheTimeOnceAndTheOwnedHeapsSettings) {
             (void)pelgc::GCHeap::destroy();
             ProcessGlobals fresh;
             fresh.ownsMemoryHeap = true;
-            fresh.startUp();
+            fresh.startUp(heapSettings);
             pelgc::GCHeap* heap = pelgc::GCHeap::instance();
             std::_Exit(heap != nullptr && heap->settings().startPages == ProcessGlobals::kHeapStartPages ? 0 : 1);
         },

@@ -157,9 +157,9 @@ TEST_F(DispatchPhasesTest, SecurityCutsTheChainAndFiltersStageListeners) {
         child->dispatchEventFunction(*event("ping", false));
         EXPECT_EQ(logText(), "stage.own@1");
         // The access tests of a dispatch tell a debugger nothing; a reporting test does.
-        EXPECT_EQ(security.reports, std::vector<int32_t>{});
+        EXPECT_EQ(securityHost.reports, std::vector<int32_t>{});
         EXPECT_FALSE(SecurityContext::canAccess(sandboxA, &sandboxB, true));
-        EXPECT_EQ(security.reports.size(), 1u);
+        EXPECT_EQ(securityHost.reports.size(), 1u);
     });
 }
 

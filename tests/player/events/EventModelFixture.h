@@ -14,7 +14,7 @@
 #include "player/events/EventDispatcherObject.h"
 #include "player/events/EventHost.h"
 #include "net/security/SecurityContextTable.h"
-#include "net/security/SecurityHost.h"
+#include "tests/net/security/SecurityTestHost.h"
 #include "tests/player/support/EngineFixture.h"
 #include "tests/player/support/EngineScriptCompiler.h"
 #include "vm/core/ScriptException.h"
@@ -243,20 +243,11 @@ public function logText():String { var text:String = log.join(" "); log = []; re
 
     // Two remote sandboxes of different hosts, which may not access each other.
     SecurityContext& remoteContext(const char* url) {
-        return *security.table().contextForURL(UrlResolution(url), 9, true, SecurityContextTable::kUseNetwork);
+        return *securityTable.contextForURL(UrlResolution(url), 9, true, SecurityContextTable::kUseNetwork);
     }
     // The player's security answers, with the reports meant for a debugger written down.
-    class ReportingSecurity final : private SecurityHost {
-    public:
-        [[nodiscard]] SecurityContextTable& table() { return table_; }
-        std::vector<int32_t> reports;
-
-    private:
-        [[nodiscard]] std::string_view applicationRootURL() const override { return "app:/"; }
-        void reportSecurityError(int32_t code, std::string_view, std::string_view) override { reports.push_back(code); }
-        SecurityContextTable table_{*this};
-    };
-    ReportingSecurity security;
+    SecurityTestHost securityHost;
+    SecurityContextTable securityTable{securityHost};
     SecurityContext& sandboxA = remoteContext("http://a.lan/m.lmv");
     SecurityContext& sandboxB = remoteContext("http://b.lan/m.lmv");
     vexcore::Toplevel* toplevel_ = nullptr;

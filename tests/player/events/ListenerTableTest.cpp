@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "net/security/SandboxTypes.h"
-#include "net/security/SecurityHost.h"
 #include "player/events/ListenerList.h"
 #include "player/events/ListenerTable.h"
 #include "tests/player/events/EventModelFixture.h"
@@ -15,13 +14,6 @@ using vexcore::EventDispatcherObject;
 using vexcore::ScriptObject;
 
 class ListenerTableTest : public EventModelFixture {};
-
-// Local security switched off: every local file is trusted.
-class UnenforcedSecurityHost final : public SecurityHost {
-public:
-    [[nodiscard]] std::string_view applicationRootURL() const override { return "app:/"; }
-    [[nodiscard]] bool localSecurityEnforced() const override { return false; }
-};
 
 TEST_F(ListenerTableTest, LongListsGetAHashSetThatStaysInStep) {
     runModel("", [&](EngineCore&, RecordingHost&, ScriptObject&) {
@@ -144,14 +136,16 @@ TEST_F(ListenerTableTest, BroadcastRegistrationsFollowTheirCounters) {
         host.callerContext = &sandboxA;
         plain->addEventListener(type("allComplete"), second, false, 0, false);
         EXPECT_EQ(registrations(), 0);
-        UnenforcedSecurityHost unenforced;
+        // Local security switched off: every local file is trusted.
+        SecurityTestHost unenforced;
+        unenforced.enforced = false;
         SecurityContextTable localTable(unenforced);
         host.callerContext =
             localTable.contextForURL(UrlResolution("file:///d/m.lmv"), 9, true, SecurityContextTable::kUseLocalFiles);
         ASSERT_EQ(host.callerContext->sandboxType(), kSandboxLocalTrusted);
         plain->addEventListener(type("allComplete"), recorder("third"), false, 0, false);
         EXPECT_EQ(host.calls.back(), "allComplete");
-        host.callerContext = &security.table().applicationContext();
+        host.callerContext = &securityTable.applicationContext();
         plain->addEventListener(type("allComplete"), recorder("fourth"), false, 0, false);
         EXPECT_EQ(registrations(), 2);
     });

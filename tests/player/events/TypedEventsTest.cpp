@@ -2,7 +2,7 @@
 // answer is the default's state, and failures are reported instead of reaching the caller.
 #include <algorithm>
 
-#include "platform/gc/GCObjectObserver.h"
+#include "platform/gc/GCAllocationCounter.h"
 #include "player/core/ApiClassTable.h"
 #include "player/core/EngineHost.h"
 #include "player/core/PlayerErrorTable.h"
@@ -16,19 +16,6 @@ namespace {
 
 using vexcore::EventDispatcherObject;
 using vexcore::ScriptObject;
-
-// Counts the objects the collector hands out while it is installed.
-class AllocationCounter final : public pelgc::GCObjectObserver {
-public:
-    explicit AllocationCounter(pelgc::GC& gc) : gc_(gc) { gc_.setObjectObserver(this); }
-    ~AllocationCounter() { gc_.setObjectObserver(nullptr); }
-    void onObjectAllocated(const void*, std::size_t) override { ++allocations; }
-    void onObjectReleased(const void*, std::size_t) override {}
-    int allocations = 0;
-
-private:
-    pelgc::GC& gc_;
-};
 
 // Writes down the methods entered while it is attached.
 class EntryRecorder final : public vexcore::ExecutionObserver {
@@ -45,7 +32,7 @@ TEST_F(TypedEventsTest, NothingIsCreatedWhenNobodyListens) {
         dispatcher->addEventListener(type("open"), recorder("open"), false, 0, false);
         vexcore::String* progress = type("progress");
         vexcore::String* complete = type("complete");
-        AllocationCounter counter(*core.gc());
+        pelgc::GCAllocationCounter counter(*core.gc());
         EXPECT_FALSE(dispatcher->dispatchProgressEvent(progress, false, false, 10, 100));
         EXPECT_FALSE(dispatcher->dispatchSimpleEvent(complete, false, true));
         EXPECT_FALSE(dispatcher->dispatchTimerEvent(type("timer"), false, false));
