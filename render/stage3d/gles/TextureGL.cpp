@@ -352,9 +352,14 @@ bool TextureGL::uploadFromMemory(const TextureUploadSource& source, bool already
 }
 
 bool TextureGL::prepareWorkerUpload() {
-    if (textureContextOf(*this) == nullptr || !ensureCreated(false, false) || !isValid()) return false;
+    Context3DGL* context = textureContextOf(*this);
+    if (context == nullptr || !ensureCreated(false, false) || !isValid()) return false;
+    // Choosing the sampled texture can delete the base-level textures, a GL call on this thread.
+    std::optional<GLContextGuard> guard;
+    if (keepsBaseLevelTextures()) openTextureGuard(guard, *context, false);
+    if (textureGuardFailed(guard)) return false;
     levelUploaded();
-    selectSampledTexture(*textureContextOf(*this));
+    selectSampledTexture(*context);
     samplerKnown = false;
     mipmapsDirty = false;
     touch();
