@@ -71,6 +71,12 @@ void TextureVideo3DObject::showCamera(lumio::media::CameraInstance* camera) {
     setRenderState(camera_ != nullptr ? kSoftware : kUnavailable);
 }
 
+void TextureVideo3DObject::videoTextureOrphaned() {
+    // No rendering state is reported any more: the camera is only let go.
+    if (camera_ != nullptr) std::exchange(camera_, nullptr)->detachDisplay(*this, platform::getTimerMillis());
+    frameToReport_ = false;
+}
+
 void TextureVideo3DObject::attachCamera(ScriptObject* source, lumio::media::CameraInstance* camera) {
     attachedSource_ = source;
     if (source == nullptr) {
@@ -93,7 +99,10 @@ void TextureVideo3DObject::attachNetStream(ScriptObject* source) {
     }
 }
 
-void TextureVideo3DObject::announce() { listForReport(); }
+void TextureVideo3DObject::announce() {
+    if (resource() != nullptr) resource()->setFeed(this);
+    listForReport();
+}
 
 void TextureVideo3DObject::setRenderState(int32_t state) {
     if (state == renderState_) return;
@@ -103,7 +112,8 @@ void TextureVideo3DObject::setRenderState(int32_t state) {
 
 void TextureVideo3DObject::showCameraFrame(const lumio::media::CameraFrameView& frame) {
     lumio::VideoTextureResource* texture = resource();
-    if (texture == nullptr || frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0) return;
+    // A texture whose context is gone is never drawn again.
+    if (texture == nullptr || texture->owner() == nullptr || frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0) return;
     // The frame's buffer is the camera's: its pixels are copied before the lock is given back.
     frameWords_.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
     (void)lumio::media::copyRectToPixels(frame, {0, frame.width, 0, frame.height}, frameWords_.data());

@@ -15,7 +15,8 @@ namespace vexcore {
 // when the way frames arrive changes, "textureReady" for each new frame) is reported at the context's
 // frame step, never from inside the camera's frame delivery.
 class TextureVideo3DObject final : public Texture3DHolder<TextureVideo3DObject, lumio::VideoTextureResource>,
-                                   private lumio::media::CameraDisplay {
+                                   private lumio::media::CameraDisplay,
+                                   private lumio::VideoTextureFeed {
 public:
     // Rendering states as "renderState" names them.
     static constexpr int32_t kUnavailable = 0;
@@ -41,6 +42,8 @@ private:
     void showCamera(lumio::media::CameraInstance* camera);
     void showCameraFrame(const lumio::media::CameraFrameView& frame) override;
     void cameraGone() override { camera_ = nullptr; }
+    // The context is gone: the camera is let go, so that its capture stops.
+    void videoTextureOrphaned() override;
     void setRenderState(int32_t state);
 
     pelgc::GCMember<ScriptObject> attachedSource_;

@@ -152,6 +152,11 @@ bool RectangleTextureResource::fitsDevice() const {
 
 VideoTextureResource::VideoTextureResource(Context3DCore* owner) : TextureResourceBase(owner, 0, 0, 1, false, 0) {}
 
+void VideoTextureResource::orphan() {
+    TextureResourceBase::orphan();
+    if (feed_ != nullptr) feed_->videoTextureOrphaned();
+}
+
 bool VideoTextureResource::setFrameSize(uint32_t width, uint32_t height) {
     frameWidth_ = width;
     frameHeight_ = height;

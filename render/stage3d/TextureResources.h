@@ -184,10 +184,23 @@ struct VideoFrameConversion {
     uint32_t value = 0;
 };
 
+// What feeds a video texture: told on the main thread when the texture loses its context (dispose or
+// loss), so that it stops delivering frames nobody will draw.
+class VideoTextureFeed {
+public:
+    virtual void videoTextureOrphaned() = 0;
+
+protected:
+    ~VideoTextureFeed() = default;
+};
+
 // A video texture: frames come from the video pipeline, which takes `frameLock` around its calls.
 class VideoTextureResource : public TextureResourceBase {
 public:
     explicit VideoTextureResource(Context3DCore* owner);
+
+    void orphan() override;
+    void setFeed(VideoTextureFeed* feed) { feed_ = feed; }
 
     [[nodiscard]] ResourceKind kind() const override { return ResourceKind::VideoTexture; }
     [[nodiscard]] bool isValid() const override { return formatValid(); }
@@ -226,6 +239,7 @@ private:
     float conversionFactor_ = 0.0f;
     std::vector<uint32_t> framePixels_;
     bool framePending_ = false;
+    VideoTextureFeed* feed_ = nullptr;
 };
 
 // The number of mip levels of a size: the bit length of (width | height | extra).
