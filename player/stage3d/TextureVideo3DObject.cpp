@@ -114,13 +114,13 @@ void TextureVideo3DObject::showCameraFrame(const lumio::media::CameraFrameView& 
     lumio::VideoTextureResource* texture = resource();
     // A texture whose context is gone is never drawn again.
     if (texture == nullptr || texture->owner() == nullptr || frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0) return;
-    // The frame's buffer is the camera's: its pixels are copied before the lock is given back.
-    frameWords_.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
-    (void)lumio::media::copyRectToPixels(frame, {0, frame.width, 0, frame.height}, frameWords_.data());
+    // The frame's buffer is the camera's: its pixels are copied into the texture's before the camera's
+    // lock is given back.
     {
         const std::lock_guard lock(texture->frameLock);
-        texture->storeFramePixels(frameWords_.data(), static_cast<uint32_t>(frame.width),
-                                  static_cast<uint32_t>(frame.height));
+        uint32_t* pixels =
+            texture->framePixelsFor(static_cast<uint32_t>(frame.width), static_cast<uint32_t>(frame.height));
+        (void)lumio::media::copyRectToPixels(frame, {0, frame.width, 0, frame.height}, pixels);
     }
     frameToReport_ = true;
     listForReport();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "media/capture/CameraInstance.h"
 #include "platform/gc/GCMember.h"
@@ -48,7 +47,6 @@ private:
 
     pelgc::GCMember<ScriptObject> attachedSource_;
     lumio::media::CameraInstance* camera_ = nullptr;
-    std::vector<uint32_t> frameWords_;
     int32_t renderState_ = kUnavailable;
     int32_t reportedState_ = -1;
     bool frameToReport_ = false;

@@ -219,17 +219,19 @@ public:
     [[nodiscard]] uint32_t conversionMode() const { return conversionMode_; }
     [[nodiscard]] float conversionFactor() const { return conversionFactor_; }
 
-    // A source that hands over pixels (a camera) keeps its newest frame here, under frameLock: frameWidth
-    // x frameHeight 0xAARRGGBB words, top row first; the back end takes it at the next draw.
-    void storeFramePixels(const uint32_t* words, uint32_t width, uint32_t height);
+    // A source that hands over pixels (a camera) writes its newest frame, under frameLock, into the
+    // buffer this returns: width x height 0xAARRGGBB words, top row first, which the back end uploads
+    // at the next draw. The buffer is kept from frame to frame.
+    [[nodiscard]] uint32_t* framePixelsFor(uint32_t width, uint32_t height);
     [[nodiscard]] bool framePending() const { return framePending_; }
 
     bool frameDirty = true;
     std::mutex frameLock;
 
 protected:
-    // The pending frame, handed to the back end once; empty when none waits.
-    [[nodiscard]] std::vector<uint32_t> takeFramePixels();
+    // The pending frame (read under frameLock), marked as taken once it is uploaded.
+    [[nodiscard]] const std::vector<uint32_t>& pendingFramePixels() const { return framePixels_; }
+    void frameTaken() { framePending_ = false; }
 
 private:
     uint32_t frameWidth_ = 0;

@@ -646,7 +646,8 @@ bool VideoTextureGL::latchFrame(bool&) {
     // Runs inside the draw's guard.
     Context3DGL* context = textureContextOf(*this);
     if (context == nullptr || !ensureCreated(false, true)) return false;
-    const std::vector<uint32_t> words = takeFramePixels();
+    const std::vector<uint32_t>& words = pendingFramePixels();
+    frameTaken();
     const TextureUploadSource source{reinterpret_cast<const uint8_t*>(words.data()), frameWidth() * 4, 1,
                                      frameWidth(), frameHeight(), false};
     StagedTexturePixels staged;
