@@ -37,7 +37,8 @@ public:
     // ---- Stage3DViewPort ----------------------------------------------------------------------------
     [[nodiscard]] int32_t renderMode() const override;
     [[nodiscard]] bool gpuAvailable() const override;
-    [[nodiscard]] std::unique_ptr<Context3DCore> createContext3D(int32_t renderMode, int32_t profile, int32_t planeIndex,
+    [[nodiscard]] std::unique_ptr<Context3DCore> createContext3D(int32_t renderMode, int32_t profile, uint32_t profileMask,
+                                                                 int32_t planeIndex,
                                                                  bool& deferred) override;
     [[nodiscard]] SRECT deviceRect(const std::array<double, 4>& stageBounds) const override;
     [[nodiscard]] SRECT viewRect() const override;

@@ -50,8 +50,8 @@ private:
     Context3DGL& context_;
 };
 
-Context3DGL::Context3DGL(Stage3DHost& host, int32_t profile, uint32_t lmvVersionCeiling)
-    : Context3DCore(profile, lmvVersionCeiling), host_(host) {
+Context3DGL::Context3DGL(Stage3DHost& host, int32_t profile, uint32_t lmvVersionCeiling, uint32_t profileMask)
+    : Context3DCore(profile, lmvVersionCeiling), host_(host), profileMask_(profileMask) {
     host_.attachContext(*this);
     setBackBufferTarget(createRenderTarget(true));
 }
@@ -81,24 +81,16 @@ std::unique_ptr<Context3DRenderTarget> Context3DGL::createRenderTarget(bool isBa
 
 // ---- Capabilities and profile -----------------------------------------------------------------------
 
-bool Context3DGL::profileFitsDevice(bool es2TestsPass, int32_t maxTextureSize, int32_t maxFragmentUniforms) const {
-    const int32_t wanted = profile();
-    if (maxTextureSize < this->maxTextureSize()) return false;
+bool Context3DGL::profileFitsDevice(int32_t profile, bool es2TestsPass, int32_t maxTextureSize,
+                                    int32_t maxFragmentUniforms) const {
+    if (maxTextureSize < maxTextureSizeOf(profile)) return false;
     const bool es3 = device_.apiMajor >= 3;
-    if (!es3 && wanted > context3d::kProfileStandardConstrained) return false;
-    if (wanted == context3d::kProfileStandardConstrained && !es3 && !es2TestsPass) return false;
-    if (wanted >= context3d::kProfileStandardExtended) {
+    if (!es3 && profile > context3d::kProfileStandardConstrained) return false;
+    if (profile == context3d::kProfileStandardConstrained && !es3 && !es2TestsPass) return false;
+    if (profile >= context3d::kProfileStandardExtended) {
         return device_.maxVertexAttributes >= 16 && maxFragmentUniforms >= 200;
     }
     return true;
-}
-
-int32_t Context3DGL::automaticProfile(bool es2TestsPass, int32_t maxTextureSize, int32_t maxFragmentUniforms) const {
-    if (maxTextureSize < 2048) return context3d::kProfileAutomatic;
-    if (maxTextureSize < 4096) return context3d::kProfileBaseline;
-    if (device_.apiMajor < 3) return es2TestsPass ? context3d::kProfileStandardConstrained : context3d::kProfileBaselineExtended;
-    return device_.maxVertexAttributes >= 16 && maxFragmentUniforms >= 200 ? context3d::kProfileEnhanced
-                                                                            : context3d::kProfileStandard;
 }
 
 bool Context3DGL::initialize() {
@@ -128,11 +120,16 @@ bool Context3DGL::initialize() {
         es2TestsPass = uniformsOk && halfFloatOk && has("GL_OES_standard_derivatives");
     }
     if (profile() == context3d::kProfileAutomatic) {
-        const int32_t chosen = automaticProfile(es2TestsPass, maxTextureSize, maxFragmentUniforms);
-        if (chosen == context3d::kProfileAutomatic) return false;
-        chooseProfile(chosen);
+        // The richest profile the device serves among those the request accepts.
+        for (int32_t candidate = context3d::kProfileEnhanced; candidate >= 0; --candidate) {
+            const bool accepted = profileMask_ == 0 || (profileMask_ & (1u << candidate)) != 0;
+            if (!accepted || !profileFitsDevice(candidate, es2TestsPass, maxTextureSize, maxFragmentUniforms)) continue;
+            chooseProfile(candidate);
+            break;
+        }
+        if (profile() == context3d::kProfileAutomatic) return false;
     }
-    if (!profileFitsDevice(es2TestsPass, maxTextureSize, maxFragmentUniforms)) return false;
+    if (!profileFitsDevice(profile(), es2TestsPass, maxTextureSize, maxFragmentUniforms)) return false;
 
     // Behaviour switches of particular GPUs.
     const bool adreno = device_.vendor.find("Qualcomm") != std::string::npos &&

@@ -99,7 +99,9 @@ TEST(Context3DGLDevice, AContextMadeWithoutAProfileTakesTheDevicesBest) {
         GLint maxVertexAttributes;
         GLint maxFragmentUniforms;
         int32_t profile;  // kProfileAutomatic: the device serves none
+        uint32_t accepted = 0;  // the request's profiles, one bit each; 0 accepts any
     };
+    constexpr uint32_t kBaselineOrStandard = (1u << context3d::kProfileBaseline) | (1u << context3d::kProfileStandard);
     const AutomaticCase cases[] = {
         {3, "", 1024, 16, 224, context3d::kProfileAutomatic},
         {3, "", 2048, 16, 224, context3d::kProfileBaseline},
@@ -109,6 +111,10 @@ TEST(Context3DGLDevice, AContextMadeWithoutAProfileTakesTheDevicesBest) {
         {3, "", 4096, 16, 199, context3d::kProfileStandard},
         {2, kProbeHalfFloatAndDerivatives, 4096, 16, 224, context3d::kProfileStandardConstrained},
         {2, "GL_OES_standard_derivatives", 4096, 16, 224, context3d::kProfileBaselineExtended},
+        // Only accepted profiles are chosen from: the richest of them the device serves.
+        {3, "", 4096, 16, 224, context3d::kProfileStandard, kBaselineOrStandard},
+        {2, kProbeHalfFloatAndDerivatives, 4096, 16, 224, context3d::kProfileBaseline, kBaselineOrStandard},
+        {3, "", 1024, 16, 224, context3d::kProfileAutomatic, kBaselineOrStandard},
     };
     for (const AutomaticCase& c : cases) {
         GLContext3DHarness harness;
@@ -119,11 +125,12 @@ TEST(Context3DGLDevice, AContextMadeWithoutAProfileTakesTheDevicesBest) {
         gl().overrideInteger(GL_MAX_VERTEX_ATTRIBS, c.maxVertexAttributes);
         gl().overrideInteger(GL_MAX_FRAGMENT_UNIFORM_VECTORS, c.maxFragmentUniforms);
         gl().overrideInteger(GL_MAX_VERTEX_UNIFORM_VECTORS, 256);
-        Context3DGL context(host, context3d::kProfileAutomatic, 40);
+        Context3DGL context(host, context3d::kProfileAutomatic, 40, c.accepted);
         const bool served = c.profile != context3d::kProfileAutomatic;
         EXPECT_EQ(context.initialize(), served) << "ES " << c.apiMajor << " size " << c.maxTextureSize;
         if (served) {
-            EXPECT_EQ(context.profile(), c.profile) << "ES " << c.apiMajor << " size " << c.maxTextureSize;
+            EXPECT_EQ(context.profile(), c.profile)
+                << "ES " << c.apiMajor << " size " << c.maxTextureSize << " accepted " << c.accepted;
         }
         gl().clearOverrides();
     }
