@@ -54,6 +54,8 @@ private:
     void endScope() override;
     [[nodiscard]] bool isContextLost() const override { return false; }
     [[nodiscard]] int32_t apiMajor() const override;
+    // The plane samples the back buffer as the display's texture surfaces are sized.
+    [[nodiscard]] bool requiresPowerOfTwo() const override { return plane_ != nullptr && plane_->requiresPowerOfTwo(); }
     void attachContext(Context3DGL& context) override { context_ = &context; }
     void detachContext(Context3DGL& context) override;
     [[nodiscard]] bool presentFrame(FramebufferGL& backBuffer, int32_t stage) override;
