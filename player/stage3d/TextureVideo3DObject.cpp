@@ -9,7 +9,6 @@
 #include "api_glue.h"
 #include "media/camerascript/CameraObject.h"
 #include "media/camerascript/PlayerCameraState.h"
-#include "media/video/VideoColorMatrix.h"
 #include "platform/os/Clocks.h"
 #include "player/core/CorePlayer.h"
 #include "player/stage3d/Stage3DErrors.h"
@@ -20,14 +19,6 @@
 namespace vexcore {
 
 namespace {
-
-// The colour space camera frames arrive in: plain RGB.
-constexpr int32_t kCameraColorSpace = 6;
-constexpr int32_t kUnknownColorSpace = 5;
-
-const char* videoRenderStateName(int32_t state) {
-    return state == TextureVideo3DObject::kSoftware ? "software" : "unavailable";
-}
 
 // An attach call on a disposed texture, or one whose context is gone: 3694.
 void checkVideoTextureUsable(const TextureVideo3DObject& texture) {
@@ -127,17 +118,20 @@ void TextureVideo3DObject::showCameraFrame(const lumio::media::CameraFrameView& 
 }
 
 void TextureVideo3DObject::reportAsyncOutcome() {
+    auto& vm = static_cast<lumio::PlayerVmCore&>(*core());
     // Script may attach or detach while it hears the state: what it changes is listed anew.
     if (reportedState_ != renderState_) {
         reportedState_ = renderState_;
-        const int32_t colorSpace = renderState_ == kSoftware ? kCameraColorSpace : kUnknownColorSpace;
-        (void)dispatchVideoTextureEvent(core()->internConstantStringLatin1("renderState"), false, false,
-                                        core()->internConstantStringLatin1(videoRenderStateName(renderState_)),
-                                        core()->internConstantStringLatin1(lumio::videoColorSpaceName(colorSpace)),
-                                        nullptr);
+        // Camera frames arrive as plain RGB; with nothing shown the colour space is unknown.
+        const bool software = renderState_ == kSoftware;
+        using lumio::ConstantString;
+        (void)dispatchVideoTextureEvent(
+            vm.constantString(ConstantString::RenderState), false, false,
+            vm.constantString(software ? ConstantString::Software : ConstantString::Unavailable),
+            software ? vm.constantString(ConstantString::RGB) : core()->internConstantStringLatin1("Unknown"), nullptr);
     }
     if (std::exchange(frameToReport_, false)) {
-        (void)dispatchSimpleEvent(core()->internConstantStringLatin1("textureReady"), false, false);
+        (void)dispatchSimpleEvent(vm.constantString(lumio::ConstantString::TextureReady), false, false);
     }
 }
 
