@@ -91,7 +91,7 @@ public:
     ScriptScene()
         : display_(host::EglDisplay::openHeadless().display),
           glContext_(display_ != nullptr ? host::EglContext::createForEngine(*display_, 3) : nullptr),
-          host_([this] { return glContext_ != nullptr && (lumio::egl().GetCurrentContext() == glContext_->handle() || glContext_->makeCurrent()); },
+          host_([this] { return glContext_ != nullptr && glContext_->makeCurrent(); },
                 3),
           port_(host_) {}
 
