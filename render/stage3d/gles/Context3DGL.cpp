@@ -37,6 +37,30 @@ GLint context3DGLInteger(GLenum name) {
     return value;
 }
 
+// Whether a BGRA texture can also be drawn into (any texture may become a render target): a 1x1
+// one attached to a framebuffer, the bindings restored after.
+bool context3DBgraTexturesRenderable() {
+    GLDispatch& api = gl();
+    const GLint boundFramebuffer = context3DGLInteger(GL_FRAMEBUFFER_BINDING);
+    const GLint boundTexture = context3DGLInteger(GL_TEXTURE_BINDING_2D);
+    GLuint texture = 0;
+    GLuint framebuffer = 0;
+    api.GenTextures(1, &texture);
+    api.BindTexture(GL_TEXTURE_2D, texture);
+    api.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(kGLBgraExt), 1, 1, 0, kGLBgraExt, GL_UNSIGNED_BYTE, nullptr);
+    api.GenFramebuffers(1, &framebuffer);
+    api.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    api.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    const bool complete = api.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    api.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(boundFramebuffer));
+    api.BindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
+    api.DeleteFramebuffers(1, &framebuffer);
+    api.DeleteTextures(1, &texture);
+    // A refused format leaves its error behind: it is taken here, not by a later check.
+    const bool clean = api.GetError() == GL_NO_ERROR;
+    return complete && clean;
+}
+
 }  // namespace
 
 class Context3DGL::GuardedScope {
@@ -158,6 +182,7 @@ bool Context3DGL::initialize() {
     if (has("GL_EXT_texture_compression_dxt5")) formats |= 0x10;
     if ((formats & 0x50) == 0x50) formats &= ~0x40u;
     device_.compressedFormats = formats;
+    device_.bgraTextures = has("GL_EXT_texture_format_BGRA8888") && context3DBgraTexturesRenderable();
     return true;
 }
 

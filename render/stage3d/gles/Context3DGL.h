@@ -22,6 +22,8 @@ struct Context3DGLDevice {
     int32_t maxBackBufferSize = 2048;
     int32_t maxCubeTextureSize = 1024;
     uint32_t compressedFormats = 0;
+    // bgra textures keep the BGRA bytes they are given (no swap on upload).
+    bool bgraTextures = false;
     bool useBufferObjects = true;
     bool rebindAttributesAfterProgramChange = false;
     bool shadowSmallBuffers = false;
