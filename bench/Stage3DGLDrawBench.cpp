@@ -40,7 +40,7 @@ public:
     DrawBenchScene()
         : display_(host::EglDisplay::openHeadless().display),
           glContext_(display_ != nullptr ? host::EglContext::createForEngine(*display_, 3) : nullptr),
-          host_([this] { return glContext_ != nullptr && (lumio::egl().GetCurrentContext() == glContext_->handle() || glContext_->makeCurrent()); },
+          host_([this] { return glContext_ != nullptr && glContext_->makeCurrent(); },
                 3) {
         context_ = std::make_unique<Context3DGL>(host_, context3d::kProfileStandard, 40);
         ready_ = context_->initialize() && context_->configureBackBuffer(kDrawBenchSize, kDrawBenchSize, 0, false, {});

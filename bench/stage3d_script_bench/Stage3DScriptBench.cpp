@@ -70,10 +70,11 @@ public:
     explicit BenchViewPort(lumio::Stage3DHost& host) : host_(host) {}
     [[nodiscard]] int32_t renderMode() const override { return lumio::viewmode::kDirect; }
     [[nodiscard]] bool gpuAvailable() const override { return true; }
-    [[nodiscard]] std::unique_ptr<lumio::Context3DCore> createContext3D(int32_t, int32_t profile, int32_t,
-                                                                         bool& deferred) override {
+    [[nodiscard]] std::unique_ptr<lumio::Context3DCore> createContext3D(int32_t, int32_t profile, uint32_t profileMask,
+                                                                         int32_t, bool& deferred) override {
         deferred = false;
-        return std::make_unique<lumio::Context3DGL>(host_, profile, lumio::Stage3DPlayerVersions{}.lmvVersionCeiling);
+        return std::make_unique<lumio::Context3DGL>(host_, profile, lumio::Stage3DPlayerVersions{}.lmvVersionCeiling,
+                                                    profileMask);
     }
     [[nodiscard]] lumio::SRECT deviceRect(const std::array<double, 4>&) const override { return lumio::SRECT{}; }
     [[nodiscard]] lumio::SRECT viewRect() const override { return lumio::SRECT{0, 256, 0, 256}; }
@@ -90,7 +91,7 @@ public:
     ScriptScene()
         : display_(host::EglDisplay::openHeadless().display),
           glContext_(display_ != nullptr ? host::EglContext::createForEngine(*display_, 3) : nullptr),
-          host_([this] { return glContext_ != nullptr && (lumio::egl().GetCurrentContext() == glContext_->handle() || glContext_->makeCurrent()); },
+          host_([this] { return glContext_ != nullptr && glContext_->makeCurrent(); },
                 3),
           port_(host_) {}
 

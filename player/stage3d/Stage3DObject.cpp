@@ -263,20 +263,15 @@ void Stage3DObject::processPendingRequest(lumio::Stage3DViewPort& view) {
     }
     bool deferred = false;
     std::unique_ptr<lumio::Context3DCore> made =
-        view.createContext3D(requestedRenderMode_, requestedProfile_, planeIndex_, deferred);
+        view.createContext3D(requestedRenderMode_, requestedProfile_, profileMask_, planeIndex_, deferred);
     if (deferred) {
         ++deferredCount_;
         return;
     }
     deferredCount_ = 0;
     if (made == nullptr || !made->initialize()) return failRequest();
-    const int32_t narrowed = lumio::stage3d::narrowProfile(profileMask_, made->profile());
-    if (narrowed < 0) return failRequest();
-    if (narrowed != made->profile()) {
-        // The core was made for a richer profile than the request accepts: make it again for the narrowed one.
-        made = view.createContext3D(requestedRenderMode_, narrowed, planeIndex_, deferred);
-        if (made == nullptr || deferred || !made->initialize()) return failRequest();
-    }
+    // The view chose among the accepted profiles; a core outside them is refused.
+    if (lumio::stage3d::narrowProfile(profileMask_, made->profile()) != made->profile()) return failRequest();
     made->setContentVersion(static_cast<uint32_t>(versions_.contentVersion));
     made->setTelemetry(telemetry_);
     context_ = Context3DObject::create(scriptToplevel(), this, std::move(made), compatibilityWord_);

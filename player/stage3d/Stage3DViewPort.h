@@ -23,9 +23,11 @@ public:
     // Whether the platform lets the view draw on the GPU at all.
     [[nodiscard]] virtual bool gpuAvailable() const = 0;
     // A context core for the request, or null when none can be made; `deferred` asks to try again on
-    // a later frame.
+    // a later frame. An automatic profile (-1) is the richest the device serves among `profileMask`'s
+    // (one bit per profile; 0 accepts any).
     [[nodiscard]] virtual std::unique_ptr<Context3DCore> createContext3D(int32_t renderMode, int32_t profile,
-                                                                         int32_t planeIndex, bool& deferred) = 0;
+                                                                         uint32_t profileMask, int32_t planeIndex,
+                                                                         bool& deferred) = 0;
     // The device rectangle of a rectangle in stage pixels (xmin, ymin, xmax, ymax): the corner mapped
     // through the stage-to-device matrix, the size kept.
     [[nodiscard]] virtual SRECT deviceRect(const std::array<double, 4>& stageBounds) const = 0;

@@ -9,7 +9,6 @@
 #include "api_glue.h"
 #include "media/camerascript/CameraObject.h"
 #include "media/camerascript/PlayerCameraState.h"
-#include "media/video/VideoColorMatrix.h"
 #include "platform/os/Clocks.h"
 #include "player/core/CorePlayer.h"
 #include "player/stage3d/Stage3DErrors.h"
@@ -20,14 +19,6 @@
 namespace vexcore {
 
 namespace {
-
-// The colour space camera frames arrive in: plain RGB.
-constexpr int32_t kCameraColorSpace = 6;
-constexpr int32_t kUnknownColorSpace = 5;
-
-const char* videoRenderStateName(int32_t state) {
-    return state == TextureVideo3DObject::kSoftware ? "software" : "unavailable";
-}
 
 // An attach call on a disposed texture, or one whose context is gone: 3694.
 void checkVideoTextureUsable(const TextureVideo3DObject& texture) {
@@ -71,6 +62,12 @@ void TextureVideo3DObject::showCamera(lumio::media::CameraInstance* camera) {
     setRenderState(camera_ != nullptr ? kSoftware : kUnavailable);
 }
 
+void TextureVideo3DObject::videoTextureOrphaned() {
+    // No rendering state is reported any more: the camera is only let go.
+    if (camera_ != nullptr) std::exchange(camera_, nullptr)->detachDisplay(*this, platform::getTimerMillis());
+    frameToReport_ = false;
+}
+
 void TextureVideo3DObject::attachCamera(ScriptObject* source, lumio::media::CameraInstance* camera) {
     attachedSource_ = source;
     if (source == nullptr) {
@@ -93,7 +90,10 @@ void TextureVideo3DObject::attachNetStream(ScriptObject* source) {
     }
 }
 
-void TextureVideo3DObject::announce() { listForReport(); }
+void TextureVideo3DObject::announce() {
+    if (resource() != nullptr) resource()->setFeed(this);
+    listForReport();
+}
 
 void TextureVideo3DObject::setRenderState(int32_t state) {
     if (state == renderState_) return;
@@ -103,31 +103,35 @@ void TextureVideo3DObject::setRenderState(int32_t state) {
 
 void TextureVideo3DObject::showCameraFrame(const lumio::media::CameraFrameView& frame) {
     lumio::VideoTextureResource* texture = resource();
-    if (texture == nullptr || frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0) return;
-    // The frame's buffer is the camera's: its pixels are copied before the lock is given back.
-    frameWords_.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
-    (void)lumio::media::copyRectToPixels(frame, {0, frame.width, 0, frame.height}, frameWords_.data());
+    // A texture whose context is gone is never drawn again.
+    if (texture == nullptr || texture->owner() == nullptr || frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0) return;
+    // The frame's buffer is the camera's: its pixels are copied into the texture's before the camera's
+    // lock is given back.
     {
         const std::lock_guard lock(texture->frameLock);
-        texture->storeFramePixels(frameWords_.data(), static_cast<uint32_t>(frame.width),
-                                  static_cast<uint32_t>(frame.height));
+        uint32_t* pixels =
+            texture->framePixelsFor(static_cast<uint32_t>(frame.width), static_cast<uint32_t>(frame.height));
+        (void)lumio::media::copyRectToPixels(frame, {0, frame.width, 0, frame.height}, pixels);
     }
     frameToReport_ = true;
     listForReport();
 }
 
 void TextureVideo3DObject::reportAsyncOutcome() {
+    auto& vm = static_cast<lumio::PlayerVmCore&>(*core());
     // Script may attach or detach while it hears the state: what it changes is listed anew.
     if (reportedState_ != renderState_) {
         reportedState_ = renderState_;
-        const int32_t colorSpace = renderState_ == kSoftware ? kCameraColorSpace : kUnknownColorSpace;
-        (void)dispatchVideoTextureEvent(core()->internConstantStringLatin1("renderState"), false, false,
-                                        core()->internConstantStringLatin1(videoRenderStateName(renderState_)),
-                                        core()->internConstantStringLatin1(lumio::videoColorSpaceName(colorSpace)),
-                                        nullptr);
+        // Camera frames arrive as plain RGB; with nothing shown the colour space is unknown.
+        const bool software = renderState_ == kSoftware;
+        using lumio::ConstantString;
+        (void)dispatchVideoTextureEvent(
+            vm.constantString(ConstantString::RenderState), false, false,
+            vm.constantString(software ? ConstantString::Software : ConstantString::Unavailable),
+            software ? vm.constantString(ConstantString::RGB) : core()->internConstantStringLatin1("Unknown"), nullptr);
     }
     if (std::exchange(frameToReport_, false)) {
-        (void)dispatchSimpleEvent(core()->internConstantStringLatin1("textureReady"), false, false);
+        (void)dispatchSimpleEvent(vm.constantString(lumio::ConstantString::TextureReady), false, false);
     }
 }
 

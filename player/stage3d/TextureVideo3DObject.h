@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "media/capture/CameraInstance.h"
 #include "platform/gc/GCMember.h"
@@ -15,7 +14,8 @@ namespace vexcore {
 // when the way frames arrive changes, "textureReady" for each new frame) is reported at the context's
 // frame step, never from inside the camera's frame delivery.
 class TextureVideo3DObject final : public Texture3DHolder<TextureVideo3DObject, lumio::VideoTextureResource>,
-                                   private lumio::media::CameraDisplay {
+                                   private lumio::media::CameraDisplay,
+                                   private lumio::VideoTextureFeed {
 public:
     // Rendering states as "renderState" names them.
     static constexpr int32_t kUnavailable = 0;
@@ -41,11 +41,12 @@ private:
     void showCamera(lumio::media::CameraInstance* camera);
     void showCameraFrame(const lumio::media::CameraFrameView& frame) override;
     void cameraGone() override { camera_ = nullptr; }
+    // The context is gone: the camera is let go, so that its capture stops.
+    void videoTextureOrphaned() override;
     void setRenderState(int32_t state);
 
     pelgc::GCMember<ScriptObject> attachedSource_;
     lumio::media::CameraInstance* camera_ = nullptr;
-    std::vector<uint32_t> frameWords_;
     int32_t renderState_ = kUnavailable;
     int32_t reportedState_ = -1;
     bool frameToReport_ = false;

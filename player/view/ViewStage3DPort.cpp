@@ -76,8 +76,8 @@ int32_t ViewStage3DPort::renderMode() const { return static_cast<int32_t>(view_.
 
 bool ViewStage3DPort::gpuAvailable() const { return display() != nullptr; }
 
-std::unique_ptr<Context3DCore> ViewStage3DPort::createContext3D(int32_t renderMode, int32_t profile, int32_t planeIndex,
-                                                                bool& deferred) {
+std::unique_ptr<Context3DCore> ViewStage3DPort::createContext3D(int32_t renderMode, int32_t profile,
+                                                                uint32_t profileMask, int32_t planeIndex, bool& deferred) {
     deferred = false;
     OpenGLDisplayContext* gl = display();
     if (!viewStage3DModeOffered(renderMode) || gl == nullptr || planeIndex != 0) return nullptr;
@@ -85,13 +85,12 @@ std::unique_ptr<Context3DCore> ViewStage3DPort::createContext3D(int32_t renderMo
         plane_ = std::make_unique<Stage3DDisplayPlane>(*gl, 0);
         planeDisplay_ = gl;
     }
-    // A request for any of several profiles (profile -1) gets the device's best, narrowed after.
     Stage3DHost& host = *this;
     // The context is held to the ceiling the Stage3D checked the request against.
     const vexcore::Stage3DObject* stage3D = viewStage3DOfSlot(view_);
     const uint32_t ceiling =
         stage3D != nullptr ? stage3D->versions().lmvVersionCeiling : Stage3DPlayerVersions{}.lmvVersionCeiling;
-    return std::make_unique<Context3DGL>(host, profile, ceiling);
+    return std::make_unique<Context3DGL>(host, profile, ceiling, profileMask);
 }
 
 SRECT ViewStage3DPort::deviceRect(const std::array<double, 4>& stageBounds) const {

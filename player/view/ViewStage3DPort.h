@@ -37,7 +37,8 @@ public:
     // ---- Stage3DViewPort ----------------------------------------------------------------------------
     [[nodiscard]] int32_t renderMode() const override;
     [[nodiscard]] bool gpuAvailable() const override;
-    [[nodiscard]] std::unique_ptr<Context3DCore> createContext3D(int32_t renderMode, int32_t profile, int32_t planeIndex,
+    [[nodiscard]] std::unique_ptr<Context3DCore> createContext3D(int32_t renderMode, int32_t profile, uint32_t profileMask,
+                                                                 int32_t planeIndex,
                                                                  bool& deferred) override;
     [[nodiscard]] SRECT deviceRect(const std::array<double, 4>& stageBounds) const override;
     [[nodiscard]] SRECT viewRect() const override;
@@ -53,6 +54,8 @@ private:
     void endScope() override;
     [[nodiscard]] bool isContextLost() const override { return false; }
     [[nodiscard]] int32_t apiMajor() const override;
+    // The plane samples the back buffer as the display's texture surfaces are sized.
+    [[nodiscard]] bool requiresPowerOfTwo() const override { return plane_ != nullptr && plane_->requiresPowerOfTwo(); }
     void attachContext(Context3DGL& context) override { context_ = &context; }
     void detachContext(Context3DGL& context) override;
     [[nodiscard]] bool presentFrame(FramebufferGL& backBuffer, int32_t stage) override;

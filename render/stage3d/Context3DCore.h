@@ -91,7 +91,10 @@ public:
     // The device's largest back-buffer dimension.
     [[nodiscard]] virtual int32_t maxBackBufferSize() const { return 2048; }
     // 2048 below the baselineExtended profile, else 4096.
-    [[nodiscard]] int32_t maxTextureSize() const { return profile_ < context3d::kProfileBaselineExtended ? 2048 : 4096; }
+    [[nodiscard]] int32_t maxTextureSize() const { return maxTextureSizeOf(profile_); }
+    [[nodiscard]] static int32_t maxTextureSizeOf(int32_t profile) {
+        return profile < context3d::kProfileBaselineExtended ? 2048 : 4096;
+    }
     // The block formats the device decodes, as a bit mask.
     [[nodiscard]] virtual uint32_t compressedFormats() const = 0;
     [[nodiscard]] virtual std::unique_ptr<Context3DRenderTarget> createRenderTarget(bool /*isBackBufferRole*/) {

@@ -3,7 +3,6 @@
 #include "render/stage3d/Context3DCore.h"
 
 #include <bit>
-#include <utility>
 
 namespace lumio {
 
@@ -152,6 +151,11 @@ bool RectangleTextureResource::fitsDevice() const {
 
 VideoTextureResource::VideoTextureResource(Context3DCore* owner) : TextureResourceBase(owner, 0, 0, 1, false, 0) {}
 
+void VideoTextureResource::orphan() {
+    TextureResourceBase::orphan();
+    if (feed_ != nullptr) feed_->videoTextureOrphaned();
+}
+
 bool VideoTextureResource::setFrameSize(uint32_t width, uint32_t height) {
     frameWidth_ = width;
     frameHeight_ = height;
@@ -160,16 +164,12 @@ bool VideoTextureResource::setFrameSize(uint32_t width, uint32_t height) {
 
 bool VideoTextureResource::latchFrame(bool&) { return true; }
 
-void VideoTextureResource::storeFramePixels(const uint32_t* words, uint32_t width, uint32_t height) {
+uint32_t* VideoTextureResource::framePixelsFor(uint32_t width, uint32_t height) {
     (void)setFrameSize(width, height);
-    framePixels_.assign(words, words + std::size_t{width} * height);
+    framePixels_.resize(std::size_t{width} * height);
     framePending_ = true;
     frameDirty = true;
-}
-
-std::vector<uint32_t> VideoTextureResource::takeFramePixels() {
-    framePending_ = false;
-    return std::exchange(framePixels_, {});
+    return framePixels_.data();
 }
 
 void VideoTextureResource::setFrameConversion(const VideoFrameConversion* conversion, uint32_t mode, float factor) {

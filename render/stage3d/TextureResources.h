@@ -184,10 +184,23 @@ struct VideoFrameConversion {
     uint32_t value = 0;
 };
 
+// What feeds a video texture: told on the main thread when the texture loses its context (dispose or
+// loss), so that it stops delivering frames nobody will draw.
+class VideoTextureFeed {
+public:
+    virtual void videoTextureOrphaned() = 0;
+
+protected:
+    ~VideoTextureFeed() = default;
+};
+
 // A video texture: frames come from the video pipeline, which takes `frameLock` around its calls.
 class VideoTextureResource : public TextureResourceBase {
 public:
     explicit VideoTextureResource(Context3DCore* owner);
+
+    void orphan() override;
+    void setFeed(VideoTextureFeed* feed) { feed_ = feed; }
 
     [[nodiscard]] ResourceKind kind() const override { return ResourceKind::VideoTexture; }
     [[nodiscard]] bool isValid() const override { return formatValid(); }
@@ -206,17 +219,19 @@ public:
     [[nodiscard]] uint32_t conversionMode() const { return conversionMode_; }
     [[nodiscard]] float conversionFactor() const { return conversionFactor_; }
 
-    // A source that hands over pixels (a camera) keeps its newest frame here, under frameLock: frameWidth
-    // x frameHeight 0xAARRGGBB words, top row first; the back end takes it at the next draw.
-    void storeFramePixels(const uint32_t* words, uint32_t width, uint32_t height);
+    // A source that hands over pixels (a camera) writes its newest frame, under frameLock, into the
+    // buffer this returns: width x height 0xAARRGGBB words, top row first, which the back end uploads
+    // at the next draw. The buffer is kept from frame to frame.
+    [[nodiscard]] uint32_t* framePixelsFor(uint32_t width, uint32_t height);
     [[nodiscard]] bool framePending() const { return framePending_; }
 
     bool frameDirty = true;
     std::mutex frameLock;
 
 protected:
-    // The pending frame, handed to the back end once; empty when none waits.
-    [[nodiscard]] std::vector<uint32_t> takeFramePixels();
+    // The pending frame (read under frameLock), marked as taken once it is uploaded.
+    [[nodiscard]] const std::vector<uint32_t>& pendingFramePixels() const { return framePixels_; }
+    void frameTaken() { framePending_ = false; }
 
 private:
     uint32_t frameWidth_ = 0;
@@ -226,6 +241,7 @@ private:
     float conversionFactor_ = 0.0f;
     std::vector<uint32_t> framePixels_;
     bool framePending_ = false;
+    VideoTextureFeed* feed_ = nullptr;
 };
 
 // The number of mip levels of a size: the bit length of (width | height | extra).

@@ -5,11 +5,19 @@
 #include <EGL/eglext.h>
 
 #include <array>
+#include <atomic>
 #include <cstring>
 
 namespace host {
 
 namespace {
+
+// The context this thread last made current through this file (0: none, or not known). Every
+// change of a thread's current context goes through here, so a context made current again costs
+// no driver call (the driver's current-context query alone is a system call per use). Identities
+// are never reused, so a destroyed context's record cannot stand for a new one.
+thread_local uint64_t eglContextCurrentOnThread = 0;
+std::atomic<uint64_t> eglContextIdentities{0};
 
 bool hasExtension(const char* extensions, const char* name) {
     if (extensions == nullptr) return false;
@@ -85,7 +93,10 @@ EglDisplay::OpenResult EglDisplay::openHeadless() {
 }
 
 // The display stays initialised for the other owners; only this thread lets go of its context.
-EglDisplay::~EglDisplay() { lumio::egl().MakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT); }
+EglDisplay::~EglDisplay() {
+    lumio::egl().MakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglContextCurrentOnThread = 0;
+}
 
 std::unique_ptr<EglContext> EglContext::create(EglDisplay& display, std::span<const int> majorVersions,
                                                const EglContext* shareWith) {
@@ -115,16 +126,26 @@ std::unique_ptr<EglContext> EglContext::createForEngine(EglDisplay& display, int
     return gpu ? create(display, kGpuVersions, shareWith) : create(display, kCpuVersions, shareWith);
 }
 
+EglContext::EglContext(EglDisplay& display, EGLContext context, EGLSurface surface, int majorVersion)
+    : display_(display), context_(context), surface_(surface), majorVersion_(majorVersion),
+      identity_(++eglContextIdentities) {}
+
 EglContext::~EglContext() {
-    if (lumio::egl().GetCurrentContext() == context_) releaseCurrent(display_);
+    if (eglContextCurrentOnThread == identity_ || lumio::egl().GetCurrentContext() == context_) releaseCurrent(display_);
     lumio::egl().DestroySurface(display_.handle(), surface_);
     lumio::egl().DestroyContext(display_.handle(), context_);
 }
 
-bool EglContext::makeCurrent() const { return lumio::egl().MakeCurrent(display_.handle(), surface_, surface_, context_) == EGL_TRUE; }
+bool EglContext::makeCurrent() const {
+    if (eglContextCurrentOnThread == identity_) return true;
+    const bool made = lumio::egl().MakeCurrent(display_.handle(), surface_, surface_, context_) == EGL_TRUE;
+    eglContextCurrentOnThread = made ? identity_ : 0;
+    return made;
+}
 
 void EglContext::releaseCurrent(const EglDisplay& display) {
     lumio::egl().MakeCurrent(display.handle(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglContextCurrentOnThread = 0;
 }
 
 }  // namespace host

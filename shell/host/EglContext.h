@@ -59,19 +59,19 @@ public:
     [[nodiscard]] int majorVersion() const { return majorVersion_; }
     [[nodiscard]] EglDisplay& display() const { return display_; }
     [[nodiscard]] EGLContext handle() const { return context_; }
-    // Makes this context current on the calling thread.
+    // Makes this context current on the calling thread (no driver call when it already is).
     [[nodiscard]] bool makeCurrent() const;
     // Leaves the calling thread without a current context.
     static void releaseCurrent(const EglDisplay& display);
 
 private:
-    EglContext(EglDisplay& display, EGLContext context, EGLSurface surface, int majorVersion)
-        : display_(display), context_(context), surface_(surface), majorVersion_(majorVersion) {}
+    EglContext(EglDisplay& display, EGLContext context, EGLSurface surface, int majorVersion);
 
     EglDisplay& display_;
     EGLContext context_;
     EGLSurface surface_;
     int majorVersion_;
+    uint64_t identity_;
 };
 
 }  // namespace host

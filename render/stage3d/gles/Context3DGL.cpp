@@ -37,6 +37,30 @@ GLint context3DGLInteger(GLenum name) {
     return value;
 }
 
+// Whether a BGRA texture can also be drawn into (any texture may become a render target): a 1x1
+// one attached to a framebuffer, the bindings restored after.
+bool context3DBgraTexturesRenderable() {
+    GLDispatch& api = gl();
+    const GLint boundFramebuffer = context3DGLInteger(GL_FRAMEBUFFER_BINDING);
+    const GLint boundTexture = context3DGLInteger(GL_TEXTURE_BINDING_2D);
+    GLuint texture = 0;
+    GLuint framebuffer = 0;
+    api.GenTextures(1, &texture);
+    api.BindTexture(GL_TEXTURE_2D, texture);
+    api.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(kGLBgraExt), 1, 1, 0, kGLBgraExt, GL_UNSIGNED_BYTE, nullptr);
+    api.GenFramebuffers(1, &framebuffer);
+    api.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    api.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    const bool complete = api.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    api.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(boundFramebuffer));
+    api.BindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
+    api.DeleteFramebuffers(1, &framebuffer);
+    api.DeleteTextures(1, &texture);
+    // A refused format leaves its error behind: it is taken here, not by a later check.
+    const bool clean = api.GetError() == GL_NO_ERROR;
+    return complete && clean;
+}
+
 }  // namespace
 
 class Context3DGL::GuardedScope {
@@ -50,8 +74,8 @@ private:
     Context3DGL& context_;
 };
 
-Context3DGL::Context3DGL(Stage3DHost& host, int32_t profile, uint32_t lmvVersionCeiling)
-    : Context3DCore(profile, lmvVersionCeiling), host_(host) {
+Context3DGL::Context3DGL(Stage3DHost& host, int32_t profile, uint32_t lmvVersionCeiling, uint32_t profileMask)
+    : Context3DCore(profile, lmvVersionCeiling), host_(host), profileMask_(profileMask) {
     host_.attachContext(*this);
     setBackBufferTarget(createRenderTarget(true));
 }
@@ -81,24 +105,16 @@ std::unique_ptr<Context3DRenderTarget> Context3DGL::createRenderTarget(bool isBa
 
 // ---- Capabilities and profile -----------------------------------------------------------------------
 
-bool Context3DGL::profileFitsDevice(bool es2TestsPass, int32_t maxTextureSize, int32_t maxFragmentUniforms) const {
-    const int32_t wanted = profile();
-    if (maxTextureSize < this->maxTextureSize()) return false;
+bool Context3DGL::profileFitsDevice(int32_t profile, bool es2TestsPass, int32_t maxTextureSize,
+                                    int32_t maxFragmentUniforms) const {
+    if (maxTextureSize < maxTextureSizeOf(profile)) return false;
     const bool es3 = device_.apiMajor >= 3;
-    if (!es3 && wanted > context3d::kProfileStandardConstrained) return false;
-    if (wanted == context3d::kProfileStandardConstrained && !es3 && !es2TestsPass) return false;
-    if (wanted >= context3d::kProfileStandardExtended) {
+    if (!es3 && profile > context3d::kProfileStandardConstrained) return false;
+    if (profile == context3d::kProfileStandardConstrained && !es3 && !es2TestsPass) return false;
+    if (profile >= context3d::kProfileStandardExtended) {
         return device_.maxVertexAttributes >= 16 && maxFragmentUniforms >= 200;
     }
     return true;
-}
-
-int32_t Context3DGL::automaticProfile(bool es2TestsPass, int32_t maxTextureSize, int32_t maxFragmentUniforms) const {
-    if (maxTextureSize < 2048) return context3d::kProfileAutomatic;
-    if (maxTextureSize < 4096) return context3d::kProfileBaseline;
-    if (device_.apiMajor < 3) return es2TestsPass ? context3d::kProfileStandardConstrained : context3d::kProfileBaselineExtended;
-    return device_.maxVertexAttributes >= 16 && maxFragmentUniforms >= 200 ? context3d::kProfileEnhanced
-                                                                            : context3d::kProfileStandard;
 }
 
 bool Context3DGL::initialize() {
@@ -128,11 +144,16 @@ bool Context3DGL::initialize() {
         es2TestsPass = uniformsOk && halfFloatOk && has("GL_OES_standard_derivatives");
     }
     if (profile() == context3d::kProfileAutomatic) {
-        const int32_t chosen = automaticProfile(es2TestsPass, maxTextureSize, maxFragmentUniforms);
-        if (chosen == context3d::kProfileAutomatic) return false;
-        chooseProfile(chosen);
+        // The richest profile the device serves among those the request accepts.
+        for (int32_t candidate = context3d::kProfileEnhanced; candidate >= 0; --candidate) {
+            const bool accepted = profileMask_ == 0 || (profileMask_ & (1u << candidate)) != 0;
+            if (!accepted || !profileFitsDevice(candidate, es2TestsPass, maxTextureSize, maxFragmentUniforms)) continue;
+            chooseProfile(candidate);
+            break;
+        }
+        if (profile() == context3d::kProfileAutomatic) return false;
     }
-    if (!profileFitsDevice(es2TestsPass, maxTextureSize, maxFragmentUniforms)) return false;
+    if (!profileFitsDevice(profile(), es2TestsPass, maxTextureSize, maxFragmentUniforms)) return false;
 
     // Behaviour switches of particular GPUs.
     const bool adreno = device_.vendor.find("Qualcomm") != std::string::npos &&
@@ -161,6 +182,7 @@ bool Context3DGL::initialize() {
     if (has("GL_EXT_texture_compression_dxt5")) formats |= 0x10;
     if ((formats & 0x50) == 0x50) formats &= ~0x40u;
     device_.compressedFormats = formats;
+    device_.bgraTextures = has("GL_EXT_texture_format_BGRA8888") && context3DBgraTexturesRenderable();
     return true;
 }
 

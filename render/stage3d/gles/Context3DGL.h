@@ -22,6 +22,8 @@ struct Context3DGLDevice {
     int32_t maxBackBufferSize = 2048;
     int32_t maxCubeTextureSize = 1024;
     uint32_t compressedFormats = 0;
+    // bgra textures keep the BGRA bytes they are given (no swap on upload).
+    bool bgraTextures = false;
     bool useBufferObjects = true;
     bool rebindAttributesAfterProgramChange = false;
     bool shadowSmallBuffers = false;
@@ -38,7 +40,9 @@ struct Context3DGLDevice {
 // both programs declare the sampler, the fragment program's settings apply.
 class Context3DGL : public Context3DCore {
 public:
-    Context3DGL(Stage3DHost& host, int32_t profile, uint32_t lmvVersionCeiling);
+    // An automatic profile is the richest the device serves among those of `profileMask` (one bit per
+    // profile; 0 accepts any).
+    Context3DGL(Stage3DHost& host, int32_t profile, uint32_t lmvVersionCeiling, uint32_t profileMask = 0);
     ~Context3DGL() override;
 
     [[nodiscard]] bool initialize() override;
@@ -96,11 +100,11 @@ private:
     [[nodiscard]] bool applyAttributes(const Context3DState& state, bool stateChanged, bool programChanged);
     void applyConstants(const Context3DState& state, bool yFlip);
     void applyScissor(const Context3DState& state, const FramebufferGL& target, bool yFlip);
-    [[nodiscard]] bool profileFitsDevice(bool es2TestsPass, int32_t maxTextureSize, int32_t maxFragmentUniforms) const;
-    // The richest profile the device serves; kProfileAutomatic when it serves none.
-    [[nodiscard]] int32_t automaticProfile(bool es2TestsPass, int32_t maxTextureSize, int32_t maxFragmentUniforms) const;
+    [[nodiscard]] bool profileFitsDevice(int32_t profile, bool es2TestsPass, int32_t maxTextureSize,
+                                         int32_t maxFragmentUniforms) const;
 
     Stage3DHost& host_;
+    uint32_t profileMask_;
     Context3DGLDevice device_;
     Context3DGLShadow shadow_;
     int64_t lastIdentity_ = 0;

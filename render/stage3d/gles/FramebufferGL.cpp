@@ -1,4 +1,5 @@
 #include "render/stage3d/gles/FramebufferGL.h"
+#include "render/gpu/gl/GLTextureSurface.h"
 
 #include "render/stage3d/TextureResources.h"
 #include "render/stage3d/gles/Context3DGL.h"
@@ -39,16 +40,16 @@ FramebufferGL::~FramebufferGL() { releaseAll(context_.glCallsAllowed()); }
 
 RenderTargetConfiguration FramebufferGL::allocationFor(const RenderTargetConfiguration& configuration) const {
     RenderTargetConfiguration allocation = configuration;
-    const auto side = [](int32_t value) { return static_cast<uint32_t>(std::max(value, 1)); };
-    if (context_.host().requiresPowerOfTwo()) {
+    const bool powerOfTwo = context_.host().requiresPowerOfTwo();
+    // A back buffer the host shows from its own texture is sized as the host's texture surfaces are
+    // (growing in steps of 32, so that small size changes keep the storage).
+    if (isBackBufferRole_ && !context_.host().drawsIntoView()) {
+        allocation.width = glTextureDimension(std::max(allocation.width, 1), powerOfTwo);
+        allocation.height = glTextureDimension(std::max(allocation.height, 1), powerOfTwo);
+    } else if (powerOfTwo) {
+        const auto side = [](int32_t value) { return static_cast<uint32_t>(std::max(value, 1)); };
         allocation.width = static_cast<int32_t>(std::bit_ceil(side(allocation.width)));
         allocation.height = static_cast<int32_t>(std::bit_ceil(side(allocation.height)));
-    }
-    // A back buffer the host shows from its own texture grows in steps of 32, so that small size
-    // changes keep the storage.
-    if (isBackBufferRole_ && !context_.host().drawsIntoView()) {
-        allocation.width = static_cast<int32_t>((side(allocation.width) + 31) / 32 * 32);
-        allocation.height = static_cast<int32_t>((side(allocation.height) + 31) / 32 * 32);
     }
     return allocation;
 }

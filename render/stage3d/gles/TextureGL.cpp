@@ -35,21 +35,22 @@ struct StagedTexturePixels {
     uint32_t bytes = 0;
 };
 
-// Turns an upload source into the level's GL bytes: rows made tight (flipped, cut or padded with
-// zeros to the level size), BGRA swapped to RGBA for RGBA textures, other formats converted, and
-// 4444 pixels rotated from ARGB to GL's RGBA nibble order.
+// Turns an upload source into the level's GL bytes for a texture of `glFormat`: rows made tight
+// (flipped, cut or padded with zeros to the level size), BGRA swapped to RGBA for RGBA textures,
+// other formats converted, and 4444 pixels rotated from ARGB to GL's RGBA nibble order.
 bool stageTexturePixels(const TextureResourceBase& texture, const TextureUploadSource& source, uint32_t levelWidth,
-                        uint32_t levelHeight, GLenum compressedFormat, StagedTexturePixels& out) {
+                        uint32_t levelHeight, const GLTextureFormat& glFormat, StagedTexturePixels& out) {
     if (isBlockTextureFormat(source.sourceFormat)) {
         out.data = source.data;
-        out.bytes = glCompressedLevelBytes(compressedFormat, levelWidth, levelHeight);
+        out.bytes = glCompressedLevelBytes(glFormat.internalFormat, levelWidth, levelHeight);
         return out.bytes != 0;
     }
     const uint32_t sourceCanonical = canonicalTextureFormat(source.sourceFormat);
     const uint32_t textureCanonical = canonicalTextureFormat(texture.storageFormat());
     const uint32_t bytesPerPixel = textureFormatInfo(source.sourceFormat).bytesPerBlock;
     if (bytesPerPixel == 0) return false;
-    const bool swap = sourceCanonical == 1 && textureCanonical == 1;
+    const bool rgbaTexture = textureCanonical == 1 && glFormat.format != kGLBgraExt;
+    const bool swap = sourceCanonical == 1 && rgbaTexture;
     uint32_t rowBytes = bytesPerPixel * levelWidth;
     const bool usable = !swap && source.width == levelWidth && source.height == levelHeight && !source.flipRows &&
                         source.rowBytes == rowBytes;
@@ -75,8 +76,8 @@ bool stageTexturePixels(const TextureResourceBase& texture, const TextureUploadS
         out.owned = std::move(converted);
         pixels = out.owned.get();
         if (isBlockTextureFormat(texture.storageFormat())) rows = (levelHeight + 3) / 4;
-        // Packed sources widen to BGRA; GL takes the bytes as RGBA.
-        if (textureCanonical == 1) {
+        // Packed sources widen to BGRA; an RGBA texture takes the bytes as RGBA.
+        if (rgbaTexture) {
             for (uint32_t at = 0; at + 3 < rowBytes * levelHeight; at += 4) std::swap(out.owned[at], out.owned[at + 2]);
         }
     }
@@ -165,6 +166,8 @@ void writeTextureLevel(GLenum target, GLint level, const GLTextureFormat& format
 // block texture without one takes from the device's DXT support).
 GLTextureFormat chooseTextureFormat(TextureResourceBase& texture, const Context3DGL& context) {
     const uint32_t format = texture.storageFormat();
+    // bgra pixels go to GL as they are where the device keeps BGRA textures.
+    if (format == 1 && context.device().bgraTextures) return {kGLBgraExt, kGLBgraExt, GL_UNSIGNED_BYTE};
     if (!isBlockTextureFormat(format)) return glTextureFormatOf(format, context.device().apiMajor);
     const bool alpha = canonicalTextureFormat(format) == 8;
     const uint32_t formats = context.device().compressedFormats;
@@ -352,9 +355,14 @@ bool TextureGL::uploadFromMemory(const TextureUploadSource& source, bool already
 }
 
 bool TextureGL::prepareWorkerUpload() {
-    if (textureContextOf(*this) == nullptr || !ensureCreated(false, false) || !isValid()) return false;
+    Context3DGL* context = textureContextOf(*this);
+    if (context == nullptr || !ensureCreated(false, false) || !isValid()) return false;
+    // Choosing the sampled texture can delete the base-level textures, a GL call on this thread.
+    std::optional<GLContextGuard> guard;
+    if (keepsBaseLevelTextures()) openTextureGuard(guard, *context, false);
+    if (textureGuardFailed(guard)) return false;
     levelUploaded();
-    selectSampledTexture(*textureContextOf(*this));
+    selectSampledTexture(*context);
     samplerKnown = false;
     mipmapsDirty = false;
     touch();
@@ -368,7 +376,7 @@ bool TextureGL::writeCurrentLevel(const TextureUploadSource& source, Context3DGL
     if (level >= 32 || ((width_ >> level) == 0 && (height_ >> level) == 0)) return false;
     const uint32_t levelWidth = std::max(1u, width_ >> level), levelHeight = std::max(1u, height_ >> level);
     StagedTexturePixels staged;
-    if (!stageTexturePixels(*this, source, levelWidth, levelHeight, glFormat_.internalFormat, staged)) return false;
+    if (!stageTexturePixels(*this, source, levelWidth, levelHeight, glFormat_, staged)) return false;
     bindForTextureUpload(shadowed, GL_TEXTURE_2D, name_);
     gl().PixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignmentOf(storageFormat()));
     // The level's bookkeeping on the main thread (a worker's upload had it from prepareWorkerUpload).
@@ -465,7 +473,7 @@ bool CubeTextureGL::uploadFromMemory(const TextureUploadSource& source, bool) {
     if (size == 0 || uploadFace > 5) return false;
     const bool compressed = isBlockTextureFormat(storageFormat());
     StagedTexturePixels staged;
-    if (!stageTexturePixels(*this, source, size, size, glFormat_.internalFormat, staged)) return false;
+    if (!stageTexturePixels(*this, source, size, size, glFormat_, staged)) return false;
 
     // Where the level lands in the reduced chain: compressed levels shift down by the halvings
     // (those above the chain are dropped), plain levels are halved to fit and keep their number.
@@ -539,7 +547,7 @@ bool RectangleTextureGL::ensureCreated(bool, bool alreadyGuarded) {
     Context3DGL* context = textureContextOf(*this);
     if (context == nullptr || !fitsDevice()) return false;
     if (name_ != 0) return true;
-    glFormat_ = glTextureFormatOf(storageFormat(), context->device().apiMajor);
+    glFormat_ = chooseTextureFormat(*this, *context);
     if (glFormat_.internalFormat == 0) return false;
     samplerKnown = false;
     std::optional<GLContextGuard> guard;
@@ -593,7 +601,7 @@ bool RectangleTextureGL::uploadOnWorker(const TextureUploadSource& source) {
 
 bool RectangleTextureGL::writePixels(const TextureUploadSource& source, Context3DGL* shadowed) {
     StagedTexturePixels staged;
-    if (!stageTexturePixels(*this, source, width_, height_, 0, staged)) return false;
+    if (!stageTexturePixels(*this, source, width_, height_, glFormat_, staged)) return false;
     bindForTextureUpload(shadowed, GL_TEXTURE_2D, name_);
     gl().PixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignmentOf(storageFormat()));
     writeTextureLevel(GL_TEXTURE_2D, 0, glFormat_, false, width_, height_, staged.data, staged.bytes);
@@ -626,7 +634,7 @@ bool VideoTextureGL::ensureCreated(bool, bool alreadyGuarded) {
     Context3DGL* context = textureContextOf(*this);
     if (context == nullptr) return false;
     if (name_ != 0) return true;
-    glFormat_ = glTextureFormatOf(storageFormat(), context->device().apiMajor);
+    glFormat_ = chooseTextureFormat(*this, *context);
     std::optional<GLContextGuard> guard;
     openTextureGuard(guard, *context, alreadyGuarded);
     if (textureGuardFailed(guard)) return false;
@@ -641,11 +649,12 @@ bool VideoTextureGL::latchFrame(bool&) {
     // Runs inside the draw's guard.
     Context3DGL* context = textureContextOf(*this);
     if (context == nullptr || !ensureCreated(false, true)) return false;
-    const std::vector<uint32_t> words = takeFramePixels();
+    const std::vector<uint32_t>& words = pendingFramePixels();
+    frameTaken();
     const TextureUploadSource source{reinterpret_cast<const uint8_t*>(words.data()), frameWidth() * 4, 1,
                                      frameWidth(), frameHeight(), false};
     StagedTexturePixels staged;
-    if (words.empty() || !stageTexturePixels(*this, source, frameWidth(), frameHeight(), 0, staged)) return false;
+    if (words.empty() || !stageTexturePixels(*this, source, frameWidth(), frameHeight(), glFormat_, staged)) return false;
     bindForTextureUpload(context, GL_TEXTURE_2D, name_);
     gl().PixelStorei(GL_UNPACK_ALIGNMENT, 4);
     writeTextureLevel(GL_TEXTURE_2D, 0, glFormat_, false, frameWidth(), frameHeight(), staged.data, staged.bytes);

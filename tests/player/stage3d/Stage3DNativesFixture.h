@@ -10,6 +10,7 @@
 
 #include "player/stage3d/Context3DObject.h"
 #include "player/stage3d/Stage3DObject.h"
+#include "player/stage3d/Stage3DRequestRules.h"
 #include "player/stage3d/Stage3DViewPort.h"
 #include "player/vm/PlayerToplevel.h"
 #include "tests/player/vm/PlayerVmFixture.h"
@@ -24,8 +25,8 @@ class Stage3DTestView final : public Stage3DViewPort {
 public:
     [[nodiscard]] int32_t renderMode() const override { return mode; }
     [[nodiscard]] bool gpuAvailable() const override { return gpu; }
-    [[nodiscard]] std::unique_ptr<Context3DCore> createContext3D(int32_t renderMode, int32_t profile, int32_t /*plane*/,
-                                                                 bool& deferred) override {
+    [[nodiscard]] std::unique_ptr<Context3DCore> createContext3D(int32_t renderMode, int32_t profile, uint32_t profileMask,
+                                                                 int32_t /*plane*/, bool& deferred) override {
         requests.push_back(std::to_string(renderMode) + "/" + std::to_string(profile));
         deferred = deferrals > 0;
         if (deferred) {
@@ -33,7 +34,10 @@ public:
             return nullptr;
         }
         if (renderMode != 0 && renderMode != 2 && renderMode != 4) return nullptr;
-        const int32_t made = profile < 0 || profile > context3d::kProfileStandard ? context3d::kProfileStandard : profile;
+        const int32_t made = profile < 0 || profile > context3d::kProfileStandard
+                                 ? stage3d::narrowProfile(profileMask, context3d::kProfileStandard)
+                                 : profile;
+        if (made < 0) return nullptr;
         return std::make_unique<stage3dtest::RecordingContext3D>(handles, made, lmvVersionCeiling);
     }
     // Stage pixels are device pixels.

@@ -126,9 +126,10 @@ TEST_F(Stage3DRequestTest, MatchingProfileRequestsSkipProfilesAboveTheCeilingAnd
                          "matching baseline,null: TypeError: Error #2007: Parameter profile must be non-null.",
                          "matching baselineConstrained,baseline,standardExtended: done"}));
         EXPECT_EQ(stage3D.profileMask(), 0b11u);
-        // The device makes its richest profile, standard; the request accepts baseline at most.
+        // The device's richest profile is standard; the request accepts baseline at most, which the one
+        // core made has.
         stage3D.processPendingRequest(view);
-        EXPECT_EQ(view.requests, (Lines{"0/-1", "0/1"}));
+        EXPECT_EQ(view.requests, (Lines{"0/-1"}));
         EXPECT_EQ(takeLines(), (Lines{"context3DCreate baseline recording"}));
         // A new request disposes the live context; it then reads as disposed.
         vexcore::Context3DObject* first = stage3D.context();

@@ -1,8 +1,8 @@
 // A video texture showing the default camera: "renderState" as the camera is attached and detached
 // (attaching it twice changes nothing), "textureReady" for new frames, the frame size, the camera's
 // test pattern drawn through the texture (four coloured quarters, top-left red), the sampler rules of
-// video textures, a draw before any frame, and the attach calls refused (3694) once the texture or its
-// context is disposed.
+// video textures, a draw before any frame, the attach calls refused (3694) once the texture or its
+// context is disposed, and the camera let go by a disposed context's texture.
 package {
   import lumio.display.BitmapData;
   import lumio.display.MovieClip;
@@ -32,6 +32,7 @@ package {
     private var context:Context3D;
     private var indices:IndexBuffer3D;
     private var video:VideoTexture;
+    private var other:VideoTexture;
     private var camera:Camera;
     private var frame:int = 0;
     private var frames:int = 0;
@@ -131,9 +132,17 @@ package {
         video.dispose();
         trace("disposed:", video.videoWidth, video.videoHeight);
         attempt("attach after dispose", function():void { video.attachCamera(camera); });
-        var other:VideoTexture = context.createVideoTexture();
+        other = context.createVideoTexture();
+        other.attachCamera(camera);
+        // The camera measures its activity level while it captures for a listener of "activity".
+        camera.addEventListener("activity", function(e:Event):void {});
+      } else if (frame == drawnAt + 9) {
+        trace("a second texture keeps the camera running:", camera.activityLevel >= 0);
         context.dispose(false);
         attempt("attach after the context's dispose", function():void { other.attachNetStream(null); });
+      } else if (frame == drawnAt + 12) {
+        // The context took its textures with it: the camera's capture has stopped.
+        trace("the camera after the context's dispose:", camera.activityLevel);
       }
     }
   }

@@ -1,5 +1,6 @@
 #include "shell/host/EglContext.h"
 
+#include "render/gpu/gl/EGLLibrary.h"
 #include "shell/host/HeadlessHost.h"
 #include "shell/host/LayerStorage.h"
 #include "shell/host/PngFrameSink.h"
@@ -67,6 +68,36 @@ TEST_F(EglContextTest, AnotherOwnersDisplayGoingLeavesContextsWorking) {
     std::array<uint8_t, 4> pixel{};
     glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
     EXPECT_EQ(pixel, (std::array<uint8_t, 4>{0, 255, 0, 255}));
+}
+
+// Making a context current again is free once it is current, so the thread's record must follow every
+// change: after another context, a release, another owner's display going, and a destroyed context
+// (whose handle the driver may give a new one), the context asked for is the one the driver has.
+TEST_F(EglContextTest, MakingCurrentFollowsEveryChangeOfTheThreadsContext) {
+    auto first = EglContext::createForEngine(*display_, 3);
+    auto second = EglContext::createForEngine(*display_, 3);
+    ASSERT_TRUE(first && second);
+    const auto current = [] { return lumio::egl().GetCurrentContext(); };
+    ASSERT_TRUE(first->makeCurrent());
+    EXPECT_EQ(current(), first->handle());
+    ASSERT_TRUE(second->makeCurrent());
+    EXPECT_EQ(current(), second->handle());
+    ASSERT_TRUE(first->makeCurrent());
+    EXPECT_EQ(current(), first->handle());
+    EglContext::releaseCurrent(*display_);
+    EXPECT_EQ(current(), EGL_NO_CONTEXT);
+    ASSERT_TRUE(first->makeCurrent());
+    EXPECT_EQ(current(), first->handle());
+    { auto other = EglDisplay::openHeadless(); }
+    EXPECT_EQ(current(), EGL_NO_CONTEXT);
+    ASSERT_TRUE(first->makeCurrent());
+    EXPECT_EQ(current(), first->handle());
+    first.reset();
+    EXPECT_EQ(current(), EGL_NO_CONTEXT);
+    auto third = EglContext::createForEngine(*display_, 3);
+    ASSERT_TRUE(third);
+    ASSERT_TRUE(third->makeCurrent());
+    EXPECT_EQ(current(), third->handle());
 }
 
 // A picture placed in the layer lands with its top left corner at the given point (the part that fits),

@@ -99,7 +99,9 @@ TEST(Context3DGLDevice, AContextMadeWithoutAProfileTakesTheDevicesBest) {
         GLint maxVertexAttributes;
         GLint maxFragmentUniforms;
         int32_t profile;  // kProfileAutomatic: the device serves none
+        uint32_t accepted = 0;  // the request's profiles, one bit each; 0 accepts any
     };
+    constexpr uint32_t kBaselineOrStandard = (1u << context3d::kProfileBaseline) | (1u << context3d::kProfileStandard);
     const AutomaticCase cases[] = {
         {3, "", 1024, 16, 224, context3d::kProfileAutomatic},
         {3, "", 2048, 16, 224, context3d::kProfileBaseline},
@@ -109,6 +111,10 @@ TEST(Context3DGLDevice, AContextMadeWithoutAProfileTakesTheDevicesBest) {
         {3, "", 4096, 16, 199, context3d::kProfileStandard},
         {2, kProbeHalfFloatAndDerivatives, 4096, 16, 224, context3d::kProfileStandardConstrained},
         {2, "GL_OES_standard_derivatives", 4096, 16, 224, context3d::kProfileBaselineExtended},
+        // Only accepted profiles are chosen from: the richest of them the device serves.
+        {3, "", 4096, 16, 224, context3d::kProfileStandard, kBaselineOrStandard},
+        {2, kProbeHalfFloatAndDerivatives, 4096, 16, 224, context3d::kProfileBaseline, kBaselineOrStandard},
+        {3, "", 1024, 16, 224, context3d::kProfileAutomatic, kBaselineOrStandard},
     };
     for (const AutomaticCase& c : cases) {
         GLContext3DHarness harness;
@@ -119,11 +125,12 @@ TEST(Context3DGLDevice, AContextMadeWithoutAProfileTakesTheDevicesBest) {
         gl().overrideInteger(GL_MAX_VERTEX_ATTRIBS, c.maxVertexAttributes);
         gl().overrideInteger(GL_MAX_FRAGMENT_UNIFORM_VECTORS, c.maxFragmentUniforms);
         gl().overrideInteger(GL_MAX_VERTEX_UNIFORM_VECTORS, 256);
-        Context3DGL context(host, context3d::kProfileAutomatic, 40);
+        Context3DGL context(host, context3d::kProfileAutomatic, 40, c.accepted);
         const bool served = c.profile != context3d::kProfileAutomatic;
         EXPECT_EQ(context.initialize(), served) << "ES " << c.apiMajor << " size " << c.maxTextureSize;
         if (served) {
-            EXPECT_EQ(context.profile(), c.profile) << "ES " << c.apiMajor << " size " << c.maxTextureSize;
+            EXPECT_EQ(context.profile(), c.profile)
+                << "ES " << c.apiMajor << " size " << c.maxTextureSize << " accepted " << c.accepted;
         }
         gl().clearOverrides();
     }
@@ -159,6 +166,41 @@ TEST(Context3DGLDevice, AStreamingTextureSamplesFromItsFinestUploadedLevel) {
             harness.present();
             EXPECT_EQ(harness.pixel(16, 16), seen[static_cast<size_t>(level)]) << "after level " << level;
         }
+    }
+}
+
+// A bgra texture keeps its bytes as given where the driver offers BGRA textures (Mesa does) and is
+// swapped to RGBA where it does not: both sample the same colours, a texture uploaded from a
+// rectangle of a wider source too.
+TEST(Context3DGLDevice, BgraTexturesSampleAlikeWithAndWithoutDriverBgraTextures) {
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "BGRA textures hidden" : "BGRA textures offered");
+        GLContext3DHarness harness;
+        ASSERT_TRUE(harness.glHost.usable());
+        if (hidden) gl().overrideString(GL_EXTENSIONS, "");
+        ASSERT_TRUE(harness.start(32, 32));
+        EXPECT_EQ(harness.context->device().bgraTextures, !hidden);
+        TextureGL* texture = harness.newTexture(2, 2, 1, false, 0);
+        VertexBufferGL* quad = harness.newVertexBuffer({-1, 1, 0.5f, 0, 0, 1, 1, 0.5f, 1, 0, -1, -1, 0.5f, 0, 1, 1, -1, 0.5f, 1, 1}, 5);
+        IndexBufferGL* indices = harness.newIndexBuffer({0, 1, 2, 2, 1, 3});
+        ProgramGL* reader =
+            harness.newProgram("mov op, va0\nmov v0, va1", "tex ft0, v0, fs0 <2d,nearest,mipnone,clamp>\nmov oc, ft0");
+        // Three pixels a row: the texture takes the first two of each.
+        const std::array<uint8_t, 24> bgra{0x10, 0x20, 0x30, 0xFF, 0x40, 0x50, 0x60, 0xFF, 0, 0, 0, 0,
+                                           0x70, 0x80, 0x90, 0xFF, 0xA0, 0xB0, 0xC0, 0x80, 0, 0, 0, 0};
+        ASSERT_TRUE(texture->uploadFromMemory({bgra.data(), 12, 1, 2, 2, false}, false));
+        harness.clear(0, 0, 0, 1);
+        ASSERT_TRUE(harness.context->setProgram(reader));
+        ASSERT_TRUE(harness.context->setVertexBufferAt(0, quad, 0, stage3dtest::kGLStreamFloat3, nullptr));
+        ASSERT_TRUE(harness.context->setVertexBufferAt(1, quad, 3, stage3dtest::kGLStreamFloat2, nullptr));
+        ASSERT_TRUE(harness.context->setTextureAt(0, texture, nullptr));
+        EXPECT_TRUE(harness.draw(indices, 2));
+        harness.present();
+        EXPECT_EQ(harness.pixel(8, 8), 0xFF302010u);
+        EXPECT_EQ(harness.pixel(24, 8), 0xFF605040u);
+        EXPECT_EQ(harness.pixel(8, 24), 0xFF908070u);
+        EXPECT_EQ(harness.pixel(24, 24), 0x80C0B0A0u);
+        gl().clearOverrides();
     }
 }
 
