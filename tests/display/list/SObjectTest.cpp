@@ -112,7 +112,7 @@ TEST(SObjectTest, Make3DMovesTheMatrixIntoTheRecord) {
         if (floatForm) n->matrix.toFloat();
         ASSERT_FALSE(n->is3D());
 
-        n->make3D();
+        n->enable3DCache();
         ASSERT_TRUE(n->is3D());
         const Display3DRecord& record = *n->display3D();
         EXPECT_FLOAT_EQ(record.matrix[0], 2.0f);
@@ -125,7 +125,7 @@ TEST(SObjectTest, Make3DMovesTheMatrixIntoTheRecord) {
         EXPECT_EQ(n->renderingState()->cacheReasons & kCacheReason3D, kCacheReason3D);
         // A second call keeps the record as it is.
         n->display3D()->matrix[12] = 7.0f;
-        n->make3D();
+        n->enable3DCache();
         EXPECT_FLOAT_EQ(n->display3D()->matrix[12], 7.0f);
 
         n->drop3D();

@@ -1,0 +1,76 @@
+#!/bin/bash
+# projected_pixels.sh PLAYER ARGS...: runs the player in the cpu and the direct render modes (in place
+# of the mode ARGS name), writing its frames as pictures, and passes the output through, except the
+# lines "project STATE X Y Z ROTX ROTY" (state N holds frames 4N to 4N + 3): for each, numpy projects
+# the corners of the movie's 80 x 60 card (red left half, blue right half) placed at (X, Y, Z) pixels
+# and turned ROTX degrees about x or ROTY about y, through a 55 degree perspective centred on the
+# 200 x 200 stage; ImageMagick's perspective distortion draws the flat card onto white at those
+# corners, and frame 4N + 2 is compared with it: "MODE project N: matches" when at most 1.5% of the
+# card's pixels (its antialiased edges) differ by more than a quarter of the range in some channel.
+set -u
+top=$(mktemp -d) || exit 2
+trap 'rm -rf "$top"' EXIT
+player=$1
+shift
+status=0
+for mode in cpu direct; do
+    work=$top/$mode
+    mkdir "$work"
+    arguments=()
+    previous=
+    for argument in "$@"; do
+        [ "$previous" = --render ] && argument=$mode
+        arguments+=("$argument")
+        previous=$argument
+    done
+    "$player" --png "$work" "${arguments[@]}" > "$work/output" 2>&1 || status=$?
+    /usr/bin/python3 - "$work" "$mode" <<'PY'
+import math, subprocess, sys
+import numpy as np
+work, mode = sys.argv[1:3]
+
+def read(path):
+    ppm = subprocess.run(["convert", path, "-alpha", "off", "-depth", "8", "ppm:-"], capture_output=True, check=True).stdout
+    fields = ppm.split(maxsplit=4)
+    width, height = int(fields[1]), int(fields[2])
+    return np.frombuffer(fields[4][:width * height * 3], dtype=np.uint8).reshape(height, width, 3).astype(int)
+
+flat = work + "/card.ppm"
+card = np.zeros((60, 80, 3), dtype=np.uint8)
+card[:, :40] = (255, 0, 0)
+card[:, 40:] = (0, 0, 255)
+with open(flat, "wb") as f:
+    f.write(b"P6 80 60 255\n" + card.tobytes())
+
+focal = 100.0 / math.tan(math.radians(27.5))
+for line in open(work + "/output", encoding="utf-8", errors="replace").read().splitlines():
+    fields = line.split(" ")
+    if fields[0] != "project" or len(fields) != 7:
+        print(line)
+        continue
+    state = int(fields[1])
+    x, y, z, rx, ry = (float(v) for v in fields[2:7])
+    cx, sx = math.cos(math.radians(rx)), math.sin(math.radians(rx))
+    cy, sy = math.cos(math.radians(ry)), math.sin(math.radians(ry))
+    # Row vectors: (u, v, 0) turned about x, then about y, then placed.
+    rot_x = np.array([[1, 0, 0], [0, cx, sx], [0, -sx, cx]])
+    rot_y = np.array([[cy, 0, -sy], [0, 1, 0], [sy, 0, cy]])
+    pairs = []
+    for u, v in ((0, 0), (80, 0), (80, 60), (0, 60)):
+        p = np.array([u, v, 0.0]) @ rot_x @ rot_y + (x, y, z)
+        depth = p[2] + focal
+        pairs.append("%d,%d %.4f,%.4f" % (u, v, focal * (p[0] - 100) / depth + 100, focal * (p[1] - 100) / depth + 100))
+    expected = work + "/expected.ppm"
+    subprocess.run(["convert", "-size", "200x200", "xc:white", "(", flat, "-alpha", "set", "-virtual-pixel",
+                    "transparent", "+distort", "Perspective", " ".join(pairs), ")", "-background", "white",
+                    "-layers", "flatten", "-alpha", "off", expected], check=True)
+    want = read(expected)
+    got = read("%s/frame-%06d.png" % (work, 4 * state + 2))
+    card_pixels = int((want.min(axis=2) < 200).sum())
+    differing = int((np.abs(want - got).max(axis=2) > 64).sum())
+    verdict = "matches" if card_pixels > 500 and differing <= 0.015 * card_pixels else \
+        "%d of %d pixels differ" % (differing, card_pixels)
+    print("%s project %d: %s" % (mode, state, verdict))
+PY
+done
+exit $status
