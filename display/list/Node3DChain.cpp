@@ -5,6 +5,27 @@
 
 namespace lumio {
 
+namespace {
+
+// Whether the subtree holds a 3D node; the 2D nodes on the way to one become 3D.
+bool join3DBelow(SObject& node) {
+    bool holds3D = node.is3D();
+    for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
+        if (join3DBelow(*child)) holds3D = true;
+    }
+    if (holds3D && !node.is3D()) node.enable3DCache();
+    return holds3D;
+}
+
+}  // namespace
+
+void propagate3DCaches(SObject& node) {
+    for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) (void)join3DBelow(*child);
+    SObject* ancestor = node.parent() != nullptr ? nearest3DAncestor(*node.parent()) : nullptr;
+    if (ancestor == nullptr) return;
+    for (SObject* n = node.parent(); n != ancestor; n = n->parent()) n->enable3DCache();
+}
+
 SObject* nearest3DAncestor(const SObject& node) {
     for (const SObject* n = &node; n != nullptr; n = n->parent()) {
         if (n->is3D()) return const_cast<SObject*>(n);

@@ -19,6 +19,11 @@ struct StageProjectionSpace {
     SRECT frame{0, 10000, 0, 10000};
 };
 
+// After node became 3D: every 2D node between it and its nearest 3D ancestor, and between it and
+// each 3D node below it, becomes 3D as well (keeping its placement), so that the chain from any 3D
+// node up to the stage holds 3D matrices up to its first 2D ancestor.
+void propagate3DCaches(SObject& node);
+
 // The nearest node at or above node that is drawn through a 3D cache; null when none is.
 [[nodiscard]] SObject* nearest3DAncestor(const SObject& node);
 

@@ -1,6 +1,7 @@
 #include "display/list/SObject.h"
 
 #include "display/geom/Matrix3DMath.h"
+#include "display/list/Node3DChain.h"
 #include "display/list/NodeDrawing.h"
 #include "display/list/NodeHost.h"
 #include "display/list/NodeRenderingState.h"
@@ -111,6 +112,7 @@ void SObject::enable3DCache() {
     // The stage window draws the node through a projected cache from now on.
     host().noteCachedContent();
     invalidate(bits(SObjectFlag::Dirty));
+    propagate3DCaches(*this);
 }
 
 void SObject::drop3D() {

@@ -40,6 +40,14 @@ CacheReasons cacheReasonsOf(const NodeRenderingState& state, uint8_t reasons) {
     return out;
 }
 
+// Calls visit for each visible 3D child of node, in order.
+template <typename Visit>
+void forEach3DChild(SObject& node, Visit visit) {
+    for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
+        if (child->is3D() && child->has(SObjectFlag::Visible)) visit(*child);
+    }
+}
+
 }  // namespace
 
 // A cached node as the window's cache target sees it: its content bounds, and its drawing by a
@@ -114,11 +122,8 @@ void MovieNodeCaches::visit(DisplayList& window, SObject& node, const ClipContex
     if (!node.has(SObjectFlag::Visible) || node.has(SObjectFlag::IsMask) || RenderWalk::bypassesCaches(node)) return;
     const ClipContext own = ClipContext::fromParent(parent, node);
     if (node.is3D()) {
-        auto found = projected_.find(&node);
-        std::unique_ptr<ProjectedNodeCache> cache =
-            found != projected_.end() ? std::move(found->second) : std::make_unique<ProjectedNodeCache>(node);
-        (void)cache->update(content_, StageProjectionSpace{window.stageMatrix(), window.antialiasScale(), window.stageFrame()});
-        projectedMet[&node] = std::move(cache);
+        visitProjected(node, StageProjectionSpace{window.stageMatrix(), window.antialiasScale(), window.stageFrame()},
+                       projectedMet);
         return;
     }
     if (const uint8_t reasons = servedReasons(node); reasons != 0) {
@@ -147,6 +152,21 @@ const CacheTarget* MovieNodeCaches::targetOf(const SObject& node) const {
     if (servedReasons(node) == 0) return nullptr;
     const auto found = caches_.find(&node);
     return found != caches_.end() ? found->second->cacheTarget() : nullptr;
+}
+
+void MovieNodeCaches::visitProjected(SObject& node, const StageProjectionSpace& space, ProjectedCaches& projectedMet) {
+    auto found = projected_.find(&node);
+    std::unique_ptr<ProjectedNodeCache> cache =
+        found != projected_.end() ? std::move(found->second) : std::make_unique<ProjectedNodeCache>(node);
+    (void)cache->update(content_, space);
+    projectedMet[&node] = std::move(cache);
+    // The 3D nodes below get projected caches of their own; the rest draws into this one.
+    forEach3DChild(node, [&](SObject& child) { visitProjected(child, space, projectedMet); });
+}
+
+void MovieNodeCaches::drawProjected(SObject& node, const ClipContext& own, Rasterizer& raster) {
+    if (auto found = projected_.find(&node); found != projected_.end()) (void)found->second->draw(raster, own.colorTransform);
+    forEach3DChild(node, [&](SObject& child) { drawProjected(child, ClipContext::fromParent(own, child), raster); });
 }
 
 const ProjectedNodeCache* MovieNodeCaches::projectedOf(const SObject& node) const {
@@ -181,9 +201,8 @@ std::optional<CachedSurfaceHit> MovieNodeCaches::surfaceAt(const SObject& node, 
 
 bool MovieNodeCaches::drawThroughCache(SObject& node, const ClipContext& own, Rasterizer& raster) {
     if (node.is3D()) {
-        auto projected = projected_.find(&node);
-        if (projected == projected_.end()) return false;
-        (void)projected->second->draw(raster, own.colorTransform);
+        if (projected_.find(&node) == projected_.end()) return false;
+        drawProjected(node, own, raster);
         return true;
     }
     auto found = caches_.find(&node);

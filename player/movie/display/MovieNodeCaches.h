@@ -6,6 +6,7 @@
 
 #include "display/geom/MATRIX.h"
 #include "display/hit/PointerHitTest.h"
+#include "display/list/Node3DChain.h"
 #include "display/render/RenderWalk.h"
 
 namespace lumio {
@@ -49,6 +50,9 @@ private:
     void visit(DisplayList& window, SObject& node, const ClipContext& parent,
                std::unordered_map<const SObject*, std::unique_ptr<NodeCache>>& met, ProjectedCaches& projectedMet);
     [[nodiscard]] const ProjectedNodeCache* projectedOf(const SObject& node) const;
+    // The projected caches of a 3D node and of the 3D nodes below it, brought up to date and drawn.
+    void visitProjected(SObject& node, const StageProjectionSpace& space, ProjectedCaches& projectedMet);
+    void drawProjected(SObject& node, const ClipContext& own, Rasterizer& raster);
 
     MovieNodeContent& content_;
     std::unordered_map<const SObject*, std::unique_ptr<NodeCache>> caches_;

@@ -1,6 +1,7 @@
 #include "player/movie/display/ProjectedNodeCache.h"
 
 #include <cmath>
+#include <vector>
 
 #include "display/geom/ColorTransformCombine.h"
 #include "display/list/SObject.h"
@@ -22,6 +23,18 @@ namespace {
 constexpr int32_t kMaxProjectedCacheSide = 4096;
 constexpr int32_t kTwipsPerCachePixel = 20;
 
+// The 3D nodes below node (not below one another): each is drawn through a projected cache of its
+// own, so the flat drawing leaves them out.
+void collect3DBelow(SObject& node, std::vector<SObject*>& out) {
+    for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
+        if (child->is3D()) {
+            out.push_back(child);
+        } else {
+            collect3DBelow(*child, out);
+        }
+    }
+}
+
 int32_t pixelFloor(int32_t twips) { return static_cast<int32_t>(std::floor(twips / 20.0)) * kTwipsPerCachePixel; }
 int32_t pixelCeil(int32_t twips) { return static_cast<int32_t>(std::ceil(twips / 20.0)) * kTwipsPerCachePixel; }
 
@@ -31,6 +44,43 @@ ProjectedNodeCache::ProjectedNodeCache(SObject& node) : node_(node) {}
 
 ProjectedNodeCache::~ProjectedNodeCache() = default;
 
+void ProjectedNodeCache::drawFlat(MovieNodeContent& content, int32_t factor) {
+    pixels_.reset();
+    // The 3D nodes below are left out of the bounds and the drawing.
+    std::vector<SObject*> below;
+    collect3DBelow(node_, below);
+    std::vector<SObject*> hidden;
+    for (SObject* n : below) {
+        if (!n->has(SObjectFlag::Visible)) continue;
+        n->clear(SObjectFlag::Visible);
+        hidden.push_back(n);
+    }
+    const SRECT local = boundsUnder(content, node_, MATRIX{});
+    localRect_ = local.isEmpty() ? SRECT{} : SRECT{pixelFloor(local.xmin), pixelCeil(local.xmax), pixelFloor(local.ymin),
+                                                    pixelCeil(local.ymax)};
+    const int32_t width = local.isEmpty() ? 0 : (localRect_.xmax - localRect_.xmin) / kTwipsPerCachePixel;
+    const int32_t height = local.isEmpty() ? 0 : (localRect_.ymax - localRect_.ymin) / kTwipsPerCachePixel;
+    std::unique_ptr<MemoryBitmapSurface> surface;
+    if (width >= 1 && height >= 1 && width <= kMaxProjectedCacheSide && height <= kMaxProjectedCacheSide) {
+        surface = MemoryBitmapSurface::create(width, height, 2);
+    }
+    if (surface != nullptr) {
+        // The content flat, its bounds' corner at the bitmap's; the colour transform is applied as
+        // the bitmap is projected.
+        SurfaceDrawSettings settings;
+        settings.matrix.tx = -localRect_.xmin;
+        settings.matrix.ty = -localRect_.ymin;
+        settings.clip = {0, width, 0, height};
+        settings.factor = factor;
+        (void)drawIntoSurface(node_, *surface, settings);
+        if (surface->lock()) {
+            pixels_ = BitmapStore::fromArgb(width, height, reinterpret_cast<const uint32_t*>(surface->lockedBits()), true);
+            surface->unlock();
+        }
+    }
+    for (SObject* n : hidden) n->set(SObjectFlag::Visible);
+}
+
 bool ProjectedNodeCache::update(MovieNodeContent& content, const StageProjectionSpace& space) {
     Display3DRecord* record = node_.display3D();
     deviceBounds_.setEmpty();
@@ -38,28 +88,7 @@ bool ProjectedNodeCache::update(MovieNodeContent& content, const StageProjection
     space_ = space;
     const bool changed = pixels_ == nullptr || (node_.flags() & (bits(SObjectFlag::Dirty) | bits(SObjectFlag::ChildChanged) |
                                                                  bits(SObjectFlag::PixelsChanged))) != 0;
-    if (changed) {
-        pixels_.reset();
-        const SRECT local = boundsUnder(content, node_, MATRIX{});
-        if (local.isEmpty()) return false;
-        localRect_ = {pixelFloor(local.xmin), pixelCeil(local.xmax), pixelFloor(local.ymin), pixelCeil(local.ymax)};
-        const int32_t width = (localRect_.xmax - localRect_.xmin) / kTwipsPerCachePixel;
-        const int32_t height = (localRect_.ymax - localRect_.ymin) / kTwipsPerCachePixel;
-        if (width < 1 || height < 1 || width > kMaxProjectedCacheSide || height > kMaxProjectedCacheSide) return false;
-        std::unique_ptr<MemoryBitmapSurface> surface = MemoryBitmapSurface::create(width, height, 2);
-        if (surface == nullptr) return false;
-        // The content flat, its bounds' corner at the bitmap's; the colour transform is applied as
-        // the bitmap is projected.
-        SurfaceDrawSettings settings;
-        settings.matrix.tx = -localRect_.xmin;
-        settings.matrix.ty = -localRect_.ymin;
-        settings.clip = {0, width, 0, height};
-        settings.factor = space.factor;
-        (void)drawIntoSurface(node_, *surface, settings);
-        if (!surface->lock()) return false;
-        pixels_ = BitmapStore::fromArgb(width, height, reinterpret_cast<const uint32_t*>(surface->lockedBits()), true);
-        surface->unlock();
-    }
+    if (changed) drawFlat(content, space.factor);
     if (pixels_ == nullptr) return false;
     projection_ = projectionFor(node_, space);
     (void)concatenated3DMatrix(node_, space, projection_, record->concatenatedMatrix);

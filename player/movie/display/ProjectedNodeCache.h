@@ -43,6 +43,9 @@ public:
     [[nodiscard]] std::optional<MATRIX> hitMatrixAt(const SPOINT& device) const;
 
 private:
+    // Draws the node's content, without the 3D nodes below it, into a new bitmap.
+    void drawFlat(MovieNodeContent& content, int32_t factor);
+
     SObject& node_;
     StageProjectionSpace space_;
     PerspectiveProjectionRecord projection_;

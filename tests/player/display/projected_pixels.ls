@@ -1,24 +1,35 @@
 // A display object turned in 3D is drawn through its projected cache: an 80 x 60 card, red on its
 // left half and blue on its right, placed at (60, 70), is turned about y, then about x and pushed
-// back, then turned the other way about y and pulled forward. A line "project STATE X Y Z ROTX ROTY"
-// names the placement while the state holds (frames 4 STATE to 4 STATE + 3); the wrapper draws the
-// card projected with the stage's default perspective independently and compares the pictures.
+// back, then turned the other way about y and pulled forward; last, a second card turned about x lies
+// in a plain sprite inside a holder turned about y (the plain sprite between them joins the 3D
+// chain). A line "project STATE X Y Z ROTX ROTY..." names the placements of the card and of each
+// ancestor up to the stage while the state holds (frames 4 STATE to 4 STATE + 3); the wrapper draws
+// the card projected with the stage's default perspective independently and compares the pictures.
 package {
   import lumio.display.MovieClip;
   import lumio.display.Sprite;
   import lumio.events.Event;
 
   public class projected_pixels extends MovieClip {
-    private var card:Sprite = new Sprite();
+    private var card:Sprite = newCard();
     private var frame:int = 0;
 
+    private static function newCard():Sprite {
+      var s:Sprite = new Sprite();
+      s.graphics.beginFill(0xff0000);
+      s.graphics.drawRect(0, 0, 40, 60);
+      s.graphics.endFill();
+      s.graphics.beginFill(0x0000ff);
+      s.graphics.drawRect(40, 0, 40, 60);
+      s.graphics.endFill();
+      return s;
+    }
+
+    private static function placement(s:Sprite):Array {
+      return [s.x, s.y, s.z, s.rotationX, s.rotationY];
+    }
+
     public function projected_pixels() {
-      card.graphics.beginFill(0xff0000);
-      card.graphics.drawRect(0, 0, 40, 60);
-      card.graphics.endFill();
-      card.graphics.beginFill(0x0000ff);
-      card.graphics.drawRect(40, 0, 40, 60);
-      card.graphics.endFill();
       card.x = 60;
       card.y = 70;
       addChild(card);
@@ -46,8 +57,24 @@ package {
           card.z = -150;
           card.x = 70;
           break;
+        case 3:
+          removeChild(card);
+          var holder:Sprite = new Sprite();
+          var plain:Sprite = new Sprite();
+          var inner:Sprite = newCard();
+          holder.x = 100;
+          holder.y = 100;
+          plain.x = -40;
+          plain.y = -30;
+          plain.addChild(inner);
+          holder.addChild(plain);
+          addChild(holder);
+          holder.rotationY = 30;
+          inner.rotationX = 40;
+          trace(["project", state].concat(placement(inner), placement(plain), placement(holder)).join(" "));
+          return;
       }
-      trace(["project", state, card.x, card.y, card.z, card.rotationX, card.rotationY].join(" "));
+      trace(["project", state].concat(placement(card)).join(" "));
     }
   }
 }

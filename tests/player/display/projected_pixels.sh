@@ -1,9 +1,10 @@
 #!/bin/bash
 # projected_pixels.sh PLAYER ARGS...: runs the player in the cpu and the direct render modes (in place
 # of the mode ARGS name), writing its frames as pictures, and passes the output through, except the
-# lines "project STATE X Y Z ROTX ROTY" (state N holds frames 4N to 4N + 3): for each, numpy projects
+# lines "project STATE X Y Z ROTX ROTY..." (state N holds frames 4N to 4N + 3): for each, numpy projects
 # the corners of the movie's 80 x 60 card (red left half, blue right half) placed at (X, Y, Z) pixels
-# and turned ROTX degrees about x or ROTY about y, through a 55 degree perspective centred on the
+# and turned ROTX degrees about x, then ROTY about y, in each placement from the card's own up to the
+# stage's child, through a 55 degree perspective centred on the
 # 200 x 200 stage; ImageMagick's perspective distortion draws the flat card onto white at those
 # corners, and frame 4N + 2 is compared with it: "MODE project N: matches" when at most 1.5% of the
 # card's pixels (its antialiased edges) differ by more than a quarter of the range in some channel.
@@ -45,19 +46,22 @@ with open(flat, "wb") as f:
 focal = 100.0 / math.tan(math.radians(27.5))
 for line in open(work + "/output", encoding="utf-8", errors="replace").read().splitlines():
     fields = line.split(" ")
-    if fields[0] != "project" or len(fields) != 7:
+    if fields[0] != "project" or len(fields) < 7 or (len(fields) - 2) % 5 != 0:
         print(line)
         continue
     state = int(fields[1])
-    x, y, z, rx, ry = (float(v) for v in fields[2:7])
-    cx, sx = math.cos(math.radians(rx)), math.sin(math.radians(rx))
-    cy, sy = math.cos(math.radians(ry)), math.sin(math.radians(ry))
-    # Row vectors: (u, v, 0) turned about x, then about y, then placed.
-    rot_x = np.array([[1, 0, 0], [0, cx, sx], [0, -sx, cx]])
-    rot_y = np.array([[cy, 0, -sy], [0, 1, 0], [sy, 0, cy]])
+    values = [float(v) for v in fields[2:]]
     pairs = []
     for u, v in ((0, 0), (80, 0), (80, 60), (0, 60)):
-        p = np.array([u, v, 0.0]) @ rot_x @ rot_y + (x, y, z)
+        p = np.array([u, v, 0.0])
+        for k in range(0, len(values), 5):
+            x, y, z, rx, ry = values[k:k + 5]
+            cx, sx = math.cos(math.radians(rx)), math.sin(math.radians(rx))
+            cy, sy = math.cos(math.radians(ry)), math.sin(math.radians(ry))
+            # Row vectors: turned about x, then about y, then placed in the parent.
+            rot_x = np.array([[1, 0, 0], [0, cx, sx], [0, -sx, cx]])
+            rot_y = np.array([[cy, 0, -sy], [0, 1, 0], [sy, 0, cy]])
+            p = p @ rot_x @ rot_y + (x, y, z)
         depth = p[2] + focal
         pairs.append("%d,%d %.4f,%.4f" % (u, v, focal * (p[0] - 100) / depth + 100, focal * (p[1] - 100) / depth + 100))
     expected = work + "/expected.ppm"
