@@ -165,7 +165,10 @@ void MovieNodeCaches::visitProjected(SObject& node, const StageProjectionSpace& 
 }
 
 void MovieNodeCaches::drawProjected(SObject& node, const ClipContext& own, Rasterizer& raster) {
-    if (auto found = projected_.find(&node); found != projected_.end()) (void)found->second->draw(raster, own.colorTransform);
+    // Each 3D node drawn is marked so, so that its projected area is repainted when it goes.
+    if (auto found = projected_.find(&node); found != projected_.end() && found->second->draw(raster, own.colorTransform)) {
+        node.set(SObjectFlag::Drawn);
+    }
     forEach3DChild(node, [&](SObject& child) { drawProjected(child, ClipContext::fromParent(own, child), raster); });
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "display/geom/ColorTransformCombine.h"
+#include "display/list/NodeRenderingState.h"
 #include "display/list/SObject.h"
 #include "display/projection/Display3DRecord.h"
 #include "display/render/NodeBounds.h"
@@ -14,6 +15,7 @@
 #include "render/software/BitmapStore.h"
 #include "render/software/RColor.h"
 #include "render/software/REdgeList.h"
+#include "render/window/BitmapFilter.h"
 
 namespace lumio {
 
@@ -33,6 +35,47 @@ void collect3DBelow(SObject& node, std::vector<SObject*>& out) {
             collect3DBelow(*child, out);
         }
     }
+}
+
+// Grows a pixel rectangle by what each filter reaches, in order; false at the first refusal.
+bool prepareFilterBounds(const std::vector<const BitmapFilter*>& filters, SRECT& rect) {
+    for (const BitmapFilter* filter : filters) {
+        SRECT grown;
+        if (!filter->filterRect(rect, grown, 1, 1.0)) return false;
+        rect = grown;
+    }
+    return true;
+}
+
+// The flat drawing run through the node's filters: each filter writes a new bitmap grown by its
+// reach, and the local rectangle (twips) grows with it. The drawing as it is when a filter refuses.
+std::unique_ptr<MemoryBitmapSurface> filterFlat(std::unique_ptr<MemoryBitmapSurface> source,
+                                                const std::vector<const BitmapFilter*>& filters, SRECT& local) {
+    SRECT pixels{0, source->width(), 0, source->height()};
+    if (!prepareFilterBounds(filters, pixels) || pixels.xmax - pixels.xmin > kMaxProjectedCacheSide ||
+        pixels.ymax - pixels.ymin > kMaxProjectedCacheSide) {
+        return source;
+    }
+    for (const BitmapFilter* filter : filters) {
+        const SRECT sourceRect{0, source->width(), 0, source->height()};
+        SRECT grown;
+        if (!filter->filterRect(sourceRect, grown, 1, 1.0)) break;
+        const int32_t width = grown.xmax - grown.xmin, height = grown.ymax - grown.ymin;
+        std::unique_ptr<MemoryBitmapSurface> destination = MemoryBitmapSurface::create(width, height, 2);
+        if (destination == nullptr || !source->lock()) break;
+        if (!destination->lock()) {
+            source->unlock();
+            break;
+        }
+        filter->apply(*source, sourceRect, *destination, SRECT{0, width, 0, height});
+        destination->unlock();
+        source->unlock();
+        // The new bitmap's first pixel lies where the grown rectangle starts in the old one.
+        local = {local.xmin + grown.xmin * kTwipsPerCachePixel, local.xmin + grown.xmax * kTwipsPerCachePixel,
+                 local.ymin + grown.ymin * kTwipsPerCachePixel, local.ymin + grown.ymax * kTwipsPerCachePixel};
+        source = std::move(destination);
+    }
+    return source;
 }
 
 int32_t pixelFloor(int32_t twips) { return static_cast<int32_t>(std::floor(twips / 20.0)) * kTwipsPerCachePixel; }
@@ -73,8 +116,13 @@ void ProjectedNodeCache::drawFlat(MovieNodeContent& content, int32_t factor) {
         settings.clip = {0, width, 0, height};
         settings.factor = factor;
         (void)drawIntoSurface(node_, *surface, settings);
+        const NodeRenderingState* state = node_.renderingState();
+        if (state != nullptr && state->filters && !state->filters->filters().empty()) {
+            surface = filterFlat(std::move(surface), state->filters->filters(), localRect_);
+        }
         if (surface->lock()) {
-            pixels_ = BitmapStore::fromArgb(width, height, reinterpret_cast<const uint32_t*>(surface->lockedBits()), true);
+            pixels_ = BitmapStore::fromArgb(surface->width(), surface->height(),
+                                            reinterpret_cast<const uint32_t*>(surface->lockedBits()), true);
             surface->unlock();
         }
     }

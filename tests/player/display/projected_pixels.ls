@@ -2,17 +2,21 @@
 // left half and blue on its right, placed at (60, 70), is turned about y, then about x and pushed
 // back, then turned the other way about y and pulled forward; last, a second card turned about x lies
 // in a plain sprite inside a holder turned about y (the plain sprite between them joins the 3D
-// chain). A line "project STATE X Y Z ROTX ROTY..." names the placements of the card and of each
+// chain); then the first card comes back turned about y with a green drop shadow without blur 10 px
+// to its right, which turns with it ("shadow" in its line). A line "project STATE [shadow] X Y Z ROTX
+// ROTY..." names the placements of the card and of each
 // ancestor up to the stage while the state holds (frames 4 STATE to 4 STATE + 3); the wrapper draws
 // the card projected with the stage's default perspective independently and compares the pictures.
 package {
   import lumio.display.MovieClip;
   import lumio.display.Sprite;
   import lumio.events.Event;
+  import lumio.filters.DropShadowFilter;
 
   public class projected_pixels extends MovieClip {
     private var card:Sprite = newCard();
     private var frame:int = 0;
+    private var holder:Sprite = new Sprite();
 
     private static function newCard():Sprite {
       var s:Sprite = new Sprite();
@@ -59,7 +63,6 @@ package {
           break;
         case 3:
           removeChild(card);
-          var holder:Sprite = new Sprite();
           var plain:Sprite = new Sprite();
           var inner:Sprite = newCard();
           holder.x = 100;
@@ -72,6 +75,15 @@ package {
           holder.rotationY = 30;
           inner.rotationX = 40;
           trace(["project", state].concat(placement(inner), placement(plain), placement(holder)).join(" "));
+          return;
+        case 4:
+          removeChild(holder);
+          card.x = 60;
+          card.z = 0;
+          card.rotationY = 40;
+          card.filters = [new DropShadowFilter(10, 0, 0x00ff00, 1, 0, 0, 1, 1)];
+          addChild(card);
+          trace(["project", state, "shadow"].concat(placement(card)).join(" "));
           return;
       }
       trace(["project", state].concat(placement(card)).join(" "));

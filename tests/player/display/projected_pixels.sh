@@ -4,10 +4,12 @@
 # lines "project STATE X Y Z ROTX ROTY..." (state N holds frames 4N to 4N + 3): for each, numpy projects
 # the corners of the movie's 80 x 60 card (red left half, blue right half) placed at (X, Y, Z) pixels
 # and turned ROTX degrees about x, then ROTY about y, in each placement from the card's own up to the
-# stage's child, through a 55 degree perspective centred on the
+# stage's child (with "shadow", the card has a 10 px green band on its right), through a 55 degree
+# perspective centred on the
 # 200 x 200 stage; ImageMagick's perspective distortion draws the flat card onto white at those
-# corners, and frame 4N + 2 is compared with it: "MODE project N: matches" when at most 1.5% of the
-# card's pixels (its antialiased edges) differ by more than a quarter of the range in some channel.
+# corners, and frame 4N + 2 is compared with it: "MODE project N: matches" when at most 0.5% of the
+# card's pixels differ by more than a quarter of the range in some channel from every pixel of the
+# expected picture within one pixel of them (edges may fall a pixel apart).
 set -u
 top=$(mktemp -d) || exit 2
 trap 'rm -rf "$top"' EXIT
@@ -36,23 +38,28 @@ def read(path):
     width, height = int(fields[1]), int(fields[2])
     return np.frombuffer(fields[4][:width * height * 3], dtype=np.uint8).reshape(height, width, 3).astype(int)
 
-flat = work + "/card.ppm"
-card = np.zeros((60, 80, 3), dtype=np.uint8)
-card[:, :40] = (255, 0, 0)
-card[:, 40:] = (0, 0, 255)
-with open(flat, "wb") as f:
-    f.write(b"P6 80 60 255\n" + card.tobytes())
+def write_card(path, width):
+    card = np.zeros((60, width, 3), dtype=np.uint8)
+    card[:, :40] = (255, 0, 0)
+    card[:, 40:80] = (0, 0, 255)
+    card[:, 80:] = (0, 255, 0)
+    with open(path, "wb") as f:
+        f.write(b"P6 %d 60 255\n" % width + card.tobytes())
 
 focal = 100.0 / math.tan(math.radians(27.5))
 for line in open(work + "/output", encoding="utf-8", errors="replace").read().splitlines():
     fields = line.split(" ")
-    if fields[0] != "project" or len(fields) < 7 or (len(fields) - 2) % 5 != 0:
+    if fields[0] != "project" or len(fields) < 7 or (len(fields) - 2) % 5 not in (0, 1):
         print(line)
         continue
     state = int(fields[1])
-    values = [float(v) for v in fields[2:]]
+    shadow = fields[2] == "shadow"
+    values = [float(v) for v in fields[3 if shadow else 2:]]
+    width = 90 if shadow else 80
+    flat = work + "/card.ppm"
+    write_card(flat, width)
     pairs = []
-    for u, v in ((0, 0), (80, 0), (80, 60), (0, 60)):
+    for u, v in ((0, 0), (width, 0), (width, 60), (0, 60)):
         p = np.array([u, v, 0.0])
         for k in range(0, len(values), 5):
             x, y, z, rx, ry = values[k:k + 5]
@@ -71,8 +78,13 @@ for line in open(work + "/output", encoding="utf-8", errors="replace").read().sp
     want = read(expected)
     got = read("%s/frame-%06d.png" % (work, 4 * state + 2))
     card_pixels = int((want.min(axis=2) < 200).sum())
-    differing = int((np.abs(want - got).max(axis=2) > 64).sum())
-    verdict = "matches" if card_pixels > 500 and differing <= 0.015 * card_pixels else \
+    # A pixel differs when no expected pixel within one pixel of it is close: the edges of the two
+    # drawings may fall a pixel apart.
+    padded = np.pad(want, ((1, 1), (1, 1), (0, 0)), mode="edge")
+    nearest = np.min([np.abs(padded[dy:dy + 200, dx:dx + 200] - got).max(axis=2)
+                      for dy in range(3) for dx in range(3)], axis=0)
+    differing = int((nearest > 64).sum())
+    verdict = "matches" if card_pixels > 500 and differing <= 0.005 * card_pixels else \
         "%d of %d pixels differ" % (differing, card_pixels)
     print("%s project %d: %s" % (mode, state, verdict))
 PY
