@@ -82,6 +82,53 @@ SRECT boundsWith(MovieNodeContent& content, SObject& node, const MATRIX& start) 
     return bounds;
 }
 
+// The drawing data as the shape walk reads it, a 3D node's content lying where its projection shows
+// it: under a stage point, the point of its plane the view ray meets.
+class ProjectedShapeHost final : public HitTestHost {
+public:
+    explicit ProjectedShapeHost(MovieNodeContent& content) : content_(content) {}
+
+    void buildHitEdges(SObject& node, const MATRIX& toDevice, std::vector<HitEdge>& out) override {
+        content_.buildHitEdges(node, toDevice, out);
+    }
+    void buildScale9HitEdges(SObject& node, const MATRIX& toDevice, const Scale9Mapping& scale9,
+                             std::vector<HitEdge>& out) override {
+        content_.buildScale9HitEdges(node, toDevice, scale9, out);
+    }
+    [[nodiscard]] SRECT transformedBounds(SObject& node, const MATRIX& toDevice) override {
+        return content_.transformedBounds(node, toDevice);
+    }
+    [[nodiscard]] SRECT textBounds(SObject& node) override { return content_.textBounds(node); }
+    [[nodiscard]] std::optional<uint32_t> interactiveFlags(SObject& node) override {
+        return content_.interactiveFlags(node);
+    }
+    [[nodiscard]] bool fromScriptMovie(SObject& node) override { return content_.fromScriptMovie(node); }
+    [[nodiscard]] SObject* hitArea(SObject& node) override { return content_.hitArea(node); }
+    [[nodiscard]] SObject* buttonHitState(SObject& node) override { return content_.buttonHitState(node); }
+    [[nodiscard]] bool legacyActsAsButton(SObject& node) override { return content_.legacyActsAsButton(node); }
+    [[nodiscard]] std::optional<CachedSurfaceHit> cachedSurfaceAt(SObject& node, const SPOINT& point,
+                                                                 bool /*ignoreBounds*/) override {
+        if (!node.is3D()) return std::nullopt;
+        const StageProjectionSpace space = twipSpaceOf(node);
+        const PerspectiveProjectionRecord projection = projectionFor(node, space);
+        Matrix3DValues toProjection{};
+        (void)concatenated3DMatrix(node, space, projection, toProjection);
+        double x = 0.0, y = 0.0;
+        CachedSurfaceHit hit;
+        if (!planePointAtDevice(toProjection, projection, point.x, point.y, x, y)) return hit;
+        // The plane point under the stage point, one twip a twip.
+        MATRIX placed;
+        placed.tx = point.x - saturatingRound(x);
+        placed.ty = point.y - saturatingRound(y);
+        hit.onSurface = true;
+        hit.localToDevice = placed;
+        return hit;
+    }
+
+private:
+    MovieNodeContent& content_;
+};
+
 }  // namespace
 
 SRECT boundsUnder(SObject& node, const MATRIX& start) {
@@ -175,7 +222,8 @@ SObject* shapesAtStagePoint(SObject& node, SPOINT point, std::vector<SObject*>* 
     SObject* top = &node;
     while (top->parent() != nullptr) top = top->parent();
     MovieNodeContent content;
-    PointerHitTest walk(content, *top, ClipContext{});
+    ProjectedShapeHost host(content);
+    PointerHitTest walk(host, *top, ClipContext{});
     SObject* found = nullptr;
     walk.hitTestShapes(node, found, walk.parentContextOf(node), point, nullptr, false, false, collected);
     return found;

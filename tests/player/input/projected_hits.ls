@@ -6,7 +6,7 @@
 // both pictures; (120, 100) on the flat card only; (98, 60) and (99, 140) on the projected card only,
 // near its far corners; (62, 60) above both. A press on the card reports its stage point back and
 // the point of the card's plane under it (rounded), computed by the same independent projection:
-// (48.8, 30), (77.4, 3.96), (78.71, 55.81).
+// (48.8, 30), (77.4, 3.96), (78.71, 55.81). The script's shape test agrees at the first four points.
 package {
   import lumio.display.MovieClip;
   import lumio.display.Sprite;
@@ -25,6 +25,9 @@ package {
       card.rotationY = 60;
       addChild(card);
       stage.addEventListener(MouseEvent.MOUSE_DOWN, pressed);
+      // The shape test of scripts sees the card where the pointer does.
+      trace(["shape", card.hitTestPoint(80, 100, true), card.hitTestPoint(120, 100, true),
+             card.hitTestPoint(98, 60, true), card.hitTestPoint(62, 60, true)].join(" "));
     }
 
     private function pressed(e:MouseEvent):void {
