@@ -26,6 +26,16 @@ void propagate3DCaches(SObject& node) {
     for (SObject* n = node.parent(); n != ancestor; n = n->parent()) n->enable3DCache();
 }
 
+void nearest3DDescendants(SObject& node, std::vector<SObject*>& out) {
+    for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
+        if (child->is3D()) {
+            out.push_back(child);
+        } else {
+            nearest3DDescendants(*child, out);
+        }
+    }
+}
+
 SObject* nearest3DAncestor(const SObject& node) {
     for (const SObject* n = &node; n != nullptr; n = n->parent()) {
         if (n->is3D()) return const_cast<SObject*>(n);
@@ -60,8 +70,16 @@ bool concatenated3DMatrix(const SObject& node, const StageProjectionSpace& space
     matrix3DSetDiagonal(out, 1.0f);
     if (!node.is3D()) return false;
     const SObject* n = &node;
-    for (; n != nullptr && n->is3D(); n = n->parent()) matrix3DMultiply(out, out, n->display3D()->matrix);
-    // The first 2D node's matrix to the stage's device units.
+    for (; n != nullptr && nearest3DAncestor(*n) != nullptr; n = n->parent()) {
+        if (const Display3DRecord* record = n->display3D()) {
+            matrix3DMultiply(out, out, record->matrix);
+            continue;
+        }
+        Matrix3DValues plain{};
+        matrix3DFromMATRIX(plain, n->matrix);
+        matrix3DMultiply(out, out, plain);
+    }
+    // The 2D chain above to the stage's device units.
     MATRIX toDevice;
     for (; n != nullptr; n = n->parent()) {
         MATRIX own = n->matrix;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "display/geom/MATRIX.h"
 #include "display/geom/Matrix3DMath.h"
@@ -27,14 +28,19 @@ void propagate3DCaches(SObject& node);
 // The nearest node at or above node that is drawn through a 3D cache; null when none is.
 [[nodiscard]] SObject* nearest3DAncestor(const SObject& node);
 
+// The 3D nodes below node that no other 3D node below it holds, in tree order; each draws through a
+// projected cache of its own.
+void nearest3DDescendants(SObject& node, std::vector<SObject*>& out);
+
 // The projection a 3D node is drawn through, set up in the stage's device units: the field of view
 // and centre of the nearest perspective projection of the node or an ancestor, else the stage's
 // default (55 degrees, centred on the stage); the centre is placed by the stage matrix.
 [[nodiscard]] PerspectiveProjectionRecord projectionFor(const SObject& node, const StageProjectionSpace& space);
 
-// The matrix from a 3D node's twips to the space of its projection: the 3D matrices of the node and
-// its 3D ancestors, then the first 2D ancestor's matrix to the stage's device units (z scaled like a
-// 1:1 stage), then the projection's centre moved to the origin and pushed back by its focal length.
+// The matrix from a 3D node's twips to the space of its projection: the matrices of the node and its
+// ancestors up to the outermost 3D one (3D matrices, or 2D ones taken as 4x4), then the 2D chain
+// above to the stage's device units (z scaled like a 1:1 stage), then the projection's centre moved
+// to the origin and pushed back by its focal length.
 // False (out the identity) when node is not 3D.
 bool concatenated3DMatrix(const SObject& node, const StageProjectionSpace& space,
                           const PerspectiveProjectionRecord& projection, Matrix3DRef out);

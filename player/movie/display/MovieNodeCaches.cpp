@@ -40,11 +40,19 @@ CacheReasons cacheReasonsOf(const NodeRenderingState& state, uint8_t reasons) {
     return out;
 }
 
-// Calls visit for each visible 3D child of node, in order.
+// Calls visit for each 3D node below node that no other 3D node below it holds, in tree order, with
+// the context of the node the parent's context leads to; hidden ones and those below hidden nodes
+// are left out.
 template <typename Visit>
-void forEach3DChild(SObject& node, Visit visit) {
+void forEach3DBelow(SObject& node, const ClipContext& own, Visit visit) {
     for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
-        if (child->is3D() && child->has(SObjectFlag::Visible)) visit(*child);
+        if (!child->has(SObjectFlag::Visible)) continue;
+        const ClipContext childContext = ClipContext::fromParent(own, *child);
+        if (child->is3D()) {
+            visit(*child, childContext);
+        } else {
+            forEach3DBelow(*child, childContext, visit);
+        }
     }
 }
 
@@ -161,7 +169,7 @@ void MovieNodeCaches::visitProjected(SObject& node, const StageProjectionSpace& 
     (void)cache->update(content_, space);
     projectedMet[&node] = std::move(cache);
     // The 3D nodes below get projected caches of their own; the rest draws into this one.
-    forEach3DChild(node, [&](SObject& child) { visitProjected(child, space, projectedMet); });
+    forEach3DBelow(node, ClipContext{}, [&](SObject& child, const ClipContext&) { visitProjected(child, space, projectedMet); });
 }
 
 void MovieNodeCaches::drawProjected(SObject& node, const ClipContext& own, Rasterizer& raster) {
@@ -169,7 +177,7 @@ void MovieNodeCaches::drawProjected(SObject& node, const ClipContext& own, Raste
     if (auto found = projected_.find(&node); found != projected_.end() && found->second->draw(raster, own.colorTransform)) {
         node.set(SObjectFlag::Drawn);
     }
-    forEach3DChild(node, [&](SObject& child) { drawProjected(child, ClipContext::fromParent(own, child), raster); });
+    forEach3DBelow(node, own, [&](SObject& child, const ClipContext& context) { drawProjected(child, context, raster); });
 }
 
 const ProjectedNodeCache* MovieNodeCaches::projectedOf(const SObject& node) const {

@@ -25,18 +25,6 @@ namespace {
 constexpr int32_t kMaxProjectedCacheSide = 4096;
 constexpr int32_t kTwipsPerCachePixel = 20;
 
-// The 3D nodes below node (not below one another): each is drawn through a projected cache of its
-// own, so the flat drawing leaves them out.
-void collect3DBelow(SObject& node, std::vector<SObject*>& out) {
-    for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
-        if (child->is3D()) {
-            out.push_back(child);
-        } else {
-            collect3DBelow(*child, out);
-        }
-    }
-}
-
 // Grows a pixel rectangle by what each filter reaches, in order; false at the first refusal.
 bool prepareFilterBounds(const std::vector<const BitmapFilter*>& filters, SRECT& rect) {
     for (const BitmapFilter* filter : filters) {
@@ -91,7 +79,7 @@ void ProjectedNodeCache::drawFlat(MovieNodeContent& content, int32_t factor) {
     pixels_.reset();
     // The 3D nodes below are left out of the bounds and the drawing.
     std::vector<SObject*> below;
-    collect3DBelow(node_, below);
+    nearest3DDescendants(node_, below);
     std::vector<SObject*> hidden;
     for (SObject* n : below) {
         if (!n->has(SObjectFlag::Visible)) continue;

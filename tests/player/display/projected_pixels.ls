@@ -1,8 +1,8 @@
 // A display object turned in 3D is drawn through its projected cache: an 80 x 60 card, red on its
 // left half and blue on its right, placed at (60, 70), is turned about y, then about x and pushed
 // back, then turned the other way about y and pulled forward; last, a second card turned about x lies
-// in a plain sprite inside a holder turned about y (the plain sprite between them joins the 3D
-// chain); then the first card comes back turned about y with a green drop shadow without blur 10 px
+// in a plain sprite inside a holder turned about y, all three put together after turning (the plain
+// sprite between them stays 2D and still places the card); then the first card comes back turned about y with a green drop shadow without blur 10 px
 // to its right, which turns with it ("shadow" in its line). A line "project STATE [shadow] X Y Z ROTX
 // ROTY..." names the placements of the card and of each
 // ancestor up to the stage while the state holds (frames 4 STATE to 4 STATE + 3); the wrapper draws
@@ -69,11 +69,11 @@ package {
           holder.y = 100;
           plain.x = -40;
           plain.y = -30;
+          holder.rotationY = 30;
+          inner.rotationX = 40;
           plain.addChild(inner);
           holder.addChild(plain);
           addChild(holder);
-          holder.rotationY = 30;
-          inner.rotationX = 40;
           trace(["project", state].concat(placement(inner), placement(plain), placement(holder)).join(" "));
           return;
         case 4:
