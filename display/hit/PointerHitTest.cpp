@@ -50,6 +50,10 @@ bool PointerHitTest::throughCachedSurface(SObject& node, ClipContext& own, const
                                           bool proximitySearch) const {
     const std::optional<CachedSurfaceHit> cache = host_.cachedSurfaceAt(node, point, proximitySearch);
     if (!cache) return true;
+    if (cache->localToDevice) {
+        own.matrix = *cache->localToDevice;
+        return cache->onSurface;
+    }
     own.matrix.tx -= cache->scrollOffset.x;
     own.matrix.ty -= cache->scrollOffset.y;
     return cache->onSurface;

@@ -23,10 +23,13 @@ inline constexpr uint32_t kButtonMode = 0x4;
 
 // A node the stage draws through a bitmap cache of its own, as a hit test sees it: whether the point
 // falls on the cache (inside its scroll rectangle's clip, when it has one), and the device offset by
-// which the scroll rectangle moves the node's content.
+// which the scroll rectangle moves the node's content. A cache projected in 3D gives instead the
+// matrix from the node's space to device units that puts its content under the point where the
+// projection shows it.
 struct CachedSurfaceHit {
     bool onSurface = false;
     SPOINT scrollOffset;
+    std::optional<MATRIX> localToDevice;
 };
 
 // What the hit test asks of the drawing data, the text fields and the script objects of the tree.

@@ -38,6 +38,9 @@ public:
     virtual void invalidateDrawnBounds(const SRECT& deviceBounds) { (void)deviceBounds; }
     // A node of the tree got a cache target: the stage window looks for cached nodes from now on.
     virtual void noteCachedContent() {}
+    // The frame (twips) of the stage the tree is shown on, which places the default perspective of
+    // 3D nodes; 500 x 500 pixels when the host has no stage.
+    [[nodiscard]] virtual SRECT stageFrame() const { return SRECT{0, 10000, 0, 10000}; }
     // Whether script still holds the script object of a node the timeline removes in a script movie,
     // so the node must stay alive (detached) instead of being torn down.
     [[nodiscard]] virtual bool scriptHoldsObject(const SObject& node) {

@@ -1,6 +1,7 @@
 #include "display/list/SObject.h"
 
 #include "display/geom/Matrix3DMath.h"
+#include "display/list/Node3DChain.h"
 #include "display/list/NodeDrawing.h"
 #include "display/list/NodeHost.h"
 #include "display/list/NodeRenderingState.h"
@@ -95,7 +96,7 @@ NodeRenderingState& SObject::ensureRenderingState() {
 
 Display3DRecord* SObject::display3D() const { return rendering_ ? rendering_->display3D.get() : nullptr; }
 
-void SObject::make3D() {
+void SObject::enable3DCache() {
     NodeRenderingState& state = ensureRenderingState();
     if (state.display3D) return;
     state.display3D = std::make_unique<Display3DRecord>();
@@ -108,6 +109,10 @@ void SObject::make3D() {
     state.hasCacheTarget = true;
     state.cacheReasons |= kCacheReason3D;
     state.dirty = true;
+    // The stage window draws the node through a projected cache from now on.
+    host().noteCachedContent();
+    invalidate(bits(SObjectFlag::Dirty));
+    propagate3DCaches(*this);
 }
 
 void SObject::drop3D() {

@@ -136,8 +136,9 @@ public:
     [[nodiscard]] Display3DRecord* display3D() const;
     [[nodiscard]] bool is3D() const { return display3D() != nullptr; }
     // Makes a 2D node 3D: its 2D matrix moves into the new 3D record and becomes the identity of the
-    // node's form; the cache target gets the 3D reason. Nothing for a node that is 3D already.
-    void make3D();
+    // node's form; the cache target gets the 3D reason, the node is marked changed and the host hears
+    // of cached content. Nothing for a node that is 3D already.
+    void enable3DCache();
     // Drops the 3D record and the 3D reason; the 2D matrix stays as it is.
     void drop3D();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "display/geom/SPOINT.h"
@@ -24,6 +25,9 @@ public:
     // The device offset by which the node's scroll rectangle moves its content in the cache it draws
     // through; (0, 0) when it draws through none or has no scroll rectangle.
     [[nodiscard]] virtual SPOINT scrollOffset(const SObject& node) const = 0;
+    // The device bounds of the node's picture when its cache is projected in 3D (in place of the
+    // bounds of its flat content); none otherwise.
+    [[nodiscard]] virtual std::optional<SRECT> projectedBounds(const SObject& /*node*/) const { return std::nullopt; }
 };
 
 // The software render walk of one frame: hands every visible node's content to the rasteriser

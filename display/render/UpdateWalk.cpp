@@ -39,7 +39,8 @@ void UpdateWalk::updateTree(SObject& node, const MATRIX& parentMatrix, uint32_t 
             if (!node.drawnBounds.isEmpty()) dirty_(node.drawnBounds);
             node.clear(SObjectFlag::Drawn);
         }
-        node.drawnBounds = content_.transformedBounds(node, device);
+        const std::optional<SRECT> projected = caches_ != nullptr ? caches_->projectedBounds(node) : std::nullopt;
+        node.drawnBounds = projected ? *projected : content_.transformedBounds(node, device);
         if ((childFlags & kWalkInvisibleSubtree) == 0 && !node.drawnBounds.isEmpty()) dirty_(node.drawnBounds);
         node.clear(static_cast<SObjectFlag>(kClearedAfterUpdate));
     } else {

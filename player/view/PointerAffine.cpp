@@ -5,7 +5,9 @@
 
 #include "display/geom/MATRIX.h"
 #include "display/geom/SaturatingConversion.h"
+#include "display/list/Node3DChain.h"
 #include "display/list/SObject.h"
+#include "player/vm/NodeGeometry.h"
 
 namespace lumio {
 
@@ -44,6 +46,13 @@ void PointerAffine::apply(double& x, double& y) const {
 
 LocalPoint localPointOf(const SObject& node, const SObject* stageRoot, const MATRIX& deviceMatrix, double x,
                         double y) {
+    if (nearest3DAncestor(node) != nullptr) {
+        // Below a 3D node the point meets the plane its projected cache shows on the stage.
+        PointerAffine fromDevice;
+        if (PointerAffine::of(deviceMatrix).invert(fromDevice)) fromDevice.apply(x, y);
+        const SPOINT local = node_geometry::stageToLocal(node, {saturatingRound(x), saturatingRound(y)});
+        return LocalPoint{local.x / kPointerTwipsPerPixel, local.y / kPointerTwipsPerPixel};
+    }
     PointerAffine toDevice;
     for (const SObject* at = &node; at != nullptr && at != stageRoot; at = at->parent()) {
         toDevice = toDevice.then(PointerAffine::of(at->matrix));

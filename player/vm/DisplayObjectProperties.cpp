@@ -163,7 +163,7 @@ lumio::Display3DRecord* DisplayObjectObject::ensure3D(bool invalidate) {
     lumio::SObject* node = node_.get();
     if (node == nullptr) return nullptr;
     if (!node->is3D()) {
-        node->make3D();
+        node->enable3DCache();
         node->set(lumio::SObjectFlag::ScriptControlled);
     }
     if (invalidate) {

@@ -7,6 +7,8 @@
 #include "display/geom/RectOps.h"
 #include "display/geom/SaturatingConversion.h"
 #include "display/hit/PointerHitTest.h"
+#include "display/list/Node3DChain.h"
+#include "display/list/NodeHost.h"
 #include "display/list/SObject.h"
 #include "display/projection/Display3DRecord.h"
 #include "display/walk/ClipContext.h"
@@ -46,16 +48,13 @@ SPOINT through3D(const Display3DRecord& record, SPOINT point) {
     return {saturatingRound(p.x), saturatingRound(p.y)};
 }
 
-// A point of the parent's space back onto a 3D node's plane, straight ahead: the plane point
-// (u, v) with (u, v, 0, 1)·M = (x, y, ...); unchanged when the plane is seen edge on.
-SPOINT back3D(const Display3DRecord& record, SPOINT point) {
-    const auto& m = record.matrix;
-    const double a = m[0], b = m[4], c = m[1], d = m[5];
-    const double determinant = a * d - b * c;
-    if (determinant == 0.0) return point;
-    const double x = point.x - static_cast<double>(m[12]);
-    const double y = point.y - static_cast<double>(m[13]);
-    return {saturatingRound((x * d - b * y) / determinant), saturatingRound((a * y - c * x) / determinant)};
+// The stage a 3D node is projected onto, in stage twips: its tree's stage frame with one device unit
+// a twip, so that points come out of the projection in stage twips.
+StageProjectionSpace twipSpaceOf(const SObject& node) {
+    StageProjectionSpace space;
+    space.factor = 20;
+    space.frame = node.host().stageFrame();
+    return space;
 }
 
 // The node's place in its parent: its 2D matrix, or for a 3D node its 3D matrix.
@@ -83,6 +82,53 @@ SRECT boundsWith(MovieNodeContent& content, SObject& node, const MATRIX& start) 
     return bounds;
 }
 
+// The drawing data as the shape walk reads it, a 3D node's content lying where its projection shows
+// it: under a stage point, the point of its plane the view ray meets.
+class ProjectedShapeHost final : public HitTestHost {
+public:
+    explicit ProjectedShapeHost(MovieNodeContent& content) : content_(content) {}
+
+    void buildHitEdges(SObject& node, const MATRIX& toDevice, std::vector<HitEdge>& out) override {
+        content_.buildHitEdges(node, toDevice, out);
+    }
+    void buildScale9HitEdges(SObject& node, const MATRIX& toDevice, const Scale9Mapping& scale9,
+                             std::vector<HitEdge>& out) override {
+        content_.buildScale9HitEdges(node, toDevice, scale9, out);
+    }
+    [[nodiscard]] SRECT transformedBounds(SObject& node, const MATRIX& toDevice) override {
+        return content_.transformedBounds(node, toDevice);
+    }
+    [[nodiscard]] SRECT textBounds(SObject& node) override { return content_.textBounds(node); }
+    [[nodiscard]] std::optional<uint32_t> interactiveFlags(SObject& node) override {
+        return content_.interactiveFlags(node);
+    }
+    [[nodiscard]] bool fromScriptMovie(SObject& node) override { return content_.fromScriptMovie(node); }
+    [[nodiscard]] SObject* hitArea(SObject& node) override { return content_.hitArea(node); }
+    [[nodiscard]] SObject* buttonHitState(SObject& node) override { return content_.buttonHitState(node); }
+    [[nodiscard]] bool legacyActsAsButton(SObject& node) override { return content_.legacyActsAsButton(node); }
+    [[nodiscard]] std::optional<CachedSurfaceHit> cachedSurfaceAt(SObject& node, const SPOINT& point,
+                                                                 bool /*ignoreBounds*/) override {
+        if (!node.is3D()) return std::nullopt;
+        const StageProjectionSpace space = twipSpaceOf(node);
+        const PerspectiveProjectionRecord projection = projectionFor(node, space);
+        Matrix3DValues toProjection{};
+        (void)concatenated3DMatrix(node, space, projection, toProjection);
+        double x = 0.0, y = 0.0;
+        CachedSurfaceHit hit;
+        if (!planePointAtDevice(toProjection, projection, point.x, point.y, x, y)) return hit;
+        // The plane point under the stage point, one twip a twip.
+        MATRIX placed;
+        placed.tx = point.x - saturatingRound(x);
+        placed.ty = point.y - saturatingRound(y);
+        hit.onSurface = true;
+        hit.localToDevice = placed;
+        return hit;
+    }
+
+private:
+    MovieNodeContent& content_;
+};
+
 }  // namespace
 
 SRECT boundsUnder(SObject& node, const MATRIX& start) {
@@ -100,24 +146,36 @@ SRECT boundsInStage(SObject& node) {
 }
 
 SPOINT localToStage(const SObject& node, SPOINT point) {
-    for (const SObject* n = &node; n != nullptr; n = n->parent()) {
-        point = n->display3D() != nullptr ? through3D(*n->display3D(), point) : n->matrix.transformPoint(point);
-    }
-    return point;
+    // Up to the nearest 3D-cached ancestor in 2D, then through its projection onto the stage.
+    const SObject* projected = nearest3DAncestor(node);
+    for (const SObject* n = &node; n != projected; n = n->parent()) point = n->matrix.transformPoint(point);
+    if (projected == nullptr) return point;
+    const StageProjectionSpace space = twipSpaceOf(*projected);
+    const PerspectiveProjectionRecord projection = projectionFor(*projected, space);
+    Matrix3DValues toProjection{};
+    (void)concatenated3DMatrix(*projected, space, projection, toProjection);
+    return matrix3DProjectSPOINT(toProjection, point, projection.projection.data());
 }
 
 SPOINT stageToLocal(const SObject& node, SPOINT point) {
-    // Undo the outermost node first.
+    // The nodes below the nearest 3D-cached ancestor, whose plane the stage point is first brought
+    // back onto; then each 2D matrix undone, the outermost first.
+    const SObject* projected = nearest3DAncestor(node);
     std::vector<const SObject*> chain;
-    for (const SObject* n = &node; n != nullptr; n = n->parent()) chain.push_back(n);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const SObject& n = **it;
-        if (n.display3D() != nullptr) {
-            point = back3D(*n.display3D(), point);
-            continue;
+    for (const SObject* n = &node; n != projected; n = n->parent()) chain.push_back(n);
+    if (projected != nullptr) {
+        const StageProjectionSpace space = twipSpaceOf(*projected);
+        const PerspectiveProjectionRecord projection = projectionFor(*projected, space);
+        Matrix3DValues toProjection{};
+        (void)concatenated3DMatrix(*projected, space, projection, toProjection);
+        double x = 0.0, y = 0.0;
+        if (planePointAtDevice(toProjection, projection, point.x, point.y, x, y)) {
+            point = {saturatingRound(x), saturatingRound(y)};
         }
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         MATRIX inverse;
-        if (MATRIX::invert(n.matrix, inverse, nullptr)) point = inverse.transformPoint(point);
+        if (MATRIX::invert((*it)->matrix, inverse, nullptr)) point = inverse.transformPoint(point);
     }
     return point;
 }
@@ -164,7 +222,8 @@ SObject* shapesAtStagePoint(SObject& node, SPOINT point, std::vector<SObject*>* 
     SObject* top = &node;
     while (top->parent() != nullptr) top = top->parent();
     MovieNodeContent content;
-    PointerHitTest walk(content, *top, ClipContext{});
+    ProjectedShapeHost host(content);
+    PointerHitTest walk(host, *top, ClipContext{});
     SObject* found = nullptr;
     walk.hitTestShapes(node, found, walk.parentContextOf(node), point, nullptr, false, false, collected);
     return found;

@@ -13,9 +13,10 @@ namespace lumio {
 class SObject;
 
 // The geometry display-object natives ask of the tree: bounds of a node's content and descendants
-// in the spaces scripts name, and points carried between a node's space and the stage. A 3D node
-// maps its plane through its 3D matrix without perspective (a point (x, y) of its plane goes to
-// (x, y, 0, 1)·M); the way back meets the node's plane straight ahead.
+// in the spaces scripts name, and points carried between a node's space and the stage. Bounds map
+// a 3D node's plane through its 3D matrix without perspective (a point (x, y) of its plane goes to
+// (x, y, 0, 1)·M). Points below a 3D node go to the stage as its projected cache shows them: through
+// its 3D chain and perspective; the way back meets the node's plane along the view ray.
 namespace node_geometry {
 
 // The bounds of the node and its descendants under start (applied to the node's own content).

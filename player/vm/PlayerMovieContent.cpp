@@ -142,6 +142,13 @@ int32_t PlayerMovieContent::stageHeight() const {
     return movie_->getFrameSize(width, height) ? height : 0;
 }
 
+SRECT PlayerMovieContent::stageFrame() const {
+    int32_t width = 0;
+    int32_t height = 0;
+    if (!movie_->getFrameSize(width, height) || width <= 0 || height <= 0) return NodeHost::stageFrame();
+    return SRECT{0, width * 20, 0, height * 20};
+}
+
 int32_t PlayerMovieContent::rootCurrentFrame() const { return held_.timeline->currentFrame(); }
 
 void PlayerMovieContent::renderStages() {

@@ -67,6 +67,7 @@ public:
     [[nodiscard]] std::string rootUrl() const override;
     [[nodiscard]] int32_t stageWidth() const override;
     [[nodiscard]] int32_t stageHeight() const override;
+    [[nodiscard]] SRECT stageFrame() const override;
     [[nodiscard]] int32_t rootCurrentFrame() const override;
     void advanceTimelines() override;
     [[nodiscard]] bool mainStageCanDraw() const override { return true; }

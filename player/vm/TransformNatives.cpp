@@ -113,7 +113,7 @@ void Transform_set_matrix(MethodEnv* env, TransformObject* self, Atom value) {
     if (node == nullptr) return;
     if (!given) {
         // Later content: null hands the object to 3D with the same placement.
-        node->make3D();
+        node->enable3DCache();
     } else {
         if (node->is3D()) dropNode3D(object, *node);
         lumio::setNodeMatrix(*node, geometry::matrixFromScript(atomObject(value), node->lmvVersion()));
@@ -239,7 +239,7 @@ void Transform_set_matrix3D(MethodEnv* env, TransformObject* self, Atom value) {
     lumio::SObject* node = object.node();
     if (node == nullptr) return;
     if (matrix != nullptr) {
-        node->make3D();
+        node->enable3DCache();
         object.linkMatrix3D(matrix);
         matrix->matrix().changed();
     } else if (node->is3D()) {

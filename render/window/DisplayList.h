@@ -73,6 +73,8 @@ public:
     // Recomputes the stage matrix from the frame (twips), the view rectangle (pixels), the
     // anti-aliasing shift and the layout flags; a change invalidates everything.
     void setStageMatrix(const SRECT& frame, const SRECT& view, int32_t shift, uint32_t flags);
+    // The stage's frame (twips) the stage matrix was last computed from; 500 x 500 pixels before.
+    [[nodiscard]] const SRECT& stageFrame() const { return stageFrame_; }
     // The rasteriser flags the stage matrix set: bit 0 anti-aliasing on, bit 2 rasterFlag4.
     [[nodiscard]] uint32_t rasterFlags() const { return rasterFlags_; }
     [[nodiscard]] uint8_t rasterQuality() const { return rasterQuality_; }
@@ -139,6 +141,7 @@ private:
     DisplayContext* displayContext_ = nullptr;
     std::unique_ptr<RenderTarget> mainTarget_;
     MATRIX stageMatrix_;
+    SRECT stageFrame_{0, 10000, 0, 10000};
     uint32_t backgroundColor_ = kNoBackground;
     int32_t backgroundPriority_ = 0;
     uint32_t rasterFlags_ = 0;

@@ -27,6 +27,7 @@ bool stageLinearDiffers(const MATRIX& current, const MATRIX& next, bool floatFor
 void DisplayList::setStageMatrix(const SRECT& frame, const SRECT& view, int32_t shift, uint32_t layoutFlags) {
     shift = std::clamp(shift, 0, 4);
     const int32_t factor = 1 << shift;
+    stageFrame_ = frame;
     if (matrixLocked && antialiasScale() == factor) return;
 
     StageScalingInput in;

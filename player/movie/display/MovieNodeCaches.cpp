@@ -7,6 +7,7 @@
 #include "display/render/NodeBounds.h"
 #include "display/walk/ClipContext.h"
 #include "player/movie/display/MovieNodeContent.h"
+#include "player/movie/display/ProjectedNodeCache.h"
 #include "render/window/CacheNode.h"
 #include "render/window/CacheTarget.h"
 #include "render/window/DisplayList.h"
@@ -15,7 +16,7 @@ namespace lumio {
 
 namespace {
 
-// The reasons a node's cache serves here; 3D has no cache path yet.
+// The reasons a node's 2D cache serves here (a 3D node draws through a projected cache).
 constexpr uint8_t kServedCacheReasons =
     kCacheReasonCacheAsBitmap | kCacheReasonOpaqueBackground | kCacheReasonScrollRect | kCacheReasonFilters;
 // A cache draws its whole content: the walk into it culls nothing.
@@ -37,6 +38,22 @@ CacheReasons cacheReasonsOf(const NodeRenderingState& state, uint8_t reasons) {
         out.opaqueBackgroundColor = (uint32_t{state.opaqueRed} << 16) | (uint32_t{state.opaqueGreen} << 8) | state.opaqueBlue;
     }
     return out;
+}
+
+// Calls visit for each 3D node below node that no other 3D node below it holds, in tree order, with
+// the context of the node the parent's context leads to; hidden ones and those below hidden nodes
+// are left out.
+template <typename Visit>
+void forEach3DBelow(SObject& node, const ClipContext& own, Visit visit) {
+    for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
+        if (!child->has(SObjectFlag::Visible)) continue;
+        const ClipContext childContext = ClipContext::fromParent(own, *child);
+        if (child->is3D()) {
+            visit(*child, childContext);
+        } else {
+            forEach3DBelow(*child, childContext, visit);
+        }
+    }
 }
 
 }  // namespace
@@ -88,24 +105,35 @@ MovieNodeCaches::MovieNodeCaches(MovieNodeContent& content) : content_(content) 
 
 MovieNodeCaches::~MovieNodeCaches() = default;
 
-void MovieNodeCaches::clear() { caches_.clear(); }
+void MovieNodeCaches::clear() {
+    caches_.clear();
+    projected_.clear();
+}
 
 void MovieNodeCaches::boundsPass(DisplayList& window, SObject& root, const MATRIX& stageMatrix) {
     std::unordered_map<const SObject*, std::unique_ptr<NodeCache>> met;
+    ProjectedCaches projectedMet;
     ClipContext stage;
     stage.matrix = stageMatrix;
-    visit(window, root, stage, met);
+    visit(window, root, stage, met, projectedMet);
     // The caches of nodes not met (gone, hidden, no longer cached) are dropped unread.
     caches_ = std::move(met);
+    projected_ = std::move(projectedMet);
 }
 
 void MovieNodeCaches::visit(DisplayList& window, SObject& node, const ClipContext& parent,
-                            std::unordered_map<const SObject*, std::unique_ptr<NodeCache>>& met) {
+                            std::unordered_map<const SObject*, std::unique_ptr<NodeCache>>& met,
+                            ProjectedCaches& projectedMet) {
     // Only where the render walk may draw through a cache: not in a mask, below a masked node or a
     // blend layer. A clip layer's bracket is walked: its nodes draw through their caches when the
     // clip turns out to have no shapes.
     if (!node.has(SObjectFlag::Visible) || node.has(SObjectFlag::IsMask) || RenderWalk::bypassesCaches(node)) return;
     const ClipContext own = ClipContext::fromParent(parent, node);
+    if (node.is3D()) {
+        visitProjected(node, StageProjectionSpace{window.stageMatrix(), window.antialiasScale(), window.stageFrame()},
+                       projectedMet);
+        return;
+    }
     if (const uint8_t reasons = servedReasons(node); reasons != 0) {
         auto found = caches_.find(&node);
         std::unique_ptr<NodeCache> cache =
@@ -122,7 +150,9 @@ void MovieNodeCaches::visit(DisplayList& window, SObject& node, const ClipContex
         met[&node] = std::move(cache);
         return;
     }
-    for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) visit(window, *child, own, met);
+    for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
+        visit(window, *child, own, met, projectedMet);
+    }
 }
 
 const CacheTarget* MovieNodeCaches::targetOf(const SObject& node) const {
@@ -132,6 +162,36 @@ const CacheTarget* MovieNodeCaches::targetOf(const SObject& node) const {
     return found != caches_.end() ? found->second->cacheTarget() : nullptr;
 }
 
+void MovieNodeCaches::visitProjected(SObject& node, const StageProjectionSpace& space, ProjectedCaches& projectedMet) {
+    auto found = projected_.find(&node);
+    std::unique_ptr<ProjectedNodeCache> cache =
+        found != projected_.end() ? std::move(found->second) : std::make_unique<ProjectedNodeCache>(node);
+    (void)cache->update(content_, space);
+    projectedMet[&node] = std::move(cache);
+    // The 3D nodes below get projected caches of their own; the rest draws into this one.
+    forEach3DBelow(node, ClipContext{}, [&](SObject& child, const ClipContext&) { visitProjected(child, space, projectedMet); });
+}
+
+void MovieNodeCaches::drawProjected(SObject& node, const ClipContext& own, Rasterizer& raster) {
+    // Each 3D node drawn is marked so, so that its projected area is repainted when it goes.
+    if (auto found = projected_.find(&node); found != projected_.end() && found->second->draw(raster, own.colorTransform)) {
+        node.set(SObjectFlag::Drawn);
+    }
+    forEach3DBelow(node, own, [&](SObject& child, const ClipContext& context) { drawProjected(child, context, raster); });
+}
+
+const ProjectedNodeCache* MovieNodeCaches::projectedOf(const SObject& node) const {
+    if (!node.is3D()) return nullptr;
+    const auto found = projected_.find(&node);
+    return found != projected_.end() ? found->second.get() : nullptr;
+}
+
+std::optional<SRECT> MovieNodeCaches::projectedBounds(const SObject& node) const {
+    const ProjectedNodeCache* cache = projectedOf(node);
+    if (cache == nullptr) return std::nullopt;
+    return cache->deviceBounds();
+}
+
 SPOINT MovieNodeCaches::scrollOffset(const SObject& node) const {
     const CacheTarget* target = targetOf(node);
     return target != nullptr ? SPOINT{target->scrollOffsetX, target->scrollOffsetY} : SPOINT{};
@@ -139,12 +199,23 @@ SPOINT MovieNodeCaches::scrollOffset(const SObject& node) const {
 
 std::optional<CachedSurfaceHit> MovieNodeCaches::surfaceAt(const SObject& node, const SPOINT& point,
                                                            bool ignoreBounds) const {
+    if (const ProjectedNodeCache* projected = projectedOf(node)) {
+        CachedSurfaceHit hit;
+        hit.localToDevice = projected->hitMatrixAt(point);
+        hit.onSurface = hit.localToDevice.has_value();
+        return hit;
+    }
     const CacheTarget* target = targetOf(node);
     if (target == nullptr) return std::nullopt;
-    return CachedSurfaceHit{target->hitTestCache(point, ignoreBounds), {target->scrollOffsetX, target->scrollOffsetY}};
+    return CachedSurfaceHit{target->hitTestCache(point, ignoreBounds), {target->scrollOffsetX, target->scrollOffsetY}, std::nullopt};
 }
 
 bool MovieNodeCaches::drawThroughCache(SObject& node, const ClipContext& own, Rasterizer& raster) {
+    if (node.is3D()) {
+        if (projected_.find(&node) == projected_.end()) return false;
+        drawProjected(node, own, raster);
+        return true;
+    }
     auto found = caches_.find(&node);
     if (found == caches_.end()) return false;
     CacheDrawRecord record;

@@ -6,6 +6,7 @@
 
 #include "display/geom/MATRIX.h"
 #include "display/hit/PointerHitTest.h"
+#include "display/list/Node3DChain.h"
 #include "display/render/RenderWalk.h"
 
 namespace lumio {
@@ -13,12 +14,15 @@ namespace lumio {
 class CacheTarget;
 class DisplayList;
 class MovieNodeContent;
+class ProjectedNodeCache;
 class SObject;
 
 // The bitmap caches of a movie's display tree in its stage window: a node with a cacheAsBitmap, an
 // opaque background or a scroll rectangle that no cached ancestor holds draws through a cache
 // target of the window, which keeps its pixels between frames, fills its background and clips it to
-// its scroll rectangle. Nodes inside a cached node draw into its cache uncached.
+// its scroll rectangle. A 3D node draws through a projected cache (its content flat in a bitmap,
+// projected through its 3D matrix and perspective). Nodes inside a cached node draw into its cache
+// uncached.
 class MovieNodeCaches final : public CachedNodeDrawer {
 public:
     explicit MovieNodeCaches(MovieNodeContent& content);
@@ -32,6 +36,7 @@ public:
     // Composites the node's cache, when the last bounds pass gave it one.
     bool drawThroughCache(SObject& node, const ClipContext& own, Rasterizer& raster) override;
     [[nodiscard]] SPOINT scrollOffset(const SObject& node) const override;
+    [[nodiscard]] std::optional<SRECT> projectedBounds(const SObject& node) const override;
     // The node's cache at a point of the main target (supersampled pixels), as the last bounds pass
     // placed it; none when the node draws through no cache.
     [[nodiscard]] std::optional<CachedSurfaceHit> surfaceAt(const SObject& node, const SPOINT& point,
@@ -41,11 +46,17 @@ public:
 private:
     class NodeCache;
     [[nodiscard]] const CacheTarget* targetOf(const SObject& node) const;
+    using ProjectedCaches = std::unordered_map<const SObject*, std::unique_ptr<ProjectedNodeCache>>;
     void visit(DisplayList& window, SObject& node, const ClipContext& parent,
-               std::unordered_map<const SObject*, std::unique_ptr<NodeCache>>& met);
+               std::unordered_map<const SObject*, std::unique_ptr<NodeCache>>& met, ProjectedCaches& projectedMet);
+    [[nodiscard]] const ProjectedNodeCache* projectedOf(const SObject& node) const;
+    // The projected caches of a 3D node and of the 3D nodes below it, brought up to date and drawn.
+    void visitProjected(SObject& node, const StageProjectionSpace& space, ProjectedCaches& projectedMet);
+    void drawProjected(SObject& node, const ClipContext& own, Rasterizer& raster);
 
     MovieNodeContent& content_;
     std::unordered_map<const SObject*, std::unique_ptr<NodeCache>> caches_;
+    ProjectedCaches projected_;
 };
 
 }  // namespace lumio

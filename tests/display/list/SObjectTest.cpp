@@ -4,6 +4,7 @@
 
 #include "display/list/ChildList.h"
 #include "display/list/NodeRenderingState.h"
+#include "display/list/Node3DChain.h"
 #include "display/projection/Display3DRecord.h"
 #include "tests/display/list/TreeTestHost.h"
 
@@ -112,7 +113,7 @@ TEST(SObjectTest, Make3DMovesTheMatrixIntoTheRecord) {
         if (floatForm) n->matrix.toFloat();
         ASSERT_FALSE(n->is3D());
 
-        n->make3D();
+        n->enable3DCache();
         ASSERT_TRUE(n->is3D());
         const Display3DRecord& record = *n->display3D();
         EXPECT_FLOAT_EQ(record.matrix[0], 2.0f);
@@ -125,13 +126,103 @@ TEST(SObjectTest, Make3DMovesTheMatrixIntoTheRecord) {
         EXPECT_EQ(n->renderingState()->cacheReasons & kCacheReason3D, kCacheReason3D);
         // A second call keeps the record as it is.
         n->display3D()->matrix[12] = 7.0f;
-        n->make3D();
+        n->enable3DCache();
         EXPECT_FLOAT_EQ(n->display3D()->matrix[12], 7.0f);
 
         n->drop3D();
         EXPECT_FALSE(n->is3D());
         EXPECT_EQ(n->renderingState()->cacheReasons & kCacheReason3D, 0);
         EXPECT_TRUE(n->matrix.isIdentity());
+    }
+}
+
+// A node turning 3D over a 3D descendant or under a 3D ancestor: the plain nodes between join the 3D
+// chain with their placement, the siblings off the chain stay 2D, and the nearest 3D ancestor of a
+// plain node is its 3D parent.
+TEST(SObjectTest, Going3DJoinsThePlainNodesBetween3DNodes) {
+    TreeTestHost host;
+    SObject* top = host.node("top");
+    SObject* upper = host.node("upper");
+    SObject* node = host.node("node");
+    SObject* lower = host.node("lower");
+    SObject* deep = host.node("deep");
+    SObject* aside = host.node("aside");
+    ChildList::addChildAt(*upper, *top, 0, false);
+    ChildList::addChildAt(*node, *upper, 0, false);
+    ChildList::addChildAt(*lower, *node, 0, false);
+    ChildList::addChildAt(*aside, *node, 1, false);
+    ChildList::addChildAt(*deep, *lower, 0, false);
+    upper->matrix.tx = 200;
+    lower->matrix.ty = -100;
+    // Below: top going 3D over deep joins upper, node and lower.
+    deep->enable3DCache();
+    EXPECT_FALSE(node->is3D());
+    top->enable3DCache();
+    for (const auto& [n, is3D] : {std::pair{upper, true}, {node, true}, {lower, true}, {aside, false}}) {
+        EXPECT_EQ(n->is3D(), is3D) << n->name;
+    }
+    EXPECT_FLOAT_EQ(upper->display3D()->matrix[12], 200.0f);
+    EXPECT_FLOAT_EQ(lower->display3D()->matrix[13], -100.0f);
+    EXPECT_TRUE(upper->matrix.isIdentity());
+    EXPECT_EQ(nearest3DAncestor(*aside), node);
+    EXPECT_EQ(nearest3DAncestor(*top), top);
+    // Above: a leaf going 3D under aside joins aside to node.
+    SObject* late = host.node("late");
+    ChildList::addChildAt(*late, *aside, 0, false);
+    late->enable3DCache();
+    EXPECT_TRUE(aside->is3D());
+}
+
+// The chain matrix of a 3D node is its 3D matrix, its 3D parent's, the first plain ancestor's 2D
+// matrix to device units (z scaled like a 1:1 stage) and the projection's centre and focal length; a
+// local point projected through it comes back onto the plane where it started.
+TEST(SObjectTest, TheChainMatrixProjectsAndMapsBack) {
+    TreeTestHost host;
+    SObject* root = host.node("root");
+    SObject* holder = host.node("holder");
+    SObject* card = host.node("card");
+    ChildList::addChildAt(*holder, *root, 0, false);
+    ChildList::addChildAt(*card, *holder, 0, false);
+    root->matrix.tx = 400;
+    holder->enable3DCache();
+    matrix3DRotationAboutAxis(holder->display3D()->matrix, kAxisY, false, 0.5);
+    card->enable3DCache();
+    matrix3DTranslation(card->display3D()->matrix, true, 100.0f, 60.0f, 300.0f);
+    const StageProjectionSpace space{[] {
+        MATRIX m;
+        m.setScaleFloat(0.2f, 0.2f);
+        return m;
+    }(), 4, SRECT{0, 8000, 0, 6000}};
+    const PerspectiveProjectionRecord projection = projectionFor(*card, space);
+    EXPECT_FLOAT_EQ(projection.scaledCenterX, 800.0f);
+    EXPECT_FLOAT_EQ(projection.scaledCenterY, 600.0f);
+    Matrix3DValues chain{};
+    ASSERT_TRUE(concatenated3DMatrix(*card, space, projection, chain));
+    // The same product written out: card, holder, root's 2D matrix to device units, the centre.
+    Matrix3DValues expected = card->display3D()->matrix;
+    matrix3DMultiply(expected, expected, holder->display3D()->matrix);
+    Matrix3DValues device{};
+    MATRIX rootToDevice;
+    MATRIX rootMatrix = root->matrix;
+    MATRIX stage = space.stageMatrix;
+    MATRIX::concat(rootMatrix, stage, rootToDevice);
+    matrix3DFromMATRIX(device, rootToDevice, 0.2f);
+    matrix3DMultiply(expected, expected, device);
+    matrix3DTranslation(expected, false, -800.0f, -600.0f, projection.focalLength);
+    for (int k = 0; k < 16; ++k) EXPECT_NEAR(chain[k], expected[k], 1e-3f) << k;
+    Matrix3DValues flat{};
+    EXPECT_FALSE(concatenated3DMatrix(*root, space, projection, flat));
+
+    struct Case {
+        float x, y;
+    };
+    for (const Case& c : {Case{0, 0}, Case{700, -300}, Case{-1500, 900}}) {
+        const Float4 p = matrix3DTransformVector(chain, c.x, c.y, 0.0f);
+        const Float4 d = matrix3DProjectPoint(projection.projection, p.x, p.y, p.z);
+        double x = 0.0, y = 0.0;
+        ASSERT_TRUE(planePointAtDevice(chain, projection, d.x, d.y, x, y)) << c.x << ", " << c.y;
+        EXPECT_NEAR(x, c.x, 0.5) << c.x;
+        EXPECT_NEAR(y, c.y, 0.5) << c.y;
     }
 }
 

@@ -1,0 +1,113 @@
+#include "display/list/Node3DChain.h"
+
+#include "display/list/NodeRenderingState.h"
+#include "display/list/SObject.h"
+
+namespace lumio {
+
+namespace {
+
+// Whether the subtree holds a 3D node; the 2D nodes on the way to one become 3D.
+bool join3DBelow(SObject& node) {
+    bool holds3D = node.is3D();
+    for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
+        if (join3DBelow(*child)) holds3D = true;
+    }
+    if (holds3D && !node.is3D()) node.enable3DCache();
+    return holds3D;
+}
+
+}  // namespace
+
+void propagate3DCaches(SObject& node) {
+    for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) (void)join3DBelow(*child);
+    SObject* ancestor = node.parent() != nullptr ? nearest3DAncestor(*node.parent()) : nullptr;
+    if (ancestor == nullptr) return;
+    for (SObject* n = node.parent(); n != ancestor; n = n->parent()) n->enable3DCache();
+}
+
+void nearest3DDescendants(SObject& node, std::vector<SObject*>& out) {
+    for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
+        if (child->is3D()) {
+            out.push_back(child);
+        } else {
+            nearest3DDescendants(*child, out);
+        }
+    }
+}
+
+SObject* nearest3DAncestor(const SObject& node) {
+    for (const SObject* n = &node; n != nullptr; n = n->parent()) {
+        if (n->is3D()) return const_cast<SObject*>(n);
+    }
+    return nullptr;
+}
+
+PerspectiveProjectionRecord projectionFor(const SObject& node, const StageProjectionSpace& space) {
+    const PerspectiveProjectionRecord* own = nullptr;
+    for (const SObject* n = &node; n != nullptr && own == nullptr; n = n->parent()) {
+        if (const NodeRenderingState* state = n->renderingState(); state != nullptr) own = state->perspective.get();
+    }
+    const SRECT& frame = space.frame;
+    const int32_t width = frame.xmax - frame.xmin, height = frame.ymax - frame.ymin;
+    PerspectiveProjectionRecord record;
+    record.fieldOfView = own != nullptr ? own->fieldOfView : PerspectiveProjectionRecord::kDefaultFieldOfView;
+    record.centerX = own != nullptr ? own->centerX : static_cast<float>(width) / 40.0f;
+    record.centerY = own != nullptr ? own->centerY : static_cast<float>(height) / 40.0f;
+    // The centre in the stage's device units, where the stage matrix puts the stage pixel.
+    const SPOINT center = space.stageMatrix.transformPoint(
+        {static_cast<int32_t>(record.centerX * 20.0f) + frame.xmin, static_cast<int32_t>(record.centerY * 20.0f) + frame.ymin});
+    record.scaledCenterX = static_cast<float>(center.x);
+    record.scaledCenterY = static_cast<float>(center.y);
+    record.setUp = false;
+    perspectiveSetUp(record, width, height, space.factor, MATRIX{});
+    record.minZ = record.maxZ = 0.0f;
+    return record;
+}
+
+bool concatenated3DMatrix(const SObject& node, const StageProjectionSpace& space,
+                          const PerspectiveProjectionRecord& projection, Matrix3DRef out) {
+    matrix3DSetDiagonal(out, 1.0f);
+    if (!node.is3D()) return false;
+    const SObject* n = &node;
+    for (; n != nullptr && nearest3DAncestor(*n) != nullptr; n = n->parent()) {
+        if (const Display3DRecord* record = n->display3D()) {
+            matrix3DMultiply(out, out, record->matrix);
+            continue;
+        }
+        Matrix3DValues plain{};
+        matrix3DFromMATRIX(plain, n->matrix);
+        matrix3DMultiply(out, out, plain);
+    }
+    // The 2D chain above to the stage's device units.
+    MATRIX toDevice;
+    for (; n != nullptr; n = n->parent()) {
+        MATRIX own = n->matrix;
+        MATRIX::concat(toDevice, own, toDevice);
+    }
+    MATRIX stage = space.stageMatrix;
+    MATRIX::concat(toDevice, stage, toDevice);
+    Matrix3DValues device{};
+    matrix3DFromMATRIX(device, toDevice, static_cast<float>(space.factor) / 20.0f);
+    matrix3DMultiply(out, out, device);
+    // Relative to the projection's centre, at its focal length from the eye.
+    matrix3DTranslation(out, false, -projection.scaledCenterX, -projection.scaledCenterY, projection.focalLength);
+    return true;
+}
+
+bool planePointAtDevice(ConstMatrix3DRef matrix, const PerspectiveProjectionRecord& projection, double x, double y,
+                        double& localX, double& localY) {
+    Matrix3DValues q{};
+    matrix3DMultiply(q, matrix, projection.projection);
+    // (u, v, 0, 1)·q projects to (x, y): two linear equations in u and v.
+    const double a = q[0] - x * q[3], b = q[4] - x * q[7], e = x * q[15] - q[12];
+    const double c = q[1] - y * q[3], d = q[5] - y * q[7], f = y * q[15] - q[13];
+    const double determinant = a * d - b * c;
+    if (determinant == 0.0) return false;
+    localX = (e * d - b * f) / determinant;
+    localY = (a * f - e * c) / determinant;
+    // The point must lie in front of the eye.
+    return localX * q[3] + localY * q[7] + q[15] > 0.0;
+}
+
+}  // namespace lumio

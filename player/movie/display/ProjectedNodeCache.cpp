@@ -1,0 +1,172 @@
+#include "player/movie/display/ProjectedNodeCache.h"
+
+#include <cmath>
+#include <vector>
+
+#include "display/geom/ColorTransformCombine.h"
+#include "display/list/NodeRenderingState.h"
+#include "display/list/SObject.h"
+#include "display/projection/Display3DRecord.h"
+#include "display/render/NodeBounds.h"
+#include "display/render/ProjectedCacheDraw.h"
+#include "player/movie/display/MovieNodeContent.h"
+#include "player/movie/display/NodeSurfaceDraw.h"
+#include "render/gpu/BitmapSurface.h"
+#include "render/software/BitmapStore.h"
+#include "render/software/RColor.h"
+#include "render/software/REdgeList.h"
+#include "render/window/BitmapFilter.h"
+
+namespace lumio {
+
+namespace {
+
+// A projected cache larger than this many pixels a side is not drawn.
+constexpr int32_t kMaxProjectedCacheSide = 4096;
+constexpr int32_t kTwipsPerCachePixel = 20;
+
+// Grows a pixel rectangle by what each filter reaches, in order; false at the first refusal.
+bool prepareFilterBounds(const std::vector<const BitmapFilter*>& filters, SRECT& rect) {
+    for (const BitmapFilter* filter : filters) {
+        SRECT grown;
+        if (!filter->filterRect(rect, grown, 1, 1.0)) return false;
+        rect = grown;
+    }
+    return true;
+}
+
+// The flat drawing run through the node's filters: each filter writes a new bitmap grown by its
+// reach, and the local rectangle (twips) grows with it. The drawing as it is when a filter refuses.
+std::unique_ptr<MemoryBitmapSurface> filterFlat(std::unique_ptr<MemoryBitmapSurface> source,
+                                                const std::vector<const BitmapFilter*>& filters, SRECT& local) {
+    SRECT pixels{0, source->width(), 0, source->height()};
+    if (!prepareFilterBounds(filters, pixels) || pixels.xmax - pixels.xmin > kMaxProjectedCacheSide ||
+        pixels.ymax - pixels.ymin > kMaxProjectedCacheSide) {
+        return source;
+    }
+    for (const BitmapFilter* filter : filters) {
+        const SRECT sourceRect{0, source->width(), 0, source->height()};
+        SRECT grown;
+        if (!filter->filterRect(sourceRect, grown, 1, 1.0)) break;
+        const int32_t width = grown.xmax - grown.xmin, height = grown.ymax - grown.ymin;
+        std::unique_ptr<MemoryBitmapSurface> destination = MemoryBitmapSurface::create(width, height, 2);
+        if (destination == nullptr || !source->lock()) break;
+        if (!destination->lock()) {
+            source->unlock();
+            break;
+        }
+        filter->apply(*source, sourceRect, *destination, SRECT{0, width, 0, height});
+        destination->unlock();
+        source->unlock();
+        // The new bitmap's first pixel lies where the grown rectangle starts in the old one.
+        local = {local.xmin + grown.xmin * kTwipsPerCachePixel, local.xmin + grown.xmax * kTwipsPerCachePixel,
+                 local.ymin + grown.ymin * kTwipsPerCachePixel, local.ymin + grown.ymax * kTwipsPerCachePixel};
+        source = std::move(destination);
+    }
+    return source;
+}
+
+int32_t pixelFloor(int32_t twips) { return static_cast<int32_t>(std::floor(twips / 20.0)) * kTwipsPerCachePixel; }
+int32_t pixelCeil(int32_t twips) { return static_cast<int32_t>(std::ceil(twips / 20.0)) * kTwipsPerCachePixel; }
+
+}  // namespace
+
+ProjectedNodeCache::ProjectedNodeCache(SObject& node) : node_(node) {}
+
+ProjectedNodeCache::~ProjectedNodeCache() = default;
+
+void ProjectedNodeCache::drawFlat(MovieNodeContent& content, int32_t factor) {
+    pixels_.reset();
+    // The 3D nodes below are left out of the bounds and the drawing.
+    std::vector<SObject*> below;
+    nearest3DDescendants(node_, below);
+    std::vector<SObject*> hidden;
+    for (SObject* n : below) {
+        if (!n->has(SObjectFlag::Visible)) continue;
+        n->clear(SObjectFlag::Visible);
+        hidden.push_back(n);
+    }
+    const SRECT local = boundsUnder(content, node_, MATRIX{});
+    localRect_ = local.isEmpty() ? SRECT{} : SRECT{pixelFloor(local.xmin), pixelCeil(local.xmax), pixelFloor(local.ymin),
+                                                    pixelCeil(local.ymax)};
+    const int32_t width = local.isEmpty() ? 0 : (localRect_.xmax - localRect_.xmin) / kTwipsPerCachePixel;
+    const int32_t height = local.isEmpty() ? 0 : (localRect_.ymax - localRect_.ymin) / kTwipsPerCachePixel;
+    std::unique_ptr<MemoryBitmapSurface> surface;
+    if (width >= 1 && height >= 1 && width <= kMaxProjectedCacheSide && height <= kMaxProjectedCacheSide) {
+        surface = MemoryBitmapSurface::create(width, height, 2);
+    }
+    if (surface != nullptr) {
+        // The content flat, its bounds' corner at the bitmap's; the colour transform is applied as
+        // the bitmap is projected.
+        SurfaceDrawSettings settings;
+        settings.matrix.tx = -localRect_.xmin;
+        settings.matrix.ty = -localRect_.ymin;
+        settings.clip = {0, width, 0, height};
+        settings.factor = factor;
+        (void)drawIntoSurface(node_, *surface, settings);
+        const NodeRenderingState* state = node_.renderingState();
+        if (state != nullptr && state->filters && !state->filters->filters().empty()) {
+            surface = filterFlat(std::move(surface), state->filters->filters(), localRect_);
+        }
+        if (surface->lock()) {
+            pixels_ = BitmapStore::fromArgb(surface->width(), surface->height(),
+                                            reinterpret_cast<const uint32_t*>(surface->lockedBits()), true);
+            surface->unlock();
+        }
+    }
+    for (SObject* n : hidden) n->set(SObjectFlag::Visible);
+}
+
+bool ProjectedNodeCache::update(MovieNodeContent& content, const StageProjectionSpace& space) {
+    Display3DRecord* record = node_.display3D();
+    deviceBounds_.setEmpty();
+    if (record == nullptr) return false;
+    space_ = space;
+    const bool changed = pixels_ == nullptr || (node_.flags() & (bits(SObjectFlag::Dirty) | bits(SObjectFlag::ChildChanged) |
+                                                                 bits(SObjectFlag::PixelsChanged))) != 0;
+    if (changed) drawFlat(content, space.factor);
+    if (pixels_ == nullptr) return false;
+    projection_ = projectionFor(node_, space);
+    (void)concatenated3DMatrix(node_, space, projection_, record->concatenatedMatrix);
+    record->projection = &projection_;
+    SRECT device;
+    const bool shows =
+        record->projectBounds(&projection_, localRect_, device, true, {pixels_->width, pixels_->height, false});
+    if (!shows || record->clippedCount < 3) return false;
+    deviceBounds_ = device;
+    return true;
+}
+
+bool ProjectedNodeCache::draw(Rasterizer& raster, const ColorTransform& colorTransform) {
+    const Display3DRecord* record = node_.display3D();
+    if (record == nullptr || pixels_ == nullptr || deviceBounds_.isEmpty()) return false;
+    fill_ = std::make_unique<RColor>();
+    edges_ = std::make_unique<REdgeList>();
+    drawnTransform_ = colorTransform;
+    refreshColorTransformFlags(drawnTransform_);
+    const ColorTransform* transform = drawnTransform_.flags != 0 ? &drawnTransform_ : nullptr;
+    return drawProjectedCache(*record, pixels_, transform, raster, *fill_, *edges_);
+}
+
+std::optional<MATRIX> ProjectedNodeCache::hitMatrixAt(const SPOINT& device) const {
+    const Display3DRecord* record = node_.display3D();
+    if (record == nullptr || deviceBounds_.isEmpty()) return std::nullopt;
+    if (device.x < deviceBounds_.xmin || device.x > deviceBounds_.xmax || device.y < deviceBounds_.ymin ||
+        device.y > deviceBounds_.ymax) {
+        return std::nullopt;
+    }
+    double x = 0.0, y = 0.0;
+    if (!planePointAtDevice(record->concatenatedMatrix, projection_, device.x, device.y, x, y)) return std::nullopt;
+    // The picture covers only the cached bitmap.
+    if (x < localRect_.xmin || x >= localRect_.xmax || y < localRect_.ymin || y >= localRect_.ymax) return std::nullopt;
+    // Any invertible map taking the local point to the device point decides the same containment;
+    // the device scale keeps distances near the point about right.
+    const float scale = static_cast<float>(space_.factor) / 20.0f;
+    MATRIX m;
+    m.setScaleFloat(scale, scale);
+    m.tx = static_cast<int32_t>(std::lround(device.x - x * scale));
+    m.ty = static_cast<int32_t>(std::lround(device.y - y * scale));
+    return m;
+}
+
+}  // namespace lumio

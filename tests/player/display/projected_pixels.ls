@@ -1,0 +1,92 @@
+// A display object turned in 3D is drawn through its projected cache: an 80 x 60 card, red on its
+// left half and blue on its right, placed at (60, 70), is turned about y, then about x and pushed
+// back, then turned the other way about y and pulled forward; last, a second card turned about x lies
+// in a plain sprite inside a holder turned about y, all three put together after turning (the plain
+// sprite between them stays 2D and still places the card); then the first card comes back turned about y with a green drop shadow without blur 10 px
+// to its right, which turns with it ("shadow" in its line). A line "project STATE [shadow] X Y Z ROTX
+// ROTY..." names the placements of the card and of each
+// ancestor up to the stage while the state holds (frames 4 STATE to 4 STATE + 3); the wrapper draws
+// the card projected with the stage's default perspective independently and compares the pictures.
+package {
+  import lumio.display.MovieClip;
+  import lumio.display.Sprite;
+  import lumio.events.Event;
+  import lumio.filters.DropShadowFilter;
+
+  public class projected_pixels extends MovieClip {
+    private var card:Sprite = newCard();
+    private var frame:int = 0;
+    private var holder:Sprite = new Sprite();
+
+    private static function newCard():Sprite {
+      var s:Sprite = new Sprite();
+      s.graphics.beginFill(0xff0000);
+      s.graphics.drawRect(0, 0, 40, 60);
+      s.graphics.endFill();
+      s.graphics.beginFill(0x0000ff);
+      s.graphics.drawRect(40, 0, 40, 60);
+      s.graphics.endFill();
+      return s;
+    }
+
+    private static function placement(s:Sprite):Array {
+      return [s.x, s.y, s.z, s.rotationX, s.rotationY];
+    }
+
+    public function projected_pixels() {
+      card.x = 60;
+      card.y = 70;
+      addChild(card);
+      addEventListener(Event.ENTER_FRAME, step);
+    }
+
+    private function step(e:Event):void {
+      if (frame % 4 == 0) enter(frame / 4);
+      ++frame;
+    }
+
+    private function enter(state:int):void {
+      switch (state) {
+        case 0:
+          card.rotationY = 40;
+          break;
+        case 1:
+          card.rotationY = 0;
+          card.rotationX = 35;
+          card.z = 120;
+          break;
+        case 2:
+          card.rotationX = 0;
+          card.rotationY = -60;
+          card.z = -150;
+          card.x = 70;
+          break;
+        case 3:
+          removeChild(card);
+          var plain:Sprite = new Sprite();
+          var inner:Sprite = newCard();
+          holder.x = 100;
+          holder.y = 100;
+          plain.x = -40;
+          plain.y = -30;
+          holder.rotationY = 30;
+          inner.rotationX = 40;
+          plain.addChild(inner);
+          holder.addChild(plain);
+          addChild(holder);
+          trace(["project", state].concat(placement(inner), placement(plain), placement(holder)).join(" "));
+          return;
+        case 4:
+          removeChild(holder);
+          card.x = 60;
+          card.z = 0;
+          card.rotationY = 40;
+          card.filters = [new DropShadowFilter(10, 0, 0x00ff00, 1, 0, 0, 1, 1)];
+          addChild(card);
+          trace(["project", state, "shadow"].concat(placement(card)).join(" "));
+          return;
+      }
+      trace(["project", state].concat(placement(card)).join(" "));
+    }
+  }
+}

@@ -1,0 +1,92 @@
+#!/bin/bash
+# projected_pixels.sh PLAYER ARGS...: runs the player in the cpu and the direct render modes (in place
+# of the mode ARGS name), writing its frames as pictures, and passes the output through, except the
+# lines "project STATE X Y Z ROTX ROTY..." (state N holds frames 4N to 4N + 3): for each, numpy projects
+# the corners of the movie's 80 x 60 card (red left half, blue right half) placed at (X, Y, Z) pixels
+# and turned ROTX degrees about x, then ROTY about y, in each placement from the card's own up to the
+# stage's child (with "shadow", the card has a 10 px green band on its right), through a 55 degree
+# perspective centred on the
+# 200 x 200 stage; ImageMagick's perspective distortion draws the flat card onto white at those
+# corners, and frame 4N + 2 is compared with it: "MODE project N: matches" when at most 0.5% of the
+# card's pixels differ by more than a quarter of the range in some channel from every pixel of the
+# expected picture within one pixel of them (edges may fall a pixel apart).
+set -u
+top=$(mktemp -d) || exit 2
+trap 'rm -rf "$top"' EXIT
+player=$1
+shift
+status=0
+for mode in cpu direct; do
+    work=$top/$mode
+    mkdir "$work"
+    arguments=()
+    previous=
+    for argument in "$@"; do
+        [ "$previous" = --render ] && argument=$mode
+        arguments+=("$argument")
+        previous=$argument
+    done
+    "$player" --png "$work" "${arguments[@]}" > "$work/output" 2>&1 || status=$?
+    /usr/bin/python3 - "$work" "$mode" <<'PY'
+import math, subprocess, sys
+import numpy as np
+work, mode = sys.argv[1:3]
+
+def read(path):
+    ppm = subprocess.run(["convert", path, "-alpha", "off", "-depth", "8", "ppm:-"], capture_output=True, check=True).stdout
+    fields = ppm.split(maxsplit=4)
+    width, height = int(fields[1]), int(fields[2])
+    return np.frombuffer(fields[4][:width * height * 3], dtype=np.uint8).reshape(height, width, 3).astype(int)
+
+def write_card(path, width):
+    card = np.zeros((60, width, 3), dtype=np.uint8)
+    card[:, :40] = (255, 0, 0)
+    card[:, 40:80] = (0, 0, 255)
+    card[:, 80:] = (0, 255, 0)
+    with open(path, "wb") as f:
+        f.write(b"P6 %d 60 255\n" % width + card.tobytes())
+
+focal = 100.0 / math.tan(math.radians(27.5))
+for line in open(work + "/output", encoding="utf-8", errors="replace").read().splitlines():
+    fields = line.split(" ")
+    if fields[0] != "project" or len(fields) < 7 or (len(fields) - 2) % 5 not in (0, 1):
+        print(line)
+        continue
+    state = int(fields[1])
+    shadow = fields[2] == "shadow"
+    values = [float(v) for v in fields[3 if shadow else 2:]]
+    width = 90 if shadow else 80
+    flat = work + "/card.ppm"
+    write_card(flat, width)
+    pairs = []
+    for u, v in ((0, 0), (width, 0), (width, 60), (0, 60)):
+        p = np.array([u, v, 0.0])
+        for k in range(0, len(values), 5):
+            x, y, z, rx, ry = values[k:k + 5]
+            cx, sx = math.cos(math.radians(rx)), math.sin(math.radians(rx))
+            cy, sy = math.cos(math.radians(ry)), math.sin(math.radians(ry))
+            # Row vectors: turned about x, then about y, then placed in the parent.
+            rot_x = np.array([[1, 0, 0], [0, cx, sx], [0, -sx, cx]])
+            rot_y = np.array([[cy, 0, -sy], [0, 1, 0], [sy, 0, cy]])
+            p = p @ rot_x @ rot_y + (x, y, z)
+        depth = p[2] + focal
+        pairs.append("%d,%d %.4f,%.4f" % (u, v, focal * (p[0] - 100) / depth + 100, focal * (p[1] - 100) / depth + 100))
+    expected = work + "/expected.ppm"
+    subprocess.run(["convert", "-size", "200x200", "xc:white", "(", flat, "-alpha", "set", "-virtual-pixel",
+                    "transparent", "+distort", "Perspective", " ".join(pairs), ")", "-background", "white",
+                    "-layers", "flatten", "-alpha", "off", expected], check=True)
+    want = read(expected)
+    got = read("%s/frame-%06d.png" % (work, 4 * state + 2))
+    card_pixels = int((want.min(axis=2) < 200).sum())
+    # A pixel differs when no expected pixel within one pixel of it is close: the edges of the two
+    # drawings may fall a pixel apart.
+    padded = np.pad(want, ((1, 1), (1, 1), (0, 0)), mode="edge")
+    nearest = np.min([np.abs(padded[dy:dy + 200, dx:dx + 200] - got).max(axis=2)
+                      for dy in range(3) for dx in range(3)], axis=0)
+    differing = int((nearest > 64).sum())
+    verdict = "matches" if card_pixels > 500 and differing <= 0.005 * card_pixels else \
+        "%d of %d pixels differ" % (differing, card_pixels)
+    print("%s project %d: %s" % (mode, state, verdict))
+PY
+done
+exit $status
