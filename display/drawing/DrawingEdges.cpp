@@ -8,10 +8,12 @@
 
 #include "display/drawing/CubicApproximation.h"
 #include "display/geom/QuadCurve.h"
+#include "display/geom/Scale9Mapping.h"
 #include "display/geom/SaturatingConversion.h"
 #include "display/paths/PathData.h"
 #include "display/paths/PathEdges.h"
 #include "display/paths/RectAccumulation.h"
+#include "display/paths/Scale9Transform.h"
 #include "display/paths/StrokeBuilder.h"
 #include "display/paths/TriangleEdges.h"
 #include "render/software/BitmapFill.h"
@@ -78,6 +80,23 @@ MATRIX gradientInverseFor(const MATRIX& gradientMatrix, const DrawingContext& co
     return out;
 }
 
+// The float form the path and triangle code draws a scale-9 mapping with.
+Scale9Transform pathTransformOf(const Scale9Mapping& mapping) {
+    Scale9Transform out;
+    out.grid = mapping.grid();
+    for (int32_t i = 0; i < 9; ++i) out.cells[i] = mapping.region(i);
+    out.pre = mapping.pre;
+    out.post = mapping.post;
+    return out;
+}
+
+// Under a scale-9 mapping the path code walks the plain matrix too (its pen places cubic pieces);
+// what it draws there is dropped.
+class PlainLaneEdgeSink final : public EdgeSink {
+public:
+    void addEdge(const QuadCurve&, const EdgeStyle&) override {}
+};
+
 // How to make a fill record: the record it comes from (solid colour, gradient, bitmap).
 struct FillRecipe {
     GraphicsRecordKind kind = GraphicsRecordKind::SolidFill;
@@ -102,6 +121,8 @@ public:
         fillBuilder_.setFlags(flags);
         strokeSink_.setFlags(flags);
         current_ = context.matrix.transformPoint({0, 0});
+        currentMapped_ = drawnPoint({0, 0});
+        if (context.scale9 != nullptr) pathScale9_ = pathTransformOf(*context.scale9);
     }
 
     void run() {
@@ -137,16 +158,24 @@ public:
     }
 
 private:
+    // Where a local point is drawn: through the scale-9 mapping when there is one.
+    [[nodiscard]] SPOINT drawnPoint(const SPOINT& local) const {
+        return context_.scale9 != nullptr ? context_.scale9->mapPoint(local) : context_.matrix.transformPoint(local);
+    }
+    // The pen where edges are drawn; current_ stays under the plain matrix, where cubics are cut.
+    [[nodiscard]] SPOINT& drawnPen() { return context_.scale9 != nullptr ? currentMapped_ : current_; }
+
     // Segments.
     void emitSegment(bool isLine, const SPOINT& control, const SPOINT& end, bool updateCurrent) {
         SPOINT deviceControl;
         if (!isLine) {
-            deviceControl = context_.matrix.transformPoint(control);
+            deviceControl = drawnPoint(control);
             updateCurrent = true;
         }
         atSubpathStart_ = end == subpathStart_;
-        const SPOINT deviceEnd = context_.matrix.transformPoint(end);
-        const QuadCurve segment = isLine ? curveFromLine(current_, deviceEnd) : makeCurve(current_, deviceControl, deviceEnd);
+        const SPOINT deviceEnd = drawnPoint(end);
+        const SPOINT from = drawnPen();
+        const QuadCurve segment = isLine ? curveFromLine(from, deviceEnd) : makeCurve(from, deviceControl, deviceEnd);
         if (lineActive_ && !options_.fillsOnly) {
             if (!strokeBegun_) beginStroke();
             if (stroker_) stroker_->addCurve(segment);
@@ -155,7 +184,10 @@ private:
             fillSink().addEdge(segment, {fillBuilder_.fill0(), fillBuilder_.fill1(), 0, 0});
             fillTouched_ = true;
         }
-        if (updateCurrent) current_ = deviceEnd;
+        if (updateCurrent) {
+            current_ = context_.scale9 != nullptr ? context_.matrix.transformPoint(end) : deviceEnd;
+            currentMapped_ = deviceEnd;
+        }
     }
 
     void closeSubpath() {
@@ -312,6 +344,7 @@ private:
         if (r.u8(graphics_field::kSynthetic) != 0) return;
         const SPOINT point = r.point(graphics_field::kPoint);
         current_ = context_.matrix.transformPoint(point);
+        currentMapped_ = drawnPoint(point);
         subpathStart_ = point;
         atSubpathStart_ = true;
     }
@@ -335,9 +368,18 @@ private:
                            static_cast<uint16_t>(lineFlags_ & ~kStrokerIgnoredFlags), static_cast<uint16_t>(miter_));
             stroke->setFill(pathStroke_, strokeRecipe_.kind == GraphicsRecordKind::SolidFill);
         }
-        EdgeTargets main{fill.style.fill0 ? &fill : nullptr, stroke ? &*stroke : nullptr, deviceWidth_, &current_};
-        const PathEdgeSource source{*store, context_.contentVersion, std::max(context_.renderScale, 1), context_.matrix};
-        buildPathEdges(source, range, main, EdgeTargets{});
+        EdgeTargets drawn{fill.style.fill0 ? &fill : nullptr, stroke ? &*stroke : nullptr, deviceWidth_, &drawnPen()};
+        PathEdgeSource source{*store, context_.contentVersion, std::max(context_.renderScale, 1), context_.matrix};
+        if (pathScale9_) {
+            // The mapped lane draws; the plain one only carries the pen cubics are cut from.
+            PlainLaneEdgeSink dropped;
+            FillEdgeBuilder plainFill{&dropped, fill.style};
+            const EdgeTargets plain{drawn.fill != nullptr ? &plainFill : nullptr, nullptr, 0, &current_};
+            source.second = &*pathScale9_;
+            buildPathEdges(source, range, plain, drawn);
+        } else {
+            buildPathEdges(source, range, drawn, EdgeTargets{});
+        }
         if (fillOpen_) fillBuilder_.setFills(fillBuilder_.fill0(), nullptr, EdgeRule::EvenOdd);
     }
 
@@ -352,11 +394,19 @@ private:
             stroke->setFill(addFill(strokeRecipe_), strokeRecipe_.kind == GraphicsRecordKind::SolidFill);
         }
         FillEdgeBuilder fill{&fillSink(), {fillBuilder_.fill0(), nullptr, 0, 0}};
-        EdgeTargets main{fillOpen_ ? &fill : nullptr, stroke ? &*stroke : nullptr, deviceWidth_, &current_};
+        const EdgeTargets drawn{fillOpen_ ? &fill : nullptr, stroke ? &*stroke : nullptr, deviceWidth_, &drawnPen()};
         int32_t fillId = static_cast<int32_t>(nextId_);
-        const TriangleEdgeSource source{*store, std::max(context_.renderScale, 1), context_.matrix, nullptr, *this,
+        const Scale9Transform* grid = pathScale9_ ? &*pathScale9_ : nullptr;
+        const TriangleEdgeSource source{*store, std::max(context_.renderScale, 1), context_.matrix, grid, *this,
                                         triangleScratch_};
-        (void)buildTriangleEdges(source, range, main, EdgeTargets{}, fillId);
+        // Textured triangles are placed through the mapping on the first targets; plain ones are
+        // drawn on the second, the first dropped.
+        const bool textured = currentFill() == Kind::Bitmap && range.endUvt > range.firstUvt;
+        if (grid == nullptr || textured) {
+            (void)buildTriangleEdges(source, range, drawn, EdgeTargets{}, fillId);
+        } else {
+            (void)buildTriangleEdges(source, range, EdgeTargets{}, drawn, fillId);
+        }
         nextId_ = static_cast<uint32_t>(fillId);
         strokeBegun_ = false;
     }
@@ -401,7 +451,10 @@ private:
     RColor* pathStroke_ = nullptr;
     std::vector<float> triangleScratch_;
 
+    std::optional<Scale9Transform> pathScale9_;
+
     SPOINT current_;
+    SPOINT currentMapped_;
     SPOINT subpathStart_;
     bool fillTouched_ = false;
     bool atSubpathStart_ = true;
@@ -420,7 +473,9 @@ private:
 
 int32_t drawingStrokeWidth(int32_t width, uint16_t lineFlags, const DrawingContext& context) {
     const uint16_t scaleBits = context.readback ? 0 : (lineFlags & 6);
-    if (scaleBits == 0) return context.matrix.transformStrokeWidth(width);
+    if (scaleBits == 0) {
+        return context.scale9 != nullptr ? context.scale9->mapWidth(width) : context.matrix.transformStrokeWidth(width);
+    }
     if (scaleBits == 6) return std::max(static_cast<int32_t>(static_cast<int64_t>(width) * context.renderScale / 20), 1);
     const SPOINT scaled = context.matrix.deltaTransformPoint({width, width});
     const int32_t axis = scaleBits == 4 ? scaled.y : scaled.x;

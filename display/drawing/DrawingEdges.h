@@ -12,13 +12,17 @@ namespace lumio {
 struct BitmapInverse;
 
 class Rasterizer;
+class Scale9Mapping;
 
 // Where a node's drawing is built for: the matrix from its local twips to device units (the
 // rasteriser's subpixels), the colour transform, the rasteriser the fills are prepared for and its
 // supersampling factor, the node's content version, and whether a read-back of drawing is under
-// way on its stage (stroke scale modes are then ignored).
+// way on its stage (stroke scale modes are then ignored). With a scale-9 mapping (the node or the
+// sprite it lies in has a scaling grid) points are placed by the mapping instead of the matrix;
+// fill matrices still follow the matrix.
 struct DrawingContext {
     MATRIX matrix;
+    const Scale9Mapping* scale9 = nullptr;
     ColorTransform colorTransform;
     Rasterizer* rasterizer = nullptr;
     int32_t renderScale = 1;
@@ -40,7 +44,8 @@ struct DrawingBuildOptions {
 
 // A stroke's width in device units for the recorded width (twips) and line flags: the matrix's
 // stroke scaling for scale mode "normal", one axis of it for "horizontal" and "vertical", the
-// render scale alone for "none"; at least 1 for the last three.
+// render scale alone for "none"; at least 1 for the last three. Under a scale-9 mapping a "normal"
+// stroke scales by the mapping's outer matrices alone.
 [[nodiscard]] int32_t drawingStrokeWidth(int32_t width, uint16_t lineFlags, const DrawingContext& context);
 
 // Device pixels to bitmap pixels in 16.16 for a bitmap fill whose matrix places bitmap pixels in twips,
