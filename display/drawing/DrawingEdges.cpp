@@ -56,11 +56,23 @@ struct DrawingAffine {
     }
 };
 
+// Device pixels to bitmap pixels in 16.16 (bitmapFillInverse over double transforms).
+BitmapInverse bitmapFillInverseOf(const DrawingAffine& bitmapMatrix, const DrawingAffine& toDevice, int32_t renderScale) {
+    const DrawingAffine toPixels = bitmapMatrix.then(toDevice).scaled(1.0 / std::max(renderScale, 1));
+    DrawingAffine inv;
+    if (!toPixels.invert(inv)) return {0, 0, 0, 0, 0, 0};
+    return {saturatingRound(inv.a * 65536), saturatingRound(inv.b * 65536), saturatingRound(inv.c * 65536),
+            saturatingRound(inv.d * 65536), saturatingRound(inv.tx * 65536), saturatingRound(inv.ty * 65536)};
+}
+
 // Device pixel (x·256, y·256) to the gradient square (±2^22): the record's matrix places the
-// ±16384 square in twips, the node matrix takes twips to subpixels.
-MATRIX gradientInverseFor(const MATRIX& gradientMatrix, const DrawingContext& context) {
+// ±16384 square in twips, the node matrix takes twips to subpixels, then the scale-9 stretch of the
+// fill (subpixels to subpixels) when there is one.
+MATRIX gradientInverseFor(const MATRIX& gradientMatrix, const DrawingContext& context,
+                          const DrawingAffine& stretch = {}) {
     DrawingAffine toPixels = DrawingAffine::of(gradientMatrix)
                                  .then(DrawingAffine::of(context.matrix))
+                                 .then(stretch)
                                  .scaled(1.0 / std::max(context.renderScale, 1));
     DrawingAffine inv;
     MATRIX out;
@@ -80,6 +92,18 @@ MATRIX gradientInverseFor(const MATRIX& gradientMatrix, const DrawingContext& co
     return out;
 }
 
+// Under a scale-9 mapping a gradient or bitmap fill stretches with what it fills: the affine map
+// from the bounds of its curves under the plain matrix onto their bounds as drawn. None when either
+// is empty.
+std::optional<DrawingAffine> scale9FillStretch(const std::array<SRECT, 2>& bounds) {
+    const SRECT& plain = bounds[0];
+    const SRECT& drawn = bounds[1];
+    if (plain.isEmpty() || drawn.isEmpty() || plain.xmax == plain.xmin || plain.ymax == plain.ymin) return std::nullopt;
+    const double sx = (static_cast<double>(drawn.xmax) - drawn.xmin) / (static_cast<double>(plain.xmax) - plain.xmin);
+    const double sy = (static_cast<double>(drawn.ymax) - drawn.ymin) / (static_cast<double>(plain.ymax) - plain.ymin);
+    return DrawingAffine{sx, 0, 0, sy, drawn.xmin - plain.xmin * sx, drawn.ymin - plain.ymin * sy};
+}
+
 // The float form the path and triangle code draws a scale-9 mapping with.
 Scale9Transform pathTransformOf(const Scale9Mapping& mapping) {
     Scale9Transform out;
@@ -89,13 +113,6 @@ Scale9Transform pathTransformOf(const Scale9Mapping& mapping) {
     out.post = mapping.post;
     return out;
 }
-
-// Under a scale-9 mapping the path code walks the plain matrix too (its pen places cubic pieces);
-// what it draws there is dropped.
-class PlainLaneEdgeSink final : public EdgeSink {
-public:
-    void addEdge(const QuadCurve&, const EdgeStyle&) override {}
-};
 
 // How to make a fill record: the record it comes from (solid colour, gradient, bitmap).
 struct FillRecipe {
@@ -116,10 +133,17 @@ public:
     CommandEdgeWalk(GraphicsCommandList& list, const DrawingContext& context, const DrawingBuildOptions& options,
                     DrawingData& out)
         : list_(list), context_(context), options_(options), out_(out),
-          fillBuilder_(&out.edges(), context.contentVersion), strokeSink_(&out.edges(), context.contentVersion) {
+          fillBuilder_(&out.edges(), context.contentVersion), strokeSink_(&out.edges(), context.contentVersion),
+          plainBounds_(&out.edges(), context.contentVersion) {
         const uint32_t flags = options.boundsOnly ? EdgeBuilder::kBoundsOnly | EdgeBuilder::kFirstBoundsOfAll : 0;
         fillBuilder_.setFlags(flags);
         strokeSink_.setFlags(flags);
+        // Under a scale-9 mapping the fills' curves are measured twice, plain and as drawn, so that
+        // gradient and bitmap fills can be stretched with them at the end.
+        if (context.scale9 != nullptr) {
+            fillBuilder_.setFlags(flags | EdgeBuilder::kSecondBoundsOfImages);
+            plainBounds_.setFlags(EdgeBuilder::kBoundsOnly | EdgeBuilder::kFirstBoundsOfImages);
+        }
         current_ = context.matrix.transformPoint({0, 0});
         currentMapped_ = drawnPoint({0, 0});
         if (context.scale9 != nullptr) pathScale9_ = pathTransformOf(*context.scale9);
@@ -155,6 +179,7 @@ public:
             list_.setNotifyOwner(true);
         }
         endStroke();
+        if (context_.scale9 != nullptr) prepareStretchedFills();
     }
 
 private:
@@ -183,6 +208,12 @@ private:
         if (fillOpen_) {
             fillSink().addEdge(segment, {fillBuilder_.fill0(), fillBuilder_.fill1(), 0, 0});
             fillTouched_ = true;
+            if (context_.scale9 != nullptr) {
+                const SPOINT plainEnd = context_.matrix.transformPoint(end);
+                const QuadCurve plain = isLine ? curveFromLine(current_, plainEnd)
+                                               : makeCurve(current_, context_.matrix.transformPoint(control), plainEnd);
+                plainBounds_.addEdge(plain, {fillBuilder_.fill0(), fillBuilder_.fill1(), 0, 0});
+            }
         }
         if (updateCurrent) {
             current_ = context_.scale9 != nullptr ? context_.matrix.transformPoint(end) : deviceEnd;
@@ -293,14 +324,40 @@ private:
                 break;
         }
         fill.order = nextId_++;
-        if (context_.rasterizer != nullptr && !options_.boundsOnly) {
-            if (options_.hitTestOnly) {
-                fill.rasterizer = context_.rasterizer;
-            } else {
-                fill.prepare(context_.rasterizer);
-            }
+        // Under a scale-9 mapping gradient and bitmap fills wait for their bounds.
+        if (context_.scale9 != nullptr && (fill.kind == FillKind::Gradient || fill.kind == FillKind::Bitmap)) {
+            deferred_.push_back({&fill, recipe});
+            return &fill;
         }
+        prepareForContext(fill);
         return &fill;
+    }
+
+    // A hit-test build only remembers the rasteriser in its fills; a bounds-only build neither.
+    void prepareForContext(RColor& fill) const {
+        if (context_.rasterizer == nullptr || options_.boundsOnly) return;
+        if (options_.hitTestOnly) {
+            fill.rasterizer = context_.rasterizer;
+        } else {
+            fill.prepare(context_.rasterizer);
+        }
+    }
+
+    // The deferred fills, stretched from their plain bounds onto their drawn ones, then prepared.
+    void prepareStretchedFills() {
+        for (const DeferredFill& deferred : deferred_) {
+            RColor& fill = *deferred.fill;
+            const std::optional<DrawingAffine> stretch =
+                fill.boundsRecord ? scale9FillStretch(*fill.boundsRecord) : std::nullopt;
+            if (stretch && fill.kind == FillKind::Gradient) {
+                fill.data<GradientFill>().inverse = gradientInverseFor(deferred.recipe.gradient->matrix, context_, *stretch);
+            } else if (stretch && fill.kind == FillKind::Bitmap) {
+                const DrawingAffine toDevice = DrawingAffine::of(context_.matrix).then(*stretch);
+                fill.data<BitmapFill>().inverse = bitmapFillInverseOf(DrawingAffine::of(deferred.recipe.bitmap->matrix),
+                                                                      toDevice, context_.renderScale);
+            }
+            prepareForContext(fill);
+        }
     }
 
     void closeOpenFill() {
@@ -371,9 +428,9 @@ private:
         EdgeTargets drawn{fill.style.fill0 ? &fill : nullptr, stroke ? &*stroke : nullptr, deviceWidth_, &drawnPen()};
         PathEdgeSource source{*store, context_.contentVersion, std::max(context_.renderScale, 1), context_.matrix};
         if (pathScale9_) {
-            // The mapped lane draws; the plain one only carries the pen cubics are cut from.
-            PlainLaneEdgeSink dropped;
-            FillEdgeBuilder plainFill{&dropped, fill.style};
+            // The mapped lane draws; the plain one measures the fill and carries the pen cubics are
+            // cut from.
+            FillEdgeBuilder plainFill{&plainBounds_, fill.style};
             const EdgeTargets plain{drawn.fill != nullptr ? &plainFill : nullptr, nullptr, 0, &current_};
             source.second = &*pathScale9_;
             buildPathEdges(source, range, plain, drawn);
@@ -452,6 +509,14 @@ private:
     std::vector<float> triangleScratch_;
 
     std::optional<Scale9Transform> pathScale9_;
+    // Under a scale-9 mapping: the fills' plain bounds, the gradient and bitmap fills waiting for
+    // them.
+    EdgeBuilder plainBounds_;
+    struct DeferredFill {
+        RColor* fill;
+        FillRecipe recipe;
+    };
+    std::vector<DeferredFill> deferred_;
 
     SPOINT current_;
     SPOINT currentMapped_;
@@ -483,12 +548,7 @@ int32_t drawingStrokeWidth(int32_t width, uint16_t lineFlags, const DrawingConte
 }
 
 BitmapInverse bitmapFillInverse(const MATRIX& bitmapMatrix, const MATRIX& toDevice, int32_t renderScale) {
-    const DrawingAffine toPixels =
-        DrawingAffine::of(bitmapMatrix).then(DrawingAffine::of(toDevice)).scaled(1.0 / std::max(renderScale, 1));
-    DrawingAffine inv;
-    if (!toPixels.invert(inv)) return {0, 0, 0, 0, 0, 0};
-    return {saturatingRound(inv.a * 65536), saturatingRound(inv.b * 65536), saturatingRound(inv.c * 65536),
-            saturatingRound(inv.d * 65536), saturatingRound(inv.tx * 65536), saturatingRound(inv.ty * 65536)};
+    return bitmapFillInverseOf(DrawingAffine::of(bitmapMatrix), DrawingAffine::of(toDevice), renderScale);
 }
 
 void buildCommandEdges(GraphicsCommandList& list, const DrawingContext& context, const DrawingBuildOptions& options,

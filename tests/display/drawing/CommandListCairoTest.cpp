@@ -56,8 +56,10 @@ DrawCall callGradient(const char* type, double x, double y, double size, const c
     c.spread = spread;
     return c;
 }
-// A 4 x 4 checkerboard scaled by `scale` and moved to (x, y), repeating.
+// A 4 x 4 checkerboard scaled by `scale` (vertically by scaleY when given) and moved to (x, y),
+// repeating; only cairo draws it scaled unevenly.
 DrawCall callBitmap(double scale, double x, double y) { return DrawCall(DrawCall::Bitmap, {scale, x, y}); }
+DrawCall callBitmap(double scale, double x, double y, double scaleY) { return DrawCall(DrawCall::Bitmap, {scale, x, y, scaleY}); }
 DrawCall callPath(std::vector<int32_t> commands, std::vector<double> data, const char* winding) {
     DrawCall c(DrawCall::Path, std::move(data));
     c.commands = std::move(commands);
@@ -218,7 +220,7 @@ std::vector<uint32_t> paintCairo(const std::vector<DrawCall>& calls) {
                 } else {
                     fillSource = cairo_pattern_create_for_surface(checker);
                     cairo_matrix_t m;
-                    cairo_matrix_init(&m, c.v[0], 0, 0, c.v[0], c.v[1], c.v[2]);
+                    cairo_matrix_init(&m, c.v[0], 0, 0, c.v.size() > 3 ? c.v[3] : c.v[0], c.v[1], c.v[2]);
                     cairo_matrix_invert(&m);
                     cairo_pattern_set_matrix(fillSource, &m);
                     cairo_pattern_set_filter(fillSource, CAIRO_FILTER_NEAREST);
@@ -399,20 +401,38 @@ TEST(CommandListCairoTest, DrawingThroughAScalingGridPaintsLikeCairo) {
     node.setValues(0, 0, 2, 0, 0, 1.5);
     ASSERT_TRUE(mapping.compute({240, 400, 240, 400}, node, {80, 560, 80, 560}, nullptr));
     // Curves lie inside one region each, where the mapping is affine and cairo can follow it.
-    const CairoScene scenes[] = {
+    struct GridScene {
+        const char* name;
+        std::vector<DrawCall> calls;
+        double minPsnr;
+        std::vector<DrawCall> reference;  // when the points alone do not say it: the scene as placed
+    };
+    const GridScene scenes[] = {
         {"frame with a stroke across the regions",
          {callFill(0x2060A0), callMoveTo(4, 4), callLineTo(28, 4), callLineTo(28, 28), callLineTo(4, 28), callLineTo(4, 4),
           callEndFill(), callLine(2, 0xC02040, "none", "miter"), callMoveTo(6, 6), callLineTo(26, 6), callLineTo(26, 26)},
-         50},
+         50,
+         {}},
         {"path and cubic in the middle region",
          {callFill(0x208040), callPath({1, 2, 2, 2}, {4, 4, 28, 4, 28, 28, 4, 28}, "nonZero"), callFill(0x802080),
           callMoveTo(13, 19), callCubicTo(13, 13, 19, 13, 19, 19), callCurveTo(16, 16, 13, 19), callEndFill()},
-         42},
+         42,
+         {}},
+        // The left fill's plain device span 8..40 is drawn over 8..48 and its gradient with it; the
+        // right fill's 40..56 is squeezed into 48..56, its checkers two pixels wide, three high.
+        {"gradient and bitmap fills stretch with what they fill",
+         {callGradient("linear", 4, 4, 16), callMoveTo(4, 4), callLineTo(20, 4), callLineTo(20, 28), callLineTo(4, 28),
+          callEndFill(), callBitmap(2, 20, 4), callMoveTo(20, 4), callLineTo(28, 4), callLineTo(28, 28), callLineTo(20, 28),
+          callEndFill()},
+         45,
+         {callGradient("linear", 8, 6, 40), callMoveTo(8, 6), callLineTo(48, 6), callLineTo(48, 42), callLineTo(8, 42),
+          callEndFill(), callBitmap(2, 48, 6, 3), callMoveTo(48, 6), callLineTo(56, 6), callLineTo(56, 42), callLineTo(48, 42),
+          callEndFill()}},
     };
-    for (const CairoScene& scene : scenes) {
+    for (const GridScene& scene : scenes) {
         SCOPED_TRACE(scene.name);
         const auto ours = paintOurs(scene.calls, 2, 1.5, &mapping);
-        const auto reference = paintCairo(scale9TestPlaced(scene.calls));
+        const auto reference = paintCairo(scene.reference.empty() ? scale9TestPlaced(scene.calls) : scene.reference);
         const test::ImageComparison c = test::compareImages(ours, reference, kCanvas, kCanvas);
         EXPECT_GE(c.psnr, scene.minPsnr) << "interior " << c.maxInteriorDiff << " edge " << c.maxEdgeDiff;
         EXPECT_LE(c.maxInteriorDiff, 2);
