@@ -92,18 +92,6 @@ MATRIX gradientInverseFor(const MATRIX& gradientMatrix, const DrawingContext& co
     return out;
 }
 
-// Under a scale-9 mapping a gradient or bitmap fill stretches with what it fills: the affine map
-// from the bounds of its curves under the plain matrix onto their bounds as drawn. None when either
-// is empty.
-std::optional<DrawingAffine> scale9FillStretch(const std::array<SRECT, 2>& bounds) {
-    const SRECT& plain = bounds[0];
-    const SRECT& drawn = bounds[1];
-    if (plain.isEmpty() || drawn.isEmpty() || plain.xmax == plain.xmin || plain.ymax == plain.ymin) return std::nullopt;
-    const double sx = (static_cast<double>(drawn.xmax) - drawn.xmin) / (static_cast<double>(plain.xmax) - plain.xmin);
-    const double sy = (static_cast<double>(drawn.ymax) - drawn.ymin) / (static_cast<double>(plain.ymax) - plain.ymin);
-    return DrawingAffine{sx, 0, 0, sy, drawn.xmin - plain.xmin * sx, drawn.ymin - plain.ymin * sy};
-}
-
 // The float form the path and triangle code draws a scale-9 mapping with.
 Scale9Transform pathTransformOf(const Scale9Mapping& mapping) {
     Scale9Transform out;
@@ -347,12 +335,12 @@ private:
     void prepareStretchedFills() {
         for (const DeferredFill& deferred : deferred_) {
             RColor& fill = *deferred.fill;
-            const std::optional<DrawingAffine> stretch =
-                fill.boundsRecord ? scale9FillStretch(*fill.boundsRecord) : std::nullopt;
+            const std::optional<MATRIX> stretch = scale9FillStretch(fill);
             if (stretch && fill.kind == FillKind::Gradient) {
-                fill.data<GradientFill>().inverse = gradientInverseFor(deferred.recipe.gradient->matrix, context_, *stretch);
+                fill.data<GradientFill>().inverse =
+                    gradientInverseFor(deferred.recipe.gradient->matrix, context_, DrawingAffine::of(*stretch));
             } else if (stretch && fill.kind == FillKind::Bitmap) {
-                const DrawingAffine toDevice = DrawingAffine::of(context_.matrix).then(*stretch);
+                const DrawingAffine toDevice = DrawingAffine::of(context_.matrix).then(DrawingAffine::of(*stretch));
                 fill.data<BitmapFill>().inverse = bitmapFillInverseOf(DrawingAffine::of(deferred.recipe.bitmap->matrix),
                                                                       toDevice, context_.renderScale);
             }
@@ -545,6 +533,20 @@ int32_t drawingStrokeWidth(int32_t width, uint16_t lineFlags, const DrawingConte
     const SPOINT scaled = context.matrix.deltaTransformPoint({width, width});
     const int32_t axis = scaleBits == 4 ? scaled.y : scaled.x;
     return std::max(axis == INT32_MIN ? INT32_MAX : std::abs(axis), 1);
+}
+
+std::optional<MATRIX> scale9FillStretch(const RColor& fill) {
+    if (!fill.boundsRecord) return std::nullopt;
+    const SRECT& plain = (*fill.boundsRecord)[0];
+    const SRECT& drawn = (*fill.boundsRecord)[1];
+    if (plain.isEmpty() || drawn.isEmpty() || plain.xmax == plain.xmin || plain.ymax == plain.ymin) return std::nullopt;
+    const double sx = (static_cast<double>(drawn.xmax) - drawn.xmin) / (static_cast<double>(plain.xmax) - plain.xmin);
+    const double sy = (static_cast<double>(drawn.ymax) - drawn.ymin) / (static_cast<double>(plain.ymax) - plain.ymin);
+    MATRIX stretch;
+    stretch.form = MATRIX::kFloatForm;
+    stretch.setValues(saturatingRound(drawn.xmin - plain.xmin * sx), saturatingRound(drawn.ymin - plain.ymin * sy), sx, 0,
+                      0, sy);
+    return stretch;
 }
 
 BitmapInverse bitmapFillInverse(const MATRIX& bitmapMatrix, const MATRIX& toDevice, int32_t renderScale) {

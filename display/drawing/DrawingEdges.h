@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "display/drawing/DrawingData.h"
 #include "display/drawing/GraphicsCommandList.h"
@@ -12,6 +13,7 @@ namespace lumio {
 struct BitmapInverse;
 
 class Rasterizer;
+class RColor;
 class Scale9Mapping;
 
 // Where a node's drawing is built for: the matrix from its local twips to device units (the
@@ -52,6 +54,11 @@ struct DrawingBuildOptions {
 // under toDevice at the render scale (the supersampling factor); all zero when singular. Drawing
 // commands and movie shapes place their bitmap fills through it.
 [[nodiscard]] BitmapInverse bitmapFillInverse(const MATRIX& bitmapMatrix, const MATRIX& toDevice, int32_t renderScale);
+
+// Under a scale-9 mapping a gradient or bitmap fill stretches with what it fills: the map (float
+// form, device units) from the bounds of its curves under the plain matrix (its first bounds) onto
+// their bounds as drawn (its second). None when the fill has no such bounds.
+[[nodiscard]] std::optional<MATRIX> scale9FillStretch(const RColor& fill);
 
 // Turns the records of a command list into the node's edges and fill records: fills open at a fill
 // record and close (back to the sub-path's start) at a move, an end fill, a new fill or the end of
