@@ -8,10 +8,12 @@
 
 #include "display/drawing/CubicApproximation.h"
 #include "display/geom/QuadCurve.h"
+#include "display/geom/Scale9Mapping.h"
 #include "display/geom/SaturatingConversion.h"
 #include "display/paths/PathData.h"
 #include "display/paths/PathEdges.h"
 #include "display/paths/RectAccumulation.h"
+#include "display/paths/Scale9Transform.h"
 #include "display/paths/StrokeBuilder.h"
 #include "display/paths/TriangleEdges.h"
 #include "render/software/BitmapFill.h"
@@ -54,11 +56,23 @@ struct DrawingAffine {
     }
 };
 
+// Device pixels to bitmap pixels in 16.16 (bitmapFillInverse over double transforms).
+BitmapInverse bitmapFillInverseOf(const DrawingAffine& bitmapMatrix, const DrawingAffine& toDevice, int32_t renderScale) {
+    const DrawingAffine toPixels = bitmapMatrix.then(toDevice).scaled(1.0 / std::max(renderScale, 1));
+    DrawingAffine inv;
+    if (!toPixels.invert(inv)) return {0, 0, 0, 0, 0, 0};
+    return {saturatingRound(inv.a * 65536), saturatingRound(inv.b * 65536), saturatingRound(inv.c * 65536),
+            saturatingRound(inv.d * 65536), saturatingRound(inv.tx * 65536), saturatingRound(inv.ty * 65536)};
+}
+
 // Device pixel (x·256, y·256) to the gradient square (±2^22): the record's matrix places the
-// ±16384 square in twips, the node matrix takes twips to subpixels.
-MATRIX gradientInverseFor(const MATRIX& gradientMatrix, const DrawingContext& context) {
+// ±16384 square in twips, the node matrix takes twips to subpixels, then the scale-9 stretch of the
+// fill (subpixels to subpixels) when there is one.
+MATRIX gradientInverseFor(const MATRIX& gradientMatrix, const DrawingContext& context,
+                          const DrawingAffine& stretch = {}) {
     DrawingAffine toPixels = DrawingAffine::of(gradientMatrix)
                                  .then(DrawingAffine::of(context.matrix))
+                                 .then(stretch)
                                  .scaled(1.0 / std::max(context.renderScale, 1));
     DrawingAffine inv;
     MATRIX out;
@@ -75,6 +89,16 @@ MATRIX gradientInverseFor(const MATRIX& gradientMatrix, const DrawingContext& co
                  saturatingRound(inv.d * 65536)};
     out.tx = saturatingRound(inv.tx * 256);
     out.ty = saturatingRound(inv.ty * 256);
+    return out;
+}
+
+// The float form the path and triangle code draws a scale-9 mapping with.
+Scale9Transform pathTransformOf(const Scale9Mapping& mapping) {
+    Scale9Transform out;
+    out.grid = mapping.grid();
+    for (int32_t i = 0; i < 9; ++i) out.cells[i] = mapping.region(i);
+    out.pre = mapping.pre;
+    out.post = mapping.post;
     return out;
 }
 
@@ -97,11 +121,20 @@ public:
     CommandEdgeWalk(GraphicsCommandList& list, const DrawingContext& context, const DrawingBuildOptions& options,
                     DrawingData& out)
         : list_(list), context_(context), options_(options), out_(out),
-          fillBuilder_(&out.edges(), context.contentVersion), strokeSink_(&out.edges(), context.contentVersion) {
+          fillBuilder_(&out.edges(), context.contentVersion), strokeSink_(&out.edges(), context.contentVersion),
+          plainBounds_(&out.edges(), context.contentVersion) {
         const uint32_t flags = options.boundsOnly ? EdgeBuilder::kBoundsOnly | EdgeBuilder::kFirstBoundsOfAll : 0;
         fillBuilder_.setFlags(flags);
         strokeSink_.setFlags(flags);
+        // Under a scale-9 mapping the fills' curves are measured twice, plain and as drawn, so that
+        // gradient and bitmap fills can be stretched with them at the end.
+        if (context.scale9 != nullptr) {
+            fillBuilder_.setFlags(flags | EdgeBuilder::kSecondBoundsOfImages);
+            plainBounds_.setFlags(EdgeBuilder::kBoundsOnly | EdgeBuilder::kFirstBoundsOfImages);
+        }
         current_ = context.matrix.transformPoint({0, 0});
+        currentMapped_ = drawnPoint({0, 0});
+        if (context.scale9 != nullptr) pathScale9_ = pathTransformOf(*context.scale9);
     }
 
     void run() {
@@ -134,19 +167,28 @@ public:
             list_.setNotifyOwner(true);
         }
         endStroke();
+        if (context_.scale9 != nullptr) prepareStretchedFills();
     }
 
 private:
+    // Where a local point is drawn: through the scale-9 mapping when there is one.
+    [[nodiscard]] SPOINT drawnPoint(const SPOINT& local) const {
+        return context_.scale9 != nullptr ? context_.scale9->mapPoint(local) : context_.matrix.transformPoint(local);
+    }
+    // The pen where edges are drawn; current_ stays under the plain matrix, where cubics are cut.
+    [[nodiscard]] SPOINT& drawnPen() { return context_.scale9 != nullptr ? currentMapped_ : current_; }
+
     // Segments.
     void emitSegment(bool isLine, const SPOINT& control, const SPOINT& end, bool updateCurrent) {
         SPOINT deviceControl;
         if (!isLine) {
-            deviceControl = context_.matrix.transformPoint(control);
+            deviceControl = drawnPoint(control);
             updateCurrent = true;
         }
         atSubpathStart_ = end == subpathStart_;
-        const SPOINT deviceEnd = context_.matrix.transformPoint(end);
-        const QuadCurve segment = isLine ? curveFromLine(current_, deviceEnd) : makeCurve(current_, deviceControl, deviceEnd);
+        const SPOINT deviceEnd = drawnPoint(end);
+        const SPOINT from = drawnPen();
+        const QuadCurve segment = isLine ? curveFromLine(from, deviceEnd) : makeCurve(from, deviceControl, deviceEnd);
         if (lineActive_ && !options_.fillsOnly) {
             if (!strokeBegun_) beginStroke();
             if (stroker_) stroker_->addCurve(segment);
@@ -154,8 +196,17 @@ private:
         if (fillOpen_) {
             fillSink().addEdge(segment, {fillBuilder_.fill0(), fillBuilder_.fill1(), 0, 0});
             fillTouched_ = true;
+            if (context_.scale9 != nullptr) {
+                const SPOINT plainEnd = context_.matrix.transformPoint(end);
+                const QuadCurve plain = isLine ? curveFromLine(current_, plainEnd)
+                                               : makeCurve(current_, context_.matrix.transformPoint(control), plainEnd);
+                plainBounds_.addEdge(plain, {fillBuilder_.fill0(), fillBuilder_.fill1(), 0, 0});
+            }
         }
-        if (updateCurrent) current_ = deviceEnd;
+        if (updateCurrent) {
+            current_ = context_.scale9 != nullptr ? context_.matrix.transformPoint(end) : deviceEnd;
+            currentMapped_ = deviceEnd;
+        }
     }
 
     void closeSubpath() {
@@ -261,14 +312,40 @@ private:
                 break;
         }
         fill.order = nextId_++;
-        if (context_.rasterizer != nullptr && !options_.boundsOnly) {
-            if (options_.hitTestOnly) {
-                fill.rasterizer = context_.rasterizer;
-            } else {
-                fill.prepare(context_.rasterizer);
-            }
+        // Under a scale-9 mapping gradient and bitmap fills wait for their bounds.
+        if (context_.scale9 != nullptr && (fill.kind == FillKind::Gradient || fill.kind == FillKind::Bitmap)) {
+            deferred_.push_back({&fill, recipe});
+            return &fill;
         }
+        prepareForContext(fill);
         return &fill;
+    }
+
+    // A hit-test build only remembers the rasteriser in its fills; a bounds-only build neither.
+    void prepareForContext(RColor& fill) const {
+        if (context_.rasterizer == nullptr || options_.boundsOnly) return;
+        if (options_.hitTestOnly) {
+            fill.rasterizer = context_.rasterizer;
+        } else {
+            fill.prepare(context_.rasterizer);
+        }
+    }
+
+    // The deferred fills, stretched from their plain bounds onto their drawn ones, then prepared.
+    void prepareStretchedFills() {
+        for (const DeferredFill& deferred : deferred_) {
+            RColor& fill = *deferred.fill;
+            const std::optional<MATRIX> stretch = scale9FillStretch(fill);
+            if (stretch && fill.kind == FillKind::Gradient) {
+                fill.data<GradientFill>().inverse =
+                    gradientInverseFor(deferred.recipe.gradient->matrix, context_, DrawingAffine::of(*stretch));
+            } else if (stretch && fill.kind == FillKind::Bitmap) {
+                const DrawingAffine toDevice = DrawingAffine::of(context_.matrix).then(DrawingAffine::of(*stretch));
+                fill.data<BitmapFill>().inverse = bitmapFillInverseOf(DrawingAffine::of(deferred.recipe.bitmap->matrix),
+                                                                      toDevice, context_.renderScale);
+            }
+            prepareForContext(fill);
+        }
     }
 
     void closeOpenFill() {
@@ -312,6 +389,7 @@ private:
         if (r.u8(graphics_field::kSynthetic) != 0) return;
         const SPOINT point = r.point(graphics_field::kPoint);
         current_ = context_.matrix.transformPoint(point);
+        currentMapped_ = drawnPoint(point);
         subpathStart_ = point;
         atSubpathStart_ = true;
     }
@@ -335,9 +413,18 @@ private:
                            static_cast<uint16_t>(lineFlags_ & ~kStrokerIgnoredFlags), static_cast<uint16_t>(miter_));
             stroke->setFill(pathStroke_, strokeRecipe_.kind == GraphicsRecordKind::SolidFill);
         }
-        EdgeTargets main{fill.style.fill0 ? &fill : nullptr, stroke ? &*stroke : nullptr, deviceWidth_, &current_};
-        const PathEdgeSource source{*store, context_.contentVersion, std::max(context_.renderScale, 1), context_.matrix};
-        buildPathEdges(source, range, main, EdgeTargets{});
+        EdgeTargets drawn{fill.style.fill0 ? &fill : nullptr, stroke ? &*stroke : nullptr, deviceWidth_, &drawnPen()};
+        PathEdgeSource source{*store, context_.contentVersion, std::max(context_.renderScale, 1), context_.matrix};
+        if (pathScale9_) {
+            // The mapped lane draws; the plain one measures the fill and carries the pen cubics are
+            // cut from.
+            FillEdgeBuilder plainFill{&plainBounds_, fill.style};
+            const EdgeTargets plain{drawn.fill != nullptr ? &plainFill : nullptr, nullptr, 0, &current_};
+            source.second = &*pathScale9_;
+            buildPathEdges(source, range, plain, drawn);
+        } else {
+            buildPathEdges(source, range, drawn, EdgeTargets{});
+        }
         if (fillOpen_) fillBuilder_.setFills(fillBuilder_.fill0(), nullptr, EdgeRule::EvenOdd);
     }
 
@@ -352,11 +439,19 @@ private:
             stroke->setFill(addFill(strokeRecipe_), strokeRecipe_.kind == GraphicsRecordKind::SolidFill);
         }
         FillEdgeBuilder fill{&fillSink(), {fillBuilder_.fill0(), nullptr, 0, 0}};
-        EdgeTargets main{fillOpen_ ? &fill : nullptr, stroke ? &*stroke : nullptr, deviceWidth_, &current_};
+        const EdgeTargets drawn{fillOpen_ ? &fill : nullptr, stroke ? &*stroke : nullptr, deviceWidth_, &drawnPen()};
         int32_t fillId = static_cast<int32_t>(nextId_);
-        const TriangleEdgeSource source{*store, std::max(context_.renderScale, 1), context_.matrix, nullptr, *this,
+        const Scale9Transform* grid = pathScale9_ ? &*pathScale9_ : nullptr;
+        const TriangleEdgeSource source{*store, std::max(context_.renderScale, 1), context_.matrix, grid, *this,
                                         triangleScratch_};
-        (void)buildTriangleEdges(source, range, main, EdgeTargets{}, fillId);
+        // Textured triangles are placed through the mapping on the first targets; plain ones are
+        // drawn on the second, the first dropped.
+        const bool textured = currentFill() == Kind::Bitmap && range.endUvt > range.firstUvt;
+        if (grid == nullptr || textured) {
+            (void)buildTriangleEdges(source, range, drawn, EdgeTargets{}, fillId);
+        } else {
+            (void)buildTriangleEdges(source, range, EdgeTargets{}, drawn, fillId);
+        }
         nextId_ = static_cast<uint32_t>(fillId);
         strokeBegun_ = false;
     }
@@ -401,7 +496,18 @@ private:
     RColor* pathStroke_ = nullptr;
     std::vector<float> triangleScratch_;
 
+    std::optional<Scale9Transform> pathScale9_;
+    // Under a scale-9 mapping: the fills' plain bounds, the gradient and bitmap fills waiting for
+    // them.
+    EdgeBuilder plainBounds_;
+    struct DeferredFill {
+        RColor* fill;
+        FillRecipe recipe;
+    };
+    std::vector<DeferredFill> deferred_;
+
     SPOINT current_;
+    SPOINT currentMapped_;
     SPOINT subpathStart_;
     bool fillTouched_ = false;
     bool atSubpathStart_ = true;
@@ -420,20 +526,31 @@ private:
 
 int32_t drawingStrokeWidth(int32_t width, uint16_t lineFlags, const DrawingContext& context) {
     const uint16_t scaleBits = context.readback ? 0 : (lineFlags & 6);
-    if (scaleBits == 0) return context.matrix.transformStrokeWidth(width);
+    if (scaleBits == 0) {
+        return context.scale9 != nullptr ? context.scale9->mapWidth(width) : context.matrix.transformStrokeWidth(width);
+    }
     if (scaleBits == 6) return std::max(static_cast<int32_t>(static_cast<int64_t>(width) * context.renderScale / 20), 1);
     const SPOINT scaled = context.matrix.deltaTransformPoint({width, width});
     const int32_t axis = scaleBits == 4 ? scaled.y : scaled.x;
     return std::max(axis == INT32_MIN ? INT32_MAX : std::abs(axis), 1);
 }
 
+std::optional<MATRIX> scale9FillStretch(const RColor& fill) {
+    if (!fill.boundsRecord) return std::nullopt;
+    const SRECT& plain = (*fill.boundsRecord)[0];
+    const SRECT& drawn = (*fill.boundsRecord)[1];
+    if (plain.isEmpty() || drawn.isEmpty() || plain.xmax == plain.xmin || plain.ymax == plain.ymin) return std::nullopt;
+    const double sx = (static_cast<double>(drawn.xmax) - drawn.xmin) / (static_cast<double>(plain.xmax) - plain.xmin);
+    const double sy = (static_cast<double>(drawn.ymax) - drawn.ymin) / (static_cast<double>(plain.ymax) - plain.ymin);
+    MATRIX stretch;
+    stretch.form = MATRIX::kFloatForm;
+    stretch.setValues(saturatingRound(drawn.xmin - plain.xmin * sx), saturatingRound(drawn.ymin - plain.ymin * sy), sx, 0,
+                      0, sy);
+    return stretch;
+}
+
 BitmapInverse bitmapFillInverse(const MATRIX& bitmapMatrix, const MATRIX& toDevice, int32_t renderScale) {
-    const DrawingAffine toPixels =
-        DrawingAffine::of(bitmapMatrix).then(DrawingAffine::of(toDevice)).scaled(1.0 / std::max(renderScale, 1));
-    DrawingAffine inv;
-    if (!toPixels.invert(inv)) return {0, 0, 0, 0, 0, 0};
-    return {saturatingRound(inv.a * 65536), saturatingRound(inv.b * 65536), saturatingRound(inv.c * 65536),
-            saturatingRound(inv.d * 65536), saturatingRound(inv.tx * 65536), saturatingRound(inv.ty * 65536)};
+    return bitmapFillInverseOf(DrawingAffine::of(bitmapMatrix), DrawingAffine::of(toDevice), renderScale);
 }
 
 void buildCommandEdges(GraphicsCommandList& list, const DrawingContext& context, const DrawingBuildOptions& options,

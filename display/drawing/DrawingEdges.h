@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "display/drawing/DrawingData.h"
 #include "display/drawing/GraphicsCommandList.h"
@@ -12,13 +13,18 @@ namespace lumio {
 struct BitmapInverse;
 
 class Rasterizer;
+class RColor;
+class Scale9Mapping;
 
 // Where a node's drawing is built for: the matrix from its local twips to device units (the
 // rasteriser's subpixels), the colour transform, the rasteriser the fills are prepared for and its
 // supersampling factor, the node's content version, and whether a read-back of drawing is under
-// way on its stage (stroke scale modes are then ignored).
+// way on its stage (stroke scale modes are then ignored). With a scale-9 mapping (the node or the
+// sprite it lies in has a scaling grid) points are placed by the mapping instead of the matrix;
+// fill matrices still follow the matrix.
 struct DrawingContext {
     MATRIX matrix;
+    const Scale9Mapping* scale9 = nullptr;
     ColorTransform colorTransform;
     Rasterizer* rasterizer = nullptr;
     int32_t renderScale = 1;
@@ -40,13 +46,19 @@ struct DrawingBuildOptions {
 
 // A stroke's width in device units for the recorded width (twips) and line flags: the matrix's
 // stroke scaling for scale mode "normal", one axis of it for "horizontal" and "vertical", the
-// render scale alone for "none"; at least 1 for the last three.
+// render scale alone for "none"; at least 1 for the last three. Under a scale-9 mapping a "normal"
+// stroke scales by the mapping's outer matrices alone.
 [[nodiscard]] int32_t drawingStrokeWidth(int32_t width, uint16_t lineFlags, const DrawingContext& context);
 
 // Device pixels to bitmap pixels in 16.16 for a bitmap fill whose matrix places bitmap pixels in twips,
 // under toDevice at the render scale (the supersampling factor); all zero when singular. Drawing
 // commands and movie shapes place their bitmap fills through it.
 [[nodiscard]] BitmapInverse bitmapFillInverse(const MATRIX& bitmapMatrix, const MATRIX& toDevice, int32_t renderScale);
+
+// Under a scale-9 mapping a gradient or bitmap fill stretches with what it fills: the map (float
+// form, device units) from the bounds of its curves under the plain matrix (its first bounds) onto
+// their bounds as drawn (its second). None when the fill has no such bounds.
+[[nodiscard]] std::optional<MATRIX> scale9FillStretch(const RColor& fill);
 
 // Turns the records of a command list into the node's edges and fill records: fills open at a fill
 // record and close (back to the sub-path's start) at a move, an end fill, a new fill or the end of

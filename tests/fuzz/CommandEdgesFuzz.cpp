@@ -2,7 +2,8 @@
 // render scale, a node matrix and a sequence of Graphics calls with raw double arguments (NaN,
 // infinities and huge values included), gradient and line-style settings, drawPath and
 // drawTriangles data; the list is then turned into edges and fill records (painted by the
-// rasteriser into a small surface) and measured by the exact-bounds walk. Nothing may crash, run
+// rasteriser into a small surface), again through a scaling grid a quarter inside the list's bounds
+// on a node scaled (3, 0.5), and measured by the exact-bounds walk. Nothing may crash, run
 // away or touch memory outside the list's buffer or the surface.
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "display/drawing/DrawingEdges.h"
 #include "display/drawing/GraphicsCalls.h"
+#include "display/geom/Scale9Mapping.h"
 #include "render/gpu/BitmapSurface.h"
 #include "render/software/Rasterizer.h"
 
@@ -138,6 +140,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     buildCommandEdges(list, context, {}, drawing);
     rasterizer.addShapeEdges(drawing.edges().head(), drawing.fillHead());
     rasterizer.paintAll();
+
+    const SRECT bounds = list.strokeBounds();
+    const int64_t insetX = (int64_t{bounds.xmax} - bounds.xmin) / 4, insetY = (int64_t{bounds.ymax} - bounds.ymin) / 4;
+    const SRECT grid{static_cast<int32_t>(bounds.xmin + insetX), static_cast<int32_t>(bounds.xmax - insetX),
+                     static_cast<int32_t>(bounds.ymin + insetY), static_cast<int32_t>(bounds.ymax - insetY)};
+    MATRIX node;
+    node.form = MATRIX::kFloatForm;
+    node.setValues(0, 0, 3, 0, 0, 0.5);
+    Scale9Mapping mapping;
+    mapping.init(nullptr, context.matrix);
+    if (!bounds.isEmpty() && mapping.compute(grid, node, bounds, nullptr)) {
+        context.scale9 = &mapping;
+        rasterizer.reset();
+        DrawingData mapped;
+        buildCommandEdges(list, context, {}, mapped);
+        rasterizer.addShapeEdges(mapped.edges().head(), mapped.fillHead());
+        rasterizer.paintAll();
+    }
 
     (void)computeExactBounds(list, context.matrix, version);
     const auto copy = list.copyFor(&owner);

@@ -87,7 +87,10 @@ HitEdgeRule hitRuleOf(EdgeRule rule) {
 bool MovieNodeContent::buildScriptDrawing(SObject& node, const BuildRequest& request, DrawingData& out) {
     NodeDrawing* drawing = node.graphics();
     if (drawing == nullptr || drawing->commands().commandCount() == 0) return false;
-    const CommandBuild build = commandBuildOf(node, request, out);
+    CommandBuild build = commandBuildOf(node, request, out);
+    // A node with a scaling grid (or a shape inside one) draws its commands through the grid;
+    // bitmap and video rectangles do not.
+    build.context.scale9 = request.scale9;
     buildCommandEdges(drawing->commands(), build.context, build.options, out);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "display/drawing/DrawingEdges.h"
 #include "display/drawing/EdgeBuilder.h"
 #include "display/paths/StrokeBuilder.h"
 #include "player/movie/ScriptPlayer.h"
@@ -17,7 +18,15 @@ class ShapeEdgeWalk {
 public:
     ShapeEdgeWalk(ShapeParser& parser, const ShapeEdgeSettings& settings, DrawingData& out)
         : parser_(parser), settings_(settings), builder_(&out.edges(), settings.contentVersion),
-          strokeSink_(&out.edges(), settings.contentVersion) {}
+          strokeSink_(&out.edges(), settings.contentVersion), plainBounds_(&out.edges(), settings.contentVersion) {
+        // Through a scale-9 mapping the fills' curves are measured plain (never drawn) and as drawn,
+        // so that their gradient and bitmap fills can be stretched with them once the edges are in.
+        plainBounds_.setFlags(EdgeBuilder::kBoundsOnly);
+        if (parser.scale9 != nullptr && parser.prepareFills) {
+            builder_.setFlags(EdgeBuilder::kSecondBoundsOfImages);
+            plainBounds_.setFlags(EdgeBuilder::kBoundsOnly | EdgeBuilder::kFirstBoundsOfImages);
+        }
+    }
 
     // A fill or line change record: the fills of the following edges, then the strokes.
     void onStyleChange(int flags) {
@@ -65,21 +74,28 @@ public:
         stroker_.reset();
     }
 
-    void onEdge(const SCurve& curve) {
-        const QuadCurve quad{curve.anchor1, curve.control, curve.anchor2, static_cast<uint8_t>(curve.isLine ? 1 : 0)};
+    // An edge as drawn, and through a scale-9 mapping the same edge under the plain matrix.
+    void onEdge(const SCurve& curve, const SCurve* plain = nullptr) {
+        const QuadCurve quad = quadOf(curve);
         // A capture takes the edges whole; the builder splits them for the rasteriser.
         if (wantEdges_) {
             EdgeSink& sink = settings_.capture != nullptr ? *settings_.capture : builder_;
             sink.addEdge(quad, {builder_.fill0(), builder_.fill1(), 0, 0});
+            if (plain != nullptr) plainBounds_.addEdge(quadOf(*plain), {builder_.fill0(), builder_.fill1(), 0, 0});
         }
         if (stroker_) stroker_->addCurve(quad);
     }
 
 private:
+    static QuadCurve quadOf(const SCurve& curve) {
+        return {curve.anchor1, curve.control, curve.anchor2, static_cast<uint8_t>(curve.isLine ? 1 : 0)};
+    }
+
     ShapeParser& parser_;
     const ShapeEdgeSettings& settings_;
     EdgeBuilder builder_;
     EdgeBuilder strokeSink_;
+    EdgeBuilder plainBounds_;
     std::optional<StrokeBuilder> stroker_;
     bool wantEdges_ = false;
 };
@@ -108,10 +124,13 @@ bool reportDamage(bool failed, const ShapeEdgeSettings& settings) {
 }
 
 // Under a scale-9 mapping the parser reads its fills unprepared; they are prepared once the edges
-// are in, gradient and bitmap fills under the shape's plain matrix.
+// are in, gradient and bitmap fills stretched from their plain bounds onto their drawn ones.
 void prepareScale9Fills(ShapeParser& parser, RColor* made) {
     if (parser.scale9 == nullptr || !parser.prepareFills) return;
-    for (RColor* fill = made; fill != nullptr; fill = fill->chainNext) parser.prepareFill(*fill, true, nullptr, false);
+    for (RColor* fill = made; fill != nullptr; fill = fill->chainNext) {
+        const std::optional<MATRIX> stretch = scale9FillStretch(*fill);
+        parser.prepareFill(*fill, true, stretch ? &*stretch : nullptr, true);
+    }
 }
 
 }  // namespace
@@ -133,7 +152,11 @@ bool buildShapeEdges(ShapeParser& parser, const ShapeEdgeSettings& settings, Dra
         const int result = parser.readEdge(curve, twin);
         if (parser.failed() || result == ShapeParser::kEndRecord) break;
         if (result == ShapeParser::kEdge) {
-            walk.onEdge(twin != nullptr ? mapped : curve);
+            if (twin != nullptr) {
+                walk.onEdge(mapped, &curve);
+            } else {
+                walk.onEdge(curve);
+            }
         } else {
             walk.onStyleChange(result);
         }
@@ -194,17 +217,21 @@ bool buildMorphEdges(DataBlock* block, int32_t spanStart, int32_t spanLength, co
             e = s;
             mappedEnd = mappedStart;
         }
+        const auto mix = [ratio](const SCurve& from, const SCurve& to) {
+            SCurve mixed;
+            mixed.anchor1 = morphPoint(from.anchor1, to.anchor1, ratio);
+            mixed.control = morphPoint(from.control, to.control, ratio);
+            mixed.anchor2 = morphPoint(from.anchor2, to.anchor2, ratio);
+            mixed.isLine = from.isLine && to.isLine;
+            return mixed;
+        };
         if (mapped) {
-            // Both ends through the mapping; the mix is of the mapped curves.
-            s = mappedStart;
-            e = mappedEnd;
+            // Both ends through the mapping; the drawn mix is of the mapped curves.
+            const SCurve plain = mix(s, e);
+            walk.onEdge(mix(mappedStart, mappedEnd), &plain);
+        } else {
+            walk.onEdge(mix(s, e));
         }
-        SCurve mixed;
-        mixed.anchor1 = morphPoint(s.anchor1, e.anchor1, ratio);
-        mixed.control = morphPoint(s.control, e.control, ratio);
-        mixed.anchor2 = morphPoint(s.anchor2, e.anchor2, ratio);
-        mixed.isLine = s.isLine && e.isLine;
-        walk.onEdge(mixed);
     }
     walk.finishStroke();
     prepareScale9Fills(start, made);

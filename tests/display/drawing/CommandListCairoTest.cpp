@@ -10,6 +10,7 @@
 
 #include "display/drawing/DrawingEdges.h"
 #include "display/drawing/GraphicsCalls.h"
+#include "display/geom/Scale9Mapping.h"
 #include "render/software/BitmapStore.h"
 #include "tests/render/software/support/CairoOracle.h"
 #include "tests/render/software/support/RasterTestSupport.h"
@@ -55,8 +56,10 @@ DrawCall callGradient(const char* type, double x, double y, double size, const c
     c.spread = spread;
     return c;
 }
-// A 4 x 4 checkerboard scaled by `scale` and moved to (x, y), repeating.
+// A 4 x 4 checkerboard scaled by `scale` (vertically by scaleY when given) and moved to (x, y),
+// repeating; only cairo draws it scaled unevenly.
 DrawCall callBitmap(double scale, double x, double y) { return DrawCall(DrawCall::Bitmap, {scale, x, y}); }
+DrawCall callBitmap(double scale, double x, double y, double scaleY) { return DrawCall(DrawCall::Bitmap, {scale, x, y, scaleY}); }
 DrawCall callPath(std::vector<int32_t> commands, std::vector<double> data, const char* winding) {
     DrawCall c(DrawCall::Path, std::move(data));
     c.commands = std::move(commands);
@@ -74,8 +77,10 @@ std::vector<uint32_t> checkerPixels() {
     return pixels;
 }
 
-// Plays the calls into a command list and paints its drawing data with the CPU rasteriser.
-std::vector<uint32_t> paintOurs(const std::vector<DrawCall>& calls) {
+// Plays the calls into a command list and paints its drawing data with the CPU rasteriser, the
+// node scaled by (scaleX, scaleY), through the scale-9 mapping when one is given.
+std::vector<uint32_t> paintOurs(const std::vector<DrawCall>& calls, double scaleX = 1, double scaleY = 1,
+                                const Scale9Mapping* scale9 = nullptr) {
     GraphicsCommandList list(nullptr);
     const auto checker = BitmapStore::fromArgb(4, 4, checkerPixels().data(), false);
     for (const DrawCall& c : calls) {
@@ -123,7 +128,8 @@ std::vector<uint32_t> paintOurs(const std::vector<DrawCall>& calls) {
     Rasterizer& rasterizer = whiteCanvas.rasterizer;
     DrawingContext context;
     context.matrix.form = MATRIX::kFloatForm;
-    context.matrix.setValues(0, 0, kFactor / 20.0, 0, 0, kFactor / 20.0);
+    context.matrix.setValues(0, 0, kFactor / 20.0 * scaleX, 0, 0, kFactor / 20.0 * scaleY);
+    context.scale9 = scale9;
     context.rasterizer = &rasterizer;
     context.renderScale = kFactor;
     DrawingData data;
@@ -214,7 +220,7 @@ std::vector<uint32_t> paintCairo(const std::vector<DrawCall>& calls) {
                 } else {
                     fillSource = cairo_pattern_create_for_surface(checker);
                     cairo_matrix_t m;
-                    cairo_matrix_init(&m, c.v[0], 0, 0, c.v[0], c.v[1], c.v[2]);
+                    cairo_matrix_init(&m, c.v[0], 0, 0, c.v.size() > 3 ? c.v[3] : c.v[0], c.v[1], c.v[2]);
                     cairo_matrix_invert(&m);
                     cairo_pattern_set_matrix(fillSource, &m);
                     cairo_pattern_set_filter(fillSource, CAIRO_FILTER_NEAREST);
@@ -356,6 +362,83 @@ TEST(CommandListCairoTest, DrawingDataPaintsLikeCairo) {
         const test::ImageComparison c = test::compareImages(ours, reference, kCanvas, kCanvas);
         EXPECT_GE(c.psnr, scene.minPsnr) << "interior " << c.maxInteriorDiff << " edge " << c.maxEdgeDiff;
         EXPECT_LE(c.maxInteriorDiff, 2);
+    }
+}
+
+// The nine-region placement of a node scaled by (2, 1.5) with content (4, 4)-(28, 28) and grid
+// (12, 12)-(20, 20), in pixels: the margins keep their size, the middle bands take the rest.
+double scale9TestAxis(double v, double low, double stretch) {
+    if (v <= 12) return v + (low - 4);
+    if (v < 20) return low + 8 + (v - 12) * stretch;
+    return low + 8 + 8 * stretch + (v - 20);
+}
+
+// The calls with every point placed as the grid places it; widths stay as drawn.
+std::vector<DrawCall> scale9TestPlaced(std::vector<DrawCall> calls) {
+    const auto place = [](std::vector<double>& v, size_t from) {
+        for (size_t i = from; i + 1 < v.size(); i += 2) {
+            v[i] = scale9TestAxis(v[i], 8, 4);
+            v[i + 1] = scale9TestAxis(v[i + 1], 6, 2.5);
+        }
+    };
+    for (DrawCall& c : calls) {
+        if (c.kind == DrawCall::MoveTo || c.kind == DrawCall::LineTo || c.kind == DrawCall::CurveTo ||
+            c.kind == DrawCall::CubicTo || c.kind == DrawCall::Path) {
+            place(c.v, 0);
+        }
+    }
+    return calls;
+}
+
+TEST(CommandListCairoTest, DrawingThroughAScalingGridPaintsLikeCairo) {
+    Scale9Mapping mapping;
+    MATRIX post;
+    post.form = MATRIX::kFloatForm;
+    post.setValues(0, 0, kFactor / 20.0, 0, 0, kFactor / 20.0);
+    mapping.init(nullptr, post);
+    MATRIX node;
+    node.form = MATRIX::kFloatForm;
+    node.setValues(0, 0, 2, 0, 0, 1.5);
+    ASSERT_TRUE(mapping.compute({240, 400, 240, 400}, node, {80, 560, 80, 560}, nullptr));
+    // Curves lie inside one region each, where the mapping is affine and cairo can follow it.
+    struct GridScene {
+        const char* name;
+        std::vector<DrawCall> calls;
+        double minPsnr;
+        std::vector<DrawCall> reference;  // when the points alone do not say it: the scene as placed
+    };
+    const GridScene scenes[] = {
+        {"frame with a stroke across the regions",
+         {callFill(0x2060A0), callMoveTo(4, 4), callLineTo(28, 4), callLineTo(28, 28), callLineTo(4, 28), callLineTo(4, 4),
+          callEndFill(), callLine(2, 0xC02040, "none", "miter"), callMoveTo(6, 6), callLineTo(26, 6), callLineTo(26, 26)},
+         50,
+         {}},
+        {"path and cubic in the middle region",
+         {callFill(0x208040), callPath({1, 2, 2, 2}, {4, 4, 28, 4, 28, 28, 4, 28}, "nonZero"), callFill(0x802080),
+          callMoveTo(13, 19), callCubicTo(13, 13, 19, 13, 19, 19), callCurveTo(16, 16, 13, 19), callEndFill()},
+         42,
+         {}},
+        // The left fill's plain device span 8..40 is drawn over 8..48 and its gradient with it; the
+        // right fill's 40..56 is squeezed into 48..56, its checkers two pixels wide, three high.
+        {"gradient and bitmap fills stretch with what they fill",
+         {callGradient("linear", 4, 4, 16), callMoveTo(4, 4), callLineTo(20, 4), callLineTo(20, 28), callLineTo(4, 28),
+          callEndFill(), callBitmap(2, 20, 4), callMoveTo(20, 4), callLineTo(28, 4), callLineTo(28, 28), callLineTo(20, 28),
+          callEndFill()},
+         45,
+         {callGradient("linear", 8, 6, 40), callMoveTo(8, 6), callLineTo(48, 6), callLineTo(48, 42), callLineTo(8, 42),
+          callEndFill(), callBitmap(2, 48, 6, 3), callMoveTo(48, 6), callLineTo(56, 6), callLineTo(56, 42), callLineTo(48, 42),
+          callEndFill()}},
+    };
+    for (const GridScene& scene : scenes) {
+        SCOPED_TRACE(scene.name);
+        const auto ours = paintOurs(scene.calls, 2, 1.5, &mapping);
+        const auto reference = paintCairo(scene.reference.empty() ? scale9TestPlaced(scene.calls) : scene.reference);
+        const test::ImageComparison c = test::compareImages(ours, reference, kCanvas, kCanvas);
+        EXPECT_GE(c.psnr, scene.minPsnr) << "interior " << c.maxInteriorDiff << " edge " << c.maxEdgeDiff;
+        EXPECT_LE(c.maxInteriorDiff, 2);
+        // Not the plain scaling: the corners keep their size.
+        const test::ImageComparison plain = test::compareImages(paintOurs(scene.calls, 2, 1.5), reference, kCanvas, kCanvas);
+        EXPECT_LT(plain.psnr, c.psnr - 6);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "display/geom/Scale9Mapping.h"
 #include "player/movie/DataBlock.h"
 #include "player/movie/shapes/ShapeEdges.h"
 #include "player/movie/shapes/ShapeParser.h"
@@ -28,10 +29,10 @@ namespace {
 constexpr int32_t kShapeCanvas = 64;
 constexpr int32_t kShapeFactor = 4;
 
-MATRIX twipsToSubpixels() {
+MATRIX twipsToSubpixels(double scaleX = 1) {
     MATRIX m;
     m.form = MATRIX::kFloatForm;
-    m.setValues(0, 0, kShapeFactor / 20.0, 0, 0, kShapeFactor / 20.0);
+    m.setValues(0, 0, kShapeFactor / 20.0 * scaleX, 0, 0, kShapeFactor / 20.0);
     return m;
 }
 
@@ -47,8 +48,15 @@ struct LoadedDrawingMovie {
     }
 };
 
+// What a shape is drawn through: the node's horizontal scale and the scale-9 mapping, if any.
+struct ShapePlacement {
+    double scaleX = 1;
+    const Scale9Mapping* scale9 = nullptr;
+};
+
 // Paints one shape (or the morph at a ratio) of the fixture with the CPU rasteriser.
-std::vector<uint32_t> paintFixtureShape(LoadedDrawingMovie& fixture, uint16_t id, int32_t ratio = 0) {
+std::vector<uint32_t> paintFixtureShape(LoadedDrawingMovie& fixture, uint16_t id, int32_t ratio = 0,
+                                        const ShapePlacement& placement = {}) {
     const CharacterRecord* record = fixture.movie.dictionary().find(id);
     EXPECT_NE(record, nullptr);
     test::WhiteCanvas whiteCanvas(kShapeCanvas, kShapeCanvas, kShapeFactor);
@@ -65,10 +73,13 @@ std::vector<uint32_t> paintFixtureShape(LoadedDrawingMovie& fixture, uint16_t id
         const auto configure = [&](ShapeParser& parser) {
             parser.rasterizer = &rasterizer;
             parser.ratio = ratio;
+            parser.scale9 = placement.scale9;
         };
-        EXPECT_TRUE(buildMorphEdges(fixture.movie.dataBlock(), start, length, twipsToSubpixels(), configure, settings, data));
+        EXPECT_TRUE(buildMorphEdges(fixture.movie.dataBlock(), start, length, twipsToSubpixels(placement.scaleX), configure,
+                                    settings, data));
     } else {
-        ShapeParser parser(&fixture.movie, fixture.movie.dataBlock(), start, length, twipsToSubpixels());
+        ShapeParser parser(&fixture.movie, fixture.movie.dataBlock(), start, length, twipsToSubpixels(placement.scaleX));
+        parser.scale9 = placement.scale9;
         parser.hasAlpha = record->tagCode == 32 || record->tagCode == 83;
         parser.lineStyle2 = record->tagCode == 83;
         parser.nonZeroWinding = (record->shape.flags & 0x04) != 0;
@@ -341,6 +352,33 @@ TEST(ShapeEdgesTest, StaticTextPaintsLikeCairoWithTheSameFont) {
     const test::ImageComparison c = test::compareImages(ours, reference, kShapeCanvas, kShapeCanvas);
     EXPECT_GE(c.psnr, 35) << "interior " << c.maxInteriorDiff << " edge " << c.maxEdgeDiff;
     EXPECT_LE(c.maxInteriorDiff, 2);
+}
+
+// The fixture's gradient square (8, 8)-(56, 56) at half its width with content (0, 0)-(128, 64) and
+// grid (8, 8)-(120, 56), in pixels: its right side lands at 8 + 48 · 3/7 (the middle band keeps 3/7
+// of its width) and its gradient stretches with it, from the plain 4..28 onto 8..28.57.
+TEST(ShapeEdgesTest, GradientShapesThroughAScalingGridStretchTheirFill) {
+    LoadedDrawingMovie fixture;
+    Scale9Mapping mapping;
+    mapping.init(nullptr, twipsToSubpixels());
+    MATRIX node;
+    node.form = MATRIX::kFloatForm;
+    node.setValues(0, 0, 0.5, 0, 0, 1);
+    ASSERT_TRUE(mapping.compute({160, 2400, 160, 1120}, node, {0, 2560, 0, 1280}, nullptr));
+    const double right = 8 + 48 * 3.0 / 7;
+    test::CairoCanvas canvas(kShapeCanvas, kShapeCanvas, 0xffffff);
+    cairo_t* cr = canvas.context();
+    cairo_pattern_t* g = cairo_pattern_create_linear(8, 0, right, 0);
+    addDrawingStops(g);
+    cairo_rectangle(cr, 8, 8, right - 8, 48);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    const auto ours = paintFixtureShape(fixture, 2, 0, {0.5, &mapping});
+    const test::ImageComparison c = test::compareImages(ours, canvas.pixels(), kShapeCanvas, kShapeCanvas);
+    EXPECT_GE(c.psnr, 40) << "interior " << c.maxInteriorDiff << " edge " << c.maxEdgeDiff;
+    EXPECT_LE(c.maxInteriorDiff, 2);
+    EXPECT_TRUE(fixture.host.failures.empty());
 }
 
 TEST(ShapeEdgesTest, MorphShapesPaintLikeCairoAtSeveralRatios) {
