@@ -524,6 +524,21 @@ TEST(FieldKeyCommands, ClipboardCommandsFollowTheFieldsFlags) {
     EXPECT_EQ(clipboard.offered.size(), 2u);
 }
 
+TEST(RichEditEditing, LinkUnderAPoint) {
+    TableField f;
+    f.field.setFlag(RichEdit::kHtml, true);
+    (void)f.field.setText("<a href=\"http://a.example/\">ab</a>cd", true);
+    const auto box = f.field.charBoundaries(0);
+    ASSERT_TRUE(box.has_value());
+    const auto inside = [&](int64_t index) {
+        const auto b = *f.field.charBoundaries(index);
+        return std::pair<int32_t, double>{static_cast<int32_t>(b[0] + b[2] / 2), b[1] + b[3] / 2};
+    };
+    EXPECT_EQ(f.field.linkAtPoint(inside(1).first, inside(1).second), "http://a.example/");
+    EXPECT_EQ(f.field.linkAtPoint(inside(3).first, inside(3).second), "");
+    EXPECT_EQ(f.field.linkAtPoint(-50, -50), "");
+}
+
 TEST(FieldKeyCommands, PastedLineEndsByFieldAndVersion) {
     struct Case {
         bool multiline;
