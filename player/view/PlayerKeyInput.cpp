@@ -10,6 +10,7 @@
 #include "player/view/View.h"
 #include "player/view/ViewClient.h"
 #include "player/vm/PlayerMovieContent.h"
+#include "player/vm/TextFieldClipboard.h"
 #include "player/vm/TextFieldObject.h"
 #include "text/classic/FieldKeyCommands.h"
 #include "player/vm/PlayerToplevel.h"
@@ -204,9 +205,10 @@ TextFieldKeyOutcome PlayerKeyInput::typeIntoTextField(SObject& field, LumioKey& 
         return {true, false};
     }
     const std::u16string before = engine.textUtf16(0, engine.length());
+    vexcore::TextFieldClipboard clipboard(*vm_, *object);
     const bool taken = key.isSpecial
-                           ? classic::handleFieldKey(engine, 0, static_cast<uint16_t>(key.key), 0)
-                           : classic::handleFieldKey(engine, static_cast<uint16_t>(key.key), 0, 0);
+                           ? classic::handleFieldKey(engine, 0, static_cast<uint16_t>(key.key), 0, &clipboard)
+                           : classic::handleFieldKey(engine, static_cast<uint16_t>(key.key), 0, 0, &clipboard);
     return {taken, engine.textUtf16(0, engine.length()) != before};
 }
 

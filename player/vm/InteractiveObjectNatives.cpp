@@ -1,6 +1,8 @@
 // The native members of lumio.display::InteractiveObject: the input switches, the tab order, the
 // focus rectangle, the soft keyboard request and the text editing commands of the context menu.
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "api_glue.h"
 #include "display/list/LegacyBooleanProperty.h"
@@ -14,6 +16,8 @@
 #include "player/vm/PlayerVmOwner.h"
 #include "player/vm/SimpleButtonObject.h"
 #include "player/vm/SpriteObject.h"
+#include "player/vm/NodeGeometry.h"
+#include "player/vm/TextFieldClipboard.h"
 #include "player/vm/TextFieldObject.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/StringUtf8Buffer.h"
@@ -35,6 +39,19 @@ DisplayObjectObject& interactiveOf(ScriptObject* self) { return *DisplayObjectOb
 bool interactiveFlag(ScriptObject* self, uint32_t flag) { return (interactiveOf(self).displayFlags() & flag) != 0; }
 
 lumio::PlayerVmCore* interactiveCore(MethodEnv* env) { return dynamic_cast<lumio::PlayerVmCore*>(env->core()); }
+
+lumio::CorePlayer* interactivePlayer(MethodEnv* env) {
+    lumio::PlayerVmCore* core = interactiveCore(env);
+    return core != nullptr ? core->owner().player() : nullptr;
+}
+
+// Whether the edit command may run now on the text field the edit commands act on.
+bool editCommandEnabled(MethodEnv* env, std::string_view command) {
+    TextFieldObject* field = editCommandTarget(interactivePlayer(env));
+    if (field == nullptr) return false;
+    TextFieldClipboard clipboard(*interactiveCore(env), *field);
+    return lumio::classic::fieldCommandEnabled(field->engine(), command, &clipboard);
+}
 
 // Dispatches a change event of the tab order (bubbling, not cancelable).
 void dispatchTabChange(MethodEnv* env, ScriptObject* self, lumio::ConstantString type) {
@@ -168,15 +185,30 @@ bool InteractiveObject__isRichTextEditor(MethodEnv* /*env*/, ScriptObject* self)
     return field != nullptr && field->engine().hasFlag(lumio::classic::RichEdit::kHtml);
 }
 
-// The player keeps no text target of its edit commands: no field holds a link or a selection for them.
-String* InteractiveObject__getTextLinkAtMouse(MethodEnv* /*env*/, ScriptObject* /*self*/, Atom /*event*/) {
-    return nullptr;
+// The link under the event's stage position in the text field the edit commands act on; null when
+// there is none.
+String* InteractiveObject__getTextLinkAtMouse(MethodEnv* env, ScriptObject* /*self*/, Atom event) {
+    TextFieldObject* field = editCommandTarget(interactivePlayer(env));
+    if (field == nullptr || field->node() == nullptr || !isObjectAtom(event)) return nullptr;
+    Toplevel& toplevel = *env->toplevel();
+    VmCore& core = *env->core();
+    const double stageX = core.atomToNumber(toplevel.getPublicProperty(event, core.internStringLatin1("stageX")));
+    const double stageY = core.atomToNumber(toplevel.getPublicProperty(event, core.internStringLatin1("stageY")));
+    const lumio::SPOINT local = lumio::node_geometry::stageToLocal(
+        *field->node(), {static_cast<int32_t>(stageX * 20), static_cast<int32_t>(stageY * 20)});
+    const std::string link = field->engine().linkAtPoint(local.x / 20, local.y / 20.0);
+    if (link.empty()) return nullptr;
+    return core.newStringUTF8(link.data(), static_cast<int32_t>(link.size()));
 }
 
-bool InteractiveObject__textCanCut(MethodEnv* /*env*/, ScriptObject* /*self*/) { return false; }
-bool InteractiveObject__textCanCopy(MethodEnv* /*env*/, ScriptObject* /*self*/) { return false; }
-bool InteractiveObject__textCanPaste(MethodEnv* /*env*/, ScriptObject* /*self*/) { return false; }
-bool InteractiveObject__textCanClear(MethodEnv* /*env*/, ScriptObject* /*self*/) { return false; }
+bool InteractiveObject__textCanCut(MethodEnv* env, ScriptObject* /*self*/) { return editCommandEnabled(env, "Cut"); }
+bool InteractiveObject__textCanCopy(MethodEnv* env, ScriptObject* /*self*/) { return editCommandEnabled(env, "Copy"); }
+bool InteractiveObject__textCanPaste(MethodEnv* env, ScriptObject* /*self*/) {
+    return editCommandEnabled(env, "Paste");
+}
+bool InteractiveObject__textCanClear(MethodEnv* env, ScriptObject* /*self*/) {
+    return editCommandEnabled(env, "Clear");
+}
 
 // The player keeps no context-menu owner of its own yet: the menu is shown by the script half.
 void InteractiveObject__setContextMenuOwner(MethodEnv* /*env*/, ScriptObject* /*self*/) {}

@@ -8,6 +8,7 @@
 #include "player/vm/PlayerEventHost.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
+#include "player/vm/TextFieldClipboard.h"
 #include "services/application/NativeApplicationObject.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/ErrorClass.h"
@@ -120,6 +121,13 @@ bool NativeApplication_get_executeInBackground(MethodEnv* env, NativeApplication
 
 void NativeApplication_set_executeInBackground(MethodEnv* env, NativeApplicationObject* /*self*/, bool value) {
     if (lumio::CorePlayer* player = applicationCoreOf(env).owner().player()) player->setBackgroundTaskWanted(value);
+}
+
+// An edit command for the focused text field, sent as its key.
+bool NativeApplication_sendEditKey(MethodEnv* env, NativeApplicationObject* /*self*/, int32_t keyId) {
+    lumio::PlayerVmCore& core = applicationCoreOf(env);
+    TextFieldObject* field = editCommandTarget(core.owner().player());
+    return field != nullptr && sendFieldEditKey(core, *field, static_cast<uint16_t>(keyId));
 }
 
 }  // namespace vexcore

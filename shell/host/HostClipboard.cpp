@@ -3,6 +3,8 @@
 #include <atomic>
 #include <mutex>
 
+#include "vm/core/UnicodeUtils.h"
+
 namespace host {
 
 namespace {
@@ -39,5 +41,21 @@ HostClipboard& hostClipboard() {
 }
 
 void setHostClipboard(HostClipboard* clipboard) { installedClipboard.store(clipboard); }
+
+std::optional<std::u16string> hostClipboardUnits() {
+    const std::optional<std::string> text = hostClipboard().text();
+    if (!text) return std::nullopt;
+    const auto bytes = static_cast<int32_t>(text->size());
+    std::u16string units(static_cast<size_t>(vexcore::utf8ToUtf16(text->data(), bytes, nullptr, 0, 0)), u'\0');
+    (void)vexcore::utf8ToUtf16(text->data(), bytes, units.data(), static_cast<int32_t>(units.size()), 0);
+    return units;
+}
+
+void setHostClipboardUnits(std::u16string_view units) {
+    const auto count = static_cast<int32_t>(units.size());
+    std::string text(static_cast<size_t>(vexcore::utf16ToUtf8(units.data(), count, nullptr, 0)), '\0');
+    (void)vexcore::utf16ToUtf8(units.data(), count, text.data(), static_cast<int32_t>(text.size()));
+    hostClipboard().setText(text);
+}
 
 }  // namespace host

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -20,5 +21,9 @@ public:
 HostClipboard& hostClipboard();
 // Installs a clipboard (null: back to the in-memory one); it must outlive its installation.
 void setHostClipboard(HostClipboard* clipboard);
+
+// The installed clipboard's text in UTF-16 units, as text fields and editors count them.
+[[nodiscard]] std::optional<std::u16string> hostClipboardUnits();
+void setHostClipboardUnits(std::u16string_view units);
 
 }  // namespace host

@@ -1,5 +1,9 @@
 #include "shell/host/HostTextEditor.h"
 
+#include <optional>
+
+#include "shell/host/HostClipboard.h"
+
 namespace host {
 
 namespace {
@@ -103,6 +107,20 @@ void HostTextEditor::pressReturn() {
     } else if (delegate_ != nullptr) {
         delegate_->editorShouldReturn(*this);
     }
+}
+
+bool HostTextEditor::copy() {
+    if (!editing_ || secure_ || anchor_ == caret_) return false;
+    setHostClipboardUnits(std::u16string_view(text_).substr(selectionStart(), selectionEnd() - selectionStart()));
+    return true;
+}
+
+bool HostTextEditor::cut() { return copy() && replaceSelection(u""); }
+
+bool HostTextEditor::paste() {
+    if (!editing_) return false;
+    const std::optional<std::u16string> text = hostClipboardUnits();
+    return text && !text->empty() && insertText(*text);
 }
 
 }  // namespace host

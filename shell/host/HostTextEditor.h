@@ -84,6 +84,11 @@ public:
     bool select(size_t anchor, size_t caret);
     // Return: a line break in a multi-line editor, else the delegate's Return.
     void pressReturn();
+    // The clipboard commands over the host clipboard: copy puts a selection there (a secure editor
+    // keeps its text to itself), cut also deletes it, paste types the clipboard's text.
+    bool copy();
+    bool cut();
+    bool paste();
 
 private:
     bool replaceSelection(std::u16string_view replacement);

@@ -273,6 +273,9 @@ bool StageTextEditing::deliverKey(int32_t code, bool special, bool down, bool ty
         if (code == host::kKeyBackspace) return editor.deleteBackward();
         if (code == host::kKeyLeft || code == host::kKeyRight) return editor.moveCaret(code == host::kKeyLeft ? -1 : 1, false);
         if (code == host::kKeyEnter) editor.pressReturn();
+        if (code == host::kKeyCopy) return editor.copy();
+        if (code == host::kKeyCut) return editor.cut();
+        if (code == host::kKeyPaste) return editor.paste();
         return false;
     });
 }

@@ -52,7 +52,7 @@ public:
     bool typeText(std::string_view utf8);
     bool select(size_t anchor, size_t caret);
     // A key down: characters type (unless typedAsText: the window's text input brings them), backspace,
-    // left, right and enter edit; key ups are taken too.
+    // left, right and enter edit, cut, copy and paste go through the host clipboard; key ups are taken too.
     bool deliverKey(int32_t code, bool special, bool down, bool typedAsText);
 
     [[nodiscard]] bool keyboardActive() const { return keyboardActive_; }

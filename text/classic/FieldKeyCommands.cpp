@@ -1,6 +1,7 @@
 // The key binding table and the command table of text fields.
 #include "text/classic/FieldKeyCommands.h"
 
+#include <algorithm>
 #include <array>
 
 #include "text/classic/RichEdit.h"
@@ -46,7 +47,7 @@ constexpr std::array kFieldKeyBindings = {
     FieldKeyBinding{4, 4, "MoveToEndOfDocumentAndModifySelection"},
 };
 
-enum class Enabled { kEditable, kSelectable, kEditableWithSelection };
+enum class Enabled { kEditable, kSelectable, kEditableWithSelection, kCopyable, kCuttable, kPastable };
 
 struct FieldCommand {
     std::string_view name;
@@ -132,11 +133,82 @@ constexpr std::array kFieldCommands = {
                  &moveCommand<&RichEdit::moveToLineEnd, true, true>},
 };
 
-bool commandEnabled(const RichEdit& field, Enabled enabled) {
+// Content from this version on turns a pasted lone CR into LF in a multiline field.
+constexpr int32_t kPasteLineFeedVersion = 13;
+
+void copySelectionTo(RichEdit& field, FieldClipboard& clipboard) {
+    if (selectionEmpty(field)) return;
+    const int64_t anchor = field.selectionBegin();
+    const int64_t caret = field.selectionEnd();
+    clipboard.setText(field.plainText(std::min(anchor, caret), std::max(anchor, caret)));
+}
+
+bool cutSelection(RichEdit& field, FieldClipboard& clipboard) {
+    copySelectionTo(field, clipboard);
+    field.deleteSelection();
+    return true;
+}
+
+bool copySelection(RichEdit& field, FieldClipboard& clipboard) {
+    copySelectionTo(field, clipboard);
+    return true;
+}
+
+// The clipboard's line ends as the field takes them: a single-line field drops them, a multiline one
+// of recent content reads a lone CR as LF.
+std::u16string pastedLines(const RichEdit& field, const std::u16string& text) {
+    const bool multiline = field.hasFlag(RichEdit::kMultiline);
+    if (multiline && field.contentVersion() < kPasteLineFeedVersion) return text;
+    std::u16string lines;
+    lines.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (!multiline && (unit == u'\r' || unit == u'\n')) continue;
+        const bool loneReturn = unit == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n');
+        lines.push_back(multiline && loneReturn ? u'\n' : unit);
+    }
+    return lines;
+}
+
+bool pasteClipboard(RichEdit& field, FieldClipboard& clipboard) {
+    const std::optional<std::u16string> text = clipboard.text();
+    if (!text) return true;
+    const std::u16string lines = pastedLines(field, *text);
+    if (!clipboard.acceptPaste(lines)) {
+        field.scrollCaretIntoView();
+        return false;
+    }
+    (void)field.insertAtSelection(reinterpret_cast<const uint16_t*>(lines.data()), static_cast<int32_t>(lines.size()),
+                                  true);
+    field.scrollCaretIntoView();
+    return true;
+}
+
+struct FieldClipboardCommand {
+    std::string_view name;
+    Enabled enabled;
+    bool (*run)(RichEdit& field, FieldClipboard& clipboard);
+};
+
+constexpr std::array kFieldClipboardCommands = {
+    FieldClipboardCommand{"Copy", Enabled::kCopyable, &copySelection},
+    FieldClipboardCommand{"Cut", Enabled::kCuttable, &cutSelection},
+    FieldClipboardCommand{"Paste", Enabled::kPastable, &pasteClipboard},
+};
+
+bool commandEnabled(const RichEdit& field, Enabled enabled, FieldClipboard* clipboard) {
+    const bool copyable = !field.hasFlag(RichEdit::kPassword) && !selectionEmpty(field);
     switch (enabled) {
     case Enabled::kEditable: return field.editable();
     case Enabled::kSelectable: return field.selectable();
     case Enabled::kEditableWithSelection: return field.editable() && !selectionEmpty(field);
+    case Enabled::kCopyable: return clipboard != nullptr && copyable;
+    case Enabled::kCuttable: return clipboard != nullptr && copyable && field.editable();
+    case Enabled::kPastable: {
+        if (clipboard == nullptr || !field.editable()) return false;
+        const std::optional<std::u16string> text = clipboard->text();
+        return text && !text->empty();
+    }
     }
     return false;
 }
@@ -150,16 +222,29 @@ std::string_view boundFieldCommand(uint16_t keyId, uint8_t modifiers) {
     return {};
 }
 
-bool runFieldCommand(RichEdit& field, std::string_view command) {
+bool fieldCommandEnabled(const RichEdit& field, std::string_view command, FieldClipboard* clipboard) {
     for (const FieldCommand& entry : kFieldCommands) {
-        if (entry.name != command) continue;
-        return commandEnabled(field, entry.enabled) && entry.run(field);
+        if (entry.name == command) return commandEnabled(field, entry.enabled, clipboard);
+    }
+    for (const FieldClipboardCommand& entry : kFieldClipboardCommands) {
+        if (entry.name == command) return commandEnabled(field, entry.enabled, clipboard);
     }
     return false;
 }
 
-bool handleFieldKey(RichEdit& field, uint16_t unit, uint16_t keyId, uint8_t modifiers) {
-    if (keyId != 0) return runFieldCommand(field, boundFieldCommand(keyId, modifiers));
+bool runFieldCommand(RichEdit& field, std::string_view command, FieldClipboard* clipboard) {
+    if (!fieldCommandEnabled(field, command, clipboard)) return false;
+    for (const FieldCommand& entry : kFieldCommands) {
+        if (entry.name == command) return entry.run(field);
+    }
+    for (const FieldClipboardCommand& entry : kFieldClipboardCommands) {
+        if (entry.name == command) return entry.run(field, *clipboard);
+    }
+    return false;
+}
+
+bool handleFieldKey(RichEdit& field, uint16_t unit, uint16_t keyId, uint8_t modifiers, FieldClipboard* clipboard) {
+    if (keyId != 0) return runFieldCommand(field, boundFieldCommand(keyId, modifiers), clipboard);
     if ((modifiers & kModCommand) != 0 || !field.editable()) return false;
     const bool handled = field.insertTypedChar(unit);
     field.scrollCaretIntoView();

@@ -216,6 +216,8 @@ public:
     // (x, y, width, height) in pixels of the character's box, none when it has no visible box.
     [[nodiscard]] std::optional<std::array<double, 4>> charBoundaries(int64_t index);
     [[nodiscard]] int64_t charIndexAtPoint(double x, double y);
+    // The link target of the character under a point in pixels; empty when it has none.
+    [[nodiscard]] std::string linkAtPoint(int32_t x, double y);
     [[nodiscard]] int32_t lineIndexAtPoint(double x, double y);
     [[nodiscard]] int64_t firstCharInParagraph(int64_t index) const;
     [[nodiscard]] int64_t paragraphLength(int64_t index) const;

@@ -289,6 +289,12 @@ int64_t RichEdit::charIndexAtPoint(double x, double y) {
     return lineOffset(line) + (t == 0 ? 0 : t - 1);
 }
 
+std::string RichEdit::linkAtPoint(int32_t x, double y) {
+    const int64_t index = charIndexAtPoint(x, y);
+    const EChar* record = index >= 0 ? charRecord(index) : nullptr;
+    return record != nullptr ? charFormats_[record->charFormat].url : std::string();
+}
+
 int64_t RichEdit::caretIndexNearPoint(int32_t xTwips, int32_t yTwips) {
     if (lineCount() == 0 || textRect_.isEmpty()) return 0;
     const double x = std::clamp<double>(toLayoutUnits(xTwips), textRect_.xmin, textRect_.xmax);

@@ -118,13 +118,17 @@ package lumio.desktop {
       nPresenceIdleThreshold = value;
     }
 
-    // Without menus no key equivalent is performed, and without windows there is no focus to edit.
+    // Without menus no key equivalent is performed.
     public function performKeyEquivalent(event:KeyboardEvent):Boolean { return false; }
-    public function copy():Boolean { return false; }
-    public function cut():Boolean { return false; }
-    public function paste():Boolean { return false; }
-    public function clear():Boolean { return false; }
-    public function selectAll():Boolean { return false; }
+
+    // The edit commands go to the stage's focused text field as their keys would (copy 10, cut 9,
+    // paste 11, forward delete 6, select all 12); false without one or when the command did nothing.
+    public function copy():Boolean { return _isRootPlayer && sendEditKey(10); }
+    public function cut():Boolean { return _isRootPlayer && sendEditKey(9); }
+    public function paste():Boolean { return _isRootPlayer && sendEditKey(11); }
+    public function clear():Boolean { return _isRootPlayer && sendEditKey(6); }
+    public function selectAll():Boolean { return _isRootPlayer && sendEditKey(12); }
+    private native function sendEditKey(keyId:int):Boolean;
 
     // The file-type queries read the descriptor's fileTypes.
     private function verifyKnownExtension(extension:String):void {

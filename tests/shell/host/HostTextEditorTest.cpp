@@ -1,8 +1,11 @@
 #include "shell/host/HostTextEditor.h"
 
+#include "shell/host/HostClipboard.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -122,6 +125,32 @@ TEST(HostTextEditorTest, TheOwnersSettingsAreNotReportedAndKeepTheSelectionInThe
     editor.endEditing();
     editor.endEditing();
     EXPECT_EQ(log.calls, (std::vector<std::string>{"begin", "end"}));
+}
+
+TEST(HostTextEditorTest, ClipboardCommandsGoThroughTheHostClipboard) {
+    hostClipboard().clearText();
+    EditorLog log;
+    HostTextEditor editor(false);
+    editor.setDelegate(&log);
+    editor.setText(u"caf\u00E9 \U0001F600!");
+    editor.beginEditing();
+    EXPECT_FALSE(editor.paste());  // nothing to paste
+    EXPECT_FALSE(editor.copy());   // nothing selected
+    editor.setSelection(0, 7);
+    EXPECT_TRUE(editor.copy());
+    EXPECT_EQ(hostClipboard().text(), std::optional<std::string>("caf\xC3\xA9 \xF0\x9F\x98\x80"));
+    EXPECT_TRUE(editor.cut());
+    EXPECT_EQ(editor.text(), u"!");
+    hostClipboard().setText("a\r\nb");
+    EXPECT_TRUE(editor.paste());  // a single line drops the breaks
+    EXPECT_EQ(editor.text(), u"ab!");
+    editor.setSecure(true);
+    editor.setSelection(0, 3);
+    EXPECT_FALSE(editor.copy());
+    EXPECT_FALSE(editor.cut());
+    EXPECT_EQ(hostClipboard().text(), std::optional<std::string>("a\r\nb"));
+    EXPECT_EQ(log.calls[1], "ask 0+7 \"\"");
+    hostClipboard().clearText();
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "text/classic/FieldKeyCommands.h"
 #include "text/classic/HtmlTokenizer.h"
@@ -458,6 +461,104 @@ TEST(FieldKeyCommands, KeysEditAndMoveTheCaret) {
     }
     EXPECT_EQ(boundFieldCommand(kKeyRight, kModShift | kModOption), "MoveWordRightAndModifySelection");
     EXPECT_TRUE(boundFieldCommand(kKeyLeft, kModControl | kModOption).empty());
+}
+
+// A clipboard that keeps its text and every text offered for pasting, refusing them when told to.
+struct RecordingClipboard final : FieldClipboard {
+    std::optional<std::u16string> text() override { return held; }
+    void setText(std::u16string_view text) override { held = std::u16string(text); }
+    bool acceptPaste(std::u16string_view text) override {
+        offered.emplace_back(text);
+        return !refuse;
+    }
+    std::optional<std::u16string> held;
+    std::vector<std::u16string> offered;
+    bool refuse = false;
+};
+
+TEST(FieldKeyCommands, ClipboardCommandsFollowTheFieldsFlags) {
+    struct Case {
+        const char* name;
+        uint32_t flags;
+        bool withClipboard;
+        bool cut, copy, paste, clear;
+    };
+    const Case cases[] = {
+        {"editable", 0, true, true, true, true, true},
+        {"password", RichEdit::kPassword, true, false, false, true, true},
+        {"read only", RichEdit::kReadOnly, true, false, true, false, false},
+        {"no clipboard", 0, false, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        TableField f;
+        (void)f.field.setText("hello world", false);
+        for (uint32_t flag : {RichEdit::kPassword, RichEdit::kReadOnly}) f.field.setFlag(flag, (c.flags & flag) != 0);
+        f.field.setSelection(5, 0);
+        RecordingClipboard clipboard;
+        clipboard.held = u"x";
+        FieldClipboard* given = c.withClipboard ? &clipboard : nullptr;
+        EXPECT_EQ(fieldCommandEnabled(f.field, "Cut", given), c.cut) << c.name;
+        EXPECT_EQ(fieldCommandEnabled(f.field, "Copy", given), c.copy) << c.name;
+        EXPECT_EQ(fieldCommandEnabled(f.field, "Paste", given), c.paste) << c.name;
+        EXPECT_EQ(fieldCommandEnabled(f.field, "Clear", given), c.clear) << c.name;
+        EXPECT_EQ(runFieldCommand(f.field, "Copy", given), c.copy) << c.name;
+        EXPECT_EQ(clipboard.held, c.copy ? u"hello" : u"x") << c.name;
+    }
+
+    // Cut keeps the cut text; paste offers it again and inserts it at the caret; a refused paste
+    // leaves the text alone.
+    TableField f;
+    (void)f.field.setText("hello world", false);
+    f.field.setSelection(0, 6);
+    RecordingClipboard clipboard;
+    EXPECT_FALSE(fieldCommandEnabled(f.field, "Paste", &clipboard));
+    EXPECT_TRUE(handleFieldKey(f.field, 0, kKeyCut, 0, &clipboard));
+    EXPECT_EQ(clipboard.held, u"hello ");
+    EXPECT_EQ(utf16ToUtf8(f.field.plainText(0, f.field.length())), "world");
+    f.field.setSelection(5, 5);
+    EXPECT_TRUE(handleFieldKey(f.field, 0, kKeyPaste, 0, &clipboard));
+    EXPECT_EQ(utf16ToUtf8(f.field.plainText(0, f.field.length())), "worldhello ");
+    clipboard.refuse = true;
+    EXPECT_FALSE(handleFieldKey(f.field, 0, kKeyPaste, 0, &clipboard));
+    EXPECT_EQ(utf16ToUtf8(f.field.plainText(0, f.field.length())), "worldhello ");
+    EXPECT_EQ(clipboard.offered.size(), 2u);
+}
+
+TEST(RichEditEditing, LinkUnderAPoint) {
+    TableField f;
+    f.field.setFlag(RichEdit::kHtml, true);
+    (void)f.field.setText("<a href=\"http://a.example/\">ab</a>cd", true);
+    const auto box = f.field.charBoundaries(0);
+    ASSERT_TRUE(box.has_value());
+    const auto inside = [&](int64_t index) {
+        const auto b = *f.field.charBoundaries(index);
+        return std::pair<int32_t, double>{static_cast<int32_t>(b[0] + b[2] / 2), b[1] + b[3] / 2};
+    };
+    EXPECT_EQ(f.field.linkAtPoint(inside(1).first, inside(1).second), "http://a.example/");
+    EXPECT_EQ(f.field.linkAtPoint(inside(3).first, inside(3).second), "");
+    EXPECT_EQ(f.field.linkAtPoint(-50, -50), "");
+}
+
+TEST(FieldKeyCommands, PastedLineEndsByFieldAndVersion) {
+    struct Case {
+        bool multiline;
+        int32_t version;
+        std::u16string offered;
+    };
+    const Case cases[] = {
+        {false, 13, u"abcd"},
+        {true, 12, u"a\r\nb\rc\nd"},
+        {true, 13, u"a\r\nb\nc\nd"},
+    };
+    for (const Case& c : cases) {
+        TableField f(4000, 4000, c.version);
+        f.field.setFlag(RichEdit::kMultiline, c.multiline);
+        RecordingClipboard clipboard;
+        clipboard.held = u"a\r\nb\rc\nd";
+        EXPECT_TRUE(runFieldCommand(f.field, "Paste", &clipboard));
+        ASSERT_EQ(clipboard.offered.size(), 1u);
+        EXPECT_EQ(clipboard.offered[0], c.offered) << "multiline " << c.multiline << " version " << c.version;
+    }
 }
 
 TEST(RichEditEditing, WordsLinesAndReadOnlyFields) {

@@ -1,0 +1,38 @@
+#include "player/vm/TextFieldClipboard.h"
+
+#include "player/core/CorePlayer.h"
+#include "player/core/FrameStages.h"
+#include "player/vm/PlayerVmCore.h"
+#include "player/vm/TextFieldObject.h"
+#include "shell/host/HostClipboard.h"
+
+namespace vexcore {
+
+std::optional<std::u16string> TextFieldClipboard::text() { return host::hostClipboardUnits(); }
+
+void TextFieldClipboard::setText(std::u16string_view text) { host::setHostClipboardUnits(text); }
+
+bool TextFieldClipboard::acceptPaste(std::u16string_view text) {
+    String* value = core_.newStringUTF16(text.data(), static_cast<int32_t>(text.size()));
+    return !field_.dispatchTextEvent(core_.internConstantStringLatin1("textInput"), true, true, value);
+}
+
+TextFieldObject* editCommandTarget(lumio::CorePlayer* player) {
+    lumio::FrameStages* stages = player != nullptr ? player->stages() : nullptr;
+    if (stages == nullptr) return nullptr;
+    return dynamic_cast<TextFieldObject*>(DisplayObjectObject::ofNode(stages->scriptFocus()));
+}
+
+bool sendFieldEditKey(lumio::PlayerVmCore& core, TextFieldObject& field, uint16_t keyId) {
+    lumio::classic::RichEdit& engine = field.engine();
+    const std::u16string before = engine.textUtf16(0, engine.length());
+    TextFieldClipboard clipboard(core, field);
+    const bool handled = lumio::classic::handleFieldKey(engine, 0, keyId, 0, &clipboard);
+    if (engine.textUtf16(0, engine.length()) != before) {
+        (void)field.dispatchSimpleEvent(core.internConstantStringLatin1("change"), true, false);
+    }
+    if (handled) field.changed();
+    return handled;
+}
+
+}  // namespace vexcore
