@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "vm/builtins/ArrayClass.h"
+#include "vm/builtins/ArrayHoleRuns.h"
 #include "vm/builtins/ArrayObject.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/ScriptObjectToplevel.h"
@@ -20,6 +21,22 @@ int64_t searchStart(int32_t fromIndex, uint32_t length) {
     return std::min<int64_t>(fromIndex, length);
 }
 
+// text followed by count copies of piece. The copies are appended a block at a time, so that the
+// text grows in place as appends do, whatever the count.
+String* appendRepeated(String* text, String* piece, uint32_t count) {
+    constexpr int32_t kBlockUnits = 1 << 16;
+    if (piece->length() == 0 || count == 0) return text;
+    String* block = piece;
+    uint32_t perBlock = 1;
+    while (perBlock * 2 <= count && block->length() <= kBlockUnits / 2) {
+        block = String::concat(block, block);
+        perBlock *= 2;
+    }
+    for (; count >= perBlock; count -= perBlock) text = String::concat(text, block);
+    for (; count != 0; --count) text = String::concat(text, piece);
+    return text;
+}
+
 }  // namespace
 
 int32_t ArrayClass::indexOf(Atom o, Atom element, int32_t fromIndex) {
@@ -27,7 +44,14 @@ int32_t ArrayClass::indexOf(Atom o, Atom element, int32_t fromIndex) {
     ScriptObject* object = atomObject(o);
     const uint32_t length = object->getLength();
     VmCore* vm = core();
+    // A long run of holes reads undefined throughout: found at its start, or passed in one step.
+    ArrayHoleRuns holes(object, length);
     for (int64_t i = searchStart(fromIndex, length); i < length; ++i) {
+        if (const uint32_t run = holes.runAt(static_cast<uint32_t>(i)); run != 0) {
+            if (element == kUndefinedAtom) return static_cast<int32_t>(i);
+            i += run - 1;
+            continue;
+        }
         if (vm->strictEquals(object->getUintProperty(static_cast<uint32_t>(i)), element) == kTrueAtom) {
             return static_cast<int32_t>(i);
         }
@@ -42,7 +66,13 @@ int32_t ArrayClass::lastIndexOf(Atom o, Atom element, int32_t fromIndex) {
     int64_t start = searchStart(fromIndex, length);
     if (start == length) start = int64_t{length} - 1;
     VmCore* vm = core();
+    const ArrayHoleRuns holes(object, length);
     for (int64_t i = start; i >= 0; --i) {
+        if (const uint32_t run = holes.runEndingAt(static_cast<uint32_t>(i)); run != 0) {
+            if (element == kUndefinedAtom) return static_cast<int32_t>(i);
+            i -= run - 1;
+            continue;
+        }
         if (vm->strictEquals(object->getUintProperty(static_cast<uint32_t>(i)), element) == kTrueAtom) {
             return static_cast<int32_t>(i);
         }
@@ -65,9 +95,18 @@ String* ArrayClass::join(Atom o, Atom separator) {
     // the too-large abort now rather than after walking billions of indices.
     if (length > 1) requireBelowLimit(int64_t{length - 1} * glue->length());
     String* text = vm->constant(CoreString::kEmpty);
+    // A long run of holes adds only its separators, so it is passed in one step.
+    ArrayHoleRuns holes(object, length);
     for (uint32_t i = 0; i < length; ++i) {
-        // null and undefined add nothing; anything else is added as the + operator would.
+        if (const uint32_t run = holes.runAt(i); run != 0) {
+            text = appendRepeated(text, glue, i + run < length ? run : run - 1);
+            i += run - 1;
+            continue;
+        }
+        // null and undefined add nothing; anything else is added as the + operator would (an
+        // object's conversion runs script, which may change the array).
         const Atom element = elementAt(i);
+        if (isObjectAtom(element)) holes.scriptMayHaveRun();
         if (!isNullOrUndefinedAtom(element)) text = vm->concatStrings(text, vm->atomToString(vm->primitive(element)));
         if (i + 1 < length) text = vm->concatStrings(text, glue);
     }
