@@ -1,5 +1,6 @@
 // The searching and text statics of Array: indexOf, lastIndexOf and join.
 #include <algorithm>
+#include <vector>
 
 #include "vm/builtins/ArrayClass.h"
 #include "vm/builtins/ArrayHoleRuns.h"
@@ -21,8 +22,9 @@ int64_t searchStart(int32_t fromIndex, uint32_t length) {
     return std::min<int64_t>(fromIndex, length);
 }
 
-// text followed by count copies of piece. The copies are appended a block at a time, so that the
-// text grows in place as appends do, whatever the count.
+// text followed by count copies of piece, in one append: a block of copies (up to 64K units), the
+// block as often as it fits and a cut of it for the copies left. One append allocates the result
+// once, where appends a block at a time would copy the growing text again and again.
 String* appendRepeated(String* text, String* piece, uint32_t count) {
     constexpr int32_t kBlockUnits = 1 << 16;
     if (piece->length() == 0 || count == 0) return text;
@@ -32,9 +34,17 @@ String* appendRepeated(String* text, String* piece, uint32_t count) {
         block = String::concat(block, block);
         perBlock *= 2;
     }
-    for (; count >= perBlock; count -= perBlock) text = String::concat(text, block);
-    for (; count != 0; --count) text = String::concat(text, piece);
-    return text;
+    String* rest = block->substring(0, static_cast<int32_t>(count % perBlock) * piece->length());
+    const auto pieceOf = [](const String* string) {
+        return String::Piece{string->textAddress(), string->length(), string->width(), string};
+    };
+    std::vector<String::Piece> pieces(count / perBlock, pieceOf(block));
+    if (!rest->isEmpty()) pieces.push_back(pieceOf(rest));
+    String* joined = text->appendPieces(pieces.data(), static_cast<int32_t>(pieces.size()));
+    // The pieces name the block and the rest from the C++ heap, where the stack scan cannot see them.
+    keepReachable(block);
+    keepReachable(rest);
+    return joined;
 }
 
 }  // namespace
