@@ -76,7 +76,7 @@ int32_t ArrayClass::lastIndexOf(Atom o, Atom element, int32_t fromIndex) {
     int64_t start = searchStart(fromIndex, length);
     if (start == length) start = int64_t{length} - 1;
     VmCore* vm = core();
-    const ArrayHoleRuns holes(object, length);
+    ArrayHoleRuns holes(object, length);
     for (int64_t i = start; i >= 0; --i) {
         if (const uint32_t run = holes.runEndingAt(static_cast<uint32_t>(i)); run != 0) {
             if (element == kUndefinedAtom) return static_cast<int32_t>(i);

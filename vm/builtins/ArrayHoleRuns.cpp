@@ -41,14 +41,45 @@ void addTableIndices(const AtomTable& table, uint32_t limit, std::vector<uint32_
 }  // namespace
 
 ArrayHoleRuns::ArrayHoleRuns(ScriptObject* array, uint32_t limit) : array_(array), limit_(limit) {
-    applies_ = limit > kShortestRun && collect();
+    applies_ = limit > kShortestRun && chainIsPlain();
+    if (applies_) cost_ = collectionCost();
 }
 
-bool ArrayHoleRuns::collect() {
-    filled_.clear();
+bool ArrayHoleRuns::chainIsPlain() const {
     if (array_ == nullptr || typeid(*array_) != typeid(ArrayObject) || !array_->isDynamic()) return false;
-    for (ScriptObject* object = array_; object != nullptr; object = object->delegate()) {
+    for (const ScriptObject* object = array_; object != nullptr; object = object->delegate()) {
         if (!readsIndicesPlainly(object)) return false;
+    }
+    return true;
+}
+
+uint64_t ArrayHoleRuns::collectionCost() const {
+    uint64_t cost = 0;
+    for (ScriptObject* object = array_; object != nullptr; object = object->delegate()) {
+        if (const ArrayObject* array = object->asArray(); array != nullptr && array->isDenseMode()) {
+            cost += array->denseCount();
+        }
+        if (const AtomTable* table = object->existingTable()) cost += table->atomWords();
+    }
+    return cost;
+}
+
+bool ArrayHoleRuns::ready() {
+    if (!applies_) return false;
+    if (!stale_) return true;
+    if (walked_ < cost_) {
+        ++walked_;
+        return false;
+    }
+    // Script may have changed the chain as well as the elements.
+    applies_ = chainIsPlain();
+    if (applies_) collect();
+    return applies_;
+}
+
+void ArrayHoleRuns::collect() {
+    filled_.clear();
+    for (ScriptObject* object = array_; object != nullptr; object = object->delegate()) {
         if (ArrayObject* array = object->asArray(); array != nullptr && array->isDenseMode()) {
             const auto start = static_cast<uint32_t>(array->denseStart());
             for (uint32_t slot = 0; slot < array->denseCount() && start + slot < limit_; ++slot) {
@@ -59,8 +90,9 @@ bool ArrayHoleRuns::collect() {
     }
     std::sort(filled_.begin(), filled_.end());
     filled_.erase(std::unique(filled_.begin(), filled_.end()), filled_.end());
+    cost_ = collectionCost();
+    walked_ = 0;
     stale_ = false;
-    return true;
 }
 
 uint32_t ArrayHoleRuns::collectedRunAt(uint32_t index) const {
@@ -69,22 +101,13 @@ uint32_t ArrayHoleRuns::collectedRunAt(uint32_t index) const {
     return run >= kShortestRun ? run : 0;
 }
 
-uint32_t ArrayHoleRuns::runEndingAt(uint32_t index) const {
-    if (!applies_ || index >= limit_) return 0;
+uint32_t ArrayHoleRuns::runAt(uint32_t index) { return ready() ? collectedRunAt(index) : 0; }
+
+uint32_t ArrayHoleRuns::runEndingAt(uint32_t index) {
+    if (index >= limit_ || !ready()) return 0;
     const auto after = std::upper_bound(filled_.begin(), filled_.end(), index);
     const uint32_t run = after != filled_.begin() ? index - *(after - 1) : index + 1;
     return run >= kShortestRun ? run : 0;
-}
-
-uint32_t ArrayHoleRuns::runAt(uint32_t index) {
-    if (!applies_) return 0;
-    const uint32_t run = collectedRunAt(index);
-    if (run == 0 || !stale_) return run;
-    // Script may have filled part of the run: collect again when the run pays for it, else read on
-    // index by index.
-    if (run < filled_.size()) return 0;
-    applies_ = collect();
-    return applies_ ? collectedRunAt(index) : 0;
 }
 
 }  // namespace vexcore
