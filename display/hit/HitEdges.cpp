@@ -83,12 +83,16 @@ int32_t clipWinding(std::span<const HitEdge> edges, const SPOINT& point) {
 }
 
 bool nearestEdgeEndpoint(std::span<const HitEdge> edges, const SPOINT& point, SPOINT& nearest) {
+    // Two coordinates lie at most 2^32 - 1 apart: each square fits 64 bits unsigned, their sum 65.
+    const auto square = [](int32_t a, int32_t b) {
+        const uint64_t distance = a > b ? uint64_t(int64_t{a} - b) : uint64_t(int64_t{b} - a);
+        return static_cast<unsigned __int128>(distance * distance);
+    };
     bool found = false;
-    int64_t best = 0;
+    unsigned __int128 best = 0;
     for (const HitEdge& edge : edges) {
         for (const SPOINT& anchor : {edge.curve.anchor1, edge.curve.anchor2}) {
-            const int64_t dx = static_cast<int64_t>(anchor.x) - point.x, dy = static_cast<int64_t>(anchor.y) - point.y;
-            const int64_t d = dx * dx + dy * dy;
+            const unsigned __int128 d = square(anchor.x, point.x) + square(anchor.y, point.y);
             if (!found || d < best) {
                 best = d;
                 nearest = anchor;

@@ -30,7 +30,8 @@ TexelAxis repeatingAxis(int32_t position, int32_t size) {
 TexelAxis clippedAxis(int32_t position, int32_t limit, int32_t size, bool smooth) {
     const int32_t p = std::clamp(position, 0, std::max(limit, 0));
     if (!smooth) {
-        const int32_t index = std::min((p + 0x8000) >> 16, size - 1);
+        // Rounded in 64 bits: a limit near the top of the range would pass it.
+        const auto index = static_cast<int32_t>(std::min<int64_t>((int64_t{p} + 0x8000) >> 16, size - 1));
         return {index, index, 0};
     }
     const int32_t index = std::min(p >> 16, size - 1);

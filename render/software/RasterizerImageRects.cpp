@@ -19,8 +19,10 @@ struct StretchAxis {
 
 StretchAxis stretchAxis(int32_t sourceMin, int32_t sourceMax, int32_t destinationMin, int32_t destinationMax) {
     const int64_t step = ((static_cast<int64_t>(sourceMax) - sourceMin) * 65536) / (static_cast<int64_t>(destinationMax) - destinationMin);
-    const int64_t offset = static_cast<int64_t>(sourceMin) * 65536 - static_cast<int64_t>(destinationMin) * step;
-    return {saturatingRound(static_cast<double>(step)), saturatingRound(static_cast<double>(offset))};
+    // The step takes up to 49 bits and the destination's start 32: the offset is worked out in 128.
+    const __int128 offset = static_cast<__int128>(sourceMin) * 65536 - static_cast<__int128>(destinationMin) * step;
+    return {saturatingRound(static_cast<double>(step)),
+            static_cast<int32_t>(std::clamp<__int128>(offset, INT32_MIN, INT32_MAX))};
 }
 
 }  // namespace

@@ -239,6 +239,8 @@ TEST(BitmapFillTest, ProjectedFillsSampleThroughTheirMapping) {
         {"no finite point", {16384, 0, 0, 0, 0, 0, 0, 0, 0, 65535, 0}, std::vector<uint32_t>(6, below)},
         // W falls through zero at the centre of pixel 2; beyond it the clipped texel holds.
         {"W crossing zero", {16384, 0, 0, 0, 0, 0, -1, 0, 2.5f, 65535, 0}, {r, r, below, r, r, r}},
+        // Held at a limit at the top of the coordinate range: the last texel, rounding included.
+        {"at the highest limit", {0, 0, 3e9f, 0, 0, 0, 0, 0, 1, INT32_MAX, 0}, {g, g, g, g, g, g}},
     };
     for (const Case& k : cases) {
         RColor fill;

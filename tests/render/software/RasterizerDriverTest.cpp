@@ -240,6 +240,13 @@ TEST(RasterizerDriverTest, ImageRectanglesStretchTheirSources) {
         {"shrunk to one row", {0, 2, 1, 2}, {0, 2, 0, 2}, true, {0, 0, 0, 0, b, w, 0, 0}},
         {"no bitmap paints black", {2, 4, 0, 1}, {0, 2, 0, 2}, false, {0, 0, k, k, 0, 0, 0, 0}},
         {"empty destination", {3, 3, 0, 2}, {0, 2, 0, 2}, true, {0, 0, 0, 0, 0, 0, 0, 0}},
+        // Far off the canvas, the whole coordinate range squeezed into one pixel: the mapping's
+        // offset passes 64 bits on the way.
+        {"range into one far pixel",
+         {INT32_MIN, INT32_MIN + 1, INT32_MIN, INT32_MIN + 1},
+         {INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX},
+         true,
+         {0, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const int32_t factor : {1, 4}) {
         for (const Case& k : cases) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "tests/platform/gc/CollectorFixture.h"
@@ -213,6 +215,82 @@ TEST_F(ArrayMethodsTest, JoinWhoseSeparatorsPassTheStringLimitAbortsAtOnce) {
             },
             "Implementation limit exceeded: attempting to allocate too-large object")
             << c.length;
+    }
+}
+
+// Long runs of holes are passed in one step, and the join still reads what a walk over every index
+// would: elements far apart (one past the integer-key range), one on the prototype, and one stored
+// into a hole by an earlier element's conversion (a test function, whose primitive its body makes).
+// The 300-million-index case would take minutes a hole at a time.
+TEST_F(ArrayMethodsTest, JoinPassesRunsOfHolesButReadsWhatEachIndexHolds) {
+    // The text a join of length indices gives with the given texts at their indices.
+    const auto expected = [](uint32_t length, const std::string& glue, const std::map<uint32_t, std::string>& at) {
+        std::string out;
+        for (uint32_t k = 0; k < length; ++k) {
+            if (const auto found = at.find(k); found != at.end()) out += found->second;
+            if (k + 1 < length) out += glue;
+        }
+        return out;
+    };
+    arrays()->prototypePtr()->setUintProperty(150, str("p"));
+    ArrayObject* sparse = newArray(300000000);
+    sparse->setUintProperty(2, str("a"));
+    sparse->setUintProperty(299999990, str("z"));
+    EXPECT_EQ(utf8(arrays()->join(sparse->toAtom(), str(""))), "apz");
+
+    // A dense array a quarter full, its window ending below its length.
+    ArrayObject* dense = array({});
+    std::map<uint32_t, std::string> denseTexts{{150, "p"}};
+    for (uint32_t k = 0; k < 49; ++k) {
+        dense->setUintProperty(k, i(k));
+        denseTexts[k] = std::to_string(k);
+    }
+    dense->setLength(200);
+    ASSERT_TRUE(dense->isDenseMode());
+    ArrayObject* late = newArray(5000);
+    late->convertToSparse();
+    late->setUintProperty(10, function([&](int32_t, Atom*) {
+                                  late->setUintProperty(4000, str("late"));
+                                  return str("v");
+                              })->toAtom());
+    const struct {
+        ArrayObject* array;
+        const char* glue;
+        std::map<uint32_t, std::string> at;
+    } cases[] = {
+        {dense, ",", denseTexts},
+        {dense, "--", denseTexts},
+        {late, ",", {{10, "v"}, {150, "p"}, {4000, "late"}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(utf8(arrays()->join(c.array->toAtom(), str(c.glue))), expected(c.array->getLength(), c.glue, c.at))
+            << c.glue;
+    }
+}
+
+// The searches pass long runs of holes too: a run reads undefined throughout, so a search for
+// undefined stops at its near end, and any other search goes on past it. A walk over the 300 million
+// indices one at a time would take minutes.
+TEST_F(ArrayMethodsTest, SearchesPassRunsOfHolesReadingUndefined) {
+    arrays()->prototypePtr()->setUintProperty(150, str("p"));
+    ArrayObject* sparse = newArray(300000000);
+    sparse->setUintProperty(2, str("a"));
+    sparse->setUintProperty(299999990, str("z"));
+    const Atom a = sparse->toAtom();
+    const struct {
+        Atom element;
+        int32_t from;
+        int32_t first;
+        int32_t last;
+    } cases[] = {
+        {str("z"), 0, 299999990, 299999990}, {str("a"), 0, 2, 2},   {str("p"), 0, 150, 150},
+        {str("none"), 0, -1, -1},            {kUndefinedAtom, 0, 0, 299999999},
+        {kUndefinedAtom, 200, 200, 200},     {str("z"), -5, -1, 299999990},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(arrays()->indexOf(a, c.element, c.from), c.first) << show(c.element) << " from " << c.from;
+        const int32_t lastFrom = c.from == 0 ? 0x7FFFFFFF : c.from;
+        EXPECT_EQ(arrays()->lastIndexOf(a, c.element, lastFrom), c.last) << show(c.element) << " from " << c.from;
     }
 }
 

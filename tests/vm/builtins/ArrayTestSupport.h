@@ -34,10 +34,17 @@ private:
     bool bound_;
 };
 
-// Type tests over real traits; the test functions are the only functions.
+// Type tests over real traits; the test functions are the only functions. A test function's primitive
+// value is what its body answers (called with no arguments), so its conversion runs code as a
+// script's valueOf would.
 class ArrayObjectModel final : public TraitsObjectModel {
 public:
     bool isFunction(const ScriptObject* object) override { return dynamic_cast<const TestFunction*>(object) != nullptr; }
+    Atom defaultValue(ScriptObject* object) override {
+        if (dynamic_cast<TestFunction*>(object) == nullptr) return kUndefinedAtom;
+        Atom self[1] = {object->toAtom()};
+        return object->call(0, self);
+    }
 };
 
 // Counted references to the fixture's class objects, kept by a rooted collected holder.

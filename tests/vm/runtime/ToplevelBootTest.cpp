@@ -1,6 +1,8 @@
 // Booting the builtin block: the toplevel, its class registry and global object, and running a
 // first user block.
 
+#include "platform/gc/EnterFrame.h"
+#include "platform/gc/GCOwnerScope.h"
 #include "tests/vm/runtime/ToplevelTestSupport.h"
 #include "tools/lsc/block/BlockReader.h"
 #include "tools/lsc/block/BlockWriter.h"
@@ -54,6 +56,37 @@ TEST_F(ToplevelTest, EveryBuiltinClassResolvesAtItsId) {
 TEST_F(ToplevelTest, AUserBlockRunsItsEntryScript) {
     const Atom result = run("result = 40 + 2;");
     EXPECT_EQ(result, VmCore::intToAtom(42));
+}
+
+// After the out-of-memory abort, a host holding the heap as a player instance tears its core and
+// collector down and lets the heap go; a second core, booted on a heap made after that, runs script
+// as the first did.
+TEST_F(ToplevelTest, ACoreOnAFreshHeapRunsScriptAfterTheLastHeapAborted) {
+    const std::vector<uint8_t> hog = compile("var keep:Array = []; while (true) keep.push(new Array(1000));");
+    TearDown();
+    (void)pelgc::GCHeap::destroy();
+    pelgc::GCHeapSettings capped;
+    capped.hardLimitPages = 16384;
+    pelgc::GCHeap* cappedHeap = pelgc::GCHeap::init(capped);
+    cappedHeap->playerInstanceCreated();
+    SetUp();
+    EXPECT_EQ(utf8(core().atomToString(run("result = [1, 2, 3].join('-');"))), "1-2-3");
+    const bool ran = pelgc::runInsideHeap([&] {
+        pelgc::GCOwnerScope owner(&gc());
+        (void)catchScriptException(
+            *core_,
+            [&] {
+                ScriptEnv* entry = core_->prepareBlock(hog.data(), hog.size(), toplevel_, nullptr, context_.get());
+                (void)entry->initGlobal();
+            },
+            [](ScriptException*) {});
+    });
+    EXPECT_FALSE(ran);
+    TearDown();
+    cappedHeap->playerInstanceReleased();
+    EXPECT_EQ(pelgc::GCHeap::instance(), nullptr);
+    SetUp();
+    EXPECT_EQ(utf8(core().atomToString(run("result = [1, 2, 3].join('-');"))), "1-2-3");
 }
 
 class ToplevelPreparationTest : public ToplevelTest {
