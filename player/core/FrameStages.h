@@ -27,6 +27,15 @@ public:
     // The content is reset: each stage drops its stage videos and Stage3D, and is laid out again
     // without resize events.
     virtual void resetForNewContent() {}
+    // The main stage's root node, which the player's display-property setter reaches; null without a
+    // stage.
+    [[nodiscard]] virtual SObject* rootNode() { return nullptr; }
+    // The player's quality changed: the main stage is laid out again and invalidated.
+    virtual void qualityChanged() {}
+    // Whether the main stage draws focus rectangles where objects leave it to the stage; it is redrawn.
+    virtual void setShowsFocusRects(bool shown) { (void)shown; }
+    // The whole main view is drawn again at the next render.
+    virtual void invalidateMainView() {}
 
     // The main stage's keyboard focus, for the stage's script focus property: the focused node, null
     // when none (or without a stage); script moving it gives the node (null clears the focus).

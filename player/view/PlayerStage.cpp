@@ -77,8 +77,18 @@ void PlayerStage::resetForNewContent() {
     view_.clearStageVideos();
     view_.setStage3D(0, nullptr);
     view_.resetPointerState();
+    if (StageFocus* focus = view_.stageFocus()) focus->forgetAll();
     layout_.updateViewLayout(ViewLayout::kLayoutInvalidate);
 }
+
+SObject* PlayerStage::rootNode() { return &content_.stageRoot(); }
+
+void PlayerStage::setShowsFocusRects(bool shown) {
+    if (StageFocus* focus = view_.stageFocus()) focus->focusRectDefault = shown;
+    window_.invalidateAll();
+}
+
+void PlayerStage::invalidateMainView() { window_.invalidateAll(); }
 
 SObject* PlayerStage::scriptFocus() {
     const StageFocus* focus = view_.stageFocus();

@@ -61,6 +61,10 @@ public:
     void applyRenderMode(uint32_t mode) override;
     void saveAndClearFocus() override;
     void resetForNewContent() override;
+    [[nodiscard]] SObject* rootNode() override;
+    void qualityChanged() override { layout_.updateViewLayout(ViewLayout::kLayoutInvalidate); }
+    void setShowsFocusRects(bool shown) override;
+    void invalidateMainView() override;
     [[nodiscard]] SObject* scriptFocus() override;
     void setScriptFocus(SObject* node) override;
     bool requestSoftKeyboard(SObject& node) override;

@@ -64,7 +64,9 @@ double legacyDisplayPropertyGet(lumio::SObject& node, int32_t id) {
     }
 }
 
-void legacyDisplayPropertySet(lumio::SObject& node, int32_t id, double value) {
+}  // namespace
+
+void DisplayObjectObject::setLegacyNodeProperty(lumio::SObject& node, int32_t id, double value) {
     using P = DisplayObjectObject;
     const bool floatMatrices = node.lmvVersion() >= 8;
     lumio::node_geometry::NodeSizing sizing;
@@ -115,6 +117,8 @@ void legacyDisplayPropertySet(lumio::SObject& node, int32_t id, double value) {
     }
     node.invalidate(lumio::bits(lumio::SObjectFlag::Dirty));
 }
+
+namespace {
 
 bool isPropertyOf3DPosition(int32_t id) {
     using P = DisplayObjectObject;
@@ -209,7 +213,7 @@ void DisplayObjectObject::setPositionProperty(int32_t id, double value) {
     if (node == nullptr) return;
     // z and the 3D rotations make a 2D object 3D; x, y, width, height and rotation never do.
     if (!node->is3D() && !isPropertyOf3DPosition(id)) {
-        legacyDisplayPropertySet(*node, id, value);
+        setLegacyNodeProperty(*node, id, value);
         return;
     }
     lumio::Display3DRecord& record = *ensure3D(true);
@@ -258,7 +262,7 @@ void DisplayObjectObject::setPositionProperty(int32_t id, double value) {
             rebuild3DMatrix(record, t);
             break;
         }
-        default: legacyDisplayPropertySet(*node, id, value); break;
+        default: setLegacyNodeProperty(*node, id, value); break;
     }
     refreshLinkedMatrix3D();
 }
@@ -280,7 +284,7 @@ void DisplayObjectObject::setScaleProperty(int32_t id, double value) {
     if (node == nullptr) return;
     if (id == kScaleZ) (void)ensure3D(true);
     if (!node->is3D() || !isScalePropertyId(id)) {
-        legacyDisplayPropertySet(*node, id, value * 100.0);
+        setLegacyNodeProperty(*node, id, value * 100.0);
         return;
     }
     lumio::Display3DRecord& record = *ensure3D(true);
@@ -304,7 +308,15 @@ bool DisplayObjectObject::getBooleanProperty(int32_t id) {
 }
 
 void DisplayObjectObject::setBooleanProperty(int32_t id, bool value) {
-    if (lumio::SObject* node = node_.get()) legacyDisplayPropertySet(*node, id, value ? 1.0 : 0.0);
+    if (lumio::SObject* node = node_.get()) setLegacyNodeProperty(*node, id, value ? 1.0 : 0.0);
 }
 
 }  // namespace vexcore
+
+namespace lumio {
+
+void PlayerVmCore::setNodeDisplayProperty(SObject& node, int32_t number, double value) {
+    vexcore::DisplayObjectObject::setLegacyNodeProperty(node, number, value);
+}
+
+}  // namespace lumio
