@@ -36,6 +36,13 @@ public:
     virtual void setShowsFocusRects(bool shown) { (void)shown; }
     // The whole main view is drawn again at the next render.
     virtual void invalidateMainView() {}
+    // The command handler's zoom requests on the main stage (ignored while the player is paused): in and
+    // out by a factor of 2 around the centre of what is shown, the movie at its actual size, and all of
+    // the movie shown.
+    enum class Zoom { In, Out, ActualSize, ShowAll };
+    virtual void zoomMainView(Zoom zoom) { (void)zoom; }
+    // Whether the main stage shows a zoomed part of the movie.
+    [[nodiscard]] virtual bool mainViewZoomed() const { return false; }
 
     // The main stage's keyboard focus, for the stage's script focus property: the focused node, null
     // when none (or without a stage); script moving it gives the node (null clears the focus).

@@ -90,6 +90,16 @@ void PlayerStage::setShowsFocusRects(bool shown) {
 
 void PlayerStage::invalidateMainView() { window_.invalidateAll(); }
 
+void PlayerStage::zoomMainView(Zoom zoom) {
+    switch (zoom) {
+        case Zoom::In: layout_.zoomBy(ViewLayout::kZoomInFactor, nullptr); return;
+        case Zoom::Out: layout_.zoomBy(ViewLayout::kZoomOutFactor, nullptr); return;
+        // The window has no full-size mode here: the actual size is the no-scale mode.
+        case Zoom::ActualSize: layout_.zoomToActualSize(false); return;
+        case Zoom::ShowAll: layout_.resetZoom(); return;
+    }
+}
+
 SObject* PlayerStage::scriptFocus() {
     const StageFocus* focus = view_.stageFocus();
     return focus != nullptr ? focus->keyboardFocus() : nullptr;

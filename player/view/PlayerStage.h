@@ -65,6 +65,8 @@ public:
     void qualityChanged() override { layout_.updateViewLayout(ViewLayout::kLayoutInvalidate); }
     void setShowsFocusRects(bool shown) override;
     void invalidateMainView() override;
+    void zoomMainView(Zoom zoom) override;
+    [[nodiscard]] bool mainViewZoomed() const override { return !layout_.zoomRect().isEmpty(); }
     [[nodiscard]] SObject* scriptFocus() override;
     void setScriptFocus(SObject* node) override;
     bool requestSoftKeyboard(SObject& node) override;
