@@ -78,6 +78,8 @@ void CorePlayer::resetContent(bool clearSecurity) {
     if (stages_ != nullptr) stages_->resetForNewContent();
     // A suspended player is let go: its modal operation is cancelled.
     if (isSuspended()) setSuspended(false);
+    // The content's timers go with it.
+    intervals_.clear();
     stopPlaying();
     deferredCalls_.clear();
     // The local settings last until the player is reset.
