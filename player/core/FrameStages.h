@@ -27,6 +27,9 @@ public:
     // The content is reset: each stage drops its stage videos and Stage3D, and is laid out again
     // without resize events.
     virtual void resetForNewContent() {}
+    // Script hides a node: when it is, or holds, the main stage's keyboard or tab focus, the focus is
+    // taken away first.
+    virtual void releaseFocusWithin(SObject& hidden) { (void)hidden; }
     // The main stage's root node, which the player's display-property setter reaches; null without a
     // stage.
     [[nodiscard]] virtual SObject* rootNode() { return nullptr; }

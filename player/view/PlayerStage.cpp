@@ -81,6 +81,20 @@ void PlayerStage::resetForNewContent() {
     layout_.updateViewLayout(ViewLayout::kLayoutInvalidate);
 }
 
+void PlayerStage::releaseFocusWithin(SObject& hidden) {
+    StageFocus* focus = view_.stageFocus();
+    if (focus == nullptr) return;
+    const auto inHidden = [&hidden](const SObject* node) {
+        for (; node != nullptr; node = node->parent()) {
+            if (node == &hidden) return true;
+        }
+        return false;
+    };
+    // Clearing the tab focus clears the keyboard focus with it.
+    if (inHidden(focus->tabFocus())) focus->setFocusObject(nullptr, FocusReason::Script);
+    if (inHidden(focus->keyboardFocus())) focus->setFocus(nullptr, false, FocusReason::Script);
+}
+
 SObject* PlayerStage::rootNode() { return &content_.stageRoot(); }
 
 void PlayerStage::setShowsFocusRects(bool shown) {

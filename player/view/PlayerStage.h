@@ -61,6 +61,7 @@ public:
     void applyRenderMode(uint32_t mode) override;
     void saveAndClearFocus() override;
     void resetForNewContent() override;
+    void releaseFocusWithin(SObject& hidden) override;
     [[nodiscard]] SObject* rootNode() override;
     void qualityChanged() override { layout_.updateViewLayout(ViewLayout::kLayoutInvalidate); }
     void setShowsFocusRects(bool shown) override;

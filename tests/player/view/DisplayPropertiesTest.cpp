@@ -37,7 +37,7 @@ public:
         char text[64];
         std::snprintf(text, sizeof text, "%s %d=%g", node.name.c_str(), number, value);
         log_.emplace_back(text);
-        vexcore::DisplayObjectObject::setLegacyNodeProperty(node, number, value);
+        vexcore::DisplayObjectObject::setLegacyNodeProperty(node, number, value, nullptr);
     }
 
 private:
