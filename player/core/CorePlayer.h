@@ -43,6 +43,7 @@ class StageOverlay;
 class DoActionsManager;
 class FrameContent;
 class FrameStages;
+class SObject;
 class NetworkASyncMessageImpl;
 class PlayerVm;
 class ProcessGlobals;
@@ -491,6 +492,36 @@ public:
     void unloadLevel(int32_t level);
     // Stops playback (the frame timer, a pending display release) and clears the frame timing.
     void stopPlaying();
+    // Moves the root movie to a frame and draws the whole main view again (the command handler's rewind
+    // and steps).
+    void gotoFrameAndRedraw(int32_t frame);
+
+    // ---- Display properties by number ------------------------------------------------------------------
+    // The numbers the setter acts on (the others are read-only or unknown).
+    enum DisplayPropertyNumber : int32_t {
+        kDisplayPropertyX = 0,
+        kDisplayPropertyY = 1,
+        kDisplayPropertyXScale = 2,
+        kDisplayPropertyYScale = 3,
+        kDisplayPropertyAlpha = 6,
+        kDisplayPropertyVisible = 7,
+        kDisplayPropertyWidth = 8,
+        kDisplayPropertyHeight = 9,
+        kDisplayPropertyRotation = 10,
+        kDisplayPropertyHighQuality = 16,
+        kDisplayPropertyFocusRect = 17,
+        kDisplayPropertySoundBufferTime = 18,
+    };
+    // The legacy name of a display property number (0 "_x" to 21 "_ymouse"); null for other numbers.
+    [[nodiscard]] static const char* legacyPropertyName(int32_t number);
+    // The one setter of display properties by number: a node's x, y (pixels), scales, alpha (percent),
+    // visibility, width, height (pixels) and rotation (degrees), and the player-wide high quality (0, 1
+    // or 2), focus rectangles (zero or not) and sound buffer time (seconds). Other numbers, and a null
+    // node, change nothing.
+    void setDisplayProperty(SObject* node, int32_t number, double value);
+    [[nodiscard]] bool highQuality() const { return highQuality_; }
+    [[nodiscard]] bool bestQuality() const { return bestQuality_; }
+    [[nodiscard]] int32_t soundBufferTime() const { return soundBufferTime_; }
 
     // The timer counters that choose the process timer mode (changed under timerStateLock).
     void setTimerCounters(int32_t counterA, int32_t counterB);
@@ -653,6 +684,10 @@ private:
     bool renderModeKnown_ = false;
     bool depthAndStencilWanted_ = false;
     FrameStages* stages_ = nullptr;
+    // The quality the display-property setter chooses, and the seconds of sound buffered ahead.
+    bool highQuality_ = true;
+    bool bestQuality_ = false;
+    int32_t soundBufferTime_ = 5;
 
     std::unique_ptr<CapabilityTable> capabilities_;
     NativeTextInput* editedNativeText_ = nullptr;

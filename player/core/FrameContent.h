@@ -32,6 +32,8 @@ public:
     [[nodiscard]] virtual int32_t stageHeight() const = 0;
     // The frame the root timeline shows.
     [[nodiscard]] virtual int32_t rootCurrentFrame() const = 0;
+    // Moves the root timeline to a frame (0 the first); nothing without a root timeline.
+    virtual void gotoRootFrame(int32_t frame) { (void)frame; }
 
     // ---- The frame -------------------------------------------------------------------------------------
     // Advances every timeline by one frame (the tag phase).

@@ -27,6 +27,25 @@ public:
     // The content is reset: each stage drops its stage videos and Stage3D, and is laid out again
     // without resize events.
     virtual void resetForNewContent() {}
+    // Script hides a node: when it is, or holds, the main stage's keyboard or tab focus, the focus is
+    // taken away first.
+    virtual void releaseFocusWithin(SObject& hidden) { (void)hidden; }
+    // The main stage's root node, which the player's display-property setter reaches; null without a
+    // stage.
+    [[nodiscard]] virtual SObject* rootNode() { return nullptr; }
+    // The player's quality changed: the main stage is laid out again and invalidated.
+    virtual void qualityChanged() {}
+    // Whether the main stage draws focus rectangles where objects leave it to the stage; it is redrawn.
+    virtual void setShowsFocusRects(bool shown) { (void)shown; }
+    // The whole main view is drawn again at the next render.
+    virtual void invalidateMainView() {}
+    // The command handler's zoom requests on the main stage (ignored while the player is paused): in and
+    // out by a factor of 2 around the centre of what is shown, the movie at its actual size, and all of
+    // the movie shown.
+    enum class Zoom { In, Out, ActualSize, ShowAll };
+    virtual void zoomMainView(Zoom zoom) { (void)zoom; }
+    // Whether the main stage shows a zoomed part of the movie.
+    [[nodiscard]] virtual bool mainViewZoomed() const { return false; }
 
     // The main stage's keyboard focus, for the stage's script focus property: the focused node, null
     // when none (or without a stage); script moving it gives the node (null clears the focus).

@@ -68,9 +68,18 @@ void CorePlayer::resetContent(bool clearSecurity) {
     const bool outerResetting = resetting_;
     resetting_ = true;
     throttled_ = false;
+    // A player that goes on showing content gets its root back unrotated at full scale.
+    if (!closing_ && !quitSent_ && stages_ != nullptr) {
+        SObject* root = stages_->rootNode();
+        setDisplayProperty(root, kDisplayPropertyRotation, 0.0);
+        setDisplayProperty(root, kDisplayPropertyXScale, 100.0);
+        setDisplayProperty(root, kDisplayPropertyYScale, 100.0);
+    }
     if (stages_ != nullptr) stages_->resetForNewContent();
     // A suspended player is let go: its modal operation is cancelled.
     if (isSuspended()) setSuspended(false);
+    // The content's timers go with it.
+    intervals_.clear();
     stopPlaying();
     deferredCalls_.clear();
     // The local settings last until the player is reset.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace vexcore {
@@ -8,6 +9,8 @@ class VmCore;
 }
 
 namespace lumio {
+
+class SObject;
 
 // What the player core asks of its VM instance (the player's VM core implements it; the player holds
 // none until its first bytecode block). The core layer reaches the VM only through this seam.
@@ -52,6 +55,11 @@ public:
     enum class ThrottleState { Throttle, Pause, Resume };
     // Tells scripts that the player throttled, paused or resumed, and at what frame rate it now runs.
     virtual void dispatchThrottle(ThrottleState state, double frameRate) { (void)state, (void)frameRate; }
+    // Sets one of a node's display properties by its legacy number (x, y, the scales, alpha, visibility,
+    // width, height, rotation) in the legacy units, as the display-object natives do.
+    virtual void setNodeDisplayProperty(SObject& node, int32_t number, double value) {
+        (void)node, (void)number, (void)value;
+    }
 };
 
 }  // namespace lumio

@@ -77,7 +77,41 @@ void PlayerStage::resetForNewContent() {
     view_.clearStageVideos();
     view_.setStage3D(0, nullptr);
     view_.resetPointerState();
+    if (StageFocus* focus = view_.stageFocus()) focus->forgetAll();
     layout_.updateViewLayout(ViewLayout::kLayoutInvalidate);
+}
+
+void PlayerStage::releaseFocusWithin(SObject& hidden) {
+    StageFocus* focus = view_.stageFocus();
+    if (focus == nullptr) return;
+    const auto inHidden = [&hidden](const SObject* node) {
+        for (; node != nullptr; node = node->parent()) {
+            if (node == &hidden) return true;
+        }
+        return false;
+    };
+    // Clearing the tab focus clears the keyboard focus with it.
+    if (inHidden(focus->tabFocus())) focus->setFocusObject(nullptr, FocusReason::Script);
+    if (inHidden(focus->keyboardFocus())) focus->setFocus(nullptr, false, FocusReason::Script);
+}
+
+SObject* PlayerStage::rootNode() { return &content_.stageRoot(); }
+
+void PlayerStage::setShowsFocusRects(bool shown) {
+    if (StageFocus* focus = view_.stageFocus()) focus->focusRectDefault = shown;
+    window_.invalidateAll();
+}
+
+void PlayerStage::invalidateMainView() { window_.invalidateAll(); }
+
+void PlayerStage::zoomMainView(Zoom zoom) {
+    switch (zoom) {
+        case Zoom::In: layout_.zoomBy(ViewLayout::kZoomInFactor, nullptr); return;
+        case Zoom::Out: layout_.zoomBy(ViewLayout::kZoomOutFactor, nullptr); return;
+        // The window has no full-size mode here: the actual size is the no-scale mode.
+        case Zoom::ActualSize: layout_.zoomToActualSize(false); return;
+        case Zoom::ShowAll: layout_.resetZoom(); return;
+    }
 }
 
 SObject* PlayerStage::scriptFocus() {

@@ -61,6 +61,13 @@ public:
     void applyRenderMode(uint32_t mode) override;
     void saveAndClearFocus() override;
     void resetForNewContent() override;
+    void releaseFocusWithin(SObject& hidden) override;
+    [[nodiscard]] SObject* rootNode() override;
+    void qualityChanged() override { layout_.updateViewLayout(ViewLayout::kLayoutInvalidate); }
+    void setShowsFocusRects(bool shown) override;
+    void invalidateMainView() override;
+    void zoomMainView(Zoom zoom) override;
+    [[nodiscard]] bool mainViewZoomed() const override { return !layout_.zoomRect().isEmpty(); }
     [[nodiscard]] SObject* scriptFocus() override;
     void setScriptFocus(SObject* node) override;
     bool requestSoftKeyboard(SObject& node) override;

@@ -353,4 +353,15 @@ void StageFocus::saveAndClearForDeactivation() {
     setFocusObject(nullptr, FocusReason::ScriptOther);
 }
 
+void StageFocus::forgetAll() {
+    keyboardFocus_ = nullptr;
+    tabFocus_ = nullptr;
+    tabFocusRect_ = SRECT{};
+    savedTabFocus_ = nullptr;
+    savedTabFocusRect_ = SRECT{};
+    focusRect_ = SRECT{};
+    focusState_ = 0;
+    focusOwner_ = nullptr;
+}
+
 }  // namespace lumio

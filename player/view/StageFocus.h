@@ -53,6 +53,8 @@ public:
     bool dispatchFocusChange(SObject& object, FocusChangeKind kind, int32_t keyCode);
     // Application deactivation: saves the tab focus and clears the focus.
     void saveAndClearForDeactivation();
+    // The content is reset: every focus reference is dropped without events (the objects go with it).
+    void forgetAll();
 
     // ---- The tab order ---------------------------------------------------------------------------
     // Whether the object takes part in the tab order; tabIndexOut receives its tab index (-1 none).

@@ -26,8 +26,9 @@ public:
     static constexpr int32_t kLayoutPlain = 0;
     static constexpr int32_t kLayoutRedraw = 1;
     static constexpr int32_t kLayoutInvalidate = 2;
-    // The zoom-out step of the command handler: a factor of 2 in 16.16.
+    // The zoom steps of the command handler: factors of 2 (out) and 1/2 (in) in 16.16.
     static constexpr int32_t kZoomOutFactor = 0x20000;
+    static constexpr int32_t kZoomInFactor = 0x8000;
 
     // frame: the movie's frame rectangle (twips) the stage shows, read at each layout.
     ViewLayout(CorePlayer& player, DisplayList& window, View& view, ViewStage& stage, const SRECT& frame);

@@ -11,6 +11,7 @@
 #include "vm/core/AtomMember.h"
 
 namespace lumio {
+class FrameStages;
 class SObject;
 struct Display3DRecord;
 }  // namespace lumio
@@ -101,6 +102,11 @@ public:
     void setScaleProperty(int32_t id, double value);
     [[nodiscard]] bool getBooleanProperty(int32_t id);
     void setBooleanProperty(int32_t id, bool value);
+    // The setter of a 2D node's display properties by their legacy numbers (x, y, the scales, alpha,
+    // visibility, width, height and rotation in the legacy units: pixels, percent, degrees); the
+    // player's display-property setter reaches nodes through it, and so do these natives. Hiding a node
+    // takes the focus off it on stages (null: the node's player has none).
+    static void setLegacyNodeProperty(lumio::SObject& node, int32_t number, double value, lumio::FrameStages* stages);
     // Makes the node 3D when it is not; with invalidate marks it changed and script controlled. The
     // node's 3D record, or null without a node.
     lumio::Display3DRecord* ensure3D(bool invalidate);

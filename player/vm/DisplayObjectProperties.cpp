@@ -11,9 +11,12 @@
 #include "display/list/NodeRenderingState.h"
 #include "display/list/NodeTransformProperties.h"
 #include "display/list/SObject.h"
+#include "player/core/CorePlayer.h"
+#include "player/core/FrameStages.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/NodeGeometry.h"
 #include "player/vm/PlayerVmCore.h"
+#include "player/vm/PlayerVmOwner.h"
 #include "player/vm/ScriptPointerHost.h"
 #include "player/vm/ScriptGeometryValues.h"
 
@@ -26,6 +29,13 @@ constexpr double kDegreesToRadians = 0.017453292519943295;
 constexpr double kTwips = 20.0;
 // The smallest scale a 3D matrix keeps: a zero scale would leave it without an inverse.
 constexpr double kSmallestScale = 1.175494351e-36;
+
+// The stages of the player whose VM made an object, or null.
+lumio::FrameStages* propertyStagesOf(VmCore* core) {
+    auto* playerCore = dynamic_cast<lumio::PlayerVmCore*>(core);
+    lumio::CorePlayer* player = playerCore != nullptr ? playerCore->owner().player() : nullptr;
+    return player != nullptr ? player->stages() : nullptr;
+}
 
 double propertyNanToZero(double value) { return std::isnan(value) ? 0.0 : value; }
 
@@ -64,7 +74,10 @@ double legacyDisplayPropertyGet(lumio::SObject& node, int32_t id) {
     }
 }
 
-void legacyDisplayPropertySet(lumio::SObject& node, int32_t id, double value) {
+}  // namespace
+
+void DisplayObjectObject::setLegacyNodeProperty(lumio::SObject& node, int32_t id, double value,
+                                                lumio::FrameStages* stages) {
     using P = DisplayObjectObject;
     const bool floatMatrices = node.lmvVersion() >= 8;
     lumio::node_geometry::NodeSizing sizing;
@@ -108,6 +121,8 @@ void legacyDisplayPropertySet(lumio::SObject& node, int32_t id, double value) {
             if (value != 0.0) {
                 node.set(lumio::SObjectFlag::Visible);
             } else {
+                // A hidden object cannot keep the focus.
+                if (stages != nullptr) stages->releaseFocusWithin(node);
                 node.clear(lumio::SObjectFlag::Visible);
             }
             break;
@@ -115,6 +130,8 @@ void legacyDisplayPropertySet(lumio::SObject& node, int32_t id, double value) {
     }
     node.invalidate(lumio::bits(lumio::SObjectFlag::Dirty));
 }
+
+namespace {
 
 bool isPropertyOf3DPosition(int32_t id) {
     using P = DisplayObjectObject;
@@ -209,7 +226,7 @@ void DisplayObjectObject::setPositionProperty(int32_t id, double value) {
     if (node == nullptr) return;
     // z and the 3D rotations make a 2D object 3D; x, y, width, height and rotation never do.
     if (!node->is3D() && !isPropertyOf3DPosition(id)) {
-        legacyDisplayPropertySet(*node, id, value);
+        setLegacyNodeProperty(*node, id, value, propertyStagesOf(core()));
         return;
     }
     lumio::Display3DRecord& record = *ensure3D(true);
@@ -258,7 +275,7 @@ void DisplayObjectObject::setPositionProperty(int32_t id, double value) {
             rebuild3DMatrix(record, t);
             break;
         }
-        default: legacyDisplayPropertySet(*node, id, value); break;
+        default: setLegacyNodeProperty(*node, id, value, propertyStagesOf(core())); break;
     }
     refreshLinkedMatrix3D();
 }
@@ -280,7 +297,7 @@ void DisplayObjectObject::setScaleProperty(int32_t id, double value) {
     if (node == nullptr) return;
     if (id == kScaleZ) (void)ensure3D(true);
     if (!node->is3D() || !isScalePropertyId(id)) {
-        legacyDisplayPropertySet(*node, id, value * 100.0);
+        setLegacyNodeProperty(*node, id, value * 100.0, propertyStagesOf(core()));
         return;
     }
     lumio::Display3DRecord& record = *ensure3D(true);
@@ -304,7 +321,15 @@ bool DisplayObjectObject::getBooleanProperty(int32_t id) {
 }
 
 void DisplayObjectObject::setBooleanProperty(int32_t id, bool value) {
-    if (lumio::SObject* node = node_.get()) legacyDisplayPropertySet(*node, id, value ? 1.0 : 0.0);
+    if (lumio::SObject* node = node_.get()) setLegacyNodeProperty(*node, id, value ? 1.0 : 0.0, propertyStagesOf(core()));
 }
 
 }  // namespace vexcore
+
+namespace lumio {
+
+void PlayerVmCore::setNodeDisplayProperty(SObject& node, int32_t number, double value) {
+    vexcore::DisplayObjectObject::setLegacyNodeProperty(node, number, value, vexcore::propertyStagesOf(this));
+}
+
+}  // namespace lumio

@@ -89,6 +89,9 @@ public:
     // ---- Menu (PlayerDebuggerMenu.cpp) ----
     // What the menu requests drive and the menu state shows: the root timeline, null while there is none.
     void setRootTimelineSource(std::function<ScriptThread*()> source) { rootTimeline_ = std::move(source); }
+    // The player whose main stage the zoom requests change and whose root movie the rewind and frame
+    // steps move (the view is drawn again); without one these requests change nothing.
+    void setCommandPlayer(CorePlayer* player) { commandPlayer_ = player; }
 
     // ---- Reports to the tool ----
     // A line of trace output.
@@ -201,6 +204,7 @@ private:
     // The breakpoints the script debugger took.
     std::set<DebuggerLocation> breakpoints_;
     std::function<ScriptThread*()> rootTimeline_;
+    CorePlayer* commandPlayer_ = nullptr;
     // The menu masks last sent.
     uint32_t menuEnabled_ = 0;
     uint32_t menuChecked_ = 0;

@@ -151,6 +151,10 @@ SRECT PlayerMovieContent::stageFrame() const {
 
 int32_t PlayerMovieContent::rootCurrentFrame() const { return held_.timeline->currentFrame(); }
 
+void PlayerMovieContent::gotoRootFrame(int32_t frame) {
+    if (held_.timeline != nullptr) held_.timeline->gotoFrame(frame);
+}
+
 void PlayerMovieContent::renderStages() {
     if (FrameStages* stages = player_.stages()) stages->renderStages();
 }

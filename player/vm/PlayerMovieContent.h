@@ -69,6 +69,7 @@ public:
     [[nodiscard]] int32_t stageHeight() const override;
     [[nodiscard]] SRECT stageFrame() const override;
     [[nodiscard]] int32_t rootCurrentFrame() const override;
+    void gotoRootFrame(int32_t frame) override;
     void advanceTimelines() override;
     [[nodiscard]] bool mainStageCanDraw() const override { return true; }
     [[nodiscard]] bool usesGpuRendering() const override { return false; }

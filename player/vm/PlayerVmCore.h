@@ -180,6 +180,7 @@ public:
     void prepareForShutdown() override;
     [[nodiscard]] vexcore::VmCore* scriptCore() override { return this; }
     void dispatchThrottle(ThrottleState state, double frameRate) override;
+    void setNodeDisplayProperty(SObject& node, int32_t number, double value) override;
     void processPolicyFiles() override;
     void setScriptTimeoutPaused(bool paused) override { paused ? timeout_.pause() : timeout_.resume(); }
 

@@ -31,6 +31,7 @@ void PlayerVmCore::enableRemoteDebugging(const ScriptPlayer& movie, std::string_
             auto* content = dynamic_cast<PlayerMovieContent*>(&player->content());
             return content != nullptr ? content->loadedRootTimeline() : nullptr;
         });
+        remoteDebugger_->setCommandPlayer(player);
         // Trace lines reach the tool as well as the trace output.
         console_.setLineCopy([this](std::string_view line) { traceToDebugger(line); });
     }

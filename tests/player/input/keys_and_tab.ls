@@ -4,7 +4,8 @@
 // focus where it is. Before anything has the focus, keys go to the stage, which has no listener here. A
 // character typed while the tab focus is highlighted belongs to keyboard navigation: no textInput. A
 // press on a button gives it the focus without the highlight, and a key typed then comes as keyDown,
-// textInput and keyUp. (No independent oracle exists for these sequences: the expected lines follow
+// textInput and keyUp. Hiding the object that has the focus takes the focus away (focusOut), and the
+// next key goes to the stage. (No independent oracle exists for these sequences: the expected lines follow
 // the rules of key dispatch and tab order.)
 package {
   import lumio.display.DisplayObject;
@@ -43,6 +44,10 @@ package {
 
     private function onKey(e:KeyboardEvent):void {
       trace(e.type, nameOf(e.target), "charCode", e.charCode, "keyCode", e.keyCode, "cancelable", e.cancelable);
+      if (e.type == KeyboardEvent.KEY_UP && e.charCode == 98) {
+        DisplayObject(e.target).visible = false;
+        trace("hidden", nameOf(e.target), "focus", nameOf(stage.focus));
+      }
     }
 
     private function onText(e:TextEvent):void {

@@ -57,6 +57,17 @@ private:
     ResetLog& log_;
 };
 
+// A timer that notes its destruction.
+class NotedTimer final : public IntervalTimer {
+public:
+    explicit NotedTimer(ResetLog& log) : IntervalTimer(IntervalTimerKind::kScriptTimer, 10.0), log_(log) {}
+    ~NotedTimer() override { log_.push_back("timer dropped"); }
+    void fire() override { log_.push_back("timer fired"); }
+
+private:
+    ResetLog& log_;
+};
+
 class ContentResetTest : public PlayerFixture {
 protected:
     ResetLog log;
@@ -112,10 +123,12 @@ TEST_F(ContentResetTest, AResetEndsPlaybackAndLetsASuspendedPlayerGo) {
     player.throttle();
     player.setSuspended(true);
     player.deferCall(std::make_unique<NotedCall>(log, "pending", DeferredCall::Kind::LegacyFunction));
+    player.intervals().add(std::make_unique<NotedTimer>(log), player.getTime());
     log.clear();
     const size_t timerStopsBefore = player.record.timerStops;
     player.resetContent(false);
-    EXPECT_EQ(log, (ResetLog{"stages reset", "clock restarted", "pending dropped"}));
+    EXPECT_EQ(log, (ResetLog{"stages reset", "clock restarted", "timer dropped", "pending dropped"}));
+    EXPECT_EQ(player.intervals().activeCount(), 0u);
     EXPECT_FALSE(player.isSuspended());
     EXPECT_FALSE(player.isThrottled());
     EXPECT_FALSE(player.rootMovieStarted());

@@ -239,6 +239,22 @@ TEST_F(StageFocusTest, DeactivationSavesAndClearsTheFocus) {
     EXPECT_EQ(focus.savedTabFocusRect(), (SRECT{0, 10, 0, 10}));
 }
 
+TEST_F(StageFocusTest, AContentResetForgetsEveryFocusWithoutEvents) {
+    SObject* a = host.sprite("a", 0, 0);
+    focus.setFocusObject(a, FocusReason::Key);
+    focus.saveTabFocus();
+    host.log.clear();
+    focus.forgetAll();
+    EXPECT_TRUE(host.log.empty());
+    EXPECT_EQ(focus.keyboardFocus(), nullptr);
+    EXPECT_EQ(focus.tabFocus(), nullptr);
+    EXPECT_EQ(focus.savedTabFocus(), nullptr);
+    EXPECT_TRUE(focus.tabFocusRect().isEmpty());
+    // The next tab starts the order again.
+    focus.tabNavigate(false);
+    EXPECT_EQ(host.log, (Names{"focusIn:a"}));
+}
+
 TEST_F(StageFocusTest, AFieldTakingThePointerFocusAsksContentFirst) {
     SObject* a = host.sprite("a", 0, 0);
     SObject* field = host.child(host.stageRoot(), "field", CharacterKind::EditText, SRECT{0, 10, 20, 30});

@@ -119,13 +119,13 @@ TEST_F(ViewLayoutTest, ZoomCommands) {
         // Zooming out by 2 around the centre of the frame covers all of it: no zoom.
         {"zoom out", false, [](ViewLayout& l) { l.zoomBy(ViewLayout::kZoomOutFactor, nullptr); }, SRECT{}, 0},
         // Zooming in by a half around the centre.
-        {"zoom in", false, [](ViewLayout& l) { l.zoomBy(0x8000, nullptr); }, SRECT{2750, 8250, 2000, 6000}, 0},
+        {"zoom in", false, [](ViewLayout& l) { l.zoomBy(ViewLayout::kZoomInFactor, nullptr); }, SRECT{2750, 8250, 2000, 6000}, 0},
         // Near a corner the rectangle is shifted inside the frame.
         {"zoom in at a corner", false, [](ViewLayout& l) { l.zoomTo(2000, 1000, SPOINT{100, 7900}); },
          SRECT{0, 2000, 7000, 8000}, 0},
         {"actual size", false, [](ViewLayout& l) { l.zoomToActualSize(true); }, SRECT{0, 8000, 0, 6000}, 0},
         {"actual size without full size", false, [](ViewLayout& l) { l.zoomToActualSize(false); }, SRECT{}, 3},
-        {"paused", true, [](ViewLayout& l) { l.zoomBy(0x8000, nullptr); }, SRECT{}, 3},
+        {"paused", true, [](ViewLayout& l) { l.zoomBy(ViewLayout::kZoomInFactor, nullptr); }, SRECT{}, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

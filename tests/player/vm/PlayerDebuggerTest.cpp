@@ -15,9 +15,11 @@
 #include <thread>
 #include <vector>
 
+#include "player/core/FrameStages.h"
 #include "player/vm/PlayerDebugger.h"
 #include "player/vm/PlayerScriptDebugger.h"
 #include "tests/player/vm/PlayerVmFixture.h"
+#include "tests/support/player/TestPlayer.h"
 
 namespace lumio::testing {
 namespace {
@@ -306,6 +308,35 @@ TEST(PlayerDebuggerTest, FramesWaitForTheToolToConfirmTheLastOne) {
     session.tool.write(53);
     session.handleNext();
     EXPECT_EQ(session.tool.readThrough(60).size(), 1u);
+}
+
+// A main stage that notes the zoom requests it gets.
+class ZoomNotingStages final : public FrameStages {
+public:
+    void renderStages() override {}
+    void applyRenderMode(uint32_t) override {}
+    void zoomMainView(Zoom zoom) override { zooms.push_back(zoom); }
+    std::vector<Zoom> zooms;
+};
+
+class PlayerDebuggerMenuTest : public PlayerFixture {};
+
+TEST_F(PlayerDebuggerMenuTest, ZoomRequestsReachThePlayersMainStage) {
+    TestPlayer& player = makePlayer();
+    ZoomNotingStages stages;
+    player.setStages(&stages);
+    ConnectedSession session;
+    session.debugger.setCommandPlayer(&player);
+    ASSERT_TRUE(session.connect());
+    (void)session.tool.readThrough(15);
+    // Zoom in, zoom out, 100 %, show all; the timeline requests need a root timeline (none here).
+    for (const uint32_t request : {0u, 1u, 2u, 3u, 7u, 8u}) {
+        session.tool.write(request);
+        session.handleNext();
+    }
+    using Zoom = FrameStages::Zoom;
+    EXPECT_EQ(stages.zooms, (std::vector<Zoom>{Zoom::In, Zoom::Out, Zoom::ActualSize, Zoom::ShowAll}));
+    player.setStages(nullptr);
 }
 
 TEST(PlayerDebuggerTest, UnreachableHostLeavesThePlayerRunning) {

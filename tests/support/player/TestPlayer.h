@@ -122,6 +122,7 @@ public:
         return true;
     }
     void unloadLevel(int32_t level) override { levelCalls.push_back("unload " + std::to_string(level)); }
+    void gotoRootFrame(int32_t frame) override { frameMoves.push_back(frame); }
 
     int32_t version = 33;
     std::string url = "app:/content/Main.lmv";
@@ -131,6 +132,8 @@ public:
     int32_t purges = 0;
     // "load LEVEL URL" and "unload LEVEL", in order.
     std::vector<std::string> levelCalls;
+    // The frames the root timeline was moved to, in order.
+    std::vector<int32_t> frameMoves;
     std::function<void()> onAdvance;
     std::function<void()> onRender;
 

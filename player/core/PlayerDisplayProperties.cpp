@@ -1,0 +1,77 @@
+// The player's display-property setter by number, and the root movie's frame moves of the command
+// handler.
+#include <cmath>
+
+#include "player/core/CorePlayer.h"
+#include "player/core/FrameContent.h"
+#include "player/core/FrameStages.h"
+#include "player/core/LegacyNames.h"
+#include "player/core/PlayerVm.h"
+
+namespace lumio {
+
+namespace {
+
+bool isNodeDisplayProperty(int32_t number) {
+    switch (number) {
+        case CorePlayer::kDisplayPropertyX:
+        case CorePlayer::kDisplayPropertyY:
+        case CorePlayer::kDisplayPropertyXScale:
+        case CorePlayer::kDisplayPropertyYScale:
+        case CorePlayer::kDisplayPropertyAlpha:
+        case CorePlayer::kDisplayPropertyVisible:
+        case CorePlayer::kDisplayPropertyWidth:
+        case CorePlayer::kDisplayPropertyHeight:
+        case CorePlayer::kDisplayPropertyRotation: return true;
+        default: return false;
+    }
+}
+
+// Truncated toward zero within the int32 range; NaN gives 0.
+int32_t displayPropertySeconds(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return INT32_MAX;
+    if (value <= -2147483648.0) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+}  // namespace
+
+const char* CorePlayer::legacyPropertyName(int32_t number) {
+    if (number < 0 || static_cast<size_t>(number) >= kLegacyPropertyNames.size()) return nullptr;
+    return kLegacyPropertyNames[static_cast<size_t>(number)];
+}
+
+void CorePlayer::setDisplayProperty(SObject* node, int32_t number, double value) {
+    if (node == nullptr) return;
+    if (isNodeDisplayProperty(number)) {
+        // The node's own properties are the VM's display layer's to set; a player without a VM has no
+        // script-made changes to apply.
+        if (vm_) vm_->setNodeDisplayProperty(*node, number, value);
+        return;
+    }
+    switch (number) {
+        case CorePlayer::kDisplayPropertyHighQuality: {
+            const bool high = value != 0.0;
+            const bool best = value > 1.5;
+            // Best quality is only ever turned on here.
+            const bool changed = high != highQuality_ || (best && !bestQuality_);
+            highQuality_ = high;
+            if (best) bestQuality_ = true;
+            if (changed && stages_ != nullptr) stages_->qualityChanged();
+            return;
+        }
+        case CorePlayer::kDisplayPropertyFocusRect:
+            if (stages_ != nullptr) stages_->setShowsFocusRects(value != 0.0);
+            return;
+        case CorePlayer::kDisplayPropertySoundBufferTime: soundBufferTime_ = displayPropertySeconds(value); return;
+        default: return;  // read-only and unknown numbers
+    }
+}
+
+void CorePlayer::gotoFrameAndRedraw(int32_t frame) {
+    content_->gotoRootFrame(frame);
+    if (stages_ != nullptr) stages_->invalidateMainView();
+}
+
+}  // namespace lumio
