@@ -50,6 +50,8 @@ bool PointerHitTest::throughCachedSurface(SObject& node, ClipContext& own, const
                                           bool proximitySearch) const {
     const std::optional<CachedSurfaceHit> cache = host_.cachedSurfaceAt(node, point, proximitySearch);
     if (!cache) return true;
+    // The cache draws the node's content afresh, without the scale-9 mapping of the walk outside it.
+    own.scale9 = nullptr;
     if (cache->localToDevice) {
         own.matrix = *cache->localToDevice;
         return cache->onSurface;

@@ -89,20 +89,21 @@ void RenderWalk::renderNode(SObject& node, const ClipContext& parent, RColor* en
     if (!node.has(SObjectFlag::Visible) || node.has(SObjectFlag::IsMask)) return;
     ClipContext own = parent;
     own.applyNode(node);
-    // Only nodes with a grid, and the shapes inside one, draw through a scale-9 mapping.
-    std::optional<Scale9Mapping> scale9;
-    own.scale9 = nullptr;
-    if (parent.scale9 != nullptr || !node.auxiliary().scale9Grid.isEmpty()) {
-        own.scale9 = scale9MappingFor(
-            node, parent.matrix, parent.scale9,
-            [this](SObject& n, const MATRIX& m) { return content_.transformedBounds(n, m); }, scale9.emplace());
-    }
     openBlendLayer(node, own);
     SObject* mask = node.maskPartner();
     if (caches_ != nullptr && enclosingClip == nullptr && own.layers.count == 0 && !bypassesCaches(node) &&
         caches_->drawThroughCache(node, own, raster_)) {
         node.set(SObjectFlag::Drawn);
         return;
+    }
+    // Only nodes with a grid, and the shapes inside one, draw through a scale-9 mapping;
+    // a node drawn through its cache draws its content afresh there, without one.
+    std::optional<Scale9Mapping> scale9;
+    own.scale9 = nullptr;
+    if (parent.scale9 != nullptr || !node.auxiliary().scale9Grid.isEmpty()) {
+        own.scale9 = scale9MappingFor(
+            node, parent.matrix, parent.scale9,
+            [this](SObject& n, const MATRIX& m) { return content_.transformedBounds(n, m); }, scale9.emplace());
     }
     if (mask == nullptr) {
         updateRenderObject(node, own, enclosingClip);
