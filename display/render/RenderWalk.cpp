@@ -96,6 +96,13 @@ void RenderWalk::renderNode(SObject& node, const ClipContext& parent, RColor* en
         node.set(SObjectFlag::Drawn);
         return;
     }
+    // Off the cache path (under a clip layer's shapes) the scroll rectangle still moves the content,
+    // where the update walk and the hit test place it.
+    if (caches_ != nullptr) {
+        const SPOINT scroll = caches_->scrollOffset(node);
+        own.matrix.tx -= scroll.x;
+        own.matrix.ty -= scroll.y;
+    }
     // Only nodes with a grid, and the shapes inside one, draw through a scale-9 mapping;
     // a node drawn through its cache draws its content afresh there, without one.
     std::optional<Scale9Mapping> scale9;
