@@ -183,8 +183,7 @@ bool PointerHitTest::ownContentHit(SObject& node, const ClipContext& parent, con
                                    const SPOINT& point, TouchProximity* proximity, bool buttonOnly,
                                    bool recomputeBounds) {
     const SRECT saved = node.drawnBounds;
-    // The last update walk's device bounds are those of the plain matrix.
-    if (recomputeBounds || own.scale9 != nullptr) node.drawnBounds = ownBounds(node, own);
+    if (recomputeBounds) node.drawnBounds = ownBounds(node, own);
     TouchCandidate candidate(point, proximity != nullptr ? proximity->searchRadius : 0);
     const bool hit = hitTestContent(node, parent, own, point, proximity != nullptr ? &candidate : nullptr, buttonOnly);
     node.drawnBounds = saved;

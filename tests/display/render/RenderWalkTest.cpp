@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -245,7 +246,7 @@ public:
         offered.push_back(&node);
         return false;
     }
-    [[nodiscard]] SPOINT scrollOffset(const SObject& /*node*/) const override { return {0, 0}; }
+    [[nodiscard]] std::optional<SPOINT> scrollOffset(const SObject& /*node*/) const override { return std::nullopt; }
     std::vector<SObject*> offered;
 };
 
@@ -279,8 +280,9 @@ public:
     bool drawThroughCache(SObject& /*node*/, const ClipContext& /*own*/, Rasterizer& /*raster*/) override {
         return false;
     }
-    [[nodiscard]] SPOINT scrollOffset(const SObject& node) const override {
-        return &node == scrolled ? offset : SPOINT{};
+    [[nodiscard]] std::optional<SPOINT> scrollOffset(const SObject& node) const override {
+        if (&node != scrolled) return std::nullopt;
+        return offset;
     }
     const SObject* scrolled = nullptr;
     SPOINT offset;
