@@ -106,12 +106,10 @@ void RenderWalk::renderNode(SObject& node, const ClipContext& parent, RColor* en
     // Only nodes with a grid, and the shapes inside one, draw through a scale-9 mapping;
     // a node drawn through its cache draws its content afresh there, without one.
     std::optional<Scale9Mapping> scale9;
-    own.scale9 = nullptr;
-    if (!scroll && (parent.scale9 != nullptr || !node.auxiliary().scale9Grid.isEmpty())) {
-        own.scale9 = scale9MappingFor(
-            node, parent.matrix, parent.scale9,
-            [this](SObject& n, const MATRIX& m) { return content_.transformedBounds(n, m); }, scale9.emplace());
-    }
+    own.scale9 = scroll ? nullptr
+                        : scale9MappingIn(
+                              node, parent.matrix, parent.scale9,
+                              [this](SObject& n, const MATRIX& m) { return content_.transformedBounds(n, m); }, scale9);
     if (mask == nullptr) {
         updateRenderObject(node, own, enclosingClip);
         return;

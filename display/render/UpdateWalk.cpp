@@ -40,12 +40,11 @@ void UpdateWalk::updateTree(SObject& node, const MATRIX& parentMatrix, uint32_t 
     // The mapping the render walk draws the node's content through: none for a cached node, whose
     // cache draws it afresh.
     std::optional<Scale9Mapping> storage;
-    const Scale9Mapping* scale9 = nullptr;
-    if (!scroll && (parentScale9 != nullptr || !node.auxiliary().scale9Grid.isEmpty())) {
-        scale9 = scale9MappingFor(
-            node, parentMatrix, parentScale9,
-            [this](SObject& n, const MATRIX& m) { return content_.transformedBounds(n, m); }, storage.emplace());
-    }
+    const Scale9Mapping* scale9 =
+        scroll ? nullptr
+               : scale9MappingIn(
+                     node, parentMatrix, parentScale9,
+                     [this](SObject& n, const MATRIX& m) { return content_.transformedBounds(n, m); }, storage);
     // The flags for the children.
     uint32_t childFlags = walkFlags;
     if (node.has(SObjectFlag::IsMask) || node.auxiliary().clipDepth != 0) childFlags |= kWalkInsideMaskOrClip;
