@@ -41,7 +41,9 @@ ClipContext PointerHitTest::parentContextOf(const SObject& node) const {
     ClipContext context = base_;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         context.applyNode(**it);
-        (void)throughCachedSurface(**it, context, SPOINT{}, true);
+        const SPOINT scroll = host_.cachedScrollOffset(**it);
+        context.matrix.tx -= scroll.x;
+        context.matrix.ty -= scroll.y;
     }
     return context;
 }
@@ -50,6 +52,8 @@ bool PointerHitTest::throughCachedSurface(SObject& node, ClipContext& own, const
                                           bool proximitySearch) const {
     const std::optional<CachedSurfaceHit> cache = host_.cachedSurfaceAt(node, point, proximitySearch);
     if (!cache) return true;
+    // The cache draws the node's content afresh, without the scale-9 mapping of the walk outside it.
+    own.scale9 = nullptr;
     if (cache->localToDevice) {
         own.matrix = *cache->localToDevice;
         return cache->onSurface;
@@ -109,11 +113,9 @@ SObject* PointerHitTest::hitTestClipLayer(SObject& node, const ClipContext& pare
 
 ClipContext PointerHitTest::contextOf(SObject& node, const ClipContext& parent, std::optional<Scale9Mapping>& storage) {
     ClipContext own = ClipContext::fromParent(parent, node);
-    if (parent.scale9 != nullptr || !node.auxiliary().scale9Grid.isEmpty()) {
-        own.scale9 = scale9MappingFor(
-            node, parent.matrix, parent.scale9,
-            [this](SObject& n, const MATRIX& m) { return host_.transformedBounds(n, m); }, storage.emplace());
-    }
+    own.scale9 = scale9MappingIn(
+        node, parent.matrix, parent.scale9,
+        [this](SObject& n, const MATRIX& m) { return host_.transformedBounds(n, m); }, storage);
     return own;
 }
 
@@ -181,8 +183,7 @@ bool PointerHitTest::ownContentHit(SObject& node, const ClipContext& parent, con
                                    const SPOINT& point, TouchProximity* proximity, bool buttonOnly,
                                    bool recomputeBounds) {
     const SRECT saved = node.drawnBounds;
-    // The last update walk's device bounds are those of the plain matrix.
-    if (recomputeBounds || own.scale9 != nullptr) node.drawnBounds = ownBounds(node, own);
+    if (recomputeBounds) node.drawnBounds = ownBounds(node, own);
     TouchCandidate candidate(point, proximity != nullptr ? proximity->searchRadius : 0);
     const bool hit = hitTestContent(node, parent, own, point, proximity != nullptr ? &candidate : nullptr, buttonOnly);
     node.drawnBounds = saved;
@@ -219,6 +220,12 @@ void PointerHitTest::hitTestShapes(SObject& node, SObject*& slot, const ClipCont
     std::optional<Scale9Mapping> scale9;
     ClipContext own = contextOf(node, parent, scale9);
     if (!node.has(SObjectFlag::IsMask) && !throughCachedSurface(node, own, point, proximity != nullptr)) return;
+    hitTestEnteredShapes(node, slot, parent, own, point, proximity, ignoreVisibility, buttonOnly, collected);
+}
+
+void PointerHitTest::hitTestEnteredShapes(SObject& node, SObject*& slot, const ClipContext& parent,
+                                          const ClipContext& own, const SPOINT& point, TouchProximity* proximity,
+                                          bool ignoreVisibility, bool buttonOnly, std::vector<SObject*>* collected) {
     if (ownContentHit(node, parent, own, point, proximity, buttonOnly, true)) {
         slot = &node;
         if (collected != nullptr && node.scriptObject() != nullptr) collected->push_back(&node);
@@ -276,7 +283,7 @@ bool PointerHitTest::pointerTestScriptNode(SObject& node, SObject*& slot, const 
         if (SObject* area = host_.hitArea(node); area != nullptr) {
             hitTestShapes(*area, shapeSlot, parentContextOf(*area), point, localPointer, true, buttonOnly);
         } else {
-            hitTestShapes(node, shapeSlot, parent, point, localPointer, false, buttonOnly);
+            hitTestEnteredShapes(node, shapeSlot, parent, own, point, localPointer, false, buttonOnly, nullptr);
         }
         if (shapeSlot != nullptr) slot = &node;
         if (proximity != nullptr) {
@@ -289,7 +296,8 @@ bool PointerHitTest::pointerTestScriptNode(SObject& node, SObject*& slot, const 
     if (kind == kHitTextLineKind) {
         TouchProximity local = proximity != nullptr ? proximity->localCopy() : TouchProximity{};
         SObject* shapeSlot = nullptr;
-        hitTestShapes(node, shapeSlot, parent, point, proximity != nullptr ? &local : nullptr, false, buttonOnly);
+        hitTestEnteredShapes(node, shapeSlot, parent, own, point, proximity != nullptr ? &local : nullptr, false,
+                             buttonOnly, nullptr);
         if (shapeSlot != nullptr) slot = &node;
         mergeProximity(proximity, local, node);
         return true;

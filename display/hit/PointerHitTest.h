@@ -66,6 +66,9 @@ public:
                                                                          bool /*ignoreBounds*/) {
         return std::nullopt;
     }
+    // The device offset by which the scroll rectangle of the cache the stage draws the node through
+    // moves its content; (0, 0) without one.
+    [[nodiscard]] virtual SPOINT cachedScrollOffset(SObject& /*node*/) { return {}; }
 };
 
 // The two hit-test walks over a stage's tree: the pointer walk that finds the object receiving a
@@ -84,6 +87,10 @@ public:
     void hitTestShapes(SObject& node, SObject*& slot, const ClipContext& parent, const SPOINT& point,
                        TouchProximity* proximity, bool ignoreVisibility, bool buttonOnly,
                        std::vector<SObject*>* collected = nullptr);
+    // The same for a node the pointer walk has entered already, under its own context.
+    void hitTestEnteredShapes(SObject& node, SObject*& slot, const ClipContext& parent, const ClipContext& own,
+                              const SPOINT& point, TouchProximity* proximity, bool ignoreVisibility, bool buttonOnly,
+                              std::vector<SObject*>* collected);
     // A clip layer's shape: with returnSelf, the node on a hit and null on a miss; without it, the
     // sibling to go on with (the next one on a hit, the first past the clip depth on a miss).
     SObject* hitTestClipLayer(SObject& node, const ClipContext& parent, const SPOINT& point, bool returnSelf,

@@ -89,14 +89,6 @@ void RenderWalk::renderNode(SObject& node, const ClipContext& parent, RColor* en
     if (!node.has(SObjectFlag::Visible) || node.has(SObjectFlag::IsMask)) return;
     ClipContext own = parent;
     own.applyNode(node);
-    // Only nodes with a grid, and the shapes inside one, draw through a scale-9 mapping.
-    std::optional<Scale9Mapping> scale9;
-    own.scale9 = nullptr;
-    if (parent.scale9 != nullptr || !node.auxiliary().scale9Grid.isEmpty()) {
-        own.scale9 = scale9MappingFor(
-            node, parent.matrix, parent.scale9,
-            [this](SObject& n, const MATRIX& m) { return content_.transformedBounds(n, m); }, scale9.emplace());
-    }
     openBlendLayer(node, own);
     SObject* mask = node.maskPartner();
     if (caches_ != nullptr && enclosingClip == nullptr && own.layers.count == 0 && !bypassesCaches(node) &&
@@ -104,6 +96,20 @@ void RenderWalk::renderNode(SObject& node, const ClipContext& parent, RColor* en
         node.set(SObjectFlag::Drawn);
         return;
     }
+    // Off the cache path (under a clip layer's shapes) a cached node is drawn where the update walk and
+    // the hit test place it: moved by its scroll rectangle, without a scale-9 mapping.
+    const std::optional<SPOINT> scroll = caches_ != nullptr ? caches_->scrollOffset(node) : std::nullopt;
+    if (scroll) {
+        own.matrix.tx -= scroll->x;
+        own.matrix.ty -= scroll->y;
+    }
+    // Only nodes with a grid, and the shapes inside one, draw through a scale-9 mapping;
+    // a node drawn through its cache draws its content afresh there, without one.
+    std::optional<Scale9Mapping> scale9;
+    own.scale9 = scroll ? nullptr
+                        : scale9MappingIn(
+                              node, parent.matrix, parent.scale9,
+                              [this](SObject& n, const MATRIX& m) { return content_.transformedBounds(n, m); }, scale9);
     if (mask == nullptr) {
         updateRenderObject(node, own, enclosingClip);
         return;
@@ -134,18 +140,9 @@ void RenderWalk::openLayer(uint8_t mode, bool hasChildren, ClipContext& own) {
     }
 }
 
-bool RenderWalk::showsInUpdateArea(SObject& node, const ClipContext& own) {
-    if (meetsUpdateArea(node.drawnBounds)) return true;
-    // The device bounds are those of the plain matrix: a node drawn through a scale-9 mapping is
-    // tested again where the mapping puts its content.
-    if (own.scale9 == nullptr) return false;
-    const SRECT mapped = scale9MappedBounds(*own.scale9, content_.transformedBounds(node, MATRIX{}));
-    return !mapped.isEmpty() && meetsUpdateArea(mapped);
-}
-
 void RenderWalk::updateRenderObject(SObject& node, const ClipContext& own, RColor* enclosingClip) {
     // The node's own content, when it shows in the area being updated and is not fully transparent.
-    if (showsInUpdateArea(node, own) && !fullyTransparent(own.colorTransform)) {
+    if (meetsUpdateArea(node.drawnBounds) && !fullyTransparent(own.colorTransform)) {
         REdgeList& edges = newEdgeList();
         RColor* fills = content_.buildRenderCache(node, own, raster_, edges);
         if (fills != nullptr && edges.head() != nullptr) {

@@ -23,8 +23,8 @@ public:
     // Draws node, under its own context, through its cache; false when it has none.
     virtual bool drawThroughCache(SObject& node, const ClipContext& own, Rasterizer& raster) = 0;
     // The device offset by which the node's scroll rectangle moves its content in the cache it draws
-    // through; (0, 0) when it draws through none or has no scroll rectangle.
-    [[nodiscard]] virtual SPOINT scrollOffset(const SObject& node) const = 0;
+    // through ((0, 0) without a scroll rectangle); none when it draws through no cache.
+    [[nodiscard]] virtual std::optional<SPOINT> scrollOffset(const SObject& node) const = 0;
     // The device bounds of the node's picture when its cache is projected in 3D (in place of the
     // bounds of its flat content); none otherwise.
     [[nodiscard]] virtual std::optional<SRECT> projectedBounds(const SObject& /*node*/) const { return std::nullopt; }
@@ -75,8 +75,6 @@ private:
     [[nodiscard]] RColor* newClipFill();
     [[nodiscard]] REdgeList& newEdgeList();
     [[nodiscard]] bool meetsUpdateArea(const SRECT& bounds) const;
-    // Whether the node's own content meets the area being updated (by its scale-9 bounds as well).
-    [[nodiscard]] bool showsInUpdateArea(SObject& node, const ClipContext& own);
     [[nodiscard]] ClipContext contextAbove(const SObject& node, const ClipContext& stage) const;
 
     RenderContentSource& content_;

@@ -1,8 +1,12 @@
 #include "display/render/UpdateWalk.h"
 
+#include <optional>
+
+#include "display/geom/Scale9Mapping.h"
 #include "display/list/SObject.h"
 #include "display/render/RenderContentSource.h"
 #include "display/render/RenderWalk.h"
+#include "display/walk/Scale9Context.h"
 
 namespace lumio {
 
@@ -18,16 +22,29 @@ constexpr uint32_t kClearedAfterUpdate = 0x28140003;
 }  // namespace
 
 void UpdateWalk::updateTree(SObject& node, const MATRIX& parentMatrix, uint32_t walkFlags) {
+    updateTree(node, parentMatrix, walkFlags, nullptr);
+}
+
+void UpdateWalk::updateTree(SObject& node, const MATRIX& parentMatrix, uint32_t walkFlags,
+                            const Scale9Mapping* parentScale9) {
     if (walkFlags == 0 && (node.flags() & (kContentChangeBits | bits(SObjectFlag::ChildChanged))) == 0) return;
     MATRIX local = node.matrix;
     MATRIX outer = parentMatrix;
     MATRIX device;
     MATRIX::concat(local, outer, device);
-    if (caches_ != nullptr) {
-        const SPOINT scroll = caches_->scrollOffset(node);
-        device.tx -= scroll.x;
-        device.ty -= scroll.y;
+    const std::optional<SPOINT> scroll = caches_ != nullptr ? caches_->scrollOffset(node) : std::nullopt;
+    if (scroll) {
+        device.tx -= scroll->x;
+        device.ty -= scroll->y;
     }
+    // The mapping the render walk draws the node's content through: none for a cached node, whose
+    // cache draws it afresh.
+    std::optional<Scale9Mapping> storage;
+    const Scale9Mapping* scale9 =
+        scroll ? nullptr
+               : scale9MappingIn(
+                     node, parentMatrix, parentScale9,
+                     [this](SObject& n, const MATRIX& m) { return content_.transformedBounds(n, m); }, storage);
     // The flags for the children.
     uint32_t childFlags = walkFlags;
     if (node.has(SObjectFlag::IsMask) || node.auxiliary().clipDepth != 0) childFlags |= kWalkInsideMaskOrClip;
@@ -40,7 +57,13 @@ void UpdateWalk::updateTree(SObject& node, const MATRIX& parentMatrix, uint32_t 
             node.clear(SObjectFlag::Drawn);
         }
         const std::optional<SRECT> projected = caches_ != nullptr ? caches_->projectedBounds(node) : std::nullopt;
-        node.drawnBounds = projected ? *projected : content_.transformedBounds(node, device);
+        if (projected) {
+            node.drawnBounds = *projected;
+        } else if (scale9 != nullptr) {
+            node.drawnBounds = scale9MappedBounds(*scale9, content_.transformedBounds(node, MATRIX{}));
+        } else {
+            node.drawnBounds = content_.transformedBounds(node, device);
+        }
         if ((childFlags & kWalkInvisibleSubtree) == 0 && !node.drawnBounds.isEmpty()) dirty_(node.drawnBounds);
         node.clear(static_cast<SObjectFlag>(kClearedAfterUpdate));
     } else {
@@ -48,7 +71,7 @@ void UpdateWalk::updateTree(SObject& node, const MATRIX& parentMatrix, uint32_t 
         node.clear(SObjectFlag::RepaintCacheArea);
     }
     for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
-        updateTree(*child, device, childFlags);
+        updateTree(*child, device, childFlags, scale9);
     }
 }
 

@@ -10,6 +10,7 @@ namespace lumio {
 
 class CachedNodeDrawer;
 class RenderContentSource;
+class Scale9Mapping;
 class SObject;
 
 // The walk flags the update walk hands to children besides the nodes' own change bits.
@@ -19,8 +20,9 @@ inline constexpr uint32_t kWalkInsideMaskOrClip = 0x4000000;
 // The per-frame update walk: turns the change bits set by property changes into fresh device
 // bounds and dirty rectangles. A changed node invalidates its old device bounds (when it was drawn)
 // and its new ones (unless its subtree is invisible); its bounds are recomputed even when
-// invisible. Subtrees without changes are not visited. The content of a node drawn through a stage
-// cache (caches, when given) lies where its scroll rectangle moves it.
+// invisible. Subtrees without changes are not visited. Content under a scale-9 mapping is bounded
+// where the mapping lays it; the content of a node drawn through a stage cache (caches, when given)
+// lies where its scroll rectangle moves it, under no mapping from outside the cache.
 class UpdateWalk {
 public:
     using DirtySink = std::function<void(const SRECT&)>;
@@ -32,6 +34,9 @@ public:
     void updateTree(SObject& node, const MATRIX& parentMatrix, uint32_t walkFlags = 0);
 
 private:
+    // The same, the content below the parent laid by the parent's scale-9 mapping (null without one).
+    void updateTree(SObject& node, const MATRIX& parentMatrix, uint32_t walkFlags, const Scale9Mapping* parentScale9);
+
     RenderContentSource& content_;
     DirtySink dirty_;
     const CachedNodeDrawer* caches_;

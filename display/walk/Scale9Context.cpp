@@ -25,6 +25,8 @@ private:
 
 }  // namespace
 
+bool hasScale9Grid(const SObject& node) { return !node.auxiliary().scale9Grid.isEmpty(); }
+
 SRECT scale9ContentBounds(SObject& node, const NodeContentBounds& content) {
     SRECT bounds = content(node, MATRIX{});
     for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "display/geom/MATRIX.h"
 #include "display/geom/SRECT.h"
+#include "display/geom/Scale9Mapping.h"
 
 namespace lumio {
 
-class Scale9Mapping;
 class SObject;
 
 // The bounds of a node's own content under a matrix, as its drawing data gives them.
@@ -24,6 +25,18 @@ using NodeContentBounds = std::function<SRECT(SObject& node, const MATRIX& matri
 // a shape the inherited mapping. Null when no mapping applies.
 const Scale9Mapping* scale9MappingFor(SObject& node, const MATRIX& parentMatrix, const Scale9Mapping* inherited,
                                       const NodeContentBounds& content, Scale9Mapping& out);
+// Whether the node has a scaling grid of its own.
+[[nodiscard]] bool hasScale9Grid(const SObject& node);
+// The walks' form of scale9MappingFor: under the parent's device matrix and the mapping the parent's
+// content lies under, the mapping node's content is drawn under, made in storage only for a node with
+// a grid or under a mapping (the bounds asked for only then).
+template <typename ContentBounds>
+[[nodiscard]] const Scale9Mapping* scale9MappingIn(SObject& node, const MATRIX& parentMatrix,
+                                                   const Scale9Mapping* parentScale9, ContentBounds&& content,
+                                                   std::optional<Scale9Mapping>& storage) {
+    if (parentScale9 == nullptr && !hasScale9Grid(node)) return nullptr;
+    return scale9MappingFor(node, parentMatrix, parentScale9, content, storage.emplace());
+}
 // The device bounds of node's own content (local bounds given) through the mapping; empty for empty
 // bounds.
 [[nodiscard]] SRECT scale9MappedBounds(const Scale9Mapping& mapping, const SRECT& localBounds);

@@ -281,7 +281,14 @@ bool CharacterDictionary::changeFromTag(uint16_t code, LmvReader& reader) {
     }
     case TagCode::DefineScalingGrid: {
         CharacterRecord* record = find(reader.readU16());
-        if (!reader.failed() && record != nullptr) record->scalingGrid = spanToTagEnd(reader, reader.position());
+        if (reader.failed() || record == nullptr) return true;
+        // The rectangle is read within its tag; a damaged one gives no grid.
+        const DataSpan span = spanToTagEnd(reader, reader.position());
+        LmvReader rect;
+        rect.attach(span.data, 0, static_cast<int32_t>(span.length));
+        SRECT grid;
+        rect.readRect(grid);
+        record->scalingGrid = rect.failed() ? SRECT{} : grid;
         return true;
     }
     case TagCode::VideoFrame: {

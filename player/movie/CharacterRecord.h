@@ -87,7 +87,7 @@ struct CharacterRecord {
     // The shape's edge bounds for DefineShape4 and DefineMorphShape2's start, else a copy of bounds.
     SRECT edgeBounds;
     SRECT bounds;
-    DataSpan scalingGrid;  // DefineScalingGrid's rectangle
+    SRECT scalingGrid;  // DefineScalingGrid's rectangle; empty without one or when damaged
     // The character's data; for an import placeholder, resolved marks that target holds the record.
     DataSpan span{nullptr, 0x7FFFFFFF, 0};
     CharacterRecord* importTarget = nullptr;

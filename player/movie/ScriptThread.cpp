@@ -13,6 +13,7 @@
 #include "display/list/TimelineRegistry.h"
 #include "player/movie/CharacterDictionary.h"
 #include "player/movie/CharacterRecord.h"
+#include "player/movie/CharacterScalingGrid.h"
 #include "player/movie/ImportLibraries.h"
 #include "player/movie/PlaceTags.h"
 #include "player/movie/ScriptPlayer.h"
@@ -33,18 +34,6 @@ bool sameLabel(std::string_view a, std::string_view b, bool caseSensitive) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
     });
-}
-
-// A node placed with a character that has a scaling grid takes the grid (a damaged rectangle gives
-// none).
-void applyCharacterScalingGrid(SObject& node) {
-    const CharacterRecord* character = node.character();
-    if (character == nullptr || character->scalingGrid.empty()) return;
-    LmvReader reader;
-    reader.attach(character->scalingGrid.data, 0, static_cast<int32_t>(character->scalingGrid.length));
-    SRECT grid;
-    reader.readRect(grid);
-    if (!reader.failed()) node.setScale9Grid(grid);
 }
 
 }  // namespace

@@ -42,6 +42,8 @@ std::optional<CachedSurfaceHit> ScriptNodeHitHost::cachedSurfaceAt(SObject& node
     return caches_.surfaceAt(node, point, ignoreBounds);
 }
 
+SPOINT ScriptNodeHitHost::cachedScrollOffset(SObject& node) { return caches_.scrollOffset(node).value_or(SPOINT{}); }
+
 SObject* ScriptNodeHitHost::pointerTarget(SObject* hit) {
     for (SObject* node = hit; node != nullptr; node = node->parent()) {
         const vexcore::DisplayObjectObject* object = vexcore::DisplayObjectObject::ofNode(node);

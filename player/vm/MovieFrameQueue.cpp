@@ -12,6 +12,7 @@
 #include "player/core/CorePlayer.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/movie/CharacterRecord.h"
+#include "player/movie/CharacterScalingGrid.h"
 #include "player/movie/InstanceNames.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/ScriptThread.h"
@@ -261,7 +262,10 @@ SObject* PlayerVmCore::createNativeDisplayObject(vexcore::ScriptObject& object, 
     SObject* node = SObject::create(*host);
     node->set(SObjectFlag::Detached);
     node->set(SObjectFlag::Visible);
-    if (character != nullptr) node->setCharacter(character, static_cast<int32_t>(character->kind));
+    if (character != nullptr) {
+        node->setCharacter(character, static_cast<int32_t>(character->kind));
+        applyCharacterScalingGrid(*node);
+    }
     if (CorePlayer* player = owner_.player()) assignInstanceName(*node, *player);
     displayObject->bindNode(*node);
     return node;

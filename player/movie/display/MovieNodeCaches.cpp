@@ -192,9 +192,10 @@ std::optional<SRECT> MovieNodeCaches::projectedBounds(const SObject& node) const
     return cache->deviceBounds();
 }
 
-SPOINT MovieNodeCaches::scrollOffset(const SObject& node) const {
+std::optional<SPOINT> MovieNodeCaches::scrollOffset(const SObject& node) const {
     const CacheTarget* target = targetOf(node);
-    return target != nullptr ? SPOINT{target->scrollOffsetX, target->scrollOffsetY} : SPOINT{};
+    if (target == nullptr) return std::nullopt;
+    return SPOINT{target->scrollOffsetX, target->scrollOffsetY};
 }
 
 std::optional<CachedSurfaceHit> MovieNodeCaches::surfaceAt(const SObject& node, const SPOINT& point,

@@ -35,7 +35,7 @@ public:
     void boundsPass(DisplayList& window, SObject& root, const MATRIX& stageMatrix);
     // Composites the node's cache, when the last bounds pass gave it one.
     bool drawThroughCache(SObject& node, const ClipContext& own, Rasterizer& raster) override;
-    [[nodiscard]] SPOINT scrollOffset(const SObject& node) const override;
+    [[nodiscard]] std::optional<SPOINT> scrollOffset(const SObject& node) const override;
     [[nodiscard]] std::optional<SRECT> projectedBounds(const SObject& node) const override;
     // The node's cache at a point of the main target (supersampled pixels), as the last bounds pass
     // placed it; none when the node draws through no cache.

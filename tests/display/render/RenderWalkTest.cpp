@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,7 +122,7 @@ struct RenderScene {
 
     // The update walk, then the render walk of the area given (pixels; the whole canvas by default).
     void render(BitmapSurface& surface, const SRECT* areaPixels = nullptr, CachedNodeDrawer* caches = nullptr) {
-        UpdateWalk update(content, [this](const SRECT& r) { dirty = rectUnion(dirty, r); });
+        UpdateWalk update(content, [this](const SRECT& r) { dirty = rectUnion(dirty, r); }, caches);
         update.updateTree(*root, base.matrix);
         Rasterizer raster;
         raster.setTarget(&surface, areaPixels, kRenderFactor);
@@ -245,7 +246,7 @@ public:
         offered.push_back(&node);
         return false;
     }
-    [[nodiscard]] SPOINT scrollOffset(const SObject& /*node*/) const override { return {0, 0}; }
+    [[nodiscard]] std::optional<SPOINT> scrollOffset(const SObject& /*node*/) const override { return std::nullopt; }
     std::vector<SObject*> offered;
 };
 
@@ -270,6 +271,52 @@ TEST(RenderWalkTest, AMaskOutsideItsNodeLeavesNothingOfItAndBypassesCaches) {
     const lumio::test::ImageComparison c = lumio::test::compareImages(ours, cairo.draw(), kCanvasSize, kCanvasSize);
     EXPECT_LE(c.maxInteriorDiff, 3);
     EXPECT_GE(c.psnr, 30.0);
+}
+
+// A drawer that draws nothing itself but gives one node a scroll offset, as a cache the walk cannot
+// draw through there would.
+class ScrolledCaches final : public CachedNodeDrawer {
+public:
+    bool drawThroughCache(SObject& /*node*/, const ClipContext& /*own*/, Rasterizer& /*raster*/) override {
+        return false;
+    }
+    [[nodiscard]] std::optional<SPOINT> scrollOffset(const SObject& node) const override {
+        if (&node != scrolled) return std::nullopt;
+        return offset;
+    }
+    const SObject* scrolled = nullptr;
+    SPOINT offset;
+};
+
+// Under a clip layer's shapes a node draws without its cache, yet its scroll offset moves it: it
+// draws, and the update walk bounds it, where the same move of its matrix would put it.
+TEST(RenderWalkTest, AScrollOffsetUnderAClipLayerMovesTheNodeLikeItsMatrix) {
+    RenderScene moved;
+    MATRIX local = moved.outerOnly->matrix;
+    MATRIX outer = moved.base.matrix;
+    MATRIX plainDevice;
+    MATRIX::concat(local, outer, plainDevice);
+    moved.outerOnly->matrix.tx -= 300;
+    moved.outerOnly->matrix.ty -= 200;
+    local = moved.outerOnly->matrix;
+    MATRIX movedDevice;
+    MATRIX::concat(local, outer, movedDevice);
+    auto expected = MemoryBitmapSurface::create(kCanvasSize, kCanvasSize, 2);
+    moved.render(*expected);
+
+    RenderScene scrolled;
+    ScrolledCaches caches;
+    caches.scrolled = scrolled.outerOnly;
+    caches.offset = {plainDevice.tx - movedDevice.tx, plainDevice.ty - movedDevice.ty};
+    auto ours = MemoryBitmapSurface::create(kCanvasSize, kCanvasSize, 2);
+    scrolled.render(*ours, nullptr, &caches);
+    EXPECT_EQ(scrolled.outerOnly->drawnBounds, moved.outerOnly->drawnBounds);
+    EXPECT_EQ(lumio::test::surfaceArgb(*ours), lumio::test::surfaceArgb(*expected));
+
+    RenderScene plain;
+    auto unmoved = MemoryBitmapSurface::create(kCanvasSize, kCanvasSize, 2);
+    plain.render(*unmoved);
+    EXPECT_NE(lumio::test::surfaceArgb(*unmoved), lumio::test::surfaceArgb(*expected)) << "the move shows";
 }
 
 TEST(RenderWalkTest, ADirtyRegionUpdateGivesTheSamePictureAsAFullRedraw) {

@@ -92,8 +92,12 @@ TEST(CharacterDictionaryTest, AttachmentsGoOnlyToTheirKindAndTheFirstWins) {
     EXPECT_EQ(button->button.colorTransform.length, 1u);
     change(dictionary, TagCode::DefineButtonSound, {2, 0, 0x11});
     EXPECT_TRUE(data->button.soundTable.empty());
-    change(dictionary, TagCode::DefineScalingGrid, {2, 0, 0x00});
-    EXPECT_EQ(data->scalingGrid.length, 1u);
+    // A scaling grid goes to a character of any kind, its rectangle read once; a rectangle cut off
+    // by its tag's end gives none.
+    change(dictionary, TagCode::DefineScalingGrid, {2, 0, 0x60, 0x64, 0x38, 0x40, 0x32, 0x22, 0x60});
+    EXPECT_EQ(data->scalingGrid, (SRECT{200, 1800, 100, 1100}));
+    change(dictionary, TagCode::DefineScalingGrid, {2, 0, 0x60, 0x64});
+    EXPECT_TRUE(data->scalingGrid.isEmpty());
     EXPECT_FALSE(change(dictionary, TagCode::ShowFrame, {}));
 }
 

@@ -20,6 +20,10 @@ Usage: check_movie_frames.py LMVC PLAYER FIXTURES
   height, and again at half its width (its corners then reach well past their plainly scaled bounds);
   a shape hidden under the second one's top right corner goes in the second frame, so only that
   corner is repainted: in the cpu and the direct mode both frames equal ImageMagick's drawing.
+- A legacy movie (scale9_corner.json) with a grid sprite of four blue corner bars, placed at half
+  its width, whose top right bar is covered by a green one that goes in its second frame: the
+  corners are drawn where the grid lays them, and the redraw of the gone bar clears all of it, so
+  in the cpu and the direct mode both frames equal ImageMagick's drawing.
 - A legacy movie (brackets_scene.json) with a clip layer inside another's bracket over a black bar
   and a green square past both brackets: the bar shows only where both clips hold it, the square
   whole; in the cpu and the direct mode the frame equals ImageMagick's drawing.
@@ -78,15 +82,20 @@ def scene_reference(folder, sprite_top):
     return path
 
 
-def scale9_reference(folder):
-    path = os.path.join(folder, 'scale9.png')
+def scale9_reference(folder, name='scale9', placements=((10, 10, 89, 54), (10, 60, 59, 89)), panel=True,
+                     covered=False):
+    path = os.path.join(folder, name + '.png')
     command = ['convert', '-size', '100x100', 'xc:white']
-    # Each placement: its panel's corners, then its four corner bars.
-    for left, top, right, bottom in ((10, 10, 89, 54), (10, 60, 59, 89)):
-        command += ['-fill', '#FF0000', '-draw', 'rectangle %d,%d %d,%d' % (left, top, right, bottom), '-fill', '#0000FF']
+    # Each placement: its panel's corners, then its four corner bars, the top right one green when
+    # covered.
+    for left, top, right, bottom in placements:
+        if panel:
+            command += ['-fill', '#FF0000', '-draw', 'rectangle %d,%d %d,%d' % (left, top, right, bottom)]
         for x in (left, right - 19):
             for y in (top, bottom - 4):
-                command += ['-draw', 'rectangle %d,%d %d,%d' % (x, y, x + 19, y + 4)]
+                green = covered and x != left and y == top
+                command += ['-fill', '#00FF00' if green else '#0000FF',
+                            '-draw', 'rectangle %d,%d %d,%d' % (x, y, x + 19, y + 4)]
     subprocess.run(command + [path], check=True)
     return path
 
@@ -107,11 +116,12 @@ def main():
         subprocess.run(['convert', '-size', '10x10', 'xc:#FF0000', '-size', '10x10', 'xc:#0000FF', '+append',
                         os.path.join(tmp, 'halves.png')], check=True)
         for name in ('import_library', 'import_v8', 'placed_bitmaps', 'nested_scene', 'scale9_scene',
-                     'brackets_scene'):
+                     'scale9_corner', 'brackets_scene'):
             shutil.copy(os.path.join(fixtures, name + '.json'), tmp)
         for name, manifest in (('library.lmv', 'import_library.json'), ('importer.lmv', 'import_v8.json'),
                                ('bitmaps.lmv', 'placed_bitmaps.json'), ('scene.lmv', 'nested_scene.json'),
-                               ('scale9.lmv', 'scale9_scene.json'), ('brackets.lmv', 'brackets_scene.json')):
+                               ('scale9.lmv', 'scale9_scene.json'), ('corner.lmv', 'scale9_corner.json'),
+                               ('brackets.lmv', 'brackets_scene.json')):
             subprocess.run([lmvc, '-o', os.path.join(tmp, name), '--manifest', os.path.join(tmp, manifest)], check=True)
         imported = last_frame(player, tmp, os.path.join(tmp, 'importer.lmv'))
         if pixel(imported, 10, 10) != GREEN or pixel(imported, 30, 10) != WHITE:
@@ -139,6 +149,15 @@ def main():
                 count = differing_pixels(stretched, frames[index])
                 if count != 0:
                     failures.append('the scale-9 scene in %s mode, frame %d: %d pixels differ' % (mode, index, count))
+        corner = ((10, 10, 59, 39),)
+        covered = scale9_reference(tmp, 'covered', corner, panel=False, covered=True)
+        uncovered = scale9_reference(tmp, 'uncovered', corner, panel=False)
+        for mode in ('cpu', 'direct'):
+            frames = played_frames(player, tmp, os.path.join(tmp, 'corner.lmv'), mode)
+            for index, reference in ((1, covered), (3, uncovered)):
+                count = differing_pixels(reference, frames[index])
+                if count != 0:
+                    failures.append('the scale-9 corner in %s mode, frame %d: %d pixels differ' % (mode, index, count))
         nested = brackets_reference(tmp)
         for mode in ('cpu', 'direct'):
             count = differing_pixels(nested, played_frames(player, tmp, os.path.join(tmp, 'brackets.lmv'), mode)[1])
