@@ -123,12 +123,12 @@ bool GLRenderInterface::filterSurface(const std::vector<const BitmapFilter*>& fi
         return false;
     }
     GLTextureRef image(texture, sw, sh, 0);
-    GLTextureTarget output(device_, dw, dh);
     // The passes work in pixels, whatever the factor of the frame around them.
     const int32_t frameScale = renderScale();
     setRenderScale(1);
+    std::unique_ptr<GLTextureTarget> output = takeLayerTarget(dw, dh);
     const SRECT whole{0, dw, 0, dh};
-    bool drawn = beginTargetClear(output, &whole, 1, 0);
+    bool drawn = beginTargetClear(*output, &whole, 1, 0);
     if (drawn) {
         // The region lies the chain's reach in from the output's corner, which is the destination's.
         drawn = applyFilters(effects, image, SRECT{0, sw, 0, sh}, 1.0f, 1.0f, reachX, reachY, nullptr, 1);
@@ -139,6 +139,7 @@ bool GLRenderInterface::filterSurface(const std::vector<const BitmapFilter*>& fi
         }
         endTarget();
     }
+    layerPool_.push_back(std::move(output));
     setRenderScale(frameScale);
     api.DeleteTextures(1, &texture);
     if (!drawn) return false;
