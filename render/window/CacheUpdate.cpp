@@ -176,12 +176,11 @@ bool CacheTarget::updateSurface(CacheNode& node, Rasterizer& /*parentRaster*/) {
         const auto& filters = node.filters();
         const bool outputValid = (state & kCacheStateFilterOutputValid) != 0;
         if (!filters.empty() && (!outputValid || redrawn || scrolled)) {
-            // The GPU runs the whole chain at once; on the CPU a single filter over valid output
-            // refilters only what was redrawn.
-            if (applyFiltersOnGpu(node)) {
-            } else if (outputValid && redrawn && !scrolled && filters.size() == 1) {
+            // A single filter over valid output refilters only what was redrawn; otherwise the GPU
+            // runs the whole chain at once, or the CPU does.
+            if (outputValid && redrawn && !scrolled && filters.size() == 1) {
                 applyFilterToDirty(*filters[0], redrawnRects);
-            } else {
+            } else if (!applyFiltersOnGpu(node)) {
                 applyFilters(node);
             }
         }

@@ -15,7 +15,9 @@ namespace {
 // The context this thread last made current through this file (0: none, or not known). Every
 // change of a thread's current context goes through here, so a context made current again costs
 // no driver call (the driver's current-context query alone is a system call per use). Identities
-// are never reused, so a destroyed context's record cannot stand for a new one.
+// are never reused, so a destroyed context's record cannot stand for a new one. Code that makes a
+// context current with EGL directly, or that sees EGL report a lost context, must clear this record
+// (releaseCurrent does), so that the next makeCurrent asks the driver again.
 thread_local uint64_t eglContextCurrentOnThread = 0;
 std::atomic<uint64_t> eglContextIdentities{0};
 

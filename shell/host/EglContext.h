@@ -59,7 +59,9 @@ public:
     [[nodiscard]] int majorVersion() const { return majorVersion_; }
     [[nodiscard]] EglDisplay& display() const { return display_; }
     [[nodiscard]] EGLContext handle() const { return context_; }
-    // Makes this context current on the calling thread (no driver call when it already is).
+    // Makes this context current on the calling thread (no driver call when it already is, as far as
+    // this class knows: after a context loss, or a context made current other than through here,
+    // call releaseCurrent first so that the driver is asked and can refuse).
     [[nodiscard]] bool makeCurrent() const;
     // Leaves the calling thread without a current context.
     static void releaseCurrent(const EglDisplay& display);

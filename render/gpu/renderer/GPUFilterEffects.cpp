@@ -16,6 +16,7 @@
 #include "render/gpu/BitmapSurface.h"
 #include "render/gpu/gl/GLTextureRef.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lumio {
@@ -81,6 +82,8 @@ bool GLRenderInterface::filterSurface(const std::vector<const BitmapFilter*>& fi
         source.lockedBits() == nullptr || destination.lockedBits() == nullptr) {
         return false;
     }
+    // A region or output past the device's largest texture is left to the CPU.
+    if (maxTextureSize_ > 0 && std::max({sw, sh, dw, dh}) > maxTextureSize_) return false;
     std::vector<std::unique_ptr<GPUFilterEffect>> owned;
     std::vector<GPUFilterEffect*> effects;
     for (const BitmapFilter* filter : filters) {
@@ -110,14 +113,22 @@ bool GLRenderInterface::filterSurface(const std::vector<const BitmapFilter*>& fi
     api.BindTexture(GL_TEXTURE_2D, texture);
     api.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
     api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, sw, sh, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    // Clamped on both axes: a repeating texture of any size is incomplete on OpenGL ES 2.
+    api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     api.BindTexture(GL_TEXTURE_2D, 0);
+    // A refused upload would filter garbage: the CPU takes the chain instead.
+    if (drainGLErrors() != GL_NO_ERROR) {
+        api.DeleteTextures(1, &texture);
+        return false;
+    }
     GLTextureRef image(texture, sw, sh, 0);
-    GLTextureTarget output(device_, dw, dh);
     // The passes work in pixels, whatever the factor of the frame around them.
     const int32_t frameScale = renderScale();
     setRenderScale(1);
+    std::unique_ptr<GLTextureTarget> output = takeLayerTarget(dw, dh);
     const SRECT whole{0, dw, 0, dh};
-    bool drawn = beginTargetClear(output, &whole, 1, 0);
+    bool drawn = beginTargetClear(*output, &whole, 1, 0);
     if (drawn) {
         // The region lies the chain's reach in from the output's corner, which is the destination's.
         drawn = applyFilters(effects, image, SRECT{0, sw, 0, sh}, 1.0f, 1.0f, reachX, reachY, nullptr, 1);
@@ -128,6 +139,7 @@ bool GLRenderInterface::filterSurface(const std::vector<const BitmapFilter*>& fi
         }
         endTarget();
     }
+    layerPool_.push_back(std::move(output));
     setRenderScale(frameScale);
     api.DeleteTextures(1, &texture);
     if (!drawn) return false;

@@ -45,6 +45,9 @@ bool context3DBgraTexturesRenderable() {
     const GLint boundTexture = context3DGLInteger(GL_TEXTURE_BINDING_2D);
     GLuint texture = 0;
     GLuint framebuffer = 0;
+    // Errors left by earlier calls are not the probe's.
+    while (api.GetError() != GL_NO_ERROR) {
+    }
     api.GenTextures(1, &texture);
     api.BindTexture(GL_TEXTURE_2D, texture);
     api.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(kGLBgraExt), 1, 1, 0, kGLBgraExt, GL_UNSIGNED_BYTE, nullptr);
@@ -56,8 +59,9 @@ bool context3DBgraTexturesRenderable() {
     api.BindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
     api.DeleteFramebuffers(1, &framebuffer);
     api.DeleteTextures(1, &texture);
-    // A refused format leaves its error behind: it is taken here, not by a later check.
-    const bool clean = api.GetError() == GL_NO_ERROR;
+    // A refused format leaves its errors behind: all are taken here, not by a later check.
+    bool clean = true;
+    while (api.GetError() != GL_NO_ERROR) clean = false;
     return complete && clean;
 }
 

@@ -1,6 +1,7 @@
 // A stage window whose display context offers the GL render interface filters its cached nodes on
-// the GPU: the frame equals the one filtered by the CPU filters, and a filter without a GPU effect
-// falls back to the CPU.
+// the GPU: the frame equals the one filtered by the CPU filters, a filter without a GPU effect
+// falls back to the CPU, as does a cache the GPU cannot take, and a single filter refilters a small
+// redraw on the CPU.
 #include <gtest/gtest.h>
 
 #include "../../window/support/StandInTree.h"
@@ -115,6 +116,52 @@ TEST(WindowCacheFilters, AFilterWithoutAGpuEffectRunsOnTheCpu) {
     gl().resetCounts();
     EXPECT_EQ(onGpu.frame(), onCpu.frame());
     EXPECT_EQ(gl().calls(GLCall::ReadPixels), 0u);
+}
+
+TEST(WindowCacheFilters, ARefusedUploadOrACachePastTheTextureLimitIsFilteredOnTheCpu) {
+    for (const bool pastLimit : {false, true}) {
+        SCOPED_TRACE(pastLimit ? "past the texture limit" : "upload refused");
+        GpuDevice device(kCacheFilterStageSize, kCacheFilterStageSize);
+        LUMIO_REQUIRE_GL(device.host);
+        ASSERT_TRUE(device.context->initialize());
+        constexpr int32_t kSmallTextureLimit = 16;
+        if (pastLimit) device.context->platformContext()->caps().maxTextureSize = kSmallTextureLimit;
+        attachGLRenderInterface(*device.context);
+        NativeColorMatrixFilter swap;
+        swap.setMatrix({0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0});
+        FilteredCacheStage onCpu(nullptr, {&swap});
+        FilteredCacheStage onGpu(device.context->renderInterface(), {&swap});
+        if (!pastLimit) gl().injectErrorAfter(GLCall::TexImage2D, GL_OUT_OF_MEMORY);
+        gl().resetCounts();
+        EXPECT_EQ(onGpu.frame(), onCpu.frame());
+        EXPECT_EQ(gl().calls(GLCall::ReadPixels), 0u) << "nothing was read back from the GPU";
+        EXPECT_GT(onGpu.target().filterWidth, kSmallTextureLimit);
+        gl().clearOverrides();
+    }
+}
+
+TEST(WindowCacheFilters, ASingleFilterRefiltersOnlyARedrawnPart) {
+    GpuDevice device(kCacheFilterStageSize, kCacheFilterStageSize);
+    LUMIO_REQUIRE_GL(device.host);
+    ASSERT_TRUE(device.context->initialize());
+    attachGLRenderInterface(*device.context);
+    NativeColorMatrixFilter swap;
+    swap.setMatrix({0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0});
+    FilteredCacheStage onCpu(nullptr, {&swap});
+    FilteredCacheStage onGpu(device.context->renderInterface(), {&swap});
+    gl().resetCounts();
+    EXPECT_LE(largestDifference(onGpu.frame(), onCpu.frame()), 10);
+    EXPECT_EQ(gl().calls(GLCall::ReadPixels), 1u) << "the first output is filtered on the GPU";
+    for (FilteredCacheStage* stage : {&onCpu, &onGpu}) {
+        stage->tree.node(1).shapes[0].color = 0xff40c080;
+        stage->tree.node(1).cache->invalidateRect({0, 4 * 8, 0, 4 * 6}, false);
+    }
+    const int64_t filteredBefore = onGpu.target().pixelsFiltered;
+    gl().resetCounts();
+    EXPECT_LE(largestDifference(onGpu.frame(), onCpu.frame()), 10);
+    EXPECT_EQ(gl().calls(GLCall::ReadPixels), 0u) << "the redrawn part is filtered on the CPU";
+    EXPECT_LT(onGpu.target().pixelsFiltered - filteredBefore,
+              static_cast<int64_t>(onGpu.target().filterWidth) * onGpu.target().filterHeight);
 }
 
 }  // namespace

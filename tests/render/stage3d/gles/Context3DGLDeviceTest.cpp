@@ -169,6 +169,20 @@ TEST(Context3DGLDevice, AStreamingTextureSamplesFromItsFinestUploadedLevel) {
     }
 }
 
+// A BGRA render probe the driver refuses with more than one error takes them all: none is left to
+// fail a later check.
+TEST(Context3DGLDevice, ARefusedBgraProbeLeavesNoErrorBehind) {
+    GLContext3DHarness harness;
+    ASSERT_TRUE(harness.glHost.usable());
+    gl().injectErrorAfter(GLCall::TexImage2D, GL_INVALID_ENUM);
+    gl().injectErrorAfter(GLCall::FramebufferTexture2D, GL_INVALID_OPERATION);
+    harness.context = std::make_unique<Context3DGL>(harness.host, context3d::kProfileStandard, 40);
+    ASSERT_TRUE(harness.context->initialize());
+    EXPECT_FALSE(harness.context->device().bgraTextures);
+    EXPECT_EQ(gl().GetError(), static_cast<GLenum>(GL_NO_ERROR));
+    gl().clearOverrides();
+}
+
 // A bgra texture keeps its bytes as given where the driver offers BGRA textures (Mesa does) and is
 // swapped to RGBA where it does not: both sample the same colours, a texture uploaded from a
 // rectangle of a wider source too.
