@@ -26,17 +26,22 @@ void widenScale9Bounds(SRECT& rect, const SPOINT& p) {
 }
 
 // The inner stops of one axis: the margins keep their local size, shrunk in proportion when the
-// scaled span is narrower than both margins together.
-void scale9AxisStops(int32_t low, int32_t high, int32_t before, int32_t after, int32_t stops[4]) {
+// scaled span is narrower than both margins together. Margins and spans are taken in 64 bits, so
+// coordinates anywhere in the 32-bit range neither wrap nor leave the span.
+void scale9AxisStops(int32_t low, int32_t high, int64_t before, int64_t after, int32_t stops[4]) {
     stops[0] = low;
-    stops[1] = low + before;
-    stops[2] = high - after;
     stops[3] = high;
-    if (stops[1] < stops[2]) return;
+    const int64_t innerLow = int64_t{low} + before;
+    const int64_t innerHigh = int64_t{high} - after;
+    if (innerLow < innerHigh) {
+        stops[1] = static_cast<int32_t>(innerLow);
+        stops[2] = static_cast<int32_t>(innerHigh);
+        return;
+    }
     const int64_t span = int64_t{high} - low;
     const int64_t o = span == 0 ? 0 : std::llround(static_cast<double>(span) * 65536.0 / static_cast<double>(before + after + 1));
-    stops[1] = low + static_cast<int32_t>((before * o + 0x8000) >> 16);
-    stops[2] = high - static_cast<int32_t>((after * o + 0x8000) >> 16);
+    stops[1] = static_cast<int32_t>(low + ((before * o + 0x8000) >> 16));
+    stops[2] = static_cast<int32_t>(high - ((after * o + 0x8000) >> 16));
 }
 
 int32_t scale9Band(int32_t value, int32_t low, int32_t high) {
@@ -66,10 +71,10 @@ bool Scale9Mapping::compute(const SRECT& gridRect, const MATRIX& nodeMatrix, con
         upright.fixed.b = 0;
         upright.fixed.c = 0;
     }
-    const int32_t left = gridRect.xmin - contentBounds.xmin;
-    const int32_t right = contentBounds.xmax - gridRect.xmax;
-    const int32_t top = gridRect.ymin - contentBounds.ymin;
-    const int32_t bottom = contentBounds.ymax - gridRect.ymax;
+    const int64_t left = int64_t{gridRect.xmin} - contentBounds.xmin;
+    const int64_t right = int64_t{contentBounds.xmax} - gridRect.xmax;
+    const int64_t top = int64_t{gridRect.ymin} - contentBounds.ymin;
+    const int64_t bottom = int64_t{contentBounds.ymax} - gridRect.ymax;
     if (left <= 0 || right <= 0 || top <= 0 || bottom <= 0) return false;
     const SPOINT corner0 = upright.transformPoint({contentBounds.xmin, contentBounds.ymin});
     const SPOINT corner1 = upright.transformPoint({contentBounds.xmax, contentBounds.ymax});

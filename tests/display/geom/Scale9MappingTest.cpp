@@ -51,6 +51,28 @@ TEST(Scale9MappingTest, CornerColumnsShrinkWhenTheScaledSpanIsNarrowerThanTheMar
     EXPECT_EQ(mapping.mapPoint({400, 50}).x, 100);
 }
 
+// Content and grids near the ends of the 32-bit range: margins wider than an int holds, and stops
+// past the range, stay ordered inside the scaled span instead of wrapping.
+TEST(Scale9MappingTest, MarginsAndSpansAcrossTheWholeCoordinateRangeStayOrdered) {
+    constexpr int32_t kLow = INT32_MIN + 1;
+    constexpr int32_t kHigh = INT32_MAX - 1;
+    const SRECT wideContent{kLow, kHigh, kLow, kHigh};
+    const SRECT wideGrid{-1, 1, -1, 1};
+    for (const int32_t scale : {0x10000, 0x100}) {
+        SCOPED_TRACE(scale);
+        Scale9Mapping mapping;
+        mapping.init(nullptr, MATRIX());
+        ASSERT_TRUE(mapping.compute(wideGrid, scaleMatrix(scale, scale), wideContent, nullptr));
+        const SPOINT first = mapping.mapPoint({kLow, kLow});
+        const SPOINT middle = mapping.mapPoint({0, 0});
+        const SPOINT last = mapping.mapPoint({kHigh, kHigh});
+        EXPECT_LE(first.x, middle.x);
+        EXPECT_LE(middle.x, last.x);
+        EXPECT_LE(first.y, middle.y);
+        EXPECT_LE(middle.y, last.y);
+    }
+}
+
 TEST(Scale9MappingTest, UnusableGridsAreRefused) {
     MATRIX rotated;
     rotated.fixed.a = 0;
