@@ -118,8 +118,8 @@ public:
         if (!planePointAtDevice(toProjection, projection, point.x, point.y, x, y)) return hit;
         // The plane point under the stage point, one twip a twip.
         MATRIX placed;
-        placed.tx = point.x - saturatingRound(x);
-        placed.ty = point.y - saturatingRound(y);
+        placed.tx = saturatingRound(point.x - x);
+        placed.ty = saturatingRound(point.y - y);
         hit.onSurface = true;
         hit.localToDevice = placed;
         return hit;

@@ -1,9 +1,11 @@
 #include "player/movie/display/ProjectedNodeCache.h"
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "display/geom/ColorTransformCombine.h"
+#include "display/geom/SaturatingConversion.h"
 #include "display/list/NodeRenderingState.h"
 #include "display/list/SObject.h"
 #include "display/projection/Display3DRecord.h"
@@ -66,8 +68,9 @@ std::unique_ptr<MemoryBitmapSurface> filterFlat(std::unique_ptr<MemoryBitmapSurf
     return source;
 }
 
-int32_t pixelFloor(int32_t twips) { return static_cast<int32_t>(std::floor(twips / 20.0)) * kTwipsPerCachePixel; }
-int32_t pixelCeil(int32_t twips) { return static_cast<int32_t>(std::ceil(twips / 20.0)) * kTwipsPerCachePixel; }
+// Twips grown to whole cache pixels, in 64 bits: near the int32 limits the grown value lies beyond them.
+int64_t pixelFloor(int32_t twips) { return static_cast<int64_t>(std::floor(twips / 20.0)) * kTwipsPerCachePixel; }
+int64_t pixelCeil(int32_t twips) { return static_cast<int64_t>(std::ceil(twips / 20.0)) * kTwipsPerCachePixel; }
 
 }  // namespace
 
@@ -87,14 +90,21 @@ void ProjectedNodeCache::drawFlat(MovieNodeContent& content, int32_t factor) {
         hidden.push_back(n);
     }
     const SRECT local = boundsUnder(content, node_, MATRIX{});
-    localRect_ = local.isEmpty() ? SRECT{} : SRECT{pixelFloor(local.xmin), pixelCeil(local.xmax), pixelFloor(local.ymin),
-                                                    pixelCeil(local.ymax)};
-    const int32_t width = local.isEmpty() ? 0 : (localRect_.xmax - localRect_.xmin) / kTwipsPerCachePixel;
-    const int32_t height = local.isEmpty() ? 0 : (localRect_.ymax - localRect_.ymin) / kTwipsPerCachePixel;
+    localRect_.setEmpty();
     std::unique_ptr<MemoryBitmapSurface> surface;
-    if (width >= 1 && height >= 1 && width <= kMaxProjectedCacheSide && height <= kMaxProjectedCacheSide) {
-        surface = MemoryBitmapSurface::create(width, height, 2);
+    if (!local.isEmpty()) {
+        const int64_t xmin = pixelFloor(local.xmin), xmax = pixelCeil(local.xmax);
+        const int64_t ymin = pixelFloor(local.ymin), ymax = pixelCeil(local.ymax);
+        const int64_t wide = (xmax - xmin) / kTwipsPerCachePixel, high = (ymax - ymin) / kTwipsPerCachePixel;
+        // Only a rectangle that fits the cache is narrowed back to twips.
+        if (wide >= 1 && high >= 1 && wide <= kMaxProjectedCacheSide && high <= kMaxProjectedCacheSide &&
+            xmin >= INT32_MIN && xmax <= INT32_MAX && ymin >= INT32_MIN && ymax <= INT32_MAX) {
+            localRect_ = SRECT{static_cast<int32_t>(xmin), static_cast<int32_t>(xmax), static_cast<int32_t>(ymin),
+                               static_cast<int32_t>(ymax)};
+            surface = MemoryBitmapSurface::create(static_cast<int32_t>(wide), static_cast<int32_t>(high), 2);
+        }
     }
+    const int32_t width = surface != nullptr ? surface->width() : 0, height = surface != nullptr ? surface->height() : 0;
     if (surface != nullptr) {
         // The content flat, its bounds' corner at the bitmap's; the colour transform is applied as
         // the bitmap is projected.
@@ -164,8 +174,8 @@ std::optional<MATRIX> ProjectedNodeCache::hitMatrixAt(const SPOINT& device) cons
     const float scale = static_cast<float>(space_.factor) / 20.0f;
     MATRIX m;
     m.setScaleFloat(scale, scale);
-    m.tx = static_cast<int32_t>(std::lround(device.x - x * scale));
-    m.ty = static_cast<int32_t>(std::lround(device.y - y * scale));
+    m.tx = saturatingRound(device.x - x * scale);
+    m.ty = saturatingRound(device.y - y * scale);
     return m;
 }
 
