@@ -132,9 +132,13 @@ bool ProjectedNodeCache::update(MovieNodeContent& content, const StageProjection
     deviceBounds_.setEmpty();
     if (record == nullptr) return false;
     space_ = space;
-    const bool changed = pixels_ == nullptr || (node_.flags() & (bits(SObjectFlag::Dirty) | bits(SObjectFlag::ChildChanged) |
-                                                                 bits(SObjectFlag::PixelsChanged))) != 0;
-    if (changed) drawFlat(content, space.factor);
+    // A move or turn in 3D (Moved) leaves the flat drawing as it is; so does content that drew nothing.
+    const bool changed = !flatValid_ || (node_.flags() & (bits(SObjectFlag::Dirty) | bits(SObjectFlag::ChildChanged) |
+                                                          bits(SObjectFlag::PixelsChanged))) != 0;
+    if (changed) {
+        drawFlat(content, space.factor);
+        flatValid_ = true;
+    }
     if (pixels_ == nullptr) return false;
     projection_ = projectionFor(node_, space);
     (void)concatenated3DMatrix(node_, space, projection_, record->concatenatedMatrix);

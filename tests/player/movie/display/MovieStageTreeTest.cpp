@@ -146,6 +146,23 @@ TEST(MovieStageTreeTest, ChangesInsideAndOfAProjectedNodeRepaintAsAFullRepaintDo
     EXPECT_EQ(incremental.pixels(), moved.pixels());
 }
 
+// A turn in 3D alone keeps the flat drawing: a child added without marking anything changed stays
+// unseen.
+TEST(MovieStageTreeTest, ATurnInThreeDimensionsKeepsTheFlatDrawing) {
+    ProjectedStage turned;
+    turned.frame();
+    SObject* unmarked = turned.show(8, turned.holder);
+    unmarked->clear(SObjectFlag::Dirty);
+    turned.holder->clear(SObjectFlag::ChildChanged);
+    turned.root->clear(SObjectFlag::ChildChanged);
+    turned.turn(-0.4);
+    turned.frame();
+    ProjectedStage reference;
+    reference.turn(-0.4);
+    reference.frame();
+    EXPECT_EQ(turned.pixels(), reference.pixels());
+}
+
 TEST(MovieStageTreeTest, TheWindowShowsTheTreesShapes) {
     MovieStage stage(2);
     stage.frame();
