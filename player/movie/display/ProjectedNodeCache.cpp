@@ -27,22 +27,12 @@ namespace {
 constexpr int32_t kMaxProjectedCacheSide = 4096;
 constexpr int32_t kTwipsPerCachePixel = 20;
 
-// Grows a pixel rectangle by what each filter reaches, in order; false at the first refusal.
-bool prepareFilterBounds(const std::vector<const BitmapFilter*>& filters, SRECT& rect) {
-    for (const BitmapFilter* filter : filters) {
-        SRECT grown;
-        if (!filter->filterRect(rect, grown, 1, 1.0)) return false;
-        rect = grown;
-    }
-    return true;
-}
-
 // The flat drawing run through the node's filters: each filter writes a new bitmap grown by its
 // reach, and the local rectangle (twips) grows with it. The drawing as it is when a filter refuses.
 std::unique_ptr<MemoryBitmapSurface> filterFlat(std::unique_ptr<MemoryBitmapSurface> source,
                                                 const std::vector<const BitmapFilter*>& filters, SRECT& local) {
     SRECT pixels{0, source->width(), 0, source->height()};
-    if (!prepareFilterBounds(filters, pixels) || pixels.xmax - pixels.xmin > kMaxProjectedCacheSide ||
+    if (!growByFilters(filters, pixels, 1, 1.0) || pixels.xmax - pixels.xmin > kMaxProjectedCacheSide ||
         pixels.ymax - pixels.ymin > kMaxProjectedCacheSide) {
         return source;
     }
