@@ -130,9 +130,7 @@ bool ProjectedNodeCache::update(MovieNodeContent& content, const StageProjection
         flatValid_ = true;
     }
     if (pixels_ == nullptr) return false;
-    projection_ = projectionFor(node_, space);
-    (void)concatenated3DMatrix(node_, space, projection_, record->concatenatedMatrix);
-    record->projection = &projection_;
+    (void)projectedChain(node_, space, projection_, record->concatenatedMatrix);
     SRECT device;
     const bool shows =
         record->projectBounds(&projection_, localRect_, device, true, {pixels_->width, pixels_->height, false});
