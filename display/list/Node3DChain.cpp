@@ -95,19 +95,10 @@ bool concatenated3DMatrix(const SObject& node, const StageProjectionSpace& space
     return true;
 }
 
-bool planePointAtDevice(ConstMatrix3DRef matrix, const PerspectiveProjectionRecord& projection, double x, double y,
-                        double& localX, double& localY) {
-    Matrix3DValues q{};
-    matrix3DMultiply(q, matrix, projection.projection);
-    // (u, v, 0, 1)·q projects to (x, y): two linear equations in u and v.
-    const double a = q[0] - x * q[3], b = q[4] - x * q[7], e = x * q[15] - q[12];
-    const double c = q[1] - y * q[3], d = q[5] - y * q[7], f = y * q[15] - q[13];
-    const double determinant = a * d - b * c;
-    if (determinant == 0.0) return false;
-    localX = (e * d - b * f) / determinant;
-    localY = (a * f - e * c) / determinant;
-    // The point must lie in front of the eye.
-    return localX * q[3] + localY * q[7] + q[15] > 0.0;
+bool projectedChain(const SObject& node, const StageProjectionSpace& space, PerspectiveProjectionRecord& projection,
+                    Matrix3DRef matrix) {
+    projection = projectionFor(node, space);
+    return concatenated3DMatrix(node, space, projection, matrix);
 }
 
 }  // namespace lumio

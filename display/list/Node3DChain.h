@@ -45,10 +45,9 @@ void nearest3DDescendants(SObject& node, std::vector<SObject*>& out);
 bool concatenated3DMatrix(const SObject& node, const StageProjectionSpace& space,
                           const PerspectiveProjectionRecord& projection, Matrix3DRef out);
 
-// The local point (twips) of a plane mapped by matrix (local twips to projection space) and
-// projection whose projection falls on device point (x, y) in device units; false when the point's
-// ray misses the plane's front.
-[[nodiscard]] bool planePointAtDevice(ConstMatrix3DRef matrix, const PerspectiveProjectionRecord& projection,
-                                      double x, double y, double& localX, double& localY);
+// The projection a 3D node is drawn through (projectionFor) and the matrix from its twips to that
+// projection's space (concatenated3DMatrix); false (matrix the identity) when node is not 3D.
+bool projectedChain(const SObject& node, const StageProjectionSpace& space, PerspectiveProjectionRecord& projection,
+                    Matrix3DRef matrix);
 
 }  // namespace lumio

@@ -221,27 +221,19 @@ bool Display3DRecord::projectBounds(PerspectiveProjectionRecord* p, const SRECT&
     return !flat;
 }
 
-bool unprojectStagePoint(const PerspectiveProjectionRecord* p, ConstMatrix3DRef toStage, float sx, float sy,
-                         Float4& out) {
-    // The view ray through the point.
-    Float4 ray{0.0f, 0.0f, 1.0f, 0.0f};
-    if (p != nullptr) ray = {sx * p->scaleFactor - p->scaledCenterX, sy * p->scaleFactor - p->scaledCenterY, p->focalLength, 0.0f};
-    // The object's plane: its origin and normal in stage space.
-    const Float4 a = matrix3DTransformVector(toStage, 20.0f, 0.0f, 0.0f);
-    const Float4 b = matrix3DTransformVector(toStage, 0.0f, 20.0f, 0.0f);
-    const Float4 origin{toStage[12], toStage[13], toStage[14], 0.0f};
-    Float4 normal = cross3(minus3(a, origin), minus3(b, origin));
-    vector3DNormalize(normal);
-    vector3DNormalize(ray);
-    const float facing = dot3(ray, normal);
-    if (facing == 0.0f) return false;
-    const float t = dot3(origin, normal) / facing;
-    Matrix3DValues inverse{};
-    matrix3DCopy(inverse, toStage);
-    if (!matrix3DInvert(inverse)) return false;
-    const Float4 local = matrix3DTransformVector(inverse, ray.x * t, ray.y * t, ray.z * t);
-    out = {local.x / 20.0f, local.y / 20.0f, local.z / 20.0f, 0.0f};
-    return true;
+bool planePointAtDevice(ConstMatrix3DRef matrix, const PerspectiveProjectionRecord& projection, double x, double y,
+                        double& localX, double& localY) {
+    Matrix3DValues q{};
+    matrix3DMultiply(q, matrix, projection.projection);
+    // (u, v, 0, 1)·q projects to (x, y): two linear equations in u and v.
+    const double a = q[0] - x * q[3], b = q[4] - x * q[7], e = x * q[15] - q[12];
+    const double c = q[1] - y * q[3], d = q[5] - y * q[7], f = y * q[15] - q[13];
+    const double determinant = a * d - b * c;
+    if (determinant == 0.0) return false;
+    localX = (e * d - b * f) / determinant;
+    localY = (a * f - e * c) / determinant;
+    // The point must lie in front of the eye.
+    return localX * q[3] + localY * q[7] + q[15] > 0.0;
 }
 
 }  // namespace lumio

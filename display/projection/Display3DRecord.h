@@ -74,11 +74,10 @@ int clipPolygonToPlane(const Float4* in, int count, int axis, float limit, bool 
 // 16382, 4 y below, 8 y above.
 uint32_t projectedPointBounds(PerspectiveProjectionRecord& p, const Float4* points, int count, SRECT& out);
 
-// The point of the object's local plane (pixels) under stage point (sx, sy) in pixels: the view ray
-// through the point, by projection p (straight ahead without one), meets the plane of the object's
-// matrix to the stage, toStage. False when the ray runs parallel to the plane or the matrix has no
-// inverse.
-bool unprojectStagePoint(const PerspectiveProjectionRecord* p, ConstMatrix3DRef toStage, float sx, float sy,
-                         Float4& out);
+// The local point (twips) of a plane mapped by matrix (local twips to projection space) and
+// projection whose projection falls on device point (x, y) in device units; false when the point's
+// ray misses the plane's front.
+[[nodiscard]] bool planePointAtDevice(ConstMatrix3DRef matrix, const PerspectiveProjectionRecord& projection,
+                                      double x, double y, double& localX, double& localY);
 
 }  // namespace lumio

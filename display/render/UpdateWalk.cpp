@@ -27,7 +27,7 @@ void UpdateWalk::updateTree(SObject& node, const MATRIX& parentMatrix, uint32_t 
 
 void UpdateWalk::updateTree(SObject& node, const MATRIX& parentMatrix, uint32_t walkFlags,
                             const Scale9Mapping* parentScale9) {
-    if (walkFlags == 0 && (node.flags() & (kContentChangeBits | bits(SObjectFlag::ChildChanged))) == 0) return;
+    if ((walkFlags & ~kWalkInsideProjected) == 0 && (node.flags() & (kContentChangeBits | bits(SObjectFlag::ChildChanged))) == 0) return;
     MATRIX local = node.matrix;
     MATRIX outer = parentMatrix;
     MATRIX device;
@@ -50,13 +50,17 @@ void UpdateWalk::updateTree(SObject& node, const MATRIX& parentMatrix, uint32_t 
     if (node.has(SObjectFlag::IsMask) || node.auxiliary().clipDepth != 0) childFlags |= kWalkInsideMaskOrClip;
     if (!node.has(SObjectFlag::Visible) && (childFlags & kWalkInsideMaskOrClip) == 0) childFlags |= kWalkInvisibleSubtree;
     childFlags |= node.flags() & kInheritedChangeBits;
-    if ((childFlags & kContentChangeBits) != 0) {
+    const std::optional<SRECT> projected = caches_ != nullptr ? caches_->projectedBounds(node) : std::nullopt;
+    // A projected node shows its flat content only through its projection: a change anywhere inside
+    // repaints its projected area, and its flat descendants repaint nothing of their own.
+    const bool repaints = projected || (walkFlags & kWalkInsideProjected) == 0;
+    if (projected) childFlags |= kWalkInsideProjected;
+    if ((childFlags & kContentChangeBits) != 0 || (projected && node.has(SObjectFlag::ChildChanged))) {
         // The old picture goes, the new one comes.
         if (node.has(SObjectFlag::Drawn)) {
-            if (!node.drawnBounds.isEmpty()) dirty_(node.drawnBounds);
+            if (repaints && !node.drawnBounds.isEmpty()) dirty_(node.drawnBounds);
             node.clear(SObjectFlag::Drawn);
         }
-        const std::optional<SRECT> projected = caches_ != nullptr ? caches_->projectedBounds(node) : std::nullopt;
         if (projected) {
             node.drawnBounds = *projected;
         } else if (scale9 != nullptr) {
@@ -64,7 +68,7 @@ void UpdateWalk::updateTree(SObject& node, const MATRIX& parentMatrix, uint32_t 
         } else {
             node.drawnBounds = content_.transformedBounds(node, device);
         }
-        if ((childFlags & kWalkInvisibleSubtree) == 0 && !node.drawnBounds.isEmpty()) dirty_(node.drawnBounds);
+        if (repaints && (childFlags & kWalkInvisibleSubtree) == 0 && !node.drawnBounds.isEmpty()) dirty_(node.drawnBounds);
         node.clear(static_cast<SObjectFlag>(kClearedAfterUpdate));
     } else {
         node.clear(SObjectFlag::ChildChanged);

@@ -16,13 +16,16 @@ class SObject;
 // The walk flags the update walk hands to children besides the nodes' own change bits.
 inline constexpr uint32_t kWalkInvisibleSubtree = 0x20000;
 inline constexpr uint32_t kWalkInsideMaskOrClip = 0x4000000;
+// Below a node drawn through a projected cache: the node's projected area covers every change.
+inline constexpr uint32_t kWalkInsideProjected = 0x40000000;
 
 // The per-frame update walk: turns the change bits set by property changes into fresh device
 // bounds and dirty rectangles. A changed node invalidates its old device bounds (when it was drawn)
 // and its new ones (unless its subtree is invisible); its bounds are recomputed even when
 // invisible. Subtrees without changes are not visited. Content under a scale-9 mapping is bounded
 // where the mapping lays it; the content of a node drawn through a stage cache (caches, when given)
-// lies where its scroll rectangle moves it, under no mapping from outside the cache.
+// lies where its scroll rectangle moves it, under no mapping from outside the cache. A node projected
+// in 3D repaints its projected area for any change inside it, its flat descendants none of their own.
 class UpdateWalk {
 public:
     using DirtySink = std::function<void(const SRECT&)>;

@@ -184,7 +184,8 @@ lumio::Display3DRecord* DisplayObjectObject::ensure3D(bool invalidate) {
         node->set(lumio::SObjectFlag::ScriptControlled);
     }
     if (invalidate) {
-        node->invalidate(lumio::bits(lumio::SObjectFlag::Dirty));
+        // A change of the 3D transform moves the picture; the content drawn flat stays the same.
+        node->invalidate(lumio::bits(lumio::SObjectFlag::Moved));
         node->set(lumio::SObjectFlag::ScriptControlled);
     }
     return node->display3D();

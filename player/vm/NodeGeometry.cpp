@@ -109,17 +109,16 @@ public:
     [[nodiscard]] std::optional<CachedSurfaceHit> cachedSurfaceAt(SObject& node, const SPOINT& point,
                                                                  bool /*ignoreBounds*/) override {
         if (!node.is3D()) return std::nullopt;
-        const StageProjectionSpace space = twipSpaceOf(node);
-        const PerspectiveProjectionRecord projection = projectionFor(node, space);
+        PerspectiveProjectionRecord projection;
         Matrix3DValues toProjection{};
-        (void)concatenated3DMatrix(node, space, projection, toProjection);
+        (void)projectedChain(node, twipSpaceOf(node), projection, toProjection);
         double x = 0.0, y = 0.0;
         CachedSurfaceHit hit;
         if (!planePointAtDevice(toProjection, projection, point.x, point.y, x, y)) return hit;
         // The plane point under the stage point, one twip a twip.
         MATRIX placed;
-        placed.tx = point.x - saturatingRound(x);
-        placed.ty = point.y - saturatingRound(y);
+        placed.tx = saturatingRound(point.x - x);
+        placed.ty = saturatingRound(point.y - y);
         hit.onSurface = true;
         hit.localToDevice = placed;
         return hit;
@@ -150,10 +149,9 @@ SPOINT localToStage(const SObject& node, SPOINT point) {
     const SObject* projected = nearest3DAncestor(node);
     for (const SObject* n = &node; n != projected; n = n->parent()) point = n->matrix.transformPoint(point);
     if (projected == nullptr) return point;
-    const StageProjectionSpace space = twipSpaceOf(*projected);
-    const PerspectiveProjectionRecord projection = projectionFor(*projected, space);
+    PerspectiveProjectionRecord projection;
     Matrix3DValues toProjection{};
-    (void)concatenated3DMatrix(*projected, space, projection, toProjection);
+    (void)projectedChain(*projected, twipSpaceOf(*projected), projection, toProjection);
     return matrix3DProjectSPOINT(toProjection, point, projection.projection.data());
 }
 
@@ -164,10 +162,9 @@ SPOINT stageToLocal(const SObject& node, SPOINT point) {
     std::vector<const SObject*> chain;
     for (const SObject* n = &node; n != projected; n = n->parent()) chain.push_back(n);
     if (projected != nullptr) {
-        const StageProjectionSpace space = twipSpaceOf(*projected);
-        const PerspectiveProjectionRecord projection = projectionFor(*projected, space);
+        PerspectiveProjectionRecord projection;
         Matrix3DValues toProjection{};
-        (void)concatenated3DMatrix(*projected, space, projection, toProjection);
+        (void)projectedChain(*projected, twipSpaceOf(*projected), projection, toProjection);
         double x = 0.0, y = 0.0;
         if (planePointAtDevice(toProjection, projection, point.x, point.y, x, y)) {
             point = {saturatingRound(x), saturatingRound(y)};

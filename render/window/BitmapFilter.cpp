@@ -8,4 +8,13 @@ FilterReach filterReach(const BitmapFilter& filter) {
     return {-grown.xmin, -grown.ymin};
 }
 
+bool growByFilters(const std::vector<const BitmapFilter*>& filters, SRECT& rect, int32_t factor, double viewScale) {
+    for (const BitmapFilter* filter : filters) {
+        SRECT grown;
+        if (!filter->filterRect(rect, grown, factor, viewScale)) return false;
+        rect = grown;
+    }
+    return true;
+}
+
 }  // namespace lumio

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "display/geom/SRECT.h"
 
@@ -30,5 +31,10 @@ struct FilterReach {
     int32_t y = 0;
 };
 [[nodiscard]] FilterReach filterReach(const BitmapFilter& filter);
+
+// Grows rect by each filter of a chain in order (as filterRect does, at the factor and view scale);
+// false at the first refusal, rect then grown by the filters before it.
+[[nodiscard]] bool growByFilters(const std::vector<const BitmapFilter*>& filters, SRECT& rect, int32_t factor,
+                                 double viewScale);
 
 }  // namespace lumio

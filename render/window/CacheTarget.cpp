@@ -122,12 +122,7 @@ bool CacheTarget::setCacheBounds(const CacheNode& node, const MATRIX& drawMatrix
     if (node.filters().empty() || !isValidRect(rect)) return true;
     double viewX = 1.0, viewY = 1.0;
     if (window()) window()->viewScaleOf(viewX, viewY);
-    for (const BitmapFilter* filter : node.filters()) {
-        SRECT grown;
-        if (!filter->filterRect(filteredBounds, grown, f, viewX)) return false;
-        filteredBounds = grown;
-    }
-    return true;
+    return growByFilters(node.filters(), filteredBounds, f, viewX);
 }
 
 bool CacheTarget::viableForCaching(const CacheNode& node) const {

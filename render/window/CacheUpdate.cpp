@@ -263,11 +263,7 @@ bool CacheTarget::applyFiltersOnGpu(const CacheNode& node) {
     // up and to the left of the cache's.
     const SRECT sourceRect{0, cacheWidth, 0, cacheHeight};
     SRECT grown = sourceRect;
-    for (const BitmapFilter* filter : node.filters()) {
-        SRECT next;
-        if (!filter->filterRect(grown, next, 1, 1.0)) return false;
-        grown = next;
-    }
+    if (!growByFilters(node.filters(), grown, 1, 1.0)) return false;
     const SRECT destinationRect{0, grown.xmax - grown.xmin, 0, grown.ymax - grown.ymin};
     BitmapSurface& source = *surface();
     BitmapSurface& destination = *filterSurface_;

@@ -1,9 +1,11 @@
 #include "player/movie/display/ProjectedNodeCache.h"
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "display/geom/ColorTransformCombine.h"
+#include "display/geom/SaturatingConversion.h"
 #include "display/list/NodeRenderingState.h"
 #include "display/list/SObject.h"
 #include "display/projection/Display3DRecord.h"
@@ -25,22 +27,12 @@ namespace {
 constexpr int32_t kMaxProjectedCacheSide = 4096;
 constexpr int32_t kTwipsPerCachePixel = 20;
 
-// Grows a pixel rectangle by what each filter reaches, in order; false at the first refusal.
-bool prepareFilterBounds(const std::vector<const BitmapFilter*>& filters, SRECT& rect) {
-    for (const BitmapFilter* filter : filters) {
-        SRECT grown;
-        if (!filter->filterRect(rect, grown, 1, 1.0)) return false;
-        rect = grown;
-    }
-    return true;
-}
-
 // The flat drawing run through the node's filters: each filter writes a new bitmap grown by its
 // reach, and the local rectangle (twips) grows with it. The drawing as it is when a filter refuses.
 std::unique_ptr<MemoryBitmapSurface> filterFlat(std::unique_ptr<MemoryBitmapSurface> source,
                                                 const std::vector<const BitmapFilter*>& filters, SRECT& local) {
     SRECT pixels{0, source->width(), 0, source->height()};
-    if (!prepareFilterBounds(filters, pixels) || pixels.xmax - pixels.xmin > kMaxProjectedCacheSide ||
+    if (!growByFilters(filters, pixels, 1, 1.0) || pixels.xmax - pixels.xmin > kMaxProjectedCacheSide ||
         pixels.ymax - pixels.ymin > kMaxProjectedCacheSide) {
         return source;
     }
@@ -66,8 +58,9 @@ std::unique_ptr<MemoryBitmapSurface> filterFlat(std::unique_ptr<MemoryBitmapSurf
     return source;
 }
 
-int32_t pixelFloor(int32_t twips) { return static_cast<int32_t>(std::floor(twips / 20.0)) * kTwipsPerCachePixel; }
-int32_t pixelCeil(int32_t twips) { return static_cast<int32_t>(std::ceil(twips / 20.0)) * kTwipsPerCachePixel; }
+// Twips grown to whole cache pixels, in 64 bits: near the int32 limits the grown value lies beyond them.
+int64_t pixelFloor(int32_t twips) { return static_cast<int64_t>(std::floor(twips / 20.0)) * kTwipsPerCachePixel; }
+int64_t pixelCeil(int32_t twips) { return static_cast<int64_t>(std::ceil(twips / 20.0)) * kTwipsPerCachePixel; }
 
 }  // namespace
 
@@ -87,14 +80,21 @@ void ProjectedNodeCache::drawFlat(MovieNodeContent& content, int32_t factor) {
         hidden.push_back(n);
     }
     const SRECT local = boundsUnder(content, node_, MATRIX{});
-    localRect_ = local.isEmpty() ? SRECT{} : SRECT{pixelFloor(local.xmin), pixelCeil(local.xmax), pixelFloor(local.ymin),
-                                                    pixelCeil(local.ymax)};
-    const int32_t width = local.isEmpty() ? 0 : (localRect_.xmax - localRect_.xmin) / kTwipsPerCachePixel;
-    const int32_t height = local.isEmpty() ? 0 : (localRect_.ymax - localRect_.ymin) / kTwipsPerCachePixel;
+    localRect_.setEmpty();
     std::unique_ptr<MemoryBitmapSurface> surface;
-    if (width >= 1 && height >= 1 && width <= kMaxProjectedCacheSide && height <= kMaxProjectedCacheSide) {
-        surface = MemoryBitmapSurface::create(width, height, 2);
+    if (!local.isEmpty()) {
+        const int64_t xmin = pixelFloor(local.xmin), xmax = pixelCeil(local.xmax);
+        const int64_t ymin = pixelFloor(local.ymin), ymax = pixelCeil(local.ymax);
+        const int64_t wide = (xmax - xmin) / kTwipsPerCachePixel, high = (ymax - ymin) / kTwipsPerCachePixel;
+        // Only a rectangle that fits the cache is narrowed back to twips.
+        if (wide >= 1 && high >= 1 && wide <= kMaxProjectedCacheSide && high <= kMaxProjectedCacheSide &&
+            xmin >= INT32_MIN && xmax <= INT32_MAX && ymin >= INT32_MIN && ymax <= INT32_MAX) {
+            localRect_ = SRECT{static_cast<int32_t>(xmin), static_cast<int32_t>(xmax), static_cast<int32_t>(ymin),
+                               static_cast<int32_t>(ymax)};
+            surface = MemoryBitmapSurface::create(static_cast<int32_t>(wide), static_cast<int32_t>(high), 2);
+        }
     }
+    const int32_t width = surface != nullptr ? surface->width() : 0, height = surface != nullptr ? surface->height() : 0;
     if (surface != nullptr) {
         // The content flat, its bounds' corner at the bitmap's; the colour transform is applied as
         // the bitmap is projected.
@@ -122,13 +122,15 @@ bool ProjectedNodeCache::update(MovieNodeContent& content, const StageProjection
     deviceBounds_.setEmpty();
     if (record == nullptr) return false;
     space_ = space;
-    const bool changed = pixels_ == nullptr || (node_.flags() & (bits(SObjectFlag::Dirty) | bits(SObjectFlag::ChildChanged) |
-                                                                 bits(SObjectFlag::PixelsChanged))) != 0;
-    if (changed) drawFlat(content, space.factor);
+    // A move or turn in 3D (Moved) leaves the flat drawing as it is; so does content that drew nothing.
+    const bool changed = !flatValid_ || (node_.flags() & (bits(SObjectFlag::Dirty) | bits(SObjectFlag::ChildChanged) |
+                                                          bits(SObjectFlag::PixelsChanged))) != 0;
+    if (changed) {
+        drawFlat(content, space.factor);
+        flatValid_ = true;
+    }
     if (pixels_ == nullptr) return false;
-    projection_ = projectionFor(node_, space);
-    (void)concatenated3DMatrix(node_, space, projection_, record->concatenatedMatrix);
-    record->projection = &projection_;
+    (void)projectedChain(node_, space, projection_, record->concatenatedMatrix);
     SRECT device;
     const bool shows =
         record->projectBounds(&projection_, localRect_, device, true, {pixels_->width, pixels_->height, false});
@@ -164,8 +166,8 @@ std::optional<MATRIX> ProjectedNodeCache::hitMatrixAt(const SPOINT& device) cons
     const float scale = static_cast<float>(space_.factor) / 20.0f;
     MATRIX m;
     m.setScaleFloat(scale, scale);
-    m.tx = static_cast<int32_t>(std::lround(device.x - x * scale));
-    m.ty = static_cast<int32_t>(std::lround(device.y - y * scale));
+    m.tx = saturatingRound(device.x - x * scale);
+    m.ty = saturatingRound(device.y - y * scale);
     return m;
 }
 

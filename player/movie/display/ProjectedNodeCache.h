@@ -52,6 +52,8 @@ private:
     // The content's local bounds in twips, grown to whole pixels, and their size in pixels.
     SRECT localRect_;
     std::shared_ptr<const BitmapStore> pixels_;
+    // The flat drawing (pixels_, or none for empty or oversized content) matches the content.
+    bool flatValid_ = false;
     SRECT deviceBounds_;
     ColorTransform drawnTransform_;
     std::unique_ptr<RColor> fill_;

@@ -156,13 +156,16 @@ TEST(Display3DProjectionTest, UnprojectingAProjectedPointFindsItOnTheObjectsPlan
     for (const LocalPoint& p : {LocalPoint{0, 0}, LocalPoint{40, -25}, LocalPoint{-120, 60}}) {
         const Float4 stage = matrix3DTransformVector(toStage, p.x * 20, p.y * 20, 0.0f);
         const Float4 device = matrix3DProjectPoint(projection.projection, stage.x, stage.y, stage.z);
-        Float4 back;
-        ASSERT_TRUE(unprojectStagePoint(&projection, toStage, device.x / projection.scaleFactor,
-                                        device.y / projection.scaleFactor, back));
-        EXPECT_NEAR(back.x, p.x, 0.05f);
-        EXPECT_NEAR(back.y, p.y, 0.05f);
-        EXPECT_NEAR(back.z, 0.0f, 0.05f);
+        double x = 0.0, y = 0.0;
+        ASSERT_TRUE(planePointAtDevice(toStage, projection, device.x, device.y, x, y));
+        EXPECT_NEAR(x / 20, p.x, 0.05);
+        EXPECT_NEAR(y / 20, p.y, 0.05);
     }
+    // Behind the eye: the plane pushed back past it.
+    Matrix3DValues behind{};
+    matrix3DTranslation(behind, true, 0.0f, 0.0f, -9000.0f);
+    double x = 0.0, y = 0.0;
+    EXPECT_FALSE(planePointAtDevice(behind, projection, 0.0, 0.0, x, y));
 }
 
 }  // namespace

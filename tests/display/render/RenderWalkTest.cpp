@@ -342,6 +342,39 @@ TEST(RenderWalkTest, ADirtyRegionUpdateGivesTheSamePictureAsAFullRedraw) {
     EXPECT_EQ(lumio::test::surfaceArgb(*updated), lumio::test::surfaceArgb(*full));
 }
 
+// Caches that project one node onto a fixed device area, as a 3D node's projected cache does.
+class ProjectingCaches final : public CachedNodeDrawer {
+public:
+    bool drawThroughCache(SObject& /*node*/, const ClipContext& /*own*/, Rasterizer& /*raster*/) override { return false; }
+    [[nodiscard]] std::optional<SPOINT> scrollOffset(const SObject& /*node*/) const override { return std::nullopt; }
+    [[nodiscard]] std::optional<SRECT> projectedBounds(const SObject& node) const override {
+        return &node == projected ? std::optional<SRECT>(area) : std::nullopt;
+    }
+    const SObject* projected = nullptr;
+    SRECT area{40, 200, 60, 180};
+};
+
+// A change inside a projected node repaints the node's projected area, old and new, and nothing of
+// the changed child's flat place.
+TEST(RenderWalkTest, AChangeInsideAProjectedNodeRepaintsItsProjectedArea) {
+    RenderScene scene;
+    ProjectingCaches caches;
+    caches.projected = scene.sprite;
+    std::vector<SRECT> rects;
+    UpdateWalk update(scene.content, [&](const SRECT& r) { rects.push_back(r); }, &caches);
+    update.updateTree(*scene.root, scene.base.matrix);
+    EXPECT_EQ(scene.sprite->drawnBounds, caches.area);
+    scene.sprite->set(SObjectFlag::Drawn);
+    const SRECT before = caches.area;
+    caches.area = SRECT{50, 210, 60, 180};
+    rects.clear();
+    scene.star->matrix.tx = 300;
+    scene.star->invalidate(bits(SObjectFlag::Dirty));
+    update.updateTree(*scene.root, scene.base.matrix);
+    EXPECT_EQ(rects, (std::vector<SRECT>{before, caches.area}));
+    EXPECT_EQ(scene.sprite->drawnBounds, caches.area);
+}
+
 TEST(RenderWalkTest, TheUpdateWalkInvalidatesOldAndNewBoundsAndSkipsInvisibleSubtrees) {
     RenderScene scene;
     auto surface = MemoryBitmapSurface::create(kCanvasSize, kCanvasSize, 2);

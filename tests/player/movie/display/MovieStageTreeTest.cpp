@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "display/geom/Matrix3DMath.h"
 #include "display/list/ChildList.h"
+#include "display/projection/Display3DRecord.h"
 #include "player/movie/display/MovieNodeContent.h"
 #include "player/movie/display/MovieStageTree.h"
 #include "render/window/DisplayList.h"
@@ -38,14 +40,14 @@ struct MovieStage {
                               kScaleModeShowAll);
     }
 
-    SObject* show(uint16_t id) {
+    SObject* show(uint16_t id, SObject* parent = nullptr) {
         const CharacterRecord* record = movie.dictionary().find(id);
         EXPECT_NE(record, nullptr);
         SObject* n = tree.node("c" + std::to_string(id), false);
         n->setCharacter(record, static_cast<int32_t>(record->kind));
         n->set(SObjectFlag::Visible);
         n->depth = static_cast<int32_t>(nodes.size()) + 1;
-        ChildList::insertByDepth(*root, *n);
+        ChildList::insertByDepth(parent != nullptr ? *parent : *root, *n);
         n->invalidate(bits(SObjectFlag::Dirty));
         return n;
     }
@@ -94,6 +96,71 @@ TEST(MovieStageTreeTest, IncrementalFramesEqualAFullRepaint) {
         full.frame();
         EXPECT_EQ(incremental.pixels(), full.pixels());
     }
+}
+
+// A container drawn through a projected cache, turned about y and pushed right in 3D, holding the
+// squares of shape 5: what the window shows after each change of the state.
+struct ProjectedStage : MovieStage {
+    ProjectedStage() : MovieStage(2) {
+        holder->set(SObjectFlag::Visible);
+        holder->depth = 10;
+        ChildList::insertByDepth(*root, *holder);
+        inner = show(5, holder);
+        holder->enable3DCache();
+        player.noteCachedContent();
+        Display3DRecord& record = *holder->display3D();
+        matrix3DPrependRotation(record.matrix, kAxisY, 0.7);
+        record.matrix[12] = 300.0f;
+        holder->invalidate(bits(SObjectFlag::Dirty));
+    }
+    // A change inside the container: the squares move.
+    void moveInner(int32_t xTwips) {
+        inner->matrix.tx = xTwips;
+        inner->invalidate(bits(SObjectFlag::Dirty));
+    }
+    // A turn of the container in 3D, which leaves its flat content as it is.
+    void turn(double radians) {
+        matrix3DPrependRotation(holder->display3D()->matrix, kAxisY, radians);
+        holder->invalidate(bits(SObjectFlag::Moved));
+    }
+
+    SObject* holder = tree.node("holder", false);
+    SObject* inner = nullptr;
+};
+
+TEST(MovieStageTreeTest, ChangesInsideAndOfAProjectedNodeRepaintAsAFullRepaintDoes) {
+    ProjectedStage incremental;
+    incremental.frame();
+    const std::vector<uint32_t> first = incremental.pixels();
+    incremental.moveInner(-300);
+    incremental.frame();
+    EXPECT_NE(incremental.pixels(), first) << "the move inside shows";
+    ProjectedStage moved;
+    moved.moveInner(-300);
+    moved.frame();
+    EXPECT_EQ(incremental.pixels(), moved.pixels());
+    incremental.turn(-0.4);
+    incremental.frame();
+    moved.turn(-0.4);
+    moved.frame();
+    EXPECT_EQ(incremental.pixels(), moved.pixels());
+}
+
+// A turn in 3D alone keeps the flat drawing: a child added without marking anything changed stays
+// unseen.
+TEST(MovieStageTreeTest, ATurnInThreeDimensionsKeepsTheFlatDrawing) {
+    ProjectedStage turned;
+    turned.frame();
+    SObject* unmarked = turned.show(8, turned.holder);
+    unmarked->clear(SObjectFlag::Dirty);
+    turned.holder->clear(SObjectFlag::ChildChanged);
+    turned.root->clear(SObjectFlag::ChildChanged);
+    turned.turn(-0.4);
+    turned.frame();
+    ProjectedStage reference;
+    reference.turn(-0.4);
+    reference.frame();
+    EXPECT_EQ(turned.pixels(), reference.pixels());
 }
 
 TEST(MovieStageTreeTest, TheWindowShowsTheTreesShapes) {
