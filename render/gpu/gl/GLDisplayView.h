@@ -34,6 +34,8 @@ public:
     [[nodiscard]] virtual bool hasOwnStage3DPlane() const { return false; }
     // Whether a back-buffer value matches what the player presents (true without a constraint).
     [[nodiscard]] virtual bool presentationValueMatches(int32_t /*value*/) const { return true; }
+    // Whether the calling thread is one of the player's own, where the GL context is kept current.
+    [[nodiscard]] virtual bool callingThreadIsPlayers() const { return true; }
 
     // GPU memory ran out; the player reports it once.
     virtual void reportGPUOutOfMemory() = 0;
@@ -42,6 +44,9 @@ public:
     // A string metric for the telemetry stream, written only while telemetry is active.
     [[nodiscard]] virtual bool telemetryActive() const { return false; }
     virtual void writeMetric(const char* /*name*/, const char* /*value*/) {}
+    // A timed span of the telemetry stream (".rend.screen", ...); spans nest.
+    virtual void beginTelemetrySpan(const char* /*key*/) {}
+    virtual void endTelemetrySpan(const char* /*key*/) {}
 };
 
 }  // namespace lumio

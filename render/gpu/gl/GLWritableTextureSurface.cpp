@@ -1,5 +1,6 @@
 #include "render/gpu/gl/GLWritableTextureSurface.h"
 
+#include "render/gpu/gl/GLTelemetrySpan.h"
 #include "render/gpu/gl/OpenGLDisplayContext.h"
 
 namespace lumio {
@@ -24,6 +25,7 @@ bool GLWritableTextureSurface::create() {
 }
 
 bool GLWritableTextureSurface::lockBits() {
+    const GLTelemetrySpan span(displayContext().view(), ".rend.gl.lock");
     if (staging_ != nullptr) {
         const SRECT& rect = lockRect();
         const int32_t rowBytes = (rect.xmax - rect.xmin) * 4;
@@ -36,6 +38,7 @@ bool GLWritableTextureSurface::lockBits() {
 }
 
 void GLWritableTextureSurface::commit(uint32_t flags) {
+    const GLTelemetrySpan span(displayContext().view(), ".rend.gl.unlock");
     if (textureName() == 0 || (flags & 1) != 0 || !displayContext().makeCurrent()) return;
     const SRECT& rect = lockRect();
     if (staging_ != nullptr) {

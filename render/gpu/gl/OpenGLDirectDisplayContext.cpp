@@ -48,6 +48,9 @@ void OpenGLDirectDisplayContext::releaseResources() {
 
 std::unique_ptr<BitmapSurface> OpenGLDirectDisplayContext::createSurface(int32_t width, int32_t height,
                                                                          uint32_t format, int32_t flags) {
+    // Called from a thread other than the player's, the context is made current there first; when the
+    // driver refuses (another thread holds it) the CPU surface is made all the same.
+    if (!view().callingThreadIsPlayers()) (void)makeCurrent();
     if ((flags & kGLSurfaceFlagVideo) != 0 || (flags & kSurfaceFlagCpuMemory) == 0) return nullptr;
     return MemoryBitmapSurface::create(width, height, format);
 }

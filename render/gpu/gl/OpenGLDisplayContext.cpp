@@ -7,6 +7,7 @@
 #include "render/gpu/gl/GLConfigChoice.h"
 #include "render/gpu/gl/GLFramebuffer.h"
 #include "render/gpu/gl/GLRenderTextureSurface.h"
+#include "render/gpu/gl/GLTelemetrySpan.h"
 #include "render/gpu/gl/GLVideoTextureSurface.h"
 #include "render/gpu/gl/GPUSharedVideoPlane.h"
 #include "render/gpu/gl/Stage3DDisplayPlane.h"
@@ -370,7 +371,9 @@ void OpenGLDisplayContext::clearBackground() {
 }
 
 void OpenGLDisplayContext::present() {
-    if (!surfaceDescription_.hasWindowSurface || stage3DOwnsFrame_) return;
+    if (!surfaceDescription_.hasWindowSurface) return;
+    const GLTelemetrySpan screenSpan(view_, ".rend.screen");
+    if (stage3DOwnsFrame_) return;
     DisplayGPULock::Scope scope(lock_, this, GPULockReason::Present);
     if (!makeCurrent() || !bindDefaultTarget(false, nullptr, true, false)) return;
     if (offscreenActive_ && !offscreenFramebuffer_->resolve(nullptr)) return;
@@ -378,6 +381,7 @@ void OpenGLDisplayContext::present() {
     drawUnderlay();
     drawStageTexture();
     drainGLErrors();
+    const GLTelemetrySpan swapSpan(view_, ".rend.gl.swap");
     (void)platform_->present(0);
 }
 

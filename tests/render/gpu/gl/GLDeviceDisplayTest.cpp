@@ -270,6 +270,15 @@ TEST(GLDisplayContextState, ErrorsScissorHoldersAndTelemetry) {
     gl().resetCounts();
     device.context->present();
     EXPECT_EQ(gl().calls(GLCall::CullFace), 1u) << "another holder in between resets it";
+
+    // The stage texture's lock and upload are telemetry spans, and a present is one around the swap.
+    device.view.spans.clear();
+    ASSERT_TRUE(device.context->stageTexture()->lock());
+    device.context->stageTexture()->unlock();
+    device.context->present();
+    EXPECT_EQ(device.view.spans, (std::vector<std::string>{"+.rend.gl.lock", "-.rend.gl.lock", "+.rend.gl.unlock",
+                                                           "-.rend.gl.unlock", "+.rend.screen", "+.rend.gl.swap",
+                                                           "-.rend.gl.swap", "-.rend.screen"}));
 }
 
 TEST(GLDisplayContextState, ResizeReconfiguresWithoutRestoringForASizeChange) {
