@@ -127,7 +127,8 @@ bool PlayerKeyInput::trackFocusedButton(SObject&, bool, FocusReason) { return tr
 // Mouse events are made by the pointer dispatch; keyboard activation raises none here yet.
 void PlayerKeyInput::dispatchKeyboardClick(SObject&) {}
 
-void PlayerKeyInput::invalidateFocusArea(const SRECT&) { view_.displayList().invalidateAll(); }
+// The stage hands the highlight to its window each frame and repaints where it was and where it goes.
+void PlayerKeyInput::invalidateFocusArea(const SRECT&) {}
 
 // There are no legacy focus listeners without the legacy runtime.
 void PlayerKeyInput::notifyLegacyFocusListeners(SObject*) {}

@@ -8,6 +8,7 @@
 #include "player/view/ViewPointerInput.h"
 #include "player/vm/PlayerMovieContent.h"
 #include "player/vm/PlayerVmCore.h"
+#include "player/vm/StageObject.h"
 
 namespace lumio {
 
@@ -64,7 +65,46 @@ void PlayerStage::renderStages() {
     }
     // The frame may have changed the tree: the bounds pass runs before the view collects what changed.
     window_.requestCalc();
+    // The focus highlight follows the bounds this frame gives its object.
+    window_.calculate();
+    syncFocusRect();
     view_.render();
+}
+
+void PlayerStage::syncFocusRect() {
+    StageFocus* focus = view_.stageFocus();
+    // The highlight is the tab focus's while it also holds the keyboard focus: a press elsewhere
+    // takes the keyboard focus and the highlight goes.
+    SObject* node = focus != nullptr && focus->keyboardFocus() == focus->tabFocus() ? focus->tabFocus() : nullptr;
+    // An object taken off the stage keeps the tab focus but shows no highlight.
+    const SObject* ancestor = node;
+    while (ancestor != nullptr && ancestor != &content_.stageRoot()) ancestor = ancestor->parent();
+    if (ancestor == nullptr) node = nullptr;
+    const auto* stage = vexcore::StageObject::fromObject(stageObject());
+    const bool stageShows = stage == nullptr || stage->stageFocusRect;
+    const bool shown = node != nullptr && !focus->focusRect().isEmpty() && stageShows &&
+                       keys_.showsFocusRect(*node, focus->focusRectDefault);
+    // The highlight lies on whole pixels of the object's bounds, in the window's supersampled pixels.
+    SRECT rect;
+    if (shown) {
+        const SRECT pixels = keys_.stageBounds(*node);
+        const int32_t f = window_.antialiasScale();
+        if (!pixels.isEmpty()) rect = SRECT{pixels.xmin * f, pixels.xmax * f, pixels.ymin * f, pixels.ymax * f};
+    }
+    if (rect.isEmpty()) node = nullptr;
+    window_.stageFocusRect = stageShows;
+    if (node == focusRectNode_ && rect == window_.focusRect) return;
+    // The old and new bars repaint in the main target; an object drawn into a cache changes it too,
+    // so the cache is redrawn with (or without) its bars.
+    if (!window_.focusRect.isEmpty()) window_.invalidateRect(window_.focusRect);
+    if (!rect.isEmpty()) window_.invalidateRect(rect);
+    for (SObject* changed : {focusRectNode_, node}) {
+        if (changed != nullptr && !changed->finalized()) changed->invalidate(bits(SObjectFlag::Dirty));
+    }
+    window_.focusRect = rect;
+    focusRectNode_ = node;
+    tree_.setFocusNode(node);
+    window_.requestCalc();
 }
 
 void PlayerStage::applyRenderMode(uint32_t mode) {
@@ -78,6 +118,9 @@ void PlayerStage::resetForNewContent() {
     view_.setStage3D(0, nullptr);
     view_.resetPointerState();
     if (StageFocus* focus = view_.stageFocus()) focus->forgetAll();
+    focusRectNode_ = nullptr;
+    window_.focusRect = SRECT{};
+    tree_.setFocusNode(nullptr);
     layout_.updateViewLayout(ViewLayout::kLayoutInvalidate);
 }
 

@@ -107,6 +107,10 @@ public:
 
 private:
     [[nodiscard]] vexcore::EventDispatcherObject* stageObject() const;
+    // Hands the window the tab focus's highlight for this frame (the focused object's stage bounds,
+    // when it, the stage and the player's setting show one) and repaints where it was and where it
+    // goes, in the main target or the cache the object draws into.
+    void syncFocusRect();
 
     // The stage window's questions about the player.
     class WindowPlayerOfCore final : public WindowPlayer {
@@ -136,6 +140,8 @@ private:
     ScriptPointerStage pointerStage_;
     // The view's key entries and the stage focus, over the movie's tree and the VM.
     PlayerKeyInput keys_;
+    // The object the window's focus rectangle was last set around (null: none).
+    SObject* focusRectNode_ = nullptr;
     bool vsyncAvailable_ = false;
     std::vector<std::pair<std::string, std::string>> telemetry_;
 };

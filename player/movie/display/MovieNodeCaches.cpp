@@ -155,7 +155,7 @@ void MovieNodeCaches::visit(DisplayList& window, SObject& node, const ClipContex
     }
 }
 
-const CacheTarget* MovieNodeCaches::targetOf(const SObject& node) const {
+CacheTarget* MovieNodeCaches::targetOf(const SObject& node) const {
     // A node that no longer asks for a cache keeps none, whatever the last pass left.
     if (servedReasons(node) == 0) return nullptr;
     const auto found = caches_.find(&node);

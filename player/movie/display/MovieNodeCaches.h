@@ -42,10 +42,11 @@ public:
     [[nodiscard]] std::optional<CachedSurfaceHit> surfaceAt(const SObject& node, const SPOINT& point,
                                                             bool ignoreBounds) const;
     void clear();
+    // The cache target the node draws through, as the last bounds pass left it; null when none.
+    [[nodiscard]] CacheTarget* targetOf(const SObject& node) const;
 
 private:
     class NodeCache;
-    [[nodiscard]] const CacheTarget* targetOf(const SObject& node) const;
     using ProjectedCaches = std::unordered_map<const SObject*, std::unique_ptr<ProjectedNodeCache>>;
     void visit(DisplayList& window, SObject& node, const ClipContext& parent,
                std::unordered_map<const SObject*, std::unique_ptr<NodeCache>>& met, ProjectedCaches& projectedMet);

@@ -5,6 +5,7 @@
 #include "display/render/UpdateWalk.h"
 #include "player/movie/display/MovieNodeContent.h"
 #include "render/software/Rasterizer.h"
+#include "render/window/CacheTarget.h"
 #include "render/window/DisplayList.h"
 
 namespace lumio {
@@ -37,6 +38,20 @@ void MovieStageTree::freeRenderCaches() {
     lastWalk_.reset();
     caches_.clear();
     content_.freeRenderCaches();
+}
+
+CacheTarget* MovieStageTree::focusTarget(SPOINT& originSum) {
+    originSum = {0, 0};
+    if (focusNode_ == nullptr) return nullptr;
+    CacheTarget* target = nullptr;
+    for (const SObject* node = focusNode_->parent(); node != nullptr; node = node->parent()) {
+        CacheTarget* cache = caches_.targetOf(*node);
+        if (cache == nullptr || !cache->active) continue;
+        if (target == nullptr) target = cache;
+        originSum.x += cache->originX;
+        originSum.y += cache->originY;
+    }
+    return target;
 }
 
 void MovieStageTree::invalidateRoot() { root_.invalidate(bits(SObjectFlag::Dirty)); }

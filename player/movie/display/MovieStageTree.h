@@ -31,6 +31,11 @@ public:
                   bool gpuVector) override;
     void freeRenderCaches() override;
     void invalidateRoot() override;
+    // The node the window's focus rectangle is drawn around (null: none), set by the player each
+    // frame before the window renders.
+    void setFocusNode(SObject* node) { focusNode_ = node; }
+    // The active cache of the focus node's nearest cached ancestor.
+    [[nodiscard]] CacheTarget* focusTarget(SPOINT& originSum) override;
     // The caches the last passes placed, for the hit tests.
     [[nodiscard]] const MovieNodeCaches& caches() const { return caches_; }
 
@@ -39,6 +44,7 @@ private:
     MovieNodeContent& content_;
     MovieNodeCaches caches_;
     std::unique_ptr<RenderWalk> lastWalk_;
+    SObject* focusNode_ = nullptr;
 };
 
 }  // namespace lumio
