@@ -1,6 +1,8 @@
 #include "player/movie/shapes/StaticTextGlyphs.h"
 
+#include "display/geom/RectOps.h"
 #include "display/geom/SaturatingSum.h"
+#include "display/list/TextSelection.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/LmvReader.h"
 #include "player/movie/ScriptPlayer.h"
@@ -16,6 +18,8 @@ constexpr uint32_t kWidestGlyphField = 32;
 constexpr uint32_t kGlyphWalkFont3Em = 20480;
 constexpr uint32_t kGlyphWalkFontEm = 1024;
 constexpr int32_t kFloatGlyphMatrixVersion = 8;
+// How far a selection highlight reaches past its glyph's box on every side, in font units.
+constexpr int32_t kGlyphHighlightMargin = 32;
 
 bool usableGlyphFont(const CharacterRecord* font) {
     return font != nullptr && font->kind == CharacterKind::Font && font->font &&
@@ -94,19 +98,40 @@ bool forEachStaticTextGlyph(ScriptPlayer& movie, const CharacterRecord& text, co
     return false;
 }
 
-std::optional<SRECT> staticGlyphBox(const StaticTextGlyphInfo& glyph) {
-    const FontData& data = *glyph.font->font;
-    if ((data.flags & FontData::kHasLayout) == 0 || !data.metrics ||
-        glyph.glyphIndex >= data.metrics->advances.size()) {
+std::optional<SRECT> staticGlyphBox(const CharacterRecord& font, uint32_t glyphIndex) {
+    const FontData& data = *font.font;
+    if ((data.flags & FontData::kHasLayout) == 0 || !data.metrics || glyphIndex >= data.metrics->advances.size()) {
         return std::nullopt;
     }
     const FontLayoutMetrics& metrics = *data.metrics;
     SRECT box;
     box.xmin = 0;
-    box.xmax = metrics.advances[glyph.glyphIndex];
+    box.xmax = metrics.advances[glyphIndex];
     box.ymin = -metrics.ascent;
     box.ymax = metrics.descent;
     return box;
+}
+
+std::optional<SRECT> staticGlyphHighlight(const CharacterRecord& font, uint32_t glyphIndex) {
+    const std::optional<SRECT> box = staticGlyphBox(font, glyphIndex);
+    if (!box) return std::nullopt;
+    const SRECT grown = rectInflate(*box, kGlyphHighlightMargin);
+    if (grown.isEmpty()) return std::nullopt;
+    return grown;
+}
+
+SRECT staticTextHighlightBounds(ScriptPlayer& movie, const CharacterRecord& text, const TextSelection& selection,
+                                const MATRIX& matrix) {
+    SRECT bounds;
+    if (selection.selectedCount() == 0) return bounds;
+    (void)forEachStaticTextGlyph(movie, text, matrix, [&](const StaticTextGlyphInfo& glyph) {
+        if (!selection.glyphSelected(glyph.runningIndex)) return true;
+        if (const std::optional<SRECT> highlight = staticGlyphHighlight(*glyph.font, glyph.glyphIndex)) {
+            bounds = rectUnion(bounds, glyph.matrix.transformRect(*highlight));
+        }
+        return true;
+    });
+    return bounds;
 }
 
 std::optional<std::u16string> staticTextCharacters(ScriptPlayer& movie, const CharacterRecord& text,

@@ -12,6 +12,7 @@ namespace lumio {
 
 struct CharacterRecord;
 class ScriptPlayer;
+class TextSelection;
 
 // The flags of a static text record's head: which of font (with height), colour and offsets follow.
 struct StaticTextRecordFlags {
@@ -48,9 +49,21 @@ struct StaticTextGlyphInfo {
 [[nodiscard]] bool forEachStaticTextGlyph(ScriptPlayer& movie, const CharacterRecord& text, const MATRIX& matrix,
                                           const std::function<bool(const StaticTextGlyphInfo&)>& visit);
 
-// The glyph's box in glyph space, {0, advance, -ascent, descent}, from its font's layout data; none
-// for a font without layout data.
-[[nodiscard]] std::optional<SRECT> staticGlyphBox(const StaticTextGlyphInfo& glyph);
+// The box of glyph index of font in glyph space, {0, advance, -ascent, descent}, from the font's
+// layout data; none for a font without layout data.
+[[nodiscard]] std::optional<SRECT> staticGlyphBox(const CharacterRecord& font, uint32_t glyphIndex);
+[[nodiscard]] inline std::optional<SRECT> staticGlyphBox(const StaticTextGlyphInfo& glyph) {
+    return staticGlyphBox(*glyph.font, glyph.glyphIndex);
+}
+
+// The highlight of a selected glyph in glyph space: its box grown by 32 font units on every side; none
+// without a box or when the grown box turns inside out.
+[[nodiscard]] std::optional<SRECT> staticGlyphHighlight(const CharacterRecord& font, uint32_t glyphIndex);
+
+// Where the highlights of a static text's selected glyphs lie under matrix: their union, empty when
+// none is selected.
+[[nodiscard]] SRECT staticTextHighlightBounds(ScriptPlayer& movie, const CharacterRecord& text,
+                                              const TextSelection& selection, const MATRIX& matrix);
 
 // The characters of a static text, from its fonts' code tables; with lineEnding, the ending goes
 // between a record and the one before it when the record lies lower than the earlier one's y plus
