@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "player/movie/CharacterRecord.h"
+#include "tests/player/movie/MovieBuilder.h"
 #include "tests/player/movie/MovieFixtures.h"
 
 namespace lumio::testing {
@@ -80,6 +81,50 @@ TEST(StaticTextGlyphs, CharactersFromTheCodeTables) {
     EXPECT_FALSE(forEachStaticTextGlyph(fixture.movie, fixture.text(22), MATRIX{},
                                         [](const StaticTextGlyphInfo&) { return true; }));
     EXPECT_FALSE(staticTextCharacters(fixture.movie, fixture.text(22), nullptr).has_value());
+}
+
+// A DefineFont of two empty glyphs keeps its codes in its information tag: the characters of a text
+// in it come from there, in both forms of the tag, with one-byte and with 16-bit codes.
+TEST(StaticTextGlyphs, FirstFormFontCodesFromTheInformationTag) {
+    constexpr uint16_t kDefineFont = 10;
+    constexpr uint16_t kDefineText = 11;
+    constexpr uint16_t kDefineFontInfo = 13;
+    constexpr uint16_t kDefineFontInfo2 = 62;
+    struct Case {
+        uint16_t infoTag;
+        std::vector<uint8_t> flagsAndCodes;  // after the name
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {kDefineFontInfo, {0x00, 'A', 'z'}, u"Az"},
+        {kDefineFontInfo, {0x01, 'A', 0x00, 0x3A, 0x26}, u"A\u263A"},
+        {kDefineFontInfo2, {0x01, /* language */ 1, 'q', 0x00, 0xE9, 0x00}, u"q\u00E9"},
+        {kDefineFontInfo2, {0x00, /* language */ 1, 'q'}, u""},  // one code for two glyphs: no text
+    };
+    for (const Case& c : cases) {
+        MovieBuilder builder(8, false);
+        // Offsets 4 and 6, then two shapes of one fill bit that end at once.
+        builder.tag(kDefineFont, {1, 0, 4, 0, 6, 0, 0x10, 0x00, 0x10, 0x00});
+        std::vector<uint8_t> info = {1, 0, 1, 'F'};
+        info.insert(info.end(), c.flagsAndCodes.begin(), c.flagsAndCodes.end());
+        builder.tag(c.infoTag, info);
+        // No bounds or matrix bits, 1-bit glyphs and 2-bit advances; one record in font 1, 20 px high,
+        // of glyphs 0 and 1.
+        builder.tag(kDefineText, {2, 0, 0x00, 0x00, 1, 2, 0x88, 1, 0, 0x90, 0x01, 2, 0x10, 0x00});
+        builder.showFrame();
+        RecordingMovieHost host;
+        ScriptPlayer movie{host, "first_form.lmv"};
+        pushInChunks(movie, builder.bytes(), 4096);
+        defineCharacters(movie);
+        const CharacterRecord* text = movie.dictionary().find(2);
+        ASSERT_NE(text, nullptr);
+        const std::optional<std::u16string> characters = staticTextCharacters(movie, *text, nullptr);
+        if (c.text.empty()) {
+            EXPECT_FALSE(characters.has_value());
+        } else {
+            EXPECT_EQ(characters, std::optional<std::u16string>(c.text)) << c.infoTag;
+        }
+    }
 }
 
 }  // namespace
