@@ -21,9 +21,9 @@ constexpr int32_t kFloatGlyphMatrixVersion = 8;
 // How far a selection highlight reaches past its glyph's box on every side, in font units.
 constexpr int32_t kGlyphHighlightMargin = 32;
 
-bool usableGlyphFont(const CharacterRecord* font) {
+bool usableGlyphFont(const CharacterRecord* font, StaticTextFonts fonts) {
     return font != nullptr && font->kind == CharacterKind::Font && font->font &&
-           font->tagCode != static_cast<uint16_t>(TagCode::DefineFont4);
+           (fonts == StaticTextFonts::WithEmbedded || !isEmbeddedFont(*font));
 }
 
 }  // namespace
@@ -49,8 +49,10 @@ MATRIX staticGlyphMatrix(const ScriptPlayer& movie, const CharacterRecord& font,
     return result;
 }
 
+bool isEmbeddedFont(const CharacterRecord& font) { return font.tagCode == static_cast<uint16_t>(TagCode::DefineFont4); }
+
 bool forEachStaticTextGlyph(ScriptPlayer& movie, const CharacterRecord& text, const MATRIX& matrix,
-                            const std::function<bool(const StaticTextGlyphInfo&)>& visit) {
+                            const std::function<bool(const StaticTextGlyphInfo&)>& visit, StaticTextFonts fonts) {
     DataBlock* block = movie.dataBlock();
     const auto start = static_cast<int32_t>(text.span.data - block->data());
     const int32_t end = start + static_cast<int32_t>(text.span.length);
@@ -75,7 +77,7 @@ bool forEachStaticTextGlyph(ScriptPlayer& movie, const CharacterRecord& text, co
         if (flags == 0) return true;
         if ((flags & StaticTextRecordFlags::kFont) != 0) {
             glyph.font = movie.dictionary().find(reader.readU16());
-            if (!usableGlyphFont(glyph.font)) return false;
+            if (!usableGlyphFont(glyph.font, fonts)) return false;
         }
         if ((flags & StaticTextRecordFlags::kColor) != 0) glyph.color = reader.readRGBA(withAlpha);
         if ((flags & StaticTextRecordFlags::kXOffset) != 0) x = reader.readS16();
@@ -142,10 +144,14 @@ std::optional<std::u16string> staticTextCharacters(ScriptPlayer& movie, const Ch
     // The code table of the font the last glyphs used: runs of one font share it.
     std::optional<ClassicCodeTable> codes;
     const CharacterRecord* codesFont = nullptr;
-    const bool walked = forEachStaticTextGlyph(movie, text, MATRIX{}, [&](const StaticTextGlyphInfo& glyph) {
+    const auto visit = [&](const StaticTextGlyphInfo& glyph) {
         if (glyph.indexInRun == 0) {
             if (lineEnding != nullptr && glyph.runningIndex > 0 && glyph.y > lineY + glyph.height) out += lineEnding;
             lineY = glyph.y;
+        }
+        if (isEmbeddedFont(*glyph.font)) {
+            out.push_back(static_cast<char16_t>(glyph.font->codeForGlyph(glyph.glyphIndex)));
+            return true;
         }
         if (glyph.font != codesFont) {
             codes.emplace(*glyph.font->font);
@@ -157,7 +163,8 @@ std::optional<std::u16string> staticTextCharacters(ScriptPlayer& movie, const Ch
         }
         out.push_back(static_cast<char16_t>(codes->codeAt(glyph.glyphIndex)));
         return true;
-    });
+    };
+    const bool walked = forEachStaticTextGlyph(movie, text, MATRIX{}, visit, StaticTextFonts::WithEmbedded);
     if (!walked || !valid) return std::nullopt;
     return out;
 }
