@@ -103,6 +103,11 @@ struct CharacterRecord {
     std::shared_ptr<BitmapRef> bitmap;       // bitmap objects and script-made videos: the picture shown
     // Bitmap characters: their pixels, decoded from the record when first shown.
     mutable std::shared_ptr<BitmapRef> decodedBitmap;
+
+    // The character code of glyph index of a DefineFont4 font: the lowest code the font's character
+    // map gives that glyph, 0xFFFF when none does, the glyph lies beyond the font, or the font file
+    // cannot be read. The table is made on the first call.
+    [[nodiscard]] uint16_t codeForGlyph(uint32_t glyphIndex) const;
 };
 
 }  // namespace lumio

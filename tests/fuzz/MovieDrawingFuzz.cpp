@@ -131,7 +131,7 @@ void drawCharacter(ScriptPlayer& movie, const CharacterRecord& record, Rasterize
             context.matrix = fuzzDeviceMatrix();
             context.rasterizer = &rasterizer;
             context.factor = kDrawingFuzzFactor;
-            (void)buildStaticTextEdges(movie, record, context, data);
+            (void)buildStaticTextEdges(movie, record, context, nullptr, data);
             break;
         }
         case CharacterKind::Font:

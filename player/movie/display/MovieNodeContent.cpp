@@ -6,6 +6,7 @@
 #include "display/geom/RectOps.h"
 #include "display/list/NodeDrawing.h"
 #include "display/list/SObject.h"
+#include "display/list/TextSelection.h"
 #include "display/walk/ClipContext.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/DataBlock.h"
@@ -17,6 +18,7 @@
 #include "player/movie/shapes/ShapeParser.h"
 #include "display/drawing/NodeTextContent.h"
 #include "player/movie/shapes/StaticTextEdges.h"
+#include "player/movie/shapes/StaticTextGlyphs.h"
 #include "render/software/REdgeList.h"
 #include "render/software/Rasterizer.h"
 
@@ -196,7 +198,7 @@ bool MovieNodeContent::buildOwnDrawing(SObject& node, const BuildRequest& reques
                                    request.matrix, configure, settings, out);
         }
         case CharacterKind::StaticText: {
-            return buildStaticTextEdges(*movie, *record, textRequestOf(request), out);
+            return buildStaticTextEdges(*movie, *record, textRequestOf(request), node.auxiliary().textSelection.get(), out);
         }
         default:
             return false;
@@ -220,9 +222,15 @@ SRECT MovieNodeContent::transformedBounds(SObject& node, const MATRIX& toDevice)
     const CharacterRecord* record = shownCharacterOf(node);
     if (record == nullptr) return drawn;
     switch (record->kind) {
+        case CharacterKind::StaticText: {
+            // Highlights of selected glyphs may reach past the text's own bounds.
+            const SRECT own = rectUnion(drawn, toDevice.transformRect(localBoundsOfCharacter(node, *record)));
+            const TextSelection* selection = node.auxiliary().textSelection.get();
+            if (selection == nullptr) return own;
+            return rectUnion(own, staticTextHighlightBounds(*record->movie, *record, *selection, toDevice));
+        }
         case CharacterKind::Shape:
         case CharacterKind::MorphShape:
-        case CharacterKind::StaticText:
         case CharacterKind::Video:  // the video's frame rectangle, with or without a frame
             return rectUnion(drawn, toDevice.transformRect(localBoundsOfCharacter(node, *record)));
         case CharacterKind::BitmapObject:

@@ -6,9 +6,11 @@
 
 namespace lumio {
 
-// The code table of a classic font character (DefineFont2, DefineFont3): the code of each glyph, in
-// ascending order, found through the glyph offsets that start after the font's name and glyph
-// count. A table that runs past the font's data has no glyphs.
+// The code table of a classic font character: the code of each glyph, in ascending order. DefineFont2
+// and DefineFont3 keep it after their glyph offsets, which start after the font's name and glyph
+// count; a DefineFont keeps it in its information tag after the name and flags (and the language of
+// the second form), one code per glyph, 16-bit with the tag's wide-codes flag. A table that runs past
+// the font's data, or a DefineFont without information, has no glyphs.
 class ClassicCodeTable {
 public:
     explicit ClassicCodeTable(const FontData& data);
@@ -21,6 +23,8 @@ public:
     [[nodiscard]] bool contains(uint32_t code) const;
 
 private:
+    void readInformationCodes(const FontData& data);
+
     const uint8_t* codes_ = nullptr;
     uint32_t count_ = 0;
     bool wideCodes_ = false;

@@ -55,6 +55,8 @@ struct FontData {
     uint8_t csmHint = kDefaultCsmHint;
     // The hash of the glyph shapes that keys the font's anti-aliased glyphs, made on first use.
     mutable std::optional<uint32_t> glyphShapeHash;
+    // DefineFont4: the character code of each glyph (0xFFFF for none), made on first use.
+    mutable std::optional<std::vector<uint16_t>> glyphCodes;
     std::string name;  // the embedded form's name; the other forms' without trailing zero bytes
     bool embedded = false;
     uint16_t infoTagCode = 0;

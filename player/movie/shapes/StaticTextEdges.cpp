@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <optional>
 
+#include "display/drawing/EdgeBuilder.h"
+#include "display/drawing/RectangleEdges.h"
 #include "display/geom/SaturatingSum.h"
+#include "display/list/TextSelection.h"
 #include "player/movie/TagCatalogue.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/LmvReader.h"
@@ -23,8 +26,15 @@ constexpr uint32_t kMaxTextFieldBits = 32;
 
 class StaticTextWalk {
 public:
-    StaticTextWalk(ScriptPlayer& movie, const CharacterRecord& text, const TextContentRequest& context, DrawingData& out)
-        : movie_(movie), text_(text), context_(context), out_(out) {}
+    StaticTextWalk(ScriptPlayer& movie, const CharacterRecord& text, const TextContentRequest& context,
+                   const TextSelection* selection, DrawingData& out)
+        : movie_(movie), text_(text), context_(context), out_(out), highlightEdges_(&out.edges(), movie.lmvVersion()) {
+        // Read-back and clip layers draw no highlight: neither shows colours.
+        if (selection != nullptr && selection->selectedCount() > 0 && context.capture == nullptr &&
+            context.clipFill == nullptr) {
+            selection_ = selection;
+        }
+    }
 
     bool run() {
         DataBlock* block = movie_.dataBlock();
@@ -39,6 +49,12 @@ public:
         advanceBits_ = reader_.readU8();
         if (glyphBits_ > kMaxTextFieldBits || advanceBits_ > kMaxTextFieldBits) {
             return corrupt("static text fields wider than 32 bits");
+        }
+        if (selection_ != nullptr) {
+            // The highlight's fill comes first, so every glyph colour lies above it.
+            TextContentRequest plain = context_;
+            plain.colorTransform = ColorTransform{};
+            highlightFill_ = pushTextColorFill(plain, static_cast<uint32_t>(selection_->color), nextOrder_++, out_);
         }
         while (!reader_.failed()) {
             // Realign to a byte: the bit reader fetches words ahead and gives back what it did not
@@ -98,16 +114,26 @@ private:
         }
         const FontData& data = *font_->font;
         if (data.glyphCount != 0 && index >= data.glyphCount) return true;
-        if (!drawOutline(data, index)) return false;
+        const MATRIX glyphToDevice = staticGlyphMatrix(movie_, *font_, height_, x_, y_, textToDevice_);
+        if (selection_ != nullptr && selectionCursor_ < selection_->glyphCount()) {
+            if (selection_->glyphSelected(selectionCursor_)) highlight(index, glyphToDevice);
+            ++selectionCursor_;
+        }
+        if (!drawOutline(data, index, glyphToDevice)) return false;
         x_ = saturatingAdd(x_, advance);
         return true;
     }
 
-    bool drawOutline(const FontData& data, uint32_t index) {
+    void highlight(uint32_t index, const MATRIX& glyphToDevice) {
+        const std::optional<SRECT> box = staticGlyphHighlight(*font_, index);
+        if (!box) return;
+        addRectangleEdges(*box, glyphToDevice, highlightFill_, RectangleEdgeOptions{}, highlightEdges_, nullptr);
+    }
+
+    bool drawOutline(const FontData& data, uint32_t index, const MATRIX& glyphToDevice) {
         const GlyphShapeContext glyph = glyphContextOf(context_, context_.clipFill != nullptr ? context_.clipFill : glyphFill_);
         if (glyph.fill == nullptr) return true;
-        return buildGlyphShapeEdges(movie_, data, index, staticGlyphMatrix(movie_, *font_, height_, x_, y_, textToDevice_),
-                                    glyph, out_);
+        return buildGlyphShapeEdges(movie_, data, index, glyphToDevice, glyph, out_);
     }
 
     ScriptPlayer& movie_;
@@ -125,6 +151,11 @@ private:
     int32_t height_ = 0;
     RColor* glyphFill_ = nullptr;
     uint32_t nextOrder_ = 0;
+    EdgeBuilder highlightEdges_;
+    const TextSelection* selection_ = nullptr;
+    RColor* highlightFill_ = nullptr;
+    // The selected byte the next drawn glyph takes.
+    int32_t selectionCursor_ = 0;
 };
 
 }  // namespace
@@ -181,8 +212,8 @@ RColor* pushTextColorFill(const TextContentRequest& request, uint32_t argb, uint
 }
 
 bool buildStaticTextEdges(ScriptPlayer& movie, const CharacterRecord& text, const TextContentRequest& request,
-                          DrawingData& out) {
-    return StaticTextWalk(movie, text, request, out).run();
+                          const TextSelection* selection, DrawingData& out) {
+    return StaticTextWalk(movie, text, request, selection, out).run();
 }
 
 }  // namespace lumio

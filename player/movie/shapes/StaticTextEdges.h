@@ -13,6 +13,7 @@ class EdgeSink;
 class RColor;
 class Rasterizer;
 class ScriptPlayer;
+class TextSelection;
 
 struct FontData;
 
@@ -52,7 +53,11 @@ struct GlyphShapeContext {
 // (field widths above 32 bits, glyphs past the record data, offsets outside the font, damaged
 // glyph shapes) asks the movie to shut down (a root movie stops the player, a loaded one fails
 // alone) and answers false; what was built stays.
+// With a selection (not when reading the drawing back, nor for a clip layer), each selected glyph
+// first gets its box, grown by 32 font units on every side, filled in the selection colour (no colour
+// transform) beneath the glyphs.
 [[nodiscard]] bool buildStaticTextEdges(ScriptPlayer& movie, const CharacterRecord& text,
-                                        const TextContentRequest& request, DrawingData& out);
+                                        const TextContentRequest& request, const TextSelection* selection,
+                                        DrawingData& out);
 
 }  // namespace lumio

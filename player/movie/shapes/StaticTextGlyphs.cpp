@@ -1,6 +1,8 @@
 #include "player/movie/shapes/StaticTextGlyphs.h"
 
+#include "display/geom/RectOps.h"
 #include "display/geom/SaturatingSum.h"
+#include "display/list/TextSelection.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/LmvReader.h"
 #include "player/movie/ScriptPlayer.h"
@@ -16,10 +18,12 @@ constexpr uint32_t kWidestGlyphField = 32;
 constexpr uint32_t kGlyphWalkFont3Em = 20480;
 constexpr uint32_t kGlyphWalkFontEm = 1024;
 constexpr int32_t kFloatGlyphMatrixVersion = 8;
+// How far a selection highlight reaches past its glyph's box on every side, in font units.
+constexpr int32_t kGlyphHighlightMargin = 32;
 
-bool usableGlyphFont(const CharacterRecord* font) {
+bool usableGlyphFont(const CharacterRecord* font, StaticTextFonts fonts) {
     return font != nullptr && font->kind == CharacterKind::Font && font->font &&
-           font->tagCode != static_cast<uint16_t>(TagCode::DefineFont4);
+           (fonts == StaticTextFonts::WithEmbedded || !isEmbeddedFont(*font));
 }
 
 }  // namespace
@@ -45,8 +49,10 @@ MATRIX staticGlyphMatrix(const ScriptPlayer& movie, const CharacterRecord& font,
     return result;
 }
 
+bool isEmbeddedFont(const CharacterRecord& font) { return font.tagCode == static_cast<uint16_t>(TagCode::DefineFont4); }
+
 bool forEachStaticTextGlyph(ScriptPlayer& movie, const CharacterRecord& text, const MATRIX& matrix,
-                            const std::function<bool(const StaticTextGlyphInfo&)>& visit) {
+                            const std::function<bool(const StaticTextGlyphInfo&)>& visit, StaticTextFonts fonts) {
     DataBlock* block = movie.dataBlock();
     const auto start = static_cast<int32_t>(text.span.data - block->data());
     const int32_t end = start + static_cast<int32_t>(text.span.length);
@@ -71,7 +77,7 @@ bool forEachStaticTextGlyph(ScriptPlayer& movie, const CharacterRecord& text, co
         if (flags == 0) return true;
         if ((flags & StaticTextRecordFlags::kFont) != 0) {
             glyph.font = movie.dictionary().find(reader.readU16());
-            if (!usableGlyphFont(glyph.font)) return false;
+            if (!usableGlyphFont(glyph.font, fonts)) return false;
         }
         if ((flags & StaticTextRecordFlags::kColor) != 0) glyph.color = reader.readRGBA(withAlpha);
         if ((flags & StaticTextRecordFlags::kXOffset) != 0) x = reader.readS16();
@@ -94,19 +100,40 @@ bool forEachStaticTextGlyph(ScriptPlayer& movie, const CharacterRecord& text, co
     return false;
 }
 
-std::optional<SRECT> staticGlyphBox(const StaticTextGlyphInfo& glyph) {
-    const FontData& data = *glyph.font->font;
-    if ((data.flags & FontData::kHasLayout) == 0 || !data.metrics ||
-        glyph.glyphIndex >= data.metrics->advances.size()) {
+std::optional<SRECT> staticGlyphBox(const CharacterRecord& font, uint32_t glyphIndex) {
+    const FontData& data = *font.font;
+    if ((data.flags & FontData::kHasLayout) == 0 || !data.metrics || glyphIndex >= data.metrics->advances.size()) {
         return std::nullopt;
     }
     const FontLayoutMetrics& metrics = *data.metrics;
     SRECT box;
     box.xmin = 0;
-    box.xmax = metrics.advances[glyph.glyphIndex];
+    box.xmax = metrics.advances[glyphIndex];
     box.ymin = -metrics.ascent;
     box.ymax = metrics.descent;
     return box;
+}
+
+std::optional<SRECT> staticGlyphHighlight(const CharacterRecord& font, uint32_t glyphIndex) {
+    const std::optional<SRECT> box = staticGlyphBox(font, glyphIndex);
+    if (!box) return std::nullopt;
+    const SRECT grown = rectInflate(*box, kGlyphHighlightMargin);
+    if (grown.isEmpty()) return std::nullopt;
+    return grown;
+}
+
+SRECT staticTextHighlightBounds(ScriptPlayer& movie, const CharacterRecord& text, const TextSelection& selection,
+                                const MATRIX& matrix) {
+    SRECT bounds;
+    if (selection.selectedCount() == 0) return bounds;
+    (void)forEachStaticTextGlyph(movie, text, matrix, [&](const StaticTextGlyphInfo& glyph) {
+        if (!selection.glyphSelected(glyph.runningIndex)) return true;
+        if (const std::optional<SRECT> highlight = staticGlyphHighlight(*glyph.font, glyph.glyphIndex)) {
+            bounds = rectUnion(bounds, glyph.matrix.transformRect(*highlight));
+        }
+        return true;
+    });
+    return bounds;
 }
 
 std::optional<std::u16string> staticTextCharacters(ScriptPlayer& movie, const CharacterRecord& text,
@@ -117,10 +144,14 @@ std::optional<std::u16string> staticTextCharacters(ScriptPlayer& movie, const Ch
     // The code table of the font the last glyphs used: runs of one font share it.
     std::optional<ClassicCodeTable> codes;
     const CharacterRecord* codesFont = nullptr;
-    const bool walked = forEachStaticTextGlyph(movie, text, MATRIX{}, [&](const StaticTextGlyphInfo& glyph) {
+    const auto visit = [&](const StaticTextGlyphInfo& glyph) {
         if (glyph.indexInRun == 0) {
             if (lineEnding != nullptr && glyph.runningIndex > 0 && glyph.y > lineY + glyph.height) out += lineEnding;
             lineY = glyph.y;
+        }
+        if (isEmbeddedFont(*glyph.font)) {
+            out.push_back(static_cast<char16_t>(glyph.font->codeForGlyph(glyph.glyphIndex)));
+            return true;
         }
         if (glyph.font != codesFont) {
             codes.emplace(*glyph.font->font);
@@ -132,7 +163,8 @@ std::optional<std::u16string> staticTextCharacters(ScriptPlayer& movie, const Ch
         }
         out.push_back(static_cast<char16_t>(codes->codeAt(glyph.glyphIndex)));
         return true;
-    });
+    };
+    const bool walked = forEachStaticTextGlyph(movie, text, MATRIX{}, visit, StaticTextFonts::WithEmbedded);
     if (!walked || !valid) return std::nullopt;
     return out;
 }

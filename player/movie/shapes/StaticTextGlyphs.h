@@ -12,6 +12,7 @@ namespace lumio {
 
 struct CharacterRecord;
 class ScriptPlayer;
+class TextSelection;
 
 // The flags of a static text record's head: which of font (with height), colour and offsets follow.
 struct StaticTextRecordFlags {
@@ -42,17 +43,37 @@ struct StaticTextGlyphInfo {
 [[nodiscard]] MATRIX staticGlyphMatrix(const ScriptPlayer& movie, const CharacterRecord& font, int32_t height,
                                        int32_t x, int32_t y, const MATRIX& textMatrix);
 
+// Which fonts a glyph walk accepts: those with glyph shapes only, or embedded (DefineFont4) fonts too.
+enum class StaticTextFonts { OutlineOnly, WithEmbedded };
+
+// Whether a font character is an embedded (DefineFont4) font.
+[[nodiscard]] bool isEmbeddedFont(const CharacterRecord& font);
+
 // Walks the glyph records of a static text (DefineText, DefineText2) under matrix. The visitor
 // answers false to stop the walk. False when the walk was stopped, the text is damaged, or a record
-// names a font that is missing, not a font, or a DefineFont4 font.
+// names a font that is missing, not a font, or (unless fonts says so) a DefineFont4 font.
 [[nodiscard]] bool forEachStaticTextGlyph(ScriptPlayer& movie, const CharacterRecord& text, const MATRIX& matrix,
-                                          const std::function<bool(const StaticTextGlyphInfo&)>& visit);
+                                          const std::function<bool(const StaticTextGlyphInfo&)>& visit,
+                                          StaticTextFonts fonts = StaticTextFonts::OutlineOnly);
 
-// The glyph's box in glyph space, {0, advance, -ascent, descent}, from its font's layout data; none
-// for a font without layout data.
-[[nodiscard]] std::optional<SRECT> staticGlyphBox(const StaticTextGlyphInfo& glyph);
+// The box of glyph index of font in glyph space, {0, advance, -ascent, descent}, from the font's
+// layout data; none for a font without layout data.
+[[nodiscard]] std::optional<SRECT> staticGlyphBox(const CharacterRecord& font, uint32_t glyphIndex);
+[[nodiscard]] inline std::optional<SRECT> staticGlyphBox(const StaticTextGlyphInfo& glyph) {
+    return staticGlyphBox(*glyph.font, glyph.glyphIndex);
+}
 
-// The characters of a static text, from its fonts' code tables; with lineEnding, the ending goes
+// The highlight of a selected glyph in glyph space: its box grown by 32 font units on every side; none
+// without a box or when the grown box turns inside out.
+[[nodiscard]] std::optional<SRECT> staticGlyphHighlight(const CharacterRecord& font, uint32_t glyphIndex);
+
+// Where the highlights of a static text's selected glyphs lie under matrix: their union, empty when
+// none is selected.
+[[nodiscard]] SRECT staticTextHighlightBounds(ScriptPlayer& movie, const CharacterRecord& text,
+                                              const TextSelection& selection, const MATRIX& matrix);
+
+// The characters of a static text, from its fonts' code tables (an embedded font's glyph gives the
+// lowest code its character map has for it, 0xFFFF for none); with lineEnding, the ending goes
 // between a record and the one before it when the record lies lower than the earlier one's y plus
 // its height. None when the walk fails or a glyph lies outside its font's code table.
 [[nodiscard]] std::optional<std::u16string> staticTextCharacters(ScriptPlayer& movie, const CharacterRecord& text,

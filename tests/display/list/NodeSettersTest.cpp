@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "display/list/BlendMode.h"
+#include "display/list/ChildList.h"
+#include "display/list/NodeTextSelection.h"
 #include "display/list/SObject.h"
+#include "display/list/TextSelection.h"
 #include "tests/display/list/TreeTestHost.h"
 
 namespace lumio::testing {
@@ -30,6 +33,46 @@ TEST(NodeSettersTest, UnchangedValuesAllocateNothing) {
     EXPECT_FALSE(plain->hasOwnAuxiliaryData());
     plain->setTabIndex(4);
     EXPECT_TRUE(plain->hasOwnAuxiliaryData());
+}
+
+TEST(NodeSettersTest, TextSelectionRedrawsOnlyOnChange) {
+    TreeTestHost host;
+    SObject* parent = host.node("parent");
+    SObject* text = host.node("text");
+    ChildList::addChildAt(*text, *parent, 0, false);
+    const auto redrawn = [&] {
+        const bool marked = text->has(SObjectFlag::Dirty) && parent->has(SObjectFlag::ChildChanged);
+        text->clear(SObjectFlag::Dirty);
+        parent->clear(SObjectFlag::ChildChanged);
+        return marked;
+    };
+    (void)redrawn();
+    struct Step {
+        int32_t first, last;
+        bool select;
+        bool redraws;
+    };
+    const Step steps[] = {
+        {1, 2, true, true},
+        {1, 2, true, false},  // the same selection set twice: no redraw the second time
+        {2, 2, true, false},  // already selected
+        {2, 1, true, false},  // reversed range
+        {1, 1, false, true},
+        {1, 1, false, false},
+    };
+    for (const Step& s : steps) {
+        setTextSelected(*text, 4, s.first, s.last, s.select);
+        EXPECT_EQ(redrawn(), s.redraws) << s.first << ".." << s.last << " " << s.select;
+    }
+    EXPECT_TRUE(isTextSelected(*text, 0, 3));
+    setTextSelectColor(*text, 4, 0x00FF00);
+    EXPECT_TRUE(redrawn());
+    EXPECT_EQ(text->auxiliary().textSelection->color, 0x00FF00);
+    // Clearing a text that never had a selection makes no record and draws nothing anew.
+    SObject* plain = host.node("plain");
+    setTextSelected(*plain, 4, 0, 3, false);
+    EXPECT_FALSE(plain->has(SObjectFlag::Dirty));
+    EXPECT_EQ(plain->auxiliary().textSelection, nullptr);
 }
 
 TEST(NodeSettersTest, FocusRectReadsBack) {

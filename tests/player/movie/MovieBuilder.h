@@ -36,7 +36,7 @@ public:
     }
 
     MovieBuilder& tag(uint16_t code, const std::vector<uint8_t>& body) {
-        const auto length = static_cast<uint16_t>(body.size());
+        const size_t length = body.size();
         const uint16_t header = static_cast<uint16_t>(code << 6 | (length < 0x3F ? length : 0x3F));
         tags_.push_back(static_cast<uint8_t>(header));
         tags_.push_back(static_cast<uint8_t>(header >> 8));

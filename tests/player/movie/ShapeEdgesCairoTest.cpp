@@ -133,7 +133,7 @@ std::vector<uint32_t> paintFixtureText(LoadedDrawingMovie& fixture, uint16_t id,
     context.matrix = twipsToSubpixels();
     context.rasterizer = &rasterizer;
     context.factor = kShapeFactor;
-    built = record != nullptr && buildStaticTextEdges(fixture.movie, *record, context, data);
+    built = record != nullptr && buildStaticTextEdges(fixture.movie, *record, context, nullptr, data);
     rasterizer.addShapeEdges(data.edges().head(), data.fillHead());
     rasterizer.paintAll();
     return test::surfaceArgb(*surface);
