@@ -280,11 +280,15 @@ TEST(EnhancedMicrophone, OneCoreAtATimeCapturesThroughTheSharedDevice) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     taker.addClient(second);
     taker.updateCapture(false);
-    // The taker's run finds the device held and ends by itself.
-    for (int waited = 0; taker.capturing() && waited < 1000; ++waited) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_FALSE(taker.capturing());
+    // A run that finds no device to take (held by another core, or none at all) ends by itself on
+    // its capture thread, a moment after it started.
+    const auto endsByItself = [](MicrophoneCore& core) {
+        for (int waited = 0; core.capturing() && waited < 1000; ++waited) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return !core.capturing();
+    };
+    EXPECT_TRUE(endsByItself(taker));
     EXPECT_TRUE(holder.capturing());
     EXPECT_EQ(device->opens, 1);
     holder.removeClient(first);
@@ -302,7 +306,7 @@ TEST(EnhancedMicrophone, OneCoreAtATimeCapturesThroughTheSharedDevice) {
     EXPECT_TRUE(enhanced.setEnabled(false));
     taker.addClient(second);
     taker.updateCapture(false);
-    EXPECT_FALSE(taker.capturing());
+    EXPECT_TRUE(endsByItself(taker));
     taker.removeClient(second);
 }
 
