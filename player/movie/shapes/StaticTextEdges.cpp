@@ -108,6 +108,11 @@ private:
         const uint32_t index = reader_.getBits(static_cast<int32_t>(glyphBits_));
         const int32_t advance = reader_.getSignedBits(static_cast<int32_t>(advanceBits_));
         if (reader_.failed()) return corrupt("static text glyphs past their data");
+        // The selection counts every glyph of the records, drawn or not, as scripts and the glyph
+        // walks number them.
+        const bool selected = selection_ != nullptr && selectionCursor_ < selection_->glyphCount() &&
+                              selection_->glyphSelected(selectionCursor_);
+        ++selectionCursor_;
         if (font_ == nullptr) {
             x_ = saturatingAdd(x_, advance);
             return true;
@@ -115,10 +120,7 @@ private:
         const FontData& data = *font_->font;
         if (data.glyphCount != 0 && index >= data.glyphCount) return true;
         const MATRIX glyphToDevice = staticGlyphMatrix(movie_, *font_, height_, x_, y_, textToDevice_);
-        if (selection_ != nullptr && selectionCursor_ < selection_->glyphCount()) {
-            if (selection_->glyphSelected(selectionCursor_)) highlight(index, glyphToDevice);
-            ++selectionCursor_;
-        }
+        if (selected) highlight(index, glyphToDevice);
         if (!drawOutline(data, index, glyphToDevice)) return false;
         x_ = saturatingAdd(x_, advance);
         return true;

@@ -126,13 +126,14 @@ SRECT staticTextHighlightBounds(ScriptPlayer& movie, const CharacterRecord& text
                                 const MATRIX& matrix) {
     SRECT bounds;
     if (selection.selectedCount() == 0) return bounds;
+    // Embedded-font glyphs are counted but draw no highlight, as in the drawing.
     (void)forEachStaticTextGlyph(movie, text, matrix, [&](const StaticTextGlyphInfo& glyph) {
-        if (!selection.glyphSelected(glyph.runningIndex)) return true;
+        if (!selection.glyphSelected(glyph.runningIndex) || isEmbeddedFont(*glyph.font)) return true;
         if (const std::optional<SRECT> highlight = staticGlyphHighlight(*glyph.font, glyph.glyphIndex)) {
             bounds = rectUnion(bounds, glyph.matrix.transformRect(*highlight));
         }
         return true;
-    });
+    }, StaticTextFonts::WithEmbedded);
     return bounds;
 }
 
