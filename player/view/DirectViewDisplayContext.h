@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <thread>
 #include <vector>
 
 #include "player/view/ViewDisplayContext.h"
@@ -53,8 +52,6 @@ private:
     [[nodiscard]] SRECT viewRect() const override { return SRECT{0, width_, 0, height_}; }
     [[nodiscard]] std::span<const SRECT> dirtyRects() const override { return dirty_; }
     void reportGPUOutOfMemory() override { outOfMemory_ = true; }
-    // The view is made on the player's thread.
-    [[nodiscard]] bool callingThreadIsPlayers() const override { return std::this_thread::get_id() == playerThread_; }
 
     DisplayList& window_;
     std::unique_ptr<OpenGLDirectDisplayContext> context_;
@@ -62,7 +59,6 @@ private:
     int32_t height_;
     std::vector<SRECT> dirty_;
     bool outOfMemory_ = false;
-    std::thread::id playerThread_ = std::this_thread::get_id();
 };
 
 }  // namespace lumio

@@ -93,16 +93,17 @@ void PlayerStage::syncFocusRect() {
     }
     if (rect.isEmpty()) node = nullptr;
     window_.stageFocusRect = stageShows;
-    if (node == focusRectNode_ && rect == window_.focusRect) return;
+    SObject* previous = focus != nullptr ? focus->highlighted() : nullptr;
+    if (node == previous && rect == window_.focusRect) return;
     // The old and new bars repaint in the main target; an object drawn into a cache changes it too,
     // so the cache is redrawn with (or without) its bars.
     if (!window_.focusRect.isEmpty()) window_.invalidateRect(window_.focusRect);
     if (!rect.isEmpty()) window_.invalidateRect(rect);
-    for (SObject* changed : {focusRectNode_, node}) {
+    for (SObject* changed : {previous, node}) {
         if (changed != nullptr && !changed->finalized()) changed->invalidate(bits(SObjectFlag::Dirty));
     }
     window_.focusRect = rect;
-    focusRectNode_ = node;
+    if (focus != nullptr) focus->setHighlighted(node);
     tree_.setFocusNode(node);
     window_.requestCalc();
 }
@@ -118,7 +119,6 @@ void PlayerStage::resetForNewContent() {
     view_.setStage3D(0, nullptr);
     view_.resetPointerState();
     if (StageFocus* focus = view_.stageFocus()) focus->forgetAll();
-    focusRectNode_ = nullptr;
     window_.focusRect = SRECT{};
     tree_.setFocusNode(nullptr);
     layout_.updateViewLayout(ViewLayout::kLayoutInvalidate);

@@ -140,8 +140,6 @@ private:
     ScriptPointerStage pointerStage_;
     // The view's key entries and the stage focus, over the movie's tree and the VM.
     PlayerKeyInput keys_;
-    // The object the window's focus rectangle was last set around (null: none).
-    SObject* focusRectNode_ = nullptr;
     bool vsyncAvailable_ = false;
     std::vector<std::pair<std::string, std::string>> telemetry_;
 };

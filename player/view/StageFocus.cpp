@@ -78,7 +78,7 @@ bool beatsBestInDirection(FocusDirection direction, const SRECT& current, const 
 StageFocus::StageFocus(pelgc::GC* gc, FocusHost& host) : GCRoot(gc, this, sizeof(*this), true), host_(host) {}
 
 bool StageFocus::trace(pelgc::GC* gc, std::size_t /*cursor*/) {
-    for (SObject* object : {keyboardFocus_, tabFocus_, savedTabFocus_, focusOwner_}) {
+    for (SObject* object : {keyboardFocus_, tabFocus_, savedTabFocus_, focusOwner_, highlighted_}) {
         if (object != nullptr) gc->traceObject(object);
     }
     return false;
@@ -362,6 +362,7 @@ void StageFocus::forgetAll() {
     focusRect_ = SRECT{};
     focusState_ = 0;
     focusOwner_ = nullptr;
+    highlighted_ = nullptr;
 }
 
 }  // namespace lumio

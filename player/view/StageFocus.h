@@ -79,6 +79,10 @@ public:
     void saveTabFocus();
     void restoreSavedTabFocus();
     void setFocusOwner(SObject* owner) { focusOwner_ = owner; }
+    // The object whose focus bars the stage last drew: held (and traced) until the next change of the
+    // bars, which repaints its old place even after the object has lost every focus.
+    [[nodiscard]] SObject* highlighted() const { return highlighted_; }
+    void setHighlighted(SObject* node) { highlighted_ = node; }
     bool focusRectDefault = true;
 
 private:
@@ -96,6 +100,7 @@ private:
     SRECT focusRect_;
     int32_t focusState_ = 0;
     SObject* focusOwner_ = nullptr;
+    SObject* highlighted_ = nullptr;
 };
 
 }  // namespace lumio
