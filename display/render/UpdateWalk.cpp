@@ -56,9 +56,10 @@ void UpdateWalk::updateTree(SObject& node, const MATRIX& parentMatrix, uint32_t 
     const bool repaints = projected || (walkFlags & kWalkInsideProjected) == 0;
     if (projected) childFlags |= kWalkInsideProjected;
     if ((childFlags & kContentChangeBits) != 0 || (projected && node.has(SObjectFlag::ChildChanged))) {
-        // The old picture goes, the new one comes.
+        // The old picture goes, the new one comes. A node drawn flat before its ancestor turned 3D
+        // still has its old picture on screen, so the old bounds repaint even inside a projection.
         if (node.has(SObjectFlag::Drawn)) {
-            if (repaints && !node.drawnBounds.isEmpty()) dirty_(node.drawnBounds);
+            if (!node.drawnBounds.isEmpty()) dirty_(node.drawnBounds);
             node.clear(SObjectFlag::Drawn);
         }
         if (projected) {
