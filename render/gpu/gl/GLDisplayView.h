@@ -34,8 +34,6 @@ public:
     [[nodiscard]] virtual bool hasOwnStage3DPlane() const { return false; }
     // Whether a back-buffer value matches what the player presents (true without a constraint).
     [[nodiscard]] virtual bool presentationValueMatches(int32_t /*value*/) const { return true; }
-    // Whether the calling thread is one of the player's own, where the GL context is kept current.
-    [[nodiscard]] virtual bool callingThreadIsPlayers() const { return true; }
 
     // GPU memory ran out; the player reports it once.
     virtual void reportGPUOutOfMemory() = 0;

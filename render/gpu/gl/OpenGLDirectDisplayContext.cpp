@@ -48,9 +48,8 @@ void OpenGLDirectDisplayContext::releaseResources() {
 
 std::unique_ptr<BitmapSurface> OpenGLDirectDisplayContext::createSurface(int32_t width, int32_t height,
                                                                          uint32_t format, int32_t flags) {
-    // Called from a thread other than the player's, the context is made current there first; when the
-    // driver refuses (another thread holds it) the CPU surface is made all the same.
-    if (!view().callingThreadIsPlayers()) (void)makeCurrent();
+    // A CPU surface needs no GL call, so the factory runs on any thread without taking the context: a
+    // thread that took it and kept it would leave the player's thread unable to make it current.
     if ((flags & kGLSurfaceFlagVideo) != 0 || (flags & kSurfaceFlagCpuMemory) == 0) return nullptr;
     return MemoryBitmapSurface::create(width, height, format);
 }

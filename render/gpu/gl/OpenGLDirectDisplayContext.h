@@ -25,8 +25,7 @@ public:
     [[nodiscard]] GLWritableTextureSurface* stageTexture() { return stageTexture_.get(); }
     [[nodiscard]] bool reconfigure(int32_t width, int32_t height) override;
     void releaseResources() override;
-    // Direct surfaces are CPU surfaces; a video surface is refused (null). Called from a thread other
-    // than the player's, the context is made current on that thread first.
+    // Direct surfaces are CPU surfaces; a video surface is refused (null).
     [[nodiscard]] std::unique_ptr<BitmapSurface> createSurface(int32_t width, int32_t height, uint32_t format,
                                                                int32_t flags);
     void setSurfacesStale(bool stale) { surfacesStale_ = stale; }

@@ -8,8 +8,6 @@
 #include "support/TestDevices.h"
 #include "support/GLTestDrawing.h"
 
-#include <thread>
-
 namespace lumio::test {
 namespace {
 
@@ -142,44 +140,6 @@ TEST(GLTextureSurfaces, ResidentTargetsFillAndTakeCopiesOnTheGpu) {
                 << "pixel " << p.x << ", " << p.y << ": " << std::hex << got;
         }
     }
-}
-
-// The direct factory called from a thread other than the player's takes the context there first;
-// on the player's thread it leaves the current context alone.
-TEST(GLDirectDisplayContext, SurfaceFactoryMakesTheContextCurrentOffThePlayersThread) {
-    DirectDevice device(32, 32);
-    LUMIO_REQUIRE_GL(device.host);
-    ASSERT_TRUE(device.context->initialize());
-    const uint32_t format = static_cast<uint32_t>(SurfaceFormat::Argb32);
-    device.host.releaseCurrent();
-    struct Outcome {
-        bool made = false;
-        bool current = false;
-    };
-    const auto create = [&] {
-        Outcome outcome;
-        outcome.made = device.context->createSurface(8, 8, format, kSurfaceFlagCpuMemory) != nullptr;
-        outcome.current = device.host.currentOnCallingThread();
-        device.host.releaseCurrent();
-        return outcome;
-    };
-    const Outcome onPlayers = create();
-    EXPECT_TRUE(onPlayers.made);
-    EXPECT_FALSE(onPlayers.current) << "the player's thread keeps the context it has";
-    Outcome onOther;
-    std::thread([&] { onOther = create(); }).join();
-    EXPECT_TRUE(onOther.made);
-    EXPECT_TRUE(onOther.current) << "another thread is given the context first";
-    ASSERT_TRUE(device.host.makeCurrent());
-
-    // A context held by the player's thread is refused to the other one: the CPU surface is made anyway.
-    std::thread([&] {
-        onOther.made = device.context->createSurface(8, 8, format, kSurfaceFlagCpuMemory) != nullptr;
-        onOther.current = device.host.currentOnCallingThread();
-    }).join();
-    EXPECT_TRUE(onOther.made);
-    EXPECT_FALSE(onOther.current);
-    EXPECT_TRUE(device.host.currentOnCallingThread());
 }
 
 TEST(GLGpuDisplayContext, SurfaceFactoryCaptureAndScratch) {

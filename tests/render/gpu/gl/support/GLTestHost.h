@@ -5,7 +5,6 @@
 // presented to it. Also a view whose stage look and dirty rectangles the test sets.
 #include <gtest/gtest.h>
 
-#include "render/gpu/gl/EGLLibrary.h"
 #include "render/gpu/gl/GLDispatch.h"
 #include "render/gpu/gl/GLDisplayView.h"
 #include "render/gpu/gl/GLLayerHost.h"
@@ -15,7 +14,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace lumio::test {
@@ -44,11 +42,6 @@ public:
         frameHeight = height;
         frame.assign(rgba.begin(), rgba.end());
         ++frames;
-    }
-    // Leaves the calling thread without a current context, so that another thread may take it.
-    void releaseCurrent() { host::EglContext::releaseCurrent(display()); }
-    [[nodiscard]] bool currentOnCallingThread() const {
-        return context_ != nullptr && egl().GetCurrentContext() == context_->handle();
     }
     // The context is lost: a new one takes its place (nothing of the old one survives).
     bool replaceContext() {
@@ -94,7 +87,6 @@ public:
     void writeMetric(const char* name, const char* value) override { metrics[name] = value; }
     void beginTelemetrySpan(const char* key) override { spans.push_back(std::string("+") + key); }
     void endTelemetrySpan(const char* key) override { spans.push_back(std::string("-") + key); }
-    [[nodiscard]] bool callingThreadIsPlayers() const override { return std::this_thread::get_id() == playerThread; }
 
     std::optional<uint32_t> background = 0x204080;
     int32_t mode = 0;
@@ -107,7 +99,6 @@ public:
     bool telemetry = false;
     std::map<std::string, std::string> metrics;
     std::vector<std::string> spans;
-    std::thread::id playerThread = std::this_thread::get_id();
 };
 
 // Skips a test when the machine has no usable headless GL.
