@@ -11,32 +11,22 @@
 # card's pixels differ by more than a quarter of the range in some channel from every pixel of the
 # expected picture within one pixel of them (edges may fall a pixel apart).
 set -u
+here=$(dirname "$0")
+. "$here/../render_modes.sh"
 top=$(mktemp -d) || exit 2
 trap 'rm -rf "$top"' EXIT
-player=$1
-shift
-status=0
-for mode in cpu direct; do
-    work=$top/$mode
-    mkdir "$work"
-    arguments=()
-    previous=
-    for argument in "$@"; do
-        [ "$previous" = --render ] && argument=$mode
-        arguments+=("$argument")
-        previous=$argument
-    done
-    "$player" --png "$work" "${arguments[@]}" > "$work/output" 2>&1 || status=$?
-    /usr/bin/python3 - "$work" "$mode" <<'PY'
+
+check_frames() {
+    /usr/bin/python3 -B - "$1" "$2" "$here/.." <<'PY'
 import math, subprocess, sys
 import numpy as np
 work, mode = sys.argv[1:3]
+sys.path.insert(0, sys.argv[3])
+from frame_pictures import frame_path, read_rgb
 
 def read(path):
-    ppm = subprocess.run(["convert", path, "-alpha", "off", "-depth", "8", "ppm:-"], capture_output=True, check=True).stdout
-    fields = ppm.split(maxsplit=4)
-    width, height = int(fields[1]), int(fields[2])
-    return np.frombuffer(fields[4][:width * height * 3], dtype=np.uint8).reshape(height, width, 3).astype(int)
+    width, height, rgb = read_rgb(path, drop_alpha=True)
+    return np.frombuffer(rgb, dtype=np.uint8).reshape(height, width, 3).astype(int)
 
 def write_card(path, width):
     card = np.zeros((60, width, 3), dtype=np.uint8)
@@ -76,7 +66,7 @@ for line in open(work + "/output", encoding="utf-8", errors="replace").read().sp
                     "transparent", "+distort", "Perspective", " ".join(pairs), ")", "-background", "white",
                     "-layers", "flatten", "-alpha", "off", expected], check=True)
     want = read(expected)
-    got = read("%s/frame-%06d.png" % (work, 4 * state + 2))
+    got = read(frame_path(work, 4 * state + 2))
     card_pixels = int((want.min(axis=2) < 200).sum())
     # A pixel differs when no expected pixel within one pixel of it is close: the edges of the two
     # drawings may fall a pixel apart.
@@ -88,5 +78,6 @@ for line in open(work + "/output", encoding="utf-8", errors="replace").read().sp
         "%d of %d pixels differ" % (differing, card_pixels)
     print("%s project %d: %s" % (mode, state, verdict))
 PY
-done
-exit $status
+}
+
+run_in_render_modes "$top" check_frames "$@"

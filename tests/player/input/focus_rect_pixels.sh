@@ -12,16 +12,11 @@ shift
 status=0
 "$player" --headless --png "$work" --input "$(dirname "$0")/focus_rect_pixels.keys" "$@" > "$work/output" 2>&1 ||
     status=$?
-python3 - "$work" <<'PY'
-import subprocess, sys
+python3 -B - "$work" "$(dirname "$0")/.." <<'PY'
+import sys
 work = sys.argv[1]
-
-def frame(index):
-    ppm = subprocess.run(["convert", "%s/frame-%06d.png" % (work, index), "-alpha", "off", "-depth", "8", "ppm:-"],
-                         capture_output=True, check=True).stdout
-    fields = ppm.split(maxsplit=4)
-    width, height = int(fields[1]), int(fields[2])
-    return width, height, fields[4]
+sys.path.insert(0, sys.argv[2])
+from frame_pictures import frame_path, read_rgb
 
 for line in open(work + "/output", encoding="utf-8", errors="replace").read().splitlines():
     fields = line.split(" ")
@@ -30,7 +25,7 @@ for line in open(work + "/output", encoding="utf-8", errors="replace").read().sp
         continue
     state = int(fields[1])
     left, top, w, h = (int(v) for v in fields[2:6])
-    width, height, rgb = frame(4 * state + 2)
+    width, height, rgb = read_rgb(frame_path(work, 4 * state + 2), drop_alpha=True)
     missing = stray = 0
     for y in range(height):
         for x in range(width):

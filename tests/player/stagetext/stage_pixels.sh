@@ -5,33 +5,17 @@
 # "MODE NAME: " and what frame 4N + 2, read through ImageMagick, shows: whether dark pixels lie inside
 # the rectangle and whether any pixel outside it differs from the frame's corner.
 set -u
+here=$(dirname "$0")
+. "$here/../render_modes.sh"
 top=$(mktemp -d) || exit 2
 trap 'rm -rf "$top"' EXIT
-player=$1
-shift
-status=0
-for mode in cpu direct; do
-    work=$top/$mode
-    mkdir "$work"
-    arguments=()
-    previous=
-    for argument in "$@"; do
-        [ "$previous" = --render ] && argument=$mode
-        arguments+=("$argument")
-        previous=$argument
-    done
-    "$player" --png "$work" "${arguments[@]}" > "$work/output" 2>&1 || status=$?
-    python3 - "$work" "$mode" <<'PY'
-import subprocess, sys
-work, mode = sys.argv[1:3]
 
-def frame(index):
-    ppm = subprocess.run(["convert", "%s/frame-%06d.png" % (work, index), "-depth", "8", "ppm:-"],
-                         capture_output=True, check=True).stdout
-    # A binary PPM: "P6", width, height, 255, then RGB rows.
-    fields = ppm.split(maxsplit=4)
-    width, height = int(fields[1]), int(fields[2])
-    return width, height, fields[4]
+check_frames() {
+    python3 -B - "$1" "$2" "$here/.." <<'PY'
+import sys
+work, mode = sys.argv[1:3]
+sys.path.insert(0, sys.argv[3])
+from frame_pictures import frame_path, read_rgb
 
 for line in open(work + "/output", encoding="utf-8", errors="replace").read().splitlines():
     fields = line.split(" ")
@@ -41,7 +25,7 @@ for line in open(work + "/output", encoding="utf-8", errors="replace").read().sp
     state = fields[1]
     left, top, w, h = (int(v) for v in fields[3:7])
     index = 4 * int(fields[2]) + 2
-    width, height, rgb = frame(index)
+    width, height, rgb = read_rgb(frame_path(work, index))
     corner = rgb[0:3]
     ink = stray = 0
     for y in range(height):
@@ -58,5 +42,6 @@ for line in open(work + "/output", encoding="utf-8", errors="replace").read().sp
     words.append("clean outside" if stray == 0 else "%d pixels outside" % stray)
     print("%s %s: %s" % (mode, state, ", ".join(words)))
 PY
-done
-exit $status
+}
+
+run_in_render_modes "$top" check_frames "$@"
