@@ -19,20 +19,20 @@ static_assert(vexcore::DisplayObjectObject::kButtonMode == kButtonMode);
 
 std::optional<uint32_t> ScriptNodeHitHost::interactiveFlags(SObject& node) {
     const vexcore::DisplayObjectObject* object = vexcore::DisplayObjectObject::ofNode(&node);
-    if (object == nullptr) return content_.interactiveFlags(node);
+    if (object == nullptr) return inner().interactiveFlags(node);
     return object->displayFlags() & (kMouseEnabled | kMouseChildren | kButtonMode);
 }
 
 SObject* ScriptNodeHitHost::buttonHitState(SObject& node) {
     const auto* button = dynamic_cast<const vexcore::SimpleButtonObject*>(vexcore::DisplayObjectObject::ofNode(&node));
-    if (button == nullptr) return content_.buttonHitState(node);
+    if (button == nullptr) return inner().buttonHitState(node);
     const vexcore::DisplayObjectObject* state = vexcore::DisplayObjectObject::fromObject(button->hitTestState());
     return state != nullptr ? state->node() : nullptr;
 }
 
 SObject* ScriptNodeHitHost::hitArea(SObject& node) {
     const auto* sprite = dynamic_cast<const vexcore::SpriteObject*>(vexcore::DisplayObjectObject::ofNode(&node));
-    if (sprite == nullptr) return content_.hitArea(node);
+    if (sprite == nullptr) return inner().hitArea(node);
     const vexcore::DisplayObjectObject* area = vexcore::DisplayObjectObject::fromObject(sprite->hitArea());
     return area != nullptr ? area->node() : nullptr;
 }

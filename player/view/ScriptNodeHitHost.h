@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "display/hit/PointerHitTest.h"
+#include "display/hit/ForwardingHitTestHost.h"
 
 namespace lumio {
 
@@ -14,23 +14,10 @@ class MovieNodeCaches;
 // interactive rules from the display objects behind the nodes (mouseEnabled, mouseChildren, buttonMode),
 // a script button's hit area from the object of its hit-test state and a sprite's from its hitArea,
 // the cached surfaces from the stage's caches.
-class ScriptNodeHitHost final : public HitTestHost {
+class ScriptNodeHitHost final : public ForwardingHitTestHost {
 public:
-    ScriptNodeHitHost(HitTestHost& content, const MovieNodeCaches& caches) : content_(content), caches_(caches) {}
-
-    void buildHitEdges(SObject& node, const MATRIX& toDevice, std::vector<HitEdge>& out) override {
-        content_.buildHitEdges(node, toDevice, out);
-    }
-    void buildScale9HitEdges(SObject& node, const MATRIX& toDevice, const Scale9Mapping& scale9,
-                             std::vector<HitEdge>& out) override {
-        content_.buildScale9HitEdges(node, toDevice, scale9, out);
-    }
-    [[nodiscard]] SRECT transformedBounds(SObject& node, const MATRIX& toDevice) override {
-        return content_.transformedBounds(node, toDevice);
-    }
-    [[nodiscard]] SRECT textBounds(SObject& node) override { return content_.textBounds(node); }
-    [[nodiscard]] bool fromScriptMovie(SObject& node) override { return content_.fromScriptMovie(node); }
-    [[nodiscard]] bool legacyActsAsButton(SObject& node) override { return content_.legacyActsAsButton(node); }
+    ScriptNodeHitHost(HitTestHost& content, const MovieNodeCaches& caches)
+        : ForwardingHitTestHost(content), caches_(caches) {}
 
     [[nodiscard]] std::optional<uint32_t> interactiveFlags(SObject& node) override;
     [[nodiscard]] SObject* buttonHitState(SObject& node) override;
@@ -45,7 +32,6 @@ public:
     [[nodiscard]] static SObject* pointerTarget(SObject* hit);
 
 private:
-    HitTestHost& content_;
     const MovieNodeCaches& caches_;
 };
 

@@ -6,7 +6,7 @@
 #include "display/geom/Matrix3DMath.h"
 #include "display/geom/RectOps.h"
 #include "display/geom/SaturatingConversion.h"
-#include "display/hit/PointerHitTest.h"
+#include "display/hit/ForwardingHitTestHost.h"
 #include "display/list/Node3DChain.h"
 #include "display/list/NodeHost.h"
 #include "display/list/SObject.h"
@@ -84,28 +84,10 @@ SRECT boundsWith(MovieNodeContent& content, SObject& node, const MATRIX& start) 
 
 // The drawing data as the shape walk reads it, a 3D node's content lying where its projection shows
 // it: under a stage point, the point of its plane the view ray meets.
-class ProjectedShapeHost final : public HitTestHost {
+class ProjectedShapeHost final : public ForwardingHitTestHost {
 public:
-    explicit ProjectedShapeHost(MovieNodeContent& content) : content_(content) {}
+    explicit ProjectedShapeHost(MovieNodeContent& content) : ForwardingHitTestHost(content) {}
 
-    void buildHitEdges(SObject& node, const MATRIX& toDevice, std::vector<HitEdge>& out) override {
-        content_.buildHitEdges(node, toDevice, out);
-    }
-    void buildScale9HitEdges(SObject& node, const MATRIX& toDevice, const Scale9Mapping& scale9,
-                             std::vector<HitEdge>& out) override {
-        content_.buildScale9HitEdges(node, toDevice, scale9, out);
-    }
-    [[nodiscard]] SRECT transformedBounds(SObject& node, const MATRIX& toDevice) override {
-        return content_.transformedBounds(node, toDevice);
-    }
-    [[nodiscard]] SRECT textBounds(SObject& node) override { return content_.textBounds(node); }
-    [[nodiscard]] std::optional<uint32_t> interactiveFlags(SObject& node) override {
-        return content_.interactiveFlags(node);
-    }
-    [[nodiscard]] bool fromScriptMovie(SObject& node) override { return content_.fromScriptMovie(node); }
-    [[nodiscard]] SObject* hitArea(SObject& node) override { return content_.hitArea(node); }
-    [[nodiscard]] SObject* buttonHitState(SObject& node) override { return content_.buttonHitState(node); }
-    [[nodiscard]] bool legacyActsAsButton(SObject& node) override { return content_.legacyActsAsButton(node); }
     [[nodiscard]] std::optional<CachedSurfaceHit> cachedSurfaceAt(SObject& node, const SPOINT& point,
                                                                  bool /*ignoreBounds*/) override {
         if (!node.is3D()) return std::nullopt;
@@ -123,9 +105,6 @@ public:
         hit.localToDevice = placed;
         return hit;
     }
-
-private:
-    MovieNodeContent& content_;
 };
 
 }  // namespace
