@@ -42,15 +42,9 @@ private:
 };
 
 // Notes the script-timeout clock's pauses.
-class ClockVm final : public PlayerVm {
+class ClockVm final : public QuietVm {
 public:
     explicit ClockVm(ResetLog& log) : log_(log) {}
-    vexcore::CallStack* callStack() override { return nullptr; }
-    [[nodiscard]] bool isScriptCallInProgress() const override { return false; }
-    void dispatchEnterFrame() override {}
-    void executeQueuedActions() override {}
-    void markWorkerTerminating() override {}
-    void prepareForShutdown() override {}
     void setScriptTimeoutPaused(bool paused) override { log_.push_back(paused ? "clock stopped" : "clock restarted"); }
 
 private:

@@ -24,15 +24,9 @@ namespace {
 using PropertyLog = std::vector<std::string>;
 
 // A VM whose node properties go to the display layer's setter, each call noted.
-class NodePropertyVm final : public PlayerVm {
+class NodePropertyVm final : public QuietVm {
 public:
     explicit NodePropertyVm(PropertyLog& log) : log_(log) {}
-    vexcore::CallStack* callStack() override { return nullptr; }
-    [[nodiscard]] bool isScriptCallInProgress() const override { return false; }
-    void dispatchEnterFrame() override {}
-    void executeQueuedActions() override {}
-    void markWorkerTerminating() override {}
-    void prepareForShutdown() override {}
     void setNodeDisplayProperty(SObject& node, int32_t number, double value) override {
         char text[64];
         std::snprintf(text, sizeof text, "%s %d=%g", node.name.c_str(), number, value);

@@ -30,15 +30,9 @@ private:
     LifecycleLog& log_;
 };
 
-class ThrottleRecordingVm final : public PlayerVm {
+class ThrottleRecordingVm final : public QuietVm {
 public:
     explicit ThrottleRecordingVm(LifecycleLog& log) : log_(log) {}
-    vexcore::CallStack* callStack() override { return nullptr; }
-    [[nodiscard]] bool isScriptCallInProgress() const override { return false; }
-    void dispatchEnterFrame() override {}
-    void executeQueuedActions() override {}
-    void markWorkerTerminating() override {}
-    void prepareForShutdown() override {}
     void dispatchThrottle(ThrottleState state, double frameRate) override {
         static constexpr const char* kNames[] = {"throttle", "pause", "resume"};
         log_.push_back(std::string("event ") + kNames[static_cast<int>(state)] + " " + std::to_string(static_cast<int>(frameRate)));

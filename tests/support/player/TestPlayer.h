@@ -141,6 +141,17 @@ private:
     double frameRate_;
 };
 
+// A VM stand-in that does nothing, for test doubles that override only the calls they note.
+class QuietVm : public PlayerVm {
+public:
+    vexcore::CallStack* callStack() override { return nullptr; }
+    [[nodiscard]] bool isScriptCallInProgress() const override { return false; }
+    void dispatchEnterFrame() override {}
+    void executeQueuedActions() override {}
+    void markWorkerTerminating() override {}
+    void prepareForShutdown() override {}
+};
+
 // A VM stand-in without a call stack: it counts what the frame loop asks of it and notes its shutdown
 // steps in an optional event log shared with other test doubles.
 class TestVm final : public PlayerVm {
