@@ -31,6 +31,13 @@ void DragManager::acceptDragDrop(DragObjectId target) {
     dropTarget_ = target;
 }
 
+void DragManager::leaveTarget(DragObjectId target) {
+    if (target == 0 || target != dropTarget_) return;
+    dropTarget_ = 0;
+    dropActionSet_ = false;
+    dropAction_ = 0;
+}
+
 bool DragManager::doDrag(const DragRequest& request) {
     HostDragSource* source = hostDragSource();
     if (source == nullptr || isDragging() || request.clipboard == nullptr) return false;
@@ -90,16 +97,16 @@ std::uint32_t DragManager::dragDrop(double x, double y) {
 void DragManager::dragExit() {
     if (!isDragging()) return;
     observer_.dragNotice({.type = "nativeDragExit", .target = dropTarget_, .dropAction = dropAction()});
-    dropTarget_ = 0;
-    dropActionSet_ = false;
-    dropAction_ = 0;
+    leaveTarget(dropTarget_);
 }
 
+// The drag is over before the initiator hears of it, so that it may start the next one there.
 void DragManager::dragComplete(std::uint32_t action) {
     if (!isDragging()) return;
-    endClipboard();
-    observer_.dragNotice({.type = "nativeDragComplete", .target = initiator_, .dropAction = action & allowedActions_});
+    const DragObjectId initiator = initiator_;
+    const std::uint32_t taken = action & allowedActions_;
     reset();
+    observer_.dragNotice({.type = "nativeDragComplete", .target = initiator, .dropAction = taken});
 }
 
 void DragManager::endClipboard() {

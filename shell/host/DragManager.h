@@ -19,8 +19,9 @@ public:
 // An object of the display list taking part in a drag, by the engine's own handle; 0 is none.
 using DragObjectId = std::uint64_t;
 
-// The drag events the engine dispatches: start and complete go to the initiator, enter, over and exit
-// to the object under the pointer, the drop to the object that accepted it.
+// What the drag manager tells the engine: start and complete go to the initiator and the drop to the
+// object that accepted it; enter, over and exit are the pointer's moves over the player's window (the
+// engine finds the object under the pointer), exit naming the object that had accepted the drop.
 struct DragNotice {
     std::string_view type;
     DragObjectId target = 0;
@@ -63,6 +64,9 @@ public:
     void setDropAction(std::uint32_t action);
     // Takes the object as the drop's target; a new target forgets the action chosen for the old one.
     void acceptDragDrop(DragObjectId target);
+    // The pointer left the object: when it had taken the drop it no longer does, and its choice of
+    // action is forgotten.
+    void leaveTarget(DragObjectId target);
 
     // Starts a drag when the host can carry one and none runs, telling the initiator first (a host may
     // run the whole drag inside its start). A refused start leaves the clipboard alive.

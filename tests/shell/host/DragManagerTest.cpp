@@ -1,4 +1,5 @@
 #include "shell/host/DragManager.h"
+#include "shell/host/ScriptedDragSource.h"
 
 #include <gtest/gtest.h>
 
@@ -169,7 +170,7 @@ TEST(DragManager, FullDragEndsTheClipboardAfterTheDrop) {
     EXPECT_EQ(log.lines, expected);
 }
 
-// A new target forgets the old one's action; leaving the window forgets the target and its action; a
+// A new target forgets the old one's action; leaving the target or the window forgets it and its action; a
 // drop that no object accepted takes no action, and the clipboard still dies.
 TEST(DragManager, TargetsAndRefusedDrops) {
     FakeDragSource source;
@@ -186,6 +187,14 @@ TEST(DragManager, TargetsAndRefusedDrops) {
     manager.acceptDragDrop(kDropTargetId + 1);
     EXPECT_EQ(manager.dropAction(), kDragActionCopy);
 
+    manager.leaveTarget(kDropTargetId);
+    EXPECT_EQ(manager.dropTarget(), kDropTargetId + 1) << "leaving another object keeps the target";
+    manager.setDropAction(kDragActionLink);
+    manager.leaveTarget(kDropTargetId + 1);
+    EXPECT_EQ(manager.dropTarget(), 0U) << "leaving the target ends its acceptance";
+    EXPECT_EQ(manager.dropAction(), kDragActionCopy);
+
+    manager.acceptDragDrop(kDropTargetId + 1);
     manager.setDropAction(kDragActionLink);
     source.sink->dragExit();
     EXPECT_EQ(manager.dropTarget(), 0U);
@@ -230,6 +239,46 @@ TEST(DragManager, RefusedCancelledAndAbandonedDrags) {
     EXPECT_EQ(source.cancels, 1);
     EXPECT_FALSE(abandoned.alive);
     EXPECT_FALSE(abandoned.dragging);
+}
+
+// The input script's drag source: lines while no drag runs do nothing; the first move enters the
+// window, a leave exits it and the next move enters again; a drop reports the pointer there first, and
+// the drag is over before the initiator hears of its end, so that it may start the next one there.
+TEST(ScriptedDragSource, LinesBecomeTheHostsReports) {
+    ScriptedDragSource source;
+    InstalledDragSource installed(&source);
+    FakeDragClipboard first;
+    FakeDragClipboard second;
+    DragNoticeLog log;
+    DragManager manager(log);
+    bool restarted = false;
+    log.onNotice = [&](const DragNotice& notice) {
+        if (notice.type == "nativeDragOver") manager.acceptDragDrop(kDropTargetId);
+        if (notice.type == "nativeDragComplete" && !restarted) {
+            restarted = true;
+            EXPECT_TRUE(manager.doDrag(dragRequestFor(second, kDragActionLink)));
+        }
+    };
+    source.move(1, 1);
+    source.drop(1, 1);
+    EXPECT_TRUE(log.lines.empty());
+
+    ASSERT_TRUE(manager.doDrag(dragRequestFor(first)));
+    source.move(5, 5);
+    source.leave();
+    source.leave();
+    source.drop(6, 6);
+    EXPECT_FALSE(first.alive);
+    ASSERT_TRUE(source.dragging()) << "the second drag started from the first one's end";
+    source.cancel();
+    EXPECT_FALSE(source.dragging());
+    EXPECT_FALSE(second.alive);
+    const std::vector<std::string> expected = {
+        "nativeDragStart 7 copy", "nativeDragEnter 0 copy", "nativeDragOver 0 copy", "nativeDragExit 9 copy",
+        "nativeDragEnter 0 copy", "nativeDragOver 0 copy", "nativeDragDrop 9 copy", "nativeDragComplete 7 copy",
+        "nativeDragStart 7 link", "nativeDragComplete 7 none",
+    };
+    EXPECT_EQ(log.lines, expected);
 }
 
 }  // namespace
