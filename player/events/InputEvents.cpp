@@ -161,7 +161,9 @@ bool EventDispatcherObject::dispatchNativeDragEvent(String* type, const lumio::L
                                                     String* dropAction, bool* handled) {
     auto make = [&]() -> EventObject* {
         VmCore& core = *this->core();
-        const auto objectArgument = [](ScriptObject* object) { return object != nullptr ? object->toAtom() : kNullObjectAtom; };
+        const auto objectArgument = [](ScriptObject* object) {
+            return object != nullptr ? object->toAtom() : kNullObjectAtom;
+        };
         const Atom up = booleanArgument(kModifierDown);
         return lumio::constructEvent(
             core, ApiClass::NativeDragEvent,

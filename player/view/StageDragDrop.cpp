@@ -130,9 +130,9 @@ void StageDragDrop::dispatch(vexcore::ScriptObject* target, const char* type, do
     }
     vexcore::VmCore& core = *dispatcher->core();
     // The names are literals: interning finds them without copying.
-    (void)dispatcher->dispatchNativeDragEvent(core.internConstantStringLatin1(type), local,
-                                              held_.get(Held::Clipboard), held_.get(Held::Options),
-                                              core.internConstantStringLatin1(host::DragManager::actionName(action).data()));
+    vexcore::String* actionName = core.internConstantStringLatin1(host::DragManager::actionName(action).data());
+    (void)dispatcher->dispatchNativeDragEvent(core.internConstantStringLatin1(type), local, held_.get(Held::Clipboard),
+                                              held_.get(Held::Options), actionName);
 }
 
 }  // namespace lumio

@@ -48,7 +48,8 @@ package lumio.desktop {
       if (clipboard == null) Error.throwError(TypeError, 2007, "clipboard");
       var options:NativeDragOptions = allowedActions != null ? allowedActions : new NativeDragOptions();
       var actions:int = (options.allowCopy ? 1 : 0) | (options.allowMove ? 2 : 0) | (options.allowLink ? 4 : 0);
-      nativeDoDrag(initiator, clipboard, options, actions, offset != null ? offset.x : 0, offset != null ? offset.y : 0);
+      nativeDoDrag(initiator, clipboard, options, actions, offset != null ? offset.x : 0,
+                   offset != null ? offset.y : 0);
     }
 
     public static function acceptDragDrop(target:InteractiveObject):void {

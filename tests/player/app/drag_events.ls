@@ -56,8 +56,8 @@ package {
     }
 
     private function writeEvent(e:NativeDragEvent):void {
-      trace(" ", e.type, nameOf(e.target), "at", Math.round(e.localX), Math.round(e.localY), "action", e.dropAction, "button", e.buttonDown,
-            "carries", e.clipboard == carried, e.allowedActions == options);
+      trace(" ", e.type, nameOf(e.target), "at", Math.round(e.localX), Math.round(e.localY), "action", e.dropAction,
+            "button", e.buttonDown, "carries", e.clipboard == carried, e.allowedActions == options);
     }
 
     private function startDrag(e:MouseEvent):void {
@@ -65,8 +65,8 @@ package {
       carried = new Clipboard();
       carried.setData(ClipboardFormats.TEXT_FORMAT, "carried " + drags);
       NativeDragManager.doDrag(source, carried, null, null, options);
-      trace("drag", drags, "dragging", NativeDragManager.isDragging, "initiator", nameOf(NativeDragManager.dragInitiator),
-            "action", NativeDragManager.dropAction, "alive", carried.alive);
+      trace("drag", drags, "dragging", NativeDragManager.isDragging, "initiator",
+            nameOf(NativeDragManager.dragInitiator), "action", NativeDragManager.dropAction, "alive", carried.alive);
       // One drag at a time: a second start while one runs is ignored.
       var other:Clipboard = new Clipboard();
       NativeDragManager.doDrag(target, other);
