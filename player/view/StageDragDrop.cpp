@@ -82,11 +82,16 @@ void StageDragDrop::handleNotice(const host::DragNotice& notice) {
         // The drop ends the pointer's way over the objects without an exit.
         held_.hold(Held::Under, nullptr);
         vexcore::ScriptObject* target = held_.get(Held::DropTarget);
+        // The drop is the button's release: the user's action, as a mouse release is.
+        player_.userInitiated = true;
         if (notice.target == idOf(target)) dispatch(target, "nativeDragDrop", notice.x, notice.y, notice.dropAction);
+        player_.userInitiated = false;
     } else if (type == "nativeDragComplete") {
         held_.hold(Held::Under, nullptr);
         held_.hold(Held::DropTarget, nullptr);
+        player_.userInitiated = true;
         dispatch(held_.get(Held::Initiator), "nativeDragComplete", lastX_, lastY_, notice.dropAction);
+        player_.userInitiated = false;
         // The initiator may have started the next drag, which holds its own objects now.
         if (!manager_.isDragging()) held_.releaseAll();
     }

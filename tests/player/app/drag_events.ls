@@ -2,8 +2,9 @@
 // the pointer (found by the hit test: the source, the target, the stage over nothing) hears enter, over
 // and exit as the pointer crosses it; the target accepts the drop with a move whenever the drag enters
 // it, so leaving it takes the acceptance back; the drop reads the clipboard, which dies with the
-// drag's end. Every drag event bubbles to the stage, whose listener writes it. Drag lines while no drag
-// runs do nothing; a cancelled drag completes with "none".
+// drag's end. Every drag event bubbles to the stage, whose listener writes it. The drop and the end are
+// the user's release of the button, so the general clipboard may be written there, and not while the
+// pointer moves. Drag lines while no drag runs do nothing; a cancelled drag completes with "none".
 package {
   import lumio.desktop.Clipboard;
   import lumio.desktop.ClipboardFormats;
@@ -22,6 +23,7 @@ package {
     private var carried:Clipboard;
     private var options:NativeDragOptions = new NativeDragOptions();
     private var drags:int = 0;
+    private var overs:int = 0;
 
     private static function box(name:String, x:Number, y:Number):Sprite {
       var sprite:Sprite = new Sprite();
@@ -46,6 +48,9 @@ package {
       source.addEventListener(MouseEvent.MOUSE_DOWN, startDrag);
       target.addEventListener(NativeDragEvent.NATIVE_DRAG_ENTER, acceptOnEnter);
       target.addEventListener(NativeDragEvent.NATIVE_DRAG_DROP, readDrop);
+      target.addEventListener(NativeDragEvent.NATIVE_DRAG_OVER, function(e:NativeDragEvent):void {
+        if (overs++ == 0) writeGeneralClipboard("while moving");
+      });
       source.addEventListener(NativeDragEvent.NATIVE_DRAG_COMPLETE, afterDrag);
       for each (var type:String in [NativeDragEvent.NATIVE_DRAG_START, NativeDragEvent.NATIVE_DRAG_ENTER,
                                     NativeDragEvent.NATIVE_DRAG_OVER, NativeDragEvent.NATIVE_DRAG_EXIT,
@@ -82,6 +87,15 @@ package {
 
     private function readDrop(e:NativeDragEvent):void {
       trace("dropped", e.clipboard.getData(ClipboardFormats.TEXT_FORMAT), "alive", e.clipboard.alive);
+      writeGeneralClipboard("on the drop");
+    }
+
+    private static function writeGeneralClipboard(when:String):void {
+      try {
+        trace("general clipboard written " + when, Clipboard.generalClipboard.setData(ClipboardFormats.TEXT_FORMAT, when));
+      } catch (error:Error) {
+        trace("general clipboard " + when + ":", error.name, error.errorID);
+      }
     }
 
     // The drag is over when its initiator hears of its end.
