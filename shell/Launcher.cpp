@@ -21,6 +21,7 @@
 #include "shell/host/HostTouch.h"
 #include "shell/host/InputScript.h"
 #include "shell/host/PngImage.h"
+#include "shell/host/ScriptedDragSource.h"
 #include "shell/host/SdlAudioOutput.h"
 #include "shell/host/SdlWindow.h"
 #include "shell/host/NotificationCenter.h"
@@ -76,7 +77,7 @@ class HostedApplication final : public host::HeadlessApplication {
 public:
     HostedApplication(ios::CTStageView& view, ios::CTStandaloneViewController& viewController,
                       ios::CTAppController& controller, host::RunLoop& loop, const platform::ClockSource& clock,
-                      platform::AudioSession& audio, host::LayerStorage& layer,
+                      platform::AudioSession& audio, host::LayerStorage& layer, host::ScriptedDragSource& drags,
                       std::optional<host::RgbaImage> launchPicture, bool virtualTime)
         : view_(view),
           viewController_(viewController),
@@ -85,6 +86,7 @@ public:
           clock_(clock),
           audio_(audio),
           layer_(layer),
+          drags_(drags),
           launchPicture_(std::move(launchPicture)),
           virtualTime_(virtualTime) {}
 
@@ -172,6 +174,9 @@ public:
             case host::InputVerb::Touch:
                 deliverTouch(event);
                 return;
+            case host::InputVerb::Drag:
+                deliverDrag(event);
+                return;
             default:
                 return;  // sensors reach the player with its input entries
         }
@@ -224,6 +229,22 @@ private:
     void deliverMouse(const host::InputEvent& event) {
         if (ios::CTPlayer* player = view_.existingPlayer()) {
             player->deliverMouse(mouseAction(event.word), event.x, event.y + player->stagePanOffset());
+        }
+    }
+
+    // A drag line moves the pointer of the drag the player started, at a window point on the view moved
+    // up above the soft keyboard, as a mouse line does.
+    void deliverDrag(const host::InputEvent& event) {
+        const ios::CTPlayer* player = view_.existingPlayer();
+        const double y = event.y + (player != nullptr ? player->stagePanOffset() : 0);
+        if (event.word == "move") {
+            drags_.move(event.x, y);
+        } else if (event.word == "drop") {
+            drags_.drop(event.x, y);
+        } else if (event.word == "leave") {
+            drags_.leave();
+        } else {
+            drags_.cancel();
         }
     }
 
@@ -287,6 +308,7 @@ private:
     const platform::ClockSource& clock_;
     platform::AudioSession& audio_;
     host::LayerStorage& layer_;
+    host::ScriptedDragSource& drags_;
     // The launch image at the layer's size, turned as the device holds it, bottom row first.
     std::optional<host::RgbaImage> launchPicture_;
     // Whether frames follow the virtual clock without pacing (no window shown in real time).
@@ -426,6 +448,10 @@ int launch(std::span<const std::string_view> arguments) {
         [&] { gc = new pelgc::GC(*pelgc::GCHeap::instance(), processGlobals.collectorConfiguration()); });
     if (gc == nullptr) return refuse("the heap cannot be made");
     int status = 0;
+    // The input script's drag lines carry the drags the player starts; the source outlives the player,
+    // whose drag manager lets go of it as it goes.
+    host::ScriptedDragSource dragSource;
+    host::setHostDragSource(&dragSource);
     {
         const ios::PlayerGraphics graphics{host.host->display(), host.host->context(), &host.host->layer(),
                                            [&host] { return host.host->openContext(); }};
@@ -443,7 +469,7 @@ int launch(std::span<const std::string_view> arguments) {
         ios::CTAppController controller(view, host.host->loop(), &application, processArguments);
         controller.applicationDidFinishLaunching();
         HostedApplication hosted(view, viewController, controller, host.host->loop(), host.host->clock(),
-                                 host.host->audioSession(), host.host->layer(),
+                                 host.host->audioSession(), host.host->layer(), dragSource,
                                  launchPicture(files.bundlePath, screen, viewController.orientation()), !realTime);
         host.host->run(hosted);
         if (auto error = host.host->pictureError()) std::cerr << "lumio: " << *error << "\n";
@@ -461,6 +487,7 @@ int launch(std::span<const std::string_view> arguments) {
             if (status == 0 && player != nullptr && player->uncaughtErrorSeen()) status = kUncaughtErrorStatus;
         }
     }
+    host::setHostDragSource(nullptr);
     (void)pelgc::runInsideHeap([&] { delete gc; });
     media::installSoundOutput(nullptr, nullptr);
     installWebViewFactory(nullptr);

@@ -218,6 +218,10 @@ public:
     // GestureEvent. Answers the last event's defaultPrevented.
     bool dispatchGestureEvent(String* type, bool bubbles, bool cancelable, const lumio::GestureRecord& record,
                               const lumio::LocalPoint& local, bool* handled = nullptr);
+    // A NativeDragEvent of a drag: its clipboard, its allowed actions (a NativeDragOptions) and the drop
+    // action's name; the button counts as down except on the drop and the completion.
+    bool dispatchNativeDragEvent(String* type, const lumio::LocalPoint& local, ScriptObject* clipboard,
+                                 ScriptObject* allowedActions, String* dropAction, bool* handled = nullptr);
     // A KeyboardEvent; answers whether a listener prevented its default.
     bool dispatchKeyboardEvent(String* type, bool bubbles, bool cancelable, uint32_t charCode, uint32_t keyCode,
                                uint32_t keyLocation, bool* handled = nullptr);

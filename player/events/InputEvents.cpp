@@ -1,4 +1,4 @@
-// The typed creation calls of user input: mouse, touch and gesture events on interactive display
+// The typed creation calls of user input: mouse, touch, gesture and drag events on interactive display
 // objects, each created only when someone on its way listens.
 #include "player/core/ApiClassTable.h"
 #include "player/events/DispatchChain.h"
@@ -151,6 +151,25 @@ bool EventDispatcherObject::dispatchTouchEvent(String* type, bool bubbles, bool 
         }
         if (withheld) setEventProperty(*event, "isRelatedObjectInaccessible", true);
         return event;
+    };
+    return dispatchInputEvents(type, handled, make, 1);
+}
+
+// Drag events bubble like the mouse events they extend; none can be cancelled.
+bool EventDispatcherObject::dispatchNativeDragEvent(String* type, const lumio::LocalPoint& local,
+                                                    ScriptObject* clipboard, ScriptObject* allowedActions,
+                                                    String* dropAction, bool* handled) {
+    auto make = [&]() -> EventObject* {
+        VmCore& core = *this->core();
+        const auto objectArgument = [](ScriptObject* object) {
+            return object != nullptr ? object->toAtom() : kNullObjectAtom;
+        };
+        const Atom up = booleanArgument(kModifierDown);
+        return lumio::constructEvent(
+            core, ApiClass::NativeDragEvent,
+            {stringAtom(type), booleanArgument(true), booleanArgument(false), core.doubleToAtom(local.x),
+             core.doubleToAtom(local.y), kNullObjectAtom, objectArgument(clipboard), objectArgument(allowedActions),
+             dropAction != nullptr ? stringAtom(dropAction) : kNullObjectAtom, up, up, up, up});
     };
     return dispatchInputEvents(type, handled, make, 1);
 }

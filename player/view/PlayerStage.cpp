@@ -31,6 +31,7 @@ PlayerStage::PlayerStage(CorePlayer& player, PlayerMovieContent& content, Player
       buttons_(player),
       pointerGeometry_(player, window_, content.stageRoot(), hitHost_),
       pointerStage_(&player, pointerGeometry_, &buttons_),
+      dragDrop_(player, pointerStage_),
       keys_(player, content, vm, view_) {
     // The stage itself is always shown.
     content.stageRoot().set(SObjectFlag::Visible);
@@ -43,11 +44,15 @@ PlayerStage::PlayerStage(CorePlayer& player, PlayerMovieContent& content, Player
     content_.setStageDisplayList(&window_);
     content_.setDrawnAreaSink([this](const SRECT& deviceBounds) { window_.invalidateRect(deviceBounds); });
     content_.setCachedContentSink([this] { windowPlayer_.noteCachedContent(); });
-    if (vm_ != nullptr) vm_->setScriptPointerHost(this);
+    if (vm_ != nullptr) {
+        vm_->setScriptPointerHost(this);
+        vm_->setScriptDragHost(&dragDrop_);
+    }
 }
 
 PlayerStage::~PlayerStage() {
     if (vm_ != nullptr && vm_->scriptPointerHost() == this) vm_->setScriptPointerHost(nullptr);
+    if (vm_ != nullptr && vm_->scriptDragHost() == &dragDrop_) vm_->setScriptDragHost(nullptr);
     content_.setStageDisplayList(nullptr);
     content_.setDrawnAreaSink(nullptr);
     content_.setCachedContentSink(nullptr);

@@ -15,6 +15,7 @@
 #include "player/view/MovieButtonHost.h"
 #include "player/view/ScriptNodeHitHost.h"
 #include "player/view/ScriptPointerStage.h"
+#include "player/view/StageDragDrop.h"
 #include "player/view/View.h"
 #include "player/view/ViewLayout.h"
 #include "player/view/ViewStage.h"
@@ -138,6 +139,8 @@ private:
     MovieButtonHost buttons_;
     PlayerPointerGeometry pointerGeometry_;
     ScriptPointerStage pointerStage_;
+    // Drag and drop over the stage's objects, for the drag manager's natives.
+    StageDragDrop dragDrop_;
     // The view's key entries and the stage focus, over the movie's tree and the VM.
     PlayerKeyInput keys_;
     bool vsyncAvailable_ = false;

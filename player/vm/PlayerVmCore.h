@@ -54,6 +54,7 @@ class PlayerVmOwner;
 class PinnedObjects;
 class PolicyFileLoader;
 class RegisteredFonts;
+class ScriptDragHost;
 class ScriptPointerHost;
 class SendOnlyStreams;
 class CorePlayer;
@@ -329,6 +330,9 @@ public:
     // started, the mouse is at the stage origin).
     void setScriptPointerHost(ScriptPointerHost* host) { scriptPointerHost_ = host; }
     [[nodiscard]] ScriptPointerHost* scriptPointerHost() const { return scriptPointerHost_; }
+    // The stage's drag and drop for the drag manager's natives (null: no drag starts).
+    void setScriptDragHost(ScriptDragHost* host) { scriptDragHost_ = host; }
+    [[nodiscard]] ScriptDragHost* scriptDragHost() const { return scriptDragHost_; }
     // The telemetry session's ear for the BitmapData natives (null: none listens).
     void setBitmapTelemetry(BitmapDataTelemetry* telemetry) { bitmapTelemetry_ = telemetry; }
     [[nodiscard]] BitmapDataTelemetry* bitmapTelemetry() const { return bitmapTelemetry_; }
@@ -431,6 +435,7 @@ private:
     RemoteNotifierRegistry remoteNotifiers_;
     std::unique_ptr<RegisteredFonts> registeredFonts_;
     ScriptPointerHost* scriptPointerHost_ = nullptr;
+    ScriptDragHost* scriptDragHost_ = nullptr;
     BitmapDataTelemetry* bitmapTelemetry_ = nullptr;
     std::shared_ptr<BitmapCache> bitmapCache_;
     std::unique_ptr<vexcore::VEX1MovieList> vex1Movies_;

@@ -1,5 +1,6 @@
-// The native half of lumio.desktop::Clipboard for the general clipboard: who may read and write it, and
-// its text on the host's clipboard. Private clipboards keep their data in their script half.
+// The native half of lumio.desktop::Clipboard: for the general clipboard who may read and write it, and
+// its text on the host's clipboard (private clipboards keep their data in their script half); for
+// every clipboard whether a drag that carried it has ended its life.
 #include <optional>
 #include <string>
 
@@ -8,8 +9,10 @@
 #include "net/security/SecurityDomain.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/vm/NativeBinding.h"
+#include "services/system/ClipboardObject.h"
 #include "services/system/CallingPlayer.h"
 #include "shell/host/HostClipboard.h"
+#include "vm/core/ClassClosure.h"
 #include "vm/core/StringUtf8Buffer.h"
 #include "vm/runtime/Toplevel.h"
 
@@ -29,6 +32,20 @@ bool clipboardCallerInApplication(MethodEnv* env) {
 }
 
 }  // namespace
+
+ScriptObject* ClipboardObject::createInstance(ClassClosure* classObject) {
+    DispatchTable* instances = classObject->instanceTable();
+    return new (classObject->gc(), instances->traits()) ClipboardObject(instances, classObject->prototypePtr());
+}
+
+ClassClosure* Clipboard_createClass(DispatchTable* classTable) {
+    auto* classObject =
+        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &ClipboardObject::createInstance);
+    classObject->createPlainPrototype();
+    return classObject;
+}
+
+bool Clipboard_get_alive(MethodEnv* /*env*/, ClipboardObject* self) { return self->alive(); }
 
 bool Clipboard_static_nativeInMasterPlayer(MethodEnv* env, ClassClosure* /*cls*/) {
     const lumio::CorePlayer* player = lumio::system_services::callingPlayer(env);

@@ -251,6 +251,18 @@ std::string readArguments(const VerbEntry& entry, std::span<const Word> args, In
             if (args.size() != 1) return "notify-fail takes one text (quote it when it holds blanks)";
             event.text = args[0].text;
             return "";
+        case InputVerb::Drag: {
+            // The pointer of a running drag moves or drops at a window point, or leaves the window, or
+            // the drag is called off.
+            if (event.word == "leave" || event.word == "cancel") return expectCount(1, event.word + " alone");
+            if (auto wrong = expectCount(3, "move|drop X Y"); !wrong.empty()) return wrong;
+            auto x = numberWord(args[1].text);
+            auto y = numberWord(args[2].text);
+            if (!x || !y) return "drag needs a number for X and Y";
+            event.x = *x;
+            event.y = *y;
+            return "";
+        }
         case InputVerb::Quit:
             return expectCount(0, "no arguments");
     }

@@ -29,7 +29,7 @@ struct InputEvent {
                               // rotate: the device orientation (1-4)
     bool special = false;     // key: id is a special-key identifier (the key was named)
     bool typedAsText = false; // key: the window's text input brings the character as a text line too
-    double x = 0;             // touch and mouse: the position; resize: the width and height;
+    double x = 0;             // touch, mouse and drag: the position; resize: the width and height;
                               // select: the two ends of the selection (character indices)
     double y = 0;
     std::vector<double> values;  // sensor: the reading

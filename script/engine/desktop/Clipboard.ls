@@ -2,7 +2,8 @@
 // drag operations) made with new Clipboard(). Both carry plain text under TEXT_FORMAT; every other
 // format is accepted and dropped, and reads back as nothing. The natives guard the general clipboard
 // (reading during a paste, writing during a user's input, always for the application's own code) and
-// reach the host's text; a private clipboard keeps its text here and skips the guards.
+// reach the host's text; a private clipboard keeps its text here and skips the guards. A clipboard that
+// a drag carried dies when the drag ends (its native half says whether it is alive).
 package lumio.desktop {
   import lumio.display.BitmapData;
   import lumio.errors.IllegalOperationError;
@@ -35,7 +36,7 @@ package lumio.desktop {
     public function ClipboardTransferMode() {}
   }
 
-  [native(cls="ClipboardClass", methods="auto")]
+  [native(cls="ClipboardClass", instance="ClipboardObject", methods="auto")]
   public class Clipboard {
     public static const LIFETIME_ERROR:String = "Attempt to access a dead clipboard";
     public static const READ_ACCESS_ERROR:String = "Reading from clipboard not permitted in this context";
@@ -111,8 +112,9 @@ package lumio.desktop {
       return format.indexOf(ClipboardFormats.LUMIO_PREFIX) == 0 || format.indexOf(ClipboardFormats.NIMBRA_PREFIX) == 0;
     }
 
-    // Only the application's own clipboards outlive a drag here, and both may always be read and written.
-    public function get alive():Boolean { return true; }
+    // False once a drag that carried the clipboard has ended; a live clipboard may always be read and
+    // written.
+    public native function get alive():Boolean;
     public function get canReadContents():Boolean { return true; }
     public function get canWriteContents():Boolean { return true; }
     public function get lmvVersion():int { return _lmvVersion; }

@@ -1,6 +1,7 @@
-// Drag and drop with the system, and the data-transfer view HTML content has of a clipboard. This
-// host, like the device, starts no drag: the drag manager checks its arguments and answers that no
-// drag runs, so drag events never arrive and a drag's clipboard never ends its life.
+// Drag and drop with the system, and the data-transfer view HTML content has of a clipboard. The drag
+// manager starts a drag of a clipboard on the player's host drag source (none without one: then no
+// drag runs); the objects under the pointer, the one that accepts the drop and the initiator hear the
+// drag events, and the clipboard dies when the drag ends.
 package lumio.desktop {
   import lumio.display.BitmapData;
   import lumio.display.InteractiveObject;
@@ -28,23 +29,38 @@ package lumio.desktop {
     }
   }
 
+  [native(cls="NativeDragManagerClass", methods="auto")]
   public class NativeDragManager {
     public function NativeDragManager() {}
 
-    public static function get isSupported():Boolean { return false; }
-    public static function get isDragging():Boolean { return false; }
-    public static function get dragInitiator():InteractiveObject { return null; }
-    public static function get dropAction():String { return NativeDragActions.NONE; }
-    public static function set dropAction(value:String):void {}
+    public static native function get isSupported():Boolean;
+    public static native function get isDragging():Boolean;
+    // The initiator of the running drag when the caller may reach it, else null.
+    public static native function get dragInitiator():InteractiveObject;
+    // The action chosen with the setter, else the first the drag allows of copy, move and link, else "none".
+    public static native function get dropAction():String;
+    // "copy", "move" or "link", kept only as far as the drag allows it; any other name chooses none.
+    public static native function set dropAction(value:String):void;
 
+    // The drag image is not shown: no host here draws one.
     public static function doDrag(initiator:InteractiveObject, clipboard:Clipboard, dragImage:BitmapData = null,
                                   offset:Point = null, allowedActions:NativeDragOptions = null):void {
       if (clipboard == null) Error.throwError(TypeError, 2007, "clipboard");
+      var options:NativeDragOptions = allowedActions != null ? allowedActions : new NativeDragOptions();
+      var actions:int = (options.allowCopy ? 1 : 0) | (options.allowMove ? 2 : 0) | (options.allowLink ? 4 : 0);
+      nativeDoDrag(initiator, clipboard, options, actions, offset != null ? offset.x : 0,
+                   offset != null ? offset.y : 0);
     }
 
     public static function acceptDragDrop(target:InteractiveObject):void {
       if (target == null) Error.throwError(TypeError, 2007, "target");
+      nativeAcceptDragDrop(target);
     }
+
+    private static native function nativeDoDrag(initiator:InteractiveObject, clipboard:Clipboard,
+                                                options:NativeDragOptions, actions:int, offsetX:Number,
+                                                offsetY:Number):void;
+    private static native function nativeAcceptDragDrop(target:InteractiveObject):void;
   }
 
   // A clipboard as HTML content's copy, paste and drag events see it: MIME types for formats and the

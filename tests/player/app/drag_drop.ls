@@ -1,6 +1,7 @@
-// Drag and drop: no drag ever starts on this host, so the drag manager checks its arguments and answers
-// that none runs; the HTML view of a clipboard maps MIME types to formats, checks the data it is
-// given and names the allowed drop effects by the drag options.
+// Drag and drop: the drag manager checks its arguments and answers for the drag it started, which no
+// input line moves, so it runs on with the sprite that accepted it and the first allowed action (the
+// drag events are in drag_events); the HTML view of a clipboard maps MIME types to formats, checks the
+// data it is given and names the allowed drop effects by the drag options.
 package {
   import lumio.desktop.Clipboard;
   import lumio.desktop.ClipboardFormats;

@@ -68,6 +68,22 @@ TEST(InputScriptTest, EveryVerbReadsItsArguments) {
     EXPECT_EQ(e[16].frame, 9);
 }
 
+TEST(InputScriptTest, DragLinesMoveDropLeaveAndCancel) {
+    const auto result = parseInputScript("2 drag move 10 -4.5\n2 drag leave\n3 drag drop 7 8\n3 drag cancel\n");
+    ASSERT_FALSE(result.errorLine) << result.error;
+    ASSERT_EQ(result.events.size(), 4u);
+    const auto& e = result.events;
+    EXPECT_EQ(e[0].verb, InputVerb::Drag);
+    EXPECT_EQ(e[0].word, "move");
+    EXPECT_EQ(e[0].x, 10);
+    EXPECT_EQ(e[0].y, -4.5);
+    EXPECT_EQ(e[1].word, "leave");
+    EXPECT_EQ(e[2].word, "drop");
+    EXPECT_EQ(e[2].x, 7);
+    EXPECT_EQ(e[2].y, 8);
+    EXPECT_EQ(e[3].word, "cancel");
+}
+
 TEST(InputScriptTest, EventsComeInFrameOrderKeepingScriptOrderWithinAFrame) {
     const auto result = parseInputScript("5 app resign\n2 app active\n5 quit\n2 rotate 2\n");
     ASSERT_FALSE(result.errorLine);
@@ -117,6 +133,10 @@ TEST(InputScriptTest, ABadLineIsNamedByItsNumber) {
         {"1 notify =1\n", 1, "KEY=VALUE pairs, not \"=1\""},
         {"1 notify-fail\n", 1, "notify-fail takes one text"},
         {"1 notify-fail no network\n", 1, "notify-fail takes one text"},
+        {"1 drag move 1\n", 1, "drag takes move|drop X Y"},
+        {"1 drag drop 1 y\n", 1, "drag needs a number for X and Y"},
+        {"1 drag leave 1 2\n", 1, "drag takes leave alone"},
+        {"1 drag lift 1 2\n", 1, "move|drop|leave|cancel, not \"lift\""},
         {"# ok\n1 quit\n1 rotate 0\n", 3, "orientation from 1 to 4"},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,143 @@
+#include "player/view/StageDragDrop.h"
+
+#include <string_view>
+
+#include "display/geom/SaturatingConversion.h"
+#include "display/list/SObject.h"
+#include "player/core/CorePlayer.h"
+#include "player/core/PlayerEntry.h"
+#include "player/events/EventDispatcherObject.h"
+#include "player/events/InputRecords.h"
+#include "player/view/PointerAffine.h"
+#include "player/view/PointerStage.h"
+#include "player/view/ScriptPointerStage.h"
+#include "player/vm/DisplayObjectObject.h"
+#include "vm/core/VmCore.h"
+
+namespace lumio {
+
+void StageDragDrop::HeldObjects::hold(Held slot, vexcore::ScriptObject* object) {
+    vexcore::ScriptObject*& held = objects_[static_cast<std::size_t>(slot)];
+    if (held == object) return;
+    if (object != nullptr) object->incrementRef();
+    vexcore::ScriptObject* before = held;
+    held = object;
+    if (before != nullptr) pelgc::RCObject::decrementRef(before);
+}
+
+void StageDragDrop::HeldObjects::releaseAll() {
+    for (std::size_t slot = 0; slot < objects_.size(); ++slot) hold(static_cast<Held>(slot), nullptr);
+}
+
+StageDragDrop::StageDragDrop(CorePlayer& player, PointerStage& stage)
+    : player_(player), stage_(stage), held_(&player.heap()), manager_(*this) {}
+
+void StageDragDrop::doDrag(const ScriptDragRequest& request) {
+    if (!host::DragManager::isSupported() || manager_.isDragging() || request.clipboardState == nullptr) return;
+    // The objects are held before the start, whose event carries them.
+    held_.hold(Held::Initiator, request.initiator);
+    held_.hold(Held::Clipboard, request.clipboard);
+    held_.hold(Held::Options, request.options);
+    lastX_ = NAN;
+    lastY_ = NAN;
+    host::DragRequest start;
+    start.initiator = idOf(request.initiator);
+    start.clipboard = request.clipboardState;
+    start.start.offsetX = request.offsetX;
+    start.start.offsetY = request.offsetY;
+    start.start.allowedActions = request.allowedActions;
+    if (!manager_.doDrag(start)) held_.releaseAll();
+}
+
+void StageDragDrop::acceptDragDrop(vexcore::ScriptObject& target) {
+    if (!manager_.isDragging()) return;
+    manager_.acceptDragDrop(idOf(&target));
+    held_.hold(Held::DropTarget, &target);
+}
+
+vexcore::ScriptObject* StageDragDrop::dragInitiator() const {
+    return manager_.isDragging() ? held_.get(Held::Initiator) : nullptr;
+}
+
+// Notices come from script (the start) and from the host's drag source (the rest): each runs inside
+// the player.
+void StageDragDrop::dragNotice(const host::DragNotice& notice) {
+    PlayerEntry entry(&player_);
+    (void)entry.run([&] { handleNotice(notice); });
+}
+
+void StageDragDrop::handleNotice(const host::DragNotice& notice) {
+    const std::string_view type = notice.type;
+    if (type == "nativeDragStart") {
+        dispatch(held_.get(Held::Initiator), "nativeDragStart", NAN, NAN, notice.dropAction);
+    } else if (type == "nativeDragEnter") {
+        pointerAt(notice.x, notice.y);
+    } else if (type == "nativeDragOver") {
+        pointerAt(notice.x, notice.y);
+        dispatch(held_.get(Held::Under), "nativeDragOver", notice.x, notice.y, manager_.dropAction());
+        dispatch(held_.get(Held::Initiator), "nativeDragUpdate", notice.x, notice.y, manager_.dropAction());
+    } else if (type == "nativeDragExit") {
+        pointerLeft();
+    } else if (type == "nativeDragDrop") {
+        // The drop ends the pointer's way over the objects without an exit.
+        held_.hold(Held::Under, nullptr);
+        vexcore::ScriptObject* target = held_.get(Held::DropTarget);
+        // The drop is the button's release: the user's action, as a mouse release is.
+        player_.userInitiated = true;
+        if (notice.target == idOf(target)) dispatch(target, "nativeDragDrop", notice.x, notice.y, notice.dropAction);
+        player_.userInitiated = false;
+    } else if (type == "nativeDragComplete") {
+        held_.hold(Held::Under, nullptr);
+        held_.hold(Held::DropTarget, nullptr);
+        player_.userInitiated = true;
+        dispatch(held_.get(Held::Initiator), "nativeDragComplete", lastX_, lastY_, notice.dropAction);
+        player_.userInitiated = false;
+        // The initiator may have started the next drag, which holds its own objects now.
+        if (!manager_.isDragging()) held_.releaseAll();
+    }
+}
+
+void StageDragDrop::pointerAt(double x, double y) {
+    lastX_ = x;
+    lastY_ = y;
+    vexcore::ScriptObject* under = objectUnder(x, y);
+    vexcore::ScriptObject* before = held_.get(Held::Under);
+    if (under == before) return;
+    if (before != nullptr) {
+        dispatch(before, "nativeDragExit", x, y, manager_.dropAction());
+        manager_.leaveTarget(idOf(before));
+    }
+    held_.hold(Held::Under, under);
+    dispatch(under, "nativeDragEnter", x, y, manager_.dropAction());
+}
+
+void StageDragDrop::pointerLeft() {
+    vexcore::ScriptObject* before = held_.get(Held::Under);
+    if (before == nullptr) return;
+    dispatch(before, "nativeDragExit", lastX_, lastY_, manager_.dropAction());
+    manager_.leaveTarget(idOf(before));
+    held_.hold(Held::Under, nullptr);
+}
+
+vexcore::ScriptObject* StageDragDrop::objectUnder(double x, double y) {
+    SObject* hit = stage_.hitTest(saturatingRound(x), saturatingRound(y));
+    SObject* node = hit != nullptr ? hit : stage_.root();
+    return node != nullptr ? ScriptPointerStage::dispatcherOf(*node) : nullptr;
+}
+
+void StageDragDrop::dispatch(vexcore::ScriptObject* target, const char* type, double x, double y, uint32_t action) {
+    auto* dispatcher = dynamic_cast<vexcore::EventDispatcherObject*>(target);
+    if (dispatcher == nullptr) return;
+    LocalPoint local{NAN, NAN};
+    const auto* displayObject = dynamic_cast<vexcore::DisplayObjectObject*>(target);
+    if (!std::isnan(x) && displayObject != nullptr && displayObject->node() != nullptr) {
+        local = localPointOf(*displayObject->node(), stage_.root(), stage_.deviceMatrix(), x, y);
+    }
+    vexcore::VmCore& core = *dispatcher->core();
+    // The names are literals: interning finds them without copying.
+    vexcore::String* actionName = core.internConstantStringLatin1(host::DragManager::actionName(action).data());
+    (void)dispatcher->dispatchNativeDragEvent(core.internConstantStringLatin1(type), local, held_.get(Held::Clipboard),
+                                              held_.get(Held::Options), actionName);
+}
+
+}  // namespace lumio
