@@ -26,5 +26,15 @@ package lumio.system {
     // null).
     public static native function loadPolicyFile(url:String):void;
     public static function showSettings(panel:String = "default"):void {}
+
+    // Whether this player refuses movies of the legacy script version (nothing it loads is).
+    private static var legacyLoadingDisabled:Boolean = false;
+    public static function get disableVEX1Loading():Boolean { return legacyLoadingDisabled; }
+    // SecurityError 2110 unless the caller may access the stage's owner, which holds version-3 code.
+    public static function set disableVEX1Loading(value:Boolean):void {
+      _checkMayDisableLegacyLoading();
+      legacyLoadingDisabled = value;
+    }
+    private static native function _checkMayDisableLegacyLoading():void;
   }
 }
