@@ -1,8 +1,8 @@
 // Application domains: definitions looked up by name (2007, 2131), domains made by script and their
 // parents, the domain memory that the fast memory loads and stores address (1504 below 1024 bytes,
 // the same bytes a ByteArray reads, 1506 past the end, resizes followed, the built-in memory back
-// after null), the loader context's fields, the security domain object (2012 for scripts) and the
-// remaining Security settings of application content.
+// after null), the loader context's fields, the security domain object (2012 for scripts), the
+// remaining Security settings of application content and the sandbox bridge's value copies.
 package {
   import lumio.display.MovieClip;
   import lumio.system.ApplicationDomain;
@@ -11,6 +11,7 @@ package {
   import lumio.system.LoaderContext;
   import lumio.system.Security;
   import lumio.system.SecurityDomain;
+  import lumio.system.System;
   import lumio.utils.ByteArray;
   import lumio.utils.Endian;
   import vex2.intrinsics.memory.*;
@@ -104,9 +105,20 @@ package {
       otherBytes.length = 2048;
       other.domainMemory = otherBytes;
       trace("other domain", other.domainMemory == otherBytes, current.domainMemory == bytes, li32(69996) == 0x5A5A1234);
+      // The domain keeps an array nothing else holds.
+      current.domainMemory = filledMemory(4096, 0x77);
+      System.gc();
+      System.gc();
+      trace("held by the domain", current.domainMemory.length, li8(4095), li32(0) == 0x77777777);
       current.domainMemory = null;
       trace("back to built-in", current.domainMemory, li8(100), li32(1020));
       attempt("built-in past the end again", function():int { return li8(1024); });
+    }
+
+    private static function filledMemory(length:int, value:int):ByteArray {
+      var bytes:ByteArray = new ByteArray();
+      for (var i:int = 0; i < length; i++) bytes.writeByte(value);
+      return bytes;
     }
 
     private static function sameNumber(a:Number, b:Number):Boolean {
@@ -136,6 +148,31 @@ package {
       Security.disableVEX1Loading = true;
       trace("legacy loading", Security.disableVEX1Loading);
       Security.showSettings();
+      bridgeCopies();
+    }
+
+    // Values copied for the sandbox bridge: plain values through AMF3, functions as proxy functions
+    // that copy their arguments and result, errors and regular expressions as new instances.
+    private function bridgeCopies():void {
+      var world:Object = this;
+      var inner:Array = [3];
+      var source:Array = [1, "two", {three: inner}, function(x:*):Object { return {seen: x.three[0], same: x.three == inner}; },
+                          new RangeError("range", 7), /a.c/gi];
+      var copied:Array = Security.duplicateSandboxBridgeInputArguments(world, source);
+      var answer:Object = copied[3]({three: inner});
+      trace("bridge copy", copied.length, copied[0], copied[1], copied[2] != source[2], copied[2].three[0],
+            copied[2].three != inner, copied[3] != source[3], answer.seen, answer.same);
+      trace("bridge error", copied[4] is Error, copied[4] != source[4], copied[4].message, copied[4].errorID,
+            "regexp", copied[5] is RegExp, copied[5] != source[5], copied[5].source, copied[5].global, copied[5].ignoreCase);
+      var long:Array = [];
+      long.length = 0x20000000;
+      trace("bridge nulls", Security.duplicateSandboxBridgeInputArguments(null, source),
+            Security.duplicateSandboxBridgeInputArguments(5, source), Security.duplicateSandboxBridgeInputArguments(world, null),
+            Security.duplicateSandboxBridgeInputArguments(world, long), Security.duplicateSandboxBridgeOutputArgument(null, 1),
+            Security.duplicateSandboxBridgeOutputArgument(world, "out"));
+      attempt("proxy of null", function():* { return Security.createSandboxBridgeProxyFunction(null, null, world, world)(); });
+      attempt("proxy of undefined",
+              function():* { return Security.createSandboxBridgeProxyFunction(undefined, null, world, world)(); });
     }
   }
 }
