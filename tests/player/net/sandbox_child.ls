@@ -105,7 +105,17 @@ package {
             "code import", new LoaderContext().allowCodeImport,
             "security domain apart", SecurityDomain.currentDomain != root.rootSecurityDomain);
       loaderInfo.childSandboxBridge = {answer: function(question:String):String { return "child answers " + question; }};
-      trace("parent bridge", loaderInfo.parentSandboxBridge.greet("child"));
+      var bridge:Object = loaderInfo.parentSandboxBridge;
+      var names:Array = [];
+      for (var name:String in bridge) names.push(name);
+      names.sort();
+      bridge.added = 1;
+      trace("parent bridge", bridge.greet("child"), bridge.greet({toString: null}), "two reads apart",
+            bridge != loaderInfo.parentSandboxBridge, "has", "greet" in bridge, "missing" in bridge, "names", names,
+            "assigned", bridge.added, "deleted", delete bridge.greet, "kept", bridge.greet != null);
+      var greet:Function = bridge.greet;
+      attempt("parent bridge throws", function():void { bridge.fail(); });
+      trace("parent bridge function", greet("again"));
     }
 
     private function next():void {

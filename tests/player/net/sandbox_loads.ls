@@ -48,7 +48,12 @@ package {
       loader.contentLoaderInfo.addEventListener(IOErrorEvent.IO_ERROR, function(event:IOErrorEvent):void {
         trace("child ioError", event.errorID);
       });
-      loader.contentLoaderInfo.parentSandboxBridge = {greet: function(name:String):String { return "root greets " + name; }};
+      var bridge:Object = {
+        greet: function(name:*):String { return "root greets " + (name is String ? name : typeof(name)); },
+        fail: function():void { throw new RangeError("the root refuses", 42); }
+      };
+      loader.contentLoaderInfo.parentSandboxBridge = bridge;
+      trace("root reads its own bridge", loader.contentLoaderInfo.parentSandboxBridge == bridge);
       loader.load(new URLRequest(url));
     }
   }
