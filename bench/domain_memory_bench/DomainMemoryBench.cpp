@@ -10,8 +10,8 @@
 #include <functional>
 #include <vector>
 
-#include "lsrun_glue.h"
 #include "api_glue.h"
+#include "lsrun_glue.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
 #include "player/core/EngineHost.h"

@@ -1,5 +1,6 @@
 // The native half of lumio.system::Security: the calling movie's sandbox name, its grants to other
-// domains, its extra policy files and its exact-domain setting, all on the caller's security context.
+// domains, its extra policy files, its exact-domain setting and who may set the legacy-loading flag,
+// all on the caller's security context; and the caller's realm for SecurityDomain and LoaderContext.
 #include <string>
 #include <vector>
 
@@ -68,6 +69,10 @@ String* SecurityDomain_static__callerRealmKey(MethodEnv* env, ClassClosure* /*cl
     const std::string key = std::string(sandbox != nullptr ? sandbox : "") + (realm->isExactRealm() ? " exact " : " super ") +
                             (realm->isPrivileged() ? "privileged " : "") + realm->url().url.c_str();
     return env->core()->newStringUTF8(key.c_str(), static_cast<int32_t>(key.size()));
+}
+
+bool LoaderContext_static__callerIsApplication(MethodEnv* env, ClassClosure* /*cls*/) {
+    return lumio::native::isApplicationContent(*env->toplevel());
 }
 
 // SecurityError 2110 unless the caller may script the stage's owner and the root movie holds

@@ -70,7 +70,7 @@ package lumio.system {
     public var applicationDomain:ApplicationDomain;
     public var securityDomain:SecurityDomain;
     // Application content cannot run code it loads as bytes unless it asks.
-    public var allowCodeImport:Boolean = Security.sandboxType != Security.APPLICATION;
+    public var allowCodeImport:Boolean = !_callerIsApplication();
     public var requestedContentParent:DisplayObjectContainer;
     public var parameters:Object;
     public var imageDecodingPolicy:String = ImageDecodingPolicy.ON_DEMAND;
@@ -81,6 +81,9 @@ package lumio.system {
       this.applicationDomain = applicationDomain;
       this.securityDomain = securityDomain;
     }
+
+    // Whether the running code is application content (false off the player).
+    private static native function _callerIsApplication():Boolean;
 
     public function get allowLoadBytesCodeExecution():Boolean { return allowCodeImport; }
     public function set allowLoadBytesCodeExecution(value:Boolean):void { allowCodeImport = value; }

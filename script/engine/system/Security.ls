@@ -108,4 +108,34 @@ package lumio.system {
       return copies;
     }
   }
+
+  // The settings panels showSettings names.
+  public final class SecurityPanel {
+    public static const DEFAULT:String = "default";
+    public static const PRIVACY:String = "privacy";
+    public static const LOCAL_STORAGE:String = "localStorage";
+    public static const MICROPHONE:String = "microphone";
+    public static const CAMERA:String = "camera";
+    public static const DISPLAY:String = "display";
+    public static const SETTINGS_MANAGER:String = "settingsManager";
+
+    public function SecurityPanel() {}
+  }
+
+  // The privileges a sandbox may hold.
+  public final class SecurityPrivilege {
+    public static const FILE:String = "file";
+    public static const FILE_READ:String = "fileRead";
+    public static const FILE_WRITE:String = "fileWrite";
+    public static const FILE_APPSTORE:String = "fileAppstore";
+    public static const FILE_PATHACCESS:String = "filePathAccess";
+    public static const FILE_TEMP:String = "fileTemp";
+    public static const FILE_WRITE_RESOURCE:String = "fileWriteResource";
+    public static const HTTP_ALL:String = "httpAll";
+    public static const HTML:String = "html";
+    public static const WINDOW:String = "window";
+    public static const SCREEN:String = "screen";
+
+    public function SecurityPrivilege() {}
+  }
 }

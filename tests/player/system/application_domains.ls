@@ -11,6 +11,8 @@ package {
   import lumio.system.LoaderContext;
   import lumio.system.Security;
   import lumio.system.SecurityDomain;
+  import lumio.system.SecurityPanel;
+  import lumio.system.SecurityPrivilege;
   import lumio.system.System;
   import lumio.utils.ByteArray;
   import lumio.utils.Endian;
@@ -148,6 +150,13 @@ package {
       Security.disableVEX1Loading = true;
       trace("legacy loading", Security.disableVEX1Loading);
       Security.showSettings();
+      Security.showSettings(SecurityPanel.CAMERA);
+      trace("panels", SecurityPanel.DEFAULT, SecurityPanel.PRIVACY, SecurityPanel.LOCAL_STORAGE, SecurityPanel.MICROPHONE,
+            SecurityPanel.CAMERA, SecurityPanel.DISPLAY, SecurityPanel.SETTINGS_MANAGER);
+      trace("privileges", SecurityPrivilege.FILE, SecurityPrivilege.FILE_READ, SecurityPrivilege.FILE_WRITE,
+            SecurityPrivilege.FILE_APPSTORE, SecurityPrivilege.FILE_PATHACCESS, SecurityPrivilege.FILE_TEMP,
+            SecurityPrivilege.FILE_WRITE_RESOURCE, SecurityPrivilege.HTTP_ALL, SecurityPrivilege.HTML,
+            SecurityPrivilege.WINDOW, SecurityPrivilege.SCREEN);
       bridgeCopies();
     }
 
