@@ -6,27 +6,35 @@
 #include "vm/core/DomainEnv.h"
 #include "vm/core/ScriptObject.h"
 
+namespace lumio {
+class SecurityContext;
+}
+
 namespace vexcore {
 
-
 // The native object behind lumio.system::ApplicationDomain: the domain environment whose definitions
-// it answers for and its parent domain. Every movie of the player defines its names in one content
-// domain until loaded code gets domains of its own: a domain made by script answers through its
-// parent's environment, or the content domain.
+// and global memory it answers for, and the security context of the content that owns the domain
+// (its members check that the caller may script that content). Every movie of the player defines
+// its names in one content domain until loaded code gets domains of its own; a domain made by script
+// has its own environment chained to its parent's.
 class ApplicationDomainObject final : public ScriptObject {
 public:
     ApplicationDomainObject(DispatchTable* vtable, ScriptObject* delegate) : ScriptObject(vtable, delegate) {}
     static ScriptObject* createInstance(ClassClosure* classObject);
+    // A new object of the class over env, owned by owner's content.
+    [[nodiscard]] static ApplicationDomainObject* wrap(ClassClosure* classObject, DomainEnv* env,
+                                                       const lumio::SecurityContext* owner);
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
 
     [[nodiscard]] DomainEnv* domainEnv() const { return domainEnv_.get(); }
     void setDomainEnv(DomainEnv* env) { domainEnv_ = env; }
-    [[nodiscard]] ApplicationDomainObject* parentDomain() const { return parent_.get(); }
-    void setParentDomain(ApplicationDomainObject* parent) { parent_ = parent; }
+    // Security contexts live as long as the player's core; a domain object never outlives it.
+    [[nodiscard]] const lumio::SecurityContext* owner() const { return owner_; }
+    void setOwner(const lumio::SecurityContext* owner) { owner_ = owner; }
 
 private:
     pelgc::GCMember<DomainEnv> domainEnv_;
-    pelgc::GCMember<ApplicationDomainObject> parent_;
+    const lumio::SecurityContext* owner_ = nullptr;
 };
 
 }  // namespace vexcore

@@ -150,7 +150,9 @@ vexcore::ScriptObject* PlayerToplevel::qualifiedDefinitionNames(vexcore::DomainE
         vexcore::atomObject(builtinClass(vexcore::BuiltinClassId::Vector)->applyTypeArgs(1, stringClass)));
     vexcore::Atom receiver[] = {vectorOfString->toAtom()};
     vexcore::ScriptObject* names = vexcore::atomObject(vectorOfString->construct(0, receiver));
-    // The domain's own definitions (not its bases'), in its table's order.
+    // The domain's own definitions (not its bases'), in its table's order; the toplevel's own base
+    // domain (the engine's) lists none.
+    if (env == domainEnv()) return names;
     vexcore::NameTable* table = env->domain()->namedScripts();
     uint32_t written = 0;
     for (int32_t index = table->nextIndex(0); index != 0; index = table->nextIndex(index)) {

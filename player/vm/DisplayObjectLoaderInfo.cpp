@@ -9,6 +9,7 @@
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/LoaderInfoObject.h"
 #include "player/vm/LoaderObject.h"
+#include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "vm/core/MethodEnv.h"
@@ -21,9 +22,9 @@ namespace {
 ScriptObject* currentDomainForLoaderInfo(MethodEnv* env, lumio::PlayerVmCore& core) {
     ClassClosure* domainClass = core.apiClasses().get(lumio::ApiClass::ApplicationDomain);
     if (domainClass == nullptr) return nullptr;
-    auto* domain = static_cast<ApplicationDomainObject*>(ApplicationDomainObject::createInstance(domainClass));
-    domain->setDomainEnv(static_cast<lumio::PlayerToplevel*>(env->toplevel())->currentDomainEnv());
-    return domain;
+    lumio::PlayerToplevel& toplevel = *static_cast<lumio::PlayerToplevel*>(env->toplevel());
+    return ApplicationDomainObject::wrap(domainClass, toplevel.currentDomainEnv(),
+                                         &lumio::native::securityContext(toplevel));
 }
 
 }  // namespace

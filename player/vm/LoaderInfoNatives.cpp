@@ -225,12 +225,17 @@ Atom LoaderInfo_get_bytes(MethodEnv* env, LoaderInfoObject* self) {
     return bytes->toAtom();
 }
 
-Atom LoaderInfo_get_parentSandboxBridge(MethodEnv* /*env*/, LoaderInfoObject* self) {
+Atom LoaderInfo__getParentSandboxBridge(MethodEnv* /*env*/, LoaderInfoObject* self) {
     return objectAtomOrNull(self->parentBridge().value.get());
 }
 
-Atom LoaderInfo_get_childSandboxBridge(MethodEnv* /*env*/, LoaderInfoObject* self) {
+Atom LoaderInfo__getChildSandboxBridge(MethodEnv* /*env*/, LoaderInfoObject* self) {
     return objectAtomOrNull(self->childBridge().value.get());
+}
+
+bool LoaderInfo__callerStoredBridge(MethodEnv* env, LoaderInfoObject* self, bool parent) {
+    const LoaderInfoObject::Bridge& bridge = parent ? self->parentBridge() : self->childBridge();
+    return bridge.owner == &playerCoreOf(env).callerSecurityContext();
 }
 
 // Only the side that loaded the content sets the parent bridge: a LoaderInfo without a Loader refuses.

@@ -1,5 +1,6 @@
 // The native half of lumio.system::Security: the calling movie's sandbox name, its grants to other
-// domains, its extra policy files and its exact-domain setting, all on the caller's security context.
+// domains, its extra policy files, its exact-domain setting and who may set the legacy-loading flag,
+// all on the caller's security context; and the caller's realm for SecurityDomain and LoaderContext.
 #include <string>
 #include <vector>
 
@@ -8,10 +9,16 @@
 #include "net/security/SandboxTypes.h"
 #include "net/security/SecurityContext.h"
 #include "net/security/SecurityContextTable.h"
+#include "net/security/SecurityDomain.h"
 #include "net/security/UrlPermission.h"
 #include "net/url/UrlHost.h"
+#include "player/core/CorePlayer.h"
 #include "player/core/PlayerErrorTable.h"
+#include "player/movie/ScriptPlayer.h"
 #include "player/vm/NativeBinding.h"
+#include "player/vm/PlayerMovieContent.h"
+#include "player/vm/PlayerVmCore.h"
+#include "player/vm/PlayerVmOwner.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/VmCore.h"
@@ -52,6 +59,36 @@ void grantDomains(MethodEnv* env, Atom* rest, int32_t restCount, bool insecure) 
 }
 
 }  // namespace
+
+// A key naming the caller's active realm, which SecurityDomain objects are cached under.
+String* SecurityDomain_static__callerRealmKey(MethodEnv* env, ClassClosure* /*cls*/) {
+    const lumio::SecurityContext& caller = lumio::native::securityContext(*env->toplevel());
+    const lumio::SecurityDomain* realm = caller.getRealm(lumio::SecurityContext::Realm::kActive);
+    if (realm == nullptr) return nullptr;
+    const char* sandbox = realm->sandboxName();
+    const std::string key = std::string(sandbox != nullptr ? sandbox : "") + (realm->isExactRealm() ? " exact " : " super ") +
+                            (realm->isPrivileged() ? "privileged " : "") + realm->url().url.c_str();
+    return env->core()->newStringUTF8(key.c_str(), static_cast<int32_t>(key.size()));
+}
+
+bool LoaderContext_static__callerIsApplication(MethodEnv* env, ClassClosure* /*cls*/) {
+    return lumio::native::isApplicationContent(*env->toplevel());
+}
+
+// SecurityError 2110 unless the caller may script the stage's owner and the root movie holds
+// version-3 script code.
+void Security_static__checkMayDisableLegacyLoading(MethodEnv* env, ClassClosure* /*cls*/) {
+    Toplevel& toplevel = *env->toplevel();
+    auto& core = *static_cast<lumio::PlayerVmCore*>(env->core());
+    const lumio::SecurityContext& caller = lumio::native::securityContext(toplevel);
+    lumio::CorePlayer* player = core.owner().player();
+    auto* content = player != nullptr ? dynamic_cast<lumio::PlayerMovieContent*>(&player->content()) : nullptr;
+    if (content != nullptr && content->rootMovie().isScriptVersion3() &&
+        lumio::SecurityContext::canAccess(caller, &core.securityContext(), false)) {
+        return;
+    }
+    throwSecurityNativesError(toplevel, lumio::PlayerError::ValueSecurityDisableVEX1LoadingCannot);
+}
 
 String* Security_static_get_sandboxType(MethodEnv* env, ClassClosure* /*cls*/) {
     const lumio::SecurityContext& caller = lumio::native::securityContext(*env->toplevel());

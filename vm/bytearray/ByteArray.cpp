@@ -57,6 +57,8 @@ ByteArray::ByteArray(StreamHost& toplevel, const ByteArrayTransfer& transfer) : 
 
 ByteArray::~ByteArray() {
     if (ByteArrayObserver* observer = toplevel_.byteArrayObserver()) observer->destroyed(*this);
+    // A domain still using the bytes (collected together with this array) falls back to its own.
+    for (uint32_t i = 0; i < subscribers_.length(); ++i) subscribers_.get(i)->domainMemoryReleased();
     copyOnWriteOwner_ = nullptr;
     // Private bytes that no one else holds go now, uncounted; shared ones go with the last holder.
     if (!shareable_ && storage_->refCount() == 1) {

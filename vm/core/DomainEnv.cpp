@@ -100,11 +100,12 @@ bool DomainEnv::guardMatches(const uint8_t* base, uint32_t size) const {
            (block->combined ^ cookies.b) == (baseWord ^ size);
 }
 
-bool DomainEnv::setGlobalMemory(DomainMemory* array) {
+bool DomainEnv::setGlobalMemory(DomainMemory* array, pelgc::RCObject* holder) {
     if (array == nullptr) {
         // Back to the default memory.
         if (memoryObject_ != nullptr) memoryObject_->removeSubscriber(*this);
         memoryObject_ = nullptr;
+        memoryHolder_ = nullptr;
         globalMemoryChanged(defaultMemory_, kDefaultMemorySize);
         return true;
     }
@@ -114,7 +115,14 @@ bool DomainEnv::setGlobalMemory(DomainMemory* array) {
     if (!array->addSubscriber(*this)) return false;
     if (previous != nullptr) previous->removeSubscriber(*this);
     memoryObject_ = array;
+    memoryHolder_ = holder;
     return true;
+}
+
+void DomainEnv::domainMemoryReleased() noexcept {
+    // The holder goes in the same collection; its field is dropped with this environment.
+    memoryObject_ = nullptr;
+    globalMemoryChanged(defaultMemory_, kDefaultMemorySize);
 }
 
 void DomainEnv::globalMemoryChanged(uint8_t* base, uint32_t size) {
@@ -136,6 +144,7 @@ bool DomainEnv::trace(pelgc::GC* gc, std::size_t) {
     gc->traceObject(scriptEnvs_);
     gc->traceObject(domain_);
     toplevel_.trace(gc);
+    memoryHolder_.trace(gc);
     for (int32_t i = 1; i < chainLength_; ++i) gc->traceObject(chain()[i]);
     return false;
 }

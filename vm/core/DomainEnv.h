@@ -63,14 +63,19 @@ public:
     [[nodiscard]] uint32_t memorySize() const { return memorySize_; }
     [[nodiscard]] uint8_t* defaultMemory() const { return defaultMemory_; }
     [[nodiscard]] DomainMemory* memoryObject() const { return memoryObject_; }
+    // The collected object that owns the installed array (a script's ByteArray), or null.
+    [[nodiscard]] pelgc::RCObject* memoryHolder() const { return memoryHolder_.get(); }
     // Installs array's bytes as the global memory (null returns to the default memory). False, with
-    // nothing changed, when the array refuses the subscription. The caller keeps the array alive
-    // while it is installed.
-    [[nodiscard]] bool setGlobalMemory(DomainMemory* array);
+    // nothing changed, when the array refuses the subscription. holder, when given, is the collected
+    // object the array lives in: the environment keeps it alive while the array is installed;
+    // without one the caller keeps the array alive.
+    [[nodiscard]] bool setGlobalMemory(DomainMemory* array, pelgc::RCObject* holder = nullptr);
     // The array's bytes moved or resized: checks the guard, then stores base and size (below 1024
     // bytes, the default memory) and re-encodes the guard.
     void globalMemoryChanged(uint8_t* base, uint32_t size);
     void domainMemoryChanged(uint8_t* base, uint32_t length) noexcept override { globalMemoryChanged(base, length); }
+    // The installed array is being destroyed: back to the default memory, without unsubscribing.
+    void domainMemoryReleased() noexcept override;
     // Whether base and size agree with the guard (compiled code's check before an access).
     [[nodiscard]] bool guardMatches(const uint8_t* base, uint32_t size) const;
 
@@ -97,6 +102,7 @@ private:
     // The guard block's address XOR cookie A.
     uintptr_t guardWord_ = 0;
     DomainMemory* memoryObject_ = nullptr;
+    pelgc::GCMember<pelgc::RCObject> memoryHolder_;
     const int32_t chainLength_;
     // Followed by chainLength_ environment pointers.
 };

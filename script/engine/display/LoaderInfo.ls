@@ -1,12 +1,16 @@
 // What is known about a loaded movie or image. Everything is native but the parameters, copied on
-// every read so that no reader can change another's, and dispatchEvent, which a LoaderInfo refuses.
+// every read so that no reader can change another's, the sandbox bridges as other security contexts
+// see them (through a copying proxy), and dispatchEvent, which a LoaderInfo refuses.
 package lumio.display {
   import lumio.errors.IllegalOperationError;
   import lumio.events.Event;
   import lumio.events.EventDispatcher;
   import lumio.events.UncaughtErrorEvents;
   import lumio.system.ApplicationDomain;
+  import lumio.system.Security;
   import lumio.utils.ByteArray;
+  import lumio.utils.Proxy;
+  import lumio.utils.lumio_proxy;
 
   [native(cls="LoaderInfoClass", instance="LoaderInfoObject", methods="auto")]
   public class LoaderInfo extends EventDispatcher {
@@ -37,10 +41,20 @@ package lumio.display {
     public native function get lmvVersion():uint;
     public native function get lumioScriptVersion():uint;
     public native function get isURLInaccessible():Boolean;
-    public native function get parentSandboxBridge():Object;
+    // A bridge reads as itself in the security context that stored it, else as a new proxy on every
+    // read that copies values across.
+    public function get parentSandboxBridge():Object { return bridgeForCaller(_getParentSandboxBridge(), true); }
     public native function set parentSandboxBridge(door:Object):void;
-    public native function get childSandboxBridge():Object;
+    public function get childSandboxBridge():Object { return bridgeForCaller(_getChildSandboxBridge(), false); }
     public native function set childSandboxBridge(door:Object):void;
+    private native function _getParentSandboxBridge():Object;
+    private native function _getChildSandboxBridge():Object;
+    // Whether the running code's security context stored the parent (or child) bridge.
+    private native function _callerStoredBridge(parent:Boolean):Boolean;
+
+    private function bridgeForCaller(bridge:Object, parent:Boolean):Object {
+      return bridge == null || _callerStoredBridge(parent) ? bridge : new SandboxBridgeProxy(bridge);
+    }
 
     // The LoaderInfo of the movie that defined object's class (debugging support only: null otherwise).
     public static native function getLoaderInfoByDefinition(object:Object):LoaderInfo;
@@ -71,5 +85,62 @@ package lumio.display {
       Error.throwError(IllegalOperationError, 2118);
       return false;
     }
+  }
+
+  // A sandbox bridge seen from another security context: reads and calls reach the bridge object with
+  // their values copied across (functions as proxy functions, thrown values copied and rethrown);
+  // assignments are ignored and deletions refused.
+  internal class SandboxBridgeProxy extends Proxy {
+    private var wrapped:Object;
+    private var names:Array;
+
+    public function SandboxBridgeProxy(wrapped:Object) {
+      super();
+      this.wrapped = wrapped;
+    }
+
+    // Names of property accesses come as QNames; the bridge object is read by local name.
+    private static function keyOf(name:*):String { return name is QName ? QName(name).localName : String(name); }
+
+    override lumio_proxy function getProperty(name:*):* {
+      var value:*;
+      try {
+        value = wrapped[keyOf(name)];
+      } catch (error:*) {
+        throw Security.duplicateSandboxBridgeOutputArgument(this, error);
+      }
+      if (value is Function) return Security.createSandboxBridgeProxyFunction(value, wrapped, wrapped, this);
+      return Security.duplicateSandboxBridgeOutputArgument(this, value);
+    }
+
+    override lumio_proxy function setProperty(name:*, value:*):void {}
+
+    override lumio_proxy function deleteProperty(name:*):Boolean { return false; }
+
+    override lumio_proxy function hasProperty(name:*):Boolean { return keyOf(name) in wrapped; }
+
+    override lumio_proxy function callProperty(name:*, ...rest):* {
+      var copied:Array = Security.duplicateSandboxBridgeInputArguments(wrapped, rest);
+      var result:*;
+      try {
+        result = wrapped[keyOf(name)].apply(wrapped, copied);
+      } catch (error:*) {
+        throw Security.duplicateSandboxBridgeOutputArgument(this, error);
+      }
+      return Security.duplicateSandboxBridgeOutputArgument(this, result);
+    }
+
+    // Enumeration walks the bridge object's names as they were when it began; values are not copied.
+    override lumio_proxy function nextNameIndex(index:int):int {
+      if (index == 0) {
+        names = [];
+        for (var key:String in wrapped) names.push(key);
+      }
+      return index < names.length ? index + 1 : 0;
+    }
+
+    override lumio_proxy function nextName(index:int):String { return names[index - 1]; }
+
+    override lumio_proxy function nextValue(index:int):* { return wrapped[names[index - 1]]; }
   }
 }

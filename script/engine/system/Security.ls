@@ -1,6 +1,9 @@
 // The calling content's sandbox: its name, the domains it lets script it, the extra policy files it
-// asks for and its exact-domain setting. This player has no host page.
+// asks for, its exact-domain setting, the legacy-loading setting and the copies of values that pass
+// through the sandbox bridge. This player has no host page.
 package lumio.system {
+  import lumio.utils.ByteArray;
+
   [native(cls="SecurityClass", methods="auto")]
   public final class Security {
     public static const REMOTE:String = "remote";
@@ -26,5 +29,113 @@ package lumio.system {
     // null).
     public static native function loadPolicyFile(url:String):void;
     public static function showSettings(panel:String = "default"):void {}
+
+    // Whether this player refuses movies of the legacy script version (nothing it loads is).
+    private static var legacyLoadingDisabled:Boolean = false;
+    public static function get disableVEX1Loading():Boolean { return legacyLoadingDisabled; }
+    // SecurityError 2110 unless the caller may access the stage's owner, which holds version-3 code.
+    public static function set disableVEX1Loading(value:Boolean):void {
+      _checkMayDisableLegacyLoading();
+      legacyLoadingDisabled = value;
+    }
+    private static native function _checkMayDisableLegacyLoading():void;
+
+    // The values a sandbox bridge passes, copied into the script world that owns world (the movies of
+    // this player share one world): null when world is no object, args is null or too long.
+    public static function duplicateSandboxBridgeInputArguments(world:Object, args:Array):Array {
+      if (!isBridgeWorld(world) || args == null || args.length >= 0x20000000) return null;
+      return copyAcrossBridge(args, world);
+    }
+
+    // A value a bridge call returns, copied back into the caller's world.
+    public static function duplicateSandboxBridgeOutputArgument(world:Object, value:*):* {
+      if (!isBridgeWorld(world)) return null;
+      return copyAcrossBridge([value], world)[0];
+    }
+
+    // A function that copies its arguments into inputWorld, calls func there with thisArg and copies
+    // the result back into outputWorld (TypeError 1009 for a null func, 1010 for an undefined one).
+    public static function createSandboxBridgeProxyFunction(func:*, thisArg:*, inputWorld:Object,
+                                                            outputWorld:Object):Object {
+      return function(...args):* {
+        var copied:Array = duplicateSandboxBridgeInputArguments(inputWorld, args);
+        if (func === undefined) Error.throwError(TypeError, 1010);
+        if (func == null) Error.throwError(TypeError, 1009);
+        return duplicateSandboxBridgeOutputArgument(outputWorld, func.apply(thisArg, copied));
+      };
+    }
+
+    private static function isBridgeWorld(world:Object):Boolean {
+      return world != null && (typeof(world) == "object" || typeof(world) == "function");
+    }
+
+    // Everything but functions goes through one AMF3 stream, in order; functions become proxy
+    // functions (null when making one fails), errors and regular expressions new instances with the
+    // read object's properties.
+    private static function copyAcrossBridge(values:Array, world:Object):Array {
+      var stream:ByteArray = new ByteArray();
+      var i:int;
+      for (i = 0; i < values.length; i++) {
+        if (!(values[i] is Function)) stream.writeObject(values[i]);
+      }
+      stream.position = 0;
+      var copies:Array = new Array(values.length);
+      for (i = 0; i < values.length; i++) {
+        var value:* = values[i];
+        if (value is Function) {
+          try {
+            copies[i] = createSandboxBridgeProxyFunction(value, null, world, world);
+          } catch (error:*) {
+            copies[i] = null;
+          }
+          continue;
+        }
+        var read:* = stream.readObject();
+        if (value is Error) {
+          var error:Error = new Error(value.message, value.errorID);
+          error.name = value.name;
+          for (var key:String in read) error[key] = read[key];
+          read = error;
+        } else if (value is RegExp) {
+          var flags:String = (value.global ? "g" : "") + (value.ignoreCase ? "i" : "") + (value.multiline ? "m" : "") +
+                             (value.dotall ? "s" : "") + (value.extended ? "x" : "");
+          var pattern:RegExp = new RegExp(value.source, flags);
+          pattern.lastIndex = value.lastIndex;
+          read = pattern;
+        }
+        copies[i] = read;
+      }
+      return copies;
+    }
+  }
+
+  // The settings panels showSettings names.
+  public final class SecurityPanel {
+    public static const DEFAULT:String = "default";
+    public static const PRIVACY:String = "privacy";
+    public static const LOCAL_STORAGE:String = "localStorage";
+    public static const MICROPHONE:String = "microphone";
+    public static const CAMERA:String = "camera";
+    public static const DISPLAY:String = "display";
+    public static const SETTINGS_MANAGER:String = "settingsManager";
+
+    public function SecurityPanel() {}
+  }
+
+  // The privileges a sandbox may hold.
+  public final class SecurityPrivilege {
+    public static const FILE:String = "file";
+    public static const FILE_READ:String = "fileRead";
+    public static const FILE_WRITE:String = "fileWrite";
+    public static const FILE_APPSTORE:String = "fileAppstore";
+    public static const FILE_PATHACCESS:String = "filePathAccess";
+    public static const FILE_TEMP:String = "fileTemp";
+    public static const FILE_WRITE_RESOURCE:String = "fileWriteResource";
+    public static const HTTP_ALL:String = "httpAll";
+    public static const HTML:String = "html";
+    public static const WINDOW:String = "window";
+    public static const SCREEN:String = "screen";
+
+    public function SecurityPrivilege() {}
   }
 }

@@ -90,7 +90,8 @@ package {
       var current:ApplicationDomain = ApplicationDomain.currentDomain;
       var child:ApplicationDomain = new ApplicationDomain(current);
       trace("domains", current.hasDefinition("LoadedChild"), current.getDefinition("ImageBytes") == ImageBytes,
-            current.hasDefinition("NoSuchClass"), current.parentDomain, child.parentDomain == current,
+            current.hasDefinition("NoSuchClass"), current.parentDomain,
+            child.parentDomain.getDefinition("ImageBytes") == ImageBytes,
             child.hasDefinition("lumio.display.Loader"));
     }
 

@@ -5,7 +5,8 @@
 // granting reads and an X-Test header field (2170 where the header is not granted); loads outside the
 // areas stay refused, and so do redirects there that carry the header field unless the header area's
 // policy grants it; local files (2148) and the application's files (2048) are closed to it. Its
-// grants check their arguments (2001, 2052). It may draw itself (a red square) into a bitmap, not its
+// grants check their arguments (2001, 2052), and it may not set disableVEX1Loading (2110) nor use its
+// loader's application domain (2047); values pass both ways through the sandbox bridges. It may draw itself (a red square) into a bitmap, not its
 // loader, which is the application's (2193; the bitmap and the loader's transform stay as they were,
 // where the loader's drawing would have shown the square), nor itself while the loader masks one of
 // its shapes, since the mask's shapes would reach the bitmap. At the end it
@@ -25,7 +26,10 @@ package {
   import lumio.net.URLRequest;
   import lumio.net.URLRequestHeader;
   import lumio.net.URLStream;
+  import lumio.system.ApplicationDomain;
+  import lumio.system.LoaderContext;
   import lumio.system.Security;
+  import lumio.system.SecurityDomain;
 
   public class sandbox_child extends MovieClip {
     private var held:Array = [];
@@ -80,10 +84,38 @@ package {
           attempt("allowDomain NUL", function():void { Security.allowDomain("a\u0000b"); });
           attempt("allowInsecureDomain NUL", function():void { Security.allowInsecureDomain("a\u0000b"); });
           attempt("allowDomain", function():void { Security.allowDomain("*", "localhost"); });
+          attempt("disableVEX1Loading", function():void { Security.disableVEX1Loading = true; });
+          domainsAndBridges();
           loaderInfo.sharedEvents.dispatchEvent(new Event("childDone"));
         }
       ];
       next();
+    }
+
+    // The loader's domain belongs to the application (2047, nothing answered); its own domain, its
+    // own security domain and loader contexts that may import code; the bridges both ways.
+    private function domainsAndBridges():void {
+      var loaders:ApplicationDomain = loaderInfo.applicationDomain;
+      trace("loader's domain", loaders.hasDefinition("sandbox_loads"));
+      attempt("loader's domain definition", function():void { loaders.getDefinition("sandbox_loads"); });
+      attempt("loader's domain memory", function():void { loaders.domainMemory = null; });
+      attempt("loader's domain names", function():void { loaders.getQualifiedDefinitionNames(); });
+      var root:Object = ApplicationDomain.currentDomain.getDefinition("sandbox_loads");
+      trace("own domain", ApplicationDomain.currentDomain.getDefinition("sandbox_child") == sandbox_child,
+            "code import", new LoaderContext().allowCodeImport,
+            "security domain apart", SecurityDomain.currentDomain != root.rootSecurityDomain);
+      loaderInfo.childSandboxBridge = {answer: function(question:String):String { return "child answers " + question; }};
+      var bridge:Object = loaderInfo.parentSandboxBridge;
+      var names:Array = [];
+      for (var name:String in bridge) names.push(name);
+      names.sort();
+      bridge.added = 1;
+      trace("parent bridge", bridge.greet("child"), bridge.greet({toString: null}), "two reads apart",
+            bridge != loaderInfo.parentSandboxBridge, "has", "greet" in bridge, "missing" in bridge, "names", names,
+            "assigned", bridge.added, "deleted", delete bridge.greet, "kept", bridge.greet != null);
+      var greet:Function = bridge.greet;
+      attempt("parent bridge throws", function():void { bridge.fail(); });
+      trace("parent bridge function", greet("again"));
     }
 
     private function next():void {

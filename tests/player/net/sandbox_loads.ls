@@ -11,8 +11,11 @@ package {
   import lumio.net.URLLoader;
   import lumio.net.URLRequest;
   import lumio.system.Security;
+  import lumio.system.SecurityDomain;
 
   public class sandbox_loads extends MovieClip {
+    // The application's security domain, which the child compares with its own.
+    public static var rootSecurityDomain:SecurityDomain = SecurityDomain.currentDomain;
     private var held:Array = [];
 
     public function sandbox_loads() {
@@ -40,10 +43,17 @@ package {
       held.push(loader);
       loader.contentLoaderInfo.sharedEvents.addEventListener("childDone", function(event:Event):void {
         trace("root hears the child is done");
+        trace("child bridge", loader.contentLoaderInfo.childSandboxBridge.answer("the root"));
       });
       loader.contentLoaderInfo.addEventListener(IOErrorEvent.IO_ERROR, function(event:IOErrorEvent):void {
         trace("child ioError", event.errorID);
       });
+      var bridge:Object = {
+        greet: function(name:*):String { return "root greets " + (name is String ? name : typeof(name)); },
+        fail: function():void { throw new RangeError("the root refuses", 42); }
+      };
+      loader.contentLoaderInfo.parentSandboxBridge = bridge;
+      trace("root reads its own bridge", loader.contentLoaderInfo.parentSandboxBridge == bridge);
       loader.load(new URLRequest(url));
     }
   }

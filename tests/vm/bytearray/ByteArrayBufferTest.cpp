@@ -24,7 +24,9 @@ public:
         lastLength = length;
         ++calls;
     }
+    void domainMemoryReleased() noexcept override { released = true; }
     uint8_t* lastBase = nullptr;
+    bool released = false;
     uint32_t lastLength = 0;
     int calls = 0;
 };
@@ -249,6 +251,18 @@ TEST_F(ByteArrayBufferTest, DomainMemoryCannotShrinkBelow1024OrBeCleared) {
     EXPECT_TRUE(array->removeSubscriber(domain));
     EXPECT_FALSE(array->hasSubscribers());
     array->clear();
+}
+
+// An array collected together with the domain that uses it tells the domain before its bytes go,
+// so the domain never unsubscribes from a destroyed array.
+TEST_F(ByteArrayBufferTest, AnArrayThatGoesFirstReleasesItsDomains) {
+    RecordingSubscriber domain;
+    auto array = newArray();
+    array->setLength(2048);
+    ASSERT_TRUE(array->addSubscriber(domain));
+    EXPECT_FALSE(domain.released);
+    array.reset();
+    EXPECT_TRUE(domain.released);
 }
 
 TEST_F(ByteArrayBufferTest, DomainMemoryOverEmbeddedBytesGetsAPrivateCopy) {

@@ -246,6 +246,7 @@ TEST_F(ByteArrayCompressionTest, SharedBytesAndDomainMemoryAreRefused) {
 
     struct Domain final : DomainMemorySubscriber {
         void domainMemoryChanged(uint8_t*, uint32_t) noexcept override {}
+        void domainMemoryReleased() noexcept override {}
     } domain;
     auto memory = arrayOf(Bytes(2048, 'm'));
     ASSERT_TRUE(memory->addSubscriber(domain));
