@@ -182,8 +182,9 @@ void Context3DGL::applyTextures(const Context3DState& state) {
     // Mip levels a render-to-texture pass left stale are made again before they are sampled.
     for (uint32_t sampler = 0; sampler < context3d::kSamplerCount; ++sampler) {
         TextureResourceBase* texture = state.textures[sampler].get();
+        if (texture == nullptr || baseLevelSuffices(state.samplers[sampler])) continue;
         GLTextureRecord* record = glTextureRecordOf(texture);
-        if (record == nullptr || baseLevelSuffices(state.samplers[sampler])) continue;
+        if (record == nullptr) continue;
         bool dirty = false;
         if (texture->kind() == ResourceKind::Texture) dirty = std::exchange(static_cast<TextureGL*>(texture)->mipmapsDirty, false);
         if (texture->kind() == ResourceKind::CubeTexture) dirty = std::exchange(static_cast<CubeTextureGL*>(texture)->facesDirty, 0u) != 0;
@@ -199,6 +200,7 @@ void Context3DGL::applyTextures(const Context3DState& state) {
     const ProgramResource* program = state.program.get();
     for (uint32_t sampler = 0; sampler < context3d::kSamplerCount; ++sampler) {
         TextureResourceBase* texture = state.textures[sampler].get();
+        if (texture == nullptr) continue;
         GLTextureRecord* record = glTextureRecordOf(texture);
         if (record == nullptr) continue;
         // A video texture without a frame to show leaves its unit as it is.
