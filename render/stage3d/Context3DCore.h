@@ -227,7 +227,7 @@ public:
     // binding differs from the previous command's.
     [[nodiscard]] Context3DRenderTarget* acquireRenderTarget(bool& changed);
     void noteCleared(const Context3DState& state);
-    // Every fragment video texture latches its next frame.
+    // Every fragment video texture of the draw just validated latches its next frame.
     void updateVideoTextures(bool& stateChanged);
     bool present(bool errorChecking, Stage3DErrorTarget* toplevel, bool& firstFrameAfterGap);
 
