@@ -239,7 +239,8 @@ bool Context3DCore::checkOutputsAndSamplers(Context3DState& state, Stage3DErrorT
         case SamplerBinding::Matches: break;
         }
         if (texture == nullptr || !word.declared()) return true;
-        if (const std::optional<PlayerError> missing = missingSampledLevelsError(word, *texture)) return refuseDraw(toplevel, *missing);
+        if (const std::optional<PlayerError> missing = missingSampledLevelsError(word, *texture))
+            return refuseDraw(toplevel, *missing);
         return true;
     };
     for (uint32_t sampler = 0; sampler < context3d::kVertexSamplerCount; ++sampler) {
@@ -380,12 +381,14 @@ bool Context3DCore::validatedDrawStillHolds(const Context3DState& state) const {
     bool holds = true;
     forEachRememberedSlot(last.boundTextures, [&](uint32_t sampler) {
         const TextureResourceBase* texture = state.textures[sampler].get();
-        if (!textureUsable(texture, this)) holds = false;
-        else if ((last.sampledTextures >> sampler & 1) != 0 && missingSampledLevelsError(state.samplers[sampler], *texture)) holds = false;
+        const bool sampled = (last.sampledTextures >> sampler & 1) != 0;
+        if (!textureUsable(texture, this) || (sampled && missingSampledLevelsError(state.samplers[sampler], *texture)))
+            holds = false;
     });
     forEachRememberedSlot(last.vertexSampledTextures, [&](uint32_t sampler) {
         const TextureResourceBase* texture = state.vertexTextures[sampler].get();
-        if (!textureUsable(texture, this) || missingSampledLevelsError(state.vertexSamplers[sampler], *texture)) holds = false;
+        if (!textureUsable(texture, this) || missingSampledLevelsError(state.vertexSamplers[sampler], *texture))
+            holds = false;
     });
     const uint16_t highestIndex = state.indexBuffer->highestIndex();
     forEachRememberedSlot(last.boundStreams, [&](uint32_t stream) {

@@ -355,7 +355,8 @@ TEST_F(Context3DDrawTest, ARepeatedDrawSeesChangesToItsBoundResources) {
              const auto vertex = stage3dtest::assembleOrFail("vertex", kDrawVertexProgram, 1, true);
              const auto fragment = stage3dtest::assembleOrFail("fragment", "mov oc, v0", 1, true);
              VoreErrorSink sink;
-             ASSERT_TRUE(t.program->upload(vertex.data(), vertex.size(), fragment.data(), fragment.size(), nullptr, sink));
+             ASSERT_TRUE(
+                 t.program->upload(vertex.data(), vertex.size(), fragment.data(), fragment.size(), nullptr, sink));
          },
          3697},
     };
