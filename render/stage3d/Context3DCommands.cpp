@@ -3,6 +3,8 @@
 
 #include "player/core/PlayerErrorTable.h"
 
+#include <bit>
+
 namespace lumio {
 
 // ---- Commands ------------------------------------------------------------------------------------------
@@ -85,7 +87,9 @@ void Context3DCore::noteCleared(const Context3DState& state) {
 
 void Context3DCore::updateVideoTextures(bool& stateChanged) {
     const Context3DState* state = submittedState_ != nullptr ? submittedState_ : &state_;
-    for (const auto& texture : state->textures) {
+    // The draw was just validated: its bound samplers are the ones to visit.
+    for (uint32_t slots = validatedTextureSlots(); slots != 0; slots &= slots - 1) {
+        const auto& texture = state->textures[std::countr_zero(slots)];
         if (texture && texture->kind() == ResourceKind::VideoTexture)
             static_cast<VideoTextureResource*>(texture.get())->latchFrame(stateChanged);
     }

@@ -53,6 +53,7 @@ bool Context3DCore::presentBackBuffer() {
 }
 
 void Context3DCore::applyBehaviourFlags(uint64_t compatibilityWord) {
+    noteValidatedStateChange();
     const auto bit = [compatibilityWord](uint32_t index) { return ((compatibilityWord >> index) & 1) != 0; };
     behaviour_.readModeCheck = bit(37);
     behaviour_.textureUploadSwitch = bit(38);
@@ -123,6 +124,7 @@ bool Context3DCore::heightInRange(int32_t height) const {
 
 bool Context3DCore::configureBackBuffer(int32_t width, int32_t height, int32_t antiAlias, bool enableDepthAndStencil,
                                         const BackBufferScale& scale) {
+    noteValidatedStateChange();
     TargetDescriptor& backBuffer = state_.backBuffer;
     // Sizes compare as unsigned numbers, so negative ones are refused.
     const auto unsignedWidth = static_cast<uint32_t>(width);
@@ -161,6 +163,7 @@ uint32_t Context3DCore::renderTargetSlotsInPlay() const {
 }
 
 void Context3DCore::emptyRenderToTextureSlot(uint32_t slot) {
+    noteValidatedStateChange();
     // Textures rendered into since the last binding change now have defined contents.
     if (renderTargetClearedMask_ != 0) {
         for (uint32_t index = 0; index < renderTargetSlotsInPlay(); ++index) {
@@ -175,6 +178,7 @@ void Context3DCore::emptyRenderToTextureSlot(uint32_t slot) {
 
 bool Context3DCore::setRenderToTexture(TextureResourceBase* texture, bool enableDepthAndStencil,
                                        uint32_t surfaceSelector, uint32_t antiAlias, uint32_t slot) {
+    noteValidatedStateChange();
     // 1. Four slots.
     if (slot >= context3d::kRenderToTextureSlots) return false;
     RenderToTextureSlot& binding = state_.renderToTexture[slot];
@@ -220,6 +224,7 @@ bool Context3DCore::setRenderToTexture(TextureResourceBase* texture, bool enable
 
 bool Context3DCore::setVertexBufferAt(uint32_t index, VertexBufferResource* buffer, int32_t bufferOffset,
                                       uint32_t format, Stage3DErrorTarget* toplevel) {
+    noteValidatedStateChange();
     if (index >= context3d::kStreamCount) return raiseIndexOutOfBounds(toplevel);
     VertexStreamSlot& stream = state_.streams[index];
     stream.byteOffset = static_cast<int32_t>(static_cast<uint32_t>(bufferOffset) * 4);
@@ -229,6 +234,7 @@ bool Context3DCore::setVertexBufferAt(uint32_t index, VertexBufferResource* buff
 }
 
 bool Context3DCore::setTextureAt(uint32_t sampler, TextureResourceBase* texture, Stage3DErrorTarget* toplevel) {
+    noteValidatedStateChange();
     if (sampler >= context3d::kSamplerCount) return raiseIndexOutOfBounds(toplevel);
     state_.textures[sampler].assign(texture);
     // Only the enhanced profile samples in vertex programs.
@@ -249,6 +255,7 @@ static SamplerWord withSamplerState(SamplerWord word, uint32_t wrap, uint32_t fi
 
 bool Context3DCore::setSamplerStateAt(uint32_t sampler, uint32_t wrap, uint32_t filter, uint32_t mipFilter,
                                       Stage3DErrorTarget* toplevel) {
+    noteValidatedStateChange();
     if (sampler >= context3d::kSamplerCount) return raiseIndexOutOfBounds(toplevel);
     state_.samplers[sampler] = withSamplerState(state_.samplers[sampler], wrap, filter, mipFilter);
     if (sampler < context3d::kVertexSamplerCount && profile_ >= context3d::kProfileEnhanced)
@@ -277,6 +284,7 @@ void Context3DCore::mergeSamplers(const VoreUsage& usage, SamplerWord* words, ui
 }
 
 bool Context3DCore::setProgram(ProgramResource* program) {
+    noteValidatedStateChange();
     // 1. Bind a different program; the same one is merged again unless it is none.
     if (program != state_.program.get()) {
         state_.program.assign(program);
@@ -371,6 +379,7 @@ void Context3DCore::setStencilReferenceValue(uint32_t reference, uint32_t readMa
 }
 
 void Context3DCore::setScissorRectangle(int32_t x, int32_t y, int32_t width, int32_t height) {
+    noteValidatedStateChange();
     state_.scissorX = x;
     state_.scissorY = y;
     state_.scissorWidth = width;
@@ -389,6 +398,7 @@ void Context3DState::releaseReferences() {
 }
 
 void Context3DCore::destroyContents() {
+    noteValidatedStateChange();
     // 0. No worker thread writes into a resource any more.
     for (Context3DResource* resource : resources_) resource->waitForWriters();
     // 1. The state's references.

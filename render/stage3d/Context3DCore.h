@@ -113,7 +113,10 @@ public:
     void setTextureEncoder(void* handle) { textureEncoder_ = handle; }
     [[nodiscard]] void* textureEncoder() const { return textureEncoder_; }
     // The content version of the movie that owns the context (for the wording of profile errors).
-    void setContentVersion(uint32_t version) { contentVersion_ = version; }
+    void setContentVersion(uint32_t version) {
+        contentVersion_ = version;
+        noteValidatedStateChange();
+    }
     // The player's telemetry; none writes nothing.
     void setTelemetry(Stage3DTelemetry* telemetry) { telemetry_ = telemetry; }
     [[nodiscard]] Stage3DTelemetry* telemetry() const { return telemetry_; }
@@ -224,7 +227,7 @@ public:
     // binding differs from the previous command's.
     [[nodiscard]] Context3DRenderTarget* acquireRenderTarget(bool& changed);
     void noteCleared(const Context3DState& state);
-    // Every fragment video texture latches its next frame.
+    // Every fragment video texture of the draw just validated latches its next frame.
     void updateVideoTextures(bool& stateChanged);
     bool present(bool errorChecking, Stage3DErrorTarget* toplevel, bool& firstFrameAfterGap);
 
@@ -247,7 +250,14 @@ public:
 
 protected:
     // A context made with kProfileAutomatic takes the profile its back end found for the device.
-    void chooseProfile(int32_t profile) { profile_ = profile; }
+    void chooseProfile(int32_t profile) {
+        profile_ = profile;
+        noteValidatedStateChange();
+    }
+    // The samplers with a texture and the streams with a buffer of the draw validated last, as bit
+    // masks: while that draw executes, the only slots it needs to visit.
+    [[nodiscard]] uint32_t validatedTextureSlots() const { return validatedDraw_.boundTextures; }
+    [[nodiscard]] uint32_t validatedStreamSlots() const { return validatedDraw_.boundStreams; }
     // The back end makes the back buffer's target at construction.
     void setBackBufferTarget(std::unique_ptr<Context3DRenderTarget> target) { backBufferTarget_ = std::move(target); }
 
@@ -275,7 +285,26 @@ private:
         uint8_t antiAlias = 0;
     };
 
+    // The last draw that passed every check, and what its checks read beyond its resources' own
+    // facts: a draw with the same state generation and program usage checks again only what its
+    // resources may have changed since (uploads, levels, disposal).
+    struct ValidatedDraw {
+        uint64_t stateGeneration = 0;
+        const ProgramResource* program = nullptr;
+        uint32_t usageVersion = 0;
+        uint32_t numInstances = 0;
+        bool instanced = false;
+        uint32_t boundTextures = 0;          // samplers with a texture bound
+        uint32_t sampledTextures = 0;        // of those, samplers the fragment program declares
+        uint32_t vertexSampledTextures = 0;  // vertex samplers declared with a texture bound
+        uint32_t boundStreams = 0;           // streams with a buffer
+    };
+
     [[nodiscard]] static uint32_t kindIndex(ResourceKind kind) { return static_cast<uint32_t>(kind); }
+    // Every setter of state that validateDraw reads calls this.
+    void noteValidatedStateChange() { ++stateGeneration_; }
+    void rememberValidatedDraw(const Context3DState& state);
+    [[nodiscard]] bool validatedDrawStillHolds(const Context3DState& state) const;
     // The render-to-texture slots in play: 1 below the standardConstrained profile, else 4.
     [[nodiscard]] uint32_t renderTargetSlotsInPlay() const;
     template <typename Value>
@@ -316,6 +345,8 @@ private:
     std::unique_ptr<Context3DRenderTarget> backBufferTarget_;
     std::vector<Context3DResource*> deferred_;
     Context3DState* editableState_;
+    uint64_t stateGeneration_ = 1;
+    ValidatedDraw validatedDraw_;
     Context3DState* submittedState_ = nullptr;
     Context3DState state_;
     Context3DBehaviourFlags behaviour_;

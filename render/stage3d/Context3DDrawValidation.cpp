@@ -2,7 +2,9 @@
 
 #include "player/core/PlayerErrorTable.h"
 
+#include <bit>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,19 @@ bool uniqueRenderTarget(const Context3DState& state, uint32_t slot) {
 
 bool textureUsable(const TextureResourceBase* texture, const Context3DCore* core) {
     return texture != nullptr && texture->belongsTo(core) && texture->isValid();
+}
+
+// The error a texture bound to a declared sampler raises for levels it lacks, or none.
+std::optional<PlayerError> missingSampledLevelsError(SamplerWord word, const TextureResourceBase& texture) {
+    if (texture.streamingLevels() != 0 && word.mipFilter() == context3d::kMipNone && !texture.isComplete(true))
+        return PlayerError::IncompleteStreamingTextureBase;
+    if (!texture.isComplete(Context3DCore::baseLevelSuffices(word))) return PlayerError::TextureSamplerBindsIncomplete;
+    return std::nullopt;
+}
+
+template <typename Visit>
+void forEachRememberedSlot(uint32_t mask, Visit&& visit) {
+    for (; mask != 0; mask &= mask - 1) visit(static_cast<uint32_t>(std::countr_zero(mask)));
 }
 
 }  // namespace
@@ -224,10 +239,8 @@ bool Context3DCore::checkOutputsAndSamplers(Context3DState& state, Stage3DErrorT
         case SamplerBinding::Matches: break;
         }
         if (texture == nullptr || !word.declared()) return true;
-        if (texture->streamingLevels() != 0 && word.mipFilter() == context3d::kMipNone && !texture->isComplete(true))
-            return refuseDraw(toplevel, PlayerError::IncompleteStreamingTextureBase);
-        if (!texture->isComplete(baseLevelSuffices(word)))
-            return refuseDraw(toplevel, PlayerError::TextureSamplerBindsIncomplete);
+        if (const std::optional<PlayerError> missing = missingSampledLevelsError(word, *texture))
+            return refuseDraw(toplevel, *missing);
         return true;
     };
     for (uint32_t sampler = 0; sampler < context3d::kVertexSamplerCount; ++sampler) {
@@ -332,16 +345,79 @@ bool Context3DCore::checkScissor(const Context3DState& state, Stage3DErrorTarget
     return refuseDraw(toplevel, PlayerError::ScissorRectangleSetBut);
 }
 
+// ---- The remembered draw -------------------------------------------------------------------------------
+
+void Context3DCore::rememberValidatedDraw(const Context3DState& state) {
+    ValidatedDraw draw;
+    draw.stateGeneration = stateGeneration_;
+    draw.program = state.program.get();
+    draw.usageVersion = state.program->usageVersion();
+    draw.numInstances = state.numInstances;
+    draw.instanced = state.instanced;
+    for (uint32_t sampler = 0; sampler < context3d::kSamplerCount; ++sampler) {
+        if (!state.textures[sampler]) continue;
+        draw.boundTextures |= 1u << sampler;
+        if (state.samplers[sampler].declared()) draw.sampledTextures |= 1u << sampler;
+    }
+    for (uint32_t sampler = 0; sampler < context3d::kVertexSamplerCount; ++sampler) {
+        if (state.vertexTextures[sampler] && state.vertexSamplers[sampler].declared())
+            draw.vertexSampledTextures |= 1u << sampler;
+    }
+    for (uint32_t stream = 0; stream < context3d::kStreamCount; ++stream) {
+        if (state.streams[stream].buffer) draw.boundStreams |= 1u << stream;
+    }
+    validatedDraw_ = draw;
+}
+
+bool Context3DCore::validatedDrawStillHolds(const Context3DState& state) const {
+    const ValidatedDraw& last = validatedDraw_;
+    const ProgramResource* program = state.program.get();
+    if (last.stateGeneration != stateGeneration_ || program == nullptr || last.program != program ||
+        last.usageVersion != program->usageVersion() || last.numInstances != state.numInstances ||
+        last.instanced != state.instanced)
+        return false;
+    // The state is as it was; what follows are the facts uploads, clears and disposal change.
+    if (!checkCleared(state, nullptr) || !checkProgramAndIndices(state, nullptr)) return false;
+    bool holds = true;
+    forEachRememberedSlot(last.boundTextures, [&](uint32_t sampler) {
+        const TextureResourceBase* texture = state.textures[sampler].get();
+        const bool sampled = (last.sampledTextures >> sampler & 1) != 0;
+        if (!textureUsable(texture, this) || (sampled && missingSampledLevelsError(state.samplers[sampler], *texture)))
+            holds = false;
+    });
+    forEachRememberedSlot(last.vertexSampledTextures, [&](uint32_t sampler) {
+        const TextureResourceBase* texture = state.vertexTextures[sampler].get();
+        if (!textureUsable(texture, this) || missingSampledLevelsError(state.vertexSamplers[sampler], *texture))
+            holds = false;
+    });
+    const uint16_t highestIndex = state.indexBuffer->highestIndex();
+    forEachRememberedSlot(last.boundStreams, [&](uint32_t stream) {
+        const VertexBufferResource& buffer = *state.streams[stream].buffer;
+        if (!buffer.belongsTo(this) || !buffer.isValid() || !buffer.tracker.fullyUploaded() ||
+            (buffer.instancesPerElement() == 0 && buffer.numVertices() <= highestIndex))
+            holds = false;
+    });
+    return holds;
+}
+
 // ---- The whole check -----------------------------------------------------------------------------------
 
 bool Context3DCore::validateDraw(Context3DState& state, Stage3DErrorTarget* toplevel) {
+    // A silent check of a draw like the last one that passed checks again only its resources.
+    if (toplevel == nullptr && state.commandKind == CommandKind::Draw && validatedDrawStillHolds(state)) return true;
     if (!checkRenderTargets(state, toplevel)) return false;
     // A clear needs nothing more.
     if (state.commandKind == CommandKind::Clear) return true;
     if (state.commandKind != CommandKind::Draw) return false;
-    return checkCleared(state, toplevel) && checkProgramAndIndices(state, toplevel) &&
-           checkOutputsAndSamplers(state, toplevel) && checkSharedTextures(state, toplevel) &&
-           checkStreams(state, toplevel) && checkScissor(state, toplevel);
+    const bool valid = checkCleared(state, toplevel) && checkProgramAndIndices(state, toplevel) &&
+                       checkOutputsAndSamplers(state, toplevel) && checkSharedTextures(state, toplevel) &&
+                       checkStreams(state, toplevel) && checkScissor(state, toplevel);
+    if (valid) {
+        rememberValidatedDraw(state);
+    } else {
+        validatedDraw_ = ValidatedDraw{};
+    }
+    return valid;
 }
 
 }  // namespace lumio

@@ -15,6 +15,7 @@ bool ProgramResource::validateAndLink(const uint8_t* fragmentBytes, std::size_t 
     if (!validateVoreProgram(vertexBytes, vertexLength, false, profileLevel, sink, toplevel, vertexName)) return false;
     fragmentUsage_ = VoreUsage{};
     vertexUsage_ = VoreUsage{};
+    ++usageVersion_;
     collectVoreUsage(fragmentBytes, fragmentLength, fragmentUsage_);
     collectVoreUsage(vertexBytes, vertexLength, vertexUsage_);
     return checkVoreLinkage(fragmentUsage_, vertexUsage_, sink, toplevel);

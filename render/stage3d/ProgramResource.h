@@ -33,10 +33,13 @@ public:
 
     [[nodiscard]] const VoreUsage& fragmentUsage() const { return fragmentUsage_; }
     [[nodiscard]] const VoreUsage& vertexUsage() const { return vertexUsage_; }
+    // Changes whenever the usage is collected again, so a remembered validation can tell.
+    [[nodiscard]] uint32_t usageVersion() const { return usageVersion_; }
 
 private:
     VoreUsage fragmentUsage_;
     VoreUsage vertexUsage_;
+    uint32_t usageVersion_ = 0;
     bool booked_ = true;
 };
 

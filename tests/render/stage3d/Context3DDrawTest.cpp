@@ -336,6 +336,41 @@ TEST_F(Context3DDrawTest, EachCheckInItsOrder) {
     }
 }
 
+// A draw like the last one that passed skips the state checks but not its resources: a change to a
+// bound resource alone, with no setter called, refuses the next draw.
+TEST_F(Context3DDrawTest, ARepeatedDrawSeesChangesToItsBoundResources) {
+    struct ResourceChangeCase {
+        const char* name;
+        std::function<void(Context3DDrawTest&)> change;
+        int32_t id;
+    };
+    const std::vector<ResourceChangeCase> cases = {
+        {"the texture's levels reset", [](auto& t) { t.texture->resetLevels(); }, 3700},
+        {"the texture orphaned", [](auto& t) { t.texture->orphan(); }, 3605},
+        {"the vertex buffer reset", [](auto& t) { t.vertices->tracker.reset(4); }, 3608},
+        {"the index buffer reset", [](auto& t) { t.indices->tracker.reset(6); }, 3601},
+        {"an index past the last vertex", [](auto& t) { uploadIndices(*t.indices, {0, 1, 2, 2, 1, 4}); }, 3609},
+        {"the program uploaded again without sampling",
+         [](auto& t) {
+             const auto vertex = stage3dtest::assembleOrFail("vertex", kDrawVertexProgram, 1, true);
+             const auto fragment = stage3dtest::assembleOrFail("fragment", "mov oc, v0", 1, true);
+             VoreErrorSink sink;
+             ASSERT_TRUE(
+                 t.program->upload(vertex.data(), vertex.size(), fragment.data(), fragment.size(), nullptr, sink));
+         },
+         3697},
+    };
+    for (const ResourceChangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        build();
+        ASSERT_TRUE(draw());
+        ASSERT_TRUE(draw()) << "an unchanged draw passes again";
+        c.change(*this);
+        EXPECT_FALSE(draw());
+        EXPECT_EQ(explainRefusal().id, c.id);
+    }
+}
+
 TEST_F(Context3DDrawTest, PassingVariantsOfTheEdgeCases) {
     struct PassCase {
         const char* name;
