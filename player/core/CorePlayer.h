@@ -65,8 +65,9 @@ class CorePlayer : public pelgc::GCRoot, public pelgc::OOMListener {
 public:
     // The player's version as content reads it.
     static constexpr std::string_view kVersionText = "IOS 33,1,1,86";
-    // The command that tells the platform the player quits.
+    // The start of a request URL that carries a command for the host (any case).
     static constexpr const char* kCommandPrefix = "QSCommand:";
+    // The command that tells the platform the player quits.
     static constexpr const char* kQuitCommand = "QSCommand:quit";
     // How long a double click may take (ms).
     static constexpr int32_t kDoubleClickMs = 500;

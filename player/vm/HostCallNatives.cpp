@@ -36,7 +36,7 @@ constexpr int32_t kJsonQuotingVersion = 25;
 
 // JSON quoting: the short escapes for backspace, tab, line feed, form feed, carriage return, the double
 // quote, the slash and the backslash, "\uXXXX" for the other control characters.
-std::u16string jsonQuoted(std::u16string_view text) {
+std::u16string jsonPageQuoted(std::u16string_view text) {
     std::u16string quoted = u"\"";
     for (const char16_t unit : text) {
         const char16_t* shortForm = nullptr;
@@ -67,7 +67,7 @@ std::u16string jsonQuoted(std::u16string_view text) {
 // The older quoting: line feed, carriage return, the double quote and the backslash are escaped, and
 // nothing else. The backslash is escaped too: left alone, a text ending in one would swallow the
 // closing quote, and what follows in the call would run in the page as script.
-std::u16string plainQuoted(std::u16string_view text) {
+std::u16string plainPageQuoted(std::u16string_view text) {
     std::u16string quoted = u"\"";
     for (const char16_t unit : text) {
         if (unit == u'\n') {
@@ -85,17 +85,17 @@ std::u16string plainQuoted(std::u16string_view text) {
     return quoted + u"\"";
 }
 
-bool quotesAsJson(MethodEnv* env) {
+bool rootQuotesAsJson(MethodEnv* env) {
     return static_cast<lumio::PlayerVmCore*>(env->core())->owner().rootContentVersion() >= kJsonQuotingVersion;
 }
 
-std::u16string unitsOf(const String* text) {
+std::u16string quotingUnitsOf(const String* text) {
     std::u16string units(static_cast<std::size_t>(text->length()), u'\0');
     for (int32_t i = 0; i < text->length(); ++i) units[static_cast<std::size_t>(i)] = text->codeUnitAt(i);
     return units;
 }
 
-String* newUnits(VmCore& core, const std::u16string& units) {
+String* newQuotedString(VmCore& core, const std::u16string& units) {
     return core.newStringUTF16(units.data(), static_cast<int32_t>(units.size()));
 }
 
@@ -103,15 +103,15 @@ String* newUnits(VmCore& core, const std::u16string& units) {
 
 String* ExternalInterface_static__quotedStringFromString(MethodEnv* env, ClassClosure* /*cls*/, String* string) {
     if (string == nullptr) env->toplevel()->throwTypeErrorNullParameter("string");
-    const std::u16string units = unitsOf(string);
-    return newUnits(*env->core(), quotesAsJson(env) ? jsonQuoted(units) : plainQuoted(units));
+    const std::u16string units = quotingUnitsOf(string);
+    return newQuotedString(*env->core(), rootQuotesAsJson(env) ? jsonPageQuoted(units) : plainPageQuoted(units));
 }
 
 String* ExternalInterface_static__quotedStringFromError(MethodEnv* env, ClassClosure* /*cls*/, Atom error) {
     if (isNullOrUndefinedAtom(error)) env->toplevel()->throwTypeErrorNullParameter("error");
-    const std::u16string units = unitsOf(env->core()->atomToString(error));
+    const std::u16string units = quotingUnitsOf(env->core()->atomToString(error));
     // An error's text gets the string quoting, so that quotes inside it cannot end the literal early.
-    return newUnits(*env->core(), quotesAsJson(env) ? jsonQuoted(units) : plainQuoted(units));
+    return newQuotedString(*env->core(), rootQuotesAsJson(env) ? jsonPageQuoted(units) : plainPageQuoted(units));
 }
 
 void QSCommand_static__qscommand(MethodEnv* env, ClassClosure* /*cls*/, String* command, String* args) {
