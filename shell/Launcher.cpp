@@ -24,6 +24,7 @@
 #include "shell/host/ScriptedDragSource.h"
 #include "shell/host/SdlAudioOutput.h"
 #include "shell/host/SdlWindow.h"
+#include "shell/host/SensorSource.h"
 #include "shell/host/NotificationCenter.h"
 #include "shell/ios/CTAppController.h"
 #include "shell/ios/CTAppDescriptor.h"
@@ -126,6 +127,13 @@ public:
             case host::InputVerb::Proximity:
                 controller_.proximityStateChanged(event.word == "on");
                 return;
+            case host::InputVerb::Sensor:
+                // A reading of the accelerometer, at the host clock's time.
+                if (event.word == "accel") {
+                    host::accelerometerSource().setReading(
+                        {static_cast<double>(clock_.monotonicNanos()) / 1e6, event.values});
+                }
+                return;
             case host::InputVerb::Audio:
                 if (event.word == "interruption") {
                     audio_.reportInterruption(event.text == "begin");
@@ -178,7 +186,7 @@ public:
                 deliverDrag(event);
                 return;
             default:
-                return;  // sensors reach the player with its input entries
+                return;  // the other verbs reach the player with its input entries
         }
     }
     void drawFrame(uint64_t) override {

@@ -64,6 +64,13 @@ bool mayScriptPage(const SecurityContext* context, bool sameWindow) {
     return sameWindow || context->sandboxType() != kSandboxLocalWithFile;
 }
 
+bool mayRunHostCommand(std::string_view command, const SecurityContext* context) {
+    for (const std::string_view free : {"allowscale", "exec", "quit", "fullscreen", "trapAllKeys"}) {
+        if (command == free) return true;
+    }
+    return mayScriptPage(context, false);
+}
+
 const char* allowScriptAccessName() { return ""; }
 
 }  // namespace lumio

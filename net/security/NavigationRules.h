@@ -20,6 +20,10 @@ class SecurityContext;
 // content: yes; otherwise, with no page known, yes for a same-window target or content that is not
 // local-with-file.
 [[nodiscard]] bool mayScriptPage(const SecurityContext* context, bool sameWindow);
+// Whether the context may send the host the named command (the text after "QSCommand:"): the
+// commands "allowscale", "exec", "quit", "fullscreen" and "trapAllKeys", spelt exactly so, are free;
+// any other needs the page-scripting permission (mayScriptPage, not by a same-window navigation).
+[[nodiscard]] bool mayRunHostCommand(std::string_view command, const SecurityContext* context);
 // The name of the player's allowScriptAccess mode (the empty text: unset).
 [[nodiscard]] const char* allowScriptAccessName();
 

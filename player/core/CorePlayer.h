@@ -65,6 +65,8 @@ class CorePlayer : public pelgc::GCRoot, public pelgc::OOMListener {
 public:
     // The player's version as content reads it.
     static constexpr std::string_view kVersionText = "IOS 33,1,1,86";
+    // The start of a request URL that carries a command for the host (any case).
+    static constexpr const char* kCommandPrefix = "QSCommand:";
     // The command that tells the platform the player quits.
     static constexpr const char* kQuitCommand = "QSCommand:quit";
     // How long a double click may take (ms).
@@ -229,8 +231,11 @@ public:
     virtual void afterFrameScripts() {}
     // Kind 1 writes the summary line (the platform player also accepts kind 2).
     virtual void onTimerEvent(int32_t kind);
-    // The platform's command handler ("QSCommand:quit", ...).
-    virtual void handleCommand(std::string_view command) { (void)command; }
+    // The platform's command handler ("QSCommand:quit", ...) with the command's argument text.
+    virtual void handleCommand(std::string_view command, std::string_view args) {
+        (void)command;
+        (void)args;
+    }
     // The host's navigation entry: opens the request's URL in the browser window it names. The base
     // player has no browser and drops it; no host hands the URL to a shell.
     virtual void navigateWindow(const URLRequest& request) { (void)request; }
@@ -241,7 +246,8 @@ public:
     // Dispatches the pending requests (each frame, after its scripts); closing drops them all (shutdown).
     void processURLRequests(bool closing);
     // A request whose window names a level ("_level1") loads its movie into that level instead of
-    // navigating, and an empty URL unloads the level; other requests navigate their window.
+    // navigating, and an empty URL unloads the level; a "QSCommand:" URL goes to the command handler;
+    // other requests navigate their window.
     void dispatchURLRequest(const URLRequest& request);
     // Levels from this one up are refused.
     static constexpr int32_t kFirstRefusedLevel = 2130706429;

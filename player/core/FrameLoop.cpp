@@ -76,7 +76,7 @@ bool CorePlayer::checkQuit() {
     if (vm_ != nullptr && vm_->isScriptCallInProgress()) return exitRequested_;
     if (exitRequested_ && !quitSent_) {
         quitSent_ = true;
-        handleCommand(kQuitCommand);
+        handleCommand(kQuitCommand, {});
     }
     return exitRequested_;
 }

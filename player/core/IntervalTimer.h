@@ -8,6 +8,8 @@ namespace lumio {
 enum class IntervalTimerKind : int32_t {
     // A script Timer (and the package functions built on it).
     kScriptTimer = 1,
+    // A sensor's delivery of readings.
+    kSensorTimer = 2,
 };
 
 // One timer of a player's interval manager: it fires every intervalMs milliseconds on the player's clock

@@ -6,6 +6,7 @@
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameContent.h"
 #include "player/core/PlayerVm.h"
+#include "player/core/text/CText.h"
 
 namespace lumio {
 
@@ -19,6 +20,12 @@ std::size_t characterCount(std::string_view text) {
 }
 
 }  // namespace
+
+bool isHostCommandURL(std::string_view url) {
+    constexpr std::string_view prefix = CorePlayer::kCommandPrefix;
+    return url.size() >= prefix.size() &&
+           compareNoCaseN(url.data(), prefix.data(), static_cast<uint32_t>(prefix.size())) == 0;
+}
 
 int32_t windowLevel(const CorePlayer& player, std::string_view window) {
     // Window names are UTF-8; a level name is ASCII, so bytes widened one by one decide it.
@@ -41,7 +48,11 @@ void CorePlayer::processURLRequests(bool closing) {
 
 void CorePlayer::dispatchURLRequest(const URLRequest& request) {
     if (request.level < 0) {
-        if (!request.url.empty()) navigateWindow(request);
+        if (isHostCommandURL(request.url)) {
+            handleCommand(request.url, request.arguments);
+        } else if (!request.url.empty()) {
+            navigateWindow(request);
+        }
         return;
     }
     if (request.level >= kFirstRefusedLevel || characterCount(request.url) > kMaxLevelUrlLength) return;

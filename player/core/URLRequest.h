@@ -25,6 +25,8 @@ struct URLRequest {
     // The level the window names (windowLevel), read when the request is made; -1 when it names none.
     int32_t level = -1;
     std::vector<uint8_t> postData;
+    // A host command's argument text (a "QSCommand:" URL), UTF-8.
+    std::string arguments;
     // Extra request header lines as text.
     std::string headers;
     int32_t flags = 0;
@@ -35,6 +37,9 @@ struct URLRequest {
     // Whether the player counted the moment of creation as user-initiated.
     bool userInitiated = false;
 };
+
+// Whether the URL sends a command to the host ("QSCommand:" in any case).
+[[nodiscard]] bool isHostCommandURL(std::string_view url);
 
 // The level a window name names, by the player's level rules: -1 when it names none, and
 // CorePlayer::kFirstRefusedLevel for any level from there up (such a request is refused).
@@ -49,15 +54,15 @@ public:
 
     // Takes the request; false (and the request is dropped) when its header text is too long.
     bool queue(std::unique_ptr<URLRequest> request);
-    // Empties the list: each request with a window goes to dispatch, in order; closing drops them all
-    // without dispatch. Answers the number dispatched.
+    // Empties the list: each request with a window, and each host command, goes to dispatch, in order;
+    // closing drops them all without dispatch. Answers the number dispatched.
     template <typename Dispatch>
     int32_t process(bool closing, Dispatch&& dispatch) {
         std::vector<std::unique_ptr<URLRequest>> detached;
         detached.swap(requests_);
         int32_t dispatched = 0;
         for (const std::unique_ptr<URLRequest>& request : detached) {
-            if (closing || request->window.empty()) continue;
+            if (closing || (request->window.empty() && !isHostCommandURL(request->url))) continue;
             dispatch(*request);
             ++dispatched;
         }

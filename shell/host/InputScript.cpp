@@ -230,6 +230,7 @@ std::string readArguments(const VerbEntry& entry, std::span<const Word> args, In
                 if (!number) return "sensor values must be numbers, not \"" + value.text + "\"";
                 event.values.push_back(*number);
             }
+            if (event.word == "accel" && event.values.size() != 3) return "sensor accel takes X Y Z";
             return "";
         }
         case InputVerb::Audio: {

@@ -28,6 +28,7 @@
 #include "shell/ios/HostCommands.h"
 #include "shell/ios/MovieFiles.h"
 #include "shell/ios/PlatformDoActionsManager.h"
+#include "shell/ios/StageCommandTarget.h"
 #include "shell/ios/StageTextEditing.h"
 
 #include "api_glue.h"
@@ -234,6 +235,8 @@ bool CTPlayer::loadMovie(std::string_view url) {
 
 void CTPlayer::makeStage(lumio::PlayerMovieContent& content) {
     stage_ = std::make_unique<lumio::PlayerStage>(*this, content, vmCore_);
+    stageCommands_ = std::make_unique<StageCommandTarget>(*stage_);
+    hostCommandTarget_ = stageCommands_.get();
     window_ = std::make_unique<CTWindow>(*this);
     // Without graphics the View keeps its null client.
     std::unique_ptr<CTStageViewClient> client;
@@ -255,6 +258,8 @@ void CTPlayer::dropStage() {
     stageClient_ = nullptr;
     window_.reset();
     textEditing_.reset();
+    hostCommandTarget_ = nullptr;
+    stageCommands_.reset();
     stage_.reset();
 }
 
@@ -429,12 +434,12 @@ bool CTPlayer::canRunInBackground() const {
     return declaredBackgroundModes || executeInBackground_;
 }
 
-void CTPlayer::handleCommand(std::string_view command) {
+void CTPlayer::handleCommand(std::string_view command, std::string_view args) {
     if (command == kQuitCommand) {
         if (CTAppController* delegate = CTApplication::shared().delegate()) delegate->quitRequested();
         return;
     }
-    if (hostCommandTarget_ != nullptr) (void)handleQSCommand(command, {}, *hostCommandTarget_);
+    if (hostCommandTarget_ != nullptr) (void)handleQSCommand(command, args, *hostCommandTarget_);
 }
 
 void CTPlayer::navigateWindow(const lumio::URLRequest& request) {

@@ -35,6 +35,7 @@ class CTWindow;
 class CTPlayerVmOwner;
 class CTStageView;
 class HostCommandTarget;
+class StageCommandTarget;
 
 // The rendering engine a platform player obtained: OpenGL ES 2, OpenGL ES 3 (also when only ES 2 could
 // be made), or the CPU engine.
@@ -184,8 +185,6 @@ public:
     // The application object's executeInBackground is this flag.
     void setBackgroundTaskWanted(bool wanted) override { setExecuteInBackground(wanted); }
     [[nodiscard]] bool backgroundTaskWanted() const override { return executeInBackground(); }
-    // The host-command target (the main display list's stage), once the display list exists.
-    void setHostCommandTarget(HostCommandTarget* target) { hostCommandTarget_ = target; }
     // Launch time stamp (ms since 1970) written by the application delegate.
     uint64_t startupTime = 0;
 
@@ -198,7 +197,7 @@ public:
     [[nodiscard]] bool canRunInBackground() const override;
     bool startTimer(int32_t intervalMs) override { return (void)intervalMs, true; }
     void stopTimer() override {}
-    void handleCommand(std::string_view command) override;
+    void handleCommand(std::string_view command, std::string_view args) override;
     // This device has no browser: a navigation is recorded on standard output as "[navigation] WINDOW
     // METHOD URL", and never handed to a shell or another program.
     void navigateWindow(const lumio::URLRequest& request) override;
@@ -260,6 +259,8 @@ private:
     // The host window of the stage's View, dropped before the stage.
     std::unique_ptr<CTWindow> window_;
     const CTStageViewClient* stageClient_ = nullptr;
+    // What host commands change: the main stage, while there is one.
+    std::unique_ptr<StageCommandTarget> stageCommands_;
     HostCommandTarget* hostCommandTarget_ = nullptr;
     bool active_ = true;
     bool executeInBackground_ = false;

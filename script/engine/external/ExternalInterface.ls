@@ -6,6 +6,7 @@ package lumio.external {
   import lumio.system.ApplicationDomain;
   import lumio.system.Capabilities;
 
+  [native(cls="ExternalInterfaceClass", methods="auto")]
   public final class ExternalInterface {
     private static const kNotAvailable:uint = 2067;
 
@@ -199,33 +200,13 @@ package lumio.external {
       return "({" + forms.join(",") + "})";
     }
 
-    // A JavaScript string literal of the text: double quotes, with quotes, backslashes and line breaks
-    // escaped so that the page reads back the same text.
-    public static function _quotedStringFromString(text:String):String {
-      var quoted:String = "\"";
-      for (var i:int = 0; i < text.length; i++) {
-        var c:String = text.charAt(i);
-        switch (c) {
-          case "\"": quoted += "\\\""; break;
-          case "\\": quoted += "\\\\"; break;
-          case "\n": quoted += "\\n"; break;
-          case "\r": quoted += "\\r"; break;
-          case "\t": quoted += "\\t"; break;
-          default:
-            var code:uint = text.charCodeAt(i);
-            if (code < 0x20 || code == 0x2028 || code == 0x2029) {
-              quoted += "\\u" + ("000" + code.toString(16)).substr(-4);
-            } else {
-              quoted += c;
-            }
-        }
-      }
-      return quoted + "\"";
-    }
+    // A JavaScript string literal of the text; for a root movie of version 25 or later quoted as JSON
+    // strings are, else with only line feeds, carriage returns, double quotes and backslashes escaped.
+    // TypeError 2007 for null.
+    public static native function _quotedStringFromString(string:String):String;
 
-    public static function _quotedStringFromError(error:Error):String {
-      return _quotedStringFromString(String(error));
-    }
+    // The error's text, quoted as _quotedStringFromString quotes it. TypeError 2007 for null.
+    public static native function _quotedStringFromError(error:Error):String;
 
     // The names of the object's enumerable properties, in enumeration order.
     public static function _getPropNames(object:*):Array {

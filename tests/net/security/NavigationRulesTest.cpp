@@ -51,5 +51,22 @@ TEST(NavigationRulesTest, PageScriptingWithoutAKnownPage) {
     EXPECT_FALSE(mayScriptPage(local, false));
 }
 
+TEST(NavigationRulesTest, FreeHostCommandsAndTheRest) {
+    testing::SecurityTestHost host;
+    SecurityContextTable table(host);
+    SecurityContext* remote = table.contextForURL(UrlResolution("http://site.lan/m.lmv"), 9, true, 1);
+    SecurityContext* local = table.contextForURL(UrlResolution("file:///d/m.lmv"), 9, true, 1);
+    for (const char* command : {"allowscale", "exec", "quit", "fullscreen", "trapAllKeys"}) {
+        EXPECT_TRUE(mayRunHostCommand(command, local)) << command;
+        EXPECT_TRUE(mayRunHostCommand(command, nullptr)) << command;
+    }
+    // Another spelling of a free command is a command like any other.
+    for (const char* command : {"Quit", "trapallkeys", "quit ", "showmenu", ""}) {
+        EXPECT_FALSE(mayRunHostCommand(command, local)) << command;
+        EXPECT_FALSE(mayRunHostCommand(command, nullptr)) << command;
+        EXPECT_TRUE(mayRunHostCommand(command, remote)) << command;
+    }
+}
+
 }  // namespace
 }  // namespace lumio

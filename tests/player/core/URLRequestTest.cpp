@@ -42,6 +42,20 @@ TEST_F(URLRequestTest, TheQueueRefusesLongHeadersAndDispatchesInOrder) {
     EXPECT_EQ(player.pendingURLRequestCount(), 0u);
 }
 
+// Host commands need no window: they go, with their arguments, to the command handler (the prefix in
+// any case) and never navigate.
+TEST_F(URLRequestTest, HostCommandsGoToTheCommandHandler) {
+    TestPlayer& player = makePlayer();
+    auto command = request("QSCommand:allowscale", "");
+    command->arguments = "false";
+    ASSERT_TRUE(player.queueURLRequest(std::move(command)));
+    ASSERT_TRUE(player.queueURLRequest(request("qscommand:showmenu", "_blank")));
+    ASSERT_TRUE(player.queueURLRequest(request("QSCommand", "")));
+    player.processURLRequests(false);
+    EXPECT_EQ(player.record.commands, (std::vector<std::string>{"QSCommand:allowscale false", "qscommand:showmenu"}));
+    EXPECT_TRUE(player.record.navigations.empty());
+}
+
 TEST_F(URLRequestTest, ClosingDropsEveryRequest) {
     TestPlayer& player = makePlayer();
     ASSERT_TRUE(player.queueURLRequest(request("http://a/1", "_blank")));

@@ -125,6 +125,7 @@ TEST(InputScriptTest, ABadLineIsNamedByItsNumber) {
         {"1 resize 10\n", 1, "resize takes a width and a height"},
         {"1 sensor gyro\n", 1, "KIND and at least one value"},
         {"1 sensor gyro 1 nan\n", 1, "values must be numbers"},
+        {"1 sensor accel 1 2\n", 1, "sensor accel takes X Y Z"},
         {"1 audio interruption pause\n", 1, "audio interruption takes begin|end"},
         {"1 audio route\n", 1, "audio route takes speaker|headphones"},
         {"1 audio volume up\n", 1, "interruption|route"},

@@ -61,7 +61,10 @@ public:
 
     [[nodiscard]] int32_t getTime() const override { return clock_.now(); }
     [[nodiscard]] bool isActive() const override { return active; }
-    void handleCommand(std::string_view command) override { record.commands.emplace_back(command); }
+    // A command with arguments is recorded as "COMMAND ARGS".
+    void handleCommand(std::string_view command, std::string_view args) override {
+        record.commands.push_back(args.empty() ? std::string(command) : std::string(command) + " " + std::string(args));
+    }
     void scheduleAsyncDelivery() override { ++record.asyncDeliveryRequests; }
     void startAsyncService() override { ++record.asyncServiceStarts; }
     bool startTimer(int32_t intervalMs) override {

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+
+#include "player/core/IntervalTimer.h"
+#include "player/events/EventDispatcherObject.h"
+#include "shell/host/SensorSource.h"
+
+namespace lumio {
+class PlayerVmCore;
+}
+
+namespace vexcore {
+
+class SensorObject;
+}  // namespace vexcore
+
+namespace lumio {
+
+// The interval timer of a sensor with "update" listeners: each tick delivers the source's latest
+// reading. Deleting the record unlinks it from its sensor.
+class SensorTimerRecord final : public IntervalTimer {
+public:
+    SensorTimerRecord(vexcore::SensorObject& sensor, double intervalMs)
+        : IntervalTimer(IntervalTimerKind::kSensorTimer, intervalMs), sensor_(&sensor) {}
+    ~SensorTimerRecord() override;
+
+    void fire() override;
+    void detach() {
+        sensor_ = nullptr;
+        cancel();
+    }
+
+private:
+    vexcore::SensorObject* sensor_;
+};
+
+}  // namespace lumio
+
+namespace vexcore {
+
+// The native half shared by the sensor classes. Its first "update" or "status" listener registers it
+// with its kind's source and its last one unregisters it; while it has "update" listeners a timer of
+// its requested interval runs (and pins it), and each tick delivers a reading newer than the last one
+// delivered, unless the source is muted. Event times follow the source's clock from the script time
+// of the first delivery.
+class SensorObject : public EventDispatcherObject, public host::SensorMember {
+public:
+    // The interval a new sensor asks for, and the shortest this player runs.
+    static constexpr double kDefaultIntervalMs = 100;
+    static constexpr double kMinimumIntervalMs = 15;
+
+    SensorObject(DispatchTable* vtable, ScriptObject* delegate, host::SensorSource& source)
+        : EventDispatcherObject(vtable, delegate), source_(source) {}
+    ~SensorObject() override;
+
+    void listenerAdded(String* type) override;
+    void listenerRemoved(String* type) override;
+    [[nodiscard]] double requestedIntervalMs() const override { return intervalMs_; }
+
+    [[nodiscard]] bool muted() const { return source_.muted(); }
+    // ArgumentError 1508 for a negative interval; else at least the minimum, whole milliseconds.
+    void setRequestedUpdateInterval(double interval);
+    // The timer's tick.
+    void deliverReading();
+    void timerDisposed() { timer_ = nullptr; }
+
+protected:
+    // Dispatches the "update" event of the kind from the reading's values and the event time.
+    virtual void dispatchUpdate(const host::SensorReading& reading, double timestamp) = 0;
+    [[nodiscard]] lumio::PlayerVmCore* sensorCore() const;
+
+private:
+    void startTimer();
+    void stopTimer();
+
+    host::SensorSource& source_;
+    lumio::SensorTimerRecord* timer_ = nullptr;
+    double intervalMs_ = kDefaultIntervalMs;
+    uint32_t statusListeners_ = 0;
+    uint32_t updateListeners_ = 0;
+    bool registered_ = false;
+    double lastSampleTime_ = 0;
+    bool firstSample_ = true;
+    double scriptTimeBase_ = 0;
+    double sampleTimeBase_ = 0;
+};
+
+}  // namespace vexcore
