@@ -117,6 +117,12 @@ def connect(port):
             time.sleep(0.05)
 
 
+def break_reason(session):
+    """The reason of the stop, as the tool is told it (the first field of message 40)."""
+    session.send(35)
+    return struct.unpack_from("<H", session.until(40)[-1][1])[0]
+
+
 def read_local(session, name):
     """A local of the top frame: its name, "type", its type code, "value" and its text."""
     session.send(25, struct.pack("<Q", 0) + name.encode() + b"\0" + struct.pack("<I", 0))
@@ -150,7 +156,8 @@ def debug(port, line):
     # A fresh session stops the player at its first chance.
     session.until(16)
     session.until(27)
-    print("stopped after connecting")
+    # A stop with no other reason counts as a breakpoint's (1).
+    print("stopped after connecting, reason", break_reason(session))
     # Changes are told from now on.
     session.send(24, struct.pack("<I", 0))
     session.until(29)
@@ -176,7 +183,7 @@ def debug(port, line):
     stack = session.until(27)[-1][1]
     frames = struct.unpack_from("<I", stack, 4)[0]
     function = cstrings(stack, 1, 8 + 4 + 8)[0][0]
-    print("break at line", location_line(stop), "frames", frames, "in", function)
+    print("break at line", location_line(stop), "frames", frames, "in", function, "reason", break_reason(session))
     print("variable", *read_local(session, "doubled"))
     # The local becomes 40: the trace of this frame shows it.
     session.send(11, struct.pack("<Q", 0) + b"doubled\0number\0" + b"40\0")
@@ -231,7 +238,7 @@ def late(port, line):
     module = next(script for script, name in scripts if name.endswith("tag_after_code.ls"))
     stop = session.until(16)[-1][1]
     session.until(27)
-    print("stopped after connecting at line", location_line(stop))
+    print("stopped after connecting at line", location_line(stop), "reason", break_reason(session))
     session.send(24, struct.pack("<I", 0))
     session.send(17, struct.pack("<I", (line << 16) | module))
     body = session.until(19)[-1][1]
