@@ -676,7 +676,9 @@ void BlockParser::parseBodies() {
             if (method->hasBody()) fail(ErrorId::DuplicateMethodBody, methodName(method));
             method->setBody(bodyPos, codePos, codeLength);
             // The debugger's record: local count, code length and scope range.
-            if (debuggerAttached(core_)) attachBodyDebugRecord(pool_, methodIndex, header[1], codeLength, header[2], header[3]);
+            if (debuggerAttached(core_)) {
+                attachBodyDebugRecord(pool_, methodIndex, header[1], codeLength, header[2], header[3]);
+            }
         }
 
         // 4. Activation traits, for every method with body traits or NEED_ACTIVATION.

@@ -232,7 +232,8 @@ def late(port, line):
     its code stops for the connection, breaks on the trace line and shows its locals all the same."""
     session = Session(connect(port))
     handshake = session.until(15)
-    scripts = [(struct.unpack_from("<I", body)[0], cstrings(body, 1, 8)[0][0]) for number, body in handshake if number == 14]
+    scripts = [(struct.unpack_from("<I", body)[0], cstrings(body, 1, 8)[0][0])
+               for number, body in handshake if number == 14]
     print("handshake scripts", *(pathlib.PurePosixPath(name).name for _, name in scripts))
     print("handshake breakpoint lists", sum(1 for number, _ in handshake if number == 19))
     module = next(script for script, name in scripts if name.endswith("tag_after_code.ls"))

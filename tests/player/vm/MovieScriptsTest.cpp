@@ -50,7 +50,9 @@ protected:
                     owner.platformTraces.clear();
                     // A player lives in the heap's own memory (its root covers it).
                     const auto player = std::make_unique<TestPlayer>(globals, gc(), clock);
-                    if (telemetryFlags != nullptr) player->setTelemetry(std::make_unique<FlagTelemetry>(*telemetryFlags));
+                    if (telemetryFlags != nullptr) {
+                        player->setTelemetry(std::make_unique<FlagTelemetry>(*telemetryFlags));
+                    }
                     PlayerMovieContent content(*player, &core, path);
                     owner.displayTree = &content;
                     for (std::size_t at = 0; at < bytes.size(); at += chunk) {
