@@ -53,6 +53,7 @@ public:
     virtual void writeMarker(std::string_view name) = 0;
     virtual void writeMetric(std::string_view name, int64_t value) = 0;
     virtual void writeMetric(std::string_view name, std::string_view value) = 0;
+    virtual void writeFlag(std::string_view name, bool value) = 0;
 
     // The members below serve the movie's detailed metrics and the script API; a telemetry without a
     // session to the profiling client (as the frame loop's recorders) takes the defaults.

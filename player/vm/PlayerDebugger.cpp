@@ -19,6 +19,8 @@ constexpr int32_t kDebuggerStepInto = 0;
 constexpr int32_t kDebuggerStepOut = 1;
 constexpr int32_t kDebuggerStepOver = 2;
 constexpr int32_t kDebuggerStepNone = 3;
+// Why the player stopped, as the tool reads it (0: no reason given).
+constexpr int32_t kDebuggerBreakOnBreakpoint = 1;
 constexpr int32_t kDebuggerBreakOnFault = 3;
 constexpr int32_t kDebuggerBreakOnRequest = 4;
 // The pause before retrying the configured host, and the longest single wait for a socket event while
@@ -318,6 +320,7 @@ void PlayerDebugger::handleRequest(const DebuggerFrame& frame) {
         case DebuggerRequest::kStepOut:
         case DebuggerRequest::kStepContinue: {
             if (!halted_) return;
+            breakReason_ = 0;
             const auto request = static_cast<DebuggerRequest>(frame.number);
             resume(request == DebuggerRequest::kStepOver   ? kDebuggerStepOver
                    : request == DebuggerRequest::kStepInto ? kDebuggerStepInto
@@ -558,6 +561,8 @@ void PlayerDebugger::sendStack(int32_t frameCount, const ByteOutputBuffer& frame
         rest = rest.subspan(std::min(rest.size(), name.size() + 1 + 12));
     }
     const DebuggerLocation innermost = stack.empty() ? DebuggerLocation{0, 0} : stack.front().location;
+    // A stop of script code that nothing else explains counts as a breakpoint's.
+    if (breakReason_ == 0) breakReason_ = kDebuggerBreakOnBreakpoint;
     // VM code breaks report frame id 1 and no stack text.
     ByteOutputBuffer breakBody;
     putLocation(breakBody, innermost);

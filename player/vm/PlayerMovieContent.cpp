@@ -74,6 +74,9 @@ void PlayerMovieContent::telemetryTagRead(const ScriptPlayer& movie, const uint8
 }
 
 void PlayerMovieContent::debuggerTagRead(const ScriptPlayer& movie, std::string_view password) {
+    // Telemetry hears of every movie that carries the tag, debugged or not.
+    PlayerTelemetry* telemetry = player_.telemetry();
+    if (telemetry != nullptr && telemetry->isActive()) telemetry->writeFlag(".lmv.debug", true);
     if (vm_ != nullptr) vm_->enableRemoteDebugging(movie, password);
 }
 

@@ -296,6 +296,10 @@ void CTPlayerTelemetry::writeMetric(std::string_view name, std::string_view valu
     session_.recordString(std::string(name).c_str(), std::string(value).c_str());
 }
 
+void CTPlayerTelemetry::writeFlag(std::string_view name, bool value) {
+    session_.recordBool(std::string(name).c_str(), value);
+}
+
 std::unique_ptr<lumio::PlayerTelemetry> createPlayerTelemetry(lumio::CorePlayer& player,
                                                              const std::filesystem::path& applicationDirectory) {
     lumio::TelemetrySettings settings;

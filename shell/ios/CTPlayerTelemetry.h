@@ -52,6 +52,7 @@ public:
     void writeMarker(std::string_view name) override;
     void writeMetric(std::string_view name, int64_t value) override;
     void writeMetric(std::string_view name, std::string_view value) override;
+    void writeFlag(std::string_view name, bool value) override;
     // Once accepted, later requests (a replayed tag) change nothing.
     void enableDetailedMetrics(const uint8_t* digest) override;
     [[nodiscard]] bool acceptsCustomMetrics() const override { return session_.active() && customMetricsActive_; }

@@ -85,6 +85,36 @@ PoolObject* BlockParser::decode(BlockLoader& loader, BlockBuffer* buffer, BlockE
 
 bool BlockParser::debuggerAttached(VmCore& core) { return core.throwHooks().debugger() != nullptr; }
 
+void BlockParser::attachBodyDebugRecord(PoolObject* pool, uint32_t methodIndex, uint32_t localCount,
+                                        uint32_t codeLength, uint32_t initScopeDepth, uint32_t maxScopeDepth) {
+    VmCore& core = *pool->core();
+    const auto scopeRange = static_cast<int32_t>(maxScopeDepth) - static_cast<int32_t>(initScopeDepth);
+    pool->setMethodDebugInfo(methodIndex, MethodDebugInfo::create(core.gc(), core.constant(CoreString::kUndefined),
+                                                                  static_cast<int32_t>(localCount),
+                                                                  static_cast<int32_t>(codeLength), scopeRange));
+}
+
+void BlockParser::attachMissingDebugRecords(PoolObject* pool) {
+    // The parser makes every record or none: a pool with one has them all.
+    for (uint32_t i = 0; i < pool->methodCount(); ++i) {
+        if (pool->methodDebugInfo(i) != nullptr) return;
+    }
+    // As the parser does: each body's record from its header (read whole when the block was parsed:
+    // the local count and the scope depths follow the max stack), then the compiled table's.
+    for (uint32_t i = 0; i < pool->methodCount(); ++i) {
+        const MethodInfo* method = pool->getMethod(i);
+        if (method == nullptr || !method->hasBody()) continue;
+        BlockByteReader header(pool->blockBytes(), pool->blockLength(), method->bodyPos(), nullptr);
+        (void)header.u30();
+        const uint32_t localCount = header.u30();
+        const uint32_t initScopeDepth = header.u30();
+        const uint32_t maxScopeDepth = header.u30();
+        attachBodyDebugRecord(pool, i, localCount, method->codeLength(), initScopeDepth, maxScopeDepth);
+    }
+    const CompiledBlockRecord* record = pool->compiledRecord();
+    if (record != nullptr && record->debugTable != nullptr) attachDebugTables(pool, record);
+}
+
 void BlockParser::attachDebugTables(PoolObject* pool, const CompiledBlockRecord* record) {
     VmCore& core = *pool->core();
     String* undefinedName = core.constant(CoreString::kUndefined);
@@ -647,10 +677,7 @@ void BlockParser::parseBodies() {
             method->setBody(bodyPos, codePos, codeLength);
             // The debugger's record: local count, code length and scope range.
             if (debuggerAttached(core_)) {
-                const auto scopeRange = static_cast<int32_t>(header[3]) - static_cast<int32_t>(header[2]);
-                pool_->setMethodDebugInfo(methodIndex, MethodDebugInfo::create(core_.gc(), core_.constant(CoreString::kUndefined),
-                                                                               static_cast<int32_t>(header[1]),
-                                                                               static_cast<int32_t>(codeLength), scopeRange));
+                attachBodyDebugRecord(pool_, methodIndex, header[1], codeLength, header[2], header[3]);
             }
         }
 

@@ -37,6 +37,10 @@ public:
 
     [[nodiscard]] static PoolObject* decode(BlockLoader& loader, BlockBuffer* buffer, BlockErrorReporter* toplevel,
                                             BlockDomain* domain, BlockBindings* bindings, int32_t apiVersion);
+    // Gives the methods of a pool parsed while no debugger was attached the debugger records the
+    // parser makes when one is: a body's from its header, a compiled method's from its block's debug
+    // table. A pool that has its records keeps them.
+    static void attachMissingDebugRecords(PoolObject* pool);
 
 private:
     BlockParser(BlockLoader& loader, BlockBuffer* buffer, BlockErrorReporter* toplevel, BlockDomain* domain,
@@ -48,6 +52,9 @@ private:
     PoolObject* parse();
     // Gives a compiled block's methods the debugger records its debug table describes.
     static void attachDebugTables(PoolObject* pool, const CompiledBlockRecord* record);
+    // The debugger record of a method body from its header's local count and scope depths.
+    static void attachBodyDebugRecord(PoolObject* pool, uint32_t methodIndex, uint32_t localCount,
+                                      uint32_t codeLength, uint32_t initScopeDepth, uint32_t maxScopeDepth);
     [[nodiscard]] static bool debuggerAttached(VmCore& core);
 
     void parseInts();

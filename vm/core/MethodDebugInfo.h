@@ -13,7 +13,7 @@ class String;
 // What a debugger knows of one bytecode method: its source file, the range of source lines its code
 // was compiled from, its code length, its register and scope counts and the names of its registers.
 // Made by the block parser (one per method body, or from a compiled block's debug table) only when a
-// debugger is attached to the core.
+// debugger is attached to the core, or later, when a debugger learns a block parsed before it came.
 class MethodDebugInfo final : public pelgc::GCObject {
 public:
     // Registers past this many keep the default name, so that a block cannot make the debugger

@@ -120,6 +120,7 @@ public:
     // A bytecode method's body, recorded once by the parser: the block offset of its header (just
     // after the body's method index), of its code, and the code length. All 0 while it has none.
     [[nodiscard]] bool hasBody() const { return bodyPos_ != 0; }
+    [[nodiscard]] uint32_t bodyPos() const { return bodyPos_; }
     [[nodiscard]] uint32_t codePos() const { return codePos_; }
     [[nodiscard]] uint32_t codeLength() const { return codeLength_; }
     void setBody(uint32_t bodyPos, uint32_t codePos, uint32_t codeLength);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <span>
 
+#include "vm/core/BlockParser.h"
 #include "vm/core/CallFrameRecord.h"
 #include "vm/core/CallStack.h"
 #include "vm/core/CompiledBlockRecord.h"
@@ -57,6 +58,8 @@ bool Debugger::ExceptionReporter::reportException(ScriptException& exception, bo
 
 void Debugger::registerPool(PoolObject* pool, String* blockName) {
     if (poolIndex_.contains(pool)) return;
+    // A block parsed before this debugger was attached has no records of its methods' registers yet.
+    BlockParser::attachMissingDebugRecords(pool);
     auto block = std::make_unique<BlockDebugInfo>(blockName, static_cast<int32_t>(pool->blockLength()));
     const CompiledBlockRecord* compiled = pool->compiledRecord();
     for (uint32_t i = 0; i < pool->methodCount(); ++i) {

@@ -298,6 +298,9 @@ public:
     void writeMetric(std::string_view name, std::string_view value) override {
         log_.push_back(std::string(name) + "=" + std::string(value));
     }
+    void writeFlag(std::string_view name, bool value) override {
+        log_.push_back(std::string(name) + (value ? "=true" : "=false"));
+    }
 
 private:
     std::vector<std::string>& log_;

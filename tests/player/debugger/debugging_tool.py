@@ -11,9 +11,11 @@ debugging_tool.py PORT SOURCE    connects to the player on PORT, stops it, sets 
                                  frame came.
                                  For the movie script_stuck.ls: sets a short script time limit and
                                  waits for the stuck-script report instead; for tag_after_code.ls,
-                                 checks that the handshake names the movie's script.
+                                 checks that the handshake names the movie's script, then breaks on
+                                 its trace line and reads the local "tripled" there.
                                  Prints what it saw, one line a step.
-Every wait is bounded: the tool gives up (and hangs up) after TIMEOUT seconds without a message.
+Every wait is bounded: the tool gives up (and hangs up) after TIMEOUT seconds without a message; a
+tool that fails before its session opens connects once and hangs up, so the player stops listening.
 """
 import pathlib
 import plistlib
@@ -59,7 +61,11 @@ class Session:
     """The tool's end: framed messages; the player's end-of-frame question (25) is answered at once
     (23), trace lines (5) are also kept, isolate prefixes (62) skipped."""
 
+    # Whether a session was opened in this run.
+    opened = False
+
     def __init__(self, connection):
+        Session.opened = True
         self.connection = connection
         self.connection.settimeout(TIMEOUT)
         self.pending = b""
@@ -111,6 +117,23 @@ def connect(port):
             time.sleep(0.05)
 
 
+def break_reason(session):
+    """The reason of the stop, as the tool is told it (the first field of message 40)."""
+    session.send(35)
+    return struct.unpack_from("<H", session.until(40)[-1][1])[0]
+
+
+def read_local(session, name):
+    """A local of the top frame: its name, "type", its type code, "value" and its text."""
+    session.send(25, struct.pack("<Q", 0) + name.encode() + b"\0" + struct.pack("<I", 0))
+    reply = session.until(30)[-1][1]
+    shown, offset = cstrings(reply, 1, 8)
+    kind = struct.unpack_from("<H", reply, offset)[0]
+    # Numbers and strings carry their text; other kinds are not expected here.
+    value = cstrings(reply, 1, offset + 6)[0][0] if kind in (0, 2) else "-"
+    return shown[0], "type", kind, "value", value
+
+
 def debug(port, line):
     session = Session(connect(port))
     for number, body in session.until(15):
@@ -133,7 +156,8 @@ def debug(port, line):
     # A fresh session stops the player at its first chance.
     session.until(16)
     session.until(27)
-    print("stopped after connecting")
+    # A stop with no other reason counts as a breakpoint's (1).
+    print("stopped after connecting, reason", break_reason(session))
     # Changes are told from now on.
     session.send(24, struct.pack("<I", 0))
     session.until(29)
@@ -159,14 +183,8 @@ def debug(port, line):
     stack = session.until(27)[-1][1]
     frames = struct.unpack_from("<I", stack, 4)[0]
     function = cstrings(stack, 1, 8 + 4 + 8)[0][0]
-    print("break at line", location_line(stop), "frames", frames, "in", function)
-    session.send(25, struct.pack("<Q", 0) + b"doubled\0" + struct.pack("<I", 0))
-    reply = session.until(30)[-1][1]
-    name, offset = cstrings(reply, 1, 8)
-    kind = struct.unpack_from("<H", reply, offset)[0]
-    # Numbers and strings carry their text; other kinds are not expected here.
-    value = cstrings(reply, 1, offset + 6)[0][0] if kind in (0, 2) else "-"
-    print("variable", name[0], "type", kind, "value", value)
+    print("break at line", location_line(stop), "frames", frames, "in", function, "reason", break_reason(session))
+    print("variable", *read_local(session, "doubled"))
     # The local becomes 40: the trace of this frame shows it.
     session.send(11, struct.pack("<Q", 0) + b"doubled\0number\0" + b"40\0")
     changed = session.until(28)[-1][1]
@@ -209,35 +227,64 @@ def stuck(port):
     print("the player closed the session")
 
 
-def late(port):
-    """The movie's block loaded before the debugger tag: the handshake itself names its script."""
+def late(port, line):
+    """The movie's block loaded before the debugger tag: the handshake itself names its script, and
+    its code stops for the connection, breaks on the trace line and shows its locals all the same."""
     session = Session(connect(port))
     handshake = session.until(15)
-    scripts = [cstrings(body, 1, 8)[0][0] for number, body in handshake if number == 14]
-    print("handshake scripts", *(pathlib.PurePosixPath(name).name for name in scripts))
+    scripts = [(struct.unpack_from("<I", body)[0], cstrings(body, 1, 8)[0][0])
+               for number, body in handshake if number == 14]
+    print("handshake scripts", *(pathlib.PurePosixPath(name).name for _, name in scripts))
     print("handshake breakpoint lists", sum(1 for number, _ in handshake if number == 19))
+    module = next(script for script, name in scripts if name.endswith("tag_after_code.ls"))
+    stop = session.until(16)[-1][1]
+    session.until(27)
+    print("stopped after connecting at line", location_line(stop), "reason", break_reason(session))
+    session.send(24, struct.pack("<I", 0))
+    session.send(17, struct.pack("<I", (line << 16) | module))
+    body = session.until(19)[-1][1]
+    print("breakpoint list", struct.unpack_from("<I", body)[0])
+    session.send(15)
+    session.until(17)
+    stop = session.until(16)[-1][1]
+    session.until(27)
+    print("break at line", location_line(stop))
+    print("variable", *read_local(session, "tripled"))
     session.send(13, b"\x01")
     while session.read()[0] is not None:
         pass
     print("the player closed the session")
 
 
+def hang_up(port):
+    """After a failure before any session: one connection (once the player listens), closed at once,
+    ends the player's wait for the tool, which would otherwise last its whole time limit."""
+    try:
+        connect(port).close()
+    except OSError:
+        pass
+
+
 def main():
     if sys.argv[1] == "--bundle":
         make_bundle(sys.argv[2])
         return
+    port, source = int(sys.argv[1]), sys.argv[2]
     try:
-        port, source = int(sys.argv[1]), sys.argv[2]
         if source.endswith("script_stuck.ls"):
             stuck(port)
-        elif source.endswith("tag_after_code.ls"):
-            late(port)
+            return
+        with open(source) as text:
+            line = next(number for number, line_text in enumerate(text, 1) if "trace(" in line_text)
+        if source.endswith("tag_after_code.ls"):
+            late(port, line)
         else:
-            with open(source) as text:
-                line = next(number for number, line_text in enumerate(text, 1) if "trace(" in line_text)
             debug(port, line)
     except (OSError, RuntimeError, ValueError, IndexError, StopIteration, struct.error) as failure:
         print("tool failed:", failure)
+    finally:
+        if not Session.opened:
+            hang_up(port)
 
 
 main()

@@ -1,6 +1,6 @@
 // A movie whose debugger tag comes a frame after its block: the block loads before any debugger
-// exists, and the tool that connects at the tag still hears of its script in the handshake
-// (debugging_tool.py prints what it saw).
+// exists, and the tool that connects at the tag still hears of its script in the handshake, stops the
+// movie, breaks on the trace line and reads the local there (debugging_tool.py prints what it saw).
 package {
   import lumio.display.MovieClip;
   import lumio.events.Event;
@@ -14,6 +14,8 @@ package {
 
     private function onFrame(e:Event):void {
       frames++;
+      var tripled:int = frames * 3;
+      trace("frame", frames, tripled);
     }
   }
 }

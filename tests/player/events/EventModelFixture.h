@@ -116,6 +116,7 @@ public:
     void writeMarker(std::string_view) override {}
     void writeMetric(std::string_view, int64_t) override {}
     void writeMetric(std::string_view, std::string_view) override {}
+    void writeFlag(std::string_view, bool) override {}
 
     std::vector<std::string> spans;
 };

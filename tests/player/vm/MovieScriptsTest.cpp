@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "player/core/PlayerTelemetry.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/PlayerMovieContent.h"
@@ -49,6 +50,9 @@ protected:
                     owner.platformTraces.clear();
                     // A player lives in the heap's own memory (its root covers it).
                     const auto player = std::make_unique<TestPlayer>(globals, gc(), clock);
+                    if (telemetryFlags != nullptr) {
+                        player->setTelemetry(std::make_unique<FlagTelemetry>(*telemetryFlags));
+                    }
                     PlayerMovieContent content(*player, &core, path);
                     owner.displayTree = &content;
                     for (std::size_t at = 0; at < bytes.size(); at += chunk) {
@@ -74,8 +78,30 @@ protected:
         return playEach(path, frames, {4096}, interpret).front();
     }
 
+    // Telemetry of a listening session that notes the flags written to it as "NAME=true".
+    class FlagTelemetry final : public PlayerTelemetry {
+    public:
+        explicit FlagTelemetry(std::vector<std::string>& flags) : flags_(flags) {}
+        bool isActive() const override { return true; }
+        bool isSpanOpen() const override { return false; }
+        void tick() override {}
+        void beginSpan(std::string_view) override {}
+        void endSpan(std::string_view) override {}
+        void writeMarker(std::string_view) override {}
+        void writeMetric(std::string_view, int64_t) override {}
+        void writeMetric(std::string_view, std::string_view) override {}
+        void writeFlag(std::string_view name, bool value) override {
+            flags_.push_back(std::string(name) + (value ? "=true" : "=false"));
+        }
+
+    private:
+        std::vector<std::string>& flags_;
+    };
+
     ProcessGlobals globals;
     VirtualClock clock;
+    // When set, each player's telemetry notes its flags here.
+    std::vector<std::string>* telemetryFlags = nullptr;
 };
 
 using Lines = std::vector<std::string>;
@@ -168,6 +194,18 @@ TEST_F(MovieScriptsTest, DocumentClassMustBeASprite) {
     EXPECT_EQ(run.lines, (Lines{"TypeError: Error #2023: Class ShapeMain must inherit from Sprite to link to the root."}));
     ASSERT_TRUE(run.failure.has_value());
     EXPECT_NE(run.failure->reason.find("ShapeMain"), std::string::npos);
+}
+
+// Telemetry hears that a movie carries the debugger tag, though this process permits no debugging;
+// a movie without the tag tells it nothing.
+TEST_F(MovieScriptsTest, TelemetryHearsOfTheDebuggerTag) {
+    std::vector<std::string> flags;
+    telemetryFlags = &flags;
+    (void)play(MOVIE_DEBUG_TAG, 2);
+    EXPECT_EQ(flags, std::vector<std::string>{".lmv.debug=true"});
+    flags.clear();
+    (void)play(MOVIE_SHAPE_DOCUMENT, 2);
+    EXPECT_TRUE(flags.empty());
 }
 
 // A damaged code block is reported as a VerifyError: the movie's other block still loads, but the

@@ -5,6 +5,7 @@
 
 #include "platform/gc/GCRoot.h"
 #include "tests/vm/core/BlockTestSupport.h"
+#include "vm/core/BlockParser.h"
 #include "vm/core/CompiledBlockRecord.h"
 #include "vm/core/MethodDebugInfo.h"
 #include "vm/core/String.h"
@@ -49,6 +50,43 @@ protected:
     }
     [[nodiscard]] uint32_t constructorIndex() const { return 0; }
 
+    // The block bound to a compiled record whose debug table describes the constructor: registers
+    // named by string indexes (1 "Probe" ...: two valid ones and one out of range) and its lines.
+    PoolObject* loadCompiled() {
+        bytes_ = block();
+        table_.assign(8, CompiledMethodDebugEntry{0, 0, 0, 0, nullptr, 0, 0, nullptr});
+        table_[0] = CompiledMethodDebugEntry{3, 2, 0, 0, kNames, 3, 0, kLines};
+        noCode_.assign(8, 0);
+        record_ = CompiledBlockRecord{};
+        record_.blockBytes = bytes_.data();
+        record_.blockLength = bytes_.size();
+        record_.debugTable = table_.data();
+        record_.methodTable = noCode_.data();
+        record_.methodCount = 8;
+        BlockBindings bindings(*loader_, nullptr, &record_, 0, 0);
+        return loader_->decode(bytes_.data(), bytes_.size(), reporter_.get(), domain_.get(), &bindings, 78);
+    }
+    // What the compiled record's table says of the constructor.
+    void expectCompiledConstructorRecord() {
+        MethodDebugInfo* info = pool_->methodDebugInfo(0);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->localCount(), 3);
+        EXPECT_EQ(info->scopeRange(), 2);
+        EXPECT_EQ(info->codeLength(), -1);
+        String* undefinedName = core().constant(CoreString::kUndefined);
+        EXPECT_EQ(info->localName(0), undefinedName);
+        EXPECT_EQ(info->localName(1), pool_->getString(2));
+        EXPECT_EQ(info->localName(2), undefinedName) << "an index out of range names nothing";
+        EXPECT_EQ(info->firstLine(), 38);
+        EXPECT_EQ(info->lastLine(), 44);
+    }
+
+    static constexpr int32_t kNames[] = {0, 2, 99999};
+    static constexpr int32_t kLines[] = {40, 38, 44};
+    std::vector<uint8_t> bytes_;
+    std::vector<CompiledMethodDebugEntry> table_;
+    std::vector<uintptr_t> noCode_;
+    CompiledBlockRecord record_{};
     QuietDebugger debugger_;
     PoolObject* pool_ = nullptr;
     std::unique_ptr<pelgc::GCRoot> root_;
@@ -87,33 +125,28 @@ TEST_F(BlockParserDebugInfoTest, EachBodyGetsItsRecordUnderADebugger) {
 // A compiled block's debug table names the registers and gives the lines of each method.
 TEST_F(BlockParserDebugInfoTest, ACompiledBlocksDebugTableIsAttached) {
     core().hooks.setDebugger(&debugger_);
-    const std::vector<uint8_t> bytes = block();
-    // String indexes: 1 "Probe" ... the test only needs two valid ones and one out of range.
-    const int32_t names[] = {0, 2, 99999};
-    const int32_t lines[] = {40, 38, 44};
-    std::vector<CompiledMethodDebugEntry> table(8, CompiledMethodDebugEntry{0, 0, 0, 0, nullptr, 0, 0, nullptr});
-    table[0] = CompiledMethodDebugEntry{3, 2, 0, 0, names, 3, 0, lines};
-    const std::vector<uintptr_t> noCode(8, 0);
-    CompiledBlockRecord record{};
-    record.blockBytes = bytes.data();
-    record.blockLength = bytes.size();
-    record.debugTable = table.data();
-    record.methodTable = noCode.data();
-    record.methodCount = 8;
-    BlockBindings bindings(*loader_, nullptr, &record, 0, 0);
-    pool_ = loader_->decode(bytes.data(), bytes.size(), reporter_.get(), domain_.get(), &bindings, 78);
+    pool_ = loadCompiled();
+    expectCompiledConstructorRecord();
+}
 
-    MethodDebugInfo* info = pool_->methodDebugInfo(0);
+// A debugger that comes after the block was parsed gets the same records, made then; a record that
+// exists already is kept.
+TEST_F(BlockParserDebugInfoTest, ABlockParsedWithoutADebuggerGetsItsRecordsLater) {
+    pool_ = load(block());
+    BlockParser::attachMissingDebugRecords(pool_);
+    MethodDebugInfo* info = pool_->methodDebugInfo(constructorIndex());
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->localCount(), 3);
-    EXPECT_EQ(info->scopeRange(), 2);
-    EXPECT_EQ(info->codeLength(), -1);
-    String* undefinedName = core().constant(CoreString::kUndefined);
-    EXPECT_EQ(info->localName(0), undefinedName);
-    EXPECT_EQ(info->localName(1), pool_->getString(2));
-    EXPECT_EQ(info->localName(2), undefinedName) << "an index out of range names nothing";
-    EXPECT_EQ(info->firstLine(), 38);
-    EXPECT_EQ(info->lastLine(), 44);
+    EXPECT_EQ(info->codeLength(), 1);
+    EXPECT_EQ(info->scopeRange(), 3);
+    EXPECT_EQ(pool_->methodDebugInfo(pool_->methodCount() - 1), nullptr) << "the script initialiser has no body";
+    BlockParser::attachMissingDebugRecords(pool_);
+    EXPECT_EQ(pool_->methodDebugInfo(constructorIndex()), info);
+
+    pool_ = loadCompiled();
+    EXPECT_EQ(pool_->methodDebugInfo(0), nullptr);
+    BlockParser::attachMissingDebugRecords(pool_);
+    expectCompiledConstructorRecord();
 }
 
 // A register count far beyond reason costs no more than the capped name table.
