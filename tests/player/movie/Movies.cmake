@@ -67,3 +67,9 @@ target_compile_definitions(player_movie_tests PRIVATE
   MOVIE_IMPORT_V7="$<PATH:RELATIVE_PATH,${movie_import_v7_MOVIE_FILE},${PROJECT_BINARY_DIR}>")
 # The sound-load tests read MPEG frames through the reader the player installs.
 target_link_libraries(player_movie_tests PRIVATE media_sound)
+# The GPU render walk's tests draw the drawing fixture's shapes beside the software walk.
+if(TARGET render_gpu_renderer_tests)
+  add_dependencies(render_gpu_renderer_tests movie_drawing_movie)
+  target_compile_definitions(render_gpu_renderer_tests PRIVATE
+    MOVIE_DRAWING="$<PATH:RELATIVE_PATH,${movie_drawing_MOVIE_FILE},${PROJECT_BINARY_DIR}>")
+endif()

@@ -1,0 +1,140 @@
+#include "render/gpu/shapes/GPURenderWalk.h"
+
+#include "display/geom/RectOps.h"
+#include "display/list/SObject.h"
+#include "player/movie/CharacterRecord.h"
+#include "player/movie/DataBlock.h"
+#include "player/movie/LmvReader.h"
+#include "player/movie/ScriptPlayer.h"
+#include "player/movie/TagCatalogue.h"
+#include "render/gpu/IGPURenderInterface.h"
+
+#include <vector>
+
+namespace lumio {
+
+namespace {
+
+// The record a node shows, with an import resolved to its target; null without one.
+const CharacterRecord* gpuWalkCharacterOf(const SObject& node) {
+    const CharacterRecord* record = node.character();
+    if (record != nullptr && record->kind == CharacterKind::ImportPlaceholder) record = record->importTarget;
+    return record;
+}
+
+bool gpuWalkFullyTransparent(const ColorTransform& t) {
+    return (t.flags & ColorTransform::kMultiplierBit) != 0 && t.channels.alpha.multiply == 0 &&
+           t.channels.alpha.add == 0;
+}
+
+// A bound of the character beyond the 16-bit range asks the builder for wide coordinates.
+bool gpuWalkBeyond16Bits(const SRECT& bounds) {
+    constexpr int32_t kLimit = 32767;
+    return !bounds.isEmpty() && (bounds.xmin < -kLimit || bounds.ymin < -kLimit || bounds.xmax > kLimit ||
+                                 bounds.ymax > kLimit);
+}
+
+}  // namespace
+
+const ShapeStyleReader::ShapeList* GPUCharacterShapes::shapesOf(const CharacterRecord& record) {
+    if (record.kind != CharacterKind::Shape || record.movie == nullptr || record.span.empty()) return nullptr;
+    auto [it, added] = shapes_.try_emplace(&record);
+    if (added) {
+        DataBlock* block = record.movie->dataBlock();
+        const int32_t start = static_cast<int32_t>(record.span.data - block->data());
+        LmvReader reader;
+        reader.attachShared(block, start, start + static_cast<int32_t>(record.span.length));
+        const bool withAlpha = record.tagCode == static_cast<uint16_t>(TagCode::DefineShape3) ||
+                               record.tagCode == static_cast<uint16_t>(TagCode::DefineShape4);
+        const bool lines2 = record.tagCode == static_cast<uint16_t>(TagCode::DefineShape4);
+        const bool evenOdd = (record.shape.flags & 0x04) == 0;
+        ShapeStyleReader shapeReader(reader, *this, withAlpha, lines2, evenOdd);
+        GPUShapeBuilder builder;
+        it->second = shapeReader.readShape(builder, gpuWalkBeyond16Bits(record.bounds));
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
+ClipContext GPURenderWalk::contextAbove(const SObject& node) const {
+    std::vector<const SObject*> chain;
+    for (const SObject* a = node.parent(); a != nullptr; a = a->parent()) chain.push_back(a);
+    ClipContext context = stage_;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) context.applyNode(**it);
+    return context;
+}
+
+void GPURenderWalk::renderNode(SObject& node, const ClipContext& parent) {
+    if (node.parent() == nullptr) stage_ = parent;
+    // Masks draw only as clips; hidden nodes not at all.
+    if (!node.has(SObjectFlag::Visible) || node.has(SObjectFlag::IsMask)) return;
+    ClipContext own = parent;
+    own.applyNode(node);
+    const uint8_t blend = node.auxiliary().blendMode;
+    const bool layered = blend > SObjectAuxiliaryData::kNormalBlendMode && renderer_.beginLayer(nullptr);
+    if (SObject* mask = node.maskPartner()) {
+        renderer_.beginMask(updateArea_);
+        drawMaskShapes(*mask, contextAbove(*mask));
+        renderer_.endMaskContent();
+        updateRenderObject(node, own);
+        renderer_.popMask();
+    } else {
+        updateRenderObject(node, own);
+    }
+    if (layered) renderer_.endLayer(blend);
+}
+
+void GPURenderWalk::updateRenderObject(SObject& node, const ClipContext& own) {
+    if (!rectIntersection(node.drawnBounds, updateArea_).isEmpty() && !gpuWalkFullyTransparent(own.colorTransform) &&
+        drawOwnShapes(node, own)) {
+        node.set(SObjectFlag::Drawn);
+    }
+    for (SObject* child = node.firstChild(); child != nullptr;) {
+        if (child->auxiliary().clipDepth != 0) {
+            child = renderClipBracket(*child, own);
+            continue;
+        }
+        renderNode(*child, own);
+        child = child->nextSibling();
+    }
+}
+
+SObject* GPURenderWalk::renderClipBracket(SObject& clipLayer, const ClipContext& parent) {
+    renderer_.beginMask(updateArea_);
+    drawMaskShapes(clipLayer, parent);
+    renderer_.endMaskContent();
+    const int32_t clipDepth = clipLayer.auxiliary().clipDepth;
+    SObject* sibling = clipLayer.nextSibling();
+    while (sibling != nullptr && sibling->depth <= clipDepth) {
+        if (sibling->auxiliary().clipDepth != 0) {
+            sibling = renderClipBracket(*sibling, parent);
+            continue;
+        }
+        renderNode(*sibling, parent);
+        sibling = sibling->nextSibling();
+    }
+    renderer_.popMask();
+    return sibling;
+}
+
+void GPURenderWalk::drawMaskShapes(SObject& source, const ClipContext& sourceParent) {
+    source.set(SObjectFlag::Drawn);
+    const ClipContext own = ClipContext::fromParent(sourceParent, source);
+    (void)drawOwnShapes(source, own);
+    for (SObject* child = source.firstChild(); child != nullptr; child = child->nextSibling()) {
+        drawMaskShapes(*child, own);
+    }
+}
+
+bool GPURenderWalk::drawOwnShapes(SObject& node, const ClipContext& own) {
+    const CharacterRecord* record = gpuWalkCharacterOf(node);
+    const ShapeStyleReader::ShapeList* shapes = record != nullptr ? shapes_.shapesOf(*record) : nullptr;
+    if (shapes == nullptr || shapes->empty()) return false;
+    GPURenderRecord draw;
+    draw.matrix = own.matrix;
+    draw.colorTransform = own.colorTransform;
+    bool drawn = false;
+    for (const std::unique_ptr<GPUShape>& shape : *shapes) drawn = shape->draw(renderer_, draw, nullptr) || drawn;
+    return drawn;
+}
+
+}  // namespace lumio

@@ -1,0 +1,155 @@
+// The GPU draw pass of the render walk over a movie's display tree, read back through the headless
+// GL device and compared with the stage window's software frame of the same tree: shapes with
+// solid, gradient and stroked styles, colour transforms, clip layers, masks and blend layers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "display/list/ChildList.h"
+#include "player/movie/display/MovieNodeContent.h"
+#include "player/movie/display/MovieStageTree.h"
+#include "render/gpu/shapes/GPURenderWalk.h"
+#include "render/window/DisplayList.h"
+#include "render/window/StageScaling.h"
+#include "support/RendererDevice.h"
+#include "tests/display/list/TreeTestHost.h"
+#include "tests/player/movie/MovieFixtures.h"
+#include "tests/render/software/support/RasterTestSupport.h"
+#include "tests/render/window/support/WindowFakes.h"
+
+namespace lumio::testing {
+namespace {
+
+constexpr int32_t kWalkStageSize = 64;  // pixels, as the drawing fixture's stage
+constexpr uint32_t kWalkBackground = 0xffffff;
+
+// One placed node of a scene: a character of the drawing fixture at a depth and offset (twips).
+struct WalkPlacement {
+    uint16_t id;
+    int32_t depth;
+    int32_t x = 0, y = 0;
+    uint16_t clipDepth = 0;
+    int32_t maskedBy = -1;  // the index of the placement that masks this one
+    bool tinted = false;    // half alpha and a red offset
+    uint8_t blend = 1;
+};
+
+struct WalkScene {
+    const char* name;
+    std::vector<WalkPlacement> nodes;
+};
+
+// The fixture's movie and a window over a tree of its characters, painted once on the CPU (which
+// also brings every node's device bounds up to date).
+struct WalkStage {
+    explicit WalkStage(const WalkScene& scene) : context(kWalkStageSize, kWalkStageSize), window(&player) {
+        pushInChunks(movie, readFileBytes(MOVIE_DRAWING), 4096);
+        defineCharacters(movie);
+        root->set(SObjectFlag::Visible);
+        std::vector<SObject*> nodes;
+        for (const WalkPlacement& p : scene.nodes) {
+            const CharacterRecord* record = movie.dictionary().find(p.id);
+            EXPECT_NE(record, nullptr);
+            SObject* n = tree.node("n" + std::to_string(nodes.size()), false);
+            n->setCharacter(record, static_cast<int32_t>(record->kind));
+            n->set(SObjectFlag::Visible);
+            n->depth = p.depth;
+            n->matrix.tx = p.x;
+            n->matrix.ty = p.y;
+            if (p.clipDepth != 0) n->setClipDepth(p.clipDepth);
+            if (p.blend != 1) n->setBlendMode(p.blend);
+            if (p.tinted) {
+                ColorTransform tint;
+                tint.flags = ColorTransform::kMultiplierBit | ColorTransform::kOffsetBit;
+                tint.channels.alpha.multiply = 128;
+                tint.channels.red.add = 96;
+                n->setColorTransform(tint);
+            }
+            ChildList::insertByDepth(*root, *n);
+            n->invalidate(bits(SObjectFlag::Dirty));
+            nodes.push_back(n);
+        }
+        for (size_t i = 0; i < scene.nodes.size(); ++i) {
+            if (scene.nodes[i].maskedBy >= 0) {
+                EXPECT_TRUE(nodes[i]->setMask(nodes[scene.nodes[i].maskedBy]));
+            }
+        }
+        window.setTree(&stageTree);
+        window.setView(&view);
+        window.setDisplayContext(&context);
+        window.bindRootPlayer();
+        window.setBackgroundColor(kWalkBackground, -1);
+        window.setStageMatrix({0, kWalkStageSize * 20, 0, kWalkStageSize * 20}, view.viewRect(), 0, kScaleModeShowAll);
+        window.requestCalc();
+        window.render();
+    }
+
+    // The tree drawn by the GPU walk into the device's target, at the window's factor.
+    std::vector<uint32_t> gpuFrame(test::RendererDevice& device, GPUCharacterShapes& shapes) {
+        const int32_t factor = window.antialiasScale();
+        device.renderer->setRenderScale(factor);
+        const SRECT whole{0, kWalkStageSize, 0, kWalkStageSize};
+        EXPECT_TRUE(device.renderer->beginTargetClear(*device.target, &whole, 1, 0xff000000u | kWalkBackground));
+        GPURenderWalk walk(*device.renderer, shapes,
+                           SRECT{0, kWalkStageSize * factor, 0, kWalkStageSize * factor});
+        ClipContext stage;
+        stage.matrix = window.stageMatrix();
+        walk.renderNode(*root, stage);
+        device.renderer->endTarget();
+        return device.readBack();
+    }
+
+    RecordingMovieHost host;
+    ScriptPlayer movie{host, "drawing.lmv"};
+    TreeTestHost tree;
+    MovieNodeContent content;
+    SObject* root = tree.node("root", false);
+    MovieStageTree stageTree{*root, content};
+    test::FakePlayer player;
+    test::FakeView view{{0, kWalkStageSize, 0, kWalkStageSize}};
+    test::FakeContext context;
+    DisplayList window;
+};
+
+const WalkScene kWalkScenes[] = {
+    {"solid fill, non-zero squares and a stroke", {{1, 1}, {5, 2}, {8, 3}}},
+    {"radial and linear gradients under an outlined curve", {{3, 1}, {2, 2, 200, 100}, {9, 3}}},
+    {"a tinted node over another", {{1, 1}, {5, 2, 0, 0, 0, -1, true}}},
+    {"a clip layer covering two of three siblings",
+     {{1, 1, 0, 0, 3}, {3, 2}, {5, 3}, {8, 4, 100, 0}}},
+    {"a nested clip bracket", {{5, 1, 0, 0, 4}, {1, 2, 0, 0, 4}, {3, 3}, {8, 5}}},
+    {"a masked gradient", {{3, 1, 0, 0, 0, 1}, {1, 2}}},
+    {"a multiply layer over a gradient", {{3, 1}, {5, 2, 0, 0, 0, -1, false, 3}}},
+};
+
+TEST(GPURenderWalk, TreesDrawAsTheSoftwareWalkDrawsThem) {
+    test::RendererDevice device(kWalkStageSize, kWalkStageSize);
+    LUMIO_REQUIRE_RENDERER(device);
+    for (const WalkScene& scene : kWalkScenes) {
+        SCOPED_TRACE(scene.name);
+        WalkStage stage(scene);
+        GPUCharacterShapes shapes;
+        const std::vector<uint32_t> gpu = stage.gpuFrame(device, shapes);
+        const std::vector<uint32_t> cpu = test::surfaceArgb(stage.context.surface());
+        const test::ImageComparison c = test::compareImages(gpu, cpu, kWalkStageSize, kWalkStageSize);
+        // Neither side anti-aliases at this quality: edge pixels may fall either way, what lies
+        // inside the shapes, clips and masks must agree.
+        EXPECT_LE(c.maxInteriorDiff, 4);
+        EXPECT_GE(c.psnr, 20.0);
+    }
+}
+
+TEST(GPURenderWalk, ACharacterIsReadOnceForEveryNodeAndFrame) {
+    test::RendererDevice device(kWalkStageSize, kWalkStageSize);
+    LUMIO_REQUIRE_RENDERER(device);
+    WalkStage stage(WalkScene{"one shape twice", {{5, 1}, {5, 2, 200, 200}}});
+    GPUCharacterShapes shapes;
+    const std::vector<uint32_t> first = stage.gpuFrame(device, shapes);
+    EXPECT_EQ(shapes.characterCount(), 1u);
+    EXPECT_EQ(stage.gpuFrame(device, shapes), first) << "the kept shapes draw the same picture";
+    EXPECT_EQ(shapes.characterCount(), 1u);
+}
+
+}  // namespace
+}  // namespace lumio::testing
