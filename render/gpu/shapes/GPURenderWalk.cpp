@@ -1,6 +1,7 @@
 #include "render/gpu/shapes/GPURenderWalk.h"
 
 #include "display/geom/RectOps.h"
+#include "display/list/NodeDrawing.h"
 #include "display/list/SObject.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/DataBlock.h"
@@ -36,10 +37,11 @@ bool gpuWalkBeyond16Bits(const SRECT& bounds) {
 
 }  // namespace
 
-const ShapeStyleReader::ShapeList* GPUCharacterShapes::shapesOf(const CharacterRecord& record) {
+const GPUCharacterShapes::Entry* GPUCharacterShapes::entryOf(const CharacterRecord& record) {
     if (record.kind != CharacterKind::Shape || record.movie == nullptr || record.span.empty()) return nullptr;
     auto [it, added] = shapes_.try_emplace(&record);
     if (added) {
+        readingBitmapFill_ = false;
         DataBlock* block = record.movie->dataBlock();
         const int32_t start = static_cast<int32_t>(record.span.data - block->data());
         LmvReader reader;
@@ -50,9 +52,53 @@ const ShapeStyleReader::ShapeList* GPUCharacterShapes::shapesOf(const CharacterR
         const bool evenOdd = (record.shape.flags & 0x04) == 0;
         ShapeStyleReader shapeReader(reader, *this, withAlpha, lines2, evenOdd);
         GPUShapeBuilder builder;
-        it->second = shapeReader.readShape(builder, gpuWalkBeyond16Bits(record.bounds));
+        it->second.shapes = shapeReader.readShape(builder, gpuWalkBeyond16Bits(record.bounds));
+        it->second.bitmapFills = readingBitmapFill_;
     }
-    return it->second ? &*it->second : nullptr;
+    return &it->second;
+}
+
+GPURenderWalk::GPURenderWalk(IGPURenderInterface& renderer, GPUCharacterShapes& shapes, const SRECT& area)
+    : renderer_(renderer), shapes_(shapes), area_(area) {
+    const int32_t scale = renderer.renderScale();
+    worldArea_ = area.isEmpty() ? area : SRECT{area.xmin * scale, area.xmax * scale, area.ymin * scale, area.ymax * scale};
+}
+
+bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes) {
+    if (!root.has(SObjectFlag::Visible)) return true;
+    NodeDrawing* drawing = root.graphics();
+    if ((drawing != nullptr && drawing->commands().commandCount() != 0) || root.textContent() != nullptr ||
+        root.is3D() || root.needsBitmapCache()) {
+        return false;
+    }
+    // Alpha, erase and shader blends take the layer below them.
+    const uint8_t blend = root.auxiliary().blendMode;
+    if (blend == 11 || blend == 12 || blend == 15) return false;
+    if (const CharacterRecord* record = gpuWalkCharacterOf(root)) {
+        if (!record->scalingGrid.isEmpty()) return false;
+        switch (record->kind) {
+            case CharacterKind::Shape: {
+                const GPUCharacterShapes::Entry* entry = shapes.entryOf(*record);
+                if (entry == nullptr || entry->bitmapFills) return false;
+                break;
+            }
+            case CharacterKind::Sprite:
+            case CharacterKind::Button:
+            case CharacterKind::LoadedMovieRoot:
+            case CharacterKind::TimelineRoot: break;
+            default: return false;
+        }
+    }
+    for (const SObject* child = root.firstChild(); child != nullptr; child = child->nextSibling()) {
+        if (!canDraw(*child, shapes)) return false;
+    }
+    return true;
+}
+
+void GPUMovieTreeRenderer::render(SObject& root, IGPURenderInterface& renderer, const ClipContext& stage,
+                                  const SRECT& area) {
+    GPURenderWalk walk(renderer, shapes_, area);
+    walk.renderNode(root, stage);
 }
 
 ClipContext GPURenderWalk::contextAbove(const SObject& node) const {
@@ -72,7 +118,7 @@ void GPURenderWalk::renderNode(SObject& node, const ClipContext& parent) {
     const uint8_t blend = node.auxiliary().blendMode;
     const bool layered = blend > SObjectAuxiliaryData::kNormalBlendMode && renderer_.beginLayer(nullptr);
     if (SObject* mask = node.maskPartner()) {
-        renderer_.beginMask(updateArea_);
+        renderer_.beginMask(area_);
         drawMaskShapes(*mask, contextAbove(*mask));
         renderer_.endMaskContent();
         updateRenderObject(node, own);
@@ -84,7 +130,7 @@ void GPURenderWalk::renderNode(SObject& node, const ClipContext& parent) {
 }
 
 void GPURenderWalk::updateRenderObject(SObject& node, const ClipContext& own) {
-    if (!rectIntersection(node.drawnBounds, updateArea_).isEmpty() && !gpuWalkFullyTransparent(own.colorTransform) &&
+    if (!rectIntersection(node.drawnBounds, worldArea_).isEmpty() && !gpuWalkFullyTransparent(own.colorTransform) &&
         drawOwnShapes(node, own)) {
         node.set(SObjectFlag::Drawn);
     }
@@ -99,7 +145,7 @@ void GPURenderWalk::updateRenderObject(SObject& node, const ClipContext& own) {
 }
 
 SObject* GPURenderWalk::renderClipBracket(SObject& clipLayer, const ClipContext& parent) {
-    renderer_.beginMask(updateArea_);
+    renderer_.beginMask(area_);
     drawMaskShapes(clipLayer, parent);
     renderer_.endMaskContent();
     const int32_t clipDepth = clipLayer.auxiliary().clipDepth;
@@ -127,13 +173,13 @@ void GPURenderWalk::drawMaskShapes(SObject& source, const ClipContext& sourcePar
 
 bool GPURenderWalk::drawOwnShapes(SObject& node, const ClipContext& own) {
     const CharacterRecord* record = gpuWalkCharacterOf(node);
-    const ShapeStyleReader::ShapeList* shapes = record != nullptr ? shapes_.shapesOf(*record) : nullptr;
-    if (shapes == nullptr || shapes->empty()) return false;
+    const GPUCharacterShapes::Entry* entry = record != nullptr ? shapes_.entryOf(*record) : nullptr;
+    if (entry == nullptr || !entry->shapes || entry->shapes->empty()) return false;
     GPURenderRecord draw;
     draw.matrix = own.matrix;
     draw.colorTransform = own.colorTransform;
     bool drawn = false;
-    for (const std::unique_ptr<GPUShape>& shape : *shapes) drawn = shape->draw(renderer_, draw, nullptr) || drawn;
+    for (const std::unique_ptr<GPUShape>& shape : *entry->shapes) drawn = shape->draw(renderer_, draw, nullptr) || drawn;
     return drawn;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/geom/SRECT.h"
+#include "display/render/GpuTreeRenderer.h"
 #include "display/walk/ClipContext.h"
 #include "render/gpu/shapes/ShapeStyleReader.h"
 
@@ -19,15 +20,22 @@ struct CharacterRecord;
 // character whose records are damaged keeps its empty result and draws nothing.
 class GPUCharacterShapes final : public ShapeDefinitionSource {
 public:
-    // The shapes of a shape character; null for other kinds and damaged records.
-    [[nodiscard]] const ShapeStyleReader::ShapeList* shapesOf(const CharacterRecord& record);
-    // Bitmap fills draw nothing until bitmaps carry textures.
-    [[nodiscard]] GPUTextureSource* bitmapTexture(uint16_t /*characterId*/) override { return nullptr; }
+    struct Entry {
+        std::optional<ShapeStyleReader::ShapeList> shapes;
+        bool bitmapFills = false;  // a fill names a bitmap, which has no texture here
+    };
+    // The shapes of a shape character; null for other kinds.
+    [[nodiscard]] const Entry* entryOf(const CharacterRecord& record);
+    [[nodiscard]] GPUTextureSource* bitmapTexture(uint16_t /*characterId*/) override {
+        readingBitmapFill_ = true;
+        return nullptr;
+    }
     void clear() { shapes_.clear(); }
     [[nodiscard]] size_t characterCount() const { return shapes_.size(); }
 
 private:
-    std::unordered_map<const CharacterRecord*, std::optional<ShapeStyleReader::ShapeList>> shapes_;
+    std::unordered_map<const CharacterRecord*, Entry> shapes_;
+    bool readingBitmapFill_ = false;
 };
 
 // The GPU draw pass of the render walk: hands every visible node's shapes to the GPU render
@@ -37,11 +45,15 @@ private:
 // normal through a layer, and skips what lies outside the area being updated.
 class GPURenderWalk {
 public:
-    GPURenderWalk(IGPURenderInterface& renderer, GPUCharacterShapes& shapes, const SRECT& updateArea)
-        : renderer_(renderer), shapes_(shapes), updateArea_(updateArea) {}
+    // area: the rectangle being updated, in target pixels.
+    GPURenderWalk(IGPURenderInterface& renderer, GPUCharacterShapes& shapes, const SRECT& area);
 
     // Renders node (the stage root, or any node) under the parent's context.
     void renderNode(SObject& node, const ClipContext& parent);
+    // Whether the walk draws everything of root's subtree the software walk would: shapes without
+    // bitmap fills in containers, without script drawings, texts, caches, 3D, scaling grids or
+    // blend modes that need the layer below.
+    [[nodiscard]] static bool canDraw(const SObject& root, GPUCharacterShapes& shapes);
 
 private:
     void updateRenderObject(SObject& node, const ClipContext& own);
@@ -56,8 +68,21 @@ private:
 
     IGPURenderInterface& renderer_;
     GPUCharacterShapes& shapes_;
-    SRECT updateArea_;
+    SRECT area_;        // target pixels
+    SRECT worldArea_;   // the interface's world units, as the nodes' device bounds
     ClipContext stage_;
+};
+
+// The stage window's GPU draw of a movie's display tree: the render walk over the characters' GPU
+// shapes, which it keeps between frames.
+class GPUMovieTreeRenderer final : public GpuTreeRenderer {
+public:
+    [[nodiscard]] bool canRender(const SObject& root) override { return GPURenderWalk::canDraw(root, shapes_); }
+    void render(SObject& root, IGPURenderInterface& renderer, const ClipContext& stage, const SRECT& area) override;
+    [[nodiscard]] GPUCharacterShapes& shapes() { return shapes_; }
+
+private:
+    GPUCharacterShapes shapes_;
 };
 
 }  // namespace lumio

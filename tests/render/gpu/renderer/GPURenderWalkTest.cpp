@@ -91,13 +91,33 @@ struct WalkStage {
         device.renderer->setRenderScale(factor);
         const SRECT whole{0, kWalkStageSize, 0, kWalkStageSize};
         EXPECT_TRUE(device.renderer->beginTargetClear(*device.target, &whole, 1, 0xff000000u | kWalkBackground));
-        GPURenderWalk walk(*device.renderer, shapes,
-                           SRECT{0, kWalkStageSize * factor, 0, kWalkStageSize * factor});
+        GPURenderWalk walk(*device.renderer, shapes, whole);
         ClipContext stage;
         stage.matrix = window.stageMatrix();
         walk.renderNode(*root, stage);
         device.renderer->endTarget();
         return device.readBack();
+    }
+
+    // The window's next frame, drawn by the GL display renderer of the device's "gpu" kind, read
+    // from the view's default target.
+    std::vector<uint32_t> gpuWindowFrame(test::GpuDevice& device, GPUMovieTreeRenderer& renderer) {
+        context.gpu = device.context->renderInterface();
+        stageTree.setGpuRenderer(&renderer);
+        window.invalidateAll();
+        window.requestCalc();
+        window.render();
+        EXPECT_TRUE(device.context->bindDefaultTarget(false, nullptr, true, false));
+        std::vector<uint8_t> rgba(static_cast<size_t>(kWalkStageSize * kWalkStageSize * 4));
+        gl().ReadPixels(0, 0, kWalkStageSize, kWalkStageSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        std::vector<uint32_t> argb;
+        for (int32_t y = kWalkStageSize - 1; y >= 0; --y) {
+            for (int32_t x = 0; x < kWalkStageSize; ++x) {
+                const uint8_t* p = &rgba[static_cast<size_t>((y * kWalkStageSize + x) * 4)];
+                argb.push_back(uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | uint32_t{p[2]});
+            }
+        }
+        return argb;
     }
 
     RecordingMovieHost host;
@@ -137,6 +157,45 @@ TEST(GPURenderWalk, TreesDrawAsTheSoftwareWalkDrawsThem) {
         // inside the shapes, clips and masks must agree.
         EXPECT_LE(c.maxInteriorDiff, 4);
         EXPECT_GE(c.psnr, 20.0);
+    }
+}
+
+TEST(GPURenderWalk, AGpuKindWindowDrawsItsTreeThroughTheRenderer) {
+    test::GpuDevice device(kWalkStageSize, kWalkStageSize);
+    if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
+    attachGLRenderInterface(*device.context);
+    for (const WalkScene& scene : {kWalkScenes[0], kWalkScenes[3], kWalkScenes[5]}) {
+        SCOPED_TRACE(scene.name);
+        WalkStage stage(scene);
+        const std::vector<uint32_t> cpu = test::surfaceArgb(stage.context.surface());
+        GPUMovieTreeRenderer renderer;
+        const std::vector<uint32_t> gpu = stage.gpuWindowFrame(device, renderer);
+        ASSERT_TRUE(stage.stageTree.drawsOnGpu());
+        // Rasterised frames reach the memory surface only: the default target shows the walk's.
+        const test::ImageComparison c = test::compareImages(gpu, cpu, kWalkStageSize, kWalkStageSize);
+        EXPECT_LE(c.maxInteriorDiff, 4);
+        EXPECT_GE(c.psnr, 20.0);
+    }
+}
+
+TEST(GPURenderWalk, TreesWithContentTheWalkCannotDrawAreRasterised) {
+    struct Case {
+        const char* name;
+        std::vector<WalkPlacement> nodes;
+        bool onGpu;
+    };
+    const Case cases[] = {
+        {"shapes and strokes", {{1, 1}, {8, 2}}, true},
+        {"a morph shape", {{1, 1}, {10, 2}}, false},
+        {"a static text", {{21, 1}}, false},
+        {"an erase blend", {{1, 1}, {5, 2, 0, 0, 0, -1, false, 12}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WalkStage stage(WalkScene{c.name, c.nodes});
+        GPUMovieTreeRenderer renderer;
+        stage.stageTree.setGpuRenderer(&renderer);
+        EXPECT_EQ(stage.stageTree.drawsOnGpu(), c.onGpu);
     }
 }
 
