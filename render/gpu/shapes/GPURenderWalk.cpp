@@ -38,23 +38,30 @@ bool gpuWalkBeyond16Bits(const SRECT& bounds) {
 }  // namespace
 
 const GPUCharacterShapes::Entry* GPUCharacterShapes::entryOf(const CharacterRecord& record) {
-    if (record.kind != CharacterKind::Shape || record.movie == nullptr || record.span.empty()) return nullptr;
+    const bool morph = record.kind == CharacterKind::MorphShape;
+    if ((record.kind != CharacterKind::Shape && !morph) || record.movie == nullptr || record.span.empty()) return nullptr;
     auto [it, added] = shapes_.try_emplace(&record);
-    if (added) {
-        readingBitmapFill_ = false;
-        DataBlock* block = record.movie->dataBlock();
-        const int32_t start = static_cast<int32_t>(record.span.data - block->data());
-        LmvReader reader;
-        reader.attachShared(block, start, start + static_cast<int32_t>(record.span.length));
+    if (!added) return &it->second;
+    readingBitmapFill_ = false;
+    DataBlock* block = record.movie->dataBlock();
+    const int32_t start = static_cast<int32_t>(record.span.data - block->data());
+    LmvReader reader;
+    reader.attachShared(block, start, start + static_cast<int32_t>(record.span.length));
+    const bool wide = gpuWalkBeyond16Bits(record.bounds) || (morph && gpuWalkBeyond16Bits(record.shape.endBounds));
+    if (morph) {
+        MorphStyleReader morphReader(reader, *this, record.tagCode == static_cast<uint16_t>(TagCode::DefineMorphShape2));
+        GPUMorphShapeRecorder recorder;
+        it->second.morphs = morphReader.readMorphShape(recorder, wide);
+    } else {
         const bool withAlpha = record.tagCode == static_cast<uint16_t>(TagCode::DefineShape3) ||
                                record.tagCode == static_cast<uint16_t>(TagCode::DefineShape4);
         const bool lines2 = record.tagCode == static_cast<uint16_t>(TagCode::DefineShape4);
         const bool evenOdd = (record.shape.flags & 0x04) == 0;
         ShapeStyleReader shapeReader(reader, *this, withAlpha, lines2, evenOdd);
         GPUShapeBuilder builder;
-        it->second.shapes = shapeReader.readShape(builder, gpuWalkBeyond16Bits(record.bounds));
-        it->second.bitmapFills = readingBitmapFill_;
+        it->second.shapes = shapeReader.readShape(builder, wide);
     }
+    it->second.bitmapFills = readingBitmapFill_;
     return &it->second;
 }
 
@@ -77,7 +84,8 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes) {
     if (const CharacterRecord* record = gpuWalkCharacterOf(root)) {
         if (!record->scalingGrid.isEmpty()) return false;
         switch (record->kind) {
-            case CharacterKind::Shape: {
+            case CharacterKind::Shape:
+            case CharacterKind::MorphShape: {
                 const GPUCharacterShapes::Entry* entry = shapes.entryOf(*record);
                 if (entry == nullptr || entry->bitmapFills) return false;
                 break;
@@ -174,12 +182,21 @@ void GPURenderWalk::drawMaskShapes(SObject& source, const ClipContext& sourcePar
 bool GPURenderWalk::drawOwnShapes(SObject& node, const ClipContext& own) {
     const CharacterRecord* record = gpuWalkCharacterOf(node);
     const GPUCharacterShapes::Entry* entry = record != nullptr ? shapes_.entryOf(*record) : nullptr;
-    if (entry == nullptr || !entry->shapes || entry->shapes->empty()) return false;
+    if (entry == nullptr) return false;
     GPURenderRecord draw;
     draw.matrix = own.matrix;
     draw.colorTransform = own.colorTransform;
     bool drawn = false;
-    for (const std::unique_ptr<GPUShape>& shape : *entry->shapes) drawn = shape->draw(renderer_, draw, nullptr) || drawn;
+    if (entry->shapes) {
+        for (const std::unique_ptr<GPUShape>& shape : *entry->shapes) drawn = shape->draw(renderer_, draw, nullptr) || drawn;
+    }
+    if (entry->morphs) {
+        // The node's ratio runs to 65535, mixed as t / 65536 like the software morph.
+        const float ratio = static_cast<float>(node.auxiliary().ratio) / 65536.0f;
+        for (const std::unique_ptr<GPUMorphShape>& shape : *entry->morphs) {
+            drawn = shape->draw(renderer_, draw, nullptr, ratio) || drawn;
+        }
+    }
     return drawn;
 }
 

@@ -3,6 +3,7 @@
 #include "display/geom/SRECT.h"
 #include "display/render/GpuTreeRenderer.h"
 #include "display/walk/ClipContext.h"
+#include "render/gpu/shapes/MorphStyleReader.h"
 #include "render/gpu/shapes/ShapeStyleReader.h"
 
 #include <memory>
@@ -15,16 +16,17 @@ class IGPURenderInterface;
 class SObject;
 struct CharacterRecord;
 
-// The GPU shapes of a movie's shape characters, read from their tag bytes on first use and kept
-// while the renderer's resources last; every node showing a character draws the same shapes. A
-// character whose records are damaged keeps its empty result and draws nothing.
+// The GPU shapes of a movie's shape and morph shape characters, read from their tag bytes on first
+// use and kept while the renderer's resources last; every node showing a character draws the same
+// shapes. A character whose records are damaged keeps its empty result and draws nothing.
 class GPUCharacterShapes final : public ShapeDefinitionSource {
 public:
     struct Entry {
         std::optional<ShapeStyleReader::ShapeList> shapes;
+        std::optional<MorphStyleReader::MorphList> morphs;
         bool bitmapFills = false;  // a fill names a bitmap, which has no texture here
     };
-    // The shapes of a shape character; null for other kinds.
+    // The shapes of a shape or morph shape character; null for other kinds.
     [[nodiscard]] const Entry* entryOf(const CharacterRecord& record);
     [[nodiscard]] GPUTextureSource* bitmapTexture(uint16_t /*characterId*/) override {
         readingBitmapFill_ = true;
@@ -50,8 +52,8 @@ public:
 
     // Renders node (the stage root, or any node) under the parent's context.
     void renderNode(SObject& node, const ClipContext& parent);
-    // Whether the walk draws everything of root's subtree the software walk would: shapes without
-    // bitmap fills in containers, without script drawings, texts, caches, 3D, scaling grids or
+    // Whether the walk draws everything of root's subtree the software walk would: shapes and morph
+    // shapes without bitmap fills in containers, without script drawings, texts, caches, 3D, scaling grids or
     // blend modes that need the layer below.
     [[nodiscard]] static bool canDraw(const SObject& root, GPUCharacterShapes& shapes);
 

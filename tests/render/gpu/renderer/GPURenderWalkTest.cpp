@@ -1,6 +1,6 @@
 // The GPU draw pass of the render walk over a movie's display tree, read back through the headless
 // GL device and compared with the stage window's software frame of the same tree: shapes with
-// solid, gradient and stroked styles, colour transforms, clip layers, masks and blend layers.
+// solid, gradient and stroked styles, morph shapes, colour transforms, clip layers, masks and blend layers.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,6 +33,7 @@ struct WalkPlacement {
     int32_t maskedBy = -1;  // the index of the placement that masks this one
     bool tinted = false;    // half alpha and a red offset
     uint8_t blend = 1;
+    uint16_t ratio = 0;  // of a morph shape
 };
 
 struct WalkScene {
@@ -59,6 +60,7 @@ struct WalkStage {
             n->matrix.ty = p.y;
             if (p.clipDepth != 0) n->setClipDepth(p.clipDepth);
             if (p.blend != 1) n->setBlendMode(p.blend);
+            n->ensureOwnAuxiliaryData().ratio = p.ratio;
             if (p.tinted) {
                 ColorTransform tint;
                 tint.flags = ColorTransform::kMultiplierBit | ColorTransform::kOffsetBit;
@@ -141,6 +143,8 @@ const WalkScene kWalkScenes[] = {
     {"a nested clip bracket", {{5, 1, 0, 0, 4}, {1, 2, 0, 0, 4}, {3, 3}, {8, 5}}},
     {"a masked gradient", {{3, 1, 0, 0, 0, 1}, {1, 2}}},
     {"a multiply layer over a gradient", {{3, 1}, {5, 2, 0, 0, 0, -1, false, 3}}},
+    {"a morph shape at its start, a third and its end",
+     {{10, 1}, {10, 2, 200, 0, 0, -1, false, 1, 21845}, {10, 3, -100, 100, 0, -1, false, 1, 65535}}},
 };
 
 TEST(GPURenderWalk, TreesDrawAsTheSoftwareWalkDrawsThem) {
@@ -186,7 +190,7 @@ TEST(GPURenderWalk, TreesWithContentTheWalkCannotDrawAreRasterised) {
     };
     const Case cases[] = {
         {"shapes and strokes", {{1, 1}, {8, 2}}, true},
-        {"a morph shape", {{1, 1}, {10, 2}}, false},
+        {"a morph shape", {{1, 1}, {10, 2}}, true},
         {"a static text", {{21, 1}}, false},
         {"an erase blend", {{1, 1}, {5, 2, 0, 0, 0, -1, false, 12}}, false},
     };
