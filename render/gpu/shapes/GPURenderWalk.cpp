@@ -8,6 +8,9 @@
 #include "player/movie/LmvReader.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/TagCatalogue.h"
+#include "player/movie/display/CharacterBitmaps.h"
+#include "render/bitmap/BitmapRef.h"
+#include "display/drawing/RectangleEdges.h"
 #include "render/gpu/IGPURenderInterface.h"
 
 #include <vector>
@@ -42,7 +45,8 @@ const GPUCharacterShapes::Entry* GPUCharacterShapes::entryOf(const CharacterReco
     if ((record.kind != CharacterKind::Shape && !morph) || record.movie == nullptr || record.span.empty()) return nullptr;
     auto [it, added] = shapes_.try_emplace(&record);
     if (!added) return &it->second;
-    readingBitmapFill_ = false;
+    readingMovie_ = record.movie;
+    missingBitmap_ = false;
     DataBlock* block = record.movie->dataBlock();
     const int32_t start = static_cast<int32_t>(record.span.data - block->data());
     LmvReader reader;
@@ -61,8 +65,26 @@ const GPUCharacterShapes::Entry* GPUCharacterShapes::entryOf(const CharacterReco
         GPUShapeBuilder builder;
         it->second.shapes = shapeReader.readShape(builder, wide);
     }
-    it->second.bitmapFills = readingBitmapFill_;
+    it->second.missingBitmaps = missingBitmap_;
+    readingMovie_ = nullptr;
     return &it->second;
+}
+
+GPUBitmapTexture* GPUCharacterShapes::textureOf(const CharacterRecord& record) {
+    if (record.kind != CharacterKind::Bitmap) return nullptr;
+    auto [it, added] = textures_.try_emplace(&record);
+    if (added) {
+        const BitmapRef* bitmap = characterBitmap(record);
+        if (bitmap != nullptr) it->second = std::make_unique<GPUBitmapTexture>(bitmap->bitmap());
+    }
+    return it->second.get();
+}
+
+GPUTextureSource* GPUCharacterShapes::bitmapTexture(uint16_t characterId) {
+    const CharacterRecord* record = readingMovie_ != nullptr ? readingMovie_->dictionary().find(characterId) : nullptr;
+    GPUBitmapTexture* texture = record != nullptr ? textureOf(*record) : nullptr;
+    if (texture == nullptr) missingBitmap_ = true;
+    return texture;
 }
 
 GPURenderWalk::GPURenderWalk(IGPURenderInterface& renderer, GPUCharacterShapes& shapes, const SRECT& area)
@@ -87,9 +109,12 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes) {
             case CharacterKind::Shape:
             case CharacterKind::MorphShape: {
                 const GPUCharacterShapes::Entry* entry = shapes.entryOf(*record);
-                if (entry == nullptr || entry->bitmapFills) return false;
+                if (entry == nullptr || entry->missingBitmaps) return false;
                 break;
             }
+            case CharacterKind::Bitmap:
+                if (shapes.textureOf(*record) == nullptr) return false;
+                break;
             case CharacterKind::Sprite:
             case CharacterKind::Button:
             case CharacterKind::LoadedMovieRoot:
@@ -181,6 +206,7 @@ void GPURenderWalk::drawMaskShapes(SObject& source, const ClipContext& sourcePar
 
 bool GPURenderWalk::drawOwnShapes(SObject& node, const ClipContext& own) {
     const CharacterRecord* record = gpuWalkCharacterOf(node);
+    if (record != nullptr && record->kind == CharacterKind::Bitmap) return drawBitmap(*record, own);
     const GPUCharacterShapes::Entry* entry = record != nullptr ? shapes_.entryOf(*record) : nullptr;
     if (entry == nullptr) return false;
     GPURenderRecord draw;
@@ -198,6 +224,23 @@ bool GPURenderWalk::drawOwnShapes(SObject& node, const ClipContext& own) {
         }
     }
     return drawn;
+}
+
+bool GPURenderWalk::drawBitmap(const CharacterRecord& record, const ClipContext& own) {
+    GPUBitmapTexture* texture = shapes_.textureOf(record);
+    const BitmapRef* bitmap = characterBitmap(record);
+    if (texture == nullptr || bitmap == nullptr || texture->width() <= 0 || texture->height() <= 0) return false;
+    constexpr float kTwipsPerPixel = 20.0f;
+    GPUBitmapParams fill;
+    fill.textureSource = texture;
+    fill.smooth = bitmap->smoothing ? 1 : 0;
+    fill.setFloatMatrix({kTwipsPerPixel, 0.0f, 0.0f, kTwipsPerPixel, 0.0f, 0.0f});
+    GPURenderRecord draw;
+    draw.matrix = placeBitmap(own.matrix, renderer_.renderScale(), static_cast<uint8_t>(bitmap->pixelSnapping)).matrix;
+    draw.colorTransform = own.colorTransform;
+    if (!renderer_.setupFill(draw, nullptr, 0, fill, nullptr, 0, nullptr)) return false;
+    return renderer_.drawQuad(0.0f, 0.0f, kTwipsPerPixel * static_cast<float>(texture->width()),
+                              kTwipsPerPixel * static_cast<float>(texture->height()));
 }
 
 }  // namespace lumio

@@ -3,6 +3,7 @@
 #include "display/geom/SRECT.h"
 #include "display/render/GpuTreeRenderer.h"
 #include "display/walk/ClipContext.h"
+#include "render/gpu/shapes/GPUBitmapTexture.h"
 #include "render/gpu/shapes/MorphStyleReader.h"
 #include "render/gpu/shapes/ShapeStyleReader.h"
 
@@ -14,30 +15,36 @@ namespace lumio {
 
 class IGPURenderInterface;
 class SObject;
+class ScriptPlayer;
 struct CharacterRecord;
 
 // The GPU shapes of a movie's shape and morph shape characters, read from their tag bytes on first
-// use and kept while the renderer's resources last; every node showing a character draws the same
-// shapes. A character whose records are damaged keeps its empty result and draws nothing.
+// use, and the textures of its bitmap characters; every node showing a character draws the same
+// shapes and texture. A character whose records are damaged keeps its empty result and draws nothing.
 class GPUCharacterShapes final : public ShapeDefinitionSource {
 public:
     struct Entry {
         std::optional<ShapeStyleReader::ShapeList> shapes;
         std::optional<MorphStyleReader::MorphList> morphs;
-        bool bitmapFills = false;  // a fill names a bitmap, which has no texture here
+        bool missingBitmaps = false;  // a fill names a bitmap without pixels
     };
     // The shapes of a shape or morph shape character; null for other kinds.
     [[nodiscard]] const Entry* entryOf(const CharacterRecord& record);
-    [[nodiscard]] GPUTextureSource* bitmapTexture(uint16_t /*characterId*/) override {
-        readingBitmapFill_ = true;
-        return nullptr;
+    // The texture of a movie bitmap character's pixels; null for other kinds and bitmaps without.
+    [[nodiscard]] GPUBitmapTexture* textureOf(const CharacterRecord& record);
+    // The shape being read names a bitmap by its id in the shape's movie.
+    [[nodiscard]] GPUTextureSource* bitmapTexture(uint16_t characterId) override;
+    void clear() {
+        shapes_.clear();
+        textures_.clear();
     }
-    void clear() { shapes_.clear(); }
     [[nodiscard]] size_t characterCount() const { return shapes_.size(); }
 
 private:
     std::unordered_map<const CharacterRecord*, Entry> shapes_;
-    bool readingBitmapFill_ = false;
+    std::unordered_map<const CharacterRecord*, std::unique_ptr<GPUBitmapTexture>> textures_;
+    ScriptPlayer* readingMovie_ = nullptr;  // of the shape being read
+    bool missingBitmap_ = false;
 };
 
 // The GPU draw pass of the render walk: hands every visible node's shapes to the GPU render
@@ -52,8 +59,8 @@ public:
 
     // Renders node (the stage root, or any node) under the parent's context.
     void renderNode(SObject& node, const ClipContext& parent);
-    // Whether the walk draws everything of root's subtree the software walk would: shapes and morph
-    // shapes without bitmap fills in containers, without script drawings, texts, caches, 3D, scaling grids or
+    // Whether the walk draws everything of root's subtree the software walk would: shapes, morph
+    // shapes and bitmap characters in containers, without script drawings, texts, caches, 3D, scaling grids or
     // blend modes that need the layer below.
     [[nodiscard]] static bool canDraw(const SObject& root, GPUCharacterShapes& shapes);
 
@@ -66,6 +73,8 @@ private:
     // The node's own shapes (while a mask is drawn, only their fills, into the stencil); false when
     // it has none.
     bool drawOwnShapes(SObject& node, const ClipContext& own);
+    // A bitmap character's pixels over its rectangle, as the node's pixel snapping places them.
+    bool drawBitmap(const CharacterRecord& record, const ClipContext& own);
     [[nodiscard]] ClipContext contextAbove(const SObject& node) const;
 
     IGPURenderInterface& renderer_;

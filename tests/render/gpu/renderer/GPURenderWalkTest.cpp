@@ -1,6 +1,6 @@
 // The GPU draw pass of the render walk over a movie's display tree, read back through the headless
 // GL device and compared with the stage window's software frame of the same tree: shapes with
-// solid, gradient and stroked styles, morph shapes, colour transforms, clip layers, masks and blend layers.
+// solid, gradient, bitmap and stroked styles, morph shapes, bitmaps, colour transforms, clip layers, masks and blend layers.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,13 +39,14 @@ struct WalkPlacement {
 struct WalkScene {
     const char* name;
     std::vector<WalkPlacement> nodes;
+    const char* movie = MOVIE_DRAWING;
 };
 
 // The fixture's movie and a window over a tree of its characters, painted once on the CPU (which
 // also brings every node's device bounds up to date).
 struct WalkStage {
     explicit WalkStage(const WalkScene& scene) : context(kWalkStageSize, kWalkStageSize), window(&player) {
-        pushInChunks(movie, readFileBytes(MOVIE_DRAWING), 4096);
+        pushInChunks(movie, readFileBytes(scene.movie), 4096);
         defineCharacters(movie);
         root->set(SObjectFlag::Visible);
         std::vector<SObject*> nodes;
@@ -123,7 +124,7 @@ struct WalkStage {
     }
 
     RecordingMovieHost host;
-    ScriptPlayer movie{host, "drawing.lmv"};
+    ScriptPlayer movie{host, "walk.lmv"};
     TreeTestHost tree;
     MovieNodeContent content;
     SObject* root = tree.node("root", false);
@@ -145,6 +146,9 @@ const WalkScene kWalkScenes[] = {
     {"a multiply layer over a gradient", {{3, 1}, {5, 2, 0, 0, 0, -1, false, 3}}},
     {"a morph shape at its start, a third and its end",
      {{10, 1}, {10, 2, 200, 0, 0, -1, false, 1, 21845}, {10, 3, -100, 100, 0, -1, false, 1, 65535}}},
+    {"bitmaps at 1:1, tinted, and a repeated bitmap fill at twice their size",
+     {{3, 1}, {1, 2, 80, 60}, {2, 3, 500, 100}, {2, 4, 700, 300, 0, -1, true}},
+     MOVIE_WALK_BITMAPS},
 };
 
 TEST(GPURenderWalk, TreesDrawAsTheSoftwareWalkDrawsThem) {
