@@ -40,6 +40,7 @@ struct WalkScene {
     const char* name;
     std::vector<WalkPlacement> nodes;
     const char* movie = MOVIE_DRAWING;
+    int32_t edgeTolerance = 255;  // of pixels on edges, where the two sides may round apart
 };
 
 // The fixture's movie and a window over a tree of its characters, painted once on the CPU (which
@@ -149,6 +150,7 @@ const WalkScene kWalkScenes[] = {
     {"bitmaps at 1:1, tinted, and a repeated bitmap fill at twice their size",
      {{3, 1}, {1, 2, 80, 60}, {2, 3, 500, 100}, {2, 4, 700, 300, 0, -1, true}},
      MOVIE_WALK_BITMAPS},
+    {"a translucent bitmap on whole pixels", {{2, 1, 200, 100}}, MOVIE_WALK_BITMAPS, 2},
 };
 
 TEST(GPURenderWalk, TreesDrawAsTheSoftwareWalkDrawsThem) {
@@ -164,6 +166,7 @@ TEST(GPURenderWalk, TreesDrawAsTheSoftwareWalkDrawsThem) {
         // Neither side anti-aliases at this quality: edge pixels may fall either way, what lies
         // inside the shapes, clips and masks must agree.
         EXPECT_LE(c.maxInteriorDiff, 4);
+        EXPECT_LE(c.maxEdgeDiff, scene.edgeTolerance);
         EXPECT_GE(c.psnr, 20.0);
     }
 }
