@@ -138,6 +138,7 @@ struct WalkStage {
 
 const WalkScene kWalkScenes[] = {
     {"solid fill, non-zero squares and a stroke", {{1, 1}, {5, 2}, {8, 3}}},
+    {"a stroke with square caps and a miter join over an even-odd pair", {{6, 1}, {7, 2}}},
     {"radial and linear gradients under an outlined curve", {{3, 1}, {2, 2, 200, 100}, {9, 3}}},
     {"a tinted node over another", {{1, 1}, {5, 2, 0, 0, 0, -1, true}}},
     {"a clip layer covering two of three siblings",
