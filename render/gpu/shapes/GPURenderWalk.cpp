@@ -1,5 +1,6 @@
 #include "render/gpu/shapes/GPURenderWalk.h"
 
+#include "display/drawing/RectangleEdges.h"
 #include "display/geom/RectOps.h"
 #include "display/list/NodeDrawing.h"
 #include "display/list/SObject.h"
@@ -10,7 +11,6 @@
 #include "player/movie/TagCatalogue.h"
 #include "player/movie/display/CharacterBitmaps.h"
 #include "render/bitmap/BitmapRef.h"
-#include "display/drawing/RectangleEdges.h"
 #include "render/gpu/IGPURenderInterface.h"
 
 #include <vector>
@@ -24,6 +24,29 @@ const CharacterRecord* gpuWalkCharacterOf(const SObject& node) {
     const CharacterRecord* record = node.character();
     if (record != nullptr && record->kind == CharacterKind::ImportPlaceholder) record = record->importTarget;
     return record;
+}
+
+// A fill the walk cannot sample: a script bitmap fill, whose pixels have no texture here.
+bool gpuWalkUntexturedFill(const GPURenderParams* fill) {
+    return fill != nullptr && fill->kind == GPUFillKind::Bitmap &&
+           static_cast<const GPUBitmapParams*>(fill)->textureSource == nullptr;
+}
+
+// Whether every group of a script drawing can be drawn: no triangles, no untextured bitmap fill.
+bool gpuWalkDrawablePaths(const GPUPathList& paths) {
+    for (const GPUPathList::Entry& entry : paths.entries()) {
+        if (entry.triangles != nullptr) return false;
+        const GPUShape* shape = static_cast<const GPUShapePathGroup&>(*entry.group).shape();
+        if (shape == nullptr) continue;
+        for (size_t i = 0; i < shape->fillCount(); ++i) {
+            if (gpuWalkUntexturedFill(shape->fillRecord(i))) return false;
+        }
+        for (size_t i = 0; i < shape->lineCount(); ++i) {
+            const GPULineParams* line = shape->lineRecord(i);
+            if (line != nullptr && gpuWalkUntexturedFill(line->fill.get())) return false;
+        }
+    }
+    return true;
 }
 
 bool gpuWalkFullyTransparent(const ColorTransform& t) {
@@ -87,6 +110,12 @@ GPUTextureSource* GPUCharacterShapes::bitmapTexture(uint16_t characterId) {
     return texture;
 }
 
+GPUPathList* GPUCharacterShapes::scriptPathsOf(NodeDrawing& drawing) {
+    GraphicsCommandList& list = drawing.commands();
+    if (list.commandCount() == 0) return nullptr;
+    return gpuPathsFor(list, 0, pathBuilder_);
+}
+
 GPURenderWalk::GPURenderWalk(IGPURenderInterface& renderer, GPUCharacterShapes& shapes, const SRECT& area)
     : renderer_(renderer), shapes_(shapes), area_(area) {
     const int32_t scale = renderer.renderScale();
@@ -95,10 +124,10 @@ GPURenderWalk::GPURenderWalk(IGPURenderInterface& renderer, GPUCharacterShapes& 
 
 bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes) {
     if (!root.has(SObjectFlag::Visible)) return true;
-    NodeDrawing* drawing = root.graphics();
-    if ((drawing != nullptr && drawing->commands().commandCount() != 0) || root.textContent() != nullptr ||
-        root.is3D() || root.needsBitmapCache()) {
-        return false;
+    if (root.textContent() != nullptr || root.is3D() || root.needsBitmapCache()) return false;
+    if (NodeDrawing* drawing = root.graphics(); drawing != nullptr && drawing->commands().commandCount() != 0) {
+        const GPUPathList* paths = shapes.scriptPathsOf(*drawing);
+        if (paths == nullptr || !gpuWalkDrawablePaths(*paths)) return false;
     }
     // Alpha, erase and shader blends take the layer below them.
     const uint8_t blend = root.auxiliary().blendMode;
@@ -205,14 +234,23 @@ void GPURenderWalk::drawMaskShapes(SObject& source, const ClipContext& sourcePar
 }
 
 bool GPURenderWalk::drawOwnShapes(SObject& node, const ClipContext& own) {
-    const CharacterRecord* record = gpuWalkCharacterOf(node);
-    if (record != nullptr && record->kind == CharacterKind::Bitmap) return drawBitmap(*record, own);
-    const GPUCharacterShapes::Entry* entry = record != nullptr ? shapes_.entryOf(*record) : nullptr;
-    if (entry == nullptr) return false;
     GPURenderRecord draw;
     draw.matrix = own.matrix;
     draw.colorTransform = own.colorTransform;
+    // The script drawing lies under the character's content.
     bool drawn = false;
+    if (NodeDrawing* drawing = node.graphics()) {
+        if (const GPUPathList* paths = shapes_.scriptPathsOf(*drawing)) {
+            for (const GPUPathList::Entry& entry : paths->entries()) {
+                GPUShape* shape = entry.group != nullptr ? static_cast<GPUShapePathGroup&>(*entry.group).shape() : nullptr;
+                if (shape != nullptr) drawn = shape->draw(renderer_, draw, nullptr) || drawn;
+            }
+        }
+    }
+    const CharacterRecord* record = gpuWalkCharacterOf(node);
+    if (record != nullptr && record->kind == CharacterKind::Bitmap) return drawBitmap(*record, own) || drawn;
+    const GPUCharacterShapes::Entry* entry = record != nullptr ? shapes_.entryOf(*record) : nullptr;
+    if (entry == nullptr) return drawn;
     if (entry->shapes) {
         for (const std::unique_ptr<GPUShape>& shape : *entry->shapes) drawn = shape->draw(renderer_, draw, nullptr) || drawn;
     }

@@ -4,6 +4,7 @@
 #include "display/render/GpuTreeRenderer.h"
 #include "display/walk/ClipContext.h"
 #include "render/gpu/shapes/GPUBitmapTexture.h"
+#include "render/gpu/shapes/GPUPathShapes.h"
 #include "render/gpu/shapes/MorphStyleReader.h"
 #include "render/gpu/shapes/ShapeStyleReader.h"
 
@@ -14,6 +15,7 @@
 namespace lumio {
 
 class IGPURenderInterface;
+class NodeDrawing;
 class SObject;
 class ScriptPlayer;
 struct CharacterRecord;
@@ -34,6 +36,9 @@ public:
     [[nodiscard]] GPUBitmapTexture* textureOf(const CharacterRecord& record);
     // The shape being read names a bitmap by its id in the shape's movie.
     [[nodiscard]] GPUTextureSource* bitmapTexture(uint16_t characterId) override;
+    // What scripts drew into a node as GPU path groups, built on first use and kept in the drawing's
+    // command list until its geometry changes; null when nothing could be built.
+    [[nodiscard]] GPUPathList* scriptPathsOf(NodeDrawing& drawing);
     void clear() {
         shapes_.clear();
         textures_.clear();
@@ -43,6 +48,7 @@ public:
 private:
     std::unordered_map<const CharacterRecord*, Entry> shapes_;
     std::unordered_map<const CharacterRecord*, std::unique_ptr<GPUBitmapTexture>> textures_;
+    GPUShapePathBuilder pathBuilder_;
     ScriptPlayer* readingMovie_ = nullptr;  // of the shape being read
     bool missingBitmap_ = false;
 };
@@ -60,8 +66,8 @@ public:
     // Renders node (the stage root, or any node) under the parent's context.
     void renderNode(SObject& node, const ClipContext& parent);
     // Whether the walk draws everything of root's subtree the software walk would: shapes, morph
-    // shapes and bitmap characters in containers, without script drawings, texts, caches, 3D, scaling grids or
-    // blend modes that need the layer below.
+    // shapes, bitmap characters and script drawings without bitmap fills or triangles, in
+    // containers, without texts, caches, 3D, scaling grids or blend modes that need the layer below.
     [[nodiscard]] static bool canDraw(const SObject& root, GPUCharacterShapes& shapes);
 
 private:

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "display/drawing/GraphicsCommandList.h"
 #include "display/list/ChildList.h"
+#include "display/list/NodeDrawing.h"
 #include "player/movie/display/MovieNodeContent.h"
 #include "player/movie/display/MovieStageTree.h"
 #include "render/gpu/shapes/GPURenderWalk.h"
@@ -24,7 +26,8 @@ namespace {
 constexpr int32_t kWalkStageSize = 64;  // pixels, as the drawing fixture's stage
 constexpr uint32_t kWalkBackground = 0xffffff;
 
-// One placed node of a scene: a character of the drawing fixture at a depth and offset (twips).
+// One placed node of a scene: a character of the drawing fixture (none for 0) at a depth and offset
+// (twips).
 struct WalkPlacement {
     uint16_t id;
     int32_t depth;
@@ -34,7 +37,20 @@ struct WalkPlacement {
     bool tinted = false;    // half alpha and a red offset
     uint8_t blend = 1;
     uint16_t ratio = 0;  // of a morph shape
+    bool scripted = false;  // a script drawing under the character: a curved translucent fill, outlined
 };
+
+// The script drawing of a scripted placement.
+void drawWalkScript(NodeDrawing& drawing) {
+    GraphicsCommandList& list = drawing.commands();
+    EXPECT_TRUE(list.setLineStyle(4, 0x802000, false, 0, 3 * 256, 100.0));
+    EXPECT_TRUE(list.beginSolidFill(0x2090c0, false, 60.0));
+    EXPECT_TRUE(list.moveTo(200, 200));
+    EXPECT_TRUE(list.lineTo(1000, 300));
+    EXPECT_TRUE(list.curveTo(1100, 1100, 300, 1000));
+    EXPECT_TRUE(list.lineTo(200, 200));
+    EXPECT_TRUE(list.endFill());
+}
 
 struct WalkScene {
     const char* name;
@@ -52,10 +68,13 @@ struct WalkStage {
         root->set(SObjectFlag::Visible);
         std::vector<SObject*> nodes;
         for (const WalkPlacement& p : scene.nodes) {
-            const CharacterRecord* record = movie.dictionary().find(p.id);
-            EXPECT_NE(record, nullptr);
             SObject* n = tree.node("n" + std::to_string(nodes.size()), false);
-            n->setCharacter(record, static_cast<int32_t>(record->kind));
+            if (p.id != 0) {
+                const CharacterRecord* record = movie.dictionary().find(p.id);
+                EXPECT_NE(record, nullptr);
+                n->setCharacter(record, static_cast<int32_t>(record->kind));
+            }
+            if (p.scripted) drawWalkScript(n->ensureGraphics());
             n->set(SObjectFlag::Visible);
             n->depth = p.depth;
             n->matrix.tx = p.x;
@@ -151,6 +170,8 @@ const WalkScene kWalkScenes[] = {
     {"bitmaps at 1:1, tinted, and a repeated bitmap fill at twice their size",
      {{3, 1}, {1, 2, 80, 60}, {2, 3, 500, 100}, {2, 4, 700, 300, 0, -1, true}},
      MOVIE_WALK_BITMAPS},
+    {"script drawings under a shape and tinted",
+     {{0, 1, 0, 0, 0, -1, false, 1, 0, true}, {0, 2, 200, 100, 0, -1, true, 1, 0, true}, {1, 3, 300, 300}}},
     {"a translucent bitmap on whole pixels", {{2, 1, 200, 100}}, MOVIE_WALK_BITMAPS, 2},
 };
 
