@@ -1,6 +1,7 @@
 #include "render/gpu/shapes/GPURenderWalk.h"
 
 #include "display/drawing/RectangleEdges.h"
+#include "display/geom/ColorTransformCombine.h"
 #include "display/geom/RectOps.h"
 #include "display/list/NodeDrawing.h"
 #include "display/list/SObject.h"
@@ -47,11 +48,6 @@ bool gpuWalkDrawablePaths(const GPUPathList& paths) {
         }
     }
     return true;
-}
-
-bool gpuWalkFullyTransparent(const ColorTransform& t) {
-    return (t.flags & ColorTransform::kMultiplierBit) != 0 && t.channels.alpha.multiply == 0 &&
-           t.channels.alpha.add == 0;
 }
 
 // A bound of the character beyond the 16-bit range asks the builder for wide coordinates.
@@ -122,8 +118,8 @@ GPURenderWalk::GPURenderWalk(IGPURenderInterface& renderer, GPUCharacterShapes& 
     worldArea_ = area.isEmpty() ? area : SRECT{area.xmin * scale, area.xmax * scale, area.ymin * scale, area.ymax * scale};
 }
 
+// Hidden nodes count too: a mask's subtree clips whether its nodes are visible or not.
 bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes) {
-    if (!root.has(SObjectFlag::Visible)) return true;
     if (root.textContent() != nullptr || root.is3D() || root.needsBitmapCache()) return false;
     if (NodeDrawing* drawing = root.graphics(); drawing != nullptr && drawing->commands().commandCount() != 0) {
         const GPUPathList* paths = shapes.scriptPathsOf(*drawing);
@@ -192,7 +188,7 @@ void GPURenderWalk::renderNode(SObject& node, const ClipContext& parent) {
 }
 
 void GPURenderWalk::updateRenderObject(SObject& node, const ClipContext& own) {
-    if (!rectIntersection(node.drawnBounds, worldArea_).isEmpty() && !gpuWalkFullyTransparent(own.colorTransform) &&
+    if (!rectIntersection(node.drawnBounds, worldArea_).isEmpty() && !isFullyTransparent(own.colorTransform) &&
         drawOwnShapes(node, own)) {
         node.set(SObjectFlag::Drawn);
     }
