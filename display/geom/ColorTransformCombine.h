@@ -13,4 +13,10 @@ void refreshColorTransformFlags(ColorTransform& transform);
 // the int16 range; an identity side leaves the other unchanged.
 [[nodiscard]] ColorTransform combineColorTransforms(const ColorTransform& outer, const ColorTransform& inner);
 
+// Whether the transform hides what it is applied to: alpha multiplied and offset by 0.
+[[nodiscard]] inline bool isFullyTransparent(const ColorTransform& t) {
+    return (t.flags & ColorTransform::kMultiplierBit) != 0 && t.channels.alpha.multiply == 0 &&
+           t.channels.alpha.add == 0;
+}
+
 }  // namespace lumio

@@ -41,11 +41,6 @@ BlendStack rasterBlendStack(const BlendLayerStack& layers) {
     return stack;
 }
 
-bool fullyTransparent(const ColorTransform& t) {
-    return (t.flags & ColorTransform::kMultiplierBit) != 0 && t.channels.alpha.multiply == 0 &&
-           t.channels.alpha.add == 0;
-}
-
 }  // namespace
 
 bool RenderWalk::bypassesCaches(const SObject& node) {
@@ -142,7 +137,7 @@ void RenderWalk::openLayer(uint8_t mode, bool hasChildren, ClipContext& own) {
 
 void RenderWalk::updateRenderObject(SObject& node, const ClipContext& own, RColor* enclosingClip) {
     // The node's own content, when it shows in the area being updated and is not fully transparent.
-    if (meetsUpdateArea(node.drawnBounds) && !fullyTransparent(own.colorTransform)) {
+    if (meetsUpdateArea(node.drawnBounds) && !isFullyTransparent(own.colorTransform)) {
         REdgeList& edges = newEdgeList();
         RColor* fills = content_.buildRenderCache(node, own, raster_, edges);
         if (fills != nullptr && edges.head() != nullptr) {

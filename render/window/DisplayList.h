@@ -134,6 +134,9 @@ private:
     void paintRectsCpu(const SRECT& bounds, const SRECT* rects, int32_t count);
     void setRasterBackground(const SRECT& bounds);
     void releaseDecorations();
+    // The rectangles (device pixels) drawn by the tree straight through the GPU render interface;
+    // false, with nothing drawn, when the tree or the interface cannot draw this frame.
+    bool renderRectsOnGpu(GpuRenderInterface& gpu, const SRECT* rects, int32_t count);
 
     WindowPlayer* player_;
     StageTree* tree_ = nullptr;

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "render/gpu/BitmapSurface.h"
+#include "render/gpu/IGPURenderInterface.h"
 #include "render/window/DisplayList.h"
 #include "render/window/GpuVectorRects.h"
 #include "render/window/StageTree.h"
@@ -131,8 +132,30 @@ void DisplayList::setRasterBackground(const SRECT& bounds) {
     r.setBackground(bgr, false, planes, planeCount);
 }
 
+bool DisplayList::renderRectsOnGpu(GpuRenderInterface& gpu, const SRECT* rects, int32_t count) {
+    IGPURenderInterface* renderer = gpu.displayListRenderer();
+    BitmapSurface* surface = mainTarget_->surface();
+    if (renderer == nullptr || surface == nullptr || !tree_ || !tree_->drawsOnGpu()) return false;
+    const uint32_t background = transparent ? 0 : 0xff000000u | (backgroundColor_ & 0xffffffu);
+    // A refused frame is not drawn by the rasteriser either.
+    if (!gpu.beginDrawing(*surface, rects, count, background, antialiasScale())) return true;
+    if (player_) player_->enterRender();
+    // Each rectangle was cleared alone: the tree is drawn once inside each.
+    for (int32_t i = 0; i < count; ++i) {
+        if (!isValidRect(rects[i])) continue;
+        renderer->pushClipRect(rects[i]);
+        tree_->gpuDrawPass(*this, *renderer, stageMatrix_, rects[i]);
+        renderer->popClip();
+        if (player_ && player_->aborting()) break;
+    }
+    if (player_) player_->leaveRender();
+    gpu.endDrawing(*surface);
+    return true;
+}
+
 void DisplayList::renderRects(const SRECT* rects, int32_t count) {
     GpuRenderInterface* gpu = gpuRenderInterface();
+    if (gpu && renderRectsOnGpu(*gpu, rects, count)) return;
     if (!gpu && view_) view_->prepareSoftwarePresenter();
     SRECT bounds;
     for (int32_t i = 0; i < count; ++i) {

@@ -11,6 +11,7 @@ namespace lumio {
 class CacheTarget;
 class DisplayList;
 class GpuVectorRects;
+class IGPURenderInterface;
 class Rasterizer;
 
 // The display list's passes over a stage window's tree, as the window's frame drives them. The
@@ -30,6 +31,13 @@ public:
     // only vector content for the GPU surface is drawn.
     virtual void drawPass(DisplayList& window, Rasterizer& raster, const MATRIX& stageMatrix, const SRECT* clipRegion,
                           bool gpuVector) = 0;
+    // Whether this frame's draw pass can go to the GPU render interface (gpuDrawPass) in place of the
+    // rasteriser.
+    [[nodiscard]] virtual bool drawsOnGpu() { return false; }
+    // The GPU draw pass: every visible node through the renderer, under the stage matrix, inside the
+    // area (target pixels) of the frame the renderer has begun.
+    virtual void gpuDrawPass(DisplayList& /*window*/, IGPURenderInterface& /*renderer*/, const MATRIX& /*stageMatrix*/,
+                             const SRECT& /*area*/) {}
     // Re-renders the nodes that follow the view scale (their cacheAsBitmapMatrix caches) after it
     // changed, with the rasteriser and colour transform of the frame.
     virtual void refreshScaled(DisplayList& /*window*/, Rasterizer& /*raster*/, const ColorTransform& /*cx*/) {}

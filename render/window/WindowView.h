@@ -11,6 +11,7 @@ namespace lumio {
 class BitmapFilter;
 class BitmapSurface;
 class GpuRenderInterface;
+class IGPURenderInterface;
 
 // A stage-video plane of a view: drawn below the stage where the window leaves its rectangle out.
 struct StageVideoPlane {
@@ -58,6 +59,9 @@ public:
     virtual bool beginDrawing(BitmapSurface& surface, const SRECT* rects, int32_t count, uint32_t background,
                               int32_t factor) = 0;
     virtual void endDrawing(BitmapSurface& surface) = 0;
+    // The render interface a tree that can draw on the GPU draws the window's frames through,
+    // between beginDrawing and endDrawing; null when the window is always rasterised.
+    [[nodiscard]] virtual IGPURenderInterface* displayListRenderer() { return nullptr; }
     virtual void endGlyphFrame() {}
     // Filters a cache: the whole chain over the source rectangle of the locked cache surface into the
     // destination rectangle of the locked filter surface, output pixel p taking source pixel

@@ -1,6 +1,7 @@
 #include "player/movie/display/MovieStageTree.h"
 
 #include "display/list/SObject.h"
+#include "display/render/GpuTreeRenderer.h"
 #include "display/render/RenderWalk.h"
 #include "display/render/UpdateWalk.h"
 #include "player/movie/display/MovieNodeContent.h"
@@ -32,6 +33,17 @@ void MovieStageTree::drawPass(DisplayList& /*window*/, Rasterizer& raster, const
     ClipContext stage;
     stage.matrix = stageMatrix;
     lastWalk_->renderNode(root_, stage, nullptr);
+}
+
+bool MovieStageTree::drawsOnGpu() {
+    return gpuRenderer_ != nullptr && caches_.empty() && gpuRenderer_->canRender(root_);
+}
+
+void MovieStageTree::gpuDrawPass(DisplayList& /*window*/, IGPURenderInterface& renderer, const MATRIX& stageMatrix,
+                                 const SRECT& area) {
+    ClipContext stage;
+    stage.matrix = stageMatrix;
+    gpuRenderer_->render(root_, renderer, stage, area);
 }
 
 void MovieStageTree::freeRenderCaches() {

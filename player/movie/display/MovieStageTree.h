@@ -7,6 +7,7 @@
 
 namespace lumio {
 
+class GpuTreeRenderer;
 class MovieNodeContent;
 class RenderWalk;
 class SObject;
@@ -15,7 +16,8 @@ class SObject;
 // dirty rectangles invalidate the window), the draw pass the render walk over the area the
 // rasteriser paints, both drawing the nodes' content through MovieNodeContent; cached nodes draw
 // through their caches (MovieNodeCaches), brought up to date first. The render walk of
-// the last draw pass is kept, since its clip records must outlive the window's paint.
+// the last draw pass is kept, since its clip records must outlive the window's paint. Given a GPU
+// tree renderer, a frame without caches whose content that renderer can draw goes to the GPU.
 class MovieStageTree final : public StageTree {
 public:
     MovieStageTree(SObject& root, MovieNodeContent& content);
@@ -29,6 +31,11 @@ public:
     // Vector content for a GPU surface is not drawn here: the software walk draws everything.
     void drawPass(DisplayList& window, Rasterizer& raster, const MATRIX& stageMatrix, const SRECT* clipRegion,
                   bool gpuVector) override;
+    [[nodiscard]] bool drawsOnGpu() override;
+    void gpuDrawPass(DisplayList& window, IGPURenderInterface& renderer, const MATRIX& stageMatrix,
+                     const SRECT& area) override;
+    // The renderer of the GPU draw pass (null: every frame is rasterised); it outlives the tree.
+    void setGpuRenderer(GpuTreeRenderer* renderer) { gpuRenderer_ = renderer; }
     void freeRenderCaches() override;
     void invalidateRoot() override;
     // The node the window's focus rectangle is drawn around (null: none), set by the player each
@@ -45,6 +52,7 @@ private:
     MovieNodeCaches caches_;
     std::unique_ptr<RenderWalk> lastWalk_;
     SObject* focusNode_ = nullptr;
+    GpuTreeRenderer* gpuRenderer_ = nullptr;
 };
 
 }  // namespace lumio

@@ -31,6 +31,8 @@ void GpuWindowRenderer::endDrawing(BitmapSurface& /*surface*/) {
     drawing_ = nullptr;
 }
 
+IGPURenderInterface* GpuWindowRenderer::displayListRenderer() { return device_.gpuRenderer(); }
+
 void GpuWindowRenderer::endGlyphFrame() {
     if (IGPURenderInterface* renderer = device_.gpuRenderer()) renderer->endGlyphFrame();
 }

@@ -34,6 +34,7 @@ public:
     bool beginDrawing(BitmapSurface& surface, const SRECT* rects, int32_t count, uint32_t background,
                       int32_t factor) override;
     void endDrawing(BitmapSurface& surface) override;
+    [[nodiscard]] IGPURenderInterface* displayListRenderer() override;
     void endGlyphFrame() override;
     bool applyFilters(const std::vector<const BitmapFilter*>& filters, BitmapSurface& source, const SRECT& sourceRect,
                       BitmapSurface& destination, const SRECT& destinationRect, int32_t reachX, int32_t reachY) override;

@@ -67,3 +67,15 @@ target_compile_definitions(player_movie_tests PRIVATE
   MOVIE_IMPORT_V7="$<PATH:RELATIVE_PATH,${movie_import_v7_MOVIE_FILE},${PROJECT_BINARY_DIR}>")
 # The sound-load tests read MPEG frames through the reader the player installs.
 target_link_libraries(player_movie_tests PRIVATE media_sound)
+# The GPU render walk's tests draw the drawing fixture's shapes, and bitmaps, beside the software walk.
+if(TARGET render_gpu_renderer_tests)
+  set(walk_bitmaps_dir "${CMAKE_CURRENT_SOURCE_DIR}/render/gpu/renderer/fixtures")
+  lumio_movie(movie_walk_bitmaps OUTPUT render/gpu/renderer/walk_bitmaps.lmv
+              MANIFEST "${walk_bitmaps_dir}/walk_bitmaps.json"
+              DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/render/bitmap/fixtures/png_rgb8.png"
+                      "${CMAKE_CURRENT_SOURCE_DIR}/render/bitmap/fixtures/png_rgba8.png")
+  add_dependencies(render_gpu_renderer_tests movie_drawing_movie movie_walk_bitmaps_movie)
+  target_compile_definitions(render_gpu_renderer_tests PRIVATE
+    MOVIE_DRAWING="$<PATH:RELATIVE_PATH,${movie_drawing_MOVIE_FILE},${PROJECT_BINARY_DIR}>"
+    MOVIE_WALK_BITMAPS="$<PATH:RELATIVE_PATH,${movie_walk_bitmaps_MOVIE_FILE},${PROJECT_BINARY_DIR}>")
+endif()

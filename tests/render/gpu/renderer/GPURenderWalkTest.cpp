@@ -1,0 +1,247 @@
+// The GPU draw pass of the render walk over a movie's display tree, read back through the headless
+// GL device and compared with the stage window's software frame of the same tree: shapes with
+// solid, gradient, bitmap and stroked styles, morph shapes, bitmaps, colour transforms, clip layers, masks and blend layers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "display/drawing/GraphicsCommandList.h"
+#include "display/list/ChildList.h"
+#include "display/list/NodeDrawing.h"
+#include "player/movie/display/MovieNodeContent.h"
+#include "player/movie/display/MovieStageTree.h"
+#include "render/gpu/shapes/GPURenderWalk.h"
+#include "render/window/DisplayList.h"
+#include "render/window/StageScaling.h"
+#include "support/RendererDevice.h"
+#include "tests/display/list/TreeTestHost.h"
+#include "tests/player/movie/MovieFixtures.h"
+#include "tests/render/software/support/RasterTestSupport.h"
+#include "tests/render/window/support/WindowFakes.h"
+
+namespace lumio::testing {
+namespace {
+
+constexpr int32_t kWalkStageSize = 64;  // pixels, as the drawing fixture's stage
+constexpr uint32_t kWalkBackground = 0xffffff;
+
+// One placed node of a scene: a character of the drawing fixture (none for 0) at a depth and offset
+// (twips).
+struct WalkPlacement {
+    uint16_t id;
+    int32_t depth;
+    int32_t x = 0, y = 0;
+    uint16_t clipDepth = 0;
+    int32_t maskedBy = -1;  // the index of the placement that masks this one
+    bool tinted = false;    // half alpha and a red offset
+    uint8_t blend = 1;
+    uint16_t ratio = 0;  // of a morph shape
+    bool scripted = false;  // a script drawing under the character: a curved translucent fill, outlined
+};
+
+// The script drawing of a scripted placement.
+void drawWalkScript(NodeDrawing& drawing) {
+    GraphicsCommandList& list = drawing.commands();
+    EXPECT_TRUE(list.setLineStyle(4, 0x802000, false, 0, 3 * 256, 100.0));
+    EXPECT_TRUE(list.beginSolidFill(0x2090c0, false, 60.0));
+    EXPECT_TRUE(list.moveTo(200, 200));
+    EXPECT_TRUE(list.lineTo(1000, 300));
+    EXPECT_TRUE(list.curveTo(1100, 1100, 300, 1000));
+    EXPECT_TRUE(list.lineTo(200, 200));
+    EXPECT_TRUE(list.endFill());
+}
+
+struct WalkScene {
+    const char* name;
+    std::vector<WalkPlacement> nodes;
+    const char* movie = MOVIE_DRAWING;
+    int32_t edgeTolerance = 255;  // of pixels on edges, where the two sides may round apart
+};
+
+// The fixture's movie and a window over a tree of its characters, painted once on the CPU (which
+// also brings every node's device bounds up to date).
+struct WalkStage {
+    explicit WalkStage(const WalkScene& scene) : context(kWalkStageSize, kWalkStageSize), window(&player) {
+        pushInChunks(movie, readFileBytes(scene.movie), 4096);
+        defineCharacters(movie);
+        root->set(SObjectFlag::Visible);
+        std::vector<SObject*> nodes;
+        for (const WalkPlacement& p : scene.nodes) {
+            SObject* n = tree.node("n" + std::to_string(nodes.size()), false);
+            if (p.id != 0) {
+                const CharacterRecord* record = movie.dictionary().find(p.id);
+                EXPECT_NE(record, nullptr);
+                n->setCharacter(record, static_cast<int32_t>(record->kind));
+            }
+            if (p.scripted) drawWalkScript(n->ensureGraphics());
+            n->set(SObjectFlag::Visible);
+            n->depth = p.depth;
+            n->matrix.tx = p.x;
+            n->matrix.ty = p.y;
+            if (p.clipDepth != 0) n->setClipDepth(p.clipDepth);
+            if (p.blend != 1) n->setBlendMode(p.blend);
+            n->ensureOwnAuxiliaryData().ratio = p.ratio;
+            if (p.tinted) {
+                ColorTransform tint;
+                tint.flags = ColorTransform::kMultiplierBit | ColorTransform::kOffsetBit;
+                tint.channels.alpha.multiply = 128;
+                tint.channels.red.add = 96;
+                n->setColorTransform(tint);
+            }
+            ChildList::insertByDepth(*root, *n);
+            n->invalidate(bits(SObjectFlag::Dirty));
+            nodes.push_back(n);
+        }
+        for (size_t i = 0; i < scene.nodes.size(); ++i) {
+            if (scene.nodes[i].maskedBy >= 0) {
+                EXPECT_TRUE(nodes[i]->setMask(nodes[scene.nodes[i].maskedBy]));
+            }
+        }
+        window.setTree(&stageTree);
+        window.setView(&view);
+        window.setDisplayContext(&context);
+        window.bindRootPlayer();
+        window.setBackgroundColor(kWalkBackground, -1);
+        window.setStageMatrix({0, kWalkStageSize * 20, 0, kWalkStageSize * 20}, view.viewRect(), 0, kScaleModeShowAll);
+        window.requestCalc();
+        window.render();
+    }
+
+    // The tree drawn by the GPU walk into the device's target, at the window's factor.
+    std::vector<uint32_t> gpuFrame(test::RendererDevice& device, GPUCharacterShapes& shapes) {
+        const int32_t factor = window.antialiasScale();
+        device.renderer->setRenderScale(factor);
+        const SRECT whole{0, kWalkStageSize, 0, kWalkStageSize};
+        EXPECT_TRUE(device.renderer->beginTargetClear(*device.target, &whole, 1, 0xff000000u | kWalkBackground));
+        GPURenderWalk walk(*device.renderer, shapes, whole);
+        ClipContext stage;
+        stage.matrix = window.stageMatrix();
+        walk.renderNode(*root, stage);
+        device.renderer->endTarget();
+        return device.readBack();
+    }
+
+    // The window's next frame, drawn by the GL display renderer of the device's "gpu" kind, read
+    // from the view's default target.
+    std::vector<uint32_t> gpuWindowFrame(test::GpuDevice& device, GPUMovieTreeRenderer& renderer) {
+        context.gpu = device.context->renderInterface();
+        stageTree.setGpuRenderer(&renderer);
+        window.invalidateAll();
+        window.requestCalc();
+        window.render();
+        EXPECT_TRUE(device.context->bindDefaultTarget(false, nullptr, true, false));
+        std::vector<uint8_t> rgba(static_cast<size_t>(kWalkStageSize * kWalkStageSize * 4));
+        gl().ReadPixels(0, 0, kWalkStageSize, kWalkStageSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        std::vector<uint32_t> argb;
+        for (int32_t y = kWalkStageSize - 1; y >= 0; --y) {
+            for (int32_t x = 0; x < kWalkStageSize; ++x) {
+                const uint8_t* p = &rgba[static_cast<size_t>((y * kWalkStageSize + x) * 4)];
+                argb.push_back(uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | uint32_t{p[2]});
+            }
+        }
+        return argb;
+    }
+
+    RecordingMovieHost host;
+    ScriptPlayer movie{host, "walk.lmv"};
+    TreeTestHost tree;
+    MovieNodeContent content;
+    SObject* root = tree.node("root", false);
+    MovieStageTree stageTree{*root, content};
+    test::FakePlayer player;
+    test::FakeView view{{0, kWalkStageSize, 0, kWalkStageSize}};
+    test::FakeContext context;
+    DisplayList window;
+};
+
+const WalkScene kWalkScenes[] = {
+    {"solid fill, non-zero squares and a stroke", {{1, 1}, {5, 2}, {8, 3}}},
+    {"a stroke with square caps and a miter join over an even-odd pair", {{6, 1}, {7, 2}}},
+    {"radial and linear gradients under an outlined curve", {{3, 1}, {2, 2, 200, 100}, {9, 3}}},
+    {"a tinted node over another", {{1, 1}, {5, 2, 0, 0, 0, -1, true}}},
+    {"a clip layer covering two of three siblings",
+     {{1, 1, 0, 0, 3}, {3, 2}, {5, 3}, {8, 4, 100, 0}}},
+    {"a nested clip bracket", {{5, 1, 0, 0, 4}, {1, 2, 0, 0, 4}, {3, 3}, {8, 5}}},
+    {"a masked gradient", {{3, 1, 0, 0, 0, 1}, {1, 2}}},
+    {"a multiply layer over a gradient", {{3, 1}, {5, 2, 0, 0, 0, -1, false, 3}}},
+    {"a morph shape at its start, a third and its end",
+     {{10, 1}, {10, 2, 200, 0, 0, -1, false, 1, 21845}, {10, 3, -100, 100, 0, -1, false, 1, 65535}}},
+    {"bitmaps at 1:1, tinted, and a repeated bitmap fill at twice their size",
+     {{3, 1}, {1, 2, 80, 60}, {2, 3, 500, 100}, {2, 4, 700, 300, 0, -1, true}},
+     MOVIE_WALK_BITMAPS},
+    {"script drawings under a shape and tinted",
+     {{0, 1, 0, 0, 0, -1, false, 1, 0, true}, {0, 2, 200, 100, 0, -1, true, 1, 0, true}, {1, 3, 300, 300}}},
+    {"a translucent bitmap on whole pixels", {{2, 1, 200, 100}}, MOVIE_WALK_BITMAPS, 2},
+};
+
+TEST(GPURenderWalk, TreesDrawAsTheSoftwareWalkDrawsThem) {
+    test::RendererDevice device(kWalkStageSize, kWalkStageSize);
+    LUMIO_REQUIRE_RENDERER(device);
+    for (const WalkScene& scene : kWalkScenes) {
+        SCOPED_TRACE(scene.name);
+        WalkStage stage(scene);
+        GPUCharacterShapes shapes;
+        const std::vector<uint32_t> gpu = stage.gpuFrame(device, shapes);
+        const std::vector<uint32_t> cpu = test::surfaceArgb(stage.context.surface());
+        const test::ImageComparison c = test::compareImages(gpu, cpu, kWalkStageSize, kWalkStageSize);
+        // Neither side anti-aliases at this quality: edge pixels may fall either way, what lies
+        // inside the shapes, clips and masks must agree.
+        EXPECT_LE(c.maxInteriorDiff, 4);
+        EXPECT_LE(c.maxEdgeDiff, scene.edgeTolerance);
+        EXPECT_GE(c.psnr, 20.0);
+    }
+}
+
+TEST(GPURenderWalk, AGpuKindWindowDrawsItsTreeThroughTheRenderer) {
+    test::GpuDevice device(kWalkStageSize, kWalkStageSize);
+    if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
+    attachGLRenderInterface(*device.context);
+    for (const WalkScene& scene : {kWalkScenes[0], kWalkScenes[3], kWalkScenes[5]}) {
+        SCOPED_TRACE(scene.name);
+        WalkStage stage(scene);
+        const std::vector<uint32_t> cpu = test::surfaceArgb(stage.context.surface());
+        GPUMovieTreeRenderer renderer;
+        const std::vector<uint32_t> gpu = stage.gpuWindowFrame(device, renderer);
+        ASSERT_TRUE(stage.stageTree.drawsOnGpu());
+        // Rasterised frames reach the memory surface only: the default target shows the walk's.
+        const test::ImageComparison c = test::compareImages(gpu, cpu, kWalkStageSize, kWalkStageSize);
+        EXPECT_LE(c.maxInteriorDiff, 4);
+        EXPECT_GE(c.psnr, 20.0);
+    }
+}
+
+TEST(GPURenderWalk, TreesWithContentTheWalkCannotDrawAreRasterised) {
+    struct Case {
+        const char* name;
+        std::vector<WalkPlacement> nodes;
+        bool onGpu;
+    };
+    const Case cases[] = {
+        {"shapes and strokes", {{1, 1}, {8, 2}}, true},
+        {"a morph shape", {{1, 1}, {10, 2}}, true},
+        {"a static text", {{21, 1}}, false},
+        {"an erase blend", {{1, 1}, {5, 2, 0, 0, 0, -1, false, 12}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WalkStage stage(WalkScene{c.name, c.nodes});
+        GPUMovieTreeRenderer renderer;
+        stage.stageTree.setGpuRenderer(&renderer);
+        EXPECT_EQ(stage.stageTree.drawsOnGpu(), c.onGpu);
+    }
+}
+
+TEST(GPURenderWalk, ACharacterIsReadOnceForEveryNodeAndFrame) {
+    test::RendererDevice device(kWalkStageSize, kWalkStageSize);
+    LUMIO_REQUIRE_RENDERER(device);
+    WalkStage stage(WalkScene{"one shape twice", {{5, 1}, {5, 2, 200, 200}}});
+    GPUCharacterShapes shapes;
+    const std::vector<uint32_t> first = stage.gpuFrame(device, shapes);
+    EXPECT_EQ(shapes.characterCount(), 1u);
+    EXPECT_EQ(stage.gpuFrame(device, shapes), first) << "the kept shapes draw the same picture";
+    EXPECT_EQ(shapes.characterCount(), 1u);
+}
+
+}  // namespace
+}  // namespace lumio::testing
