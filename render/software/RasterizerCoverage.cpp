@@ -40,6 +40,19 @@ RPixel fromLinearSums(const uint32_t sums[4], uint32_t samples) {
     return {channel(sums[0]), channel(sums[1]), channel(sums[2]), static_cast<uint16_t>(a & 0xff)};
 }
 
+// Row fill lists are short (one fill under an opaque top): a plain loop beats a library call.
+void copyRowFills(RColor* const* from, int32_t count, RColor** to) {
+    for (int32_t k = 0; k < count; ++k) to[k] = from[k];
+}
+
+bool sameRowFills(RColor* const* a, int32_t countA, RColor* const* b, int32_t countB) {
+    if (countA != countB) return false;
+    for (int32_t k = 0; k < countA; ++k) {
+        if (a[k] != b[k]) return false;
+    }
+    return true;
+}
+
 // The sum over a run's rows of their colours, when every row recorded solid colours only.
 void sumSolidRows(const RRun& run, bool linear, uint32_t sums[4]) {
     if (!run.rowsDiffer) {
@@ -77,9 +90,9 @@ RRun* Rasterizer::splitRun(RRun& run, int32_t at) {
     RRun* right = newRun(at, run.x1);
     if (!right) return nullptr;
     std::memcpy(static_cast<void*>(right), &run, RRun::fixedHeaderBytes());
-    std::copy(run.rowColors, run.rowColors + run.rows, right->rowColors);
-    for (int32_t r = 0; r < run.rows; ++r) {
-        std::memcpy(right->fillsOfRow(r), run.fillsOfRow(r), sizeof(RColor*) * run.counts[r]);
+    for (int32_t r = 0; r < run.storedRows(); ++r) {
+        right->rowColors[r] = run.rowColors[r];
+        copyRowFills(run.fillsOfRow(r), run.counts[r], right->fillsOfRow(r));
     }
     right->x0 = at;
     run.x1 = at;
@@ -151,13 +164,22 @@ void Rasterizer::collectStack(VisibleStack& stack) const {
 void Rasterizer::appendStack(RRun& run, const VisibleStack& stack) {
     const int32_t r = run.rows;
     if (r >= factor_) return;
-    RColor** row = run.fillsOfRow(r);
-    for (int32_t k = 0; k < stack.count; ++k) row[k] = stack.fills[k];
-    // Once the rows differ there is nothing left to compare.
-    if (r > 0 && !run.rowsDiffer &&
-        (stack.count != run.counts[0] || !std::equal(stack.fills, stack.fills + stack.count, run.fillsOfRow(0)))) {
+    if (r > 0 && !run.rowsDiffer) {
+        // A row equal to the first is only counted (the flags are the first row's too).
+        if (sameRowFills(stack.fills, stack.count, run.fillsOfRow(0), run.counts[0])) {
+            run.rows = r + 1;
+            return;
+        }
+        // The first row that differs: the rows counted so far are written out as copies of the
+        // first, and from now on every row is stored.
+        for (int32_t copy = 1; copy < r; ++copy) {
+            run.counts[copy] = run.counts[0];
+            run.rowColors[copy] = run.rowColors[0];
+            copyRowFills(run.fillsOfRow(0), run.counts[0], run.fillsOfRow(copy));
+        }
         run.rowsDiffer = 1;
     }
+    copyRowFills(stack.fills, stack.count, run.fillsOfRow(r));
     run.mixed |= stack.mixed ? 1 : 0;
     run.transparent |= stack.transparent ? 1 : 0;
     run.complex |= stack.complex ? 1 : 0;
@@ -213,6 +235,13 @@ void Rasterizer::runColor(RRun& run, int32_t x, RPixel& sum) {
                static_cast<uint16_t>(sums[3])};
         return;
     }
+    if (!run.rowsDiffer) {
+        RPixel c = stackPixelColor(x, run.fillsOfRow(0), run.counts[0], run.transparent != 0, run.complex != 0);
+        if (linear) c = toLinear(c);
+        sum = {static_cast<uint16_t>(c.blue * run.rows), static_cast<uint16_t>(c.green * run.rows),
+               static_cast<uint16_t>(c.red * run.rows), static_cast<uint16_t>(c.alpha * run.rows)};
+        return;
+    }
     // Neighbouring rows mostly hold the same stack: its colour is computed once.
     RColor** previousFills = nullptr;
     int32_t previousCount = -1;
@@ -225,10 +254,6 @@ void Rasterizer::runColor(RRun& run, int32_t x, RPixel& sum) {
             if (linear) c = toLinear(c);
             previousFills = fills;
             previousCount = count;
-        }
-        if (!run.rowsDiffer) {
-            addScaled(sums, c, static_cast<uint32_t>(run.rows));
-            break;
         }
         addScaled(sums, c, 1);
     }
