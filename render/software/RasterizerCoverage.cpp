@@ -152,16 +152,22 @@ void Rasterizer::collectStack(VisibleStack& stack) const {
         stack.transparent = true;
         if (fill->kind == FillKind::GlyphRunOverTarget || fill->blendGroup) stack.complex = stack.mixed = true;
     }
-    if (stack.count == 0 || stack.mixed) return;
-    // Solid colours composite to one colour for the whole span: the resolve sums these instead of
-    // compositing the stack again for every pixel it touches.
-    RPixel value = stack.fills[stack.count - 1]->color;
-    for (int32_t i = stack.count - 2; i >= 0; --i) value = over(stack.fills[i]->color, value);
-    if (!stack.transparent) value.alpha = 255;
-    stack.solidColor = value;
+    stack.colorKnown = false;
 }
 
-void Rasterizer::appendStack(RRun& run, const VisibleStack& stack) {
+// Solid colours composite to one colour for the whole span: the resolve sums these instead of
+// compositing the stack again for every pixel it touches.
+const RPixel& Rasterizer::VisibleStack::solidColor() {
+    if (colorKnown || mixed) return composited;
+    RPixel value = fills[count - 1]->color;
+    for (int32_t i = count - 2; i >= 0; --i) value = over(fills[i]->color, value);
+    if (!transparent) value.alpha = 255;
+    composited = value;
+    colorKnown = true;
+    return composited;
+}
+
+void Rasterizer::appendStack(RRun& run, VisibleStack& stack) {
     const int32_t r = run.rows;
     if (r >= factor_) return;
     if (r > 0 && !run.rowsDiffer) {
@@ -184,7 +190,7 @@ void Rasterizer::appendStack(RRun& run, const VisibleStack& stack) {
     run.transparent |= stack.transparent ? 1 : 0;
     run.complex |= stack.complex ? 1 : 0;
     run.counts[r] = static_cast<uint8_t>(stack.count);
-    run.rowColors[r] = stack.solidColor;
+    run.rowColors[r] = stack.solidColor();
     run.rows = r + 1;
 }
 
