@@ -1,5 +1,6 @@
 // Supersampling: spans of subpixel rows recorded as coverage runs, and their resolve into pixels.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -51,6 +52,15 @@ bool sameRowFills(RColor* const* a, int32_t countA, RColor* const* b, int32_t co
         if (a[k] != b[k]) return false;
     }
     return true;
+}
+
+// Source-over (as `over`) of solid colours, all four lanes in one word: solid fills hold 8-bit
+// channels, so each lane's product with 256 - alpha stays below 2^16 and no lane carries into the
+// next.
+uint64_t overPackedSolid(const RPixel& src, uint64_t dst) {
+    constexpr uint64_t kLaneBytes = 0x00ff00ff00ff00ffull;
+    const uint64_t keep = 256u - src.alpha;
+    return (std::bit_cast<uint64_t>(src) + (((dst * keep) >> 8) & kLaneBytes)) & kLaneBytes;
 }
 
 // The sum over a run's rows of their colours, when every row recorded solid colours only.
@@ -159,10 +169,10 @@ void Rasterizer::collectStack(VisibleStack& stack) const {
 // compositing the stack again for every pixel it touches.
 const RPixel& Rasterizer::VisibleStack::solidColor() {
     if (colorKnown || mixed) return composited;
-    RPixel value = fills[count - 1]->color;
-    for (int32_t i = count - 2; i >= 0; --i) value = over(fills[i]->color, value);
-    if (!transparent) value.alpha = 255;
-    composited = value;
+    uint64_t value = std::bit_cast<uint64_t>(fills[count - 1]->color);
+    for (int32_t i = count - 2; i >= 0; --i) value = overPackedSolid(fills[i]->color, value);
+    composited = std::bit_cast<RPixel>(value);
+    if (!transparent) composited.alpha = 255;
     colorKnown = true;
     return composited;
 }
