@@ -63,12 +63,14 @@ uint64_t overPackedSolid(const RPixel& src, uint64_t dst) {
     return (std::bit_cast<uint64_t>(src) + (((dst * keep) >> 8) & kLaneBytes)) & kLaneBytes;
 }
 
-// The sum over a run's rows of their colours, when every row recorded solid colours only.
-void sumSolidRows(const RRun& run, bool linear, uint32_t sums[4]) {
+// The sum over a run's rows of their colours, when every row recorded solid colours only. Row
+// colours hold 8-bit channels (in linear light too), so up to 16 rows sum lane by lane in one word.
+RPixel sumSolidRows(const RRun& run, bool linear) {
     if (!run.rowsDiffer) {
-        addScaled(sums, linear ? toLinear(run.rowColors[0]) : run.rowColors[0], static_cast<uint32_t>(run.rows));
-        return;
+        const RPixel c = linear ? toLinear(run.rowColors[0]) : run.rowColors[0];
+        return std::bit_cast<RPixel>(std::bit_cast<uint64_t>(c) * static_cast<uint64_t>(run.rows));
     }
+    uint64_t total = 0;
     RPixel previous = run.rowColors[0];
     RPixel converted = linear ? toLinear(previous) : previous;
     for (int32_t r = 0; r < run.rows; ++r) {
@@ -76,8 +78,9 @@ void sumSolidRows(const RRun& run, bool linear, uint32_t sums[4]) {
             previous = run.rowColors[r];
             converted = toLinear(previous);
         }
-        addScaled(sums, linear ? converted : run.rowColors[r], 1);
+        total += std::bit_cast<uint64_t>(linear ? converted : run.rowColors[r]);
     }
+    return std::bit_cast<RPixel>(total);
 }
 
 }  // namespace
@@ -244,11 +247,8 @@ RPixel Rasterizer::stackPixelColor(int32_t x, RColor* const* visible, int32_t co
 
 void Rasterizer::runColor(RRun& run, int32_t x, RPixel& sum) {
     const bool linear = linear_ && factor_ >= 8;
-    uint32_t sums[4] = {0, 0, 0, 0};
     if (!run.mixed) {
-        sumSolidRows(run, linear, sums);
-        sum = {static_cast<uint16_t>(sums[0]), static_cast<uint16_t>(sums[1]), static_cast<uint16_t>(sums[2]),
-               static_cast<uint16_t>(sums[3])};
+        sum = sumSolidRows(run, linear);
         return;
     }
     if (!run.rowsDiffer) {
@@ -259,6 +259,7 @@ void Rasterizer::runColor(RRun& run, int32_t x, RPixel& sum) {
         return;
     }
     // Neighbouring rows mostly hold the same stack: its colour is computed once.
+    uint32_t sums[4] = {0, 0, 0, 0};
     RColor** previousFills = nullptr;
     int32_t previousCount = -1;
     RPixel c;
