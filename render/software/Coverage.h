@@ -22,6 +22,7 @@ struct RRun {
     uint8_t rowsDiffer;  // the rows do not all hold the first row's fills
     uint8_t complex;     // some fill starts from the target (glyphs over the target, blend groups)
     uint8_t transparent; // some row holds a fill that does not hide what lies below
+    // While `rowsDiffer` is clear only the first row is stored: the other recorded rows equal it.
     uint8_t counts[16];
     // Per recorded row, the composited colour of its stack while every fill recorded is a solid
     // colour (`mixed` clear): such a colour does not vary along the run.
@@ -29,6 +30,8 @@ struct RRun {
 
     // The header bytes before the row colours: a split copies these and the recorded rows' colours.
     [[nodiscard]] static constexpr size_t fixedHeaderBytes() { return offsetof(RRun, rowColors); }
+    // The rows whose counts, colours and fills are stored.
+    [[nodiscard]] int32_t storedRows() const { return rowsDiffer ? rows : (rows > 0 ? 1 : 0); }
     [[nodiscard]] static size_t bytesFor(int32_t factor) {
         return sizeof(RRun) + sizeof(RColor*) * static_cast<size_t>(factor) * kMaxFillsPerRow;
     }

@@ -163,11 +163,15 @@ private:
         RColor* fills[RRun::kMaxFillsPerRow];
         int32_t count;
         bool mixed, transparent, complex;
-        RPixel solidColor;  // the stack composited, when it holds solid colours only
+        // The stack composited, when it holds solid colours only (unspecified otherwise); formed
+        // on first use, as most rows repeat a row already stored and never need it.
+        [[nodiscard]] const RPixel& solidColor();
+        bool colorKnown;
+        RPixel composited;
     };
     void collectStack(VisibleStack& stack) const;
     void recordSpan(int32_t x0, int32_t x1);
-    void appendStack(RRun& run, const VisibleStack& stack);
+    void appendStack(RRun& run, VisibleStack& stack);
     [[nodiscard]] RRun* newRun(int32_t x0, int32_t x1);
     [[nodiscard]] RRun* splitRun(RRun& run, int32_t at);
     void startPixelRow();

@@ -1,5 +1,6 @@
 // Supersampling: spans of subpixel rows recorded as coverage runs, and their resolve into pixels.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -40,12 +41,36 @@ RPixel fromLinearSums(const uint32_t sums[4], uint32_t samples) {
     return {channel(sums[0]), channel(sums[1]), channel(sums[2]), static_cast<uint16_t>(a & 0xff)};
 }
 
-// The sum over a run's rows of their colours, when every row recorded solid colours only.
-void sumSolidRows(const RRun& run, bool linear, uint32_t sums[4]) {
-    if (!run.rowsDiffer) {
-        addScaled(sums, linear ? toLinear(run.rowColors[0]) : run.rowColors[0], static_cast<uint32_t>(run.rows));
-        return;
+// Row fill lists are short (one fill under an opaque top): a plain loop beats a library call.
+void copyRowFills(RColor* const* from, int32_t count, RColor** to) {
+    for (int32_t k = 0; k < count; ++k) to[k] = from[k];
+}
+
+bool sameRowFills(RColor* const* a, int32_t countA, RColor* const* b, int32_t countB) {
+    if (countA != countB) return false;
+    for (int32_t k = 0; k < countA; ++k) {
+        if (a[k] != b[k]) return false;
     }
+    return true;
+}
+
+// Source-over (as `over`) of solid colours, all four lanes in one word: solid fills hold 8-bit
+// channels, so each lane's product with 256 - alpha stays below 2^16 and no lane carries into the
+// next.
+uint64_t overPackedSolid(const RPixel& src, uint64_t dst) {
+    constexpr uint64_t kLaneBytes = 0x00ff00ff00ff00ffull;
+    const uint64_t keep = 256u - src.alpha;
+    return (std::bit_cast<uint64_t>(src) + (((dst * keep) >> 8) & kLaneBytes)) & kLaneBytes;
+}
+
+// The sum over a run's rows of their colours, when every row recorded solid colours only. Row
+// colours hold 8-bit channels (in linear light too), so up to 16 rows sum lane by lane in one word.
+RPixel sumSolidRows(const RRun& run, bool linear) {
+    if (!run.rowsDiffer) {
+        const RPixel c = linear ? toLinear(run.rowColors[0]) : run.rowColors[0];
+        return std::bit_cast<RPixel>(std::bit_cast<uint64_t>(c) * static_cast<uint64_t>(run.rows));
+    }
+    uint64_t total = 0;
     RPixel previous = run.rowColors[0];
     RPixel converted = linear ? toLinear(previous) : previous;
     for (int32_t r = 0; r < run.rows; ++r) {
@@ -53,8 +78,9 @@ void sumSolidRows(const RRun& run, bool linear, uint32_t sums[4]) {
             previous = run.rowColors[r];
             converted = toLinear(previous);
         }
-        addScaled(sums, linear ? converted : run.rowColors[r], 1);
+        total += std::bit_cast<uint64_t>(linear ? converted : run.rowColors[r]);
     }
+    return std::bit_cast<RPixel>(total);
 }
 
 }  // namespace
@@ -77,9 +103,9 @@ RRun* Rasterizer::splitRun(RRun& run, int32_t at) {
     RRun* right = newRun(at, run.x1);
     if (!right) return nullptr;
     std::memcpy(static_cast<void*>(right), &run, RRun::fixedHeaderBytes());
-    std::copy(run.rowColors, run.rowColors + run.rows, right->rowColors);
-    for (int32_t r = 0; r < run.rows; ++r) {
-        std::memcpy(right->fillsOfRow(r), run.fillsOfRow(r), sizeof(RColor*) * run.counts[r]);
+    for (int32_t r = 0; r < run.storedRows(); ++r) {
+        right->rowColors[r] = run.rowColors[r];
+        copyRowFills(run.fillsOfRow(r), run.counts[r], right->fillsOfRow(r));
     }
     right->x0 = at;
     run.x1 = at;
@@ -139,30 +165,45 @@ void Rasterizer::collectStack(VisibleStack& stack) const {
         stack.transparent = true;
         if (fill->kind == FillKind::GlyphRunOverTarget || fill->blendGroup) stack.complex = stack.mixed = true;
     }
-    if (stack.count == 0 || stack.mixed) return;
-    // Solid colours composite to one colour for the whole span: the resolve sums these instead of
-    // compositing the stack again for every pixel it touches.
-    RPixel value = stack.fills[stack.count - 1]->color;
-    for (int32_t i = stack.count - 2; i >= 0; --i) value = over(stack.fills[i]->color, value);
-    if (!stack.transparent) value.alpha = 255;
-    stack.solidColor = value;
+    stack.colorKnown = false;
 }
 
-void Rasterizer::appendStack(RRun& run, const VisibleStack& stack) {
+// Solid colours composite to one colour for the whole span: the resolve sums these instead of
+// compositing the stack again for every pixel it touches.
+const RPixel& Rasterizer::VisibleStack::solidColor() {
+    if (colorKnown || mixed) return composited;
+    uint64_t value = std::bit_cast<uint64_t>(fills[count - 1]->color);
+    for (int32_t i = count - 2; i >= 0; --i) value = overPackedSolid(fills[i]->color, value);
+    composited = std::bit_cast<RPixel>(value);
+    if (!transparent) composited.alpha = 255;
+    colorKnown = true;
+    return composited;
+}
+
+void Rasterizer::appendStack(RRun& run, VisibleStack& stack) {
     const int32_t r = run.rows;
     if (r >= factor_) return;
-    RColor** row = run.fillsOfRow(r);
-    for (int32_t k = 0; k < stack.count; ++k) row[k] = stack.fills[k];
-    // Once the rows differ there is nothing left to compare.
-    if (r > 0 && !run.rowsDiffer &&
-        (stack.count != run.counts[0] || !std::equal(stack.fills, stack.fills + stack.count, run.fillsOfRow(0)))) {
+    if (r > 0 && !run.rowsDiffer) {
+        // A row equal to the first is only counted (the flags are the first row's too).
+        if (sameRowFills(stack.fills, stack.count, run.fillsOfRow(0), run.counts[0])) {
+            run.rows = r + 1;
+            return;
+        }
+        // The first row that differs: the rows counted so far are written out as copies of the
+        // first, and from now on every row is stored.
+        for (int32_t copy = 1; copy < r; ++copy) {
+            run.counts[copy] = run.counts[0];
+            run.rowColors[copy] = run.rowColors[0];
+            copyRowFills(run.fillsOfRow(0), run.counts[0], run.fillsOfRow(copy));
+        }
         run.rowsDiffer = 1;
     }
+    copyRowFills(stack.fills, stack.count, run.fillsOfRow(r));
     run.mixed |= stack.mixed ? 1 : 0;
     run.transparent |= stack.transparent ? 1 : 0;
     run.complex |= stack.complex ? 1 : 0;
     run.counts[r] = static_cast<uint8_t>(stack.count);
-    run.rowColors[r] = stack.solidColor;
+    run.rowColors[r] = stack.solidColor();
     run.rows = r + 1;
 }
 
@@ -206,14 +247,19 @@ RPixel Rasterizer::stackPixelColor(int32_t x, RColor* const* visible, int32_t co
 
 void Rasterizer::runColor(RRun& run, int32_t x, RPixel& sum) {
     const bool linear = linear_ && factor_ >= 8;
-    uint32_t sums[4] = {0, 0, 0, 0};
     if (!run.mixed) {
-        sumSolidRows(run, linear, sums);
-        sum = {static_cast<uint16_t>(sums[0]), static_cast<uint16_t>(sums[1]), static_cast<uint16_t>(sums[2]),
-               static_cast<uint16_t>(sums[3])};
+        sum = sumSolidRows(run, linear);
+        return;
+    }
+    if (!run.rowsDiffer) {
+        RPixel c = stackPixelColor(x, run.fillsOfRow(0), run.counts[0], run.transparent != 0, run.complex != 0);
+        if (linear) c = toLinear(c);
+        sum = {static_cast<uint16_t>(c.blue * run.rows), static_cast<uint16_t>(c.green * run.rows),
+               static_cast<uint16_t>(c.red * run.rows), static_cast<uint16_t>(c.alpha * run.rows)};
         return;
     }
     // Neighbouring rows mostly hold the same stack: its colour is computed once.
+    uint32_t sums[4] = {0, 0, 0, 0};
     RColor** previousFills = nullptr;
     int32_t previousCount = -1;
     RPixel c;
@@ -225,10 +271,6 @@ void Rasterizer::runColor(RRun& run, int32_t x, RPixel& sum) {
             if (linear) c = toLinear(c);
             previousFills = fills;
             previousCount = count;
-        }
-        if (!run.rowsDiffer) {
-            addScaled(sums, c, static_cast<uint32_t>(run.rows));
-            break;
         }
         addScaled(sums, c, 1);
     }

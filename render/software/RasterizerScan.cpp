@@ -174,7 +174,8 @@ bool Rasterizer::setUpEdge(RActiveEdge& a, const REdge& edge, int32_t row) {
     return true;
 }
 
-void Rasterizer::advanceEdge(RActiveEdge& e, int32_t nextRow) {
+// Inlined into the row loop: it runs for every active edge of every subpixel row.
+inline void Rasterizer::advanceEdge(RActiveEdge& e, int32_t nextRow) {
     switch (e.stepping) {
         case EdgeStepping::Constant:
             return;

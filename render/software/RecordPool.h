@@ -15,7 +15,13 @@ public:
     RecordPool(size_t recordBytes, size_t recordsPerBlock);
 
     // Uninitialised, suitably aligned storage for one record, or null when the pool may not grow.
-    [[nodiscard]] void* allocate();
+    // Taking the next record of the current block is inline: the rasteriser asks for every run.
+    [[nodiscard]] void* allocate() {
+        if (!blocks_.empty() && usedInCurrent_ < recordsPerBlock_) {
+            return blocks_[currentBlock_].get() + recordBytes_ * usedInCurrent_++;
+        }
+        return allocateFromNextBlock();
+    }
     void reset();
     void trim();
     // At most this many blocks (0: no limit).
@@ -24,6 +30,8 @@ public:
     [[nodiscard]] size_t blockCount() const { return blocks_.size(); }
 
 private:
+    [[nodiscard]] void* allocateFromNextBlock();
+
     size_t recordBytes_;
     size_t recordsPerBlock_;
     size_t blockLimit_ = 0;
