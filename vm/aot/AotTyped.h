@@ -122,6 +122,17 @@ inline void writeAtomSlot(vexcore::ScriptObject* object, uint32_t slot, Atom val
     return vexcore::stringAtom(vexcore::joinText(*st.core, parts.begin(), static_cast<int32_t>(parts.size())));
 }
 
+// The same for a register that takes the result in place of its own string, the first part, so its
+// appends may grow that string in place (vexcore::appendToOwnText).
+[[nodiscard]] inline Atom appendToOwnText(MethodState& st, std::initializer_list<vexcore::TextPart> parts) {
+    return vexcore::stringAtom(vexcore::appendToOwnText(*st.core, parts.begin(), static_cast<int32_t>(parts.size())));
+}
+// A register whose appends grow its string in place is read for another use: the string may be
+// kept elsewhere from now on, so it is never grown in place again.
+inline void shareOwnText(Atom value) {
+    if (vexcore::isStringAtom(value)) vexcore::atomString(value)->clearAppendable();
+}
+
 // ---- Calls by dispatch slot -------------------------------------------------------------------------------------
 
 // The environment at a dispatch slot of the receiver's class (TypeError #1009 / #1010 for null and

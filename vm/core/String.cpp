@@ -315,6 +315,14 @@ String* String::appendPieces(const Piece* pieces, int32_t pieceCount) {
             end = copyJoinedPiece(pieces[i].units, pieces[i].count, pieces[i].width, end, w);
         }
         owner->setSpareUnits(owner->spareUnits() - count);
+        if (isAppendable() && !isInterned()) {
+            // Only one register holds this string: it becomes the longer text, and the readings
+            // cached on the shorter one are dropped.
+            length_ = static_cast<int32_t>(total);
+            flags_ &= ~(k7BitBit | kNotIntegerBit | kNotIndexBit | kCachedIntegerBit | kCachedIndexBit);
+            if (!isDependent()) masterOrValue_.cachedValue = 0;
+            return this;
+        }
         return new (gc()) String(static_cast<uintptr_t>(offset) << w, owner, static_cast<int32_t>(total),
                                  kDependentKind | static_cast<uint32_t>(w));
     }
@@ -325,7 +333,7 @@ String* String::appendPieces(const Piece* pieces, int32_t pieceCount) {
         capacity = 2 * total;
         requireBelowLimit(capacity);
     }
-    const int32_t extra = static_cast<int32_t>(std::min<int64_t>(capacity - total, 0x3FFFFF));
+    const int32_t extra = static_cast<int32_t>(std::min<int64_t>(capacity - total, kMaxSpareUnits));
     const int32_t newWidth = std::max(w, unitsWidth);
     String* grown = createDynamic(gc(), nullptr, static_cast<int32_t>(total), newWidth, false, extra);
     // The allocation may have run a reap or a collection: the source strings, read through their

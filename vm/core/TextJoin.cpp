@@ -43,7 +43,10 @@ bool integerOfPart(const TextPart& part, int64_t& value) {
 }
 
 // At most kTextJoinParts parts after base (null: no base, the first part's string takes its place).
-String* joinStep(VmCore& core, String* base, const TextPart* parts, int32_t count) {
+// made tells whether the result is a string the step made (or grew in place), rather than base or
+// a part's string passed through.
+String* joinStep(VmCore& core, String* base, const TextPart* parts, int32_t count, bool& made) {
+    made = false;
     char digits[kTextJoinParts][kTextJoinDigits];
     String::Piece pieces[kTextJoinParts];
     int32_t pieceCount = 0;
@@ -71,17 +74,30 @@ String* joinStep(VmCore& core, String* base, const TextPart* parts, int32_t coun
             if (pieces[i].source != nullptr) pieces[i].units = pieces[i].source->textAddress();
         }
     }
+    made = true;
     return base->appendPieces(pieces, pieceCount);
+}
+
+// The parts joined kTextJoinParts at a time; markMade marks every string a step makes appendable,
+// so that the next step (and the register's next append) grows it in place.
+String* joinTextSteps(VmCore& core, const TextPart* parts, int32_t count, bool markMade) {
+    String* result = nullptr;
+    for (int32_t done = 0; done < count; done += kTextJoinParts) {
+        bool made = false;
+        result = joinStep(core, result, parts + done, std::min(count - done, kTextJoinParts), made);
+        if (made && markMade) result->markAppendable();
+    }
+    return result != nullptr ? result : core.emptyString();
 }
 
 }  // namespace
 
 String* joinText(VmCore& core, const TextPart* parts, int32_t count) {
-    String* result = nullptr;
-    for (int32_t done = 0; done < count; done += kTextJoinParts) {
-        result = joinStep(core, result, parts + done, std::min(count - done, kTextJoinParts));
-    }
-    return result != nullptr ? result : core.emptyString();
+    return joinTextSteps(core, parts, count, false);
+}
+
+String* appendToOwnText(VmCore& core, const TextPart* parts, int32_t count) {
+    return joinTextSteps(core, parts, count, true);
 }
 
 bool joinStringAtoms(VmCore& core, Atom left, Atom right, Atom& result) {
