@@ -25,7 +25,8 @@ namespace vexcore {
 // - The cached numeric readings (flags 7 and 8) are only written on strings that are not dependent,
 //   because a dependent string's master field is its master.
 // - A buffer block is never shrunk or moved while a string uses it; only the buffer owner's spare
-//   count and the caching flags change in place (single thread: the core that owns the heap).
+//   count and the caching flags change in place (single thread: the core that owns the heap), and
+//   the length of an appendable string, which only the one register holding it can see.
 //
 // Every length that would reach 2^31 units or bytes ends in the heap's too-large-object abort.
 class String final : public pelgc::RCObject {
