@@ -343,6 +343,16 @@ String* String::appendPieces(const Piece* pieces, int32_t pieceCount) {
         const void* units = pieces[i].source != nullptr ? pieces[i].source->textAddress() : pieces[i].units;
         end = copyJoinedPiece(units, pieces[i].count, pieces[i].width, end, newWidth);
     }
+    // An appendable buffer owner has no reader but the register that takes the grown string in its
+    // place (and no view on its buffer: making one reads the register, and a view would count as a
+    // reference): its buffer goes back now rather than at its reap, so that the next growth can
+    // reuse it, and the string is left empty.
+    if (isAppendable() && isDynamic() && isCounted() && !isSticky() && RCObject::count() == 0) {
+        gc()->free(reinterpret_cast<void*>(buffer_.get()));
+        buffer_.set(gc(), reinterpret_cast<uintptr_t>(kNoText));
+        flags_ = kStaticKind | k7BitBit;
+        length_ = 0;
+    }
     return grown;
 }
 

@@ -141,15 +141,17 @@ TEST_F(StringTest, AppendableStringsGrowThemselvesWhileTheirBufferHasRoom) {
     EXPECT_EQ(unitsOf(other), u"1233");
     EXPECT_EQ(unitsOf(moved), u"1233");
 
-    // Past the spare room: a new buffer, and this string keeps its text.
+    // Past the spare room: a new buffer. With no reference on the old string, nothing but the
+    // register could read it: its buffer goes back at once and it is left empty.
     String* full = roomy("ab", 0);
     full->markAppendable();
     const std::string tail(40, 'z');
     const String::Piece longer[] = {{tail.data(), 40, 0, nullptr}};
     String* grown = full->appendPieces(longer, 1);
     EXPECT_NE(grown, full);
-    EXPECT_EQ(unitsOf(full), u"ab");
-    EXPECT_EQ(grown->length(), 42);
+    EXPECT_EQ(unitsOf(grown), u"ab" + std::u16string(40, u'z'));
+    EXPECT_TRUE(full->isEmpty());
+    EXPECT_EQ(full->ownedBlock(), nullptr);
 }
 
 TEST_F(StringTest, ConcatAndAppendPassThroughEmptyOperands) {
