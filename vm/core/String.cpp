@@ -301,6 +301,15 @@ String* String::appendPieces(const Piece* pieces, int32_t pieceCount) {
     const auto count = static_cast<int32_t>(total - n);
     if (count == 0) return this;
 
+    // An appendable string becomes the longer text itself when the units fit after it.
+    if (void* end = spareEndFor(count, unitsWidth)) {
+        for (int32_t i = 0; i < pieceCount; ++i) {
+            end = copyJoinedPiece(pieces[i].units, pieces[i].count, pieces[i].width, end, w);
+        }
+        appendedInPlace(count);
+        return this;
+    }
+
     // Grow in place only into the spare room right after this string's end, and only when this
     // string's end is the end of the part of the buffer in use (nobody has grown past it yet).
     String* owner = bufferOwner();
@@ -315,14 +324,6 @@ String* String::appendPieces(const Piece* pieces, int32_t pieceCount) {
             end = copyJoinedPiece(pieces[i].units, pieces[i].count, pieces[i].width, end, w);
         }
         owner->setSpareUnits(owner->spareUnits() - count);
-        if (isAppendable() && !isInterned()) {
-            // Only one register holds this string: it becomes the longer text, and the readings
-            // cached on the shorter one are dropped.
-            length_ = static_cast<int32_t>(total);
-            flags_ &= ~(k7BitBit | kNotIntegerBit | kNotIndexBit | kCachedIntegerBit | kCachedIndexBit);
-            if (!isDependent()) masterOrValue_.cachedValue = 0;
-            return this;
-        }
         return new (gc()) String(static_cast<uintptr_t>(offset) << w, owner, static_cast<int32_t>(total),
                                  kDependentKind | static_cast<uint32_t>(w));
     }
@@ -354,6 +355,25 @@ String* String::appendPieces(const Piece* pieces, int32_t pieceCount) {
         length_ = 0;
     }
     return grown;
+}
+
+void* String::spareEndFor(int32_t count, int32_t unitsWidth) {
+    if (!isAppendable() || isInterned() || unitsWidth > width() || int64_t{length_} + count >= kLengthLimit) {
+        return nullptr;
+    }
+    String* owner = bufferOwner();
+    const int32_t end = unitOffset() + length_;
+    if (owner->isStatic() || owner->spareUnits() < count || end != owner->unitsInUse()) return nullptr;
+    return reinterpret_cast<uint8_t*>(owner->buffer_.get()) + (static_cast<std::size_t>(end) << width());
+}
+
+void String::appendedInPlace(int32_t count) {
+    String* owner = bufferOwner();
+    owner->setSpareUnits(owner->spareUnits() - count);
+    length_ += count;
+    // The readings cached on the shorter text no longer hold.
+    flags_ &= ~(k7BitBit | kNotIntegerBit | kNotIndexBit | kCachedIntegerBit | kCachedIndexBit);
+    if (!isDependent()) masterOrValue_.cachedValue = 0;
 }
 
 String* String::append(const String* other) {

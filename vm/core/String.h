@@ -164,6 +164,12 @@ public:
     // appendable and its buffer has room after it, the units are written there and this string
     // itself becomes the longer text (no new string).
     [[nodiscard]] String* appendPieces(const Piece* pieces, int32_t pieceCount);
+    // Room for count more units of a width (0: 8-bit, 1: 16-bit) right after an appendable string's
+    // text, in its buffer's spare room: where to write them, or null when they do not fit there.
+    // The caller writes exactly count units there, in this string's width, then calls
+    // appendedInPlace(count), with no allocation in between.
+    [[nodiscard]] void* spareEndFor(int32_t count, int32_t unitsWidth);
+    void appendedInPlace(int32_t count);
     // This string followed by other (this itself when other is null or empty).
     [[nodiscard]] String* append(const String* other);
     // left followed by right (right itself when left is null or empty).

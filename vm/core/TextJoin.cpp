@@ -96,7 +96,49 @@ String* joinText(VmCore& core, const TextPart* parts, int32_t count) {
     return joinTextSteps(core, parts, count, false);
 }
 
+namespace {
+
+// The usual append of a register onto its own string: an appendable 8-bit string, then 8-bit strings
+// and integers that fit in its spare room, written straight after its text (no allocation, so the
+// parts' text is read in place). Null when the parts are not all of those kinds or do not fit.
+String* appendToOwnTextInPlace(const TextPart* parts, int32_t count) {
+    if (count > kTextJoinParts || parts[0].kind != TextPart::Kind::kString || parts[0].string == nullptr) return nullptr;
+    auto* base = const_cast<String*>(parts[0].string);
+    if (!base->isAppendable() || !base->is8Bit()) return nullptr;
+    char digits[kTextJoinParts][kTextJoinDigits];
+    // Left uninitialised on purpose: clearing them costs more than the append.
+    const char* starts[kTextJoinParts];
+    std::size_t sizes[kTextJoinParts];
+    int64_t units = 0;
+    for (int32_t i = 1; i < count; ++i) {
+        const TextPart& part = parts[i];
+        int64_t integer = 0;
+        std::string_view text;
+        if (integerOfPart(part, integer)) {
+            text = *NumericUtil::intToText(integer, digits[i], 10, false);
+        } else if (part.kind == TextPart::Kind::kString && part.string != nullptr && part.string->is8Bit()) {
+            text = part.string->latin1View();
+        } else {
+            return nullptr;
+        }
+        starts[i] = text.data();
+        sizes[i] = text.size();
+        units += static_cast<int64_t>(text.size());
+    }
+    if (units > String::kLengthLimit) return nullptr;
+    auto* end = static_cast<uint8_t*>(base->spareEndFor(static_cast<int32_t>(units), 0));
+    if (end == nullptr) return nullptr;
+    for (int32_t i = 1; i < count; ++i) {
+        for (std::size_t k = 0; k < sizes[i]; ++k) *end++ = static_cast<uint8_t>(starts[i][k]);
+    }
+    base->appendedInPlace(static_cast<int32_t>(units));
+    return base;
+}
+
+}  // namespace
+
 String* appendToOwnText(VmCore& core, const TextPart* parts, int32_t count) {
+    if (String* grown = appendToOwnTextInPlace(parts, count)) return grown;
     return joinTextSteps(core, parts, count, true);
 }
 
