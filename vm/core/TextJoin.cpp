@@ -90,14 +90,6 @@ String* joinTextSteps(VmCore& core, const TextPart* parts, int32_t count, bool m
     return result != nullptr ? result : core.emptyString();
 }
 
-}  // namespace
-
-String* joinText(VmCore& core, const TextPart* parts, int32_t count) {
-    return joinTextSteps(core, parts, count, false);
-}
-
-namespace {
-
 // The usual append of a register onto its own string: an appendable 8-bit string, then 8-bit strings
 // and integers that fit in its spare room, written straight after its text (no allocation, so the
 // parts' text is read in place). Null when the parts are not all of those kinds or do not fit.
@@ -125,7 +117,7 @@ String* appendToOwnTextInPlace(const TextPart* parts, int32_t count) {
         sizes[i] = text.size();
         units += static_cast<int64_t>(text.size());
     }
-    if (units > String::kLengthLimit) return nullptr;
+    if (units >= String::kLengthLimit) return nullptr;  // the general join aborts as too large
     auto* end = static_cast<uint8_t*>(base->spareEndFor(static_cast<int32_t>(units), 0));
     if (end == nullptr) return nullptr;
     for (int32_t i = 1; i < count; ++i) {
@@ -136,6 +128,10 @@ String* appendToOwnTextInPlace(const TextPart* parts, int32_t count) {
 }
 
 }  // namespace
+
+String* joinText(VmCore& core, const TextPart* parts, int32_t count) {
+    return joinTextSteps(core, parts, count, false);
+}
 
 String* appendToOwnText(VmCore& core, const TextPart* parts, int32_t count) {
     if (String* grown = appendToOwnTextInPlace(parts, count)) return grown;

@@ -582,7 +582,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   // The body.
   const std::size_t bodyAt = code_.size();
   trustsNullProofs_ = types_ != nullptr && !hasDebugRecords(layout_);
-  if (types_ != nullptr) ownTexts_ = findOwnTextAppends(layout_, *types_);
+  if (trustsNullProofs_) ownTexts_ = findOwnTextAppends(layout_, *types_);  // typed, no debug records
   const FrameForms* previous = nullptr;  // the frame after the last instruction, when it falls through
   for (const LaidOutInstruction& entry : layout_.instructions) {
     if (!entry.reached) continue;

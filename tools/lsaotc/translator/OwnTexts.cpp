@@ -20,14 +20,9 @@ bool ownTextsPushOnly(Opcode opcode) {
   }
 }
 
-bool ownTextsDebugs(Opcode opcode) {
-  return opcode == Opcode::DebugLine || opcode == Opcode::DebugFile || opcode == Opcode::Debug ||
-         opcode == Opcode::BkptLine;
-}
-
 // The index of the get_local whose value the add at index a takes as its left operand, when every
 // instruction between them only works above that value's slot (-1 otherwise).
-int leftOperandRead(const StackLayout& layout, int a) {
+int ownTextsLeftOperandRead(const StackLayout& layout, int a) {
   const int slot = layout.instructions[static_cast<std::size_t>(a)].stackDepth - 2;
   for (int j = a - 1; j >= 0; --j) {
     const LaidOutInstruction& entry = layout.instructions[static_cast<std::size_t>(j)];
@@ -70,7 +65,6 @@ OwnTextAppends findOwnTextAppends(const StackLayout& layout, const VerifiedMetho
   const int count = static_cast<int>(layout.instructions.size());
   for (int k = 0; k < count; ++k) {
     const lsc::block::Instruction& in = layout.instructions[static_cast<std::size_t>(k)].instruction;
-    if (ownTextsDebugs(in.opcode)) return {};
     if (localRead(in) >= 0 || localWrite(in) >= 0 || in.opcode == Opcode::Kill) continue;
     const vexcore::OpcodeInfo& info = in.info();
     for (std::size_t o = 0; o < info.operands.size(); ++o) {
@@ -93,7 +87,7 @@ OwnTextAppends findOwnTextAppends(const StackLayout& layout, const VerifiedMetho
     if (typed == types.instructions.end() || typed->second.joinLeft != TextKind::String) continue;
     // The store takes the add's result from the top of the operand stack.
     if (store.stackDepth != add.stackDepth - 1) continue;
-    const int read = leftOperandRead(layout, a);
+    const int read = ownTextsLeftOperandRead(layout, a);
     if (read < 0 || localRead(layout.instructions[static_cast<std::size_t>(read)].instruction) != target) continue;
     found.baseReads.insert(read);
     found.stores.insert(k);

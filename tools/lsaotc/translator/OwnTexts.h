@@ -23,8 +23,8 @@ struct OwnTextAppends {
 
 // The joins of a typed body whose result goes back into the register their first part was read
 // from, with nothing in between that can copy that value. Registers named by any instruction other
-// than get_local, set_local and kill take no part (their value may be kept by it), nor do bodies with
-// debug records (a debugger may read registers).
+// than get_local, set_local and kill take no part (their value may be kept by it). Not for bodies
+// with debug records: a debugger may read registers.
 [[nodiscard]] OwnTextAppends findOwnTextAppends(const StackLayout& layout, const VerifiedMethod& types);
 
 // The register an instruction reads (get_local) or writes (set_local), or -1.
