@@ -68,7 +68,10 @@ function appendsToRegisters():void {
 appendsToRegisters();
 function built(n:int):String {
   var s:String = "s";
-  for (var b:int = 0; b < n; b++) s += b;
+  for (var b:int = 0; b < n; b++) {
+    if (s.length > 4) s += ",";
+    s += b;
+  }
   return s;
 }
 function appendsAfterReturn():void {

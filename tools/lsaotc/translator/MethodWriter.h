@@ -145,7 +145,7 @@ class MethodWriter {
   // register's own string, which the instruction after takes it back into (OwnTexts.h).
   void flushTexts(int ownTextSlot);
   // After the instruction at layout index: a reading of a register that appends to its own string
-  // clears the string's mark, unless it reads the first part of such an append.
+  // clears the string's mark, unless it reads the first part of such an append or the length.
   void shareReadOwnText(int index, const LaidOutInstruction& entry);
 
   // ---- Null tests ----

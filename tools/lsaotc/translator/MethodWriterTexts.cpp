@@ -89,7 +89,7 @@ void MethodWriter::flushTexts(int ownTextSlot) {
 
 void MethodWriter::shareReadOwnText(int index, const LaidOutInstruction& entry) {
   const int i = localRead(entry.instruction);
-  if (i < 0 || ownTexts_.registers.count(i) == 0 || ownTexts_.baseReads.count(index) != 0) return;
+  if (i < 0 || ownTexts_.registers.count(i) == 0 || ownTexts_.keepingReads.count(index) != 0) return;
   if (isNative(current_->before.local(i))) return;  // a native value, no string
   line("vexcore::aot::typed::shareOwnText(" + sv(entry.stackDepth, TypedForm::Atom) + ");");
 }

@@ -89,9 +89,20 @@ OwnTextAppends findOwnTextAppends(const StackLayout& layout, const VerifiedMetho
     if (store.stackDepth != add.stackDepth - 1) continue;
     const int read = ownTextsLeftOperandRead(layout, a);
     if (read < 0 || localRead(layout.instructions[static_cast<std::size_t>(read)].instruction) != target) continue;
-    found.baseReads.insert(read);
+    found.keepingReads.insert(read);
     found.stores.insert(k);
     found.registers.insert(target);
+  }
+  // A read whose value only gives its length keeps nothing of the string either.
+  for (int k = 0; k + 1 < count; ++k) {
+    const LaidOutInstruction& read = layout.instructions[static_cast<std::size_t>(k)];
+    const LaidOutInstruction& next = layout.instructions[static_cast<std::size_t>(k + 1)];
+    if (found.registers.count(localRead(read.instruction)) == 0 || !next.reached || next.branchTarget) continue;
+    const auto typed = types.instructions.find(next.instruction.offset);
+    if (typed != types.instructions.end() && typed->second.hasCall && typed->second.call.stringCall == StringCall::Length &&
+        next.stackDepth == read.stackDepth + 1) {
+      found.keepingReads.insert(k);
+    }
   }
   return found;
 }

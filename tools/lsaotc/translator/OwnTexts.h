@@ -5,7 +5,8 @@
 // register can have kept it, the join may grow that very string (vexcore::appendToOwnText) instead
 // of making a new string on every append. A string such a join makes is marked appendable; every
 // other reading of the register clears the mark (shareOwnText) before the value goes anywhere, so a
-// marked string is only ever held by its register.
+// marked string is only ever held by its register. Reading its length keeps nothing of it, so that
+// reading keeps the mark too.
 
 #include <set>
 
@@ -16,9 +17,9 @@ namespace lsaotc {
 
 // By index into the layout's instructions.
 struct OwnTextAppends {
-  std::set<int> baseReads;  // get_local of the join's first part: reads that keep the mark
-  std::set<int> stores;     // set_local of the join's result: the join before it appends in place
-  std::set<int> registers;  // registers with such joins: their other reads clear the mark
+  std::set<int> keepingReads;  // get_local of the join's first part, or of a length read: keep the mark
+  std::set<int> stores;        // set_local of the join's result: the join before it appends in place
+  std::set<int> registers;     // registers with such joins: their other reads clear the mark
 };
 
 // The joins of a typed body whose result goes back into the register their first part was read
