@@ -17,7 +17,9 @@
 #include "vm/core/DispatchTable.h"
 #include "vm/core/InterpreterOps.h"
 #include "vm/core/MethodInfo.h"
+#include "vm/core/Namespace.h"
 #include "vm/core/ScriptObject.h"
+#include "vm/core/String.h"
 #include "vm/core/TextJoin.h"
 #include "vm/core/Traits.h"
 #include "vm/core/TraitsBindings.h"
@@ -111,6 +113,41 @@ inline void writeNumberField(vexcore::ScriptObject* object, uint32_t offset, dou
 inline void writeBooleanField(vexcore::ScriptObject* object, uint32_t offset, bool value) {
     writeField<int32_t>(object, offset, value ? 1 : 0);
 }
+// Reference slots at their offsets (storage: the slot's vexcore::SlotStorage code). An Atom slot
+// (`*`, or Object when typed, which stores undefined as null) holds the Atom itself; String, Namespace
+// and class-typed slots the untagged pointer, null as 0, so a read adds the kind's tag. A write runs
+// the collector's barrier; a value of another kind than the slot's converts (or throws) through the
+// slot's own write. Class-typed slots are written through that write only (it checks the class).
+[[nodiscard]] inline Atom readAtomField(const vexcore::ScriptObject* object, uint32_t offset) {
+    return readField<Atom>(object, offset);
+}
+[[nodiscard]] inline Atom readReferenceField(const vexcore::ScriptObject* object, uint32_t offset, uint32_t storage) {
+    const Atom tag = storage == static_cast<uint32_t>(vexcore::SlotStorage::kString)      ? vexcore::kStringTag
+                     : storage == static_cast<uint32_t>(vexcore::SlotStorage::kNamespace) ? vexcore::kNamespaceTag
+                                                                                           : vexcore::kObjectTag;
+    return readField<Atom>(object, offset) | tag;
+}
+inline void writeAtomField(vexcore::ScriptObject* object, uint32_t offset, bool typed, Atom value) {
+    if (typed && value == vexcore::kUndefinedAtom) value = vexcore::kNullObjectAtom;
+    vexcore::VmCore::atomWriteBarrier(object->gc(), object,
+                                      reinterpret_cast<Atom*>(reinterpret_cast<char*>(object) + offset), value);
+}
+inline void writeReferenceField(vexcore::ScriptObject* object, uint32_t offset, uint32_t slot, uint32_t storage,
+                                Atom value) {
+    void* field = reinterpret_cast<char*>(object) + offset;
+    pelgc::RCObject* stored = nullptr;
+    if (vexcore::isNullOrUndefinedAtom(value)) {
+        stored = nullptr;
+    } else if (storage == static_cast<uint32_t>(vexcore::SlotStorage::kString) && vexcore::isStringAtom(value)) {
+        stored = vexcore::atomString(value);
+    } else if (storage == static_cast<uint32_t>(vexcore::SlotStorage::kNamespace) && vexcore::isNamespaceAtom(value)) {
+        stored = vexcore::atomNamespace(value);
+    } else {
+        object->setSlotAtom(slot, value);
+        return;
+    }
+    object->gc()->writeBarrierRC(object, field, stored);
+}
 // Slots of other types, as Atoms (the write coerces to the slot's type and runs the write barrier).
 [[nodiscard]] inline Atom readAtomSlot(vexcore::ScriptObject* object, uint32_t slot) { return object->getSlotAtom(slot); }
 inline void writeAtomSlot(vexcore::ScriptObject* object, uint32_t slot, Atom value) { object->setSlotAtom(slot, value); }
@@ -120,6 +157,17 @@ inline void writeAtomSlot(vexcore::ScriptObject* object, uint32_t slot, Atom val
 // The string of a chain of + over strings and numbers, made in one step (vm/core/TextJoin.h).
 [[nodiscard]] inline Atom joinText(MethodState& st, std::initializer_list<vexcore::TextPart> parts) {
     return vexcore::stringAtom(vexcore::joinText(*st.core, parts.begin(), static_cast<int32_t>(parts.size())));
+}
+
+// The same for a register that takes the result in place of its own string, the first part, so its
+// appends may grow that string in place (vexcore::appendToOwnText).
+[[nodiscard]] inline Atom appendToOwnText(MethodState& st, std::initializer_list<vexcore::TextPart> parts) {
+    return vexcore::stringAtom(vexcore::appendToOwnText(*st.core, parts.begin(), static_cast<int32_t>(parts.size())));
+}
+// A register whose appends grow its string in place is read for another use: the string may be
+// kept elsewhere from now on, so it is never grown in place again.
+inline void shareOwnText(Atom value) {
+    if (vexcore::isStringAtom(value)) vexcore::atomString(value)->clearAppendable();
 }
 
 // ---- Calls by dispatch slot -------------------------------------------------------------------------------------

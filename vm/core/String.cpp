@@ -301,6 +301,15 @@ String* String::appendPieces(const Piece* pieces, int32_t pieceCount) {
     const auto count = static_cast<int32_t>(total - n);
     if (count == 0) return this;
 
+    // An appendable string becomes the longer text itself when the units fit after it.
+    if (void* end = spareEndFor(count, unitsWidth)) {
+        for (int32_t i = 0; i < pieceCount; ++i) {
+            end = copyJoinedPiece(pieces[i].units, pieces[i].count, pieces[i].width, end, w);
+        }
+        appendedInPlace(count);
+        return this;
+    }
+
     // Grow in place only into the spare room right after this string's end, and only when this
     // string's end is the end of the part of the buffer in use (nobody has grown past it yet).
     String* owner = bufferOwner();
@@ -325,7 +334,7 @@ String* String::appendPieces(const Piece* pieces, int32_t pieceCount) {
         capacity = 2 * total;
         requireBelowLimit(capacity);
     }
-    const int32_t extra = static_cast<int32_t>(std::min<int64_t>(capacity - total, 0x3FFFFF));
+    const int32_t extra = static_cast<int32_t>(std::min<int64_t>(capacity - total, kMaxSpareUnits));
     const int32_t newWidth = std::max(w, unitsWidth);
     String* grown = createDynamic(gc(), nullptr, static_cast<int32_t>(total), newWidth, false, extra);
     // The allocation may have run a reap or a collection: the source strings, read through their
@@ -335,7 +344,36 @@ String* String::appendPieces(const Piece* pieces, int32_t pieceCount) {
         const void* units = pieces[i].source != nullptr ? pieces[i].source->textAddress() : pieces[i].units;
         end = copyJoinedPiece(units, pieces[i].count, pieces[i].width, end, newWidth);
     }
+    // An appendable buffer owner has no reader but the register that takes the grown string in its
+    // place (and no view on its buffer: making one reads the register, and a view would count as a
+    // reference): its buffer goes back now rather than at its reap, so that the next growth can
+    // reuse it, and the string is left empty.
+    if (isAppendable() && isDynamic() && isCounted() && !isSticky() && RCObject::count() == 0) {
+        gc()->free(reinterpret_cast<void*>(buffer_.get()));
+        buffer_.set(gc(), reinterpret_cast<uintptr_t>(kNoText));
+        flags_ = kStaticKind | k7BitBit;
+        length_ = 0;
+    }
     return grown;
+}
+
+void* String::spareEndFor(int32_t count, int32_t unitsWidth) {
+    if (!isAppendable() || isInterned() || unitsWidth > width() || int64_t{length_} + count >= kLengthLimit) {
+        return nullptr;
+    }
+    String* owner = bufferOwner();
+    const int32_t end = unitOffset() + length_;
+    if (owner->isStatic() || owner->spareUnits() < count || end != owner->unitsInUse()) return nullptr;
+    return reinterpret_cast<uint8_t*>(owner->buffer_.get()) + (static_cast<std::size_t>(end) << width());
+}
+
+void String::appendedInPlace(int32_t count) {
+    String* owner = bufferOwner();
+    owner->setSpareUnits(owner->spareUnits() - count);
+    length_ += count;
+    // The readings cached on the shorter text no longer hold.
+    flags_ &= ~(k7BitBit | kNotIntegerBit | kNotIndexBit | kCachedIntegerBit | kCachedIndexBit);
+    if (!isDependent()) masterOrValue_.cachedValue = 0;
 }
 
 String* String::append(const String* other) {

@@ -25,7 +25,8 @@ namespace vexcore {
 // - The cached numeric readings (flags 7 and 8) are only written on strings that are not dependent,
 //   because a dependent string's master field is its master.
 // - A buffer block is never shrunk or moved while a string uses it; only the buffer owner's spare
-//   count and the caching flags change in place (single thread: the core that owns the heap).
+//   count and the caching flags change in place (single thread: the core that owns the heap), and
+//   the length of an appendable string, which only the one register holding it can see.
 //
 // Every length that would reach 2^31 units or bytes ends in the heap's too-large-object abort.
 class String final : public pelgc::RCObject {
@@ -42,7 +43,8 @@ public:
     static constexpr uint32_t kNotIndexBit = 1u << 6;     // known not to read as an array index
     static constexpr uint32_t kCachedIntegerBit = 1u << 7;
     static constexpr uint32_t kCachedIndexBit = 1u << 8;
-    static constexpr uint32_t kSpareShift = 9;            // bits 9-31: spare units of a buffer owner
+    static constexpr uint32_t kAppendableBit = 1u << 9;   // held by one register only: appends go in place
+    static constexpr uint32_t kSpareShift = 10;           // bits 10-31: spare units of a buffer owner
     static constexpr uint32_t kMaxSpareUnits = (1u << (32 - kSpareShift)) - 1;
 
     // Strings are shorter than this many units, and no string buffer reaches this many bytes.
@@ -106,6 +108,12 @@ public:
     // Set by the core's intern operation on the canonical copy.
     void markInterned() { flags_ |= kInternedBit; }
     [[nodiscard]] uint32_t flags() const { return flags_; }
+    // Set by compiled code on a string it made for a register that nothing else reads without
+    // first clearing the mark: the next append onto it may then grow this very string instead of
+    // making a new one (appendPieces). Cleared when the register's value is read for any other use.
+    [[nodiscard]] bool isAppendable() const { return (flags_ & kAppendableBit) != 0; }
+    void markAppendable() { flags_ |= kAppendableBit; }
+    void clearAppendable() { flags_ &= ~kAppendableBit; }
     // Free units at the end of a dynamic string's buffer block.
     [[nodiscard]] int32_t spareUnits() const { return static_cast<int32_t>(flags_ >> kSpareShift); }
     // The buffer owner of a dependent string, which the dependent holds a counted reference on;
@@ -152,8 +160,16 @@ public:
     };
     // This string's units followed by every piece's, in one step: in place or in one new buffer, as
     // appendChars grows (this itself when the pieces are empty). The pieces' own memory (for
-    // units that belong to no string) must not be on the collected heap.
+    // units that belong to no string) must not be on the collected heap. When this string is
+    // appendable and its buffer has room after it, the units are written there and this string
+    // itself becomes the longer text (no new string).
     [[nodiscard]] String* appendPieces(const Piece* pieces, int32_t pieceCount);
+    // Room for count more units of a width (0: 8-bit, 1: 16-bit) right after an appendable string's
+    // text, in its buffer's spare room: where to write them, or null when they do not fit there.
+    // The caller writes exactly count units there, in this string's width, then calls
+    // appendedInPlace(count), with no allocation in between.
+    [[nodiscard]] void* spareEndFor(int32_t count, int32_t unitsWidth);
+    void appendedInPlace(int32_t count);
     // This string followed by other (this itself when other is null or empty).
     [[nodiscard]] String* append(const String* other);
     // left followed by right (right itself when left is null or empty).

@@ -54,6 +54,12 @@ struct TextPart {
 // room after it, else one new buffer (a lone string part is itself).
 [[nodiscard]] String* joinText(VmCore& core, const TextPart* parts, int32_t count);
 
+// joinText for a register that takes the result in place of its own string, the first part, and
+// that nothing else reads without clearing the mark (String::isAppendable): when that string is
+// appendable, the other parts grow it in place, and a string the join makes is marked appendable
+// for the register's next append. A part's or a shared string passed through unchanged is not marked.
+[[nodiscard]] String* appendToOwnText(VmCore& core, const TextPart* parts, int32_t count);
+
 // The + of two Atoms, at least one a string, when it joins a string with a string or an int
 // without running script code (then true and the result), else false.
 [[nodiscard]] bool joinStringAtoms(VmCore& core, Atom left, Atom right, Atom& result);

@@ -1,5 +1,6 @@
 // Declared slots read and written by index in their own storage: int, uint, Number, Boolean,
-// String and class-typed slots given null, undefined and values of other types; reads and writes
+// String, Object, Namespace and class-typed slots given null, undefined and values of other types
+// (an object of another class refused by a class-typed slot); reads and writes
 // through a null reference; a subclass's slots after its base's.
 // The interpreter's output is the reference for both modes.
 
@@ -11,6 +12,8 @@ class Base {
   public var name:String = "base";
   public var link:Base;
   public var any:*;
+  public var obj:Object;
+  public var space:Namespace;
 }
 
 class Derived extends Base {
@@ -19,7 +22,7 @@ class Derived extends Base {
 }
 
 function show(label:String, o:Base):void {
-  trace(label, o.count, o.total, o.flag, o.size, o.name, o.link == null ? "no link" : "link", o.any);
+  trace(label, o.count, o.total, o.flag, o.size, o.name, o.link == null ? "no link" : "link", o.any, o.obj, o.space);
 }
 
 function assignNulls(o:Base):void {
@@ -32,6 +35,8 @@ function assignNulls(o:Base):void {
   o.name = nothing;
   o.link = nothing;
   o.any = nothing;
+  o.obj = nothing;
+  o.space = nothing;
   show("null:", o);
   o.count = missing;
   o.total = missing;
@@ -40,6 +45,8 @@ function assignNulls(o:Base):void {
   o.name = missing;
   o.link = missing;
   o.any = missing;
+  o.obj = missing;
+  o.space = missing;
   show("undefined:", o);
 }
 
@@ -52,7 +59,21 @@ function assignOthers(o:Base):void {
   o.name = 42;
   o.link = o;
   o.any = text;
+  o.obj = text;
+  o.space = new Namespace("urn:slots");
   show("strings:", o);
+  o.name = o;
+  var other:* = new Object();
+  try {
+    o.link = other;
+  } catch (e:TypeError) {
+    trace("another class:", e.errorID, o.link == o, o.name);
+  }
+  try {
+    o.space = text;
+  } catch (e:TypeError) {
+    trace("not a namespace:", e.errorID, o.space);
+  }
   var big:Number = 4294967296 + 9;
   o.count = big;
   o.size = -1;

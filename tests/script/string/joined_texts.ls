@@ -40,3 +40,46 @@ var mixed:String = "ab";
 for (var m:int = 0; m < 3; m++) mixed += "\u0416" + m;
 for (m = 0; m < 3; m++) mixed = mixed + m + "c";
 trace(mixed, mixed.length, mixed.charCodeAt(2));
+
+// A register appended to in a loop: readings of it for other uses (a copy, a call, its length, a
+// part of it, itself as a part) keep what they read while the register keeps growing.
+function keepEach(kept:Array, value:String):void { kept.push(value); }
+function appendsToRegisters():void {
+  var t:String = "";
+  var kept:Array = [];
+  for (var a:int = 0; a < 40; a++) {
+    t += "<" + a + ">";
+    if (a % 13 == 0) keepEach(kept, t);
+  }
+  var copy:String = t;
+  t += "x";
+  t = t + "y" + 1;
+  var head:String = t.substring(0, 6);
+  t += "z";
+  head += "!";
+  trace(kept[0], kept[1].length, kept[3].length, copy.length, t.length, t.substr(-5), head);
+  while (t.length < 200) t += "-" + t.length;
+  trace(t.length, t.substr(-8));
+  t = t + t;
+  t += "\u0416";
+  t += "end" + 2.5;
+  trace(t.length, t.charCodeAt(t.length - 7), t.substr(-4), copy.length);
+}
+appendsToRegisters();
+function built(n:int):String {
+  var s:String = "s";
+  for (var b:int = 0; b < n; b++) {
+    if (s.length > 4) s += ",";
+    s += b;
+  }
+  return s;
+}
+function appendsAfterReturn():void {
+  var r:String = built(12);
+  var before:String = r;
+  r += "after";
+  var again:String = built(3);
+  again += "!";
+  trace(before, r, again, built(3));
+}
+appendsAfterReturn();

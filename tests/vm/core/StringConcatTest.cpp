@@ -115,6 +115,45 @@ TEST_F(StringTest, AppendingPiecesJoinsThemInOneStep) {
     EXPECT_EQ(unitsOf(joined), u"abcd42");
 }
 
+// An appendable string (held by one register only) becomes the longer text itself while its buffer
+// has room after it, forgetting its cached readings; without room, or without the mark, the append
+// makes a new string and leaves this one as it was.
+TEST_F(StringTest, AppendableStringsGrowThemselvesWhileTheirBufferHasRoom) {
+    String* text = roomy("12", 4);
+    ASSERT_EQ(text->getIntAtom(), latin1("12")->getIntAtom());  // caches the reading
+    text->markAppendable();
+    const String::Piece three[] = {{"3", 1, 0, nullptr}};
+    EXPECT_EQ(text->appendPieces(three, 1), text);
+    EXPECT_EQ(unitsOf(text), u"123");
+    EXPECT_EQ(text->getIntAtom(), latin1("123")->getIntAtom());
+    uint32_t index = 0;
+    EXPECT_TRUE(text->parseIndex(index));
+    EXPECT_EQ(index, 123u);
+
+    // A view grown past its end by another append: this string no longer ends the used part.
+    text->clearAppendable();
+    String* other = text->appendPieces(three, 1);
+    EXPECT_NE(other, text);
+    text->markAppendable();
+    String* moved = text->appendPieces(three, 1);
+    EXPECT_NE(moved, text);
+    EXPECT_EQ(unitsOf(text), u"123");
+    EXPECT_EQ(unitsOf(other), u"1233");
+    EXPECT_EQ(unitsOf(moved), u"1233");
+
+    // Past the spare room: a new buffer. With no reference on the old string, nothing but the
+    // register could read it: its buffer goes back at once and it is left empty.
+    String* full = roomy("ab", 0);
+    full->markAppendable();
+    const std::string tail(40, 'z');
+    const String::Piece longer[] = {{tail.data(), 40, 0, nullptr}};
+    String* grown = full->appendPieces(longer, 1);
+    EXPECT_NE(grown, full);
+    EXPECT_EQ(unitsOf(grown), u"ab" + std::u16string(40, u'z'));
+    EXPECT_TRUE(full->isEmpty());
+    EXPECT_EQ(full->ownedBlock(), nullptr);
+}
+
 TEST_F(StringTest, ConcatAndAppendPassThroughEmptyOperands) {
     String* right = latin1("right");
     EXPECT_EQ(String::concat(nullptr, right), right);

@@ -582,12 +582,16 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   // The body.
   const std::size_t bodyAt = code_.size();
   trustsNullProofs_ = types_ != nullptr && !hasDebugRecords(layout_);
+  if (trustsNullProofs_) ownTexts_ = findOwnTextAppends(layout_, *types_);  // typed, no debug records
   const FrameForms* previous = nullptr;  // the frame after the last instruction, when it falls through
   for (const LaidOutInstruction& entry : layout_.instructions) {
     if (!entry.reached) continue;
+    const int index = static_cast<int>(&entry - layout_.instructions.data());
     if (types_ != nullptr) {
       current_ = &types_->instructions.at(entry.instruction.offset);
-      if (!pendingTexts_.empty() && !keepsPendingTexts(entry)) flushTexts();
+      if (!pendingTexts_.empty() && !keepsPendingTexts(entry)) {
+        flushTexts(ownTexts_.stores.count(index) != 0 ? entry.stackDepth - 1 : -1);
+      }
       // Falling through to a return that other paths also reach: this path returns at once.
       if (previous != nullptr && entry.branchTarget) {
         if (const std::optional<std::string> direct = forwardedReturn(previous, entry.instruction.offset)) {
@@ -613,6 +617,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
       continue;
     }
     if (!typedInstruction(entry) && !boxedInstruction(entry, failure)) return false;
+    shareReadOwnText(index, entry);
     settleExact(entry);
     previous = fallsThrough(entry.instruction.opcode) ? &current_->after : nullptr;
   }

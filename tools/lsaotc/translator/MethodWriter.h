@@ -12,6 +12,7 @@
 
 #include "tools/lsaotc/translator/MethodTranslator.h"
 #include "tools/lsaotc/translator/NumberText.h"
+#include "tools/lsaotc/translator/OwnTexts.h"
 #include "tools/lsaotc/translator/StackLayout.h"
 #include "tools/lsaotc/translator/TypedValues.h"
 #include "tools/lsaotc/translator/VerifiedTypes.h"
@@ -140,8 +141,12 @@ class MethodWriter {
   [[nodiscard]] std::vector<std::string> textParts(int i, TextKind kind, std::uint32_t offset, const char* side);
   // Whether the instruction at entry leaves the pending parts as they are.
   [[nodiscard]] bool keepsPendingTexts(const LaidOutInstruction& entry) const;
-  // Makes the string of every pending slot.
-  void flushTexts();
+  // Makes the string of every pending slot; the one at ownTextSlot (-1: none) appends to its
+  // register's own string, which the instruction after takes it back into (OwnTexts.h).
+  void flushTexts(int ownTextSlot);
+  // After the instruction at layout index: a reading of a register that appends to its own string
+  // clears the string's mark, unless it reads the first part of such an append or the length.
+  void shareReadOwnText(int index, const LaidOutInstruction& entry);
 
   // ---- Null tests ----
   // The verifier records where an instruction needs an object it does not know to be non-null (the
@@ -188,6 +193,7 @@ class MethodWriter {
   std::optional<std::pair<int, ExactInteger>> madeExact_;
   std::optional<std::pair<int, ExactInteger>> madeExactLocal_;
   std::map<int, std::vector<std::string>> pendingTexts_;  // by operand-stack slot: TextPart expressions
+  OwnTextAppends ownTexts_;  // of a typed body
   bool trustsNullProofs_ = false;  // typed, and no debug records
 };
 

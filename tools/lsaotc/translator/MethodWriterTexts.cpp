@@ -77,13 +77,21 @@ bool MethodWriter::keepsPendingTexts(const LaidOutInstruction& entry) const {
   }
 }
 
-void MethodWriter::flushTexts() {
+void MethodWriter::flushTexts(int ownTextSlot) {
   for (const auto& [slot, parts] : pendingTexts_) {
     std::string list;
     for (const std::string& part : parts) list += (list.empty() ? "" : ", ") + part;
-    line(sv(slot, TypedForm::Atom) + " = vexcore::aot::typed::joinText(st, {" + list + "});");
+    const char* join = slot == ownTextSlot ? "appendToOwnText" : "joinText";
+    line(sv(slot, TypedForm::Atom) + " = vexcore::aot::typed::" + join + "(st, {" + list + "});");
   }
   pendingTexts_.clear();
+}
+
+void MethodWriter::shareReadOwnText(int index, const LaidOutInstruction& entry) {
+  const int i = localRead(entry.instruction);
+  if (i < 0 || ownTexts_.registers.count(i) == 0 || ownTexts_.keepingReads.count(index) != 0) return;
+  if (isNative(current_->before.local(i))) return;  // a native value, no string
+  line("vexcore::aot::typed::shareOwnText(" + sv(entry.stackDepth, TypedForm::Atom) + ");");
 }
 
 }  // namespace lsaotc

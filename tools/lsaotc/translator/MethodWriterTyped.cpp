@@ -549,7 +549,13 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       if (!current_->hasSlot || runtimeParts(block_, in) != 0) return false;
       const BoundSlot& slot = current_->slot;
       const std::string object = slotObject(t);
-      if (slot.hasOffset) {
+      if (slot.hasOffset && slot.form == TypedForm::Atom) {
+        const std::string field = object + ", " + num(slot.offset);
+        store(t,
+              slot.storage == 0 ? "vexcore::aot::typed::readAtomField(" + field + ")"
+                                : "vexcore::aot::typed::readReferenceField(" + field + ", " + num(slot.storage) + ")",
+              TypedForm::Atom);
+      } else if (slot.hasOffset) {
         store(t, "vexcore::aot::typed::read" + slotKind(slot.form) + "Field(" + object + ", " + num(slot.offset) + ")",
               slot.form);
       } else {
@@ -566,7 +572,13 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       const BoundSlot& slot = current_->slot;
       // The object is checked before the value converts (as the interpreter does).
       line("{ vexcore::ScriptObject* const object = " + slotObject(t - 1) + ";");
-      if (slot.hasOffset) {
+      if (slot.hasOffset && slot.form == TypedForm::Atom) {
+        const std::string stored = value(t, TypedForm::Atom);
+        line(slot.storage == 0 ? "  vexcore::aot::typed::writeAtomField(object, " + num(slot.offset) + ", " +
+                                     (slot.typed ? "true" : "false") + ", " + stored + "); }"
+                               : "  vexcore::aot::typed::writeReferenceField(object, " + num(slot.offset) + ", " +
+                                     num(slot.index) + ", " + num(slot.storage) + ", " + stored + "); }");
+      } else if (slot.hasOffset) {
         line("  vexcore::aot::typed::write" + slotKind(slot.form) + "Field(object, " + num(slot.offset) + ", " +
              value(t, slot.form) + "); }");
       } else {

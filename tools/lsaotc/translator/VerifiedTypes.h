@@ -31,11 +31,17 @@ struct FrameForms {
 // A property the verifier bound to a declared slot of the receiver's class (index from 0), with
 // the form its storage takes. A slot in native storage also has its byte offset in the object,
 // which the class and its subclasses share.
+// A slot of a reference type (form Atom) read or written at its offset keeps its storage: an Atom
+// (`*`, Object: typed, where a stored undefined becomes null), or the untagged pointer of a String,
+// Namespace or class-typed value (class-typed slots are only read at their offset: a write checks
+// the value's class in the VM's setter).
 struct BoundSlot {
   std::uint32_t index = 0;
   TypedForm form = TypedForm::Atom;
   bool hasOffset = false;
   std::uint32_t offset = 0;
+  std::uint8_t storage = 0;  // vexcore::SlotStorage of a reference slot with an offset
+  bool typed = false;        // a reference slot with a declared type
 };
 
 // A call the verifier bound to a dispatch slot of the receiver's class: a callproperty's method, or

@@ -200,15 +200,22 @@ void VerifiedTypesRecorder::writeOp1(const vexcore::VerifierState& state, uint32
     if (method_ != nullptr && (opcode == vexcore::Opcode::GetSlot || opcode == vexcore::Opcode::SetSlot)) {
         VerifiedInstruction& instruction = method_->instructions[pc];
         instruction.hasSlot = true;
-        instruction.slot = BoundSlot{operand, formOf(type), false, 0};
+        instruction.slot = BoundSlot{operand, formOf(type), false, 0, 0, false};
         // The object: under the value a setslot stores.
-        vexcore::Traits* objectType = state.peek(opcode == vexcore::Opcode::SetSlot ? 1 : 0).type;
-        if (objectType != nullptr && instruction.slot.form != TypedForm::Atom) {
-            const vexcore::TraitsBindings* bindings = objectType->getTraitsBindings();
-            if (bindings != nullptr && operand < bindings->slotCount() &&
-                storageForm(bindings->slotStorage(operand)) == instruction.slot.form) {
+        const bool stores = opcode == vexcore::Opcode::SetSlot;
+        vexcore::Traits* objectType = state.peek(stores ? 1 : 0).type;
+        const vexcore::TraitsBindings* bindings = objectType != nullptr ? objectType->getTraitsBindings() : nullptr;
+        if (bindings != nullptr && operand < bindings->slotCount()) {
+            const vexcore::SlotStorage storage = bindings->slotStorage(operand);
+            vexcore::Traits* slotType = bindings->slotType(operand);
+            // A class-typed slot is written through the VM's setter, which checks the value's class.
+            const bool reference = instruction.slot.form == TypedForm::Atom && vexcore::isReferenceStorage(storage) &&
+                                   (!stores || storage != vexcore::SlotStorage::kObject);
+            if (reference || (instruction.slot.form != TypedForm::Atom && storageForm(storage) == instruction.slot.form)) {
                 instruction.slot.hasOffset = true;
                 instruction.slot.offset = bindings->slotOffset(operand);
+                instruction.slot.storage = static_cast<std::uint8_t>(storage);
+                instruction.slot.typed = slotType != nullptr;
             }
         }
     }

@@ -10,6 +10,7 @@
 #include "tools/lsaotc/verify/BlockVerification.h"
 #include "tools/lsc/block/BlockWriter.h"
 #include "tools/lsc/compiler/Compiler.h"
+#include "vm/core/Binding.h"
 #include "vm/core/CompiledBlockRecord.h"
 #include "vm/core/NativeBlockGlue.h"
 #include "vm/runtime/AotValue.h"
@@ -59,7 +60,7 @@ std::string definitionHolding(const std::string& code, const std::string& marker
 }
 
 // What the verifier proved, as the translator reads it: native forms of typed locals and operands,
-// properties bound to slots (with their offsets in native storage) and calls bound to dispatch
+// properties bound to slots (with their offsets, reference slots included) and calls bound to dispatch
 // slots (direct when every parameter has a native or the any type, is an Object parameter with a
 // typed argument, or is a String or class-typed parameter whose argument is proven of its type or
 // null before the call: a `*` or Object argument is left to the callee's own coercion).
@@ -111,9 +112,13 @@ TEST(BlockVerificationTest, RecordsFormsSlotsAndBoundCalls) {
         EXPECT_TRUE(instruction.slot.hasOffset);
         EXPECT_GT(instruction.slot.offset, 0u);
       }
-      if (instruction.hasSlot && instruction.slot.form == TypedForm::Atom) {
+      // p.name: a String slot, read and written at its offset as its untagged pointer.
+      if (instruction.hasSlot && instruction.slot.form == TypedForm::Atom &&
+          instruction.slot.storage == static_cast<std::uint8_t>(vexcore::SlotStorage::kString)) {
         stringSlot = true;
-        EXPECT_FALSE(instruction.slot.hasOffset) << "reference slots go through the VM's setter";
+        EXPECT_TRUE(instruction.slot.hasOffset);
+        EXPECT_GT(instruction.slot.offset, 0u);
+        EXPECT_TRUE(instruction.slot.typed);
       }
       if (!instruction.hasCall) continue;
       const BoundCall& call = instruction.call;
