@@ -45,12 +45,10 @@ bool DragManager::doDrag(const DragRequest& request) {
     clipboard_ = request.clipboard;
     clipboardEnded_ = false;
     allowedActions_ = request.start.allowedActions & kDragActionsAll;
-    clipboard_->setDragging(true);
     observer_.dragNotice({.type = "nativeDragStart", .target = initiator_, .dropAction = dropAction()});
     if (source->startDrag(request.start, *this)) return true;
-    // The host refused the drag: the clipboard stays alive, no longer marked as dragged.
+    // The host refused the drag: the clipboard stays alive.
     if (isDragging()) {
-        clipboard_->setDragging(false);
         clipboardEnded_ = true;
         reset();
     }
@@ -112,7 +110,6 @@ void DragManager::dragComplete(std::uint32_t action) {
 void DragManager::endClipboard() {
     if (clipboardEnded_) return;
     clipboardEnded_ = true;
-    clipboard_->setDragging(false);
     clipboard_->endLife();
 }
 

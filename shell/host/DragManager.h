@@ -7,12 +7,11 @@
 
 namespace host {
 
-// The clipboard a drag carries, as the drag manager steers it: marked while the drag runs, and ended
-// once the drop has read it (its reads refused and alive false from then on).
+// The clipboard a drag carries, as the drag manager steers it: ended once the drop has read it (its
+// reads refused and alive false from then on).
 class DragClipboard {
 public:
     virtual ~DragClipboard() = default;
-    virtual void setDragging(bool dragging) = 0;
     virtual void endLife() = 0;
 };
 

@@ -38,13 +38,11 @@ public:
     InstalledDragSource& operator=(const InstalledDragSource&) = delete;
 };
 
-// The script clipboard's flags as the drag sets them; reading a dead one is refused.
+// The script clipboard's life as the drag ends it; reading a dead one is refused.
 class FakeDragClipboard final : public DragClipboard {
 public:
-    void setDragging(bool value) override { dragging = value; }
     void endLife() override { alive = false; }
     [[nodiscard]] bool canRead() const { return alive; }
-    bool dragging = false;
     bool alive = true;
 };
 
@@ -88,7 +86,6 @@ TEST(DragManager, WithoutHostNothingStarts) {
     manager.acceptDragDrop(kDropTargetId);
     EXPECT_EQ(manager.dropTarget(), 0U);
     EXPECT_TRUE(clipboard.alive);
-    EXPECT_FALSE(clipboard.dragging);
     EXPECT_TRUE(log.lines.empty());
 }
 
@@ -144,7 +141,6 @@ TEST(DragManager, FullDragEndsTheClipboardAfterTheDrop) {
     EXPECT_EQ(source.last.offsetY, -4);
     EXPECT_EQ(source.last.allowedActions, kDragActionsAll);
     EXPECT_TRUE(manager.isDragging());
-    EXPECT_TRUE(clipboard.dragging);
     EXPECT_EQ(manager.dragInitiator(), kDragInitiatorId);
     EXPECT_FALSE(manager.doDrag(dragRequestFor(clipboard))) << "one drag at a time";
     EXPECT_EQ(source.starts, 1);
@@ -156,7 +152,6 @@ TEST(DragManager, FullDragEndsTheClipboardAfterTheDrop) {
     EXPECT_TRUE(log.readAtDrop) << "the drop reads a live clipboard";
     EXPECT_FALSE(clipboard.alive);
     EXPECT_FALSE(clipboard.canRead());
-    EXPECT_FALSE(clipboard.dragging);
     source.sink->dragComplete(kDragActionMove);
 
     EXPECT_FALSE(manager.isDragging());
@@ -220,7 +215,6 @@ TEST(DragManager, RefusedCancelledAndAbandonedDrags) {
         EXPECT_FALSE(manager.doDrag(dragRequestFor(refused)));
         EXPECT_FALSE(manager.isDragging());
         EXPECT_TRUE(refused.alive);
-        EXPECT_FALSE(refused.dragging);
 
         source.accept = true;
         FakeDragClipboard cancelled;
@@ -238,7 +232,6 @@ TEST(DragManager, RefusedCancelledAndAbandonedDrags) {
     EXPECT_EQ(source.sink, nullptr) << "the host no longer reports to a manager that went";
     EXPECT_EQ(source.cancels, 1);
     EXPECT_FALSE(abandoned.alive);
-    EXPECT_FALSE(abandoned.dragging);
 }
 
 // The input script's drag source: lines while no drag runs do nothing; the first move enters the
