@@ -115,7 +115,6 @@ void StageDragDrop::pointerLeft() {
     vexcore::ScriptObject* before = held_.get(Held::Under);
     if (before == nullptr) return;
     dispatch(before, "nativeDragExit", lastX_, lastY_, manager_.dropAction());
-    manager_.leaveTarget(idOf(before));
     held_.hold(Held::Under, nullptr);
 }
 
