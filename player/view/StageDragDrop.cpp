@@ -77,14 +77,14 @@ void StageDragDrop::handleNotice(const host::DragNotice& notice) {
         dispatch(held_.get(Held::Under), "nativeDragOver", notice.x, notice.y, manager_.dropAction());
         dispatch(held_.get(Held::Initiator), "nativeDragUpdate", notice.x, notice.y, manager_.dropAction());
     } else if (type == "nativeDragExit") {
-        pointerLeft();
+        pointerLeft(notice.dropAction);
     } else if (type == "nativeDragDrop") {
         // The drop ends the pointer's way over the objects without an exit.
         held_.hold(Held::Under, nullptr);
         vexcore::ScriptObject* target = held_.get(Held::DropTarget);
         // The drop is the button's release: the user's action, as a mouse release is.
         player_.userInitiated = true;
-        if (notice.target == idOf(target)) dispatch(target, "nativeDragDrop", notice.x, notice.y, notice.dropAction);
+        dispatch(target, "nativeDragDrop", notice.x, notice.y, notice.dropAction);
         player_.userInitiated = false;
     } else if (type == "nativeDragComplete") {
         held_.hold(Held::Under, nullptr);
@@ -111,10 +111,10 @@ void StageDragDrop::pointerAt(double x, double y) {
     dispatch(under, "nativeDragEnter", x, y, manager_.dropAction());
 }
 
-void StageDragDrop::pointerLeft() {
+void StageDragDrop::pointerLeft(uint32_t action) {
     vexcore::ScriptObject* before = held_.get(Held::Under);
     if (before == nullptr) return;
-    dispatch(before, "nativeDragExit", lastX_, lastY_, manager_.dropAction());
+    dispatch(before, "nativeDragExit", lastX_, lastY_, action);
     held_.hold(Held::Under, nullptr);
 }
 

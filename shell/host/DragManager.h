@@ -20,10 +20,10 @@ using DragObjectId = std::uint64_t;
 
 // What the drag manager tells the engine: start and complete go to the initiator and the drop to the
 // object that accepted it; enter, over and exit are the pointer's moves over the player's window (the
-// engine finds the object under the pointer), exit naming the object that had accepted the drop.
+// engine finds the object under the pointer). Start, exit, drop and complete carry the drop action;
+// enter and over carry none, as the objects they reach may choose a new one before hearing it.
 struct DragNotice {
     std::string_view type;
-    DragObjectId target = 0;
     double x = 0;
     double y = 0;
     std::uint32_t dropAction = 0;

@@ -46,12 +46,11 @@ public:
     bool alive = true;
 };
 
-// Writes every notice as "type target action", and reads the clipboard where the drop arrives.
+// Writes every notice as "type action", and reads the clipboard where the drop arrives.
 class DragNoticeLog final : public DragObserver {
 public:
     void dragNotice(const DragNotice& notice) override {
-        lines.push_back(std::string(notice.type) + " " + std::to_string(notice.target) + " " +
-                        std::string(DragManager::actionName(notice.dropAction)));
+        lines.push_back(std::string(notice.type) + " " + std::string(DragManager::actionName(notice.dropAction)));
         if (notice.type == "nativeDragDrop" && clipboard != nullptr) readAtDrop = clipboard->canRead();
         if (onNotice) onNotice(notice);
     }
@@ -159,8 +158,8 @@ TEST(DragManager, FullDragEndsTheClipboardAfterTheDrop) {
     EXPECT_EQ(manager.dropTarget(), 0U);
     EXPECT_EQ(manager.dropAction(), 0U);
     const std::vector<std::string> expected = {
-        "nativeDragStart 7 copy", "nativeDragEnter 0 copy", "nativeDragOver 0 copy",
-        "nativeDragDrop 9 move", "nativeDragComplete 7 move",
+        "nativeDragStart copy", "nativeDragEnter none", "nativeDragOver none",
+        "nativeDragDrop move", "nativeDragComplete move",
     };
     EXPECT_EQ(log.lines, expected);
 }
@@ -198,8 +197,8 @@ TEST(DragManager, TargetsAndRefusedDrops) {
     EXPECT_EQ(source.sink->dragDrop(1, 1), 0U);
     EXPECT_FALSE(clipboard.alive);
     source.sink->dragComplete(kDragActionMove);  // an action the drag never allowed
-    EXPECT_EQ(log.lines.back(), "nativeDragComplete 7 none");
-    EXPECT_EQ(log.lines[1], "nativeDragExit 10 link");
+    EXPECT_EQ(log.lines.back(), "nativeDragComplete none");
+    EXPECT_EQ(log.lines[1], "nativeDragExit link");
 }
 
 // A refused start keeps the clipboard alive; a drag cancelled without a drop still ends it, and so
@@ -222,7 +221,7 @@ TEST(DragManager, RefusedCancelledAndAbandonedDrags) {
         source.sink->dragExit();
         source.sink->dragComplete(0);
         EXPECT_FALSE(cancelled.alive);
-        EXPECT_EQ(log.lines.back(), "nativeDragComplete 7 none");
+        EXPECT_EQ(log.lines.back(), "nativeDragComplete none");
     }
     FakeDragClipboard abandoned;
     {
@@ -267,9 +266,9 @@ TEST(ScriptedDragSource, LinesBecomeTheHostsReports) {
     EXPECT_FALSE(source.dragging());
     EXPECT_FALSE(second.alive);
     const std::vector<std::string> expected = {
-        "nativeDragStart 7 copy", "nativeDragEnter 0 copy", "nativeDragOver 0 copy", "nativeDragExit 9 copy",
-        "nativeDragEnter 0 copy", "nativeDragOver 0 copy", "nativeDragDrop 9 copy", "nativeDragComplete 7 copy",
-        "nativeDragStart 7 link", "nativeDragComplete 7 none",
+        "nativeDragStart copy", "nativeDragEnter none", "nativeDragOver none", "nativeDragExit copy",
+        "nativeDragEnter none", "nativeDragOver none", "nativeDragDrop copy", "nativeDragComplete copy",
+        "nativeDragStart link", "nativeDragComplete none",
     };
     EXPECT_EQ(log.lines, expected);
 }
