@@ -33,7 +33,8 @@ StageDragDrop::StageDragDrop(CorePlayer& player, PointerStage& stage)
     : player_(player), stage_(stage), held_(&player.heap()), manager_(*this) {}
 
 void StageDragDrop::doDrag(const ScriptDragRequest& request) {
-    if (!host::DragManager::isSupported() || manager_.isDragging() || request.clipboardState == nullptr) return;
+    auto* clipboard = dynamic_cast<host::DragClipboard*>(request.clipboard);
+    if (!host::DragManager::isSupported() || manager_.isDragging() || clipboard == nullptr) return;
     // The objects are held before the start, whose event carries them.
     held_.hold(Held::Initiator, request.initiator);
     held_.hold(Held::Clipboard, request.clipboard);
@@ -42,7 +43,7 @@ void StageDragDrop::doDrag(const ScriptDragRequest& request) {
     lastY_ = NAN;
     host::DragRequest start;
     start.initiator = idOf(request.initiator);
-    start.clipboard = request.clipboardState;
+    start.clipboard = clipboard;
     start.start.offsetX = request.offsetX;
     start.start.offsetY = request.offsetY;
     start.start.allowedActions = request.allowedActions;
