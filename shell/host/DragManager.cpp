@@ -24,18 +24,14 @@ void DragManager::setDropAction(std::uint32_t action) {
 
 void DragManager::acceptDragDrop(DragObjectId target) {
     if (!isDragging()) return;
-    if (target != dropTarget_) {
-        dropActionSet_ = false;
-        dropAction_ = 0;
-    }
+    if (target != dropTarget_) forgetDropAction();
     dropTarget_ = target;
 }
 
 void DragManager::leaveTarget(DragObjectId target) {
     if (target == 0 || target != dropTarget_) return;
     dropTarget_ = 0;
-    dropActionSet_ = false;
-    dropAction_ = 0;
+    forgetDropAction();
 }
 
 bool DragManager::doDrag(const DragRequest& request) {
@@ -119,8 +115,12 @@ void DragManager::reset() {
     clipboardEnded_ = false;
     dropTarget_ = 0;
     allowedActions_ = 0;
-    dropAction_ = 0;
+    forgetDropAction();
+}
+
+void DragManager::forgetDropAction() {
     dropActionSet_ = false;
+    dropAction_ = 0;
 }
 
 }  // namespace host

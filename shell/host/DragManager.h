@@ -83,6 +83,8 @@ private:
     void dragComplete(std::uint32_t action) override;
 
     void endClipboard();
+    // No action chosen: the allowed ones decide again.
+    void forgetDropAction();
     void reset();
 
     DragObserver& observer_;
