@@ -33,7 +33,8 @@ StageDragDrop::StageDragDrop(CorePlayer& player, PointerStage& stage)
     : player_(player), stage_(stage), held_(&player.heap()), manager_(*this) {}
 
 void StageDragDrop::doDrag(const ScriptDragRequest& request) {
-    if (!host::DragManager::isSupported() || manager_.isDragging() || request.clipboardState == nullptr) return;
+    auto* clipboard = dynamic_cast<host::DragClipboard*>(request.clipboard);
+    if (!host::DragManager::isSupported() || manager_.isDragging() || clipboard == nullptr) return;
     // The objects are held before the start, whose event carries them.
     held_.hold(Held::Initiator, request.initiator);
     held_.hold(Held::Clipboard, request.clipboard);
@@ -42,7 +43,7 @@ void StageDragDrop::doDrag(const ScriptDragRequest& request) {
     lastY_ = NAN;
     host::DragRequest start;
     start.initiator = idOf(request.initiator);
-    start.clipboard = request.clipboardState;
+    start.clipboard = clipboard;
     start.start.offsetX = request.offsetX;
     start.start.offsetY = request.offsetY;
     start.start.allowedActions = request.allowedActions;
@@ -77,14 +78,14 @@ void StageDragDrop::handleNotice(const host::DragNotice& notice) {
         dispatch(held_.get(Held::Under), "nativeDragOver", notice.x, notice.y, manager_.dropAction());
         dispatch(held_.get(Held::Initiator), "nativeDragUpdate", notice.x, notice.y, manager_.dropAction());
     } else if (type == "nativeDragExit") {
-        pointerLeft();
+        pointerLeft(notice.dropAction);
     } else if (type == "nativeDragDrop") {
         // The drop ends the pointer's way over the objects without an exit.
         held_.hold(Held::Under, nullptr);
         vexcore::ScriptObject* target = held_.get(Held::DropTarget);
         // The drop is the button's release: the user's action, as a mouse release is.
         player_.userInitiated = true;
-        if (notice.target == idOf(target)) dispatch(target, "nativeDragDrop", notice.x, notice.y, notice.dropAction);
+        dispatch(target, "nativeDragDrop", notice.x, notice.y, notice.dropAction);
         player_.userInitiated = false;
     } else if (type == "nativeDragComplete") {
         held_.hold(Held::Under, nullptr);
@@ -111,11 +112,10 @@ void StageDragDrop::pointerAt(double x, double y) {
     dispatch(under, "nativeDragEnter", x, y, manager_.dropAction());
 }
 
-void StageDragDrop::pointerLeft() {
+void StageDragDrop::pointerLeft(uint32_t action) {
     vexcore::ScriptObject* before = held_.get(Held::Under);
     if (before == nullptr) return;
-    dispatch(before, "nativeDragExit", lastX_, lastY_, manager_.dropAction());
-    manager_.leaveTarget(idOf(before));
+    dispatch(before, "nativeDragExit", lastX_, lastY_, action);
     held_.hold(Held::Under, nullptr);
 }
 

@@ -55,7 +55,9 @@ private:
     void handleNotice(const host::DragNotice& notice);
     // The pointer is at a view point: the object under it changes from the one before (exit, enter).
     void pointerAt(double x, double y);
-    void pointerLeft();
+    // The pointer left the window: the object under it hears the exit with the action (the manager
+    // itself forgets the drop's target once the exit has been told).
+    void pointerLeft(uint32_t action);
     // The object under a view point: the hit test's, else the stage; null without a script object.
     [[nodiscard]] vexcore::ScriptObject* objectUnder(double x, double y);
     // One drag event on the object (nothing for null), at a view point (NaN: none), naming the action.

@@ -37,8 +37,8 @@ bool mayAccessDomain(MethodEnv* env, const ApplicationDomainObject& domain) {
 // As mayAccessDomain, raising SecurityError 2047 naming the operation, the caller and the owner on a
 // refusal.
 bool requireDomainAccess(MethodEnv* env, const ApplicationDomainObject& domain, const char* operation) {
-    if (domain.owner() == nullptr || domain.domainEnv() == nullptr) return false;
     if (mayAccessDomain(env, domain)) return true;
+    if (domain.owner() == nullptr || domain.domainEnv() == nullptr) return false;
     VmCore& core = *env->core();
     const lumio::SecurityContext& caller = lumio::native::securityContext(*env->toplevel());
     env->toplevel()->errorClassById(BuiltinClassId::SecurityError)
@@ -61,6 +61,11 @@ ApplicationDomainObject* ApplicationDomainObject::wrap(ClassClosure* classObject
     domain->setDomainEnv(env);
     domain->setOwner(owner);
     return domain;
+}
+
+ApplicationDomainObject* ApplicationDomainObject::wrapCurrent(ClassClosure* classObject,
+                                                              lumio::PlayerToplevel& toplevel) {
+    return wrap(classObject, toplevel.currentDomainEnv(), &lumio::native::securityContext(toplevel));
 }
 
 bool ApplicationDomainObject::trace(pelgc::GC* gc, std::size_t cursor) {
@@ -96,9 +101,7 @@ void ApplicationDomain_ctor(MethodEnv* env, ApplicationDomainObject* self, Atom 
 
 // A new object for the running code's domain on every read.
 Atom ApplicationDomain_static_get_currentDomain(MethodEnv* env, ClassClosure* cls) {
-    lumio::PlayerToplevel& toplevel = domainToplevel(env);
-    DomainEnv* current = toplevel.currentDomainEnv();
-    return ApplicationDomainObject::wrap(cls, current, &lumio::native::securityContext(toplevel))->toAtom();
+    return ApplicationDomainObject::wrapCurrent(cls, domainToplevel(env))->toAtom();
 }
 
 // The parent environment in a new object, or null at the system domain.

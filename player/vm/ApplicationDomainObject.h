@@ -7,6 +7,7 @@
 #include "vm/core/ScriptObject.h"
 
 namespace lumio {
+class PlayerToplevel;
 class SecurityContext;
 }
 
@@ -24,6 +25,9 @@ public:
     // A new object of the class over env, owned by owner's content.
     [[nodiscard]] static ApplicationDomainObject* wrap(ClassClosure* classObject, DomainEnv* env,
                                                        const lumio::SecurityContext* owner);
+    // A new object of the class over the running code's domain, owned by the running code's content.
+    [[nodiscard]] static ApplicationDomainObject* wrapCurrent(ClassClosure* classObject,
+                                                              lumio::PlayerToplevel& toplevel);
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
 
     [[nodiscard]] DomainEnv* domainEnv() const { return domainEnv_.get(); }

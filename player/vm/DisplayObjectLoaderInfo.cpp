@@ -9,7 +9,6 @@
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/LoaderInfoObject.h"
 #include "player/vm/LoaderObject.h"
-#include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "vm/core/MethodEnv.h"
@@ -22,9 +21,7 @@ namespace {
 ScriptObject* currentDomainForLoaderInfo(MethodEnv* env, lumio::PlayerVmCore& core) {
     ClassClosure* domainClass = core.apiClasses().get(lumio::ApiClass::ApplicationDomain);
     if (domainClass == nullptr) return nullptr;
-    lumio::PlayerToplevel& toplevel = *static_cast<lumio::PlayerToplevel*>(env->toplevel());
-    return ApplicationDomainObject::wrap(domainClass, toplevel.currentDomainEnv(),
-                                         &lumio::native::securityContext(toplevel));
+    return ApplicationDomainObject::wrapCurrent(domainClass, *static_cast<lumio::PlayerToplevel*>(env->toplevel()));
 }
 
 }  // namespace

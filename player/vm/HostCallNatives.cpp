@@ -34,26 +34,29 @@ std::string hostCommandText(const String* text) {
 // From this root content version text is quoted as JSON strings are.
 constexpr int32_t kJsonQuotingVersion = 25;
 
-// JSON quoting: the short escapes for backspace, tab, line feed, form feed, carriage return, the double
-// quote, the slash and the backslash, "\uXXXX" for the other control characters.
-std::u16string jsonPageQuoted(std::u16string_view text) {
+// The text as a string literal of the page. Both quotings escape line feed, carriage return, the
+// double quote and the backslash: left alone, a backslash ending the text would swallow the closing
+// quote, and what follows in the call would run in the page as script. JSON quoting also has the short
+// escapes for backspace, tab, form feed and the slash, and "\uXXXX" for the other control characters;
+// the older quoting leaves everything else as it is.
+std::u16string pageQuoted(std::u16string_view text, bool json) {
     std::u16string quoted = u"\"";
     for (const char16_t unit : text) {
         const char16_t* shortForm = nullptr;
         switch (unit) {
-            case u'\b': shortForm = u"\\b"; break;
-            case u'\t': shortForm = u"\\t"; break;
             case u'\n': shortForm = u"\\n"; break;
-            case u'\f': shortForm = u"\\f"; break;
             case u'\r': shortForm = u"\\r"; break;
             case u'"': shortForm = u"\\\""; break;
-            case u'/': shortForm = u"\\/"; break;
             case u'\\': shortForm = u"\\\\"; break;
+            case u'\b': shortForm = json ? u"\\b" : nullptr; break;
+            case u'\t': shortForm = json ? u"\\t" : nullptr; break;
+            case u'\f': shortForm = json ? u"\\f" : nullptr; break;
+            case u'/': shortForm = json ? u"\\/" : nullptr; break;
             default: break;
         }
         if (shortForm != nullptr) {
             quoted += shortForm;
-        } else if (unit < 0x20) {
+        } else if (json && unit < 0x20) {
             char hex[8];
             (void)std::snprintf(hex, sizeof hex, "\\u%04X", static_cast<unsigned>(unit));
             quoted.append(hex, hex + 6);
@@ -64,54 +67,27 @@ std::u16string jsonPageQuoted(std::u16string_view text) {
     return quoted + u"\"";
 }
 
-// The older quoting: line feed, carriage return, the double quote and the backslash are escaped, and
-// nothing else. The backslash is escaped too: left alone, a text ending in one would swallow the
-// closing quote, and what follows in the call would run in the page as script.
-std::u16string plainPageQuoted(std::u16string_view text) {
-    std::u16string quoted = u"\"";
-    for (const char16_t unit : text) {
-        if (unit == u'\n') {
-            quoted += u"\\n";
-        } else if (unit == u'\r') {
-            quoted += u"\\r";
-        } else if (unit == u'"') {
-            quoted += u"\\\"";
-        } else if (unit == u'\\') {
-            quoted += u"\\\\";
-        } else {
-            quoted += unit;
-        }
-    }
-    return quoted + u"\"";
-}
-
-bool rootQuotesAsJson(MethodEnv* env) {
-    return static_cast<lumio::PlayerVmCore*>(env->core())->owner().rootContentVersion() >= kJsonQuotingVersion;
-}
-
-std::u16string quotingUnitsOf(const String* text) {
+// The text quoted the way the root content's version asks for.
+String* quotedForPage(MethodEnv* env, const String* text) {
+    const bool json =
+        static_cast<lumio::PlayerVmCore*>(env->core())->owner().rootContentVersion() >= kJsonQuotingVersion;
     std::u16string units(static_cast<std::size_t>(text->length()), u'\0');
     for (int32_t i = 0; i < text->length(); ++i) units[static_cast<std::size_t>(i)] = text->codeUnitAt(i);
-    return units;
-}
-
-String* newQuotedString(VmCore& core, const std::u16string& units) {
-    return core.newStringUTF16(units.data(), static_cast<int32_t>(units.size()));
+    const std::u16string quoted = pageQuoted(units, json);
+    return env->core()->newStringUTF16(quoted.data(), static_cast<int32_t>(quoted.size()));
 }
 
 }  // namespace
 
 String* ExternalInterface_static__quotedStringFromString(MethodEnv* env, ClassClosure* /*cls*/, String* string) {
     if (string == nullptr) env->toplevel()->throwTypeErrorNullParameter("string");
-    const std::u16string units = quotingUnitsOf(string);
-    return newQuotedString(*env->core(), rootQuotesAsJson(env) ? jsonPageQuoted(units) : plainPageQuoted(units));
+    return quotedForPage(env, string);
 }
 
 String* ExternalInterface_static__quotedStringFromError(MethodEnv* env, ClassClosure* /*cls*/, Atom error) {
     if (isNullOrUndefinedAtom(error)) env->toplevel()->throwTypeErrorNullParameter("error");
-    const std::u16string units = quotingUnitsOf(env->core()->atomToString(error));
     // An error's text gets the string quoting, so that quotes inside it cannot end the literal early.
-    return newQuotedString(*env->core(), rootQuotesAsJson(env) ? jsonPageQuoted(units) : plainPageQuoted(units));
+    return quotedForPage(env, env->core()->atomToString(error));
 }
 
 void QSCommand_static__qscommand(MethodEnv* env, ClassClosure* /*cls*/, String* command, String* args) {

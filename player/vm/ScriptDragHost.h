@@ -10,13 +10,12 @@ class ScriptObject;
 
 namespace lumio {
 
-// A drag as script starts it: the interactive object that starts it, the clipboard it carries with
-// the flags the drag sets on it, the drag options object and the actions it allows, and where the
-// pointer sits in the drag image.
+// A drag as script starts it: the interactive object that starts it, the clipboard it carries (whose
+// native half the drag ends), the drag options object and the actions it allows, and where the pointer
+// sits in the drag image.
 struct ScriptDragRequest {
     vexcore::ScriptObject* initiator = nullptr;
     vexcore::ScriptObject* clipboard = nullptr;
-    host::DragClipboard* clipboardState = nullptr;
     vexcore::ScriptObject* options = nullptr;
     uint32_t allowedActions = host::kDragActionsAll;
     double offsetX = 0;

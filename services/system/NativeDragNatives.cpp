@@ -76,7 +76,6 @@ void NativeDragManager_static_nativeDoDrag(MethodEnv* env, ClassClosure* /*cls*/
     lumio::ScriptDragRequest request;
     request.initiator = dragObjectArgument(initiator);
     request.clipboard = carried;
-    request.clipboardState = carried;
     request.options = dragObjectArgument(options);
     request.allowedActions = static_cast<uint32_t>(actions) & host::kDragActionsAll;
     request.offsetX = offsetX;

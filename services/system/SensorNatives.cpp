@@ -44,7 +44,7 @@ double sensorIntervalMilliseconds(double interval) {
 
 SensorObject::~SensorObject() {
     if (timer_ != nullptr) timer_->detach();
-    if (registered_) source_.removeSensor(*this);
+    if (registered_) source_.removeSensor();
 }
 
 lumio::PlayerVmCore* SensorObject::sensorCore() const { return dynamic_cast<lumio::PlayerVmCore*>(core()); }
@@ -55,7 +55,7 @@ void SensorObject::listenerAdded(String* type) {
     const bool status = type->equals(vmCore->constantString(lumio::ConstantString::Status));
     const bool update = type->equals(vmCore->constantString(lumio::ConstantString::Update));
     if (!registered_) {
-        source_.addSensor(*this, false);
+        source_.addSensor();
         registered_ = true;
     }
     if (status) ++statusListeners_;
@@ -71,7 +71,7 @@ void SensorObject::listenerRemoved(String* type) {
         stopTimer();
     }
     if (statusListeners_ == 0 && updateListeners_ == 0) {
-        source_.removeSensor(*this);
+        source_.removeSensor();
         registered_ = false;
     }
 }
@@ -81,7 +81,6 @@ void SensorObject::setRequestedUpdateInterval(double interval) {
     intervalMs_ = std::max(sensorIntervalMilliseconds(interval), kMinimumIntervalMs);
     if (timer_ != nullptr) stopTimer();
     if (updateListeners_ > 0) startTimer();
-    if (registered_) source_.intervalChanged();
 }
 
 void SensorObject::startTimer() {

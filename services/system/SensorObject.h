@@ -44,7 +44,7 @@ namespace vexcore {
 // its requested interval runs (and pins it), and each tick delivers a reading newer than the last one
 // delivered, unless the source is muted. Event times follow the source's clock from the script time
 // of the first delivery.
-class SensorObject : public EventDispatcherObject, public host::SensorMember {
+class SensorObject : public EventDispatcherObject {
 public:
     // The interval a new sensor asks for, and the shortest this player runs.
     static constexpr double kDefaultIntervalMs = 100;
@@ -56,7 +56,6 @@ public:
 
     void listenerAdded(String* type) override;
     void listenerRemoved(String* type) override;
-    [[nodiscard]] double requestedIntervalMs() const override { return intervalMs_; }
 
     [[nodiscard]] bool muted() const { return source_.muted(); }
     // ArgumentError 1508 for a negative interval; else at least the minimum, whole milliseconds.

@@ -24,18 +24,14 @@ void DragManager::setDropAction(std::uint32_t action) {
 
 void DragManager::acceptDragDrop(DragObjectId target) {
     if (!isDragging()) return;
-    if (target != dropTarget_) {
-        dropActionSet_ = false;
-        dropAction_ = 0;
-    }
+    if (target != dropTarget_) forgetDropAction();
     dropTarget_ = target;
 }
 
 void DragManager::leaveTarget(DragObjectId target) {
     if (target == 0 || target != dropTarget_) return;
     dropTarget_ = 0;
-    dropActionSet_ = false;
-    dropAction_ = 0;
+    forgetDropAction();
 }
 
 bool DragManager::doDrag(const DragRequest& request) {
@@ -45,12 +41,10 @@ bool DragManager::doDrag(const DragRequest& request) {
     clipboard_ = request.clipboard;
     clipboardEnded_ = false;
     allowedActions_ = request.start.allowedActions & kDragActionsAll;
-    clipboard_->setDragging(true);
-    observer_.dragNotice({.type = "nativeDragStart", .target = initiator_, .dropAction = dropAction()});
+    observer_.dragNotice({.type = "nativeDragStart", .dropAction = dropAction()});
     if (source->startDrag(request.start, *this)) return true;
-    // The host refused the drag: the clipboard stays alive, no longer marked as dragged.
+    // The host refused the drag: the clipboard stays alive.
     if (isDragging()) {
-        clipboard_->setDragging(false);
         clipboardEnded_ = true;
         reset();
     }
@@ -74,11 +68,11 @@ std::uint32_t DragManager::actionOf(std::string_view name) {
 }
 
 void DragManager::dragEnter(double x, double y) {
-    if (isDragging()) observer_.dragNotice({.type = "nativeDragEnter", .x = x, .y = y, .dropAction = dropAction()});
+    if (isDragging()) observer_.dragNotice({.type = "nativeDragEnter", .x = x, .y = y});
 }
 
 void DragManager::dragOver(double x, double y) {
-    if (isDragging()) observer_.dragNotice({.type = "nativeDragOver", .x = x, .y = y, .dropAction = dropAction()});
+    if (isDragging()) observer_.dragNotice({.type = "nativeDragOver", .x = x, .y = y});
 }
 
 // The drop goes only to an object that accepted it; the clipboard is read there and dies after it.
@@ -87,7 +81,7 @@ std::uint32_t DragManager::dragDrop(double x, double y) {
     std::uint32_t action = 0;
     if (dropTarget_ != 0) {
         action = dropAction();
-        observer_.dragNotice({.type = "nativeDragDrop", .target = dropTarget_, .x = x, .y = y, .dropAction = action});
+        observer_.dragNotice({.type = "nativeDragDrop", .x = x, .y = y, .dropAction = action});
     }
     endClipboard();
     return action;
@@ -96,23 +90,21 @@ std::uint32_t DragManager::dragDrop(double x, double y) {
 // Leaving the window leaves the accepting object too, and the action chosen for it.
 void DragManager::dragExit() {
     if (!isDragging()) return;
-    observer_.dragNotice({.type = "nativeDragExit", .target = dropTarget_, .dropAction = dropAction()});
+    observer_.dragNotice({.type = "nativeDragExit", .dropAction = dropAction()});
     leaveTarget(dropTarget_);
 }
 
 // The drag is over before the initiator hears of it, so that it may start the next one there.
 void DragManager::dragComplete(std::uint32_t action) {
     if (!isDragging()) return;
-    const DragObjectId initiator = initiator_;
     const std::uint32_t taken = action & allowedActions_;
     reset();
-    observer_.dragNotice({.type = "nativeDragComplete", .target = initiator, .dropAction = taken});
+    observer_.dragNotice({.type = "nativeDragComplete", .dropAction = taken});
 }
 
 void DragManager::endClipboard() {
     if (clipboardEnded_) return;
     clipboardEnded_ = true;
-    clipboard_->setDragging(false);
     clipboard_->endLife();
 }
 
@@ -123,8 +115,12 @@ void DragManager::reset() {
     clipboardEnded_ = false;
     dropTarget_ = 0;
     allowedActions_ = 0;
-    dropAction_ = 0;
+    forgetDropAction();
+}
+
+void DragManager::forgetDropAction() {
     dropActionSet_ = false;
+    dropAction_ = 0;
 }
 
 }  // namespace host

@@ -7,12 +7,11 @@
 
 namespace host {
 
-// The clipboard a drag carries, as the drag manager steers it: marked while the drag runs, and ended
-// once the drop has read it (its reads refused and alive false from then on).
+// The clipboard a drag carries, as the drag manager steers it: ended once the drop has read it (its
+// reads refused and alive false from then on).
 class DragClipboard {
 public:
     virtual ~DragClipboard() = default;
-    virtual void setDragging(bool dragging) = 0;
     virtual void endLife() = 0;
 };
 
@@ -21,10 +20,10 @@ using DragObjectId = std::uint64_t;
 
 // What the drag manager tells the engine: start and complete go to the initiator and the drop to the
 // object that accepted it; enter, over and exit are the pointer's moves over the player's window (the
-// engine finds the object under the pointer), exit naming the object that had accepted the drop.
+// engine finds the object under the pointer). Start, exit, drop and complete carry the drop action;
+// enter and over carry none, as the objects they reach may choose a new one before hearing it.
 struct DragNotice {
     std::string_view type;
-    DragObjectId target = 0;
     double x = 0;
     double y = 0;
     std::uint32_t dropAction = 0;
@@ -84,6 +83,8 @@ private:
     void dragComplete(std::uint32_t action) override;
 
     void endClipboard();
+    // No action chosen: the allowed ones decide again.
+    void forgetDropAction();
     void reset();
 
     DragObserver& observer_;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 
 namespace host {
 
@@ -11,12 +10,9 @@ inline constexpr std::uint32_t kDragActionMove = 2;
 inline constexpr std::uint32_t kDragActionLink = 4;
 inline constexpr std::uint32_t kDragActionsAll = kDragActionCopy | kDragActionMove | kDragActionLink;
 
-// What the host draws under the pointer and offers to other programs while a drag runs.
+// What the host offers to other programs while a drag runs: where the pointer sits in the drag image,
+// and the actions the drag allows.
 struct DragStart {
-    // The drag image as premultiplied ARGB rows (empty: no image), and where the pointer sits in it.
-    std::span<const std::uint32_t> imagePixels;
-    int imageWidth = 0;
-    int imageHeight = 0;
     double offsetX = 0;
     double offsetY = 0;
     std::uint32_t allowedActions = kDragActionsAll;

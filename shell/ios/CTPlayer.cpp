@@ -236,7 +236,6 @@ bool CTPlayer::loadMovie(std::string_view url) {
 void CTPlayer::makeStage(lumio::PlayerMovieContent& content) {
     stage_ = std::make_unique<lumio::PlayerStage>(*this, content, vmCore_);
     stageCommands_ = std::make_unique<StageCommandTarget>(*stage_);
-    hostCommandTarget_ = stageCommands_.get();
     window_ = std::make_unique<CTWindow>(*this);
     // Without graphics the View keeps its null client.
     std::unique_ptr<CTStageViewClient> client;
@@ -258,7 +257,6 @@ void CTPlayer::dropStage() {
     stageClient_ = nullptr;
     window_.reset();
     textEditing_.reset();
-    hostCommandTarget_ = nullptr;
     stageCommands_.reset();
     stage_.reset();
 }
@@ -439,7 +437,7 @@ void CTPlayer::handleCommand(std::string_view command, std::string_view args) {
         if (CTAppController* delegate = CTApplication::shared().delegate()) delegate->quitRequested();
         return;
     }
-    if (hostCommandTarget_ != nullptr) (void)handleQSCommand(command, args, *hostCommandTarget_);
+    if (stageCommands_ != nullptr) (void)handleQSCommand(command, args, *stageCommands_);
 }
 
 void CTPlayer::navigateWindow(const lumio::URLRequest& request) {

@@ -34,7 +34,6 @@ class StageTextEditing;
 class CTWindow;
 class CTPlayerVmOwner;
 class CTStageView;
-class HostCommandTarget;
 class StageCommandTarget;
 
 // The rendering engine a platform player obtained: OpenGL ES 2, OpenGL ES 3 (also when only ES 2 could
@@ -261,7 +260,6 @@ private:
     const CTStageViewClient* stageClient_ = nullptr;
     // What host commands change: the main stage, while there is one.
     std::unique_ptr<StageCommandTarget> stageCommands_;
-    HostCommandTarget* hostCommandTarget_ = nullptr;
     bool active_ = true;
     bool executeInBackground_ = false;
 };

@@ -38,22 +38,19 @@ public:
     InstalledDragSource& operator=(const InstalledDragSource&) = delete;
 };
 
-// The script clipboard's flags as the drag sets them; reading a dead one is refused.
+// The script clipboard's life as the drag ends it; reading a dead one is refused.
 class FakeDragClipboard final : public DragClipboard {
 public:
-    void setDragging(bool value) override { dragging = value; }
     void endLife() override { alive = false; }
     [[nodiscard]] bool canRead() const { return alive; }
-    bool dragging = false;
     bool alive = true;
 };
 
-// Writes every notice as "type target action", and reads the clipboard where the drop arrives.
+// Writes every notice as "type action", and reads the clipboard where the drop arrives.
 class DragNoticeLog final : public DragObserver {
 public:
     void dragNotice(const DragNotice& notice) override {
-        lines.push_back(std::string(notice.type) + " " + std::to_string(notice.target) + " " +
-                        std::string(DragManager::actionName(notice.dropAction)));
+        lines.push_back(std::string(notice.type) + " " + std::string(DragManager::actionName(notice.dropAction)));
         if (notice.type == "nativeDragDrop" && clipboard != nullptr) readAtDrop = clipboard->canRead();
         if (onNotice) onNotice(notice);
     }
@@ -88,7 +85,6 @@ TEST(DragManager, WithoutHostNothingStarts) {
     manager.acceptDragDrop(kDropTargetId);
     EXPECT_EQ(manager.dropTarget(), 0U);
     EXPECT_TRUE(clipboard.alive);
-    EXPECT_FALSE(clipboard.dragging);
     EXPECT_TRUE(log.lines.empty());
 }
 
@@ -144,7 +140,6 @@ TEST(DragManager, FullDragEndsTheClipboardAfterTheDrop) {
     EXPECT_EQ(source.last.offsetY, -4);
     EXPECT_EQ(source.last.allowedActions, kDragActionsAll);
     EXPECT_TRUE(manager.isDragging());
-    EXPECT_TRUE(clipboard.dragging);
     EXPECT_EQ(manager.dragInitiator(), kDragInitiatorId);
     EXPECT_FALSE(manager.doDrag(dragRequestFor(clipboard))) << "one drag at a time";
     EXPECT_EQ(source.starts, 1);
@@ -156,7 +151,6 @@ TEST(DragManager, FullDragEndsTheClipboardAfterTheDrop) {
     EXPECT_TRUE(log.readAtDrop) << "the drop reads a live clipboard";
     EXPECT_FALSE(clipboard.alive);
     EXPECT_FALSE(clipboard.canRead());
-    EXPECT_FALSE(clipboard.dragging);
     source.sink->dragComplete(kDragActionMove);
 
     EXPECT_FALSE(manager.isDragging());
@@ -164,8 +158,8 @@ TEST(DragManager, FullDragEndsTheClipboardAfterTheDrop) {
     EXPECT_EQ(manager.dropTarget(), 0U);
     EXPECT_EQ(manager.dropAction(), 0U);
     const std::vector<std::string> expected = {
-        "nativeDragStart 7 copy", "nativeDragEnter 0 copy", "nativeDragOver 0 copy",
-        "nativeDragDrop 9 move", "nativeDragComplete 7 move",
+        "nativeDragStart copy", "nativeDragEnter none", "nativeDragOver none",
+        "nativeDragDrop move", "nativeDragComplete move",
     };
     EXPECT_EQ(log.lines, expected);
 }
@@ -203,8 +197,8 @@ TEST(DragManager, TargetsAndRefusedDrops) {
     EXPECT_EQ(source.sink->dragDrop(1, 1), 0U);
     EXPECT_FALSE(clipboard.alive);
     source.sink->dragComplete(kDragActionMove);  // an action the drag never allowed
-    EXPECT_EQ(log.lines.back(), "nativeDragComplete 7 none");
-    EXPECT_EQ(log.lines[1], "nativeDragExit 10 link");
+    EXPECT_EQ(log.lines.back(), "nativeDragComplete none");
+    EXPECT_EQ(log.lines[1], "nativeDragExit link");
 }
 
 // A refused start keeps the clipboard alive; a drag cancelled without a drop still ends it, and so
@@ -220,7 +214,6 @@ TEST(DragManager, RefusedCancelledAndAbandonedDrags) {
         EXPECT_FALSE(manager.doDrag(dragRequestFor(refused)));
         EXPECT_FALSE(manager.isDragging());
         EXPECT_TRUE(refused.alive);
-        EXPECT_FALSE(refused.dragging);
 
         source.accept = true;
         FakeDragClipboard cancelled;
@@ -228,7 +221,7 @@ TEST(DragManager, RefusedCancelledAndAbandonedDrags) {
         source.sink->dragExit();
         source.sink->dragComplete(0);
         EXPECT_FALSE(cancelled.alive);
-        EXPECT_EQ(log.lines.back(), "nativeDragComplete 7 none");
+        EXPECT_EQ(log.lines.back(), "nativeDragComplete none");
     }
     FakeDragClipboard abandoned;
     {
@@ -238,7 +231,6 @@ TEST(DragManager, RefusedCancelledAndAbandonedDrags) {
     EXPECT_EQ(source.sink, nullptr) << "the host no longer reports to a manager that went";
     EXPECT_EQ(source.cancels, 1);
     EXPECT_FALSE(abandoned.alive);
-    EXPECT_FALSE(abandoned.dragging);
 }
 
 // The input script's drag source: lines while no drag runs do nothing; the first move enters the
@@ -274,9 +266,9 @@ TEST(ScriptedDragSource, LinesBecomeTheHostsReports) {
     EXPECT_FALSE(source.dragging());
     EXPECT_FALSE(second.alive);
     const std::vector<std::string> expected = {
-        "nativeDragStart 7 copy", "nativeDragEnter 0 copy", "nativeDragOver 0 copy", "nativeDragExit 9 copy",
-        "nativeDragEnter 0 copy", "nativeDragOver 0 copy", "nativeDragDrop 9 copy", "nativeDragComplete 7 copy",
-        "nativeDragStart 7 link", "nativeDragComplete 7 none",
+        "nativeDragStart copy", "nativeDragEnter none", "nativeDragOver none", "nativeDragExit copy",
+        "nativeDragEnter none", "nativeDragOver none", "nativeDragDrop copy", "nativeDragComplete copy",
+        "nativeDragStart link", "nativeDragComplete none",
     };
     EXPECT_EQ(log.lines, expected);
 }

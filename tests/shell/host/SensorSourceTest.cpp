@@ -9,55 +9,26 @@
 namespace host {
 namespace {
 
-struct FakeSensor final : SensorMember {
-    explicit FakeSensor(double interval) : interval(interval) {}
-    [[nodiscard]] double requestedIntervalMs() const override { return interval; }
-    double interval;
-};
-
-// The shared interval is the smallest requested one, computed at the first registration and when a
-// sensor changes its interval or leaves, not at a later registration alone.
-TEST(SensorSourceTest, SharedIntervalAndRunningState) {
-    SensorSource source("SensorSourceTestMuted");
-    FakeSensor first(100);
-    FakeSensor second(30);
-    EXPECT_FALSE(source.running());
-    EXPECT_EQ(source.intervalMs(), SensorSource::kIdleIntervalMs);
-    source.addSensor(first, false);
-    EXPECT_TRUE(source.running());
-    EXPECT_EQ(source.intervalMs(), 100);
-    source.addSensor(second, false);
-    EXPECT_EQ(source.intervalMs(), 100);
-    source.intervalChanged();
-    EXPECT_EQ(source.intervalMs(), 30);
-    second.interval = 50;
-    source.intervalChanged();
-    EXPECT_EQ(source.intervalMs(), 50);
-    source.removeSensor(second);
-    EXPECT_EQ(source.intervalMs(), 100);
-    source.removeSensor(second);  // not registered: nothing changes
-    EXPECT_EQ(source.sensorCount(), 1u);
-    source.removeSensor(first);
-    EXPECT_FALSE(source.running());
-    EXPECT_EQ(source.intervalMs(), SensorSource::kIdleIntervalMs);
-}
-
-// Registering for permission events alone does not start the device; readings count only while it
-// runs, and the last sensor leaving forgets the last reading.
+// The source runs from the first registration to the last one leaving (a removal without a
+// registration changes nothing); readings count only while it runs, and the last sensor leaving
+// forgets the last reading.
 TEST(SensorSourceTest, ReadingsOnlyWhileRunning) {
     SensorSource source("SensorSourceTestMuted");
-    FakeSensor permission(100);
-    FakeSensor listener(100);
-    source.addSensor(permission, true);
     EXPECT_FALSE(source.running());
+    source.removeSensor();
     source.setReading({5, {1, 2, 3}});
     EXPECT_TRUE(std::isnan(source.latest().timestamp));
-    source.removeSensor(permission);
-    source.addSensor(listener, false);
+    source.addSensor();
+    source.addSensor();
+    EXPECT_TRUE(source.running());
     source.setReading({7, {1, 2, 3}});
     EXPECT_EQ(source.latest().timestamp, 7);
     EXPECT_EQ(source.latest().values, (std::vector<double>{1, 2, 3}));
-    source.removeSensor(listener);
+    source.removeSensor();
+    EXPECT_TRUE(source.running());
+    EXPECT_EQ(source.latest().timestamp, 7);
+    source.removeSensor();
+    EXPECT_FALSE(source.running());
     EXPECT_TRUE(std::isnan(source.latest().timestamp));
 }
 
