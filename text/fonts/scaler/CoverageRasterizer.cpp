@@ -72,8 +72,13 @@ void CoverageRasterizer::lineTo(int32_t x, int32_t y) {
     }
     includePoint(bounds_, x, y);
     if (y != currentY_) {
-        const int32_t edge[4] = {currentX_, currentY_, x, y};
-        append(edges_, edge);
+        if (edges_.count < edges_.capacity) {
+            int32_t* slot = reinterpret_cast<int32_t*>(edges_.data) + 4 * size_t{edges_.count++};
+            slot[0] = currentX_, slot[1] = currentY_, slot[2] = x, slot[3] = y;
+        } else {
+            const int32_t edge[4] = {currentX_, currentY_, x, y};
+            append(edges_, edge);
+        }
     }
     currentX_ = x;
     currentY_ = y;
@@ -147,10 +152,25 @@ void CoverageRasterizer::accumulateEdge(float* rows, int32_t stride, const int32
         std::swap(y0, y1);
         direction = -1.0f;
     }
-    const float slope = (x1 - x0) / (y1 - y0);
     const int32_t rowCount = pixels_.bottom - pixels_.top;
     const int32_t firstRow = std::max(static_cast<int32_t>(edgeFloor(y0)), 0);
     const int32_t endRow = std::min(static_cast<int32_t>(edgeCeil(y1)), rowCount);
+    if (x0 == x1) {
+        // A vertical edge stays in one column: the same split as below, worked out once.
+        const float leftFloor = edgeFloor(std::max(x0, 0.0f));
+        const int32_t leftIndex = static_cast<int32_t>(leftFloor);
+        const float mean = 0.5f * (x0 + x0) - leftFloor;
+        float* cells = rows + static_cast<size_t>(firstRow) * stride + leftIndex;
+        for (int32_t row = firstRow; row < endRow; ++row, cells += stride) {
+            const float top = std::max(static_cast<float>(row), y0);
+            const float bottom = std::min(static_cast<float>(row + 1), y1);
+            const float d = (bottom - top) * direction;
+            cells[0] += d - d * mean;
+            cells[1] += d * mean;
+        }
+        return;
+    }
+    const float slope = (x1 - x0) / (y1 - y0);
     float x = x0;
     for (int32_t row = firstRow; row < endRow; ++row) {
         const float top = std::max(static_cast<float>(row), y0);
