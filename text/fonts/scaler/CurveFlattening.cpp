@@ -16,28 +16,6 @@ bool flattenCubic(PathSink& sink, const PathSegment& c, int depth) {
     return flattenCubicInto(sendLine, c, depth);
 }
 
-// fixedDivide(v, 3 << 16) without its general division: (|v| 65536 + 98304) / 196608 rounds the
-// same as (2 |v| + 3) / 6, which the compiler turns into a multiplication.
-namespace {
-int32_t roundedThirdOf(int32_t v) {
-    const int64_t magnitude = v < 0 ? -int64_t{v} : int64_t{v};
-    const auto third = static_cast<int32_t>((2 * magnitude + 3) / 6);
-    return v < 0 ? -third : third;
-}
-}  // namespace
-
-PathSegment quadraticToCubic(const PathSegment& q) {
-    PathSegment c;
-    c.kind = SegmentKind::Cubic;
-    c.x0 = q.x0, c.y0 = q.y0;
-    c.x1 = q.x1 + roundedThirdOf(q.x0 - q.x1);
-    c.y1 = q.y1 + roundedThirdOf(q.y0 - q.y1);
-    c.x2 = q.x1 + roundedThirdOf(q.x2 - q.x1);
-    c.y2 = q.y1 + roundedThirdOf(q.y2 - q.y1);
-    c.x3 = q.x2, c.y3 = q.y2;
-    return c;
-}
-
 int quadraticPieceCount(const PathSegment& c) {
     static constexpr int32_t kLimits[] = {1,     80,    270,   640,   1250,  2160,  3430, 5120,
                                           7290, 10000, 13310, 17280, 21970, 27440, 65535};

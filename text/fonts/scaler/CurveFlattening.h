@@ -74,6 +74,14 @@ void flattenSmall(LineTo& lineTo, const PathSegment& c, int32_t minX, int32_t mi
     }
 }
 
+// fixedDivide(v, 3 << 16) without its general division: (|v| 65536 + 98304) / 196608 rounds the
+// same as (2 |v| + 3) / 6, which the compiler turns into a multiplication.
+inline int32_t roundedThirdOf(int32_t v) {
+    const int64_t magnitude = v < 0 ? -int64_t{v} : int64_t{v};
+    const auto third = static_cast<int32_t>((2 * magnitude + 3) / 6);
+    return v < 0 ? -third : third;
+}
+
 }  // namespace flattening
 
 // Calls lineTo(x, y) for each line approximating a cubic, from its start; false when the
@@ -113,8 +121,19 @@ template <typename LineTo>
 [[nodiscard]] bool flattenCubic(PathSink& sink, const PathSegment& cubic, int depth = 0);
 
 // The cubic with the same curve as a quadratic (p0, p1, p2): the result's p1, p2 are the controls
-// and p3 the end.
-[[nodiscard]] PathSegment quadraticToCubic(const PathSegment& quadratic);
+// and p3 the end. Inline: the rasteriser raises every quadratic it receives.
+[[nodiscard]] inline PathSegment quadraticToCubic(const PathSegment& q) {
+    using flattening::roundedThirdOf;
+    PathSegment c;
+    c.kind = SegmentKind::Cubic;
+    c.x0 = q.x0, c.y0 = q.y0;
+    c.x1 = q.x1 + roundedThirdOf(q.x0 - q.x1);
+    c.y1 = q.y1 + roundedThirdOf(q.y0 - q.y1);
+    c.x2 = q.x1 + roundedThirdOf(q.x2 - q.x1);
+    c.y2 = q.y1 + roundedThirdOf(q.y2 - q.y1);
+    c.x3 = q.x2, c.y3 = q.y2;
+    return c;
+}
 
 // Number of quadratics a cubic is approximated by (1 to 15), from its third difference.
 [[nodiscard]] int quadraticPieceCount(const PathSegment& cubic);
