@@ -150,13 +150,6 @@ int32_t ceilToThree(int32_t a) {
 
 FixedBounds emptyBounds() { return {kMax, kMax, kMin, kMin}; }
 
-void includePoint(FixedBounds& bounds, int32_t x, int32_t y) {
-    if (x < bounds.xMin) bounds.xMin = x;
-    if (y < bounds.yMin) bounds.yMin = y;
-    if (x > bounds.xMax) bounds.xMax = x;
-    if (y > bounds.yMax) bounds.yMax = y;
-}
-
 void addCrossProduct(int64_t& area, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     area += int64_t{x0} * (int64_t{y1} - y0) - (int64_t{x1} - x0) * y0;
 }

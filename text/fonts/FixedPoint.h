@@ -51,7 +51,13 @@ struct FixedBounds {
     int32_t xMin, yMin, xMax, yMax;
 };
 [[nodiscard]] FixedBounds emptyBounds();
-void includePoint(FixedBounds& bounds, int32_t x, int32_t y);
+// Inline: the recorder and the rasteriser call it for every point they receive.
+inline void includePoint(FixedBounds& bounds, int32_t x, int32_t y) {
+    if (x < bounds.xMin) bounds.xMin = x;
+    if (y < bounds.yMin) bounds.yMin = y;
+    if (x > bounds.xMax) bounds.xMax = x;
+    if (y > bounds.yMax) bounds.yMax = y;
+}
 
 // area += x0 * (y1 - y0) - (x1 - x0) * y0, in 64-bit.
 void addCrossProduct(int64_t& area, int32_t x0, int32_t y0, int32_t x1, int32_t y1);

@@ -14,18 +14,17 @@ namespace {
 constexpr int32_t kCoordinateLimit = 32767;
 constexpr float kFixedToPixel = 1.0f / 65536.0f;
 
-// Receives the lines of a flattened curve.
-class LineCollector final : public PathSink {
-public:
-    explicit LineCollector(PathSink& target) : target_(target) {}
-    void move(const PathSegment&) override {}
-    void line(const PathSegment& segment) override { target_.line(segment); }
-    void quadratic(const PathSegment&) override {}
-    void cubic(const PathSegment&) override {}
+// floor and ceil through truncation: exact for the finite values the edge walk sees (well inside
+// the int32 range), and cheaper than the library's, which also handle values beyond it.
+float edgeFloor(float v) {
+    const auto t = static_cast<float>(static_cast<int32_t>(v));
+    return t > v ? t - 1.0f : t;
+}
 
-private:
-    PathSink& target_;
-};
+float edgeCeil(float v) {
+    const auto t = static_cast<float>(static_cast<int32_t>(v));
+    return t < v ? t + 1.0f : t;
+}
 
 bool beyondLimit(int32_t v) { return v >= (kCoordinateLimit << 16) || v <= -(kCoordinateLimit << 16); }
 
@@ -73,8 +72,13 @@ void CoverageRasterizer::lineTo(int32_t x, int32_t y) {
     }
     includePoint(bounds_, x, y);
     if (y != currentY_) {
-        const int32_t edge[4] = {currentX_, currentY_, x, y};
-        append(edges_, edge);
+        if (edges_.count < edges_.capacity) {
+            int32_t* slot = reinterpret_cast<int32_t*>(edges_.data) + 4 * size_t{edges_.count++};
+            slot[0] = currentX_, slot[1] = currentY_, slot[2] = x, slot[3] = y;
+        } else {
+            const int32_t edge[4] = {currentX_, currentY_, x, y};
+            append(edges_, edge);
+        }
     }
     currentX_ = x;
     currentY_ = y;
@@ -100,15 +104,21 @@ void CoverageRasterizer::line(const PathSegment& segment) {
 void CoverageRasterizer::quadratic(const PathSegment& segment) {
     PathSegment cubicSegment = quadraticToCubic(segment);
     cubicSegment.x0 = currentX_, cubicSegment.y0 = currentY_;
-    LineCollector collector(*this);
-    if (!flattenCubic(collector, cubicSegment)) setFontStatus(status, kRasterQuadraticDepth);
+    if (!flattenCurve(cubicSegment)) setFontStatus(status, kRasterQuadraticDepth);
 }
 
 void CoverageRasterizer::cubic(const PathSegment& segment) {
     PathSegment from = segment;
     from.x0 = currentX_, from.y0 = currentY_;
-    LineCollector collector(*this);
-    if (!flattenCubic(collector, from)) setFontStatus(status, kRasterCubicDepth);
+    if (!flattenCurve(from)) setFontStatus(status, kRasterCubicDepth);
+}
+
+bool CoverageRasterizer::flattenCurve(const PathSegment& cubic) {
+    auto lineTo = [this](int32_t x, int32_t y) {
+        contourOpen_ = true;
+        this->lineTo(x, y);
+    };
+    return flattenCubicInto(lineTo, cubic);
 }
 
 void CoverageRasterizer::endRaster() {
@@ -142,10 +152,25 @@ void CoverageRasterizer::accumulateEdge(float* rows, int32_t stride, const int32
         std::swap(y0, y1);
         direction = -1.0f;
     }
-    const float slope = (x1 - x0) / (y1 - y0);
     const int32_t rowCount = pixels_.bottom - pixels_.top;
-    const int32_t firstRow = std::max(static_cast<int32_t>(std::floor(y0)), 0);
-    const int32_t endRow = std::min(static_cast<int32_t>(std::ceil(y1)), rowCount);
+    const int32_t firstRow = std::max(static_cast<int32_t>(edgeFloor(y0)), 0);
+    const int32_t endRow = std::min(static_cast<int32_t>(edgeCeil(y1)), rowCount);
+    if (x0 == x1) {
+        // A vertical edge stays in one column: the same split as below, worked out once.
+        const float leftFloor = edgeFloor(std::max(x0, 0.0f));
+        const int32_t leftIndex = static_cast<int32_t>(leftFloor);
+        const float mean = 0.5f * (x0 + x0) - leftFloor;
+        float* cells = rows + static_cast<size_t>(firstRow) * stride + leftIndex;
+        for (int32_t row = firstRow; row < endRow; ++row, cells += stride) {
+            const float top = std::max(static_cast<float>(row), y0);
+            const float bottom = std::min(static_cast<float>(row + 1), y1);
+            const float d = (bottom - top) * direction;
+            cells[0] += d - d * mean;
+            cells[1] += d * mean;
+        }
+        return;
+    }
+    const float slope = (x1 - x0) / (y1 - y0);
     float x = x0;
     for (int32_t row = firstRow; row < endRow; ++row) {
         const float top = std::max(static_cast<float>(row), y0);
@@ -156,9 +181,9 @@ void CoverageRasterizer::accumulateEdge(float* rows, int32_t stride, const int32
         float* cells = rows + static_cast<size_t>(row) * stride;
         const float left = std::max(std::min(x, xNext), 0.0f);
         const float right = std::max(x, xNext);
-        const float leftFloor = std::floor(left);
+        const float leftFloor = edgeFloor(left);
         const int32_t leftIndex = static_cast<int32_t>(leftFloor);
-        const float rightCeil = std::ceil(right);
+        const float rightCeil = edgeCeil(right);
         if (rightCeil <= leftFloor + 1.0f) {
             // Inside one pixel column: the part left of the edge's mean x stays in it.
             const float mean = 0.5f * (x + xNext) - leftFloor;

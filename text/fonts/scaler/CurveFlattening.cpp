@@ -1,134 +1,19 @@
 #include "text/fonts/scaler/CurveFlattening.h"
 
 #include <algorithm>
-#include <cstdlib>
-
-#include "text/fonts/FixedPoint.h"
 
 namespace lumio::fonts {
 
-namespace {
-
-constexpr int kMaxDepth = 10;
-constexpr int32_t kFastSpan = 0x7F0000;  // 127 pixels
-constexpr int kFastLevels = 5;
-constexpr int32_t kFlatTolerance = 150;  // 1/256 pixel
-
-struct SmallCubic {
-    int32_t x[4], y[4];
-};
-
-bool monotonic(const int32_t* v) {
-    return (v[0] <= v[1] && v[1] <= v[2] && v[2] <= v[3]) || (v[0] >= v[1] && v[1] >= v[2] && v[2] >= v[3]);
-}
-
-bool axisFlat(const int32_t* v) {
-    int32_t span = std::abs(v[3] - v[0]);
-    return std::abs(span - 3 * std::abs(v[1] - v[0])) <= kFlatTolerance &&
-           std::abs(2 * span - 3 * std::abs(v[2] - v[0])) <= kFlatTolerance;
-}
-
-bool isFlat(const SmallCubic& c) { return monotonic(c.x) && monotonic(c.y) && axisFlat(c.x) && axisFlat(c.y); }
-
-// Splits v at t = 0.5 into left and right (midpoints of midpoints, arithmetic shifts).
-template <typename T>
-void halve(const T* v, T* left, T* right) {
-    T ab = (v[0] + v[1]) >> 1, bc = (v[1] + v[2]) >> 1, cd = (v[2] + v[3]) >> 1;
-    T abc = (ab + bc) >> 1, bcd = (bc + cd) >> 1, mid = (abc + bcd) >> 1;
-    left[0] = v[0], left[1] = ab, left[2] = abc, left[3] = mid;
-    right[0] = mid, right[1] = bcd, right[2] = cd, right[3] = v[3];
-}
-
-void sendLine(PathSink& sink, int32_t& x, int32_t& y, int32_t toX, int32_t toY) {
-    PathSegment segment;
-    segment.kind = SegmentKind::Line;
-    segment.x0 = x, segment.y0 = y, segment.x1 = toX, segment.y1 = toY;
-    sink.line(segment);
-    x = toX, y = toY;
-}
-
-// The fast path: 16-bit values relative to the minimum corner in 1/256 pixel, subdivided
-// depth-first on an explicit stack; a piece at the last level counts as flat.
-void flattenSmall(PathSink& sink, const PathSegment& c, int32_t minX, int32_t minY) {
-    const int32_t xs[4] = {c.x0, c.x1, c.x2, c.x3}, ys[4] = {c.y0, c.y1, c.y2, c.y3};
-    SmallCubic stack[kFastLevels + 1];
-    int levels[kFastLevels + 1];
-    for (int i = 0; i < 4; ++i) {
-        stack[0].x[i] = (xs[i] - minX) >> 8;
-        stack[0].y[i] = (ys[i] - minY) >> 8;
-    }
-    levels[0] = 1;
-    int top = 0;
-    int32_t x = c.x0, y = c.y0;
-    while (top >= 0) {
-        SmallCubic& piece = stack[top];
-        if (levels[top] >= kFastLevels || isFlat(piece)) {
-            // The last piece ends exactly at the curve's end.
-            const bool last = top == 0;
-            sendLine(sink, x, y, last ? c.x3 : minX + (piece.x[3] << 8), last ? c.y3 : minY + (piece.y[3] << 8));
-            --top;
-            continue;
-        }
-        SmallCubic left, right;
-        halve(piece.x, left.x, right.x);
-        halve(piece.y, left.y, right.y);
-        const int level = levels[top] + 1;
-        stack[top] = right;
-        levels[top] = level;
-        stack[top + 1] = left;
-        levels[top + 1] = level;
-        ++top;
-    }
-}
-
-}  // namespace
-
 bool flattenCubic(PathSink& sink, const PathSegment& c, int depth) {
-    if (depth > kMaxDepth) return false;
-    const int32_t minX = std::min({c.x0, c.x1, c.x2, c.x3}), maxX = std::max({c.x0, c.x1, c.x2, c.x3});
-    const int32_t minY = std::min({c.y0, c.y1, c.y2, c.y3}), maxY = std::max({c.y0, c.y1, c.y2, c.y3});
-    if (int64_t{maxX} - minX < kFastSpan && int64_t{maxY} - minY < kFastSpan) {
-        flattenSmall(sink, c, minX, minY);
-        return true;
-    }
-    // Large curves are halved in 16.16 first, in 64-bit so that no midpoint overflows.
-    const int64_t xs[4] = {c.x0, c.x1, c.x2, c.x3}, ys[4] = {c.y0, c.y1, c.y2, c.y3};
-    int64_t lx[4], rx[4], ly[4], ry[4];
-    halve(xs, lx, rx);
-    halve(ys, ly, ry);
-    auto segmentOf = [](const int64_t* x, const int64_t* y) {
-        PathSegment s;
-        s.kind = SegmentKind::Cubic;
-        s.x0 = static_cast<int32_t>(x[0]), s.y0 = static_cast<int32_t>(y[0]);
-        s.x1 = static_cast<int32_t>(x[1]), s.y1 = static_cast<int32_t>(y[1]);
-        s.x2 = static_cast<int32_t>(x[2]), s.y2 = static_cast<int32_t>(y[2]);
-        s.x3 = static_cast<int32_t>(x[3]), s.y3 = static_cast<int32_t>(y[3]);
-        return s;
+    int32_t x = c.x0, y = c.y0;
+    auto sendLine = [&](int32_t toX, int32_t toY) {
+        PathSegment segment;
+        segment.kind = SegmentKind::Line;
+        segment.x0 = x, segment.y0 = y, segment.x1 = toX, segment.y1 = toY;
+        sink.line(segment);
+        x = toX, y = toY;
     };
-    if (!flattenCubic(sink, segmentOf(lx, ly), depth + 1)) return false;
-    return flattenCubic(sink, segmentOf(rx, ry), depth + 1);
-}
-
-// fixedDivide(v, 3 << 16) without its general division: (|v| 65536 + 98304) / 196608 rounds the
-// same as (2 |v| + 3) / 6, which the compiler turns into a multiplication.
-namespace {
-int32_t roundedThirdOf(int32_t v) {
-    const int64_t magnitude = v < 0 ? -int64_t{v} : int64_t{v};
-    const auto third = static_cast<int32_t>((2 * magnitude + 3) / 6);
-    return v < 0 ? -third : third;
-}
-}  // namespace
-
-PathSegment quadraticToCubic(const PathSegment& q) {
-    PathSegment c;
-    c.kind = SegmentKind::Cubic;
-    c.x0 = q.x0, c.y0 = q.y0;
-    c.x1 = q.x1 + roundedThirdOf(q.x0 - q.x1);
-    c.y1 = q.y1 + roundedThirdOf(q.y0 - q.y1);
-    c.x2 = q.x1 + roundedThirdOf(q.x2 - q.x1);
-    c.y2 = q.y1 + roundedThirdOf(q.y2 - q.y1);
-    c.x3 = q.x2, c.y3 = q.y2;
-    return c;
+    return flattenCubicInto(sendLine, c, depth);
 }
 
 int quadraticPieceCount(const PathSegment& c) {

@@ -47,18 +47,19 @@ void PathRecorder::beginPath(GlyphPath& path, OutlineMode mode) {
     path.intCount = 0;
 }
 
-void PathRecorder::record(SegmentKind kind, const int32_t* points, int pointCount) {
-    const uint32_t size = 1 + 2 * static_cast<uint32_t>(pointCount);
+template <int PointCount>
+void PathRecorder::record(SegmentKind kind, const int32_t* points) {
+    constexpr uint32_t size = 1 + 2 * static_cast<uint32_t>(PointCount);
     if (!overflowing_ && cursor_ + kLargestRecord < end_) {
         int32_t* out = path_->data + cursor_;
         out[0] = static_cast<int32_t>(kind);
-        std::memcpy(out + 1, points, sizeof(int32_t) * 2 * static_cast<size_t>(pointCount));
+        std::memcpy(out + 1, points, sizeof(int32_t) * 2 * static_cast<size_t>(PointCount));
         cursor_ += size;
     } else {
         overflowing_ = true;
         const int32_t kindValue = static_cast<int32_t>(kind);
         append(overflow_, &kindValue);
-        for (int i = 0; i < 2 * pointCount; ++i) append(overflow_, &points[i]);
+        for (int i = 0; i < 2 * PointCount; ++i) append(overflow_, &points[i]);
     }
     switch (kind) {
     case SegmentKind::Move:
@@ -74,17 +75,17 @@ void PathRecorder::record(SegmentKind kind, const int32_t* points, int pointCoun
         ++path_->cubicCount;
         break;
     }
-    for (int i = 0; i < pointCount; ++i) includePoint(path_->bounds, points[2 * i], points[2 * i + 1]);
+    for (int i = 0; i < PointCount; ++i) includePoint(path_->bounds, points[2 * i], points[2 * i + 1]);
 }
 
 void PathRecorder::move(const PathSegment& segment) {
     const int32_t points[2] = {segment.x1, segment.y1};
-    record(SegmentKind::Move, points, 1);
+    record<1>(SegmentKind::Move, points);
 }
 
 void PathRecorder::line(const PathSegment& segment) {
     const int32_t points[2] = {segment.x1, segment.y1};
-    record(SegmentKind::Line, points, 1);
+    record<1>(SegmentKind::Line, points);
 }
 
 void PathRecorder::quadratic(const PathSegment& segment) {
@@ -93,7 +94,7 @@ void PathRecorder::quadratic(const PathSegment& segment) {
         return;
     }
     const int32_t points[4] = {segment.x1, segment.y1, segment.x2, segment.y2};
-    record(SegmentKind::Quadratic, points, 2);
+    record<2>(SegmentKind::Quadratic, points);
 }
 
 void PathRecorder::cubic(const PathSegment& segment) {
@@ -108,7 +109,7 @@ void PathRecorder::cubic(const PathSegment& segment) {
         return;
     }
     const int32_t points[6] = {segment.x1, segment.y1, segment.x2, segment.y2, segment.x3, segment.y3};
-    record(SegmentKind::Cubic, points, 3);
+    record<3>(SegmentKind::Cubic, points);
 }
 
 void PathRecorder::endPath() {

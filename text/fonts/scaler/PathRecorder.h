@@ -40,8 +40,9 @@ public:
     void cubic(const PathSegment& segment) override;
 
 private:
-    void record(SegmentKind kind, const int32_t* points, int pointCount);
-    void recordLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    // A template on the point count so that each kind's copy is a fixed one.
+    template <int PointCount>
+    void record(SegmentKind kind, const int32_t* points);
 
     FontAllocator& allocator_;
     GlyphPath* path_ = nullptr;

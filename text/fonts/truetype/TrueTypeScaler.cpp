@@ -298,12 +298,15 @@ int32_t TrueTypeScaler::gridFit(uint32_t glyph, const TrueTypeRunSwitches& run, 
         }
         request_.flags &= ~kTTHintingEffective;
     }
-    // Nothing of the previous glyph is seen: points beyond the glyph and stack slots above its top
-    // read as zero.
-    std::memset(pointArrays_, 0, pointBytes_);
-    std::fill(global_.stackBase, global_.stackLimit, 0);
     // A control value program that switched glyph programs off leaves the glyph unhinted.
     const bool effective = hinted && !(global_.defaults.instructControl & 1);
+    if (effective) {
+        // Nothing of the previous glyph is seen by the glyph's instructions: points beyond the
+        // glyph and stack slots above its top read as zero. Unhinted loading reads only the points
+        // it writes.
+        std::memset(pointArrays_, 0, pointBytes_);
+        std::fill(global_.stackBase, global_.stackLimit, 0);
+    }
     GlyphLoad load;
     load.global = &global_;
     load.twilight = &twilight_;

@@ -137,8 +137,9 @@ TEST(CoverageOracle, GlyphCoverageMatchesFreeTypeWithinTwoLevels) {
     CoverageRasterizer rasterizer(allocator, &status);
     std::vector<uint8_t> pixels, theirPixels;
     int maxDifference = 0;
-    // FreeType quantises the areas of its cells; ours are exact (see CoverageRasterizerTest), so
-    // the two may differ by two levels where FreeType rounds a cell area the other way.
+    // Ours gives each pixel its exact area a as the byte (a - (a >> 8) + 128) >> 8 (pinned by
+    // CoverageRasterizerTest); FreeType quantises its cell areas and turns them into bytes with its
+    // own rounding, so the two may differ by two levels where both roundings go the other way.
     constexpr int kTolerance = 2;
     for (const CoverageCase& c : cases) {
         FT_Face face = nullptr;

@@ -74,6 +74,24 @@ TEST(CoverageRasterizer, PixelsReceiveTheExactCoveredArea) {
     }
 }
 
+// The area a (16.16) of a pixel becomes (a - (a >> 8) + 128) >> 8 exactly: rectangles of w x h
+// sixty-fourths of a pixel whose areas round otherwise under round(255 a) or a >> 8.
+TEST(CoverageRasterizer, CoverageBytesFollowTheByteFormula) {
+    struct Case {
+        int w, h;  // 1/64 pixel
+        uint8_t expected;
+    };
+    const Case cases[] = {{1, 8, 1}, {5, 53, 17}, {42, 61, 160}, {32, 64, 128}, {64, 64, 255}};
+    for (const Case& c : cases) {
+        const double w = c.w / 64.0, h = c.h / 64.0;
+        FontStatus status = 0;
+        PixelBounds bounds;
+        const std::vector<uint8_t> pixels = rasterize({{{0, 0}, {w, 0}, {w, h}, {0, h}}}, bounds, status);
+        ASSERT_EQ(status, 0);
+        EXPECT_EQ(pixels[0], c.expected) << c.w << " x " << c.h;
+    }
+}
+
 TEST(CoverageRasterizer, FailuresCarryTheirCodes) {
     FontStatus status = 0;
     PixelBounds bounds;
