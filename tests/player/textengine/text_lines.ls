@@ -272,6 +272,39 @@ package {
           return [rounded(l.width), rounded(l.height)];
         }]
       ]);
+      // The XML description of composed lines. Glyph ids and pens agree with hb-shape on the same
+      // files: FreeSans.otf at 20 pixels gives "Ty" as gids 53 and 90, the second at 12.64 pixels
+      // (632 units of 1000; the composer keeps 25886/2048), Liberation Serif at 24 pixels as gids 55
+      // and 92, the second at 12.98 pixels (the device face keeps 1/64 pixels: 831/64). Values are
+      // composer units over 2048; turned lines write the pens in the line's frame, y down.
+      table("dump", [
+        ["a block without lines", function():* { return new TextBlock().dump(); }],
+        ["a red line", function():* {
+          var b:TextBlock = new TextBlock(new TextElement("Ty", new ElementFormat(freeSans(), 20, 0xFF0000)));
+          return b.createTextLine(null, 500).dump();
+        }],
+        ["a device font line", function():* {
+          var device:FontDescription = new FontDescription("Liberation Serif", "normal", "normal", "device");
+          var b:TextBlock = new TextBlock(new TextElement("Ty", new ElementFormat(device, 24)));
+          return b.createTextLine(null, 500).dump();
+        }],
+        ["turned lines", function():* {
+          var rows:Array = [];
+          for each (var rotation:String in ["rotate90", "rotate270"]) {
+            var b:TextBlock = new TextBlock(new TextElement("Ty", new ElementFormat(freeSans(), 20)), null, null,
+                                            rotation);
+            rows.push(b.createTextLine(null, 500).dump());
+          }
+          return rows.join("");
+        }],
+        ["the block stops at the first line not valid", function():* {
+          var b:TextBlock = block("ab cd");
+          var first:TextLine = b.createTextLine(null, 30);
+          var second:TextLine = b.createTextLine(first, 30);
+          second.validity = "invalid";
+          return [second.dump(), b.dump()];
+        }]
+      ]);
     }
 
     private static function block(text:String):TextBlock {

@@ -49,6 +49,8 @@ package lumio.text.engine {
     public native function getAtomCenter(atomIndex:int):Number;
     public native function getAtomWordBoundaryOnLeft(atomIndex:int):Boolean;
     public native function getBaselinePosition(baseline:String):Number;
+    // An XML description of the composed line; null when the line is not valid.
+    public native function dump():String;
 
     // Atom data is computed when the line is made; there is nothing to drop.
     public function flushAtomData():void {
