@@ -23,6 +23,7 @@
 #include "player/vm/textengine/TextBlockLines.h"
 #include "player/vm/textengine/TextBlockObject.h"
 #include "player/vm/textengine/TextLineDump.h"
+#include "player/vm/textengine/TextLineMirrorRegionObject.h"
 #include "player/vm/textengine/TextElementObject.h"
 #include "player/vm/textengine/TextEngineNatives.h"
 #include "player/vm/textengine/TextLineObject.h"
@@ -483,6 +484,8 @@ void initLine(Toplevel& toplevel, TextBlockObject& block, TextLineObject& line, 
     else
         showLineCharacter(toplevel, line);
     composeAtoms(toplevel, block, line, fitted);
+    collectLineMirrorRegions(toplevel, block, line, previous,
+                             block.paragraph != nullptr ? contentIndexOfAtom(block, fitted.contentEnd) : begin);
     line.attachToNode();
 }
 

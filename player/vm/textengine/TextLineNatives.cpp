@@ -71,6 +71,7 @@ bool TextLineObject::trace(pelgc::GC* gc, std::size_t cursor) {
         nextLine.trace(gc);
         previousLine.trace(gc);
         userData.trace(gc);
+        mirrorRegions.trace(gc);
     }
     return DisplayObjectObject::trace(gc, cursor);
 }
@@ -213,6 +214,11 @@ double TextLine_getBaselinePosition(MethodEnv* env, TextLineObject* self, String
     lumio::native::checkNull(*env->toplevel(), baseline, "baseline");
     const int32_t code = lumio::native::checkConstantEnumValue(*env->toplevel(), kLineBaselines, "baseline", baseline);
     return pixels(-static_cast<int64_t>(self->baselineInfo[code]));
+}
+
+Atom TextLine_get_mirrorRegions(MethodEnv* /*env*/, TextLineObject* self) {
+    ScriptObject* regions = self->mirrorRegions.get();
+    return regions != nullptr ? regions->toAtom() : kNullObjectAtom;
 }
 
 String* TextLine_dump(MethodEnv* env, TextLineObject* self) {

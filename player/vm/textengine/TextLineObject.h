@@ -106,6 +106,8 @@ public:
     // for device faces.
     std::shared_ptr<lumio::EmbeddedFontOutlines> embeddedFont;
     EmbeddedFontName embeddedFontName;
+    // The Vector.<TextLineMirrorRegion> over the line's mirrored text; none without such text.
+    pelgc::GCMember<ScriptObject> mirrorRegions;
     AtomMember userData{kUndefinedAtom};
 };
 
