@@ -49,7 +49,8 @@ DumpFontName dumpFontName(const lumio::fonts::FontFace* face, const TextLineObje
         &status, *face,
         [](const uint16_t* text, uint32_t length, bool bold, bool italic, uint32_t, void* context) {
             auto* into = static_cast<DumpFontName*>(context);
-            into->name = lumio::classic::utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text), length));
+            into->name =
+                lumio::classic::utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text), length));
             if (into->name.size() > kDumpFontNameBytes) {
                 // Cut at a character start so the name stays UTF-8.
                 std::size_t end = kDumpFontNameBytes;

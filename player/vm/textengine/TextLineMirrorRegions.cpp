@@ -50,7 +50,10 @@ bool nearly(double a, double b) { return std::fabs(a - b) <= kRegionTouch; }
 class RegionCollector {
 public:
     RegionCollector(Toplevel& toplevel, TextLineObject& line, TextLineObject* previous, int32_t visibleEnd)
-        : toplevel_(toplevel), line_(line), previous_(previous), begin_(line.textBlockBeginIndex),
+        : toplevel_(toplevel),
+          line_(line),
+          previous_(previous),
+          begin_(line.textBlockBeginIndex),
           visibleEnd_(visibleEnd) {}
 
     // False when the element starts after the line: its later siblings do too.
