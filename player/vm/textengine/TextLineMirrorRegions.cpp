@@ -1,12 +1,20 @@
 // Mirror regions of composed lines: the boxes over the text of elements with an event mirror, made
-// when a line is composed, and the natives of lumio.text.engine::TextLineMirrorRegion.
+// when a line is composed; the line's events handed on to the mirrors of the regions they concern;
+// and the natives of lumio.text.engine::TextLineMirrorRegion.
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "api_glue.h"
+#include "display/geom/SPOINT.h"
+#include "display/list/SObject.h"
 #include "player/core/ApiClassTable.h"
+#include "player/events/EventConstruction.h"
+#include "player/events/EventObject.h"
+#include "player/events/InputRecords.h"
+#include "player/events/MouseEventObject.h"
 #include "player/vm/NativeBinding.h"
+#include "player/vm/NodeGeometry.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/textengine/ContentElementObject.h"
 #include "player/vm/textengine/GraphicElementObject.h"
@@ -21,6 +29,7 @@
 #include "vm/core/ErrorClass.h"
 #include "vm/core/ErrorId.h"
 #include "vm/core/MethodEnv.h"
+#include "vm/core/TryFrame.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace vexcore {
@@ -186,7 +195,171 @@ private:
 
 Atom regionAtomOrNull(ScriptObject* object) { return object != nullptr ? object->toAtom() : kNullObjectAtom; }
 
+// The regions of a line in order (none without a region vector).
+std::vector<TextLineMirrorRegionObject*> lineRegions(const TextLineObject& line) {
+    std::vector<TextLineMirrorRegionObject*> regions;
+    auto* vector = static_cast<ObjectVectorObject*>(line.mirrorRegions.get());
+    if (vector == nullptr) return regions;
+    for (uint32_t i = 0; i < vector->getLength(); ++i) {
+        const Atom entry = vector->getUintProperty(i);
+        if (!isObjectAtom(entry) || isNullAtom(entry)) continue;
+        if (auto* region = dynamic_cast<TextLineMirrorRegionObject*>(atomObject(entry))) regions.push_back(region);
+    }
+    return regions;
+}
+
+EventDispatcherObject* mirrorListening(const TextLineMirrorRegionObject* region, String* type) {
+    EventDispatcherObject* mirror = EventDispatcherObject::fromObject(region->mirror.get());
+    return mirror != nullptr && mirror->hasListener(type, false) ? mirror : nullptr;
+}
+
+// The point of a mouse event in the line's pixels: its local point when the line is its target, else
+// its target's local point taken through the stage.
+lumio::LocalPoint mousePointInLine(TextLineObject& line, const MouseEventObject& event) {
+    if (event.target() == &line) return {event.localX, event.localY};
+    auto* target = dynamic_cast<DisplayObjectObject*>(event.target());
+    const lumio::SObject* from = target != nullptr ? target->node() : nullptr;
+    const lumio::SObject* to = line.node();
+    if (from == nullptr || to == nullptr) return {event.localX, event.localY};
+    lumio::SPOINT point{static_cast<int32_t>(event.localX * 20), static_cast<int32_t>(event.localY * 20)};
+    point = lumio::node_geometry::stageToLocal(*to, lumio::node_geometry::localToStage(*from, point));
+    return {point.x / 20.0, point.y / 20.0};
+}
+
+bool regionHolds(Toplevel& toplevel, const TextLineMirrorRegionObject& region, lumio::LocalPoint point) {
+    ScriptObject* bounds = region.bounds.get();
+    if (bounds == nullptr) return false;
+    VmCore& core = *toplevel.core();
+    auto read = [&](const char* name) {
+        return core.atomToNumber(toplevel.getPublicProperty(bounds->toAtom(), core.internConstantStringLatin1(name)));
+    };
+    const double x = read("x"), y = read("y");
+    return point.x >= x && point.x < x + read("width") && point.y >= y && point.y < y + read("height");
+}
+
+// Hands the line's event to the regions' mirrors: every region for other events; for mouse events
+// the regions under the pointer, with "mouseOver" and "mouseOut" made for the regions it enters and
+// leaves.
+void mirrorLineEvent(TextLineObject& line, EventObject& event, String* type) {
+    if (line.validity != TextLineObject::kValid) return;
+    std::vector<TextLineMirrorRegionObject*> regions = lineRegions(line);
+    if (regions.empty()) return;
+    Toplevel& toplevel = line.scriptToplevel();
+    VmCore& core = *toplevel.core();
+    std::vector<TextLineMirrorRegionObject*> dispatched, entered, left;
+    auto* mouse = dynamic_cast<MouseEventObject*>(&event);
+    lumio::LocalPoint point;
+    if (mouse == nullptr) {
+        dispatched = regions;
+    } else {
+        point = mousePointInLine(line, *mouse);
+        std::vector<TextLineMirrorRegionObject*> hits;
+        for (TextLineMirrorRegionObject* region : regions) {
+            if (regionHolds(toplevel, *region, point)) hits.push_back(region);
+        }
+        auto isHit = [&](const TextLineMirrorRegionObject* region) {
+            return std::find(hits.begin(), hits.end(), region) != hits.end();
+        };
+        if (type == core.internConstantStringLatin1("mouseMove")) {
+            dispatched = hits;
+            for (TextLineMirrorRegionObject* region : regions) {
+                if (isHit(region) && !region->hovered) {
+                    entered.push_back(region);
+                    region->hovered = true;
+                } else if (!isHit(region) && region->hovered) {
+                    left.push_back(region);
+                    region->hovered = false;
+                }
+            }
+        } else if (type == core.internConstantStringLatin1("rollOut")) {
+            if (event.target() == &line) {
+                for (TextLineMirrorRegionObject* region : regions) {
+                    if (region->hovered) left.push_back(region);
+                    region->hovered = false;
+                }
+            }
+        } else if (type != core.internConstantStringLatin1("mouseOut") &&
+                   type != core.internConstantStringLatin1("mouseOver") &&
+                   type != core.internConstantStringLatin1("rollOver")) {
+            dispatched = hits;
+        }
+    }
+    // The same event object goes to each mirror, then on through the line's own chain.
+    for (TextLineMirrorRegionObject* region : dispatched) {
+        EventDispatcherObject* mirror = mirrorListening(region, type);
+        if (mirror == nullptr) continue;
+        ScriptObject* target = event.target();
+        ScriptObject* current = event.currentTarget();
+        const EventObject::Phase phase = event.phase();
+        event.setTarget(nullptr);
+        (void)mirror->dispatchEventFunction(event);
+        event.setTarget(target);
+        event.setCurrentTarget(current);
+        event.setPhase(phase);
+        if (event.immediatePropagationStopped()) break;
+    }
+    double localX = point.x;
+    double localY = point.y;
+    bool buttonDown = false;
+    if (mouse != nullptr) {
+        localX = mouse->localX;
+        localY = mouse->localY;
+        buttonDown = core.atomToBoolean(
+            toplevel.getPublicProperty(event.toAtom(), core.internConstantStringLatin1("buttonDown")));
+    }
+    // A new event for each region the pointer left, then for each it entered, related to the line.
+    // The modifier keys are reported up, as for every input event of this platform.
+    auto announce = [&](const std::vector<TextLineMirrorRegionObject*>& changed, const char* name) {
+        String* announced = core.internConstantStringLatin1(name);
+        for (TextLineMirrorRegionObject* region : changed) {
+            EventDispatcherObject* mirror = mirrorListening(region, announced);
+            if (mirror == nullptr) continue;
+            (void)catchScriptException(
+                core,
+                [&] {
+                    EventObject* made =
+                        lumio::constructEvent(core, lumio::ApiClass::MouseEvent,
+                                              {announced->toAtom(), kFalseAtom, kFalseAtom, core.doubleToAtom(localX),
+                                               core.doubleToAtom(localY), line.toAtom(), kFalseAtom, kFalseAtom,
+                                               kFalseAtom, lumio::booleanArgument(buttonDown), core.intToAtom(0)});
+                    (void)mirror->dispatchEventFunction(*made);
+                },
+                [&](ScriptException* exception) { line.reportUncaught(exception); });
+        }
+    };
+    announce(left, "mouseOut");
+    announce(entered, "mouseOver");
+}
+
 }  // namespace
+
+bool TextLineObject::hasListener(String* type, bool checkSecurity) {
+    const std::vector<TextLineMirrorRegionObject*> regions = lineRegions(*this);
+    if (!regions.empty()) {
+        // The line follows the pointer over its regions even when no mirror listens to it.
+        VmCore& vm = *core();
+        if (type == vm.internConstantStringLatin1("mouseMove") || type == vm.internConstantStringLatin1("rollOut")) {
+            return true;
+        }
+        for (const TextLineMirrorRegionObject* region : regions) {
+            if (mirrorListening(region, type) != nullptr) return true;
+        }
+    }
+    return DisplayObjectObject::hasListener(type, checkSecurity);
+}
+
+void TextLineObject::invokeListeners(EventObject& event, bool checkSecurity) {
+    String* type = event.getType();
+    if (type == nullptr) return;
+    type = core()->internString(type);
+    if (DisplayObjectObject::hasListener(type, false)) DisplayObjectObject::invokeListeners(event, checkSecurity);
+    // Mirrors hear an event once, at the line or on its way back up from an inline graphic.
+    if (event.propagationStopped() || event.currentTarget() != this ||
+        event.phase() == EventObject::Phase::kCapturing) {
+        return;
+    }
+    mirrorLineEvent(*this, event, type);
+}
 
 void collectLineMirrorRegions(Toplevel& toplevel, TextBlockObject& block, TextLineObject& line,
                               TextLineObject* previous, int32_t visibleEnd) {

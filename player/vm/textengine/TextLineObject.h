@@ -70,6 +70,11 @@ public:
     // first invalid line goes stale.
     void setValidity(Validity value, bool notify);
 
+    // With mirror regions the line also answers for its mirrors' listeners and for the pointer's
+    // moves over its regions; after its own listeners it hands events on to the regions' mirrors.
+    [[nodiscard]] bool hasListener(String* type, bool checkSecurity) override;
+    void invokeListeners(EventObject& event, bool checkSecurity) override;
+
     // Makes the line its node's text content and marks the node changed (after each composition).
     void attachToNode();
     // The node's box is the ink box (empty for a line without glyphs).
