@@ -22,6 +22,8 @@
 #include "player/vm/textengine/TabStopObject.h"
 #include "player/vm/textengine/TextBlockLines.h"
 #include "player/vm/textengine/TextBlockObject.h"
+#include "player/vm/textengine/TextLineDump.h"
+#include "player/vm/textengine/TextLineMirrorRegionObject.h"
 #include "player/vm/textengine/TextElementObject.h"
 #include "player/vm/textengine/TextEngineNatives.h"
 #include "player/vm/textengine/TextLineObject.h"
@@ -111,8 +113,9 @@ void prepareParagraph(Toplevel& toplevel, TextBlockObject& block, lumio::text::D
     // collected after the provider is gone.
     lumio::fonts::FontAllocator& memory = provider.allocator().memory();
     std::unique_ptr<lumio::EmbeddedFontOutlines> embedded;
-    lumio::fonts::FontFace* face =
-        lumio::textengine::resolveFace(toplevel, flat.format->fontDescription.get(), embedded, memory);
+    block.paragraphFontName = EmbeddedFontName{};
+    lumio::fonts::FontFace* face = lumio::textengine::resolveFace(toplevel, flat.format->fontDescription.get(),
+                                                                  embedded, memory, &block.paragraphFontName);
     block.paragraphFont = std::move(embedded);
     if (face == nullptr)
         lumio::textengine::throwComposerStatus(toplevel, static_cast<int32_t>(lumio::fonts::FailureKind::Allocation));
@@ -418,6 +421,7 @@ void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& li
     line.atoms.clear();
     line.glyphs.clear();
     line.embeddedFont = block.paragraphFont;
+    line.embeddedFontName = block.paragraphFontName;
     line.inkBounds.setEmpty();
     if (fitted.lineEnd == line.startSlot) return;
     lumio::fonts::FontStatus status = 0;
@@ -446,7 +450,7 @@ void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& li
         into->line->atoms.push_back({left, -info[TextLineObject::kAscentSlot], right,
                                      -info[TextLineObject::kDescentSlot], center, std::min(first, last),
                                      std::max(first, last), static_cast<int32_t>(packed & 0xFF),
-                                     ((packed >> 16) & 0xFF) != 0});
+                                     ((packed >> 16) & 0xFF) != 0, ((packed >> 8) & 0xFF) != 0});
     };
     lumio::text::replayLineGlyphStream(*stream, visitor);
     lumio::text::freeLineGlyphStream(stream);
@@ -480,6 +484,8 @@ void initLine(Toplevel& toplevel, TextBlockObject& block, TextLineObject& line, 
     else
         showLineCharacter(toplevel, line);
     composeAtoms(toplevel, block, line, fitted);
+    collectLineMirrorRegions(toplevel, block, line, previous,
+                             block.paragraph != nullptr ? contentIndexOfAtom(block, fitted.contentEnd) : begin);
     line.attachToNode();
 }
 
@@ -673,6 +679,11 @@ Atom TextBlock_DoCreateTextLine(MethodEnv* env, TextBlockObject* self, Atom prev
         },
         [&](ScriptException* exception) { core.uncaughtException(exception, nullptr); });
     return linesAtomOrNull(made);
+}
+
+String* TextBlock_dump(MethodEnv* env, TextBlockObject* self) {
+    const std::string text = dumpTextBlock(*self);
+    return env->core()->newStringUTF8(text.c_str(), static_cast<int32_t>(text.size()));
 }
 
 }  // namespace vexcore

@@ -77,6 +77,7 @@ public:
     lumio::text::ParagraphComposer* paragraph = nullptr;
     // Keeps the embedded font the paragraph is composed in open (its lines draw with it).
     std::shared_ptr<lumio::EmbeddedFontOutlines> paragraphFont;
+    EmbeddedFontName paragraphFontName;
     // The paragraph's face at its pixel size, kept for the line metrics.
     const lumio::fonts::FontFace* paragraphFace = nullptr;
     int32_t paragraphSize = 0;

@@ -14,6 +14,7 @@
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/textengine/FontDescriptionObject.h"
+#include "player/vm/textengine/TextLineObject.h"
 #include "text/engine/ComposerStatus.h"
 #include "text/engine/DeviceFontProvider.h"
 #include "text/engine/DeviceFonts.h"
@@ -63,7 +64,8 @@ void throwComposerStatus(vexcore::Toplevel& toplevel, int32_t status) {
 }
 
 fonts::FontFace* resolveFace(vexcore::Toplevel& toplevel, const vexcore::FontDescriptionObject* description,
-                             std::unique_ptr<EmbeddedFontOutlines>& outlines, fonts::FontAllocator& allocator) {
+                             std::unique_ptr<EmbeddedFontOutlines>& outlines, fonts::FontAllocator& allocator,
+                             vexcore::EmbeddedFontName* character) {
     const std::string name = firstFontName(description);
     const bool bold = description != nullptr && description->bold;
     const bool italic = description != nullptr && description->italic;
@@ -75,7 +77,15 @@ fonts::FontFace* resolveFace(vexcore::Toplevel& toplevel, const vexcore::FontDes
                                              &static_cast<PlayerVmCore&>(*toplevel.core()).registeredFonts())
                              : nullptr;
         if (font != nullptr && font->font) outlines = EmbeddedFontOutlines::openCharacterFont(allocator, *font->font);
-        if (outlines != nullptr) return &outlines->face();
+        if (outlines != nullptr) {
+            if (character != nullptr) {
+                const FontData& data = *font->font;
+                character->name = data.name.empty() ? "Builtin-Notdef" : data.name;
+                character->bold = (data.flags & FontData::kBold) != 0;
+                character->italic = (data.flags & FontData::kItalic) != 0;
+            }
+            return &outlines->face();
+        }
     }
     fonts::FontStatus status = 0;
     text::DeviceFontProvider* provider = text::DeviceFontProvider::shared(&status);

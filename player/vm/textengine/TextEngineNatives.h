@@ -8,6 +8,7 @@
 
 namespace vexcore {
 class FontDescriptionObject;
+struct EmbeddedFontName;
 class String;
 class Toplevel;
 }  // namespace vexcore
@@ -37,10 +38,12 @@ void throwComposerStatus(vexcore::Toplevel& toplevel, int32_t status);
 // The font a description asks for: with the embedded lookup, the calling movie's CFF font of that
 // name and style (outlines keeps it open); else, or when the movie has none, the installed font of
 // that name, the system font standing in for one that no installed font answers. None when memory
-// is short. The caller holds the device font provider's composition lock.
+// is short. The caller holds the device font provider's composition lock. With character, an
+// embedded face's font character gives its name and style there.
 [[nodiscard]] fonts::FontFace* resolveFace(vexcore::Toplevel& toplevel,
                                            const vexcore::FontDescriptionObject* description,
                                            std::unique_ptr<EmbeddedFontOutlines>& outlines,
-                                           fonts::FontAllocator& allocator);
+                                           fonts::FontAllocator& allocator,
+                                           vexcore::EmbeddedFontName* character = nullptr);
 
 }  // namespace lumio::textengine

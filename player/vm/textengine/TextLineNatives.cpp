@@ -2,6 +2,8 @@
 // the atom queries over the atoms the line was composed with.
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "api_glue.h"
 #include "display/geom/SPOINT.h"
@@ -12,6 +14,7 @@
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/textengine/TextBlockObject.h"
 #include "player/vm/textengine/TextEngineNatives.h"
+#include "player/vm/textengine/TextLineDump.h"
 #include "player/vm/textengine/TextLineObject.h"
 #include "text/engine/JustifierRules.h"
 #include "text/engine/LineFitting.h"
@@ -68,6 +71,7 @@ bool TextLineObject::trace(pelgc::GC* gc, std::size_t cursor) {
         nextLine.trace(gc);
         previousLine.trace(gc);
         userData.trace(gc);
+        mirrorRegions.trace(gc);
     }
     return DisplayObjectObject::trace(gc, cursor);
 }
@@ -210,6 +214,16 @@ double TextLine_getBaselinePosition(MethodEnv* env, TextLineObject* self, String
     lumio::native::checkNull(*env->toplevel(), baseline, "baseline");
     const int32_t code = lumio::native::checkConstantEnumValue(*env->toplevel(), kLineBaselines, "baseline", baseline);
     return pixels(-static_cast<int64_t>(self->baselineInfo[code]));
+}
+
+Atom TextLine_get_mirrorRegions(MethodEnv* /*env*/, TextLineObject* self) {
+    ScriptObject* regions = self->mirrorRegions.get();
+    return regions != nullptr ? regions->toAtom() : kNullObjectAtom;
+}
+
+String* TextLine_dump(MethodEnv* env, TextLineObject* self) {
+    const std::optional<std::string> text = dumpTextLine(*self);
+    return text ? env->core()->newStringUTF8(text->c_str(), static_cast<int32_t>(text->size())) : nullptr;
 }
 
 }  // namespace vexcore

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "display/drawing/NodeTextContent.h"
@@ -21,6 +22,14 @@ namespace vexcore {
 
 class TextBlockObject;
 
+// The font character an embedded face was opened from: its name ("Builtin-Notdef" when it has
+// none) and style.
+struct EmbeddedFontName {
+    std::string name;
+    bool bold = false;
+    bool italic = false;
+};
+
 // The native record of lumio.text.engine::TextLine: one line composed from a TextBlock, its place in
 // the block's chain, its metrics and its atoms. Positions are composer units (1/2048 pixel); the
 // baseline info has y up, atom boxes y down. It is its node's text content: the render and hit-test
@@ -38,6 +47,7 @@ public:
         int32_t beginIndex, endIndex;
         int32_t bidiLevel;
         bool wordBoundaryOnLeft;
+        bool wordBoundaryOnRight;
     };
 
     // One glyph as the line draws it: its face and size (composer units), its pen along the unturned
@@ -59,6 +69,11 @@ public:
     // Stores a validity; "static" also parts the line from its block. With notify the block's cached
     // first invalid line goes stale.
     void setValidity(Validity value, bool notify);
+
+    // With mirror regions the line also answers for its mirrors' listeners and for the pointer's
+    // moves over its regions; after its own listeners it hands events on to the regions' mirrors.
+    [[nodiscard]] bool hasListener(String* type, bool checkSecurity) override;
+    void invokeListeners(EventObject& event, bool checkSecurity) override;
 
     // Makes the line its node's text content and marks the node changed (after each composition).
     void attachToNode();
@@ -95,6 +110,9 @@ public:
     // The embedded font the glyphs are drawn with (shared with the block that composed them); none
     // for device faces.
     std::shared_ptr<lumio::EmbeddedFontOutlines> embeddedFont;
+    EmbeddedFontName embeddedFontName;
+    // The Vector.<TextLineMirrorRegion> over the line's mirrored text; none without such text.
+    pelgc::GCMember<ScriptObject> mirrorRegions;
     AtomMember userData{kUndefinedAtom};
 };
 

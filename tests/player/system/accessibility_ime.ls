@@ -4,6 +4,8 @@ package {
   import lumio.accessibility.Accessibility;
   import lumio.accessibility.AccessibilityImplementation;
   import lumio.accessibility.AccessibilityProperties;
+  import lumio.accessibility.ISearchableText;
+  import lumio.accessibility.ISimpleTextSelection;
   import lumio.display.MovieClip;
   import lumio.errors.IllegalOperationError;
   import lumio.system.IME;
@@ -33,6 +35,7 @@ package {
       IME.enabled = true;
       IME.conversionMode = IMEConversionMode.KOREAN;
       trace("ime", IME.isSupported, IME.enabled, IME.conversionMode, System.ime == System.ime, System.ime is IME);
+      trace("text interfaces", ISearchableText, ISimpleTextSelection, this is ISearchableText);
       trace("modes", IMEConversionMode.ALPHANUMERIC_FULL, IMEConversionMode.JAPANESE_KATAKANA_HALF,
             IMEConversionMode.UNKNOWN);
     }

@@ -2,7 +2,11 @@
 // width, the line chain and its validity, the metrics and the atoms.
 package {
   import lumio.display.MovieClip;
+  import lumio.events.EventDispatcher;
   import lumio.geom.Rectangle;
+  import lumio.text.engine.ContentElement;
+  import lumio.text.engine.GroupElement;
+  import lumio.text.engine.TextLineMirrorRegion;
   import lumio.text.engine.ElementFormat;
   import lumio.text.engine.FontDescription;
   import lumio.text.engine.TabStop;
@@ -272,6 +276,96 @@ package {
           return [rounded(l.width), rounded(l.height)];
         }]
       ]);
+      // The XML description of composed lines. Glyph ids and pens agree with hb-shape on the same
+      // files: FreeSans.otf at 20 pixels gives "Ty" as gids 53 and 90, the second at 12.64 pixels
+      // (632 units of 1000; the composer keeps 25886/2048), Liberation Serif at 24 pixels as gids 55
+      // and 92, the second at 12.98 pixels (the device face keeps 1/64 pixels: 831/64). Values are
+      // composer units over 2048; turned lines write the pens in the line's frame, y down.
+      table("dump", [
+        ["a block without lines", function():* { return new TextBlock().dump(); }],
+        ["a red line", function():* {
+          var b:TextBlock = new TextBlock(new TextElement("Ty", new ElementFormat(freeSans(), 20, 0xFF0000)));
+          return b.createTextLine(null, 500).dump();
+        }],
+        ["a device font line", function():* {
+          var device:FontDescription = new FontDescription("Liberation Serif", "normal", "normal", "device");
+          var b:TextBlock = new TextBlock(new TextElement("Ty", new ElementFormat(device, 24)));
+          return b.createTextLine(null, 500).dump();
+        }],
+        ["turned lines", function():* {
+          var rows:Array = [];
+          for each (var rotation:String in ["rotate90", "rotate270"]) {
+            var b:TextBlock = new TextBlock(new TextElement("Ty", new ElementFormat(freeSans(), 20)), null, null,
+                                            rotation);
+            rows.push(b.createTextLine(null, 500).dump());
+          }
+          return rows.join("");
+        }],
+        ["the block stops at the first line not valid", function():* {
+          var b:TextBlock = block("ab cd");
+          var first:TextLine = b.createTextLine(null, 30);
+          var second:TextLine = b.createTextLine(first, 30);
+          second.validity = "invalid";
+          return [second.dump(), b.dump()];
+        }]
+      ]);
+      // Boxes over mirrored text: one per line and run of atoms, linked across lines; the atom
+      // positions are those of the "atoms" table above.
+      table("mirror regions", [
+        ["no mirrored text", function():* {
+          var l:TextLine = line();
+          return [l.mirrorRegions, l.getMirrorRegion(new EventDispatcher())];
+        }],
+        ["a mirrored element over two lines", function():* {
+          var mirror:EventDispatcher = new EventDispatcher();
+          var b:TextBlock = new TextBlock(new TextElement(kText, new ElementFormat(freeSans(), 20), mirror));
+          var first:TextLine = b.createTextLine(null, 100);
+          var second:TextLine = b.createTextLine(first, 100);
+          var a:TextLineMirrorRegion = first.getMirrorRegion(mirror);
+          var c:TextLineMirrorRegion = second.getMirrorRegion(mirror);
+          return [first.mirrorRegions.length, second.mirrorRegions.length, a.textLine == first, c.textLine == second,
+                  a.previousRegion == null, a.nextRegion == c, c.previousRegion == a, c.nextRegion == null,
+                  a.element == b.content,
+                  box(a.bounds), box(c.bounds)].join(" ");
+        }],
+        ["a mirrored element inside a mirrored group", function():* {
+          var outer:EventDispatcher = new EventDispatcher();
+          var inner:EventDispatcher = new EventDispatcher();
+          var format:ElementFormat = new ElementFormat(freeSans(), 20);
+          var elements:Vector.<ContentElement> = new <ContentElement>[new TextElement("The ", format.clone()),
+                                                                       new TextElement("quick", format.clone(), inner)];
+          var group:GroupElement = new GroupElement(elements, format.clone(), outer);
+          var l:TextLine = new TextBlock(group).createTextLine(null, 500);
+          var regions:Vector.<TextLineMirrorRegion> = l.mirrorRegions;
+          // The group's regions: one over each child's text, linked; the inner element's shares the box
+          // of the group's second.
+          return [regions.length, regions[0].mirror == outer, regions[1].mirror == outer, regions[2].mirror == inner,
+                  regions[1].bounds == regions[2].bounds, regions[1].previousRegion == regions[0],
+                  regions[0].element == group, regions[2].element == elements[1], box(regions[0].bounds),
+                  box(regions[1].bounds)].join(" ");
+        }],
+        ["a mirrored element after plain text", function():* {
+          var mirror:EventDispatcher = new EventDispatcher();
+          var format:ElementFormat = new ElementFormat(freeSans(), 20);
+          var elements:Vector.<ContentElement> = new <ContentElement>[new TextElement("The ", format.clone()),
+                                                                       new TextElement("quick", format.clone(), mirror)];
+          var l:TextLine = new TextBlock(new GroupElement(elements)).createTextLine(null, 500);
+          return [l.mirrorRegions.length, box(l.getMirrorRegion(mirror).bounds),
+                  rounded(l.getAtomBounds(4).x)].join(" ");
+        }],
+        ["the element of a region of an invalid line", function():* {
+          var mirror:EventDispatcher = new EventDispatcher();
+          var l:TextLine = new TextBlock(new TextElement("Type", new ElementFormat(freeSans(), 20), mirror))
+                               .createTextLine(null, 500);
+          var region:TextLineMirrorRegion = l.getMirrorRegion(mirror);
+          l.validity = "invalid";
+          return region.element;
+        }]
+      ]);
+    }
+
+    private static function box(r:Rectangle):String {
+      return [rounded(r.x), rounded(r.y), rounded(r.width), rounded(r.height)].join(",");
     }
 
     private static function block(text:String):TextBlock {

@@ -50,6 +50,8 @@ package lumio.text.engine {
     public native function getTextLineAtCharIndex(charIndex:int):TextLine;
     public native function releaseLines(firstLine:TextLine, lastLine:TextLine):void;
     public native function releaseLineCreationData():void;
+    // An XML description of the valid lines from the first.
+    public native function dump():String;
 
     private native function DoCreateTextLine(previousLine:TextLine, width:Number, lineOffset:Number = 0.0,
                                              fitSomething:Boolean = false, reuseLine:TextLine = null):TextLine;

@@ -4,6 +4,7 @@ package lumio.text.engine {
   import lumio.display.DisplayObjectContainer;
   import lumio.display.NativeMenu;
   import lumio.errors.IllegalOperationError;
+  import lumio.events.EventDispatcher;
   import lumio.geom.Rectangle;
 
   [native(cls="TextLineClass", instance="TextLineObject", methods="auto")]
@@ -49,6 +50,20 @@ package lumio.text.engine {
     public native function getAtomCenter(atomIndex:int):Number;
     public native function getAtomWordBoundaryOnLeft(atomIndex:int):Boolean;
     public native function getBaselinePosition(baseline:String):Number;
+    // An XML description of the composed line; null when the line is not valid.
+    public native function dump():String;
+
+    // The regions over the line's text whose mouse events are mirrored; null when there is none.
+    public native function get mirrorRegions():Vector.<TextLineMirrorRegion>;
+
+    // The first region mirroring to the dispatcher, or null.
+    public function getMirrorRegion(mirror:EventDispatcher):TextLineMirrorRegion {
+      var regions:Vector.<TextLineMirrorRegion> = mirrorRegions;
+      for (var i:int = 0; i < regions.length; ++i) {
+        if (regions[i].mirror == mirror) return regions[i];
+      }
+      return null;
+    }
 
     // Atom data is computed when the line is made; there is nothing to drop.
     public function flushAtomData():void {

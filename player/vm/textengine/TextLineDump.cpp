@@ -1,0 +1,215 @@
+// The XML writer of composed lines. Every attribute is written as a blank, its name, "=" and its
+// value in single quotes; every element line is indented by two blanks per nesting level.
+#include "player/vm/textengine/TextLineDump.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "player/movie/fonts/EmbeddedFontOutlines.h"
+#include "player/vm/textengine/TextBlockObject.h"
+#include "player/vm/textengine/TextLineObject.h"
+#include "text/classic/TextUnits.h"
+#include "text/engine/CompositionLock.h"
+#include "text/engine/DeviceFontProvider.h"
+#include "text/fonts/FontFace.h"
+#include "text/fonts/FontStatus.h"
+
+namespace vexcore {
+
+namespace {
+
+constexpr const char* kDumpHeader = "<?xml version='1.0' encoding='UTF-8'?>\n";
+// Font names from a face's name table are cut to this many bytes.
+constexpr std::size_t kDumpFontNameBytes = 99;
+
+// The font attributes of a glyph's face.
+struct DumpFontName {
+    bool embedded = false;  // not over an installed font
+    std::string name;
+    bool bold = false;
+    bool italic = false;
+};
+
+// A face of the line's embedded font is named by the font character it was opened from; any other
+// face is a device face, named by its first family name (nothing when the name table cannot be read).
+DumpFontName dumpFontName(const lumio::fonts::FontFace* face, const TextLineObject& line) {
+    DumpFontName named;
+    if (line.embeddedFont != nullptr && face == &line.embeddedFont->face()) {
+        named.embedded = true;
+        named.name = line.embeddedFontName.name;
+        named.bold = line.embeddedFontName.bold;
+        named.italic = line.embeddedFontName.italic;
+        return named;
+    }
+    if (face == nullptr) return named;
+    lumio::fonts::FontStatus status = 0;
+    (void)lumio::fonts::forEachFamilyName(
+        &status, *face,
+        [](const uint16_t* text, uint32_t length, bool bold, bool italic, uint32_t, void* context) {
+            auto* into = static_cast<DumpFontName*>(context);
+            into->name =
+                lumio::classic::utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text), length));
+            if (into->name.size() > kDumpFontNameBytes) {
+                // Cut at a character start so the name stays UTF-8.
+                std::size_t end = kDumpFontNameBytes;
+                while (end > 0 && (static_cast<unsigned char>(into->name[end]) & 0xC0) == 0x80) --end;
+                into->name.resize(end);
+            }
+            into->bold = bold;
+            into->italic = italic;
+            return 0;
+        },
+        &named);
+    if (lumio::fonts::failed(&status)) named = DumpFontName{};
+    return named;
+}
+
+class LineDumpWriter {
+public:
+    explicit LineDumpWriter(std::string& out) : out_(out) {}
+
+    void write(const TextLineObject& line) {
+        rotation_ = line.rotation & 3;
+        start("<line");
+        fixed("ascent", line.baselineInfo[TextLineObject::kAscentSlot]);
+        fixed("descent", -line.baselineInfo[TextLineObject::kDescentSlot]);
+        integer("rotation", rotationDegrees(rotation_));
+        open();
+        start("<elements");
+        open();
+        for (const TextLineObject::DrawnGlyph& glyph : line.glyphs) writeGlyph(line, glyph);
+        close("</elements>\n");
+        start("<clusters");
+        open();
+        for (const TextLineObject::LineAtom& atom : line.atoms) writeCluster(atom);
+        close("</clusters>\n");
+        close("</line>\n");
+    }
+
+    void begin(const char* element) {
+        start(element);
+        open();
+    }
+    void end(const char* element) { close(element); }
+
+private:
+    static int32_t rotationDegrees(int32_t code) { return code == 0 ? 0 : 360 - 90 * code; }
+
+    void writeGlyph(const TextLineObject& line, const TextLineObject::DrawnGlyph& glyph) {
+        const DumpFontName font = dumpFontName(glyph.face, line);
+        start("<glyph");
+        flag("isEmbedded", font.embedded);
+        text("fontName", font.name);
+        flag("isBold", font.bold);
+        flag("isItalic", font.italic);
+        integer("gid", static_cast<int32_t>(glyph.glyph));
+        fixed("pointSize", glyph.size);
+        // The pen turned into the line's frame; y is written down the page.
+        int32_t x = glyph.x, y = glyph.y;
+        switch (rotation_) {
+            case 1: x = -glyph.y, y = glyph.x; break;
+            case 2: x = -glyph.x, y = -glyph.y; break;
+            case 3: x = glyph.y, y = -glyph.x; break;
+            default: break;
+        }
+        fixed("x", x);
+        fixed("y", -y);
+        integer("rotation", rotationDegrees(rotation_));
+        char colour[16];
+        std::snprintf(colour, sizeof colour, "#%08" PRIX32, glyph.colour);
+        out_ += " color='";
+        out_ += colour;
+        out_ += "'/>\n";
+    }
+
+    // The cursor flags tell whether the cluster's first and end character indexes are not 0.
+    void writeCluster(const TextLineObject::LineAtom& atom) {
+        start("<cluster");
+        fixed("xLeft", atom.left);
+        fixed("xCenter", atom.center);
+        fixed("xRight", atom.right);
+        flag("cursorOnLeft", atom.beginIndex != 0);
+        flag("cursorOnRight", atom.endIndex != 0);
+        flag("wordBoundaryOnLeft", atom.wordBoundaryOnLeft);
+        flag("wordBoundaryOnRight", atom.wordBoundaryOnRight);
+        out_ += "/>\n";
+    }
+
+    void start(const char* element) {
+        out_.append(static_cast<std::size_t>(indent_) * 2, ' ');
+        out_ += element;
+    }
+    void open() {
+        out_ += ">\n";
+        ++indent_;
+    }
+    void close(const char* element) {
+        --indent_;
+        out_.append(static_cast<std::size_t>(indent_) * 2, ' ');
+        out_ += element;
+    }
+
+    void integer(const char* name, int32_t value) {
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%" PRId32, value);
+        attribute(name, digits);
+    }
+    // value / 2048 exactly: 10^11 / 2048 is the whole number 48828125.
+    void fixed(const char* name, int32_t value) {
+        const int64_t magnitude = std::llabs(static_cast<int64_t>(value));
+        char digits[40];
+        std::snprintf(digits, sizeof digits, "%s%" PRId64 ".%011" PRId64, value < 0 ? "-" : "", magnitude / 2048,
+                      (magnitude % 2048) * 48828125);
+        attribute(name, digits);
+    }
+    void flag(const char* name, bool value) { attribute(name, value ? "y" : "n"); }
+    void text(const char* name, const std::string& value) { attribute(name, value.c_str()); }
+    void attribute(const char* name, const char* value) {
+        out_ += ' ';
+        out_ += name;
+        out_ += "='";
+        out_ += value;
+        out_ += '\'';
+    }
+
+    std::string& out_;
+    int32_t indent_ = 0;
+    int32_t rotation_ = 0;
+};
+
+// Device faces are read under the composition lock, so the purge of the font caches waits.
+void holdCompositionForDump(std::optional<lumio::text::CompositionScope>& hold) {
+    lumio::fonts::FontStatus status = 0;
+    if (lumio::text::DeviceFontProvider* provider = lumio::text::DeviceFontProvider::shared(&status)) {
+        hold.emplace(provider->compositionLock());
+    }
+}
+
+}  // namespace
+
+std::string dumpTextBlock(const TextBlockObject& block) {
+    std::optional<lumio::text::CompositionScope> hold;
+    holdCompositionForDump(hold);
+    std::string out = kDumpHeader;
+    LineDumpWriter writer(out);
+    writer.begin("<block");
+    for (const TextLineObject* line = block.firstLine.get();
+         line != nullptr && line->validity == TextLineObject::kValid; line = line->nextLine.get()) {
+        writer.write(*line);
+    }
+    writer.end("</block>\n");
+    return out;
+}
+
+std::optional<std::string> dumpTextLine(const TextLineObject& line) {
+    if (line.validity != TextLineObject::kValid) return std::nullopt;
+    std::optional<lumio::text::CompositionScope> hold;
+    holdCompositionForDump(hold);
+    std::string out = kDumpHeader;
+    LineDumpWriter(out).write(line);
+    return out;
+}
+
+}  // namespace vexcore
