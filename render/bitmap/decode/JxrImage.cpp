@@ -113,10 +113,16 @@ DecodeRequestOutcome serveJxrRequest(DecodeChildSide& parent) {
     const bool memoryFits = shapeValid && wantsPixels &&
                             request.pixelMemoryBytes >= (decodesAhead ? 1 : jxrPixelBytes(request.rowWords, request.rows)) &&
                             request.pixelMemoryBytes <= jxrPixelBytes(kJxrLargestSide + 16, kJxrLargestSide + 16);
-    const DecodeSharedView output(descriptors[1], memoryFits ? static_cast<size_t>(request.pixelMemoryBytes) : 0, true);
+    // The room a process's decodes share is mapped once in the child and kept; other room (for a large
+    // image) is mapped for its request alone.
+    static DecodeKeptView* const keptRoom = new DecodeKeptView;
+    const bool keptSized = memoryFits && request.pixelMemoryBytes == kJxrKeptPixelBytes;
+    const DecodeSharedView ownRoom(keptSized ? -1 : descriptors[1],
+                                   memoryFits ? static_cast<size_t>(request.pixelMemoryBytes) : 0, true);
+    uint8_t* const output = keptSized ? keptRoom->map(descriptors[1], kJxrKeptPixelBytes) : ownRoom.data();
     if (!received) return count == 0 ? DecodeRequestOutcome::ParentClosed : DecodeRequestOutcome::Failed;
     if (!shapeValid || count != (wantsPixels ? 2u : 1u) || input.data() == nullptr ||
-        (wantsPixels && output.data() == nullptr)) {
+        (wantsPixels && output == nullptr)) {
         return DecodeRequestOutcome::Failed;
     }
     JxrCodec codec(input.data(), static_cast<int32_t>(request.inputLength));
@@ -129,24 +135,24 @@ DecodeRequestOutcome serveJxrRequest(DecodeChildSide& parent) {
         answer.pixelFormat = static_cast<int16_t>(codec.pixelFormatCode());
         const int32_t pixelBytes = codec.bytesPerPixel();
         answer.bytesPerPixel = static_cast<uint8_t>(pixelBytes);
-        std::memset(output.data(), 0, jxrPixelBytes(request.rowWords, request.rows));
+        std::memset(output, 0, jxrPixelBytes(request.rowWords, request.rows));
         const bool fits = pixelBytes > 0 && pixelBytes <= 4 && info.width <= request.rowWords && info.height <= request.rows;
-        answer.decoded = fits && codec.decodeSamples(output.data(), static_cast<size_t>(request.rowWords) * pixelBytes);
+        answer.decoded = fits && codec.decodeSamples(output, static_cast<size_t>(request.rowWords) * pixelBytes);
     } else if (decodesAhead) {
         // Rows of whole macroblocks, as a decode request would give; an image they do not fit is
         // answered as not decoded, and the parent asks again with room of its own.
         const int32_t rowWords = jxrAllocatedSide(info.width);
         const int32_t rows = jxrAllocatedSide(info.height);
         if (jxrPixelBytes(rowWords, rows) <= request.pixelMemoryBytes) {
-            std::memset(output.data(), 0, jxrPixelBytes(rowWords, rows));
-            answer.decoded = codec.decodeInto(reinterpret_cast<uint32_t*>(output.data()), static_cast<size_t>(rowWords));
+            std::memset(output, 0, jxrPixelBytes(rowWords, rows));
+            answer.decoded = codec.decodeInto(reinterpret_cast<uint32_t*>(output), static_cast<size_t>(rowWords));
         }
     } else if (wantsPixels) {
         if (request.rowWords < info.width || request.rows < info.height) return DecodeRequestOutcome::Failed;
         // The pixel memory is kept from image to image: cleared first, so that what a damaged image
         // leaves undecoded (and the macroblock padding) is transparent black, never an earlier image.
-        std::memset(output.data(), 0, jxrPixelBytes(request.rowWords, request.rows));
-        if (!codec.decodeInto(reinterpret_cast<uint32_t*>(output.data()), static_cast<size_t>(request.rowWords))) {
+        std::memset(output, 0, jxrPixelBytes(request.rowWords, request.rows));
+        if (!codec.decodeInto(reinterpret_cast<uint32_t*>(output), static_cast<size_t>(request.rowWords))) {
             return DecodeRequestOutcome::Failed;
         }
     }

@@ -221,6 +221,31 @@ TEST(DecodeProcess, RequestMemoryIsReadOnlyInputAndFixedSizeRoom) {
     EXPECT_EQ(empty.holdRoomForChild(0), nullptr);
 }
 
+// The kept view maps a room once while the same file comes again (each time a fresh descriptor, as a
+// request brings), follows a different file, and refuses a wrong size.
+TEST(DecodeProcess, AKeptViewMapsTheSameRoomOnceAndFollowsANewOne) {
+    constexpr size_t kBytes = 3 * 4096;
+    DecodeSharedMemory first;
+    DecodeSharedMemory second;
+    const uint8_t* firstView = first.holdRoomForChild(kBytes);
+    const uint8_t* secondView = second.holdRoomForChild(kBytes);
+    ASSERT_NE(firstView, nullptr);
+    ASSERT_NE(secondView, nullptr);
+    DecodeKeptView kept;
+    uint8_t* mapped = kept.map(dup(first.descriptor()), kBytes);
+    ASSERT_NE(mapped, nullptr);
+    mapped[kBytes - 1] = 7;
+    EXPECT_EQ(kept.map(dup(first.descriptor()), kBytes), mapped) << "the same room mapped again";
+    EXPECT_EQ(firstView[kBytes - 1], 7);
+    uint8_t* other = kept.map(dup(second.descriptor()), kBytes);
+    ASSERT_NE(other, nullptr);
+    other[0] = 9;
+    EXPECT_EQ(secondView[0], 9);
+    EXPECT_EQ(firstView[0], 0) << "writes went to the new room";
+    EXPECT_EQ(kept.map(dup(second.descriptor()), kBytes + 1), nullptr);
+    EXPECT_EQ(kept.map(-1, kBytes), nullptr);
+}
+
 // jxrlib dies of a memory fault on a damaged bitstream: that decode fails, the good images before and
 // after it decode in full, and the one after gets a new process.
 TEST(DecodeProcess, JpegXrImagesShareAProcessAndACrashingImageFailsAlone) {
