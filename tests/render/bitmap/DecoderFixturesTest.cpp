@@ -150,7 +150,7 @@ TEST(DecoderFixtures, JpegXrMatchesJxrDecAppPremultiplied) {
                              "jxr_rgb96fixed", "jxr_rgba128fixed", "jxr_grey16half", "jxr_rgb48half",
                              "jxr_rgb64half", "jxr_rgba64half_planar", "jxr_rgb128float", "jxr_rgba128float",
                              "jxr_prgba128float", "jxr_prgba64", "jxr_blackwhite", "jxr_cmyk64", "jxr_cmyka40",
-                             "jxr_cmyka80"}) {
+                             "jxr_cmyka80", "jxr_3channels24", "jxr_5channels40", "jxr_4channels64"}) {
         const std::vector<uint8_t> data = readFile(fixturePath(std::string(name) + ".jxr"));
         // The header read on its own and then the decode, or both in the decode's one exchange.
         for (const bool headerFirst : {true, false}) {

@@ -1,6 +1,6 @@
 /* Encodes raw rows from standard input as a lossless JPEG XR file with jxrlib's encoder, for pixel
  * formats the library's own command-line encoder cannot read from any image file (packed, CMYK, RGBE,
- * fixed-point, half-float, premultiplied, 1-bit, YCC).
+ * fixed-point, half-float, float, premultiplied, 1-bit, n-channel).
  * Usage: jxr_encode_rows FORMAT WIDTH HEIGHT BITS_PER_PIXEL OUT.jxr [ALPHA_MODE] < rows
  * FORMAT is the last byte of the library's pixel format identifier, in hex (09 for 16bppRGB555);
  * ALPHA_MODE is the encoder's: 0 none (the default), 2 a separate plane, 3 interleaved. */

@@ -669,16 +669,18 @@ def tiff_samples(path, w, h, dtype, channels):
         rows = np.frombuffer(data[offset:offset + length], np.uint8).reshape(h, -1)
         return np.unpackbits(rows, axis=1)[:, :w, None]
     count = w * h * channels
+    assert length == count * np.dtype(dtype).itemsize
     return np.frombuffer(data[offset:offset + count * np.dtype(dtype).itemsize], dtype).reshape(h, w, channels)
 
 
-def jxrfloat_fixtures():
-    """Fixed-point, half-float, float, 16-bit premultiplied, 1-bit and deeper CMYK JPEG XR layouts,
-    coded by jxrlib's encoder (jxr_encode_rows.c) from numpy samples. JxrDecApp decodes each file to a
+def jxrencoded_fixtures():
+    """Fixed-point, half-float, float, 16-bit premultiplied, 1-bit, deeper CMYK and n-channel JPEG XR
+    layouts, coded by jxrlib's encoder (jxr_encode_rows.c) from numpy samples. JxrDecApp decodes each file to a
     TIFF of the same layout; numpy applies the decoder's conversions to those samples: fixed point
     scaled by 2^-13 or 2^-24, halves and floats as they are, colours sRGB-encoded (linear for
     128bppPRGBAFloat), alpha linear; 16-bit samples shifted right by 8; a clear bit white; CMYK to RGB;
-    then alpha premultiplied, or colours clamped to it for the premultiplied layouts."""
+    the first three of n channels as red, green and blue; then alpha premultiplied, or colours clamped
+    to it for the premultiplied layouts."""
     tool = build_tool("jxr_encode_rows", *subprocess.check_output(["pkg-config", "--cflags", "--libs", "libjxr"],
                                                                    text=True).split())
     rng = np.random.default_rng(13)
@@ -766,6 +768,14 @@ def jxrfloat_fixtures():
         decoded = coded(name, guid_byte, samples, 5 * 8 * np.dtype(dtype).itemsize, dtype, 5, "3") >> shift
         a = decoded[..., 4].astype(np.uint32)
         write_argb(name, pack_argb(a, *((c * a) >> 8 for c in cmyk_rgb(decoded))))
+    # N channels of 8 and 16 bits (JxrDecApp decodes none of them with alpha).
+    for name, guid_byte, channels, dtype in (("jxr_3channels24", "20", 3, "u1"), ("jxr_5channels40", "22", 5, "u1"),
+                                             ("jxr_4channels64", "27", 4, "<u2")):
+        top = 256 if dtype == "u1" else 65536
+        samples = rng.integers(0, top, (h, w, channels)).astype(dtype)
+        decoded = coded(name, guid_byte, samples, channels * 8 * np.dtype(dtype).itemsize, dtype, channels)
+        decoded = decoded.astype(np.uint32) >> (0 if dtype == "u1" else 8)
+        write_argb(name, pack_argb(opaque, decoded[..., 0], decoded[..., 1], decoded[..., 2]))
 
 
 # ---- Row procedures and half-size levels -----------------------------------------------------------
@@ -831,6 +841,6 @@ def rows_fixtures():
 
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
-    which = sys.argv[1:] or ["png", "gif", "jpeg", "jpegfilter", "jxr", "jxrdeep", "jxrpacked", "jxrfloat", "rows"]
+    which = sys.argv[1:] or ["png", "gif", "jpeg", "jpegfilter", "jxr", "jxrdeep", "jxrpacked", "jxrencoded", "rows"]
     for kind in which:
         globals()[kind + "_fixtures"]()
