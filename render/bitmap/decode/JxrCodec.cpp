@@ -230,6 +230,10 @@ bool JxrCodec::open(JxrImageInfo& info) {
     PKPixelInfo pixelInfo{};
     pixelInfo.pGUIDPixFmt = &decoder->guidPixFormat;
     if (PixelFormatLookup(&pixelInfo, LOOKUP_FORWARD) < 0) return false;
+    // Luma and chroma samples are not converted to colours here: such an image is refused rather than
+    // shown with its chroma taken for red and blue.
+    const COLORFORMAT color = pixelInfo.cfColorFormat;
+    if (color == YUV_420 || color == YUV_422 || color == YUV_444) return false;
     // The image plane (and an alpha plane when there is one) must lie wholly inside the input.
     const auto insideInput = [this](int64_t offset, int64_t bytes) {
         return offset >= 0 && bytes >= 0 && offset + bytes <= length_;

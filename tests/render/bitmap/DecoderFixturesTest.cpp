@@ -221,6 +221,24 @@ TEST(DecoderFixtures, JpegXrLargerThanTheKeptMemoryDecodesInASecondExchange) {
     store.unlockBits();
 }
 
+// Luma and chroma layouts are not converted to colours: the image is refused, before anything is
+// allocated, whether its header is read alone or in the decode's exchange.
+TEST(DecoderFixtures, JpegXrLumaChromaLayoutsAreRefused) {
+    for (const char* name : {"jxr_ycc420", "jxr_ycc422", "jxr_ycc444"}) {
+        const std::vector<uint8_t> data = readFile(fixturePath(std::string(name) + ".jxr"));
+        FakeHost host;
+        SBitmapCore store;
+        JxrImage image(data.data(), static_cast<int32_t>(data.size()), &store, &host);
+        bool separateAlpha = false;
+        EXPECT_FALSE(image.readHeader(separateAlpha)) << name;
+        SBitmapCore atOnceStore;
+        JxrImage atOnce(data.data(), static_cast<int32_t>(data.size()), &atOnceStore, &host);
+        EXPECT_FALSE(atOnce.decode()) << name;
+        EXPECT_EQ(store.buffer(), nullptr) << name;
+        EXPECT_EQ(atOnceStore.buffer(), nullptr) << name;
+    }
+}
+
 // The size check comes before anything is allocated; a refused size leaves the store empty.
 TEST(DecoderFixtures, JpegXrSizeRefusedByThePlayerAllocatesNothing) {
     const std::vector<uint8_t> data = readFile(fixturePath("jxr_bgr24.jxr"));

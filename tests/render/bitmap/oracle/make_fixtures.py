@@ -776,6 +776,12 @@ def jxrencoded_fixtures():
         decoded = coded(name, guid_byte, samples, channels * 8 * np.dtype(dtype).itemsize, dtype, channels)
         decoded = decoded.astype(np.uint32) >> (0 if dtype == "u1" else 8)
         write_argb(name, pack_argb(opaque, decoded[..., 0], decoded[..., 1], decoded[..., 2]))
+    # Luma and chroma at 4:2:0, 4:2:2 and 4:4:4, which the decoder refuses (JxrDecApp decodes none of
+    # them): one macroblock each, rows sized by the library's bits for a unit of the layout.
+    for name, guid_byte, pixel_bits in (("jxr_ycc420", "44", 48), ("jxr_ycc422", "45", 32), ("jxr_ycc444", "48", 24)):
+        samples = rng.integers(0, 256, 16 * 16 * pixel_bits // 8).astype(np.uint8)
+        subprocess.run([tool, guid_byte, "16", "16", str(pixel_bits), os.path.join(OUT, name + ".jxr")],
+                       input=samples.tobytes(), check=True)
 
 
 # ---- Row procedures and half-size levels -----------------------------------------------------------
