@@ -35,7 +35,9 @@ struct JxrAnswerMessage {
     int16_t pixelFormat = -1;
     uint8_t bytesPerPixel = 0;
     uint8_t decoded = 0;
-    uint16_t unused = 0;  // keeps the message free of padding, every byte sent defined
+    // The process met a decoding error inside the image and exits after this answer.
+    uint8_t retiring = 0;
+    uint8_t unused = 0;  // keeps the message free of padding, every byte sent defined
 };
 
 namespace {
@@ -55,8 +57,10 @@ constexpr int32_t kJxrHeaderTimeLimitMs = 5000;
 constexpr int32_t kJxrDecodeMarginMs = 10000;
 // The pixel memory a decode request may ask for: a side of at most 2^15 rounded to whole macroblocks.
 constexpr int32_t kJxrLargestSide = 1 << 15;
-// jxrlib leaks on some error paths inside an image, so a process is retired after this many requests.
-constexpr int32_t kJxrRequestsPerProcess = 64;
+// jxrlib leaks on some error paths inside an image, so a process that met one is retired after its
+// answer; clean decodes leak nothing, and this many requests are a backstop. Each new process is a
+// fork of the player and costs it copy-on-write faults, so the backstop is far off.
+constexpr int32_t kJxrRequestsPerProcess = 1024;
 
 size_t jxrPixelBytes(int32_t rowWords, int32_t rows) {
     return static_cast<size_t>(rowWords) * static_cast<size_t>(rows) * 4;
@@ -160,15 +164,28 @@ DecodeRequestOutcome serveJxrRequest(DecodeChildSide& parent) {
     answer.height = info.height;
     answer.alpha = info.alpha ? 1 : 0;
     answer.separateAlpha = info.separateAlpha ? 1 : 0;
-    return parent.send(&answer, sizeof answer) ? DecodeRequestOutcome::Served : DecodeRequestOutcome::Failed;
+    answer.retiring = codec.metDecodeError() ? 1 : 0;
+    if (!parent.send(&answer, sizeof answer)) return DecodeRequestOutcome::Failed;
+    return answer.retiring == 1 ? DecodeRequestOutcome::ServedLast : DecodeRequestOutcome::Served;
 }
 
-// One request to the decode process and its answer, checked for its tag.
+// Sends one request to the decode process and takes its answer, checked for its tag; a process that
+// says it exits after this answer is retired.
+bool jxrRequestAndAnswer(DecodeChild& child, const JxrRequestMessage& request, std::span<const int> descriptors,
+                         int32_t timeLimitMs, JxrAnswerMessage& answer) {
+    if (!child.sendWithDescriptors(&request, sizeof request, descriptors) ||
+        !child.receive(&answer, sizeof answer, timeLimitMs) || answer.tag != kJxrAnswerTag || answer.retiring > 1) {
+        return false;
+    }
+    if (answer.retiring == 1) child.retireAfterThisRequest();
+    return true;
+}
+
+// One request to the decode process and its answer.
 bool jxrExchange(const JxrRequestMessage& request, std::span<const int> descriptors, int32_t timeLimitMs,
                  JxrAnswerMessage& answer) {
     return jxrDecodeProcesses().run([&](DecodeChild& child, int32_t /*slot*/) {
-        return child.sendWithDescriptors(&request, sizeof request, descriptors) &&
-               child.receive(&answer, sizeof answer, timeLimitMs) && answer.tag == kJxrAnswerTag;
+        return jxrRequestAndAnswer(child, request, descriptors, timeLimitMs, answer);
     });
 }
 
@@ -200,10 +217,7 @@ bool decodeJxrSamples(const uint8_t* data, int32_t length, int32_t roomWidth, in
         request.pixelMemoryBytes = memory->size();
         const int descriptors[2] = {input.descriptor(), memory->descriptor()};
         JxrAnswerMessage answer;
-        if (!child.sendWithDescriptors(&request, sizeof request, descriptors) ||
-            !child.receive(&answer, sizeof answer, timeLimitMs) || answer.tag != kJxrAnswerTag) {
-            return false;
-        }
+        if (!jxrRequestAndAnswer(child, request, descriptors, timeLimitMs, answer)) return false;
         // Nothing the process says is trusted beyond what is checked here.
         if (answer.decoded != 1 || answer.width <= 0 || answer.height <= 0 || answer.width > roomWidth ||
             answer.height > roomHeight || answer.bytesPerPixel == 0 || answer.bytesPerPixel > 4) {
@@ -305,9 +319,8 @@ bool JxrImage::openAndDecode() {
         request.pixelMemoryBytes = memory->size();
         const int descriptors[2] = {input_.descriptor(), memory->descriptor()};
         JxrAnswerMessage answer;
-        if (!child.sendWithDescriptors(&request, sizeof request, descriptors) ||
-            !child.receive(&answer, sizeof answer, timeLimitMs) || answer.tag != kJxrAnswerTag ||
-            answer.decoded > 1 || !acceptHeader(answer)) {
+        if (!jxrRequestAndAnswer(child, request, descriptors, timeLimitMs, answer) || answer.decoded > 1 ||
+            !acceptHeader(answer)) {
             return false;
         }
         // An image larger than the kept memory is decoded by a request of its own below; the store is
@@ -346,8 +359,7 @@ bool JxrImage::decode() {
         const int descriptors[2] = {input_.descriptor(), memory->descriptor()};
         // The process's answer that it decoded, for the image whose header was read, is what counts.
         JxrAnswerMessage done;
-        if (!child.sendWithDescriptors(&request, sizeof request, descriptors) ||
-            !child.receive(&done, sizeof done, timeLimitMs) || done.tag != kJxrAnswerTag || done.width != info_.width ||
+        if (!jxrRequestAndAnswer(child, request, descriptors, timeLimitMs, done) || done.width != info_.width ||
             done.height != info_.height) {
             return false;
         }

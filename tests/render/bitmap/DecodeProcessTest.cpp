@@ -24,7 +24,7 @@ namespace lumio {
 namespace {
 
 // What the test child does with a request.
-enum class ProcessTestCommand : uint32_t { Answer, Crash, Hang, Refuse, AnswerShort };
+enum class ProcessTestCommand : uint32_t { Answer, Crash, Hang, Refuse, AnswerShort, AnswerLast };
 
 struct ProcessTestAnswer {
     uint32_t echo = 0;
@@ -44,6 +44,8 @@ DecodeRequestOutcome serveProcessTestRequest(DecodeChildSide& parent) {
         case ProcessTestCommand::AnswerShort:
             (void)parent.send(&answer, 2);
             return DecodeRequestOutcome::Served;
+        case ProcessTestCommand::AnswerLast:
+            return parent.send(&answer, sizeof answer) ? DecodeRequestOutcome::ServedLast : DecodeRequestOutcome::Failed;
     }
     return parent.send(&answer, sizeof answer) ? DecodeRequestOutcome::Served : DecodeRequestOutcome::Failed;
 }
@@ -53,7 +55,12 @@ int32_t runProcessTestCommand(DecodeProcess& process, ProcessTestCommand command
     ProcessTestAnswer answer;
     const uint32_t sent = static_cast<uint32_t>(command);
     const bool ok = process.run([&](DecodeChild& child) {
-        return child.send(&sent, sizeof sent) && child.receive(&answer, sizeof answer, timeLimitMs) && answer.echo == sent;
+        if (!child.send(&sent, sizeof sent) || !child.receive(&answer, sizeof answer, timeLimitMs) || answer.echo != sent) {
+            return false;
+        }
+        // The protocol's answer says when the child exits after it.
+        if (command == ProcessTestCommand::AnswerLast) child.retireAfterThisRequest();
+        return true;
     });
     return ok ? answer.pid : 0;
 }
@@ -103,6 +110,16 @@ TEST(DecodeProcess, AProcessIsRetiredAfterItsQuotaAndReplacedWhenItDiedBetweenRe
         }
     }
     EXPECT_EQ(process.processesStarted(), 3);
+    // A child that answers and says it serves no more exits cleanly and is retired: the request
+    // succeeds, and the next one goes to a new process.
+    const int32_t last = runProcessTestCommand(process, ProcessTestCommand::AnswerLast);
+    EXPECT_EQ(last, pids[6]) << "answered by the running process";
+    EXPECT_EQ(process.processId(), -1);
+    EXPECT_NE(kill(last, 0), 0) << "the retired process is gone";
+    const int32_t afterLast = runProcessTestCommand(process, ProcessTestCommand::Answer);
+    EXPECT_GT(afterLast, 0);
+    EXPECT_NE(afterLast, last);
+    EXPECT_EQ(process.processesStarted(), 4);
     // A process killed from outside while idle costs no request.
     const pid_t idle = process.processId();
     ASSERT_GT(idle, 0);
