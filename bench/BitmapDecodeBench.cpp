@@ -246,15 +246,15 @@ void BM_JpegScanlines(benchmark::State& state) {
     jpeg_destroy_decompress(&cinfo);
 }
 
-// The whole JPEG XR decode as the player runs it: in a decode child, the child's start included.
+// The whole JPEG XR decode as the player runs it: header and pixels in one exchange with a decode
+// child, the child's start (after every quota of requests) included.
 void BM_JxrGlue(benchmark::State& state) {
     const std::vector<uint8_t>& data = jxrData();
     BenchHost host;
     for (auto _ : state) {
         SBitmapCore store;
         JxrImage image(data.data(), static_cast<int32_t>(data.size()), &store, &host);
-        bool separateAlpha = false;
-        if (!image.readHeader(separateAlpha) || !image.decode()) state.SkipWithError("decode failed");
+        if (!image.decode()) state.SkipWithError("decode failed");
         benchmark::DoNotOptimize(store.buffer());
     }
 }

@@ -66,6 +66,9 @@ public:
     // True while the child has not ended; a child found ended is reaped, and running() turns false.
     [[nodiscard]] bool alive();
     [[nodiscard]] pid_t processId() const { return pid_; }
+    // Marks the child, whose answer said it serves no more, to be retired when the request ends.
+    void retireAfterThisRequest() { retiring_ = true; }
+    [[nodiscard]] bool retiring() const { return retiring_; }
 
 private:
     void kill();
@@ -77,6 +80,7 @@ private:
     int sharedMemory_ = -1;
     uint8_t* shared_ = nullptr;
     size_t sharedBytes_ = 0;
+    bool retiring_ = false;
 };
 
 }  // namespace lumio

@@ -33,7 +33,8 @@ void DecodeProcess::runLauncher() {
         for (;;) {
             switch (serveOne(parent)) {
                 case DecodeRequestOutcome::Served: break;
-                case DecodeRequestOutcome::ParentClosed: return true;
+                case DecodeRequestOutcome::ParentClosed:
+                case DecodeRequestOutcome::ServedLast: return true;
                 case DecodeRequestOutcome::Failed: return false;
             }
         }
@@ -88,7 +89,7 @@ bool DecodeProcess::run(const Exchange& exchange) {
         child_.reset();
         return false;
     }
-    if (++servedByChild_ >= requestsPerProcess_) {
+    if (++servedByChild_ >= requestsPerProcess_ || child_->retiring()) {
         (void)child_->finish(kDecodeProcessRetireMs);
         child_.reset();
     }

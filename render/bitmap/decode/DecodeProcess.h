@@ -18,13 +18,16 @@ enum class DecodeRequestOutcome : uint8_t {
     Served,        // answered; wait for the next request
     ParentClosed,  // no more requests: exit cleanly
     Failed,        // the request failed; the process must not serve another
+    ServedLast,    // answered, but what the request went through may have left the process unsound:
+                   // exit cleanly (the parent, told in the answer, retires it)
 };
 
 // A decode child kept for many requests: started on the first one, it serves requests one after
 // another (one at a time; callers on other threads wait their turn), so a decode no longer pays for a
 // process start. It is replaced after any failed request (a crash, a hang, a refusal or a malformed
-// answer: nothing it holds is trusted after that), and after requestsPerProcess requests, because the
-// decoding library leaks on some paths. The child dies with the parent (see DecodeChild). The kernel
+// answer: nothing it holds is trusted after that), after a request its exchange marks with
+// DecodeChild::retireAfterThisRequest (the decoding library leaks on some error paths), and after
+// requestsPerProcess requests. The child dies with the parent (see DecodeChild). The kernel
 // ties that to the thread that forked it, so children are forked by a launcher thread of this object,
 // which lives as long as it does, never by the calling thread (a worker may end while the child
 // serves others).

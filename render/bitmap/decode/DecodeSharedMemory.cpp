@@ -77,4 +77,30 @@ DecodeSharedView::~DecodeSharedView() {
     if (descriptor_ >= 0) close(descriptor_);
 }
 
+DecodeKeptView::~DecodeKeptView() { release(); }
+
+void DecodeKeptView::release() {
+    if (data_ != nullptr) munmap(data_, bytes_);
+    data_ = nullptr;
+    bytes_ = 0;
+}
+
+uint8_t* DecodeKeptView::map(int descriptor, size_t bytes) {
+    struct stat info {};
+    const bool known = descriptor >= 0 && fstat(descriptor, &info) == 0;
+    const bool same = known && data_ != nullptr && static_cast<uint64_t>(info.st_dev) == device_ &&
+                      static_cast<uint64_t>(info.st_ino) == inode_ && bytes == bytes_;
+    if (!same) {
+        release();
+        data_ = known ? mapDecodeMemoryExactly(descriptor, bytes, true) : nullptr;
+        if (data_ != nullptr) {
+            device_ = static_cast<uint64_t>(info.st_dev);
+            inode_ = static_cast<uint64_t>(info.st_ino);
+            bytes_ = bytes;
+        }
+    }
+    if (descriptor >= 0) close(descriptor);
+    return data_;
+}
+
 }  // namespace lumio

@@ -55,4 +55,27 @@ private:
     uint8_t* data_;
 };
 
+// The child's mapping of room the parent sends with request after request, the same memory file each
+// time: mapped when a file first comes and kept while the same one comes again, so that its pages stay
+// in the child's page tables instead of faulting in anew for every request.
+class DecodeKeptView {
+public:
+    DecodeKeptView() = default;
+    ~DecodeKeptView();
+    DecodeKeptView(const DecodeKeptView&) = delete;
+    DecodeKeptView& operator=(const DecodeKeptView&) = delete;
+
+    // The writable mapping of the file behind descriptor, which it closes; null when the file is not
+    // exactly bytes long (the mapping kept until then is dropped).
+    [[nodiscard]] uint8_t* map(int descriptor, size_t bytes);
+
+private:
+    void release();
+
+    uint64_t device_ = 0;
+    uint64_t inode_ = 0;
+    size_t bytes_ = 0;
+    uint8_t* data_ = nullptr;
+};
+
 }  // namespace lumio

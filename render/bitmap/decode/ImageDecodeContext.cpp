@@ -212,7 +212,8 @@ void ImageDecodeContext::decodeJpegXr() {
         store_.flags.transparencyNeedsDecode = hasAlpha;
         return;
     }
-    if (image.readHeader(hasAlpha) && image.decode()) {
+    // decode reads the header in the same exchange with the decode process.
+    if (image.decode()) {
         reader_.skip(dataLength_);
     } else {
         failed_ = true;

@@ -230,6 +230,10 @@ bool JxrCodec::open(JxrImageInfo& info) {
     PKPixelInfo pixelInfo{};
     pixelInfo.pGUIDPixFmt = &decoder->guidPixFormat;
     if (PixelFormatLookup(&pixelInfo, LOOKUP_FORWARD) < 0) return false;
+    // Luma and chroma samples are not converted to colours here: such an image is refused rather than
+    // shown with its chroma taken for red and blue.
+    const COLORFORMAT color = pixelInfo.cfColorFormat;
+    if (color == YUV_420 || color == YUV_422 || color == YUV_444) return false;
     // The image plane (and an alpha plane when there is one) must lie wholly inside the input.
     const auto insideInput = [this](int64_t offset, int64_t bytes) {
         return offset >= 0 && bytes >= 0 && offset + bytes <= length_;
@@ -275,7 +279,10 @@ bool JxrCodec::decodeInto(uint32_t* pixels, size_t rowWords) {
         const int32_t rows = std::min(16, height - y0);
         PKRect rect{0, y0, width, rows};
         // A decoding error inside the image ends it with what was written so far.
-        if (decoder->Copy(decoder, &rect, strip.data(), static_cast<U32>(sourceStride)) < 0) break;
+        if (decoder->Copy(decoder, &rect, strip.data(), static_cast<U32>(sourceStride)) < 0) {
+            metDecodeError_ = true;
+            break;
+        }
         for (int32_t r = 0; r < rows; ++r) {
             const uint8_t* in = strip.data() + sourceStride * r;
             uint32_t* out = pixels + static_cast<size_t>(y0 + r) * rowWords;
@@ -344,6 +351,7 @@ bool JxrCodec::decodeSamples(uint8_t* out, size_t rowBytes) {
             std::memcpy(out + rowBytes * static_cast<size_t>(y0 + r), strip.data() + sourceStride * r, widthBytes);
         }
     }
+    metDecodeError_ = !decoded;
     release();
     return decoded;
 }

@@ -42,6 +42,8 @@ public:
     // Decodes the opened image's samples in its own pixel format, unconverted, into rows of rowBytes
     // bytes (at least width x bytesPerPixel). False when the library reports an error.
     [[nodiscard]] bool decodeSamples(uint8_t* out, size_t rowBytes);
+    // Whether jxrlib reported an error inside the image while decoding (it may leak on those paths).
+    [[nodiscard]] bool metDecodeError() const { return metDecodeError_; }
 
 private:
     void release();
@@ -51,6 +53,7 @@ private:
     void* decoder_ = nullptr;
     void* stream_ = nullptr;
     JxrImageInfo info_;
+    bool metDecodeError_ = false;
 };
 
 }  // namespace lumio

@@ -17,6 +17,30 @@ constexpr uint32_t kJxrHeaderTag = 0x4a584801;
 constexpr uint32_t kJxrDecodeTag = 0x4a584802;
 constexpr uint32_t kJxrAnswerTag = 0x4a584803;
 constexpr uint32_t kJxrSamplesTag = 0x4a584804;
+// Opens the image and, when its macroblock rows fit the pixel memory, decodes it there too: one
+// exchange for a whole decode.
+constexpr uint32_t kJxrOpenAndDecodeTag = 0x4a584805;
+
+}  // namespace
+
+// The decode process's answer to every request, tagged so that a stray message is refused.
+struct JxrAnswerMessage {
+    uint32_t tag = kJxrAnswerTag;
+    int32_t width = 0;
+    int32_t height = 0;
+    uint8_t alpha = 0;
+    uint8_t separateAlpha = 0;
+    // A samples request's: the pixel format's last identifier byte (-1 outside the family) and the
+    // bytes of a pixel; a samples or open-and-decode request's: whether the image decoded.
+    int16_t pixelFormat = -1;
+    uint8_t bytesPerPixel = 0;
+    uint8_t decoded = 0;
+    // The process met a decoding error inside the image and exits after this answer.
+    uint8_t retiring = 0;
+    uint8_t unused = 0;  // keeps the message free of padding, every byte sent defined
+};
+
+namespace {
 
 struct JxrRequestMessage {
     uint32_t tag = 0;
@@ -26,19 +50,6 @@ struct JxrRequestMessage {
     uint64_t pixelMemoryBytes = 0;  // the size of the pixel memory, at least rowWords x rows words
 };
 
-struct JxrAnswerMessage {
-    uint32_t tag = kJxrAnswerTag;
-    int32_t width = 0;
-    int32_t height = 0;
-    uint8_t alpha = 0;
-    uint8_t separateAlpha = 0;
-    // A samples request's: the pixel format's last identifier byte (-1 outside the family), the bytes
-    // of a pixel, and whether the image decoded without an error.
-    int16_t pixelFormat = -1;
-    uint8_t bytesPerPixel = 0;
-    uint8_t decoded = 0;
-    uint16_t unused = 0;  // keeps the message free of padding, every byte sent defined
-};
 
 // Limits on the process's answers: the header is quick; a decode gets a second per million pixels on
 // top of a margin for a loaded machine.
@@ -46,8 +57,10 @@ constexpr int32_t kJxrHeaderTimeLimitMs = 5000;
 constexpr int32_t kJxrDecodeMarginMs = 10000;
 // The pixel memory a decode request may ask for: a side of at most 2^15 rounded to whole macroblocks.
 constexpr int32_t kJxrLargestSide = 1 << 15;
-// jxrlib leaks on some error paths inside an image, so a process is retired after this many requests.
-constexpr int32_t kJxrRequestsPerProcess = 64;
+// jxrlib leaks on some error paths inside an image, so a process that met one is retired after its
+// answer; clean decodes leak nothing, and this many requests are a backstop. Each new process is a
+// fork of the player and costs it copy-on-write faults, so the backstop is far off.
+constexpr int32_t kJxrRequestsPerProcess = 1024;
 
 size_t jxrPixelBytes(int32_t rowWords, int32_t rows) {
     return static_cast<size_t>(rowWords) * static_cast<size_t>(rows) * 4;
@@ -92,19 +105,28 @@ DecodeRequestOutcome serveJxrRequest(DecodeChildSide& parent) {
     size_t count = 0;
     const bool received = parent.receiveWithDescriptors(&request, sizeof request, descriptors, count);
     const bool wantsSamples = request.tag == kJxrSamplesTag;
-    const bool wantsPixels = request.tag == kJxrDecodeTag || wantsSamples;
-    const bool shapeValid = wantsPixels ? request.rowWords > 0 && request.rows > 0 &&
+    const bool decodesAhead = request.tag == kJxrOpenAndDecodeTag;
+    const bool wantsPixels = request.tag == kJxrDecodeTag || wantsSamples || decodesAhead;
+    // An open-and-decode request leaves the rows to the image's header.
+    const bool shapeValid = decodesAhead  ? true
+                            : wantsPixels ? request.rowWords > 0 && request.rows > 0 &&
                                               request.rowWords <= kJxrLargestSide && request.rows <= kJxrLargestSide
                                         : request.tag == kJxrHeaderTag;
     // The views own whatever descriptors came, and close them on every path.
     const DecodeSharedView input(descriptors[0], request.inputLength, false);
     const bool memoryFits = shapeValid && wantsPixels &&
-                            request.pixelMemoryBytes >= jxrPixelBytes(request.rowWords, request.rows) &&
+                            request.pixelMemoryBytes >= (decodesAhead ? 1 : jxrPixelBytes(request.rowWords, request.rows)) &&
                             request.pixelMemoryBytes <= jxrPixelBytes(kJxrLargestSide + 16, kJxrLargestSide + 16);
-    const DecodeSharedView output(descriptors[1], memoryFits ? static_cast<size_t>(request.pixelMemoryBytes) : 0, true);
+    // The room a process's decodes share is mapped once in the child and kept; other room (for a large
+    // image) is mapped for its request alone.
+    static DecodeKeptView* const keptRoom = new DecodeKeptView;
+    const bool keptSized = memoryFits && request.pixelMemoryBytes == kJxrKeptPixelBytes;
+    const DecodeSharedView ownRoom(keptSized ? -1 : descriptors[1],
+                                   memoryFits ? static_cast<size_t>(request.pixelMemoryBytes) : 0, true);
+    uint8_t* const output = keptSized ? keptRoom->map(descriptors[1], kJxrKeptPixelBytes) : ownRoom.data();
     if (!received) return count == 0 ? DecodeRequestOutcome::ParentClosed : DecodeRequestOutcome::Failed;
     if (!shapeValid || count != (wantsPixels ? 2u : 1u) || input.data() == nullptr ||
-        (wantsPixels && output.data() == nullptr)) {
+        (wantsPixels && output == nullptr)) {
         return DecodeRequestOutcome::Failed;
     }
     JxrCodec codec(input.data(), static_cast<int32_t>(request.inputLength));
@@ -117,15 +139,24 @@ DecodeRequestOutcome serveJxrRequest(DecodeChildSide& parent) {
         answer.pixelFormat = static_cast<int16_t>(codec.pixelFormatCode());
         const int32_t pixelBytes = codec.bytesPerPixel();
         answer.bytesPerPixel = static_cast<uint8_t>(pixelBytes);
-        std::memset(output.data(), 0, jxrPixelBytes(request.rowWords, request.rows));
+        std::memset(output, 0, jxrPixelBytes(request.rowWords, request.rows));
         const bool fits = pixelBytes > 0 && pixelBytes <= 4 && info.width <= request.rowWords && info.height <= request.rows;
-        answer.decoded = fits && codec.decodeSamples(output.data(), static_cast<size_t>(request.rowWords) * pixelBytes);
+        answer.decoded = fits && codec.decodeSamples(output, static_cast<size_t>(request.rowWords) * pixelBytes);
+    } else if (decodesAhead) {
+        // Rows of whole macroblocks, as a decode request would give; an image they do not fit is
+        // answered as not decoded, and the parent asks again with room of its own.
+        const int32_t rowWords = jxrAllocatedSide(info.width);
+        const int32_t rows = jxrAllocatedSide(info.height);
+        if (jxrPixelBytes(rowWords, rows) <= request.pixelMemoryBytes) {
+            std::memset(output, 0, jxrPixelBytes(rowWords, rows));
+            answer.decoded = codec.decodeInto(reinterpret_cast<uint32_t*>(output), static_cast<size_t>(rowWords));
+        }
     } else if (wantsPixels) {
         if (request.rowWords < info.width || request.rows < info.height) return DecodeRequestOutcome::Failed;
         // The pixel memory is kept from image to image: cleared first, so that what a damaged image
         // leaves undecoded (and the macroblock padding) is transparent black, never an earlier image.
-        std::memset(output.data(), 0, jxrPixelBytes(request.rowWords, request.rows));
-        if (!codec.decodeInto(reinterpret_cast<uint32_t*>(output.data()), static_cast<size_t>(request.rowWords))) {
+        std::memset(output, 0, jxrPixelBytes(request.rowWords, request.rows));
+        if (!codec.decodeInto(reinterpret_cast<uint32_t*>(output), static_cast<size_t>(request.rowWords))) {
             return DecodeRequestOutcome::Failed;
         }
     }
@@ -133,15 +164,28 @@ DecodeRequestOutcome serveJxrRequest(DecodeChildSide& parent) {
     answer.height = info.height;
     answer.alpha = info.alpha ? 1 : 0;
     answer.separateAlpha = info.separateAlpha ? 1 : 0;
-    return parent.send(&answer, sizeof answer) ? DecodeRequestOutcome::Served : DecodeRequestOutcome::Failed;
+    answer.retiring = codec.metDecodeError() ? 1 : 0;
+    if (!parent.send(&answer, sizeof answer)) return DecodeRequestOutcome::Failed;
+    return answer.retiring == 1 ? DecodeRequestOutcome::ServedLast : DecodeRequestOutcome::Served;
 }
 
-// One request to the decode process and its answer, checked for its tag.
+// Sends one request to the decode process and takes its answer, checked for its tag; a process that
+// says it exits after this answer is retired.
+bool jxrRequestAndAnswer(DecodeChild& child, const JxrRequestMessage& request, std::span<const int> descriptors,
+                         int32_t timeLimitMs, JxrAnswerMessage& answer) {
+    if (!child.sendWithDescriptors(&request, sizeof request, descriptors) ||
+        !child.receive(&answer, sizeof answer, timeLimitMs) || answer.tag != kJxrAnswerTag || answer.retiring > 1) {
+        return false;
+    }
+    if (answer.retiring == 1) child.retireAfterThisRequest();
+    return true;
+}
+
+// One request to the decode process and its answer.
 bool jxrExchange(const JxrRequestMessage& request, std::span<const int> descriptors, int32_t timeLimitMs,
                  JxrAnswerMessage& answer) {
     return jxrDecodeProcesses().run([&](DecodeChild& child, int32_t /*slot*/) {
-        return child.sendWithDescriptors(&request, sizeof request, descriptors) &&
-               child.receive(&answer, sizeof answer, timeLimitMs) && answer.tag == kJxrAnswerTag;
+        return jxrRequestAndAnswer(child, request, descriptors, timeLimitMs, answer);
     });
 }
 
@@ -173,10 +217,7 @@ bool decodeJxrSamples(const uint8_t* data, int32_t length, int32_t roomWidth, in
         request.pixelMemoryBytes = memory->size();
         const int descriptors[2] = {input.descriptor(), memory->descriptor()};
         JxrAnswerMessage answer;
-        if (!child.sendWithDescriptors(&request, sizeof request, descriptors) ||
-            !child.receive(&answer, sizeof answer, timeLimitMs) || answer.tag != kJxrAnswerTag) {
-            return false;
-        }
+        if (!jxrRequestAndAnswer(child, request, descriptors, timeLimitMs, answer)) return false;
         // Nothing the process says is trusted beyond what is checked here.
         if (answer.decoded != 1 || answer.width <= 0 || answer.height <= 0 || answer.width > roomWidth ||
             answer.height > roomHeight || answer.bytesPerPixel == 0 || answer.bytesPerPixel > 4) {
@@ -222,7 +263,12 @@ bool JxrImage::readHeader(bool& hasSeparateAlpha) {
     request.inputLength = static_cast<uint32_t>(length_);
     const int descriptors[1] = {input_.descriptor()};
     JxrAnswerMessage header;
-    if (!jxrExchange(request, descriptors, kJxrHeaderTimeLimitMs, header)) return false;
+    if (!jxrExchange(request, descriptors, kJxrHeaderTimeLimitMs, header) || !acceptHeader(header)) return false;
+    hasSeparateAlpha = info_.separateAlpha;
+    return true;
+}
+
+bool JxrImage::acceptHeader(const JxrAnswerMessage& header) {
     // Nothing the process says is trusted beyond what is checked here.
     if (header.width <= 0 || header.height <= 0 || header.width > kJxrLargestSide || header.height > kJxrLargestSide ||
         header.alpha > 1 || header.separateAlpha > 1 || (header.separateAlpha == 1 && header.alpha == 0)) {
@@ -233,23 +279,67 @@ bool JxrImage::readHeader(bool& hasSeparateAlpha) {
     info_.height = header.height;
     info_.alpha = header.alpha == 1;
     info_.separateAlpha = header.separateAlpha == 1;
-    hasSeparateAlpha = info_.separateAlpha;
     headerRead_ = true;
     return true;
 }
 
-bool JxrImage::decode() {
-    // The header must have been read by the caller first.
-    if (!headerRead_ || store_ == nullptr) return false;
+bool JxrImage::prepareStore() {
     // The macroblock-aligned allocation, the image size as the logical size.
+    return store_->buffer() != nullptr ||
+           store_->initializeWithLogicalSize(SBitmapFormat::Argb32, info_.width, info_.height,
+                                             jxrAllocatedSide(info_.width), jxrAllocatedSide(info_.height), nullptr,
+                                             false, false);
+}
+
+void JxrImage::copyIntoStore(const uint8_t* decoded) {
+    const size_t rowBytes = static_cast<size_t>(jxrAllocatedSide(info_.width)) * 4;
+    store_->flags.transparent = info_.alpha;
+    store_->lockBits(true);
+    uint8_t* pixels = store_->lockedBits();
+    const size_t copyBytes = std::min(rowBytes, static_cast<size_t>(std::max(store_->rowBytes(), 0)));
+    for (int32_t y = 0; pixels != nullptr && y < info_.height && y < store_->height(); ++y) {
+        std::memcpy(pixels + static_cast<ptrdiff_t>(y) * store_->rowBytes(), decoded + rowBytes * static_cast<size_t>(y),
+                    copyBytes);
+    }
+    store_->unlockBits();
+}
+
+bool JxrImage::openAndDecode() {
+    if (data_ == nullptr || length_ < 4 || !input_.holdCopyOf(data_, static_cast<size_t>(length_))) return false;
+    JxrRequestMessage request;
+    request.tag = kJxrOpenAndDecodeTag;
+    request.inputLength = static_cast<uint32_t>(length_);
+    const int32_t timeLimitMs = kJxrDecodeMarginMs + static_cast<int32_t>(kJxrKeptPixelBytes / 4 / 1000);
+    bool decodedHere = false;
+    const bool exchanged = jxrDecodeProcesses().run([&](DecodeChild& child, int32_t slot) {
+        const uint8_t* decoded = nullptr;
+        DecodeSharedMemory unused;
+        const DecodeSharedMemory* memory = jxrPixelMemoryFor(slot, kJxrKeptPixelBytes, unused, decoded);
+        if (memory == nullptr) return false;
+        request.pixelMemoryBytes = memory->size();
+        const int descriptors[2] = {input_.descriptor(), memory->descriptor()};
+        JxrAnswerMessage answer;
+        if (!jxrRequestAndAnswer(child, request, descriptors, timeLimitMs, answer) || answer.decoded > 1 ||
+            !acceptHeader(answer)) {
+            return false;
+        }
+        // An image larger than the kept memory is decoded by a request of its own below; the store is
+        // allocated only once the client has accepted the size.
+        if (answer.decoded == 0) return true;
+        if (!prepareStore()) return false;
+        copyIntoStore(decoded);
+        decodedHere = true;
+        return true;
+    });
+    return exchanged && (decodedHere || decode());
+}
+
+bool JxrImage::decode() {
+    if (store_ == nullptr) return false;
+    if (!headerRead_) return openAndDecode();
+    if (!prepareStore()) return false;
     const int32_t allocWidth = jxrAllocatedSide(info_.width);
     const int32_t allocHeight = jxrAllocatedSide(info_.height);
-    if (store_->buffer() == nullptr &&
-        !store_->initializeWithLogicalSize(SBitmapFormat::Argb32, info_.width, info_.height, allocWidth, allocHeight,
-                                           nullptr, false, false)) {
-        return false;
-    }
-    const size_t rowBytes = static_cast<size_t>(allocWidth) * 4;
     const size_t neededBytes = jxrPixelBytes(allocWidth, allocHeight);
     JxrRequestMessage request;
     request.tag = kJxrDecodeTag;
@@ -269,20 +359,11 @@ bool JxrImage::decode() {
         const int descriptors[2] = {input_.descriptor(), memory->descriptor()};
         // The process's answer that it decoded, for the image whose header was read, is what counts.
         JxrAnswerMessage done;
-        if (!child.sendWithDescriptors(&request, sizeof request, descriptors) ||
-            !child.receive(&done, sizeof done, timeLimitMs) || done.tag != kJxrAnswerTag || done.width != info_.width ||
+        if (!jxrRequestAndAnswer(child, request, descriptors, timeLimitMs, done) || done.width != info_.width ||
             done.height != info_.height) {
             return false;
         }
-        store_->flags.transparent = info_.alpha;
-        store_->lockBits(true);
-        uint8_t* pixels = store_->lockedBits();
-        const size_t copyBytes = std::min(rowBytes, static_cast<size_t>(std::max(store_->rowBytes(), 0)));
-        for (int32_t y = 0; pixels != nullptr && y < info_.height && y < store_->height(); ++y) {
-            std::memcpy(pixels + static_cast<ptrdiff_t>(y) * store_->rowBytes(),
-                        decoded + rowBytes * static_cast<size_t>(y), copyBytes);
-        }
-        store_->unlockBits();
+        copyIntoStore(decoded);
         return true;
     });
 }

@@ -11,6 +11,7 @@ namespace lumio {
 
 class ImageDecodeHost;
 class SBitmapCore;
+struct JxrAnswerMessage;
 
 // The decode processes every JPEG XR image is decoded in (JxrCodec over jxrlib, which is not safe on
 // hostile input), kept from one image to the next; images decoded on different threads at once go to
@@ -34,6 +35,8 @@ struct JxrSamples {
 // A JPEG XR image held in memory, decoded into a premultiplied Argb32 store through jxrDecodeProcesses.
 // readHeader hands the process a sealed copy of the image and reads back its header; decode hands it
 // the same copy and pixel memory sized for the header, and copies the decoded pixels into the store.
+// decode without readHeader does both in one exchange: the process opens the image and decodes it into
+// memory kept for it, and the store is allocated once the header and the client accept the size.
 // A process that crashes, hangs or answers out of turn is a failed decode (and a replaced process).
 class JxrImage {
 public:
@@ -44,6 +47,8 @@ public:
     // Opens the image. False when it does not open, its pixel format is not one we convert, or the
     // client refuses its size. hasSeparateAlpha tells whether a separate alpha plane follows.
     [[nodiscard]] bool readHeader(bool& hasSeparateAlpha);
+    // Decodes into the store, reading the header first when readHeader has not; false on the same
+    // grounds as readHeader, or when decoding fails.
     [[nodiscard]] bool decode();
 
     [[nodiscard]] int32_t width() const { return info_.width; }
@@ -51,6 +56,14 @@ public:
     [[nodiscard]] bool hasAlpha() const { return info_.alpha; }
 
 private:
+    // Checks a header the process answered and the client's size check, and keeps it.
+    [[nodiscard]] bool acceptHeader(const JxrAnswerMessage& header);
+    [[nodiscard]] bool openAndDecode();
+    // Allocates the store for the kept header unless it has pixels already.
+    [[nodiscard]] bool prepareStore();
+    // Copies decoded rows of whole macroblocks into the store and marks its transparency.
+    void copyIntoStore(const uint8_t* decoded);
+
     const uint8_t* data_;
     int32_t length_;
     SBitmapCore* store_;

@@ -24,7 +24,7 @@ namespace lumio {
 namespace {
 
 // What the test child does with a request.
-enum class ProcessTestCommand : uint32_t { Answer, Crash, Hang, Refuse, AnswerShort };
+enum class ProcessTestCommand : uint32_t { Answer, Crash, Hang, Refuse, AnswerShort, AnswerLast };
 
 struct ProcessTestAnswer {
     uint32_t echo = 0;
@@ -44,6 +44,8 @@ DecodeRequestOutcome serveProcessTestRequest(DecodeChildSide& parent) {
         case ProcessTestCommand::AnswerShort:
             (void)parent.send(&answer, 2);
             return DecodeRequestOutcome::Served;
+        case ProcessTestCommand::AnswerLast:
+            return parent.send(&answer, sizeof answer) ? DecodeRequestOutcome::ServedLast : DecodeRequestOutcome::Failed;
     }
     return parent.send(&answer, sizeof answer) ? DecodeRequestOutcome::Served : DecodeRequestOutcome::Failed;
 }
@@ -53,7 +55,12 @@ int32_t runProcessTestCommand(DecodeProcess& process, ProcessTestCommand command
     ProcessTestAnswer answer;
     const uint32_t sent = static_cast<uint32_t>(command);
     const bool ok = process.run([&](DecodeChild& child) {
-        return child.send(&sent, sizeof sent) && child.receive(&answer, sizeof answer, timeLimitMs) && answer.echo == sent;
+        if (!child.send(&sent, sizeof sent) || !child.receive(&answer, sizeof answer, timeLimitMs) || answer.echo != sent) {
+            return false;
+        }
+        // The protocol's answer says when the child exits after it.
+        if (command == ProcessTestCommand::AnswerLast) child.retireAfterThisRequest();
+        return true;
     });
     return ok ? answer.pid : 0;
 }
@@ -103,6 +110,16 @@ TEST(DecodeProcess, AProcessIsRetiredAfterItsQuotaAndReplacedWhenItDiedBetweenRe
         }
     }
     EXPECT_EQ(process.processesStarted(), 3);
+    // A child that answers and says it serves no more exits cleanly and is retired: the request
+    // succeeds, and the next one goes to a new process.
+    const int32_t last = runProcessTestCommand(process, ProcessTestCommand::AnswerLast);
+    EXPECT_EQ(last, pids[6]) << "answered by the running process";
+    EXPECT_EQ(process.processId(), -1);
+    EXPECT_NE(kill(last, 0), 0) << "the retired process is gone";
+    const int32_t afterLast = runProcessTestCommand(process, ProcessTestCommand::Answer);
+    EXPECT_GT(afterLast, 0);
+    EXPECT_NE(afterLast, last);
+    EXPECT_EQ(process.processesStarted(), 4);
     // A process killed from outside while idle costs no request.
     const pid_t idle = process.processId();
     ASSERT_GT(idle, 0);
@@ -219,6 +236,31 @@ TEST(DecodeProcess, RequestMemoryIsReadOnlyInputAndFixedSizeRoom) {
     DecodeSharedMemory empty;
     EXPECT_FALSE(empty.holdCopyOf(nullptr, 0));
     EXPECT_EQ(empty.holdRoomForChild(0), nullptr);
+}
+
+// The kept view maps a room once while the same file comes again (each time a fresh descriptor, as a
+// request brings), follows a different file, and refuses a wrong size.
+TEST(DecodeProcess, AKeptViewMapsTheSameRoomOnceAndFollowsANewOne) {
+    constexpr size_t kBytes = 3 * 4096;
+    DecodeSharedMemory first;
+    DecodeSharedMemory second;
+    const uint8_t* firstView = first.holdRoomForChild(kBytes);
+    const uint8_t* secondView = second.holdRoomForChild(kBytes);
+    ASSERT_NE(firstView, nullptr);
+    ASSERT_NE(secondView, nullptr);
+    DecodeKeptView kept;
+    uint8_t* mapped = kept.map(dup(first.descriptor()), kBytes);
+    ASSERT_NE(mapped, nullptr);
+    mapped[kBytes - 1] = 7;
+    EXPECT_EQ(kept.map(dup(first.descriptor()), kBytes), mapped) << "the same room mapped again";
+    EXPECT_EQ(firstView[kBytes - 1], 7);
+    uint8_t* other = kept.map(dup(second.descriptor()), kBytes);
+    ASSERT_NE(other, nullptr);
+    other[0] = 9;
+    EXPECT_EQ(secondView[0], 9);
+    EXPECT_EQ(firstView[0], 0) << "writes went to the new room";
+    EXPECT_EQ(kept.map(dup(second.descriptor()), kBytes + 1), nullptr);
+    EXPECT_EQ(kept.map(-1, kBytes), nullptr);
 }
 
 // jxrlib dies of a memory fault on a damaged bitstream: that decode fails, the good images before and

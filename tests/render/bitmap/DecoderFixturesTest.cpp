@@ -4,6 +4,9 @@
 // CMYK, JxrDecApp's samples premultiplied.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "render/bitmap/JpegXrEncoder.h"
 #include "render/bitmap/decode/GifDecoder.h"
 #include "render/bitmap/decode/ImageRecordReader.h"
 #include "render/bitmap/decode/JpegDecoder.h"
@@ -142,17 +145,28 @@ TEST(DecoderFixtures, JpegXrMatchesJxrDecAppPremultiplied) {
     for (const char* name : {"jxr_bgr24", "jxr_bgr24_tiled", "jxr_grey8", "jxr_bgra32_interleaved",
                              "jxr_bgra32_planar", "jxr_grey16", "jxr_rgb48", "jxr_rgba64_interleaved",
                              "jxr_rgb96float", "jxr_bgr555", "jxr_bgr565", "jxr_bgr101010", "jxr_cmyk32",
-                             "jxr_rgbe32", "jxr_pbgra32_interleaved", "jxr_pbgra32_planar"}) {
+                             "jxr_rgbe32", "jxr_pbgra32_interleaved", "jxr_pbgra32_planar", "jxr_grey16fixed",
+                             "jxr_rgb48fixed", "jxr_rgba64fixed", "jxr_rgb64fixed", "jxr_grey32fixed",
+                             "jxr_rgb96fixed", "jxr_rgba128fixed", "jxr_grey16half", "jxr_rgb48half",
+                             "jxr_rgb64half", "jxr_rgba64half_planar", "jxr_rgb128float", "jxr_rgba128float",
+                             "jxr_prgba128float", "jxr_prgba64", "jxr_blackwhite", "jxr_cmyk64", "jxr_cmyka40",
+                             "jxr_cmyka80", "jxr_3channels24", "jxr_5channels40", "jxr_4channels64"}) {
         const std::vector<uint8_t> data = readFile(fixturePath(std::string(name) + ".jxr"));
-        FakeHost host;
-        SBitmapCore store;
-        JxrImage image(data.data(), static_cast<int32_t>(data.size()), &store, &host);
-        bool separateAlpha = false;
-        ASSERT_TRUE(image.readHeader(separateAlpha)) << name;
-        EXPECT_EQ(separateAlpha, std::string(name).ends_with("_planar")) << name;
-        ASSERT_TRUE(image.decode()) << name;
-        EXPECT_EQ(store.rowBytes() % 64, 0) << name << ": rows of whole macroblocks";
-        expectPicture(store, readArgbFixture(name), name);
+        // The header read on its own and then the decode, or both in the decode's one exchange.
+        for (const bool headerFirst : {true, false}) {
+            FakeHost host;
+            SBitmapCore store;
+            JxrImage image(data.data(), static_cast<int32_t>(data.size()), &store, &host);
+            bool separateAlpha = false;
+            if (headerFirst) {
+                ASSERT_TRUE(image.readHeader(separateAlpha)) << name;
+                EXPECT_EQ(separateAlpha, std::string(name).ends_with("_planar")) << name;
+            }
+            ASSERT_TRUE(image.decode()) << name;
+            EXPECT_EQ(store.rowBytes() % 64, 0) << name << ": rows of whole macroblocks";
+            EXPECT_EQ(store.flags.transparent, image.hasAlpha()) << name;
+            expectPicture(store, readArgbFixture(name), name);
+        }
     }
 }
 
@@ -166,12 +180,63 @@ TEST(DecoderFixtures, JpegXrBitstreamThatCrashesJxrlibIsAFailedDecode) {
     bool separateAlpha = false;
     ASSERT_TRUE(failed.readHeader(separateAlpha)) << "the header is intact";
     EXPECT_FALSE(failed.decode());
+    SBitmapCore failedAtOnceStore;
+    JxrImage failedAtOnce(damaged.data(), static_cast<int32_t>(damaged.size()), &failedAtOnceStore, &host);
+    EXPECT_FALSE(failedAtOnce.decode()) << "header and decode in one exchange";
     const std::vector<uint8_t> data = readFile(fixturePath("jxr_bgr24.jxr"));
     SBitmapCore store;
     JxrImage image(data.data(), static_cast<int32_t>(data.size()), &store, &host);
     ASSERT_TRUE(image.readHeader(separateAlpha));
     ASSERT_TRUE(image.decode());
     expectPicture(store, readArgbFixture("jxr_bgr24"), "jxr_bgr24");
+}
+
+// An image whose rows do not fit the memory kept for one-exchange decodes is answered undecoded, and
+// decoded by a second request with memory of its own.
+TEST(DecoderFixtures, JpegXrLargerThanTheKeptMemoryDecodesInASecondExchange) {
+    constexpr int32_t kWidth = 1100, kHeight = 1000;  // 1104 x 1008 words of macroblocks: over 4 MiB
+    std::vector<uint8_t> rows(static_cast<size_t>(kWidth) * kHeight);
+    for (size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<uint8_t>((i % kWidth) * 7 + (i / kWidth) * 3);
+    JpegXrRowsEncoding grey;
+    grey.pixelFormat = 0x08;
+    grey.chroma = 0;
+    std::vector<uint8_t> file;
+    ASSERT_TRUE(encodeJpegXrRows(grey, kWidth, kHeight, rows, kWidth, file));
+    FakeHost host;
+    SBitmapCore store;
+    JxrImage image(file.data(), static_cast<int32_t>(file.size()), &store, &host);
+    ASSERT_TRUE(image.decode());
+    ASSERT_EQ(store.width(), kWidth);
+    store.lockBits(false);
+    const uint8_t* pixels = store.lockedBits();
+    ASSERT_NE(pixels, nullptr);
+    for (const int32_t y : {0, 517, kHeight - 1}) {
+        for (const int32_t x : {0, 301, kWidth - 1}) {
+            const uint32_t v = rows[static_cast<size_t>(y) * kWidth + x];
+            uint32_t word = 0;
+            std::memcpy(&word, pixels + static_cast<ptrdiff_t>(y) * store.rowBytes() + x * 4, 4);
+            EXPECT_EQ(word, 0xff000000u | v << 16 | v << 8 | v) << x << "," << y;
+        }
+    }
+    store.unlockBits();
+}
+
+// Luma and chroma layouts are not converted to colours: the image is refused, before anything is
+// allocated, whether its header is read alone or in the decode's exchange.
+TEST(DecoderFixtures, JpegXrLumaChromaLayoutsAreRefused) {
+    for (const char* name : {"jxr_ycc420", "jxr_ycc422", "jxr_ycc444"}) {
+        const std::vector<uint8_t> data = readFile(fixturePath(std::string(name) + ".jxr"));
+        FakeHost host;
+        SBitmapCore store;
+        JxrImage image(data.data(), static_cast<int32_t>(data.size()), &store, &host);
+        bool separateAlpha = false;
+        EXPECT_FALSE(image.readHeader(separateAlpha)) << name;
+        SBitmapCore atOnceStore;
+        JxrImage atOnce(data.data(), static_cast<int32_t>(data.size()), &atOnceStore, &host);
+        EXPECT_FALSE(atOnce.decode()) << name;
+        EXPECT_EQ(store.buffer(), nullptr) << name;
+        EXPECT_EQ(atOnceStore.buffer(), nullptr) << name;
+    }
 }
 
 // The size check comes before anything is allocated; a refused size leaves the store empty.
@@ -185,6 +250,10 @@ TEST(DecoderFixtures, JpegXrSizeRefusedByThePlayerAllocatesNothing) {
     EXPECT_FALSE(image.readHeader(separateAlpha));
     EXPECT_FALSE(image.decode());
     EXPECT_EQ(store.buffer(), nullptr);
+    SBitmapCore decodedAtOnceStore;
+    JxrImage decodedAtOnce(data.data(), static_cast<int32_t>(data.size()), &decodedAtOnceStore, &host);
+    EXPECT_FALSE(decodedAtOnce.decode()) << "header and decode in one exchange";
+    EXPECT_EQ(decodedAtOnceStore.buffer(), nullptr);
 }
 
 }  // namespace

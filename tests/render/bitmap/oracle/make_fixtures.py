@@ -576,7 +576,7 @@ def jxrpacked_fixtures():
 
     def encode(name, guid_byte, samples, *alpha_mode):
         path = os.path.join(OUT, name + ".jxr")
-        subprocess.run([tool, guid_byte, str(w), str(h), str(samples.itemsize * samples.shape[2]), path,
+        subprocess.run([tool, guid_byte, str(w), str(h), str(8 * samples.itemsize * samples.shape[2]), path,
                         *alpha_mode], input=samples.tobytes(), check=True)
         return path
 
@@ -654,6 +654,136 @@ def jxrpacked_fixtures():
         write_argb(name, pack_argb(a, np.minimum(a, r), np.minimum(a, g), np.minimum(a, b)))
 
 
+def tiff_samples(path, w, h, dtype, channels):
+    """The samples of the one-strip TIFF JxrDecApp writes, in the image's own pixel format."""
+    data = open(path, "rb").read()
+    assert data[:2] == b"II"
+    ifd = struct.unpack_from("<I", data, 4)[0]
+    tags = {}
+    for i in range(struct.unpack_from("<H", data, ifd)[0]):
+        tag, kind, count, value = struct.unpack_from("<HHII", data, ifd + 2 + 12 * i)
+        tags[tag] = (count, value & 0xFFFF if kind == 3 and count == 1 else value)
+    (strips, offset), (_, length) = tags[273], tags[279]
+    assert strips == 1
+    if dtype is None:  # 1 bit a pixel, rows of whole bytes: one 0/1 sample per pixel
+        rows = np.frombuffer(data[offset:offset + length], np.uint8).reshape(h, -1)
+        return np.unpackbits(rows, axis=1)[:, :w, None]
+    count = w * h * channels
+    assert length == count * np.dtype(dtype).itemsize
+    return np.frombuffer(data[offset:offset + count * np.dtype(dtype).itemsize], dtype).reshape(h, w, channels)
+
+
+def jxrencoded_fixtures():
+    """Fixed-point, half-float, float, 16-bit premultiplied, 1-bit, deeper CMYK and n-channel JPEG XR
+    layouts, coded by jxrlib's encoder (jxr_encode_rows.c) from numpy samples. JxrDecApp decodes each file to a
+    TIFF of the same layout; numpy applies the decoder's conversions to those samples: fixed point
+    scaled by 2^-13 or 2^-24, halves and floats as they are, colours sRGB-encoded (linear for
+    128bppPRGBAFloat), alpha linear; 16-bit samples shifted right by 8; a clear bit white; CMYK to RGB;
+    the first three of n channels as red, green and blue; then alpha premultiplied, or colours clamped
+    to it for the premultiplied layouts."""
+    tool = build_tool("jxr_encode_rows", *subprocess.check_output(["pkg-config", "--cflags", "--libs", "libjxr"],
+                                                                   text=True).split())
+    rng = np.random.default_rng(13)
+    # Two macroblocks each way, the second ones partly outside the image; lossless random samples
+    # do not compress, so the pictures are small.
+    w, h = 19, 17
+    opaque = np.full((h, w), 255, np.uint32)
+
+    def coded(name, guid_byte, samples, pixel_bits, dtype, channels, alpha_mode="0"):
+        """Codes the rows, and returns JxrDecApp's samples of the file."""
+        path = os.path.join(OUT, name + ".jxr")
+        subprocess.run([tool, guid_byte, str(w), str(h), str(pixel_bits), path, alpha_mode],
+                       input=samples.tobytes(), check=True)
+        tif = os.path.join(TMP, name + ".tif")
+        subprocess.check_call(["JxrDecApp", "-i", path, "-o", tif], stdout=subprocess.DEVNULL)
+        return tiff_samples(tif, w, h, dtype, channels)
+
+    # Colours a little outside 0..1 on both sides, so that clamping is exercised.
+    floats = lambda channels: rng.uniform(-0.1, 1.2, (h, w, channels)).astype(np.float32)
+    alpha8 = lambda f: np.floor(np.clip(f.astype(np.float32) * np.float32(255), 0, 255) + 0.5).astype(np.uint32)
+
+    def write_floats(name, f, premultiplied=False, linear=False):
+        colour = alpha8 if linear else srgb8
+        if f.shape[2] == 1:
+            v = srgb8(f[..., 0])
+            write_argb(name, pack_argb(opaque, v, v, v))
+            return
+        r, g, b = (colour(f[..., i]) for i in range(3))
+        if f.shape[2] == 3:
+            write_argb(name, pack_argb(opaque, r, g, b))
+            return
+        a = alpha8(f[..., 3])
+        if premultiplied:
+            write_argb(name, pack_argb(a, np.minimum(a, r), np.minimum(a, g), np.minimum(a, b)))
+        else:
+            write_argb(name, pack_argb(a, (r * a) >> 8, (g * a) >> 8, (b * a) >> 8))
+
+    # Fixed point: 16-bit samples of 13 fraction bits, 32-bit ones of 24; the padded 64-bit RGB keeps
+    # a fourth, unused sample.
+    for name, guid_byte, channels, padded, bits, alpha_mode in (
+            ("jxr_grey16fixed", "13", 1, 1, 16, "0"), ("jxr_rgb48fixed", "12", 3, 3, 16, "0"),
+            ("jxr_rgba64fixed", "1d", 4, 4, 16, "3"), ("jxr_rgb64fixed", "40", 3, 4, 16, "0"),
+            ("jxr_grey32fixed", "3f", 1, 1, 32, "0"), ("jxr_rgb96fixed", "18", 3, 3, 32, "0"),
+            ("jxr_rgba128fixed", "1e", 4, 4, 32, "3")):
+        fraction = 13 if bits == 16 else 24
+        samples = np.round(floats(padded) * (1 << fraction)).astype(f"<i{bits // 8}")
+        decoded = coded(name, guid_byte, samples, bits * padded, f"<i{bits // 8}", channels, alpha_mode)
+        write_floats(name, np.ldexp(decoded.astype(np.float64), -fraction).astype(np.float32))
+    # Half floats, the RGBA one with its alpha in a separate plane (colours then scaled with rounding).
+    for name, guid_byte, channels, padded, alpha_mode in (
+            ("jxr_grey16half", "3e", 1, 1, "0"), ("jxr_rgb48half", "3b", 3, 3, "0"),
+            ("jxr_rgb64half", "42", 3, 4, "0"), ("jxr_rgba64half_planar", "3a", 4, 4, "2")):
+        decoded = coded(name, guid_byte, floats(padded).astype("<f2"), 16 * padded, "<f2", channels, alpha_mode)
+        f = decoded.astype(np.float32)
+        if alpha_mode != "2":
+            write_floats(name, f)
+            continue
+        a = alpha8(f[..., 3])
+        rounded = lambda c: (c * a + ((c * a) >> 8) + 1) >> 8
+        write_argb(name, pack_argb(a, *(rounded(srgb8(f[..., i])) for i in range(3))))
+    # Floats: RGB, RGBA, and premultiplied RGBA whose colours stay linear.
+    for name, guid_byte, channels, padded, alpha_mode, premultiplied in (
+            ("jxr_rgb128float", "1b", 3, 4, "0", False), ("jxr_rgba128float", "19", 4, 4, "3", False),
+            ("jxr_prgba128float", "1a", 4, 4, "3", True)):
+        decoded = coded(name, guid_byte, floats(padded).astype("<f4"), 32 * padded, "<f4", channels, alpha_mode)
+        write_floats(name, decoded, premultiplied, linear=premultiplied)
+    # 16-bit premultiplied RGBA: samples shifted right by 8, colours clamped to their alpha.
+    decoded = coded("jxr_prgba64", "17", rng.integers(0, 65536, (h, w, 4)).astype("<u2"), 64, "<u2", 4, "3")
+    r, g, b, a = (decoded[..., i].astype(np.uint32) >> 8 for i in range(4))
+    write_argb("jxr_prgba64", pack_argb(a, np.minimum(a, r), np.minimum(a, g), np.minimum(a, b)))
+    # One bit a pixel: a clear bit is white.
+    bits = rng.integers(0, 2, (h, w)).astype(np.uint8)
+    decoded = coded("jxr_blackwhite", "05", np.packbits(bits, axis=1), 1, None, 1)
+    assert (decoded[..., 0] == bits).all()
+    v = np.where(decoded[..., 0] == 0, 255, 0).astype(np.uint32)
+    write_argb("jxr_blackwhite", pack_argb(opaque, v, v, v))
+    # CMYK of 16 bits, and CMYK of 8 and 16 bits with interleaved alpha.
+    cmyk_rgb = lambda s: [np.maximum(0, 255 - s[..., i].astype(np.int64) - s[..., 3]).astype(np.uint32)
+                          for i in range(3)]
+    decoded = coded("jxr_cmyk64", "1f", rng.integers(0, 65536, (h, w, 4)).astype("<u2"), 64, "<u2", 4)
+    write_argb("jxr_cmyk64", pack_argb(opaque, *cmyk_rgb(decoded >> 8)))
+    for name, guid_byte, dtype, shift in (("jxr_cmyka40", "2c", "u1", 0), ("jxr_cmyka80", "2d", "<u2", 8)):
+        top = 256 if shift == 0 else 65536
+        samples = rng.integers(0, top, (h, w, 5)).astype(dtype)
+        decoded = coded(name, guid_byte, samples, 5 * 8 * np.dtype(dtype).itemsize, dtype, 5, "3") >> shift
+        a = decoded[..., 4].astype(np.uint32)
+        write_argb(name, pack_argb(a, *((c * a) >> 8 for c in cmyk_rgb(decoded))))
+    # N channels of 8 and 16 bits (JxrDecApp decodes none of them with alpha).
+    for name, guid_byte, channels, dtype in (("jxr_3channels24", "20", 3, "u1"), ("jxr_5channels40", "22", 5, "u1"),
+                                             ("jxr_4channels64", "27", 4, "<u2")):
+        top = 256 if dtype == "u1" else 65536
+        samples = rng.integers(0, top, (h, w, channels)).astype(dtype)
+        decoded = coded(name, guid_byte, samples, channels * 8 * np.dtype(dtype).itemsize, dtype, channels)
+        decoded = decoded.astype(np.uint32) >> (0 if dtype == "u1" else 8)
+        write_argb(name, pack_argb(opaque, decoded[..., 0], decoded[..., 1], decoded[..., 2]))
+    # Luma and chroma at 4:2:0, 4:2:2 and 4:4:4, which the decoder refuses (JxrDecApp decodes none of
+    # them): one macroblock each, rows sized by the library's bits for a unit of the layout.
+    for name, guid_byte, pixel_bits in (("jxr_ycc420", "44", 48), ("jxr_ycc422", "45", 32), ("jxr_ycc444", "48", 24)):
+        samples = rng.integers(0, 256, 16 * 16 * pixel_bits // 8).astype(np.uint8)
+        subprocess.run([tool, guid_byte, "16", "16", str(pixel_bits), os.path.join(OUT, name + ".jxr")],
+                       input=samples.tobytes(), check=True)
+
+
 # ---- Row procedures and half-size levels -----------------------------------------------------------
 
 EXPAND5 = np.array([0] + [8 * i + 7 for i in range(1, 32)], np.uint32)
@@ -717,6 +847,6 @@ def rows_fixtures():
 
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
-    which = sys.argv[1:] or ["png", "gif", "jpeg", "jpegfilter", "jxr", "jxrdeep", "jxrpacked", "rows"]
+    which = sys.argv[1:] or ["png", "gif", "jpeg", "jpegfilter", "jxr", "jxrdeep", "jxrpacked", "jxrencoded", "rows"]
     for kind in which:
         globals()[kind + "_fixtures"]()
