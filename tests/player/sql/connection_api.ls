@@ -66,7 +66,8 @@ package {
         ["execute without text", function():void { new SQLStatement().execute(); }],
         ["execute without connection", function():void { statementOf(null, "SELECT 1").execute(); }],
         ["execute closed", function():void { statementOf(db, "SELECT 1").execute(); }],
-        ["next not executing", function():void { new SQLStatement().next(); }]
+        ["next not executing", function():void { new SQLStatement().next(); }],
+        ["open in a missing folder", function():void { db.open(store.resolvePath("no-such-folder/x.db"), SQLMode.READ); }]
       ];
       for each (var entry:Array in cases) attempt(entry[0], entry[1]);
 
@@ -82,7 +83,8 @@ package {
         ["reencrypt null", function():void { db.reencrypt(null); }],
         ["reencrypt", function():void { db.reencrypt(key16); }],
         ["detach unknown", function():void { db.detach("nowhere"); }],
-        ["no objects", function():void { db.loadSchema(); }]
+        ["no objects", function():void { db.loadSchema(); }],
+        ["attach in a missing folder", function():void { db.attach("gone", store.resolvePath("no-such-folder/gone.db")); }]
       ];
       for each (entry in open) attempt(entry[0], entry[1]);
 
@@ -236,8 +238,9 @@ package {
         action();
         trace(label, "passed");
       } catch (error:SQLError) {
-        trace(label, "SQLError", error.errorID, error.operation, error.detailID, "[" + error.detailArguments.join("|") + "]",
-              error.details);
+        // The storage folder differs from run to run.
+        trace(label, "SQLError", error.errorID, error.operation, error.detailID,
+              ("[" + error.detailArguments.join("|") + "] " + error.details).split(store.nativePath).join("<store>"));
       } catch (error:Error) {
         trace(label, error.name, error.errorID, error.message);
       }
