@@ -31,7 +31,8 @@ const std::string& uploadBenchFile() {
         std::FILE* file = std::fopen(made.c_str(), "wb");
         std::vector<char> block(1 << 20);
         for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>('a' + i % 26);
-        for (size_t written = 0; written < kUploadBenchBytes; written += block.size()) std::fwrite(block.data(), 1, block.size(), file);
+        for (size_t written = 0; written < kUploadBenchBytes; written += block.size())
+            std::fwrite(block.data(), 1, block.size(), file);
         std::fclose(file);
         return made;
     }();
@@ -48,7 +49,8 @@ public:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
-        if (::bind(listening_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listening_, 4) != 0 ||
+        if (::bind(listening_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listening_, 4) != 0 ||
             ::getsockname(listening_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
             std::abort();
         }
@@ -124,7 +126,9 @@ public:
     void transferProgress() override {}
     bool isCancelled() const override { return false; }
     bool hasEventListener(std::string_view) const override { return false; }
-    void deliver(const platform::FileUploadEvent& event) override { status = event.status != 0 ? event.status : status; }
+    void deliver(const platform::FileUploadEvent& event) override {
+        status = event.status != 0 ? event.status : status;
+    }
     void resetTransferFields() override {}
     void releaseListenerReferences() override {}
 
@@ -154,10 +158,11 @@ BENCHMARK(PlayerUpload)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void CurlFormUpload(benchmark::State& state) {
     UploadBenchServer& server = uploadBenchServer();
-    const std::string command = "curl -s -o /dev/null -F 'Filedata=@" + uploadBenchFile() + "' http://127.0.0.1:" +
-                                std::to_string(server.port()) + "/upload";
+    const std::string command = "curl -s -o /dev/null -F 'Filedata=@" + uploadBenchFile() +
+                                "' http://127.0.0.1:" + std::to_string(server.port()) + "/upload";
     for (auto _ : state) {
-        if (std::system(command.c_str()) != 0 || server.lastBodyBytes() < kUploadBenchBytes) state.SkipWithError("curl failed");
+        if (std::system(command.c_str()) != 0 || server.lastBodyBytes() < kUploadBenchBytes)
+            state.SkipWithError("curl failed");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kUploadBenchBytes));
 }

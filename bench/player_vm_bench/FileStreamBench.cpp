@@ -40,7 +40,9 @@ const std::string& streamBenchPath() {
 }
 
 // Short texts, some beyond ASCII, so the UTF-8 bytes are not all single-byte.
-std::string streamBenchText(uint32_t index) { return "slot " + std::to_string(index) + (index % 4 == 0 ? " \xc3\xa9t\xc3\xa9;" : ";"); }
+std::string streamBenchText(uint32_t index) {
+    return "slot " + std::to_string(index) + (index % 4 == 0 ? " \xc3\xa9t\xc3\xa9;" : ";");
+}
 
 pelgc::GC& streamBenchHeap() {
     static pelgc::GC* gc = [] {
