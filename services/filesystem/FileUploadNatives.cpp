@@ -181,7 +181,7 @@ private:
 // URL rules refuse with "securityError" 2049, both without a connection.
 double File_static__upload(MethodEnv* env, ClassClosure* /*cls*/, String* path, String* fileName, String* url,
                            String* method, String* headerText, String* variables, String* dataFieldName,
-                           Atom report) {
+                           bool unencoded, String* contentType, Atom report) {
     lumio::CorePlayer* player = lumio::filePlayer(*env->toplevel());
     if (player == nullptr || !isObjectAtom(report)) {
         env->toplevel()->throwIllegalOperationError(
@@ -210,6 +210,8 @@ double File_static__upload(MethodEnv* env, ClassClosure* /*cls*/, String* path, 
     request.method = lumio::filePathText(method);
     request.headerText = lumio::filePathText(headerText);
     request.dataFieldName = lumio::filePathText(dataFieldName);
+    request.rawUpload = unencoded;
+    if (unencoded) request.contentType = lumio::filePathText(contentType);
     UploadVariables decoded;
     lumio::decodeUrlVariables(lumio::filePathText(variables), {.contentVersion = player->contentVersion()}, decoded);
     request.variables = std::move(decoded.fields);

@@ -6,6 +6,7 @@
 #include "vm/bytearray/ByteArray.h"
 #include "vm/bytearray/ByteOrder.h"
 #include "vm/bytearray/StreamHost.h"
+#include "vm/core/String.h"
 #include "vm/core/StringUtf8Buffer.h"
 
 namespace vexcore {
@@ -52,7 +53,34 @@ void DataOutput::writeUTF(const String* text) {
     write(utf8.data(), length);
 }
 
+// Short 8-bit (Latin-1) text is written without a heap copy, as one write like any other text: 7-bit
+// text straight from the string (its buffer never moves while the string lives), other text encoded
+// in a stack buffer.
 void DataOutput::writeUTFBytes(const String* text) {
+    constexpr int32_t kStackUnits = 256;
+    if (text != nullptr && text->is8Bit() && (text->isKnown7Bit() || text->length() <= kStackUnits)) {
+        const uint8_t* latin1 = text->text8();
+        const auto units = static_cast<uint32_t>(text->length());
+        if (text->isKnown7Bit()) {
+            write(latin1, units);
+            return;
+        }
+        uint8_t encoded[kStackUnits * 2];
+        uint8_t* out = encoded;
+        for (uint32_t index = 0; index < units; ++index) {
+            const uint8_t byte = latin1[index];
+            if (byte < 0x80) {
+                *out++ = byte;
+            } else {
+                *out++ = static_cast<uint8_t>(0xC0 | (byte >> 6));
+                *out++ = static_cast<uint8_t>(0x80 | (byte & 0x3F));
+            }
+        }
+        const auto length = static_cast<uint32_t>(out - encoded);
+        if (length == units) text->markKnown7Bit();
+        write(encoded, length);
+        return;
+    }
     const StringUtf8Buffer utf8(text);
     write(utf8.data(), static_cast<uint32_t>(utf8.length()));
 }

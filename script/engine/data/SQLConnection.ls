@@ -102,6 +102,7 @@ package lumio.data {
       checkConnected();
       checkNotInTransaction();
       checkKey(encryptionKey, reference);
+      checkKeyNotShared(encryptionKey);
       var file:File = referencedFile(reference);
       internalAttach(name, file == null ? null : file.nativePath, file != null && file.exists, encryptionKey,
                      reporter(SQLEvent.ATTACH, SQLErrorOperation.ATTACH, responder));
@@ -256,6 +257,11 @@ package lumio.data {
       if (reference == null) Error.throwError(ArgumentError, 3141);
     }
 
+    // A key whose bytes another worker holds could change under the database.
+    private function checkKeyNotShared(key:ByteArray):void {
+      if (key != null && key.shareable && keyStorageShared(key)) Error.throwError(ArgumentError, 3735);
+    }
+
     private function checkName(name:String):void {
       if (name == null || name.length == 0) Error.throwError(ArgumentError, 3102);
     }
@@ -306,6 +312,7 @@ package lumio.data {
       if (pageSize % 8 != 0 || pageSize < 512 || pageSize > 32768 || (flags == 1 && pageSize != 1024)) {
         Error.throwError(ArgumentError, 3139);
       }
+      checkKeyNotShared(encryptionKey);
       var file:File = referencedFile(reference, flags != 1);
       var path:String = file == null ? null : file.nativePath;
       var existed:Boolean = file != null && file.exists;
@@ -349,6 +356,7 @@ package lumio.data {
     // ---- Natives ---------------------------------------------------------------------------------------
 
     private native function checkSandbox():void;
+    private native function keyStorageShared(key:ByteArray):Boolean;
     private native function internalOpen(path:String, existed:Boolean, flags:int, autoCompact:Boolean, pageSize:int,
                                          key:ByteArray, synchronous:Boolean, done:Function):void;
     private native function internalExec(sql:String, values:Array, collectDetails:Boolean, done:Function):void;

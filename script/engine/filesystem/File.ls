@@ -102,11 +102,12 @@ package lumio.filesystem {
     private static native function _listingAsync(path:String, done:Function):Number;
     // Reads the whole file on the worker: done(error) or done(0, bytes).
     private static native function _loadAsync(path:String, done:Function):Number;
-    // Sends the file as a multipart form; report(type, status, data, bytesSent, bytesTotal, errorId)
-    // is called for each event. Answers the upload's id.
+    // Sends the file as a multipart form, or as the whole body typed contentType when unencoded;
+    // report(type, status, data, bytesSent, bytesTotal, errorId) is called for each event. Answers the
+    // upload's id.
     private static native function _upload(path:String, fileName:String, url:String, method:String,
                                            headerText:String, variables:String, dataFieldName:String,
-                                           report:Function):Number;
+                                           unencoded:Boolean, contentType:String, report:Function):Number;
     private static native function _cancelUpload(id:Number):void;
     private static native function _cancelAsync(ticket:Number):void;
     private static native function _canonicalPath(path:String):String;
@@ -543,6 +544,18 @@ package lumio.filesystem {
       var path:String = requirePath();
       if (request == null) Error.throwError(TypeError, 2007, "request");
       if (uploadDataFieldName == null) Error.throwError(TypeError, 2007, "uploadDataFieldName");
+      startUpload(path, request, uploadDataFieldName, false);
+    }
+
+    // Sends the file bytes alone as the request's body, typed with the request's content type; the
+    // events are those of upload.
+    override public function uploadUnencoded(request:URLRequest):void {
+      var path:String = requirePath();
+      if (request == null) Error.throwError(TypeError, 2007, "request");
+      startUpload(path, request, "Filedata", true);
+    }
+
+    private function startUpload(path:String, request:URLRequest, uploadDataFieldName:String, unencoded:Boolean):void {
       var headerText:String = "";
       for each (var header:URLRequestHeader in request.requestHeaders) {
         headerText += header.name + ": " + header.value + "\r\n";
@@ -554,8 +567,8 @@ package lumio.filesystem {
       var method:String = request.method == "GET" ? "POST" : request.method;
       // The request's variables (URLVariables or "name=value&..." text) become form fields.
       var variables:String = request.data is URLVariables || request.data is String ? String(request.data) : "";
-      m_upload = _upload(path, name, request.url, method, headerText, variables, uploadDataFieldName,
-        function(type:String, status:int, data:String, sent:Number, total:Number, errorId:int):void {
+      m_upload = _upload(path, name, request.url, method, headerText, variables, uploadDataFieldName, unencoded,
+        request.contentType, function(type:String, status:int, data:String, sent:Number, total:Number, errorId:int):void {
           if (m_pending == token && (type == Event.COMPLETE || errorId != 0)) {
             m_pending = null;
             m_upload = 0;

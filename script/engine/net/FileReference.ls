@@ -43,6 +43,11 @@ package lumio.net {
       Error.throwError(IllegalOperationError, 2037);
     }
 
+    public function uploadUnencoded(request:URLRequest):void {
+      if (request == null) Error.throwError(TypeError, 2007, "request");
+      Error.throwError(IllegalOperationError, 2037);
+    }
+
     // false while another dialog is pending; else "cancel" follows on the second frame.
     public function browse(typeFilter:Array = null):Boolean { return startDialog(2); }
 

@@ -3,6 +3,7 @@
 #include <openssl/crypto.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -11,6 +12,7 @@
 #include <utility>
 
 #include "services/sql/engine/SqlPageCodec.h"
+#include "services/sql/engine/SqlTransientFileCipher.h"
 
 namespace lumio {
 
@@ -23,7 +25,7 @@ constexpr int kLongestPathName = 511;
 constexpr int kSmallestPageSize = 512;
 constexpr int kLargestPageSize = 65536;
 
-enum class CodecFileKind : uint8_t { Database, Journal, Other };
+enum class CodecFileKind : uint8_t { Database, Journal, Transient, Other };
 
 // One open file of the layer; the engine's file record of the layer below follows it in memory.
 struct PageCodecFile {
@@ -42,6 +44,8 @@ struct PageCodecFile {
     // so that the page after it need not read it again.
     sqlite3_int64 journalRecordOffset = -1;
     uint32_t journalRecordPage = 0;
+    // Temporary journals: every byte through a cipher of the file's own.
+    std::unique_ptr<TransientFileCipher> transientCipher;
 };
 
 constexpr size_t kRealFileOffset = (sizeof(PageCodecFile) + 15) / 16 * 16;
@@ -182,6 +186,27 @@ int writeDatabase(PageCodecFile* file, const uint8_t* buffer, int amount, sqlite
     return image ? realWrite(file, image, amount, offset) : SQLITE_IOERR_NOMEM;
 }
 
+// A short read fills the rest with zeros, which were never written: only the bytes the file has are
+// deciphered.
+int readTransient(PageCodecFile* file, uint8_t* buffer, int amount, sqlite3_int64 offset) {
+    int rc = realRead(file, buffer, amount, offset);
+    sqlite3_int64 present = amount;
+    if (rc == SQLITE_IOERR_SHORT_READ) {
+        sqlite3_int64 size = 0;
+        if (file->real->pMethods->xFileSize(file->real, &size) != SQLITE_OK) return SQLITE_IOERR_READ;
+        present = std::clamp<sqlite3_int64>(size - offset, 0, amount);
+    } else if (rc != SQLITE_OK) {
+        return rc;
+    }
+    return file->transientCipher->apply(buffer, buffer, size_t(present), offset) ? rc : SQLITE_IOERR_NOMEM;
+}
+
+int writeTransient(PageCodecFile* file, const uint8_t* buffer, int amount, sqlite3_int64 offset) {
+    uint8_t* image = file->transientCipher->output(size_t(amount));
+    if (image == nullptr || !file->transientCipher->apply(buffer, image, size_t(amount), offset)) return SQLITE_IOERR_NOMEM;
+    return realWrite(file, image, amount, offset);
+}
+
 int codecRead(sqlite3_file* handle, void* buffer, int amount, sqlite3_int64 offset) {
     PageCodecFile* file = codecFileOf(handle);
     auto* bytes = static_cast<uint8_t*>(buffer);
@@ -199,6 +224,7 @@ int codecRead(sqlite3_file* handle, void* buffer, int amount, sqlite3_int64 offs
         }
         return noteJournalAccess(file, realRead(file, buffer, amount, offset), buffer, amount, offset);
     }
+    if (file->kind == CodecFileKind::Transient) return readTransient(file, bytes, amount, offset);
     return realRead(file, buffer, amount, offset);
 }
 
@@ -215,6 +241,7 @@ int codecWrite(sqlite3_file* handle, const void* buffer, int amount, sqlite3_int
         }
         return noteJournalAccess(file, realWrite(file, buffer, amount, offset), buffer, amount, offset);
     }
+    if (file->kind == CodecFileKind::Transient) return writeTransient(file, bytes, amount, offset);
     return realWrite(file, buffer, amount, offset);
 }
 
@@ -359,6 +386,16 @@ int codecOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* handle, int
     } else if (flags & SQLITE_OPEN_MAIN_JOURNAL) {
         file->kind = CodecFileKind::Journal;
         file->path = name ? sqlite3_filename_database(name) : "";
+    } else if (flags & (SQLITE_OPEN_SUBJOURNAL | SQLITE_OPEN_TEMP_JOURNAL)) {
+        // Statement journals and the journals of temporary databases hold page images of any
+        // database, keyed or not, in a file nobody else reads: a key of their own for all their bytes.
+        file->kind = CodecFileKind::Transient;
+        file->transientCipher.reset(new (std::nothrow) TransientFileCipher);
+        if (!file->transientCipher || !file->transientCipher->start()) {
+            file->~PageCodecFile();
+            handle->pMethods = nullptr;
+            return SQLITE_NOMEM;
+        }
     } else if (flags & (SQLITE_OPEN_TEMP_DB | SQLITE_OPEN_TRANSIENT_DB)) {
         // Temporary databases (a re-encryption's copy among them) get a key of their own that lives
         // only as long as the file: their pages are encrypted whenever their layout reserves room.

@@ -126,6 +126,11 @@ void SQLConnection_checkSandbox(MethodEnv* env, SQLConnectionObject* /*self*/) {
     lumio::native::checkApplicationContent(*env->toplevel());
 }
 
+bool SQLConnection_keyStorageShared(MethodEnv* /*env*/, SQLConnectionObject* /*self*/, Atom key) {
+    ByteArrayObject* bytes = ByteArrayObject::fromAtom(key);
+    return bytes != nullptr && bytes->array().isStorageShared();
+}
+
 void SQLConnection_internalOpen(MethodEnv* env, SQLConnectionObject* self, String* path, bool existed, int32_t flags,
                                 bool autoCompact, int32_t pageSize, Atom key, bool synchronous, Atom done) {
     self->setSynchronous(synchronous);

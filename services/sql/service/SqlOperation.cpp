@@ -114,6 +114,16 @@ void SqlOperation::collectErrorDetails(const SqlEngineConnection* engine) {
     detailArguments_.insert(detailArguments_.end(), detail->arguments.begin(), detail->arguments.end());
 }
 
+void SqlOperation::nameUnopenedDatabase(const std::string& path) {
+    constexpr int32_t kUnopenedDatabaseDetail = 2201;
+    if (detailId_ != kUnopenedDatabaseDetail) return;
+    const std::size_t cut = path.find_last_of("/:");
+    const std::string shown = core_->hasDebuggerObject() || cut == std::string::npos ? path : path.substr(cut + 1);
+    message_ += ": '" + shown + "'";
+    hasMessage_ = true;
+    detailArguments_.assign(1, shown);
+}
+
 void SqlOperation::fail(int32_t resultCode, int32_t detailId, const char* message, std::vector<std::string> arguments) {
     resultCode_ = resultCode;
     detailId_ = detailId;
@@ -223,6 +233,10 @@ void SqlCloseOperation::execute() {
     resultCode_ = database_->close();
     database_.reset();
 }
+
+void SqlOpenOperation::beforeReport(vexcore::Toplevel& /*toplevel*/) { nameUnopenedDatabase(request_.path); }
+
+void SqlAttachOperation::beforeReport(vexcore::Toplevel& /*toplevel*/) { nameUnopenedDatabase(path_); }
 
 void SqlCloseOperation::beforeReport(vexcore::Toplevel& /*toplevel*/) { connection().closing = false; }
 

@@ -69,6 +69,9 @@ protected:
     [[nodiscard]] bool cancelSeen();
     // The engine's error details of a failed result code, as the failure's details.
     void collectErrorDetails(const SqlEngineConnection* engine);
+    // A database file that could not be opened (detail 2201) is named in the message and is the one
+    // detail argument: the full path when the core has its error texts (a debugger), else its last part.
+    void nameUnopenedDatabase(const std::string& path);
     void fail(int32_t resultCode, int32_t detailId, const char* message, std::vector<std::string> arguments = {});
     // The database the connection holds now; a failure "Database must be open" when it holds none.
     [[nodiscard]] std::shared_ptr<SqlDatabase> requireDatabase();
@@ -141,6 +144,7 @@ public:
 
 private:
     void execute() override;
+    void beforeReport(vexcore::Toplevel& toplevel) override;
     // The failure of a step; the connection made so far goes again.
     void failOpen(int32_t resultCode, int32_t detailId, const char* message);
     const SqlOpenRequest request_;
@@ -157,6 +161,7 @@ public:
 
 private:
     void execute() override;
+    void beforeReport(vexcore::Toplevel& toplevel) override;
     const std::string path_;
     const std::string name_;
     const bool existed_;

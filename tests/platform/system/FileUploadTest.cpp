@@ -2,8 +2,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
@@ -234,6 +236,26 @@ TEST_F(FileUploadTest, MissingFileFailsWithoutNetworkTraffic) {
     EXPECT_EQ(listener_.names, (std::vector<std::string>{"reset", "ioError"}));
     EXPECT_EQ(listener_.events.back().errorId, 2038);
     EXPECT_EQ(server.accepted(), 0);
+}
+
+TEST_F(FileUploadTest, AFileThatShrinksDuringTheTransferFailsWithoutAWholeRequest) {
+    std::ofstream(path_, std::ios::binary | std::ios::trunc) << std::string(300000, 's');
+    OneShotServer server("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+    {
+        FileUpload upload(settings_, listener_, requestTo(server.port()), nullptr);
+        // Once 64 KiB have gone out, the rest of the file disappears.
+        listener_.onTransferProgress = [&] { std::filesystem::resize_file(path_, 0); };
+        run(upload);
+    }
+    ASSERT_FALSE(listener_.names.empty());
+    EXPECT_EQ(listener_.names.back(), "ioError");
+    EXPECT_EQ(listener_.events.back().errorId, 2038);
+    EXPECT_EQ(std::count(listener_.names.begin(), listener_.names.end(), "complete"), 0);
+    // The server never gets as many body bytes as the request announced.
+    const std::string request = server.request();
+    const size_t lengthAt = request.find("Content-Length: ");
+    ASSERT_NE(lengthAt, std::string::npos);
+    EXPECT_LT(request.size() - (request.find("\r\n\r\n") + 4), std::stoul(request.substr(lengthAt + 16)));
 }
 
 TEST_F(FileUploadTest, UnsafeRequestPartsAreRefused) {

@@ -5,7 +5,8 @@
 // (a field each, in their order, decoded, those with an empty name or value left out) to a server
 // answering 500 (httpStatus, its body, ioError 2038), a missing file and a file: URL (ioError 2038,
 // nothing sent), a port the URL rules refuse (securityError 2049), a cancelled upload (no events) and
-// a FileReference without a file (2037). A file of 300 KiB reports progress while it goes out: rising
+// a FileReference without a file (2037). An unencoded upload sends the file alone as the body, typed
+// with the request's content type (the server echoes it). A file of 300 KiB reports progress while it goes out: rising
 // counts of its own bytes, the last its size, all before "complete".
 package {
   import lumio.display.MovieClip;
@@ -45,6 +46,10 @@ package {
       for (var k:int = 0; k < 300; k++) stream.writeUTFBytes(line);
       stream.close();
       var missing:File = File.applicationStorageDirectory.resolvePath("missing.bin");
+      var notes:File = File.applicationStorageDirectory.resolvePath("notes.txt");
+      stream.open(notes, FileMode.WRITE);
+      stream.writeUTFBytes("level 3, two keys");
+      stream.close();
       steps = [
         function():void { upload("form", slot, "/form/200", "Filedata"); },
         function():void { uploadLarge(large); },
@@ -66,9 +71,15 @@ package {
           } catch (error:Error) {
             trace("upload without file", error.errorID);
           }
-          // The cancelled upload says nothing before the last step.
+          try {
+            new FileReference().uploadUnencoded(new URLRequest(server + "/echo"));
+          } catch (error:Error) {
+            trace("unencoded without file", error.errorID);
+          }
+          // The cancelled upload says nothing before the next step.
           upload("after cancel", slot, "/form/200", "Filedata");
-        }
+        },
+        function():void { upload("unencoded", notes, "/echo", null); }
       ];
       var portLoader:URLLoader = new URLLoader();
       held.push(portLoader);
@@ -91,7 +102,12 @@ package {
       var request:URLRequest = new URLRequest(url.charAt(0) == "/" ? server + url : url);
       if (variables != null) request.data = variables;
       request.requestHeaders = [new URLRequestHeader("X-Test", label)];
-      target.upload(request, field);
+      if (field != null) {
+        target.upload(request, field);
+        return;
+      }
+      request.contentType = "text/plain";
+      target.uploadUnencoded(request);
     }
 
     private function uploadLarge(file:File):void {

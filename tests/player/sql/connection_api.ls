@@ -16,6 +16,7 @@ package {
   import lumio.errors.SQLError;
   import lumio.events.SQLEvent;
   import lumio.filesystem.File;
+  import lumio.system.Worker;
   import lumio.utils.ByteArray;
 
   public class connection_api extends Sprite {
@@ -40,6 +41,15 @@ package {
       key15.length = 15;
       var key16:ByteArray = new ByteArray();
       key16.length = 16;
+      // A shareable key whose bytes a second ByteArray holds too, and one held by itself alone.
+      var sharedKey:ByteArray = new ByteArray();
+      sharedKey.length = 16;
+      sharedKey.shareable = true;
+      Worker.current.setSharedProperty("key", sharedKey);
+      var sameBytes:ByteArray = Worker.current.getSharedProperty("key");
+      var aloneKey:ByteArray = new ByteArray();
+      aloneKey.length = 16;
+      aloneKey.shareable = true;
       var existing:File = store.resolvePath("existing.db");
       db.open(existing);
       db.close();
@@ -56,6 +66,10 @@ package {
         ["attached under app", function():void { db.open(null); db.attach("x", new File("app:/x.db")); }],
         ["closed again", function():void { db.close(); }],
         ["key 15", function():void { db.open(existing, SQLMode.CREATE, false, 1024, key15); }],
+        ["shared key", function():void { db.open(store.resolvePath("shared.db"), SQLMode.CREATE, false, 1024, sharedKey); }],
+        ["shared key to attach", function():void { db.open(null); db.attach("x", store.resolvePath("shared.db"), null, sameBytes); }],
+        ["closed after attach", function():void { db.close(); }],
+        ["shareable key alone", function():void { db.open(store.resolvePath("alone.db"), SQLMode.CREATE, false, 1024, aloneKey); db.close(); }],
         ["key in memory", function():void { db.open(null, SQLMode.CREATE, false, 1024, key16); }],
         ["key unencrypted", function():void { db.open(existing, SQLMode.UPDATE, false, 1024, key16); }],
         ["missing for update", function():void { db.open(store.resolvePath("none.db"), SQLMode.UPDATE); }],
@@ -66,7 +80,8 @@ package {
         ["execute without text", function():void { new SQLStatement().execute(); }],
         ["execute without connection", function():void { statementOf(null, "SELECT 1").execute(); }],
         ["execute closed", function():void { statementOf(db, "SELECT 1").execute(); }],
-        ["next not executing", function():void { new SQLStatement().next(); }]
+        ["next not executing", function():void { new SQLStatement().next(); }],
+        ["open in a missing folder", function():void { db.open(store.resolvePath("no-such-folder/x.db"), SQLMode.READ); }]
       ];
       for each (var entry:Array in cases) attempt(entry[0], entry[1]);
 
@@ -82,7 +97,8 @@ package {
         ["reencrypt null", function():void { db.reencrypt(null); }],
         ["reencrypt", function():void { db.reencrypt(key16); }],
         ["detach unknown", function():void { db.detach("nowhere"); }],
-        ["no objects", function():void { db.loadSchema(); }]
+        ["no objects", function():void { db.loadSchema(); }],
+        ["attach in a missing folder", function():void { db.attach("gone", store.resolvePath("no-such-folder/gone.db")); }]
       ];
       for each (entry in open) attempt(entry[0], entry[1]);
 
@@ -236,8 +252,9 @@ package {
         action();
         trace(label, "passed");
       } catch (error:SQLError) {
-        trace(label, "SQLError", error.errorID, error.operation, error.detailID, "[" + error.detailArguments.join("|") + "]",
-              error.details);
+        // The storage folder differs from run to run.
+        trace(label, "SQLError", error.errorID, error.operation, error.detailID,
+              ("[" + error.detailArguments.join("|") + "] " + error.details).split(store.nativePath).join("<store>"));
       } catch (error:Error) {
         trace(label, error.name, error.errorID, error.message);
       }

@@ -241,6 +241,39 @@ TEST(SqlPageCodec, TheJournalHoldsNoPlainPagesAndAHotJournalRollsBackWithTheKey)
     ASSERT_EQ(connection->exec("ROLLBACK"), SQLITE_OK);
 }
 
+// The bytes of every deleted file this process holds open (temporary files are unlinked at once).
+std::vector<std::string> openDeletedFiles() {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (!error && target.ends_with(" (deleted)")) files.push_back(fileBytes(entry.path().string()));
+    }
+    return files;
+}
+
+TEST(SqlPageCodec, AStatementJournalSpilledToATemporaryFileHoldsNoPlainPages) {
+    ScratchDirectory directory;
+    auto connection = openConnection(directory.file("savepoint.db"), kKey);
+    ASSERT_EQ(connection->exec("PRAGMA temp_store = FILE; CREATE TABLE t (n INTEGER, v TEXT);"
+                               "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000) "
+                               "INSERT INTO t SELECT n, printf('%s-%04d-%s', 'plain-text-marker', n, hex(randomblob(90))) FROM c"),
+              SQLITE_OK);
+    // Pages the transaction journalled before a savepoint go to the savepoint's statement journal when
+    // they change again, into a file once it passes 64 KiB.
+    ASSERT_EQ(connection->exec("BEGIN; UPDATE t SET n = n + 1; SAVEPOINT inner; UPDATE t SET v = 'changed'"), SQLITE_OK);
+    size_t largest = 0;
+    for (const std::string& bytes : openDeletedFiles()) {
+        largest = std::max(largest, bytes.size());
+        EXPECT_EQ(bytes.find(kMarker), std::string::npos);
+    }
+    EXPECT_GT(largest, size_t{64 << 10});
+    // Rolled back through that journal, the rows are whole again.
+    ASSERT_EQ(connection->exec("ROLLBACK TO inner; COMMIT"), SQLITE_OK);
+    EXPECT_EQ(queryText(*connection, "SELECT count(*), sum(length(v)) FROM t"), "1000|203000\n");
+    EXPECT_EQ(queryText(*connection, "PRAGMA integrity_check"), "ok\n");
+}
+
 TEST(SqlPageCodec, AttachedDatabasesTakeTheirOwnOrTheMainKey) {
     ScratchDirectory directory;
     auto connection = openConnection(directory.file("main.db"), kKey);

@@ -27,6 +27,12 @@ struct TypedCase {
     std::function<bool(DataInput&)> readsBack;
 };
 
+Bytes repeatedBytes(const Bytes& unit, int times) {
+    Bytes bytes;
+    for (int i = 0; i < times; ++i) bytes.insert(bytes.end(), unit.begin(), unit.end());
+    return bytes;
+}
+
 std::vector<TypedCase> typedCases() {
     return {
         {"boolean", [](DataOutput& out, auto&) { out.writeBoolean(true); }, {0x01}, {0x01},
@@ -54,6 +60,34 @@ std::vector<TypedCase> typedCases() {
          [](DataInput& in) { return RecordingErrorClass::toUtf8(in.readUTF()) == "\\u233t"; }},
         {"utf bytes alone", [](DataOutput& out, ByteStreamTest& test) { out.writeUTFBytes(test.makeText("hi")); },
          {0x68, 0x69}, {0x68, 0x69}, [](DataInput& in) { return RecordingErrorClass::toUtf8(in.readUTFBytes(2)) == "hi"; }},
+        // The same string twice: the second write takes what the first learnt about its text.
+        {"7-bit utf bytes twice",
+         [](DataOutput& out, ByteStreamTest& test) {
+             String* twice = test.makeText("ok");
+             out.writeUTFBytes(twice);
+             out.writeUTFBytes(twice);
+         },
+         {0x6F, 0x6B, 0x6F, 0x6B}, {0x6F, 0x6B, 0x6F, 0x6B}, [](DataInput& in) { return in.readU32() != 0; }},
+        {"latin-1 utf bytes twice",
+         [](DataOutput& out, ByteStreamTest& test) {
+             String* twice = test.makeText("\xC3\xA9t\xC3\xBF");
+             out.writeUTFBytes(twice);
+             out.writeUTFBytes(twice);
+         },
+         {0xC3, 0xA9, 0x74, 0xC3, 0xBF, 0xC3, 0xA9, 0x74, 0xC3, 0xBF},
+         {0xC3, 0xA9, 0x74, 0xC3, 0xBF, 0xC3, 0xA9, 0x74, 0xC3, 0xBF},
+         [](DataInput& in) { return RecordingErrorClass::toUtf8(in.readUTFBytes(10)) == "\\u233t\\u255\\u233t\\u255"; }},
+        {"wide utf bytes", [](DataOutput& out, ByteStreamTest& test) { out.writeUTFBytes(test.makeText("\xE2\x82\xAC")); },
+         {0xE2, 0x82, 0xAC}, {0xE2, 0x82, 0xAC},
+         [](DataInput& in) { return RecordingErrorClass::toUtf8(in.readUTFBytes(3)) == "\\u8364"; }},
+        {"long latin-1 utf bytes",
+         [](DataOutput& out, ByteStreamTest& test) {
+             std::string text;
+             for (int i = 0; i < 300; ++i) text += "\xC3\xA9";
+             out.writeUTFBytes(test.makeText(text.c_str()));
+         },
+         repeatedBytes({0xC3, 0xA9}, 300), repeatedBytes({0xC3, 0xA9}, 300),
+         [](DataInput& in) { return in.readUTFBytes(600)->length() == 300; }},
     };
 }
 
