@@ -243,5 +243,25 @@ TEST(GPURenderWalk, ACharacterIsReadOnceForEveryNodeAndFrame) {
     EXPECT_EQ(shapes.characterCount(), 1u);
 }
 
+TEST(GPURenderWalk, ShapesAndTexturesGoWithTheirMovie) {
+    test::RendererDevice device(kWalkStageSize, kWalkStageSize);
+    LUMIO_REQUIRE_RENDERER(device);
+    const WalkScene& scene = kWalkScenes[9];  // shapes, bitmaps and a bitmap fill
+    GPUCharacterShapes shapes;
+    std::vector<uint32_t> firstFrame;
+    size_t held = 0;
+    {
+        WalkStage first(scene);
+        firstFrame = first.gpuFrame(device, shapes);
+        held = shapes.characterCount();
+        EXPECT_GT(held, 0u);
+    }
+    // The next walk drops what the unloaded movie's characters left; the movie loaded after it
+    // gets shapes and textures of its own, made from its own pixels.
+    WalkStage second(scene);
+    EXPECT_EQ(second.gpuFrame(device, shapes), firstFrame);
+    EXPECT_EQ(shapes.characterCount(), held);
+}
+
 }  // namespace
 }  // namespace lumio::testing
