@@ -38,7 +38,9 @@ int32_t GPUBitmapTexture::height() const { return bitmap_.height(); }
 // transparent bitmap blends.
 uint32_t GPUBitmapTexture::flags(const IGPURenderInterface& renderer) const {
     return (renderer.formatNeedsSwap(kBitmapTextureFormat) ? GPUTextureFlags::kSwapRedBlue : 0u) |
-           (bitmap_.isTransparent() ? GPUTextureFlags::kTranslucent : 0u);
+           (isTranslucent() ? GPUTextureFlags::kTranslucent : 0u);
 }
+
+bool GPUBitmapTexture::isTranslucent() const { return bitmap_.isTransparent(); }
 
 }  // namespace lumio

@@ -19,6 +19,8 @@ public:
     [[nodiscard]] int32_t width() const override;
     [[nodiscard]] int32_t height() const override;
     [[nodiscard]] uint32_t flags(const IGPURenderInterface& renderer) const override;
+    // Whether the bitmap has transparent pixels, so fills sampling it blend.
+    [[nodiscard]] bool isTranslucent() const;
 
 private:
     // Uploads the bitmap when the renderer has no valid texture of it; false without pixels.

@@ -9,8 +9,8 @@
 #include "player/movie/DataBlock.h"
 #include "player/movie/LmvReader.h"
 #include "player/movie/ScriptPlayer.h"
-#include "player/movie/TagCatalogue.h"
 #include "player/movie/display/CharacterBitmaps.h"
+#include "player/movie/display/ShownCharacter.h"
 #include "render/bitmap/BitmapRef.h"
 #include "render/gpu/IGPURenderInterface.h"
 
@@ -20,13 +20,6 @@
 namespace lumio {
 
 namespace {
-
-// The record a node shows, with an import resolved to its target; null without one.
-const CharacterRecord* gpuWalkCharacterOf(const SObject& node) {
-    const CharacterRecord* record = node.character();
-    if (record != nullptr && record->kind == CharacterKind::ImportPlaceholder) record = record->importTarget;
-    return record;
-}
 
 // A fill the walk cannot sample: a script bitmap fill, whose pixels have no texture here.
 bool gpuWalkUntexturedFill(const GPURenderParams* fill) {
@@ -82,9 +75,9 @@ bool gpuWalkShapeKind(const CharacterRecord& record) {
            !record.span.empty();
 }
 
+// DefineShape4 or DefineMorphShape2.
 bool gpuWalkSecondForm(const CharacterRecord& record) {
-    return record.tagCode == static_cast<uint16_t>(TagCode::DefineShape4) ||
-           record.tagCode == static_cast<uint16_t>(TagCode::DefineMorphShape2);
+    return record.kind == CharacterKind::MorphShape ? isSecondMorphForm(record) : shapeTagFormOf(record).lineStyle2;
 }
 
 bool gpuWalkWide(const CharacterRecord& record) {
@@ -129,18 +122,16 @@ GPUMesh* GPUCharacterShapes::tessellate(bool secondForm, bool beyond16Bits) {
     const CharacterRecord& record = *tessellating_;
     auto mesh = std::make_unique<GPUCharacterMesh>();
     missingBitmap_ = false;
-    DataBlock* block = record.movie->dataBlock();
-    const int32_t start = static_cast<int32_t>(record.span.data - block->data());
+    const int32_t start = spanStartInMovie(record);
     LmvReader reader;
-    reader.attachShared(block, start, start + static_cast<int32_t>(record.span.length));
+    reader.attachShared(record.movie->dataBlock(), start, start + static_cast<int32_t>(record.span.length));
     if (record.kind == CharacterKind::MorphShape) {
         MorphStyleReader morphReader(reader, *this, secondForm);
         GPUMorphShapeRecorder recorder;
         mesh->entry.morphs = morphReader.readMorphShape(recorder, beyond16Bits);
     } else {
-        const bool withAlpha = record.tagCode == static_cast<uint16_t>(TagCode::DefineShape3) || secondForm;
-        const bool evenOdd = (record.shape.flags & 0x04) == 0;
-        ShapeStyleReader shapeReader(reader, *this, withAlpha, secondForm, evenOdd);
+        const ShapeTagForm form = shapeTagFormOf(record);
+        ShapeStyleReader shapeReader(reader, *this, form.withAlpha, form.lineStyle2, !form.nonZeroWinding);
         GPUShapeBuilder builder;
         mesh->entry.shapes = shapeReader.readShape(builder, beyond16Bits);
     }
@@ -174,7 +165,7 @@ GPUBitmapTexture* GPUCharacterShapes::textureOf(const CharacterRecord& record) {
     return record.gpuData().resources.store(this, kGpuWalkTextureKey, std::move(made)) ? texture : nullptr;
 }
 
-GPUTextureSource* GPUCharacterShapes::bitmapTexture(uint16_t characterId) {
+GPUBitmapTexture* GPUCharacterShapes::bitmapTexture(uint16_t characterId) {
     const CharacterRecord* record =
         tessellating_ != nullptr ? tessellating_->movie->dictionary().find(characterId) : nullptr;
     GPUBitmapTexture* texture = record != nullptr ? textureOf(*record) : nullptr;
@@ -220,7 +211,7 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes) {
     // Alpha, erase and shader blends take the layer below them.
     const uint8_t blend = root.auxiliary().blendMode;
     if (blend == 11 || blend == 12 || blend == 15) return false;
-    if (const CharacterRecord* record = gpuWalkCharacterOf(root)) {
+    if (const CharacterRecord* record = shownCharacterOf(root)) {
         if (!record->scalingGrid.isEmpty()) return false;
         switch (record->kind) {
             case CharacterKind::Shape:
@@ -329,7 +320,7 @@ bool GPURenderWalk::drawOwnShapes(SObject& node, const ClipContext& own) {
             }
         }
     }
-    const CharacterRecord* record = gpuWalkCharacterOf(node);
+    const CharacterRecord* record = shownCharacterOf(node);
     if (record == nullptr) return drawn;
     if (record->kind == CharacterKind::Bitmap) return drawBitmap(*record, own) || drawn;
     // The node's ratio runs to 65535, mixed as t / 65536 like the software morph.
@@ -345,6 +336,7 @@ bool GPURenderWalk::drawBitmap(const CharacterRecord& record, const ClipContext&
     GPUBitmapParams fill;
     fill.textureSource = texture;
     fill.smooth = bitmap->smoothing ? 1 : 0;
+    fill.translucent = texture->isTranslucent() ? 1 : 0;
     fill.setFloatMatrix({kTwipsPerPixel, 0.0f, 0.0f, kTwipsPerPixel, 0.0f, 0.0f});
     GPURenderRecord draw;
     draw.matrix = placeBitmap(own.matrix, renderer_.renderScale(), static_cast<uint8_t>(bitmap->pixelSnapping)).matrix;

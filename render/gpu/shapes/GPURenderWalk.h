@@ -46,7 +46,7 @@ public:
     // The texture of a movie bitmap character's pixels; null for other kinds and bitmaps without.
     [[nodiscard]] GPUBitmapTexture* textureOf(const CharacterRecord& record);
     // The shape being read names a bitmap by its id in the shape's movie.
-    [[nodiscard]] GPUTextureSource* bitmapTexture(uint16_t characterId) override;
+    [[nodiscard]] GPUBitmapTexture* bitmapTexture(uint16_t characterId) override;
     // What scripts drew into a node as GPU path groups, built on first use and kept in the drawing's
     // command list until its geometry changes; null when nothing could be built.
     [[nodiscard]] GPUPathList* scriptPathsOf(NodeDrawing& drawing);
