@@ -204,6 +204,8 @@ GPURenderWalk::GPURenderWalk(IGPURenderInterface& renderer, GPUCharacterShapes& 
 // Hidden nodes count too: a mask's subtree clips whether its nodes are visible or not.
 bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes) {
     if (root.textContent() != nullptr || root.is3D() || root.needsBitmapCache()) return false;
+    // A scaling grid, the node's own (a script's or its character's), maps what lies below it.
+    if (!root.auxiliary().scale9Grid.isEmpty()) return false;
     if (NodeDrawing* drawing = root.graphics(); drawing != nullptr && drawing->commands().commandCount() != 0) {
         const GPUPathList* paths = shapes.scriptPathsOf(*drawing);
         if (paths == nullptr || !gpuWalkDrawablePaths(*paths)) return false;
