@@ -60,7 +60,7 @@ public:
 // A bitmap character's texture, as its resource cache keeps it.
 class GPUCharacterTexture final : public CachedResourceObject {
 public:
-    explicit GPUCharacterTexture(NativeBitmapData& bitmap) : texture(bitmap) {}
+    explicit GPUCharacterTexture(std::shared_ptr<const BitmapRef> shown) : texture(std::move(shown)) {}
     [[nodiscard]] uint32_t size() const override {
         return static_cast<uint32_t>(texture.width()) * static_cast<uint32_t>(texture.height()) * 4u;
     }
@@ -154,15 +154,19 @@ void GPUCharacterShapes::drawMesh(GPUMesh& mesh, float ratio) {
 }
 
 GPUBitmapTexture* GPUCharacterShapes::textureOf(const CharacterRecord& record) {
-    if (record.kind != CharacterKind::Bitmap) return nullptr;
-    if (CachedResourceObject* kept = record.gpuData().resources.find(this, kGpuWalkTextureKey)) {
-        return &static_cast<GPUCharacterTexture&>(*kept).texture;
+    if (record.kind != CharacterKind::Bitmap && record.kind != CharacterKind::BitmapObject) return nullptr;
+    const std::shared_ptr<BitmapRef> shown = sharedCharacterBitmap(record);
+    if (shown == nullptr) return nullptr;
+    CharacterResourceCache& resources = record.gpuData().resources;
+    if (CachedResourceObject* kept = resources.find(this, kGpuWalkTextureKey)) {
+        GPUBitmapTexture& texture = static_cast<GPUCharacterTexture&>(*kept).texture;
+        if (texture.shows(*shown)) return &texture;
+        // A bitmap object given another bitmap gets a texture of that one.
+        resources.clear(this);
     }
-    const BitmapRef* bitmap = characterBitmap(record);
-    if (bitmap == nullptr) return nullptr;
-    auto made = std::make_unique<GPUCharacterTexture>(bitmap->bitmap());
+    auto made = std::make_unique<GPUCharacterTexture>(shown);
     GPUBitmapTexture* texture = &made->texture;
-    return record.gpuData().resources.store(this, kGpuWalkTextureKey, std::move(made)) ? texture : nullptr;
+    return resources.store(this, kGpuWalkTextureKey, std::move(made)) ? texture : nullptr;
 }
 
 GPUBitmapTexture* GPUCharacterShapes::bitmapTexture(uint16_t characterId) {
@@ -223,6 +227,7 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes) {
                 break;
             }
             case CharacterKind::Bitmap:
+            case CharacterKind::BitmapObject:
                 if (shapes.textureOf(*record) == nullptr) return false;
                 break;
             case CharacterKind::Sprite:
@@ -324,7 +329,9 @@ bool GPURenderWalk::drawOwnShapes(SObject& node, const ClipContext& own) {
     }
     const CharacterRecord* record = shownCharacterOf(node);
     if (record == nullptr) return drawn;
-    if (record->kind == CharacterKind::Bitmap) return drawBitmap(*record, own) || drawn;
+    if (record->kind == CharacterKind::Bitmap || record->kind == CharacterKind::BitmapObject) {
+        return drawBitmap(*record, own) || drawn;
+    }
     // The node's ratio runs to 65535, mixed as t / 65536 like the software morph.
     const float ratio = static_cast<float>(node.auxiliary().ratio) / 65536.0f;
     return shapes_.drawCharacter(*record, renderer_, draw, ratio) || drawn;
