@@ -18,6 +18,18 @@ void CharacterMeshes::store(bool modeFlag, GPUMesh* mesh) {
     };
 }
 
+GPUMesh* ensureCharacterMesh(CharacterMeshes& meshes, GPUShapeInterface& gpu, bool secondForm, bool beyond16Bits) {
+    const bool modeFlag = gpu.modeFlag();
+    GPUMesh* mesh = meshes.mesh(modeFlag);
+    if (mesh == nullptr) {
+        mesh = gpu.tessellate(secondForm, beyond16Bits);
+        if (mesh == nullptr) return nullptr;
+        meshes.store(modeFlag, mesh);
+        gpu.adoptMesh(mesh);
+    }
+    return mesh;
+}
+
 bool drawCharacterMesh(CharacterMeshes& meshes, GPUShapeInterface& gpu, const ColorTransform& transform, bool morph,
                        bool secondForm, bool beyond16Bits, float ratio) {
     const bool modeFlag = gpu.modeFlag();
@@ -25,13 +37,8 @@ bool drawCharacterMesh(CharacterMeshes& meshes, GPUShapeInterface& gpu, const Co
         transform.channels.alpha.multiply + transform.channels.alpha.add <= 0) {
         return false;
     }
-    GPUMesh* mesh = meshes.mesh(modeFlag);
-    if (mesh == nullptr) {
-        mesh = gpu.tessellate(secondForm, beyond16Bits);
-        if (mesh == nullptr) return false;
-        meshes.store(modeFlag, mesh);
-        gpu.adoptMesh(mesh);
-    }
+    GPUMesh* mesh = ensureCharacterMesh(meshes, gpu, secondForm, beyond16Bits);
+    if (mesh == nullptr) return false;
     gpu.drawMesh(*mesh, ratio);
     return true;
 }

@@ -48,6 +48,10 @@ private:
     std::array<GPUMesh*, 2> slots_{};
 };
 
+// The character's mesh for the interface's mode, tessellated into its slot and handed to the
+// interface's mesh list on first use; null when the tessellation fails.
+GPUMesh* ensureCharacterMesh(CharacterMeshes& meshes, GPUShapeInterface& gpu, bool secondForm, bool beyond16Bits);
+
 // Draws a shape or morph shape on the GPU from its character's cached mesh, tessellating it into
 // the slot of the interface's mode on first use. A shape (not a morph shape) drawn with the mode
 // flag clear under a colour transform whose alpha multiplier plus addition is 0 or less is fully

@@ -70,14 +70,6 @@ bool RenderWalk::meetsUpdateArea(const SRECT& bounds) const {
     return !rectIntersection(bounds, updateArea_).isEmpty();
 }
 
-ClipContext RenderWalk::contextAbove(const SObject& node, const ClipContext& stage) const {
-    std::vector<const SObject*> chain;
-    for (const SObject* a = node.parent(); a != nullptr; a = a->parent()) chain.push_back(a);
-    ClipContext context = stage;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) context.applyNode(**it);
-    return context;
-}
-
 void RenderWalk::renderNode(SObject& node, const ClipContext& parent, RColor* enclosingClip) {
     if (node.parent() == nullptr) stage_ = parent;
     // Masks draw only as clips; hidden nodes not at all.
@@ -110,7 +102,7 @@ void RenderWalk::renderNode(SObject& node, const ClipContext& parent, RColor* en
         return;
     }
     // A mask without shapes shows nothing of the node.
-    const PendingClip clip = buildClipFromSubtree(*mask, contextAbove(*mask, stage_));
+    const PendingClip clip = buildClipFromSubtree(*mask, ClipContext::ofAncestors(*mask, stage_));
     if (clip.fill == nullptr) return;
     updateRenderObject(node, own, clip.fill);
     registerClip(clip, enclosingClip);

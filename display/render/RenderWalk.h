@@ -75,7 +75,6 @@ private:
     [[nodiscard]] RColor* newClipFill();
     [[nodiscard]] REdgeList& newEdgeList();
     [[nodiscard]] bool meetsUpdateArea(const SRECT& bounds) const;
-    [[nodiscard]] ClipContext contextAbove(const SObject& node, const ClipContext& stage) const;
 
     RenderContentSource& content_;
     Rasterizer& raster_;

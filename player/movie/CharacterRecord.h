@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "display/drawing/CharacterMeshes.h"
+#include "display/drawing/CharacterResourceCache.h"
 #include "display/geom/SRECT.h"
 #include "player/movie/fonts/FontData.h"
 #include "player/movie/sound/SoundDefinition.h"
@@ -103,6 +105,18 @@ struct CharacterRecord {
     std::shared_ptr<BitmapRef> bitmap;       // bitmap objects and script-made videos: the picture shown
     // Bitmap characters: their pixels, decoded from the record when first shown.
     mutable std::shared_ptr<BitmapRef> decodedBitmap;
+    // What GPU renderers made of the character (shape meshes, bitmap textures), made on first use:
+    // the renderers own it, and a record going away leaves it unowned for them to drop, so none of
+    // it outlives its character.
+    struct GpuData {
+        CharacterMeshes meshes;
+        CharacterResourceCache resources;
+    };
+    mutable std::unique_ptr<GpuData> gpu;
+    [[nodiscard]] GpuData& gpuData() const {
+        if (!gpu) gpu = std::make_unique<GpuData>();
+        return *gpu;
+    }
 
     // The character code of glyph index of a DefineFont4 font: the lowest code the font's character
     // map gives that glyph, 0xFFFF when none does, the glyph lies beyond the font, or the font file

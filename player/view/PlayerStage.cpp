@@ -35,6 +35,7 @@ PlayerStage::PlayerStage(CorePlayer& player, PlayerMovieContent& content, Player
       keys_(player, content, vm, view_) {
     // The stage itself is always shown.
     content.stageRoot().set(SObjectFlag::Visible);
+    tree_.setGpuRenderer(&gpuTree_);
     window_.setTree(&tree_);
     window_.setView(&view_);
     window_.bindRootPlayer();

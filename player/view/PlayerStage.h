@@ -20,6 +20,7 @@
 #include "player/view/ViewLayout.h"
 #include "player/view/ViewStage.h"
 #include "player/vm/ScriptPointerHost.h"
+#include "render/gpu/shapes/GPURenderWalk.h"
 #include "render/window/DisplayList.h"
 #include "render/window/WindowPlayer.h"
 
@@ -130,6 +131,8 @@ private:
     PlayerVmCore* vm_;
     WindowPlayerOfCore windowPlayer_;
     MovieNodeContent nodes_;
+    // Draws the tree in the "gpu" render mode, for frames the GL render interface draws.
+    GPUMovieTreeRenderer gpuTree_;
     MovieStageTree tree_;
     DisplayList window_;
     View view_;

@@ -98,15 +98,12 @@ std::unique_ptr<ViewDisplayContext> View::createDisplayContext(const SRECT& draw
     const bool tryGpu = hardwareAllowed_ && !stage_.windowForbidsGpu() &&
                         (viewModeWantsGpu(renderMode_) ||
                          (renderMode_ == static_cast<uint32_t>(RenderMode::Auto) && fullScreen));
-    // The client is asked for "direct" where the view wants "gpu".
-    const uint32_t handedMode =
-        renderMode_ == static_cast<uint32_t>(RenderMode::Gpu) ? static_cast<uint32_t>(RenderMode::Direct) : renderMode_;
     std::unique_ptr<ViewDisplayContext> made;
     for (const bool useGpu : {true, false}) {
         if (useGpu && !tryGpu) continue;
         int32_t madeWidth = width;
         int32_t madeHeight = height;
-        made = client_->createDisplayContext(useGpu, handedMode, madeWidth, madeHeight);
+        made = client_->createDisplayContext(useGpu, renderMode_, madeWidth, madeHeight);
         if (made) break;
     }
     stage_.noteTelemetry(".rend.display.mode", fullScreen ? "fullscreen" : renderModeName(renderMode_));

@@ -10,7 +10,8 @@
 
 #include "display/geom/SaturatingConversion.h"
 #include "player/view/CpuViewDisplayContext.h"
-#include "player/view/DirectViewDisplayContext.h"
+#include "player/view/GLViewDisplayContext.h"
+#include "player/view/View.h"
 #include "render/gpu/gl/GLSurfaceConfig.h"
 #include "shell/host/EglContext.h"
 #include "shell/host/LayerStorage.h"
@@ -95,9 +96,14 @@ void CTStageViewClient::getDrawableRect(lumio::SRECT& out) const { getViewRect(o
 
 std::unique_ptr<lumio::ViewDisplayContext> CTStageViewClient::createDisplayContext(bool useGpu, uint32_t renderMode,
                                                                                   int32_t& width, int32_t& height) {
-    (void)renderMode;
     if (useGpu && layerContext_.context == nullptr && layerContext_.open) layerContext_.context = layerContext_.open();
-    if (useGpu && layerContext_.context != nullptr) return lumio::DirectViewDisplayContext::create(window_, *this, width, height);
+    if (useGpu && layerContext_.context != nullptr) {
+        // "gpu" draws the stage through the GL render interface; other GPU modes rasterise into the
+        // direct kind's stage texture.
+        const auto kind = renderMode == static_cast<uint32_t>(lumio::RenderMode::Gpu) ? lumio::GLViewDisplayContext::Kind::Gpu
+                                                                                      : lumio::GLViewDisplayContext::Kind::Direct;
+        return lumio::GLViewDisplayContext::create(kind, window_, *this, width, height);
+    }
     return lumio::CpuViewDisplayContext::create(width, height, [this](int32_t w, int32_t h, std::span<const uint8_t> rgba) {
         if (makeCurrent()) showFrame(w, h, rgba);
     });

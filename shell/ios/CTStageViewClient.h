@@ -24,9 +24,9 @@ class CTStageView;
 class StageTextEditing;
 
 // The stage view's side of the player's view: the stage is shown in the host's layer, drawn with the
-// host's context current. A CPU display hands its finished pictures to the layer; a GPU display ("gpu"
-// and "direct" both take the GL device's direct display) draws through the layer's own platform context
-// and shows its frames in the layer the same way.
+// host's context current. A CPU display hands its finished pictures to the layer; a GPU display (the GL
+// device's "gpu" kind for "gpu", its "direct" kind otherwise) draws through the layer's own platform
+// context and shows its frames in the layer the same way.
 class CTStageViewClient final : public lumio::ViewClient, private lumio::GLLayerHost {
 public:
     // stageView: where orientation and full screen go (null: the defaults answer), and whose

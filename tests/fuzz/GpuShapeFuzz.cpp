@@ -17,7 +17,7 @@ namespace {
 
 class GpuShapeFuzzBitmaps final : public lumio::ShapeDefinitionSource {
 public:
-    lumio::GPUTextureSource* bitmapTexture(uint16_t) override { return nullptr; }
+    lumio::GPUBitmapTexture* bitmapTexture(uint16_t) override { return nullptr; }
 };
 
 void fuzzShapeDefinition(const std::vector<uint8_t>& tag, uint8_t settings) {

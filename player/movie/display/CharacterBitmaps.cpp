@@ -19,9 +19,11 @@ std::optional<ImageRecord> characterImageRecord(const CharacterRecord& record) {
     return ImageRecord{record.span.data, static_cast<int32_t>(record.span.length), keepAlive};
 }
 
-const BitmapRef* characterBitmap(const CharacterRecord& record) {
-    if (record.kind == CharacterKind::BitmapObject) return record.bitmap.get();
-    if (record.decodedBitmap != nullptr) return record.decodedBitmap.get();
+const BitmapRef* characterBitmap(const CharacterRecord& record) { return sharedCharacterBitmap(record).get(); }
+
+std::shared_ptr<BitmapRef> sharedCharacterBitmap(const CharacterRecord& record) {
+    if (record.kind == CharacterKind::BitmapObject) return record.bitmap;
+    if (record.decodedBitmap != nullptr) return record.decodedBitmap;
     const std::optional<ImageRecord> image = characterImageRecord(record);
     if (!image) return nullptr;
     // ZUD data is decoded by the 3D layer's reader, which the player installs in the movie's host.
@@ -29,7 +31,7 @@ const BitmapRef* characterBitmap(const CharacterRecord& record) {
         decodeImageRecordPixels(*image, record.movie->lmvVersion(), record.movie->host().zudDecoder());
     if (pixels == nullptr) return nullptr;
     record.decodedBitmap = std::make_shared<BitmapRef>(std::move(pixels), nullptr);
-    return record.decodedBitmap.get();
+    return record.decodedBitmap;
 }
 
 std::shared_ptr<NativeBitmapData> characterBitmapCopy(const CharacterRecord& record) {

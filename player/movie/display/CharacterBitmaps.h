@@ -19,6 +19,8 @@ struct CharacterRecord;
 // with the character (the movie's bytes stay alive while they are), or a bitmap object's own; null for
 // another kind of character or a record that does not decode.
 [[nodiscard]] const BitmapRef* characterBitmap(const CharacterRecord& record);
+// The same, as the record holds it, for a reader that keeps it (a bitmap object may be given another).
+[[nodiscard]] std::shared_ptr<BitmapRef> sharedCharacterBitmap(const CharacterRecord& record);
 
 // A bitmap of its own over the pixels of a bitmap character, sharing the character's decoded image
 // until it is first changed (so changes never reach the character); null when the character has no

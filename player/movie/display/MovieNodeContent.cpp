@@ -11,9 +11,9 @@
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/DataBlock.h"
 #include "player/movie/ScriptPlayer.h"
-#include "player/movie/TagCatalogue.h"
 #include "player/movie/display/BitmapNodeDrawing.h"
 #include "player/movie/display/CharacterBitmaps.h"
+#include "player/movie/display/ShownCharacter.h"
 #include "player/movie/shapes/ShapeEdges.h"
 #include "player/movie/shapes/ShapeParser.h"
 #include "display/drawing/NodeTextContent.h"
@@ -25,17 +25,6 @@
 namespace lumio {
 
 namespace {
-
-// The record a node shows, with an import resolved to its target; null when there is none.
-const CharacterRecord* shownCharacterOf(const SObject& node) {
-    const CharacterRecord* record = node.character();
-    if (record != nullptr && record->kind == CharacterKind::ImportPlaceholder) record = record->importTarget;
-    if (record != nullptr && record->kind == CharacterKind::BitmapObject) return record->bitmap ? record : nullptr;
-    // A video made by script has no data of its own, only its frame rectangle.
-    if (record != nullptr && record->kind == CharacterKind::Video) return record;
-    if (record == nullptr || record->movie == nullptr || record->span.empty()) return nullptr;
-    return record;
-}
 
 // A morph coordinate at a ratio of 0 to 65535, as the morph's edges are mixed.
 int32_t mixedMorphCoordinate(int32_t start, int32_t end, int32_t ratio) {
@@ -54,10 +43,6 @@ SRECT localBoundsOfCharacter(const SObject& node, const CharacterRecord& record)
     mixed.ymin = mixedMorphCoordinate(a.ymin, b.ymin, ratio);
     mixed.ymax = mixedMorphCoordinate(a.ymax, b.ymax, ratio);
     return mixed;
-}
-
-int32_t spanStartInMovie(const CharacterRecord& record) {
-    return static_cast<int32_t>(record.span.data - record.movie->dataBlock()->data());
 }
 
 // An edge as it was drawn (the store keeps every edge pointing down with its direction aside).
@@ -172,10 +157,10 @@ bool MovieNodeContent::buildOwnDrawing(SObject& node, const BuildRequest& reques
         case CharacterKind::Shape: {
             ShapeParser parser(movie, movie->dataBlock(), spanStartInMovie(*record), static_cast<int32_t>(record->span.length),
                                request.matrix);
-            parser.hasAlpha = record->tagCode == static_cast<uint16_t>(TagCode::DefineShape3) ||
-                              record->tagCode == static_cast<uint16_t>(TagCode::DefineShape4);
-            parser.lineStyle2 = record->tagCode == static_cast<uint16_t>(TagCode::DefineShape4);
-            parser.nonZeroWinding = (record->shape.flags & 0x04) != 0;
+            const ShapeTagForm form = shapeTagFormOf(*record);
+            parser.hasAlpha = form.withAlpha;
+            parser.lineStyle2 = form.lineStyle2;
+            parser.nonZeroWinding = form.nonZeroWinding;
             parser.colorTransform = request.colorTransform;
             parser.rasterizer = request.raster;
             parser.renderScale = factor;

@@ -229,7 +229,9 @@ bool GLRenderTextureSurface::lockBits() {
 }
 
 void GLRenderTextureSurface::commit(uint32_t flags) {
-    if (accelerated() != nullptr && staging_ != nullptr && (flags & 1) == 0 && textureName() != 0) {
+    // A screen surface keeps its rows too: they are drawn onto the screen, not into the texture.
+    const bool keeps = accelerated() != nullptr || (this->flags() & kGLSurfaceFlagScreen) != 0;
+    if (keeps && staging_ != nullptr && (flags & 1) == 0 && textureName() != 0) {
         keptRows_ = std::move(staging_);
         keptRect_ = lockRect();
     }
@@ -237,7 +239,18 @@ void GLRenderTextureSurface::commit(uint32_t flags) {
 }
 
 bool GLRenderTextureSurface::drawKeptRows(const SRECT& rect, bool merged) {
-    const std::unique_ptr<uint8_t[]> rows = std::move(keptRows_);
+    const bool drawn = drawKeptPart(rect, merged);
+    keptRows_.reset();
+    return drawn;
+}
+
+void GLRenderTextureSurface::drawKeptRowsIn(std::span<const SRECT> rects) {
+    for (const SRECT& rect : rects) (void)drawKeptPart(rect, false);
+    keptRows_.reset();
+}
+
+bool GLRenderTextureSurface::drawKeptPart(const SRECT& rect, bool merged) {
+    const uint8_t* rows = keptRows_.get();
     const SRECT& kept = keptRect_;
     const SRECT part{std::max(rect.xmin, kept.xmin), std::min(rect.xmax, kept.xmax), std::max(rect.ymin, kept.ymin),
                      std::min(rect.ymax, kept.ymax)};
@@ -259,7 +272,7 @@ bool GLRenderTextureSurface::drawKeptRows(const SRECT& rect, bool merged) {
     api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     api.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, keptWidth, keptHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows.get());
+    api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, keptWidth, keptHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows);
     const auto u = [&](int32_t x) { return static_cast<float>(x - kept.xmin) / static_cast<float>(keptWidth); };
     const auto v = [&](int32_t y) { return static_cast<float>(y - kept.ymin) / static_cast<float>(keptHeight); };
     const auto at = [](int32_t value) { return static_cast<float>(value); };

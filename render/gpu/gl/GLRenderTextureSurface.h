@@ -5,6 +5,7 @@
 #include "render/gpu/gl/GLTextureSurface.h"
 
 #include <memory>
+#include <span>
 
 namespace lumio {
 
@@ -82,6 +83,8 @@ public:
     bool fill(const SRECT& rect, uint32_t color) override;
     // 1 when the changed rows reached the texture, 0 when there were none or the GPU did not take them.
     int32_t upload(const SRECT& changed, bool merged) override;
+    // Draws the kept rows of the last lock inside each rectangle, replacing, and lets them go.
+    void drawKeptRowsIn(std::span<const SRECT> rects);
 
 protected:
     [[nodiscard]] bool lockBits() override;
@@ -91,6 +94,7 @@ private:
     [[nodiscard]] bool bindFramebuffer(const SRECT* rect, bool cpuRender);
     // Draws the kept rows of the last lock within `rect` into the texture, and lets them go.
     bool drawKeptRows(const SRECT& rect, bool merged);
+    bool drawKeptPart(const SRECT& rect, bool merged);
 
     std::unique_ptr<uint8_t[]> keptRows_;
     SRECT keptRect_{};

@@ -1,5 +1,7 @@
 #include "render/gpu/gl/GpuWindowRenderer.h"
 
+#include "render/gpu/BitmapSurface.h"
+#include "render/gpu/gl/GLRenderTextureSurface.h"
 #include "render/gpu/gl/OpenGLDisplayContext.h"
 
 namespace lumio {
@@ -13,22 +15,29 @@ void GpuWindowRenderer::beginGpuWork() {
     if (IGPURenderInterface* renderer = device_.gpuRenderer()) renderer->makeCurrent();
 }
 
-bool GpuWindowRenderer::beginDrawing(BitmapSurface& /*surface*/, const SRECT* rects, int32_t count, uint32_t background,
+bool GpuWindowRenderer::beginDrawing(BitmapSurface& surface, const SRECT* rects, int32_t count, uint32_t background,
                                      int32_t factor) {
     IGPURenderInterface* renderer = device_.gpuRenderer();
     if (renderer == nullptr || drawing_ != nullptr || rects == nullptr || count <= 0) return false;
     if (factor >= 1 && renderer->renderScale() != factor) renderer->setRenderScale(factor);
     if (!renderer->beginTargetClear(screen_, rects, count, background)) return false;
     drawing_ = renderer;
+    rasterised_ = surface.lockCount() > 0;
+    rects_.assign(rects, rects + count);
     // Video and Stage3D planes lie under the display list.
     (void)device_.compositePlanes();
     return true;
 }
 
-void GpuWindowRenderer::endDrawing(BitmapSurface& /*surface*/) {
+void GpuWindowRenderer::endDrawing(BitmapSurface& surface) {
     if (drawing_ == nullptr) return;
     drawing_->endTarget();
     drawing_ = nullptr;
+    // A rasterised frame's pixels were kept when the stage surface was unlocked: they go onto the
+    // cleared rectangles of the screen.
+    if (auto* stage = dynamic_cast<GLRenderTextureSurface*>(&surface); rasterised_ && stage != nullptr) {
+        stage->drawKeptRowsIn(rects_);
+    }
 }
 
 IGPURenderInterface* GpuWindowRenderer::displayListRenderer() { return device_.gpuRenderer(); }

@@ -4,6 +4,7 @@
 #include "render/window/WindowView.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace lumio {
 
@@ -43,6 +44,10 @@ private:
     OpenGLDisplayContext& device_;
     GLScreenTarget screen_;
     IGPURenderInterface* drawing_ = nullptr;  // the interface of the frame begun, until it ends
+    // A frame the rasteriser paints into the stage texture (locked when the frame began), which
+    // is then drawn onto the cleared rectangles.
+    bool rasterised_ = false;
+    std::vector<SRECT> rects_;
 };
 
 }  // namespace lumio

@@ -204,13 +204,8 @@ bool GLRenderInterface::setupFill(const GPURenderRecord& record, const GPUScale9
         fill = &maskFill_;
         hasTransform = false;
     } else {
-        // A bitmap fill blends when its texture is translucent, whatever its record says.
-        const GPUTextureSource* texture =
-            fill->kind == GPUFillKind::Bitmap ? static_cast<const GPUBitmapParams*>(fill)->textureSource : nullptr;
-        const bool translucentTexture =
-            texture != nullptr && (texture->flags(*this) & GPUTextureFlags::kTranslucent) != 0;
-        const bool needsBlend = fill->translucent != 0 || translucentTexture ||
-                                (hasTransform && (ct.channels.alpha.multiply < 256 || ct.channels.alpha.add < 0));
+        const bool needsBlend =
+            fill->translucent != 0 || (hasTransform && (ct.channels.alpha.multiply < 256 || ct.channels.alpha.add < 0));
         blend = resolveBlend(&record.blendStack, blendMode);
         if (blend == 0) blend = needsBlend ? 1 : 0;
         if (hasTransform && blend == 1 && ct.channels.alpha.multiply + ct.channels.alpha.add <= 0) return false;

@@ -1,6 +1,6 @@
 #include "render/gpu/shapes/GPUBitmapTexture.h"
 
-#include "render/bitmap/NativeBitmapData.h"
+#include "render/bitmap/BitmapRef.h"
 
 namespace lumio {
 
@@ -11,8 +11,18 @@ constexpr int32_t kBitmapTextureFormat = 12;
 
 }  // namespace
 
+GPUBitmapTexture::GPUBitmapTexture(std::shared_ptr<const BitmapRef> shown)
+    : shown_(std::move(shown)), bitmap_(shown_->bitmap()) {
+    bitmap_.addListener(this);
+}
+
+GPUBitmapTexture::~GPUBitmapTexture() { bitmap_.removeListener(this); }
+
+void GPUBitmapTexture::bitmapChanged(const SRECT& /*rect*/) { changed_ = true; }
+
 bool GPUBitmapTexture::ensureUploaded(IGPURenderInterface& renderer) {
-    if (texture_ != nullptr && maker_ == &renderer && texture_->isValid()) return true;
+    if (texture_ != nullptr && maker_ == &renderer && texture_->isValid() && !changed_) return true;
+    changed_ = false;
     (void)bitmap_.refresh();
     const BitmapPixels pixels = bitmap_.lockedPixels();
     if (pixels.pixels == nullptr || pixels.width <= 0 || pixels.height <= 0) return false;
@@ -38,7 +48,9 @@ int32_t GPUBitmapTexture::height() const { return bitmap_.height(); }
 // transparent bitmap blends.
 uint32_t GPUBitmapTexture::flags(const IGPURenderInterface& renderer) const {
     return (renderer.formatNeedsSwap(kBitmapTextureFormat) ? GPUTextureFlags::kSwapRedBlue : 0u) |
-           (bitmap_.isTransparent() ? GPUTextureFlags::kTranslucent : 0u);
+           (isTranslucent() ? GPUTextureFlags::kTranslucent : 0u);
 }
+
+bool GPUBitmapTexture::isTranslucent() const { return bitmap_.isTransparent(); }
 
 }  // namespace lumio

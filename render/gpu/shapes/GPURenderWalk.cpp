@@ -9,23 +9,17 @@
 #include "player/movie/DataBlock.h"
 #include "player/movie/LmvReader.h"
 #include "player/movie/ScriptPlayer.h"
-#include "player/movie/TagCatalogue.h"
 #include "player/movie/display/CharacterBitmaps.h"
+#include "player/movie/display/ShownCharacter.h"
 #include "render/bitmap/BitmapRef.h"
 #include "render/gpu/IGPURenderInterface.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace lumio {
 
 namespace {
-
-// The record a node shows, with an import resolved to its target; null without one.
-const CharacterRecord* gpuWalkCharacterOf(const SObject& node) {
-    const CharacterRecord* record = node.character();
-    if (record != nullptr && record->kind == CharacterKind::ImportPlaceholder) record = record->importTarget;
-    return record;
-}
 
 // A fill the walk cannot sample: a script bitmap fill, whose pixels have no texture here.
 bool gpuWalkUntexturedFill(const GPURenderParams* fill) {
@@ -57,53 +51,145 @@ bool gpuWalkBeyond16Bits(const SRECT& bounds) {
                                  bounds.ymax > kLimit);
 }
 
+// A shape or morph shape character's shapes, as its meshes keep them.
+class GPUCharacterMesh final : public GPUMesh {
+public:
+    GPUCharacterShapes::Entry entry;
+};
+
+// A bitmap character's texture, as its resource cache keeps it.
+class GPUCharacterTexture final : public CachedResourceObject {
+public:
+    explicit GPUCharacterTexture(std::shared_ptr<const BitmapRef> shown) : texture(std::move(shown)) {}
+    [[nodiscard]] uint32_t size() const override {
+        return static_cast<uint32_t>(texture.width()) * static_cast<uint32_t>(texture.height()) * 4u;
+    }
+    GPUBitmapTexture texture;
+};
+
+// The key of a bitmap character's texture in its resource cache.
+constexpr uint32_t kGpuWalkTextureKey = 1;
+
+bool gpuWalkShapeKind(const CharacterRecord& record) {
+    return (record.kind == CharacterKind::Shape || record.kind == CharacterKind::MorphShape) && record.movie != nullptr &&
+           !record.span.empty();
+}
+
+// DefineShape4 or DefineMorphShape2.
+bool gpuWalkSecondForm(const CharacterRecord& record) {
+    return record.kind == CharacterKind::MorphShape ? isSecondMorphForm(record) : shapeTagFormOf(record).lineStyle2;
+}
+
+bool gpuWalkWide(const CharacterRecord& record) {
+    return gpuWalkBeyond16Bits(record.bounds) ||
+           (record.kind == CharacterKind::MorphShape && gpuWalkBeyond16Bits(record.shape.endBounds));
+}
+
 }  // namespace
 
-const GPUCharacterShapes::Entry* GPUCharacterShapes::entryOf(const CharacterRecord& record) {
-    const bool morph = record.kind == CharacterKind::MorphShape;
-    if ((record.kind != CharacterKind::Shape && !morph) || record.movie == nullptr || record.span.empty()) return nullptr;
-    auto [it, added] = shapes_.try_emplace(&record);
-    if (!added) return &it->second;
-    readingMovie_ = record.movie;
-    missingBitmap_ = false;
-    DataBlock* block = record.movie->dataBlock();
-    const int32_t start = static_cast<int32_t>(record.span.data - block->data());
-    LmvReader reader;
-    reader.attachShared(block, start, start + static_cast<int32_t>(record.span.length));
-    const bool wide = gpuWalkBeyond16Bits(record.bounds) || (morph && gpuWalkBeyond16Bits(record.shape.endBounds));
-    if (morph) {
-        MorphStyleReader morphReader(reader, *this, record.tagCode == static_cast<uint16_t>(TagCode::DefineMorphShape2));
-        GPUMorphShapeRecorder recorder;
-        it->second.morphs = morphReader.readMorphShape(recorder, wide);
-    } else {
-        const bool withAlpha = record.tagCode == static_cast<uint16_t>(TagCode::DefineShape3) ||
-                               record.tagCode == static_cast<uint16_t>(TagCode::DefineShape4);
-        const bool lines2 = record.tagCode == static_cast<uint16_t>(TagCode::DefineShape4);
-        const bool evenOdd = (record.shape.flags & 0x04) == 0;
-        ShapeStyleReader shapeReader(reader, *this, withAlpha, lines2, evenOdd);
-        GPUShapeBuilder builder;
-        it->second.shapes = shapeReader.readShape(builder, wide);
+GPUCharacterShapes::~GPUCharacterShapes() {
+    // Destroyed meshes clear their characters' slots; entries still cached are taken out first.
+    for (GpuCacheEntry* entry : resources_) {
+        if (entry->onEvict != nullptr) entry->onEvict(*entry, entry->evictionUser);
+        delete entry;
     }
-    it->second.missingBitmaps = missingBitmap_;
-    readingMovie_ = nullptr;
-    return &it->second;
+}
+
+const GPUCharacterShapes::Entry* GPUCharacterShapes::entryOf(const CharacterRecord& record) {
+    if (!gpuWalkShapeKind(record)) return nullptr;
+    tessellating_ = &record;
+    GPUMesh* mesh = ensureCharacterMesh(record.gpuData().meshes, *this, gpuWalkSecondForm(record), gpuWalkWide(record));
+    tessellating_ = nullptr;
+    return &static_cast<GPUCharacterMesh&>(*mesh).entry;
+}
+
+bool GPUCharacterShapes::drawCharacter(const CharacterRecord& record, IGPURenderInterface& renderer,
+                                       const GPURenderRecord& draw, float ratio) {
+    if (!gpuWalkShapeKind(record)) return false;
+    tessellating_ = &record;
+    drawRenderer_ = &renderer;
+    drawRecord_ = &draw;
+    drew_ = false;
+    (void)drawCharacterMesh(record.gpuData().meshes, *this, draw.colorTransform, record.kind == CharacterKind::MorphShape,
+                            gpuWalkSecondForm(record), gpuWalkWide(record), ratio);
+    tessellating_ = nullptr;
+    drawRenderer_ = nullptr;
+    drawRecord_ = nullptr;
+    return drew_;
+}
+
+GPUMesh* GPUCharacterShapes::tessellate(bool secondForm, bool beyond16Bits) {
+    const CharacterRecord& record = *tessellating_;
+    auto mesh = std::make_unique<GPUCharacterMesh>();
+    missingBitmap_ = false;
+    const int32_t start = spanStartInMovie(record);
+    LmvReader reader;
+    reader.attachShared(record.movie->dataBlock(), start, start + static_cast<int32_t>(record.span.length));
+    if (record.kind == CharacterKind::MorphShape) {
+        MorphStyleReader morphReader(reader, *this, secondForm);
+        GPUMorphShapeRecorder recorder;
+        mesh->entry.morphs = morphReader.readMorphShape(recorder, beyond16Bits);
+    } else {
+        const ShapeTagForm form = shapeTagFormOf(record);
+        ShapeStyleReader shapeReader(reader, *this, form.withAlpha, form.lineStyle2, !form.nonZeroWinding);
+        GPUShapeBuilder builder;
+        mesh->entry.shapes = shapeReader.readShape(builder, beyond16Bits);
+    }
+    mesh->entry.missingBitmaps = missingBitmap_;
+    return mesh.release();
+}
+
+void GPUCharacterShapes::drawMesh(GPUMesh& mesh, float ratio) {
+    const Entry& entry = static_cast<GPUCharacterMesh&>(mesh).entry;
+    if (entry.shapes) {
+        for (const std::unique_ptr<GPUShape>& shape : *entry.shapes) {
+            drew_ = shape->draw(*drawRenderer_, *drawRecord_, nullptr) || drew_;
+        }
+    }
+    if (entry.morphs) {
+        for (const std::unique_ptr<GPUMorphShape>& shape : *entry.morphs) {
+            drew_ = shape->draw(*drawRenderer_, *drawRecord_, nullptr, ratio) || drew_;
+        }
+    }
 }
 
 GPUBitmapTexture* GPUCharacterShapes::textureOf(const CharacterRecord& record) {
-    if (record.kind != CharacterKind::Bitmap) return nullptr;
-    auto [it, added] = textures_.try_emplace(&record);
-    if (added) {
-        const BitmapRef* bitmap = characterBitmap(record);
-        if (bitmap != nullptr) it->second = std::make_unique<GPUBitmapTexture>(bitmap->bitmap());
+    if (record.kind != CharacterKind::Bitmap && record.kind != CharacterKind::BitmapObject) return nullptr;
+    const std::shared_ptr<BitmapRef> shown = sharedCharacterBitmap(record);
+    if (shown == nullptr) return nullptr;
+    CharacterResourceCache& resources = record.gpuData().resources;
+    if (CachedResourceObject* kept = resources.find(this, kGpuWalkTextureKey)) {
+        GPUBitmapTexture& texture = static_cast<GPUCharacterTexture&>(*kept).texture;
+        if (texture.shows(*shown)) return &texture;
+        // A bitmap object given another bitmap gets a texture of that one.
+        resources.clear(this);
     }
-    return it->second.get();
+    auto made = std::make_unique<GPUCharacterTexture>(shown);
+    GPUBitmapTexture* texture = &made->texture;
+    return resources.store(this, kGpuWalkTextureKey, std::move(made)) ? texture : nullptr;
 }
 
-GPUTextureSource* GPUCharacterShapes::bitmapTexture(uint16_t characterId) {
-    const CharacterRecord* record = readingMovie_ != nullptr ? readingMovie_->dictionary().find(characterId) : nullptr;
+GPUBitmapTexture* GPUCharacterShapes::bitmapTexture(uint16_t characterId) {
+    const CharacterRecord* record =
+        tessellating_ != nullptr ? tessellating_->movie->dictionary().find(characterId) : nullptr;
     GPUBitmapTexture* texture = record != nullptr ? textureOf(*record) : nullptr;
     if (texture == nullptr) missingBitmap_ = true;
     return texture;
+}
+
+void GPUCharacterShapes::release(GpuCacheEntry* entry) {
+    resources_.erase(std::remove(resources_.begin(), resources_.end(), entry), resources_.end());
+    delete entry;
+}
+
+void GPUCharacterShapes::dropUnowned() {
+    // A record going away unhooks its meshes and cache entries.
+    std::erase_if(meshes_, [](const std::unique_ptr<GPUMesh>& mesh) { return !mesh->onDestroy; });
+    std::erase_if(resources_, [](GpuCacheEntry* entry) {
+        if (entry->evictionUser != nullptr) return false;
+        delete entry;
+        return true;
+    });
 }
 
 GPUPathList* GPUCharacterShapes::scriptPathsOf(NodeDrawing& drawing) {
@@ -114,6 +200,7 @@ GPUPathList* GPUCharacterShapes::scriptPathsOf(NodeDrawing& drawing) {
 
 GPURenderWalk::GPURenderWalk(IGPURenderInterface& renderer, GPUCharacterShapes& shapes, const SRECT& area)
     : renderer_(renderer), shapes_(shapes), area_(area) {
+    shapes_.dropUnowned();
     const int32_t scale = renderer.renderScale();
     worldArea_ = area.isEmpty() ? area : SRECT{area.xmin * scale, area.xmax * scale, area.ymin * scale, area.ymax * scale};
 }
@@ -121,6 +208,8 @@ GPURenderWalk::GPURenderWalk(IGPURenderInterface& renderer, GPUCharacterShapes& 
 // Hidden nodes count too: a mask's subtree clips whether its nodes are visible or not.
 bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes) {
     if (root.textContent() != nullptr || root.is3D() || root.needsBitmapCache()) return false;
+    // A scaling grid, the node's own (a script's or its character's), maps what lies below it.
+    if (!root.auxiliary().scale9Grid.isEmpty()) return false;
     if (NodeDrawing* drawing = root.graphics(); drawing != nullptr && drawing->commands().commandCount() != 0) {
         const GPUPathList* paths = shapes.scriptPathsOf(*drawing);
         if (paths == nullptr || !gpuWalkDrawablePaths(*paths)) return false;
@@ -128,7 +217,7 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes) {
     // Alpha, erase and shader blends take the layer below them.
     const uint8_t blend = root.auxiliary().blendMode;
     if (blend == 11 || blend == 12 || blend == 15) return false;
-    if (const CharacterRecord* record = gpuWalkCharacterOf(root)) {
+    if (const CharacterRecord* record = shownCharacterOf(root)) {
         if (!record->scalingGrid.isEmpty()) return false;
         switch (record->kind) {
             case CharacterKind::Shape:
@@ -138,6 +227,7 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes) {
                 break;
             }
             case CharacterKind::Bitmap:
+            case CharacterKind::BitmapObject:
                 if (shapes.textureOf(*record) == nullptr) return false;
                 break;
             case CharacterKind::Sprite:
@@ -159,14 +249,6 @@ void GPUMovieTreeRenderer::render(SObject& root, IGPURenderInterface& renderer, 
     walk.renderNode(root, stage);
 }
 
-ClipContext GPURenderWalk::contextAbove(const SObject& node) const {
-    std::vector<const SObject*> chain;
-    for (const SObject* a = node.parent(); a != nullptr; a = a->parent()) chain.push_back(a);
-    ClipContext context = stage_;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) context.applyNode(**it);
-    return context;
-}
-
 void GPURenderWalk::renderNode(SObject& node, const ClipContext& parent) {
     if (node.parent() == nullptr) stage_ = parent;
     // Masks draw only as clips; hidden nodes not at all.
@@ -177,7 +259,7 @@ void GPURenderWalk::renderNode(SObject& node, const ClipContext& parent) {
     const bool layered = blend > SObjectAuxiliaryData::kNormalBlendMode && renderer_.beginLayer(nullptr);
     if (SObject* mask = node.maskPartner()) {
         renderer_.beginMask(area_);
-        drawMaskShapes(*mask, contextAbove(*mask));
+        drawMaskShapes(*mask, ClipContext::ofAncestors(*mask, stage_));
         renderer_.endMaskContent();
         updateRenderObject(node, own);
         renderer_.popMask();
@@ -222,7 +304,9 @@ SObject* GPURenderWalk::renderClipBracket(SObject& clipLayer, const ClipContext&
 
 void GPURenderWalk::drawMaskShapes(SObject& source, const ClipContext& sourceParent) {
     source.set(SObjectFlag::Drawn);
-    const ClipContext own = ClipContext::fromParent(sourceParent, source);
+    // Only coverage reaches the stencil: a transparent mask still clips, so its colour is dropped.
+    ClipContext own = ClipContext::fromParent(sourceParent, source);
+    own.colorTransform = ColorTransform{};
     (void)drawOwnShapes(source, own);
     for (SObject* child = source.firstChild(); child != nullptr; child = child->nextSibling()) {
         drawMaskShapes(*child, own);
@@ -243,21 +327,14 @@ bool GPURenderWalk::drawOwnShapes(SObject& node, const ClipContext& own) {
             }
         }
     }
-    const CharacterRecord* record = gpuWalkCharacterOf(node);
-    if (record != nullptr && record->kind == CharacterKind::Bitmap) return drawBitmap(*record, own) || drawn;
-    const GPUCharacterShapes::Entry* entry = record != nullptr ? shapes_.entryOf(*record) : nullptr;
-    if (entry == nullptr) return drawn;
-    if (entry->shapes) {
-        for (const std::unique_ptr<GPUShape>& shape : *entry->shapes) drawn = shape->draw(renderer_, draw, nullptr) || drawn;
+    const CharacterRecord* record = shownCharacterOf(node);
+    if (record == nullptr) return drawn;
+    if (record->kind == CharacterKind::Bitmap || record->kind == CharacterKind::BitmapObject) {
+        return drawBitmap(*record, own) || drawn;
     }
-    if (entry->morphs) {
-        // The node's ratio runs to 65535, mixed as t / 65536 like the software morph.
-        const float ratio = static_cast<float>(node.auxiliary().ratio) / 65536.0f;
-        for (const std::unique_ptr<GPUMorphShape>& shape : *entry->morphs) {
-            drawn = shape->draw(renderer_, draw, nullptr, ratio) || drawn;
-        }
-    }
-    return drawn;
+    // The node's ratio runs to 65535, mixed as t / 65536 like the software morph.
+    const float ratio = static_cast<float>(node.auxiliary().ratio) / 65536.0f;
+    return shapes_.drawCharacter(*record, renderer_, draw, ratio) || drawn;
 }
 
 bool GPURenderWalk::drawBitmap(const CharacterRecord& record, const ClipContext& own) {
@@ -268,6 +345,7 @@ bool GPURenderWalk::drawBitmap(const CharacterRecord& record, const ClipContext&
     GPUBitmapParams fill;
     fill.textureSource = texture;
     fill.smooth = bitmap->smoothing ? 1 : 0;
+    fill.translucent = texture->isTranslucent() ? 1 : 0;
     fill.setFloatMatrix({kTwipsPerPixel, 0.0f, 0.0f, kTwipsPerPixel, 0.0f, 0.0f});
     GPURenderRecord draw;
     draw.matrix = placeBitmap(own.matrix, renderer_.renderScale(), static_cast<uint8_t>(bitmap->pixelSnapping)).matrix;

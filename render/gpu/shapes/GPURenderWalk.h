@@ -1,5 +1,7 @@
 #pragma once
 
+#include "display/drawing/CharacterMeshes.h"
+#include "display/drawing/CharacterResourceCache.h"
 #include "display/geom/SRECT.h"
 #include "display/render/GpuTreeRenderer.h"
 #include "display/walk/ClipContext.h"
@@ -10,47 +12,67 @@
 
 #include <memory>
 #include <optional>
-#include <unordered_map>
+#include <vector>
 
 namespace lumio {
 
 class IGPURenderInterface;
 class NodeDrawing;
 class SObject;
-class ScriptPlayer;
 struct CharacterRecord;
 
 // The GPU shapes of a movie's shape and morph shape characters, read from their tag bytes on first
 // use, and the textures of its bitmap characters; every node showing a character draws the same
-// shapes and texture. A character whose records are damaged keeps its empty result and draws nothing.
-class GPUCharacterShapes final : public ShapeDefinitionSource {
+// shapes and texture. Each is kept on its character's record (its meshes and resource cache) and
+// owned here; what a record leaves behind when its movie goes is dropped when the next walk starts.
+// A character whose records are damaged keeps its empty result and draws nothing.
+class GPUCharacterShapes final : public ShapeDefinitionSource, public GPUShapeInterface, public GpuResourceManager {
 public:
     struct Entry {
         std::optional<ShapeStyleReader::ShapeList> shapes;
         std::optional<MorphStyleReader::MorphList> morphs;
         bool missingBitmaps = false;  // a fill names a bitmap without pixels
     };
+    GPUCharacterShapes() = default;
+    GPUCharacterShapes(const GPUCharacterShapes&) = delete;
+    GPUCharacterShapes& operator=(const GPUCharacterShapes&) = delete;
+    ~GPUCharacterShapes() override;
+
     // The shapes of a shape or morph shape character; null for other kinds.
     [[nodiscard]] const Entry* entryOf(const CharacterRecord& record);
+    // Draws a shape or morph shape character's shapes at the morph ratio; false when nothing drew.
+    bool drawCharacter(const CharacterRecord& record, IGPURenderInterface& renderer, const GPURenderRecord& draw,
+                       float ratio);
     // The texture of a movie bitmap character's pixels; null for other kinds and bitmaps without.
     [[nodiscard]] GPUBitmapTexture* textureOf(const CharacterRecord& record);
     // The shape being read names a bitmap by its id in the shape's movie.
-    [[nodiscard]] GPUTextureSource* bitmapTexture(uint16_t characterId) override;
+    [[nodiscard]] GPUBitmapTexture* bitmapTexture(uint16_t characterId) override;
     // What scripts drew into a node as GPU path groups, built on first use and kept in the drawing's
     // command list until its geometry changes; null when nothing could be built.
     [[nodiscard]] GPUPathList* scriptPathsOf(NodeDrawing& drawing);
-    void clear() {
-        shapes_.clear();
-        textures_.clear();
-    }
-    [[nodiscard]] size_t characterCount() const { return shapes_.size(); }
+    // Drops the shapes and textures whose characters are gone.
+    void dropUnowned();
+    // The characters whose shapes or textures are held.
+    [[nodiscard]] size_t characterCount() const { return meshes_.size() + resources_.size(); }
+
+    [[nodiscard]] bool modeFlag() const override { return false; }
+    [[nodiscard]] GPUMesh* tessellate(bool secondForm, bool beyond16Bits) override;
+    void adoptMesh(GPUMesh* mesh) override { meshes_.emplace_back(mesh); }
+    void drawMesh(GPUMesh& mesh, float ratio) override;
+    void adopt(GpuCacheEntry* entry) override { resources_.push_back(entry); }
+    void touch(GpuCacheEntry*) override {}
+    void release(GpuCacheEntry* entry) override;
 
 private:
-    std::unordered_map<const CharacterRecord*, Entry> shapes_;
-    std::unordered_map<const CharacterRecord*, std::unique_ptr<GPUBitmapTexture>> textures_;
+    std::vector<std::unique_ptr<GPUMesh>> meshes_;
+    std::vector<GpuCacheEntry*> resources_;
     GPUShapePathBuilder pathBuilder_;
-    ScriptPlayer* readingMovie_ = nullptr;  // of the shape being read
+    const CharacterRecord* tessellating_ = nullptr;  // the character being read
     bool missingBitmap_ = false;
+    // The draw drawMesh makes, and whether it drew.
+    IGPURenderInterface* drawRenderer_ = nullptr;
+    const GPURenderRecord* drawRecord_ = nullptr;
+    bool drew_ = false;
 };
 
 // The GPU draw pass of the render walk: hands every visible node's shapes to the GPU render
@@ -81,7 +103,6 @@ private:
     bool drawOwnShapes(SObject& node, const ClipContext& own);
     // A bitmap character's pixels over its rectangle, as the node's pixel snapping places them.
     bool drawBitmap(const CharacterRecord& record, const ClipContext& own);
-    [[nodiscard]] ClipContext contextAbove(const SObject& node) const;
 
     IGPURenderInterface& renderer_;
     GPUCharacterShapes& shapes_;

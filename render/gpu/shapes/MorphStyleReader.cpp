@@ -1,5 +1,7 @@
 #include "render/gpu/shapes/MorphStyleReader.h"
 
+#include "render/gpu/shapes/GPUBitmapTexture.h"
+
 #include "display/geom/MATRIX.h"
 #include "player/movie/LmvReader.h"
 
@@ -100,10 +102,11 @@ std::shared_ptr<GPURenderParams> MorphStyleReader::readMorphFill() {
         MATRIX end;
         reader_.readMatrix(start);
         reader_.readMatrix(end);
-        GPUTextureSource* texture = reader_.failed() ? nullptr : source_.bitmapTexture(id);
+        GPUBitmapTexture* texture = reader_.failed() ? nullptr : source_.bitmapTexture(id);
         if (texture == nullptr) return morphSolidOf(kMissingMorphBitmapColour, kMissingMorphBitmapColour);
         auto bitmap = std::make_shared<GPUMorphBitmapParams>();
         bitmap->textureSource = texture;
+        bitmap->translucent = texture->isTranslucent() ? 1 : 0;
         bitmap->repeat = type == 0x40 || type == 0x42 ? 1 : 0;
         bitmap->smooth = type == 0x40 || type == 0x41 ? 1 : 0;
         bitmap->startMatrix = start;

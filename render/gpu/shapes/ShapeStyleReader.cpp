@@ -1,5 +1,7 @@
 #include "render/gpu/shapes/ShapeStyleReader.h"
 
+#include "render/gpu/shapes/GPUBitmapTexture.h"
+
 #include "display/geom/MATRIX.h"
 #include "player/movie/LmvReader.h"
 
@@ -78,10 +80,11 @@ std::shared_ptr<GPURenderParams> ShapeStyleReader::readFillStyle() {
         const uint16_t id = reader_.readU16();
         MATRIX matrix;
         reader_.readMatrix(matrix);
-        GPUTextureSource* texture = reader_.failed() ? nullptr : source_.bitmapTexture(id);
+        GPUBitmapTexture* texture = reader_.failed() ? nullptr : source_.bitmapTexture(id);
         if (texture == nullptr) return solidFillOf(kMissingBitmapColour);
         auto bitmap = std::make_shared<GPUBitmapParams>();
         bitmap->textureSource = texture;
+        bitmap->translucent = texture->isTranslucent() ? 1 : 0;
         bitmap->repeat = type == 0x40 || type == 0x42 ? 1 : 0;
         bitmap->smooth = type == 0x40 || type == 0x41 ? 1 : source_.smoothNonSmoothedBitmaps() ? 1 : 0;
         bitmap->setMatrix(matrix);

@@ -10,7 +10,7 @@
 
 namespace lumio {
 
-class GPUTextureSource;
+class GPUBitmapTexture;
 class LmvReader;
 
 // What a shape definition's reader needs besides the tag bytes: how colours are stored, the
@@ -19,7 +19,7 @@ class ShapeDefinitionSource {
 public:
     virtual ~ShapeDefinitionSource() = default;
     // The texture of a bitmap character; null when the id names no bitmap.
-    [[nodiscard]] virtual GPUTextureSource* bitmapTexture(uint16_t characterId) = 0;
+    [[nodiscard]] virtual GPUBitmapTexture* bitmapTexture(uint16_t characterId) = 0;
     // Smoothing of the non-smoothed bitmap fill types.
     [[nodiscard]] virtual bool smoothNonSmoothedBitmaps() const { return false; }
     // The movie's version (morph bitmap fills before 8 keep their start matrix).

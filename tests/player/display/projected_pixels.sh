@@ -1,5 +1,5 @@
 #!/bin/bash
-# projected_pixels.sh PLAYER ARGS...: runs the player in the cpu and the direct render modes (in place
+# projected_pixels.sh PLAYER ARGS...: runs the player in the cpu, direct and gpu render modes (in place
 # of the mode ARGS name), writing its frames as pictures, and passes the output through, except the
 # lines "project STATE X Y Z ROTX ROTY..." (state N holds frames 4N to 4N + 3): for each, numpy projects
 # the corners of the movie's 80 x 60 card (red left half, blue right half) placed at (X, Y, Z) pixels

@@ -12,21 +12,21 @@ Usage: check_movie_frames.py LMVC PLAYER FIXTURES
 - A legacy movie (nested_scene.json) with nested transforms and colour transforms (a red square
   scaled in a sprite that is scaled again, turned blue inside and lightened outside) and a clip
   layer over a green bar, a yellow bar multiplied over the square and the stage, whose sprite moves
-  in its second frame: in the cpu and the direct mode,
+  in its second frame: in the cpu, the direct and the gpu mode,
   the first frame and the frame after the move (a redraw of what changed) equal, pixel for pixel,
   the scene as ImageMagick draws it.
 - A legacy movie (scale9_scene.json) with a sprite whose scaling grid keeps its 20 x 5 px blue corner
   bars whole while its red 100 x 30 px panel stretches, placed at 0.8 its width and one and a half its
   height, and again at half its width (its corners then reach well past their plainly scaled bounds);
   a shape hidden under the second one's top right corner goes in the second frame, so only that
-  corner is repainted: in the cpu and the direct mode both frames equal ImageMagick's drawing.
+  corner is repainted: in the cpu, the direct and the gpu mode both frames equal ImageMagick's drawing.
 - A legacy movie (scale9_corner.json) with a grid sprite of four blue corner bars, placed at half
   its width, whose top right bar is covered by a green one that goes in its second frame: the
   corners are drawn where the grid lays them, and the redraw of the gone bar clears all of it, so
-  in the cpu and the direct mode both frames equal ImageMagick's drawing.
+  in the cpu, the direct and the gpu mode both frames equal ImageMagick's drawing.
 - A legacy movie (brackets_scene.json) with a clip layer inside another's bracket over a black bar
   and a green square past both brackets: the bar shows only where both clips hold it, the square
-  whole; in the cpu and the direct mode the frame equals ImageMagick's drawing.
+  whole; in the cpu, the direct and the gpu mode the frame equals ImageMagick's drawing.
 Every stage is 100 x 100 px; the player runs with that size.
 """
 import os
@@ -35,6 +35,9 @@ import subprocess
 import sys
 import tempfile
 
+# The gpu mode draws the nested scene and the brackets through the GPU walk and rasterises the
+# scale-9 scenes (which it cannot draw) into the stage texture.
+PIXEL_MODES = ('cpu', 'direct', 'gpu')
 GREEN = 'srgba(0,255,0,1)'
 WHITE = 'srgba(255,255,255,1)'
 
@@ -136,14 +139,14 @@ def main():
             failures.append('the bitmap fill is not drawn: %s' % ', '.join(filled))
         # Frame 0 is drawn before the movie's first frame has run.
         placed, moved = scene_reference(tmp, 10), scene_reference(tmp, 0)
-        for mode in ('cpu', 'direct'):
+        for mode in PIXEL_MODES:
             frames = played_frames(player, tmp, os.path.join(tmp, 'scene.lmv'), mode)
             for index, reference in ((1, placed), (3, moved)):
                 count = differing_pixels(reference, frames[index])
                 if count != 0:
                     failures.append('the nested scene in %s mode, frame %d: %d pixels differ' % (mode, index, count))
         stretched = scale9_reference(tmp)
-        for mode in ('cpu', 'direct'):
+        for mode in PIXEL_MODES:
             frames = played_frames(player, tmp, os.path.join(tmp, 'scale9.lmv'), mode)
             for index in (1, 3):
                 count = differing_pixels(stretched, frames[index])
@@ -152,14 +155,14 @@ def main():
         corner = ((10, 10, 59, 39),)
         covered = scale9_reference(tmp, 'covered', corner, panel=False, covered=True)
         uncovered = scale9_reference(tmp, 'uncovered', corner, panel=False)
-        for mode in ('cpu', 'direct'):
+        for mode in PIXEL_MODES:
             frames = played_frames(player, tmp, os.path.join(tmp, 'corner.lmv'), mode)
             for index, reference in ((1, covered), (3, uncovered)):
                 count = differing_pixels(reference, frames[index])
                 if count != 0:
                     failures.append('the scale-9 corner in %s mode, frame %d: %d pixels differ' % (mode, index, count))
         nested = brackets_reference(tmp)
-        for mode in ('cpu', 'direct'):
+        for mode in PIXEL_MODES:
             count = differing_pixels(nested, played_frames(player, tmp, os.path.join(tmp, 'brackets.lmv'), mode)[1])
             if count != 0:
                 failures.append('the nested brackets in %s mode: %d pixels differ' % (mode, count))

@@ -1,5 +1,5 @@
 #!/bin/bash
-# stage_pixels.sh PLAYER ARGS...: runs the player in the cpu and the direct render modes (in place of
+# stage_pixels.sh PLAYER ARGS...: runs the player in the cpu, direct and gpu render modes (in place of
 # the mode ARGS name), writing its frames as pictures, and passes the output of each through, except
 # the lines "check NAME N LEFT TOP WIDTH HEIGHT" (state N holds frames 4N to 4N + 3): each becomes
 # "MODE NAME: " and what frame 4N + 2, read through ImageMagick, shows: whether dark pixels lie inside

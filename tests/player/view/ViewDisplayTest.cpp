@@ -162,8 +162,8 @@ TEST_F(ViewDisplayTest, DisplayCreationTriesGpuByModeAndNamesTheMode) {
         {0, false, false, {"cpu context in mode 0"}, "auto"},
         {0, true, false, {"gpu context in mode 0", "cpu context in mode 0"}, "fullscreen"},
         {1, false, false, {"cpu context in mode 1"}, "cpu"},
-        // "gpu" is asked of the client as "direct".
-        {2, false, false, {"gpu context in mode 3", "cpu context in mode 3"}, "gpu"},
+        // The client is asked for the mode itself: "gpu" and "direct" make different contexts.
+        {2, false, false, {"gpu context in mode 2", "cpu context in mode 2"}, "gpu"},
         {3, false, false, {"gpu context in mode 3", "cpu context in mode 3"}, "direct"},
         {3, false, true, {"cpu context in mode 3"}, "direct"},
         {4, false, false, {"cpu context in mode 4"}, "windowless"},

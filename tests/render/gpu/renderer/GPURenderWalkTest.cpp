@@ -11,6 +11,7 @@
 #include "display/list/NodeDrawing.h"
 #include "player/movie/display/MovieNodeContent.h"
 #include "player/movie/display/MovieStageTree.h"
+#include "render/bitmap/BitmapRef.h"
 #include "render/gpu/shapes/GPURenderWalk.h"
 #include "render/window/DisplayList.h"
 #include "render/window/StageScaling.h"
@@ -241,6 +242,62 @@ TEST(GPURenderWalk, ACharacterIsReadOnceForEveryNodeAndFrame) {
     EXPECT_EQ(shapes.characterCount(), 1u);
     EXPECT_EQ(stage.gpuFrame(device, shapes), first) << "the kept shapes draw the same picture";
     EXPECT_EQ(shapes.characterCount(), 1u);
+}
+
+TEST(GPURenderWalk, ShapesAndTexturesGoWithTheirMovie) {
+    test::RendererDevice device(kWalkStageSize, kWalkStageSize);
+    LUMIO_REQUIRE_RENDERER(device);
+    const WalkScene& scene = kWalkScenes[9];  // shapes, bitmaps and a bitmap fill
+    GPUCharacterShapes shapes;
+    std::vector<uint32_t> firstFrame;
+    size_t held = 0;
+    {
+        WalkStage first(scene);
+        firstFrame = first.gpuFrame(device, shapes);
+        held = shapes.characterCount();
+        EXPECT_GT(held, 0u);
+    }
+    // The next walk drops what the unloaded movie's characters left; the movie loaded after it
+    // gets shapes and textures of its own, made from its own pixels.
+    WalkStage second(scene);
+    EXPECT_EQ(second.gpuFrame(device, shapes), firstFrame);
+    EXPECT_EQ(shapes.characterCount(), held);
+}
+
+TEST(GPURenderWalk, ABitmapObjectIsUploadedAgainWhenItsPixelsChange) {
+    test::RendererDevice device(kWalkStageSize, kWalkStageSize);
+    LUMIO_REQUIRE_RENDERER(device);
+    constexpr int32_t kWidth = 24, kHeight = 16;
+    auto pixels = std::make_shared<NativeBitmapData>(10, kWidth, kHeight, false, 0u);
+    CharacterRecord record;
+    record.kind = CharacterKind::BitmapObject;
+    record.bitmap = std::make_shared<BitmapRef>(pixels, nullptr);
+    record.bounds = {0, kWidth * 20, 0, kHeight * 20};
+    WalkStage stage(WalkScene{"a bitmap object over a shape", {{3, 1}}});
+    SObject* picture = stage.tree.node("picture", false);
+    picture->setCharacter(&record, static_cast<int32_t>(record.kind));
+    picture->set(SObjectFlag::Visible);
+    picture->depth = 2;
+    picture->matrix.tx = 200;
+    picture->matrix.ty = 300;
+    ChildList::insertByDepth(*stage.root, *picture);
+    GPUCharacterShapes shapes;
+    for (const uint32_t colour : {0xff2060c0u, 0xffc04020u}) {
+        SCOPED_TRACE(colour);
+        for (int32_t y = 0; y < kHeight; ++y) {
+            for (int32_t x = 0; x < kWidth; ++x) pixels->setPixel32(x, y, colour);
+        }
+        picture->invalidate(bits(SObjectFlag::Dirty));
+        stage.window.invalidateAll();
+        stage.window.requestCalc();
+        stage.window.render();
+        const std::vector<uint32_t> gpu = stage.gpuFrame(device, shapes);
+        const std::vector<uint32_t> cpu = test::surfaceArgb(stage.context.surface());
+        EXPECT_EQ(gpu[23 * kWalkStageSize + 22], colour) << "the middle of the bitmap shows its pixels";
+        const test::ImageComparison c = test::compareImages(gpu, cpu, kWalkStageSize, kWalkStageSize);
+        EXPECT_LE(c.maxInteriorDiff, 4);
+        EXPECT_GE(c.psnr, 20.0);
+    }
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ private:
 
 class NoBitmaps final : public ShapeDefinitionSource {
 public:
-    GPUTextureSource* bitmapTexture(uint16_t) override { return nullptr; }
+    GPUBitmapTexture* bitmapTexture(uint16_t) override { return nullptr; }
 };
 
 // The records of a 100 x 100 square filled with style 1 (fill bits 1, line bits `lineBits`).

@@ -12,22 +12,27 @@ namespace lumio {
 
 class GLLayerHost;
 class OpenGLDirectDisplayContext;
+class OpenGLGPUDisplayContext;
 
-// The "direct" display of a view: the GL device's direct display context over the host's layer. The
-// stage window is rasterised on the CPU into the context's writable stage texture; present draws the
-// changed rectangles of the texture into the layer. To the GL device this object is the display's
-// view: it answers the stage's colour and the rectangles repainted since the last present.
-class DirectViewDisplayContext final : public ViewDisplayContext, private GLDisplayView {
+// A GPU display of a view over the host's layer, of one of the GL device's two kinds. "gpu": the
+// stage window's frames are drawn by the GL render interface into the stage texture (trees the
+// render interface cannot draw are rasterised into it). "direct": the stage window is rasterised
+// on the CPU into the context's writable stage texture. Present draws the changed rectangles into
+// the layer. To the GL device this object is the display's view: it answers the stage's colour and
+// the rectangles repainted since the last present.
+class GLViewDisplayContext final : public ViewDisplayContext, private GLDisplayView {
 public:
+    enum class Kind : uint32_t { Gpu = 2, Direct = 3 };  // as the view's draw modes number them
+
     // Null when the context cannot be initialised on the host's layer at that size.
-    [[nodiscard]] static std::unique_ptr<DirectViewDisplayContext> create(DisplayList& window, GLLayerHost& layer,
-                                                                          int32_t width, int32_t height);
-    ~DirectViewDisplayContext() override;
+    [[nodiscard]] static std::unique_ptr<GLViewDisplayContext> create(Kind kind, DisplayList& window, GLLayerHost& layer,
+                                                                      int32_t width, int32_t height);
+    ~GLViewDisplayContext() override;
 
     [[nodiscard]] DisplayContext& windowContext() override;
     [[nodiscard]] bool isGpu() const override { return true; }
     [[nodiscard]] OpenGLDisplayContext* glDisplay() override;
-    [[nodiscard]] uint32_t drawMode() const override { return 3; }
+    [[nodiscard]] uint32_t drawMode() const override { return static_cast<uint32_t>(kind_); }
     bool makeCurrent() override;
     [[nodiscard]] bool surfaceValid() const override;
     [[nodiscard]] SRECT surfaceRect() const override { return SRECT{0, width_, 0, height_}; }
@@ -43,18 +48,22 @@ public:
                                                                int32_t flags) override;
 
 private:
-    DirectViewDisplayContext(DisplayList& window, int32_t width, int32_t height);
+    GLViewDisplayContext(Kind kind, DisplayList& window, int32_t width, int32_t height);
 
     // ---- GLDisplayView ----------------------------------------------------------------------------------
     [[nodiscard]] std::optional<uint32_t> backgroundColour() const override;
-    [[nodiscard]] int32_t renderMode() const override { return 3; }
+    [[nodiscard]] int32_t renderMode() const override { return static_cast<int32_t>(kind_); }
     [[nodiscard]] SRECT contentRect() const override { return SRECT{0, width_, 0, height_}; }
     [[nodiscard]] SRECT viewRect() const override { return SRECT{0, width_, 0, height_}; }
     [[nodiscard]] std::span<const SRECT> dirtyRects() const override { return dirty_; }
     void reportGPUOutOfMemory() override { outOfMemory_ = true; }
 
+    Kind kind_;
     DisplayList& window_;
-    std::unique_ptr<OpenGLDirectDisplayContext> context_;
+    std::unique_ptr<OpenGLDisplayContext> context_;
+    // The same context as its kind (one of the two set), for what only that kind offers.
+    OpenGLGPUDisplayContext* gpuContext_ = nullptr;
+    OpenGLDirectDisplayContext* directContext_ = nullptr;
     int32_t width_;
     int32_t height_;
     std::vector<SRECT> dirty_;

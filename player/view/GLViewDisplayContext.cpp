@@ -1,0 +1,99 @@
+#include "player/view/GLViewDisplayContext.h"
+
+#include "render/gpu/BitmapSurface.h"
+#include "render/gpu/gl/GLRenderTextureSurface.h"
+#include "render/gpu/gl/LayerGPUContext.h"
+#include "render/gpu/gl/OpenGLDirectDisplayContext.h"
+#include "render/gpu/gl/OpenGLGPUDisplayContext.h"
+#include "render/gpu/renderer/GLRenderInterface.h"
+#include "render/window/DisplayList.h"
+
+namespace lumio {
+
+std::unique_ptr<GLViewDisplayContext> GLViewDisplayContext::create(Kind kind, DisplayList& window, GLLayerHost& layer,
+                                                                   int32_t width, int32_t height) {
+    if (width <= 0 || height <= 0 || !layer.makeCurrent()) return nullptr;
+    std::unique_ptr<GLViewDisplayContext> made(new GLViewDisplayContext(kind, window, width, height));
+    GLDisplayView& view = *made;
+    auto platform = std::make_unique<LayerGPUContext>(layer);
+    if (kind == Kind::Gpu) {
+        auto context = std::make_unique<OpenGLGPUDisplayContext>(view, std::move(platform), width, height);
+        // The stage window's frames are drawn by the GL render interface, made when first asked for.
+        attachGLRenderInterface(*context);
+        made->gpuContext_ = context.get();
+        made->context_ = std::move(context);
+    } else {
+        auto context = std::make_unique<OpenGLDirectDisplayContext>(view, std::move(platform), width, height);
+        made->directContext_ = context.get();
+        made->context_ = std::move(context);
+    }
+    if (!made->context_->initialize()) return nullptr;
+    return made;
+}
+
+GLViewDisplayContext::GLViewDisplayContext(Kind kind, DisplayList& window, int32_t width, int32_t height)
+    : kind_(kind), window_(window), width_(width), height_(height) {}
+
+GLViewDisplayContext::~GLViewDisplayContext() = default;
+
+DisplayContext& GLViewDisplayContext::windowContext() { return *context_; }
+
+OpenGLDisplayContext* GLViewDisplayContext::glDisplay() { return context_.get(); }
+
+bool GLViewDisplayContext::makeCurrent() { return context_->makeCurrent(); }
+
+bool GLViewDisplayContext::surfaceValid() const {
+    BitmapSurface* stage = context_->stageSurface();
+    return !outOfMemory_ && stage != nullptr && stage->isValid();
+}
+
+bool GLViewDisplayContext::needsResize(int32_t width, int32_t height) const {
+    return width != width_ || height != height_ || context_->needsReconfigure(width, height);
+}
+
+bool GLViewDisplayContext::resize(int32_t width, int32_t height) {
+    if (!context_->reconfigure(width, height)) return false;
+    width_ = width;
+    height_ = height;
+    return true;
+}
+
+void GLViewDisplayContext::drawRect(DisplayList& window, const SRECT& rect) {
+    window.renderRects(&rect, 1);
+    dirty_.push_back(rect);
+}
+
+void GLViewDisplayContext::drawStageOverlay(const StageOverlay& overlay, const SRECT& place, double scale,
+                                            const SRECT& clip) {
+    // The overlay is painted on the CPU into the stage surface, as rasterised frames are; the
+    // "gpu" kind's surface is the screen, which takes the painted rows at once.
+    BitmapSurface* stage = context_->stageSurface();
+    if (stage == nullptr) return;
+    drawStageOverlayOn(*stage, overlay, place, scale, clip);
+    if (auto* screen = dynamic_cast<GLRenderTextureSurface*>(stage); screen != nullptr && kind_ == Kind::Gpu) {
+        screen->drawKeptRowsIn(std::span<const SRECT>(&clip, 1));
+    }
+}
+
+void GLViewDisplayContext::present() {
+    context_->present();
+    dirty_.clear();
+}
+
+int32_t GLViewDisplayContext::planeCount() const { return context_->videoPlaneCount(); }
+
+void GLViewDisplayContext::releaseGpuLockHolder() { context_->lock().noteHolder(nullptr, GPULockReason::Initial); }
+
+std::unique_ptr<BitmapSurface> GLViewDisplayContext::createSurface(int32_t width, int32_t height, uint32_t format,
+                                                                   int32_t flags) {
+    if (gpuContext_ != nullptr) return gpuContext_->createSurface(width, height, format, flags);
+    return directContext_->createSurface(width, height, format, flags);
+}
+
+std::optional<uint32_t> GLViewDisplayContext::backgroundColour() const {
+    const uint32_t colour = window_.backgroundColor();
+    if (colour == DisplayList::kNoBackground) return std::nullopt;
+    return colour & 0xffffffu;
+}
+
+}  // namespace lumio
