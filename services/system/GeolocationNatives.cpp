@@ -23,15 +23,21 @@ namespace {
 // Content of API version 68 and below always asks to locate always.
 constexpr int32_t kLastApiVersionAlwaysLocating = 68;
 
-bool locatesAlways(MethodEnv* env) {
+int32_t locationApiVersion(MethodEnv* env) {
     auto* vm = dynamic_cast<lumio::PlayerVmCore*>(env->core());
     lumio::CorePlayer* player = vm != nullptr ? vm->owner().player() : nullptr;
-    return player != nullptr && player->apiVersion <= kLastApiVersionAlwaysLocating;
+    return player != nullptr ? player->apiVersion : lumio::CorePlayer::kInitialApiVersion;
+}
+
+bool locatesAlways(MethodEnv* env) { return locationApiVersion(env) <= kLastApiVersionAlwaysLocating; }
+
+std::string locationPermissionStatus(MethodEnv* env) {
+    return host::PermissionManager::instance().status(host::kLocationPermission, locationApiVersion(env));
 }
 
 // PermissionError 3800 naming "Geolocation" unless the user allowed the location.
 void requireLocationPermission(MethodEnv* env) {
-    const std::string_view status = host::locationSource().permissionStatus();
+    const std::string status = locationPermissionStatus(env);
     if (status == "granted" || status == "onlyWhenInUse") return;
     auto& vm = static_cast<lumio::PlayerVmCore&>(*env->core());
     const String* const arguments[] = {env->core()->newStringLatin1("Geolocation")};
@@ -61,9 +67,8 @@ void GeolocationObject::listenerRemoved(String* type) {
     if (!registered()) host::locationSource().removeClient(this);
 }
 
-void GeolocationObject::requestPermission() {
-    permissionRequested_ = true;
-    host::locationSource().requestPermission();
+void GeolocationObject::requestPermission(int32_t apiVersion) {
+    host::PermissionManager::instance().requestPermission(*this, host::kLocationPermission, apiVersion);
 }
 
 void GeolocationObject::locationStatusNotice(bool muted) {
@@ -76,10 +81,9 @@ void GeolocationObject::locationStatusNotice(bool muted) {
     });
 }
 
-void GeolocationObject::locationPermissionNotice(std::string_view status) {
+void GeolocationObject::onPermissionResult(int32_t /*kind*/, std::string_view status) {
     lumio::PlayerVmCore* vmCore = sensorCore();
-    if (vmCore == nullptr || !permissionRequested_) return;
-    permissionRequested_ = false;
+    if (vmCore == nullptr) return;
     const std::string text(status);
     vmCore->runEngineWork(std::nullopt, ".player.sensor", this, [&] {
         (void)dispatchPermissionEvent(vmCore->constantString(lumio::ConstantString::PermissionStatus), false, false,
@@ -105,8 +109,7 @@ ClassClosure* Geolocation_createClass(DispatchTable* classTable) {
 bool Geolocation_static_get_isSupported(MethodEnv* /*env*/, ClassClosure* /*cls*/) { return true; }
 
 String* Geolocation_static_get_permissionStatus(MethodEnv* env, ClassClosure* /*cls*/) {
-    const std::string status(host::locationSource().permissionStatus());
-    return env->core()->internStringLatin1(status.c_str());
+    return env->core()->internStringLatin1(locationPermissionStatus(env).c_str());
 }
 
 void Geolocation_ctor(MethodEnv* env, GeolocationObject* /*self*/) {
@@ -122,7 +125,7 @@ void Geolocation_setRequestedUpdateInterval(MethodEnv* env, GeolocationObject* s
 
 void Geolocation_requestPermission(MethodEnv* env, GeolocationObject* self) {
     if (locatesAlways(env)) host::locationSource().alwaysUse = true;
-    self->requestPermission();
+    self->requestPermission(locationApiVersion(env));
 }
 
 bool Geolocation_get_locationAlwaysUsePermission(MethodEnv* env, GeolocationObject* /*self*/) {

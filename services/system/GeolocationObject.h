@@ -3,13 +3,15 @@
 #include <string_view>
 
 #include "services/system/SensorObject.h"
+#include "shell/host/PermissionManager.h"
 
 namespace vexcore {
 
-// The native object of lumio.sensors::Geolocation. While registered with the location source it hears
-// the source's notices: a muted state change dispatches "status", and a permission answer dispatches
-// "permissionStatus" when this object asked for permission since the last answer.
-class GeolocationObject final : public SensorObject, public host::LocationNoticeClient {
+// The native object of lumio.sensors::Geolocation. While registered with the location source a muted
+// state change dispatches "status"; the answer to its permission request dispatches "permissionStatus".
+class GeolocationObject final : public SensorObject,
+                                public host::LocationNoticeClient,
+                                public host::PermissionListener {
 public:
     GeolocationObject(DispatchTable* vtable, ScriptObject* delegate);
     ~GeolocationObject() override;
@@ -17,16 +19,13 @@ public:
 
     void listenerAdded(String* type) override;
     void listenerRemoved(String* type) override;
-    void requestPermission();
+    void requestPermission(int32_t apiVersion);
 
     void locationStatusNotice(bool muted) override;
-    void locationPermissionNotice(std::string_view status) override;
+    void onPermissionResult(int32_t kind, std::string_view status) override;
 
 protected:
     void dispatchUpdate(const host::SensorReading& reading, double timestamp) override;
-
-private:
-    bool permissionRequested_ = false;
 };
 
 }  // namespace vexcore

@@ -5,6 +5,7 @@
 #include <tuple>
 #include <utility>
 
+#include "shell/host/PermissionManager.h"
 #include "shell/host/UserDefaults.h"
 
 namespace host {
@@ -74,18 +75,14 @@ std::string_view LocationSource::permissionStatus() const {
     }
 }
 
-// A notice reaches the sensors registered now; one leaving during the notice is not told.
-void LocationSource::tellClients(const std::function<void(LocationNoticeClient&)>& notice) {
-    const std::vector<LocationNoticeClient*> clients = clients_;
-    for (LocationNoticeClient* client : clients) {
-        if (std::find(clients_.begin(), clients_.end(), client) != clients_.end()) notice(*client);
-    }
-}
-
 void LocationSource::statusNotice(bool muted, bool forced) {
     if (!forced && muted == muted_) return;
     muted_ = muted;
-    tellClients([muted](LocationNoticeClient& client) { client.locationStatusNotice(muted); });
+    // A sensor leaving during the notice is not told.
+    const std::vector<LocationNoticeClient*> clients = clients_;
+    for (LocationNoticeClient* client : clients) {
+        if (std::find(clients_.begin(), clients_.end(), client) != clients_.end()) client->locationStatusNotice(muted);
+    }
 }
 
 void LocationSource::setLocation(double timestamp, const std::vector<double>& values) {
@@ -115,13 +112,7 @@ void LocationSource::setAuthorization(int status) {
     const std::string_view result = permissionStatus();
     statusNotice(result == "denied" || result == "unknown", old == 0 && status != 0);
     if (status == old) return;
-    tellClients([result](LocationNoticeClient& client) { client.locationPermissionNotice(result); });
-}
-
-void LocationSource::requestPermission() {
-    if (authorization_ == 0) return;
-    const std::string_view status = permissionStatus();
-    tellClients([status](LocationNoticeClient& client) { client.locationPermissionNotice(status); });
+    PermissionManager::instance().notify(kLocationPermission, result);
 }
 
 LocationSource& locationSource() {

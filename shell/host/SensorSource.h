@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -56,12 +55,10 @@ private:
 [[nodiscard]] SensorReading rotationReading(double timestamp, double w, double x, double y, double z,
                                             int64_t deviceOrientation);
 
-// What the location source tells its registered sensors: a muted state change and the user's answer
-// to a permission request ("granted", "onlyWhenInUse" or "denied").
+// What the location source tells its registered sensors: a muted state change.
 class LocationNoticeClient {
 public:
     virtual void locationStatusNotice(bool muted) = 0;
-    virtual void locationPermissionNotice(std::string_view status) = 0;
 
 protected:
     ~LocationNoticeClient() = default;
@@ -71,7 +68,8 @@ protected:
 // vertical accuracy (metres), speed (metres per second) and heading (degrees). The authorisation is
 // the user's answer as the device numbers it (0 not determined, 1 restricted, 2 denied, 3 always,
 // 4 when in use); the source is muted unless authorised, or after a "location use denied" failure
-// until the next location arrives.
+// until the next location arrives. A change of the authorisation is the user's answer to the
+// permission manager's location requests.
 class LocationSource final : public SensorSource {
 public:
     static constexpr int kLocationDeniedError = 1;
@@ -89,9 +87,6 @@ public:
     void setHeading(double timestamp, double degrees);
     void fail(int code);
     void setAuthorization(int status);
-    // Asks the user: an answer already given is told again at once (so every request is answered);
-    // otherwise the answer arrives with the next authorisation change.
-    void requestPermission();
 
     bool alwaysUse = false;
     bool pausesUpdates = true;
@@ -101,7 +96,6 @@ public:
 
 private:
     void statusNotice(bool muted, bool forced);
-    void tellClients(const std::function<void(LocationNoticeClient&)>& notice);
 
     std::vector<LocationNoticeClient*> clients_;
     int authorization_ = 0;

@@ -68,34 +68,27 @@ TEST(SensorSourceTest, RotationFollowsTheDeviceOrientation) {
 // Records what the location source tells its sensors.
 struct LocationNotices final : LocationNoticeClient {
     void locationStatusNotice(bool muted) override { heard.push_back(muted ? "muted" : "unmuted"); }
-    void locationPermissionNotice(std::string_view status) override { heard.emplace_back(status); }
     std::vector<std::string> heard;
 };
 
-// The first answer forces a status notice; later changes tell a status only when the muted state
-// changes, and a permission result whenever the authorisation changes; a request answered before is
-// answered again at once; a removed client hears nothing.
-TEST(SensorSourceTest, LocationPermissionAndMutedNotices) {
+// The first answer forces a status notice even when the muted state stays; later changes tell a status
+// only when the muted state changes; a removed client hears nothing.
+TEST(SensorSourceTest, LocationMutedNotices) {
     LocationSource source;
     LocationNotices notices;
     source.addSensor();
     source.addClient(&notices);
     EXPECT_TRUE(source.muted());
     EXPECT_EQ(source.permissionStatus(), "unknown");
-    source.requestPermission();
-    EXPECT_TRUE(notices.heard.empty());
+    source.setAuthorization(2);
     source.setAuthorization(4);
     source.setAuthorization(3);
-    source.setAuthorization(3);
-    source.requestPermission();
-    EXPECT_EQ(notices.heard, (std::vector<std::string>{"unmuted", "onlyWhenInUse", "granted", "granted"}));
-    notices.heard.clear();
-    source.setAuthorization(2);
-    EXPECT_EQ(notices.heard, (std::vector<std::string>{"muted", "denied"}));
+    source.setAuthorization(5);
+    EXPECT_EQ(notices.heard, (std::vector<std::string>{"muted", "unmuted", "muted"}));
     EXPECT_EQ(source.permissionStatus(), "denied");
     source.removeClient(&notices);
     source.setAuthorization(3);
-    EXPECT_EQ(notices.heard.size(), 2u);
+    EXPECT_EQ(notices.heard.size(), 3u);
     source.removeSensor();
 }
 
