@@ -11,6 +11,7 @@
 #include "player/core/FrameContent.h"
 #include "player/core/LumioKey.h"
 #include "player/core/NativeTextInput.h"
+#include "player/core/PlayerEntry.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/view/PlayerStage.h"
 #include "services/webview/HostWebView.h"
@@ -128,11 +129,7 @@ public:
                 controller_.proximityStateChanged(event.word == "on");
                 return;
             case host::InputVerb::Sensor:
-                // A reading of the accelerometer, at the host clock's time.
-                if (event.word == "accel") {
-                    host::accelerometerSource().setReading(
-                        {static_cast<double>(clock_.monotonicNanos()) / 1e6, event.values});
-                }
+                deliverSensorLine(event);
                 return;
             case host::InputVerb::Audio:
                 if (event.word == "interruption") {
@@ -291,6 +288,33 @@ private:
         }
         pendingTouches_.clear();
         touches_.release();
+    }
+
+    // A reading or notice of a sensor source, at the host clock's time.
+    void deliverSensorLine(const host::InputEvent& event) {
+        const double now = static_cast<double>(clock_.monotonicNanos()) / 1e6;
+        const std::vector<double>& values = event.values;
+        host::LocationSource& location = host::locationSource();
+        if (event.word == "accel") {
+            host::accelerometerSource().setReading({now, values});
+        } else if (event.word == "rotation") {
+            host::deviceRotationSource().setReading(host::rotationReading(
+                now, values[0], values[1], values[2], values[3], ios::CTStandaloneViewController::deviceOrientation()));
+        } else {
+            // The location source's notices reach the location sensors, so they run inside the player.
+            lumio::PlayerEntry entry(view_.existingPlayer());
+            (void)entry.run([&] {
+                if (event.word == "location") {
+                    location.setLocation(now, values);
+                } else if (event.word == "heading") {
+                    location.setHeading(now, values[0]);
+                } else if (event.word == "error") {
+                    location.fail(static_cast<int>(values[0]));
+                } else if (event.word == "auth") {
+                    location.setAuthorization(static_cast<int>(values[0]));
+                }
+            });
+        }
     }
 
     // A key down is the key down and its press (the character or command it types); a key up ends it.

@@ -68,6 +68,8 @@ protected:
     // Dispatches the "update" event of the kind from the reading's values and the event time.
     virtual void dispatchUpdate(const host::SensorReading& reading, double timestamp) = 0;
     [[nodiscard]] lumio::PlayerVmCore* sensorCore() const;
+    // From the first "update", "status" or other listener until the last one leaves.
+    [[nodiscard]] bool registered() const { return registered_; }
 
 private:
     void startTimer();

@@ -230,7 +230,27 @@ std::string readArguments(const VerbEntry& entry, std::span<const Word> args, In
                 if (!number) return "sensor values must be numbers, not \"" + value.text + "\"";
                 event.values.push_back(*number);
             }
-            if (event.word == "accel" && event.values.size() != 3) return "sensor accel takes X Y Z";
+            // The values each kind takes; other kinds are read and ignored.
+            static constexpr std::pair<std::string_view, std::pair<size_t, std::string_view>> kSensorValues[] = {
+                {"accel", {3, "X Y Z"}},
+                {"rotation", {4, "W X Y Z"}},
+                {"location", {6, "LAT LON ALT HACC VACC SPEED"}},
+                {"heading", {1, "DEG"}},
+                {"error", {1, "CODE"}},
+                {"auth", {1, "STATUS"}},
+            };
+            for (const auto& [kind, shape] : kSensorValues) {
+                if (event.word == kind && event.values.size() != shape.first) {
+                    return "sensor " + event.word + " takes " + std::string(shape.second);
+                }
+            }
+            if (event.word == "error" && !(std::trunc(event.values[0]) == event.values[0] && std::fabs(event.values[0]) < 1e9)) {
+                return "sensor error takes a whole CODE";
+            }
+            if (event.word == "auth" && !(event.values[0] == 0 || event.values[0] == 1 || event.values[0] == 2 ||
+                                          event.values[0] == 3 || event.values[0] == 4)) {
+                return "sensor auth takes a STATUS from 0 to 4";
+            }
             return "";
         }
         case InputVerb::Audio: {
