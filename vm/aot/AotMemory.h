@@ -8,8 +8,8 @@
 // against their guarded copies whenever they are read from the environment; a mismatch means the
 // process memory was overwritten and stops the process at once. Values are little-endian, without
 // alignment requirements. Typed compiled code keeps a view of the memory and accesses it inline
-// (AotTyped.h), reading the view through aotDomainMemoryView; the functions below read it anew for
-// each access.
+// (AotElements.h), reading the view through aotDomainMemoryView; the functions below read it anew
+// for each access.
 
 #include <cstdint>
 

@@ -19,7 +19,7 @@ class VmCore;
 
 // The global memory's start and size as code that addresses it directly keeps them. Compiled code
 // holds one between the points where code that may replace or resize the memory can run; a size of
-// 0 stands for a view not read yet.
+// 0 stands for a view not read yet or out of date.
 struct GlobalMemoryView {
     uint8_t* base = nullptr;
     // Never above kMaxMemorySize; 64 bits wide for the bounds tests of 32-bit addresses.

@@ -574,7 +574,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
                                    : TypedForm::Atom;
         if (isNative(form)) take += sv(0, form) + " = " + convertText("caught", TypedForm::Atom, form) + "; ";
       }
-      // Whatever threw may have replaced the memory.
+      // What threw, or the caught value's conversion, may have run code that replaced the memory.
       if (keepsMemoryView_) take += "memoryView.size = 0; ";
       code_ += "      case " + num(static_cast<std::int64_t>(h)) + ": st.resetScopes(); " + take + "goto " +
                label(body_.handlers[h].target) + ";\n";
