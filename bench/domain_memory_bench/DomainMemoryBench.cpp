@@ -1,7 +1,7 @@
 // A 16 MiB domain memory read end to end, one run each: compiled fast memory loads summing every u8,
 // u16 and s32, ByteArray.readInt summing every int of the same bytes, and a C++ loop summing the
-// same s32 values straight from the bytes. Every run checks its sum against the loop's. Goal: each
-// compiled load at most 2x the C++ loop.
+// same s32 values straight from the bytes (vectorised, and one word at a time). Every run checks its
+// sum against the loop's. Goal: each compiled load at most 2x the C++ loop.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -44,6 +44,7 @@ void fillMemory(uint8_t* bytes) {
 }
 
 // The C++ loop: every little-endian s32 of the bytes, summed with wrap-around as script ints do.
+// The C++ compiler vectorises it.
 int32_t sumS32(const uint8_t* bytes) {
     uint32_t sum = 0;
     for (int32_t at = 0; at < kMemorySize; at += 4) {
@@ -157,5 +158,25 @@ void CppLoopS32(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kMemorySize);
 }
 BENCHMARK(CppLoopS32)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same loop one word at a time, as compiled script code (which checks every address and polls
+// for interrupts on its back edges) runs it.
+[[gnu::noinline, gnu::optimize("no-tree-vectorize")]] int32_t sumS32Scalar(const uint8_t* bytes) {
+    uint32_t sum = 0;
+    for (int32_t at = 0; at < kMemorySize; at += 4) {
+        int32_t value;
+        std::memcpy(&value, bytes + at, 4);
+        sum += static_cast<uint32_t>(value);
+    }
+    return static_cast<int32_t>(sum);
+}
+
+void CppScalarLoopS32(benchmark::State& state) {
+    std::vector<uint8_t> bytes(kMemorySize);
+    fillMemory(bytes.data());
+    for (auto _ : state) benchmark::DoNotOptimize(sumS32Scalar(bytes.data()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kMemorySize);
+}
+BENCHMARK(CppScalarLoopS32)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

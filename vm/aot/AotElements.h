@@ -5,8 +5,15 @@
 // length is read and written in place, in its native form; any other index (out of range, appending
 // at the length, a Number index) goes through the typed element entry points, under the vector's own
 // rules. The object is the non-null object boundObject gave, of the kind the verifier proved.
+//
+// The global memory of the running code's domain, by address: the body keeps a view of it (its base
+// and size, GlobalMemoryView) and tests each access against the view inline. An access past the
+// view's end reads the view again (aotDomainMemoryView: the guard check, and RangeError #1506 where
+// the memory really ends), as does the first access after code that may have replaced or resized
+// the memory, after which the translator leaves the view's size 0.
 
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "vm/aot/AotOps.h"
@@ -15,6 +22,27 @@
 #include "vm/aot/AotMemory.h"
 
 namespace vexcore::aot::typed {
+
+// ---- Global memory ----------------------------------------------------------------------------------------------
+
+// Value at address of the memory, little-endian and unaligned.
+template <typename Value>
+[[nodiscard]] inline Value loadMemory(vexcore::MethodEnv* env, vexcore::GlobalMemoryView& view, uint32_t address) {
+    if (uint64_t{address} + sizeof(Value) > view.size) [[unlikely]] {
+        view = vexcore::aotDomainMemoryView(env, address, sizeof(Value));
+    }
+    Value value;
+    std::memcpy(&value, view.base + address, sizeof(Value));
+    return value;
+}
+
+template <typename Value>
+inline void storeMemory(vexcore::MethodEnv* env, vexcore::GlobalMemoryView& view, uint32_t address, Value value) {
+    if (uint64_t{address} + sizeof(Value) > view.size) [[unlikely]] {
+        view = vexcore::aotDomainMemoryView(env, address, sizeof(Value));
+    }
+    std::memcpy(view.base + address, &value, sizeof(Value));
+}
 
 // Whether an int or uint index names an entry below the length.
 template <typename Index>

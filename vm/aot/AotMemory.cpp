@@ -4,7 +4,8 @@
 #include <type_traits>
 
 #include "vm/builtins/ArrayObject.h"
-#include "vm/core/InterpreterOps.h"
+#include "vm/core/BlockEnv.h"
+#include "vm/core/MethodEnv.h"
 #include "vm/runtime/Toplevel.h"
 #include "vm/aot/AotFrames.h"
 #include "vm/runtime/AotValue.h"
@@ -13,9 +14,10 @@ namespace vexcore {
 
 namespace {
 
-// The checked address of size bytes at address (the interpreter's check: guard, then bounds).
+// The checked address of size bytes at address.
 [[nodiscard]] uint8_t* memoryAt(CallFrame* frame, int32_t address, uint32_t size) {
-    return InterpreterOps::memoryAt(aotFrameEnv(frame), VmCore::intToAtom(address), size);
+    const auto at = static_cast<uint32_t>(address);
+    return aotDomainMemoryView(aotFrameEnv(frame), at, size).base + at;
 }
 
 template <typename Value>
@@ -87,6 +89,12 @@ void aotDomainStoreFloat32(CallFrame* frame, int32_t address, double value) {
 }
 
 void aotDomainStoreFloat64(CallFrame* frame, int32_t address, double value) { store(frame, address, value); }
+
+GlobalMemoryView aotDomainMemoryView(MethodEnv* env, uint32_t address, uint32_t width) {
+    const GlobalMemoryView view = env->blockEnv()->domainEnv()->checkedMemory();
+    if (uint64_t{address} + width > view.size) aotThrowDomainMemoryRangeError(env);
+    return view;
+}
 
 void aotThrowDomainMemoryRangeError(MethodEnv* env) { env->toplevel()->throwRangeError(ErrorId::InvalidRange); }
 

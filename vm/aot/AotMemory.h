@@ -4,13 +4,17 @@
 // of arrays and objects. Conventions as in AotFrames.h.
 //
 // Global memory: addresses are signed 32-bit; an access of N bytes needs 0 <= address <= size - N
-// (RangeError #1506 otherwise, nothing read or written). Every access first checks the memory's
-// base and size against their guarded copies; a mismatch means the process memory was overwritten
-// and stops the process at once. Values are little-endian, without alignment requirements.
+// (RangeError #1506 otherwise, nothing read or written). The memory's base and size are checked
+// against their guarded copies whenever they are read from the environment; a mismatch means the
+// process memory was overwritten and stops the process at once. Values are little-endian, without
+// alignment requirements. Typed compiled code keeps a view of the memory and accesses it inline
+// (AotElements.h), reading the view through aotDomainMemoryView; the functions below read it anew
+// for each access.
 
 #include <cstdint>
 
 #include "vm/core/Atom.h"
+#include "vm/core/DomainEnv.h"
 
 namespace vexcore {
 
@@ -20,6 +24,11 @@ class MethodEnv;
 class ScriptObject;
 
 // ---- Global memory ------------------------------------------------------------------------------------------
+
+// The checked view of env's global memory, which must hold width bytes at address (RangeError #1506
+// otherwise). Out of line: compiled code reads it on its first access and after code that may have
+// replaced or resized the memory.
+[[nodiscard, gnu::cold]] GlobalMemoryView aotDomainMemoryView(MethodEnv* env, uint32_t address, uint32_t width);
 
 [[nodiscard]] uint32_t aotDomainLoadUint8(CallFrame* frame, int32_t address);
 [[nodiscard]] uint32_t aotDomainLoadUint16(CallFrame* frame, int32_t address);

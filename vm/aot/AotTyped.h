@@ -15,6 +15,7 @@
 #include "vm/aot/AotProperties.h"
 #include "vm/aot/AotStrings.h"
 #include "vm/core/DispatchTable.h"
+#include "vm/core/DomainEnv.h"
 #include "vm/core/InterpreterOps.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/Namespace.h"
@@ -199,6 +200,14 @@ template <typename T>
 // Loop back edges: a pending interrupt is delivered (the core read once per method).
 inline void backEdge(MethodState& st) {
     if (st.core->interruptPending()) [[unlikely]] st.core->checkInterruptForMethod(st.env);
+}
+// The same in a body that keeps a view of its global memory: code run for the interrupt may replace
+// or resize the memory, so the next access reads the view again.
+inline void memoryBackEdge(MethodState& st, vexcore::GlobalMemoryView& view) {
+    if (st.core->interruptPending()) [[unlikely]] {
+        st.core->checkInterruptForMethod(st.env);
+        view.size = 0;
+    }
 }
 // The code address of a callee that lsaotc compiled (its receiver an Atom, its parameters in their
 // native forms), else 0: the callee is then called through its invoke entry.

@@ -100,6 +100,11 @@ bool DomainEnv::guardMatches(const uint8_t* base, uint32_t size) const {
            (block->combined ^ cookies.b) == (baseWord ^ size);
 }
 
+GlobalMemoryView DomainEnv::checkedMemory() const {
+    if (!guardMatches(memoryBase_, memorySize_)) domainMemoryGuardStop();
+    return {memoryBase_, memorySize_};
+}
+
 bool DomainEnv::setGlobalMemory(DomainMemory* array, pelgc::RCObject* holder) {
     if (array == nullptr) {
         // Back to the default memory.

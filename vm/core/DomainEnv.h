@@ -17,6 +17,15 @@ class ScriptEnv;
 class Toplevel;
 class VmCore;
 
+// The global memory's start and size as code that addresses it directly keeps them. Compiled code
+// holds one between the points where code that may replace or resize the memory can run; a size of
+// 0 stands for a view not read yet or out of date.
+struct GlobalMemoryView {
+    uint8_t* base = nullptr;
+    // Never above kMaxMemorySize; 64 bits wide for the bounds tests of 32-bit addresses.
+    uint64_t size = 0;
+};
+
 // The run-time side of a domain for one toplevel: the environments of the scripts loaded into it,
 // and the global memory that compiled code reads and writes directly through base and size. The
 // memory is a byte array's bytes once one is installed, else a zeroed 1024-byte default buffer, so
@@ -76,8 +85,11 @@ public:
     void domainMemoryChanged(uint8_t* base, uint32_t length) noexcept override { globalMemoryChanged(base, length); }
     // The installed array is being destroyed: back to the default memory, without unsubscribing.
     void domainMemoryReleased() noexcept override;
-    // Whether base and size agree with the guard (compiled code's check before an access).
+    // Whether base and size agree with the guard.
     [[nodiscard]] bool guardMatches(const uint8_t* base, uint32_t size) const;
+    // Base and size for an access, checked against the guard first: a mismatch means the fields were
+    // overwritten and stops the process at once.
+    [[nodiscard]] GlobalMemoryView checkedMemory() const;
 
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
 

@@ -1,7 +1,6 @@
 #include "vm/core/InterpreterOps.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "vm/core/BlockEnv.h"
 #include "vm/core/BlockEnvDefinitionCache.h"
@@ -167,13 +166,9 @@ void InterpreterOps::throwDeleteUnsupported(MethodEnv* env, Atom value) {
 uint8_t* InterpreterOps::memoryAt(MethodEnv* env, Atom address, uint32_t size) {
     VmCore& core = *env->core();
     const uint32_t at = core.toUInt32(address);
-    DomainEnv* domainEnv = env->blockEnv()->domainEnv();
-    uint8_t* base = domainEnv->memoryBase();
-    const uint32_t memorySize = domainEnv->memorySize();
-    // A base or size that disagrees with the guard block means the fields were overwritten.
-    if (!domainEnv->guardMatches(base, memorySize)) std::abort();
-    if (uint64_t{at} + size > memorySize) env->interpreterToplevel()->throwRangeError(ErrorId::InvalidRange);
-    return base + at;
+    const GlobalMemoryView memory = env->blockEnv()->domainEnv()->checkedMemory();
+    if (uint64_t{at} + size > memory.size) env->interpreterToplevel()->throwRangeError(ErrorId::InvalidRange);
+    return memory.base + at;
 }
 
 }  // namespace vexcore

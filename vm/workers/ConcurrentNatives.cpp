@@ -1,6 +1,5 @@
 // The native methods of Mutex and Condition and the memory intrinsics casi32 and mfence.
 #include <atomic>
-#include <cstdlib>
 #include <optional>
 
 #include "builtin_glue.h"
@@ -124,17 +123,13 @@ void Condition_notifyAll(MethodEnv* env, ConditionObject* self) {
 
 int32_t Global_vex2_intrinsics_memory_casi32(MethodEnv* env, ScriptObject* /*global*/, int32_t address,
                                               int32_t expected, int32_t replacement) {
-    DomainEnv* domainEnv = callerDomainEnv(env);
-    uint8_t* base = domainEnv->memoryBase();
-    const uint32_t size = domainEnv->memorySize();
-    // Memory fields that disagree with their guarded copies were overwritten: nothing can go on.
-    if (!domainEnv->guardMatches(base, size)) std::abort();
+    const GlobalMemoryView memory = callerDomainEnv(env)->checkedMemory();
     // An aligned word wholly inside the memory (which is never smaller than 1024 bytes).
     const auto at = static_cast<uint32_t>(address);
-    if (at % 4 != 0 || uint64_t{at} + 4 > size) env->toplevel()->throwRangeError(ErrorId::InvalidRange);
+    if (at % 4 != 0 || uint64_t{at} + 4 > memory.size) env->toplevel()->throwRangeError(ErrorId::InvalidRange);
     // The answer is the word before the attempt: the expected value exactly when the swap took place.
     int32_t previous = expected;
-    std::atomic_ref<int32_t>(*reinterpret_cast<int32_t*>(base + at))
+    std::atomic_ref<int32_t>(*reinterpret_cast<int32_t*>(memory.base + at))
         .compare_exchange_strong(previous, replacement, std::memory_order_seq_cst);
     return previous;
 }

@@ -1,7 +1,8 @@
 // Application domains: definitions looked up by name (2007, 2131), domains made by script and their
 // parents, the domain memory that the fast memory loads and stores address (1504 below 1024 bytes,
 // the same bytes a ByteArray reads, 1506 past the end, resizes followed, the built-in memory back
-// after null), the loader context's fields, the security domain object (2012 for scripts), the
+// after null, every access after calls, throws and conversions that replace, move or resize the
+// memory addressing it as they left it), the loader context's fields, the security domain object (2012 for scripts), the
 // remaining Security settings of application content and the sandbox bridge's value copies.
 package {
   import lumio.display.MovieClip;
@@ -18,10 +19,27 @@ package {
   import lumio.utils.Endian;
   import vex2.intrinsics.memory.*;
 
+  // A number that installs a domain memory when it is converted.
+  class Replacing {
+    private var bytes:ByteArray;
+    private var value:int;
+
+    public function Replacing(bytes:ByteArray, value:int) {
+      this.bytes = bytes;
+      this.value = value;
+    }
+
+    public function valueOf():int {
+      ApplicationDomain.currentDomain.domainMemory = bytes;
+      return value;
+    }
+  }
+
   public class application_domains extends MovieClip {
     public function application_domains() {
       definitions();
       domainMemory();
+      memoryFollowed();
       loaderContexts();
       securityDomains();
     }
@@ -115,6 +133,59 @@ package {
       current.domainMemory = null;
       trace("back to built-in", current.domainMemory, li8(100), li32(1020));
       attempt("built-in past the end again", function():int { return li8(1024); });
+    }
+
+    // Each access below comes after code that replaced, moved, resized or threw, and must address
+    // the memory as that code left it.
+    private function memoryFollowed():void {
+      var current:ApplicationDomain = ApplicationDomain.currentDomain;
+      var first:ByteArray = filledMemory(1024, 1);
+      var second:ByteArray = filledMemory(2048, 2);
+      current.domainMemory = first;
+      var sum:int = 0;
+      for (var i:int = 0; i < 8; i++) {
+        sum += li8(1000);
+        if (i == 3) install(second);
+      }
+      trace("replaced inside a loop", sum);
+      // Growing moves the bytes: stores go to the new ones, the ByteArray sees them.
+      resize(second, 100000);
+      si8(77, 5);
+      si32(0x01020304, 99996);
+      trace("grown", second[5], li32(99996) == 0x01020304, li8(2047));
+      resize(second, 4096);
+      try {
+        sum = li8(50000);
+        trace("shrunk, read past the end", sum);
+      } catch (error:RangeError) {
+        trace("shrunk", error.errorID, li8(4095));
+      }
+      current.domainMemory = first;
+      try {
+        replaceAndThrow(second);
+      } catch (error:Error) {
+        trace("after a throw", li8(0), error.message);
+      }
+      // Addresses and values that convert through script code replacing the memory.
+      current.domainMemory = first;
+      sum = li8(new Replacing(second, 10)) + li8(0);
+      current.domainMemory = first;
+      si8(new Replacing(second, 90), 11);
+      trace("converted", sum, li8(11), second[11], first[11]);
+      current.domainMemory = null;
+    }
+
+    private static function install(bytes:ByteArray):void {
+      ApplicationDomain.currentDomain.domainMemory = bytes;
+    }
+
+    private static function resize(bytes:ByteArray, length:int):void {
+      bytes.length = length;
+    }
+
+    private static function replaceAndThrow(bytes:ByteArray):void {
+      install(bytes);
+      throw new Error("replaced");
     }
 
     private static function filledMemory(length:int, value:int):ByteArray {

@@ -27,6 +27,16 @@ constexpr std::string_view kInlineCalls[] = {
     "vexcore::aot::typed::isDoubleExact", "vexcore::aot::typed::numberToInt", "vexcore::aot::typed::numberToUint",
     "vexcore::aot::typed::numberToBoolean"};
 
+// Calls that read and write the global memory through the body's view of it, or deliver an
+// interrupt and then mark the view to be read again: none of them leaves the view out of date.
+constexpr std::string_view kMemoryViewCalls[] = {"vexcore::aot::typed::loadMemory", "vexcore::aot::typed::storeMemory",
+                                                 "vexcore::aot::typed::memoryBackEdge"};
+
+template <std::size_t N>
+[[nodiscard]] bool isListed(const std::string_view (&names)[N], const std::string& name) {
+  return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
 [[nodiscard]] bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 
 // Skips balanced template arguments starting at code[i] == '<'; npos when they do not close.
@@ -40,9 +50,9 @@ constexpr std::string_view kInlineCalls[] = {
   return std::string_view::npos;
 }
 
-}  // namespace
-
-bool callsOnlyInlineOperations(std::string_view code) {
+// Whether every call in code is of a function that allowed accepts (see callsOnlyInlineOperations).
+template <typename Allowed>
+[[nodiscard]] bool callsOnly(std::string_view code, Allowed allowed) {
   std::size_t i = 0;
   while (i < code.size()) {
     const bool startsName = (isNameChar(code[i]) && std::isdigit(static_cast<unsigned char>(code[i])) == 0) &&
@@ -77,13 +87,20 @@ bool callsOnlyInlineOperations(std::string_view code) {
     }
     std::size_t k = j;
     while (k < code.size() && code[k] == ' ') ++k;
-    if (k < code.size() && code[k] == '(' &&
-        std::find(std::begin(kInlineCalls), std::end(kInlineCalls), name) == std::end(kInlineCalls)) {
-      return false;
-    }
+    if (k < code.size() && code[k] == '(' && !allowed(name)) return false;
     i = j;
   }
   return true;
+}
+
+}  // namespace
+
+bool callsOnlyInlineOperations(std::string_view code) {
+  return callsOnly(code, [](const std::string& name) { return isListed(kInlineCalls, name); });
+}
+
+bool leavesMemoryViewCurrent(std::string_view code) {
+  return callsOnly(code, [](const std::string& name) { return isListed(kInlineCalls, name) || isListed(kMemoryViewCalls, name); });
 }
 
 }  // namespace lsaotc

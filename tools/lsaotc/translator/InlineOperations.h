@@ -16,4 +16,9 @@ namespace lsaotc {
 // computed function is called.
 [[nodiscard]] bool callsOnlyInlineOperations(std::string_view code);
 
+// Whether the C++ text keeps a body's view of its global memory valid: every call in it is an inline
+// operation, an access to the memory through the view, or the back edge that marks the view to be
+// read again after an interrupt. Any other call may run code that replaces or resizes the memory.
+[[nodiscard]] bool leavesMemoryViewCurrent(std::string_view code);
+
 }  // namespace lsaotc

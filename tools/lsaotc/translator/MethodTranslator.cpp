@@ -544,6 +544,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     }
   }
 
+  keepsMemoryView_ = types_ != nullptr && usesGlobalMemory();
   // Handlers: one try frame, a catch that resumes at the chosen handler.
   const std::size_t handlerCount = body_.handlers.size();
   if (hasHandlers_) {
@@ -573,6 +574,8 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
                                    : TypedForm::Atom;
         if (isNative(form)) take += sv(0, form) + " = " + convertText("caught", TypedForm::Atom, form) + "; ";
       }
+      // What threw, or the caught value's conversion, may have run code that replaced the memory.
+      if (keepsMemoryView_) take += "memoryView.size = 0; ";
       code_ += "      case " + num(static_cast<std::int64_t>(h)) + ": st.resetScopes(); " + take + "goto " +
                label(body_.handlers[h].target) + ";\n";
     }
@@ -589,6 +592,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     const int index = static_cast<int>(&entry - layout_.instructions.data());
     if (types_ != nullptr) {
       current_ = &types_->instructions.at(entry.instruction.offset);
+      const std::size_t joinAt = code_.size();
       if (!pendingTexts_.empty() && !keepsPendingTexts(entry)) {
         flushTexts(ownTexts_.stores.count(index) != 0 ? entry.stackDepth - 1 : -1);
       }
@@ -603,6 +607,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
         const std::string moves = transfer(*previous, current_->before);
         if (!moves.empty()) line(moves);
       }
+      markMemoryChanges(joinAt, joinAt);
       // Paths join here: exact integers were known on one path only.
       if (entry.branchTarget) {
         exact_.clear();
@@ -616,7 +621,11 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
       if (!instruction(entry, failure)) return false;
       continue;
     }
+    const std::size_t instructionAt = code_.size();
     if (!typedInstruction(entry) && !boxedInstruction(entry, failure)) return false;
+    // A memory access changes nothing before its own access; other code is marked where it starts,
+    // so that every path out of it (its branches included) reads the view again.
+    markMemoryChanges(instructionAt, isGlobalMemoryAccess(entry.instruction.opcode) ? code_.size() : instructionAt);
     shareReadOwnText(index, entry);
     settleExact(entry);
     previous = fallsThrough(entry.instruction.opcode) ? &current_->after : nullptr;
@@ -630,7 +639,9 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
       code_.erase(at, std::string_view(kFrameExit).size());
     }
   }
-  if (types_ != nullptr) code_.insert(declarationsAt, vars_.declarations());
+  if (types_ != nullptr) {
+    code_.insert(declarationsAt, vars_.declarations() + (keepsMemoryView_ ? "    vexcore::GlobalMemoryView memoryView;\n" : ""));
+  }
   code_.insert(frameEntryAt, frameless ? "    vexcore::aotCheckStack(env, vm);\n" : "    vexcore::aotEnterMethod(&frame, env, vm);\n");
   if (hasHandlers_) {
     code_ += "    } catch (const vexcore::ScriptExceptionUnwind&) {\n    }\n";

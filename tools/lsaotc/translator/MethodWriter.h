@@ -27,6 +27,9 @@ namespace lsaotc {
          opcode != Opcode::Throw && opcode != Opcode::LookupSwitch;
 }
 
+// Whether the instruction loads or stores the global memory.
+[[nodiscard]] bool isGlobalMemoryAccess(vexcore::Opcode opcode);
+
 // The text of one method's function, built instruction by instruction.
 class MethodWriter {
  public:
@@ -65,7 +68,8 @@ class MethodWriter {
   // script time-out), so in a body with handlers it first marks the offset that picks the handler.
   std::string backEdge(std::uint32_t from) const {
     const std::string marked = hasHandlers_ ? "offset = " + num(from) + "; " : "";
-    return marked + (types_ != nullptr ? "vexcore::aot::typed::backEdge(st);" : "vexcore::aot::backEdge(st);");
+    if (types_ == nullptr) return marked + "vexcore::aot::backEdge(st);";
+    return marked + (keepsMemoryView_ ? "vexcore::aot::typed::memoryBackEdge(st, memoryView);" : "vexcore::aot::typed::backEdge(st);");
   }
   std::string returnWith(const std::string& value) const {
     std::string text = "{ const uint64_t result = vexcore::aot::returnWord(st, " + value + "); ";
@@ -165,6 +169,20 @@ class MethodWriter {
   // Whether the instruction's name is a bare run-time name (an index or a key).
   [[nodiscard]] bool isElementName(const lsc::block::Instruction& in) const;
 
+  // ---- Global memory ----
+  // A typed body that loads or stores the global memory keeps a view of it in `memoryView`
+  // (MethodWriterMemory.cpp). After code that may run other code (any call but the inline
+  // operations and the memory accesses themselves) the view's size is set to 0, so the next access
+  // reads the view again from the environment.
+
+  // Whether some reached instruction loads or stores the global memory.
+  [[nodiscard]] bool usesGlobalMemory() const;
+  // A load or store of the global memory with numeric operands; false for the simple form's.
+  bool memoryAccess(const LaidOutInstruction& entry);
+  // When the code written since offset from (of code_) may change the memory, marks the view to be
+  // read again at offset markAt.
+  void markMemoryChanges(std::size_t from, std::size_t markAt);
+
   // A call the verifier bound to a dispatch slot (a callproperty's method, a getproperty's getter, a
   // setproperty's or initproperty's setter): the callee's compiled function with native arguments
   // when it has one (called by name when it is the block's own function that the slot holds in the
@@ -195,6 +213,7 @@ class MethodWriter {
   std::map<int, std::vector<std::string>> pendingTexts_;  // by operand-stack slot: TextPart expressions
   OwnTextAppends ownTexts_;  // of a typed body
   bool trustsNullProofs_ = false;  // typed, and no debug records
+  bool keepsMemoryView_ = false;   // typed, and accesses the global memory
 };
 
 

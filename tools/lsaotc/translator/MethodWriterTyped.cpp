@@ -537,6 +537,10 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       return true;
     }
 
+    case Opcode::Li8: case Opcode::Li16: case Opcode::Li32: case Opcode::Lf32: case Opcode::Lf64:
+    case Opcode::Si8: case Opcode::Si16: case Opcode::Si32: case Opcode::Sf32: case Opcode::Sf64:
+      return memoryAccess(entry);
+
     case Opcode::PushScope:
       // A proven object needs no null test.
       if (!isProvenObject(t)) return false;

@@ -9,7 +9,7 @@ namespace {
 
 struct BodyCase {
   const char* code;
-  bool inlineOnly;
+  bool expected;
 };
 
 // Bodies as the translator writes them: any call outside the inline operations, however it is
@@ -28,6 +28,7 @@ TEST(InlineOperationsTest, OnlyInlineOperationsRunWithoutAFrame) {
       {"sd0 = vexcore::aot::typed::readNumberField(vexcore::aot::typed::boundObject(st, s[0]), 32);\n", false},
       {"vexcore::aot::pushScope(st, 0, s[0], false);\n", false},
       {"vexcore::aot::typed::backEdge(st);\n", false},
+      {"si0 = static_cast<int32_t>(vexcore::aot::typed::loadMemory<int32_t>(env, memoryView, 4u));\n", false},
       {"s[0] = vexcore::aot::typed::boxNumber(st, sd0);\n", false},
       {"si0 = m4(s[0], a0, callee);\n", false},
       {"s[0] = callee->invoke(1, &s[0]);\n", false},
@@ -36,7 +37,30 @@ TEST(InlineOperationsTest, OnlyInlineOperationsRunWithoutAFrame) {
       {"{ const uint64_t result = vexcore::aot::returnWord(st, s[0]); return result; }\n", false},
   };
   for (const BodyCase& body : cases) {
-    EXPECT_EQ(callsOnlyInlineOperations(body.code), body.inlineOnly) << body.code;
+    EXPECT_EQ(callsOnlyInlineOperations(body.code), body.expected) << body.code;
+  }
+}
+
+// A body's view of its global memory stays valid across the inline operations, its own accesses to
+// the memory and the back edge that drops the view after an interrupt; any other call may run code
+// that replaces or resizes the memory.
+TEST(InlineOperationsTest, OnlyMemoryAccessesAndInlineOperationsKeepTheMemoryView) {
+  const BodyCase cases[] = {
+      {"si1 = static_cast<int32_t>(vexcore::aot::typed::loadMemory<uint8_t>(env, memoryView, static_cast<uint32_t>(si1)));\n",
+       true},
+      {"vexcore::aot::typed::storeMemory<double>(env, memoryView, vexcore::aot::typed::numberToUint(sd0), "
+       "static_cast<double>(sd1));\n",
+       true},
+      {"if (si0 < si1) { vexcore::aot::typed::memoryBackEdge(st, memoryView); goto L20; }\n", true},
+      {"sd0 = vexcore::aot::typed::readNumberField(vexcore::atomObject(s[0]), 32);\n", true},
+      {"if (si0 < si1) { vexcore::aot::typed::backEdge(st); goto L20; }\n", false},
+      {"s[1] = vexcore::aot::load(st, vexcore::MemoryAccess::kI8, s[1]);\n", false},
+      {"s[0] = vexcore::aot::typed::boxNumber(st, sd0);\n", false},
+      {"si0 = m4(s[0], a0, callee);\n", false},
+      {"s[0] = callee->invoke(1, &s[0]);\n", false},
+  };
+  for (const BodyCase& body : cases) {
+    EXPECT_EQ(leavesMemoryViewCurrent(body.code), body.expected) << body.code;
   }
 }
 

@@ -1,5 +1,6 @@
 // The block of the translator's golden test (TranslationGoldenTest.cpp): a few methods, each
 // showing one kind of translation.
+import vex2.intrinsics.memory.*;
 class Point {
   public var x:int;
   public function Point(x:int) { this.x = x; }
@@ -17,3 +18,11 @@ function shifted(p:Point):int { return sum(p.x) - 2; }
 var result:Number = scaled(shifted(new Point(4)), 0.5);
 // A parameter the body never names: boxed only for the record of an observed call.
 function unused(p:Point):int { return 3; }
+// Global memory: loads in a loop over the body's view of the memory, and a store and a load after
+// a call, which may have replaced the memory.
+function memory(n:int):int {
+  var total:int = 0;
+  for (var at:int = 0; at < n; at += 4) total += li32(at);
+  si8(sum(total), 0);
+  return total + li8(0);
+}
