@@ -12,7 +12,8 @@
 // load of its own (2112); values pass both ways through the sandbox bridges. It may draw itself (a red square) into a bitmap, not its
 // loader, which is the application's (2193; the bitmap and the loader's transform stay as they were,
 // where the loader's drawing would have shown the square), nor itself while the loader masks one of
-// its shapes, since the mask's shapes would reach the bitmap. At the end it
+// its shapes, since the mask's shapes would reach the bitmap; it reads its own children's parent,
+// not its own, the application's loader (2047). At the end it
 // tells its loader through the shared events. Played as the root movie, it only names its sandbox.
 package {
   import lumio.display.BitmapData;
@@ -80,6 +81,8 @@ package {
           clipped.graphics.beginFill(0x00FF00);
           clipped.graphics.drawRect(0, 0, 4, 4);
           addChild(clipped);
+          trace("own child's parent", clipped.parent == root);
+          attempt("its loader as parent", function():void { var loader:Object = root.parent; });
           clipped.mask = loaderInfo.loader;
           drawInto("draw itself masked by its loader", root);
           clipped.mask = null;
