@@ -109,8 +109,9 @@ MethodInfo* DomainManager::defineScript(PoolObject* pool, String* name, Namespac
 
 ScriptEnv* DomainManager::scriptEnvFor(DomainEnv* env, MethodInfo* script) {
     if (ScriptEnv* own = env->scriptEnv(script)) return own;
-    // A chain holds at most one environment for a script (publishScripts), though not always in the
-    // domain of the script's pool: a compiled block's script records belong to its first pool.
+    // The first base with one (publishScripts keeps a domain from entering a script its bases have).
+    // The script's pool need not be in the chain: a compiled block's script records belong to the
+    // first pool made of it, wherever that was loaded.
     for (int32_t i = 1; i < env->chainLength(); ++i) {
         if (ScriptEnv* found = env->chainAt(i)->scriptEnv(script)) {
             env->setScriptEnv(script, found);
