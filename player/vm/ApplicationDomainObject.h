@@ -15,9 +15,9 @@ namespace vexcore {
 
 // The native object behind lumio.system::ApplicationDomain: the domain environment whose definitions
 // and global memory it answers for, and the security context of the content that owns the domain
-// (its members check that the caller may script that content). Every movie of the player defines
-// its names in one content domain until loaded code gets domains of its own; a domain made by script
-// has its own environment chained to its parent's.
+// (its members check that the caller may script that content). A domain made by script has its own
+// environment chained to its parent's; a Loader's movie defines its names in the domain its load
+// named, which then belongs to the movie's content (PlayerVmCore::setMovieDomain).
 class ApplicationDomainObject final : public ScriptObject {
 public:
     ApplicationDomainObject(DispatchTable* vtable, ScriptObject* delegate) : ScriptObject(vtable, delegate) {}

@@ -4,6 +4,7 @@
 #include "player/core/PlayerErrorTable.h"
 #include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PlayerToplevel.h"
+#include "player/vm/PlayerVmCore.h"
 #include "vm/core/BuiltinClassIds.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/Domain.h"
@@ -60,20 +61,30 @@ void PlayerToplevel::multinameFromQualifiedName(vexcore::VmCore& core, vexcore::
     out = vexcore::Multiname(ns, core.internString(local));
 }
 
+// The code context whose domain the running code means: the innermost movie code's, past the
+// engine's own API code acting for it (the Loader's script half asks for the current domain on its
+// caller's behalf), else the innermost code's; null with no code running.
+PlayerCodeContext* PlayerToplevel::definingCodeContext() {
+    if (auto* player = dynamic_cast<PlayerVmCore*>(core())) {
+        if (PlayerCodeContext* movieCode = player->callingMovieCodeContext()) return movieCode;
+    }
+    // Every code context of a player's core is a PlayerCodeContext.
+    return static_cast<PlayerCodeContext*>(core()->codeContext());
+}
+
 vexcore::DomainEnv* PlayerToplevel::currentDomainEnv() {
-    vexcore::CodeContext* context = core()->codeContext();
+    PlayerCodeContext* context = definingCodeContext();
     if (context == nullptr) {
         errorClassById(vexcore::BuiltinClassId::SecurityError)
             .throwError(playerError(PlayerError::NoActiveSecurityContext));
     }
-    // Every code context of a player's core is a PlayerCodeContext.
-    return static_cast<PlayerCodeContext*>(context)->domainEnv();
+    return context->domainEnv();
 }
 
 vexcore::Atom PlayerToplevel::getDefinitionByName(vexcore::String* name) {
-    vexcore::CodeContext* context = core()->codeContext();
+    PlayerCodeContext* context = definingCodeContext();
     if (context == nullptr) return vexcore::kNullObjectAtom;
-    return getDefinitionByNameIn(static_cast<PlayerCodeContext*>(context)->domainEnv(), name);
+    return getDefinitionByNameIn(context->domainEnv(), name);
 }
 
 vexcore::Atom PlayerToplevel::getDefinitionByNameIn(vexcore::DomainEnv* env, vexcore::String* name) {

@@ -17,10 +17,13 @@ namespace vexcore {
 
 namespace {
 
-// A new ApplicationDomain object for the running code's domain (null without the class).
-ScriptObject* currentDomainForLoaderInfo(MethodEnv* env, lumio::PlayerVmCore& core) {
+// A new ApplicationDomain object for the movie's domain, owned by the movie's content; for the running
+// code's domain without a movie (null without the class).
+ScriptObject* movieDomainForLoaderInfo(MethodEnv* env, lumio::PlayerVmCore& core, lumio::ScriptPlayer* movie) {
     ClassClosure* domainClass = core.apiClasses().get(lumio::ApiClass::ApplicationDomain);
     if (domainClass == nullptr) return nullptr;
+    lumio::SecurityContext* owner = movie != nullptr ? core.securityContextForMovie(*movie) : nullptr;
+    if (owner != nullptr) return ApplicationDomainObject::wrap(domainClass, core.domainEnvForMovie(movie), owner);
     return ApplicationDomainObject::wrapCurrent(domainClass, *static_cast<lumio::PlayerToplevel*>(env->toplevel()));
 }
 
@@ -44,12 +47,13 @@ Atom DisplayObject_get_loaderInfo(MethodEnv* env, DisplayObjectObject* self) {
     }
     if (ScriptObject* own = root->ownLoaderInfo()) return own->toAtom();
 
-    // First read on a root no Loader loaded: a ready LoaderInfo for its movie, in the current domain.
+    // First read on a root no Loader loaded: a ready LoaderInfo for its movie, in the movie's domain
+    // (whoever reads it first).
     auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
     LoaderInfoObject* info = LoaderInfoObject::create(core);
     if (info == nullptr) return kNullObjectAtom;
-    info->attach(movie != nullptr ? movie->getHandle() : nullptr, nullptr, root, currentDomainForLoaderInfo(env, core),
-                 true);
+    info->attach(movie != nullptr ? movie->getHandle() : nullptr, nullptr, root,
+                 movieDomainForLoaderInfo(env, core, movie), true);
     root->setOwnLoaderInfo(info);
     return info->toAtom();
 }

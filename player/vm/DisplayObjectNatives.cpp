@@ -1,10 +1,12 @@
 // The native members of lumio.display::DisplayObject and the node binding of DisplayObjectObject.
 #include "api_glue.h"
 #include "display/list/SObject.h"
+#include "net/security/SecurityContext.h"
 #include "player/events/DisplayAccess.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/vm/DisplayNativeErrors.h"
 #include "player/vm/DisplayObjectObject.h"
+#include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
@@ -12,6 +14,7 @@
 #include "player/vm/SpriteObject.h"
 #include "player/vm/TextFieldObject.h"
 #include "vm/core/ClassClosure.h"
+#include "vm/core/ErrorClass.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/Traits.h"
@@ -84,11 +87,24 @@ void DisplayObject_set_name(MethodEnv* env, DisplayObjectObject* self, String* n
     if (node->name != text) node->name = text;
 }
 
-Atom DisplayObject_get_parent(MethodEnv* /*env*/, DisplayObjectObject* self) {
+// The parent container. A parent in content the caller may not script raises SecurityError 2047
+// ("parent"); the stage is every child's to reach.
+Atom DisplayObject_get_parent(MethodEnv* env, DisplayObjectObject* self) {
     const lumio::SObject* node = self->node();
-    // Every object of this player shares one sandbox, so a parent is never out of reach.
-    DisplayObjectObject* parent = displayObjectOfNode(node != nullptr ? node->parent() : nullptr);
-    return parent != nullptr ? parent->toAtom() : kNullObjectAtom;
+    lumio::SObject* parentNode = node != nullptr ? node->parent() : nullptr;
+    DisplayObjectObject* parent = displayObjectOfNode(parentNode);
+    if (parent == nullptr) return kNullObjectAtom;
+    auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
+    lumio::DisplayAccess* display = core.eventHost().display();
+    const lumio::SecurityContext* owner =
+        display != nullptr && !display->isStage(parent) ? display->securityContextOf(parent) : nullptr;
+    if (owner == nullptr) return parent->toAtom();
+    const lumio::SecurityContext& caller = lumio::native::securityContext(*env->toplevel());
+    if (lumio::SecurityContext::canAccess(caller, owner, true)) return parent->toAtom();
+    env->toplevel()->errorClassById(BuiltinClassId::SecurityError)
+        .throwError(lumio::playerError(lumio::PlayerError::SecuritySandboxViolationCannot), core.newStringLatin1("parent"),
+                    core.newStringUTF8(caller.urlResolution().url.c_str()),
+                    core.newStringUTF8(owner->urlResolution().url.c_str()));
 }
 
 // The nearest ancestor (or the object itself) that is the root of a movie's main timeline or of a

@@ -1,17 +1,18 @@
-// The native members of lumio.display::LoaderInfo. Every movie of the player shares one sandbox until
-// URL security contexts exist: the caller, the loader side and the content side are then the same
-// context, so the sandbox checks pass and URLs are never cut to their origin.
+// The native members of lumio.display::LoaderInfo.
 #include <algorithm>
 #include <cstring>
 
 #include "api_glue.h"
+#include "net/security/SecurityContext.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameContent.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/movie/DataBlock.h"
 #include "player/movie/ScriptPlayer.h"
+#include "player/vm/ApplicationDomainObject.h"
 #include "player/vm/LoaderInfoObject.h"
 #include "player/vm/LoaderObject.h"
+#include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
@@ -117,8 +118,18 @@ uint32_t LoaderInfo_get_bytesTotal(MethodEnv* /*env*/, LoaderInfoObject* self) {
     return movie != nullptr ? static_cast<uint32_t>(std::max(movie->expectedLength(), 0)) : 0;
 }
 
-Atom LoaderInfo_get_applicationDomain(MethodEnv* /*env*/, LoaderInfoObject* self) {
-    return objectAtomOrNull(self->applicationDomain());
+// The load's domain when the caller may script the content that owns it (SecurityError 2119 when it
+// may not); null for a domain that belongs to no content.
+Atom LoaderInfo_get_applicationDomain(MethodEnv* env, LoaderInfoObject* self) {
+    auto* domain = dynamic_cast<ApplicationDomainObject*>(self->applicationDomain());
+    if (domain == nullptr || domain->owner() == nullptr) return kNullObjectAtom;
+    const lumio::SecurityContext& caller = lumio::native::securityContext(*env->toplevel());
+    if (lumio::SecurityContext::canAccess(caller, domain->owner(), true)) return domain->toAtom();
+    VmCore& core = *env->core();
+    env->toplevel()->errorClassById(BuiltinClassId::SecurityError)
+        .throwError(lumio::playerError(lumio::PlayerError::SecuritySandboxViolationCallerCannot),
+                    core.newStringUTF8(caller.urlResolution().url.c_str()),
+                    core.newStringUTF8(domain->owner()->urlResolution().url.c_str()));
 }
 
 uint32_t LoaderInfo_get_lmvVersion(MethodEnv* env, LoaderInfoObject* self) {

@@ -94,6 +94,8 @@ public:
                     refuse(refusal);
                     return;
                 }
+                // Its code defines its names in the domain the load named.
+                if (held_.loader != nullptr) held_.loader->nameMovieDomain(*movie_);
                 (void)services_.scripts->codeSinkFor(*movie_);
             }
             held_.timeline = new (&services_.host.gc()) ScriptThread(services_, *movie_, 0);

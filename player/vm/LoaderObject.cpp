@@ -5,6 +5,7 @@
 
 #include "display/list/ChildList.h"
 #include "display/list/SObject.h"
+#include "net/security/SecurityContext.h"
 #include "player/core/ApiClassTable.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameContent.h"
@@ -13,6 +14,7 @@
 #include "player/movie/ImageMovieWriter.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/display/CharacterBitmaps.h"
+#include "player/vm/ApplicationDomainObject.h"
 #include "player/vm/BitmapObject.h"
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/LoaderInfoObject.h"
@@ -94,6 +96,15 @@ lumio::ScriptPlayer* LoaderObject::movie() const {
 
 void LoaderObject::prepareLoad(const LoadContext& context) {
     lumio::PlayerVmCore& core = *playerCore();
+    // The load may name only a domain of the caller's own realm; a domain that belongs to no content
+    // is not checked.
+    auto* domain = dynamic_cast<ApplicationDomainObject*>(context.applicationDomain);
+    if (domain != nullptr && domain->owner() != nullptr &&
+        domain->owner()->getRealm(lumio::SecurityContext::Realm::kActive) !=
+            core.callerSecurityContext().getRealm(lumio::SecurityContext::Realm::kActive)) {
+        core.engineToplevel()->errorClassById(BuiltinClassId::SecurityError)
+            .throwError(lumio::playerError(lumio::PlayerError::ProvidedParameterLoaderContextApplicationDomain));
+    }
     const bool contextHonoured = playerContentVersion(core) >= LoaderInfoObject::kFirstVersionWithContextParameters;
     // The requested parent may not be a Loader; the parameters must all be texts.
     if (contextHonoured && fromObject(context.requestedContentParent) != nullptr) {
@@ -334,6 +345,12 @@ bool LoaderObject::onInit(ScriptObject* root) {
         state_ = State::Initialised;
     }
     return true;
+}
+
+void LoaderObject::nameMovieDomain(lumio::ScriptPlayer& loaded) {
+    if (auto* domain = dynamic_cast<ApplicationDomainObject*>(applicationDomain_.get())) {
+        playerCore()->setMovieDomain(loaded, *domain);
+    }
 }
 
 void LoaderObject::sendComplete() {

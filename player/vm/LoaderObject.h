@@ -83,6 +83,9 @@ public:
 
     // ---- What the movie's load reports (LoaderMovies) --------------------------------------------------------
 
+    // The loaded movie is about to get its code sink: its code is to define its names in the
+    // application domain this load named (the core holds the domain while it knows the movie).
+    void nameMovieDomain(lumio::ScriptPlayer& loaded);
     // The stream ended with the whole movie or image: complete waits for init (onInit) unless init
     // came first.
     void onComplete();

@@ -1,15 +1,21 @@
-// The toplevel, domain and code contexts of movies' code. Every movie runs in the engine's toplevel,
-// with one content domain over the engine's whose definitions the movies share; each movie's code
-// context carries the security context of the movie's own URL, so that what its code asks for is
-// decided by its own sandbox.
+// The toplevel, domain and code contexts of movies' code. Every movie runs in the engine's toplevel.
+// A Loader's movie defines its names in the application domain its load named, so that the same
+// class name in two movies resolves per domain (a child domain finds its bases' definitions first);
+// the other movies share one content domain over the engine's. Each movie's code context carries the
+// security context of the movie's own URL, so that what its code asks for is decided by its own
+// sandbox.
+
+#include <algorithm>
 
 #include "player/movie/ScriptPlayer.h"
+#include "player/vm/ApplicationDomainObject.h"
 #include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PlayerDebugger.h"
 #include "player/vm/PlayerCompatibilityFlags.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
+#include "player/vm/PinnedObjects.h"
 #include "vm/core/Domain.h"
 #include "vm/core/DomainEnv.h"
 
@@ -41,7 +47,27 @@ PlayerToplevel* PlayerVmCore::toplevelForPlayer(ScriptPlayer* movie) {
 }
 
 vexcore::DomainEnv* PlayerVmCore::domainEnvForMovie(ScriptPlayer* movie) {
-    return toplevelForPlayer(movie) != nullptr ? contentDomainEnv_ : nullptr;
+    if (toplevelForPlayer(movie) == nullptr) return nullptr;
+    const auto named = movieDomains_.find(movie);
+    if (named != movieDomains_.end() && named->second->domainEnv() != nullptr) return named->second->domainEnv();
+    return contentDomainEnv_;
+}
+
+void PlayerVmCore::setMovieDomain(ScriptPlayer& movie, vexcore::ApplicationDomainObject& domain) {
+    forgetMovieDomain(movie);
+    pinnedObjects().pin(&domain);
+    movieDomains_.emplace(&movie, &domain);
+}
+
+void PlayerVmCore::forgetMovieDomain(const ScriptPlayer& movie) {
+    const auto named = movieDomains_.find(&movie);
+    if (named == movieDomains_.end()) return;
+    vexcore::ApplicationDomainObject* domain = named->second;
+    movieDomains_.erase(named);
+    // One domain object may serve several loads: the pin stays while another movie uses it.
+    const bool stillNamed = std::any_of(movieDomains_.begin(), movieDomains_.end(),
+                                        [domain](const auto& entry) { return entry.second == domain; });
+    if (!stillNamed) pinnedObjects().unpin(domain);
 }
 
 SecurityContext* PlayerVmCore::securityContextForMovie(ScriptPlayer& movie) {
@@ -78,6 +104,10 @@ PlayerCodeContext* PlayerVmCore::codeContextForMovie(ScriptPlayer* movie, int32_
         // The movie's behaviour switches follow its own content version.
         context = std::make_unique<PlayerCodeContext>(domainEnv, &PlayerCompatibilityFlags::forVersion(contentVersion),
                                                       owner_.apiVersion(), movie, security);
+        // The domain its Loader named now belongs to the movie's content: whoever may script the
+        // movie may use its domain.
+        const auto named = movieDomains_.find(movie);
+        if (named != movieDomains_.end()) named->second->setOwner(security);
     }
     return context.get();
 }
@@ -97,6 +127,7 @@ void PlayerVmCore::forgetMovie(ScriptPlayer* movie) {
     std::erase_if(blocksBeforeDebugger_, [movie](const auto& block) { return block.first == movie; });
     movieCodeContexts_.erase(movie);
     movieSecurityContexts_.erase(movie);
+    forgetMovieDomain(*movie);
     securityContextTable().forgetMovie(movie);
     if (engineToplevel() != nullptr && engineToplevel()->movie() == movie) engineToplevel()->setMovie(nullptr);
 }

@@ -88,6 +88,8 @@ private:
     explicit PlayerToplevel(vexcore::BlockEnv* blockEnv);
 
     [[nodiscard]] vexcore::ClassClosure* classOrNotFound(vexcore::Atom value, vexcore::String* name);
+    // The code context whose domain the running code means (DefinitionLookup.cpp).
+    [[nodiscard]] PlayerCodeContext* definingCodeContext();
 
     int64_t createdAt_;
     PlayerCodeContext* codeContext_ = nullptr;

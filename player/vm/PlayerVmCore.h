@@ -25,6 +25,7 @@
 #include "vm/sampler/HostFrameNames.h"
 
 namespace vexcore {
+class ApplicationDomainObject;
 class ClassClosure;
 class DomainEnv;
 class Sampler;
@@ -243,9 +244,10 @@ public:
     [[nodiscard]] bool verifyErrorSeen() const { return verifyErrorSeen_; }
 
     // ---- Movies' code (MovieToplevels.cpp) ------------------------------------------------------------------
-    // Every movie's code runs in the engine's toplevel, with one content domain (over the engine's) that
-    // the first movie makes and all movies share; each movie's code context carries the security
-    // context of the movie's own URL.
+    // Every movie's code runs in the engine's toplevel. A Loader's movie defines its names in the
+    // domain its load named (by default a child of the loading code's domain); the other movies share
+    // one content domain over the engine's, which the first movie makes. Each movie's code context
+    // carries the security context of the movie's own URL.
 
     // The security context of the movie's URL, decided once, when the movie is admitted or its code
     // context made; null when the context table refuses it one (asked again next time).
@@ -257,10 +259,15 @@ public:
     [[nodiscard]] PlayerToplevel* toplevelForPlayer(ScriptPlayer* movie);
     // The domain environment the movie's code defines its names in; null for no movie.
     [[nodiscard]] vexcore::DomainEnv* domainEnvForMovie(ScriptPlayer* movie);
+    // The application domain a Loader's load names for its movie, set before the movie's code sink
+    // is made (so that the movie's MovieScripts record forgets it) and held until the core forgets the
+    // movie. Once the movie's code context is made, the domain belongs to the movie's content.
+    void setMovieDomain(ScriptPlayer& movie, vexcore::ApplicationDomainObject& domain);
     // The code context of the movie's code (made on first use, with the switches of its content
     // version); null for no movie. The movie's MovieScripts record runs its code with it.
     [[nodiscard]] PlayerCodeContext* codeContextForMovie(ScriptPlayer* movie, int32_t contentVersion);
-    // The movie is going away: its code context goes with it (its MovieScripts record calls this).
+    // The movie is going away: its code context and domain go with it (its MovieScripts record calls
+    // this).
     void forgetMovie(ScriptPlayer* movie);
 
     // ---- Sampling and the core's lifetime ----------------------------------------------------------------
@@ -382,6 +389,8 @@ private:
     // The process's start settings of every VM a player makes: verbose flags and method rules, the
     // sizes of the binding and metadata caches, the execution mode.
     void applyInitialSettings(ProcessGlobals& globals);
+    // Drops the movie's named domain, unpinning it when no other movie uses it.
+    void forgetMovieDomain(const ScriptPlayer& movie);
     // Loads both blocks and resolves the API classes; starts the watchdog of a main player.
     void start(const EngineBlocks& blocks);
     // A new error object of an API error class with the message of id; null when the class is not
@@ -428,6 +437,8 @@ private:
     vexcore::DomainEnv* contentDomainEnv_ = nullptr;
     std::unordered_map<ScriptPlayer*, std::unique_ptr<PlayerCodeContext>> movieCodeContexts_;
     std::unordered_map<const ScriptPlayer*, SecurityContext*> movieSecurityContexts_;
+    // Pinned while they are here (the map is not scanned).
+    std::unordered_map<const ScriptPlayer*, vexcore::ApplicationDomainObject*> movieDomains_;
     const bool interpretMovieBlocks_;
     // The frame's construction and frame-script queues and the deferred initialisations.
     std::unique_ptr<FrameConstruction> frameConstruction_;

@@ -109,13 +109,14 @@ MethodInfo* DomainManager::defineScript(PoolObject* pool, String* name, Namespac
 
 ScriptEnv* DomainManager::scriptEnvFor(DomainEnv* env, MethodInfo* script) {
     if (ScriptEnv* own = env->scriptEnv(script)) return own;
-    const BlockDomain* scriptDomain = script->pool()->domain();
+    // The first base with one (publishScripts keeps a domain from entering a script its bases have).
+    // The script's pool need not be in the chain: a compiled block's script records belong to the
+    // first pool made of it, wherever that was loaded.
     for (int32_t i = 1; i < env->chainLength(); ++i) {
-        DomainEnv* outer = env->chainAt(i);
-        if (static_cast<BlockDomain*>(outer->domain()) != scriptDomain) continue;
-        ScriptEnv* found = outer->scriptEnv(script);
-        if (found != nullptr) env->setScriptEnv(script, found);
-        return found;
+        if (ScriptEnv* found = env->chainAt(i)->scriptEnv(script)) {
+            env->setScriptEnv(script, found);
+            return found;
+        }
     }
     return nullptr;
 }
@@ -170,9 +171,18 @@ void DomainManager::publishScripts(BlockEnv* blockEnv,
             registered.insert(reinterpret_cast<const MethodInfo*>(table->entryAt(i).value.get()));
         }
     }
-    // 2. Each new environment of such a script enters the domain environment's map.
+    // 2. Each new environment of such a script enters the domain environment's map, unless a base
+    //    environment has one for the same script: a block bound to compiled code gives every domain
+    //    it is loaded into the same script records, and, as for names, the base's definition stays
+    //    the one found below it.
+    auto inABase = [env](const MethodInfo* script) {
+        for (int32_t i = 1; i < env->chainLength(); ++i) {
+            if (env->chainAt(i)->scriptEnv(script) != nullptr) return true;
+        }
+        return false;
+    };
     for (const auto& [script, scriptEnv] : scriptEnvs) {
-        if (registered.contains(script)) env->setScriptEnv(script, scriptEnv);
+        if (registered.contains(script) && !inABase(script)) env->setScriptEnv(script, scriptEnv);
     }
 }
 

@@ -55,8 +55,7 @@ public:
     // ---- Script environments ----------------------------------------------------------------------------
 
     // The environment of script seen from env: env's own map, else the first environment after it in
-    // its chain whose domain is the script's (that entry is then copied into env's map); null when
-    // none has one.
+    // its chain that has one (that entry is then copied into env's map); null when none has one.
     [[nodiscard]] static ScriptEnv* scriptEnvFor(DomainEnv* env, MethodInfo* script);
     // The environment of the script defining a global name, through the block and its domain chain
     // (kAmbiguousScriptEnv when ambiguous).
@@ -70,7 +69,8 @@ public:
     // the name already), then publishes the environments (below). Run when a block is prepared.
     static void addScripts(BlockEnv* blockEnv, std::span<const std::pair<MethodInfo*, ScriptEnv*>> scriptEnvs);
     // Enters into the block's domain environment each new script environment whose script is a
-    // registered definition: in the domain's own script table or in the block's.
+    // registered definition (in the domain's own script table or in the block's) and has no
+    // environment in a base of the domain environment.
     static void publishScripts(BlockEnv* blockEnv, std::span<const std::pair<MethodInfo*, ScriptEnv*>> scriptEnvs);
 
 private:

@@ -5,15 +5,20 @@
 // granting reads and an X-Test header field (2170 where the header is not granted); loads outside the
 // areas stay refused, and so do redirects there that carry the header field unless the header area's
 // policy grants it; local files (2148) and the application's files (2048) are closed to it. Its
-// grants check their arguments (2001, 2052), and it may not set disableVEX1Loading (2110) nor use its
-// loader's application domain (2047); values pass both ways through the sandbox bridges. It may draw itself (a red square) into a bitmap, not its
+// grants check their arguments (2001, 2052), and it may not set disableVEX1Loading (2110). Its code
+// runs in the domain its load made, a child of the application's: it may use that domain, which
+// finds the application's classes through its base, but not the application's own domain (2047) nor
+// the application's LoaderInfo.applicationDomain (2119), nor name the application's domain for a
+// load of its own (2112); values pass both ways through the sandbox bridges. It may draw itself (a red square) into a bitmap, not its
 // loader, which is the application's (2193; the bitmap and the loader's transform stay as they were,
 // where the loader's drawing would have shown the square), nor itself while the loader masks one of
-// its shapes, since the mask's shapes would reach the bitmap. At the end it
+// its shapes, since the mask's shapes would reach the bitmap; it reads its own children's parent,
+// not its own, the application's loader (2047). At the end it
 // tells its loader through the shared events. Played as the root movie, it only names its sandbox.
 package {
   import lumio.display.BitmapData;
   import lumio.display.DisplayObject;
+  import lumio.display.Loader;
   import lumio.display.MovieClip;
   import lumio.display.Shape;
   import lumio.events.Event;
@@ -76,6 +81,8 @@ package {
           clipped.graphics.beginFill(0x00FF00);
           clipped.graphics.drawRect(0, 0, 4, 4);
           addChild(clipped);
+          trace("own child's parent", clipped.parent == root);
+          attempt("its loader as parent", function():void { var loader:Object = root.parent; });
           clipped.mask = loaderInfo.loader;
           drawInto("draw itself masked by its loader", root);
           clipped.mask = null;
@@ -92,15 +99,24 @@ package {
       next();
     }
 
-    // The loader's domain belongs to the application (2047, nothing answered); its own domain, its
-    // own security domain and loader contexts that may import code; the bridges both ways.
+    // The domain of its load is its own (it names its own definitions only, and finds the
+    // application's through its base); the application's domain and LoaderInfo belong to the
+    // application (2047 and 2119, nothing answered); its own security domain and loader contexts that
+    // may import code; the bridges both ways.
     private function domainsAndBridges():void {
-      var loaders:ApplicationDomain = loaderInfo.applicationDomain;
-      trace("loader's domain", loaders.hasDefinition("sandbox_loads"));
-      attempt("loader's domain definition", function():void { loaders.getDefinition("sandbox_loads"); });
-      attempt("loader's domain memory", function():void { loaders.domainMemory = null; });
-      attempt("loader's domain names", function():void { loaders.getQualifiedDefinitionNames(); });
+      var own:ApplicationDomain = loaderInfo.applicationDomain;
+      trace("load's domain", own.getQualifiedDefinitionNames().join(), own.getDefinition("sandbox_child") == sandbox_child,
+            "finds the application's", own.hasDefinition("sandbox_loads"));
       var root:Object = ApplicationDomain.currentDomain.getDefinition("sandbox_loads");
+      var roots:ApplicationDomain = root.rootDomain;
+      trace("application's domain", roots.hasDefinition("sandbox_loads"));
+      attempt("application's domain definition", function():void { roots.getDefinition("sandbox_loads"); });
+      attempt("application's domain memory", function():void { roots.domainMemory = null; });
+      attempt("application's domain names", function():void { roots.getQualifiedDefinitionNames(); });
+      attempt("application's LoaderInfo domain", function():void { root.rootInfo.applicationDomain; });
+      attempt("load into the application's domain", function():void {
+        new Loader().load(new URLRequest(server + "/text.txt"), new LoaderContext(false, roots));
+      });
       trace("own domain", ApplicationDomain.currentDomain.getDefinition("sandbox_child") == sandbox_child,
             "code import", new LoaderContext().allowCodeImport,
             "security domain apart", SecurityDomain.currentDomain != root.rootSecurityDomain);

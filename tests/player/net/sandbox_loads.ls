@@ -3,23 +3,59 @@
 // tries its requests (see sandbox_child.ls), telling this movie when it is done. The application's own
 // grants and loads are checked too: Security.allowDomain is not for application content (3207), and
 // file: URLs are closed to it (2148; its files are under "app:/").
+// First it loads domain_twin four times, each into the application domain its loader context names:
+// a new child of this movie's domain (the default), a new domain under the system's, this movie's own
+// domain, and the default again, which now finds the class this movie's domain has from the third
+// load: the first two loads run classes of their own, the last two share one.
 package {
   import lumio.display.Loader;
+  import lumio.display.LoaderInfo;
   import lumio.display.MovieClip;
   import lumio.events.Event;
   import lumio.events.IOErrorEvent;
   import lumio.net.URLLoader;
   import lumio.net.URLRequest;
+  import lumio.system.ApplicationDomain;
+  import lumio.system.LoaderContext;
   import lumio.system.Security;
   import lumio.system.SecurityDomain;
 
   public class sandbox_loads extends MovieClip {
     // The application's security domain, which the child compares with its own.
     public static var rootSecurityDomain:SecurityDomain = SecurityDomain.currentDomain;
+    // This movie's domain and LoaderInfo, which the child may not use.
+    public static var rootDomain:ApplicationDomain = ApplicationDomain.currentDomain;
+    public static var rootInfo:LoaderInfo;
     private var held:Array = [];
+    private var twinClasses:Array = [];
 
     public function sandbox_loads() {
+      rootInfo = loaderInfo;
       trace("root sandbox", Security.sandboxType);
+      loadTwins([["A", null], ["B", new ApplicationDomain()], ["C", ApplicationDomain.currentDomain], ["D", null]]);
+    }
+
+    private function loadTwins(loads:Array):void {
+      if (loads.length == 0) {
+        trace("twins A and B apart", twinClasses[0] != twinClasses[1], "C and D one class",
+              twinClasses[2] == twinClasses[3], "the root's own", rootDomain.getDefinition("domain_twin") == twinClasses[2],
+              "A's not the root's", twinClasses[0] != twinClasses[2]);
+        loadRemoteChild();
+        return;
+      }
+      var name:String = loads[0][0];
+      var context:LoaderContext = new LoaderContext(false, loads[0][1]);
+      var loader:Loader = new Loader();
+      held.push(loader);
+      loader.contentLoaderInfo.addEventListener(Event.INIT, function(event:Event):void {
+        twinClasses.push(loader.contentLoaderInfo.applicationDomain.getDefinition("domain_twin"));
+        trace("root after twin", name, "defines it", ApplicationDomain.currentDomain.hasDefinition("domain_twin"));
+        loadTwins(loads.slice(1));
+      });
+      loader.load(new URLRequest("domain_twin.lmv"), context);
+    }
+
+    private function loadRemoteChild():void {
       try {
         Security.allowDomain("127.0.0.1");
       } catch (error:Error) {
@@ -43,6 +79,8 @@ package {
       held.push(loader);
       loader.contentLoaderInfo.sharedEvents.addEventListener("childDone", function(event:Event):void {
         trace("root hears the child is done");
+        trace("root reads the child's domain", loader.contentLoaderInfo.applicationDomain.getDefinition("sandbox_child"),
+              "its own has it", ApplicationDomain.currentDomain.hasDefinition("sandbox_child"));
         trace("child bridge", loader.contentLoaderInfo.childSandboxBridge.answer("the root"));
       });
       loader.contentLoaderInfo.addEventListener(IOErrorEvent.IO_ERROR, function(event:IOErrorEvent):void {

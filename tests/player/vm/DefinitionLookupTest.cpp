@@ -7,12 +7,16 @@
 #include <vector>
 
 #include "net/security/SecurityContext.h"
+#include "player/core/ApiClassTable.h"
 #include "player/movie/ScriptPlayer.h"
+#include "player/vm/ApplicationDomainObject.h"
 #include "player/vm/PlayerCodeContext.h"
+#include "player/vm/PinnedObjects.h"
 #include "player/vm/PlayerToplevel.h"
 #include "tests/player/movie/MovieFixtures.h"
 #include "tests/player/vm/PlayerVmFixture.h"
 #include "vm/core/ClassClosure.h"
+#include "vm/core/Domain.h"
 #include "vm/core/DomainEnv.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/Namespace.h"
@@ -176,6 +180,34 @@ TEST_F(DefinitionLookupTest, AMoviesDomainDefinesItsNamesAndRunsTheirScriptOnFir
                   core.forgetMovie(movie(1));
                   EXPECT_EQ(core.decidedSecurityContext(*movie(1)), nullptr);
                   EXPECT_EQ(remote->getScriptPlayer(), nullptr);
+              }),
+              "");
+}
+
+TEST_F(DefinitionLookupTest, ALoadedMoviesCodeDefinesIntoTheDomainItsLoadNamed) {
+    EXPECT_EQ(withCore([&](PlayerVmCore& core) {
+                  auto first = std::make_unique<ScriptPlayer>(movieHost_, "http://site.lan/first.lmv");
+                  auto second = std::make_unique<ScriptPlayer>(movieHost_, "http://site.lan/second.lmv");
+                  vexcore::DomainEnv* content = core.domainEnvForMovie(first.get());
+                  vexcore::DomainEnv* named =
+                      vexcore::DomainEnv::create(core, vexcore::Domain::create(core, content->domain()), content);
+                  auto* domain = vexcore::ApplicationDomainObject::wrap(core.apiClasses().get(ApiClass::ApplicationDomain),
+                                                                      named, &core.securityContext());
+                  // One domain object may serve two loads: it stays held until both movies are forgotten.
+                  core.setMovieDomain(*first, *domain);
+                  core.setMovieDomain(*second, *domain);
+                  EXPECT_EQ(core.domainEnvForMovie(first.get()), named);
+                  PlayerCodeContext* context = core.codeContextForMovie(first.get(), 10);
+                  ASSERT_NE(context, nullptr);
+                  EXPECT_EQ(context->domainEnv(), named);
+                  // The domain now belongs to the movie's own (remote) content.
+                  EXPECT_EQ(domain->owner(), context->securityContext());
+                  EXPECT_FALSE(domain->owner()->isPrivileged());
+                  core.forgetMovie(first.get());
+                  EXPECT_TRUE(core.pinnedObjects().isPinned(domain));
+                  EXPECT_EQ(core.domainEnvForMovie(first.get()), content);
+                  core.forgetMovie(second.get());
+                  EXPECT_FALSE(core.pinnedObjects().isPinned(domain));
               }),
               "");
 }

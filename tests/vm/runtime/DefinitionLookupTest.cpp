@@ -137,6 +137,26 @@ TEST_F(DefinitionLookupTest, ScriptEnvironmentsAreFoundThroughTheEnvironmentChai
     EXPECT_EQ(DomainManager::lookupScriptDefinition(childBlock, interned("Missing"), publicNs()), nullptr);
 }
 
+// A block bound to compiled code brings the same script records to every domain it is loaded into:
+// published again below a base that has them, they leave the base's environment the one found.
+TEST_F(DefinitionLookupTest, AScriptPublishedInABaseStaysTheBasesBelowIt) {
+    pools_[0] = loadThing(base_, "Thing");
+    pools_[1] = loadThing(child_, "Other");
+    DomainEnv* baseEnv = DomainEnv::create(core(), base_, nullptr);
+    DomainEnv* childEnv = DomainEnv::create(core(), child_, baseEnv);
+    pelgc::GCRoot envRoot(&gc(), &baseEnv, sizeof(baseEnv) + sizeof(childEnv));
+    MethodInfo* shared = pools_[0]->getScript(0)->init();
+    auto* baseScriptEnv = reinterpret_cast<ScriptEnv*>(gc().alloc(16, pelgc::GC::kZero));
+    auto* childScriptEnv = reinterpret_cast<ScriptEnv*>(gc().alloc(16, pelgc::GC::kZero));
+    const std::pair<MethodInfo*, ScriptEnv*> inBase[] = {{shared, baseScriptEnv}};
+    DomainManager::publishScripts(BlockEnv::create(pools_[0], baseEnv, nullptr), inBase);
+    child_->addScript(interned("Again"), publicNs(), shared);
+    const std::pair<MethodInfo*, ScriptEnv*> inChild[] = {{shared, childScriptEnv}};
+    DomainManager::publishScripts(BlockEnv::create(pools_[1], childEnv, nullptr), inChild);
+    EXPECT_EQ(DomainManager::scriptEnvFor(childEnv, shared), baseScriptEnv);
+    EXPECT_EQ(DomainManager::lookupScriptDefinition(childEnv, Multiname(publicNs(), interned("Again"))), baseScriptEnv);
+}
+
 TEST_F(DefinitionLookupTest, ACachingScriptLookupIsRememberedByTheBlock) {
     pools_[0] = loadThing(base_, "Thing");
     pools_[1] = loadThing(child_, "Other");
