@@ -254,10 +254,6 @@ protected:
         profile_ = profile;
         noteValidatedStateChange();
     }
-    // The samplers with a texture and the streams with a buffer of the draw validated last, as bit
-    // masks: while that draw executes, the only slots it needs to visit.
-    [[nodiscard]] uint32_t validatedTextureSlots() const { return validatedDraw_.boundTextures; }
-    [[nodiscard]] uint32_t validatedStreamSlots() const { return validatedDraw_.boundStreams; }
     // The back end makes the back buffer's target at construction.
     void setBackBufferTarget(std::unique_ptr<Context3DRenderTarget> target) { backBufferTarget_ = std::move(target); }
 
