@@ -290,10 +290,6 @@ private:
         uint32_t usageVersion = 0;
         uint32_t numInstances = 0;
         bool instanced = false;
-        uint32_t boundTextures = 0;          // samplers with a texture bound
-        uint32_t sampledTextures = 0;        // of those, samplers the fragment program declares
-        uint32_t vertexSampledTextures = 0;  // vertex samplers declared with a texture bound
-        uint32_t boundStreams = 0;           // streams with a buffer
     };
 
     [[nodiscard]] static uint32_t kindIndex(ResourceKind kind) { return static_cast<uint32_t>(kind); }

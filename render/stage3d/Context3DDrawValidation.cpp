@@ -2,7 +2,6 @@
 
 #include "player/core/PlayerErrorTable.h"
 
-#include <bit>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -49,11 +48,6 @@ std::optional<PlayerError> missingSampledLevelsError(SamplerWord word, const Tex
         return PlayerError::IncompleteStreamingTextureBase;
     if (!texture.isComplete(Context3DCore::baseLevelSuffices(word))) return PlayerError::TextureSamplerBindsIncomplete;
     return std::nullopt;
-}
-
-template <typename Visit>
-void forEachRememberedSlot(uint32_t mask, Visit&& visit) {
-    for (; mask != 0; mask &= mask - 1) visit(static_cast<uint32_t>(std::countr_zero(mask)));
 }
 
 }  // namespace
@@ -348,25 +342,8 @@ bool Context3DCore::checkScissor(const Context3DState& state, Stage3DErrorTarget
 // ---- The remembered draw -------------------------------------------------------------------------------
 
 void Context3DCore::rememberValidatedDraw(const Context3DState& state) {
-    ValidatedDraw draw;
-    draw.stateGeneration = stateGeneration_;
-    draw.program = state.program.get();
-    draw.usageVersion = state.program->usageVersion();
-    draw.numInstances = state.numInstances;
-    draw.instanced = state.instanced;
-    for (uint32_t sampler = 0; sampler < context3d::kSamplerCount; ++sampler) {
-        if (!state.textures[sampler]) continue;
-        draw.boundTextures |= 1u << sampler;
-        if (state.samplers[sampler].declared()) draw.sampledTextures |= 1u << sampler;
-    }
-    for (uint32_t sampler = 0; sampler < context3d::kVertexSamplerCount; ++sampler) {
-        if (state.vertexTextures[sampler] && state.vertexSamplers[sampler].declared())
-            draw.vertexSampledTextures |= 1u << sampler;
-    }
-    for (uint32_t stream = 0; stream < context3d::kStreamCount; ++stream) {
-        if (state.streams[stream].buffer) draw.boundStreams |= 1u << stream;
-    }
-    validatedDraw_ = draw;
+    validatedDraw_ = ValidatedDraw{stateGeneration_, state.program.get(), state.program->usageVersion(),
+                                   state.numInstances, state.instanced};
 }
 
 bool Context3DCore::validatedDrawStillHolds(const Context3DState& state) const {
@@ -378,26 +355,28 @@ bool Context3DCore::validatedDrawStillHolds(const Context3DState& state) const {
         return false;
     // The state is as it was; what follows are the facts uploads, clears and disposal change.
     if (!checkCleared(state, nullptr) || !checkProgramAndIndices(state, nullptr)) return false;
-    bool holds = true;
-    forEachRememberedSlot(last.boundTextures, [&](uint32_t sampler) {
+    for (uint32_t sampler = 0; sampler < context3d::kSamplerCount; ++sampler) {
         const TextureResourceBase* texture = state.textures[sampler].get();
-        const bool sampled = (last.sampledTextures >> sampler & 1) != 0;
-        if (!textureUsable(texture, this) || (sampled && missingSampledLevelsError(state.samplers[sampler], *texture)))
-            holds = false;
-    });
-    forEachRememberedSlot(last.vertexSampledTextures, [&](uint32_t sampler) {
+        if (texture == nullptr) continue;
+        if (!textureUsable(texture, this)) return false;
+        const SamplerWord word = state.samplers[sampler];
+        if (word.declared() && missingSampledLevelsError(word, *texture)) return false;
+    }
+    for (uint32_t sampler = 0; sampler < context3d::kVertexSamplerCount; ++sampler) {
         const TextureResourceBase* texture = state.vertexTextures[sampler].get();
-        if (!textureUsable(texture, this) || missingSampledLevelsError(state.vertexSamplers[sampler], *texture))
-            holds = false;
-    });
+        const SamplerWord word = state.vertexSamplers[sampler];
+        if (texture == nullptr || !word.declared()) continue;
+        if (!textureUsable(texture, this) || missingSampledLevelsError(word, *texture)) return false;
+    }
     const uint16_t highestIndex = state.indexBuffer->highestIndex();
-    forEachRememberedSlot(last.boundStreams, [&](uint32_t stream) {
-        const VertexBufferResource& buffer = *state.streams[stream].buffer;
-        if (!buffer.belongsTo(this) || !buffer.isValid() || !buffer.tracker.fullyUploaded() ||
-            (buffer.instancesPerElement() == 0 && buffer.numVertices() <= highestIndex))
-            holds = false;
-    });
-    return holds;
+    for (uint32_t stream = 0; stream < context3d::kStreamCount; ++stream) {
+        const VertexBufferResource* buffer = state.streams[stream].buffer.get();
+        if (buffer == nullptr) continue;
+        if (!buffer->belongsTo(this) || !buffer->isValid() || !buffer->tracker.fullyUploaded() ||
+            (buffer->instancesPerElement() == 0 && buffer->numVertices() <= highestIndex))
+            return false;
+    }
+    return true;
 }
 
 // ---- The whole check -----------------------------------------------------------------------------------
