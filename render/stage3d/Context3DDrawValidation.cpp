@@ -50,6 +50,27 @@ std::optional<PlayerError> missingSampledLevelsError(SamplerWord word, const Tex
     return std::nullopt;
 }
 
+// A stream buffer refusal: the error and the class it is raised as.
+struct StreamBufferRefusal {
+    PlayerError id;
+    DrawErrorClass errorClass = DrawErrorClass::Error;
+};
+
+// The refusal a stream's buffer earns for this draw's indices and instances, or none.
+std::optional<StreamBufferRefusal> streamBufferError(const VertexBufferResource& buffer,
+                                                     const IndexBufferResource& indices, uint32_t numInstances,
+                                                     const Context3DCore* core) {
+    if (!buffer.belongsTo(core) || !buffer.isValid()) return StreamBufferRefusal{PlayerError::StreamInvalid};
+    if (buffer.instancesPerElement() == 0) {
+        if (buffer.numVertices() <= indices.highestIndex())
+            return StreamBufferRefusal{PlayerError::StreamDoesNotEnough, DrawErrorClass::RangeError};
+    } else if (uint64_t{buffer.instancesPerElement()} * buffer.numVertices() < numInstances) {
+        return StreamBufferRefusal{PlayerError::VertexBufferStreamDoes};
+    }
+    if (!buffer.tracker.fullyUploaded()) return StreamBufferRefusal{PlayerError::StreamInvalid};
+    return std::nullopt;
+}
+
 }  // namespace
 
 // ---- Render targets and clears -------------------------------------------------------------------------
@@ -315,14 +336,8 @@ bool Context3DCore::checkStreams(const Context3DState& state, Stage3DErrorTarget
             continue;
         }
         if (!read) return refuseDraw(toplevel, PlayerError::StreamSetButNot, {stream});
-        if (!buffer->belongsTo(this) || !buffer->isValid()) return refuseDraw(toplevel, PlayerError::StreamInvalid, {stream});
-        if (buffer->instancesPerElement() == 0) {
-            if (buffer->numVertices() <= indices.highestIndex())
-                return refuseDraw(toplevel, PlayerError::StreamDoesNotEnough, {stream}, DrawErrorClass::RangeError);
-        } else if (uint64_t{buffer->instancesPerElement()} * buffer->numVertices() < state.numInstances) {
-            return refuseDraw(toplevel, PlayerError::VertexBufferStreamDoes, {stream});
-        }
-        if (!buffer->tracker.fullyUploaded()) return refuseDraw(toplevel, PlayerError::StreamInvalid, {stream});
+        const std::optional<StreamBufferRefusal> refusal = streamBufferError(*buffer, indices, state.numInstances, this);
+        if (refusal) return refuseDraw(toplevel, refusal->id, {stream}, refusal->errorClass);
         const int64_t end = int64_t{slot.byteOffset} + vertexFormatBytes(slot.format);
         if (slot.byteOffset < 0 || end > int64_t{buffer->data32PerVertex()} * 4)
             return refuseDraw(toplevel, PlayerError::StreamVertexOffsetOut, {stream}, DrawErrorClass::RangeError);
@@ -368,13 +383,9 @@ bool Context3DCore::validatedDrawStillHolds(const Context3DState& state) const {
         if (texture == nullptr || !word.declared()) continue;
         if (!textureUsable(texture, this) || missingSampledLevelsError(word, *texture)) return false;
     }
-    const uint16_t highestIndex = state.indexBuffer->highestIndex();
     for (uint32_t stream = 0; stream < context3d::kStreamCount; ++stream) {
         const VertexBufferResource* buffer = state.streams[stream].buffer.get();
-        if (buffer == nullptr) continue;
-        if (!buffer->belongsTo(this) || !buffer->isValid() || !buffer->tracker.fullyUploaded() ||
-            (buffer->instancesPerElement() == 0 && buffer->numVertices() <= highestIndex))
-            return false;
+        if (buffer != nullptr && streamBufferError(*buffer, *state.indexBuffer, state.numInstances, this)) return false;
     }
     return true;
 }
