@@ -3,8 +3,6 @@
 
 #include "player/core/PlayerErrorTable.h"
 
-#include <bit>
-
 namespace lumio {
 
 // ---- Commands ------------------------------------------------------------------------------------------
@@ -87,9 +85,7 @@ void Context3DCore::noteCleared(const Context3DState& state) {
 
 void Context3DCore::updateVideoTextures(bool& stateChanged) {
     const Context3DState* state = submittedState_ != nullptr ? submittedState_ : &state_;
-    // The draw was just validated: its bound samplers are the ones to visit.
-    for (uint32_t slots = validatedTextureSlots(); slots != 0; slots &= slots - 1) {
-        const auto& texture = state->textures[std::countr_zero(slots)];
+    for (const auto& texture : state->textures) {
         if (texture && texture->kind() == ResourceKind::VideoTexture)
             static_cast<VideoTextureResource*>(texture.get())->latchFrame(stateChanged);
     }

@@ -254,10 +254,6 @@ protected:
         profile_ = profile;
         noteValidatedStateChange();
     }
-    // The samplers with a texture and the streams with a buffer of the draw validated last, as bit
-    // masks: while that draw executes, the only slots it needs to visit.
-    [[nodiscard]] uint32_t validatedTextureSlots() const { return validatedDraw_.boundTextures; }
-    [[nodiscard]] uint32_t validatedStreamSlots() const { return validatedDraw_.boundStreams; }
     // The back end makes the back buffer's target at construction.
     void setBackBufferTarget(std::unique_ptr<Context3DRenderTarget> target) { backBufferTarget_ = std::move(target); }
 
@@ -294,10 +290,6 @@ private:
         uint32_t usageVersion = 0;
         uint32_t numInstances = 0;
         bool instanced = false;
-        uint32_t boundTextures = 0;          // samplers with a texture bound
-        uint32_t sampledTextures = 0;        // of those, samplers the fragment program declares
-        uint32_t vertexSampledTextures = 0;  // vertex samplers declared with a texture bound
-        uint32_t boundStreams = 0;           // streams with a buffer
     };
 
     [[nodiscard]] static uint32_t kindIndex(ResourceKind kind) { return static_cast<uint32_t>(kind); }

@@ -2,7 +2,6 @@
 
 #include "player/core/PlayerErrorTable.h"
 
-#include <bit>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -51,9 +50,25 @@ std::optional<PlayerError> missingSampledLevelsError(SamplerWord word, const Tex
     return std::nullopt;
 }
 
-template <typename Visit>
-void forEachRememberedSlot(uint32_t mask, Visit&& visit) {
-    for (; mask != 0; mask &= mask - 1) visit(static_cast<uint32_t>(std::countr_zero(mask)));
+// A stream buffer refusal: the error and the class it is raised as.
+struct StreamBufferRefusal {
+    PlayerError id;
+    DrawErrorClass errorClass = DrawErrorClass::Error;
+};
+
+// The refusal a stream's buffer earns for this draw's indices and instances, or none.
+std::optional<StreamBufferRefusal> streamBufferError(const VertexBufferResource& buffer,
+                                                     const IndexBufferResource& indices, uint32_t numInstances,
+                                                     const Context3DCore* core) {
+    if (!buffer.belongsTo(core) || !buffer.isValid()) return StreamBufferRefusal{PlayerError::StreamInvalid};
+    if (buffer.instancesPerElement() == 0) {
+        if (buffer.numVertices() <= indices.highestIndex())
+            return StreamBufferRefusal{PlayerError::StreamDoesNotEnough, DrawErrorClass::RangeError};
+    } else if (uint64_t{buffer.instancesPerElement()} * buffer.numVertices() < numInstances) {
+        return StreamBufferRefusal{PlayerError::VertexBufferStreamDoes};
+    }
+    if (!buffer.tracker.fullyUploaded()) return StreamBufferRefusal{PlayerError::StreamInvalid};
+    return std::nullopt;
 }
 
 }  // namespace
@@ -321,14 +336,8 @@ bool Context3DCore::checkStreams(const Context3DState& state, Stage3DErrorTarget
             continue;
         }
         if (!read) return refuseDraw(toplevel, PlayerError::StreamSetButNot, {stream});
-        if (!buffer->belongsTo(this) || !buffer->isValid()) return refuseDraw(toplevel, PlayerError::StreamInvalid, {stream});
-        if (buffer->instancesPerElement() == 0) {
-            if (buffer->numVertices() <= indices.highestIndex())
-                return refuseDraw(toplevel, PlayerError::StreamDoesNotEnough, {stream}, DrawErrorClass::RangeError);
-        } else if (uint64_t{buffer->instancesPerElement()} * buffer->numVertices() < state.numInstances) {
-            return refuseDraw(toplevel, PlayerError::VertexBufferStreamDoes, {stream});
-        }
-        if (!buffer->tracker.fullyUploaded()) return refuseDraw(toplevel, PlayerError::StreamInvalid, {stream});
+        const std::optional<StreamBufferRefusal> refusal = streamBufferError(*buffer, indices, state.numInstances, this);
+        if (refusal) return refuseDraw(toplevel, refusal->id, {stream}, refusal->errorClass);
         const int64_t end = int64_t{slot.byteOffset} + vertexFormatBytes(slot.format);
         if (slot.byteOffset < 0 || end > int64_t{buffer->data32PerVertex()} * 4)
             return refuseDraw(toplevel, PlayerError::StreamVertexOffsetOut, {stream}, DrawErrorClass::RangeError);
@@ -348,25 +357,8 @@ bool Context3DCore::checkScissor(const Context3DState& state, Stage3DErrorTarget
 // ---- The remembered draw -------------------------------------------------------------------------------
 
 void Context3DCore::rememberValidatedDraw(const Context3DState& state) {
-    ValidatedDraw draw;
-    draw.stateGeneration = stateGeneration_;
-    draw.program = state.program.get();
-    draw.usageVersion = state.program->usageVersion();
-    draw.numInstances = state.numInstances;
-    draw.instanced = state.instanced;
-    for (uint32_t sampler = 0; sampler < context3d::kSamplerCount; ++sampler) {
-        if (!state.textures[sampler]) continue;
-        draw.boundTextures |= 1u << sampler;
-        if (state.samplers[sampler].declared()) draw.sampledTextures |= 1u << sampler;
-    }
-    for (uint32_t sampler = 0; sampler < context3d::kVertexSamplerCount; ++sampler) {
-        if (state.vertexTextures[sampler] && state.vertexSamplers[sampler].declared())
-            draw.vertexSampledTextures |= 1u << sampler;
-    }
-    for (uint32_t stream = 0; stream < context3d::kStreamCount; ++stream) {
-        if (state.streams[stream].buffer) draw.boundStreams |= 1u << stream;
-    }
-    validatedDraw_ = draw;
+    validatedDraw_ = ValidatedDraw{stateGeneration_, state.program.get(), state.program->usageVersion(),
+                                   state.numInstances, state.instanced};
 }
 
 bool Context3DCore::validatedDrawStillHolds(const Context3DState& state) const {
@@ -378,26 +370,24 @@ bool Context3DCore::validatedDrawStillHolds(const Context3DState& state) const {
         return false;
     // The state is as it was; what follows are the facts uploads, clears and disposal change.
     if (!checkCleared(state, nullptr) || !checkProgramAndIndices(state, nullptr)) return false;
-    bool holds = true;
-    forEachRememberedSlot(last.boundTextures, [&](uint32_t sampler) {
+    for (uint32_t sampler = 0; sampler < context3d::kSamplerCount; ++sampler) {
         const TextureResourceBase* texture = state.textures[sampler].get();
-        const bool sampled = (last.sampledTextures >> sampler & 1) != 0;
-        if (!textureUsable(texture, this) || (sampled && missingSampledLevelsError(state.samplers[sampler], *texture)))
-            holds = false;
-    });
-    forEachRememberedSlot(last.vertexSampledTextures, [&](uint32_t sampler) {
+        if (texture == nullptr) continue;
+        if (!textureUsable(texture, this)) return false;
+        const SamplerWord word = state.samplers[sampler];
+        if (word.declared() && missingSampledLevelsError(word, *texture)) return false;
+    }
+    for (uint32_t sampler = 0; sampler < context3d::kVertexSamplerCount; ++sampler) {
         const TextureResourceBase* texture = state.vertexTextures[sampler].get();
-        if (!textureUsable(texture, this) || missingSampledLevelsError(state.vertexSamplers[sampler], *texture))
-            holds = false;
-    });
-    const uint16_t highestIndex = state.indexBuffer->highestIndex();
-    forEachRememberedSlot(last.boundStreams, [&](uint32_t stream) {
-        const VertexBufferResource& buffer = *state.streams[stream].buffer;
-        if (!buffer.belongsTo(this) || !buffer.isValid() || !buffer.tracker.fullyUploaded() ||
-            (buffer.instancesPerElement() == 0 && buffer.numVertices() <= highestIndex))
-            holds = false;
-    });
-    return holds;
+        const SamplerWord word = state.vertexSamplers[sampler];
+        if (texture == nullptr || !word.declared()) continue;
+        if (!textureUsable(texture, this) || missingSampledLevelsError(word, *texture)) return false;
+    }
+    for (uint32_t stream = 0; stream < context3d::kStreamCount; ++stream) {
+        const VertexBufferResource* buffer = state.streams[stream].buffer.get();
+        if (buffer != nullptr && streamBufferError(*buffer, *state.indexBuffer, state.numInstances, this)) return false;
+    }
+    return true;
 }
 
 // ---- The whole check -----------------------------------------------------------------------------------

@@ -85,13 +85,12 @@ PoolObject* BlockParser::decode(BlockLoader& loader, BlockBuffer* buffer, BlockE
 
 bool BlockParser::debuggerAttached(VmCore& core) { return core.throwHooks().debugger() != nullptr; }
 
-void BlockParser::attachBodyDebugRecord(PoolObject* pool, uint32_t methodIndex, uint32_t localCount,
-                                        uint32_t codeLength, uint32_t initScopeDepth, uint32_t maxScopeDepth) {
+void BlockParser::attachBodyDebugRecord(PoolObject* pool, uint32_t methodIndex, int32_t localCount,
+                                        uint32_t codeLength, int32_t scopeRange) {
     VmCore& core = *pool->core();
-    const auto scopeRange = static_cast<int32_t>(maxScopeDepth) - static_cast<int32_t>(initScopeDepth);
     pool->setMethodDebugInfo(methodIndex, MethodDebugInfo::create(core.gc(), core.constant(CoreString::kUndefined),
-                                                                  static_cast<int32_t>(localCount),
-                                                                  static_cast<int32_t>(codeLength), scopeRange));
+                                                                  localCount, static_cast<int32_t>(codeLength),
+                                                                  scopeRange));
 }
 
 void BlockParser::attachMissingDebugRecords(PoolObject* pool) {
@@ -99,17 +98,13 @@ void BlockParser::attachMissingDebugRecords(PoolObject* pool) {
     for (uint32_t i = 0; i < pool->methodCount(); ++i) {
         if (pool->methodDebugInfo(i) != nullptr) return;
     }
-    // As the parser does: each body's record from its header (read whole when the block was parsed:
-    // the local count and the scope depths follow the max stack), then the compiled table's.
+    // As the parser does: each body's record from its header (read whole when the block was
+    // parsed), then the compiled table's.
     for (uint32_t i = 0; i < pool->methodCount(); ++i) {
         const MethodInfo* method = pool->getMethod(i);
         if (method == nullptr || !method->hasBody()) continue;
-        BlockByteReader header(pool->blockBytes(), pool->blockLength(), method->bodyPos(), nullptr);
-        (void)header.u30();
-        const uint32_t localCount = header.u30();
-        const uint32_t initScopeDepth = header.u30();
-        const uint32_t maxScopeDepth = header.u30();
-        attachBodyDebugRecord(pool, i, localCount, method->codeLength(), initScopeDepth, maxScopeDepth);
+        const MethodInfo::BodyFrame frame = method->readBodyFrame(nullptr);
+        attachBodyDebugRecord(pool, i, frame.localCount, method->codeLength(), frame.scopeRange);
     }
     const CompiledBlockRecord* record = pool->compiledRecord();
     if (record != nullptr && record->debugTable != nullptr) attachDebugTables(pool, record);
@@ -677,7 +672,8 @@ void BlockParser::parseBodies() {
             method->setBody(bodyPos, codePos, codeLength);
             // The debugger's record: local count, code length and scope range.
             if (debuggerAttached(core_)) {
-                attachBodyDebugRecord(pool_, methodIndex, header[1], codeLength, header[2], header[3]);
+                attachBodyDebugRecord(pool_, methodIndex, static_cast<int32_t>(header[1]), codeLength,
+                                      static_cast<int32_t>(header[3] - header[2]));
             }
         }
 

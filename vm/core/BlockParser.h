@@ -52,9 +52,9 @@ private:
     PoolObject* parse();
     // Gives a compiled block's methods the debugger records its debug table describes.
     static void attachDebugTables(PoolObject* pool, const CompiledBlockRecord* record);
-    // The debugger record of a method body from its header's local count and scope depths.
-    static void attachBodyDebugRecord(PoolObject* pool, uint32_t methodIndex, uint32_t localCount,
-                                      uint32_t codeLength, uint32_t initScopeDepth, uint32_t maxScopeDepth);
+    // The debugger record of a method body from its header's local count and scope range.
+    static void attachBodyDebugRecord(PoolObject* pool, uint32_t methodIndex, int32_t localCount,
+                                      uint32_t codeLength, int32_t scopeRange);
     [[nodiscard]] static bool debuggerAttached(VmCore& core);
 
     void parseInts();

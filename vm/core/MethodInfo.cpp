@@ -70,6 +70,16 @@ void MethodInfo::setBody(uint32_t bodyPos, uint32_t codePos, uint32_t codeLength
     codeLength_ = codeLength;
 }
 
+MethodInfo::BodyFrame MethodInfo::readBodyFrame(BlockErrorReporter* toplevel) const {
+    BlockByteReader body(pool_->blockBytes(), pool_->blockLength(), bodyPos_, toplevel);
+    BodyFrame frame;
+    frame.maxStack = static_cast<int32_t>(body.u30());
+    frame.localCount = static_cast<int32_t>(body.u30());
+    const int32_t initScope = static_cast<int32_t>(body.u30());
+    frame.scopeRange = static_cast<int32_t>(body.u30()) - initScope;
+    return frame;
+}
+
 void MethodInfo::setExceptionTable(void* table) { exceptionTable_ = table; }
 
 void MethodInfo::setOsrThreshold(int32_t threshold) { native_.adjustment = threshold; }
@@ -234,11 +244,10 @@ ResolvedSignature* MethodInfo::buildSignature(BlockErrorReporter* toplevel) {
 
     // 6. The frame of a bytecode body.
     if (!isNative() && hasBody()) {
-        BlockByteReader body(pool_->blockBytes(), pool_->blockLength(), bodyPos_, toplevel);
-        signature->maxStack_ = static_cast<int32_t>(body.u30());
-        signature->localCount_ = static_cast<int32_t>(body.u30());
-        const int32_t initScope = static_cast<int32_t>(body.u30());
-        signature->scopeRange_ = static_cast<int32_t>(body.u30()) - initScope;
+        const BodyFrame frame = readBodyFrame(toplevel);
+        signature->maxStack_ = frame.maxStack;
+        signature->localCount_ = frame.localCount;
+        signature->scopeRange_ = frame.scopeRange;
         signature->codePos_ = codePos_;
     }
     signature->paramCount_ = paramCount;

@@ -120,10 +120,17 @@ public:
     // A bytecode method's body, recorded once by the parser: the block offset of its header (just
     // after the body's method index), of its code, and the code length. All 0 while it has none.
     [[nodiscard]] bool hasBody() const { return bodyPos_ != 0; }
-    [[nodiscard]] uint32_t bodyPos() const { return bodyPos_; }
     [[nodiscard]] uint32_t codePos() const { return codePos_; }
     [[nodiscard]] uint32_t codeLength() const { return codeLength_; }
     void setBody(uint32_t bodyPos, uint32_t codePos, uint32_t codeLength);
+    // The frame a body's header gives: max stack, local count, and scope range (max scope depth less
+    // init scope depth). Read errors throw through toplevel.
+    struct BodyFrame {
+        int32_t maxStack = 0;
+        int32_t localCount = 0;
+        int32_t scopeRange = 0;
+    };
+    [[nodiscard]] BodyFrame readBodyFrame(BlockErrorReporter* toplevel) const;
     // A native method's generated argument thunk, or a compiled method's invoker: code the execution
     // manager enters, cast to its own signature by whoever calls it. Null when none.
     using EntryThunk = void (*)();

@@ -95,7 +95,6 @@ private:
     void applyDepth(const Context3DState& state, bool hasDepth);
     void applyStencil(const Context3DState& state, bool yFlip);
     void applyColorMask(uint32_t mask);
-    // Textures and attributes visit the slots of the draw just validated.
     void applyTextures(const Context3DState& state);
     void bindSamplerUnit(uint32_t unit, GLenum target, GLuint name);
     [[nodiscard]] bool applyAttributes(const Context3DState& state, bool stateChanged, bool programChanged);

@@ -9,7 +9,6 @@
 #include "render/stage3d/gles/TextureGL.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -181,8 +180,7 @@ void Context3DGL::bindSamplerUnit(uint32_t unit, GLenum target, GLuint name) {
 void Context3DGL::applyTextures(const Context3DState& state) {
     GLDispatch& api = gl();
     // Mip levels a render-to-texture pass left stale are made again before they are sampled.
-    for (uint32_t slots = validatedTextureSlots(); slots != 0; slots &= slots - 1) {
-        const auto sampler = static_cast<uint32_t>(std::countr_zero(slots));
+    for (uint32_t sampler = 0; sampler < context3d::kSamplerCount; ++sampler) {
         TextureResourceBase* texture = state.textures[sampler].get();
         if (texture == nullptr || baseLevelSuffices(state.samplers[sampler])) continue;
         GLTextureRecord* record = glTextureRecordOf(texture);
@@ -200,8 +198,7 @@ void Context3DGL::applyTextures(const Context3DState& state) {
     }
 
     const ProgramResource* program = state.program.get();
-    for (uint32_t slots = validatedTextureSlots(); slots != 0; slots &= slots - 1) {
-        const auto sampler = static_cast<uint32_t>(std::countr_zero(slots));
+    for (uint32_t sampler = 0; sampler < context3d::kSamplerCount; ++sampler) {
         TextureResourceBase* texture = state.textures[sampler].get();
         if (texture == nullptr) continue;
         GLTextureRecord* record = glTextureRecordOf(texture);
@@ -233,8 +230,8 @@ bool Context3DGL::applyAttributes(const Context3DState& state, bool stateChanged
     const bool rebind = device_.rebindAttributesAfterProgramChange && programChanged;
     // Set streams take consecutive attribute indices in stream order, as the programs bind them.
     uint32_t attribute = 0;
-    for (uint32_t slots = validatedStreamSlots(); slots != 0; slots &= slots - 1) {
-        const VertexStreamSlot& slot = state.streams[std::countr_zero(slots)];
+    for (uint32_t stream = 0; stream < context3d::kStreamCount; ++stream) {
+        const VertexStreamSlot& slot = state.streams[stream];
         if (slot.format == 0 || !slot.buffer) continue;
         auto& buffer = *static_cast<VertexBufferGL*>(slot.buffer.get());
         GLBufferStorage& storage = buffer.storage();
