@@ -1,7 +1,7 @@
 #include "services/filesystem/AsyncFileWorker.h"
 
 #include <algorithm>
-#include <array>
+#include <memory>
 #include <system_error>
 #include <utility>
 
@@ -325,13 +325,14 @@ int32_t AsyncFileWorker::readAheadBlock(PlatformFile& file, std::unique_lock<std
     const uint64_t start = position_ + readBuffer_.size();
     const std::size_t wanted = static_cast<std::size_t>(std::min<uint64_t>(kReadBlock, readAhead_ - readBuffer_.size()));
     lock.unlock();
-    std::array<uint8_t, kReadBlock> block;
+    // Read into a block the buffer can adopt as it is: the bytes are copied once, to the reader.
+    std::unique_ptr<uint8_t[]> block = std::make_unique_for_overwrite<uint8_t[]>(wanted);
     int64_t placed = 0;
     std::size_t got = 0;
     // A start the file cannot seek to is its end. The file is moved only when it is not there already.
     const bool placedOk = start <= static_cast<uint64_t>(INT64_MAX) &&
                           (static_cast<int64_t>(start) == fileOffset_ || file.seek(static_cast<int64_t>(start), 1, placed));
-    const bool readOk = placedOk && file.read(block.data(), wanted, got);
+    const bool readOk = placedOk && file.read(block.get(), wanted, got);
     fileOffset_ = readOk ? static_cast<int64_t>(start + got) : -1;
     lock.lock();
     if (placedOk && !readOk) return asyncFileFailure(file);
@@ -343,9 +344,11 @@ int32_t AsyncFileWorker::readAheadBlock(PlatformFile& file, std::unique_lock<std
     }
     // The script may have moved or written meanwhile: only bytes that continue the buffer join it.
     const uint64_t bufferEnd = position_ + readBuffer_.size();
-    if (bufferEnd >= start && bufferEnd < start + got) {
+    if (bufferEnd == start) {
+        readBuffer_.adopt(std::move(block), got);
+    } else if (bufferEnd > start && bufferEnd < start + got) {
         const auto skipped = static_cast<std::size_t>(bufferEnd - start);
-        readBuffer_.append(block.data() + skipped, got - skipped);
+        readBuffer_.append(block.get() + skipped, got - skipped);
     }
     if (progressPending_) {
         throttle(lock);

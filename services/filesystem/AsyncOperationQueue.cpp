@@ -16,7 +16,9 @@ namespace {
 class AsyncOperationDone final : public NetworkASyncMessageImpl {
 public:
     explicit AsyncOperationDone(std::unique_ptr<AsyncOperation> operation) : operation_(std::move(operation)) {}
-    void deliver(NetworkASync& /*receiver*/) override { AsyncOperationQueue::deliver(std::move(operation_)); }
+    void deliver(NetworkASync& receiver) override {
+        static_cast<AsyncOperationQueue&>(receiver).deliver(std::move(operation_));
+    }
 
 private:
     std::unique_ptr<AsyncOperation> operation_;
@@ -30,6 +32,13 @@ public:
 private:
     std::function<void()> deliver_;
 };
+
+class AsyncOperationQueueIdle final : public NetworkASyncMessageImpl {
+public:
+    void deliver(NetworkASync& receiver) override { static_cast<AsyncOperationQueue&>(receiver).endWhenIdle(); }
+};
+
+std::atomic<int64_t> operationQueueIdleTimeoutMs{10000};
 
 using OperationQueueKey = std::pair<const CorePlayer*, uint64_t>;
 
@@ -69,12 +78,21 @@ uint64_t AsyncOperationQueue::enqueue(CorePlayer& player, std::unique_ptr<AsyncO
     return queue->add(std::move(operation));
 }
 
+void AsyncOperationQueue::setIdleTimeout(std::chrono::milliseconds timeout) {
+    operationQueueIdleTimeoutMs.store(timeout.count());
+}
+
 uint64_t AsyncOperationQueue::add(std::unique_ptr<AsyncOperation> operation) {
     const std::lock_guard<std::mutex> guard(mutex_);
-    waiting_.push_back({++lastTicket_, std::move(operation)});
+    // Tickets are unique across the queues a lane has had, so that a ticket kept from before an idle end
+    // never names an operation of the next queue.
+    static std::atomic<uint64_t> lastTicket{0};
+    const uint64_t ticket = ++lastTicket;
+    waiting_.push_back({ticket, std::move(operation)});
+    idle_ = false;
     setDone(false);
     wake_.notify_all();
-    return lastTicket_;
+    return ticket;
 }
 
 uint64_t AsyncOperationQueue::newLane() {
@@ -121,11 +139,23 @@ void AsyncOperationQueue::work() {
     PlatformFileManager files;
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+        const std::chrono::milliseconds timeout(operationQueueIdleTimeoutMs.load());
+        if (!wake_.wait_for(lock, timeout, [this] { return stopping_ || !waiting_.empty(); })) {
+            idle_ = true;
+            if (pendingCompletions_ == 0) {
+                // The player's thread decides: an operation may come in before it handles the message.
+                lock.unlock();
+                postMessageIfRegistered(manager_, id(), std::make_unique<AsyncOperationQueueIdle>());
+                lock.lock();
+            }
+            continue;
+        }
         if (stopping_) break;
         std::unique_ptr<AsyncOperation> operation = std::move(waiting_.front().operation);
         waiting_.pop_front();
         running_ = true;
+        idle_ = false;
+        ++pendingCompletions_;
         lock.unlock();
         operation->progressPoster_ = [this](std::function<void()> deliver) {
             postMessageIfRegistered(manager_, id(), std::make_unique<AsyncOperationProgress>(std::move(deliver)));
@@ -139,6 +169,23 @@ void AsyncOperationQueue::work() {
     }
     // The last touch of the queue: the registry may delete it from here on.
     finished_.store(true, std::memory_order_release);
+}
+
+void AsyncOperationQueue::deliver(std::unique_ptr<AsyncOperation> operation) {
+    {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        --pendingCompletions_;
+    }
+    operation->complete();
+}
+
+void AsyncOperationQueue::endWhenIdle() {
+    {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        if (!idle_ || !waiting_.empty() || running_ || pendingCompletions_ != 0) return;
+    }
+    // Closing leaves the registry and ends the worker, which has nothing left to run.
+    destroy();
 }
 
 void AsyncOperationQueue::close() {

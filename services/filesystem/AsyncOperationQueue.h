@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -48,8 +50,9 @@ private:
 // one queue per lane: lane 0 serves the file operations, and a database connection that works in the
 // background takes a lane of its own (newLane), so that its statements run in order beside them. While
 // operations wait or run the queue is its player's background work, so that a host on a virtual clock
-// waits for them. The player's shutdown drops what still waits; the registry deletes the queue once its
-// worker has ended.
+// waits for them. A queue left without work for the idle time-out, its completions all handled, closes
+// itself, so that idle lanes hold no thread; the lane's next operation makes a new queue. The player's
+// shutdown drops what still waits; the registry deletes the queue once its worker has ended.
 class AsyncOperationQueue final : public NetworkASync {
 public:
     // Queues operation on player's queue of lane, made with the lane's first operation; answers its ticket.
@@ -63,6 +66,9 @@ public:
     // waits is dropped, as at shutdown); a later operation for the lane makes a new queue.
     static void retire(const CorePlayer& player, uint64_t lane);
 
+    // How long a worker waits without work before its queue ends: 10 seconds unless a test shortens it.
+    static void setIdleTimeout(std::chrono::milliseconds timeout);
+
     [[nodiscard]] bool canDelete() const override { return isClosed() && finished_.load(std::memory_order_acquire); }
     // The player's shutdown: waiting operations are dropped; the worker ends after the running one,
     // which the close waits for.
@@ -70,7 +76,9 @@ public:
     void waitUntilDone(int32_t remainingMs, int32_t limitMs) override;
 
     // On the player's thread, in queue order.
-    static void deliver(std::unique_ptr<AsyncOperation> operation) { operation->complete(); }
+    void deliver(std::unique_ptr<AsyncOperation> operation);
+    // On the player's thread, after the worker's wait timed out: ends the queue when it is still idle.
+    void endWhenIdle();
 
 private:
     AsyncOperationQueue(CorePlayer& player, uint64_t lane);
@@ -91,9 +99,12 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Waiting> waiting_;
-    uint64_t lastTicket_ = 0;
     bool running_ = false;
     bool stopping_ = false;
+    // The worker's last wait timed out with nothing queued.
+    bool idle_ = false;
+    // Completions posted to the player's thread and not yet handled there.
+    int32_t pendingCompletions_ = 0;
     // The worker has ended and touches nothing any more; read without the lock.
     std::atomic<bool> finished_{false};
     std::thread thread_;

@@ -7,7 +7,14 @@ namespace lumio {
 
 void ByteQueue::append(const uint8_t* bytes, std::size_t count) {
     if (count == 0) return;
-    blocks_.emplace_back(bytes, bytes + count);
+    std::unique_ptr<uint8_t[]> block = std::make_unique_for_overwrite<uint8_t[]>(count);
+    std::memcpy(block.get(), bytes, count);
+    adopt(std::move(block), count);
+}
+
+void ByteQueue::adopt(std::unique_ptr<uint8_t[]> block, std::size_t count) {
+    if (count == 0) return;
+    blocks_.push_back({std::move(block), count});
     size_ += count;
 }
 
@@ -15,15 +22,15 @@ void ByteQueue::take(uint8_t* out, std::size_t count) {
     count = std::min(count, size_);
     size_ -= count;
     while (count > 0) {
-        std::vector<uint8_t>& head = blocks_.front();
-        const std::size_t part = std::min(count, head.size() - headOffset_);
+        const Block& head = blocks_.front();
+        const std::size_t part = std::min(count, head.size - headOffset_);
         if (out != nullptr) {
-            std::memcpy(out, head.data() + headOffset_, part);
+            std::memcpy(out, head.bytes.get() + headOffset_, part);
             out += part;
         }
         headOffset_ += part;
         count -= part;
-        if (headOffset_ == head.size()) {
+        if (headOffset_ == head.size) {
             blocks_.pop_front();
             headOffset_ = 0;
         }

@@ -3,18 +3,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <vector>
+#include <memory>
 
 namespace lumio {
 
-// Bytes in arrival order, kept as the blocks they arrived in: appending copies a block once, taking
-// copies out of as many blocks as it spans, and dropping frees whole blocks. Not synchronised.
+// Bytes in arrival order, kept as the blocks they arrived in: appending copies a block once (or adopts
+// it), taking copies out of as many blocks as it spans, and dropping frees whole blocks. Not synchronised.
 class ByteQueue {
 public:
     [[nodiscard]] std::size_t size() const { return size_; }
     [[nodiscard]] bool empty() const { return size_ == 0; }
 
     void append(const uint8_t* bytes, std::size_t count);
+    // Appends the first count bytes of block without copying them.
+    void adopt(std::unique_ptr<uint8_t[]> block, std::size_t count);
     // Copies the first count bytes (at most size()) into out and drops them.
     void take(uint8_t* out, std::size_t count);
     // Drops the first count bytes (at most size()).
@@ -22,7 +24,11 @@ public:
     void clear();
 
 private:
-    std::deque<std::vector<uint8_t>> blocks_;
+    struct Block {
+        std::unique_ptr<uint8_t[]> bytes;
+        std::size_t size;
+    };
+    std::deque<Block> blocks_;
     // Bytes of the first block already taken.
     std::size_t headOffset_ = 0;
     std::size_t size_ = 0;

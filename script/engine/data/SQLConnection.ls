@@ -216,11 +216,18 @@ package lumio.data {
       else if (type != null) Error.throwError(ArgumentError, 3111);
       var self:SQLConnection = this;
       var synchronous:Boolean = _synchronous;
+      // A background load hands its objects over in batches (code -1) before the completion.
+      var gathered:SQLSchemaResult = new SQLSchemaResult(null, null, null, null);
       internalLoadSchema(typeName, name, database, includeColumnSchema,
         function(code:int, errorId:int, detailID:int, details:String, detailArgs:Array, outcome:*):void {
+          if (code == -1) {
+            addSchemaObjects(gathered, database, outcome);
+            return;
+          }
           var result:SQLSchemaResult = null;
           if (code == 0) {
-            result = schemaResult(database, outcome);
+            result = gathered;
+            addSchemaObjects(result, database, outcome);
             if (responder == null) _schemaResults.push(result);
           }
           SQLService.report(self, synchronous, SQLEvent.SCHEMA, SQLErrorOperation.SCHEMA, responder, code, errorId,
@@ -334,9 +341,8 @@ package lumio.data {
       };
     }
 
-    // The schema objects of a load, each with its columns when they were loaded.
-    private static function schemaResult(database:String, objects:Array):SQLSchemaResult {
-      var result:SQLSchemaResult = new SQLSchemaResult(null, null, null, null);
+    // Adds the schema objects of a load to result, each with its columns when they were loaded.
+    private static function addSchemaObjects(result:SQLSchemaResult, database:String, objects:Array):void {
       for each (var entry:Array in objects) {
         var columns:Array = null;
         if (entry[4] != null) {
@@ -350,7 +356,6 @@ package lumio.data {
           case "trigger": result.triggers.push(new SQLTriggerSchema(database, entry[1], entry[2], entry[3])); break;
         }
       }
-      return result;
     }
 
     // ---- Natives ---------------------------------------------------------------------------------------

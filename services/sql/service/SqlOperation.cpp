@@ -17,6 +17,11 @@ constexpr const char* kSqlNotOpenMessage = "Database must be open to perform thi
 
 }  // namespace
 
+std::string sqlUnopenedDatabaseName(const std::string& path, bool withDebugger) {
+    const std::size_t cut = path.find_last_of("/:");
+    return withDebugger || cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
 SqlOperation::SqlOperation(const SqlOperationOrigin& origin)
     : core_(origin.core), toplevel_(origin.toplevel), done_(origin.done), synchronous_(origin.synchronous),
       connection_(origin.connection) {
@@ -117,8 +122,7 @@ void SqlOperation::collectErrorDetails(const SqlEngineConnection* engine) {
 void SqlOperation::nameUnopenedDatabase(const std::string& path) {
     constexpr int32_t kUnopenedDatabaseDetail = 2201;
     if (detailId_ != kUnopenedDatabaseDetail) return;
-    const std::size_t cut = path.find_last_of("/:");
-    const std::string shown = core_->hasDebuggerObject() || cut == std::string::npos ? path : path.substr(cut + 1);
+    const std::string shown = sqlUnopenedDatabaseName(path, core_->hasDebuggerObject());
     message_ += ": '" + shown + "'";
     hasMessage_ = true;
     detailArguments_.assign(1, shown);

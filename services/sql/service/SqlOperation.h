@@ -23,6 +23,10 @@ inline constexpr int32_t kSqlPartialOutcome = -1;
 class CorePlayer;
 class PlayerVmCore;
 
+// How a database file that could not be opened is named to scripts: the whole path with a debugger
+// object, else only its last part (after the last '/' or ':').
+[[nodiscard]] std::string sqlUnopenedDatabaseName(const std::string& path, bool withDebugger);
+
 // Where an operation reports: the script function that receives its outcome on the player's thread,
 // and the connection it works on. A synchronous connection runs its operations at once.
 struct SqlOperationOrigin {

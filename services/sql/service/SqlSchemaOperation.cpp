@@ -9,6 +9,9 @@ namespace lumio {
 
 namespace {
 
+// What a captured text value counts for in a batch beside its bytes, as for the rows of a statement.
+constexpr std::size_t kSqlSchemaFieldOverhead = 12;
+
 constexpr const char* kSqlSchemaNotInternal = "tbl_name NOT LIKE '%sqlite_%' AND name NOT LIKE '%sqlite_%'";
 
 std::string schemaColumnText(sqlite3_stmt* statement, int column) {
@@ -71,54 +74,69 @@ void SqlSchemaOperation::execute() {
     } else {
         query += kSqlSchemaNotInternal;
     }
+    // Long column names would qualify the names of the selects that read the columns.
+    const bool longNames = includeColumns_ && readSqlPragma(handle, "full_column_names") == 1;
+    if (longNames) {
+        runSchemaPragma(handle, "PRAGMA short_column_names = 1");
+        runSchemaPragma(handle, "PRAGMA full_column_names = 0");
+    }
     sqlite3_stmt* statement = nullptr;
     const int prepared = sqlite3_prepare_v2(handle, query.c_str(), -1, &statement, nullptr);
-    if (prepared != SQLITE_OK) {
-        sqlite3_finalize(statement);
-        resultCode_ = prepared;
-        return;
-    }
-    if (byName) sqlite3_bind_text(statement, 1, name_.c_str(), -1, SQLITE_TRANSIENT);
-    if (byType) sqlite3_bind_text(statement, 2, type_.c_str(), -1, SQLITE_TRANSIENT);
-    int step = SQLITE_DONE;
-    while (!cancelSeen()) {
-        step = sqlite3_step(statement);
-        if (step != SQLITE_ROW) break;
-        SchemaObject object;
-        object.type = schemaColumnText(statement, 3);
-        object.name = schemaColumnText(statement, 0);
-        object.sql = schemaColumnText(statement, 1);
-        object.table = schemaColumnText(statement, 2);
-        objects_.push_back(std::move(object));
+    int step = prepared;
+    if (prepared == SQLITE_OK) {
+        if (byName) sqlite3_bind_text(statement, 1, name_.c_str(), -1, SQLITE_TRANSIENT);
+        if (byType) sqlite3_bind_text(statement, 2, type_.c_str(), -1, SQLITE_TRANSIENT);
+        stepObjects(handle, statement, step);
     }
     sqlite3_finalize(statement);
+    if (longNames) {
+        runSchemaPragma(handle, "PRAGMA short_column_names = 0");
+        runSchemaPragma(handle, "PRAGMA full_column_names = 1");
+    }
     if (cancelSeen()) {
         objects_.clear();
         fail(SQLITE_ABORT, -1, nullptr);
         return;
     }
-    if (objects_.empty() && step == SQLITE_DONE) {
-        resultCode_ = SQLITE_ERROR;
+    if (!found_) {
+        // The prepared failure stands, with the code of a failed prepare.
+        resultCode_ = prepared != SQLITE_OK ? prepared : SQLITE_ERROR;
+        objects_.clear();
         return;
     }
     // Found: the prepared failure's text goes, its id and arguments stay.
     hasMessage_ = false;
     message_.clear();
     resultCode_ = step;
-    if (!includeColumns_) return;
-    // Long column names would qualify the names of the selects that read the columns.
-    const bool longNames = readSqlPragma(handle, "full_column_names") == 1;
-    if (longNames) {
-        runSchemaPragma(handle, "PRAGMA short_column_names = 1");
-        runSchemaPragma(handle, "PRAGMA full_column_names = 0");
+}
+
+void SqlSchemaOperation::stepObjects(sqlite3* handle, sqlite3_stmt* statement, int& step) {
+    std::size_t batchSize = 0;
+    while (!cancelSeen()) {
+        step = sqlite3_step(statement);
+        if (step != SQLITE_ROW) break;
+        found_ = true;
+        SchemaObject object;
+        object.type = schemaColumnText(statement, 3);
+        object.name = schemaColumnText(statement, 0);
+        object.sql = schemaColumnText(statement, 1);
+        object.table = schemaColumnText(statement, 2);
+        if (includeColumns_ && (object.type == "table" || object.type == "view")) loadColumns(handle, object);
+        batchSize += 4 * kSqlSchemaFieldOverhead + object.type.size() + object.name.size() + object.sql.size() +
+                     object.table.size();
+        objects_.push_back(std::move(object));
+        if (!synchronous() && batchSize >= kSqlSchemaBatchBytes && !cancelSeen()) {
+            postObjectBatch();
+            batchSize = 0;
+        }
     }
-    for (SchemaObject& object : objects_) {
-        if (object.type == "table" || object.type == "view") loadColumns(handle, object);
-    }
-    if (longNames) {
-        runSchemaPragma(handle, "PRAGMA short_column_names = 0");
-        runSchemaPragma(handle, "PRAGMA full_column_names = 1");
-    }
+}
+
+void SqlSchemaOperation::postObjectBatch() {
+    postPartialOutcome([objects = std::move(objects_)](vexcore::Toplevel& toplevel) {
+        return objectsOutcome(toplevel, objects);
+    });
+    objects_.clear();
 }
 
 void SqlSchemaOperation::loadColumns(sqlite3* handle, SchemaObject& object) const {
@@ -162,13 +180,19 @@ void SqlSchemaOperation::loadColumns(sqlite3* handle, SchemaObject& object) cons
 }
 
 vexcore::Atom SqlSchemaOperation::outcome(vexcore::Toplevel& toplevel) {
+    const vexcore::Atom result = objectsOutcome(toplevel, objects_);
+    objects_.clear();
+    return result;
+}
+
+vexcore::Atom SqlSchemaOperation::objectsOutcome(vexcore::Toplevel& toplevel, const std::vector<SchemaObject>& objects) {
     vexcore::VmCore& core = *toplevel.core();
     const auto text = [&](const std::string& value) { return vexcore::stringAtom(core.newStringUTF8(value.c_str())); };
-    vexcore::ScriptObject* objects = toplevel.newArray(nullptr, 0);
-    for (uint32_t i = 0; i < objects_.size(); ++i) {
-        const SchemaObject& object = objects_[i];
+    vexcore::ScriptObject* list = toplevel.newArray(nullptr, 0);
+    for (uint32_t i = 0; i < objects.size(); ++i) {
+        const SchemaObject& object = objects[i];
         vexcore::ScriptObject* entry = toplevel.newArray(nullptr, 0);
-        objects->setUintProperty(i, vexcore::objectAtom(entry));
+        list->setUintProperty(i, vexcore::objectAtom(entry));
         entry->setUintProperty(0, text(object.type));
         entry->setUintProperty(1, text(object.name));
         entry->setUintProperty(2, text(object.sql));
@@ -189,7 +213,7 @@ vexcore::Atom SqlSchemaOperation::outcome(vexcore::Toplevel& toplevel) {
             fields->setUintProperty(5, text(column.collation));
         }
     }
-    return vexcore::objectAtom(objects);
+    return vexcore::objectAtom(list);
 }
 
 }  // namespace lumio

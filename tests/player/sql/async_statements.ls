@@ -2,13 +2,16 @@
 // event or to its Responder, in the order the commands were given; row changes arrive before their
 // statement's result; a cancel rolls an open transaction back before "cancel"; a failure without an
 // "error" listener is reported as unheard; two cancels in a row report once; a close and a statement
-// cancel may both drop an open paged statement.
+// cancel may both drop an open paged statement; schema objects that fill several batches arrive whole and
+// in order.
 package {
+  import lumio.data.SQLColumnSchema;
   import lumio.data.SQLConnection;
   import lumio.data.SQLResult;
   import lumio.data.SQLSchemaResult;
   import lumio.data.SQLStatement;
   import lumio.data.SQLTableSchema;
+  import lumio.data.SQLViewSchema;
   import lumio.display.Sprite;
   import lumio.errors.SQLError;
   import lumio.events.Event;
@@ -86,6 +89,25 @@ package {
       unheard.execute();
 
       connection.loadSchema(SQLTableSchema);
+
+      // Views whose texts outgrow one batch of schema rows: the objects cross in several batches and
+      // keep their order, each with the columns read on the worker.
+      var padding:String = new Array(3001).join("-");
+      for (var v:int = 1; v <= 3; v++) {
+        var view:SQLStatement = new SQLStatement();
+        view.sqlConnection = connection;
+        view.text = "CREATE VIEW wide_" + v + " AS SELECT name, rank /* " + padding + " */ FROM crew";
+        view.execute();
+      }
+      connection.loadSchema(SQLViewSchema, null, "main", true, new Responder(function(schema:SQLSchemaResult):void {
+        var views:Array = [];
+        for each (var s:SQLViewSchema in schema.views) {
+          var columns:Array = [];
+          for each (var c:SQLColumnSchema in s.columns) columns.push(c.name);
+          views.push(s.name + "(" + columns.join(",") + ")" + s.sql.length);
+        }
+        trace("views", schema.tables.length, views.join(" "));
+      }, null));
     }
 
     // A cancel aborts what is queued when it comes, so it is asked for once the delete has run.

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "player/core/ASyncManager.h"
@@ -90,6 +92,33 @@ TEST_F(AsyncOperationQueueTest, LanesRunBesideEachOtherAndARetiredLaneStartsAgai
     player.processMessages(1000);
     EXPECT_EQ(held.completed, std::vector<int>{1});
     EXPECT_EQ(free.completed, (std::vector<int>{2, 3}));
+}
+
+// A queue without work for the idle time-out ends once its completions are handled, and holds no
+// thread; the lane's next operation gets a new queue whose tickets never repeat the old ones.
+TEST_F(AsyncOperationQueueTest, AnIdleQueueEndsAndTheLaneStartsAgainOnItsNextOperation) {
+    TestPlayer& player = makePlayer();
+    ASyncManager& manager = globals_.asyncManager();
+    AsyncOperationQueue::setIdleTimeout(std::chrono::milliseconds(20));
+    OperationLog log;
+    const uint64_t lane = AsyncOperationQueue::newLane();
+    const uint64_t first = AsyncOperationQueue::enqueue(player, std::make_unique<LoggedOperation>(log, 1), lane);
+    // The completion waits for the player's thread: until it is handled the queue stays.
+    EXPECT_TRUE(manager.waitWhileBusy(player, 5000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_TRUE(manager.hasOpenReceiverOf(&player));
+    EXPECT_TRUE(eventually([&] {
+        player.processMessages(10);
+        return !manager.hasOpenReceiverOf(&player);
+    }));
+    EXPECT_EQ(log.completed, std::vector<int>{1});
+    const uint64_t second = AsyncOperationQueue::enqueue(player, std::make_unique<LoggedOperation>(log, 2), lane);
+    EXPECT_GT(second, first);
+    EXPECT_TRUE(manager.hasOpenReceiverOf(&player));
+    EXPECT_TRUE(manager.waitWhileBusy(player, 5000));
+    player.processMessages(1000);
+    EXPECT_EQ(log.completed, (std::vector<int>{1, 2}));
+    AsyncOperationQueue::setIdleTimeout(std::chrono::seconds(10));
 }
 
 }  // namespace
