@@ -186,6 +186,14 @@ bool OpenGLDisplayContext::setAntialiasLevel(int32_t factor, bool recreate) {
     return !recreate || recreateSurface(false, true);
 }
 
+bool OpenGLDisplayContext::followRenderScale(int32_t factor) {
+    const int32_t before = antialiasLevel_;
+    if (!setAntialiasLevel(factor, false) || antialiasLevel_ == before || !offscreenActive_) return true;
+    DisplayGPULock::Scope scope(lock_, this, GPULockReason::Surface);
+    dirty_ |= kDirtyAll;
+    return selectTargetForLevel();
+}
+
 bool OpenGLDisplayContext::bindDefaultTarget(bool resize, const SRECT* viewportRect, bool setViewportToo,
                                              bool /*discardHint*/) {
     if (platform_ == nullptr) return false;

@@ -83,6 +83,10 @@ public:
     [[nodiscard]] int32_t offscreenConfigIndex() const { return offscreenConfigIndex_; }
 
     [[nodiscard]] bool setAntialiasLevel(int32_t factor, bool recreate);
+    // The renderer's scale changed to `factor`: the level follows it, and an offscreen default target
+    // takes the new level in place (rebuilt at its next bind). A window target keeps the level it was
+    // made with until the surface is made again, which would release the renderer drawing now.
+    [[nodiscard]] bool followRenderScale(int32_t factor);
     [[nodiscard]] bool bindDefaultTarget(bool resize, const SRECT* viewportRect, bool setViewport, bool discardHint);
     void bindFramebuffer(GLuint name);
     void forceFramebufferRebind() { dirty_ |= kDirtyFramebuffer; }

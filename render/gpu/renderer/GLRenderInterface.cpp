@@ -140,6 +140,12 @@ bool GLRenderInterface::blendNeedsLayer(const BlendStack* stack, uint8_t mode, b
 }
 
 void GLRenderInterface::setRenderScale(int32_t scale) {
+    // The screen is drawn at the anti-aliasing level of the scale, as the layers are.
+    (void)device_.followRenderScale(scale);
+    applyRenderScale(scale);
+}
+
+void GLRenderInterface::applyRenderScale(int32_t scale) {
     renderScale_ = std::max(scale, 1);
     const int32_t maxLevel = device_.platformContext() != nullptr ? capabilities().maxAntialiasLevel : 0;
     antialiasLevel_ = std::min(renderScale_ <= 1 ? 0 : renderScale_ == 2 ? 1 : 2, maxLevel);

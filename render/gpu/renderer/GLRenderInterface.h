@@ -202,6 +202,10 @@ private:
     void release() override { releaseAll(); }
     [[nodiscard]] bool restore() override { return true; }
 
+    // The scale and the levels and shift that follow from it, without touching the screen's level:
+    // the filter passes draw at scale 1 between a frame's draws.
+    void applyRenderScale(int32_t scale);
+
     // Targets.
     bool beginTargetWith(GPURenderTarget& target, const SRECT* rects, int32_t count, bool keep, bool clear,
                          uint32_t argb);

@@ -178,8 +178,10 @@ void GPUFilterEffect::drawPass(int32_t index, const FilterPass& pass, GLShaderPr
         program.setUniformMatrix4fv("u_textureMatrix0", texture0.data(), 1);
     }
     setUniforms(index, pass, program, 1.0f / sw, 1.0f / sh);
-    // Every texel of the quad is written as the program computes it, whatever mask or layer state
-    // the renderer left behind.
+    // Every texel of the quad is written as the program computes it, whatever mask, layer or
+    // scissor state the renderer left behind: a pass run while a frame is drawn would otherwise be
+    // cut to the frame's clip.
+    device.setScissor(nullptr);
     api.Disable(GL_BLEND);
     api.Disable(GL_DEPTH_TEST);
     api.Disable(GL_STENCIL_TEST);
@@ -201,7 +203,6 @@ void GPUFilterEffect::drawPass(int32_t index, const FilterPass& pass, GLShaderPr
             }
             device.setScissor(nullptr);
         } else {
-            device.setScissor(nullptr);
             api.Clear(GL_COLOR_BUFFER_BIT);
         }
     }

@@ -125,7 +125,7 @@ bool GLRenderInterface::filterSurface(const std::vector<const BitmapFilter*>& fi
     GLTextureRef image(texture, sw, sh, 0);
     // The passes work in pixels, whatever the factor of the frame around them.
     const int32_t frameScale = renderScale();
-    setRenderScale(1);
+    applyRenderScale(1);
     std::unique_ptr<GLTextureTarget> output = takeLayerTarget(dw, dh);
     const SRECT whole{0, dw, 0, dh};
     bool drawn = beginTargetClear(*output, &whole, 1, 0);
@@ -140,7 +140,7 @@ bool GLRenderInterface::filterSurface(const std::vector<const BitmapFilter*>& fi
         endTarget();
     }
     layerPool_.push_back(std::move(output));
-    setRenderScale(frameScale);
+    applyRenderScale(frameScale);
     api.DeleteTextures(1, &texture);
     if (!drawn) return false;
     for (int32_t y = 0; y < dh; ++y) {

@@ -1,9 +1,9 @@
 // Display objects drawn through their filters: a line "check NAME STATE LEFT TOP WIDTH HEIGHT" names
 // the device rectangle where black must show while the state holds (frames 4 STATE to 4 STATE + 3)
 // and nothing may be drawn anywhere else; the wrapper reads a frame in the middle of each state, in
-// the cpu and the direct mode. A white 20 x 20 square at (10, 10), unseen on the white stage, casts a
-// black drop shadow without blur 30 px to the right; a colour matrix turns another white square
-// black; with its filters taken away nothing shows.
+// the cpu, the direct and the gpu mode. A white 20 x 20 square at (10, 10), unseen on the white
+// stage, casts a black drop shadow without blur 30 px to the right; a colour matrix turns another
+// white square black; with its filters taken away nothing shows.
 package {
   import lumio.display.MovieClip;
   import lumio.display.Sprite;

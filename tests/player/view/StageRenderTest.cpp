@@ -114,9 +114,9 @@ StageRun runStageScene(const std::string& render) {
 // pixels may differ by what one sample row or column covers; interiors only by alpha rounding.
 constexpr int32_t kStageInteriorTolerance = 2;
 constexpr int32_t kStageEdgeTolerance = 255 / 4 + 12;
-// The gpu display draws the tree through the GL render interface, whose edges are not anti-aliased
-// at this quality: an edge pixel may fall to either side.
-constexpr int32_t kGpuStageEdgeTolerance = 255;
+// The gpu display draws the tree through the GL render interface into a target multisampled at the
+// stage quality's level, four samples a pixel here: an edge pixel may differ by one sample's share.
+constexpr int32_t kGpuStageEdgeTolerance = 255 / 4 + 14;
 
 TEST(StageRenderTest, TheStageEqualsCairosSceneOnEveryDisplay) {
     const std::vector<uint32_t> expected = cairoStageScene();

@@ -8,6 +8,7 @@
 #include "render/gpu/BitmapSurface.h"
 #include "render/gpu/GPURenderParams.h"
 #include "render/gpu/gl/GLCapabilities.h"
+#include "render/gpu/gl/GLFramebuffer.h"
 #include "render/gpu/gl/GLRenderTextureSurface.h"
 #include "render/gpu/gl/GLTextureRef.h"
 #include "render/gpu/renderer/GLTexture.h"
@@ -644,10 +645,12 @@ TEST(RenderInterfaceDevice, TheStageWindowsCallsDriveTheInterfaceOnTheDefaultTar
     IGPURenderInterface& renderer = *device.context->gpuRenderer();
     BitmapSurface& surface = *device.context->stageSurface();
     const SRECT whole{0, kFrameSize, 0, kFrameSize};
+    // Both frames at factor 2: a new factor rebuilds the screen at its level, and the window then
+    // repaints everything.
     window->beginGpuWork();
-    ASSERT_TRUE(window->beginDrawing(surface, &whole, 1, 0xff000000, 1));
+    ASSERT_TRUE(window->beginDrawing(surface, &whole, 1, 0xff000000, 2));
     window->endDrawing(surface);
-    // Two dirty rectangles at factor 2: exactly they take the background.
+    // Two dirty rectangles: exactly they take the background.
     const SRECT rects[2] = {{2, 6, 2, 6}, {20, 30, 24, 28}};
     ASSERT_TRUE(window->beginDrawing(surface, rects, 2, 0xff336699, 2));
     EXPECT_TRUE(renderer.frameActive());
@@ -658,18 +661,46 @@ TEST(RenderInterfaceDevice, TheStageWindowsCallsDriveTheInterfaceOnTheDefaultTar
     window->endGlyphFrame();
     EXPECT_FALSE(window->beginDrawing(surface, rects, 0, 0, 1)) << "no rectangle";
 
-    ASSERT_TRUE(device.context->bindDefaultTarget(false, nullptr, true, false));
-    std::vector<uint8_t> rgba(static_cast<size_t>(kFrameSize * kFrameSize * 4));
-    gl().ReadPixels(0, 0, kFrameSize, kFrameSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    // Rows come bottom first; the window's rectangles are top down.
+    // The frame at factor 2 was multisampled: the presented picture is the resolved one.
+    const int32_t framesBefore = device.host.frames;
+    device.context->present();
+    ASSERT_EQ(device.host.frames, framesBefore + 1);
     auto at = [&](int32_t x, int32_t y) {
-        const uint8_t* p = &rgba[static_cast<size_t>(((kFrameSize - 1 - y) * kFrameSize + x) * 4)];
-        return uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | uint32_t{p[2]};
+        const uint32_t abgr = device.host.pixel(x, y);
+        return (abgr & 0xff00ff00u) | (abgr & 0xffu) << 16 | (abgr >> 16 & 0xffu);
     };
     EXPECT_EQ(at(3, 3), 0xff336699u);
     EXPECT_EQ(at(25, 26), 0xff336699u);
     EXPECT_EQ(at(10, 3), 0xff000000u) << "between the rectangles";
     EXPECT_EQ(at(25, 22), 0xff000000u);
+}
+
+// The screen is drawn at the anti-aliasing level of the window's factor, as far as the device goes:
+// the offscreen default target is rebuilt at that level when a frame begins at a new factor.
+TEST(RenderInterfaceDevice, TheScreenTakesTheLevelOfTheWindowsFactor) {
+    GpuDevice device(kFrameSize, kFrameSize);
+    LUMIO_REQUIRE_GL(device.host);
+    ASSERT_TRUE(device.context->initialize());
+    attachGLRenderInterface(*device.context);
+    GpuRenderInterface* window = device.context->renderInterface();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(device.context->offscreenActive());
+    BitmapSurface& surface = *device.context->stageSurface();
+    const int32_t maxLevel = device.context->platformContext()->caps().maxAntialiasLevel;
+    const SRECT whole{0, kFrameSize, 0, kFrameSize};
+    struct FactorCase {
+        int32_t factor;
+        int32_t level;
+    };
+    for (const FactorCase c : {FactorCase{4, 2}, FactorCase{2, 1}, FactorCase{1, 0}, FactorCase{16, 2}}) {
+        SCOPED_TRACE(c.factor);
+        window->beginGpuWork();
+        ASSERT_TRUE(window->beginDrawing(surface, &whole, 1, 0xff000000, c.factor));
+        window->endDrawing(surface);
+        const int32_t level = std::min(c.level, maxLevel);
+        EXPECT_EQ(device.context->antialiasLevel(), level);
+        EXPECT_EQ(device.context->offscreenFramebuffer()->builtLevel(), level);
+    }
 }
 
 // A plane that fills the left half of the view with green through plain GL.

@@ -102,6 +102,25 @@ TEST(WindowCacheFilters, TheGpuFiltersACachedNodeAsTheCpuDoes) {
     EXPECT_LE(largestDifference(changed, onCpu.frame()), 10);
 }
 
+// The cache update runs inside a GPU frame, whose clip leaves the device's scissor set: every pass
+// still draws its whole output. A one-pass chain clears nothing first, so a kept scissor cut it to
+// the clip and left the rest of the node transparent.
+TEST(WindowCacheFilters, AScissorLeftByTheFrameDoesNotCutThePasses) {
+    GpuDevice device(kCacheFilterStageSize, kCacheFilterStageSize);
+    LUMIO_REQUIRE_GL(device.host);
+    ASSERT_TRUE(device.context->initialize());
+    attachGLRenderInterface(*device.context);
+    NativeColorMatrixFilter darken;
+    darken.setMatrix({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0});
+    FilteredCacheStage onCpu(nullptr, {&darken});
+    FilteredCacheStage onGpu(device.context->renderInterface(), {&darken});
+    const SRECT corner{0, 2, 0, 2};
+    device.context->setScissor(&corner);
+    gl().resetCounts();
+    EXPECT_EQ(largestDifference(onGpu.frame(), onCpu.frame()), 0);
+    EXPECT_EQ(gl().calls(GLCall::ReadPixels), 1u) << "the chain ran on the GPU";
+}
+
 TEST(WindowCacheFilters, AFilterWithoutAGpuEffectRunsOnTheCpu) {
     GpuDevice device(kCacheFilterStageSize, kCacheFilterStageSize);
     LUMIO_REQUIRE_GL(device.host);
