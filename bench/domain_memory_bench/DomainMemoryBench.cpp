@@ -43,9 +43,9 @@ void fillMemory(uint8_t* bytes) {
     }
 }
 
-// The C++ loop: every little-endian s32 of the bytes, summed with wrap-around as script ints do.
-// The C++ compiler vectorises it.
-int32_t sumS32(const uint8_t* bytes) {
+// Every little-endian s32 of the bytes, summed with wrap-around as script ints do. Inlined into each
+// C++ loop below, whose own options decide whether it is vectorised.
+[[gnu::always_inline]] inline int32_t addS32Words(const uint8_t* bytes) {
     uint32_t sum = 0;
     for (int32_t at = 0; at < kMemorySize; at += 4) {
         int32_t value;
@@ -54,6 +54,9 @@ int32_t sumS32(const uint8_t* bytes) {
     }
     return static_cast<int32_t>(sum);
 }
+
+// The C++ loop, which the C++ compiler vectorises.
+int32_t sumS32(const uint8_t* bytes) { return addS32Words(bytes); }
 
 // Calls the reader block's public function name with one argument.
 vexcore::Atom callReader(LsrunCore& core, vexcore::Toplevel& toplevel, vexcore::ScriptObject& global, const char* name,
@@ -151,32 +154,24 @@ BENCHMARK(CompiledLoadS32)->Iterations(1)->Unit(benchmark::kMillisecond);
 void ByteArrayReadInt(benchmark::State& state) { runReader(state, "sumReadInt", true, sumS32); }
 BENCHMARK(ByteArrayReadInt)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void CppLoopS32(benchmark::State& state) {
+// One run of a C++ loop over the same bytes as the scripts read.
+void runCppLoop(benchmark::State& state, int32_t (*sum)(const uint8_t*)) {
     std::vector<uint8_t> bytes(kMemorySize);
     fillMemory(bytes.data());
-    for (auto _ : state) benchmark::DoNotOptimize(sumS32(bytes.data()));
+    for (auto _ : state) benchmark::DoNotOptimize(sum(bytes.data()));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kMemorySize);
 }
+
+void CppLoopS32(benchmark::State& state) { runCppLoop(state, sumS32); }
 BENCHMARK(CppLoopS32)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The same loop one word at a time, as compiled script code (which checks every address and polls
 // for interrupts on its back edges) runs it.
 [[gnu::noinline, gnu::optimize("no-tree-vectorize")]] int32_t sumS32Scalar(const uint8_t* bytes) {
-    uint32_t sum = 0;
-    for (int32_t at = 0; at < kMemorySize; at += 4) {
-        int32_t value;
-        std::memcpy(&value, bytes + at, 4);
-        sum += static_cast<uint32_t>(value);
-    }
-    return static_cast<int32_t>(sum);
+    return addS32Words(bytes);
 }
 
-void CppScalarLoopS32(benchmark::State& state) {
-    std::vector<uint8_t> bytes(kMemorySize);
-    fillMemory(bytes.data());
-    for (auto _ : state) benchmark::DoNotOptimize(sumS32Scalar(bytes.data()));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kMemorySize);
-}
+void CppScalarLoopS32(benchmark::State& state) { runCppLoop(state, sumS32Scalar); }
 BENCHMARK(CppScalarLoopS32)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

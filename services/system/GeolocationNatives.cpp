@@ -52,11 +52,6 @@ GeolocationObject::GeolocationObject(DispatchTable* vtable, ScriptObject* delega
 
 GeolocationObject::~GeolocationObject() { host::locationSource().removeClient(this); }
 
-ScriptObject* GeolocationObject::createInstance(ClassClosure* classObject) {
-    DispatchTable* instances = classObject->instanceTable();
-    return new (classObject->gc(), instances->traits()) GeolocationObject(instances, classObject->prototypePtr());
-}
-
 void GeolocationObject::listenerAdded(String* type) {
     SensorObject::listenerAdded(type);
     if (registered()) host::locationSource().addClient(this);
@@ -100,10 +95,7 @@ void GeolocationObject::dispatchUpdate(const host::SensorReading& reading, doubl
 }
 
 ClassClosure* Geolocation_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &GeolocationObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
+    return createSensorClass<GeolocationObject>(classTable);
 }
 
 bool Geolocation_static_get_isSupported(MethodEnv* /*env*/, ClassClosure* /*cls*/) { return true; }

@@ -15,7 +15,6 @@ class GeolocationObject final : public SensorObject,
 public:
     GeolocationObject(DispatchTable* vtable, ScriptObject* delegate);
     ~GeolocationObject() override;
-    static ScriptObject* createInstance(ClassClosure* classObject);
 
     void listenerAdded(String* type) override;
     void listenerRemoved(String* type) override;

@@ -3,7 +3,7 @@
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerVmCore.h"
-#include "services/system/DeviceRotationObject.h"
+#include "services/system/SensorObject.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/runtime/Toplevel.h"
@@ -12,11 +12,6 @@ namespace vexcore {
 
 DeviceRotationObject::DeviceRotationObject(DispatchTable* vtable, ScriptObject* delegate)
     : SensorObject(vtable, delegate, host::deviceRotationSource()) {}
-
-ScriptObject* DeviceRotationObject::createInstance(ClassClosure* classObject) {
-    DispatchTable* instances = classObject->instanceTable();
-    return new (classObject->gc(), instances->traits()) DeviceRotationObject(instances, classObject->prototypePtr());
-}
 
 // The reading holds roll, yaw, pitch, then the quaternion w, x, y, z.
 void DeviceRotationObject::dispatchUpdate(const host::SensorReading& reading, double timestamp) {
@@ -36,10 +31,7 @@ void DeviceRotationObject::dispatchUpdate(const host::SensorReading& reading, do
 }
 
 ClassClosure* DeviceRotation_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &DeviceRotationObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
+    return createSensorClass<DeviceRotationObject>(classTable);
 }
 
 bool DeviceRotation_static_get_isSupported(MethodEnv* /*env*/, ClassClosure* /*cls*/) { return true; }

@@ -12,7 +12,7 @@
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
-#include "services/system/AccelerometerObject.h"
+#include "services/system/SensorObject.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/String.h"
@@ -121,11 +121,6 @@ void SensorObject::deliverReading() {
 AccelerometerObject::AccelerometerObject(DispatchTable* vtable, ScriptObject* delegate)
     : SensorObject(vtable, delegate, host::accelerometerSource()) {}
 
-ScriptObject* AccelerometerObject::createInstance(ClassClosure* classObject) {
-    DispatchTable* instances = classObject->instanceTable();
-    return new (classObject->gc(), instances->traits()) AccelerometerObject(instances, classObject->prototypePtr());
-}
-
 void AccelerometerObject::dispatchUpdate(const host::SensorReading& reading, double timestamp) {
     if (reading.values.size() < 3) return;
     (void)dispatchAccelerometerEvent(sensorCore()->constantString(lumio::ConstantString::Update), false, false,
@@ -133,10 +128,7 @@ void AccelerometerObject::dispatchUpdate(const host::SensorReading& reading, dou
 }
 
 ClassClosure* Accelerometer_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &AccelerometerObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
+    return createSensorClass<AccelerometerObject>(classTable);
 }
 
 bool Accelerometer_static_get_isSupported(MethodEnv* /*env*/, ClassClosure* /*cls*/) { return true; }

@@ -5,6 +5,7 @@
 #include "player/core/IntervalTimer.h"
 #include "player/events/EventDispatcherObject.h"
 #include "shell/host/SensorSource.h"
+#include "vm/core/ClassClosure.h"
 
 namespace lumio {
 class PlayerVmCore;
@@ -86,5 +87,41 @@ private:
     double scriptTimeBase_ = 0;
     double sampleTimeBase_ = 0;
 };
+
+// The native object of lumio.sensors::Accelerometer.
+class AccelerometerObject final : public SensorObject {
+public:
+    AccelerometerObject(DispatchTable* vtable, ScriptObject* delegate);
+
+protected:
+    void dispatchUpdate(const host::SensorReading& reading, double timestamp) override;
+};
+
+// The native object of lumio.sensors::DeviceRotation.
+class DeviceRotationObject final : public SensorObject {
+public:
+    DeviceRotationObject(DispatchTable* vtable, ScriptObject* delegate);
+
+protected:
+    // A quaternion of all zeros, or with a component of exactly 1 or -1, is not delivered.
+    void dispatchUpdate(const host::SensorReading& reading, double timestamp) override;
+};
+
+// The creation procedure of a sensor class whose native object is Sensor (constructed from its
+// instance table and prototype).
+template <class Sensor>
+ScriptObject* createSensorInstance(ClassClosure* classObject) {
+    DispatchTable* instances = classObject->instanceTable();
+    return new (classObject->gc(), instances->traits()) Sensor(instances, classObject->prototypePtr());
+}
+
+// The class object of a sensor class, with a plain prototype.
+template <class Sensor>
+ClassClosure* createSensorClass(DispatchTable* classTable) {
+    auto* classObject =
+        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &createSensorInstance<Sensor>);
+    classObject->createPlainPrototype();
+    return classObject;
+}
 
 }  // namespace vexcore

@@ -1,6 +1,5 @@
 #include "vm/aot/AotMemory.h"
 
-#include <cstring>
 #include <type_traits>
 
 #include "vm/builtins/ArrayObject.h"
@@ -13,19 +12,6 @@
 namespace vexcore {
 
 namespace {
-
-// The checked address of size bytes at address.
-[[nodiscard]] uint8_t* memoryAt(CallFrame* frame, int32_t address, uint32_t size) {
-    const auto at = static_cast<uint32_t>(address);
-    return aotDomainMemoryView(aotFrameEnv(frame), at, size).base + at;
-}
-
-template <typename Value>
-[[nodiscard]] Value load(CallFrame* frame, int32_t address) {
-    Value value;
-    std::memcpy(&value, memoryAt(frame, address, sizeof(Value)), sizeof(Value));
-    return value;
-}
 
 // A vector element read or written through the vector's own property operations, converted
 // between its Atom and the element kind's native word.
@@ -55,40 +41,9 @@ void setElement(CallFrame* frame, AotValueKind kind, ScriptObject* vector, Index
     }
 }
 
-template <typename Value>
-void store(CallFrame* frame, int32_t address, Value value) {
-    std::memcpy(memoryAt(frame, address, sizeof(Value)), &value, sizeof(Value));
-}
-
 }  // namespace
 
 // ---- Global memory ------------------------------------------------------------------------------------------
-
-uint32_t aotDomainLoadUint8(CallFrame* frame, int32_t address) { return load<uint8_t>(frame, address); }
-
-uint32_t aotDomainLoadUint16(CallFrame* frame, int32_t address) { return load<uint16_t>(frame, address); }
-
-int32_t aotDomainLoadInt32(CallFrame* frame, int32_t address) { return load<int32_t>(frame, address); }
-
-double aotDomainLoadFloat32(CallFrame* frame, int32_t address) { return load<float>(frame, address); }
-
-double aotDomainLoadFloat64(CallFrame* frame, int32_t address) { return load<double>(frame, address); }
-
-void aotDomainStoreInt8(CallFrame* frame, int32_t value, int32_t address) {
-    store(frame, address, static_cast<uint8_t>(value));
-}
-
-void aotDomainStoreInt16(CallFrame* frame, int32_t value, int32_t address) {
-    store(frame, address, static_cast<uint16_t>(value));
-}
-
-void aotDomainStoreInt32(CallFrame* frame, int32_t value, int32_t address) { store(frame, address, value); }
-
-void aotDomainStoreFloat32(CallFrame* frame, int32_t address, double value) {
-    store(frame, address, static_cast<float>(value));
-}
-
-void aotDomainStoreFloat64(CallFrame* frame, int32_t address, double value) { store(frame, address, value); }
 
 GlobalMemoryView aotDomainMemoryView(MethodEnv* env, uint32_t address, uint32_t width) {
     const GlobalMemoryView view = env->blockEnv()->domainEnv()->checkedMemory();

@@ -8,8 +8,7 @@
 // against their guarded copies whenever they are read from the environment; a mismatch means the
 // process memory was overwritten and stops the process at once. Values are little-endian, without
 // alignment requirements. Typed compiled code keeps a view of the memory and accesses it inline
-// (AotElements.h), reading the view through aotDomainMemoryView; the functions below read it anew
-// for each access.
+// (AotElements.h), reading the view through aotDomainMemoryView.
 
 #include <cstdint>
 
@@ -30,19 +29,6 @@ class ScriptObject;
 // replaced or resized the memory.
 [[nodiscard, gnu::cold]] GlobalMemoryView aotDomainMemoryView(MethodEnv* env, uint32_t address, uint32_t width);
 
-[[nodiscard]] uint32_t aotDomainLoadUint8(CallFrame* frame, int32_t address);
-[[nodiscard]] uint32_t aotDomainLoadUint16(CallFrame* frame, int32_t address);
-[[nodiscard]] int32_t aotDomainLoadInt32(CallFrame* frame, int32_t address);
-// The 32-bit float widened to a double.
-[[nodiscard]] double aotDomainLoadFloat32(CallFrame* frame, int32_t address);
-[[nodiscard]] double aotDomainLoadFloat64(CallFrame* frame, int32_t address);
-// The low 8, 16 or all 32 bits of value.
-void aotDomainStoreInt8(CallFrame* frame, int32_t value, int32_t address);
-void aotDomainStoreInt16(CallFrame* frame, int32_t value, int32_t address);
-void aotDomainStoreInt32(CallFrame* frame, int32_t value, int32_t address);
-// value narrowed to the nearest 32-bit float.
-void aotDomainStoreFloat32(CallFrame* frame, int32_t address, double value);
-void aotDomainStoreFloat64(CallFrame* frame, int32_t address, double value);
 // RangeError #1506.
 [[noreturn]] void aotThrowDomainMemoryRangeError(MethodEnv* env);
 

@@ -11,12 +11,9 @@
 #include "vm/core/AtomFastPaths.h"
 #include "vm/core/InterpreterOps.h"
 #include "vm/core/VmCore.h"
+#include "vm/format/MemoryAccess.h"
 
 namespace vexcore {
-
-// The width and kind of one access: unsigned 8 and 16 bits and 32-bit ints load as ints (stores keep
-// the low bits of ToInt32), floats and doubles as Numbers.
-enum class MemoryAccess : uint8_t { kI8, kI16, kI32, kF32, kF64 };
 
 [[nodiscard]] inline Atom loadGlobalMemory(MethodEnv* env, VmCore& core, MemoryAccess access, Atom address) {
     switch (access) {

@@ -28,41 +28,12 @@ TEST_F(AotMemoryTest, DefaultMemoryBounds) {
     } cases[] = {{1020, 4, true},  {1021, 4, false}, {1023, 1, true},  {1024, 1, false}, {1022, 2, true},
                  {1023, 2, false}, {1016, 8, true},  {1017, 8, false}, {-1, 1, false},   {std::numeric_limits<int32_t>::min(), 4, false}};
     for (const auto& c : cases) {
-        const int32_t id = inFrame([&](CallFrame* frame) {
-            switch (c.width) {
-                case 1: (void)aotDomainLoadUint8(frame, c.address); break;
-                case 2: (void)aotDomainLoadUint16(frame, c.address); break;
-                case 4: (void)aotDomainLoadInt32(frame, c.address); break;
-                default: (void)aotDomainLoadFloat64(frame, c.address); break;
-            }
+        const int32_t id = inFrame([&](CallFrame*) {
+            (void)aotDomainMemoryView(env(), static_cast<uint32_t>(c.address), static_cast<uint32_t>(c.width));
         });
         EXPECT_EQ(id, c.inside ? 0 : 1506) << c.address << " width " << c.width;
     }
-    EXPECT_EQ(inFrame([&](CallFrame* frame) { aotDomainStoreInt32(frame, 1, 1021); }), 1506);
     EXPECT_EQ(inFrame([&](CallFrame*) { aotThrowDomainMemoryRangeError(env()); }), 1506);
-}
-
-TEST_F(AotMemoryTest, LittleEndianStoresAndFloatNarrowing) {
-    ASSERT_EQ(inFrame([&](CallFrame* frame) {
-                  aotDomainStoreInt32(frame, 0x11223344, 100);
-                  EXPECT_EQ(aotDomainLoadUint8(frame, 100), 0x44u);
-                  EXPECT_EQ(aotDomainLoadUint8(frame, 103), 0x11u);
-                  EXPECT_EQ(aotDomainLoadUint16(frame, 101), 0x2233u);
-                  aotDomainStoreInt16(frame, -2, 200);
-                  EXPECT_EQ(aotDomainLoadUint16(frame, 200), 0xFFFEu);
-                  aotDomainStoreInt8(frame, 0x1FF, 300);
-                  EXPECT_EQ(aotDomainLoadUint8(frame, 300), 0xFFu);
-                  EXPECT_EQ(aotDomainLoadUint8(frame, 301), 0u);
-                  aotDomainStoreFloat32(frame, 400, 0.1);
-                  EXPECT_EQ(aotDomainLoadFloat32(frame, 400), static_cast<double>(0.1f));
-                  EXPECT_NE(aotDomainLoadFloat32(frame, 400), 0.1);
-                  aotDomainStoreFloat64(frame, 500, 0.1);
-                  EXPECT_EQ(aotDomainLoadFloat64(frame, 500), 0.1);
-                  // Unaligned.
-                  aotDomainStoreInt32(frame, -5, 601);
-                  EXPECT_EQ(aotDomainLoadInt32(frame, 601), -5);
-              }),
-              0);
 }
 
 TEST_F(AotMemoryTest, ArrayAndObjectElements) {

@@ -10,6 +10,22 @@ namespace lsaotc {
 using lsc::block::Instruction;
 using vexcore::Opcode;
 
+namespace {
+
+// The enumerator's name in the text of compiled code.
+[[nodiscard]] const char* memoryAccessNameOf(vexcore::MemoryAccess access) {
+  switch (access) {
+    case vexcore::MemoryAccess::kI8: return "kI8";
+    case vexcore::MemoryAccess::kI16: return "kI16";
+    case vexcore::MemoryAccess::kI32: return "kI32";
+    case vexcore::MemoryAccess::kF32: return "kF32";
+    case vexcore::MemoryAccess::kF64: break;
+  }
+  return "kF64";
+}
+
+}  // namespace
+
 bool MethodWriter::instruction(const LaidOutInstruction& entry, std::string& failure) {
   const Instruction& in = entry.instruction;
   const int d = entry.stackDepth;
@@ -137,20 +153,19 @@ bool MethodWriter::instruction(const LaidOutInstruction& entry, std::string& fai
     case Opcode::Li16:
     case Opcode::Li32:
     case Opcode::Lf32:
-    case Opcode::Lf64: {
-      const char* kind = in.opcode == Opcode::Li8 ? "kI8" : in.opcode == Opcode::Li16 ? "kI16" : in.opcode == Opcode::Li32 ? "kI32"
-                       : in.opcode == Opcode::Lf32 ? "kF32" : "kF64";
-      line(s(t) + " = vexcore::aot::load(st, vexcore::MemoryAccess::" + kind + ", " + s(t) + ");");
-      break;
-    }
+    case Opcode::Lf64:
     case Opcode::Si8:
     case Opcode::Si16:
     case Opcode::Si32:
     case Opcode::Sf32:
     case Opcode::Sf64: {
-      const char* kind = in.opcode == Opcode::Si8 ? "kI8" : in.opcode == Opcode::Si16 ? "kI16" : in.opcode == Opcode::Si32 ? "kI32"
-                       : in.opcode == Opcode::Sf32 ? "kF32" : "kF64";
-      line(std::string("vexcore::aot::store(st, vexcore::MemoryAccess::") + kind + ", " + s(t - 1) + ", " + s(t) + ");");
+      const GlobalMemoryAccess memory = *globalMemoryAccessOf(in.opcode);
+      const std::string kind = std::string("vexcore::MemoryAccess::") + memoryAccessNameOf(memory.access);
+      if (memory.load) {
+        line(s(t) + " = vexcore::aot::load(st, " + kind + ", " + s(t) + ");");
+      } else {
+        line("vexcore::aot::store(st, " + kind + ", " + s(t - 1) + ", " + s(t) + ");");
+      }
       break;
     }
 

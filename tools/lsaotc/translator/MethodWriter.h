@@ -17,6 +17,7 @@
 #include "tools/lsaotc/translator/TypedValues.h"
 #include "tools/lsaotc/translator/VerifiedTypes.h"
 #include "tools/lsc/block/Block.h"
+#include "vm/format/MemoryAccess.h"
 
 namespace lsaotc {
 
@@ -27,8 +28,19 @@ namespace lsaotc {
          opcode != Opcode::Throw && opcode != Opcode::LookupSwitch;
 }
 
+// What a global-memory instruction accesses, and whether it loads (rather than stores).
+struct GlobalMemoryAccess {
+  vexcore::MemoryAccess access;
+  bool load;
+};
+
+// The access of an instruction that loads or stores the global memory; nothing for any other.
+[[nodiscard]] std::optional<GlobalMemoryAccess> globalMemoryAccessOf(vexcore::Opcode opcode);
+
 // Whether the instruction loads or stores the global memory.
-[[nodiscard]] bool isGlobalMemoryAccess(vexcore::Opcode opcode);
+[[nodiscard]] inline bool isGlobalMemoryAccess(vexcore::Opcode opcode) {
+  return globalMemoryAccessOf(opcode).has_value();
+}
 
 // The text of one method's function, built instruction by instruction.
 class MethodWriter {

@@ -23,25 +23,33 @@ struct MemoryAccessKind {
   TypedForm form;
 };
 
-[[nodiscard]] MemoryAccessKind memoryAccessKindOf(Opcode opcode) {
-  switch (opcode) {
-    case Opcode::Li8: case Opcode::Si8: return {"uint8_t", TypedForm::Int};
-    case Opcode::Li16: case Opcode::Si16: return {"uint16_t", TypedForm::Int};
-    case Opcode::Li32: case Opcode::Si32: return {"int32_t", TypedForm::Int};
-    case Opcode::Lf32: case Opcode::Sf32: return {"float", TypedForm::Number};
-    default: return {"double", TypedForm::Number};
+[[nodiscard]] MemoryAccessKind memoryAccessKindOf(vexcore::MemoryAccess access) {
+  switch (access) {
+    case vexcore::MemoryAccess::kI8: return {"uint8_t", TypedForm::Int};
+    case vexcore::MemoryAccess::kI16: return {"uint16_t", TypedForm::Int};
+    case vexcore::MemoryAccess::kI32: return {"int32_t", TypedForm::Int};
+    case vexcore::MemoryAccess::kF32: return {"float", TypedForm::Number};
+    case vexcore::MemoryAccess::kF64: break;
   }
+  return {"double", TypedForm::Number};
 }
 
 }  // namespace
 
-bool isGlobalMemoryAccess(Opcode opcode) {
+std::optional<GlobalMemoryAccess> globalMemoryAccessOf(Opcode opcode) {
+  using vexcore::MemoryAccess;
   switch (opcode) {
-    case Opcode::Li8: case Opcode::Li16: case Opcode::Li32: case Opcode::Lf32: case Opcode::Lf64:
-    case Opcode::Si8: case Opcode::Si16: case Opcode::Si32: case Opcode::Sf32: case Opcode::Sf64:
-      return true;
-    default:
-      return false;
+    case Opcode::Li8: return GlobalMemoryAccess{MemoryAccess::kI8, true};
+    case Opcode::Li16: return GlobalMemoryAccess{MemoryAccess::kI16, true};
+    case Opcode::Li32: return GlobalMemoryAccess{MemoryAccess::kI32, true};
+    case Opcode::Lf32: return GlobalMemoryAccess{MemoryAccess::kF32, true};
+    case Opcode::Lf64: return GlobalMemoryAccess{MemoryAccess::kF64, true};
+    case Opcode::Si8: return GlobalMemoryAccess{MemoryAccess::kI8, false};
+    case Opcode::Si16: return GlobalMemoryAccess{MemoryAccess::kI16, false};
+    case Opcode::Si32: return GlobalMemoryAccess{MemoryAccess::kI32, false};
+    case Opcode::Sf32: return GlobalMemoryAccess{MemoryAccess::kF32, false};
+    case Opcode::Sf64: return GlobalMemoryAccess{MemoryAccess::kF64, false};
+    default: return std::nullopt;
   }
 }
 
@@ -52,13 +60,12 @@ bool MethodWriter::usesGlobalMemory() const {
 }
 
 bool MethodWriter::memoryAccess(const LaidOutInstruction& entry) {
-  const Opcode opcode = entry.instruction.opcode;
+  const GlobalMemoryAccess memory = *globalMemoryAccessOf(entry.instruction.opcode);
+  const bool load = memory.load;
   const int t = entry.stackDepth - 1;
-  const bool load = opcode == Opcode::Li8 || opcode == Opcode::Li16 || opcode == Opcode::Li32 ||
-                    opcode == Opcode::Lf32 || opcode == Opcode::Lf64;
   // An Atom address or value may convert through script code: the simple form keeps that order.
   if (!isNumericForm(before(t)) || (!load && !isNumericForm(before(t - 1)))) return false;
-  const MemoryAccessKind kind = memoryAccessKindOf(opcode);
+  const MemoryAccessKind kind = memoryAccessKindOf(memory.access);
   const std::string type = kind.cppType;
   const std::string address = slotAs(t, before(t), TypedForm::Uint);
   if (load) {
