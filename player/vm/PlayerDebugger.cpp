@@ -220,7 +220,15 @@ void PlayerDebugger::serveUntilResumed() {
 bool PlayerDebugger::onFrame() {
     (void)processSocketEvents();
     sendMenuState();
-    return isConnected() && waitingForTagProcessed_;
+    const bool waiting = isConnected() && waitingForTagProcessed_;
+    // A message other than the confirmation released the frame: it stays held until the tool's next
+    // message, or a virtual-time host would play on through the frames skipped meanwhile. A message
+    // queued between the drain and the hold releases it at once.
+    if (waiting && frameHold_ != nullptr) {
+        frameHold_->open();
+        if (!events_.empty()) frameHold_->close();
+    }
+    return waiting;
 }
 
 void PlayerDebugger::sendProcessTag() {

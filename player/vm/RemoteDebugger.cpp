@@ -77,6 +77,11 @@ std::optional<DebuggerSocketEvent> DebuggerSocketEventQueue::tryPop() {
     return event;
 }
 
+bool DebuggerSocketEventQueue::empty() const {
+    const std::lock_guard lock(mutex_);
+    return events_.empty();
+}
+
 std::optional<DebuggerSocketEvent> DebuggerSocketEventQueue::waitPop(std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);
     if (!pushed_.wait_for(lock, timeout, [this] { return !events_.empty(); })) return std::nullopt;

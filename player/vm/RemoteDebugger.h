@@ -32,6 +32,7 @@ public:
     void setAfterPush(std::function<void()> afterPush) { afterPush_ = std::move(afterPush); }
     void push(DebuggerSocketEvent event);
     [[nodiscard]] std::optional<DebuggerSocketEvent> tryPop();
+    [[nodiscard]] bool empty() const;
     // The first event, waiting up to timeout for one to be pushed.
     [[nodiscard]] std::optional<DebuggerSocketEvent> waitPop(std::chrono::milliseconds timeout);
 

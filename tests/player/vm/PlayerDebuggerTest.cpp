@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "player/core/ASyncManager.h"
 #include "player/core/FrameStages.h"
 #include "player/vm/PlayerDebugger.h"
 #include "player/vm/PlayerScriptDebugger.h"
@@ -337,6 +338,29 @@ TEST_F(PlayerDebuggerMenuTest, ZoomRequestsReachThePlayersMainStage) {
     using Zoom = FrameStages::Zoom;
     EXPECT_EQ(stages.zooms, (std::vector<Zoom>{Zoom::In, Zoom::Out, Zoom::ActualSize, Zoom::ShowAll}));
     player.setStages(nullptr);
+}
+
+// A frame waiting for the tool's confirmation holds a virtual-time host until the confirmation
+// itself arrives: another message first releases the hold only until the next frame drains it.
+class PlayerDebuggerHoldTest : public PlayerFixture {};
+
+TEST_F(PlayerDebuggerHoldTest, AFrameStaysHeldUntilTheToolConfirmsIt) {
+    TestPlayer& player = makePlayer();
+    ASyncManager& async = player.globals().asyncManager();
+    ConnectedSession session;
+    session.debugger.holdFramesWith(async, player);
+    ASSERT_TRUE(session.connect());
+    (void)session.tool.readThrough(15);
+    session.debugger.sendProcessTag();
+    EXPECT_EQ(session.tool.read().number, 25);
+    EXPECT_FALSE(async.waitWhileBusy(player, 0));
+    session.tool.write(53);
+    ASSERT_TRUE(async.waitWhileBusy(player, 5000));
+    EXPECT_TRUE(session.debugger.onFrame());
+    EXPECT_FALSE(async.waitWhileBusy(player, 50));
+    session.tool.write(23);
+    EXPECT_TRUE(async.waitWhileBusy(player, 5000));
+    EXPECT_FALSE(session.debugger.onFrame());
 }
 
 TEST(PlayerDebuggerTest, UnreachableHostLeavesThePlayerRunning) {
