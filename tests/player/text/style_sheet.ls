@@ -1,8 +1,9 @@
 // Style sheets: CSS text parsed into named styles, the styles kept as copies and translated into
-// TextFormats, and the readers of font-family lists and colours behind them.
+// TextFormats, the readers of font-family lists and colours behind them, and a field holding a sheet.
 package {
   import lumio.display.MovieClip;
   import lumio.text.StyleSheet;
+  import lumio.text.TextField;
   import lumio.text.TextFormat;
 
   public class style_sheet extends MovieClip {
@@ -34,7 +35,7 @@ package {
         {marginRight: "7", leading: "3", textIndent: "-2"}, {color: "#12345678"}, {color: "#abc"},
         {fontFamily: "mono, Serif"}, {fontFamily: "\"\""}, {fontSize: ""}
       ];
-      for each (var c:Object in cases) trace("transform", JSON.stringify(c), formatText(sheet.transform(c)));
+      for each (var c:Object in cases) trace("transform", describe(c), formatText(sheet.transform(c)));
       trace("transform null", sheet.transform(null), sheet.transform(undefined));
 
       // Copies in and out: the caller's objects are not the sheet's.
@@ -52,6 +53,26 @@ package {
       trace("cleared", sheet.styleNames.length, sheet.getStyle("em"));
       sheet.parseCSS("");
       trace("empty", sheet.styleNames.length);
+
+      // A field with a style sheet takes no formats or text edits from script until it is taken away.
+      var field:TextField = new TextField();
+      field.text = "abc";
+      field.styleSheet = sheet;
+      trace("field sheet", field.styleSheet === sheet);
+      var edits:Array = [
+        function():void { field.defaultTextFormat = new TextFormat(); },
+        function():void { field.setTextFormat(new TextFormat()); },
+        function():void { field.replaceText(0, 1, "x"); },
+        function():void { field.replaceSelectedText("x"); },
+        function():void { field.appendText("x"); },
+        function():void { field.replaceText(0, 1, null); },
+        function():void { field.setTextFormat(null); }
+      ];
+      for each (var edit:Function in edits) trace("styled edit", errorOf(edit), field.text);
+      trace("not a sheet", errorOf(function():void { field.styleSheet = Object(new TextFormat()); }));
+      field.styleSheet = null;
+      field.appendText("d");
+      trace("unstyled", field.styleSheet, field.text);
     }
 
     private static function describe(style:Object):String {
