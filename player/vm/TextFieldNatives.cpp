@@ -344,6 +344,9 @@ Atom TextField_getSetting(MethodEnv*, TextFieldObject* self, int32_t index) {
 void TextField_setSetting(MethodEnv*, TextFieldObject* self, int32_t index, Atom value) {
     if (index < 0 || static_cast<std::size_t>(index) >= TextFieldObject::kSettingCount) return;
     self->setSetting(static_cast<std::size_t>(index), value);
+    if (static_cast<std::size_t>(index) == TextFieldObject::kStyleSheetSetting) {
+        self->engine().setStyleSheetAttached(!isNullOrUndefinedAtom(value));
+    }
     self->changed();
 }
 
@@ -548,7 +551,7 @@ void TextField_setSelection(MethodEnv*, TextFieldObject* self, int32_t begin, in
     self->changed();
 }
 
-void TextField_replaceText(MethodEnv* env, TextFieldObject* self, int32_t begin, int32_t end, String* text) {
+void TextField_replaceTextRange(MethodEnv* env, TextFieldObject* self, int32_t begin, int32_t end, String* text) {
     if (text == nullptr) lumio::display_errors::nullParameter(*env->toplevel(), "text");
     if (end < begin || begin < 0) return;
     RichEdit& field = self->engine();
@@ -561,7 +564,7 @@ void TextField_replaceText(MethodEnv* env, TextFieldObject* self, int32_t begin,
     self->changed();
 }
 
-void TextField_replaceSelectedText(MethodEnv* env, TextFieldObject* self, String* text) {
+void TextField_replaceSelection(MethodEnv* env, TextFieldObject* self, String* text) {
     if (text == nullptr) lumio::display_errors::nullParameter(*env->toplevel(), "text");
     self->engine().replaceSelection(unitsOf(text));
     if (self->engine().lastFailure() != lumio::classic::EditFailure::kNone) memoryError(env);

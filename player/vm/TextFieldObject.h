@@ -38,6 +38,7 @@ public:
     [[nodiscard]] lumio::classic::RichEdit& engine() { return *engine_; }
     // The values scripts keep on the field (the selection display, the style sheet), by index.
     static constexpr std::size_t kSettingCount = 2;
+    static constexpr std::size_t kStyleSheetSetting = 1;
     [[nodiscard]] Atom setting(std::size_t index) const { return settings_[index].get(); }
     void setSetting(std::size_t index, Atom value) { settings_[index].set(gc(), value); }
     bool trace(pelgc::GC* gc, std::size_t cursor) override;

@@ -113,7 +113,10 @@ public:
     [[nodiscard]] bool hasFlag(uint32_t flag) const { return (flags_ & flag) != 0; }
     // Sets or clears flags; a change of the embedding, word wrap or password flags lays out again.
     void setFlag(uint32_t flag, bool on);
-    [[nodiscard]] bool editable() const { return !hasFlag(kReadOnly); }
+    // A field showing its text through a style sheet takes no edits, as a read-only one.
+    [[nodiscard]] bool editable() const { return !hasFlag(kReadOnly) && !styleSheetAttached_; }
+    [[nodiscard]] bool hasStyleSheet() const { return styleSheetAttached_; }
+    void setStyleSheetAttached(bool attached) { styleSheetAttached_ = attached; }
     void setFontLanguage(FontLanguage language) { language_ = language; }
 
     // ---- Formats -----------------------------------------------------------------------------------
@@ -342,6 +345,7 @@ private:
     ECharFormat savedCharFormat_;
     EParaFormat savedParaFormat_;
     bool formatPickedUp_ = false;
+    bool styleSheetAttached_ = false;
     EditFailure failure_ = EditFailure::kNone;
     int64_t selectionBegin_ = 0;
     int64_t selectionEnd_ = 0;

@@ -2,6 +2,7 @@
 // enumeration and format members are written here over a few natives.
 package lumio.text {
   import lumio.display.InteractiveObject;
+  import lumio.errors.IllegalOperationError;
   import lumio.geom.Rectangle;
 
   [native(cls="TextFieldClass", instance="TextFieldObject", methods="auto")]
@@ -59,8 +60,16 @@ package lumio.text {
     public native function get selectionEndIndex():int;
     public native function get caretIndex():int;
     public native function setSelection(beginIndex:int, endIndex:int):void;
-    public native function replaceText(beginIndex:int, endIndex:int, newText:String):void;
-    public native function replaceSelectedText(value:String):void;
+    public function replaceText(beginIndex:int, endIndex:int, newText:String):void {
+      if (newText != null) refuseWithStyleSheet();
+      replaceTextRange(beginIndex, endIndex, newText);
+    }
+    public function replaceSelectedText(value:String):void {
+      if (value != null) refuseWithStyleSheet();
+      replaceSelection(value);
+    }
+    private native function replaceTextRange(beginIndex:int, endIndex:int, newText:String):void;
+    private native function replaceSelection(value:String):void;
     public native function getLineLength(lineIndex:int):int;
     public native function getLineOffset(lineIndex:int):int;
     public native function getLineText(lineIndex:int):String;
@@ -124,8 +133,13 @@ package lumio.text {
     public function set mouseWheelEnabled(value:Boolean):void {}
     public function get textInteractionMode():String { return "normal"; }
     // Style sheets are kept but not applied yet.
-    public function get styleSheet():Object { return getSetting(STYLE_SHEET); }
-    public function set styleSheet(value:Object):void { setSetting(STYLE_SHEET, value); }
+    public function get styleSheet():StyleSheet { return getSetting(STYLE_SHEET) as StyleSheet; }
+    public function set styleSheet(value:StyleSheet):void { setSetting(STYLE_SHEET, value); }
+
+    // Formats and text come from the style sheet while one is set.
+    private function refuseWithStyleSheet():void {
+      if (getSetting(STYLE_SHEET) != null) Error.throwError(IllegalOperationError, 2009);
+    }
 
     public function get type():String { return getFlag(READ_ONLY) ? "dynamic" : "input"; }
     public function set type(value:String):void {
@@ -167,6 +181,7 @@ package lumio.text {
     }
     public function set defaultTextFormat(format:TextFormat):void {
       if (format == null) Error.throwError(TypeError, 2007, "format");
+      refuseWithStyleSheet();
       applyDefaultFormat(format.pack());
     }
     public function getTextFormat(beginIndex:int = -1, endIndex:int = -1):TextFormat {
@@ -176,6 +191,7 @@ package lumio.text {
     }
     public function setTextFormat(format:TextFormat, beginIndex:int = -1, endIndex:int = -1):void {
       if (format == null) Error.throwError(TypeError, 2007, "format");
+      refuseWithStyleSheet();
       applyRangeFormat(format.pack(), beginIndex, endIndex);
     }
     public function getCharBoundaries(charIndex:int):Rectangle {
