@@ -151,12 +151,11 @@ GameInputDevice::GameInputDevice(SDL_GameController* controller)
     const uint32_t count = gameControlCount(controller);
     for (uint32_t index = 0; index < count; ++index) {
         auto control = std::make_unique<GameInputControl>(*this, index);
-        // The pause press is always there; the other rows read what the controller has.
+        // The pause press is always there; the other rows read what the controller has. Every control
+        // starts at rest, so one held as the controller arrives reports its value at the first frame.
         control->wired_ = index != kPauseRow && gameControlWired(controller, kGameControlRows[index]);
-        if (control->wired_) control->polled_ = gameControlState(controller, kGameControlRows[index]);
         controls_.push_back(std::move(control));
     }
-    pauseDown_ = SDL_GameControllerGetButton(controller, SDL_CONTROLLER_BUTTON_START) != 0;
 }
 
 GameInputDevice::~GameInputDevice() {
