@@ -12,6 +12,7 @@
 #include "platform/gc/GCWeakRef.h"
 #include "player/core/ApiClassTable.h"
 #include "player/core/CorePlayer.h"
+#include "player/core/IntervalTimer.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/PinnedObjects.h"
@@ -41,12 +42,37 @@ private:
     pelgc::GCWeakRef* listener_;
 };
 
+class PlayerGameInputState;
+
+// The timer of a device that caches a row every sampleInterval milliseconds. Deleting it (the interval
+// manager does once it is cancelled, or as the player goes) unlinks it from the game input.
+class GameInputSampleTimer final : public IntervalTimer {
+public:
+    GameInputSampleTimer(PlayerGameInputState& input, host::GameInputDevice& device)
+        : IntervalTimer(IntervalTimerKind::kGameInputSampleTimer, device.sampleInterval()), input_(&input), device_(&device) {}
+    ~GameInputSampleTimer() override;
+
+    void fire() override {
+        if (device_ != nullptr) device_->recordSampleRow();
+    }
+    void detach() {
+        input_ = nullptr;
+        device_ = nullptr;
+        cancel();
+    }
+
+private:
+    PlayerGameInputState* input_;
+    host::GameInputDevice* device_;
+};
+
 // A player's game input: the host manager, the GameInput instances that listen (in the order they were
 // made) and the script objects bound to devices and controls, pinned while their native part lives.
 class PlayerGameInputState final : public PlayerGameInput, private host::GameInputListener {
 public:
     explicit PlayerGameInputState(PlayerVmCore& vm) : vm_(vm) { manager_.setListener(this); }
     ~PlayerGameInputState() override {
+        for (auto& [device, timer] : timers_) timer->detach();
         for (auto& [device, object] : devices_) object->setDevice(nullptr);
         for (auto& [control, object] : controls_) object->setControl(nullptr);
     }
@@ -80,6 +106,24 @@ public:
 
     void frameStep() override { manager_.update(); }
 
+    // A device caching on its own interval records its rows on a timer of the player's.
+    void startSampleTimer(CorePlayer& player, host::GameInputDevice& device) {
+        stopSampleTimer(device);
+        if (device.sampleInterval() == 0) return;
+        auto timer = std::make_unique<GameInputSampleTimer>(*this, device);
+        timers_[&device] = timer.get();
+        player.intervals().add(std::move(timer), player.getTime());
+    }
+    void stopSampleTimer(host::GameInputDevice& device) {
+        auto found = timers_.find(&device);
+        if (found == timers_.end()) return;
+        found->second->detach();
+        timers_.erase(found);
+    }
+    void sampleTimerGone(GameInputSampleTimer* timer) {
+        std::erase_if(timers_, [&](const auto& entry) { return entry.second == timer; });
+    }
+
 private:
     // The listeners still alive, the collected ones dropped.
     std::vector<vexcore::GameInputObject*> liveListeners() {
@@ -109,6 +153,7 @@ private:
 
     // The script objects let go of the device and its controls, which go when this returns.
     void deviceRemoved(host::GameInputDevice& device) override {
+        stopSampleTimer(device);
         vexcore::GameInputDeviceObject* object = scriptDevice(device);
         for (uint32_t index = 0; index < device.numControls(); ++index) {
             auto found = controls_.find(device.controlAt(index));
@@ -138,7 +183,12 @@ private:
     std::vector<std::unique_ptr<GameInputListenerRef>> listeners_;
     std::map<host::GameInputDevice*, vexcore::GameInputDeviceObject*> devices_;
     std::map<host::GameInputControl*, vexcore::GameInputControlObject*> controls_;
+    std::map<host::GameInputDevice*, GameInputSampleTimer*> timers_;
 };
+
+GameInputSampleTimer::~GameInputSampleTimer() {
+    if (input_ != nullptr) input_->sampleTimerGone(this);
+}
 
 // The game input of the master player calling; null in a worker's player or a core without one.
 PlayerGameInputState* gameInputOf(vexcore::MethodEnv* env) {
@@ -294,13 +344,18 @@ void GameInputDevice_startCachingSamples(MethodEnv* env, GameInputDeviceObject* 
         const Atom entry = list->entryAt(index);
         ids.push_back(isStringAtom(entry) ? lumio::gameControlIdText(atomString(entry)) : std::string());
     }
+    PlayerGameInputState* input = lumio::existingGameInput(env);
+    if (input != nullptr) input->stopSampleTimer(device);
     if (!device.startCachingSamples(static_cast<uint32_t>(numSamples), ids)) {
         env->toplevel()->throwArgumentError(ErrorId::InvalidArgument, "controls");
     }
+    if (input != nullptr) input->startSampleTimer(*lumio::system_services::callingPlayer(env), device);
 }
 
 void GameInputDevice_stopCachingSamples(MethodEnv* env, GameInputDeviceObject* self) {
-    lumio::enabledGameDevice(env, self).stopCachingSamples();
+    host::GameInputDevice& device = lumio::enabledGameDevice(env, self);
+    if (PlayerGameInputState* input = lumio::existingGameInput(env)) input->stopSampleTimer(device);
+    device.stopCachingSamples();
 }
 
 int32_t GameInputDevice_getCachedSamples(MethodEnv* env, GameInputDeviceObject* self, Atom data, bool append) {

@@ -1,6 +1,7 @@
 // Game controllers from the input script's "pad" lines: the device list, ids and control tables, the
 // argument checks of the sample cache, one "change" per control and frame (up, left and a stick pushed
-// up read negative), the last rows of the cache, pause presses, a disabled device and a detached one.
+// up read negative), the last rows of the cache, rows on the sample timer (at most one a tick), pause
+// presses, a disabled device and a detached one.
 package {
   import lumio.display.MovieClip;
   import lumio.events.Event;
@@ -72,7 +73,15 @@ package {
         trace("cached", rows, values.join(","));
         trace("again", device.getCachedSamples(bytes, true), bytes.length, device.getCachedSamples(bytes), bytes.length);
       }
-      if (control.id == "Pause Button" && ++pauses == 2) {
+      // Between the two pauses the cache takes a row every 20 ms of the player's clock.
+      if (control.id == "Pause Button" && ++pauses == 1) {
+        device.sampleInterval = 20;
+        device.startCachingSamples(50, new <String>["Pause Button"]);
+      }
+      if (control.id == "Pause Button" && pauses == 2) {
+        var timed:ByteArray = new ByteArray();
+        trace("timer rows", device.getCachedSamples(timed), "interval", device.sampleInterval);
+        device.stopCachingSamples();
         device.enabled = false;
         attempt("value after disabling", function():void { control.value; });
       }
