@@ -298,7 +298,8 @@ void GameInputManager::update() {
     // What the controllers did since the last frame.
     SDL_GameControllerUpdate();
     for (int index = 0; index < SDL_NumJoysticks(); ++index) {
-        if (SDL_IsGameController(index) != SDL_TRUE || known(SDL_JoystickGetDeviceInstanceID(index))) continue;
+        // Known controllers first: asking SDL whether a joystick is a game controller looks up its mapping.
+        if (known(SDL_JoystickGetDeviceInstanceID(index)) || SDL_IsGameController(index) != SDL_TRUE) continue;
         if (SDL_GameController* controller = SDL_GameControllerOpen(index)) {
             pendingConnects_.push_back(std::make_unique<GameInputDevice>(controller));
         }
