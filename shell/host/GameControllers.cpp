@@ -17,7 +17,6 @@ namespace {
 struct GameControlRow {
     std::string_view name;
     std::string_view suffix;
-    GameControlKind kind;
     double minValue;
     double maxValue;
     SDL_GameControllerButton button;
@@ -26,28 +25,25 @@ struct GameControlRow {
 
 constexpr SDL_GameControllerButton kNoButton = SDL_CONTROLLER_BUTTON_INVALID;
 constexpr SDL_GameControllerAxis kNoAxis = SDL_CONTROLLER_AXIS_INVALID;
-constexpr auto kButton = GameControlKind::button;
-constexpr auto kDirection = GameControlKind::direction;
-constexpr auto kAxis = GameControlKind::axis;
 
 constexpr std::array<GameControlRow, GameInputDevice::kFullControls> kGameControlRows{{
-    {"Pause Button", "", kButton, 0, 1, SDL_CONTROLLER_BUTTON_START, kNoAxis},
-    {"DirectionPad", " Up", kDirection, -1, 0, SDL_CONTROLLER_BUTTON_DPAD_UP, kNoAxis},
-    {"DirectionPad", " Down", kDirection, 0, 1, SDL_CONTROLLER_BUTTON_DPAD_DOWN, kNoAxis},
-    {"DirectionPad", " Left", kDirection, -1, 0, SDL_CONTROLLER_BUTTON_DPAD_LEFT, kNoAxis},
-    {"DirectionPad", " Right", kDirection, 0, 1, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, kNoAxis},
-    {"Button A", "", kButton, 0, 1, SDL_CONTROLLER_BUTTON_A, kNoAxis},
-    {"Button X", "", kButton, 0, 1, SDL_CONTROLLER_BUTTON_X, kNoAxis},
-    {"Button B", "", kButton, 0, 1, SDL_CONTROLLER_BUTTON_B, kNoAxis},
-    {"Button Y", "", kButton, 0, 1, SDL_CONTROLLER_BUTTON_Y, kNoAxis},
-    {"Left Shoulder", "", kButton, 0, 1, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, kNoAxis},
-    {"Right Shoulder", "", kButton, 0, 1, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, kNoAxis},
-    {"Left Thumbstick", " X Axis", kAxis, -1, 1, kNoButton, SDL_CONTROLLER_AXIS_LEFTX},
-    {"Left Thumbstick", " Y Axis", kAxis, -1, 1, kNoButton, SDL_CONTROLLER_AXIS_LEFTY},
-    {"Right Thumbstick", " X Axis", kAxis, -1, 1, kNoButton, SDL_CONTROLLER_AXIS_RIGHTX},
-    {"Right Thumbstick", " Y Axis", kAxis, -1, 1, kNoButton, SDL_CONTROLLER_AXIS_RIGHTY},
-    {"Left Trigger", "", kButton, 0, 1, kNoButton, SDL_CONTROLLER_AXIS_TRIGGERLEFT},
-    {"Right Trigger", "", kButton, 0, 1, kNoButton, SDL_CONTROLLER_AXIS_TRIGGERRIGHT},
+    {"Pause Button", "", 0, 1, SDL_CONTROLLER_BUTTON_START, kNoAxis},
+    {"DirectionPad", " Up", -1, 0, SDL_CONTROLLER_BUTTON_DPAD_UP, kNoAxis},
+    {"DirectionPad", " Down", 0, 1, SDL_CONTROLLER_BUTTON_DPAD_DOWN, kNoAxis},
+    {"DirectionPad", " Left", -1, 0, SDL_CONTROLLER_BUTTON_DPAD_LEFT, kNoAxis},
+    {"DirectionPad", " Right", 0, 1, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, kNoAxis},
+    {"Button A", "", 0, 1, SDL_CONTROLLER_BUTTON_A, kNoAxis},
+    {"Button X", "", 0, 1, SDL_CONTROLLER_BUTTON_X, kNoAxis},
+    {"Button B", "", 0, 1, SDL_CONTROLLER_BUTTON_B, kNoAxis},
+    {"Button Y", "", 0, 1, SDL_CONTROLLER_BUTTON_Y, kNoAxis},
+    {"Left Shoulder", "", 0, 1, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, kNoAxis},
+    {"Right Shoulder", "", 0, 1, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, kNoAxis},
+    {"Left Thumbstick", " X Axis", -1, 1, kNoButton, SDL_CONTROLLER_AXIS_LEFTX},
+    {"Left Thumbstick", " Y Axis", -1, 1, kNoButton, SDL_CONTROLLER_AXIS_LEFTY},
+    {"Right Thumbstick", " X Axis", -1, 1, kNoButton, SDL_CONTROLLER_AXIS_RIGHTX},
+    {"Right Thumbstick", " Y Axis", -1, 1, kNoButton, SDL_CONTROLLER_AXIS_RIGHTY},
+    {"Left Trigger", "", 0, 1, kNoButton, SDL_CONTROLLER_AXIS_TRIGGERLEFT},
+    {"Right Trigger", "", 0, 1, kNoButton, SDL_CONTROLLER_AXIS_TRIGGERRIGHT},
 }};
 
 constexpr uint32_t kPauseRow = 0;
@@ -139,7 +135,6 @@ bool startGameControllers() {
 GameInputControl::GameInputControl(GameInputDevice& device, uint32_t index)
     : device_(device), index_(index), id_(gameControlId(index)) {}
 
-GameControlKind GameInputControl::kind() const { return kGameControlRows[index_].kind; }
 double GameInputControl::minValue() const { return kGameControlRows[index_].minValue; }
 double GameInputControl::maxValue() const { return kGameControlRows[index_].maxValue; }
 

@@ -12,9 +12,6 @@ namespace host {
 
 class GameInputDevice;
 
-// The kinds of controls a game controller exposes.
-enum class GameControlKind : int32_t { button = 0, axis = 1, direction = 2 };
-
 // One control of a game controller: a row of the fixed control table (0 the pause press, 1-4 the
 // direction pad, 5-10 the face buttons and shoulders, 11-14 the thumbstick axes, 15-16 the triggers).
 // The value scripts read changes once per frame; the latest value the controller reported waits beside it.
@@ -25,13 +22,10 @@ public:
     [[nodiscard]] GameInputDevice& device() const { return device_; }
     [[nodiscard]] uint32_t index() const { return index_; }
     [[nodiscard]] const std::string& id() const { return id_; }
-    [[nodiscard]] GameControlKind kind() const;
     [[nodiscard]] double value() const { return value_; }
-    [[nodiscard]] double latest() const { return latest_; }
     [[nodiscard]] double minValue() const;
     [[nodiscard]] double maxValue() const;
     [[nodiscard]] bool enabled() const { return enabled_; }
-    [[nodiscard]] bool changed() const { return changed_; }
 
 private:
     friend class GameInputDevice;
@@ -74,7 +68,6 @@ public:
     // Null beyond the list.
     [[nodiscard]] GameInputControl* controlAt(int64_t index) const;
     [[nodiscard]] bool enabled() const { return enabled_; }
-    [[nodiscard]] bool connected() const { return connected_; }
     [[nodiscard]] SDL_JoystickID instanceId() const { return instanceId_; }
     // Only a connected device changes its state, and its controls follow.
     void setEnabled(bool enabled);

@@ -48,12 +48,10 @@ TEST(GameControllerNames, NamesAreReducedToPrintableLatin1) {
         {"Pad/Two", "Pad-Two"},
         {"Tab\tStop", "Tab Stop"},
         {"Caf\xC3\xA9~", "Caf?~"},         // U+00E9 is above 126
-        {"\xE2\x82\xAC", "\xAC"},          // U+20AC keeps its low byte, 0xAC, above 126: "?"
+        {"\xE2\x82\xAC!", "?!"},          // U+20AC is one unit, its low byte 0xAC above 126
+        {"\xF0\x9F\x8E\xAE", "<?"},        // U+1F3AE is two units, their low bytes 0x3C and 0xAE
     };
-    for (const auto& [name, shown] : cases) {
-        std::string expected = shown == "\xAC" ? "?" : shown;
-        EXPECT_EQ(gameControllerDisplayName(name), expected) << (name ? name : "(none)");
-    }
+    for (const auto& [name, shown] : cases) EXPECT_EQ(gameControllerDisplayName(name), shown) << (name ? name : "(none)");
 }
 
 TEST_F(GameControllersTest, DevicesAreListedAnnouncedAndNumberedInOrder) {
