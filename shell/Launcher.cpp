@@ -26,6 +26,7 @@
 #include "shell/host/SdlAudioOutput.h"
 #include "shell/host/SdlWindow.h"
 #include "shell/host/SensorSource.h"
+#include "shell/host/VirtualPads.h"
 #include "shell/host/NotificationCenter.h"
 #include "shell/ios/CTAppController.h"
 #include "shell/ios/CTAppDescriptor.h"
@@ -130,6 +131,9 @@ public:
                 return;
             case host::InputVerb::Sensor:
                 deliverSensorLine(event);
+                return;
+            case host::InputVerb::Pad:
+                deliverPadLine(event);
                 return;
             case host::InputVerb::Audio:
                 if (event.word == "interruption") {
@@ -317,6 +321,21 @@ private:
         }
     }
 
+    // A pad line plugs in, works or unplugs a virtual game controller; the player's game input reads
+    // it as it reads any controller SDL offers.
+    void deliverPadLine(const host::InputEvent& event) {
+        const auto pad = static_cast<size_t>(event.id);
+        if (event.word == "attach") {
+            if (!pads_.attach(event.text)) std::cerr << "lumio: line " << event.line << ": the pad cannot be attached\n";
+        } else if (event.word == "button") {
+            pads_.setButton(pad, host::padButtonNamed(event.text).value_or(0), event.x != 0);
+        } else if (event.word == "axis") {
+            pads_.setAxis(pad, host::padAxisNamed(event.text).value_or(0), event.x);
+        } else {
+            pads_.detach(pad);
+        }
+    }
+
     // A key down is the key down and its press (the character or command it types); a key up ends it.
     // A named key comes from the shell as a special key.
     void deliverKey(const host::InputEvent& event) {
@@ -346,6 +365,7 @@ private:
     // Whether frames follow the virtual clock without pacing (no window shown in real time).
     bool virtualTime_;
     host::HostTouches touches_;
+    host::VirtualPads pads_;
     // The touch changes waiting to reach the view together: one frame's, of one phase.
     std::vector<const host::HostTouch*> pendingTouches_;
     int64_t pendingFrame_ = 0;

@@ -23,6 +23,7 @@
 #include "player/core/LumioKey.h"
 #include "player/core/MessageQueue.h"
 #include "player/core/PlayerCameras.h"
+#include "player/core/PlayerGameInput.h"
 #include "player/core/PlayerMicrophones.h"
 #include "player/core/PlayerSounds.h"
 #include "player/core/PlayerTelemetry.h"
@@ -190,6 +191,9 @@ public:
     // The player's cameras, made by the camera API on first use; they stop before the VM goes.
     [[nodiscard]] PlayerCameras* cameras() const { return cameras_.get(); }
     void setCameras(std::unique_ptr<PlayerCameras> cameras) { cameras_ = std::move(cameras); }
+    // The player's game controllers, made by the game-input API on first use; they go before the VM.
+    [[nodiscard]] PlayerGameInput* gameInput() const { return gameInput_.get(); }
+    void setGameInput(std::unique_ptr<PlayerGameInput> gameInput) { gameInput_ = std::move(gameInput); }
     // The player's microphones, made by the microphone API on first use; they stop before the VM goes.
     [[nodiscard]] PlayerMicrophones* microphones() const { return microphones_.get(); }
     void setMicrophones(std::unique_ptr<PlayerMicrophones> microphones) { microphones_ = std::move(microphones); }
@@ -647,6 +651,7 @@ private:
     bool paused_ = false;
     std::unique_ptr<PlayerSounds> sounds_;
     std::unique_ptr<PlayerCameras> cameras_;
+    std::unique_ptr<PlayerGameInput> gameInput_;
     std::unique_ptr<PlayerMicrophones> microphones_;
     std::unique_ptr<SettingsManager> settingsManager_;
     std::unique_ptr<PlayerTelemetry> telemetry_;

@@ -124,6 +124,8 @@ void CorePlayer::runFramePhases() {
     if (frames >= 2) skipsTotal_ += frames - 1;
     framesAdvancedTotal_ += frames;
     framesThisTick_ = frames;
+    // The game controllers' changes since the last frame, before this frame's scripts.
+    if (gameInput_ != nullptr) gameInput_->frameStep();
     while (framesToAdvance_ > 0) {
         --framesToAdvance_;
         {

@@ -10,6 +10,8 @@ enum class IntervalTimerKind : int32_t {
     kScriptTimer = 1,
     // A sensor's delivery of readings.
     kSensorTimer = 2,
+    // A game controller's recording of sample rows.
+    kGameInputSampleTimer = 3,
 };
 
 // One timer of a player's interval manager: it fires every intervalMs milliseconds on the player's clock

@@ -65,6 +65,7 @@ void CorePlayer::shutdown() {
         intervals_.clear();
         sounds_.reset();
         cameras_.reset();
+        gameInput_.reset();
         microphones_.reset();
         if (vm_ != nullptr) vm_->prepareForShutdown();
     }

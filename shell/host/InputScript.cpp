@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <span>
 
+#include "shell/host/VirtualPads.h"
+
 namespace host {
 
 namespace {
@@ -282,6 +284,33 @@ std::string readArguments(const VerbEntry& entry, std::span<const Word> args, In
             if (!x || !y) return "drag needs a number for X and Y";
             event.x = *x;
             event.y = *y;
+            return "";
+        }
+        case InputVerb::Pad: {
+            // A virtual game controller attaches, presses or releases a button, moves an axis or goes.
+            if (event.word == "attach") {
+                if (args.size() != 2) return "pad attach takes one NAME (quote it when it holds blanks)";
+                event.text = args[1].text;
+                return "";
+            }
+            const size_t count = event.word == "detach" ? 2 : 4;
+            const std::string form = event.word == "detach" ? "N" : event.word == "button" ? "N NAME down|up" : "N NAME VALUE";
+            if (args.size() != count) return "pad " + event.word + " takes " + form;
+            auto pad = integerWord(args[1].text);
+            if (!pad || *pad < 0 || *pad > INT32_MAX) return "pad " + event.word + " needs a pad number, not \"" + args[1].text + "\"";
+            event.id = static_cast<int32_t>(*pad);
+            if (event.word == "detach") return "";
+            event.text = args[2].text;
+            if (event.word == "button") {
+                if (!padButtonNamed(event.text)) return "pad button needs a button name (a, b, x, y, start, dpup, ...), not \"" + event.text + "\"";
+                if (!isChoice("down up", args[3].text)) return "pad button takes down|up, not \"" + args[3].text + "\"";
+                event.x = args[3].text == "down" ? 1 : 0;
+                return "";
+            }
+            if (!padAxisNamed(event.text)) return "pad axis needs an axis name (leftx, lefty, rightx, righty, lefttrigger, righttrigger), not \"" + event.text + "\"";
+            auto value = numberWord(args[3].text);
+            if (!value || *value < -1 || *value > 1) return "pad axis takes a VALUE from -1 to 1";
+            event.x = *value;
             return "";
         }
         case InputVerb::Quit:

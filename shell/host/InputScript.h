@@ -24,12 +24,14 @@ struct InputEvent {
     int32_t line = 0;         // 1-based line in the script
     std::string word;         // the fixed word (phase, direction, state, on/off) or the sensor kind
     std::string text;         // text: the unquoted text; open-url: the URL; open-file: the path;
-                              // audio: begin|end or speaker|headphones; notify-fail: the error
+                              // audio: begin|end or speaker|headphones; notify-fail: the error;
+                              // pad: the attached pad's name, or the button or axis name
     int32_t id = 0;           // touch: the touch id; key: the character code or special-key identifier;
-                              // rotate: the device orientation (1-4)
+                              // rotate: the device orientation (1-4); pad: the pad's number
     bool special = false;     // key: id is a special-key identifier (the key was named)
     bool typedAsText = false; // key: the window's text input brings the character as a text line too
     double x = 0;             // touch, mouse and drag: the position; resize: the width and height;
+                              // pad: a button's state (1 down, 0 up) or an axis's value
                               // select: the two ends of the selection (character indices)
     double y = 0;
     std::vector<double> values;  // sensor: the reading

@@ -1,5 +1,5 @@
 // What a background worker's player answers where only the master player acts: no touch or gesture
-// support, no IME object, the clipboard and accessibility requests ignored, and System.exit ending the
+// support, no IME object, no game controllers, the clipboard and accessibility requests ignored, and System.exit ending the
 // worker alone. The worker answers over a channel; the main worker waits for each answer.
 package {
   import lumio.accessibility.Accessibility;
@@ -8,6 +8,7 @@ package {
   import lumio.system.System;
   import lumio.system.Worker;
   import lumio.system.WorkerDomain;
+  import lumio.ui.GameInput;
   import lumio.ui.Multitouch;
 
   public class worker_answers extends MovieClip {
@@ -16,7 +17,8 @@ package {
     }
 
     private function runMain():void {
-      trace("main", Multitouch.supportsTouchEvents, Multitouch.supportsGestureEvents, System.ime != null);
+      trace("main", Multitouch.supportsTouchEvents, Multitouch.supportsGestureEvents, System.ime != null,
+            GameInput.isSupported);
       var worker:Worker = WorkerDomain.current.createWorker(new WorkerBytes());
       var answers:MessageChannel = worker.createMessageChannel(Worker.current);
       worker.setSharedProperty("answers", answers);
@@ -28,7 +30,8 @@ package {
 
     private function runWorker():void {
       var answers:MessageChannel = Worker.current.getSharedProperty("answers");
-      answers.send([Multitouch.supportsTouchEvents, Multitouch.supportsGestureEvents, System.ime].join(" "));
+      answers.send([Multitouch.supportsTouchEvents, Multitouch.supportsGestureEvents, System.ime,
+                    GameInput.isSupported, GameInput.numDevices, GameInput.getDeviceAt(0)].join(" "));
       var outcome:String = "ignored";
       try {
         System.setClipboard(null);

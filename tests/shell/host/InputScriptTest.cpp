@@ -84,6 +84,27 @@ TEST(InputScriptTest, DragLinesMoveDropLeaveAndCancel) {
     EXPECT_EQ(e[3].word, "cancel");
 }
 
+TEST(InputScriptTest, PadLinesAttachPressMoveAndDetach) {
+    const auto result = parseInputScript(
+        "1 pad attach \"Pad One\"\n2 pad button 0 dpup down\n2 pad button 0 start up\n3 pad axis 1 lefty -0.5\n4 pad detach 0\n");
+    ASSERT_FALSE(result.errorLine) << result.error;
+    ASSERT_EQ(result.events.size(), 5u);
+    const auto& e = result.events;
+    EXPECT_EQ(e[0].verb, InputVerb::Pad);
+    EXPECT_EQ(e[0].word, "attach");
+    EXPECT_EQ(e[0].text, "Pad One");
+    EXPECT_EQ(e[1].word, "button");
+    EXPECT_EQ(e[1].id, 0);
+    EXPECT_EQ(e[1].text, "dpup");
+    EXPECT_EQ(e[1].x, 1);
+    EXPECT_EQ(e[2].x, 0);
+    EXPECT_EQ(e[3].id, 1);
+    EXPECT_EQ(e[3].text, "lefty");
+    EXPECT_EQ(e[3].x, -0.5);
+    EXPECT_EQ(e[4].word, "detach");
+    EXPECT_EQ(e[4].id, 0);
+}
+
 TEST(InputScriptTest, EventsComeInFrameOrderKeepingScriptOrderWithinAFrame) {
     const auto result = parseInputScript("5 app resign\n2 app active\n5 quit\n2 rotate 2\n");
     ASSERT_FALSE(result.errorLine);
@@ -143,6 +164,15 @@ TEST(InputScriptTest, ABadLineIsNamedByItsNumber) {
         {"1 drag drop 1 y\n", 1, "drag needs a number for X and Y"},
         {"1 drag leave 1 2\n", 1, "drag takes leave alone"},
         {"1 drag lift 1 2\n", 1, "move|drop|leave|cancel, not \"lift\""},
+        {"1 pad plug x\n", 1, "attach|button|axis|detach, not \"plug\""},
+        {"1 pad attach\n", 1, "pad attach takes one NAME"},
+        {"1 pad button 0 a\n", 1, "pad button takes N NAME down|up"},
+        {"1 pad button -1 a down\n", 1, "needs a pad number"},
+        {"1 pad button 0 jump down\n", 1, "needs a button name"},
+        {"1 pad button 0 a held\n", 1, "takes down|up, not \"held\""},
+        {"1 pad axis 0 leftz 0\n", 1, "needs an axis name"},
+        {"1 pad axis 0 leftx 1.5\n", 1, "VALUE from -1 to 1"},
+        {"1 pad detach\n", 1, "pad detach takes N"},
         {"# ok\n1 quit\n1 rotate 0\n", 3, "orientation from 1 to 4"},
     };
     for (const Case& c : cases) {
