@@ -30,17 +30,9 @@ GPUMesh* ensureCharacterMesh(CharacterMeshes& meshes, GPUShapeInterface& gpu, bo
     return mesh;
 }
 
-bool drawCharacterMesh(CharacterMeshes& meshes, GPUShapeInterface& gpu, const ColorTransform& transform, bool morph,
-                       bool secondForm, bool beyond16Bits, float ratio) {
-    const bool modeFlag = gpu.modeFlag();
-    if (!morph && !modeFlag && transform.flags != 0 &&
-        transform.channels.alpha.multiply + transform.channels.alpha.add <= 0) {
-        return false;
-    }
-    GPUMesh* mesh = ensureCharacterMesh(meshes, gpu, secondForm, beyond16Bits);
-    if (mesh == nullptr) return false;
-    gpu.drawMesh(*mesh, ratio);
-    return true;
+bool skipsTransparentShape(bool modeFlag, const ColorTransform& transform, bool morph) {
+    return !morph && !modeFlag && transform.flags != 0 &&
+           transform.channels.alpha.multiply + transform.channels.alpha.add <= 0;
 }
 
 }  // namespace lumio

@@ -20,15 +20,14 @@ public:
 
 // What a shape's GPU draw needs of the GPU render interface: the mode flag of its drawing context,
 // a tessellation of the shape (null on failure; told whether the shape is a DefineShape4 or
-// DefineMorphShape2 and whether its bounds leave the 16-bit range), the mesh list that takes the
-// meshes over, and the draw.
+// DefineMorphShape2 and whether its bounds leave the 16-bit range), and the mesh list that takes
+// the meshes over.
 class GPUShapeInterface {
 public:
     virtual ~GPUShapeInterface() = default;
     [[nodiscard]] virtual bool modeFlag() const = 0;
     [[nodiscard]] virtual GPUMesh* tessellate(bool secondForm, bool beyond16Bits) = 0;
     virtual void adoptMesh(GPUMesh* mesh) = 0;
-    virtual void drawMesh(GPUMesh& mesh, float ratio) = 0;
 };
 
 // The GPU meshes of one character, one per mode flag (shapes and morph shapes each keep two). Every
@@ -52,11 +51,8 @@ private:
 // interface's mesh list on first use; null when the tessellation fails.
 GPUMesh* ensureCharacterMesh(CharacterMeshes& meshes, GPUShapeInterface& gpu, bool secondForm, bool beyond16Bits);
 
-// Draws a shape or morph shape on the GPU from its character's cached mesh, tessellating it into
-// the slot of the interface's mode on first use. A shape (not a morph shape) drawn with the mode
-// flag clear under a colour transform whose alpha multiplier plus addition is 0 or less is fully
-// transparent and skipped. Answers whether it drew.
-bool drawCharacterMesh(CharacterMeshes& meshes, GPUShapeInterface& gpu, const ColorTransform& transform, bool morph,
-                       bool secondForm, bool beyond16Bits, float ratio);
+// Whether a shape's GPU draw is skipped as fully transparent: a shape (not a morph shape) drawn with
+// the mode flag clear under a colour transform whose alpha multiplier plus addition is 0 or less.
+[[nodiscard]] bool skipsTransparentShape(bool modeFlag, const ColorTransform& transform, bool morph);
 
 }  // namespace lumio

@@ -109,6 +109,14 @@ struct CharacterRecord {
     // the renderers own it, and a record going away leaves it unowned for them to drop, so none of
     // it outlives its character.
     struct GpuData {
+        GpuData() = default;
+        GpuData(const GpuData&) = delete;
+        GpuData& operator=(const GpuData&) = delete;
+        ~GpuData();
+        // How many have gone so far, in every movie: a renderer sweeps what it holds for unowned
+        // leftovers only when this moved since its last sweep.
+        [[nodiscard]] static uint64_t droppedCount();
+
         CharacterMeshes meshes;
         CharacterResourceCache resources;
     };

@@ -83,6 +83,10 @@ bool GLRenderTextureSurface::bindFramebuffer(const SRECT* rect, bool cpuRender) 
 void GLRenderTextureSurface::endRender(const SRECT* rect) {
     if (framebuffer_ == nullptr) return;
     (void)framebuffer_->resolve(rect);
+    releaseFramebuffer();
+}
+
+void GLRenderTextureSurface::releaseFramebuffer() {
     framebuffer_->detachTexture();
     displayContext().returnFramebuffer(std::move(framebuffer_));
 }
@@ -239,31 +243,34 @@ void GLRenderTextureSurface::commit(uint32_t flags) {
 }
 
 bool GLRenderTextureSurface::drawKeptRows(const SRECT& rect, bool merged) {
-    const bool drawn = drawKeptPart(rect, merged);
+    const bool drawn = drawKeptParts(std::span<const SRECT>(&rect, 1), merged);
     keptRows_.reset();
     return drawn;
 }
 
 void GLRenderTextureSurface::drawKeptRowsIn(std::span<const SRECT> rects) {
-    for (const SRECT& rect : rects) (void)drawKeptPart(rect, false);
+    (void)drawKeptParts(rects, false);
     keptRows_.reset();
 }
 
-bool GLRenderTextureSurface::drawKeptPart(const SRECT& rect, bool merged) {
+bool GLRenderTextureSurface::drawKeptParts(std::span<const SRECT> rects, bool merged) {
     const uint8_t* rows = keptRows_.get();
     const SRECT& kept = keptRect_;
-    const SRECT part{std::max(rect.xmin, kept.xmin), std::min(rect.xmax, kept.xmax), std::max(rect.ymin, kept.ymin),
-                     std::min(rect.ymax, kept.ymax)};
-    if (rows == nullptr || part.xmin >= part.xmax || part.ymin >= part.ymax || !hasGpuContext() ||
-        !bindFramebuffer(nullptr, true)) {
-        return false;
+    std::vector<SRECT> parts;
+    parts.reserve(rects.size());
+    for (const SRECT& rect : rects) {
+        const SRECT part{std::max(rect.xmin, kept.xmin), std::min(rect.xmax, kept.xmax),
+                         std::max(rect.ymin, kept.ymin), std::min(rect.ymax, kept.ymax)};
+        if (part.xmin < part.xmax && part.ymin < part.ymax) parts.push_back(part);
     }
+    if (rows == nullptr || parts.empty() || !hasGpuContext() || !bindFramebuffer(nullptr, true)) return false;
     GLDispatch& api = gl();
     GLuint texture = 0;
     api.GenTextures(1, &texture);
     if (texture == 0) return false;
-    // The kept rows, top row first, in blue-green-red-alpha bytes: drawn by the program that swaps
-    // red and blue, with a projection that puts the surface's top row at GL's last.
+    // The kept rows, top row first, in blue-green-red-alpha bytes, go up once and are drawn inside
+    // each part by the program that swaps red and blue, with a projection that puts the surface's
+    // top row at GL's last.
     const int32_t keptWidth = kept.xmax - kept.xmin, keptHeight = kept.ymax - kept.ymin;
     api.ActiveTexture(GL_TEXTURE0);
     api.BindTexture(GL_TEXTURE_2D, texture);
@@ -276,17 +283,23 @@ bool GLRenderTextureSurface::drawKeptPart(const SRECT& rect, bool merged) {
     const auto u = [&](int32_t x) { return static_cast<float>(x - kept.xmin) / static_cast<float>(keptWidth); };
     const auto v = [&](int32_t y) { return static_cast<float>(y - kept.ymin) / static_cast<float>(keptHeight); };
     const auto at = [](int32_t value) { return static_cast<float>(value); };
-    const BlitQuad quad{{{at(part.xmin), at(part.ymin), u(part.xmin), v(part.ymin)},
-                         {at(part.xmax), at(part.ymin), u(part.xmax), v(part.ymin)},
-                         {at(part.xmin), at(part.ymax), u(part.xmin), v(part.ymax)},
-                         {at(part.xmax), at(part.ymax), u(part.xmax), v(part.ymax)}}};
     OpenGLDisplayContext& context = displayContext();
     context.setScissor(nullptr);
-    const float w = at(width()), h = at(height());
-    context.blitPrograms().drawQuad(BlitKind::SwapRedBlue, {2.0f / w, -2.0f / h, -1.0f, 1.0f}, quad, nullptr,
-                                    merged ? 1 : 0, 0.0f);
+    const std::array<float, 4> projection{2.0f / at(width()), -2.0f / at(height()), -1.0f, 1.0f};
+    for (const SRECT& part : parts) {
+        const BlitQuad quad{{{at(part.xmin), at(part.ymin), u(part.xmin), v(part.ymin)},
+                             {at(part.xmax), at(part.ymin), u(part.xmax), v(part.ymin)},
+                             {at(part.xmin), at(part.ymax), u(part.xmin), v(part.ymax)},
+                             {at(part.xmax), at(part.ymax), u(part.xmax), v(part.ymax)}}};
+        context.blitPrograms().drawQuad(BlitKind::SwapRedBlue, projection, quad, nullptr, merged ? 1 : 0, 0.0f);
+    }
     api.DeleteTextures(1, &texture);
-    endRender(&part);
+    // Only the drawn parts reach the texture: what lies between them keeps its pixels. A screen
+    // surface draws straight onto the window, without a framebuffer of its own.
+    if (framebuffer_ != nullptr) {
+        for (const SRECT& part : parts) (void)framebuffer_->resolve(&part);
+        releaseFramebuffer();
+    }
     return true;
 }
 

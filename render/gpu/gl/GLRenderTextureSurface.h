@@ -94,7 +94,10 @@ private:
     [[nodiscard]] bool bindFramebuffer(const SRECT* rect, bool cpuRender);
     // Draws the kept rows of the last lock within `rect` into the texture, and lets them go.
     bool drawKeptRows(const SRECT& rect, bool merged);
-    bool drawKeptPart(const SRECT& rect, bool merged);
+    // Uploads the kept rows once and draws them inside each rectangle (clipped to them).
+    bool drawKeptParts(std::span<const SRECT> rects, bool merged);
+    // Gives the pass's framebuffer back to the display context.
+    void releaseFramebuffer();
 
     std::unique_ptr<uint8_t[]> keptRows_;
     SRECT keptRect_{};

@@ -105,17 +105,20 @@ const GPUCharacterShapes::Entry* GPUCharacterShapes::entryOf(const CharacterReco
 
 bool GPUCharacterShapes::drawCharacter(const CharacterRecord& record, IGPURenderInterface& renderer,
                                        const GPURenderRecord& draw, float ratio) {
-    if (!gpuWalkShapeKind(record)) return false;
-    tessellating_ = &record;
-    drawRenderer_ = &renderer;
-    drawRecord_ = &draw;
-    drew_ = false;
-    (void)drawCharacterMesh(record.gpuData().meshes, *this, draw.colorTransform, record.kind == CharacterKind::MorphShape,
-                            gpuWalkSecondForm(record), gpuWalkWide(record), ratio);
-    tessellating_ = nullptr;
-    drawRenderer_ = nullptr;
-    drawRecord_ = nullptr;
-    return drew_;
+    const bool morph = record.kind == CharacterKind::MorphShape;
+    if (!gpuWalkShapeKind(record) || skipsTransparentShape(modeFlag(), draw.colorTransform, morph)) return false;
+    const Entry* entry = entryOf(record);
+    if (entry == nullptr) return false;
+    bool drew = false;
+    if (entry->shapes) {
+        for (const std::unique_ptr<GPUShape>& shape : *entry->shapes) drew = shape->draw(renderer, draw, nullptr) || drew;
+    }
+    if (entry->morphs) {
+        for (const std::unique_ptr<GPUMorphShape>& shape : *entry->morphs) {
+            drew = shape->draw(renderer, draw, nullptr, ratio) || drew;
+        }
+    }
+    return drew;
 }
 
 GPUMesh* GPUCharacterShapes::tessellate(bool secondForm, bool beyond16Bits) {
@@ -137,20 +140,6 @@ GPUMesh* GPUCharacterShapes::tessellate(bool secondForm, bool beyond16Bits) {
     }
     mesh->entry.missingBitmaps = missingBitmap_;
     return mesh.release();
-}
-
-void GPUCharacterShapes::drawMesh(GPUMesh& mesh, float ratio) {
-    const Entry& entry = static_cast<GPUCharacterMesh&>(mesh).entry;
-    if (entry.shapes) {
-        for (const std::unique_ptr<GPUShape>& shape : *entry.shapes) {
-            drew_ = shape->draw(*drawRenderer_, *drawRecord_, nullptr) || drew_;
-        }
-    }
-    if (entry.morphs) {
-        for (const std::unique_ptr<GPUMorphShape>& shape : *entry.morphs) {
-            drew_ = shape->draw(*drawRenderer_, *drawRecord_, nullptr, ratio) || drew_;
-        }
-    }
 }
 
 GPUBitmapTexture* GPUCharacterShapes::textureOf(const CharacterRecord& record) {
@@ -183,7 +172,11 @@ void GPUCharacterShapes::release(GpuCacheEntry* entry) {
 }
 
 void GPUCharacterShapes::dropUnowned() {
-    // A record going away unhooks its meshes and cache entries.
+    // A record going away unhooks its meshes and cache entries; while none went there is nothing
+    // to sweep.
+    const uint64_t dropped = CharacterRecord::GpuData::droppedCount();
+    if (dropped == sweptAtDrop_) return;
+    sweptAtDrop_ = dropped;
     std::erase_if(meshes_, [](const std::unique_ptr<GPUMesh>& mesh) { return !mesh->onDestroy; });
     std::erase_if(resources_, [](GpuCacheEntry* entry) {
         if (entry->evictionUser != nullptr) return false;

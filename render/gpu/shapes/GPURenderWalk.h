@@ -58,7 +58,6 @@ public:
     [[nodiscard]] bool modeFlag() const override { return false; }
     [[nodiscard]] GPUMesh* tessellate(bool secondForm, bool beyond16Bits) override;
     void adoptMesh(GPUMesh* mesh) override { meshes_.emplace_back(mesh); }
-    void drawMesh(GPUMesh& mesh, float ratio) override;
     void adopt(GpuCacheEntry* entry) override { resources_.push_back(entry); }
     void touch(GpuCacheEntry*) override {}
     void release(GpuCacheEntry* entry) override;
@@ -69,10 +68,8 @@ private:
     GPUShapePathBuilder pathBuilder_;
     const CharacterRecord* tessellating_ = nullptr;  // the character being read
     bool missingBitmap_ = false;
-    // The draw drawMesh makes, and whether it drew.
-    IGPURenderInterface* drawRenderer_ = nullptr;
-    const GPURenderRecord* drawRecord_ = nullptr;
-    bool drew_ = false;
+    // The records' drop count at the last sweep for unowned leftovers.
+    uint64_t sweptAtDrop_ = 0;
 };
 
 // The GPU draw pass of the render walk: hands every visible node's shapes to the GPU render

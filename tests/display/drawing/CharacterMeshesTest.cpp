@@ -18,7 +18,6 @@ public:
         return failTessellation ? nullptr : new GPUMesh();
     }
     void adoptMesh(GPUMesh* mesh) override { kept.emplace_back(mesh); }
-    void drawMesh(GPUMesh&, float ratio) override { calls.push_back("draw " + std::to_string(ratio)); }
     bool mode = false;
     bool failTessellation = false;
     std::vector<std::string> calls;
@@ -28,21 +27,20 @@ public:
 TEST(CharacterMeshesTest, MeshesAreSharedPerCharacterAndModeUntilTheRendererDropsThem) {
     RecordingShapeInterface gpu;
     CharacterMeshes meshes;
-    const ColorTransform none;
-    EXPECT_TRUE(drawCharacterMesh(meshes, gpu, none, false, true, false, 0));
-    EXPECT_TRUE(drawCharacterMesh(meshes, gpu, none, false, true, false, 0));  // a second instance
-    EXPECT_EQ(gpu.calls, (std::vector<std::string>{"tessellate 10", "draw 0.000000", "draw 0.000000"}));
+    GPUMesh* first = ensureCharacterMesh(meshes, gpu, true, false);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(ensureCharacterMesh(meshes, gpu, true, false), first);  // a second instance
+    EXPECT_EQ(gpu.calls, (std::vector<std::string>{"tessellate 10"}));
     gpu.mode = true;
-    EXPECT_TRUE(drawCharacterMesh(meshes, gpu, none, true, false, true, 0.5f));
-    EXPECT_EQ(gpu.calls.size(), 5u);
-    EXPECT_EQ(gpu.calls[3], "tessellate 01");
+    EXPECT_NE(ensureCharacterMesh(meshes, gpu, false, true), nullptr);
+    EXPECT_EQ(gpu.calls, (std::vector<std::string>{"tessellate 10", "tessellate 01"}));
     EXPECT_NE(meshes.mesh(false), meshes.mesh(true));
     // The renderer drops its meshes: the slots forget them and the next draw tessellates again.
     gpu.kept.clear();
     EXPECT_EQ(meshes.mesh(false), nullptr);
     EXPECT_EQ(meshes.mesh(true), nullptr);
     gpu.failTessellation = true;
-    EXPECT_FALSE(drawCharacterMesh(meshes, gpu, none, false, true, false, 0));
+    EXPECT_EQ(ensureCharacterMesh(meshes, gpu, true, false), nullptr);
     EXPECT_EQ(meshes.mesh(true), nullptr);
 }
 
@@ -56,14 +54,11 @@ TEST(CharacterMeshesTest, FullyTransparentShapesAreSkippedUnlessMorphedOrInTheOt
         {0, 0, true, false, true},   {0, 0, false, true, true},
     };
     for (const Case& c : cases) {
-        RecordingShapeInterface gpu;
-        gpu.mode = c.modeFlag;
-        CharacterMeshes meshes;
         ColorTransform transform;
         transform.flags = ColorTransform::kMultiplierBit | ColorTransform::kOffsetBit;
         transform.channels.alpha.multiply = c.multiply;
         transform.channels.alpha.add = c.add;
-        EXPECT_EQ(drawCharacterMesh(meshes, gpu, transform, c.morph, false, false, 0), c.drawn);
+        EXPECT_EQ(skipsTransparentShape(c.modeFlag, transform, c.morph), !c.drawn);
     }
 }
 
@@ -71,7 +66,7 @@ TEST(CharacterMeshesTest, ACharacterDestroyedFirstLeavesNoHookBehind) {
     RecordingShapeInterface gpu;
     {
         CharacterMeshes meshes;
-        EXPECT_TRUE(drawCharacterMesh(meshes, gpu, ColorTransform{}, false, false, false, 0));
+        EXPECT_NE(ensureCharacterMesh(meshes, gpu, false, false), nullptr);
     }
     ASSERT_EQ(gpu.kept.size(), 1u);
     EXPECT_FALSE(gpu.kept[0]->onDestroy);  // its destruction will not reach the gone character

@@ -142,6 +142,42 @@ TEST(GLTextureSurfaces, ResidentTargetsFillAndTakeCopiesOnTheGpu) {
     }
 }
 
+// The rows of a lock on a resident target are kept and drawn only inside the rectangles asked
+// for, from one upload however many rectangles there are.
+TEST(GLTextureSurfaces, KeptRowsGoUpOnceForAllRectangles) {
+    DirectDevice device(32, 32);
+    LUMIO_REQUIRE_GL(device.host);
+    ASSERT_TRUE(device.context->initialize());
+    GLRenderTextureSurface surface(*device.context, 16, 16, kGLSurfaceFlagRenderTarget);
+    ASSERT_TRUE(surface.create());
+    fillSurfaceRect(&surface, SRECT{0, 16, 0, 16}, 0xff0000ffu);
+    const SRECT whole{0, 16, 0, 16};
+    ASSERT_TRUE(surface.lock(&whole));
+    for (int32_t y = 0; y < 16; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(surface.lockedBits() + static_cast<ptrdiff_t>(surface.rowBytes()) * y);
+        for (int32_t x = 0; x < 16; ++x) row[x] = 0xffff0000u;
+    }
+    surface.unlock();
+    const SRECT rects[] = {{0, 4, 0, 4}, {8, 12, 10, 14}, {20, 30, 0, 4}};
+    gl().resetCounts();
+    surface.drawKeptRowsIn(rects);
+    EXPECT_EQ(gl().calls(GLCall::TexImage2D), 1u) << "one upload for every rectangle";
+
+    std::vector<uint32_t> pixels(16 * 16);
+    ASSERT_TRUE(surface.readPixels(reinterpret_cast<uint8_t*>(pixels.data()), 16 * 4, 0, 0, 16, 16));
+    const auto at = [&](int32_t x, int32_t y) { return pixels[static_cast<size_t>(y) * 16 + static_cast<size_t>(x)]; };
+    EXPECT_EQ(at(0, 0), 0xffff0000u);
+    EXPECT_EQ(at(3, 3), 0xffff0000u);
+    EXPECT_EQ(at(8, 10), 0xffff0000u);
+    EXPECT_EQ(at(11, 13), 0xffff0000u);
+    EXPECT_EQ(at(4, 4), 0xff0000ffu) << "between the rectangles the old pixels stay";
+    EXPECT_EQ(at(7, 10), 0xff0000ffu);
+    EXPECT_EQ(at(15, 0), 0xff0000ffu);
+    gl().resetCounts();
+    surface.drawKeptRowsIn(rects);
+    EXPECT_EQ(gl().calls(GLCall::TexImage2D), 0u) << "the kept rows were let go";
+}
+
 TEST(GLGpuDisplayContext, SurfaceFactoryCaptureAndScratch) {
     GpuDevice device(32, 32);
     LUMIO_REQUIRE_GL(device.host);
