@@ -108,14 +108,6 @@ void requireCameraPermission(MethodEnv* env, const char* feature) {
     requirePermission(env, lumio::media::platformCameraManager().cameraPermissionStatus(), feature);
 }
 
-void requirePermission(MethodEnv* env, const std::string& status, const char* feature) {
-    if (status == "granted") return;
-    lumio::PlayerVmCore& vm = cameraVm(env);
-    const String* const arguments[] = {env->core()->newStringLatin1(feature)};
-    vm.throwFormattedError(*vm.apiClasses().get(lumio::ApiClass::PermissionError),
-                           static_cast<int32_t>(lumio::PlayerError::CallRequiresPermission), arguments);
-}
-
 ClassClosure* Camera_createClass(DispatchTable* classTable) {
     auto* classObject = new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &CameraObject::createInstance);
     classObject->createPlainPrototype();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include "player/vm/PermissionError.h"
 
 namespace vexcore {
 
@@ -9,7 +9,5 @@ class MethodEnv;
 // PermissionError 3800 naming the feature unless the device grants the camera permission: every use of
 // a camera's pixels (its members, a Video showing it) asks this first.
 void requireCameraPermission(MethodEnv* env, const char* feature = "Camera");
-// PermissionError 3800 naming the feature unless status is "granted".
-void requirePermission(MethodEnv* env, const std::string& status, const char* feature);
 
 }  // namespace vexcore

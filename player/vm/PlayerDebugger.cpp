@@ -10,6 +10,7 @@
 #include "player/core/CorePlayer.h"
 #include "player/vm/PlayerScriptDebugger.h"
 #include "player/vm/PlayerVmCore.h"
+#include "player/vm/PlayerVmOwner.h"
 
 namespace lumio {
 

@@ -3,12 +3,11 @@
 #include <string>
 
 #include "api_glue.h"
-#include "player/core/ApiClassTable.h"
 #include "player/core/CorePlayer.h"
-#include "player/core/PlayerErrorTable.h"
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerVmCore.h"
+#include "player/vm/PermissionError.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "services/system/GeolocationObject.h"
 #include "vm/core/ClassClosure.h"
@@ -38,11 +37,7 @@ std::string locationPermissionStatus(MethodEnv* env) {
 // PermissionError 3800 naming "Geolocation" unless the user allowed the location.
 void requireLocationPermission(MethodEnv* env) {
     const std::string status = locationPermissionStatus(env);
-    if (status == "granted" || status == "onlyWhenInUse") return;
-    auto& vm = static_cast<lumio::PlayerVmCore&>(*env->core());
-    const String* const arguments[] = {env->core()->newStringLatin1("Geolocation")};
-    vm.throwFormattedError(*vm.apiClasses().get(lumio::ApiClass::PermissionError),
-                           static_cast<int32_t>(lumio::PlayerError::CallRequiresPermission), arguments);
+    requirePermission(env, status == "onlyWhenInUse" ? "granted" : status, "Geolocation");
 }
 
 }  // namespace

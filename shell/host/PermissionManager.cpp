@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "shell/host/DeviceProfile.h"
 #include "shell/host/SensorSource.h"
 
 namespace host {
@@ -11,22 +10,12 @@ PermissionListener::~PermissionListener() {
     if (waitingOn_ != nullptr) waitingOn_->removeListener(*this);
 }
 
+// Only the location is asked through the process's manager; the capture devices and the photo library
+// answer from their own managers.
 PermissionManager& PermissionManager::instance() {
     static PermissionManager manager([](int32_t kind) -> std::string {
-        static const DeviceProfile profile = deviceProfileFromEnvironment().profile.value_or(DeviceProfile{});
-        switch (kind) {
-            case kLocationPermission:
-                return std::string(locationSource().permissionStatus());
-            case kMicrophonePermission:
-                return profile.microphonePermission;
-            case kCameraPermission:
-            case kCameraUIPermission:
-                return profile.cameraPermission;
-            case kCameraRollPermission:
-                return profile.photoPermission;
-            default:
-                return "unknown";
-        }
+        if (kind == kLocationPermission) return std::string(locationSource().permissionStatus());
+        return "unknown";
     });
     return manager;
 }

@@ -54,8 +54,7 @@ public:
     PermissionManager(const PermissionManager&) = delete;
     PermissionManager& operator=(const PermissionManager&) = delete;
 
-    // The process's manager: location from the location source, the capture devices and the photo
-    // library from the device profile.
+    // The process's manager: location from the location source; other kinds are "unknown" to it.
     [[nodiscard]] static PermissionManager& instance();
 
     void addListener(PermissionListener& listener, int32_t kind);

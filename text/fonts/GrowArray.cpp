@@ -30,11 +30,11 @@ bool reserve(GrowArray& array, uint32_t capacity) {
     return true;
 }
 
+}  // namespace
+
 bool growWhenFull(GrowArray& array) {
     return array.count < array.capacity || reserve(array, array.capacity + array.growStep);
 }
-
-}  // namespace
 
 void initArray(GrowArray& array, FontAllocator& allocator, FontStatus* status, uint32_t elementSize) {
     array = GrowArray{};
@@ -63,13 +63,6 @@ uint8_t* elementAt(GrowArray& array, uint32_t i) {
         return array.data;
     }
     return array.data + uint64_t{i} * array.elementSize;
-}
-
-void append(GrowArray& array, const void* element) {
-    if (!growWhenFull(array)) return;
-    (void)copyBytes(array.data + uint64_t{array.count} * array.elementSize, array.elementSize, element,
-                    array.elementSize);
-    ++array.count;
 }
 
 void insertAt(GrowArray& array, uint32_t i, const void* element) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "text/fonts/FontAllocator.h"
 #include "text/fonts/FontStatus.h"
@@ -29,7 +30,14 @@ void clearArray(GrowArray& array);
 [[nodiscard]] inline uint8_t* arrayData(const GrowArray& array) { return array.data; }
 // Element i; an index not below the count records a status and gives element 0.
 [[nodiscard]] uint8_t* elementAt(GrowArray& array, uint32_t i);
-void append(GrowArray& array, const void* element);
+// Room for one more element: true at once below the capacity, else after growing by growStep.
+[[nodiscard]] bool growWhenFull(GrowArray& array);
+// Copies one element after the last (inline: the common case is a copy into room already there).
+inline void append(GrowArray& array, const void* element) {
+    if (array.count >= array.capacity && !growWhenFull(array)) return;
+    std::memcpy(array.data + uint64_t{array.count} * array.elementSize, element, array.elementSize);
+    ++array.count;
+}
 void insertAt(GrowArray& array, uint32_t i, const void* element);
 void removeAt(GrowArray& array, uint32_t i);
 

@@ -20,6 +20,7 @@
 #include "vm/core/MethodInfo.h"
 #include "vm/core/Namespace.h"
 #include "vm/core/ScriptObject.h"
+#include "vm/core/SlotFields.h"
 #include "vm/core/String.h"
 #include "vm/core/TextJoin.h"
 #include "vm/core/Traits.h"
@@ -123,15 +124,11 @@ inline void writeBooleanField(vexcore::ScriptObject* object, uint32_t offset, bo
     return readField<Atom>(object, offset);
 }
 [[nodiscard]] inline Atom readReferenceField(const vexcore::ScriptObject* object, uint32_t offset, uint32_t storage) {
-    const Atom tag = storage == static_cast<uint32_t>(vexcore::SlotStorage::kString)      ? vexcore::kStringTag
-                     : storage == static_cast<uint32_t>(vexcore::SlotStorage::kNamespace) ? vexcore::kNamespaceTag
-                                                                                           : vexcore::kObjectTag;
-    return readField<Atom>(object, offset) | tag;
+    return vexcore::readPointerSlotField(reinterpret_cast<const char*>(object) + offset,
+                                         static_cast<vexcore::SlotStorage>(storage));
 }
 inline void writeAtomField(vexcore::ScriptObject* object, uint32_t offset, bool typed, Atom value) {
-    if (typed && value == vexcore::kUndefinedAtom) value = vexcore::kNullObjectAtom;
-    vexcore::VmCore::atomWriteBarrier(object->gc(), object,
-                                      reinterpret_cast<Atom*>(reinterpret_cast<char*>(object) + offset), value);
+    vexcore::writeAtomSlotField(object->gc(), object, reinterpret_cast<char*>(object) + offset, typed, value);
 }
 inline void writeReferenceField(vexcore::ScriptObject* object, uint32_t offset, uint32_t slot, uint32_t storage,
                                 Atom value) {

@@ -58,7 +58,10 @@ ByteArray::ByteArray(StreamHost& toplevel, const ByteArrayTransfer& transfer) : 
 ByteArray::~ByteArray() {
     if (ByteArrayObserver* observer = toplevel_.byteArrayObserver()) observer->destroyed(*this);
     // A domain still using the bytes (collected together with this array) falls back to its own.
-    for (uint32_t i = 0; i < subscribers_.length(); ++i) subscribers_.get(i)->domainMemoryReleased();
+    for (uint32_t i = 0; i < subscribers_.length(); ++i) {
+        storage_->removeSubscriber(*subscribers_.get(i));
+        subscribers_.get(i)->domainMemoryReleased();
+    }
     copyOnWriteOwner_ = nullptr;
     // Private bytes that no one else holds go now, uncounted; shared ones go with the last holder.
     if (!shareable_ && storage_->refCount() == 1) {
@@ -142,7 +145,7 @@ void ByteArray::changeLength(uint32_t length, bool fromScript) {
 
 void ByteArray::resize(uint32_t length, bool fromScript) {
     // 1. Domain memory never shrinks below its minimum.
-    if (length < kMinimumSubscribedLength && hasSubscribers_) {
+    if (length < kMinimumSubscribedLength && hasSubscribers()) {
         throwError(StreamErrorKind::kRangeError, ErrorId::InvalidRange);
     }
     ResizeScope scope(*this);
@@ -210,10 +213,7 @@ void ByteArray::commitResize(const ByteArrayStorage::Bytes& before) noexcept {
     const ByteArrayStorage::Bytes after = storage_->bytes();
     const bool moved = after.data != before.data;
     if (moved || after.length != before.length) {
-        // Walk the subscribers (each is told the new base and length).
-        for (uint32_t i = 0; i < subscribers_.length(); ++i) {
-            subscribers_.get(i)->domainMemoryChanged(after.data, after.length);
-        }
+        storage_->tellSubscribers(after.data, after.length);
     }
     if (!moved) return;
     if (!before.copyOnWrite && before.data != nullptr) {
@@ -234,7 +234,7 @@ uint8_t* ByteArray::dataForWrite() {
 }
 
 void ByteArray::clear() {
-    if (hasSubscribers_) throwError(StreamErrorKind::kRangeError, ErrorId::InvalidRange);
+    if (hasSubscribers()) throwError(StreamErrorKind::kRangeError, ErrorId::InvalidRange);
     runExclusive([&] {
         ResizeScope scope(*this);
         storage_->install({});
@@ -315,7 +315,7 @@ bool ByteArray::addSubscriber(DomainMemorySubscriber& subscriber) {
     uint8_t* base = dataForWrite();
     (void)removeSubscriber(subscriber);
     subscribers_.add(&subscriber);
-    hasSubscribers_ = true;
+    storage_->addSubscriber(subscriber);
     subscriber.domainMemoryChanged(base, length());
     return true;
 }
@@ -323,8 +323,10 @@ bool ByteArray::addSubscriber(DomainMemorySubscriber& subscriber) {
 bool ByteArray::removeSubscriber(DomainMemorySubscriber& subscriber) {
     const uint32_t index = subscribers_.indexOf(&subscriber);
     const bool found = index != ListLimits::kNotFound;
-    if (found) (void)subscribers_.removeAt(index);
-    hasSubscribers_ = subscribers_.length() != 0;
+    if (found) {
+        (void)subscribers_.removeAt(index);
+        storage_->removeSubscriber(subscriber);
+    }
     return found;
 }
 

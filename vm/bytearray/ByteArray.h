@@ -110,10 +110,11 @@ public:
 
     // ---- Domain memory -----------------------------------------------------------------------------
 
-    [[nodiscard]] bool hasSubscribers() const { return hasSubscribers_; }
+    // Whether a domain uses the bytes, through this array or another over the same storage.
+    [[nodiscard]] bool hasSubscribers() const { return storage_->hasSubscribers(); }
     // Refused (false) below 1024 bytes; otherwise the subscriber is told the base and length at
-    // once and after every change. Copy-on-write bytes are made private first, since the
-    // subscriber writes to them directly.
+    // once and after every change, made through any array over the storage. Copy-on-write bytes
+    // are made private first, since the subscriber writes to them directly.
     [[nodiscard]] bool addSubscriber(DomainMemorySubscriber& subscriber) override;
     // Whether it was subscribed.
     bool removeSubscriber(DomainMemorySubscriber& subscriber) override;
@@ -141,7 +142,7 @@ private:
     // Runs work inside a safepoint task when the storage is shared and the thread takes part.
     template <typename Work>
     void runExclusive(Work&& work);
-    // After a resize: tells subscribers and the observer, frees replaced private bytes.
+    // After a resize: tells the storage's subscribers and the observer, frees replaced private bytes.
     void commitResize(const ByteArrayStorage::Bytes& before) noexcept;
     // Private bytes into a new storage of the same capacity and length.
     [[nodiscard]] ByteArrayStorage* copyStorage() const;
@@ -150,13 +151,13 @@ private:
     // The heap the bytes are counted in, kept apart from the core: an array the heap finalizes when it
     // goes (after the core) still uncounts its bytes.
     pelgc::GC& gc_;
+    // The subscribers that came through this array (released with it).
     UnmanagedPointerList<DomainMemorySubscriber*> subscribers_;
     const void* copyOnWriteOwner_ = nullptr;
     uint32_t position_ = 0;
     ByteArrayStorageRef storage_;
     bool shareable_ = false;
     bool inNativeUse_ = false;
-    bool hasSubscribers_ = false;
 };
 
 }  // namespace vexcore

@@ -1,5 +1,6 @@
 #include "vm/bytearray/ByteArrayStorage.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "vm/bytearray/ByteArrayCookies.h"
@@ -51,6 +52,26 @@ void ByteArrayStorage::install(const Bytes& bytes) {
     copyOnWrite_ = bytes.copyOnWrite ? -1 : 0;
     copyOnWriteCheck_ = static_cast<uint32_t>(copyOnWrite_) ^ byteArrayCookie32();
     setLength(bytes.length);
+}
+
+void ByteArrayStorage::addSubscriber(DomainMemorySubscriber& subscriber) {
+    std::lock_guard<platform::SpinLock> guard(subscribersLock_);
+    subscribers_.push_back(&subscriber);
+}
+
+void ByteArrayStorage::removeSubscriber(DomainMemorySubscriber& subscriber) {
+    std::lock_guard<platform::SpinLock> guard(subscribersLock_);
+    std::erase(subscribers_, &subscriber);
+}
+
+bool ByteArrayStorage::hasSubscribers() const {
+    std::lock_guard<platform::SpinLock> guard(subscribersLock_);
+    return !subscribers_.empty();
+}
+
+void ByteArrayStorage::tellSubscribers(uint8_t* base, uint32_t length) const noexcept {
+    std::lock_guard<platform::SpinLock> guard(subscribersLock_);
+    for (DomainMemorySubscriber* subscriber : subscribers_) subscriber->domainMemoryChanged(base, length);
 }
 
 }  // namespace vexcore

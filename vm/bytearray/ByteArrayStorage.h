@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/os/SpinLock.h"
 #include "vm/bytearray/FixedHeapCounted.h"
+#include "vm/core/DomainMemorySubscriber.h"
 
 namespace vexcore {
 
@@ -11,6 +13,9 @@ namespace vexcore {
 // beside a check word made with the process cookie and is verified on every read; a mismatch
 // stops the process (fatalCorruptionStop). The length is read and written under a spin lock,
 // because one worker may resize a shared storage while others read its length.
+//
+// The storage also knows every domain using its bytes, through whichever of the ByteArrays over it
+// (in whichever worker) each subscribed: a resize through any of them tells them all.
 //
 // Invariants: capacity is 0 exactly when data is null; length <= capacity for private bytes; bytes
 // marked copy-on-write belong to someone else: they are never written, grown or freed here, and
@@ -40,6 +45,12 @@ public:
     // Replaces all four fields; the previous bytes are the caller's to free.
     void install(const Bytes& bytes);
 
+    void addSubscriber(DomainMemorySubscriber& subscriber);
+    void removeSubscriber(DomainMemorySubscriber& subscriber);
+    [[nodiscard]] bool hasSubscribers() const;
+    // Tells every subscriber the new base and length.
+    void tellSubscribers(uint8_t* base, uint32_t length) const noexcept;
+
 private:
     [[nodiscard]] static uint32_t pointerCheck(const uint8_t* data);
 
@@ -52,6 +63,8 @@ private:
     uint32_t lengthCheck_ = 0;
     uint32_t copyOnWriteCheck_ = 0;
     mutable platform::SpinLock lengthLock_;
+    std::vector<DomainMemorySubscriber*> subscribers_;
+    mutable platform::SpinLock subscribersLock_;
 };
 
 }  // namespace vexcore

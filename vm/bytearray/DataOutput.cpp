@@ -8,6 +8,7 @@
 #include "vm/bytearray/StreamHost.h"
 #include "vm/core/String.h"
 #include "vm/core/StringUtf8Buffer.h"
+#include "vm/core/UnicodeUtils.h"
 
 namespace vexcore {
 
@@ -65,18 +66,8 @@ void DataOutput::writeUTFBytes(const String* text) {
             write(latin1, units);
             return;
         }
-        uint8_t encoded[kStackUnits * 2];
-        uint8_t* out = encoded;
-        for (uint32_t index = 0; index < units; ++index) {
-            const uint8_t byte = latin1[index];
-            if (byte < 0x80) {
-                *out++ = byte;
-            } else {
-                *out++ = static_cast<uint8_t>(0xC0 | (byte >> 6));
-                *out++ = static_cast<uint8_t>(0x80 | (byte & 0x3F));
-            }
-        }
-        const auto length = static_cast<uint32_t>(out - encoded);
+        char encoded[kStackUnits * 2];
+        const auto length = static_cast<uint32_t>(latin1ToUtf8(latin1, static_cast<int32_t>(units), encoded));
         if (length == units) text->markKnown7Bit();
         write(encoded, length);
         return;

@@ -6,6 +6,7 @@
 #include "vm/core/Namespace.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/ScriptObjectToplevel.h"
+#include "vm/core/SlotFields.h"
 #include "vm/core/String.h"
 #include "vm/core/Traits.h"
 #include "vm/core/TraitsBindings.h"
@@ -27,9 +28,6 @@ void writeField(void* address, T value) {
     std::memcpy(address, &value, sizeof(T));
 }
 
-[[nodiscard]] Atom pointerOrNull(const void* pointer, Atom tag) {
-    return pointer != nullptr ? pointerAtom(pointer, tag) : tag;
-}
 
 }  // namespace
 
@@ -44,11 +42,9 @@ Atom ScriptObject::getSlotAtomAt(uint32_t descriptor) {
         case SlotStorage::kAtom:
             return readField<Atom>(field);
         case SlotStorage::kString:
-            return pointerOrNull(readField<void*>(field), kStringTag);
         case SlotStorage::kNamespace:
-            return pointerOrNull(readField<void*>(field), kNamespaceTag);
         case SlotStorage::kObject:
-            return pointerOrNull(readField<void*>(field), kObjectTag);
+            return readPointerSlotField(field, slotDescriptorStorage(descriptor));
         case SlotStorage::kInt:
             return VmCore::intToAtom(readField<int32_t>(field));
         case SlotStorage::kUint:
@@ -92,9 +88,7 @@ void ScriptObject::setSlotAtomAt(uint32_t descriptor, Traits* slotType, Atom val
     };
     switch (slotDescriptorStorage(descriptor)) {
         case SlotStorage::kAtom:
-            // A typed Atom slot (Object) holds null where an untyped one keeps undefined.
-            if (value == kUndefinedAtom && slotType != nullptr) value = kNullObjectAtom;
-            VmCore::atomWriteBarrier(heap, this, static_cast<Atom*>(field), value);
+            writeAtomSlotField(heap, this, field, slotType != nullptr, value);
             return;
         case SlotStorage::kInt:
         case SlotStorage::kUint:

@@ -301,30 +301,20 @@ String* String::appendPieces(const Piece* pieces, int32_t pieceCount) {
     const auto count = static_cast<int32_t>(total - n);
     if (count == 0) return this;
 
-    // An appendable string becomes the longer text itself when the units fit after it.
-    if (void* end = spareEndFor(count, unitsWidth)) {
-        for (int32_t i = 0; i < pieceCount; ++i) {
-            end = copyJoinedPiece(pieces[i].units, pieces[i].count, pieces[i].width, end, w);
-        }
-        appendedInPlace(count);
-        return this;
-    }
-
     // Grow in place only into the spare room right after this string's end, and only when this
     // string's end is the end of the part of the buffer in use (nobody has grown past it yet).
-    String* owner = bufferOwner();
-    const int32_t offset = unitOffset();
-    const bool canGrowInPlace = unitsWidth <= w && !owner->isStatic() && offset + n == owner->unitsInUse();
-
-    // Enough spare room: the units go in place, and the result is a view on the grown buffer.
-    if (canGrowInPlace && owner->spareUnits() >= count) {
-        auto* bufferStart = reinterpret_cast<uint8_t*>(owner->buffer_.get());
-        void* end = bufferStart + (static_cast<std::size_t>(offset + n) << w);
+    if (void* end = roomAfter(count, unitsWidth)) {
         for (int32_t i = 0; i < pieceCount; ++i) {
             end = copyJoinedPiece(pieces[i].units, pieces[i].count, pieces[i].width, end, w);
         }
+        // An appendable string becomes the longer text itself; another gets a view on the grown buffer.
+        if (isAppendable() && !isInterned()) {
+            appendedInPlace(count);
+            return this;
+        }
+        String* owner = bufferOwner();
         owner->setSpareUnits(owner->spareUnits() - count);
-        return new (gc()) String(static_cast<uintptr_t>(offset) << w, owner, static_cast<int32_t>(total),
+        return new (gc()) String(static_cast<uintptr_t>(unitOffset()) << w, owner, static_cast<int32_t>(total),
                                  kDependentKind | static_cast<uint32_t>(w));
     }
 
@@ -357,14 +347,18 @@ String* String::appendPieces(const Piece* pieces, int32_t pieceCount) {
     return grown;
 }
 
-void* String::spareEndFor(int32_t count, int32_t unitsWidth) {
-    if (!isAppendable() || isInterned() || unitsWidth > width() || int64_t{length_} + count >= kLengthLimit) {
-        return nullptr;
-    }
+void* String::roomAfter(int32_t count, int32_t unitsWidth) {
     String* owner = bufferOwner();
     const int32_t end = unitOffset() + length_;
-    if (owner->isStatic() || owner->spareUnits() < count || end != owner->unitsInUse()) return nullptr;
+    if (unitsWidth > width() || owner->isStatic() || owner->spareUnits() < count || end != owner->unitsInUse()) {
+        return nullptr;
+    }
     return reinterpret_cast<uint8_t*>(owner->buffer_.get()) + (static_cast<std::size_t>(end) << width());
+}
+
+void* String::spareEndFor(int32_t count, int32_t unitsWidth) {
+    if (!isAppendable() || isInterned() || int64_t{length_} + count >= kLengthLimit) return nullptr;
+    return roomAfter(count, unitsWidth);
 }
 
 void String::appendedInPlace(int32_t count) {

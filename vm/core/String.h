@@ -244,6 +244,9 @@ private:
     // This string's offset in units inside its buffer owner's buffer (0 unless dependent).
     [[nodiscard]] int32_t unitOffset() const;
     [[nodiscard]] String* bufferOwner() { return isDependent() ? masterOrValue_.master : this; }
+    // Where count more units of a width go right after this string's text, in its buffer owner's
+    // spare room, when they fit there and nobody has grown the buffer past this string's end; else null.
+    [[nodiscard]] void* roomAfter(int32_t count, int32_t unitsWidth);
     void setSpareUnits(int32_t units) {
         flags_ = (flags_ & ((1u << kSpareShift) - 1)) | (static_cast<uint32_t>(units) << kSpareShift);
     }

@@ -43,16 +43,7 @@ StringUtf8Buffer::StringUtf8Buffer(const String* string) : data_(emptyText) {
     if (highBytes == 0) {
         std::memcpy(data_, text, static_cast<std::size_t>(units));
     } else {
-        char* out = data_;
-        for (int32_t i = 0; i < units; ++i) {
-            const uint8_t byte = text[i];
-            if (byte < 0x80) {
-                *out++ = static_cast<char>(byte);
-            } else {
-                *out++ = static_cast<char>(0xC0 | (byte >> 6));
-                *out++ = static_cast<char>(0x80 | (byte & 0x3F));
-            }
-        }
+        (void)latin1ToUtf8(text, units, data_);
     }
     data_[length_] = 0;
 }

@@ -69,6 +69,20 @@ int32_t readUtf8Character(const char* bytes, int32_t available, bool strict, uin
     return length;
 }
 
+int32_t latin1ToUtf8(const uint8_t* source, int32_t count, char* destination) {
+    char* out = destination;
+    for (int32_t i = 0; i < count; ++i) {
+        const uint8_t byte = source[i];
+        if (byte < 0x80) {
+            *out++ = static_cast<char>(byte);
+        } else {
+            *out++ = static_cast<char>(0xC0 | (byte >> 6));
+            *out++ = static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return static_cast<int32_t>(out - destination);
+}
+
 int32_t utf16ToUtf8(const char16_t* source, int32_t count, char* destination, int32_t capacity) {
     int64_t written = 0;
     for (int32_t i = 0; i < count;) {

@@ -13,6 +13,10 @@ namespace vexcore {
 // reaches 2^31 ends in the too-large-object abort.
 [[nodiscard]] int32_t utf16ToUtf8(const char16_t* source, int32_t count, char* destination, int32_t capacity);
 
+// Latin-1 to UTF-8: every byte of 128 or more becomes two bytes. The destination holds twice count;
+// answers the bytes written (count when the text is 7-bit).
+int32_t latin1ToUtf8(const uint8_t* source, int32_t count, char* destination);
+
 // Flag of utf8ToUtf16: fail on the first invalid sequence instead of reading its lead byte as Latin-1.
 inline constexpr uint32_t kUtf8Strict = 1;
 

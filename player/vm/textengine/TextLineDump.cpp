@@ -98,7 +98,7 @@ private:
     static int32_t rotationDegrees(int32_t code) { return code == 0 ? 0 : 360 - 90 * code; }
 
     void writeGlyph(const TextLineObject& line, const TextLineObject::DrawnGlyph& glyph) {
-        const DumpFontName font = dumpFontName(glyph.face, line);
+        const DumpFontName& font = fontOf(glyph.face, line);
         start("<glyph");
         flag("isEmbedded", font.embedded);
         text("fontName", font.name);
@@ -122,6 +122,16 @@ private:
         out_ += " color='";
         out_ += colour;
         out_ += "'/>\n";
+    }
+
+    // Runs of glyphs share a face: its name is read once per run.
+    const DumpFontName& fontOf(const lumio::fonts::FontFace* face, const TextLineObject& line) {
+        if (face != lastFace_ || &line != lastFaceLine_) {
+            lastFont_ = dumpFontName(face, line);
+            lastFace_ = face;
+            lastFaceLine_ = &line;
+        }
+        return lastFont_;
     }
 
     // The cursor flags tell whether the cluster's first and end character indexes are not 0.
@@ -177,6 +187,9 @@ private:
     std::string& out_;
     int32_t indent_ = 0;
     int32_t rotation_ = 0;
+    const lumio::fonts::FontFace* lastFace_ = nullptr;
+    const TextLineObject* lastFaceLine_ = nullptr;
+    DumpFontName lastFont_;
 };
 
 // Device faces are read under the composition lock, so the purge of the font caches waits.

@@ -195,16 +195,28 @@ private:
 
 Atom regionAtomOrNull(ScriptObject* object) { return object != nullptr ? object->toAtom() : kNullObjectAtom; }
 
-// The regions of a line in order (none without a region vector).
-std::vector<TextLineMirrorRegionObject*> lineRegions(const TextLineObject& line) {
-    std::vector<TextLineMirrorRegionObject*> regions;
+// Hands visit the regions of a line in order (none without a region vector) until it answers true;
+// answers whether it did.
+template <class Visit>
+bool anyLineRegion(const TextLineObject& line, Visit visit) {
     auto* vector = static_cast<ObjectVectorObject*>(line.mirrorRegions.get());
-    if (vector == nullptr) return regions;
+    if (vector == nullptr) return false;
     for (uint32_t i = 0; i < vector->getLength(); ++i) {
         const Atom entry = vector->getUintProperty(i);
         if (!isObjectAtom(entry) || isNullAtom(entry)) continue;
-        if (auto* region = dynamic_cast<TextLineMirrorRegionObject*>(atomObject(entry))) regions.push_back(region);
+        auto* region = dynamic_cast<TextLineMirrorRegionObject*>(atomObject(entry));
+        if (region != nullptr && visit(region)) return true;
     }
+    return false;
+}
+
+// The regions of a line in order.
+std::vector<TextLineMirrorRegionObject*> lineRegions(const TextLineObject& line) {
+    std::vector<TextLineMirrorRegionObject*> regions;
+    (void)anyLineRegion(line, [&](TextLineMirrorRegionObject* region) {
+        regions.push_back(region);
+        return false;
+    });
     return regions;
 }
 
@@ -245,7 +257,7 @@ void mirrorLineEvent(TextLineObject& line, EventObject& event, String* type) {
     std::vector<TextLineMirrorRegionObject*> regions = lineRegions(line);
     if (regions.empty()) return;
     Toplevel& toplevel = line.scriptToplevel();
-    VmCore& core = *toplevel.core();
+    auto& core = static_cast<lumio::PlayerVmCore&>(*toplevel.core());
     std::vector<TextLineMirrorRegionObject*> dispatched, entered, left;
     auto* mouse = dynamic_cast<MouseEventObject*>(&event);
     lumio::LocalPoint point;
@@ -260,7 +272,7 @@ void mirrorLineEvent(TextLineObject& line, EventObject& event, String* type) {
         auto isHit = [&](const TextLineMirrorRegionObject* region) {
             return std::find(hits.begin(), hits.end(), region) != hits.end();
         };
-        if (type == core.internConstantStringLatin1("mouseMove")) {
+        if (type == core.constantString(lumio::ConstantString::MouseMove)) {
             dispatched = hits;
             for (TextLineMirrorRegionObject* region : regions) {
                 if (isHit(region) && !region->hovered) {
@@ -271,16 +283,16 @@ void mirrorLineEvent(TextLineObject& line, EventObject& event, String* type) {
                     region->hovered = false;
                 }
             }
-        } else if (type == core.internConstantStringLatin1("rollOut")) {
+        } else if (type == core.constantString(lumio::ConstantString::RollOut)) {
             if (event.target() == &line) {
                 for (TextLineMirrorRegionObject* region : regions) {
                     if (region->hovered) left.push_back(region);
                     region->hovered = false;
                 }
             }
-        } else if (type != core.internConstantStringLatin1("mouseOut") &&
-                   type != core.internConstantStringLatin1("mouseOver") &&
-                   type != core.internConstantStringLatin1("rollOver")) {
+        } else if (type != core.constantString(lumio::ConstantString::MouseOut) &&
+                   type != core.constantString(lumio::ConstantString::MouseOver) &&
+                   type != core.constantString(lumio::ConstantString::RollOver)) {
             dispatched = hits;
         }
     }
@@ -309,8 +321,8 @@ void mirrorLineEvent(TextLineObject& line, EventObject& event, String* type) {
     }
     // A new event for each region the pointer left, then for each it entered, related to the line.
     // The modifier keys are reported up, as for every input event of this platform.
-    auto announce = [&](const std::vector<TextLineMirrorRegionObject*>& changed, const char* name) {
-        String* announced = core.internConstantStringLatin1(name);
+    auto announce = [&](const std::vector<TextLineMirrorRegionObject*>& changed, lumio::ConstantString name) {
+        String* announced = core.constantString(name);
         for (TextLineMirrorRegionObject* region : changed) {
             EventDispatcherObject* mirror = mirrorListening(region, announced);
             if (mirror == nullptr) continue;
@@ -327,23 +339,21 @@ void mirrorLineEvent(TextLineObject& line, EventObject& event, String* type) {
                 [&](ScriptException* exception) { line.reportUncaught(exception); });
         }
     };
-    announce(left, "mouseOut");
-    announce(entered, "mouseOver");
+    announce(left, lumio::ConstantString::MouseOut);
+    announce(entered, lumio::ConstantString::MouseOver);
 }
 
 }  // namespace
 
 bool TextLineObject::hasListener(String* type, bool checkSecurity) {
-    const std::vector<TextLineMirrorRegionObject*> regions = lineRegions(*this);
-    if (!regions.empty()) {
-        // The line follows the pointer over its regions even when no mirror listens to it.
-        VmCore& vm = *core();
-        if (type == vm.internConstantStringLatin1("mouseMove") || type == vm.internConstantStringLatin1("rollOut")) {
-            return true;
-        }
-        for (const TextLineMirrorRegionObject* region : regions) {
-            if (mirrorListening(region, type) != nullptr) return true;
-        }
+    // The line follows the pointer over its regions even when no mirror listens to it.
+    auto& vm = static_cast<lumio::PlayerVmCore&>(*core());
+    const bool followsPointer = type == vm.constantString(lumio::ConstantString::MouseMove) ||
+                                type == vm.constantString(lumio::ConstantString::RollOut);
+    if (anyLineRegion(*this, [&](const TextLineMirrorRegionObject* region) {
+            return followsPointer || mirrorListening(region, type) != nullptr;
+        })) {
+        return true;
     }
     return DisplayObjectObject::hasListener(type, checkSecurity);
 }

@@ -68,6 +68,14 @@ bool copyCodecKey(CodecKey& key, const CodecKey& source) {
     return codecKeySchedule(key, source.keyBytes(), int(CodecKey::kKeyBytes));
 }
 
+bool randomCodecKey(CodecKey& key) {
+    uint8_t bytes[CodecKey::kKeyBytes];
+    sqlite3_randomness(sizeof bytes, bytes);
+    const bool made = codecKeySchedule(key, bytes, sizeof bytes);
+    OPENSSL_cleanse(bytes, sizeof bytes);
+    return made;
+}
+
 bool CodecKey::encryptBlocks(const uint8_t* in, uint8_t* out, size_t count) const {
     return blocks_ && runAes(blocks_, in, out, count * kAesBlock);
 }

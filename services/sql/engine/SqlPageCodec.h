@@ -47,6 +47,8 @@ private:
 [[nodiscard]] bool codecKeySchedule(CodecKey& key, const void* bytes, int n);
 // Makes key a copy of source.
 [[nodiscard]] bool copyCodecKey(CodecKey& key, const CodecKey& source);
+// Makes key from fresh random bytes, for files that live only while open. False as codecKeySchedule.
+[[nodiscard]] bool randomCodecKey(CodecKey& key);
 
 // The page operations of the codec: a page read from the database file, a page written to it, a page
 // image written to the rollback journal, and one read back from it (always with the read key).

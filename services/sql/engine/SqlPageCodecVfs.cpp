@@ -1,6 +1,5 @@
 #include "services/sql/engine/SqlPageCodecVfs.h"
 
-#include <openssl/crypto.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -417,12 +416,8 @@ int codecOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* handle, int
     handle->pMethods = &kPlainFileMethods;
     if (file->kind != CodecFileKind::Database) return SQLITE_OK;
     if (file->path.empty()) {
-        uint8_t key[CodecKey::kKeyBytes];
-        sqlite3_randomness(sizeof key, key);
         CodecKey temporaryKey;
-        bool made = codecKeySchedule(temporaryKey, key, sizeof key);
-        OPENSSL_cleanse(key, sizeof key);
-        rc = made ? installCodec(file, temporaryKey) : SQLITE_NOMEM;
+        rc = randomCodecKey(temporaryKey) ? installCodec(file, temporaryKey) : SQLITE_NOMEM;
     } else {
         {
             OpenDatabases& databases = openDatabases();

@@ -1,6 +1,5 @@
 #include "services/sql/engine/SqlTransientFileCipher.h"
 
-#include <openssl/crypto.h>
 #include <sqlite3.h>
 
 #include <new>
@@ -8,11 +7,8 @@
 namespace lumio {
 
 bool TransientFileCipher::start() {
-    uint8_t key[CodecKey::kKeyBytes];
-    sqlite3_randomness(sizeof key, key);
+    const bool made = randomCodecKey(key_);
     sqlite3_randomness(sizeof nonce_, nonce_);
-    const bool made = codecKeySchedule(key_, key, sizeof key);
-    OPENSSL_cleanse(key, sizeof key);
     return made;
 }
 

@@ -293,6 +293,26 @@ TEST_F(ByteArrayBufferTest, AShareableArrayHandsOverItsStorage) {
     EXPECT_EQ(host().safepointPolls, 1);
 }
 
+// A domain using shared bytes through one worker's array follows a resize made through another's,
+// and that other array may not take the bytes below the domain's minimum.
+TEST_F(ByteArrayBufferTest, ADomainFollowsSharedBytesResizedElsewhere) {
+    auto array = newArray();
+    array->setLength(2048);
+    array->setShareable(true);
+    ByteArray received(host(), array->toTransfer());
+    RecordingSubscriber domain;
+    ASSERT_TRUE(array->addSubscriber(domain));
+    EXPECT_TRUE(received.hasSubscribers());
+
+    received.setLength(1 << 20);
+    EXPECT_EQ(domain.lastBase, received.data()) << "the old bytes are freed";
+    EXPECT_EQ(domain.lastLength, 1u << 20);
+    EXPECT_TRUE(raises(StreamErrorKind::kRangeError, ErrorId::InvalidRange, [&] { received.clear(); }));
+
+    EXPECT_TRUE(array->removeSubscriber(domain));
+    EXPECT_FALSE(received.hasSubscribers());
+}
+
 TEST_F(ByteArrayBufferTest, ANonShareableArrayHandsOverACopy) {
     auto array = arrayOf({1, 2, 3});
     ByteArrayTransfer transfer = array->toTransfer();

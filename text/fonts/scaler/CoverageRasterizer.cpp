@@ -72,13 +72,8 @@ void CoverageRasterizer::lineTo(int32_t x, int32_t y) {
     }
     includePoint(bounds_, x, y);
     if (y != currentY_) {
-        if (edges_.count < edges_.capacity) {
-            int32_t* slot = reinterpret_cast<int32_t*>(edges_.data) + 4 * size_t{edges_.count++};
-            slot[0] = currentX_, slot[1] = currentY_, slot[2] = x, slot[3] = y;
-        } else {
-            const int32_t edge[4] = {currentX_, currentY_, x, y};
-            append(edges_, edge);
-        }
+        const int32_t edge[4] = {currentX_, currentY_, x, y};
+        append(edges_, edge);
     }
     currentX_ = x;
     currentY_ = y;

@@ -443,20 +443,7 @@ void GlyphScaler::replayKeptOutline(const GlyphTransform& transform) {
         segment.x2 = points[2], segment.y2 = points[3];
         segment.x3 = points[4], segment.y3 = points[5];
         // Called on the rasteriser itself, so the calls are direct.
-        switch (kind) {
-        case SegmentKind::Move:
-            rasterizer_.move(segment);
-            break;
-        case SegmentKind::Line:
-            rasterizer_.line(segment);
-            break;
-        case SegmentKind::Quadratic:
-            rasterizer_.quadratic(segment);
-            break;
-        case SegmentKind::Cubic:
-            rasterizer_.cubic(segment);
-            break;
-        }
+        sendSegment(rasterizer_, segment);
         currentX = points[2 * pointCount - 2];
         currentY = points[2 * pointCount - 1];
     }

@@ -2,21 +2,6 @@
 
 namespace lumio::fonts {
 
-void PathSink::send(const PathSegment& segment) {
-    switch (segment.kind) {
-    case SegmentKind::Move:
-        move(segment);
-        return;
-    case SegmentKind::Line:
-        line(segment);
-        return;
-    case SegmentKind::Quadratic:
-        quadratic(segment);
-        return;
-    case SegmentKind::Cubic:
-        cubic(segment);
-        return;
-    }
-}
+void PathSink::send(const PathSegment& segment) { sendSegment(*this, segment); }
 
 }  // namespace lumio::fonts

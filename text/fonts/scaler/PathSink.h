@@ -37,4 +37,23 @@ public:
     FontStatus* status = nullptr;
 };
 
+// Hands a segment to the sink's member for its kind; on a final sink type the calls are direct.
+template <class Sink>
+inline void sendSegment(Sink& sink, const PathSegment& segment) {
+    switch (segment.kind) {
+    case SegmentKind::Move:
+        sink.move(segment);
+        return;
+    case SegmentKind::Line:
+        sink.line(segment);
+        return;
+    case SegmentKind::Quadratic:
+        sink.quadratic(segment);
+        return;
+    case SegmentKind::Cubic:
+        sink.cubic(segment);
+        return;
+    }
+}
+
 }  // namespace lumio::fonts

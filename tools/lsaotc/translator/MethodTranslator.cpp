@@ -413,20 +413,10 @@ bool hasDebugRecords(const StackLayout& layout) {
 bool namesRegister(const StackLayout& layout, int index) {
   return std::any_of(layout.instructions.begin(), layout.instructions.end(), [index](const LaidOutInstruction& entry) {
     const lsc::block::Instruction& in = entry.instruction;
-    const int opcode = static_cast<int>(in.opcode);
-    if (opcode >= static_cast<int>(Opcode::GetLocal0) && opcode <= static_cast<int>(Opcode::GetLocal3)) {
-      return opcode - static_cast<int>(Opcode::GetLocal0) == index;
-    }
-    if (opcode >= static_cast<int>(Opcode::SetLocal0) && opcode <= static_cast<int>(Opcode::SetLocal3)) {
-      return opcode - static_cast<int>(Opcode::SetLocal0) == index;
-    }
-    const vexcore::OpcodeInfo& info = in.info();
-    for (std::size_t k = 0; k < info.operands.size(); ++k) {
-      const vexcore::OperandKind kind = info.operands[k];
-      const bool registerOperand = kind == vexcore::OperandKind::Register || kind == vexcore::OperandKind::DebugRegister;
-      if (registerOperand && in.operands[k] == index) return true;
-    }
-    return false;
+    if (localRead(in) == index || localWrite(in) == index) return true;
+    bool named = false;
+    forEachRegisterOperand(in, [&](int operand) { named |= operand == index; });
+    return named;
   });
 }
 

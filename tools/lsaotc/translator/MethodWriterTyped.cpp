@@ -87,10 +87,9 @@ std::string slotKind(TypedForm form) {
 
 // The registers an instruction writes.
 std::vector<int> writtenRegisters(const Instruction& in) {
+  if (const int local = localWrite(in); local >= 0) return {local};
   switch (in.opcode) {
-    case Opcode::SetLocal0: case Opcode::SetLocal1: case Opcode::SetLocal2: case Opcode::SetLocal3:
-      return {static_cast<int>(in.opcode) - static_cast<int>(Opcode::SetLocal0)};
-    case Opcode::SetLocal: case Opcode::Kill: case Opcode::IncLocal: case Opcode::DecLocal: case Opcode::IncLocalI:
+    case Opcode::Kill: case Opcode::IncLocal: case Opcode::DecLocal: case Opcode::IncLocalI:
     case Opcode::DecLocalI:
       return {static_cast<int>(in.operands[0])};
     case Opcode::HasNext2: return {static_cast<int>(in.operands[0]), static_cast<int>(in.operands[1])};
@@ -272,7 +271,6 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
     const std::string source = convertText(expression, form, after(i));
     if (source != target) line(target + " = " + source + ";");
   };
-  const auto localIndex = [&](Opcode first) { return static_cast<int>(in.opcode) - static_cast<int>(first); };
 
   switch (in.opcode) {
     case Opcode::Bkpt:
@@ -328,7 +326,7 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
     case Opcode::GetLocal1:
     case Opcode::GetLocal2:
     case Opcode::GetLocal3: {
-      const int i = in.opcode == Opcode::GetLocal ? static_cast<int>(in.operands[0]) : localIndex(Opcode::GetLocal0);
+      const int i = localRead(in);
       if (!isNative(B.local(i)) && !isNative(after(d))) return false;
       store(d, rv(i, B.local(i)), B.local(i));
       // The register's exact integer goes with its value.
@@ -349,7 +347,7 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
     case Opcode::SetLocal1:
     case Opcode::SetLocal2:
     case Opcode::SetLocal3: {
-      const int i = in.opcode == Opcode::SetLocal ? static_cast<int>(in.operands[0]) : localIndex(Opcode::SetLocal0);
+      const int i = localWrite(in);
       if (!isNative(before(t)) && !isNative(A.local(i))) return false;
       line(rv(i, A.local(i)) + " = " + value(t, A.local(i)) + ";");
       return true;

@@ -66,10 +66,7 @@ OwnTextAppends findOwnTextAppends(const StackLayout& layout, const VerifiedMetho
   for (int k = 0; k < count; ++k) {
     const lsc::block::Instruction& in = layout.instructions[static_cast<std::size_t>(k)].instruction;
     if (localRead(in) >= 0 || localWrite(in) >= 0 || in.opcode == Opcode::Kill) continue;
-    const vexcore::OpcodeInfo& info = in.info();
-    for (std::size_t o = 0; o < info.operands.size(); ++o) {
-      if (info.operands[o] == vexcore::OperandKind::Register) keptElsewhere.insert(static_cast<int>(in.operands[o]));
-    }
+    forEachRegisterOperand(in, [&](int index) { keptElsewhere.insert(index); });
   }
   for (int k = 2; k < count; ++k) {
     const LaidOutInstruction& store = layout.instructions[static_cast<std::size_t>(k)];

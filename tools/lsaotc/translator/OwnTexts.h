@@ -31,5 +31,16 @@ struct OwnTextAppends {
 // The register an instruction reads (get_local) or writes (set_local), or -1.
 [[nodiscard]] int localRead(const lsc::block::Instruction& in);
 [[nodiscard]] int localWrite(const lsc::block::Instruction& in);
+// Calls visit with each register an instruction names by an operand (its own or a debug record's).
+template <class Visit>
+void forEachRegisterOperand(const lsc::block::Instruction& in, Visit visit) {
+  const vexcore::OpcodeInfo& info = in.info();
+  for (std::size_t k = 0; k < info.operands.size(); ++k) {
+    const vexcore::OperandKind kind = info.operands[k];
+    if (kind == vexcore::OperandKind::Register || kind == vexcore::OperandKind::DebugRegister) {
+      visit(static_cast<int>(in.operands[k]));
+    }
+  }
+}
 
 }  // namespace lsaotc
