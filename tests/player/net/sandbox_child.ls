@@ -8,7 +8,8 @@
 // grants check their arguments (2001, 2052), and it may not set disableVEX1Loading (2110). Its code
 // runs in the domain its load made, a child of the application's: it may use that domain, which
 // finds the application's classes through its base, but not the application's own domain (2047) nor
-// the application's LoaderInfo.applicationDomain (2119), nor name the application's domain for a
+// the application's LoaderInfo.applicationDomain (2119), nor the application's own object of the domain
+// its load made (2047), nor name the application's domain for a
 // load of its own (2112); values pass both ways through the sandbox bridges. It may draw itself (a red square) into a bitmap, not its
 // loader, which is the application's (2193; the bitmap and the loader's transform stay as they were,
 // where the loader's drawing would have shown the square), nor itself while the loader masks one of
@@ -114,6 +115,9 @@ package {
       attempt("application's domain memory", function():void { roots.domainMemory = null; });
       attempt("application's domain names", function():void { roots.getQualifiedDefinitionNames(); });
       attempt("application's LoaderInfo domain", function():void { root.rootInfo.applicationDomain; });
+      attempt("application's object of the load's domain", function():void {
+        root.childDomain.getDefinition("sandbox_child");
+      });
       attempt("load into the application's domain", function():void {
         new Loader().load(new URLRequest(server + "/text.txt"), new LoaderContext(false, roots));
       });
