@@ -104,6 +104,9 @@ PlayerCodeContext* PlayerVmCore::codeContextForMovie(ScriptPlayer* movie, int32_
         // The movie's behaviour switches follow its own content version.
         context = std::make_unique<PlayerCodeContext>(domainEnv, &PlayerCompatibilityFlags::forVersion(contentVersion),
                                                       owner_.apiVersion(), movie, security);
+        // A domain no script made (the shared content domain) belongs to the first movie that runs
+        // code in it: the application's.
+        if (domainEnv->owner() == nullptr) domainEnv->setOwner(security);
     }
     return context.get();
 }

@@ -9,7 +9,7 @@
 // runs in the domain its load made, a child of the application's: it may use that domain, which
 // finds the application's classes through its base, but not the application's own domain (2047) nor
 // the application's LoaderInfo.applicationDomain (2119), nor the application's own object of the domain
-// its load made (2047), nor name the application's domain for a
+// its load made (2047), nor its own domain's parent, the application's (2047), nor name the application's domain for a
 // load of its own (2112); values pass both ways through the sandbox bridges. It may draw itself (a red square) into a bitmap, not its
 // loader, which is the application's (2193; the bitmap and the loader's transform stay as they were,
 // where the loader's drawing would have shown the square), nor itself while the loader masks one of
@@ -117,6 +117,12 @@ package {
       attempt("application's LoaderInfo domain", function():void { root.rootInfo.applicationDomain; });
       attempt("application's object of the load's domain", function():void {
         root.childDomain.getDefinition("sandbox_child");
+      });
+      var parent:ApplicationDomain = ApplicationDomain.currentDomain.parentDomain;
+      attempt("parent domain definition", function():void { parent.getDefinition("sandbox_loads"); });
+      attempt("parent domain names", function():void { parent.getQualifiedDefinitionNames(); });
+      attempt("load into the parent domain", function():void {
+        new Loader().load(new URLRequest(server + "/text.txt"), new LoaderContext(false, parent));
       });
       attempt("load into the application's domain", function():void {
         new Loader().load(new URLRequest(server + "/text.txt"), new LoaderContext(false, roots));
