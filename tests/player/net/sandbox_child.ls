@@ -14,7 +14,8 @@
 // loader, which is the application's (2193; the bitmap and the loader's transform stay as they were,
 // where the loader's drawing would have shown the square), nor itself while the loader masks one of
 // its shapes, since the mask's shapes would reach the bitmap; it reads its own children's parent,
-// not its own, the application's loader (2047). At the end it
+// not its own, the application's loader (2047), nor its loader's root or its loader's movie's content
+// (2047). At the end it
 // tells its loader through the shared events. Played as the root movie, it only names its sandbox.
 package {
   import lumio.display.BitmapData;
@@ -84,6 +85,10 @@ package {
           addChild(clipped);
           trace("own child's parent", clipped.parent == root);
           attempt("its loader as parent", function():void { var loader:Object = root.parent; });
+          attempt("its loader's root", function():void { var loaderRoot:Object = loaderInfo.loader.root; });
+          attempt("its loader's content", function():void {
+            var loaderContent:Object = loaderInfo.loader.loaderInfo.content;
+          });
           clipped.mask = loaderInfo.loader;
           drawInto("draw itself masked by its loader", root);
           clipped.mask = null;

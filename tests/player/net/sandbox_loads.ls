@@ -96,6 +96,8 @@ package {
       };
       loader.contentLoaderInfo.parentSandboxBridge = bridge;
       trace("root reads its own bridge", loader.contentLoaderInfo.parentSandboxBridge == bridge);
+      // On this movie's display list, so that the child finds this movie above its loader.
+      addChild(loader);
       loader.load(new URLRequest(url), new LoaderContext(false, childDomain));
     }
   }
