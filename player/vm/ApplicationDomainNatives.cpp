@@ -95,7 +95,9 @@ void ApplicationDomain_ctor(MethodEnv* env, ApplicationDomainObject* self, Atom 
         owner = &lumio::native::securityContext(toplevel);
     }
     VmCore& core = *env->core();
-    self->setDomainEnv(DomainEnv::create(core, Domain::create(core, base->domain()), base));
+    DomainEnv* made = DomainEnv::create(core, Domain::create(core, base->domain()), base);
+    made->setOwner(owner);
+    self->setDomainEnv(made);
     self->setOwner(owner);
 }
 
@@ -104,12 +106,15 @@ Atom ApplicationDomain_static_get_currentDomain(MethodEnv* env, ClassClosure* cl
     return ApplicationDomainObject::wrapCurrent(cls, domainToplevel(env))->toAtom();
 }
 
-// The parent environment in a new object, or null at the system domain.
+// The parent environment in a new object owned by the content that owns the parent (not this
+// object's owner: a loaded movie's domain has the loading content's domain as its parent), or null at
+// the system domain.
 Atom ApplicationDomain_get_parentDomain(MethodEnv* env, ApplicationDomainObject* self) {
     DomainEnv* parent = self->domainEnv() != nullptr ? self->domainEnv()->base() : nullptr;
     if (parent == nullptr || isSystemDomainEnv(domainToplevel(env), parent)) return kNullObjectAtom;
     ClassClosure* domainClass = static_cast<lumio::PlayerVmCore*>(env->core())->apiClasses().get(lumio::ApiClass::ApplicationDomain);
-    return ApplicationDomainObject::wrap(domainClass, parent, self->owner())->toAtom();
+    return ApplicationDomainObject::wrap(domainClass, parent, static_cast<const lumio::SecurityContext*>(parent->owner()))
+        ->toAtom();
 }
 
 Atom ApplicationDomain_getDefinition(MethodEnv* env, ApplicationDomainObject* self, String* name) {

@@ -17,7 +17,7 @@ namespace vexcore {
 // and global memory it answers for, and the security context of the content that owns the domain
 // (its members check that the caller may script that content). A domain made by script has its own
 // environment chained to its parent's; a Loader's movie defines its names in the domain its load
-// named, which then belongs to the movie's content (PlayerVmCore::setMovieDomain).
+// named, through an object of its own owned by the movie's content (LoaderObject::nameMovieDomain).
 class ApplicationDomainObject final : public ScriptObject {
 public:
     ApplicationDomainObject(DispatchTable* vtable, ScriptObject* delegate) : ScriptObject(vtable, delegate) {}

@@ -1,6 +1,11 @@
 #include "player/vm/DisplayNativeErrors.h"
 
+#include "net/security/SecurityContext.h"
+#include "player/events/DisplayAccess.h"
+#include "player/vm/NativeBinding.h"
+#include "player/vm/PlayerVmCore.h"
 #include "vm/core/ErrorClass.h"
+#include "vm/core/MethodEnv.h"
 #include "vm/core/String.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
@@ -21,6 +26,20 @@ void argumentError(vexcore::Toplevel& toplevel, PlayerError id, const char* a1, 
     toplevel.errorClassById(vexcore::BuiltinClassId::ArgumentError)
         .throwError(playerError(id), a1 != nullptr ? core->newStringLatin1(a1) : nullptr,
                     a2 != nullptr ? core->newStringLatin1(a2) : nullptr);
+}
+
+void requireScriptableOwner(vexcore::MethodEnv* env, vexcore::ScriptObject* displayObject, const char* property) {
+    auto& core = static_cast<PlayerVmCore&>(*env->core());
+    DisplayAccess* display = core.eventHost().display();
+    const SecurityContext* owner =
+        display != nullptr && !display->isStage(displayObject) ? display->securityContextOf(displayObject) : nullptr;
+    if (owner == nullptr) return;
+    const SecurityContext& caller = native::securityContext(*env->toplevel());
+    if (SecurityContext::canAccess(caller, owner, true)) return;
+    env->toplevel()->errorClassById(vexcore::BuiltinClassId::SecurityError)
+        .throwError(playerError(PlayerError::SecuritySandboxViolationCannot), core.newStringLatin1(property),
+                    core.newStringUTF8(caller.urlResolution().url.c_str()),
+                    core.newStringUTF8(owner->urlResolution().url.c_str()));
 }
 
 }  // namespace lumio::display_errors

@@ -4,6 +4,8 @@
 #include "vm/core/BuiltinClassIds.h"
 
 namespace vexcore {
+class MethodEnv;
+class ScriptObject;
 class Toplevel;
 }
 
@@ -19,5 +21,10 @@ namespace lumio::display_errors {
 // An ArgumentError of the player's table, with up to two texts.
 [[noreturn]] void argumentError(vexcore::Toplevel& toplevel, PlayerError id, const char* a1 = nullptr,
                                 const char* a2 = nullptr);
+
+// SecurityError 2047 naming the property, the running code and the owner, unless the running code
+// may script the content that owns the display object (the stage and objects of no content are every
+// caller's).
+void requireScriptableOwner(vexcore::MethodEnv* env, vexcore::ScriptObject* displayObject, const char* property);
 
 }  // namespace lumio::display_errors

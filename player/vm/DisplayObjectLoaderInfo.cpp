@@ -31,9 +31,7 @@ ScriptObject* movieDomainForLoaderInfo(MethodEnv* env, lumio::PlayerVmCore& core
 
 Atom DisplayObject_get_loaderInfo(MethodEnv* env, DisplayObjectObject* self) {
     // The root, and its movie through the timeline that plays it.
-    const Atom rootAtom = DisplayObject_get_root(env, self);
-    DisplayObjectObject* root =
-        isObjectAtom(rootAtom) ? DisplayObjectObject::fromObject(atomObject(rootAtom)) : nullptr;
+    DisplayObjectObject* root = self->timelineRoot();
     if (root == nullptr || root->node() == nullptr) return kNullObjectAtom;
     lumio::SObject& rootNode = *root->node();
     auto* thread = dynamic_cast<lumio::ScriptThread*>(rootNode.timeline());

@@ -94,29 +94,17 @@ Atom DisplayObject_get_parent(MethodEnv* env, DisplayObjectObject* self) {
     lumio::SObject* parentNode = node != nullptr ? node->parent() : nullptr;
     DisplayObjectObject* parent = displayObjectOfNode(parentNode);
     if (parent == nullptr) return kNullObjectAtom;
-    auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
-    lumio::DisplayAccess* display = core.eventHost().display();
-    const lumio::SecurityContext* owner =
-        display != nullptr && !display->isStage(parent) ? display->securityContextOf(parent) : nullptr;
-    if (owner == nullptr) return parent->toAtom();
-    const lumio::SecurityContext& caller = lumio::native::securityContext(*env->toplevel());
-    if (lumio::SecurityContext::canAccess(caller, owner, true)) return parent->toAtom();
-    env->toplevel()->errorClassById(BuiltinClassId::SecurityError)
-        .throwError(lumio::playerError(lumio::PlayerError::SecuritySandboxViolationCannot), core.newStringLatin1("parent"),
-                    core.newStringUTF8(caller.urlResolution().url.c_str()),
-                    core.newStringUTF8(owner->urlResolution().url.c_str()));
+    lumio::display_errors::requireScriptableOwner(env, parent, "parent");
+    return parent->toAtom();
 }
 
 // The nearest ancestor (or the object itself) that is the root of a movie's main timeline or of a
-// loaded movie.
-Atom DisplayObject_get_root(MethodEnv* /*env*/, DisplayObjectObject* self) {
-    for (const lumio::SObject* node = self->node(); node != nullptr; node = node->parent()) {
-        const auto kind = static_cast<lumio::CharacterKind>(node->kind());
-        if (kind != lumio::CharacterKind::TimelineRoot && kind != lumio::CharacterKind::LoadedMovieRoot) continue;
-        DisplayObjectObject* root = displayObjectOfNode(node);
-        return root != nullptr ? root->toAtom() : kNullObjectAtom;
-    }
-    return kNullObjectAtom;
+// loaded movie; a root in content the caller may not script raises SecurityError 2047 ("root").
+Atom DisplayObject_get_root(MethodEnv* env, DisplayObjectObject* self) {
+    DisplayObjectObject* root = self->timelineRoot();
+    if (root == nullptr) return kNullObjectAtom;
+    lumio::display_errors::requireScriptableOwner(env, root, "root");
+    return root->toAtom();
 }
 
 Atom DisplayObject_get_stage(MethodEnv* env, DisplayObjectObject* self) {

@@ -7,6 +7,7 @@
 #include "display/geomnatives/PerspectiveProjectionObject.h"
 #include "display/list/NodeRenderingState.h"
 #include "display/list/SObject.h"
+#include "player/movie/CharacterRecord.h"
 #include "player/vm/PlayerVmCore.h"
 #include "vm/core/ClassClosure.h"
 
@@ -41,6 +42,16 @@ ScriptObject* DisplayObjectObject::createInstance(ClassClosure* classObject) {
 DisplayObjectObject* DisplayObjectObject::ofNode(const lumio::SObject* node) {
     if (node == nullptr) return nullptr;
     return fromObject(static_cast<ScriptObject*>(node->scriptObject()));
+}
+
+DisplayObjectObject* DisplayObjectObject::timelineRoot() const {
+    for (const lumio::SObject* at = node(); at != nullptr; at = at->parent()) {
+        const auto kind = static_cast<lumio::CharacterKind>(at->kind());
+        if (kind == lumio::CharacterKind::TimelineRoot || kind == lumio::CharacterKind::LoadedMovieRoot) {
+            return ofNode(at);
+        }
+    }
+    return nullptr;
 }
 
 bool DisplayObjectObject::trace(pelgc::GC* gc, std::size_t cursor) {

@@ -49,6 +49,9 @@ public:
     }
     // The display object bound to a node, or null.
     [[nodiscard]] static DisplayObjectObject* ofNode(const lumio::SObject* node);
+    // The nearest ancestor (or this object) that is the root of a movie's main timeline or of a loaded
+    // movie, or null.
+    [[nodiscard]] DisplayObjectObject* timelineRoot() const;
 
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
 

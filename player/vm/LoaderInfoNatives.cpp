@@ -10,6 +10,7 @@
 #include "player/movie/DataBlock.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/ApplicationDomainObject.h"
+#include "player/vm/DisplayNativeErrors.h"
 #include "player/vm/LoaderInfoObject.h"
 #include "player/vm/LoaderObject.h"
 #include "player/vm/NativeBinding.h"
@@ -203,9 +204,13 @@ Atom LoaderInfo_get_loader(MethodEnv* env, LoaderInfoObject* self) {
     return objectAtomOrNull(self->loader());
 }
 
-Atom LoaderInfo_get_content(MethodEnv* /*env*/, LoaderInfoObject* self) {
-    if (auto* loader = LoaderObject::fromObject(self->loader())) return objectAtomOrNull(loader->content());
-    return objectAtomOrNull(self->content());
+// The loaded content; content the caller may not script raises SecurityError 2047 ("content").
+Atom LoaderInfo_get_content(MethodEnv* env, LoaderInfoObject* self) {
+    auto* loader = LoaderObject::fromObject(self->loader());
+    ScriptObject* content = loader != nullptr ? loader->content() : self->content();
+    if (content == nullptr) return kNullObjectAtom;
+    lumio::display_errors::requireScriptableOwner(env, content, "content");
+    return content->toAtom();
 }
 
 // A copy of the movie's bytes, made on first request and brought up to the movie's length.

@@ -348,9 +348,16 @@ bool LoaderObject::onInit(ScriptObject* root) {
 }
 
 void LoaderObject::nameMovieDomain(lumio::ScriptPlayer& loaded) {
-    if (auto* domain = dynamic_cast<ApplicationDomainObject*>(applicationDomain_.get())) {
-        playerCore()->setMovieDomain(loaded, *domain);
-    }
+    auto* named = dynamic_cast<ApplicationDomainObject*>(applicationDomain_.get());
+    lumio::PlayerVmCore& core = *playerCore();
+    ClassClosure* domainClass = core.apiClasses().get(lumio::ApiClass::ApplicationDomain);
+    const lumio::SecurityContext* owner = core.decidedSecurityContext(loaded);
+    if (named == nullptr || domainClass == nullptr || owner == nullptr) return;
+    // The caller's object keeps its owner (script may hold it or name it for other loads): the movie's
+    // content gets an object of its own over the same domain, which its LoaderInfo answers.
+    ApplicationDomainObject* own = ApplicationDomainObject::wrap(domainClass, named->domainEnv(), owner);
+    contentLoaderInfo()->setApplicationDomain(own);
+    core.setMovieDomain(loaded, *own);
 }
 
 void LoaderObject::sendComplete() {

@@ -64,7 +64,7 @@ void PlayerVmCore::forgetMovieDomain(const ScriptPlayer& movie) {
     if (named == movieDomains_.end()) return;
     vexcore::ApplicationDomainObject* domain = named->second;
     movieDomains_.erase(named);
-    // One domain object may serve several loads: the pin stays while another movie uses it.
+    // One domain object may serve several movies: the pin stays while another movie uses it.
     const bool stillNamed = std::any_of(movieDomains_.begin(), movieDomains_.end(),
                                         [domain](const auto& entry) { return entry.second == domain; });
     if (!stillNamed) pinnedObjects().unpin(domain);
@@ -104,10 +104,9 @@ PlayerCodeContext* PlayerVmCore::codeContextForMovie(ScriptPlayer* movie, int32_
         // The movie's behaviour switches follow its own content version.
         context = std::make_unique<PlayerCodeContext>(domainEnv, &PlayerCompatibilityFlags::forVersion(contentVersion),
                                                       owner_.apiVersion(), movie, security);
-        // The domain its Loader named now belongs to the movie's content: whoever may script the
-        // movie may use its domain.
-        const auto named = movieDomains_.find(movie);
-        if (named != movieDomains_.end()) named->second->setOwner(security);
+        // A domain no script made (the shared content domain) belongs to the first movie that runs
+        // code in it: the application's.
+        if (domainEnv->owner() == nullptr) domainEnv->setOwner(security);
     }
     return context.get();
 }

@@ -261,7 +261,7 @@ public:
     [[nodiscard]] vexcore::DomainEnv* domainEnvForMovie(ScriptPlayer* movie);
     // The application domain a Loader's load names for its movie, set before the movie's code sink
     // is made (so that the movie's MovieScripts record forgets it) and held until the core forgets the
-    // movie. Once the movie's code context is made, the domain belongs to the movie's content.
+    // movie. The object is the movie's own (owned by its content), never the one script passed in.
     void setMovieDomain(ScriptPlayer& movie, vexcore::ApplicationDomainObject& domain);
     // The code context of the movie's code (made on first use, with the switches of its content
     // version); null for no movie. The movie's MovieScripts record runs its code with it.

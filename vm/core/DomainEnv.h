@@ -62,6 +62,10 @@ public:
     [[nodiscard]] Toplevel* toplevel() const;
     void setToplevel(Toplevel* toplevel);
 
+    // The embedder's record of the content that owns this domain (opaque here), or null.
+    [[nodiscard]] const void* owner() const { return owner_; }
+    void setOwner(const void* owner) { owner_ = owner; }
+
     // The environment of a script initialiser registered here, or null.
     [[nodiscard]] ScriptEnv* scriptEnv(const MethodInfo* script) const;
     void setScriptEnv(MethodInfo* script, ScriptEnv* env);
@@ -115,6 +119,7 @@ private:
     uintptr_t guardWord_ = 0;
     DomainMemory* memoryObject_ = nullptr;
     pelgc::GCMember<pelgc::RCObject> memoryHolder_;
+    const void* owner_ = nullptr;
     const int32_t chainLength_;
     // Followed by chainLength_ environment pointers.
 };

@@ -8,12 +8,14 @@
 // grants check their arguments (2001, 2052), and it may not set disableVEX1Loading (2110). Its code
 // runs in the domain its load made, a child of the application's: it may use that domain, which
 // finds the application's classes through its base, but not the application's own domain (2047) nor
-// the application's LoaderInfo.applicationDomain (2119), nor name the application's domain for a
+// the application's LoaderInfo.applicationDomain (2119), nor the application's own object of the domain
+// its load made (2047), nor its own domain's parent, the application's (2047), nor name the application's domain for a
 // load of its own (2112); values pass both ways through the sandbox bridges. It may draw itself (a red square) into a bitmap, not its
 // loader, which is the application's (2193; the bitmap and the loader's transform stay as they were,
 // where the loader's drawing would have shown the square), nor itself while the loader masks one of
 // its shapes, since the mask's shapes would reach the bitmap; it reads its own children's parent,
-// not its own, the application's loader (2047). At the end it
+// not its own, the application's loader (2047), nor its loader's root or its loader's movie's content
+// (2047). At the end it
 // tells its loader through the shared events. Played as the root movie, it only names its sandbox.
 package {
   import lumio.display.BitmapData;
@@ -83,6 +85,10 @@ package {
           addChild(clipped);
           trace("own child's parent", clipped.parent == root);
           attempt("its loader as parent", function():void { var loader:Object = root.parent; });
+          attempt("its loader's root", function():void { var loaderRoot:Object = loaderInfo.loader.root; });
+          attempt("its loader's content", function():void {
+            var loaderContent:Object = loaderInfo.loader.loaderInfo.content;
+          });
           clipped.mask = loaderInfo.loader;
           drawInto("draw itself masked by its loader", root);
           clipped.mask = null;
@@ -114,6 +120,15 @@ package {
       attempt("application's domain memory", function():void { roots.domainMemory = null; });
       attempt("application's domain names", function():void { roots.getQualifiedDefinitionNames(); });
       attempt("application's LoaderInfo domain", function():void { root.rootInfo.applicationDomain; });
+      attempt("application's object of the load's domain", function():void {
+        root.childDomain.getDefinition("sandbox_child");
+      });
+      var parent:ApplicationDomain = ApplicationDomain.currentDomain.parentDomain;
+      attempt("parent domain definition", function():void { parent.getDefinition("sandbox_loads"); });
+      attempt("parent domain names", function():void { parent.getQualifiedDefinitionNames(); });
+      attempt("load into the parent domain", function():void {
+        new Loader().load(new URLRequest(server + "/text.txt"), new LoaderContext(false, parent));
+      });
       attempt("load into the application's domain", function():void {
         new Loader().load(new URLRequest(server + "/text.txt"), new LoaderContext(false, roots));
       });

@@ -26,6 +26,9 @@ package {
     // This movie's domain and LoaderInfo, which the child may not use.
     public static var rootDomain:ApplicationDomain = ApplicationDomain.currentDomain;
     public static var rootInfo:LoaderInfo;
+    // The domain this movie names for the child's load: it stays this movie's, the child's code runs
+    // in it through an object of its own.
+    public static var childDomain:ApplicationDomain = new ApplicationDomain(ApplicationDomain.currentDomain);
     private var held:Array = [];
     private var twinClasses:Array = [];
 
@@ -82,6 +85,7 @@ package {
         trace("root reads the child's domain", loader.contentLoaderInfo.applicationDomain.getDefinition("sandbox_child"),
               "its own has it", ApplicationDomain.currentDomain.hasDefinition("sandbox_child"));
         trace("child bridge", loader.contentLoaderInfo.childSandboxBridge.answer("the root"));
+        trace("root's own object of the child's domain", childDomain.getDefinition("sandbox_child"));
       });
       loader.contentLoaderInfo.addEventListener(IOErrorEvent.IO_ERROR, function(event:IOErrorEvent):void {
         trace("child ioError", event.errorID);
@@ -92,7 +96,9 @@ package {
       };
       loader.contentLoaderInfo.parentSandboxBridge = bridge;
       trace("root reads its own bridge", loader.contentLoaderInfo.parentSandboxBridge == bridge);
-      loader.load(new URLRequest(url));
+      // On this movie's display list, so that the child finds this movie above its loader.
+      addChild(loader);
+      loader.load(new URLRequest(url), new LoaderContext(false, childDomain));
     }
   }
 }

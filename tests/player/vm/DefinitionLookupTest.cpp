@@ -200,9 +200,9 @@ TEST_F(DefinitionLookupTest, ALoadedMoviesCodeDefinesIntoTheDomainItsLoadNamed) 
                   PlayerCodeContext* context = core.codeContextForMovie(first.get(), 10);
                   ASSERT_NE(context, nullptr);
                   EXPECT_EQ(context->domainEnv(), named);
-                  // The domain now belongs to the movie's own (remote) content.
-                  EXPECT_EQ(domain->owner(), context->securityContext());
-                  EXPECT_FALSE(domain->owner()->isPrivileged());
+                  // The caller's object keeps its owner; the movie's code runs as its own (remote) content.
+                  EXPECT_EQ(domain->owner(), &core.securityContext());
+                  EXPECT_FALSE(context->securityContext()->isPrivileged());
                   core.forgetMovie(first.get());
                   EXPECT_TRUE(core.pinnedObjects().isPinned(domain));
                   EXPECT_EQ(core.domainEnvForMovie(first.get()), content);
