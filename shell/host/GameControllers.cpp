@@ -7,6 +7,8 @@
 #include <atomic>
 #include <new>
 
+#include "vm/core/UnicodeUtils.h"
+
 namespace host {
 
 namespace {
@@ -79,41 +81,16 @@ uint32_t gameControlCount(SDL_GameController* controller) {
 // The serial that ends each device's id, shared by every player of the process.
 std::atomic<uint32_t> gameDeviceSerial{0};
 
-// Appends the UTF-16 units of a UTF-8 text (a malformed byte counts as one unit of its own value).
-std::u16string utf16Units(std::string_view text) {
-    std::u16string units;
-    for (size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-        bool wellFormed = length != 0 && i + length <= text.size();
-        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-        for (size_t k = 1; wellFormed && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            wellFormed = (next & 0xC0) == 0x80;
-            code = (code << 6) | (next & 0x3F);
-        }
-        if (!wellFormed) {
-            units.push_back(lead);
-            ++i;
-            continue;
-        }
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            units.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-            units.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-        } else {
-            units.push_back(static_cast<char16_t>(code));
-        }
-        i += length;
-    }
-    return units;
-}
-
 }  // namespace
 
 std::string gameControllerDisplayName(const char* controllerName) {
+    // Reduced per UTF-16 unit (a malformed byte reads as one unit of its own value).
+    const std::string_view text = controllerName != nullptr ? controllerName : "MFi Device";
+    const auto bytes = static_cast<int32_t>(text.size());
+    std::u16string units(static_cast<size_t>(vexcore::utf8ToUtf16(text.data(), bytes, nullptr, 0, 0)), u'\0');
+    (void)vexcore::utf8ToUtf16(text.data(), bytes, units.data(), static_cast<int32_t>(units.size()), 0);
     std::string name;
-    for (const char16_t unit : utf16Units(controllerName != nullptr ? controllerName : "MFi Device")) {
+    for (const char16_t unit : units) {
         const auto c = static_cast<unsigned char>(unit & 0xFF);
         name.push_back(c == '/' ? '-' : c > 126 ? '?' : c < 32 ? ' ' : static_cast<char>(c));
     }

@@ -115,7 +115,6 @@ public:
     void setFlag(uint32_t flag, bool on);
     // A field showing its text through a style sheet takes no edits, as a read-only one.
     [[nodiscard]] bool editable() const { return !hasFlag(kReadOnly) && !styleSheetAttached_; }
-    [[nodiscard]] bool hasStyleSheet() const { return styleSheetAttached_; }
     void setStyleSheetAttached(bool attached) { styleSheetAttached_ = attached; }
     void setFontLanguage(FontLanguage language) { language_ = language; }
 

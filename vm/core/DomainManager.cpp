@@ -107,18 +107,26 @@ MethodInfo* DomainManager::defineScript(PoolObject* pool, String* name, Namespac
 
 // ---- Script environments ----------------------------------------------------------------------------------
 
-ScriptEnv* DomainManager::scriptEnvFor(DomainEnv* env, MethodInfo* script) {
-    if (ScriptEnv* own = env->scriptEnv(script)) return own;
-    // The first base with one (publishScripts keeps a domain from entering a script its bases have).
-    // The script's pool need not be in the chain: a compiled block's script records belong to the
-    // first pool made of it, wherever that was loaded.
+namespace {
+
+// The environment of script in the first base of env that has one: a base's entry wins over the
+// domain's own (publishScripts keeps a domain from entering a script its bases have). The script's
+// pool need not be in the chain: a compiled block's script records belong to the first pool made of
+// it, wherever that was loaded.
+ScriptEnv* baseScriptEnv(DomainEnv* env, const MethodInfo* script) {
     for (int32_t i = 1; i < env->chainLength(); ++i) {
-        if (ScriptEnv* found = env->chainAt(i)->scriptEnv(script)) {
-            env->setScriptEnv(script, found);
-            return found;
-        }
+        if (ScriptEnv* found = env->chainAt(i)->scriptEnv(script)) return found;
     }
     return nullptr;
+}
+
+}  // namespace
+
+ScriptEnv* DomainManager::scriptEnvFor(DomainEnv* env, MethodInfo* script) {
+    if (ScriptEnv* own = env->scriptEnv(script)) return own;
+    ScriptEnv* found = baseScriptEnv(env, script);
+    if (found != nullptr) env->setScriptEnv(script, found);
+    return found;
 }
 
 ScriptEnv* DomainManager::envOfScript(DomainEnv* env, MethodInfo* script) {
@@ -175,14 +183,8 @@ void DomainManager::publishScripts(BlockEnv* blockEnv,
     //    environment has one for the same script: a block bound to compiled code gives every domain
     //    it is loaded into the same script records, and, as for names, the base's definition stays
     //    the one found below it.
-    auto inABase = [env](const MethodInfo* script) {
-        for (int32_t i = 1; i < env->chainLength(); ++i) {
-            if (env->chainAt(i)->scriptEnv(script) != nullptr) return true;
-        }
-        return false;
-    };
     for (const auto& [script, scriptEnv] : scriptEnvs) {
-        if (registered.contains(script) && !inABase(script)) env->setScriptEnv(script, scriptEnv);
+        if (registered.contains(script) && baseScriptEnv(env, script) == nullptr) env->setScriptEnv(script, scriptEnv);
     }
 }
 

@@ -2,15 +2,13 @@
 
 #include <cstring>
 
+#include "services/sql/service/SqlValues.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace lumio {
 
 namespace {
-
-// What a captured text value counts for in a batch beside its bytes, as for the rows of a statement.
-constexpr std::size_t kSqlSchemaFieldOverhead = 12;
 
 constexpr const char* kSqlSchemaNotInternal = "tbl_name NOT LIKE '%sqlite_%' AND name NOT LIKE '%sqlite_%'";
 
@@ -122,7 +120,7 @@ void SqlSchemaOperation::stepObjects(sqlite3* handle, sqlite3_stmt* statement, i
         object.sql = schemaColumnText(statement, 1);
         object.table = schemaColumnText(statement, 2);
         if (includeColumns_ && (object.type == "table" || object.type == "view")) loadColumns(handle, object);
-        batchSize += 4 * kSqlSchemaFieldOverhead + object.type.size() + object.name.size() + object.sql.size() +
+        batchSize += 4 * SqlCapturedValue::kBatchOverhead + object.type.size() + object.name.size() + object.sql.size() +
                      object.table.size();
         objects_.push_back(std::move(object));
         if (!synchronous() && batchSize >= kSqlSchemaBatchBytes && !cancelSeen()) {

@@ -44,12 +44,12 @@ std::size_t SqlCapturedValue::size() const {
     switch (type) {
         case SQLITE_INTEGER:
         case SQLITE_FLOAT:
-            return 12 + 8;
+            return kBatchOverhead + 8;
         case SQLITE_TEXT:
         case SQLITE_BLOB:
-            return 12 + bytes.size();
+            return kBatchOverhead + bytes.size();
         default:
-            return 12;
+            return kBatchOverhead;
     }
 }
 

@@ -26,6 +26,9 @@ struct SqlCapturedValue {
     // Text as UTF-8, or the blob's bytes.
     std::string bytes;
 
+    // What any value counts for in a batch beside its bytes.
+    static constexpr std::size_t kBatchOverhead = 12;
+
     [[nodiscard]] static SqlCapturedValue capture(sqlite3_stmt* statement, int column);
     // The size the value counts for in a batch of rows.
     [[nodiscard]] std::size_t size() const;
