@@ -45,8 +45,12 @@ package {
       trace("store file", store.exists, "holds the value", fileText(store).indexOf("safe") >= 0);
       var damage:FileStream = new FileStream();
       damage.open(store, FileMode.UPDATE);
+      // Byte 20 lies in the authentication tag, which is random: flip it rather than write a constant
+      // the tag may already hold.
       damage.position = 20;
-      damage.writeByte(0x5a);
+      var held:int = damage.readUnsignedByte();
+      damage.position = 20;
+      damage.writeByte(held ^ 0xff);
       damage.close();
       attempt("get damaged", function():void { EncryptedLocalStore.getItem("kept"); });
       attempt("set damaged", function():void { EncryptedLocalStore.setItem("new", bytesOf("x")); });
