@@ -15,6 +15,8 @@
 #include "render/gpu/IGPURenderInterface.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace lumio {
@@ -191,16 +193,21 @@ GPUPathList* GPUCharacterShapes::scriptPathsOf(NodeDrawing& drawing) {
     return gpuPathsFor(list, 0, pathBuilder_);
 }
 
-GPURenderWalk::GPURenderWalk(IGPURenderInterface& renderer, GPUCharacterShapes& shapes, const SRECT& area)
-    : renderer_(renderer), shapes_(shapes), area_(area) {
+GPURenderWalk::GPURenderWalk(IGPURenderInterface& renderer, GPUCharacterShapes& shapes, const SRECT& area,
+                             GpuCachedNodeDrawer* caches)
+    : renderer_(renderer), shapes_(shapes), caches_(caches), area_(area) {
     shapes_.dropUnowned();
     const int32_t scale = renderer.renderScale();
     worldArea_ = area.isEmpty() ? area : SRECT{area.xmin * scale, area.xmax * scale, area.ymin * scale, area.ymax * scale};
 }
 
 // Hidden nodes count too: a mask's subtree clips whether its nodes are visible or not.
-bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes) {
-    if (root.textContent() != nullptr || root.is3D() || root.needsBitmapCache()) return false;
+bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, const GpuCachedNodeDrawer* caches,
+                            bool enclosed) {
+    // A cache bitmap holds whatever the rasteriser drew of the node's content.
+    if (caches != nullptr && !enclosed && caches->drawsFromBitmap(root)) return true;
+    // Without caches, a node asking for one would lose its scroll rectangle, background and filters.
+    if (root.textContent() != nullptr || root.is3D() || (caches == nullptr && root.needsBitmapCache())) return false;
     // A scaling grid, the node's own (a script's or its character's), maps what lies below it.
     if (!root.auxiliary().scale9Grid.isEmpty()) return false;
     if (NodeDrawing* drawing = root.graphics(); drawing != nullptr && drawing->commands().commandCount() != 0) {
@@ -230,15 +237,19 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes) {
             default: return false;
         }
     }
+    // The siblings a clip layer clips lie in its bracket, up to its clip depth.
+    int32_t bracketEnd = INT32_MIN;
     for (const SObject* child = root.firstChild(); child != nullptr; child = child->nextSibling()) {
-        if (!canDraw(*child, shapes)) return false;
+        const bool inBracket = child->depth <= bracketEnd;
+        if (child->auxiliary().clipDepth != 0) bracketEnd = std::max<int32_t>(bracketEnd, child->auxiliary().clipDepth);
+        if (!canDraw(*child, shapes, caches, enclosed || inBracket)) return false;
     }
     return true;
 }
 
 void GPUMovieTreeRenderer::render(SObject& root, IGPURenderInterface& renderer, const ClipContext& stage,
-                                  const SRECT& area) {
-    GPURenderWalk walk(renderer, shapes_, area);
+                                  const SRECT& area, GpuCachedNodeDrawer* caches) {
+    GPURenderWalk walk(renderer, shapes_, area, caches);
     walk.renderNode(root, stage);
 }
 
@@ -248,6 +259,17 @@ void GPURenderWalk::renderNode(SObject& node, const ClipContext& parent) {
     if (!node.has(SObjectFlag::Visible) || node.has(SObjectFlag::IsMask)) return;
     ClipContext own = parent;
     own.applyNode(node);
+    if (caches_ != nullptr && bracketNesting_ == 0 && !RenderWalk::bypassesCaches(node) &&
+        caches_->drawThroughCacheOnGpu(node, own, renderer_, *this)) {
+        node.set(SObjectFlag::Drawn);
+        return;
+    }
+    // Off the cache path (in a clip bracket) a cached node is drawn where the update walk and the hit
+    // test place it: moved by its scroll rectangle.
+    if (const std::optional<SPOINT> scroll = caches_ != nullptr ? caches_->scrollOffset(node) : std::nullopt) {
+        own.matrix.tx -= scroll->x;
+        own.matrix.ty -= scroll->y;
+    }
     const uint8_t blend = node.auxiliary().blendMode;
     const bool layered = blend > SObjectAuxiliaryData::kNormalBlendMode && renderer_.beginLayer(nullptr);
     if (SObject* mask = node.maskPartner()) {
@@ -278,6 +300,7 @@ void GPURenderWalk::updateRenderObject(SObject& node, const ClipContext& own) {
 }
 
 SObject* GPURenderWalk::renderClipBracket(SObject& clipLayer, const ClipContext& parent) {
+    ++bracketNesting_;
     renderer_.beginMask(area_);
     drawMaskShapes(clipLayer, parent);
     renderer_.endMaskContent();
@@ -292,6 +315,7 @@ SObject* GPURenderWalk::renderClipBracket(SObject& clipLayer, const ClipContext&
         sibling = sibling->nextSibling();
     }
     renderer_.popMask();
+    --bracketNesting_;
     return sibling;
 }
 

@@ -76,18 +76,26 @@ private:
 // interface under its context (matrix into the interface's world units, colour transform), turns
 // clip layers (a node placed with a clip depth clips the following siblings up to that depth) and
 // masks into stencil masks made of their subtrees' fills, composites nodes of a blend mode above
-// normal through a layer, and skips what lies outside the area being updated.
-class GPURenderWalk {
+// normal through a layer, and skips what lies outside the area being updated. Given the stage's
+// caches, a cached node outside every clip bracket, mask and blend layer is drawn through its cache.
+class GPURenderWalk final : public GpuContentDrawer {
 public:
     // area: the rectangle being updated, in target pixels.
-    GPURenderWalk(IGPURenderInterface& renderer, GPUCharacterShapes& shapes, const SRECT& area);
+    GPURenderWalk(IGPURenderInterface& renderer, GPUCharacterShapes& shapes, const SRECT& area,
+                  GpuCachedNodeDrawer* caches = nullptr);
 
     // Renders node (the stage root, or any node) under the parent's context.
     void renderNode(SObject& node, const ClipContext& parent);
     // Whether the walk draws everything of root's subtree the software walk would: shapes, morph
     // shapes, bitmap characters and script drawings without bitmap fills or triangles, in
-    // containers, without texts, caches, 3D, scaling grids or blend modes that need the layer below.
-    [[nodiscard]] static bool canDraw(const SObject& root, GPUCharacterShapes& shapes);
+    // containers, without texts, 3D, scaling grids or blend modes that need the layer below. A node
+    // drawn from its cache bitmap counts as drawn whatever lies below it; without caches, a node
+    // with cache reasons is refused. enclosed: root lies inside a clip bracket, which draws nothing
+    // through a cache.
+    [[nodiscard]] static bool canDraw(const SObject& root, GPUCharacterShapes& shapes,
+                                      const GpuCachedNodeDrawer* caches = nullptr, bool enclosed = false);
+    // The content of a cached node drawn without a cache bitmap.
+    void drawContent(SObject& node, const ClipContext& own) override { updateRenderObject(node, own); }
 
 private:
     void updateRenderObject(SObject& node, const ClipContext& own);
@@ -103,17 +111,22 @@ private:
 
     IGPURenderInterface& renderer_;
     GPUCharacterShapes& shapes_;
+    GpuCachedNodeDrawer* caches_;
     SRECT area_;        // target pixels
     SRECT worldArea_;   // the interface's world units, as the nodes' device bounds
     ClipContext stage_;
+    int32_t bracketNesting_ = 0;  // clip brackets being drawn
 };
 
 // The stage window's GPU draw of a movie's display tree: the render walk over the characters' GPU
 // shapes, which it keeps between frames.
 class GPUMovieTreeRenderer final : public GpuTreeRenderer {
 public:
-    [[nodiscard]] bool canRender(const SObject& root) override { return GPURenderWalk::canDraw(root, shapes_); }
-    void render(SObject& root, IGPURenderInterface& renderer, const ClipContext& stage, const SRECT& area) override;
+    [[nodiscard]] bool canRender(const SObject& root, const GpuCachedNodeDrawer* caches) override {
+        return GPURenderWalk::canDraw(root, shapes_, caches);
+    }
+    void render(SObject& root, IGPURenderInterface& renderer, const ClipContext& stage, const SRECT& area,
+                GpuCachedNodeDrawer* caches) override;
     [[nodiscard]] GPUCharacterShapes& shapes() { return shapes_; }
 
 private:
