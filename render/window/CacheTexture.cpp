@@ -6,9 +6,10 @@ namespace lumio {
 
 namespace {
 
-// The texture format of a cache surface's pixels: 16 bits (5 per channel, red from bit 10), 32 bits
-// without alpha, premultiplied 32 bits; all blue first.
-int32_t cacheTextureFormat(uint32_t surfaceFormat) {
+// The pixel format of a cache surface's rows: 16 bits (5 per channel, red from bit 10), 32 bits
+// without alpha, premultiplied 32 bits; all blue first. Each is stored as the last, which every device
+// takes.
+int32_t cacheRowFormat(uint32_t surfaceFormat) {
     switch (surfaceFormat) {
         case 0: return 7;
         case 1: return 10;
@@ -16,12 +17,12 @@ int32_t cacheTextureFormat(uint32_t surfaceFormat) {
     }
 }
 
-constexpr int32_t kPremultipliedCacheTexture = 12;
+constexpr int32_t kCacheTextureFormat = 12;
 
 }  // namespace
 
 bool CacheTexture::update(IGPURenderInterface& renderer, BitmapSurface& surface, bool changed) {
-    const int32_t format = cacheTextureFormat(surface.format());
+    const int32_t format = cacheRowFormat(surface.format());
     const bool sameStorage = texture_ != nullptr && maker_ == &renderer && texture_->isValid() && source_ == &surface &&
                              width_ == surface.width() && height_ == surface.height() && format_ == format;
     if (sameStorage && !changed) return true;
@@ -33,7 +34,7 @@ bool CacheTexture::update(IGPURenderInterface& renderer, BitmapSurface& surface,
         width_ = surface.width();
         height_ = surface.height();
         format_ = format;
-        if (texture_ == nullptr || !texture_->allocate(width_, height_, format_)) {
+        if (texture_ == nullptr || !texture_->allocate(width_, height_, kCacheTextureFormat)) {
             texture_.reset();
             surface.unlock();
             return false;
@@ -55,8 +56,8 @@ void CacheTexture::unbind(IGPURenderInterface& renderer, int32_t unit) {
 }
 
 uint32_t CacheTexture::flags(const IGPURenderInterface& renderer) const {
-    return (renderer.formatNeedsSwap(format_) ? GPUTextureFlags::kSwapRedBlue : 0u) |
-           (format_ == kPremultipliedCacheTexture ? GPUTextureFlags::kTranslucent : 0u);
+    return (renderer.formatNeedsSwap(kCacheTextureFormat) ? GPUTextureFlags::kSwapRedBlue : 0u) |
+           (format_ == kCacheTextureFormat ? GPUTextureFlags::kTranslucent : 0u);
 }
 
 }  // namespace lumio

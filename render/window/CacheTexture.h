@@ -32,7 +32,7 @@ private:
     const IGPURenderInterface* maker_ = nullptr;
     const BitmapSurface* source_ = nullptr;
     int32_t width_ = 0, height_ = 0;
-    int32_t format_ = 0;  // the texture's pixel format
+    int32_t format_ = 0;  // the pixel format of the surface's rows
     int64_t uploads_ = 0;
 };
 
