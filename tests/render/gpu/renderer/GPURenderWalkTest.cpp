@@ -51,6 +51,7 @@ struct WalkPlacement {
     uint32_t background = 0;  // its opaque background
     bool blurred = false;     // drawn through a blur filter
     bool halfAlpha = false;   // a colour transform of half alpha only
+    float cacheScale = 0.0f;  // a cacheAsBitmapMatrix of this scale (none for 0)
 };
 
 // The filters of a blurred placement.
@@ -81,6 +82,7 @@ void applyWalkCache(SObject& node, const WalkPlacement& p, WindowPlayer& player)
     state.opaqueGreen = static_cast<uint8_t>(p.background >> 8);
     state.opaqueBlue = static_cast<uint8_t>(p.background);
     if (p.blurred) state.filters = std::make_shared<WalkBlur>();
+    if (p.cacheScale != 0.0f) state.cacheAsBitmapMatrix.emplace().setScaleFloat(p.cacheScale, p.cacheScale);
     node.cachesAsBitmap = true;
     player.noteCachedContent();
 }
@@ -290,6 +292,16 @@ const WalkScene kCachedWalkScenes[] = {
       {.id = 1, .depth = 1, .parent = 2}}},
     {"a blurred cache", {{.id = 0, .depth = 1, .x = 200, .y = 200, .cache = kCacheReasonFilters, .blurred = true},
                          {.id = 5, .depth = 1, .parent = 0}}},
+    {"caches drawn in a cacheAsBitmapMatrix, at the device's scale and at half of it",
+     {{.id = 0, .depth = 1, .x = 40, .y = 40, .cache = kCacheReasonCacheAsBitmap, .cacheScale = 1.0f},
+      {.id = 5, .depth = 1, .parent = 0},
+      {.id = 0, .depth = 2, .x = 500, .y = 500, .cache = kCacheReasonCacheAsBitmap, .cacheScale = 0.5f},
+      {.id = 1, .depth = 1, .parent = 2}}},
+    {"a cached sprite in a clip bracket, drawn uncached and moved by its scroll rectangle",
+     {{.id = 1, .depth = 1, .clipDepth = 3},
+      {.id = 0, .depth = 2, .x = 40, .y = 40, .cache = kCacheReasonScrollRect | kCacheReasonCacheAsBitmap,
+       .scroll = {100, 500, 60, 500}},
+      {.id = 5, .depth = 1, .parent = 1}}},
 };
 
 TEST(GPURenderWalk, CachedNodesArePlacedFromTheirCachesAsTheRasteriserCompositesThem) {
