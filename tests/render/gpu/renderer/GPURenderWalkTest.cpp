@@ -54,18 +54,19 @@ struct WalkPlacement {
     float cacheScale = 0.0f;  // a cacheAsBitmapMatrix of this scale (none for 0)
 };
 
-// The filters of a blurred placement.
+// The filters of a blurred placement: a chain of two blurs, which the GPU filter passes run whole.
 class WalkBlur final : public NodeFilterList {
 public:
     WalkBlur() {
-        blur_.setBlurX(6.0);
-        blur_.setBlurY(6.0);
+        for (NativeBlurFilter* blur : {&wide_, &narrow_}) blur->setBlurY(4.0);
+        wide_.setBlurX(8.0);
+        narrow_.setBlurX(2.0);
     }
     [[nodiscard]] const std::vector<const BitmapFilter*>& filters() const override { return list_; }
 
 private:
-    NativeBlurFilter blur_;
-    std::vector<const BitmapFilter*> list_{&blur_};
+    NativeBlurFilter wide_, narrow_;
+    std::vector<const BitmapFilter*> list_{&wide_, &narrow_};
 };
 
 // Gives the node the cache of a placement, as the script properties do.
@@ -249,6 +250,10 @@ TEST(GPURenderWalk, AGpuKindWindowDrawsItsTreeThroughTheRenderer) {
         SCOPED_TRACE(scene.name);
         WalkStage stage(scene);
         const std::vector<uint32_t> cpu = test::surfaceArgb(stage.context.surface());
+        // The caches are drawn (and filtered) again inside the GPU frame.
+        for (SObject* node = stage.root->firstChild(); node != nullptr; node = node->nextSibling()) {
+            node->invalidate(bits(SObjectFlag::Dirty));
+        }
         GPUMovieTreeRenderer renderer;
         const std::vector<uint32_t> gpu = stage.gpuWindowFrame(device, renderer);
         ASSERT_TRUE(stage.stageTree.drawsOnGpu());
@@ -313,6 +318,10 @@ TEST(GPURenderWalk, CachedNodesArePlacedFromTheirCachesAsTheRasteriserComposites
         WalkStage stage(scene);
         ASSERT_FALSE(stage.stageTree.caches().empty());
         const std::vector<uint32_t> cpu = test::surfaceArgb(stage.context.surface());
+        // The caches are drawn (and filtered) again inside the GPU frame.
+        for (SObject* node = stage.root->firstChild(); node != nullptr; node = node->nextSibling()) {
+            node->invalidate(bits(SObjectFlag::Dirty));
+        }
         GPUMovieTreeRenderer renderer;
         const std::vector<uint32_t> gpu = stage.gpuWindowFrame(device, renderer);
         ASSERT_TRUE(stage.stageTree.drawsOnGpu());
