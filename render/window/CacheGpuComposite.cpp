@@ -51,24 +51,27 @@ void CacheTarget::drawCachedOnGpu(CacheNode& node, IGPURenderInterface& gpu, con
     if (active) updateSurface(node);
     // Without a cache bitmap (none asked for, or it could not be made) the content is drawn directly.
     if (!active) {
+        releaseSurfaces(false);
         drawThroughOnGpu(gpu, record, drawContent);
         return;
     }
     if (cacheWidth <= 0 || cacheHeight <= 0) return;
     if (player() && player()->aborting()) return;
     updating = true;
-    compositeOnGpu(gpu);
+    const bool placed = compositeOnGpu(gpu);
     updating = false;
+    // A cache the renderer takes no texture of (larger than its textures) shows its content all the same.
+    if (!placed) drawThroughOnGpu(gpu, record, drawContent);
 }
 
-void CacheTarget::compositeOnGpu(IGPURenderInterface& gpu) {
+bool CacheTarget::compositeOnGpu(IGPURenderInterface& gpu) {
     BitmapSurface* source = filterSurface_ ? filterSurface_.get() : surface();
-    if (source == nullptr) return;
+    if (source == nullptr) return true;
     if (gpuTexture_ == nullptr) gpuTexture_ = std::make_unique<CacheTexture>();
     // Every redrawn or refiltered pixel is in the surface's counts: the texture takes the surface
     // again only when they moved.
     const int64_t drawn = pixelsRedrawn + pixelsFiltered;
-    if (!gpuTexture_->update(gpu, *source, drawn != uploadedPixels_)) return;
+    if (!gpuTexture_->update(gpu, *source, drawn != uploadedPixels_)) return false;
     uploadedPixels_ = drawn;
     // Texel (u, v) lies at origin + factor · (u, v) in the drawing space of the cache, carried into
     // the parent by cacheToParent (the identity unless a cacheAsBitmapMatrix draws the cache).
@@ -83,7 +86,7 @@ void CacheTarget::compositeOnGpu(IGPURenderInterface& gpu) {
     // Placed by a translation on whole pixels, texels copy one to one, cut to the visible rectangle
     // as the rasteriser's copy is; placed otherwise they are sampled smoothly.
     if (translated && !withCacheMatrix) quad = intersectionOf(quad, visibleRect);
-    if (!isValidRect(quad)) return;
+    if (!isValidRect(quad)) return true;
     GPUBitmapParams fill;
     fill.textureSource = gpuTexture_.get();
     fill.smooth = translated ? 0 : 1;
@@ -93,16 +96,17 @@ void CacheTarget::compositeOnGpu(IGPURenderInterface& gpu) {
     GPURenderRecord draw;
     draw.matrix = cacheToParent;
     draw.colorTransform = compositeColorTransform;
-    if (!gpu.setupFill(draw, nullptr, 0, fill, nullptr, 0, nullptr)) return;
-    (void)gpu.drawQuad(static_cast<float>(quad.xmin), static_cast<float>(quad.ymin), static_cast<float>(quad.xmax),
-                       static_cast<float>(quad.ymax));
+    if (gpu.setupFill(draw, nullptr, 0, fill, nullptr, 0, nullptr)) {
+        (void)gpu.drawQuad(static_cast<float>(quad.xmin), static_cast<float>(quad.ymin), static_cast<float>(quad.xmax),
+                           static_cast<float>(quad.ymax));
+    }
+    return true;
 }
 
 void CacheTarget::drawThroughOnGpu(IGPURenderInterface& gpu, const CacheDrawRecord& record,
                                    const GpuContentDraw& drawContent) {
     // As on the rasteriser: inside the scroll rectangle's clip, over the opaque background, which
     // covers the scroll rectangle or else the content's rectangle in the parent.
-    releaseSurfaces(false);
     const bool scrollRect = (cacheReasons.reasons & kCacheScrollRect) != 0;
     const bool opaque = (cacheReasons.reasons & kCacheOpaqueBackground) != 0;
     const bool clipped = scrollRect && hasScrollClip_;

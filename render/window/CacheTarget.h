@@ -133,7 +133,8 @@ private:
     void compositeAsBitmapFill(CacheNode& node, Rasterizer& parentRaster, BitmapSurface& source);
     [[nodiscard]] bool placedByTranslationOnly() const;
     void drawThroughTarget(CacheNode& node, Rasterizer& parentRaster, const CacheDrawRecord& record);
-    void compositeOnGpu(IGPURenderInterface& gpu);
+    // Places the cache's texture; false when the renderer could not take the pixels.
+    bool compositeOnGpu(IGPURenderInterface& gpu);
     void drawThroughOnGpu(IGPURenderInterface& gpu, const CacheDrawRecord& record, const GpuContentDraw& drawContent);
     [[nodiscard]] MATRIX contentMatrix() const;
     [[nodiscard]] int32_t shift() const;
