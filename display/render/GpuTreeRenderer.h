@@ -6,6 +6,7 @@
 namespace lumio {
 
 class IGPURenderInterface;
+class RenderContentSource;
 class SObject;
 struct ClipContext;
 
@@ -38,9 +39,9 @@ public:
     // cache bitmaps aside; when not, the frame is rasterised.
     [[nodiscard]] virtual bool canRender(const SObject& root, const GpuCachedNodeDrawer* caches) = 0;
     // Draws root under the stage context inside the area (target pixels) of the frame begun, cached
-    // nodes through the caches when given.
+    // nodes through the caches when given; content gives the bounds scaling grids are laid over.
     virtual void render(SObject& root, IGPURenderInterface& renderer, const ClipContext& stage, const SRECT& area,
-                        GpuCachedNodeDrawer* caches) = 0;
+                        GpuCachedNodeDrawer* caches, RenderContentSource& content) = 0;
 };
 
 }  // namespace lumio

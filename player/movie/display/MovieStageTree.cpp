@@ -43,7 +43,7 @@ void MovieStageTree::gpuDrawPass(DisplayList& /*window*/, IGPURenderInterface& r
                                  const SRECT& area) {
     ClipContext stage;
     stage.matrix = stageMatrix;
-    gpuRenderer_->render(root_, renderer, stage, area, &caches_);
+    gpuRenderer_->render(root_, renderer, stage, area, &caches_, content_);
 }
 
 void MovieStageTree::freeRenderCaches() {

@@ -52,6 +52,8 @@ struct WalkPlacement {
     bool blurred = false;     // drawn through a blur filter
     bool halfAlpha = false;   // a colour transform of half alpha only
     float cacheScale = 0.0f;  // a cacheAsBitmapMatrix of this scale (none for 0)
+    SRECT grid{};             // a scaling grid (twips)
+    float scaleX = 1.0f;      // a horizontal stretch
 };
 
 // The filters of a blurred placement: a chain of two blurs, which the GPU filter passes run whole.
@@ -138,6 +140,10 @@ struct WalkStage {
                 n->setColorTransform(tint);
             }
             applyWalkCache(*n, p, player);
+            if (!p.grid.isEmpty()) n->ensureOwnAuxiliaryData().scale9Grid = p.grid;
+            if (p.scaleX != 1.0f) n->matrix.setScaleFloat(p.scaleX, 1.0f);
+            n->matrix.tx = p.x;
+            n->matrix.ty = p.y;
             ChildList::insertByDepth(p.parent >= 0 ? *nodes[static_cast<size_t>(p.parent)] : *root, *n);
             n->invalidate(bits(SObjectFlag::Dirty));
             nodes.push_back(n);
@@ -264,8 +270,9 @@ TEST(GPURenderWalk, AGpuKindWindowDrawsItsTreeThroughTheRenderer) {
     }
 }
 
-// Sprites (no character) holding shapes, drawn through caches of their own.
-const WalkScene kCachedWalkScenes[] = {
+// Sprites (no character) holding shapes, drawn through caches of their own or a scaling grid, as a
+// window of the gpu kind draws them.
+const WalkScene kWindowWalkScenes[] = {
     {"a cached sprite of two shapes beside an uncached one",
      {{.id = 0, .depth = 1, .x = 100, .y = 60, .cache = kCacheReasonCacheAsBitmap},
       {.id = 1, .depth = 1, .parent = 0},
@@ -307,13 +314,20 @@ const WalkScene kCachedWalkScenes[] = {
       {.id = 0, .depth = 2, .x = 40, .y = 40, .cache = kCacheReasonScrollRect | kCacheReasonCacheAsBitmap,
        .scroll = {100, 500, 60, 500}},
       {.id = 5, .depth = 1, .parent = 1}}},
+    {"filled shapes in a stretched sprite with a scaling grid, beside a cached one",
+     {{.id = 0, .depth = 1, .x = 40, .y = 40, .grid = {300, 700, 300, 700}, .scaleX = 0.6f},
+      {.id = 1, .depth = 1, .parent = 0},
+      {.id = 5, .depth = 2, .parent = 0},
+      {.id = 0, .depth = 2, .x = 700, .y = 100, .cache = kCacheReasonCacheAsBitmap, .grid = {300, 700, 300, 700},
+       .scaleX = 0.6f},
+      {.id = 5, .depth = 1, .parent = 3}}},
 };
 
-TEST(GPURenderWalk, CachedNodesArePlacedFromTheirCachesAsTheRasteriserCompositesThem) {
+TEST(GPURenderWalk, CachedAndGriddedNodesDrawAsTheRasteriserDrawsThem) {
     test::GpuDevice device(kWalkStageSize, kWalkStageSize);
     if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
     attachGLRenderInterface(*device.context);
-    for (const WalkScene& scene : kCachedWalkScenes) {
+    for (const WalkScene& scene : kWindowWalkScenes) {
         SCOPED_TRACE(scene.name);
         WalkStage stage(scene);
         ASSERT_FALSE(stage.stageTree.caches().empty());
@@ -401,6 +415,11 @@ TEST(GPURenderWalk, TreesWithContentTheWalkCannotDrawAreRasterised) {
         {"a morph shape", {{1, 1}, {10, 2}}, true},
         {"a static text", {{21, 1}}, false},
         {"an erase blend", {{1, 1}, {5, 2, 0, 0, 0, -1, false, 12}}, false},
+        {"filled shapes in a stretched sprite with a scaling grid",
+         {{.id = 0, .depth = 1, .grid = {100, 300, 100, 300}, .scaleX = 2.0f}, {.id = 1, .depth = 1, .parent = 0},
+          {.id = 5, .depth = 2, .parent = 0}}, true},
+        {"a stroke in a sprite with a scaling grid",
+         {{.id = 0, .depth = 1, .grid = {100, 300, 100, 300}, .scaleX = 2.0f}, {.id = 8, .depth = 1, .parent = 0}}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
