@@ -69,6 +69,17 @@ void ScriptPointerStage::pressTextField(SObject& field, int32_t x, int32_t y) {
     object->changed();
 }
 
+bool ScriptPointerStage::styleTextFieldLink(SObject& field, bool over, int32_t x, int32_t y, bool pressed) {
+    auto* object = dynamic_cast<vexcore::TextFieldObject*>(vexcore::DisplayObjectObject::ofNode(&field));
+    if (object == nullptr) return false;
+    // A point left of and above the text stands for a pointer that left the field.
+    LocalPoint local{-1, -1};
+    if (over) local = localPointOf(field, geometry_.root(), geometry_.deviceMatrix(), x, y);
+    if (!object->engine().updateLinkStyle(local.x, local.y, pressed)) return false;
+    object->changed();
+    return true;
+}
+
 DispatchOutcome ScriptPointerStage::dispatchMouse(SObject& target, const MouseEventRequest& request) {
     vexcore::EventDispatcherObject* dispatcher = dispatcherOf(target);
     if (dispatcher == nullptr) return {};

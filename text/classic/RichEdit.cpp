@@ -535,13 +535,17 @@ std::u16string RichEdit::plainText(int64_t begin, int64_t end, char16_t separato
 }
 
 std::string RichEdit::sourceText() {
+    if (styleSheet_ != nullptr && styledSource_) return *styledSource_;
     return hasFlag(kHtml) ? htmlText(0, textLength_) : utf16ToUtf8(plainText(0, textLength_, u'\r'));
 }
 
 // ---- Assignment -------------------------------------------------------------------------------------
 
-bool RichEdit::setText(std::string_view utf8, bool html) {
-    const bool plain = !html || !hasFlag(kHtml);
+bool RichEdit::setText(std::string_view utf8, bool html) { return assignText(utf8, html, false); }
+
+bool RichEdit::assignText(std::string_view utf8, bool html, bool force) {
+    // Text through a style sheet is always read as markup.
+    const bool plain = styleSheet_ == nullptr && (!html || !hasFlag(kHtml));
     if (html && hasFlag(kHtml) && htmlImporting_) return false;
     if (html) {
         if (formatPickedUp_ && version_ >= 9) {
@@ -552,16 +556,18 @@ bool RichEdit::setText(std::string_view utf8, bool html) {
             charFormat_.url.clear();
         }
     }
-    if (!textNeverSet_) {
+    if (!textNeverSet_ && !force) {
         if (plain) {
             std::string given(utf8);
             std::replace(given.begin(), given.end(), '\n', '\r');
             if (given == utf16ToUtf8(plainText(0, textLength_, u'\r'))) return false;
-        } else if (utf8 == htmlText(0, textLength_)) {
+        } else if (utf8 == sourceText()) {
             return false;
         }
     }
     textNeverSet_ = false;
+    if (styleSheet_ != nullptr) styledSource_ = std::string(utf8);
+    resetAnchorStyle();
     charFormats_.cutToFirst();
     const int64_t keptBegin = selectionBegin_;
     const int64_t keptEnd = selectionEnd_;

@@ -19,6 +19,8 @@
 namespace lumio::classic {
 
 class InputRestriction;
+class StyleSheetImpl;
+struct TextFormatRecord;
 
 // One stored character: a UTF-16 unit and its interned character and paragraph formats.
 struct EChar {
@@ -61,6 +63,18 @@ struct FieldUnderline {
     double x1 = 0;
     double y = 0;
     uint16_t charFormat = 0;
+};
+
+// The link the pointer styles: state 0 none, 1 hover, 2 active; the range [start, end) of the link's
+// characters and their records as they were before the hover or active style was applied.
+struct AnchorStyleInfo {
+    static constexpr int32_t kNone = 0;
+    static constexpr int32_t kHover = 1;
+    static constexpr int32_t kActive = 2;
+    int32_t state = kNone;
+    int64_t start = -1;
+    int64_t end = -1;
+    std::vector<EChar> saved;
 };
 
 // The reasons an edit cannot go on: no memory for a line or format, or every 16-bit format index
@@ -114,9 +128,26 @@ public:
     // Sets or clears flags; a change of the embedding, word wrap or password flags lays out again.
     void setFlag(uint32_t flag, bool on);
     // A field showing its text through a style sheet takes no edits, as a read-only one.
-    [[nodiscard]] bool editable() const { return !hasFlag(kReadOnly) && !styleSheetAttached_; }
-    void setStyleSheetAttached(bool attached) { styleSheetAttached_ = attached; }
+    [[nodiscard]] bool editable() const { return !hasFlag(kReadOnly) && styleSheet_ == nullptr; }
     void setFontLanguage(FontLanguage language) { language_ = language; }
+
+    // ---- Style sheets ------------------------------------------------------------------------------
+    // Attaches a style sheet (null detaches it; the text keeps its formats) and restyles the text.
+    // The sheet stays owned by the caller and must outlive its attachment.
+    void setStyleSheet(StyleSheetImpl* sheet);
+    [[nodiscard]] StyleSheetImpl* styleSheet() const { return styleSheet_; }
+    [[nodiscard]] bool hasStyleSheet() const { return styleSheet_ != nullptr; }
+    // Imports the kept source again (or the exported HTML when none is kept) through the attached
+    // style sheet; nothing without one.
+    void reapplyStyleSheet();
+    // Restyles the link under a point in pixels of the field (the character under it, exactly):
+    // "a:active" while the button is down, "a:hover" otherwise; the previous link gets its own
+    // formats back. True when the styled link changed.
+    bool updateLinkStyle(double x, double y, bool buttonDown);
+    [[nodiscard]] const AnchorStyleInfo& anchorStyle() const { return anchorStyle_; }
+    // Copies of the records of characters [start, end); writes them back from start on.
+    [[nodiscard]] std::vector<EChar> saveFormatPairs(int64_t start, int64_t end) const;
+    void restoreFormatPairs(int64_t start, const std::vector<EChar>& saved);
 
     // ---- Formats -----------------------------------------------------------------------------------
     // The formats new text gets.
@@ -315,7 +346,16 @@ private:
     [[nodiscard]] bool compactCharFormats();
     [[nodiscard]] bool compactParaFormats();
     [[nodiscard]] std::vector<uint16_t> filterTyped(const uint16_t* units, int32_t count);
+    // setText; force imports even a text equal to the field's source.
+    bool assignText(std::string_view utf8, bool html, bool force);
     void importHtml(std::string_view html);
+    // Looks a style up ("." + name for a class, else the tag name, lower-cased) and applies it to
+    // the current formats; display takes the style's display. False when no style is found.
+    bool applyStyleByName(std::string_view name, bool isTagSelector, int32_t& display);
+    // Points each character of [begin, end) at its formats with the style applied, each distinct
+    // pair of formats converted once.
+    void applyStyleToChars(int64_t begin, int64_t end, const TextFormatRecord& style);
+    void resetAnchorStyle();
     // The line walked to for a point's y (from scrollV), with the top of that line; -1 without lines.
     [[nodiscard]] std::pair<int32_t, double> lineAtY(double layoutY);
     // A point in pixels of the field moved by the query offset (-1, -2) into layout units, or none
@@ -344,7 +384,10 @@ private:
     ECharFormat savedCharFormat_;
     EParaFormat savedParaFormat_;
     bool formatPickedUp_ = false;
-    bool styleSheetAttached_ = false;
+    StyleSheetImpl* styleSheet_ = nullptr;
+    // The source last given while a style sheet was attached, imported again when the sheet changes.
+    std::optional<std::string> styledSource_;
+    AnchorStyleInfo anchorStyle_;
     EditFailure failure_ = EditFailure::kNone;
     int64_t selectionBegin_ = 0;
     int64_t selectionEnd_ = 0;
