@@ -59,14 +59,36 @@ bool ScriptPointerStage::isEditText(SObject& node) {
     return node.kind() == static_cast<int32_t>(CharacterKind::EditText);
 }
 
-void ScriptPointerStage::pressTextField(SObject& field, int32_t x, int32_t y) {
+namespace {
+
+// The field's engine with a view point in the field's own twips, for the pointer's selection.
+template <typename Action>
+void pointOnTextField(SObject& field, PointerGeometry& geometry, int32_t x, int32_t y, Action action) {
     auto* object = dynamic_cast<vexcore::TextFieldObject*>(vexcore::DisplayObjectObject::ofNode(&field));
     if (object == nullptr || !object->engine().selectable()) return;
-    const LocalPoint local = localPointOf(field, geometry_.root(), geometry_.deviceMatrix(), x, y);
-    classic::RichEdit& engine = object->engine();
-    const int64_t caret = engine.caretIndexNearPoint(pixelsToTwips(local.x), pixelsToTwips(local.y));
-    engine.setSelection(caret, caret);
+    const LocalPoint local = localPointOf(field, geometry.root(), geometry.deviceMatrix(), x, y);
+    action(object->engine(), pixelsToTwips(local.x), pixelsToTwips(local.y));
     object->changed();
+}
+
+}  // namespace
+
+void ScriptPointerStage::pressTextField(SObject& field, int32_t x, int32_t y, int32_t clickCount) {
+    pointOnTextField(field, geometry_, x, y, [&](classic::RichEdit& engine, int32_t localX, int32_t localY) {
+        engine.pressPointer(localX, localY, clickCount);
+    });
+}
+
+void ScriptPointerStage::dragTextField(SObject& field, int32_t x, int32_t y) {
+    pointOnTextField(field, geometry_, x, y, [](classic::RichEdit& engine, int32_t localX, int32_t localY) {
+        engine.movePointer(localX, localY);
+    });
+}
+
+void ScriptPointerStage::releaseTextField(SObject& field, int32_t x, int32_t y) {
+    pointOnTextField(field, geometry_, x, y, [](classic::RichEdit& engine, int32_t localX, int32_t localY) {
+        engine.releasePointer(localX, localY);
+    });
 }
 
 bool ScriptPointerStage::styleTextFieldLink(SObject& field, bool over, int32_t x, int32_t y, bool pressed) {

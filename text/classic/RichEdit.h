@@ -225,6 +225,9 @@ public:
     void deleteWordBackward();
     [[nodiscard]] int64_t wordStartBefore(int64_t index) const;
     [[nodiscard]] int64_t wordEndAfter(int64_t index) const;
+    // The start and end of the word holding index (word selection).
+    [[nodiscard]] int64_t wordStart(int64_t index) const;
+    [[nodiscard]] int64_t wordEnd(int64_t index) const;
     void moveLeft(bool byWord, bool extend);
     void moveRight(bool byWord, bool extend);
     void moveUp(bool extend);
@@ -240,6 +243,15 @@ public:
     bool insertTypedChar(uint16_t unit);
     [[nodiscard]] bool selectable() const { return !hasFlag(kNoSelect); }
     [[nodiscard]] bool insertMode() const { return !overwrite_; }
+
+    // ---- Pointer selection (points in the field's own coordinates, twips) ---------------------------
+    // A press with its click count: one places the caret (a press inside the selection keeps it
+    // until the release), two select the word under the point (all of a password field's text),
+    // three its paragraph. Moves while pressed extend the selection by characters, words or
+    // paragraphs as the press chose; the release ends the drag.
+    void pressPointer(int32_t xTwips, int32_t yTwips, int32_t clickCount);
+    void movePointer(int32_t xTwips, int32_t yTwips);
+    void releasePointer(int32_t xTwips, int32_t yTwips);
 
     // ---- Character and line queries (positions in pixels relative to the field) --------------------
     struct LineMetricsPixels {
@@ -363,6 +375,8 @@ private:
     [[nodiscard]] std::optional<std::pair<double, double>> pointInText(double x, double y) const;
     [[nodiscard]] int64_t snapLeft(int64_t index) const;
     [[nodiscard]] int64_t snapRight(int64_t index) const;
+    // Selects from a to b by characters (mode 0), whole words (1) or whole paragraphs (2).
+    void selectByMode(int32_t mode, int64_t a, int64_t b);
     // Moves the caret (and with extend clear the anchor) to index.
     void placeCaret(int64_t index, bool extend);
 
@@ -388,6 +402,17 @@ private:
     // The source last given while a style sheet was attached, imported again when the sheet changes.
     std::optional<std::string> styledSource_;
     AnchorStyleInfo anchorStyle_;
+    // The pointer's press on the field: held, dragging a selection, pressed inside the selection;
+    // the unit of the drag (0 characters, 1 words, 2 paragraphs), its anchor and the press point.
+    struct PointerDrag {
+        bool down = false;
+        bool selecting = false;
+        bool pressInSelection = false;
+        int32_t mode = 0;
+        int64_t anchor = 0;
+        int32_t pressX = 0;
+        int32_t pressY = 0;
+    } pointerDrag_;
     EditFailure failure_ = EditFailure::kNone;
     int64_t selectionBegin_ = 0;
     int64_t selectionEnd_ = 0;

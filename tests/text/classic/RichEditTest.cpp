@@ -596,6 +596,50 @@ TEST(RichEditEditing, WordsLinesAndReadOnlyFields) {
     EXPECT_EQ(f.field.charIndexAtPoint(-5, 5), -1);
 }
 
+TEST(RichEditPointer, ClicksSelectCharactersWordsAndParagraphs) {
+    // Glyphs 130 twips wide from x 40, spaces 100: "a" 40-170, "b" -300, " " -400, "c" -530, "d" -660.
+    struct Case {
+        const char* what;
+        bool password;
+        int32_t clicks;
+        int32_t pressX;
+        int32_t dragX;  // 0: no move before the release
+        int64_t begin, end;
+    };
+    const Case cases[] = {
+        {"click", false, 1, 450, 0, 3, 3},
+        {"drag by characters", false, 1, 100, 450, 0, 3},
+        {"double click: the word and the line end after it", false, 2, 450, 0, 3, 6},
+        {"double click then drag: whole words", false, 2, 100, 450, 0, 6},
+        {"triple click: the paragraph", false, 3, 100, 0, 0, 6},
+        {"double click in a password field: everything", true, 2, 450, 0, 0, 8},
+    };
+    for (const Case& c : cases) {
+        TableField f;
+        f.field.setFlag(RichEdit::kMultiline, true);
+        f.field.setFlag(RichEdit::kPassword, c.password);
+        f.field.setText("ab cd\ref", false);
+        f.field.pressPointer(c.pressX, 500, c.clicks);
+        if (c.dragX != 0) f.field.movePointer(c.dragX, 500);
+        f.field.releasePointer(c.dragX != 0 ? c.dragX : c.pressX, 500);
+        EXPECT_EQ(f.field.selectionBegin(), c.begin) << c.what;
+        EXPECT_EQ(f.field.selectionEnd(), c.end) << c.what;
+        // Moves after the release select nothing more.
+        f.field.movePointer(40, 1500);
+        EXPECT_EQ(f.field.selectionEnd(), c.end) << c.what;
+    }
+
+    // A click inside the selection keeps it until the release, which collapses it there.
+    TableField f;
+    f.field.setText("ab cd", false);
+    f.field.setSelection(0, 5);
+    f.field.pressPointer(450, 500, 1);
+    EXPECT_EQ(f.field.selectionEnd(), 5);
+    f.field.releasePointer(200, 500);
+    EXPECT_EQ(f.field.selectionBegin(), 1);
+    EXPECT_EQ(f.field.selectionEnd(), 1);
+}
+
 TEST(RichEditEditing, CaretNearPointAndHighlightBoxes) {
     // Glyphs 130 twips wide from x 40; lines 1000 twips high from y 40.
     TableField f(4000, 4000);
