@@ -73,16 +73,19 @@ void RichEdit::initFromDefinition(const EditTextDefinition& definition, const st
 // ---- Formats ----------------------------------------------------------------------------------------
 
 bool RichEdit::compactCharFormats() {
+    // The formats a styled link will get back count as used.
     std::vector<bool> used(charFormats_.size(), false);
     for (const auto& line : lines_) {
         for (const EChar& c : line->chars) used[c.charFormat] = true;
     }
+    for (const EChar& c : anchorStyle_.saved) used[c.charFormat] = true;
     std::vector<int32_t> remap;
     charFormats_.compact([&](std::size_t i) { return used[i]; }, remap);
     if (charFormats_.size() >= FormatTable<ECharFormat>::kLimit) return false;
     for (auto& line : lines_) {
         for (EChar& c : line->chars) c.charFormat = static_cast<uint16_t>(remap[c.charFormat]);
     }
+    for (EChar& c : anchorStyle_.saved) c.charFormat = static_cast<uint16_t>(remap[c.charFormat]);
     return true;
 }
 
@@ -91,12 +94,14 @@ bool RichEdit::compactParaFormats() {
     for (const auto& line : lines_) {
         for (const EChar& c : line->chars) used[c.paraFormat] = true;
     }
+    for (const EChar& c : anchorStyle_.saved) used[c.paraFormat] = true;
     std::vector<int32_t> remap;
     paraFormats_.compact([&](std::size_t i) { return used[i]; }, remap);
     if (paraFormats_.size() >= FormatTable<EParaFormat>::kLimit) return false;
     for (auto& line : lines_) {
         for (EChar& c : line->chars) c.paraFormat = static_cast<uint16_t>(remap[c.paraFormat]);
     }
+    for (EChar& c : anchorStyle_.saved) c.paraFormat = static_cast<uint16_t>(remap[c.paraFormat]);
     return true;
 }
 
@@ -566,7 +571,11 @@ bool RichEdit::assignText(std::string_view utf8, bool html, bool force) {
         }
     }
     textNeverSet_ = false;
-    if (styleSheet_ != nullptr) styledSource_ = std::string(utf8);
+    if (styleSheet_ != nullptr) {
+        styledSource_ = std::string(utf8);
+    } else {
+        styledSource_.reset();
+    }
     resetAnchorStyle();
     charFormats_.cutToFirst();
     const int64_t keptBegin = selectionBegin_;

@@ -83,11 +83,16 @@ std::vector<EChar> RichEdit::saveFormatPairs(int64_t start, int64_t end) const {
 }
 
 void RichEdit::restoreFormatPairs(int64_t start, const std::vector<EChar>& saved) {
+    // Only the formats come back, and only to the characters they were taken from.
     int64_t index = 0;
     for (auto& line : lines_) {
         for (EChar& c : line->chars) {
             const int64_t offset = index++ - start;
-            if (offset >= 0 && offset < static_cast<int64_t>(saved.size())) c = saved[static_cast<std::size_t>(offset)];
+            if (offset < 0 || offset >= static_cast<int64_t>(saved.size())) continue;
+            const EChar& before = saved[static_cast<std::size_t>(offset)];
+            if (before.code != c.code) continue;
+            c.charFormat = before.charFormat;
+            c.paraFormat = before.paraFormat;
         }
     }
 }
@@ -111,16 +116,15 @@ bool RichEdit::updateLinkStyle(double x, double y, bool buttonDown) {
     const bool restored = !anchorStyle_.saved.empty();
     if (restored) restoreFormatPairs(anchorStyle_.start, anchorStyle_.saved);
     anchorStyle_ = next;
+    // The link's own formats are kept only while a style of the sheet covers them.
     bool styled = false;
-    if (next.state != AnchorStyleInfo::kNone) {
-        anchorStyle_.saved = saveFormatPairs(next.start, next.end);
-        if (styleSheet_ != nullptr) {
-            const std::optional<TextFormatRecord> style =
-                styleSheet_->lookup(next.state == AnchorStyleInfo::kActive ? "a:active" : "a:hover");
-            if (style) {
-                applyStyleToChars(next.start, next.end, *style);
-                styled = true;
-            }
+    if (next.state != AnchorStyleInfo::kNone && styleSheet_ != nullptr) {
+        const std::optional<TextFormatRecord> style =
+            styleSheet_->lookup(next.state == AnchorStyleInfo::kActive ? "a:active" : "a:hover");
+        if (style) {
+            anchorStyle_.saved = saveFormatPairs(next.start, next.end);
+            applyStyleToChars(next.start, next.end, *style);
+            styled = true;
         }
     }
     if (restored || styled) {

@@ -12,6 +12,8 @@
 #include "text/classic/InputRestriction.h"
 #include "text/classic/LineBreakRules.h"
 #include "text/classic/RichEdit.h"
+#include "text/classic/StyleSheetImpl.h"
+#include "text/classic/TextFormatRecord.h"
 #include "text/classic/TextUnits.h"
 
 namespace lumio::classic {
@@ -537,6 +539,45 @@ TEST(RichEditEditing, LinkUnderAPoint) {
     EXPECT_EQ(f.field.linkAtPoint(inside(1).first, inside(1).second), "http://a.example/");
     EXPECT_EQ(f.field.linkAtPoint(inside(3).first, inside(3).second), "");
     EXPECT_EQ(f.field.linkAtPoint(-50, -50), "");
+}
+
+// A sheet of one style: a red "a:hover".
+class HoverSheet final : public StyleSheetImpl {
+public:
+    std::optional<TextFormatRecord> lookup(std::string_view selector) override {
+        if (selector != "a:hover") return std::nullopt;
+        TextFormatRecord red;
+        red.color = 0xFF0000;
+        red.present = TextFormatRecord::kColor;
+        return red;
+    }
+};
+
+TEST(RichEditStyles, HoveredLinkGetsItsFormatsBackAfterTheTableWasCompacted) {
+    TableField f;
+    HoverSheet sheet;
+    f.field.setFlag(RichEdit::kHtml, true);
+    f.field.setStyleSheet(&sheet);
+    (void)f.field.setText("<a href=\"x\">ab</a>cd", true);
+    const auto b = *f.field.charBoundaries(0);
+    const auto colorAt = [&](int64_t i) { return f.field.charFormats()[f.field.charRecord(i)->charFormat].color; };
+    ASSERT_TRUE(f.field.updateLinkStyle(b[0] + b[2] / 2, b[1] + b[3] / 2, false));
+    EXPECT_EQ(f.field.anchorStyle().state, AnchorStyleInfo::kHover);
+    EXPECT_EQ(f.field.anchorStyle().end, 2);
+    EXPECT_EQ(colorAt(1), 0xFFFF0000u);
+    EXPECT_EQ(colorAt(2), 0xFF000000u);
+    // The link's own format is used by no character while hovered; a full table drops unused ones.
+    ECharFormat format = f.field.charFormat();
+    for (uint32_t i = 1; f.field.charFormats().size() < FormatTable<ECharFormat>::kLimit; ++i) {
+        format.color = i;
+        ASSERT_TRUE(f.field.internCharFormat(format));
+    }
+    format.color = 0xFF00FF00;
+    ASSERT_TRUE(f.field.internCharFormat(format));
+    ASSERT_TRUE(f.field.updateLinkStyle(-1, -1, false));
+    EXPECT_EQ(f.field.anchorStyle().state, AnchorStyleInfo::kNone);
+    EXPECT_EQ(colorAt(0), 0xFF000000u);
+    EXPECT_EQ(f.field.charFormats()[f.field.charRecord(1)->charFormat].url, "x");
 }
 
 TEST(FieldKeyCommands, PastedLineEndsByFieldAndVersion) {
