@@ -72,9 +72,10 @@ private:
     // The fonts of the movie of a placed field, for its embedded fonts.
     AtomMember settings_[kSettingCount];
     std::unique_ptr<lumio::MovieFieldFonts> movieFonts_;
-    std::unique_ptr<lumio::classic::RichEdit> engine_;
-    // The engine's handle on the style sheet, made when the first sheet is attached.
+    // The engine's handle on the style sheet, made when the first sheet is attached; it outlives the
+    // engine that points at it.
     std::unique_ptr<FieldStyleSheet> styleSheet_;
+    std::unique_ptr<lumio::classic::RichEdit> engine_;
     lumio::classic::TextRenderSettings renderSettings_;
     const lumio::CharacterRecord* renderSettingsCharacter_ = nullptr;
     bool renderSettingsBuilt_ = false;
