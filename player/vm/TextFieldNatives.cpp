@@ -15,7 +15,6 @@
 #include "player/movie/fonts/EmbeddedFontOutlines.h"
 #include "player/movie/fonts/FontData.h"
 #include "player/vm/PlayerVmCore.h"
-#include "vm/core/TryFrame.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "player/vm/DisplayNativeErrors.h"
 #include "player/vm/NativeBinding.h"
@@ -33,6 +32,7 @@
 #include "vm/core/ErrorId.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/StringUtf8Buffer.h"
+#include "vm/core/TryFrame.h"
 #include "vm/runtime/StringUtf16Buffer.h"
 #include "vm/core/String.h"
 #include "vm/runtime/Toplevel.h"
@@ -96,7 +96,7 @@ double twipsToPixels(RichEdit& field, double layout) { return std::floor(field.t
 enum TextFormatSlot : uint32_t { kFont, kSize, kColor, kBold, kItalic, kUnderline, kUrl, kTarget, kAlign,
                                  kLeftMargin, kRightMargin, kIndent, kLeading, kBlockIndent, kTabStops, kBullet,
                                  kKerning, kLetterSpacing, kDisplay, kSlotCount };
-constexpr const char* kDisplayNames[] = {"block", "inline", "none"};
+constexpr const char* kTextFormatDisplayNames[] = {"block", "inline", "none"};
 constexpr const char* kAlignNames[] = {"left", "right", "center", "justify"};
 
 Atom packedFormat(MethodEnv* env, const TextFormatRecord& r) {
@@ -184,7 +184,7 @@ TextFormatRecord unpackedFormat(VmCore* core, Atom values) {
         const std::string name = utf8Of(core->atomToString(display));
         r.display = TextFormatRecord::kDisplayUnknown;
         for (int32_t i = 0; i < 3; ++i) {
-            if (name == kDisplayNames[i]) r.display = i;
+            if (name == kTextFormatDisplayNames[i]) r.display = i;
         }
     }
     return r;
