@@ -1,6 +1,11 @@
 #include "player/view/ScriptPointerStage.h"
 
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
 #include "display/list/SObject.h"
+#include "platform/os/AsciiCase.h"
 #include "player/core/CorePlayer.h"
 #include "player/events/EventDispatcherObject.h"
 #include "player/events/InputRecords.h"
@@ -61,14 +66,30 @@ bool ScriptPointerStage::isEditText(SObject& node) {
 
 namespace {
 
-// The field's engine with a view point in the field's own twips, for the pointer's selection.
+// The field's engine with a view point in the field's own twips, for the pointer's selection and
+// links.
 template <typename Action>
 void pointOnTextField(SObject& field, PointerGeometry& geometry, int32_t x, int32_t y, Action action) {
     auto* object = dynamic_cast<vexcore::TextFieldObject*>(vexcore::DisplayObjectObject::ofNode(&field));
-    if (object == nullptr || !object->engine().selectable()) return;
+    if (object == nullptr) return;
     const LocalPoint local = localPointOf(field, geometry.root(), geometry.deviceMatrix(), x, y);
     action(object->engine(), pixelsToTwips(local.x), pixelsToTwips(local.y));
     object->changed();
+}
+
+// A clicked link: an "event:" URL (in any case, after leading blanks) dispatches "link" on the
+// field with the text after it.
+void activateTextFieldLink(SObject& field, const classic::FieldLink& link) {
+    auto* dispatcher = dynamic_cast<vexcore::EventDispatcherObject*>(field.scriptObject());
+    if (dispatcher == nullptr) return;
+    constexpr std::string_view kEventScheme = "event:";
+    std::string_view url = link.url;
+    url.remove_prefix(std::min(url.find_first_not_of(' '), url.size()));
+    if (!platform::asciiStartsWithNoCase(url, kEventScheme)) return;
+    url.remove_prefix(kEventScheme.size());
+    vexcore::VmCore& core = *dispatcher->core();
+    (void)dispatcher->dispatchTextEvent(core.internConstantStringLatin1("link"), true, false,
+                                        core.newStringUTF8(url.data(), static_cast<int32_t>(url.size())));
 }
 
 }  // namespace
@@ -86,9 +107,11 @@ void ScriptPointerStage::dragTextField(SObject& field, int32_t x, int32_t y) {
 }
 
 void ScriptPointerStage::releaseTextField(SObject& field, int32_t x, int32_t y) {
-    pointOnTextField(field, geometry_, x, y, [](classic::RichEdit& engine, int32_t localX, int32_t localY) {
-        engine.releasePointer(localX, localY);
+    std::optional<classic::FieldLink> link;
+    pointOnTextField(field, geometry_, x, y, [&](classic::RichEdit& engine, int32_t localX, int32_t localY) {
+        link = engine.releasePointer(localX, localY);
     });
+    if (link) activateTextFieldLink(field, *link);
 }
 
 bool ScriptPointerStage::styleTextFieldLink(SObject& field, bool over, int32_t x, int32_t y, bool pressed) {

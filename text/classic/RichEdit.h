@@ -77,6 +77,12 @@ struct AnchorStyleInfo {
     std::vector<EChar> saved;
 };
 
+// A link of the text: its URL and target window.
+struct FieldLink {
+    std::string url;
+    std::string target;
+};
+
 // The reasons an edit cannot go on: no memory for a line or format, or every 16-bit format index
 // used even after unused formats were dropped.
 enum class EditFailure { kNone, kFormatTableFull };
@@ -248,10 +254,13 @@ public:
     // A press with its click count: one places the caret (a press inside the selection keeps it
     // until the release), two select the word under the point (all of a password field's text),
     // three its paragraph. Moves while pressed extend the selection by characters, words or
-    // paragraphs as the press chose; the release ends the drag.
+    // paragraphs as the press chose; the release ends the drag. An unselectable field selects
+    // nothing but still takes the press for its links.
     void pressPointer(int32_t xTwips, int32_t yTwips, int32_t clickCount);
     void movePointer(int32_t xTwips, int32_t yTwips);
-    void releasePointer(int32_t xTwips, int32_t yTwips);
+    // The release answers the link to activate: the one under it in an HTML field when the pointer
+    // went up within 4 pixels of the press.
+    std::optional<FieldLink> releasePointer(int32_t xTwips, int32_t yTwips);
 
     // ---- Character and line queries (positions in pixels relative to the field) --------------------
     struct LineMetricsPixels {

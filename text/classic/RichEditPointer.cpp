@@ -3,6 +3,7 @@
 #include "text/classic/RichEdit.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace lumio::classic {
 
@@ -21,12 +22,12 @@ void RichEdit::selectByMode(int32_t mode, int64_t a, int64_t b) {
 }
 
 void RichEdit::pressPointer(int32_t xTwips, int32_t yTwips, int32_t clickCount) {
-    if (!selectable()) return;
     PointerDrag& drag = pointerDrag_;
     drag.down = true;
     drag.pressInSelection = false;
     drag.pressX = xTwips;
     drag.pressY = yTwips;
+    if (!selectable()) return;
     const int64_t d = snapRight(caretIndexNearPoint(xTwips, yTwips));
     const int64_t low = std::min(selectionBegin_, selectionEnd_);
     const int64_t high = std::max(selectionBegin_, selectionEnd_);
@@ -67,15 +68,28 @@ void RichEdit::movePointer(int32_t xTwips, int32_t yTwips) {
     selectByMode(drag.mode, std::min(drag.anchor, i), std::max(drag.anchor, i));
 }
 
-void RichEdit::releasePointer(int32_t xTwips, int32_t yTwips) {
+std::optional<FieldLink> RichEdit::releasePointer(int32_t xTwips, int32_t yTwips) {
     PointerDrag& drag = pointerDrag_;
-    if (!drag.down) return;
+    if (!drag.down) return std::nullopt;
+    // A click on a link activates it; a release further away goes on as a plain release.
+    constexpr int32_t kClickSlopTwips = 4 * 20;
+    if (hasFlag(kHtml) && std::abs(xTwips - drag.pressX) <= kClickSlopTwips &&
+        std::abs(yTwips - drag.pressY) <= kClickSlopTwips) {
+        const int64_t under = charIndexAtPoint(xTwips / 20.0, yTwips / 20.0);
+        const EChar* record = under >= 0 ? charRecord(under) : nullptr;
+        if (record != nullptr && !charFormats_[record->charFormat].url.empty()) {
+            const ECharFormat& format = charFormats_[record->charFormat];
+            drag = PointerDrag{};
+            return FieldLink{format.url, format.target};
+        }
+    }
     // A click inside the selection, without a drag, collapses it where the pointer went up.
     if (drag.pressInSelection && !drag.selecting && selectionBegin_ != selectionEnd_) {
         const int64_t d = snapRight(caretIndexNearPoint(xTwips, yTwips));
         setSelection(d, d);
     }
     drag = PointerDrag{};
+    return std::nullopt;
 }
 
 }  // namespace lumio::classic

@@ -1,8 +1,10 @@
 // A link shown through a style sheet takes the sheet's "a:hover" style while the pointer is over
 // it and "a:active" while the button is down; its three formats come back when the pointer leaves.
+// A click on it dispatches "link" with the text after "event:"; a release far from the press does not.
 package {
   import lumio.display.MovieClip;
   import lumio.events.Event;
+  import lumio.events.TextEvent;
   import lumio.text.StyleSheet;
   import lumio.text.TextField;
   import lumio.text.TextFormat;
@@ -20,6 +22,9 @@ package {
       field.styleSheet = sheet;
       field.htmlText = "aa <a href='event:go'>l<b>in</b><font color='#0000ff'>k</font></a> bb";
       addChild(field);
+      field.addEventListener(TextEvent.LINK, function(e:TextEvent):void {
+        trace("link", JSON.stringify(e.text), e.bubbles, e.cancelable, e.target == field);
+      });
       var first:Object = field.getCharBoundaries(3);
       var last:Object = field.getCharBoundaries(6);
       trace("link from", first.x + field.x, "to", last.x + last.width + field.x, "at", first.y + field.y);
