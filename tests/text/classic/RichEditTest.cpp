@@ -580,6 +580,20 @@ TEST(RichEditStyles, HoveredLinkGetsItsFormatsBackAfterTheTableWasCompacted) {
     EXPECT_EQ(f.field.charFormats()[f.field.charRecord(1)->charFormat].url, "x");
 }
 
+TEST(RichEditStyles, AHoveredLinkWithoutASheetKeepsNothingToWriteBack) {
+    // An editable field without a sheet: an edit while a link is hovered must survive the pointer
+    // leaving the link.
+    TableField f;
+    f.field.setFlag(RichEdit::kHtml, true);
+    (void)f.field.setText("<a href=\"x\">ab</a>cd", true);
+    const auto b = *f.field.charBoundaries(0);
+    ASSERT_TRUE(f.field.updateLinkStyle(b[0] + b[2] / 2, b[1] + b[3] / 2, false));
+    f.field.setSelection(0, 0);
+    ASSERT_TRUE(f.field.replaceSelection(u"XY"));
+    (void)f.field.updateLinkStyle(-1, -1, false);
+    EXPECT_EQ(utf16ToUtf8(f.field.plainText(0, f.field.length())), "XYabcd");
+}
+
 TEST(FieldKeyCommands, PastedLineEndsByFieldAndVersion) {
     struct Case {
         bool multiline;
