@@ -252,7 +252,9 @@ public:
 private:
     [[nodiscard]] bool mouseLockConditionsHold() const;
     // After a press was dispatched: the pressed object takes the keyboard focus.
-    void pressMovesFocus(ViewPointerInput& input, const SPOINT& at);
+    void pressMovesFocus(ViewPointerInput& input, const SPOINT& at, int32_t clickCount);
+    // The focused edit-text field under the press that is held, or null.
+    [[nodiscard]] SObject* pressedTextField(ViewPointerInput& input);
     // Binds the display context's window surface to the stage window when it is not bound yet.
     void bindWindowContext();
     // Takes the stage window's dirty rectangles, in device pixels; the count.
