@@ -28,7 +28,7 @@ package {
       var answers:MessageChannel = worker.createMessageChannel(Worker.current);
       worker.setSharedProperty("answers", answers);
       worker.start();
-      for (var i:int = 0; i < 12; ++i) trace(answers.receive(true));
+      for (var i:int = 0; i < 14; ++i) trace(answers.receive(true));
       // The worker's exit() ends it: its state reads "terminated" once its listeners were told.
       while (worker.state != "terminated") {}
       trace("worker", worker.state, "pending", answers.messageAvailable);
@@ -49,6 +49,9 @@ package {
                    CameraRoll.permissionStatus);
       answers.send(attempt("worker web view", function():* { return new StageWebView(); }));
       answers.send("worker web view: " + StageWebView.isSupported);
+      // A worker's stage has no window: its display state cannot change, and it has no full-screen size.
+      answers.send(attempt("worker display state", function():* { stage.displayState = "normal"; }));
+      answers.send("worker full-screen size: " + stage.fullScreenWidth + "x" + stage.fullScreenHeight + " " + stage.displayState);
       var application:NativeApplication = NativeApplication.nativeApplication;
       application.systemIdleMode = "keepAwake";
       application.idleThreshold = 1;
