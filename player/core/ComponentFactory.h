@@ -21,6 +21,8 @@ public:
     // A new platform UDP socket, registered with the player's receivers (the registry owns it); null
     // when the platform has none.
     [[nodiscard]] virtual DatagramReceiver* createDatagramReceiver(CorePlayer& player) const;
+    // Whether the player's scripts reach the device's cameras.
+    [[nodiscard]] virtual bool offersCameras() const { return true; }
     // The factory of a player this player starts for a worker.
     [[nodiscard]] virtual std::unique_ptr<ComponentFactory> createWorkerFactory() const;
 };

@@ -33,10 +33,12 @@ public:
     [[nodiscard]] std::unique_ptr<lumio::ComponentFactory> createWorkerFactory() const override;
 };
 
-// A worker's player: a stage without a screen (the base one), the platform player's other objects.
+// A worker's player: a stage without a screen (the base one) and no cameras (their permission denied);
+// the platform player's other objects.
 class CTWorkerComponentFactory final : public CTComponentFactory {
 public:
     [[nodiscard]] std::unique_ptr<lumio::StageDisplayState> createPlayerDisplayState(lumio::CorePlayer& player) const override;
+    [[nodiscard]] bool offersCameras() const override { return false; }
 };
 
 }  // namespace ios

@@ -1,8 +1,8 @@
 // Features only the main player offers: a background worker cannot make windows, menus, clipboards or
 // camera interfaces, camera rolls or web views (IllegalOperationError 3731; they read unsupported, and
-// the camera ones denied, there) and has no general clipboard, its application object's setters change nothing and its exit() ends
-// the worker. The worker
-// answers over a channel; the main worker waits for the answer.
+// the camera ones denied, there), reaches no camera, has a stage without a window (its display state
+// cannot change: 3200) and no general clipboard, its application object's setters change nothing and
+// its exit() ends the worker. The worker answers over a channel; the main worker waits for the answer.
 package {
   import lumio.desktop.Clipboard;
   import lumio.desktop.NativeApplication;
@@ -10,6 +10,7 @@ package {
   import lumio.display.NativeMenu;
   import lumio.display.NativeWindow;
   import lumio.display.NativeWindowInitOptions;
+  import lumio.media.Camera;
   import lumio.media.CameraRoll;
   import lumio.media.CameraUI;
   import lumio.media.StageWebView;
@@ -28,11 +29,12 @@ package {
       var answers:MessageChannel = worker.createMessageChannel(Worker.current);
       worker.setSharedProperty("answers", answers);
       worker.start();
-      for (var i:int = 0; i < 14; ++i) trace(answers.receive(true));
+      for (var i:int = 0; i < 15; ++i) trace(answers.receive(true));
       // The worker's exit() ends it: its state reads "terminated" once its listeners were told.
       while (worker.state != "terminated") {}
       trace("worker", worker.state, "pending", answers.messageAvailable);
       trace("main menu:", new NativeMenu() != null, "main window:", new NativeWindow(new NativeWindowInitOptions()) != null);
+      trace("main camera:", Camera.isSupported, Camera.permissionStatus, Camera.names.length);
     }
 
     private function runWorker():void {
@@ -47,6 +49,8 @@ package {
       answers.send(attempt("worker camera roll", function():* { return new CameraRoll(); }));
       answers.send("worker camera roll: " + CameraRoll.supportsAddBitmapData + " " + CameraRoll.supportsBrowseForImage + " " +
                    CameraRoll.permissionStatus);
+      answers.send("worker camera: " + Camera.isSupported + " " + Camera.permissionStatus + " " + Camera.names.length + " " +
+                   Camera.getCamera());
       answers.send(attempt("worker web view", function():* { return new StageWebView(); }));
       answers.send("worker web view: " + StageWebView.isSupported);
       // A worker's stage has no window: its display state cannot change, and it has no full-screen size.
