@@ -446,11 +446,11 @@ int launch(std::span<const std::string_view> arguments) {
     ios::CTAppDescriptor::installBundle(
         ios::AppBundle{files.info, files.bundlePath, files.bundlePath / options.movie.stem(), *device.profile,
                        {files.descriptorText, files.applicationId}});
-    // The user's defaults and permission answers are kept in the application's storage folder.
+    // The user's defaults and permission answers are kept in the application's storage folder, beside
+    // (not inside) the storage directory its scripts see.
     if (!files.applicationId.empty()) {
-        (void)host::UserDefaults::standard().open(
-            std::filesystem::path(PlatformFileManager::applicationStorageDirectory(files.applicationId, {})) /
-            host::UserDefaults::kFileName);
+        const std::filesystem::path storage = PlatformFileManager::applicationStorageDirectory(files.applicationId, {});
+        (void)host::UserDefaults::standard().open(storage.parent_path() / host::UserDefaults::kFileName);
     }
     auto& descriptor = ios::CTAppDescriptor::activeDescriptor();
     descriptor.setLaunchParameters({options.arguments, std::nullopt, std::nullopt, std::nullopt, std::nullopt});

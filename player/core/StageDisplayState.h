@@ -58,8 +58,6 @@ public:
         (void)contentVersion;
         return true;
     }
-    // Whether full screen may be entered at all, whoever asks.
-    [[nodiscard]] virtual bool fullScreenPermitted() const { return false; }
     // The screen a full-screen stage fills; none here.
     [[nodiscard]] virtual Screen screen() const { return {}; }
 

@@ -159,6 +159,13 @@ lumio::StageViewService* stageViewService(MethodEnv* env) {
     return stages != nullptr ? stages->stageView() : nullptr;
 }
 
+// Whether the stage is the platform player's own, whose view takes orientation; a stage outside a
+// player is treated as one.
+bool platformStage(MethodEnv* env) {
+    lumio::CorePlayer* player = stagePlayerCore(env).owner().player();
+    return player == nullptr || player->stageDisplayState().platformStage();
+}
+
 // A stage size asked for by script: sizes below one pixel are ignored, and so is every size while the
 // stage is full screen. The host keeps its window, so the stage's resize handling runs on the view as
 // it is.
@@ -444,13 +451,16 @@ String* Stage_get_orientation(MethodEnv* env, StageObject* self) {
     return self->orientation.get() != nullptr ? self->orientation.get() : stageText(env, "default");
 }
 
+// A stage without a window of its own (a worker's) keeps no orientation: what is set goes nowhere, the
+// device reads "default", it never orients itself and supports no orientation (null).
 String* Stage_get_deviceOrientation(MethodEnv* env, StageObject* /*self*/) {
-    lumio::StageViewService* service = stageViewService(env);
+    lumio::StageViewService* service = platformStage(env) ? stageViewService(env) : nullptr;
     return service != nullptr ? env->core()->internStringLatin1(service->deviceOrientation().c_str())
                               : stageText(env, "default");
 }
 
 void Stage_set__orientation(MethodEnv* env, StageObject* self, String* value) {
+    if (!platformStage(env)) return;
     self->orientation = value;
     if (lumio::StageViewService* service = stageViewService(env)) {
         service->setStageOrientation(stageArgumentText(value));
@@ -462,6 +472,7 @@ String* Stage_get_aspectRatio(MethodEnv* env, StageObject* self) {
 }
 
 void Stage_set__aspectRatio(MethodEnv* env, StageObject* self, String* value) {
+    if (!platformStage(env)) return;
     self->aspectRatio = value;
     if (lumio::StageViewService* service = stageViewService(env)) {
         service->setAspectRatio(stageArgumentText(value));
@@ -469,17 +480,20 @@ void Stage_set__aspectRatio(MethodEnv* env, StageObject* self, String* value) {
 }
 
 bool Stage_get_autoOrients(MethodEnv* env, StageObject* self) {
+    if (!platformStage(env)) return false;
     lumio::StageViewService* service = stageViewService(env);
     return service != nullptr ? service->autoOrients() : self->autoOrients;
 }
 
 void Stage_setAutoOrients(MethodEnv* env, StageObject* self, bool value) {
+    if (!platformStage(env)) return;
     self->autoOrients = value;
     if (lumio::StageViewService* service = stageViewService(env)) service->setAutoOrients(value);
 }
 
 // The same Vector on every read.
 Atom Stage_get_supportedOrientations(MethodEnv* env, StageObject* self) {
+    if (!platformStage(env)) return kNullObjectAtom;
     if (self->supportedOrientations.get() == nullptr) {
         Toplevel& toplevel = *env->toplevel();
         auto* vectors = static_cast<VectorClass*>(toplevel.builtinClass(BuiltinClassId::Vector));

@@ -28,8 +28,6 @@ int32_t CTStageDisplayState::refusal(const lumio::StageViewService* view, int32_
     return 0;
 }
 
-bool CTStageDisplayState::fullScreenPermitted() const { return !player_.globals().settings().fullScreenDisabled; }
-
 lumio::StageDisplayState::Screen CTStageDisplayState::screen() const {
     const CTStageView* view = player_.stageView();
     if (view == nullptr) return {};

@@ -18,7 +18,6 @@ public:
     [[nodiscard]] int32_t refusal(const lumio::StageViewService* view, int32_t state, const Caller& caller) const override;
     // Content after version 16 cannot move the full-screen source rectangle.
     [[nodiscard]] bool setsFullScreenSourceRect(int32_t contentVersion) const override { return contentVersion <= 16; }
-    [[nodiscard]] bool fullScreenPermitted() const override;
     [[nodiscard]] Screen screen() const override;
 
 private:

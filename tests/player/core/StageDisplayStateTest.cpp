@@ -30,15 +30,14 @@ TEST(StageDisplayStateTest, FullScreenSizePerAspectMode) {
     }
 }
 
-// The stage of a player without a window: no state can be set on it, whoever asks; it has no screen
-// and never goes full screen, and it takes any source rectangle.
+// The stage of a player without a window: no state can be set on it, whoever asks; it has no screen,
+// and it takes any source rectangle.
 TEST(StageDisplayStateTest, AStageWithoutAWindow) {
     const StageDisplayState stage;
     EXPECT_FALSE(stage.platformStage());
     for (int32_t state : {StageDisplayState::kNormal, StageDisplayState::kFullScreen}) {
         EXPECT_EQ(stage.refusal(nullptr, state, {true, true}), static_cast<int32_t>(PlayerError::CannotPerformOperationClosed));
     }
-    EXPECT_FALSE(stage.fullScreenPermitted());
     EXPECT_TRUE(stage.setsFullScreenSourceRect(40));
     EXPECT_EQ(stage.fullScreenWidth(), 0);
     EXPECT_EQ(stage.fullScreenHeight(), 0);

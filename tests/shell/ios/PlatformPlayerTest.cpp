@@ -285,7 +285,6 @@ TEST_F(PlatformPlayerTest, DisplayStateChangesByCallerAndSwitches) {
         settings.fullScreenInteractiveDisabled = c.interactiveDisabled;
         EXPECT_EQ(stage.refusal(nullptr, c.state, {c.privileged, c.userInitiated}), c.refusal)
             << c.state << " privileged " << c.privileged << " user " << c.userInitiated;
-        EXPECT_EQ(stage.fullScreenPermitted(), !c.fullScreenDisabled);
     }
     settings.fullScreenDisabled = false;
     settings.fullScreenInteractiveDisabled = false;
