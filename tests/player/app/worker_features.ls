@@ -1,9 +1,9 @@
 // Features only the main player offers: a background worker cannot make windows, menus, clipboards or
 // camera interfaces, camera rolls or web views (IllegalOperationError 3731; they read unsupported, and
 // the camera ones denied, there), reaches no camera, has a stage without a window (its display state
-// cannot change: 3200; it keeps no orientation) and no general clipboard, its application object's
-// setters change nothing and its exit() ends the worker. The worker answers over a channel; the main
-// worker waits for the answer.
+// cannot change: 3200; it keeps no orientation and lists no Stage3D) and no general clipboard, its
+// application object's setters change nothing and its exit() ends the worker. The worker answers over a
+// channel; the main worker waits for the answer.
 package {
   import lumio.desktop.Clipboard;
   import lumio.desktop.NativeApplication;
@@ -30,7 +30,7 @@ package {
       var answers:MessageChannel = worker.createMessageChannel(Worker.current);
       worker.setSharedProperty("answers", answers);
       worker.start();
-      for (var i:int = 0; i < 16; ++i) trace(answers.receive(true));
+      for (var i:int = 0; i < 17; ++i) trace(answers.receive(true));
       // The worker's exit() ends it: its state reads "terminated" once its listeners were told.
       while (worker.state != "terminated") {}
       trace("worker", worker.state, "pending", answers.messageAvailable);
@@ -61,6 +61,7 @@ package {
       stage.autoOrients = true;
       answers.send("worker orientation: " + stage.orientation + " " + stage.deviceOrientation + " " + stage.autoOrients + " " +
                    stage.supportedOrientations);
+      answers.send("worker stage3Ds: " + stage.stage3Ds.length + " " + (stage.stage3Ds == stage.stage3Ds));
       var application:NativeApplication = NativeApplication.nativeApplication;
       application.systemIdleMode = "keepAwake";
       application.idleThreshold = 1;
