@@ -28,7 +28,7 @@ bool UserDefaults::open(std::filesystem::path file) {
 
 void UserDefaults::readFrom(const InfoDictionary& list) {
     std::map<std::string, Value, std::less<>> values;
-    for (std::string_view key : kSwitchKeys) {
+    for (const char* key : kSwitchKeys) {
         if (auto on = list.flag(key)) values.emplace(std::string(key), *on);
     }
     for (const PermissionKindName& row : kPermissionKindNames) {

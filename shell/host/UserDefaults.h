@@ -18,8 +18,10 @@ class InfoDictionary;
 class UserDefaults {
 public:
     // The switches the shell reads.
-    static constexpr std::string_view kSwitchKeys[] = {"LUIsAccelerometerMuted", "LUIsDeviceRotationMuted",
-                                                       "LUIsCoreSurfaceEnabled"};
+    static constexpr const char* kAccelerometerMuted = "LUIsAccelerometerMuted";
+    static constexpr const char* kDeviceRotationMuted = "LUIsDeviceRotationMuted";
+    static constexpr const char* kCoreSurfaceEnabled = "LUIsCoreSurfaceEnabled";
+    static constexpr const char* kSwitchKeys[] = {kAccelerometerMuted, kDeviceRotationMuted, kCoreSurfaceEnabled};
     // The name of the preferences list in the application's storage folder.
     static constexpr std::string_view kFileName = "Preferences.plist";
 
