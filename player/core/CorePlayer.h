@@ -38,7 +38,6 @@ class GC;
 namespace lumio {
 
 class CapabilityTable;
-class DatagramReceiver;
 class NativeTextInput;
 class PlayerClient;
 class StageOverlay;
