@@ -117,7 +117,7 @@ public:
     bool pressStageOverlay(int32_t x, int32_t y);
     // Has the client enter or leave full screen, with the state-change flag set for the call.
     void setDisplayState(int32_t state, int32_t option) override;
-    [[nodiscard]] bool displayStateChanging() const { return displayStateChanging_; }
+    [[nodiscard]] bool displayStateChanging() const override { return displayStateChanging_; }
     // The name of a render mode for telemetry ("" above 5).
     [[nodiscard]] static const char* renderModeName(uint32_t mode);
 
