@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "text/engine/ComposerAllocator.h"
+#include "text/engine/LineJustification.h"
 #include "text/fonts/FontStatus.h"
 #include "text/fonts/unicode/Locale.h"
 
@@ -12,18 +13,6 @@ namespace lumio::text {
 // saturating at the int32 range; NaN gives 0. Every script value that reaches the composer as such
 // a unit (justifier spacings, sizes, widths) goes through here.
 [[nodiscard]] int32_t composerFixed(double value);
-
-// How the composer may change one width: minimum, optimum and maximum are factors in 1/2048 of the
-// width they govern; the lower a priority, the earlier the composer uses that rule's capacity (a
-// distribution priority of -1 takes no part in spreading).
-struct SpacingRule {
-    int32_t shrinkPriority;
-    int32_t minimum;
-    int32_t optimum;
-    int32_t maximum;
-    int32_t stretchPriority;
-    int32_t distributionPriority;
-};
 
 enum class JustifierKind : int32_t { Space = 0, EastAsian = 1 };
 

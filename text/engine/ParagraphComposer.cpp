@@ -1,5 +1,6 @@
 #include "text/engine/ParagraphComposer.h"
 
+#include <algorithm>
 #include <new>
 
 #include "text/engine/BidiLevels.h"
@@ -35,6 +36,16 @@ bool decodeText(const char16_t* text, int32_t length, int32_t* codePoints, int32
     return true;
 }
 
+// The space justifier's class of an atom of length code points.
+JustifyClass justifyClassOf(const int32_t* atom, int32_t length) {
+    if (length > 1) return kJustifyLetter;
+    const int32_t cp = atom[0];
+    if (cp == '\t') return kJustifyTab;
+    if (cp == 0x0A || cp == 0x0D || cp == 0x85 || cp == 0x2028 || cp == 0x2029) return kJustifyLineBreak;
+    if (cp == ' ') return kJustifyOrdinarySpace;
+    return fonts::isWhiteSpace(cp) ? kJustifyFixedSpace : kJustifyLetter;
+}
+
 }  // namespace
 
 ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, FontStatus* status, const char16_t* text,
@@ -54,7 +65,7 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     auto padded = [](size_t bytes) { return (bytes + 3) & ~size_t{3}; };
     size_t keptBytes =
         6 * padded(sizeof(int32_t) * (n + 1)) + padded(sizeof(FitAtom) * n) + padded(sizeof(uint16_t) * n) + padded(n);
-    size_t scratchBytes = 2 * padded(sizeof(int32_t) * n) + padded(n) + 2 * padded(n + 1);
+    size_t scratchBytes = 2 * padded(sizeof(int32_t) * n) + padded(n) + 3 * padded(n + 1);
     composer->block_ = allocator.allocate(keptBytes);
     auto* scratch = static_cast<uint8_t*>(allocator.allocate(scratchBytes));
     if (!composer->block_ || !scratch) {
@@ -84,6 +95,7 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     uint8_t* classes = take(at, n);
     uint8_t* atomStart = take(at, n + 1);
     uint8_t* breaks = take(at, n + 1);
+    uint8_t* wordStart = take(at, n + 1);
 
     int32_t count = 0;
     bool decoded = decodeText(text, length, codePoints, composer->textIndex_, count);
@@ -101,6 +113,7 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
                           &composer->paragraphLevel_);
         markAtoms(codePoints, count, atomStart);
         findBreakOpportunities(codePoints, count, breaks);
+        markWordStarts(codePoints, count, wordStart);
     }
     // Glyphs from the character map; bidi controls and default-ignorable characters take no room (the
     // bidi classes are done with: the array now marks them). An atom is set whole: its marks and
@@ -124,7 +137,10 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
         if (atomStart[i]) {
             composer->atomFirst_[composer->atomCount_] = i;
             int32_t cp = codePoints[i];
-            composer->atoms_[composer->atomCount_++] = {0, kNoBreak, fonts::isWhiteSpace(cp), cp == '\t'};
+            const int32_t length = static_cast<int32_t>(std::find(atomStart + i + 1, atomStart + count + 1, 1) -
+                                                        (atomStart + i));
+            composer->atoms_[composer->atomCount_++] = {0,           kNoBreak, fonts::isWhiteSpace(cp), cp == '\t',
+                                                        wordStart[i] != 0, justifyClassOf(codePoints + i, length)};
         }
         FitAtom& atom = composer->atoms_[composer->atomCount_ - 1];
         atom.width += composer->advances_[i];
@@ -191,11 +207,17 @@ void ParagraphComposer::destroy() {
 int32_t ParagraphComposer::atomTextIndex(int32_t atom) const { return textIndex_[atomFirst_[atom]]; }
 
 FittedLine ParagraphComposer::composeLine(int32_t start, int32_t widthLimit, bool fitFirstAtom,
-                                          const TabStopQuery* tabs) {
-    return fitLine(atoms_, start, atomCount_, widthLimit, fitFirstAtom, tabs);
+                                          const TabStopQuery* tabs, const SpacingRule* spaces) {
+    return fitLine(atoms_, start, atomCount_, widthLimit, fitFirstAtom, tabs, spaces);
 }
 
-LineGlyphStream* ParagraphComposer::buildStream(FontStatus* status, int32_t start, const FittedLine& line) {
+int32_t ParagraphComposer::justify(int32_t start, const FittedLine& line, int32_t target, const LineSpacing& spacing,
+                                   int32_t* widths) const {
+    return justifyLine(atoms_, start, line.contentEnd, target, spacing, widths);
+}
+
+LineGlyphStream* ParagraphComposer::buildStream(FontStatus* status, int32_t start, const FittedLine& line,
+                                                const int32_t* widths) {
     int32_t first = atomFirst_[start], contentEnd = atomFirst_[line.contentEnd], end = atomFirst_[line.lineEnd];
     auto* glyphs =
         static_cast<LineGlyph*>(allocator_.allocate(sizeof(LineGlyph) * static_cast<size_t>(end - first + 1)));
@@ -204,9 +226,13 @@ LineGlyphStream* ParagraphComposer::buildStream(FontStatus* status, int32_t star
         return nullptr;
     }
     for (int32_t atom = start; atom < line.lineEnd; ++atom) {
+        // A justified atom's last glyph takes up the change of the atom's width.
+        const bool justified = widths != nullptr && atom < line.contentEnd;
+        const int32_t change = justified ? widths[atom - start] - atoms_[atom].width : 0;
         for (int32_t i = atomFirst_[atom]; i < atomFirst_[atom + 1]; ++i) {
             // A tab's advance is the space fitting gave it.
             int32_t advance = atoms_[atom].tab ? atoms_[atom].width : advances_[i];
+            if (i + 1 == atomFirst_[atom + 1]) advance += change;
             glyphs[i - first] = {&face_,
                                  glyphs_[i],
                                  size_,
@@ -216,7 +242,7 @@ LineGlyphStream* ParagraphComposer::buildStream(FontStatus* status, int32_t star
                                  textIndex_[atomFirst_[atom]],
                                  textIndex_[atomFirst_[atom + 1]],
                                  levels_[i],
-                                 false,
+                                 atoms_[atom].wordStart,
                                  colours_[i]};
         }
     }

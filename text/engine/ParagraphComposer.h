@@ -4,6 +4,7 @@
 
 #include "text/engine/LineFitting.h"
 #include "text/engine/LineGlyphStream.h"
+#include "text/engine/LineJustification.h"
 #include "text/fonts/FontAllocator.h"
 #include "text/fonts/FontFace.h"
 #include "text/fonts/FontStatus.h"
@@ -32,9 +33,14 @@ public:
 
     // The next line from atom start (see fitLine).
     [[nodiscard]] FittedLine composeLine(int32_t start, int32_t widthLimit, bool fitFirstAtom,
-                                         const TabStopQuery* tabs = nullptr);
-    // The glyph stream of a line that starts at atom start; free it with freeLineGlyphStream.
-    [[nodiscard]] LineGlyphStream* buildStream(fonts::FontStatus* status, int32_t start, const FittedLine& line);
+                                         const TabStopQuery* tabs = nullptr, const SpacingRule* spaces = nullptr);
+    // The widths of a line's content atoms spread to target (see justifyLine); answers the line's width.
+    [[nodiscard]] int32_t justify(int32_t start, const FittedLine& line, int32_t target, const LineSpacing& spacing,
+                                  int32_t* widths) const;
+    // The glyph stream of a line that starts at atom start, its content atoms at widths when given
+    // (from justify); free it with freeLineGlyphStream.
+    [[nodiscard]] LineGlyphStream* buildStream(fonts::FontStatus* status, int32_t start, const FittedLine& line,
+                                               const int32_t* widths = nullptr);
 
 private:
     // Shapes each run of one script and level with the default shaper (kerning and marks; a run

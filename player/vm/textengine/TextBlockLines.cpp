@@ -414,10 +414,17 @@ private:
     std::array<int64_t, 4> ink_{};
 };
 
+// A fitted line and, when it is justified, the widths of its content atoms and its width.
+struct BrokenLine {
+    lumio::text::FittedLine fitted;
+    std::vector<int32_t> justifiedWidths;
+    int32_t width;
+};
+
 // The atoms of the composed line in visual order, with boxes from the line's ascent and descent,
 // and the line's ink box.
-void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& line,
-                  const lumio::text::FittedLine& fitted) {
+void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& line, const BrokenLine& broken) {
+    const lumio::text::FittedLine& fitted = broken.fitted;
     line.atoms.clear();
     line.glyphs.clear();
     line.embeddedFont = block.paragraphFont;
@@ -425,7 +432,8 @@ void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& li
     line.inkBounds.setEmpty();
     if (fitted.lineEnd == line.startSlot) return;
     lumio::fonts::FontStatus status = 0;
-    lumio::text::LineGlyphStream* stream = block.paragraph->buildStream(&status, line.startSlot, fitted);
+    lumio::text::LineGlyphStream* stream = block.paragraph->buildStream(
+        &status, line.startSlot, fitted, broken.justifiedWidths.empty() ? nullptr : broken.justifiedWidths.data());
     if (stream == nullptr) lumio::textengine::throwComposerStatus(toplevel, static_cast<int32_t>(status));
     struct Collect {
         TextBlockObject* block;
@@ -460,8 +468,9 @@ void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& li
 // Fills a line from a finished break and links it between previous and following.
 void initLine(Toplevel& toplevel, TextBlockObject& block, TextLineObject& line, TextLineObject* previous,
               TextLineObject* following, int32_t start, int32_t begin, int32_t end, double width,
-              const int32_t info[TextLineObject::kBaselineInfoSize], const lumio::text::FittedLine& fitted,
-              bool forceFit, bool recreated) {
+              const int32_t info[TextLineObject::kBaselineInfoSize], const BrokenLine& broken, bool forceFit,
+              bool recreated) {
+    const lumio::text::FittedLine& fitted = broken.fitted;
     line.textBlock = &block;
     line.textBlockBeginIndex = begin;
     line.rawTextLength = end - begin;
@@ -473,7 +482,7 @@ void initLine(Toplevel& toplevel, TextBlockObject& block, TextLineObject& line, 
     line.startSlot = start;
     line.forceFit = forceFit;
     line.unjustifiedTextWidth = static_cast<double>(fitted.naturalWidth) / kComposerUnitsPerPixel;
-    line.textWidth = line.unjustifiedTextWidth;
+    line.textWidth = static_cast<double>(broken.width) / kComposerUnitsPerPixel;
     line.nextStart = fitted.lineEnd;
     line.visibleEndSlot = fitted.contentEnd;
     line.hasTabs = fitted.hasTabs;
@@ -483,10 +492,47 @@ void initLine(Toplevel& toplevel, TextBlockObject& block, TextLineObject& line, 
         line.setValidity(TextLineObject::kValid, false);
     else
         showLineCharacter(toplevel, line);
-    composeAtoms(toplevel, block, line, fitted);
+    composeAtoms(toplevel, block, line, broken);
     collectLineMirrorRegions(toplevel, block, line, previous,
                              block.paragraph != nullptr ? contentIndexOfAtom(block, fitted.contentEnd) : begin);
     line.attachToNode();
+}
+
+// Whether a line is spread to its width under a line justification code: 1 "allButLast" spares the
+// paragraph's last line, 2 "allIncludingLast" none, 3 "allButMandatoryBreak" lines that end at a
+// mandatory break (the last one among them).
+bool justifiesLine(int32_t justification, const lumio::text::FittedLine& fitted, int32_t count) {
+    switch (justification) {
+        case 1: return fitted.lineEnd < count;
+        case 2: return true;
+        case 3: return !fitted.mandatoryBreak;
+        default: return false;
+    }
+}
+
+// Breaks the next line from atom start and, when the block's justifier spreads it, justifies it to
+// the width: a space justifier counts its spaces at their optimum and lets them shrink to fit more
+// text. A line so fitted that is not to be justified (the last) is broken again at natural widths,
+// and that line is justified when it is no longer the last.
+BrokenLine breakLine(Toplevel& toplevel, TextBlockObject& block, int32_t start, int32_t count, double width,
+                     bool forceFit, const BlockTabStops& tabs) {
+    const lumio::text::JustifierRules* rules =
+        block.textJustifier.get() != nullptr ? block.textJustifier->engineJustifier(toplevel) : nullptr;
+    const int32_t limit = composerFixed(width);
+    lumio::text::ParagraphComposer& paragraph = *block.paragraph;
+    const bool spreads =
+        rules != nullptr && rules->kind() == lumio::text::JustifierKind::Space && rules->lineJustification() != 0;
+    lumio::text::FittedLine fitted =
+        paragraph.composeLine(start, limit, forceFit, &tabs, spreads ? &rules->ordinarySpace() : nullptr);
+    if (spreads && fitted.lineEnd > start && !justifiesLine(rules->lineJustification(), fitted, count))
+        fitted = paragraph.composeLine(start, limit, forceFit, &tabs);
+    if (!spreads || fitted.lineEnd == start || !justifiesLine(rules->lineJustification(), fitted, count))
+        return {fitted, {}, fitted.naturalWidth};
+    BrokenLine broken{fitted, std::vector<int32_t>(static_cast<std::size_t>(fitted.contentEnd - start)), 0};
+    const lumio::text::LineSpacing spacing{rules->ordinarySpace(), rules->fixedSpace(), rules->letterSpacing(),
+                                           block.paragraphSize * kComposerUnitsPerPixel};
+    broken.width = paragraph.justify(start, fitted, limit, spacing, broken.justifiedWidths.data());
+    return broken;
 }
 
 TextLineObject* newTextLine(lumio::PlayerVmCore& core) {
@@ -508,8 +554,8 @@ TextLineObject* createLine(lumio::PlayerVmCore& core, Toplevel& toplevel, TextBl
     int32_t info[TextLineObject::kBaselineInfoSize];
     if (reuse != nullptr && width == 0 && !forceFit) {
         computeBaselineInfo(toplevel, block, provider, vertical, info);
-        initLine(toplevel, block, *reuse, nullptr, nullptr, 0, 0, 0, 0, info, lumio::text::FittedLine{0, 0, 0, false},
-                 false, true);
+        initLine(toplevel, block, *reuse, nullptr, nullptr, 0, 0, 0, 0, info, BrokenLine{{0, 0, 0, false}, {}, 0}, false,
+                 true);
         reuse->setValidity(TextLineObject::kInvalid, false);
         block.textLineCreationResult = TextBlockObject::kInsufficientWidth;
         return nullptr;
@@ -520,7 +566,8 @@ TextLineObject* createLine(lumio::PlayerVmCore& core, Toplevel& toplevel, TextBl
         return nullptr;
     }
     const BlockTabStops tabs(static_cast<ObjectVectorObject*>(block.tabStops.get()), lineOffset);
-    const lumio::text::FittedLine fitted = block.paragraph->composeLine(start, composerFixed(width), forceFit, &tabs);
+    const BrokenLine broken = breakLine(toplevel, block, start, count, width, forceFit, tabs);
+    const lumio::text::FittedLine& fitted = broken.fitted;
     if (fitted.lineEnd == start) {
         block.textLineCreationResult = TextBlockObject::kInsufficientWidth;
         return nullptr;
@@ -557,7 +604,7 @@ TextLineObject* createLine(lumio::PlayerVmCore& core, Toplevel& toplevel, TextBl
     (void)catchScriptException(
         core,
         [&] {
-            initLine(toplevel, block, *line, previous, following, start, begin, end, width, info, fitted, forceFit,
+            initLine(toplevel, block, *line, previous, following, start, begin, end, width, info, broken, forceFit,
                      reuse != nullptr);
         },
         [&](ScriptException* exception) {
@@ -585,7 +632,7 @@ TextLineObject* createLine(lumio::PlayerVmCore& core, Toplevel& toplevel, TextBl
         }
     }
     block.markFirstInvalidLineStale();
-    block.textLineCreationResult = TextBlockObject::kSuccess;
+    block.textLineCreationResult = fitted.emergency ? TextBlockObject::kEmergency : TextBlockObject::kSuccess;
     return line;
 }
 

@@ -9,6 +9,7 @@ package {
   import lumio.text.engine.TextLineMirrorRegion;
   import lumio.text.engine.ElementFormat;
   import lumio.text.engine.FontDescription;
+  import lumio.text.engine.SpaceJustifier;
   import lumio.text.engine.TabStop;
   import lumio.text.engine.TextBlock;
   import lumio.text.engine.TextElement;
@@ -49,6 +50,42 @@ package {
         ["null format", function():* {
           var b:TextBlock = new TextBlock(new TextElement("abc", null));
           return [b.createTextLine(null, 100), b.textLineCreationResult];
+        }]
+      ]);
+
+      table("justification", [
+        // With the hb-shape advances above (a space is 5 pixels, "The" 34.02, "quick" 46.76): a
+        // justified line's spaces stretch to reach its width, and may shrink to 2.5 pixels to take
+        // more text ("The quick brown" is 144.46 pixels).
+        ["allButLast at 100", function():* {
+          var b:TextBlock = justified(kText, "allButLast", false);
+          return describeLines(b, 100) + " q at " + rounded(b.firstLine.getAtomBounds(4).x);
+        }],
+        ["allIncludingLast at 100", function():* { return describeLines(justified(kText, "allIncludingLast", false), 100); }],
+        ["allButMandatoryBreak at 100", function():* {
+          return describeLines(justified(kText, "allButMandatoryBreak", false), 100);
+        }],
+        ["unjustified at 141", function():* { return describeLines(justified(kText, "unjustified", false), 141); }],
+        ["allButLast at 141", function():* {
+          var b:TextBlock = justified(kText, "allButLast", false);
+          return describeLines(b, 141) + " b at " + rounded(b.firstLine.getAtomBounds(10).x);
+        }],
+        // Letter spacing: past the spaces' stretch, the eight gaps of "The quick" share the rest.
+        ["letter spacing at 100", function():* {
+          var l:TextLine = justified(kText, "allButLast", true).createTextLine(null, 100);
+          return [rounded(l.textWidth), rounded(l.getAtomBounds(1).x), rounded(l.getAtomBounds(4).x)].join(" ");
+        }],
+        ["word boundaries", function():* {
+          var l:TextLine = block("can't stop, 3.14").createTextLine(null, 1000);
+          var flags:String = "";
+          for (var i:int = 0; i < l.atomCount; ++i) flags += l.getAtomWordBoundaryOnLeft(i) ? "|" : ".";
+          return flags;
+        }],
+        ["a word cut where it may not break", function():* {
+          var b:TextBlock = block("Jumps over");
+          var l:TextLine = b.createTextLine(null, 30);
+          return [l.rawTextLength, b.textLineCreationResult, b.createTextLine(l, 300).rawTextLength,
+                  b.textLineCreationResult].join(" ");
         }]
       ]);
 
@@ -370,6 +407,12 @@ package {
 
     private static function block(text:String):TextBlock {
       return new TextBlock(new TextElement(text, new ElementFormat(freeSans(), 20)));
+    }
+
+    private static function justified(text:String, lineJustification:String, letterSpacing:Boolean):TextBlock {
+      var b:TextBlock = block(text);
+      b.textJustifier = new SpaceJustifier("en", lineJustification, letterSpacing);
+      return b;
     }
 
     private static function freeSans():FontDescription {
