@@ -50,21 +50,20 @@ JustifyClass justifyClassOf(const int32_t* atom, int32_t length) {
 
 ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, FontStatus* status, const char16_t* text,
                                              int32_t length, fonts::FontFace& face, int32_t pixelSize,
-                                             int paragraphLevel, const uint32_t* colours) {
+                                             int paragraphLevel, const uint32_t* colours, const UnitFont* unitFonts) {
     if (fonts::failed(status)) return nullptr;
     void* record = allocator.allocate(sizeof(ParagraphComposer));
     if (!record) {
         fonts::setFontStatus(status, kComposerAllocation);
         return nullptr;
     }
-    auto* composer = new (record) ParagraphComposer(allocator, face);
-    composer->size_ = pixelSize * kComposerUnitsPerPixel;
-    // One block for the arrays kept, and a scratch block for those of the analysis alone; each array
-    // starts on a four-byte boundary.
+    auto* composer = new (record) ParagraphComposer(allocator);
+    // One block for the arrays kept, and a scratch block for those of the analysis alone; the face
+    // pointers come first, the other arrays start on four-byte boundaries.
     auto n = static_cast<size_t>(length);
     auto padded = [](size_t bytes) { return (bytes + 3) & ~size_t{3}; };
-    size_t keptBytes =
-        6 * padded(sizeof(int32_t) * (n + 1)) + padded(sizeof(FitAtom) * n) + padded(sizeof(uint16_t) * n) + padded(n);
+    size_t keptBytes = sizeof(fonts::FontFace*) * n + 7 * padded(sizeof(int32_t) * (n + 1)) +
+                       padded(sizeof(FitAtom) * n) + padded(sizeof(uint16_t) * n) + padded(n);
     size_t scratchBytes = 2 * padded(sizeof(int32_t) * n) + padded(n) + 3 * padded(n + 1);
     composer->block_ = allocator.allocate(keptBytes);
     auto* scratch = static_cast<uint8_t*>(allocator.allocate(scratchBytes));
@@ -80,6 +79,8 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
         at += padded(bytes);
         return start;
     };
+    composer->faces_ = reinterpret_cast<fonts::FontFace**>(take(kept, sizeof(fonts::FontFace*) * n));
+    composer->sizes_ = reinterpret_cast<int32_t*>(take(kept, sizeof(int32_t) * n));
     composer->textIndex_ = reinterpret_cast<int32_t*>(take(kept, sizeof(int32_t) * (n + 1)));
     composer->atomFirst_ = reinterpret_cast<int32_t*>(take(kept, sizeof(int32_t) * (n + 1)));
     composer->advances_ = reinterpret_cast<int32_t*>(take(kept, sizeof(int32_t) * n));
@@ -100,9 +101,13 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     int32_t count = 0;
     bool decoded = decodeText(text, length, codePoints, composer->textIndex_, count);
     composer->count_ = count;
-    // A code point takes the colour of its first unit.
-    for (int32_t i = 0; i < count; ++i)
-        composer->colours_[i] = colours != nullptr ? colours[composer->textIndex_[i]] : kDefaultGlyphColour;
+    // A code point takes the colour and font of its first unit.
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t unit = composer->textIndex_[i];
+        composer->colours_[i] = colours != nullptr ? colours[unit] : kDefaultGlyphColour;
+        composer->faces_[i] = unitFonts != nullptr ? unitFonts[unit].face : &face;
+        composer->sizes_[i] = (unitFonts != nullptr ? unitFonts[unit].pixelSize : pixelSize) * kComposerUnitsPerPixel;
+    }
     if (!decoded) fonts::setFontStatus(status, kUnpairedSurrogate);
     if (decoded) {
         for (int32_t i = 0; i < count; ++i) {
@@ -124,10 +129,11 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
         int32_t cp = codePoints[i];
         // Right-to-left text shows the mirrored form of brackets and the like.
         int32_t shown = (composer->levels_[i] & 1) ? fonts::mirror(cp) : cp;
-        composer->glyphs_[i] = fonts::glyphForCode(status, face, static_cast<uint32_t>(shown));
+        fonts::FontFace& own = *composer->faces_[i];
+        composer->glyphs_[i] = fonts::glyphForCode(status, own, static_cast<uint32_t>(shown));
         invisible[i] = isRemovedBidiClass(classes[i]) || fonts::isIgnorable(cp) ? 1 : 0;
         composer->advances_[i] =
-            invisible[i] ? 0 : composer->scaled(fonts::advance(status, face, composer->glyphs_[i]));
+            invisible[i] ? 0 : composer->scaled(fonts::advance(status, own, composer->glyphs_[i]), i);
         composer->xOffsets_[i] = composer->yOffsets_[i] = 0;
         if (atomStart[i]) atomFirst = i;
         composer->levels_[i] = composer->levels_[atomFirst];
@@ -155,9 +161,9 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     return composer;
 }
 
-int32_t ParagraphComposer::scaled(int32_t fontUnits) const {
-    uint32_t unitsPerEm = fonts::unitsPerEm(&face_);
-    return static_cast<int32_t>(int64_t{fontUnits} * size_ / (unitsPerEm ? unitsPerEm : 2048));
+int32_t ParagraphComposer::scaled(int32_t fontUnits, int32_t i) const {
+    uint32_t unitsPerEm = fonts::unitsPerEm(faces_[i]);
+    return static_cast<int32_t>(int64_t{fontUnits} * sizes_[i] / (unitsPerEm ? unitsPerEm : 2048));
 }
 
 void ParagraphComposer::shapeRuns(FontStatus* status, const int32_t* codePoints, const uint8_t* invisible) {
@@ -168,10 +174,13 @@ void ParagraphComposer::shapeRuns(FontStatus* status, const int32_t* codePoints,
         return;
     }
     for (int32_t first = 0; first < count_ && !fonts::failed(status);) {
-        // A run: one level, and one script once a character has one (shared characters join any).
+        // A run: one level, face and size, and one script once a character has one (shared characters
+        // join any).
         int runScript = fonts::script(codePoints[first]);
         int32_t end = first + 1;
-        for (; end < count_ && levels_[end] == levels_[first]; ++end) {
+        for (; end < count_ && levels_[end] == levels_[first] && faces_[end] == faces_[first] &&
+               sizes_[end] == sizes_[first];
+             ++end) {
             int script = fonts::script(codePoints[end]);
             if (script == kSharedScript) continue;
             if (runScript != kSharedScript && script != runScript) break;
@@ -181,15 +190,15 @@ void ParagraphComposer::shapeRuns(FontStatus* status, const int32_t* codePoints,
         for (int32_t i = first; i < end; ++i) run->appendGlyph(glyphs_[i], 0, levels_[i]);
         ShapingOptions options;
         options.ligatures = false;
-        if (run->status() == 0) shapeDefaultRun(face_, status, *run, runScript, options);
+        if (run->status() == 0) shapeDefaultRun(*faces_[first], status, *run, runScript, options);
         if (run->status() != 0) fonts::setFontStatus(status, kComposerAllocation);
         if (!fonts::failed(status) && run->glyphCount() == static_cast<uint32_t>(end - first)) {
             for (int32_t i = first; i < end; ++i) {
                 auto k = static_cast<uint32_t>(i - first);
                 glyphs_[i] = static_cast<uint16_t>(run->glyphAt(k));
-                if (!invisible[i]) advances_[i] = scaled(run->xAdvanceOf(k));
-                xOffsets_[i] = scaled(run->xOffsetOf(k));
-                yOffsets_[i] = scaled(run->yOffsetOf(k));
+                if (!invisible[i]) advances_[i] = scaled(run->xAdvanceOf(k), i);
+                xOffsets_[i] = scaled(run->xOffsetOf(k), i);
+                yOffsets_[i] = scaled(run->yOffsetOf(k), i);
             }
         }
         first = end;
@@ -233,9 +242,9 @@ LineGlyphStream* ParagraphComposer::buildStream(FontStatus* status, int32_t star
             // A tab's advance is the space fitting gave it.
             int32_t advance = atoms_[atom].tab ? atoms_[atom].width : advances_[i];
             if (i + 1 == atomFirst_[atom + 1]) advance += change;
-            glyphs[i - first] = {&face_,
+            glyphs[i - first] = {faces_[i],
                                  glyphs_[i],
-                                 size_,
+                                 sizes_[i],
                                  xOffsets_[i],
                                  yOffsets_[i],
                                  advance,

@@ -127,6 +127,13 @@ bool drawLineBitmap(const TextLineObject& line, lumio::text::DeviceGlyphRasteriz
 
 }  // namespace
 
+const ParagraphEmbeddedFont* TextLineObject::embeddedFontOf(const lumio::fonts::FontFace* face) const {
+    for (const ParagraphEmbeddedFont& font : embeddedFonts) {
+        if (face == &font.outlines->face()) return &font;
+    }
+    return nullptr;
+}
+
 bool TextLineObject::buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) {
     if (glyphs.empty()) return false;
     ProcessDeviceFonts* fonts = ProcessDeviceFonts::shared();
@@ -135,21 +142,20 @@ bool TextLineObject::buildTextEdges(const lumio::TextContentRequest& request, lu
     std::unique_lock<std::mutex> hold;
     if (fonts != nullptr) hold = std::unique_lock<std::mutex>(fonts->drawingLock);
     LineEdgeWalk walk(request, out, rotation);
-    bool drawn = false;
-    if (embeddedFont != nullptr) {
-        for (const DrawnGlyph& glyph : glyphs) {
-            if (!walk.outline(*embeddedFont, glyph)) return drawn;
-            drawn = true;
-        }
-        return drawn;
-    }
-    if (fonts == nullptr) return false;
-    lumio::DeviceTextDrawing* drawing = fonts->drawing();
-    if (drawing != nullptr && (rotation & 3) == 0 && lumio::drawsDeviceTextBitmap(request)) {
+    const bool allDevice = std::none_of(glyphs.begin(), glyphs.end(),
+                                        [this](const DrawnGlyph& glyph) { return embeddedFontOf(glyph.face) != nullptr; });
+    lumio::DeviceTextDrawing* drawing = fonts != nullptr ? fonts->drawing() : nullptr;
+    if (allDevice && drawing != nullptr && (rotation & 3) == 0 && lumio::drawsDeviceTextBitmap(request)) {
         return drawLineBitmap(*this, drawing->rasterizer, request, walk);
     }
+    // Embedded faces draw their own outlines; device faces (turned, or for clips and hit tests) the
+    // outlines of their installed files.
+    bool drawn = false;
     for (const DrawnGlyph& glyph : glyphs) {
-        lumio::EmbeddedFontOutlines* outlines = fonts->outlinesOfFace(glyph.face);
+        const ParagraphEmbeddedFont* embedded = embeddedFontOf(glyph.face);
+        lumio::EmbeddedFontOutlines* outlines = embedded != nullptr ? embedded->outlines.get()
+                                                : fonts != nullptr   ? fonts->outlinesOfFace(glyph.face)
+                                                                     : nullptr;
         if (outlines != nullptr && walk.outline(*outlines, glyph)) drawn = true;
     }
     return drawn;

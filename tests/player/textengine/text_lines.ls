@@ -89,6 +89,29 @@ package {
         }]
       ]);
 
+      // Elements in their own faces and sizes: "The " in FreeSans at 20 pixels, "quick" at 40 and " fox"
+      // in the device face Liberation Serif at 20 place their atoms as hb-shape sets each run (0,
+      // 12.64, 23.36, 34.02, 39.02, 61.38, 82.86, 91.74, 111.98, 132.54, 137.54, 144.2, 154.2; 164.2 in
+      // all); the largest element's metrics (ascent 32, descent 8) are the line's.
+      table("mixed formats", [
+        ["sizes and faces in one line", function():* {
+          var l:TextLine = new TextBlock(mixed()).createTextLine(null, 500);
+          var xs:Array = [];
+          for (var i:int = 0; i < l.atomCount; ++i) xs.push(rounded(l.getAtomBounds(i).x));
+          return [rounded(l.textWidth), l.ascent, l.descent, xs.join(" ")].join(" / ");
+        }],
+        ["each glyph in its face and size", function():* {
+          var dump:String = new TextBlock(mixed()).createTextLine(null, 500).dump();
+          var seen:Array = [];
+          for each (var glyph:String in dump.match(/fontName='[^']*' isBold='.' isItalic='.' gid='[0-9]*' pointSize='[0-9]*/g)) {
+            var key:String = glyph.replace(/ isBold.*gid='[0-9]*'/, "");
+            if (seen.indexOf(key) < 0) seen.push(key);
+          }
+          return seen.join(", ");
+        }],
+        ["breaking runs of sizes", function():* { return describeLines(new TextBlock(mixed()), 100); }]
+      ]);
+
       table("chain", [
         ["links", function():* {
           var b:TextBlock = block(kText);
@@ -407,6 +430,15 @@ package {
 
     private static function block(text:String):TextBlock {
       return new TextBlock(new TextElement(text, new ElementFormat(freeSans(), 20)));
+    }
+
+    private static function mixed():GroupElement {
+      var device:FontDescription = new FontDescription("Liberation Serif", "normal", "normal", "device");
+      var elements:Vector.<ContentElement> = new Vector.<ContentElement>();
+      elements.push(new TextElement("The ", new ElementFormat(freeSans(), 20)));
+      elements.push(new TextElement("quick", new ElementFormat(freeSans(), 40)));
+      elements.push(new TextElement(" fox", new ElementFormat(device, 20)));
+      return new GroupElement(elements);
     }
 
     private static function justified(text:String, lineJustification:String, letterSpacing:Boolean):TextBlock {
