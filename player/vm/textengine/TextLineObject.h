@@ -90,6 +90,15 @@ public:
     // device pixels when the line and its matrix are upright, else as their installed file's outlines.
     bool buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) override;
 
+    // The bitmap the line's device glyphs were last drawn into, with the matrix and pixels it was
+    // drawn for: while they stay the same the line shows it again without drawing its glyphs. A new
+    // composition drops it.
+    struct DeviceSurface;
+    struct DeviceSurfaceRelease {
+        void operator()(DeviceSurface* surface) const;
+    };
+    std::unique_ptr<DeviceSurface, DeviceSurfaceRelease> deviceSurface;
+
     pelgc::GCMember<TextBlockObject> textBlock;
     pelgc::GCMember<TextLineObject> nextLine;
     pelgc::GCMember<TextLineObject> previousLine;

@@ -1,8 +1,10 @@
 // Lines composed from text blocks in an embedded CFF font (FreeSans at 20 pixels): breaking at a
 // width, the line chain and its validity, the metrics and the atoms.
 package {
+  import lumio.display.BitmapData;
   import lumio.display.MovieClip;
   import lumio.events.EventDispatcher;
+  import lumio.geom.Matrix;
   import lumio.geom.Rectangle;
   import lumio.text.engine.ContentElement;
   import lumio.text.engine.GroupElement;
@@ -110,6 +112,24 @@ package {
           return seen.join(", ");
         }],
         ["breaking runs of sizes", function():* { return describeLines(new TextBlock(mixed()), 100); }]
+      ]);
+
+      // A device line keeps the bitmap its glyphs were drawn into while its matrix and pixels stay: it
+      // must always show what a line drawn afresh shows.
+      table("device surface", [
+        ["drawn again, moved by half a pixel, recomposed", function():* {
+          var b:TextBlock = new TextBlock(new TextElement("Ty", new ElementFormat(liberation(), 24)));
+          var l:TextLine = b.createTextLine(null, 500);
+          var results:Array = [];
+          var first:BitmapData = drawnLine(l, 0);
+          results.push(first.compare(drawnLine(l, 0)), first.compare(drawnLine(l, 0.5)) != 0);
+          results.push(drawnLine(l, 0.5).compare(drawnLine(freshLine("Ty"), 0.5)));
+          // The same glyphs over the same pixels in another colour.
+          b.content = new TextElement("Ty", new ElementFormat(liberation(), 24, 0xC02040));
+          l = b.recreateTextLine(l, null, 500);
+          results.push(drawnLine(l, 0.5).compare(drawnLine(freshLine("Ty", 0xC02040), 0.5)));
+          return results.join(" ");
+        }]
       ]);
 
       table("chain", [
@@ -430,6 +450,22 @@ package {
 
     private static function block(text:String):TextBlock {
       return new TextBlock(new TextElement(text, new ElementFormat(freeSans(), 20)));
+    }
+
+    private static function liberation():FontDescription {
+      return new FontDescription("Liberation Serif", "normal", "normal", "device");
+    }
+
+    private static function freshLine(text:String, colour:uint = 0):TextLine {
+      var format:ElementFormat = new ElementFormat(liberation(), 24, colour);
+      return new TextBlock(new TextElement(text, format)).createTextLine(null, 500);
+    }
+
+    // The line drawn into a white bitmap, dx pixels to the right.
+    private static function drawnLine(l:TextLine, dx:Number):BitmapData {
+      var bitmap:BitmapData = new BitmapData(60, 40, false, 0xFFFFFF);
+      bitmap.draw(l, new Matrix(1, 0, 0, 1, 4 + dx, 30));
+      return bitmap;
     }
 
     private static function mixed():GroupElement {
