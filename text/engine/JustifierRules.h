@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "text/engine/ComposerAllocator.h"
+#include "text/engine/JustifierClasses.h"
 #include "text/engine/LineJustification.h"
 #include "text/fonts/FontStatus.h"
 #include "text/fonts/unicode/Locale.h"
@@ -47,6 +48,14 @@ public:
     [[nodiscard]] const SpacingRule& frenchSpace() const { return frenchSpace_; }
     [[nodiscard]] const SpacingRule& letterSpacing() const { return letterSpacing_; }
     [[nodiscard]] bool french() const { return french_; }
+
+    // The justification class of a cluster of length characters at text[at] (count in all) by these
+    // rules (see JustifierClasses.h), for a glyph of odd rotation or not; noBreakAfter is set when
+    // no line may end between the cluster and the character after it.
+    [[nodiscard]] int classOf(const int32_t* text, int32_t count, int32_t at, int32_t length, bool oddRotation,
+                              bool* noBreakAfter) const;
+    // Whether atoms of a class hang at a line end.
+    [[nodiscard]] bool classHangs(int justifyClass) const;
 
     // East Asian rules: the style code (0 "pushInKinsoku", 1 "pushOutOnly", 2
     // "prioritizeLeastAdjustment") and whether trailing ideographic spaces hang past the line end.

@@ -9,15 +9,16 @@ constexpr int32_t kComposerUnitsPerPixel = 2048;
 // A width limit of this value is unlimited.
 constexpr int32_t kUnlimitedWidth = 2147483647;
 
-// The classes a space justifier gives atoms: a single tab, a line break, an ordinary space
-// (U+0020) and any other single white-space character (a fixed space); every other atom is a
-// letter.
+// The classes a space justifier gives atoms (spaceJustifierClass): a single tab, a line break, an
+// ordinary space (U+0020), any other single white-space character (a fixed space) and the French
+// narrow space; every other atom is a letter. East Asian justifiers give classes of their own.
 enum JustifyClass : uint8_t {
     kJustifyLetter = 0,
     kJustifyTab = 1,
     kJustifyLineBreak = 2,
     kJustifyOrdinarySpace = 5,
     kJustifyFixedSpace = 6,
+    kJustifyNarrowSpace = 7,
 };
 
 // One atom of a paragraph as line fitting sees it.

@@ -5,6 +5,8 @@
 #include <climits>
 #include <cmath>
 
+#include "text/engine/JustifierClasses.h"
+
 namespace lumio::text {
 
 namespace {
@@ -26,7 +28,7 @@ int64_t roundedDivide(int64_t a, int64_t b) {
 // Uses the capacities of the kinds band by band (lowest priority first) toward need; capacity is
 // what one kind can give (same sign as need). Answers what is still needed.
 template <class Priority, class Capacity>
-int64_t useBands(std::array<Adjustable, 3>& kinds, int64_t need, Priority priority, Capacity capacity) {
+int64_t useBands(std::array<Adjustable, 4>& kinds, int64_t need, Priority priority, Capacity capacity) {
     int32_t band = INT32_MIN;
     while (need != 0) {
         // The next band above the last one used.
@@ -77,19 +79,26 @@ int32_t justifyLine(const FitAtom* atoms, int32_t start, int32_t contentEnd, int
     const auto letterGapAfter = [&](int32_t i) {
         if (i + 1 >= contentEnd) return false;
         const JustifyClass self = atoms[i].justifyClass, next = atoms[i + 1].justifyClass;
-        return self != kJustifyTab && self != kJustifyLineBreak && self != kJustifyFixedSpace && next != kJustifyTab &&
-               next != kJustifyLineBreak;
+        return spacePairAdjustable(self, next);
     };
-    enum { kOrdinary, kFixed, kGap };
-    std::array<Adjustable, 3> kinds{Adjustable{&spacing.ordinarySpace}, Adjustable{&spacing.fixedSpace},
-                                    Adjustable{&spacing.letterGap}};
+    enum { kOrdinary, kFixed, kNarrow, kGap };
+    std::array<Adjustable, 4> kinds{Adjustable{&spacing.ordinarySpace}, Adjustable{&spacing.fixedSpace},
+                                    Adjustable{&spacing.narrowSpace}, Adjustable{&spacing.letterGap}};
+    // The kind of an atom's own width, or -1 when it keeps it.
+    const auto ownKind = [&](int32_t i) {
+        if (i < first) return -1;
+        switch (atoms[i].justifyClass) {
+            case kJustifyOrdinarySpace: return static_cast<int>(kOrdinary);
+            case kJustifyFixedSpace: return static_cast<int>(kFixed);
+            case kJustifyNarrowSpace: return static_cast<int>(kNarrow);
+            default: return -1;
+        }
+    };
     int64_t natural = 0;
     for (int32_t i = start; i < contentEnd; ++i) {
-        const JustifyClass c = atoms[i].justifyClass;
-        if (i >= first && c == kJustifyOrdinarySpace) {
-            kinds[kOrdinary].amount += atoms[i].width;
-        } else if (i >= first && c == kJustifyFixedSpace) {
-            kinds[kFixed].amount += atoms[i].width;
+        const int kind = ownKind(i);
+        if (kind >= 0) {
+            kinds[static_cast<std::size_t>(kind)].amount += atoms[i].width;
         } else {
             natural += atoms[i].width;
         }
@@ -125,7 +134,7 @@ int32_t justifyLine(const FitAtom* atoms, int32_t start, int32_t contentEnd, int
     }
     // Each member of a kind takes its share of the kind's width by the running total, so the shares
     // add up to the kind's width exactly.
-    std::array<int64_t, 3> running{}, placed{};
+    std::array<int64_t, 4> running{}, placed{};
     const auto share = [&](int kind, int64_t base) {
         const Adjustable& k = kinds[kind];
         running[kind] += base;
@@ -139,10 +148,9 @@ int32_t justifyLine(const FitAtom* atoms, int32_t start, int32_t contentEnd, int
     };
     int64_t total = 0;
     for (int32_t i = start; i < contentEnd; ++i) {
-        const JustifyClass c = atoms[i].justifyClass;
+        const int kind = ownKind(i);
         int64_t width = atoms[i].width;
-        if (i >= first && c == kJustifyOrdinarySpace) width = share(kOrdinary, width);
-        if (i >= first && c == kJustifyFixedSpace) width = share(kFixed, width);
+        if (kind >= 0) width = share(kind, width);
         if (i >= first && letterGapAfter(i)) width += share(kGap, spacing.em);
         widths[i - start] = static_cast<int32_t>(std::clamp<int64_t>(width, INT32_MIN, INT32_MAX));
         total += width;

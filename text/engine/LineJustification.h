@@ -18,11 +18,12 @@ struct SpacingRule {
     int32_t distributionPriority;
 };
 
-// The rules a justified line is spread by: ordinary spaces (their own width), fixed spaces, and the
-// gaps between letters (one em of the text each).
+// The rules a justified line is spread by: ordinary, fixed and French narrow spaces (their own
+// widths), and the gaps between letters (one em of the text each).
 struct LineSpacing {
     SpacingRule ordinarySpace;
     SpacingRule fixedSpace;
+    SpacingRule narrowSpace;
     SpacingRule letterGap;
     int32_t em;
 };

@@ -5,6 +5,8 @@
 
 #include "text/engine/BidiLevels.h"
 #include "text/engine/DefaultShaper.h"
+#include "text/engine/JustifierClasses.h"
+#include "text/engine/JustifierRules.h"
 #include "text/engine/TextAnalysis.h"
 #include "text/fonts/unicode/CharacterProperties.h"
 
@@ -36,21 +38,12 @@ bool decodeText(const char16_t* text, int32_t length, int32_t* codePoints, int32
     return true;
 }
 
-// The space justifier's class of an atom of length code points.
-JustifyClass justifyClassOf(const int32_t* atom, int32_t length) {
-    if (length > 1) return kJustifyLetter;
-    const int32_t cp = atom[0];
-    if (cp == '\t') return kJustifyTab;
-    if (cp == 0x0A || cp == 0x0D || cp == 0x85 || cp == 0x2028 || cp == 0x2029) return kJustifyLineBreak;
-    if (cp == ' ') return kJustifyOrdinarySpace;
-    return fonts::isWhiteSpace(cp) ? kJustifyFixedSpace : kJustifyLetter;
-}
-
 }  // namespace
 
 ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, FontStatus* status, const char16_t* text,
                                              int32_t length, fonts::FontFace& face, int32_t pixelSize,
-                                             int paragraphLevel, const uint32_t* colours, const UnitFont* unitFonts) {
+                                             int paragraphLevel, const uint32_t* colours, const UnitFont* unitFonts,
+                                             const JustifierRules* justifier, bool vertical) {
     if (fonts::failed(status)) return nullptr;
     void* record = allocator.allocate(sizeof(ParagraphComposer));
     if (!record) {
@@ -143,16 +136,27 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
         if (atomStart[i]) {
             composer->atomFirst_[composer->atomCount_] = i;
             int32_t cp = codePoints[i];
-            const int32_t length = static_cast<int32_t>(std::find(atomStart + i + 1, atomStart + count + 1, 1) -
-                                                        (atomStart + i));
-            composer->atoms_[composer->atomCount_++] = {0,           kNoBreak, fonts::isWhiteSpace(cp), cp == '\t',
-                                                        wordStart[i] != 0, justifyClassOf(codePoints + i, length)};
+            composer->atoms_[composer->atomCount_++] = {0, kNoBreak, fonts::isWhiteSpace(cp), cp == '\t',
+                                                        wordStart[i] != 0, kJustifyLetter};
         }
         FitAtom& atom = composer->atoms_[composer->atomCount_ - 1];
         atom.width += composer->advances_[i];
         atom.breakAfter = breaks[i + 1];
     }
     composer->atomFirst_[composer->atomCount_] = count;
+    // The justifier's classes; under a justifier its classes say which atoms hang at a line end, and
+    // a space bound to the sign after it gives no break there.
+    for (int32_t a = 0; a < composer->atomCount_; ++a) {
+        FitAtom& atom = composer->atoms_[a];
+        const int32_t first = composer->atomFirst_[a], length = composer->atomFirst_[a + 1] - first;
+        bool noBreakAfter = false;
+        const int justifyClass = justifier != nullptr
+                                     ? justifier->classOf(codePoints, count, first, length, vertical, &noBreakAfter)
+                                     : spaceJustifierClass(codePoints, count, first, length, false);
+        atom.justifyClass = static_cast<JustifyClass>(justifyClass);
+        if (justifier != nullptr) atom.hangs = justifier->classHangs(justifyClass);
+        if (noBreakAfter && atom.breakAfter == kBreakAllowed) atom.breakAfter = kNoBreak;
+    }
     allocator.release(scratch);
     if (fonts::failed(status)) {
         composer->destroy();

@@ -11,6 +11,8 @@
 
 namespace lumio::text {
 
+class JustifierRules;
+
 // The face and whole pixel size of one UTF-16 unit of a paragraph's text.
 struct UnitFont {
     fonts::FontFace* face;
@@ -27,12 +29,14 @@ public:
     // is short. paragraphLevel is 0, 1 or -1 (the first strong character decides). colours, when
     // given, holds the ARGB colour of each UTF-16 unit (else every glyph is opaque black); unitFonts, when
     // given, the face and size of each unit (else all are in face at pixelSize). A code point takes
-    // the colour and font of its first unit.
+    // the colour and font of its first unit. justifier, when given, classifies the atoms for
+    // justification (for vertical lines when vertical is set) and says which hang at line ends.
     [[nodiscard]] static ParagraphComposer* create(fonts::FontAllocator& allocator, fonts::FontStatus* status,
                                                    const char16_t* text, int32_t length, fonts::FontFace& face,
                                                    int32_t pixelSize, int paragraphLevel,
                                                    const uint32_t* colours = nullptr,
-                                                   const UnitFont* unitFonts = nullptr);
+                                                   const UnitFont* unitFonts = nullptr,
+                                                   const JustifierRules* justifier = nullptr, bool vertical = false);
     void destroy();
 
     [[nodiscard]] int32_t atomCount() const { return atomCount_; }

@@ -160,9 +160,12 @@ void prepareParagraph(Toplevel& toplevel, TextBlockObject& block, lumio::text::D
     for (std::size_t i = 0; i < unitFonts.size(); ++i) unitFonts[i] = formatFonts[flat.unitFormats[i]];
     lumio::fonts::FontStatus status = 0;
     const int level = block.bidiLevel % 2;
+    const lumio::text::JustifierRules* rules =
+        block.textJustifier.get() != nullptr ? block.textJustifier->engineJustifier(toplevel) : nullptr;
+    const bool vertical = block.lineRotation == 1 || block.lineRotation == 3;
     block.paragraph = lumio::text::ParagraphComposer::create(
         memory, &status, flat.text.data(), static_cast<int32_t>(flat.text.size()), *formatFonts[largest].face,
-        formatFonts[largest].pixelSize, level, flat.colours.data(), unitFonts.data());
+        formatFonts[largest].pixelSize, level, flat.colours.data(), unitFonts.data(), rules, vertical);
     if (block.paragraph == nullptr) lumio::textengine::throwComposerStatus(toplevel, static_cast<int32_t>(status));
     block.paragraphFace = formatFonts[largest].face;
     block.paragraphSize = formatFonts[largest].pixelSize;
@@ -565,8 +568,8 @@ BrokenLine breakLine(Toplevel& toplevel, TextBlockObject& block, int32_t start, 
     if (!spreads || fitted.lineEnd == start || !justifiesLine(rules->lineJustification(), fitted, count))
         return {fitted, {}, fitted.naturalWidth};
     BrokenLine broken{fitted, std::vector<int32_t>(static_cast<std::size_t>(fitted.contentEnd - start)), 0};
-    const lumio::text::LineSpacing spacing{rules->ordinarySpace(), rules->fixedSpace(), rules->letterSpacing(),
-                                           block.paragraphSize * kComposerUnitsPerPixel};
+    const lumio::text::LineSpacing spacing{rules->ordinarySpace(), rules->fixedSpace(), rules->frenchSpace(),
+                                           rules->letterSpacing(), block.paragraphSize * kComposerUnitsPerPixel};
     broken.width = paragraph.justify(start, fitted, limit, spacing, broken.justifiedWidths.data());
     return broken;
 }

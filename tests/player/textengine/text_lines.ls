@@ -11,6 +11,7 @@ package {
   import lumio.text.engine.TextLineMirrorRegion;
   import lumio.text.engine.ElementFormat;
   import lumio.text.engine.FontDescription;
+  import lumio.text.engine.EastAsianJustifier;
   import lumio.text.engine.SpaceJustifier;
   import lumio.text.engine.TabStop;
   import lumio.text.engine.TextBlock;
@@ -76,6 +77,30 @@ package {
         ["letter spacing at 100", function():* {
           var l:TextLine = justified(kText, "allButLast", true).createTextLine(null, 100);
           return [rounded(l.textWidth), rounded(l.getAtomBounds(1).x), rounded(l.getAtomBounds(4).x)].join(" ");
+        }],
+        // In French the space after U+00AB is bound to what follows: no break after "\u00AB ".
+        ["a French space holds its sign", function():* {
+          var rows:Array = [];
+          for each (var locale:String in ["en", "fr"]) {
+            var b:TextBlock = block("\u00AB Oui");
+            b.textJustifier = new SpaceJustifier(locale, "unjustified", false);
+            var l:TextLine = b.createTextLine(null, 20);
+            rows.push(locale + " " + l.rawTextLength + " " + b.textLineCreationResult);
+          }
+          return rows.join(", ");
+        }],
+        // An East Asian justifier lets trailing ideographic spaces hang unless they are composed.
+        ["trailing ideographic spaces", function():* {
+          var rows:Array = [];
+          for each (var composed:Boolean in [false, true]) {
+            var b:TextBlock = block("ab\u3000cd");
+            var justifier:EastAsianJustifier = new EastAsianJustifier("ja", "unjustified");
+            justifier.composeTrailingIdeographicSpaces = composed;
+            b.textJustifier = justifier;
+            var l:TextLine = b.createTextLine(null, 30);
+            rows.push(composed + " " + l.rawTextLength + " " + rounded(l.textWidth));
+          }
+          return rows.join(", ");
         }],
         ["word boundaries", function():* {
           var l:TextLine = block("can't stop, 3.14").createTextLine(null, 1000);

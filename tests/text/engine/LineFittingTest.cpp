@@ -106,7 +106,7 @@ TEST(LineFitting, JustifiedLinesSpreadAndShrinkTheirSpaces) {
     for (const Case& c : cases) {
         std::vector<FitAtom> atoms = atomsOf(c.pattern);
         const auto count = static_cast<int32_t>(atoms.size());
-        const LineSpacing spacing{spaces, fixed, c.letterSpacing ? letters : noLetters, 10 * kPixel};
+        const LineSpacing spacing{spaces, fixed, fixed, c.letterSpacing ? letters : noLetters, 10 * kPixel};
         std::vector<int32_t> widths(atoms.size());
         EXPECT_EQ(justifyLine(atoms.data(), 0, count, c.targetPixels * kPixel, spacing, widths.data()),
                   c.widthPixels * kPixel)
