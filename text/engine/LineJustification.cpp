@@ -25,6 +25,12 @@ int64_t justifyRoundedDivide(int64_t a, int64_t b) {
     return static_cast<int64_t>(std::llround(static_cast<double>(a) / static_cast<double>(b)));
 }
 
+// a x b / c to the nearest integer, in floating point: a product of a need and a capacity may pass
+// the 64-bit range (a line of a million pixels whose spaces may grow without bound).
+int64_t justifyScaled(int64_t a, int64_t b, int64_t c) {
+    return static_cast<int64_t>(std::llround(static_cast<double>(a) * static_cast<double>(b) / static_cast<double>(c)));
+}
+
 // Uses the capacities of the kinds band by band (lowest priority first) toward need; capacity is
 // what one kind can give (same sign as need). Answers what is still needed.
 template <class Priority, class Capacity>
@@ -48,7 +54,7 @@ int64_t useJustifyBands(std::array<JustifiedKind, 4>& kinds, int64_t need, Prior
         int64_t given = 0;
         for (JustifiedKind& k : kinds) {
             if (k.amount <= 0 || priority(k) != band) continue;
-            const int64_t part = whole ? capacity(k) : justifyRoundedDivide(need * capacity(k), total);
+            const int64_t part = whole ? capacity(k) : justifyScaled(need, capacity(k), total);
             k.change += part;
             given += part;
         }
@@ -124,7 +130,7 @@ int32_t justifyLine(const FitAtom* atoms, int32_t start, int32_t contentEnd, int
         int64_t given = 0;
         for (JustifiedKind& k : kinds) {
             if (need <= 0 || sum == 0 || k.amount <= 0 || k.rule->distributionPriority != best) continue;
-            const int64_t part = justifyRoundedDivide(need * k.amount, sum);
+            const int64_t part = justifyScaled(need, k.amount, sum);
             k.change += part;
             given += part;
         }

@@ -103,6 +103,15 @@ TEST(LineFitting, JustifiedLinesSpreadAndShrinkTheirSpaces) {
         // Only what follows the last tab takes part.
         {"a tc d", false, 55, 55, {70, 70, 0, 70, 105, 70}},
     };
+    // Spaces that may grow without bound take a line of a million pixels whole.
+    {
+        std::vector<FitAtom> atoms = atomsOf("ab cd ef");
+        const SpacingRule unbounded{0, 1024, 2048, INT32_MAX, 0, 0};
+        const LineSpacing spacing{unbounded, fixed, fixed, noLetters, 10 * kPixel};
+        std::vector<int32_t> widths(atoms.size());
+        EXPECT_EQ(justifyLine(atoms.data(), 0, 8, 1000000 * kPixel, spacing, widths.data()), 1000000 * kPixel);
+        EXPECT_EQ(widths[2], (1000000 - 60) / 2 * kPixel);
+    }
     for (const Case& c : cases) {
         std::vector<FitAtom> atoms = atomsOf(c.pattern);
         const auto count = static_cast<int32_t>(atoms.size());
