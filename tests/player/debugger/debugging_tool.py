@@ -153,10 +153,10 @@ def debug(port, line):
                 if name.endswith("remote_session.ls"):
                     module = script_module
     print("source announced: remote_session.ls")
-    # A fresh session stops the player at its first chance.
+    # A fresh session stops the player at its first chance; the block's scripts, new to the tool, make
+    # it a stop for a script load (7).
     session.until(16)
     session.until(27)
-    # A stop with no other reason counts as a breakpoint's (1).
     print("stopped after connecting, reason", break_reason(session))
     # Changes are told from now on.
     session.send(24, struct.pack("<I", 0))
