@@ -331,6 +331,75 @@ TEST(PlayerDebuggerTest, FramesWaitForTheToolToConfirmTheLastOne) {
     EXPECT_EQ(session.tool.readThrough(60).size(), 1u);
 }
 
+// A worker's debugger joins the main isolate's connection. Until the tool debugs isolates
+// concurrently the worker is silent; a worker joining afterwards introduces itself, takes the options
+// the tool wrote, and answers once the tool made it the active isolate (an unknown isolate leaves it
+// so); when it exits the main isolate takes over again.
+TEST(PlayerDebuggerTest, WorkerIsolatesShareTheMainConnection) {
+    ConnectedSession session;
+    ASSERT_TRUE(session.connect());
+    (void)session.tool.readThrough(15);
+    PlayerDebugger silent(session.agent, 10, "app:/[Worker2].lmv", PlayerDebugger::Isolate::kWorker);
+    EXPECT_EQ(silent.isolateId(), 2u);
+    EXPECT_TRUE(silent.tryConnect({}));
+    EXPECT_FALSE(silent.isConnected());
+    silent.sendTrace("unheard");
+    silent.sendProcessTag();
+    session.tool.write(53);
+    session.handleNext();
+    const DebuggingTool::Message isolates = session.tool.read();
+    EXPECT_EQ(isolates.number, 60);
+    EXPECT_EQ(isolates.body, "\x01\0\0\0\x02\0\0\0"s);
+    for (const std::string& option : {"concurrent_debugger\0on\0"s, "break_on_fault\0true\0"s}) {
+        session.tool.write(28, option);
+        session.handleNext();
+        EXPECT_EQ(session.tool.read().number, 32);
+    }
+    PlayerDebugger worker(session.agent, 10, "app:/[Worker3].lmv", PlayerDebugger::Isolate::kWorker);
+    worker.setPassword("secret", false, {});
+    ASSERT_TRUE(worker.tryConnect({}));
+    EXPECT_TRUE(worker.isConnected());
+    EXPECT_FALSE(worker.mayContinue());
+    std::vector<std::pair<int64_t, std::string>> handshake;
+    for (DebuggingTool::Message m = session.tool.read(); m.number >= 0; m = session.tool.read()) {
+        handshake.emplace_back(m.number, m.body);
+        if (m.number == 15) break;
+    }
+    const std::vector<std::pair<int64_t, std::string>> expected = {
+        {62, "\x03\0\0\0"s},  {26, "\x0A\0\0\0\x08"s}, {58, "\x03\0\0\0"s}, {12, "movie\0app:/[Worker3].lmv\0"s},
+        {12, "password\0secret\0"s}, {15, ""s}};
+    EXPECT_EQ(handshake, expected);
+    const auto handledBy = [&](PlayerDebugger& debugger) {
+        for (int tries = 0; tries < 5000 && !debugger.processSocketEvents(); ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    // The switch happens as the message arrives: the worker answers it, and what follows.
+    for (const uint32_t id : {3u, 9u}) {
+        session.tool.write(54, std::string(reinterpret_cast<const char*>(&id), 4));
+        handledBy(worker);
+        const DebuggingTool::Message active = session.tool.read();
+        EXPECT_EQ(active.number, 61);
+        EXPECT_EQ(active.body, std::string(reinterpret_cast<const char*>(&id), 4) + "\x01"s);
+    }
+    EXPECT_FALSE(session.debugger.processSocketEvents());
+    session.tool.write(27, "break_on_fault\0"s);
+    handledBy(worker);
+    EXPECT_EQ(session.tool.read().body, "break_on_fault\0true\0"s);
+    worker.onPlayerExit(false);
+    const DebuggingTool::Message exited = session.tool.read();
+    EXPECT_EQ(exited.number, 59);
+    EXPECT_EQ(exited.body, "\x03\0\0\0"s);
+    const DebuggingTool::Message mainAgain = session.tool.read();
+    EXPECT_EQ(mainAgain.number, 61);
+    EXPECT_EQ(mainAgain.body, "\x01\0\0\0\x01"s);
+    EXPECT_EQ(session.agent.activeIsolate(), PlayerDebuggerAgent::kMainIsolate);
+    session.tool.write(53);
+    session.handleNext();
+    EXPECT_EQ(session.tool.read().number, 62);
+    EXPECT_EQ(session.tool.read().body, "\x01\0\0\0\x02\0\0\0"s);
+}
+
 // A main stage that notes the zoom requests it gets.
 class ZoomNotingStages final : public FrameStages {
 public:
