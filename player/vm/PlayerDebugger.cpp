@@ -138,8 +138,9 @@ bool PlayerDebugger::joinSession() {
         sendHandshake();
         agent_.applyOptionOverrides(*this);
     }
-    // A fresh session stops the player at the next opportunity, so that the tool can set breakpoints.
-    if (!halted_) suspendRequested_ = true;
+    // A fresh session stops the player at the next opportunity, so that the tool can set breakpoints
+    // (not a worker the tool does not hear: nothing could resume it).
+    if (!halted_ && talksToTool()) suspendRequested_ = true;
     return true;
 }
 

@@ -193,6 +193,8 @@ void RemoteDebugger::close() {
     // Shutting the socket down wakes the worker's receive; the descriptor is closed once it has ended.
     if (const int descriptor = socket_.load(); descriptor >= 0) ::shutdown(descriptor, SHUT_RDWR);
     if (worker_.joinable()) worker_.join();
+    // A worker isolate's send may be under way on its thread: the descriptor is closed between sends.
+    const std::lock_guard lock(sendMutex_);
     if (const int descriptor = socket_.exchange(-1); descriptor >= 0) ::close(descriptor);
     connected_ = false;
 }

@@ -343,6 +343,7 @@ TEST(PlayerDebuggerTest, WorkerIsolatesShareTheMainConnection) {
     EXPECT_EQ(silent.isolateId(), 2u);
     EXPECT_TRUE(silent.tryConnect({}));
     EXPECT_FALSE(silent.isConnected());
+    EXPECT_TRUE(silent.mayContinue());
     silent.sendTrace("unheard");
     silent.sendProcessTag();
     session.tool.write(53);
