@@ -11,6 +11,7 @@
 #include "platform/os/ListeningSocket.h"
 #include "platform/os/SocketDescriptor.h"
 #include "player/core/ByteOutputBuffer.h"
+#include "vm/workers/SafepointBlocking.h"
 
 namespace lumio {
 
@@ -83,10 +84,20 @@ bool DebuggerSocketEventQueue::empty() const {
 }
 
 std::optional<DebuggerSocketEvent> DebuggerSocketEventQueue::waitPop(std::chrono::milliseconds timeout) {
-    std::unique_lock lock(mutex_);
-    if (!pushed_.wait_for(lock, timeout, [this] { return !events_.empty(); })) return std::nullopt;
-    DebuggerSocketEvent event = std::move(events_.front());
-    events_.pop_front();
+    std::optional<DebuggerSocketEvent> event;
+    auto wait = [&] {
+        std::unique_lock lock(mutex_);
+        if (!pushed_.wait_for(lock, timeout, [this] { return !events_.empty(); })) return;
+        event = std::move(events_.front());
+        events_.pop_front();
+    };
+    // A halted or connecting player thread of a worker group counts as blocked meanwhile, so that the
+    // other workers' safepoints need not wait for the tool.
+    if (vexcore::SafepointRecord* record = vexcore::runningSafepointRecord()) {
+        vexcore::runBlocked(*record, wait);
+    } else {
+        wait();
+    }
     return event;
 }
 
