@@ -67,10 +67,7 @@ PlayerDebugger::PlayerDebugger(PlayerDebuggerAgent& agent, uint32_t contentVersi
 PlayerDebugger::~PlayerDebugger() {
     // Once out of the table the connection's thread no longer queues anything here.
     agent_.unregisterIsolate(isolateId_);
-    if (main_) {
-        remote_.close();
-        remote_.setEventQueue(nullptr);
-    }
+    if (main_) remote_.close();
 }
 
 void PlayerDebugger::holdFramesWith(ASyncManager& manager, const CorePlayer& player) {

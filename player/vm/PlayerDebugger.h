@@ -49,7 +49,6 @@ public:
     ~PlayerDebugger() override;
 
     [[nodiscard]] uint32_t isolateId() const { return isolateId_; }
-    [[nodiscard]] bool isMainIsolate() const { return main_; }
     // Where the connection's thread queues the tool's messages while this isolate is the active one.
     [[nodiscard]] DebuggerSocketEventQueue& socketEvents() { return events_; }
     // Writes an option the tool set (or stored for isolates joining later).

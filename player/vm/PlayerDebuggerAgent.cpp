@@ -25,7 +25,10 @@ uint32_t PlayerDebuggerAgent::registerIsolate(PlayerDebugger& debugger, bool mai
 void PlayerDebuggerAgent::unregisterIsolate(uint32_t id) {
     const vexcore::MonitorLock lock(isolatesLock_);
     isolates_.erase(id);
-    if (activeIsolate_ == id && id != kMainIsolate) (void)setActiveIsolate(kMainIsolate);
+    if (activeIsolate_ != id || setActiveIsolate(kMainIsolate)) return;
+    // Nothing is left to hear the tool.
+    activeIsolate_ = 0;
+    remote_.setEventQueue(nullptr);
 }
 
 bool PlayerDebuggerAgent::setActiveIsolate(uint32_t id) {

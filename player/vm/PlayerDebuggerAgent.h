@@ -36,7 +36,8 @@ public:
     // The debugger's isolate id (1, 2, ... in registration order). The main player's debugger
     // registers first; it becomes the active isolate.
     uint32_t registerIsolate(PlayerDebugger& debugger, bool main);
-    // The isolate leaves the table; when it was the active one the main isolate takes over.
+    // The isolate leaves the table; when it was the active one the main isolate takes over (nothing
+    // is queued any more when the main one left).
     void unregisterIsolate(uint32_t id);
     // Makes a registered isolate the one whose queue the tool's messages reach; false (and no change)
     // for an unknown id.

@@ -300,7 +300,6 @@ public:
     // The process's debugger agent: the main core's own (made with it while debugging support is on),
     // which a worker's core shares through its master player; null without one.
     [[nodiscard]] PlayerDebuggerAgent* debuggerAgent() const;
-    [[nodiscard]] PlayerDebugger* remoteDebugger() const { return remoteDebugger_.get(); }
     // A movie block is about to run: a debugging tool hears of its source files first. Before a
     // script debugger exists (the movie's debugger tag may come later) the block is remembered while
     // the process permits debugging, and announced once the debugger is made.
