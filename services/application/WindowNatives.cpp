@@ -1,5 +1,5 @@
-// The natives of the window, menu and screen classes: windows and menus only in the main player, and
-// the platform's screens as flat lists of edges for the script half of Screen.
+// The natives of the menu and screen classes: menus only in the main player, and the platform's
+// screens as flat lists of edges for the script half of Screen.
 #include <cmath>
 
 #include "api_glue.h"
@@ -33,8 +33,6 @@ ClassClosure* createMainPlayerClass(DispatchTable* classTable) {
 }
 
 }  // namespace
-
-ClassClosure* NativeWindow_createClass(DispatchTable* classTable) { return createMainPlayerClass(classTable); }
 
 ClassClosure* NativeMenu_createClass(DispatchTable* classTable) { return createMainPlayerClass(classTable); }
 
