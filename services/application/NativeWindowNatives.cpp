@@ -13,6 +13,7 @@
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "player/vm/StageObject.h"
+#include "services/application/MainPlayerClasses.h"
 #include "services/application/NativeWindowObject.h"
 #include "vm/builtins/VectorClass.h"
 #include "vm/core/ClassClosure.h"
@@ -60,13 +61,6 @@ lumio::WindowSettings windowSettingsOf(Toplevel& toplevel, ScriptObject* options
 }
 
 lumio::PlayerVmCore* windowPlayerCore(VmCore* core) { return dynamic_cast<lumio::PlayerVmCore*>(core); }
-
-ScriptObject* createWindowInstance(ClassClosure* classObject) {
-    if (windowPlayerCore(classObject->core()) != nullptr) {
-        lumio::native::checkMainPlayerOnly(static_cast<Toplevel&>(classObject->toplevel()));
-    }
-    return NativeWindowObject::createInstance(classObject);
-}
 
 ScriptObject* newWindowBounds(Toplevel& toplevel, const lumio::WindowEdges& edges) {
     return lumio::native::newRectangle(toplevel, edges.left, edges.top, edges.right - edges.left,
@@ -145,9 +139,7 @@ void NativeWindowObject::updateMoveTracking(String* type) {
 }
 
 ClassClosure* NativeWindow_createClass(DispatchTable* classTable) {
-    auto* classObject = new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &createWindowInstance);
-    classObject->createPlainPrototype();
-    return classObject;
+    return createMainPlayerClass<&NativeWindowObject::createInstance>(classTable);
 }
 
 void NativeWindow__init(MethodEnv* /*env*/, NativeWindowObject* self, Atom initOptions, bool isScriptCreated) {

@@ -29,7 +29,12 @@ void openInitialWindow(CTPlayer& player) {
         set("resizable", vexcore::kFalseAtom);
         vexcore::ClassClosure* windowClass = core->apiClasses().get(lumio::ApiClass::NativeWindow);
         vexcore::Atom windowArguments[2] = {windowClass->toAtom(), options};
-        (void)windowClass->construct(1, windowArguments);
+        const vexcore::Atom window = windowClass->construct(1, windowArguments);
+        // The descriptor's title goes to the host window, which shows none.
+        if (const auto title = player.descriptorInitialWindowText("title")) {
+            toplevel.setPublicProperty(window, core->internConstantStringLatin1("title"),
+                                       vexcore::stringAtom(core->newStringUTF8(title->c_str())));
+        }
     });
     core->reportUncaughtError(failed, nullptr, nullptr, nullptr);
 }
