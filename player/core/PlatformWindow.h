@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -56,27 +57,32 @@ public:
     virtual void setMoveTracking(bool wanted) = 0;
 
     // One edge or size changed; the rest of the rectangle kept (a moved edge moves its opposite edge).
+    // Edges past the integer range stop at its ends.
     void setX(int32_t x) {
         WindowEdges edges = bounds();
-        edges.right += x - edges.left;
+        edges.right = clampedEdge(int64_t{edges.right} + x - edges.left);
         edges.left = x;
         setBounds(edges);
     }
     void setY(int32_t y) {
         WindowEdges edges = bounds();
-        edges.bottom += y - edges.top;
+        edges.bottom = clampedEdge(int64_t{edges.bottom} + y - edges.top);
         edges.top = y;
         setBounds(edges);
     }
     void setWidth(int32_t width) {
         WindowEdges edges = bounds();
-        edges.right = edges.left + width;
+        edges.right = clampedEdge(int64_t{edges.left} + width);
         setBounds(edges);
     }
     void setHeight(int32_t height) {
         WindowEdges edges = bounds();
-        edges.bottom = edges.top + height;
+        edges.bottom = clampedEdge(int64_t{edges.top} + height);
         setBounds(edges);
+    }
+
+    [[nodiscard]] static int32_t clampedEdge(int64_t edge) {
+        return static_cast<int32_t>(std::clamp<int64_t>(edge, INT32_MIN, INT32_MAX));
     }
 };
 

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "api_glue.h"
+#include "display/geom/SaturatingConversion.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/PlatformWindow.h"
 #include "player/events/EventObject.h"
@@ -67,7 +68,8 @@ ScriptObject* newWindowBounds(Toplevel& toplevel, const lumio::WindowEdges& edge
                                        edges.bottom - edges.top);
 }
 
-int32_t windowPixels(double value) { return static_cast<int32_t>(std::lrint(std::isfinite(value) ? value : 0.0)); }
+// Whole pixels, saturating; a value that is no number is 0.
+int32_t windowPixels(double value) { return std::isnan(value) ? 0 : lumio::saturatingRound(value); }
 
 }  // namespace
 
@@ -188,8 +190,8 @@ void NativeWindow_set_bounds(MethodEnv* env, NativeWindowObject* self, Atom boun
     };
     const int32_t left = windowPixels(number("x"));
     const int32_t top = windowPixels(number("y"));
-    self->platformWindow()->setBounds(
-        {left, left + windowPixels(number("width")), top, top + windowPixels(number("height"))});
+    self->platformWindow()->setBounds({left, lumio::PlatformWindow::clampedEdge(int64_t{left} + windowPixels(number("width"))),
+                                       top, lumio::PlatformWindow::clampedEdge(int64_t{top} + windowPixels(number("height")))});
 }
 
 // One edge or size of the bounds: 0 x, 1 y, 2 width, 3 height.

@@ -69,7 +69,8 @@ TEST_F(HostWindowTest, AClosingWindowStaysShutAndCallsBackOnce) {
     EXPECT_EQ(closedCalls, 1);
 }
 
-// The edge relays move the opposite edge along with a moved one and keep the rest.
+// The edge relays move the opposite edge along with a moved one and keep the rest; edges past the
+// integer range stop at its ends.
 TEST_F(HostWindowTest, EdgeRelaysChangeOneEdgeOrSize) {
     struct RecordingWindow final : lumio::PlatformWindow {
         lumio::WindowEdges edges{10, 110, 20, 220};
@@ -93,7 +94,10 @@ TEST_F(HostWindowTest, EdgeRelaysChangeOneEdgeOrSize) {
     for (const Case c : {Case{&lumio::PlatformWindow::setX, 5, {5, 105, 20, 220}},
                          Case{&lumio::PlatformWindow::setY, -3, {10, 110, -3, 197}},
                          Case{&lumio::PlatformWindow::setWidth, 7, {10, 17, 20, 220}},
-                         Case{&lumio::PlatformWindow::setHeight, 0, {10, 110, 20, 20}}}) {
+                         Case{&lumio::PlatformWindow::setHeight, 0, {10, 110, 20, 20}},
+                         Case{&lumio::PlatformWindow::setX, INT32_MAX, {INT32_MAX, INT32_MAX, 20, 220}},
+                         Case{&lumio::PlatformWindow::setWidth, INT32_MAX, {10, INT32_MAX, 20, 220}},
+                         Case{&lumio::PlatformWindow::setY, INT32_MIN, {10, 110, INT32_MIN, INT32_MIN + 200}}}) {
         RecordingWindow window;
         (window.*c.relay)(c.value);
         EXPECT_EQ(window.edges, c.expected) << c.value;
