@@ -95,9 +95,9 @@ void NativeWindowObject::init(ScriptObject* options, bool isScriptCreated) {
     lumio::PlayerVmCore* core = windowPlayerCore(this->core());
     lumio::CorePlayer* player = core != nullptr ? core->owner().player() : nullptr;
     if (player == nullptr) return;
+    if (core->primordialWindow() != nullptr && isScriptCreated) return;
     const lumio::WindowSettings settings = windowSettingsOf(toplevel, options);
     if (core->primordialWindow() != nullptr) {
-        if (isScriptCreated) return;
         const bool playerGpu = player->renderMode() == lumio::CorePlayer::kRenderModeGpu;
         const bool windowGpu = settings.renderMode == lumio::CorePlayer::kRenderModeGpu;
         if (playerGpu != windowGpu) {
