@@ -14,6 +14,7 @@
 #include "player/core/PlayerEntry.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/view/PlayerStage.h"
+#include "services/filesystem/PlatformFileManager.h"
 #include "services/webview/HostWebView.h"
 #include "shell/host/AppBundleFiles.h"
 #include "shell/host/CommandLine.h"
@@ -31,6 +32,7 @@
 #include "shell/ios/CTAppController.h"
 #include "shell/ios/CTAppDescriptor.h"
 #include "shell/ios/CTPlayer.h"
+#include "shell/host/UserDefaults.h"
 #include "shell/ios/CTPlayerConfiguration.h"
 #include "shell/ios/CTStageView.h"
 #include "shell/ios/CTStandaloneViewController.h"
@@ -460,6 +462,12 @@ int launch(std::span<const std::string_view> arguments) {
     ios::CTAppDescriptor::installBundle(
         ios::AppBundle{files.info, files.bundlePath, files.bundlePath / options.movie.stem(), *device.profile,
                        {files.descriptorText, files.applicationId}});
+    // The user's defaults and permission answers are kept in the application's storage folder, beside
+    // (not inside) the storage directory its scripts see.
+    if (!files.applicationId.empty()) {
+        const std::filesystem::path storage = PlatformFileManager::applicationStorageDirectory(files.applicationId, {});
+        (void)host::UserDefaults::standard().open(storage.parent_path() / host::UserDefaults::kFileName);
+    }
     auto& descriptor = ios::CTAppDescriptor::activeDescriptor();
     descriptor.setLaunchParameters({options.arguments, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
 

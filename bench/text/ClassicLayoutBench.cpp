@@ -2,18 +2,22 @@
 // the HTML text of a 400-pixel word-wrapped field in DejaVu Sans at 12 pixels, then its text
 // height, against Pango laying out the same text and runs in its markup at the same font, size and
 // width (through fontconfig, which finds the same file here). One run of each, the field made anew.
-// The goal is at most Pango's time.
+// The goal is at most Pango's time. Then the same page restyled through a sheet of 30 rules (its
+// paragraphs styled), the time reported.
 #include <benchmark/benchmark.h>
 #include <pango/pangocairo.h>
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "text/classic/DeviceTextFonts.h"
 #include "text/classic/RichEdit.h"
+#include "text/classic/StyleSheetImpl.h"
+#include "text/classic/TextFormatRecord.h"
 #include "text/fonts/FontAllocator.h"
 
 namespace {
@@ -68,6 +72,28 @@ const LayoutPage& layoutPage() {
     return page;
 }
 
+// Thirty rules: tag and link selectors and classes, the paragraphs' "p" among them.
+class ThirtyRuleSheet final : public StyleSheetImpl {
+public:
+    ThirtyRuleSheet() {
+        const char* tags[] = {"p", "body", "a", "a:link", "a:hover", "a:active", "li", "h1", "h2", "note"};
+        for (int i = 0; i < 30; ++i) {
+            TextFormatRecord style;
+            style.color = 0x101010u * static_cast<uint32_t>(i);
+            style.size = 10 + i % 5;
+            style.present = TextFormatRecord::kColor | TextFormatRecord::kSize;
+            rules_[i < 10 ? tags[i] : ".c" + std::to_string(i)] = style;
+        }
+    }
+    std::optional<TextFormatRecord> lookup(std::string_view selector) override {
+        const auto found = rules_.find(std::string(selector));
+        return found == rules_.end() ? std::nullopt : std::optional<TextFormatRecord>(found->second);
+    }
+
+private:
+    std::map<std::string, TextFormatRecord> rules_;
+};
+
 void BM_ClassicFieldLayout(benchmark::State& state) {
     MallocFontAllocator allocator;
     lumio::fonts::FontStatus status = 0;
@@ -95,6 +121,41 @@ void BM_ClassicFieldLayout(benchmark::State& state) {
     }
     state.counters["lines"] = lines;
     state.counters["height"] = height;
+    fonts.reset();
+    provider->release();
+}
+
+// The page kept by a field with a style sheet, imported again through the sheet.
+void BM_ClassicFieldRestyle(benchmark::State& state) {
+    MallocFontAllocator allocator;
+    lumio::fonts::FontStatus status = 0;
+    lumio::text::DeviceFontProvider* provider = lumio::text::DeviceFontProvider::create(allocator, &status);
+    if (provider == nullptr) {
+        state.SkipWithError("no device fonts");
+        return;
+    }
+    lumio::text::DeviceFonts systemFonts(*provider);
+    auto fonts = std::make_unique<DeviceTextFonts>(systemFonts, "en");
+    ThirtyRuleSheet sheet;
+    {
+        RichEdit field(nullptr, fonts.get(), 10);
+        field.setFlag(RichEdit::kWordWrap, true);
+        field.setFlag(RichEdit::kMultiline, true);
+        field.setFlag(RichEdit::kHtml, true);
+        field.charFormat().setFace("DejaVu Sans", 10);
+        field.charFormat().size = -kLayoutPixels * 20;
+        field.setFrameRect(lumio::SRECT{0, (kLayoutWidth + 4) * 20, 0, 2000});
+        field.setStyleSheet(&sheet);
+        field.setText(layoutPage().html, true);
+        int32_t height = 0;
+        for (auto _ : state) {
+            field.reapplyStyleSheet();
+            height = field.textHeight();
+            benchmark::DoNotOptimize(height);
+        }
+        state.counters["lines"] = field.lineCount();
+        state.counters["height"] = height;
+    }
     fonts.reset();
     provider->release();
 }
@@ -127,5 +188,6 @@ void BM_PangoLayout(benchmark::State& state) {
 
 BENCHMARK(BM_ClassicFieldLayout)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PangoLayout)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClassicFieldRestyle)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

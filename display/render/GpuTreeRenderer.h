@@ -1,23 +1,47 @@
 #pragma once
 
 #include "display/geom/SRECT.h"
+#include "display/render/RenderWalk.h"
 
 namespace lumio {
 
 class IGPURenderInterface;
+class RenderContentSource;
 class SObject;
 struct ClipContext;
+
+// Draws a node's content (its own and its children's) under a context, as the GPU draw pass does.
+class GpuContentDrawer {
+public:
+    virtual ~GpuContentDrawer() = default;
+    virtual void drawContent(SObject& node, const ClipContext& own) = 0;
+};
+
+// The stage's caches as the GPU draw pass meets them: a cached node's cache is brought up to date
+// and its picture placed through the GPU render interface, or, without a cache bitmap, its content
+// drawn by the pass inside its scroll rectangle over its opaque background.
+class GpuCachedNodeDrawer : public CachedNodeDrawer {
+public:
+    // Whether the node's picture comes from its cache bitmap, so that the pass never draws its
+    // content itself.
+    [[nodiscard]] virtual bool drawsFromBitmap(const SObject& node) const = 0;
+    // Draws node, under its own context, through its cache; false when it has none.
+    virtual bool drawThroughCacheOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer,
+                                       GpuContentDrawer& content) = 0;
+};
 
 // Draws a display tree through the GPU render interface in place of the rasteriser, for a stage
 // window whose frames the interface draws. The renderer of the movie's characters implements it.
 class GpuTreeRenderer {
 public:
     virtual ~GpuTreeRenderer() = default;
-    // Whether every visible node below root shows content the GPU draw can give; when not, the
-    // frame is rasterised.
-    [[nodiscard]] virtual bool canRender(const SObject& root) = 0;
-    // Draws root under the stage context inside the area (target pixels) of the frame begun.
-    virtual void render(SObject& root, IGPURenderInterface& renderer, const ClipContext& stage, const SRECT& area) = 0;
+    // Whether every visible node below root shows content the GPU draw can give, the nodes drawn from
+    // cache bitmaps aside; when not, the frame is rasterised.
+    [[nodiscard]] virtual bool canRender(const SObject& root, const GpuCachedNodeDrawer* caches) = 0;
+    // Draws root under the stage context inside the area (target pixels) of the frame begun, cached
+    // nodes through the caches when given; content gives the bounds scaling grids are laid over.
+    virtual void render(SObject& root, IGPURenderInterface& renderer, const ClipContext& stage, const SRECT& area,
+                        GpuCachedNodeDrawer* caches, RenderContentSource& content) = 0;
 };
 
 }  // namespace lumio

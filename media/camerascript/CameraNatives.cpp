@@ -47,11 +47,28 @@ using lumio::media::PlayerCameraState;
 
 lumio::PlayerVmCore& cameraVm(MethodEnv* env) { return static_cast<lumio::PlayerVmCore&>(*env->core()); }
 
-// The player's camera state; none outside a player (a worker's core).
-PlayerCameraState* cameraState(MethodEnv* env) {
+lumio::CorePlayer* cameraPlayer(MethodEnv* env) {
     auto* vm = dynamic_cast<lumio::PlayerVmCore*>(env->core());
-    lumio::CorePlayer* player = vm != nullptr ? vm->owner().player() : nullptr;
-    return player != nullptr ? &PlayerCameraState::of(*player, *vm) : nullptr;
+    return vm != nullptr ? vm->owner().player() : nullptr;
+}
+
+// The player's factory decides whether its scripts reach the device's cameras (a worker's player does
+// not: none is supported, named or found, and the permission is denied).
+bool camerasOffered(MethodEnv* env) {
+    const lumio::CorePlayer* player = cameraPlayer(env);
+    return player == nullptr || player->componentFactory().offersCameras();
+}
+
+const std::string& cameraPermission(MethodEnv* env) {
+    static const std::string denied = "denied";
+    return camerasOffered(env) ? lumio::media::platformCameraManager().cameraPermissionStatus() : denied;
+}
+
+// The player's camera state; none outside a player (a bare core) or where the cameras are not offered.
+PlayerCameraState* cameraState(MethodEnv* env) {
+    lumio::CorePlayer* player = cameraPlayer(env);
+    if (player == nullptr || !camerasOffered(env)) return nullptr;
+    return &PlayerCameraState::of(*player, static_cast<lumio::PlayerVmCore&>(*env->core()));
 }
 
 String* cameraText(MethodEnv* env, std::string_view text) {
@@ -105,7 +122,7 @@ std::optional<CameraCopySource> cameraCopySource(CoreCamera* camera, ScriptObjec
 }  // namespace
 
 void requireCameraPermission(MethodEnv* env, const char* feature) {
-    requirePermission(env, lumio::media::platformCameraManager().cameraPermissionStatus(), feature);
+    requirePermission(env, cameraPermission(env), feature);
 }
 
 ClassClosure* Camera_createClass(DispatchTable* classTable) {
@@ -128,13 +145,11 @@ Atom Camera_static_get_names(MethodEnv* env, ClassClosure* /*cls*/) {
     return array->toAtom();
 }
 
-bool Camera_static_get_isSupported(MethodEnv* /*env*/, ClassClosure* /*cls*/) {
-    return lumio::media::platformCameraManager().cameraIsSupported();
+bool Camera_static_get_isSupported(MethodEnv* env, ClassClosure* /*cls*/) {
+    return camerasOffered(env) && lumio::media::platformCameraManager().cameraIsSupported();
 }
 
-String* Camera_static_get_permissionStatus(MethodEnv* env, ClassClosure* /*cls*/) {
-    return cameraText(env, lumio::media::platformCameraManager().cameraPermissionStatus());
-}
+String* Camera_static_get_permissionStatus(MethodEnv* env, ClassClosure* /*cls*/) { return cameraText(env, cameraPermission(env)); }
 
 Atom Camera_static_getCamera(MethodEnv* env, ClassClosure* /*cls*/, String* name) {
     PlayerCameraState* state = cameraState(env);
@@ -321,7 +336,7 @@ void Camera_copyToVector(MethodEnv* env, CameraObject* self, Atom rect, Atom des
 
 void Camera_requestPermission(MethodEnv* env, CameraObject* self) {
     // The device profile answers at once, as a "permissionStatus" event.
-    String* status = cameraText(env, lumio::media::platformCameraManager().cameraPermissionStatus());
+    String* status = cameraText(env, cameraPermission(env));
     (void)self->dispatchPermissionEvent(cameraVm(env).constantString(lumio::ConstantString::PermissionStatus), false, false, status);
 }
 

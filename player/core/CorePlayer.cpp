@@ -88,6 +88,17 @@ void CorePlayer::setContent(std::unique_ptr<FrameContent> content) {
 
 void CorePlayer::setModalDialog(std::unique_ptr<DoActionsManager> manager) { modalDialog_ = std::move(manager); }
 
+// The display state made by the earlier factory goes with it.
+void CorePlayer::setComponentFactory(std::unique_ptr<ComponentFactory> factory) {
+    stageDisplayState_.reset();
+    componentFactory_ = std::move(factory);
+}
+
+StageDisplayState& CorePlayer::stageDisplayState() {
+    if (!stageDisplayState_) stageDisplayState_ = componentFactory_->createPlayerDisplayState(*this);
+    return *stageDisplayState_;
+}
+
 int32_t CorePlayer::contentVersion() const { return content_->contentVersion(); }
 
 std::string CorePlayer::displayName() const {

@@ -16,6 +16,7 @@
 #include "platform/system/PlatformCriticalSection.h"
 #include "platform/system/ThreadList.h"
 #include "player/core/ApplicationRecord.h"
+#include "player/core/ComponentFactory.h"
 #include "player/core/DeferredCall.h"
 #include "player/core/EditTextTable.h"
 #include "player/core/IntervalMgr.h"
@@ -39,7 +40,6 @@ class GC;
 namespace lumio {
 
 class CapabilityTable;
-class DatagramReceiver;
 class NativeTextInput;
 class PlayerClient;
 class StageOverlay;
@@ -314,9 +314,12 @@ public:
     // Registers with the platform's push service for the notification types (bits: badge 1, sound 2,
     // alert 4; 0 for none); the answers reach the player's remote notifiers. The base player has none.
     virtual void registerForRemoteNotifications(uint32_t types) { (void)types; }
-    // A new platform UDP socket, registered with the player's receivers (the registry owns it); null
-    // when the platform has none.
-    [[nodiscard]] virtual DatagramReceiver* createDatagramReceiver() { return nullptr; }
+    // The platform's objects for this player come from its component factory: the base one until the
+    // platform installs its own (a new one replaces and deletes the old). The stage's display state is
+    // made by the factory on first use and kept.
+    void setComponentFactory(std::unique_ptr<ComponentFactory> factory);
+    [[nodiscard]] const ComponentFactory& componentFactory() const { return *componentFactory_; }
+    [[nodiscard]] StageDisplayState& stageDisplayState();
     // The area {x, y, width, height} (view pixels) the soft keyboard covers while it shows for a native
     // text input; all zero on a platform without one.
     [[nodiscard]] virtual std::array<int32_t, 4> softKeyboardArea() const { return {}; }
@@ -619,6 +622,8 @@ private:
     std::unique_ptr<PlayerVm> vm_;
     std::unique_ptr<FrameContent> content_;
     std::unique_ptr<DoActionsManager> modalDialog_;
+    std::unique_ptr<ComponentFactory> componentFactory_ = std::make_unique<ComponentFactory>();
+    std::unique_ptr<StageDisplayState> stageDisplayState_;
 
     // Guards the timer counters that feed the process timer mode.
     platform::PlatformCriticalSection timerStateLock_;

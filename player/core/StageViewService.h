@@ -21,6 +21,8 @@ public:
     [[nodiscard]] virtual bool isFullScreen() const = 0;
     [[nodiscard]] virtual bool isFullScreenInteractive() const = 0;
     virtual void setDisplayState(int32_t state, int32_t option) = 0;
+    // Whether the view's client is changing its display state now.
+    [[nodiscard]] virtual bool displayStateChanging() const { return false; }
 };
 
 }  // namespace lumio

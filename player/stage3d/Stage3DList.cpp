@@ -1,5 +1,6 @@
 // The stage's list of Stage3Ds: one Stage3D per Stage3D slot of the main stage's view, made on the
-// first read, kept in the view's slot (whose frame step serves it) and answered as the same Vector.
+// first read, kept in the view's slot (whose frame step serves it) and answered as the same Vector. A
+// stage without a window of its own (a worker's) lists none.
 #include <algorithm>
 
 #include "api_glue.h"
@@ -33,7 +34,8 @@ Atom Stage_get_stage3Ds(MethodEnv* env, StageObject* self) {
             }
         }
         // A stage shown without a view still lists the one Stage3D the platform offers.
-        const int32_t count = stages != nullptr ? stages->stage3DSlotCount() : 1;
+        int32_t count = stages != nullptr ? stages->stage3DSlotCount() : 1;
+        if (player != nullptr && !player->stageDisplayState().platformStage()) count = 0;
         auto* vectors = static_cast<VectorClass*>(toplevel.builtinClass(BuiltinClassId::Vector));
         ScriptObject* list = vectors->newVectorOf(vm.apiClasses().get(lumio::ApiClass::Stage3D),
                                                   static_cast<uint32_t>(count));

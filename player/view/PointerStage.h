@@ -82,8 +82,18 @@ public:
     // An edit-text field: its pointer rules are its own and it is no button candidate.
     [[nodiscard]] virtual bool isEditText(SObject& node) { return (void)node, false; }
     // A press at a view point on an edit-text field that has the focus: a selectable field puts its
-    // caret at the character edge nearest the point.
-    virtual void pressTextField(SObject& field, int32_t x, int32_t y) { (void)field, (void)x, (void)y; }
+    // caret at the character edge nearest the point (one click), selects the word there (two) or
+    // its paragraph (three). Moves while the press is held drag the selection; the release ends it.
+    virtual void pressTextField(SObject& field, int32_t x, int32_t y, int32_t clickCount) {
+        (void)field, (void)x, (void)y, (void)clickCount;
+    }
+    virtual void dragTextField(SObject& field, int32_t x, int32_t y) { (void)field, (void)x, (void)y; }
+    virtual void releaseTextField(SObject& field, int32_t x, int32_t y) { (void)field, (void)x, (void)y; }
+    // The pointer at a view point over an edit-text field (over false: it left the field): the link
+    // under it takes its hover style, or its active style while pressed; true when the field changed.
+    virtual bool styleTextFieldLink(SObject& field, bool over, int32_t x, int32_t y, bool pressed) {
+        return (void)field, (void)over, (void)x, (void)y, (void)pressed, false;
+    }
     // Whether the node shows the hand cursor: a button character, a sprite in button mode, or (in a
     // movie of version-3 script code) a node inside a sprite in button mode.
     [[nodiscard]] virtual bool actsAsButton(SObject& node) { return (void)node, false; }

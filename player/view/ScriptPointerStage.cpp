@@ -1,6 +1,11 @@
 #include "player/view/ScriptPointerStage.h"
 
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
 #include "display/list/SObject.h"
+#include "platform/os/AsciiCase.h"
 #include "player/core/CorePlayer.h"
 #include "player/events/EventDispatcherObject.h"
 #include "player/events/InputRecords.h"
@@ -59,14 +64,65 @@ bool ScriptPointerStage::isEditText(SObject& node) {
     return node.kind() == static_cast<int32_t>(CharacterKind::EditText);
 }
 
-void ScriptPointerStage::pressTextField(SObject& field, int32_t x, int32_t y) {
+namespace {
+
+// The field's engine with a view point in the field's own twips, for the pointer's selection and
+// links.
+template <typename Action>
+void pointOnTextField(SObject& field, PointerGeometry& geometry, int32_t x, int32_t y, Action action) {
     auto* object = dynamic_cast<vexcore::TextFieldObject*>(vexcore::DisplayObjectObject::ofNode(&field));
-    if (object == nullptr || !object->engine().selectable()) return;
-    const LocalPoint local = localPointOf(field, geometry_.root(), geometry_.deviceMatrix(), x, y);
-    classic::RichEdit& engine = object->engine();
-    const int64_t caret = engine.caretIndexNearPoint(pixelsToTwips(local.x), pixelsToTwips(local.y));
-    engine.setSelection(caret, caret);
+    if (object == nullptr) return;
+    const LocalPoint local = localPointOf(field, geometry.root(), geometry.deviceMatrix(), x, y);
+    action(object->engine(), pixelsToTwips(local.x), pixelsToTwips(local.y));
     object->changed();
+}
+
+// A clicked link: an "event:" URL (in any case, after leading blanks) dispatches "link" on the
+// field with the text after it.
+void activateTextFieldLink(SObject& field, const classic::FieldLink& link) {
+    auto* dispatcher = dynamic_cast<vexcore::EventDispatcherObject*>(field.scriptObject());
+    if (dispatcher == nullptr) return;
+    constexpr std::string_view kEventScheme = "event:";
+    std::string_view url = link.url;
+    url.remove_prefix(std::min(url.find_first_not_of(' '), url.size()));
+    if (!platform::asciiStartsWithNoCase(url, kEventScheme)) return;
+    url.remove_prefix(kEventScheme.size());
+    vexcore::VmCore& core = *dispatcher->core();
+    (void)dispatcher->dispatchTextEvent(core.internConstantStringLatin1("link"), true, false,
+                                        core.newStringUTF8(url.data(), static_cast<int32_t>(url.size())));
+}
+
+}  // namespace
+
+void ScriptPointerStage::pressTextField(SObject& field, int32_t x, int32_t y, int32_t clickCount) {
+    pointOnTextField(field, geometry_, x, y, [&](classic::RichEdit& engine, int32_t localX, int32_t localY) {
+        engine.pressPointer(localX, localY, clickCount);
+    });
+}
+
+void ScriptPointerStage::dragTextField(SObject& field, int32_t x, int32_t y) {
+    pointOnTextField(field, geometry_, x, y, [](classic::RichEdit& engine, int32_t localX, int32_t localY) {
+        engine.movePointer(localX, localY);
+    });
+}
+
+void ScriptPointerStage::releaseTextField(SObject& field, int32_t x, int32_t y) {
+    std::optional<classic::FieldLink> link;
+    pointOnTextField(field, geometry_, x, y, [&](classic::RichEdit& engine, int32_t localX, int32_t localY) {
+        link = engine.releasePointer(localX, localY);
+    });
+    if (link) activateTextFieldLink(field, *link);
+}
+
+bool ScriptPointerStage::styleTextFieldLink(SObject& field, bool over, int32_t x, int32_t y, bool pressed) {
+    auto* object = dynamic_cast<vexcore::TextFieldObject*>(vexcore::DisplayObjectObject::ofNode(&field));
+    if (object == nullptr) return false;
+    // A point left of and above the text stands for a pointer that left the field.
+    LocalPoint local{-1, -1};
+    if (over) local = localPointOf(field, geometry_.root(), geometry_.deviceMatrix(), x, y);
+    if (!object->engine().updateLinkStyle(local.x, local.y, pressed)) return false;
+    object->changed();
+    return true;
 }
 
 DispatchOutcome ScriptPointerStage::dispatchMouse(SObject& target, const MouseEventRequest& request) {

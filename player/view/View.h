@@ -117,7 +117,7 @@ public:
     bool pressStageOverlay(int32_t x, int32_t y);
     // Has the client enter or leave full screen, with the state-change flag set for the call.
     void setDisplayState(int32_t state, int32_t option) override;
-    [[nodiscard]] bool displayStateChanging() const { return displayStateChanging_; }
+    [[nodiscard]] bool displayStateChanging() const override { return displayStateChanging_; }
     // The name of a render mode for telemetry ("" above 5).
     [[nodiscard]] static const char* renderModeName(uint32_t mode);
 
@@ -252,7 +252,9 @@ public:
 private:
     [[nodiscard]] bool mouseLockConditionsHold() const;
     // After a press was dispatched: the pressed object takes the keyboard focus.
-    void pressMovesFocus(ViewPointerInput& input, const SPOINT& at);
+    void pressMovesFocus(ViewPointerInput& input, const SPOINT& at, int32_t clickCount);
+    // The focused edit-text field under the press that is held, or null.
+    [[nodiscard]] SObject* pressedTextField(ViewPointerInput& input);
     // Binds the display context's window surface to the stage window when it is not bound yet.
     void bindWindowContext();
     // Takes the stage window's dirty rectangles, in device pixels; the count.

@@ -38,11 +38,22 @@ bool View::trackButtonPoint(int32_t x, int32_t y, bool pressed, int32_t /*clickC
 
     // An edit-text field takes the point itself and wants the text cursor; it is no button candidate.
     SObject* candidate = stage.hitTest(x, y);
-    if (candidate != nullptr && stage.isEditText(*candidate)) {
+    SObject* field = candidate != nullptr && stage.isEditText(*candidate) ? candidate : nullptr;
+    if (field != nullptr) {
         input.focusState = kFocusTextCursor;
         candidate = nullptr;
     } else {
         input.focusState = 0;
+    }
+    // The link under the pointer takes its hover or active style; a field the pointer left loses it.
+    if (SObject* previous = input.linkStyledField.get(); previous != nullptr && previous != field) {
+        (void)stage.styleTextFieldLink(*previous, false, x, y, pressed);
+    }
+    if (field != nullptr) {
+        (void)stage.styleTextFieldLink(*field, true, x, y, pressed);
+        input.linkStyledField.set(input.state.heap(), field);
+    } else {
+        input.linkStyledField.clear();
     }
 
     // The button under the pointer takes its transition; the cursor follows when the host shows one.

@@ -46,6 +46,10 @@ bool View::handleMouseMove(int32_t x, int32_t y, bool force, bool locked) {
         handled = input.updateDrag(dragPoint);
     }
     handled = trackButtonPoint(x, y, input.trackingPressed, 0) || handled;
+    // A press held on the focused text field drags its selection.
+    if (input.trackingPressed) {
+        if (SObject* field = pressedTextField(input)) stage.dragTextField(*field, x, y);
+    }
     const PointerKind kind = locked ? PointerKind::LockedMove : PointerKind::Move;
     return input.mouse().dispatch(static_cast<uint32_t>(kind), x, y, 0) || handled;
 }
@@ -73,14 +77,21 @@ bool View::handleMouseDown(int32_t x, int32_t y, int32_t clickCount) {
             const bool tracked = trackButtonPoint(at.x, at.y, true, clickCount);
             handled = input.mouse().dispatch(static_cast<uint32_t>(PointerKind::Press), at.x, at.y, clickCount) ||
                       tracked;
-            pressMovesFocus(input, at);
+            pressMovesFocus(input, at, clickCount);
         }
         player_.globals().globalPointerPressed = true;
     });
     return handled;
 }
 
-void View::pressMovesFocus(ViewPointerInput& input, const SPOINT& at) {
+SObject* View::pressedTextField(ViewPointerInput& input) {
+    StageFocus* focus = stageFocus();
+    SObject* pressed = input.state.pressTarget.get();
+    if (focus == nullptr || pressed == nullptr || focus->keyboardFocus() != pressed) return nullptr;
+    return input.stage().isEditText(*pressed) ? pressed : nullptr;
+}
+
+void View::pressMovesFocus(ViewPointerInput& input, const SPOINT& at, int32_t clickCount) {
     // The pressed object takes the keyboard focus; a press on the bare stage clears it. A text field
     // that has the focus after the press takes the press point for its caret.
     StageFocus* focus = stageFocus();
@@ -89,7 +100,7 @@ void View::pressMovesFocus(ViewPointerInput& input, const SPOINT& at) {
     PointerStage& stage = input.stage();
     focus->setFocus(pressed == stage.root() ? nullptr : pressed, true, FocusReason::Pointer);
     if (pressed != nullptr && focus->keyboardFocus() == pressed && stage.isEditText(*pressed)) {
-        stage.pressTextField(*pressed, at.x, at.y);
+        stage.pressTextField(*pressed, at.x, at.y, clickCount);
     }
 }
 
@@ -113,6 +124,7 @@ bool View::handleMouseUp(int32_t x, int32_t y, int32_t clickCount) {
             const SPOINT at = locked ? SPOINT{0, 0} : SPOINT{x, y};
             SPOINT dragPoint = at;
             (void)input.updateDrag(dragPoint);
+            if (SObject* pressedField = pressedTextField(input)) stage.releaseTextField(*pressedField, at.x, at.y);
             const bool tracked = trackButtonPoint(at.x, at.y, false, clickCount);
             const bool dispatched =
                 input.mouse().dispatch(static_cast<uint32_t>(PointerKind::Release), at.x, at.y, clickCount);
@@ -143,6 +155,13 @@ bool View::handleDoubleClick(int32_t x, int32_t y, int32_t clickCount) {
         player_.globals().globalPointerPressed = false;
         if (!stage.rootMovieStarted() || clickCount != 2) return;
         player_.userInitiated = true;
+        // A double click on the focused text field selects the word under it.
+        StageFocus* focus = stageFocus();
+        SObject* field = focus != nullptr ? focus->keyboardFocus() : nullptr;
+        if (field != nullptr && stage.isEditText(*field) && stage.hitTest(x, y) == field) {
+            stage.pressTextField(*field, x, y, 2);
+            stage.releaseTextField(*field, x, y);
+        }
         handled = input.mouse().dispatch(static_cast<uint32_t>(PointerKind::DoubleClick), x, y, 2);
         player_.userInitiated = false;
     });

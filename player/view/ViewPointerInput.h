@@ -72,6 +72,8 @@ public:
     // The object whose useHandCursor was last read, and its answer.
     WeakNode handCursorObject;
     bool handCursorAnswer = true;
+    // The edit-text field last under the pointer, whose link may show its hover or active style.
+    WeakNode linkStyledField;
     // The last pointer position (device pixels).
     SPOINT pointerPosition;
     // A press was delivered and its release is still due.

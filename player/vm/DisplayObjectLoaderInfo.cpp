@@ -23,7 +23,11 @@ ScriptObject* movieDomainForLoaderInfo(MethodEnv* env, lumio::PlayerVmCore& core
     ClassClosure* domainClass = core.apiClasses().get(lumio::ApiClass::ApplicationDomain);
     if (domainClass == nullptr) return nullptr;
     lumio::SecurityContext* owner = movie != nullptr ? core.securityContextForMovie(*movie) : nullptr;
-    if (owner != nullptr) return ApplicationDomainObject::wrap(domainClass, core.domainEnvForMovie(movie), owner);
+    if (owner != nullptr) {
+        // An unloaded movie's domain may be gone: it has none then.
+        DomainEnv* domain = core.domainEnvForMovie(movie);
+        return domain != nullptr ? ApplicationDomainObject::wrap(domainClass, domain, owner) : nullptr;
+    }
     return ApplicationDomainObject::wrapCurrent(domainClass, *static_cast<lumio::PlayerToplevel*>(env->toplevel()));
 }
 

@@ -20,7 +20,9 @@ namespace lumio {
 // One loaded movie: the movie, the services its timeline uses (the stage root is the Loader's node),
 // and, rooted, the timeline, the Loader while its load runs and a weak reference to it for later.
 // A released entry is retired: its timeline is torn down and its root leaves the Loader, but the movie
-// stays until the content ends, because nodes that script still holds may show its characters.
+// stays until the content ends, because nodes that script still holds may show its characters. The
+// entry then holds nothing collected: the nodes script holds keep their timeline, and the movie's
+// domain and classes live only while script references them.
 class LoaderMovies::Entry final : public MovieLoader {
 public:
     Entry(pelgc::GC& gc, MovieHost& movieHost, const TimelineServices& services, vexcore::LoaderObject& loader,
@@ -70,12 +72,14 @@ public:
     }
 
     // Stops the timeline and takes the root out of the Loader; the movie stays (see above).
-    void retire() {
+    void retire(PlayerVmCore& core) {
         if (retired_) return;
         retired_ = true;
         awaitingInit_ = false;
         held_.loader = nullptr;
         if (held_.timeline != nullptr) held_.timeline->teardownAndLeaveStage();
+        held_.timeline = nullptr;
+        core.retireMovie(*movie_);
     }
 
     // ---- MovieLoader ------------------------------------------------------------------------------------------
@@ -87,7 +91,9 @@ public:
     }
     void loadCompleted() override {
         // A movie gets its sandbox and its timeline now: its root clip is placed under the Loader at the
-        // next frame. A refused movie stops here and goes with the Loader's content.
+        // next frame. A refused movie stops here and goes with the Loader's content; a released one
+        // plays no more.
+        if (retired_) return;
         if (movie_->contentKind() == ContentKind::Movie && held_.timeline == nullptr) {
             if (services_.scripts != nullptr) {
                 if (const int32_t refusal = services_.scripts->admitMovie(*movie_, &requester_)) {
@@ -149,8 +155,8 @@ LoaderMovies::Entry* LoaderMovies::find(const ScriptPlayer& movie) const {
     return nullptr;
 }
 
-void LoaderMovies::release(ScriptPlayer& movie) {
-    if (Entry* entry = find(movie)) entry->retire();
+void LoaderMovies::release(PlayerVmCore& core, ScriptPlayer& movie) {
+    if (Entry* entry = find(movie)) entry->retire(core);
 }
 
 SObject* LoaderMovies::rootOf(const ScriptPlayer& movie) const {
@@ -161,7 +167,7 @@ SObject* LoaderMovies::rootOf(const ScriptPlayer& movie) const {
 void LoaderMovies::deliverPendingInits(PlayerVmCore& core) {
     // Damaged movies and the movies of collected Loaders are retired first.
     for (const auto& entry : entries_) {
-        if (entry->releasePending() || entry->liveLoader() == nullptr) entry->retire();
+        if (entry->releasePending() || entry->liveLoader() == nullptr) entry->retire(core);
     }
     // Index-based: an init listener may load again, adding entries.
     for (std::size_t i = 0; i < entries_.size(); ++i) {

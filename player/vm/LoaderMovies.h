@@ -40,9 +40,9 @@ public:
     // reported to the Loader while it lives.
     ScriptPlayer& create(vexcore::LoaderObject& loader, SObject& loaderNode, std::string url,
                          const SecurityContext& requester);
-    // Tears the movie's timeline down, takes its root out of the Loader and frees the movie; a movie
-    // reporting its damage is freed at the next frame instead.
-    void release(ScriptPlayer& movie);
+    // Tears the movie's timeline down, takes its root out of the Loader and lets core's hold on its
+    // domain go; a movie reporting its damage is released at the next frame instead.
+    void release(PlayerVmCore& core, ScriptPlayer& movie);
     // The root clip of the movie's timeline, or null before it was placed.
     [[nodiscard]] SObject* rootOf(const ScriptPlayer& movie) const;
     // Inits for the Loaders whose content now has its script object; frees what was released while it

@@ -224,7 +224,7 @@ void LoaderObject::dropMovie() {
     lumio::ScriptPlayer* loaded = movie();
     lumio::PlayerVmCore* core = playerCore();
     lumio::PlayerMovieContent* content = core != nullptr ? movieContentOf(*core) : nullptr;
-    if (loaded != nullptr && content != nullptr) content->loaderMovies().release(*loaded);
+    if (loaded != nullptr && content != nullptr) content->loaderMovies().release(*core, *loaded);
     if (movieHandle_ != nullptr) {
         movieHandle_->release();
         movieHandle_ = nullptr;

@@ -27,7 +27,6 @@ MovieScripts::MovieScripts(PlayerVmCore& core, ScriptPlayer& movie, int32_t cont
     : core_(core),
       movie_(movie),
       toplevel_(*core.toplevelForPlayer(&movie)),
-      domainEnv_(core.domainEnvForMovie(&movie)),
       codeContext_(*core.codeContextForMovie(&movie, contentVersion)),
       coreAlive_(core.liveTokenRef()) {}
 
@@ -50,6 +49,12 @@ MovieScripts& MovieScripts::of(PlayerVmCore& core, ScriptPlayer& movie, int32_t 
 
 MovieScripts* MovieScripts::find(const ScriptPlayer& movie) { return static_cast<MovieScripts*>(movie.scriptData()); }
 
+vexcore::DomainEnv* MovieScripts::domainEnv() const { return codeContext_.domainEnv(); }
+
+void MovieScripts::releaseClassBindings() {
+    if (registry_ != nullptr) registry_->release();
+}
+
 SymbolClassRegistry& MovieScripts::registry() {
     if (registry_ == nullptr) registry_ = std::make_unique<SymbolClassRegistry>(core_.gc());
     return *registry_;
@@ -59,10 +64,11 @@ vexcore::ClassClosure& MovieScripts::classByName(std::string_view name) {
     const std::string text(name);
     vexcore::String* qualified = core_.newStringUTF8(text.c_str());
     // A name the domain does not define names no class either.
-    if (!toplevel_.hasDefinitionIn(domainEnv_, qualified)) {
+    vexcore::DomainEnv* domain = domainEnv();
+    if (!toplevel_.hasDefinitionIn(domain, qualified)) {
         toplevel_.throwReferenceError(vexcore::ErrorId::ClassNotFound, qualified);
     }
-    return *toplevel_.getClassByNameIn(domainEnv_, qualified);
+    return *toplevel_.getClassByNameIn(domain, qualified);
 }
 
 void MovieScripts::reportUncaught(vexcore::ScriptException* exception) {
@@ -92,6 +98,8 @@ void MovieScripts::runInitialisers() { core_.runDeferredInits(); }
 
 void PlayerVmCore::initScriptsForMovie(const uint8_t* data, int32_t length, ScriptPlayer& movie, bool deferInit) {
     MovieScripts& scripts = MovieScripts::of(*this, movie);
+    // An unloaded movie whose domain went has nowhere to define names.
+    if (scripts.domainEnv() == nullptr) return;
     // The movie's bytes stay put while the block parses: its data block is held for the parse.
     DataBlock* bytes = movie.dataBlock();
     if (bytes != nullptr) bytes->retain();

@@ -40,11 +40,16 @@ public:
 
     [[nodiscard]] ScriptPlayer& movie() const { return movie_; }
     [[nodiscard]] PlayerToplevel& toplevel() const { return toplevel_; }
-    [[nodiscard]] vexcore::DomainEnv* domainEnv() const { return domainEnv_; }
+    // The movie's domain, as its code context holds it (weakly: null once an unloaded movie's domain
+    // was collected).
+    [[nodiscard]] vexcore::DomainEnv* domainEnv() const;
     [[nodiscard]] PlayerCodeContext& codeContext() const { return codeContext_; }
     // The class bindings, made on first need; null while none was made.
     [[nodiscard]] SymbolClassRegistry& registry();
     [[nodiscard]] SymbolClassRegistry* registryIfAny() const { return registry_.get(); }
+    // The movie was unloaded: its bindings stop keeping its classes (nothing places its characters any
+    // more), so that its domain goes once script lets go of them.
+    void releaseClassBindings();
     // The class a dotted name ("game.Main", or "Main" at the top level) names in the movie's domain;
     // ReferenceError 1014 when it names no class.
     [[nodiscard]] vexcore::ClassClosure& classByName(std::string_view name);
@@ -63,7 +68,6 @@ private:
     ScriptPlayer& movie_;
     // The core holds these for as long as it lives (the code context until it forgets the movie).
     PlayerToplevel& toplevel_;
-    vexcore::DomainEnv* domainEnv_;
     PlayerCodeContext& codeContext_;
     // Reads null once the core is gone: the record then leaves the core alone.
     pelgc::GCWeakRef* coreAlive_;

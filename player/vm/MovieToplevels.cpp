@@ -9,6 +9,7 @@
 
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/ApplicationDomainObject.h"
+#include "player/vm/MovieScripts.h"
 #include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PlayerDebugger.h"
 #include "player/vm/PlayerCompatibilityFlags.h"
@@ -48,6 +49,11 @@ PlayerToplevel* PlayerVmCore::toplevelForPlayer(ScriptPlayer* movie) {
 
 vexcore::DomainEnv* PlayerVmCore::domainEnvForMovie(ScriptPlayer* movie) {
     if (toplevelForPlayer(movie) == nullptr) return nullptr;
+    // An unloaded movie's domain is the one its code ran in, while it lives.
+    if (retiredMovies_.contains(movie)) {
+        const auto code = movieCodeContexts_.find(movie);
+        return code != movieCodeContexts_.end() ? code->second->domainEnv() : nullptr;
+    }
     const auto named = movieDomains_.find(movie);
     if (named != movieDomains_.end() && named->second->domainEnv() != nullptr) return named->second->domainEnv();
     return contentDomainEnv_;
@@ -57,6 +63,15 @@ void PlayerVmCore::setMovieDomain(ScriptPlayer& movie, vexcore::ApplicationDomai
     forgetMovieDomain(movie);
     pinnedObjects().pin(&domain);
     movieDomains_.emplace(&movie, &domain);
+}
+
+void PlayerVmCore::retireMovie(ScriptPlayer& movie) {
+    MovieScripts* scripts = MovieScripts::find(movie);
+    // A movie none of whose code reached the core (an image, a refused movie) holds nothing.
+    if (scripts == nullptr) return;
+    retiredMovies_.insert(&movie);
+    forgetMovieDomain(movie);
+    scripts->releaseClassBindings();
 }
 
 void PlayerVmCore::forgetMovieDomain(const ScriptPlayer& movie) {
@@ -102,7 +117,8 @@ PlayerCodeContext* PlayerVmCore::codeContextForMovie(ScriptPlayer* movie, int32_
             return nullptr;
         }
         // The movie's behaviour switches follow its own content version.
-        context = std::make_unique<PlayerCodeContext>(domainEnv, &PlayerCompatibilityFlags::forVersion(contentVersion),
+        context = std::make_unique<PlayerCodeContext>(*gc(), domainEnv,
+                                                      &PlayerCompatibilityFlags::forVersion(contentVersion),
                                                       owner_.apiVersion(), movie, security);
         // A domain no script made (the shared content domain) belongs to the first movie that runs
         // code in it: the application's.
@@ -127,6 +143,7 @@ void PlayerVmCore::forgetMovie(ScriptPlayer* movie) {
     movieCodeContexts_.erase(movie);
     movieSecurityContexts_.erase(movie);
     forgetMovieDomain(*movie);
+    retiredMovies_.erase(movie);
     securityContextTable().forgetMovie(movie);
     if (engineToplevel() != nullptr && engineToplevel()->movie() == movie) engineToplevel()->setMovie(nullptr);
 }

@@ -2,7 +2,12 @@
 
 #include <cstdint>
 
+#include "player/vm/RootedWeakRef.h"
 #include "vm/core/CodeContext.h"
+
+namespace pelgc {
+class GC;
+}
 
 namespace vexcore {
 class DomainEnv;
@@ -17,23 +22,26 @@ class SecurityContext;
 // on the running frames; its compatibility record and API level decide version-dependent behaviour.
 class PlayerCodeContext final : public vexcore::CodeContext {
 public:
-    PlayerCodeContext(vexcore::DomainEnv* domainEnv, const vexcore::CompatibilityFlags* flags, int32_t apiVersion,
-                      ScriptPlayer* movie, SecurityContext* securityContext)
+    PlayerCodeContext(pelgc::GC& gc, vexcore::DomainEnv* domainEnv, const vexcore::CompatibilityFlags* flags,
+                      int32_t apiVersion, ScriptPlayer* movie, SecurityContext* securityContext)
         : CodeContext(flags),
-          domainEnv_(domainEnv),
+          domainEnv_(gc, domainEnv),
           apiVersion_(apiVersion),
           movie_(movie),
           securityContext_(securityContext) {}
 
     [[nodiscard]] int32_t apiVersion() const override { return apiVersion_; }
-    [[nodiscard]] vexcore::DomainEnv* domainEnv() const { return domainEnv_; }
+    // The domain the code defines its names in, held weakly: the code's own blocks keep it while any of
+    // its classes or functions live. An unloaded movie's domain goes once nothing of it is referenced,
+    // and reads null then.
+    [[nodiscard]] vexcore::DomainEnv* domainEnv() const { return domainEnv_.get<vexcore::DomainEnv>(); }
     // The movie the code belongs to (null for engine code).
     [[nodiscard]] ScriptPlayer* movie() const { return movie_; }
     // The movie's sandbox; null when the movie has no security record.
     [[nodiscard]] SecurityContext* securityContext() const { return securityContext_; }
 
 private:
-    vexcore::DomainEnv* domainEnv_;
+    RootedWeakRef domainEnv_;
     int32_t apiVersion_;
     ScriptPlayer* movie_;
     SecurityContext* securityContext_;

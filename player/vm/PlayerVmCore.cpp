@@ -153,7 +153,7 @@ void PlayerVmCore::start(const EngineBlocks& blocks) {
     if (blocks.builtinCode != nullptr) vexcore::aot::bindCompiledMethods(builtinPool(), *blocks.builtinCode);
     vexcore::Toplevel* toplevel =
         initBuiltinClasses([this](vexcore::DomainEnv* domainEnv, const vexcore::CompatibilityFlags* flags) {
-            return std::make_unique<PlayerCodeContext>(domainEnv, flags, owner_.apiVersion(), nullptr,
+            return std::make_unique<PlayerCodeContext>(*gc(), domainEnv, flags, owner_.apiVersion(), nullptr,
                                                        &securityContext());
         });
     engineToplevel()->setCodeContext(engineCodeContext());

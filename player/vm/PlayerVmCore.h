@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 #include <string_view>
 
@@ -260,12 +261,17 @@ public:
 
     // The toplevel of the movie's sandbox; null for no movie.
     [[nodiscard]] PlayerToplevel* toplevelForPlayer(ScriptPlayer* movie);
-    // The domain environment the movie's code defines its names in; null for no movie.
+    // The domain environment the movie's code defines its names in; null for no movie, and for an
+    // unloaded movie whose domain was collected (never the shared content domain in its place).
     [[nodiscard]] vexcore::DomainEnv* domainEnvForMovie(ScriptPlayer* movie);
     // The application domain a Loader's load names for its movie, set before the movie's code sink
-    // is made (so that the movie's MovieScripts record forgets it) and held until the core forgets the
-    // movie. The object is the movie's own (owned by its content), never the one script passed in.
+    // is made (so that the movie's MovieScripts record forgets it) and held until the movie is
+    // unloaded. The object is the movie's own (owned by its content), never the one script passed in.
     void setMovieDomain(ScriptPlayer& movie, vexcore::ApplicationDomainObject& domain);
+    // The movie's Loader let it go (unloaded, failed, or collected): its domain and class bindings
+    // are held no more, so they live on only while script references the movie's classes, functions
+    // or objects; the movie's code context then finds the domain while it lives.
+    void retireMovie(ScriptPlayer& movie);
     // The code context of the movie's code (made on first use, with the switches of its content
     // version); null for no movie. The movie's MovieScripts record runs its code with it.
     [[nodiscard]] PlayerCodeContext* codeContextForMovie(ScriptPlayer* movie, int32_t contentVersion);
@@ -442,6 +448,8 @@ private:
     std::unordered_map<const ScriptPlayer*, SecurityContext*> movieSecurityContexts_;
     // Pinned while they are here (the map is not scanned).
     std::unordered_map<const ScriptPlayer*, vexcore::ApplicationDomainObject*> movieDomains_;
+    // Unloaded movies the core still knows (their code context lives until the content ends).
+    std::unordered_set<const ScriptPlayer*> retiredMovies_;
     const bool interpretMovieBlocks_;
     // The frame's construction and frame-script queues and the deferred initialisations.
     std::unique_ptr<FrameConstruction> frameConstruction_;

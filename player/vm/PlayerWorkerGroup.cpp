@@ -44,7 +44,9 @@ public:
 class WorkerPlayer final : public CorePlayer {
 public:
     WorkerPlayer(CorePlayer& master, pelgc::GC& gc, vexcore::WorkerRunLoop& loop)
-        : CorePlayer(master.globals(), gc, &master), loop_(loop) {}
+        : CorePlayer(master.globals(), gc, &master), loop_(loop) {
+        setComponentFactory(master.componentFactory().createWorkerFactory());
+    }
 
     void scheduleAsyncDelivery() override { loop_.wake(); }
     void startAsyncService() override { loop_.wake(); }

@@ -13,6 +13,7 @@
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameStages.h"
 #include "player/core/PlayerErrorTable.h"
+#include "player/core/StageDisplayState.h"
 #include "player/core/StageViewService.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/events/DisplayAccess.h"
@@ -46,9 +47,6 @@ constexpr lumio::native::EnumEntry kStageScaleModes[] = {
 constexpr lumio::native::EnumEntry kStageDisplayStates[] = {
     {"normal", 0}, {"fullScreen", 1}, {"fullScreenInteractive", 2}, {nullptr, 0},
 };
-
-// Content above this version cannot set the full-screen source rectangle.
-constexpr int32_t kStageLastSourceRectVersion = 16;
 
 // Quality names (matched without regard to case) and their bits: level, auto, best, linear.
 struct StageQualityRow {
@@ -159,6 +157,13 @@ int32_t stageExtent(MethodEnv* env, bool horizontal) {
 lumio::StageViewService* stageViewService(MethodEnv* env) {
     lumio::FrameStages* stages = playerStages(env);
     return stages != nullptr ? stages->stageView() : nullptr;
+}
+
+// Whether the stage is the platform player's own, whose view takes orientation; a stage outside a
+// player is treated as one.
+bool platformStage(MethodEnv* env) {
+    lumio::CorePlayer* player = stagePlayerCore(env).owner().player();
+    return player == nullptr || player->stageDisplayState().platformStage();
 }
 
 // A stage size asked for by script: sizes below one pixel are ignored, and so is every size while the
@@ -308,26 +313,30 @@ void Stage_set_color(MethodEnv* env, StageObject* self, uint32_t value) {
 
 // ---- Window state ---------------------------------------------------------------------------------------
 
-// "normal" unless the stage's view is full screen.
+// The table's names by the view's state (values and indices agree).
 String* Stage_get_displayState(MethodEnv* env, StageObject* /*self*/) {
     requireStageOwner(env);
-    const lumio::StageViewService* view = stageViewService(env);
-    if (view == nullptr || !view->isFullScreen()) return stageText(env, "normal");
-    return stageText(env, view->isFullScreenInteractive() ? "fullScreenInteractive" : "fullScreen");
+    return stageText(env, kStageDisplayStates[lumio::StageDisplayState::displayStateOf(stageViewService(env))].name);
 }
 
-// A full-screen state needs a user's input being handled (SecurityError 2152); this host allows full
-// screen otherwise. The view's client enters or leaves it.
+// The player's display state decides whether the state may change (a full-screen state needs a user's
+// input being handled: SecurityError 2152; a stage without a window has none to change:
+// IllegalOperationError 3200); the view's client enters or leaves full screen.
 void Stage_set_displayState(MethodEnv* env, StageObject* /*self*/, String* value) {
     requireStageOwner(env);
     Toplevel& toplevel = *env->toplevel();
     const int32_t state = lumio::native::checkEnumValue(toplevel, kStageDisplayStates, "displayState", value);
     lumio::CorePlayer* player = stagePlayerCore(env).owner().player();
-    if (state != 0 && (player == nullptr || !player->isUserInitiatedContext(false))) {
-        toplevel.errorClassById(BuiltinClassId::SecurityError)
-            .throwError(lumio::playerError(lumio::PlayerError::FullScreenModeNot));
+    if (player == nullptr) return;
+    lumio::StageViewService* view = stageViewService(env);
+    const lumio::StageDisplayState::Caller caller{lumio::native::securityContext(toplevel).isPrivileged(),
+                                                  player->isUserInitiatedContext(false)};
+    if (const int32_t refused = player->stageDisplayState().refusal(view, state, caller); refused != 0) {
+        const bool closedWindow = refused == static_cast<int32_t>(lumio::PlayerError::CannotPerformOperationClosed);
+        toplevel.errorClassById(closedWindow ? BuiltinClassId::IllegalOperationError : BuiltinClassId::SecurityError)
+            .throwError(lumio::playerError(static_cast<lumio::PlayerError>(refused)));
     }
-    if (lumio::StageViewService* view = stageViewService(env)) view->setDisplayState(state, 0);
+    if (view != nullptr) view->setDisplayState(state, 0);
 }
 
 // Null while the player's full-screen source rectangle is empty.
@@ -342,11 +351,12 @@ Atom Stage_get_fullScreenSourceRect(MethodEnv* env, StageObject* /*self*/) {
         ->toAtom();
 }
 
-// Whole pixels, or an empty rectangle for null; ignored from content version 17 on.
+// Whole pixels, or an empty rectangle for null; the platform's stage ignores content after version 16.
 void Stage_set_fullScreenSourceRect(MethodEnv* env, StageObject* /*self*/, Atom value) {
-    if (lumio::native::callerContentVersion(*env->toplevel()) > kStageLastSourceRectVersion) return;
+    lumio::CorePlayer* player = stagePlayerCore(env).owner().player();
     lumio::FrameStages* stages = playerStages(env);
-    if (stages == nullptr) return;
+    if (player == nullptr || stages == nullptr) return;
+    if (!player->stageDisplayState().setsFullScreenSourceRect(lumio::native::callerContentVersion(*env->toplevel()))) return;
     if (!isObjectAtom(value)) {
         stages->setFullScreenSource({});
         return;
@@ -355,14 +365,17 @@ void Stage_set_fullScreenSourceRect(MethodEnv* env, StageObject* /*self*/, Atom 
     stages->setFullScreenSource({pixels.xmin, pixels.xmax, pixels.ymin, pixels.ymax});
 }
 
+// The screen's size in the aspect ratio the stage's view keeps.
 uint32_t Stage_get_fullScreenWidth(MethodEnv* env, StageObject* /*self*/) {
     requireStageOwner(env);
-    return static_cast<uint32_t>(stageExtent(env, true));
+    lumio::CorePlayer* player = stagePlayerCore(env).owner().player();
+    return player != nullptr ? static_cast<uint32_t>(player->stageDisplayState().fullScreenWidth()) : 0;
 }
 
 uint32_t Stage_get_fullScreenHeight(MethodEnv* env, StageObject* /*self*/) {
     requireStageOwner(env);
-    return static_cast<uint32_t>(stageExtent(env, false));
+    lumio::CorePlayer* player = stagePlayerCore(env).owner().player();
+    return player != nullptr ? static_cast<uint32_t>(player->stageDisplayState().fullScreenHeight()) : 0;
 }
 
 bool Stage_get_stageFocusRect(MethodEnv* env, StageObject* self) {
@@ -441,13 +454,16 @@ String* Stage_get_orientation(MethodEnv* env, StageObject* self) {
     return self->orientation.get() != nullptr ? self->orientation.get() : stageText(env, "default");
 }
 
+// A stage without a window of its own (a worker's) keeps no orientation: what is set goes nowhere, the
+// device reads "default", it never orients itself and supports no orientation (null).
 String* Stage_get_deviceOrientation(MethodEnv* env, StageObject* /*self*/) {
-    lumio::StageViewService* service = stageViewService(env);
+    lumio::StageViewService* service = platformStage(env) ? stageViewService(env) : nullptr;
     return service != nullptr ? env->core()->internStringLatin1(service->deviceOrientation().c_str())
                               : stageText(env, "default");
 }
 
 void Stage_set__orientation(MethodEnv* env, StageObject* self, String* value) {
+    if (!platformStage(env)) return;
     self->orientation = value;
     if (lumio::StageViewService* service = stageViewService(env)) {
         service->setStageOrientation(stageArgumentText(value));
@@ -459,6 +475,7 @@ String* Stage_get_aspectRatio(MethodEnv* env, StageObject* self) {
 }
 
 void Stage_set__aspectRatio(MethodEnv* env, StageObject* self, String* value) {
+    if (!platformStage(env)) return;
     self->aspectRatio = value;
     if (lumio::StageViewService* service = stageViewService(env)) {
         service->setAspectRatio(stageArgumentText(value));
@@ -466,17 +483,20 @@ void Stage_set__aspectRatio(MethodEnv* env, StageObject* self, String* value) {
 }
 
 bool Stage_get_autoOrients(MethodEnv* env, StageObject* self) {
+    if (!platformStage(env)) return false;
     lumio::StageViewService* service = stageViewService(env);
     return service != nullptr ? service->autoOrients() : self->autoOrients;
 }
 
 void Stage_setAutoOrients(MethodEnv* env, StageObject* self, bool value) {
+    if (!platformStage(env)) return;
     self->autoOrients = value;
     if (lumio::StageViewService* service = stageViewService(env)) service->setAutoOrients(value);
 }
 
 // The same Vector on every read.
 Atom Stage_get_supportedOrientations(MethodEnv* env, StageObject* self) {
+    if (!platformStage(env)) return kNullObjectAtom;
     if (self->supportedOrientations.get() == nullptr) {
         Toplevel& toplevel = *env->toplevel();
         auto* vectors = static_cast<VectorClass*>(toplevel.builtinClass(BuiltinClassId::Vector));

@@ -21,6 +21,7 @@
 #include "player/vm/ProcessDeviceFonts.h"
 #include "player/vm/TextFieldObject.h"
 #include "text/classic/DeviceTextFonts.h"
+#include "text/classic/StyleSheetImpl.h"
 #include "text/classic/TextFormatRecord.h"
 #include "text/classic/TextUnits.h"
 #include "text/classic/Varnel.h"
@@ -31,6 +32,7 @@
 #include "vm/core/ErrorId.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/StringUtf8Buffer.h"
+#include "vm/core/TryFrame.h"
 #include "vm/runtime/StringUtf16Buffer.h"
 #include "vm/core/String.h"
 #include "vm/runtime/Toplevel.h"
@@ -93,7 +95,8 @@ double twipsToPixels(RichEdit& field, double layout) { return std::floor(field.t
 // The ordered values of TextFormat's packed form.
 enum TextFormatSlot : uint32_t { kFont, kSize, kColor, kBold, kItalic, kUnderline, kUrl, kTarget, kAlign,
                                  kLeftMargin, kRightMargin, kIndent, kLeading, kBlockIndent, kTabStops, kBullet,
-                                 kKerning, kLetterSpacing, kSlotCount };
+                                 kKerning, kLetterSpacing, kDisplay, kSlotCount };
+constexpr const char* kTextFormatDisplayNames[] = {"block", "inline", "none"};
 constexpr const char* kAlignNames[] = {"left", "right", "center", "justify"};
 
 Atom packedFormat(MethodEnv* env, const TextFormatRecord& r) {
@@ -136,11 +139,10 @@ int32_t saturatedInt(VmCore* core, Atom value) {
     return static_cast<int32_t>(std::clamp(n, -2147483648.0, 2147483647.0));
 }
 
-TextFormatRecord unpackedFormat(MethodEnv* env, Atom values) {
+TextFormatRecord unpackedFormat(VmCore* core, Atom values) {
     TextFormatRecord r;
     ArrayObject* array = lumio::native::asArray(values);
     if (array == nullptr) return r;
-    VmCore* core = env->core();
     const auto value = [&](uint32_t slot, uint32_t bit) -> std::optional<Atom> {
         const Atom atom = array->getUintProperty(slot);
         if (isNullOrUndefinedAtom(atom)) return std::nullopt;
@@ -177,6 +179,14 @@ TextFormatRecord unpackedFormat(MethodEnv* env, Atom values) {
     if (auto a = value(kBullet, TextFormatRecord::kBullet)) r.bullet = VmCore::atomToBoolean(*a);
     if (auto a = value(kKerning, TextFormatRecord::kKerning)) r.kerning = VmCore::atomToBoolean(*a);
     if (auto a = value(kLetterSpacing, TextFormatRecord::kLetterSpacing)) r.letterSpacing = core->atomToNumber(*a);
+    // The display has no presence bit; a word other than the three known ones is its own value.
+    if (const Atom display = array->getUintProperty(kDisplay); !isNullOrUndefinedAtom(display)) {
+        const std::string name = utf8Of(core->atomToString(display));
+        r.display = TextFormatRecord::kDisplayUnknown;
+        for (int32_t i = 0; i < 3; ++i) {
+            if (name == kTextFormatDisplayNames[i]) r.display = i;
+        }
+    }
     return r;
 }
 
@@ -191,6 +201,33 @@ std::pair<int64_t, int64_t> formatRange(MethodEnv* env, RichEdit& field, int32_t
 }
 
 }  // namespace
+
+// Looks styles up by calling the sheet's packedStyle (kept in the field's settings); an error it
+// throws is reported as uncaught and the style counts as absent.
+class TextFieldObject::FieldStyleSheet final : public lumio::classic::StyleSheetImpl {
+public:
+    explicit FieldStyleSheet(TextFieldObject& field) : field_(field) {}
+
+    std::optional<TextFormatRecord> lookup(std::string_view selector) override {
+        const Atom reader = field_.setting(kStyleReaderSetting);
+        if (isNullOrUndefinedAtom(reader) || reader == kNoAtom) return std::nullopt;
+        auto& core = static_cast<lumio::PlayerVmCore&>(*field_.core());
+        std::optional<TextFormatRecord> style;
+        (void)catchScriptException(
+            core,
+            [&] {
+                const Atom name =
+                    stringAtom(core.newStringUTF8(selector.data(), static_cast<int32_t>(selector.size())));
+                const Atom packed = core.engineToplevel()->callFunctionAtom(reader, kNullObjectAtom, 1, &name);
+                if (lumio::native::asArray(packed) != nullptr) style = unpackedFormat(&core, packed);
+            },
+            [&](ScriptException* exception) { core.reportUncaughtError(exception, nullptr, nullptr, nullptr); });
+        return style;
+    }
+
+private:
+    TextFieldObject& field_;
+};
 
 TextFieldObject::TextFieldObject(DispatchTable* vtable, ScriptObject* delegate) : DisplayObjectObject(vtable, delegate) {
     const lumio::SObject* placed = node();
@@ -322,6 +359,17 @@ bool TextFieldObject::trace(pelgc::GC* gc, std::size_t cursor) {
     return DisplayObjectObject::trace(gc, cursor);
 }
 
+void TextFieldObject::setSetting(std::size_t index, Atom value) {
+    settings_[index].set(gc(), value);
+    if (index != kStyleSheetSetting) return;
+    if (isNullOrUndefinedAtom(value)) {
+        engine_->setStyleSheet(nullptr);
+        return;
+    }
+    if (!styleSheet_) styleSheet_ = std::make_unique<FieldStyleSheet>(*this);
+    engine_->setStyleSheet(styleSheet_.get());
+}
+
 void TextFieldObject::changed() {
     if (lumio::SObject* n = node()) n->invalidate(1);
 }
@@ -344,9 +392,6 @@ Atom TextField_getSetting(MethodEnv*, TextFieldObject* self, int32_t index) {
 void TextField_setSetting(MethodEnv*, TextFieldObject* self, int32_t index, Atom value) {
     if (index < 0 || static_cast<std::size_t>(index) >= TextFieldObject::kSettingCount) return;
     self->setSetting(static_cast<std::size_t>(index), value);
-    if (static_cast<std::size_t>(index) == TextFieldObject::kStyleSheetSetting) {
-        self->engine().setStyleSheetAttached(!isNullOrUndefinedAtom(value));
-    }
     self->changed();
 }
 
@@ -668,7 +713,7 @@ Atom TextField_defaultFormatValues(MethodEnv* env, TextFieldObject* self) {
 }
 
 void TextField_applyDefaultFormat(MethodEnv* env, TextFieldObject* self, Atom values) {
-    unpackedFormat(env, values).applyAsDefault(self->engine());
+    unpackedFormat(env->core(), values).applyAsDefault(self->engine());
     self->changed();
 }
 
@@ -681,7 +726,7 @@ Atom TextField_rangeFormatValues(MethodEnv* env, TextFieldObject* self, int32_t 
 void TextField_applyRangeFormat(MethodEnv* env, TextFieldObject* self, Atom values, int32_t begin, int32_t end) {
     RichEdit& field = self->engine();
     const auto [first, last] = formatRange(env, field, begin, end);
-    if (!unpackedFormat(env, values).applyToRange(field, first, last)) memoryError(env);
+    if (!unpackedFormat(env->core(), values).applyToRange(field, first, last)) memoryError(env);
     self->changed();
 }
 

@@ -36,11 +36,14 @@ public:
     bool buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) override;
 
     [[nodiscard]] lumio::classic::RichEdit& engine() { return *engine_; }
-    // The values scripts keep on the field (the selection display, the style sheet), by index.
-    static constexpr std::size_t kSettingCount = 2;
+    // The values scripts keep on the field (the selection display, the style sheet and the
+    // function reading its styles), by index.
+    static constexpr std::size_t kSettingCount = 3;
     static constexpr std::size_t kStyleSheetSetting = 1;
+    static constexpr std::size_t kStyleReaderSetting = 2;
     [[nodiscard]] Atom setting(std::size_t index) const { return settings_[index].get(); }
-    void setSetting(std::size_t index, Atom value) { settings_[index].set(gc(), value); }
+    // Stores a setting; a style sheet is attached to the engine (or detached), restyling the text.
+    void setSetting(std::size_t index, Atom value);
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
     // The node's rendering settings: rebuilt from its character's text-settings tag whenever the
     // node shows another character, then changed by scripts.
@@ -61,12 +64,17 @@ private:
     // for the advanced renderer.
     [[nodiscard]] std::optional<lumio::classic::GlyphTextSettings> advancedText(int32_t factor) override;
 
+    class FieldStyleSheet;
+
     // Takes the edit-text character the timeline placed the field for.
     void initFromCharacter(const lumio::CharacterRecord& character);
 
     // The fonts of the movie of a placed field, for its embedded fonts.
     AtomMember settings_[kSettingCount];
     std::unique_ptr<lumio::MovieFieldFonts> movieFonts_;
+    // The engine's handle on the style sheet, made when the first sheet is attached; it outlives the
+    // engine that points at it.
+    std::unique_ptr<FieldStyleSheet> styleSheet_;
     std::unique_ptr<lumio::classic::RichEdit> engine_;
     lumio::classic::TextRenderSettings renderSettings_;
     const lumio::CharacterRecord* renderSettingsCharacter_ = nullptr;

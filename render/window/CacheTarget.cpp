@@ -6,6 +6,7 @@
 #include "render/gpu/BitmapSurface.h"
 #include "render/window/BitmapFilter.h"
 #include "render/window/CacheSurfaceItem.h"
+#include "render/window/CacheTexture.h"
 #include "render/window/DisplayList.h"
 #include "render/window/WindowPlayer.h"
 
@@ -316,6 +317,7 @@ void CacheTarget::releaseSurfaces(bool deactivate) {
     filterItem_.reset();
     releaseSurface();
     filterSurface_.reset();
+    gpuTexture_.reset();
     state &= ~kCacheStateFilterOutputValid;
     if (!deactivate) return;
     cacheWidth = cacheHeight = allocatedWidth = allocatedHeight = -1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,8 @@ namespace lumio {
 class BitmapFilter;
 class BitmapSurface;
 class CacheSurfaceItem;
+class CacheTexture;
+class IGPURenderInterface;
 
 // State bits of a cache target.
 inline constexpr uint32_t kCacheStateMadeForGpu = 0x1;
@@ -61,10 +64,19 @@ public:
     void shiftCachedGeometry(int32_t dx, int32_t dy);
 
     // Brings the cache bitmap and the filter output up to date; false when nothing was drawn.
-    bool updateSurface(CacheNode& node, Rasterizer& parentRaster);
+    bool updateSurface(CacheNode& node);
     // Updates the cache and composites it into the parent rasteriser's surface; a target that is
     // not active draws the node's content straight into the parent.
     void drawCached(CacheNode& node, Rasterizer& parentRaster, const CacheDrawRecord& record);
+    // The same for a frame the GPU render interface draws: the cache is brought up to date as for the
+    // rasteriser, its pixels go into a texture kept with its surfaces, and that texture is placed as
+    // the rasteriser composites the surface. A target that is not active has drawContent draw the
+    // node's content under a matrix, inside its scroll rectangle over its opaque background.
+    using GpuContentDraw = std::function<void(const MATRIX& matrix)>;
+    void drawCachedOnGpu(CacheNode& node, IGPURenderInterface& gpu, const CacheDrawRecord& record,
+                         const GpuContentDraw& drawContent);
+    // The texture the GPU frames place the cache through; null until one placed it.
+    [[nodiscard]] const CacheTexture* gpuTexture() const { return gpuTexture_.get(); }
 
     // Geometry and state, public for the display list and the tests.
     CacheReasons cacheReasons;
@@ -121,6 +133,9 @@ private:
     void compositeAsBitmapFill(CacheNode& node, Rasterizer& parentRaster, BitmapSurface& source);
     [[nodiscard]] bool placedByTranslationOnly() const;
     void drawThroughTarget(CacheNode& node, Rasterizer& parentRaster, const CacheDrawRecord& record);
+    // Places the cache's texture; false when the renderer could not take the pixels.
+    bool compositeOnGpu(IGPURenderInterface& gpu);
+    void drawThroughOnGpu(IGPURenderInterface& gpu, const CacheDrawRecord& record, const GpuContentDraw& drawContent);
     [[nodiscard]] MATRIX contentMatrix() const;
     [[nodiscard]] int32_t shift() const;
 
@@ -134,6 +149,9 @@ private:
     std::unique_ptr<BitmapSurface> filterSurface_;
     std::unique_ptr<CacheSurfaceItem> cacheItem_;
     std::unique_ptr<CacheSurfaceItem> filterItem_;
+    // The picture as the GPU frames place it, and the pixels redrawn and filtered at its last upload.
+    std::unique_ptr<CacheTexture> gpuTexture_;
+    int64_t uploadedPixels_ = -1;
     // The clip and background records of a frame drawn without a cache bitmap, alive until the
     // parent has painted them.
     std::vector<std::unique_ptr<RColor>> throughFills_;

@@ -159,7 +159,7 @@ bool CacheTarget::allocateSurfaces(const CacheNode& node) {
     return true;
 }
 
-bool CacheTarget::updateSurface(CacheNode& node, Rasterizer& /*parentRaster*/) {
+bool CacheTarget::updateSurface(CacheNode& node) {
     if (!active || (cacheReasons.reasons & kCacheNeedsBitmap) == 0 || cacheWidth <= 0 || cacheHeight <= 0) return false;
     updating = true;
     const bool redrawn = !dirty().isEmpty();
@@ -332,7 +332,7 @@ void CacheTarget::drawCached(CacheNode& node, Rasterizer& parentRaster, const Ca
         drawThroughTarget(node, parentRaster, record);
         return;
     }
-    updateSurface(node, parentRaster);
+    updateSurface(node);
     if (!active) {
         // The cache could not be made: drawn without it, now and on later frames.
         drawThroughTarget(node, parentRaster, record);

@@ -88,7 +88,7 @@ void DatagramSocketCore::bindResolved(MethodEnv* env, const addrinfo* addresses)
     if (bound_ || closed_ || receiver_ != nullptr) throwDatagramInvalidSocket(env);
     lumio::CorePlayer* player = datagramPlayer(env->core());
     // The registry owns the receiver from here on and deletes it once it is closed and its thread ended.
-    lumio::DatagramReceiver* receiver = player != nullptr ? player->createDatagramReceiver() : nullptr;
+    lumio::DatagramReceiver* receiver = player != nullptr ? player->componentFactory().createDatagramReceiver(*player) : nullptr;
     if (receiver == nullptr) throwDatagramInvalidSocket(env);
     receiver_ = receiver;
     receiver->link(this);

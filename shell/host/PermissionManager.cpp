@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "shell/host/RunLoop.h"
 #include "shell/host/SensorSource.h"
+#include "shell/host/UserDefaults.h"
 
 namespace host {
 
@@ -10,14 +12,41 @@ PermissionListener::~PermissionListener() {
     if (waitingOn_ != nullptr) waitingOn_->removeListener(*this);
 }
 
-// Only the location is asked through the process's manager; the capture devices and the photo library
-// answer from their own managers.
+std::string permissionAnswerKey(int32_t kind) {
+    for (const PermissionKindName& row : kPermissionKindNames) {
+        if (row.kind == kind) return std::string("LUPermission.") + row.name;
+    }
+    return "LUPermission." + std::to_string(kind);
+}
+
 PermissionManager& PermissionManager::instance() {
-    static PermissionManager manager([](int32_t kind) -> std::string {
-        if (kind == kLocationPermission) return std::string(locationSource().permissionStatus());
-        return "unknown";
-    });
+    static PermissionManager manager(
+        [preferences = preferenceAnswers(UserDefaults::standard())](int32_t kind) -> std::string {
+            if (kind == kLocationPermission) return std::string(locationSource().permissionStatus());
+            return preferences(kind);
+        },
+        [deny = denyOnNextTurn(UserDefaults::standard(), &RunLoop::main)](PermissionManager& self, int32_t kind) {
+            if (kind != kLocationPermission) deny(self, kind);
+        });
     return manager;
+}
+
+PermissionManager::StatusQuery PermissionManager::preferenceAnswers(const UserDefaults& preferences) {
+    return [&preferences](int32_t kind) { return preferences.stringForKey(permissionAnswerKey(kind)).value_or("unknown"); };
+}
+
+PermissionManager::Asker PermissionManager::denyOnNextTurn(UserDefaults& preferences, LoopSource loop) {
+    return [&preferences, loop = std::move(loop)](PermissionManager& manager, int32_t kind) {
+        auto answer = [&preferences, &manager, kind] {
+            preferences.setString(permissionAnswerKey(kind), "denied");
+            manager.notify(kind, "denied");
+        };
+        if (RunLoop* next = loop ? loop() : nullptr) {
+            next->post(std::move(answer));
+        } else {
+            answer();
+        }
+    };
 }
 
 void PermissionManager::addListener(PermissionListener& listener, int32_t kind) {
@@ -51,15 +80,16 @@ std::string PermissionManager::status(int32_t kind, int32_t apiVersion) const {
     return answer == "granted" || answer == "onlyWhenInUse" || answer == "denied" ? answer : "unknown";
 }
 
-// No device here asks its user: an unknown answer waits for the user's answer the input script gives
-// (the location's authorisation).
+// An unknown answer waits for the user, whom the asker asks.
 void PermissionManager::requestPermission(PermissionListener& listener, int32_t kind, int32_t apiVersion) {
     const std::string known = status(kind, apiVersion);
     if (known != "unknown") {
         listener.onPermissionResult(kind, known);
         return;
     }
-    if (!waiting(listener)) addListener(listener, kind);
+    if (waiting(listener)) return;
+    addListener(listener, kind);
+    if (ask_) ask_(*this, kind);
 }
 
 }  // namespace host

@@ -18,7 +18,21 @@ enum PermissionKind : int32_t {
     kCameraUIPermission = 50,
 };
 
+// The names of the kinds, as the preferences keep the user's answers.
+struct PermissionKindName {
+    int32_t kind;
+    const char* name;
+};
+inline constexpr PermissionKindName kPermissionKindNames[] = {
+    {kLocationPermission, "location"}, {kMicrophonePermission, "microphone"}, {kCameraPermission, "camera"},
+    {kFilePermission, "file"},         {kCameraRollPermission, "cameraRoll"}, {kCameraUIPermission, "cameraUI"},
+};
+// The preferences key of the user's answer for a kind ("LUPermission." and the kind's name, or its number).
+[[nodiscard]] std::string permissionAnswerKey(int32_t kind);
+
 class PermissionManager;
+class RunLoop;
+class UserDefaults;
 
 // An object waiting for the user's answer. Its owner embeds it; one destroyed while waiting leaves the
 // waiting list and is never called.
@@ -49,13 +63,23 @@ public:
 
     // The platform's answer for a kind: "unknown", "granted", "onlyWhenInUse" or "denied".
     using StatusQuery = std::function<std::string(int32_t kind)>;
+    // Asks the user about a kind a listener now waits for; the answer comes through notify.
+    using Asker = std::function<void(PermissionManager& manager, int32_t kind)>;
+    using LoopSource = std::function<RunLoop*()>;
 
-    explicit PermissionManager(StatusQuery query) : query_(std::move(query)) {}
+    explicit PermissionManager(StatusQuery query, Asker ask = {}) : query_(std::move(query)), ask_(std::move(ask)) {}
     PermissionManager(const PermissionManager&) = delete;
     PermissionManager& operator=(const PermissionManager&) = delete;
 
-    // The process's manager: location from the location source; other kinds are "unknown" to it.
+    // The process's manager: location from the location source (its answer comes from the user's
+    // location authorisation); the other kinds over the standard user defaults.
     [[nodiscard]] static PermissionManager& instance();
+
+    // Answers kept in preferences: a kind they hold no answer for is "unknown".
+    [[nodiscard]] static StatusQuery preferenceAnswers(const UserDefaults& preferences);
+    // No user is asked here: a request the preferences hold no answer for is answered "denied" on the
+    // next turn of the loop (at once without one), and that answer is kept for later runs.
+    [[nodiscard]] static Asker denyOnNextTurn(UserDefaults& preferences, LoopSource loop);
 
     void addListener(PermissionListener& listener, int32_t kind);
     void removeListener(PermissionListener& listener);
@@ -67,6 +91,7 @@ public:
 
 private:
     StatusQuery query_;
+    Asker ask_;
     std::vector<PermissionListener*> waiting_;
 };
 

@@ -25,12 +25,12 @@ void SensorSource::setReading(SensorReading reading) {
 }
 
 SensorSource& accelerometerSource() {
-    static SensorSource source("LUIsAccelerometerMuted");
+    static SensorSource source(UserDefaults::kAccelerometerMuted);
     return source;
 }
 
 SensorSource& deviceRotationSource() {
-    static SensorSource source("LUIsDeviceRotationMuted");
+    static SensorSource source(UserDefaults::kDeviceRotationMuted);
     return source;
 }
 

@@ -1,5 +1,14 @@
 #include "shell/host/UserDefaults.h"
 
+#include <fstream>
+#include <memory>
+#include <system_error>
+
+#include <plist/plist.h>
+
+#include "shell/host/InfoDictionary.h"
+#include "shell/host/PermissionManager.h"
+
 namespace host {
 
 UserDefaults& UserDefaults::standard() {
@@ -7,20 +16,83 @@ UserDefaults& UserDefaults::standard() {
     return defaults;
 }
 
+bool UserDefaults::open(std::filesystem::path file) {
+    std::error_code error;
+    const bool exists = std::filesystem::exists(file, error);
+    auto parsed = exists ? InfoDictionary::read(file) : InfoDictionary::ParseResult{InfoDictionary{}, {}};
+    readFrom(parsed.dictionary ? *parsed.dictionary : InfoDictionary{});
+    std::lock_guard lock(mutex_);
+    file_ = std::move(file);
+    return parsed.dictionary.has_value();
+}
+
+void UserDefaults::readFrom(const InfoDictionary& list) {
+    std::map<std::string, Value, std::less<>> values;
+    for (const char* key : kSwitchKeys) {
+        if (auto on = list.flag(key)) values.emplace(std::string(key), *on);
+    }
+    for (const PermissionKindName& row : kPermissionKindNames) {
+        const std::string key = permissionAnswerKey(row.kind);
+        if (auto answer = list.string(key)) values.emplace(key, std::move(*answer));
+    }
+    std::lock_guard lock(mutex_);
+    values_ = std::move(values);
+}
+
 bool UserDefaults::boolForKey(std::string_view key) const {
     std::lock_guard lock(mutex_);
-    auto found = switches_.find(key);
-    return found != switches_.end() && found->second;
+    auto found = values_.find(key);
+    return found != values_.end() && std::holds_alternative<bool>(found->second) && std::get<bool>(found->second);
 }
 
-void UserDefaults::setBool(std::string key, bool value) {
+void UserDefaults::setBool(std::string key, bool value) { storeLocked(std::move(key), Value(value)); }
+
+std::optional<std::string> UserDefaults::stringForKey(std::string_view key) const {
     std::lock_guard lock(mutex_);
-    switches_.insert_or_assign(std::move(key), value);
+    auto found = values_.find(key);
+    if (found == values_.end() || !std::holds_alternative<std::string>(found->second)) return std::nullopt;
+    return std::get<std::string>(found->second);
 }
 
-void UserDefaults::remove(std::string_view key) {
+void UserDefaults::setString(std::string key, std::string value) { storeLocked(std::move(key), Value(std::move(value))); }
+
+void UserDefaults::remove(std::string_view key) { storeLocked(std::string(key), std::nullopt); }
+
+void UserDefaults::storeLocked(std::string key, std::optional<Value> value) {
     std::lock_guard lock(mutex_);
-    if (auto found = switches_.find(key); found != switches_.end()) switches_.erase(found);
+    if (value) {
+        values_.insert_or_assign(std::move(key), std::move(*value));
+    } else if (auto found = values_.find(key); found != values_.end()) {
+        values_.erase(found);
+    }
+    saveLocked();
+}
+
+// The whole list is written to a file beside the old one, which it then replaces, so a run that stops
+// while writing leaves the earlier list.
+void UserDefaults::saveLocked() const {
+    if (file_.empty()) return;
+    const std::unique_ptr<void, void (*)(plist_t)> root(plist_new_dict(), plist_free);
+    for (const auto& [key, value] : values_) {
+        plist_t item = std::holds_alternative<bool>(value) ? plist_new_bool(std::get<bool>(value) ? 1 : 0)
+                                                            : plist_new_string(std::get<std::string>(value).c_str());
+        plist_dict_set_item(root.get(), key.c_str(), item);
+    }
+    char* xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(root.get(), &xml, &length);
+    if (xml == nullptr) return;
+    const std::unique_ptr<char, void (*)(char*)> text(xml, plist_to_xml_free);
+    std::error_code error;
+    std::filesystem::create_directories(file_.parent_path(), error);
+    std::filesystem::path written = file_;
+    written += ".new";
+    {
+        std::ofstream out(written, std::ios::binary | std::ios::trunc);
+        out.write(text.get(), length);
+        if (!out) return;
+    }
+    std::filesystem::rename(written, file_, error);
 }
 
 }  // namespace host

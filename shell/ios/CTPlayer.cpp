@@ -19,7 +19,7 @@
 #include "shell/ios/CTAppController.h"
 #include "shell/ios/CTAppDescriptor.h"
 #include "shell/ios/CTApplication.h"
-#include "shell/ios/CTDatagramSocket.h"
+#include "shell/ios/CTComponentFactory.h"
 #include "shell/ios/CTPlayerConfiguration.h"
 #include "shell/ios/CTPlayerTelemetry.h"
 #include "shell/ios/CTPlayerTimerGlue.h"
@@ -96,6 +96,7 @@ CTPlayer::CTPlayer(lumio::ProcessGlobals& globals, pelgc::GC& gc, lumio::CorePla
     : CorePlayer(globals, gc, parent),
       graphics_(graphics),
       timerGlue_(std::make_unique<CTPlayerTimerGlue>(*this)) {
+    setComponentFactory(std::make_unique<CTComponentFactory>());
     createGLContext(graphics);
     (void)setInputMode(kGestureInputMode);
     // The action manager has its thread only when the debug configuration is read.
@@ -407,8 +408,6 @@ CTScreenService screenServiceOf(const CTStageView* view) {
 }
 
 }  // namespace
-
-lumio::DatagramReceiver* CTPlayer::createDatagramReceiver() { return createDatagramSocket(*this); }
 
 void CTPlayer::registerForRemoteNotifications(uint32_t types) {
     if (types == 0) return;

@@ -214,8 +214,6 @@ public:
     // No push service here: a registration for any type answers on the next run-loop turn with a fixed
     // device token, the bytes of the application id; one for no type answers nothing.
     void registerForRemoteNotifications(uint32_t types) override;
-    // Real BSD sockets.
-    [[nodiscard]] lumio::DatagramReceiver* createDatagramReceiver() override;
     // The descriptor's "renderMode" (the launch's choice when it made one); no depth-and-stencil text.
     [[nodiscard]] std::optional<std::string> descriptorInitialWindowText(std::string_view name) const override;
     // Kinds 1 and 2 write the playback summary line.

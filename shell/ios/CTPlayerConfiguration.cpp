@@ -20,15 +20,15 @@ bool CTPlayerConfiguration::textureUploadTracking() {
 }
 
 bool CTPlayerConfiguration::isAccelerometerMuted() {
-    return host::UserDefaults::standard().boolForKey("LUIsAccelerometerMuted");
+    return host::UserDefaults::standard().boolForKey(host::UserDefaults::kAccelerometerMuted);
 }
 
 bool CTPlayerConfiguration::isDeviceRotationMuted() {
-    return host::UserDefaults::standard().boolForKey("LUIsDeviceRotationMuted");
+    return host::UserDefaults::standard().boolForKey(host::UserDefaults::kDeviceRotationMuted);
 }
 
 bool CTPlayerConfiguration::isCoreSurfaceEnabled() {
-    return host::UserDefaults::standard().boolForKey("LUIsCoreSurfaceEnabled");
+    return host::UserDefaults::standard().boolForKey(host::UserDefaults::kCoreSurfaceEnabled);
 }
 
 }  // namespace ios

@@ -73,16 +73,19 @@ void RichEdit::initFromDefinition(const EditTextDefinition& definition, const st
 // ---- Formats ----------------------------------------------------------------------------------------
 
 bool RichEdit::compactCharFormats() {
+    // The formats a styled link will get back count as used.
     std::vector<bool> used(charFormats_.size(), false);
     for (const auto& line : lines_) {
         for (const EChar& c : line->chars) used[c.charFormat] = true;
     }
+    for (const EChar& c : anchorStyle_.saved) used[c.charFormat] = true;
     std::vector<int32_t> remap;
     charFormats_.compact([&](std::size_t i) { return used[i]; }, remap);
     if (charFormats_.size() >= FormatTable<ECharFormat>::kLimit) return false;
     for (auto& line : lines_) {
         for (EChar& c : line->chars) c.charFormat = static_cast<uint16_t>(remap[c.charFormat]);
     }
+    for (EChar& c : anchorStyle_.saved) c.charFormat = static_cast<uint16_t>(remap[c.charFormat]);
     return true;
 }
 
@@ -91,12 +94,14 @@ bool RichEdit::compactParaFormats() {
     for (const auto& line : lines_) {
         for (const EChar& c : line->chars) used[c.paraFormat] = true;
     }
+    for (const EChar& c : anchorStyle_.saved) used[c.paraFormat] = true;
     std::vector<int32_t> remap;
     paraFormats_.compact([&](std::size_t i) { return used[i]; }, remap);
     if (paraFormats_.size() >= FormatTable<EParaFormat>::kLimit) return false;
     for (auto& line : lines_) {
         for (EChar& c : line->chars) c.paraFormat = static_cast<uint16_t>(remap[c.paraFormat]);
     }
+    for (EChar& c : anchorStyle_.saved) c.paraFormat = static_cast<uint16_t>(remap[c.paraFormat]);
     return true;
 }
 
@@ -535,13 +540,17 @@ std::u16string RichEdit::plainText(int64_t begin, int64_t end, char16_t separato
 }
 
 std::string RichEdit::sourceText() {
+    if (styleSheet_ != nullptr && styledSource_) return *styledSource_;
     return hasFlag(kHtml) ? htmlText(0, textLength_) : utf16ToUtf8(plainText(0, textLength_, u'\r'));
 }
 
 // ---- Assignment -------------------------------------------------------------------------------------
 
-bool RichEdit::setText(std::string_view utf8, bool html) {
-    const bool plain = !html || !hasFlag(kHtml);
+bool RichEdit::setText(std::string_view utf8, bool html) { return assignText(utf8, html, false); }
+
+bool RichEdit::assignText(std::string_view utf8, bool html, bool force) {
+    // Text through a style sheet is always read as markup.
+    const bool plain = styleSheet_ == nullptr && (!html || !hasFlag(kHtml));
     if (html && hasFlag(kHtml) && htmlImporting_) return false;
     if (html) {
         if (formatPickedUp_ && version_ >= 9) {
@@ -552,16 +561,22 @@ bool RichEdit::setText(std::string_view utf8, bool html) {
             charFormat_.url.clear();
         }
     }
-    if (!textNeverSet_) {
+    if (!textNeverSet_ && !force) {
         if (plain) {
             std::string given(utf8);
             std::replace(given.begin(), given.end(), '\n', '\r');
             if (given == utf16ToUtf8(plainText(0, textLength_, u'\r'))) return false;
-        } else if (utf8 == htmlText(0, textLength_)) {
+        } else if (utf8 == sourceText()) {
             return false;
         }
     }
     textNeverSet_ = false;
+    if (styleSheet_ != nullptr) {
+        styledSource_ = std::string(utf8);
+    } else {
+        styledSource_.reset();
+    }
+    resetAnchorStyle();
     charFormats_.cutToFirst();
     const int64_t keptBegin = selectionBegin_;
     const int64_t keptEnd = selectionEnd_;

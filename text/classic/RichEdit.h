@@ -19,6 +19,8 @@
 namespace lumio::classic {
 
 class InputRestriction;
+class StyleSheetImpl;
+struct TextFormatRecord;
 
 // One stored character: a UTF-16 unit and its interned character and paragraph formats.
 struct EChar {
@@ -61,6 +63,24 @@ struct FieldUnderline {
     double x1 = 0;
     double y = 0;
     uint16_t charFormat = 0;
+};
+
+// The link the pointer styles: state 0 none, 1 hover, 2 active; the range [start, end) of the link's
+// characters and their records as they were before the hover or active style was applied.
+struct AnchorStyleInfo {
+    static constexpr int32_t kNone = 0;
+    static constexpr int32_t kHover = 1;
+    static constexpr int32_t kActive = 2;
+    int32_t state = kNone;
+    int64_t start = -1;
+    int64_t end = -1;
+    std::vector<EChar> saved;
+};
+
+// A link of the text: its URL and target window.
+struct FieldLink {
+    std::string url;
+    std::string target;
 };
 
 // The reasons an edit cannot go on: no memory for a line or format, or every 16-bit format index
@@ -114,9 +134,26 @@ public:
     // Sets or clears flags; a change of the embedding, word wrap or password flags lays out again.
     void setFlag(uint32_t flag, bool on);
     // A field showing its text through a style sheet takes no edits, as a read-only one.
-    [[nodiscard]] bool editable() const { return !hasFlag(kReadOnly) && !styleSheetAttached_; }
-    void setStyleSheetAttached(bool attached) { styleSheetAttached_ = attached; }
+    [[nodiscard]] bool editable() const { return !hasFlag(kReadOnly) && styleSheet_ == nullptr; }
     void setFontLanguage(FontLanguage language) { language_ = language; }
+
+    // ---- Style sheets ------------------------------------------------------------------------------
+    // Attaches a style sheet (null detaches it; the text keeps its formats) and restyles the text.
+    // The sheet stays owned by the caller and must outlive its attachment.
+    void setStyleSheet(StyleSheetImpl* sheet);
+    [[nodiscard]] StyleSheetImpl* styleSheet() const { return styleSheet_; }
+    [[nodiscard]] bool hasStyleSheet() const { return styleSheet_ != nullptr; }
+    // Imports the kept source again (or the exported HTML when none is kept) through the attached
+    // style sheet; nothing without one.
+    void reapplyStyleSheet();
+    // Restyles the link under a point in pixels of the field (the character under it, exactly):
+    // "a:active" while the button is down, "a:hover" otherwise; the previous link gets its own
+    // formats back. True when the styled link changed.
+    bool updateLinkStyle(double x, double y, bool buttonDown);
+    [[nodiscard]] const AnchorStyleInfo& anchorStyle() const { return anchorStyle_; }
+    // Copies of the records of characters [start, end); writes them back from start on.
+    [[nodiscard]] std::vector<EChar> saveFormatPairs(int64_t start, int64_t end) const;
+    void restoreFormatPairs(int64_t start, const std::vector<EChar>& saved);
 
     // ---- Formats -----------------------------------------------------------------------------------
     // The formats new text gets.
@@ -194,6 +231,9 @@ public:
     void deleteWordBackward();
     [[nodiscard]] int64_t wordStartBefore(int64_t index) const;
     [[nodiscard]] int64_t wordEndAfter(int64_t index) const;
+    // The start and end of the word holding index (word selection).
+    [[nodiscard]] int64_t wordStart(int64_t index) const;
+    [[nodiscard]] int64_t wordEnd(int64_t index) const;
     void moveLeft(bool byWord, bool extend);
     void moveRight(bool byWord, bool extend);
     void moveUp(bool extend);
@@ -209,6 +249,18 @@ public:
     bool insertTypedChar(uint16_t unit);
     [[nodiscard]] bool selectable() const { return !hasFlag(kNoSelect); }
     [[nodiscard]] bool insertMode() const { return !overwrite_; }
+
+    // ---- Pointer selection (points in the field's own coordinates, twips) ---------------------------
+    // A press with its click count: one places the caret (a press inside the selection keeps it
+    // until the release), two select the word under the point (all of a password field's text),
+    // three its paragraph. Moves while pressed extend the selection by characters, words or
+    // paragraphs as the press chose; the release ends the drag. An unselectable field selects
+    // nothing but still takes the press for its links.
+    void pressPointer(int32_t xTwips, int32_t yTwips, int32_t clickCount);
+    void movePointer(int32_t xTwips, int32_t yTwips);
+    // The release answers the link to activate: the one under it in an HTML field when the pointer
+    // went up within 4 pixels of the press.
+    std::optional<FieldLink> releasePointer(int32_t xTwips, int32_t yTwips);
 
     // ---- Character and line queries (positions in pixels relative to the field) --------------------
     struct LineMetricsPixels {
@@ -315,7 +367,16 @@ private:
     [[nodiscard]] bool compactCharFormats();
     [[nodiscard]] bool compactParaFormats();
     [[nodiscard]] std::vector<uint16_t> filterTyped(const uint16_t* units, int32_t count);
+    // setText; force imports even a text equal to the field's source.
+    bool assignText(std::string_view utf8, bool html, bool force);
     void importHtml(std::string_view html);
+    // Looks a style up ("." + name for a class, else the tag name, lower-cased) and applies it to
+    // the current formats; display takes the style's display. False when no style is found.
+    bool applyStyleByName(std::string_view name, bool isTagSelector, int32_t& display);
+    // Points each character of [begin, end) at its formats with the style applied, each distinct
+    // pair of formats converted once.
+    void applyStyleToChars(int64_t begin, int64_t end, const TextFormatRecord& style);
+    void resetAnchorStyle();
     // The line walked to for a point's y (from scrollV), with the top of that line; -1 without lines.
     [[nodiscard]] std::pair<int32_t, double> lineAtY(double layoutY);
     // A point in pixels of the field moved by the query offset (-1, -2) into layout units, or none
@@ -323,6 +384,8 @@ private:
     [[nodiscard]] std::optional<std::pair<double, double>> pointInText(double x, double y) const;
     [[nodiscard]] int64_t snapLeft(int64_t index) const;
     [[nodiscard]] int64_t snapRight(int64_t index) const;
+    // Selects from a to b by characters (mode 0), whole words (1) or whole paragraphs (2).
+    void selectByMode(int32_t mode, int64_t a, int64_t b);
     // Moves the caret (and with extend clear the anchor) to index.
     void placeCaret(int64_t index, bool extend);
 
@@ -344,7 +407,21 @@ private:
     ECharFormat savedCharFormat_;
     EParaFormat savedParaFormat_;
     bool formatPickedUp_ = false;
-    bool styleSheetAttached_ = false;
+    StyleSheetImpl* styleSheet_ = nullptr;
+    // The source last given while a style sheet was attached, imported again when the sheet changes.
+    std::optional<std::string> styledSource_;
+    AnchorStyleInfo anchorStyle_;
+    // The pointer's press on the field: held, dragging a selection, pressed inside the selection;
+    // the unit of the drag (0 characters, 1 words, 2 paragraphs), its anchor and the press point.
+    struct PointerDrag {
+        bool down = false;
+        bool selecting = false;
+        bool pressInSelection = false;
+        int32_t mode = 0;
+        int64_t anchor = 0;
+        int32_t pressX = 0;
+        int32_t pressY = 0;
+    } pointerDrag_;
     EditFailure failure_ = EditFailure::kNone;
     int64_t selectionBegin_ = 0;
     int64_t selectionEnd_ = 0;

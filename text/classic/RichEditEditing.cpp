@@ -99,6 +99,19 @@ int64_t RichEdit::wordEndAfter(int64_t p) const {
     return snapRight(std::min(p, textLength_));
 }
 
+int64_t RichEdit::wordStart(int64_t p) const {
+    p = std::clamp<int64_t>(p, 0, textLength_);
+    while (p > 0 && !isWordBoundary(p - 1)) --p;
+    return snapLeft(p);
+}
+
+int64_t RichEdit::wordEnd(int64_t p) const {
+    p = std::clamp<int64_t>(p, 0, textLength_);
+    while (p < textLength_ && !isWordBoundary(p)) ++p;
+    if (p < textLength_ && !isSpaceOrHyphenUnit(charAt(p))) ++p;
+    return snapRight(p);
+}
+
 // ---- Caret moves ------------------------------------------------------------------------------------
 
 void RichEdit::moveRight(bool byWord, bool extend) {

@@ -10,6 +10,7 @@
 
 #include "platform/os/AsciiCase.h"
 #include "text/classic/HtmlTokenizer.h"
+#include "text/classic/TextFormatRecord.h"
 #include "text/classic/TextUnits.h"
 
 namespace lumio::classic {
@@ -21,8 +22,11 @@ struct HtmlOpenTag {
     std::string name;
     ECharFormat charFormat;
     EParaFormat paraFormat;
-    int32_t display = 0;  // 0 block, 1 inline, 2 none, 3 transparent
+    int32_t display = 0;  // TextFormatRecord's displays, or kHtmlTransparent
 };
+
+// The display of an unstyled tag outside the table: it leaves no trace on the text.
+constexpr int32_t kHtmlTransparent = TextFormatRecord::kDisplayUnknown;
 
 enum class HtmlTag { kP, kEndP, kBr, kSbr, kA, kFont, kB, kI, kU, kEndB, kEndI, kEndA, kEndU, kEndFont, kLi,
                      kEndLi, kTextFormat, kEndTextFormat, kTab, kImg, kSpan, kEndSpan, kOther };
@@ -78,7 +82,7 @@ void RichEdit::importHtml(std::string_view html) {
     bool paragraphOpen = false;
     bool paragraphStyled = false;
     const bool multiline = hasFlag(kMultiline);
-    const auto hidden = [&] { return stack.back().display == 2; };
+    const auto hidden = [&] { return stack.back().display == TextFormatRecord::kDisplayNone; };
     const auto push = [&](std::string name) { stack.push_back({std::move(name), charFormat_, paraFormat_, 0}); };
     const auto pop = [&] {
         if (stack.size() <= 1) return;
@@ -89,15 +93,25 @@ void RichEdit::importHtml(std::string_view html) {
     const auto popNamed = [&](std::string_view name) {
         if (stack.size() > 1 && platform::asciiEqualsNoCase(stack.back().name, name)) pop();
     };
+    // A style of the tag ("." + class for a class) applied to the current formats and the innermost tag.
+    const auto style = [&](std::string_view name, bool isTagSelector) {
+        return applyStyleByName(name, isTagSelector, stack.back().display);
+    };
+    const auto classStyle = [&](const HtmlToken& tag) {
+        const auto name = tag.attribute("class");
+        return name && style(*name, false);
+    };
     const auto newline = [&] {
         if (!hidden() && (version_ <= 6 || multiline)) insertUtf8("\n", false);
     };
-    const auto closeParagraph = [&](std::string_view name) {
+    // Closes a paragraph at "/p" or at the end of a styled element outside the table (whose newline
+    // is always inserted).
+    const auto closeParagraph = [&](std::string_view name, bool tableTag) {
         if (paragraphStyled) carry = charFormat_;
         if (paragraphOpen) {
             charFormat_ = carry;
             push("");
-            if (version_ <= 6 || multiline) insertUtf8("\n", false);
+            if (!tableTag || version_ <= 6 || multiline) insertUtf8("\n", false);
             pop();
         }
         paragraphOpen = false;
@@ -124,6 +138,8 @@ void RichEdit::importHtml(std::string_view html) {
         switch (tag) {
         case HtmlTag::kP: {
             push("p");
+            bool styled = style("p", true) || style("body", true);
+            styled = classStyle(token) || styled;
             int32_t align = EParaFormat::kLeft;
             if (const auto value = token.attribute("align")) {
                 for (int32_t i = 0; i < 4; ++i) {
@@ -132,10 +148,10 @@ void RichEdit::importHtml(std::string_view html) {
                 paraFormat_.align = align;
             }
             paragraphOpen = true;
-            paragraphStyled = false;
+            paragraphStyled = styled;
             break;
         }
-        case HtmlTag::kEndP: closeParagraph("p"); break;
+        case HtmlTag::kEndP: closeParagraph("p", true); break;
         case HtmlTag::kBr:
             if (!hidden() && (version_ <= 6 || multiline)) insertUtf8("\n", false);
             break;
@@ -144,6 +160,8 @@ void RichEdit::importHtml(std::string_view html) {
             break;
         case HtmlTag::kA:
             push("a");
+            (void)style("a", true);
+            if (!classStyle(token)) (void)style("a:link", true);
             if (const auto href = token.attribute("href")) {
                 charFormat_.setURL(*href, version_ > 7);
             }
@@ -210,8 +228,9 @@ void RichEdit::importHtml(std::string_view html) {
         case HtmlTag::kLi:
             if (textLength_ > 0 && charAt(textLength_ - 1) != 13 && charAt(textLength_ - 1) != 10) newline();
             push("li");
+            paragraphStyled = style("li", true);
+            paragraphStyled = classStyle(token) || paragraphStyled;
             paraFormat_.bullet = true;
-            paragraphStyled = false;
             break;
         case HtmlTag::kEndLi:
             if (paragraphStyled) carry = charFormat_;
@@ -241,17 +260,40 @@ void RichEdit::importHtml(std::string_view html) {
             if (!hidden()) insertUtf8("\t", false);
             break;
         case HtmlTag::kImg: break;
-        case HtmlTag::kSpan: push("span"); break;
+        case HtmlTag::kSpan:
+            push("span");
+            (void)classStyle(token);
+            break;
         case HtmlTag::kEndSpan:
             carry = charFormat_;
             popNamed("span");
             break;
-        case HtmlTag::kOther:
-            if (token.name.starts_with("/") && stack.size() > 1 &&
-                platform::asciiEqualsNoCase(stack.back().name, std::string_view(token.name).substr(1))) {
+        case HtmlTag::kOther: {
+            const std::string_view name = token.name;
+            if (name.starts_with("/") && stack.size() > 1 &&
+                platform::asciiEqualsNoCase(stack.back().name, name.substr(1))) {
+                const int32_t display = stack.back().display;
+                if (display == kHtmlTransparent) {
+                    pop();
+                } else if (display == TextFormatRecord::kDisplayInline) {
+                    carry = charFormat_;
+                    pop();
+                } else {
+                    closeParagraph(name.substr(1), false);
+                }
+                break;
+            }
+            // A tag the sheet styles opens a paragraph of its own; any other leaves no trace.
+            push(std::string(name));
+            if (style(name, true)) {
+                paragraphOpen = true;
+                paragraphStyled = true;
+            } else {
+                stack.back().display = kHtmlTransparent;
                 pop();
             }
             break;
+        }
         }
     }
     relayout(0);

@@ -22,6 +22,9 @@ struct TextFormatRecord {
     };
     static constexpr uint32_t kCharacterBits = 0x600FF;
     static constexpr uint32_t kParagraphBits = 0xFF00;
+    // How a styled element shows: as a paragraph of its own, within its paragraph, or not at all;
+    // an unknown display word leaves the element without a trace, as an unstyled tag.
+    enum Display : int32_t { kDisplayBlock = 0, kDisplayInline = 1, kDisplayNone = 2, kDisplayUnknown = 3 };
 
     std::vector<int32_t> tabStops;
     std::string font;
@@ -34,7 +37,7 @@ struct TextFormatRecord {
     int32_t leftMargin = 0, rightMargin = 0, indent = 0, blockIndent = 0, leading = 0;
     bool bullet = false;
     uint32_t present = 0;
-    int32_t display = 0;
+    int32_t display = kDisplayBlock;
     bool kerning = false;
     double letterSpacing = 0;
 

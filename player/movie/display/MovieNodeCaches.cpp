@@ -226,4 +226,27 @@ bool MovieNodeCaches::drawThroughCache(SObject& node, const ClipContext& own, Ra
     return true;
 }
 
+bool MovieNodeCaches::drawsFromBitmap(const SObject& node) const {
+    const CacheTarget* target = node.is3D() ? nullptr : targetOf(node);
+    return target != nullptr && target->active;
+}
+
+bool MovieNodeCaches::drawThroughCacheOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer,
+                                            GpuContentDrawer& content) {
+    if (node.is3D()) return false;
+    auto found = caches_.find(&node);
+    if (found == caches_.end()) return false;
+    CacheDrawRecord record;
+    record.matrix = own.matrix;
+    record.colorTransform = own.colorTransform;
+    found->second->cacheTarget()->drawCachedOnGpu(*found->second, renderer, record, [&](const MATRIX& matrix) {
+        // The content's own context, as the rasteriser's cache walk starts it: no layers.
+        ClipContext context;
+        context.matrix = matrix;
+        context.colorTransform = own.colorTransform;
+        content.drawContent(node, context);
+    });
+    return true;
+}
+
 }  // namespace lumio

@@ -7,6 +7,7 @@
 #include "display/geom/MATRIX.h"
 #include "display/hit/PointerHitTest.h"
 #include "display/list/Node3DChain.h"
+#include "display/render/GpuTreeRenderer.h"
 #include "display/render/RenderWalk.h"
 
 namespace lumio {
@@ -22,8 +23,9 @@ class SObject;
 // target of the window, which keeps its pixels between frames, fills its background and clips it to
 // its scroll rectangle. A 3D node draws through a projected cache (its content flat in a bitmap,
 // projected through its 3D matrix and perspective). Nodes inside a cached node draw into its cache
-// uncached.
-class MovieNodeCaches final : public CachedNodeDrawer {
+// uncached. In a frame the GPU render interface draws, caches are placed through it (projected ones
+// are not: such frames are rasterised).
+class MovieNodeCaches final : public GpuCachedNodeDrawer {
 public:
     explicit MovieNodeCaches(MovieNodeContent& content);
     ~MovieNodeCaches() override;
@@ -35,6 +37,9 @@ public:
     void boundsPass(DisplayList& window, SObject& root, const MATRIX& stageMatrix);
     // Composites the node's cache, when the last bounds pass gave it one.
     bool drawThroughCache(SObject& node, const ClipContext& own, Rasterizer& raster) override;
+    [[nodiscard]] bool drawsFromBitmap(const SObject& node) const override;
+    bool drawThroughCacheOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer,
+                               GpuContentDrawer& content) override;
     [[nodiscard]] std::optional<SPOINT> scrollOffset(const SObject& node) const override;
     [[nodiscard]] std::optional<SRECT> projectedBounds(const SObject& node) const override;
     // The node's cache at a point of the main target (supersampled pixels), as the last bounds pass
@@ -44,6 +49,8 @@ public:
     void clear();
     // Whether the last bounds pass left no node drawing through a cache.
     [[nodiscard]] bool empty() const { return caches_.empty() && projected_.empty(); }
+    // Whether the last bounds pass left no node drawing through a projected cache.
+    [[nodiscard]] bool noneProjected() const { return projected_.empty(); }
     // The cache target the node draws through, as the last bounds pass left it; null when none.
     [[nodiscard]] CacheTarget* targetOf(const SObject& node) const;
 

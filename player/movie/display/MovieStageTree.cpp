@@ -36,14 +36,14 @@ void MovieStageTree::drawPass(DisplayList& /*window*/, Rasterizer& raster, const
 }
 
 bool MovieStageTree::drawsOnGpu() {
-    return gpuRenderer_ != nullptr && caches_.empty() && gpuRenderer_->canRender(root_);
+    return gpuRenderer_ != nullptr && caches_.noneProjected() && gpuRenderer_->canRender(root_, &caches_);
 }
 
 void MovieStageTree::gpuDrawPass(DisplayList& /*window*/, IGPURenderInterface& renderer, const MATRIX& stageMatrix,
                                  const SRECT& area) {
     ClipContext stage;
     stage.matrix = stageMatrix;
-    gpuRenderer_->render(root_, renderer, stage, area);
+    gpuRenderer_->render(root_, renderer, stage, area, &caches_, content_);
 }
 
 void MovieStageTree::freeRenderCaches() {

@@ -5,6 +5,8 @@
 #include "display/geom/RectOps.h"
 #include "display/list/NodeDrawing.h"
 #include "display/list/SObject.h"
+#include "display/render/RenderContentSource.h"
+#include "display/walk/Scale9Context.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/DataBlock.h"
 #include "player/movie/LmvReader.h"
@@ -15,6 +17,8 @@
 #include "render/gpu/IGPURenderInterface.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace lumio {
@@ -42,6 +46,30 @@ bool gpuWalkDrawablePaths(const GPUPathList& paths) {
         }
     }
     return true;
+}
+
+// Whether a shape has no stroked edge: strokes have no program under a scaling grid.
+bool gpuWalkUnstroked(const GPUShape& shape) {
+    return std::none_of(shape.edges().begin(), shape.edges().end(),
+                        [](const GPUEdge& edge) { return (edge.flags & GPUEdge::kStroke) != 0; });
+}
+
+// Whether a character's shapes draw only fills (morph shapes are left to the rasteriser under a grid).
+bool gpuWalkFillsOnly(const GPUCharacterShapes::Entry& entry) {
+    if (entry.morphs && !entry.morphs->empty()) return false;
+    if (!entry.shapes) return true;
+    return std::all_of(entry.shapes->begin(), entry.shapes->end(),
+                       [](const std::unique_ptr<GPUShape>& shape) { return gpuWalkUnstroked(*shape); });
+}
+
+// A scale-9 mapping as the renderer's grid draw takes it.
+GPUScale9Record gpuWalkScale9Record(const Scale9Mapping& mapping) {
+    GPUScale9Record record;
+    record.inner = mapping.grid();
+    for (int32_t i = 0; i < 9; ++i) record.slices[static_cast<size_t>(i)] = mapping.region(i);
+    record.toRoot = mapping.post;
+    record.composite = mapping.pre;
+    return record;
 }
 
 // A bound of the character beyond the 16-bit range asks the builder for wide coordinates.
@@ -104,18 +132,18 @@ const GPUCharacterShapes::Entry* GPUCharacterShapes::entryOf(const CharacterReco
 }
 
 bool GPUCharacterShapes::drawCharacter(const CharacterRecord& record, IGPURenderInterface& renderer,
-                                       const GPURenderRecord& draw, float ratio) {
+                                       const GPURenderRecord& draw, float ratio, const GPUScale9Record* scale9) {
     const bool morph = record.kind == CharacterKind::MorphShape;
     if (!gpuWalkShapeKind(record) || skipsTransparentShape(modeFlag(), draw.colorTransform, morph)) return false;
     const Entry* entry = entryOf(record);
     if (entry == nullptr) return false;
     bool drew = false;
     if (entry->shapes) {
-        for (const std::unique_ptr<GPUShape>& shape : *entry->shapes) drew = shape->draw(renderer, draw, nullptr) || drew;
+        for (const std::unique_ptr<GPUShape>& shape : *entry->shapes) drew = shape->draw(renderer, draw, scale9) || drew;
     }
     if (entry->morphs) {
         for (const std::unique_ptr<GPUMorphShape>& shape : *entry->morphs) {
-            drew = shape->draw(renderer, draw, nullptr, ratio) || drew;
+            drew = shape->draw(renderer, draw, scale9, ratio) || drew;
         }
     }
     return drew;
@@ -191,37 +219,49 @@ GPUPathList* GPUCharacterShapes::scriptPathsOf(NodeDrawing& drawing) {
     return gpuPathsFor(list, 0, pathBuilder_);
 }
 
-GPURenderWalk::GPURenderWalk(IGPURenderInterface& renderer, GPUCharacterShapes& shapes, const SRECT& area)
-    : renderer_(renderer), shapes_(shapes), area_(area) {
+GPURenderWalk::GPURenderWalk(IGPURenderInterface& renderer, GPUCharacterShapes& shapes, const SRECT& area,
+                             GpuCachedNodeDrawer* caches, RenderContentSource* content)
+    : renderer_(renderer), shapes_(shapes), caches_(caches), content_(content), area_(area) {
     shapes_.dropUnowned();
     const int32_t scale = renderer.renderScale();
     worldArea_ = area.isEmpty() ? area : SRECT{area.xmin * scale, area.xmax * scale, area.ymin * scale, area.ymax * scale};
 }
 
 // Hidden nodes count too: a mask's subtree clips whether its nodes are visible or not.
-bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes) {
-    if (root.textContent() != nullptr || root.is3D() || root.needsBitmapCache()) return false;
-    // A scaling grid, the node's own (a script's or its character's), maps what lies below it.
-    if (!root.auxiliary().scale9Grid.isEmpty()) return false;
+bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, const GpuCachedNodeDrawer* caches,
+                            bool enclosed, bool underGrid) {
+    // A cache bitmap holds whatever the rasteriser drew of the node's content.
+    if (caches != nullptr && !enclosed && caches->drawsFromBitmap(root)) return true;
+    // Without caches, a node asking for one would lose its scroll rectangle, background and filters.
+    if (root.textContent() != nullptr || root.is3D() || (caches == nullptr && root.needsBitmapCache())) return false;
+    // A scaling grid (the node's own, a script's or its character's) maps the node's content and the
+    // shapes just below it.
+    const bool gridded = hasScale9Grid(root);
+    const bool mapped = gridded || underGrid;
     if (NodeDrawing* drawing = root.graphics(); drawing != nullptr && drawing->commands().commandCount() != 0) {
         const GPUPathList* paths = shapes.scriptPathsOf(*drawing);
         if (paths == nullptr || !gpuWalkDrawablePaths(*paths)) return false;
+        if (mapped) {
+            for (const GPUPathList::Entry& entry : paths->entries()) {
+                const GPUShape* shape = static_cast<const GPUShapePathGroup&>(*entry.group).shape();
+                if (shape != nullptr && !gpuWalkUnstroked(*shape)) return false;
+            }
+        }
     }
     // Alpha, erase and shader blends take the layer below them.
     const uint8_t blend = root.auxiliary().blendMode;
     if (blend == 11 || blend == 12 || blend == 15) return false;
     if (const CharacterRecord* record = shownCharacterOf(root)) {
-        if (!record->scalingGrid.isEmpty()) return false;
         switch (record->kind) {
             case CharacterKind::Shape:
             case CharacterKind::MorphShape: {
                 const GPUCharacterShapes::Entry* entry = shapes.entryOf(*record);
-                if (entry == nullptr || entry->missingBitmaps) return false;
+                if (entry == nullptr || entry->missingBitmaps || (mapped && !gpuWalkFillsOnly(*entry))) return false;
                 break;
             }
             case CharacterKind::Bitmap:
             case CharacterKind::BitmapObject:
-                if (shapes.textureOf(*record) == nullptr) return false;
+                if (mapped || shapes.textureOf(*record) == nullptr) return false;
                 break;
             case CharacterKind::Sprite:
             case CharacterKind::Button:
@@ -230,15 +270,19 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes) {
             default: return false;
         }
     }
+    // The siblings a clip layer clips lie in its bracket, up to its clip depth.
+    int32_t bracketEnd = INT32_MIN;
     for (const SObject* child = root.firstChild(); child != nullptr; child = child->nextSibling()) {
-        if (!canDraw(*child, shapes)) return false;
+        const bool inBracket = child->depth <= bracketEnd;
+        if (child->auxiliary().clipDepth != 0) bracketEnd = std::max<int32_t>(bracketEnd, child->auxiliary().clipDepth);
+        if (!canDraw(*child, shapes, caches, enclosed || inBracket, gridded)) return false;
     }
     return true;
 }
 
 void GPUMovieTreeRenderer::render(SObject& root, IGPURenderInterface& renderer, const ClipContext& stage,
-                                  const SRECT& area) {
-    GPURenderWalk walk(renderer, shapes_, area);
+                                  const SRECT& area, GpuCachedNodeDrawer* caches, RenderContentSource& content) {
+    GPURenderWalk walk(renderer, shapes_, area, caches, &content);
     walk.renderNode(root, stage);
 }
 
@@ -248,6 +292,26 @@ void GPURenderWalk::renderNode(SObject& node, const ClipContext& parent) {
     if (!node.has(SObjectFlag::Visible) || node.has(SObjectFlag::IsMask)) return;
     ClipContext own = parent;
     own.applyNode(node);
+    if (caches_ != nullptr && bracketNesting_ == 0 && !RenderWalk::bypassesCaches(node) &&
+        caches_->drawThroughCacheOnGpu(node, own, renderer_, *this)) {
+        node.set(SObjectFlag::Drawn);
+        return;
+    }
+    // Off the cache path (in a clip bracket) a cached node is drawn where the update walk and the hit
+    // test place it: moved by its scroll rectangle.
+    const std::optional<SPOINT> scroll = caches_ != nullptr ? caches_->scrollOffset(node) : std::nullopt;
+    if (scroll) {
+        own.matrix.tx -= scroll->x;
+        own.matrix.ty -= scroll->y;
+    }
+    // Only nodes with a grid, and the shapes inside one, draw through a scale-9 mapping; a node with a
+    // cache draws without one, as the rasteriser draws it.
+    std::optional<Scale9Mapping> scale9;
+    own.scale9 = scroll || content_ == nullptr
+                     ? nullptr
+                     : scale9MappingIn(
+                           node, parent.matrix, parent.scale9,
+                           [this](SObject& n, const MATRIX& m) { return content_->transformedBounds(n, m); }, scale9);
     const uint8_t blend = node.auxiliary().blendMode;
     const bool layered = blend > SObjectAuxiliaryData::kNormalBlendMode && renderer_.beginLayer(nullptr);
     if (SObject* mask = node.maskPartner()) {
@@ -278,6 +342,7 @@ void GPURenderWalk::updateRenderObject(SObject& node, const ClipContext& own) {
 }
 
 SObject* GPURenderWalk::renderClipBracket(SObject& clipLayer, const ClipContext& parent) {
+    ++bracketNesting_;
     renderer_.beginMask(area_);
     drawMaskShapes(clipLayer, parent);
     renderer_.endMaskContent();
@@ -292,6 +357,7 @@ SObject* GPURenderWalk::renderClipBracket(SObject& clipLayer, const ClipContext&
         sibling = sibling->nextSibling();
     }
     renderer_.popMask();
+    --bracketNesting_;
     return sibling;
 }
 
@@ -310,13 +376,16 @@ bool GPURenderWalk::drawOwnShapes(SObject& node, const ClipContext& own) {
     GPURenderRecord draw;
     draw.matrix = own.matrix;
     draw.colorTransform = own.colorTransform;
+    std::optional<GPUScale9Record> grid;
+    if (own.scale9 != nullptr) grid = gpuWalkScale9Record(*own.scale9);
+    const GPUScale9Record* scale9 = grid ? &*grid : nullptr;
     // The script drawing lies under the character's content.
     bool drawn = false;
     if (NodeDrawing* drawing = node.graphics()) {
         if (const GPUPathList* paths = shapes_.scriptPathsOf(*drawing)) {
             for (const GPUPathList::Entry& entry : paths->entries()) {
                 GPUShape* shape = entry.group != nullptr ? static_cast<GPUShapePathGroup&>(*entry.group).shape() : nullptr;
-                if (shape != nullptr) drawn = shape->draw(renderer_, draw, nullptr) || drawn;
+                if (shape != nullptr) drawn = shape->draw(renderer_, draw, scale9) || drawn;
             }
         }
     }
@@ -327,7 +396,7 @@ bool GPURenderWalk::drawOwnShapes(SObject& node, const ClipContext& own) {
     }
     // The node's ratio runs to 65535, mixed as t / 65536 like the software morph.
     const float ratio = static_cast<float>(node.auxiliary().ratio) / 65536.0f;
-    return shapes_.drawCharacter(*record, renderer_, draw, ratio) || drawn;
+    return shapes_.drawCharacter(*record, renderer_, draw, ratio, scale9) || drawn;
 }
 
 bool GPURenderWalk::drawBitmap(const CharacterRecord& record, const ClipContext& own) {

@@ -40,9 +40,10 @@ public:
 
     // The shapes of a shape or morph shape character; null for other kinds.
     [[nodiscard]] const Entry* entryOf(const CharacterRecord& record);
-    // Draws a shape or morph shape character's shapes at the morph ratio; false when nothing drew.
+    // Draws a shape or morph shape character's shapes at the morph ratio, through the scale-9 grid
+    // when given; false when nothing drew.
     bool drawCharacter(const CharacterRecord& record, IGPURenderInterface& renderer, const GPURenderRecord& draw,
-                       float ratio);
+                       float ratio, const GPUScale9Record* scale9 = nullptr);
     // The texture of a movie bitmap character's pixels; null for other kinds and bitmaps without.
     [[nodiscard]] GPUBitmapTexture* textureOf(const CharacterRecord& record);
     // The shape being read names a bitmap by its id in the shape's movie.
@@ -76,18 +77,29 @@ private:
 // interface under its context (matrix into the interface's world units, colour transform), turns
 // clip layers (a node placed with a clip depth clips the following siblings up to that depth) and
 // masks into stencil masks made of their subtrees' fills, composites nodes of a blend mode above
-// normal through a layer, and skips what lies outside the area being updated.
-class GPURenderWalk {
+// normal through a layer, and skips what lies outside the area being updated. Given the stage's
+// caches, a cached node outside every clip bracket, mask and blend layer is drawn through its cache.
+class GPURenderWalk final : public GpuContentDrawer {
 public:
     // area: the rectangle being updated, in target pixels.
-    GPURenderWalk(IGPURenderInterface& renderer, GPUCharacterShapes& shapes, const SRECT& area);
+    // content: the bounds scaling grids are laid over (without it grids are not applied).
+    GPURenderWalk(IGPURenderInterface& renderer, GPUCharacterShapes& shapes, const SRECT& area,
+                  GpuCachedNodeDrawer* caches = nullptr, RenderContentSource* content = nullptr);
 
     // Renders node (the stage root, or any node) under the parent's context.
     void renderNode(SObject& node, const ClipContext& parent);
     // Whether the walk draws everything of root's subtree the software walk would: shapes, morph
     // shapes, bitmap characters and script drawings without bitmap fills or triangles, in
-    // containers, without texts, caches, 3D, scaling grids or blend modes that need the layer below.
-    [[nodiscard]] static bool canDraw(const SObject& root, GPUCharacterShapes& shapes);
+    // containers, without texts, 3D or blend modes that need the layer below; under a scaling grid
+    // (the node's own, or for a shape its parent's) only fills of shapes and script drawings. A node
+    // drawn from its cache bitmap counts as drawn whatever lies below it; without caches, a node
+    // with cache reasons is refused. enclosed: root lies inside a clip bracket, which draws nothing
+    // through a cache.
+    [[nodiscard]] static bool canDraw(const SObject& root, GPUCharacterShapes& shapes,
+                                      const GpuCachedNodeDrawer* caches = nullptr, bool enclosed = false,
+                                      bool underGrid = false);
+    // The content of a cached node drawn without a cache bitmap.
+    void drawContent(SObject& node, const ClipContext& own) override { updateRenderObject(node, own); }
 
 private:
     void updateRenderObject(SObject& node, const ClipContext& own);
@@ -103,17 +115,23 @@ private:
 
     IGPURenderInterface& renderer_;
     GPUCharacterShapes& shapes_;
+    GpuCachedNodeDrawer* caches_;
+    RenderContentSource* content_;
     SRECT area_;        // target pixels
     SRECT worldArea_;   // the interface's world units, as the nodes' device bounds
     ClipContext stage_;
+    int32_t bracketNesting_ = 0;  // clip brackets being drawn
 };
 
 // The stage window's GPU draw of a movie's display tree: the render walk over the characters' GPU
 // shapes, which it keeps between frames.
 class GPUMovieTreeRenderer final : public GpuTreeRenderer {
 public:
-    [[nodiscard]] bool canRender(const SObject& root) override { return GPURenderWalk::canDraw(root, shapes_); }
-    void render(SObject& root, IGPURenderInterface& renderer, const ClipContext& stage, const SRECT& area) override;
+    [[nodiscard]] bool canRender(const SObject& root, const GpuCachedNodeDrawer* caches) override {
+        return GPURenderWalk::canDraw(root, shapes_, caches);
+    }
+    void render(SObject& root, IGPURenderInterface& renderer, const ClipContext& stage, const SRECT& area,
+                GpuCachedNodeDrawer* caches, RenderContentSource& content) override;
     [[nodiscard]] GPUCharacterShapes& shapes() { return shapes_; }
 
 private:

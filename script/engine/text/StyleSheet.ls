@@ -1,6 +1,7 @@
 // Named CSS styles for HTML text fields. The sheet keeps each style twice: as written (a plain
 // object of CSS property names and string values, from setStyle or parseCSS) and translated into a
-// TextFormat by transform. The natives read the CSS text, font-family lists and colours.
+// TextFormat by transform. The natives read the CSS text, font-family lists and colours, and
+// restyle the fields that show the sheet whenever its styles change.
 package lumio.text {
   import lumio.events.EventDispatcher;
 
@@ -22,6 +23,19 @@ package lumio.text {
     private static native function _parseCSSFontFamily(text:String):String;
     // A "#" colour text to its number; 0 when it is not one.
     private static native function _parseColor(text:String):uint;
+    // Imports the text of every field on the stage that shows the sheet again.
+    private static native function _restyleFields(sheet:StyleSheet):void;
+
+    private function _update():void { _restyleFields(this); }
+
+    // A style as the fields read it: null when the sheet has none, its TextFormat packed otherwise;
+    // ArgumentError 2005 for a style that is no TextFormat.
+    internal function packedStyle(name:String):Array {
+      var style:* = _styles[name];
+      if (style == null) return null;
+      if (!(style is TextFormat)) Error.throwError(ArgumentError, 2005, "0", "TextFormat");
+      return TextFormat(style).pack();
+    }
 
     // The translated styles by name; only a non-null object can replace them.
     private function get _styles():Object { return _formats; }
@@ -45,11 +59,13 @@ package lumio.text {
       var name:String = styleName.toLowerCase();
       _css[name] = _copy(styleObject);
       doTransform(name);
+      _update();
     }
 
     public function clear():void {
       _css = {};
       _styles = {};
+      _update();
     }
 
     public function parseCSS(CSSText:String):void {
@@ -58,6 +74,7 @@ package lumio.text {
         _css[name] = _copy(parsed[name]);
         doTransform(name);
       }
+      _update();
     }
 
     public function transform(formatObject:Object):TextFormat {

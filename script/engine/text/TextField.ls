@@ -102,6 +102,7 @@ package lumio.text {
     private native function setSetting(index:int, value:Object):void;
     private static const ALWAYS_SHOW_SELECTION:int = 0;
     private static const STYLE_SHEET:int = 1;
+    private static const STYLE_READER:int = 2;
 
     // The rendering settings of the field's node, as its movie's text settings and scripts set
     // them and the renderer resolves them: an "advanced" field of a movie draws its embedded fonts
@@ -132,9 +133,13 @@ package lumio.text {
     public function get mouseWheelEnabled():Boolean { return false; }
     public function set mouseWheelEnabled(value:Boolean):void {}
     public function get textInteractionMode():String { return "normal"; }
-    // Style sheets are kept but not applied yet.
+    // A field with a style sheet keeps the markup it is given and shows it through the sheet's
+    // styles (read through the sheet's packedStyle); setting the sheet restyles the text.
     public function get styleSheet():StyleSheet { return getSetting(STYLE_SHEET) as StyleSheet; }
-    public function set styleSheet(value:StyleSheet):void { setSetting(STYLE_SHEET, value); }
+    public function set styleSheet(value:StyleSheet):void {
+      setSetting(STYLE_READER, value == null ? null : value.packedStyle);
+      setSetting(STYLE_SHEET, value);
+    }
 
     // Formats and text come from the style sheet while one is set.
     private function refuseWithStyleSheet():void {

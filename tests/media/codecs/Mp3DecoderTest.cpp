@@ -121,11 +121,14 @@ std::vector<int16_t> decodeInPieces(const std::vector<uint8_t>& bytes, size_t pi
 
 class Mp3Files : public ::testing::Test {
 protected:
+    // sox runs repeatably (-R: its dither seeded alike), so every run encodes the same tone: in a
+    // free-format stream the frame length is found by searching for the next sync word, and about one
+    // dithered tone in 300 gives the two decoders different answers.
     static void SetUpTestSuite() {
         folder_ = new ScratchFolder();
         ASSERT_TRUE(folder_->run(
-            "sox -V1 -n -r 48000 -b 16 -c 1 l.wav synth 0.3 sine 440 vol 0.4 && "
-            "sox -V1 -n -r 48000 -b 16 -c 1 r.wav synth 0.3 sine 700 vol 0.4 && sox -V1 -M l.wav r.wav tone.wav"));
+            "sox -V1 -R -n -r 48000 -b 16 -c 1 l.wav synth 0.3 sine 440 vol 0.4 && "
+            "sox -V1 -R -n -r 48000 -b 16 -c 1 r.wav synth 0.3 sine 700 vol 0.4 && sox -V1 -R -M l.wav r.wav tone.wav"));
     }
     static void TearDownTestSuite() {
         delete folder_;
@@ -139,7 +142,7 @@ protected:
     // The same with twolame's Layer II, options starting with the rate in Hz (sox resamples the tone).
     static std::vector<uint8_t> encodeLayer2(const std::string& name, const std::string& rate,
                                              const std::string& options) {
-        return encodeWith(name, "sox -V1 tone.wav -r " + rate + " " + name + ".wav && twolame --quiet " + options +
+        return encodeWith(name, "sox -V1 -R tone.wav -r " + rate + " " + name + ".wav && twolame --quiet " + options +
                                     " " + name + ".wav " + name);
     }
     static std::vector<uint8_t> encodeWith(const std::string& name, const std::string& command) {

@@ -4,7 +4,7 @@
 // of the 320 x 180 window for a 4:3 source); leaving full screen gives the whole window back. Entering
 // full screen needs a user's input (SecurityError 2152 otherwise): a mouse release enters it again. (No
 // independent oracle exists for these sequences: the expected lines follow the rules of the full-screen
-// frame.)
+// frame.) The full-screen size is the window's, in the aspect ratio the stage keeps (any here).
 package {
   import lumio.display.Sprite;
   import lumio.display.StageScaleMode;
@@ -23,6 +23,7 @@ package {
       stage.addEventListener(MouseEvent.MOUSE_UP, onRelease);
       addEventListener(Event.ENTER_FRAME, onFrame);
       trace("start", stage.displayState, stage.stageWidth + "x" + stage.stageHeight, stage.fullScreenSourceRect);
+      trace("full-screen size", stage.fullScreenWidth + "x" + stage.fullScreenHeight);
     }
 
     private function onFrame(e:Event):void {

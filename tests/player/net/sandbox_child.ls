@@ -47,6 +47,11 @@ package {
     public function sandbox_child() {
       trace("child sandbox", Security.sandboxType);
       if (loaderInfo.loader == null) return;
+      // The exact-domain setting is the child's own (its content version starts it exact); nothing
+      // stored anything for it, so a change is kept.
+      var exact:Boolean = Security.exactSettings;
+      Security.exactSettings = !exact;
+      trace("child exact settings", exact, Security.exactSettings);
       server = loaderInfo.url.substring(0, loaderInfo.url.lastIndexOf("/"));
       other = server.split("127.0.0.1").join("localhost");
       steps = [

@@ -9,7 +9,10 @@
 #include "net/security/SecurityContext.h"
 #include "player/core/ApiClassTable.h"
 #include "player/movie/ScriptPlayer.h"
+#include "platform/gc/GC.h"
+#include "platform/gc/GCWeakRef.h"
 #include "player/vm/ApplicationDomainObject.h"
+#include "player/vm/MovieScripts.h"
 #include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PinnedObjects.h"
 #include "player/vm/PlayerToplevel.h"
@@ -208,6 +211,41 @@ TEST_F(DefinitionLookupTest, ALoadedMoviesCodeDefinesIntoTheDomainItsLoadNamed) 
                   EXPECT_EQ(core.domainEnvForMovie(first.get()), content);
                   core.forgetMovie(second.get());
                   EXPECT_FALSE(core.pinnedObjects().isPinned(domain));
+              }),
+              "");
+}
+
+TEST_F(DefinitionLookupTest, AnUnloadedMoviesDomainIsHeldOnlyByWhatStillReferencesIt) {
+    EXPECT_EQ(withCore([&](PlayerVmCore& core) {
+                  auto loaded = std::make_unique<ScriptPlayer>(movieHost_, "http://site.lan/loaded.lmv");
+                  vexcore::DomainEnv* content = core.domainEnvForMovie(loaded.get());
+                  pelgc::GCWeakRef* named = core.gc()->getWeakRef(
+                      vexcore::DomainEnv::create(core, vexcore::Domain::create(core, content->domain()), content));
+                  auto* domain = vexcore::ApplicationDomainObject::wrap(
+                      core.apiClasses().get(ApiClass::ApplicationDomain), named->get<vexcore::DomainEnv>(),
+                      &core.securityContext());
+                  core.setMovieDomain(*loaded, *domain);
+                  MovieScripts& scripts = MovieScripts::of(core, *loaded);
+                  ASSERT_EQ(scripts.domainEnv(), named->get<vexcore::DomainEnv>());
+                  // A collection keeps the domain while the movie plays: the core holds it.
+                  core.gc()->collect(false);
+                  ASSERT_NE(named->get<vexcore::DomainEnv>(), nullptr);
+                  EXPECT_EQ(scripts.codeContext().domainEnv(), named->get<vexcore::DomainEnv>());
+
+                  // Unloaded, it is held no more; the movie still finds it while it lives.
+                  core.retireMovie(*loaded);
+                  EXPECT_FALSE(core.pinnedObjects().isPinned(domain));
+                  EXPECT_EQ(core.domainEnvForMovie(loaded.get()), named->get<vexcore::DomainEnv>());
+                  // Nothing of the movie's code references it: collected, and the movie's code has no
+                  // domain then, never the shared content domain in its place.
+                  core.gc()->collect(false);
+                  EXPECT_EQ(named->get<vexcore::DomainEnv>(), nullptr);
+                  EXPECT_EQ(scripts.codeContext().domainEnv(), nullptr);
+                  EXPECT_EQ(core.domainEnvForMovie(loaded.get()), nullptr);
+                  loaded.reset();
+                  // A later movie is not taken for the unloaded one.
+                  auto next = std::make_unique<ScriptPlayer>(movieHost_, "http://site.lan/next.lmv");
+                  EXPECT_EQ(core.domainEnvForMovie(next.get()), content);
               }),
               "");
 }

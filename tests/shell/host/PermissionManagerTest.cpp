@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "shell/host/RunLoop.h"
+#include "shell/host/UserDefaults.h"
+#include "shell/host/VirtualClock.h"
+#include "tests/shell/ShellTestSupport.h"
+
 #include <map>
 #include <memory>
 #include <string>
@@ -84,6 +91,67 @@ TEST(PermissionManagerTest, WaitingListenersGetOneAnswerInOrder) {
     manager.notify(kLocationPermission, "granted");
     EXPECT_EQ(log.back(), "camera 1 granted");
     EXPECT_FALSE(manager.waiting(camera));
+}
+
+// The preferences list (here first written by python's plistlib) holds the switches and the answers: a
+// kind it does not name is unknown, and a request for one is answered "denied" on the loop's next turn
+// and kept, so that the next run answers it at once; without a loop the answer comes at once. A
+// damaged list leaves nothing.
+TEST(PermissionManagerTest, PreferenceAnswersLastAcrossARestart) {
+    shelltest::ScratchDirectory scratch;
+    const std::filesystem::path file = scratch.path() / "Local Store" / std::string(UserDefaults::kFileName);
+    int status = 0;
+    shelltest::runPython(scratch.path(),
+                         "import os, plistlib\n"
+                         "os.makedirs(os.path.dirname('" + file.string() + "'), exist_ok=True)\n"
+                         "plistlib.dump({'LUIsAccelerometerMuted': True, 'LUPermission.camera': 'granted', 'Other': 1},\n"
+                         "              open('" + file.string() + "', 'wb'))\n",
+                         &status);
+    ASSERT_EQ(status, 0);
+    std::vector<std::string> log;
+    {
+        UserDefaults preferences;
+        ASSERT_TRUE(preferences.open(file));
+        EXPECT_TRUE(preferences.boolForKey("LUIsAccelerometerMuted"));
+        EXPECT_FALSE(preferences.boolForKey("LUIsDeviceRotationMuted"));
+        VirtualClock clock(24);
+        RunLoop loop(clock);
+        PermissionManager manager(PermissionManager::preferenceAnswers(preferences),
+                                  PermissionManager::denyOnNextTurn(preferences, [&loop] { return &loop; }));
+        EXPECT_EQ(manager.status(kCameraPermission, 78), "granted");
+        EXPECT_EQ(manager.status(kMicrophonePermission, 78), "unknown");
+        RecordingListener first(log, "first");
+        RecordingListener second(log, "second");
+        manager.requestPermission(first, kMicrophonePermission, 78);
+        manager.requestPermission(second, kMicrophonePermission, 78);
+        EXPECT_TRUE(log.empty());
+        loop.runFrame(0, [](uint64_t) {});
+        EXPECT_EQ(log, (std::vector<std::string>{"first 2 denied", "second 2 denied"}));
+        preferences.setBool("LUIsDeviceRotationMuted", true);
+    }
+    EXPECT_EQ(shelltest::runPython(scratch.path(),
+                                   "import plistlib\n"
+                                   "print(sorted(plistlib.load(open('" + file.string() + "', 'rb')).items()))\n"),
+              "[('LUIsAccelerometerMuted', True), ('LUIsDeviceRotationMuted', True), ('LUPermission.camera', 'granted'), "
+              "('LUPermission.microphone', 'denied')]\n");
+
+    UserDefaults restarted;
+    ASSERT_TRUE(restarted.open(file));
+    EXPECT_TRUE(restarted.boolForKey("LUIsDeviceRotationMuted"));
+    PermissionManager manager(PermissionManager::preferenceAnswers(restarted),
+                              PermissionManager::denyOnNextTurn(restarted, [] { return nullptr; }));
+    EXPECT_EQ(manager.status(kMicrophonePermission, 78), "denied");
+    EXPECT_EQ(manager.status(kCameraRollPermission, 78), "unknown");
+    log.clear();
+    RecordingListener roll(log, "roll");
+    manager.requestPermission(roll, kCameraRollPermission, 78);
+    EXPECT_EQ(log, std::vector<std::string>{"roll 22 denied"});
+    EXPECT_EQ(restarted.stringForKey(permissionAnswerKey(kCameraRollPermission)), "denied");
+
+    std::ofstream(file, std::ios::trunc) << "not a list";
+    UserDefaults damaged;
+    EXPECT_FALSE(damaged.open(file));
+    EXPECT_FALSE(damaged.boolForKey("LUIsAccelerometerMuted"));
 }
 
 }  // namespace

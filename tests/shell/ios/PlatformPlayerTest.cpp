@@ -1,6 +1,10 @@
 #include "player/core/DoActionsManager.h"
 #include "player/core/FrameContent.h"
+#include "player/core/StageViewService.h"
+#include "shell/ios/CTComponentFactory.h"
+#include "shell/ios/CTDatagramSocket.h"
 #include "shell/ios/CTPlayerTimerGlue.h"
+#include "shell/ios/CTResponder.h"
 #include "shell/ios/MovieFiles.h"
 #include "player/vm/PlayerVmCore.h"
 #include "tests/shell/ios/ShellPlayerFixture.h"
@@ -11,6 +15,7 @@
 #include "vm/runtime/AotBridge.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace ios::testing {
 namespace {
@@ -185,6 +190,110 @@ TEST_F(PlatformPlayerTest, ScreensAreTheStageViewsFrameAtTheDeviceScale) {
     EXPECT_EQ(screens[0].bounds, (std::array<int32_t, 4>{0, width, 0, height}));
     EXPECT_EQ(player->screensForRect({width + 1, width + 5, 0, 4}).size(), 0U);
     EXPECT_EQ(player->screensForRect({0, 4, 0, 4}).size(), 1U);
+}
+
+// The next responder of a stage view, keeping the aspect ratio the stage view reads.
+struct AspectKeeper final : CTResponder {
+    [[nodiscard]] int32_t aspectRatio() const override { return aspect; }
+    int32_t aspect = kAspectRatioAny;
+};
+
+// A view whose state is given: whether its client is changing it and whether it is full screen.
+struct FixedStageView final : lumio::StageViewService {
+    FixedStageView(bool changing, bool fullScreen) : changing(changing), fullScreen(fullScreen) {}
+    std::string stageOrientation() override { return "default"; }
+    void setStageOrientation(const std::string&) override {}
+    void setAspectRatio(const std::string&) override {}
+    std::string deviceOrientation() override { return "default"; }
+    bool autoOrients() override { return false; }
+    void setAutoOrients(bool) override {}
+    bool isFullScreen() const override { return fullScreen; }
+    bool isFullScreenInteractive() const override { return false; }
+    void setDisplayState(int32_t, int32_t) override {}
+    bool displayStateChanging() const override { return changing; }
+    bool changing;
+    bool fullScreen;
+};
+
+// The platform player's factory: its stage answers for the stage view (its size in the aspect ratio
+// kept, the source rectangle up to version 16 only), and its workers' factory makes a stage without a
+// window but the same datagram sockets.
+TEST_F(PlatformPlayerTest, TheComponentFactoryMakesThePlatformsStageAndItsWorkersOwn) {
+    CTStageView& view = makeView();
+    CTPlayer* player = view.player();
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(dynamic_cast<const CTComponentFactory*>(&player->componentFactory()), nullptr);
+    lumio::StageDisplayState& stage = player->stageDisplayState();
+    EXPECT_EQ(&stage, &player->stageDisplayState());
+    EXPECT_TRUE(stage.platformStage());
+    EXPECT_TRUE(stage.setsFullScreenSourceRect(16));
+    EXPECT_FALSE(stage.setsFullScreenSourceRect(17));
+    AspectKeeper keeper;
+    view.setNextResponder(&keeper);
+    for (const auto& [aspect, width, height] : {std::tuple{kAspectRatioAny, 640, 480}, std::tuple{kAspectRatioPortrait, 480, 640},
+                                                std::tuple{kAspectRatioLandscape, 640, 480}}) {
+        keeper.aspect = aspect;
+        EXPECT_EQ(stage.fullScreenWidth(), width) << aspect;
+        EXPECT_EQ(stage.fullScreenHeight(), height) << aspect;
+    }
+    view.setNextResponder(nullptr);
+
+    const std::unique_ptr<lumio::ComponentFactory> workers = player->componentFactory().createWorkerFactory();
+    ASSERT_NE(dynamic_cast<const CTWorkerComponentFactory*>(workers.get()), nullptr);
+    const std::unique_ptr<lumio::StageDisplayState> workerStage = workers->createPlayerDisplayState(*player);
+    EXPECT_FALSE(workerStage->platformStage());
+    EXPECT_EQ(workerStage->refusal(nullptr, lumio::StageDisplayState::kNormal, {true, true}), 3200);
+    EXPECT_EQ(workerStage->fullScreenWidth(), 0);
+    EXPECT_TRUE(workerStage->setsFullScreenSourceRect(40));
+    lumio::DatagramReceiver* socket = workers->createDatagramReceiver(*player);
+    EXPECT_NE(socket, nullptr);
+    EXPECT_NE(dynamic_cast<CTDatagramSocket*>(socket), nullptr);
+    if (socket != nullptr) socket->destroy();
+}
+
+// Who may change the platform stage's display state: full screen needs a user's input, the
+// administrator's switches bar callers outside the application and trusted sandboxes, and a view
+// changing its state takes only a change to where it is going.
+TEST_F(PlatformPlayerTest, DisplayStateChangesByCallerAndSwitches) {
+    CTPlayer& player = makePlayer();
+    const lumio::StageDisplayState& stage = player.stageDisplayState();
+    constexpr int32_t kNormal = lumio::StageDisplayState::kNormal;
+    constexpr int32_t kFull = lumio::StageDisplayState::kFullScreen;
+    constexpr int32_t kInteractive = lumio::StageDisplayState::kFullScreenInteractive;
+    struct Case {
+        int32_t state;
+        bool privileged;
+        bool userInitiated;
+        bool fullScreenDisabled;
+        bool interactiveDisabled;
+        int32_t refusal;
+    };
+    const Case cases[] = {
+        {kNormal, false, false, true, true, 0},
+        {kFull, false, false, false, false, 2152},
+        {kInteractive, false, false, false, false, 2152},
+        {kFull, false, true, false, false, 0},
+        {kFull, false, true, true, false, 2152},
+        {kFull, true, true, true, false, 0},
+        {kFull, false, true, false, true, 0},
+        {kInteractive, false, true, false, true, 2152},
+        {kInteractive, false, true, true, false, 0},
+    };
+    lumio::ProcessSettings& settings = globals_.settings();
+    for (const Case& c : cases) {
+        settings.fullScreenDisabled = c.fullScreenDisabled;
+        settings.fullScreenInteractiveDisabled = c.interactiveDisabled;
+        EXPECT_EQ(stage.refusal(nullptr, c.state, {c.privileged, c.userInitiated}), c.refusal)
+            << c.state << " privileged " << c.privileged << " user " << c.userInitiated;
+    }
+    settings.fullScreenDisabled = false;
+    settings.fullScreenInteractiveDisabled = false;
+    const FixedStageView changingToNormal(true, false);
+    EXPECT_EQ(stage.refusal(&changingToNormal, kFull, {false, true}), 2152);
+    EXPECT_EQ(stage.refusal(&changingToNormal, kNormal, {false, true}), 0);
+    const FixedStageView changingToFull(true, true);
+    EXPECT_EQ(stage.refusal(&changingToFull, kInteractive, {false, true}), 0);
+    EXPECT_EQ(stage.refusal(&changingToFull, kNormal, {false, true}), 2152);
 }
 
 TEST_F(PlatformPlayerTest, TheStackLimitLiesBelowTheCallersFrame) {

@@ -12,6 +12,8 @@
 #include "text/classic/InputRestriction.h"
 #include "text/classic/LineBreakRules.h"
 #include "text/classic/RichEdit.h"
+#include "text/classic/StyleSheetImpl.h"
+#include "text/classic/TextFormatRecord.h"
 #include "text/classic/TextUnits.h"
 
 namespace lumio::classic {
@@ -539,6 +541,59 @@ TEST(RichEditEditing, LinkUnderAPoint) {
     EXPECT_EQ(f.field.linkAtPoint(-50, -50), "");
 }
 
+// A sheet of one style: a red "a:hover".
+class HoverSheet final : public StyleSheetImpl {
+public:
+    std::optional<TextFormatRecord> lookup(std::string_view selector) override {
+        if (selector != "a:hover") return std::nullopt;
+        TextFormatRecord red;
+        red.color = 0xFF0000;
+        red.present = TextFormatRecord::kColor;
+        return red;
+    }
+};
+
+TEST(RichEditStyles, HoveredLinkGetsItsFormatsBackAfterTheTableWasCompacted) {
+    TableField f;
+    HoverSheet sheet;
+    f.field.setFlag(RichEdit::kHtml, true);
+    f.field.setStyleSheet(&sheet);
+    (void)f.field.setText("<a href=\"x\">ab</a>cd", true);
+    const auto b = *f.field.charBoundaries(0);
+    const auto colorAt = [&](int64_t i) { return f.field.charFormats()[f.field.charRecord(i)->charFormat].color; };
+    ASSERT_TRUE(f.field.updateLinkStyle(b[0] + b[2] / 2, b[1] + b[3] / 2, false));
+    EXPECT_EQ(f.field.anchorStyle().state, AnchorStyleInfo::kHover);
+    EXPECT_EQ(f.field.anchorStyle().end, 2);
+    EXPECT_EQ(colorAt(1), 0xFFFF0000u);
+    EXPECT_EQ(colorAt(2), 0xFF000000u);
+    // The link's own format is used by no character while hovered; a full table drops unused ones.
+    ECharFormat format = f.field.charFormat();
+    for (uint32_t i = 1; f.field.charFormats().size() < FormatTable<ECharFormat>::kLimit; ++i) {
+        format.color = i;
+        ASSERT_TRUE(f.field.internCharFormat(format));
+    }
+    format.color = 0xFF00FF00;
+    ASSERT_TRUE(f.field.internCharFormat(format));
+    ASSERT_TRUE(f.field.updateLinkStyle(-1, -1, false));
+    EXPECT_EQ(f.field.anchorStyle().state, AnchorStyleInfo::kNone);
+    EXPECT_EQ(colorAt(0), 0xFF000000u);
+    EXPECT_EQ(f.field.charFormats()[f.field.charRecord(1)->charFormat].url, "x");
+}
+
+TEST(RichEditStyles, AHoveredLinkWithoutASheetKeepsNothingToWriteBack) {
+    // An editable field without a sheet: an edit while a link is hovered must survive the pointer
+    // leaving the link.
+    TableField f;
+    f.field.setFlag(RichEdit::kHtml, true);
+    (void)f.field.setText("<a href=\"x\">ab</a>cd", true);
+    const auto b = *f.field.charBoundaries(0);
+    ASSERT_TRUE(f.field.updateLinkStyle(b[0] + b[2] / 2, b[1] + b[3] / 2, false));
+    f.field.setSelection(0, 0);
+    ASSERT_TRUE(f.field.replaceSelection(u"XY"));
+    (void)f.field.updateLinkStyle(-1, -1, false);
+    EXPECT_EQ(utf16ToUtf8(f.field.plainText(0, f.field.length())), "XYabcd");
+}
+
 TEST(FieldKeyCommands, PastedLineEndsByFieldAndVersion) {
     struct Case {
         bool multiline;
@@ -594,6 +649,50 @@ TEST(RichEditEditing, WordsLinesAndReadOnlyFields) {
     EXPECT_EQ(f.field.charIndexAtPoint(4, 5), 0);
     EXPECT_EQ(f.field.lineIndexAtPoint(4, 60), 1);
     EXPECT_EQ(f.field.charIndexAtPoint(-5, 5), -1);
+}
+
+TEST(RichEditPointer, ClicksSelectCharactersWordsAndParagraphs) {
+    // Glyphs 130 twips wide from x 40, spaces 100: "a" 40-170, "b" -300, " " -400, "c" -530, "d" -660.
+    struct Case {
+        const char* what;
+        bool password;
+        int32_t clicks;
+        int32_t pressX;
+        int32_t dragX;  // 0: no move before the release
+        int64_t begin, end;
+    };
+    const Case cases[] = {
+        {"click", false, 1, 450, 0, 3, 3},
+        {"drag by characters", false, 1, 100, 450, 0, 3},
+        {"double click: the word and the line end after it", false, 2, 450, 0, 3, 6},
+        {"double click then drag: whole words", false, 2, 100, 450, 0, 6},
+        {"triple click: the paragraph", false, 3, 100, 0, 0, 6},
+        {"double click in a password field: everything", true, 2, 450, 0, 0, 8},
+    };
+    for (const Case& c : cases) {
+        TableField f;
+        f.field.setFlag(RichEdit::kMultiline, true);
+        f.field.setFlag(RichEdit::kPassword, c.password);
+        f.field.setText("ab cd\ref", false);
+        f.field.pressPointer(c.pressX, 500, c.clicks);
+        if (c.dragX != 0) f.field.movePointer(c.dragX, 500);
+        f.field.releasePointer(c.dragX != 0 ? c.dragX : c.pressX, 500);
+        EXPECT_EQ(f.field.selectionBegin(), c.begin) << c.what;
+        EXPECT_EQ(f.field.selectionEnd(), c.end) << c.what;
+        // Moves after the release select nothing more.
+        f.field.movePointer(40, 1500);
+        EXPECT_EQ(f.field.selectionEnd(), c.end) << c.what;
+    }
+
+    // A click inside the selection keeps it until the release, which collapses it there.
+    TableField f;
+    f.field.setText("ab cd", false);
+    f.field.setSelection(0, 5);
+    f.field.pressPointer(450, 500, 1);
+    EXPECT_EQ(f.field.selectionEnd(), 5);
+    f.field.releasePointer(200, 500);
+    EXPECT_EQ(f.field.selectionBegin(), 1);
+    EXPECT_EQ(f.field.selectionEnd(), 1);
 }
 
 TEST(RichEditEditing, CaretNearPointAndHighlightBoxes) {

@@ -1,6 +1,7 @@
 // The GPU draw pass of the render walk over a movie's display tree, read back through the headless
 // GL device and compared with the stage window's software frame of the same tree: shapes with
-// solid, gradient, bitmap and stroked styles, morph shapes, bitmaps, colour transforms, clip layers, masks and blend layers.
+// solid, gradient, bitmap and stroked styles, morph shapes, bitmaps, colour transforms, clip layers, masks and blend layers,
+// and nodes drawn through the stage's caches.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,9 +10,14 @@
 #include "display/drawing/GraphicsCommandList.h"
 #include "display/list/ChildList.h"
 #include "display/list/NodeDrawing.h"
+#include "display/list/NodeRenderingState.h"
 #include "player/movie/display/MovieNodeContent.h"
 #include "player/movie/display/MovieStageTree.h"
 #include "render/bitmap/BitmapRef.h"
+#include "render/filters/NativeBlurFilter.h"
+#include "render/gpu/gl/GLDispatch.h"
+#include "render/window/CacheTarget.h"
+#include "render/window/CacheTexture.h"
 #include "render/gpu/shapes/GPURenderWalk.h"
 #include "render/window/DisplayList.h"
 #include "render/window/StageScaling.h"
@@ -39,7 +45,50 @@ struct WalkPlacement {
     uint8_t blend = 1;
     uint16_t ratio = 0;  // of a morph shape
     bool scripted = false;  // a script drawing under the character: a curved translucent fill, outlined
+    int32_t parent = -1;    // the index of the placement holding this one (the root without)
+    uint8_t cache = 0;      // cache reasons of the node's own cache
+    SRECT scroll{};         // its scroll rectangle (twips: x, width, y, height as xmin, xmax, ymin, ymax)
+    uint32_t background = 0;  // its opaque background
+    bool blurred = false;     // drawn through a blur filter
+    bool halfAlpha = false;   // a colour transform of half alpha only
+    float cacheScale = 0.0f;  // a cacheAsBitmapMatrix of this scale (none for 0)
+    SRECT grid{};             // a scaling grid (twips)
+    float scaleX = 1.0f;      // a horizontal stretch
 };
+
+// The filters of a blurred placement: a chain of two blurs, which the GPU filter passes run whole.
+class WalkBlur final : public NodeFilterList {
+public:
+    WalkBlur() {
+        for (NativeBlurFilter* blur : {&wide_, &narrow_}) blur->setBlurY(4.0);
+        wide_.setBlurX(8.0);
+        narrow_.setBlurX(2.0);
+    }
+    [[nodiscard]] const std::vector<const BitmapFilter*>& filters() const override { return list_; }
+
+private:
+    NativeBlurFilter wide_, narrow_;
+    std::vector<const BitmapFilter*> list_{&wide_, &narrow_};
+};
+
+// Gives the node the cache of a placement, as the script properties do.
+void applyWalkCache(SObject& node, const WalkPlacement& p, WindowPlayer& player) {
+    if (p.cache == 0) return;
+    NodeRenderingState& state = node.ensureRenderingState();
+    state.hasCacheTarget = true;
+    state.cacheReasons = p.cache;
+    state.scrollX = p.scroll.xmin;
+    state.scrollWidth = p.scroll.xmax;
+    state.scrollY = p.scroll.ymin;
+    state.scrollHeight = p.scroll.ymax;
+    state.opaqueRed = static_cast<uint8_t>(p.background >> 16);
+    state.opaqueGreen = static_cast<uint8_t>(p.background >> 8);
+    state.opaqueBlue = static_cast<uint8_t>(p.background);
+    if (p.blurred) state.filters = std::make_shared<WalkBlur>();
+    if (p.cacheScale != 0.0f) state.cacheAsBitmapMatrix.emplace().setScaleFloat(p.cacheScale, p.cacheScale);
+    node.cachesAsBitmap = true;
+    player.noteCachedContent();
+}
 
 // The script drawing of a scripted placement.
 void drawWalkScript(NodeDrawing& drawing) {
@@ -83,14 +132,19 @@ struct WalkStage {
             if (p.clipDepth != 0) n->setClipDepth(p.clipDepth);
             if (p.blend != 1) n->setBlendMode(p.blend);
             n->ensureOwnAuxiliaryData().ratio = p.ratio;
-            if (p.tinted) {
+            if (p.tinted || p.halfAlpha) {
                 ColorTransform tint;
-                tint.flags = ColorTransform::kMultiplierBit | ColorTransform::kOffsetBit;
+                tint.flags = ColorTransform::kMultiplierBit | (p.tinted ? ColorTransform::kOffsetBit : 0);
                 tint.channels.alpha.multiply = 128;
-                tint.channels.red.add = 96;
+                if (p.tinted) tint.channels.red.add = 96;
                 n->setColorTransform(tint);
             }
-            ChildList::insertByDepth(*root, *n);
+            applyWalkCache(*n, p, player);
+            if (!p.grid.isEmpty()) n->ensureOwnAuxiliaryData().scale9Grid = p.grid;
+            if (p.scaleX != 1.0f) n->matrix.setScaleFloat(p.scaleX, 1.0f);
+            n->matrix.tx = p.x;
+            n->matrix.ty = p.y;
+            ChildList::insertByDepth(p.parent >= 0 ? *nodes[static_cast<size_t>(p.parent)] : *root, *n);
             n->invalidate(bits(SObjectFlag::Dirty));
             nodes.push_back(n);
         }
@@ -125,10 +179,10 @@ struct WalkStage {
 
     // The window's next frame, drawn by the GL display renderer of the device's "gpu" kind, read
     // from the view's default target.
-    std::vector<uint32_t> gpuWindowFrame(test::GpuDevice& device, GPUMovieTreeRenderer& renderer) {
+    std::vector<uint32_t> gpuWindowFrame(test::GpuDevice& device, GPUMovieTreeRenderer& renderer, bool whole = true) {
         context.gpu = device.context->renderInterface();
         stageTree.setGpuRenderer(&renderer);
-        window.invalidateAll();
+        if (whole) window.invalidateAll();
         window.requestCalc();
         window.render();
         EXPECT_TRUE(device.context->bindDefaultTarget(false, nullptr, true, false));
@@ -202,6 +256,10 @@ TEST(GPURenderWalk, AGpuKindWindowDrawsItsTreeThroughTheRenderer) {
         SCOPED_TRACE(scene.name);
         WalkStage stage(scene);
         const std::vector<uint32_t> cpu = test::surfaceArgb(stage.context.surface());
+        // The caches are drawn (and filtered) again inside the GPU frame.
+        for (SObject* node = stage.root->firstChild(); node != nullptr; node = node->nextSibling()) {
+            node->invalidate(bits(SObjectFlag::Dirty));
+        }
         GPUMovieTreeRenderer renderer;
         const std::vector<uint32_t> gpu = stage.gpuWindowFrame(device, renderer);
         ASSERT_TRUE(stage.stageTree.drawsOnGpu());
@@ -210,6 +268,140 @@ TEST(GPURenderWalk, AGpuKindWindowDrawsItsTreeThroughTheRenderer) {
         EXPECT_LE(c.maxInteriorDiff, 4);
         EXPECT_GE(c.psnr, 20.0);
     }
+}
+
+// Sprites (no character) holding shapes, drawn through caches of their own or a scaling grid, as a
+// window of the gpu kind draws them.
+const WalkScene kWindowWalkScenes[] = {
+    {"a cached sprite of two shapes beside an uncached one",
+     {{.id = 0, .depth = 1, .x = 100, .y = 60, .cache = kCacheReasonCacheAsBitmap},
+      {.id = 1, .depth = 1, .parent = 0},
+      {.id = 5, .depth = 2, .x = 100, .y = 100, .parent = 0},
+      {.id = 8, .depth = 2}}},
+    {"a tinted cached sprite (the tint baked into the cache) and one of half alpha (applied when placed)",
+     {{.id = 0, .depth = 1, .tinted = true, .cache = kCacheReasonCacheAsBitmap},
+      {.id = 3, .depth = 1, .parent = 0},
+      {.id = 0, .depth = 2, .x = 300, .y = 300, .cache = kCacheReasonCacheAsBitmap, .halfAlpha = true},
+      {.id = 1, .depth = 1, .parent = 2}}},
+    {"scroll rectangles with and without a cache bitmap",
+     {{.id = 0, .depth = 1, .x = 40, .y = 40, .cache = kCacheReasonScrollRect | kCacheReasonCacheAsBitmap,
+       .scroll = {100, 400, 60, 300}},
+      {.id = 3, .depth = 1, .parent = 0},
+      {.id = 0, .depth = 2, .x = 600, .y = 500, .cache = kCacheReasonScrollRect, .scroll = {0, 300, 100, 300}},
+      {.id = 1, .depth = 1, .parent = 2}}},
+    {"an opaque background under a cache bitmap",
+     {{.id = 0, .depth = 1, .x = 60, .y = 60, .cache = kCacheReasonOpaqueBackground | kCacheReasonCacheAsBitmap,
+       .background = 0x30c060},
+      {.id = 5, .depth = 1, .parent = 0}}},
+    {"an opaque background without a cache bitmap",
+     {{.id = 0, .depth = 2, .x = 600, .y = 600, .cache = kCacheReasonOpaqueBackground, .background = 0x2040e0},
+      {.id = 1, .depth = 1, .parent = 0}}},
+    {"a cache nested in a cache, with a scroll rectangle of its own",
+     {{.id = 0, .depth = 1, .x = 40, .y = 40, .cache = kCacheReasonCacheAsBitmap},
+      {.id = 3, .depth = 1, .parent = 0},
+      {.id = 0, .depth = 2, .x = 400, .y = 300, .parent = 0, .cache = kCacheReasonScrollRect | kCacheReasonCacheAsBitmap,
+       .scroll = {40, 300, 40, 300}},
+      {.id = 1, .depth = 1, .parent = 2}}},
+    {"a blurred cache", {{.id = 0, .depth = 1, .x = 200, .y = 200, .cache = kCacheReasonFilters, .blurred = true},
+                         {.id = 5, .depth = 1, .parent = 0}}},
+    {"caches drawn in a cacheAsBitmapMatrix, at the device's scale and at half of it",
+     {{.id = 0, .depth = 1, .x = 40, .y = 40, .cache = kCacheReasonCacheAsBitmap, .cacheScale = 1.0f},
+      {.id = 5, .depth = 1, .parent = 0},
+      {.id = 0, .depth = 2, .x = 500, .y = 500, .cache = kCacheReasonCacheAsBitmap, .cacheScale = 0.5f},
+      {.id = 1, .depth = 1, .parent = 2}}},
+    {"a cached sprite in a clip bracket, drawn uncached and moved by its scroll rectangle",
+     {{.id = 1, .depth = 1, .clipDepth = 3},
+      {.id = 0, .depth = 2, .x = 40, .y = 40, .cache = kCacheReasonScrollRect | kCacheReasonCacheAsBitmap,
+       .scroll = {100, 500, 60, 500}},
+      {.id = 5, .depth = 1, .parent = 1}}},
+    {"filled shapes in a stretched sprite with a scaling grid, beside a cached one",
+     {{.id = 0, .depth = 1, .x = 40, .y = 40, .grid = {300, 700, 300, 700}, .scaleX = 0.6f},
+      {.id = 1, .depth = 1, .parent = 0},
+      {.id = 5, .depth = 2, .parent = 0},
+      {.id = 0, .depth = 2, .x = 700, .y = 100, .cache = kCacheReasonCacheAsBitmap, .grid = {300, 700, 300, 700},
+       .scaleX = 0.6f},
+      {.id = 5, .depth = 1, .parent = 3}}},
+};
+
+TEST(GPURenderWalk, CachedAndGriddedNodesDrawAsTheRasteriserDrawsThem) {
+    test::GpuDevice device(kWalkStageSize, kWalkStageSize);
+    if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
+    attachGLRenderInterface(*device.context);
+    for (const WalkScene& scene : kWindowWalkScenes) {
+        SCOPED_TRACE(scene.name);
+        WalkStage stage(scene);
+        ASSERT_FALSE(stage.stageTree.caches().empty());
+        const std::vector<uint32_t> cpu = test::surfaceArgb(stage.context.surface());
+        // The caches are drawn (and filtered) again inside the GPU frame.
+        for (SObject* node = stage.root->firstChild(); node != nullptr; node = node->nextSibling()) {
+            node->invalidate(bits(SObjectFlag::Dirty));
+        }
+        GPUMovieTreeRenderer renderer;
+        const std::vector<uint32_t> gpu = stage.gpuWindowFrame(device, renderer);
+        ASSERT_TRUE(stage.stageTree.drawsOnGpu());
+        const test::ImageComparison c = test::compareImages(gpu, cpu, kWalkStageSize, kWalkStageSize);
+        EXPECT_LE(c.maxInteriorDiff, 4);
+        EXPECT_GE(c.psnr, 20.0);
+    }
+}
+
+TEST(GPURenderWalk, ACacheThatChangesIsUploadedAgainAndItsTextureGoesWithIt) {
+    test::GpuDevice device(kWalkStageSize, kWalkStageSize);
+    if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
+    attachGLRenderInterface(*device.context);
+    // A cached sprite with a scroll rectangle: a shape inside it moves, then the rectangle scrolls.
+    // Its shapes have solid fills, which make no textures when the walk draws them.
+    const auto scene = [](int32_t childX, int32_t scrollX) {
+        return WalkScene{"moving", {{.id = 0, .depth = 1, .x = 80, .y = 80,
+                                     .cache = kCacheReasonScrollRect | kCacheReasonCacheAsBitmap,
+                                     .scroll = {scrollX, 700, 0, 700}},
+                                    {.id = 1, .depth = 1, .parent = 0},
+                                    {.id = 5, .depth = 2, .x = childX, .y = 200, .parent = 0}}};
+    };
+    const auto liveTextures = [] {
+        return static_cast<int64_t>(gl().calls(GLCall::GenTextures)) - static_cast<int64_t>(gl().calls(GLCall::DeleteTextures));
+    };
+    WalkStage stage(scene(0, 0));
+    SObject* sprite = stage.root->firstChild();
+    SObject* moved = sprite->firstChild()->nextSibling();
+    GPUMovieTreeRenderer renderer;
+    (void)stage.gpuWindowFrame(device, renderer);
+    const CacheTarget* target = stage.stageTree.caches().targetOf(*sprite);
+    ASSERT_NE(target, nullptr);
+    ASSERT_NE(target->gpuTexture(), nullptr);
+    const int64_t uploads = target->gpuTexture()->uploadCount();
+    (void)stage.gpuWindowFrame(device, renderer, false);
+    EXPECT_EQ(target->gpuTexture()->uploadCount(), uploads) << "an unchanged cache is not uploaded again";
+
+    struct Step {
+        const char* name;
+        int32_t childX, scrollX;
+    };
+    for (const Step& step : {Step{"a shape inside moves", 240, 0}, Step{"the scroll rectangle scrolls", 240, 160}}) {
+        SCOPED_TRACE(step.name);
+        moved->matrix.tx = step.childX;
+        moved->invalidate(bits(SObjectFlag::Dirty));
+        sprite->renderingState()->scrollX = step.scrollX;
+        sprite->invalidate(bits(SObjectFlag::Dirty));
+        const int64_t before = target->gpuTexture()->uploadCount();
+        const std::vector<uint32_t> gpu = stage.gpuWindowFrame(device, renderer, false);
+        EXPECT_GT(target->gpuTexture()->uploadCount(), before);
+        WalkStage reference(scene(step.childX, step.scrollX));
+        const test::ImageComparison c =
+            test::compareImages(gpu, test::surfaceArgb(reference.context.surface()), kWalkStageSize, kWalkStageSize);
+        EXPECT_LE(c.maxInteriorDiff, 4);
+        EXPECT_GE(c.psnr, 20.0);
+    }
+
+    // Without its reason the node keeps no cache, and the texture goes with the cache.
+    const int64_t texturesWithCache = liveTextures();
+    sprite->renderingState()->cacheReasons = 0;
+    sprite->renderingState()->hasCacheTarget = false;
+    sprite->cachesAsBitmap = false;
+    sprite->invalidate(bits(SObjectFlag::Dirty));
+    (void)stage.gpuWindowFrame(device, renderer, false);
+    EXPECT_TRUE(stage.stageTree.caches().empty());
+    EXPECT_EQ(liveTextures(), texturesWithCache - 1);
 }
 
 TEST(GPURenderWalk, TreesWithContentTheWalkCannotDrawAreRasterised) {
@@ -223,6 +415,11 @@ TEST(GPURenderWalk, TreesWithContentTheWalkCannotDrawAreRasterised) {
         {"a morph shape", {{1, 1}, {10, 2}}, true},
         {"a static text", {{21, 1}}, false},
         {"an erase blend", {{1, 1}, {5, 2, 0, 0, 0, -1, false, 12}}, false},
+        {"filled shapes in a stretched sprite with a scaling grid",
+         {{.id = 0, .depth = 1, .grid = {100, 300, 100, 300}, .scaleX = 2.0f}, {.id = 1, .depth = 1, .parent = 0},
+          {.id = 5, .depth = 2, .parent = 0}}, true},
+        {"a stroke in a sprite with a scaling grid",
+         {{.id = 0, .depth = 1, .grid = {100, 300, 100, 300}, .scaleX = 2.0f}, {.id = 8, .depth = 1, .parent = 0}}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

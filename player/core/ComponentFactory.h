@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+#include "player/core/StageDisplayState.h"
+
+namespace lumio {
+
+class CorePlayer;
+class DatagramReceiver;
+
+// What a player gets from its platform: the objects that differ between the platform player, the
+// players of workers and a player with no platform at all (this base, which makes the inert ones). A
+// player keeps one factory; its workers' players get the factory it makes for them.
+class ComponentFactory {
+public:
+    virtual ~ComponentFactory() = default;
+
+    // The answers about the player's stage.
+    [[nodiscard]] virtual std::unique_ptr<StageDisplayState> createPlayerDisplayState(CorePlayer& player) const;
+    // A new platform UDP socket, registered with the player's receivers (the registry owns it); null
+    // when the platform has none.
+    [[nodiscard]] virtual DatagramReceiver* createDatagramReceiver(CorePlayer& player) const;
+    // Whether the player's scripts reach the device's cameras.
+    [[nodiscard]] virtual bool offersCameras() const { return true; }
+    // The factory of a player this player starts for a worker.
+    [[nodiscard]] virtual std::unique_ptr<ComponentFactory> createWorkerFactory() const;
+};
+
+}  // namespace lumio

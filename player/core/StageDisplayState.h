@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+
+namespace lumio {
+
+class StageViewService;
+
+// The platform's answers about a player's stage that the Stage natives ask: its display state, who may
+// change it, the full-screen size and source rectangle, and whether it forwards orientation to its
+// view. This base is the stage of a player without a screen of its own (a worker's): it has no window
+// to take full screen, orientation goes nowhere, and its full-screen size is that of no screen.
+class StageDisplayState {
+public:
+    // Display states as the stage's view works with them.
+    static constexpr int32_t kNormal = 0;
+    static constexpr int32_t kFullScreen = 1;
+    static constexpr int32_t kFullScreenInteractive = 2;
+
+    // Aspect-ratio modes of a full-screen size.
+    static constexpr int32_t kAspectAny = 0;
+    static constexpr int32_t kAspectPortrait = 1;
+    static constexpr int32_t kAspectLandscape = 2;
+
+    // The screen a full-screen stage fills: its size in pixels, the stage's pixel scale factor and the
+    // aspect-ratio mode its view keeps.
+    struct Screen {
+        int32_t widthPixels = 0;
+        int32_t heightPixels = 0;
+        double scaleFactor = 1.0;
+        int32_t aspectMode = kAspectAny;
+    };
+
+    // Who asks for a new display state.
+    struct Caller {
+        // The caller's content runs in the application's or a trusted sandbox: administrator switches do
+        // not apply to it.
+        bool privileged = false;
+        // A user's input is being handled for the caller.
+        bool userInitiated = false;
+    };
+
+    virtual ~StageDisplayState() = default;
+
+    // The state a view shows: normal without a view or while not full screen.
+    [[nodiscard]] static int32_t displayStateOf(const StageViewService* view);
+    // The width or height a full-screen stage gets on a screen: the screen's pixels over the scale
+    // factor, to the nearest integer, turned to the aspect mode (portrait keeps the shorter side
+    // across, landscape the longer); 0 for a mode not listed.
+    [[nodiscard]] static int32_t fullScreenExtent(const Screen& screen, bool width);
+
+    // Whether this stage is the platform player's own (orientation, stage video and 3D go to its view).
+    [[nodiscard]] virtual bool platformStage() const { return false; }
+    // The error refusing a change of the view to state, 0 when the change may go ahead.
+    [[nodiscard]] virtual int32_t refusal(const StageViewService* view, int32_t state, const Caller& caller) const;
+    // Whether content of a version may set the full-screen source rectangle.
+    [[nodiscard]] virtual bool setsFullScreenSourceRect(int32_t contentVersion) const {
+        (void)contentVersion;
+        return true;
+    }
+    // The screen a full-screen stage fills; none here.
+    [[nodiscard]] virtual Screen screen() const { return {}; }
+
+    [[nodiscard]] int32_t fullScreenWidth() const { return fullScreenExtent(screen(), true); }
+    [[nodiscard]] int32_t fullScreenHeight() const { return fullScreenExtent(screen(), false); }
+};
+
+}  // namespace lumio

@@ -1,0 +1,128 @@
+// The GPU frames' side of a cache target: the cache drawn as for the rasteriser, then placed from a
+// texture of its pixels; without a cache bitmap, the content drawn inside the scroll rectangle.
+#include <algorithm>
+#include <array>
+
+#include "render/gpu/BitmapSurface.h"
+#include "render/gpu/GPURenderParams.h"
+#include "render/gpu/IGPURenderInterface.h"
+#include "render/window/CacheTarget.h"
+#include "render/window/CacheTexture.h"
+#include "render/window/WindowPlayer.h"
+
+namespace lumio {
+
+namespace {
+
+// Fills a convex four-cornered polygon (the parent's supersampled pixels) with a colour; while a
+// mask is being drawn it goes into the stencil.
+void fillCachePolygon(IGPURenderInterface& gpu, const SPOINT (&corners)[4], uint32_t argb) {
+    GPURenderParams solid;
+    solid.color = argb;
+    const GPURenderRecord draw;
+    if (!gpu.setupFill(draw, nullptr, 0, solid, nullptr, 0, nullptr)) return;
+    std::array<float, 8> positions{};
+    for (size_t k = 0; k < 4; ++k) {
+        positions[2 * k] = static_cast<float>(corners[k].x);
+        positions[2 * k + 1] = static_cast<float>(corners[k].y);
+    }
+    static constexpr uint16_t kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+    (void)gpu.drawTriangles(positions.data(), nullptr, kQuadIndices, 6);
+}
+
+// The target pixels a polygon (world units, scale of them to a pixel) touches.
+SRECT cachePolygonPixels(const SPOINT (&corners)[4], int32_t scale) {
+    SRECT r{corners[0].x, corners[0].x, corners[0].y, corners[0].y};
+    for (const SPOINT& p : corners) {
+        r.xmin = std::min(r.xmin, p.x);
+        r.xmax = std::max(r.xmax, p.x);
+        r.ymin = std::min(r.ymin, p.y);
+        r.ymax = std::max(r.ymax, p.y);
+    }
+    const auto down = [scale](int32_t v) { return static_cast<int32_t>((static_cast<int64_t>(v) - (v < 0 ? scale - 1 : 0)) / scale); };
+    const auto up = [scale](int32_t v) { return static_cast<int32_t>((static_cast<int64_t>(v) + (v > 0 ? scale - 1 : 0)) / scale); };
+    return SRECT{down(r.xmin), up(r.xmax), down(r.ymin), up(r.ymax)};
+}
+
+}  // namespace
+
+void CacheTarget::drawCachedOnGpu(CacheNode& node, IGPURenderInterface& gpu, const CacheDrawRecord& record,
+                                  const GpuContentDraw& drawContent) {
+    if (active) updateSurface(node);
+    // Without a cache bitmap (none asked for, or it could not be made) the content is drawn directly.
+    if (!active) {
+        releaseSurfaces(false);
+        drawThroughOnGpu(gpu, record, drawContent);
+        return;
+    }
+    if (cacheWidth <= 0 || cacheHeight <= 0) return;
+    if (player() && player()->aborting()) return;
+    updating = true;
+    const bool placed = compositeOnGpu(gpu);
+    updating = false;
+    // A cache the renderer takes no texture of (larger than its textures) shows its content all the same.
+    if (!placed) drawThroughOnGpu(gpu, record, drawContent);
+}
+
+bool CacheTarget::compositeOnGpu(IGPURenderInterface& gpu) {
+    BitmapSurface* source = filterSurface_ ? filterSurface_.get() : surface();
+    if (source == nullptr) return true;
+    if (gpuTexture_ == nullptr) gpuTexture_ = std::make_unique<CacheTexture>();
+    // Every redrawn or refiltered pixel is in the surface's counts: the texture takes the surface
+    // again only when they moved.
+    const int64_t drawn = pixelsRedrawn + pixelsFiltered;
+    if (!gpuTexture_->update(gpu, *source, drawn != uploadedPixels_)) return false;
+    uploadedPixels_ = drawn;
+    // Texel (u, v) lies at origin + factor · (u, v) in the drawing space of the cache, carried into
+    // the parent by cacheToParent (the identity unless a cacheAsBitmapMatrix draws the cache).
+    const int32_t f = factor();
+    const bool filtered = source == filterSurface_.get();
+    const int32_t x = filtered ? filteredOriginX : originX, y = filtered ? filteredOriginY : originY;
+    const int64_t right = static_cast<int64_t>(x) + static_cast<int64_t>(source->width()) * f;
+    const int64_t bottom = static_cast<int64_t>(y) + static_cast<int64_t>(source->height()) * f;
+    SRECT quad{x, static_cast<int32_t>(std::min<int64_t>(right, INT32_MAX)), y,
+               static_cast<int32_t>(std::min<int64_t>(bottom, INT32_MAX))};
+    const bool translated = placedByTranslationOnly();
+    // Placed by a translation on whole pixels, texels copy one to one, cut to the visible rectangle
+    // as the rasteriser's copy is; placed otherwise they are sampled smoothly.
+    if (translated && !withCacheMatrix) quad = intersectionOf(quad, visibleRect);
+    if (!isValidRect(quad)) return true;
+    GPUBitmapParams fill;
+    fill.textureSource = gpuTexture_.get();
+    fill.smooth = translated ? 0 : 1;
+    fill.translucent = source->format() == 2 ? 1 : 0;
+    const float scale = static_cast<float>(f);
+    fill.setFloatMatrix({scale, 0.0f, 0.0f, scale, static_cast<float>(x), static_cast<float>(y)});
+    GPURenderRecord draw;
+    draw.matrix = cacheToParent;
+    draw.colorTransform = compositeColorTransform;
+    if (gpu.setupFill(draw, nullptr, 0, fill, nullptr, 0, nullptr)) {
+        (void)gpu.drawQuad(static_cast<float>(quad.xmin), static_cast<float>(quad.ymin), static_cast<float>(quad.xmax),
+                           static_cast<float>(quad.ymax));
+    }
+    return true;
+}
+
+void CacheTarget::drawThroughOnGpu(IGPURenderInterface& gpu, const CacheDrawRecord& record,
+                                   const GpuContentDraw& drawContent) {
+    // As on the rasteriser: inside the scroll rectangle's clip, over the opaque background, which
+    // covers the scroll rectangle or else the content's rectangle in the parent.
+    const bool scrollRect = (cacheReasons.reasons & kCacheScrollRect) != 0;
+    const bool opaque = (cacheReasons.reasons & kCacheOpaqueBackground) != 0;
+    const bool clipped = scrollRect && hasScrollClip_;
+    SPOINT corners[4];
+    for (uint32_t k = 0; k < 4; ++k) corners[k] = scrollRect ? scrollClipCorners_[k] : parentRect.cornerPoint(k);
+    if (clipped) {
+        gpu.beginMask(cachePolygonPixels(corners, std::max(1, gpu.renderScale())));
+        fillCachePolygon(gpu, corners, 0xffffffffu);
+        gpu.endMaskContent();
+    }
+    if (opaque && (!scrollRect || clipped)) fillCachePolygon(gpu, corners, 0xff000000u | cacheReasons.opaqueBackgroundColor);
+    MATRIX content = record.matrix;
+    content.tx -= scrollOffsetX;
+    content.ty -= scrollOffsetY;
+    drawContent(content);
+    if (clipped) gpu.popMask();
+}
+
+}  // namespace lumio

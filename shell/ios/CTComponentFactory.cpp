@@ -1,0 +1,58 @@
+#include "shell/ios/CTComponentFactory.h"
+
+#include "player/core/PlayerErrorTable.h"
+#include "player/core/ProcessGlobals.h"
+#include "player/core/StageViewService.h"
+#include "shell/ios/CTAppDescriptor.h"
+#include "shell/ios/CTDatagramSocket.h"
+#include "shell/ios/CTPlayer.h"
+#include "shell/ios/CTResponder.h"
+#include "shell/ios/CTStageView.h"
+
+namespace ios {
+
+int32_t CTStageDisplayState::refusal(const lumio::StageViewService* view, int32_t state, const Caller& caller) const {
+    constexpr auto kRefused = static_cast<int32_t>(lumio::PlayerError::FullScreenModeNot);
+    const bool fullScreen = state != kNormal;
+    // A change asked for while the view changes its state must agree with where it is going.
+    if (view != nullptr && view->displayStateChanging() && fullScreen != view->isFullScreen()) return kRefused;
+    const lumio::ProcessGlobals& globals = player_.globals();
+    if (state == kFullScreen && globals.isDisabled(&lumio::ProcessSettings::fullScreenDisabled, caller.privileged)) {
+        return kRefused;
+    }
+    if (state == kFullScreenInteractive &&
+        globals.isDisabled(&lumio::ProcessSettings::fullScreenInteractiveDisabled, caller.privileged)) {
+        return kRefused;
+    }
+    if (fullScreen && !caller.userInitiated) return kRefused;
+    return 0;
+}
+
+lumio::StageDisplayState::Screen CTStageDisplayState::screen() const {
+    const CTStageView* view = player_.stageView();
+    if (view == nullptr) return {};
+    const double scale = CTAppDescriptor::activeDescriptor().device().scale;
+    int32_t mode = kAspectAny;
+    if (view->aspectRatio() == kAspectRatioPortrait) mode = kAspectPortrait;
+    if (view->aspectRatio() == kAspectRatioLandscape) mode = kAspectLandscape;
+    return Screen{static_cast<int32_t>(view->frame().width * scale), static_cast<int32_t>(view->frame().height * scale),
+                  scale, mode};
+}
+
+std::unique_ptr<lumio::StageDisplayState> CTComponentFactory::createPlayerDisplayState(lumio::CorePlayer& player) const {
+    return std::make_unique<CTStageDisplayState>(static_cast<const CTPlayer&>(player));
+}
+
+lumio::DatagramReceiver* CTComponentFactory::createDatagramReceiver(lumio::CorePlayer& player) const {
+    return createDatagramSocket(player);
+}
+
+std::unique_ptr<lumio::ComponentFactory> CTComponentFactory::createWorkerFactory() const {
+    return std::make_unique<CTWorkerComponentFactory>();
+}
+
+std::unique_ptr<lumio::StageDisplayState> CTWorkerComponentFactory::createPlayerDisplayState(lumio::CorePlayer& player) const {
+    return lumio::ComponentFactory::createPlayerDisplayState(player);
+}
+
+}  // namespace ios

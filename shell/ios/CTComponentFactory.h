@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+
+#include "player/core/ComponentFactory.h"
+
+namespace ios {
+
+class CTPlayer;
+
+// The stage of the platform player: full screen is the stage view's, within the user's input and the
+// administrator's switches; the full-screen size is the stage view's in the aspect ratio it keeps.
+class CTStageDisplayState final : public lumio::StageDisplayState {
+public:
+    explicit CTStageDisplayState(const CTPlayer& player) : player_(player) {}
+
+    [[nodiscard]] bool platformStage() const override { return true; }
+    [[nodiscard]] int32_t refusal(const lumio::StageViewService* view, int32_t state, const Caller& caller) const override;
+    // Content after version 16 cannot move the full-screen source rectangle.
+    [[nodiscard]] bool setsFullScreenSourceRect(int32_t contentVersion) const override { return contentVersion <= 16; }
+    [[nodiscard]] Screen screen() const override;
+
+private:
+    const CTPlayer& player_;
+};
+
+// The platform player's factory: its stage and datagram sockets, and the factory of its workers.
+class CTComponentFactory : public lumio::ComponentFactory {
+public:
+    [[nodiscard]] std::unique_ptr<lumio::StageDisplayState> createPlayerDisplayState(lumio::CorePlayer& player) const override;
+    [[nodiscard]] lumio::DatagramReceiver* createDatagramReceiver(lumio::CorePlayer& player) const override;
+    [[nodiscard]] std::unique_ptr<lumio::ComponentFactory> createWorkerFactory() const override;
+};
+
+// A worker's player: a stage without a screen (the base one) and no cameras (their permission denied);
+// the platform player's other objects.
+class CTWorkerComponentFactory final : public CTComponentFactory {
+public:
+    [[nodiscard]] std::unique_ptr<lumio::StageDisplayState> createPlayerDisplayState(lumio::CorePlayer& player) const override;
+    [[nodiscard]] bool offersCameras() const override { return false; }
+};
+
+}  // namespace ios

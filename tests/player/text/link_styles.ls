@@ -1,0 +1,43 @@
+// A link shown through a style sheet takes the sheet's "a:hover" style while the pointer is over
+// it and "a:active" while the button is down; its three formats come back when the pointer leaves.
+// A click on it dispatches "link" with the text after "event:"; a release far from the press does not.
+package {
+  import lumio.display.MovieClip;
+  import lumio.events.Event;
+  import lumio.events.TextEvent;
+  import lumio.text.StyleSheet;
+  import lumio.text.TextField;
+  import lumio.text.TextFormat;
+
+  public class link_styles extends MovieClip {
+    private var field:TextField = new TextField();
+    private var last:String = "";
+
+    public function link_styles() {
+      var sheet:StyleSheet = new StyleSheet();
+      sheet.parseCSS("a:hover { color: #ff0000; font-size: 16; } a:active { color: #00ff00; text-decoration: underline; }");
+      field.x = 10;
+      field.y = 10;
+      field.width = 200;
+      field.styleSheet = sheet;
+      field.htmlText = "aa <a href='event:go'>l<b>in</b><font color='#0000ff'>k</font></a> bb";
+      addChild(field);
+      field.addEventListener(TextEvent.LINK, function(e:TextEvent):void {
+        trace("link", JSON.stringify(e.text), e.bubbles, e.cancelable, e.target == field);
+      });
+      var first:Object = field.getCharBoundaries(3);
+      var last:Object = field.getCharBoundaries(6);
+      trace("link from", first.x + field.x, "to", last.x + last.width + field.x, "at", first.y + field.y);
+      addEventListener(Event.ENTER_FRAME, step);
+    }
+
+    private function step(event:Event):void {
+      var now:String = [1, 3, 4, 6, 7].map(function(i:int, ...rest):String {
+        var f:TextFormat = field.getTextFormat(i, i + 1);
+        return f.size + " " + f.color.toString(16) + (f.bold ? " bold" : "") + (f.underline ? " underline" : "");
+      }).join(", ");
+      if (now != last) trace(now);
+      last = now;
+    }
+  }
+}

@@ -1,0 +1,111 @@
+// Loaded movies come and go without keeping their domains: twelve loads of one child movie, each
+// into a domain of its own and unloaded once it is ready. A weak-keyed Dictionary watches each
+// load's domain object, document class and content; garbage made on every frame brings collections
+// until only the class this movie keeps is left. That class still works after its movie went: its
+// code finds its own domain's definitions and makes objects.
+package {
+  import lumio.display.Loader;
+  import lumio.display.LoaderInfo;
+  import lumio.display.MovieClip;
+  import lumio.events.Event;
+  import lumio.system.ApplicationDomain;
+  import lumio.system.LoaderContext;
+  import lumio.utils.Dictionary;
+
+  public class domain_cycles extends MovieClip {
+    private static const LOADS:int = 12;
+    private static const STRAY_CLASSES:int = 3;
+    private var watched:Dictionary = new Dictionary(true);
+    private var loads:int = 0;
+    private var loading:Boolean = false;
+    private var kept:Class;
+    private var framesAfterCollection:int = -1;
+
+    public function domain_cycles() {
+      addEventListener(Event.ENTER_FRAME, onFrame);
+    }
+
+    private function loadChild():void {
+      var loader:Loader = new Loader();
+      var info:LoaderInfo = loader.contentLoaderInfo;
+      info.addEventListener(Event.INIT, function(event:Event):void {
+        var domain:ApplicationDomain = info.applicationDomain;
+        var child:Class = domain.getDefinition("CycleChild") as Class;
+        if (loads == 0) {
+          trace("own class", child != CycleChild, info.content is child);
+          kept = child;
+        }
+        watched[domain] = "domain";
+        watched[child] = "class";
+        watched[info.content] = "content";
+        loader.unload();
+        ++loads;
+        loading = false;
+      });
+      loading = true;
+      loader.loadBytes(new CycleChildBytes(), new LoaderContext(false, new ApplicationDomain()));
+    }
+
+    private function onFrame(event:Event):void {
+      if (loading) return;
+      if (loads < LOADS) {
+        loadChild();
+        return;
+      }
+      if (framesAfterCollection < 0) trace("loaded and unloaded", loads);
+      // Garbage on every frame brings collections (this content may not ask for one); the watched
+      // objects are counted until those of the unkept loads are gone, or the frames run out. The
+      // collector scans stacks conservatively, so a stale word may hold a class or two of the eleven.
+      var garbage:Array = [];
+      for (var i:int = 0; i < 100000; i++) garbage.push({n: i});
+      var alive:Object = aliveCounts();
+      var collected:Boolean = alive.domain == 0 && alive["class"] <= STRAY_CLASSES + 1 && alive.content == 0;
+      if (!collected && ++framesAfterCollection < 40) return;
+      report(alive);
+    }
+
+    private function aliveCounts():Object {
+      var alive:Object = {domain: 0, "class": 0, content: 0};
+      for (var key:Object in watched) alive[watched[key]]++;
+      return alive;
+    }
+
+    private function report(alive:Object):void {
+      trace("collected domains", alive.domain == 0, "classes", alive["class"] <= STRAY_CLASSES + 1, "contents",
+            alive.content == 0, "kept", watched[kept]);
+      trace("kept class", kept != CycleChild, kept.describe());
+      var made:Object = new kept();
+      trace("kept instance", made is kept, made is MovieClip, made.helperName());
+      removeEventListener(Event.ENTER_FRAME, onFrame);
+    }
+  }
+}
+
+package {
+  import lumio.display.MovieClip;
+  import lumio.system.ApplicationDomain;
+
+  // The child's document class: its code looks its names up in the domain it runs in.
+  public class CycleChild extends MovieClip {
+    public static function describe():String {
+      var domain:ApplicationDomain = ApplicationDomain.currentDomain;
+      var helper:Class = domain.getDefinition("CycleHelper") as Class;
+      return [domain.hasDefinition("CycleChild"), domain.getDefinition("CycleChild") == CycleChild,
+              helper == CycleHelper, new CycleHelper().name].join(" ");
+    }
+
+    public function helperName():String { return new CycleHelper().name; }
+  }
+}
+
+package {
+  public class CycleHelper {
+    public var name:String = "helper";
+  }
+}
+
+package {
+  import lumio.utils.ByteArray;
+
+  public class CycleChildBytes extends ByteArray {}
+}
