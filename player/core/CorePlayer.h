@@ -23,7 +23,6 @@
 #include "player/core/LegacyNames.h"
 #include "player/core/LumioKey.h"
 #include "player/core/MessageQueue.h"
-#include "player/core/PlatformMenu.h"
 #include "player/core/PlatformWindow.h"
 #include "player/core/PlayerCameras.h"
 #include "player/core/PlayerGameInput.h"
@@ -298,13 +297,6 @@ public:
         (void)window;
         (void)settings;
         return {};
-    }
-    // The menu factory: the platform menu of a script menu, the platform item of a script item (peer).
-    // The base player's are those of a platform without menus.
-    [[nodiscard]] virtual std::unique_ptr<PlatformMenu> createPlatformMenu() { return std::make_unique<PlatformMenu>(); }
-    [[nodiscard]] virtual std::unique_ptr<PlatformMenuItem> createPlatformMenuItem(vexcore::ScriptObject* peer,
-                                                                                    bool isSeparator) {
-        return std::make_unique<PlatformMenuItem>(peer, isSeparator);
     }
     // The platform window a bound script window has now: null once the platform dropped it.
     [[nodiscard]] virtual PlatformWindow* platformWindowOf(vexcore::ScriptObject* window) {

@@ -4,6 +4,7 @@
 
 #include "api_glue.h"
 #include "player/core/ApiClassTable.h"
+#include "player/core/ComponentFactory.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/PlatformMenu.h"
 #include "player/core/PlayerEntry.h"
@@ -88,7 +89,7 @@ lumio::PlatformMenu* NativeMenuObject::platformMenu() {
     if (platformMenu_ == nullptr) {
         lumio::CorePlayer* player = menuPlayerOf(core());
         if (player == nullptr) return nullptr;
-        ownedMenu_ = player->createPlatformMenu();
+        ownedMenu_ = player->componentFactory().createPlatformMenu();
         platformMenu_ = ownedMenu_.get();
         platformMenu_->peer().set(this);
     }
@@ -183,7 +184,7 @@ lumio::PlatformMenuItem* NativeMenuItemObject::platformItem() {
         lumio::CorePlayer* player = menuPlayerOf(core());
         if (player == nullptr) return nullptr;
         // Script items keep no label and are no separators on this platform.
-        ownedItem_ = player->createPlatformMenuItem(this, false);
+        ownedItem_ = player->componentFactory().createPlatformMenuItem(this, false);
         platformItem_ = ownedItem_.get();
     }
     return platformItem_;

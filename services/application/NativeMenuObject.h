@@ -13,7 +13,7 @@ namespace vexcore {
 class EventObject;
 
 // The native peers of lumio.display::NativeMenu and NativeMenuItem. Each pairs its script object with a
-// platform menu or item, made on first use through the player's menu factory, or with one the platform
+// platform menu or item, made on first use by the player's component factory, or with one the platform
 // made itself, whose script peer is then made here on first need. The platform's notices become events:
 // an item's "select" bubbles to its menu and up through the parent menus; "preparing" and "displaying"
 // go to a menu and then each of its items. A platform object the peer made goes with the peer; one the
@@ -31,7 +31,7 @@ public:
     void listenerAdded(String* type) override { prepareSelect(type); }
     void listenerRemoved(String* type) override { prepareSelect(type); }
 
-    // The platform menu, made through the player's factory on first use (null without a player).
+    // The platform menu, made by the player's component factory on first use (null without a player).
     [[nodiscard]] lumio::PlatformMenu* platformMenu();
     // The script menu of a platform menu: its peer, else a new NativeMenu bound to it; null for null.
     [[nodiscard]] static NativeMenuObject* peerFor(Toplevel& toplevel, lumio::PlatformMenu* menu);
@@ -69,7 +69,7 @@ public:
     }
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
 
-    // The platform item, made through the player's factory on first use (null without a player).
+    // The platform item, made by the player's component factory on first use (null without a player).
     [[nodiscard]] lumio::PlatformMenuItem* platformItem();
     // Binds a script item made for an item the platform made; forgets it when it goes.
     void bindPlatformItem(lumio::PlatformMenuItem* item);
