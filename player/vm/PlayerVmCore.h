@@ -112,6 +112,9 @@ public:
     [[nodiscard]] PinnedObjects& pinnedObjects();
     // The player's remote notifiers that listen for the platform's answers.
     [[nodiscard]] RemoteNotifierRegistry& remoteNotifiers() { return remoteNotifiers_; }
+    // The core's first window, bound to the main stage (pinned by whoever sets it); null until then.
+    [[nodiscard]] vexcore::ScriptObject* primordialWindow() const { return primordialWindow_; }
+    void setPrimordialWindow(vexcore::ScriptObject* window) { primordialWindow_ = window; }
     // The fonts script registered by class (made on first use).
     [[nodiscard]] RegisteredFonts& registeredFonts();
     // Whether the core is its player's own (not a worker's, whose player has another main player).
@@ -459,6 +462,7 @@ private:
     // The frame's construction and frame-script queues and the deferred initialisations.
     std::unique_ptr<FrameConstruction> frameConstruction_;
     std::unique_ptr<PinnedObjects> pinnedObjects_;
+    vexcore::ScriptObject* primordialWindow_ = nullptr;
     RemoteNotifierRegistry remoteNotifiers_;
     std::unique_ptr<RegisteredFonts> registeredFonts_;
     ScriptPointerHost* scriptPointerHost_ = nullptr;
