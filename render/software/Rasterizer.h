@@ -160,18 +160,16 @@ private:
     void paintSpan(int32_t x0, int32_t x1);
     // The visible fills of a span as coverage runs record them, with what the resolve must know.
     struct VisibleStack {
-        RColor* fills[RRun::kMaxFillsPerRow];
+        RColor* fills[RRowStack::kMaxFills];
         int32_t count;
         bool mixed, transparent, complex;
-        // The stack composited, when it holds solid colours only (unspecified otherwise); formed
-        // on first use, as most rows repeat a row already stored and never need it.
-        [[nodiscard]] const RPixel& solidColor();
-        bool colorKnown;
-        RPixel composited;
     };
     void collectStack(VisibleStack& stack) const;
     void recordSpan(int32_t x0, int32_t x1);
-    void appendStack(RRun& run, VisibleStack& stack);
+    // The index of the pixel row's stack equal to `stack`, added when it is new.
+    [[nodiscard]] uint32_t internStack(const VisibleStack& stack);
+    [[nodiscard]] RColor* const* fillsOf(const RRowStack& stack) const { return rowStackFills_.data() + stack.firstFill; }
+    void appendStack(RRun& run, uint32_t stackIndex);
     [[nodiscard]] RRun* newRun(int32_t x0, int32_t x1);
     [[nodiscard]] RRun* splitRun(RRun& run, int32_t at);
     void startPixelRow();
@@ -203,6 +201,16 @@ private:
     int32_t rowCount_ = 0;
     int32_t row_ = 0;
     int32_t pendingTop_, pendingBottom_, pendingLeft_, pendingRight_;
+    // The stacks of the pixel row being recorded, their fills, and a hash table over them (slots
+    // hold index + 1, valid in the generation they were written).
+    struct StackSlot {
+        uint32_t generation;
+        uint32_t indexPlusOne;
+    };
+    std::vector<RRowStack> rowStacks_;
+    std::vector<RColor*> rowStackFills_;
+    std::vector<StackSlot> stackTable_;
+    uint32_t stackGeneration_ = 0;
     RRun* runs_ = nullptr;
     RRun* runCursor_ = nullptr;
     int32_t lastX_ = 0;

@@ -86,7 +86,7 @@ Rasterizer::~Rasterizer() = default;
 
 void Rasterizer::setTarget(BitmapSurface* target, const SRECT* clipRect, int32_t factor) {
     contentVersion_ = host_->contentVersion();
-    fillLimit_ = contentVersion_ < 8 ? 12 : RRun::kMaxFillsPerRow;
+    fillLimit_ = contentVersion_ < 8 ? 12 : RRowStack::kMaxFills;
     if (factor == 1 || factor == 2 || factor == 4 || factor == 8 || factor == 16) factor_ = factor;
     shift_ = log2Factor(factor_);
     surface_ = target;
