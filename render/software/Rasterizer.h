@@ -166,6 +166,10 @@ private:
     };
     void collectStack(VisibleStack& stack) const;
     void recordSpan(int32_t x0, int32_t x1);
+    // The index of the current span's stack (kNoStack when nothing is visible): looked up by the set
+    // of fills in the fill list, else collected, kept and remembered for that set.
+    [[nodiscard]] uint32_t currentStackIndex();
+    static constexpr uint32_t kNoStack = UINT32_MAX;
     // The index of the pixel row's stack equal to `stack`, added when it is new.
     [[nodiscard]] uint32_t internStack(const VisibleStack& stack);
     [[nodiscard]] RColor* const* fillsOf(const RRowStack& stack) const { return rowStackFills_.data() + stack.firstFill; }
@@ -211,6 +215,18 @@ private:
     std::vector<RColor*> rowStackFills_;
     std::vector<StackSlot> stackTable_;
     uint32_t stackGeneration_ = 0;
+    // The fill list as a set: the sum of a key per linked fill (the list is sorted by order, so
+    // unless two linked fills share an order, the set fixes the list and with it the visible stack),
+    // and a table from sets met on this pixel row to their stacks.
+    struct FillSetSlot {
+        uint64_t setKey;
+        uint32_t generation;
+        uint32_t stack;
+    };
+    std::vector<FillSetSlot> fillSetTable_;
+    size_t fillSetEntries_ = 0;
+    uint64_t fillSetKey_ = 0;
+    bool orderTies_ = false;  // two linked fills shared an order on this pixel row
     RRun* runs_ = nullptr;
     RRun* runCursor_ = nullptr;
     int32_t lastX_ = 0;

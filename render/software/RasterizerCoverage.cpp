@@ -52,7 +52,11 @@ bool sameStackFills(RColor* const* a, RColor* const* b, int32_t count) {
 uint64_t stackHash(RColor* const* fills, int32_t count) {
     uint64_t h = static_cast<uint64_t>(count);
     for (int32_t k = 0; k < count; ++k) h = (h ^ reinterpret_cast<uintptr_t>(fills[k])) * 0x9e3779b97f4a7c15ull;
-    return h ^ (h >> 29);
+    // The low bits of the products mirror the pointers' aligned low bits: fold the high bits down,
+    // as the table is indexed by the low ones.
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    return h ^ (h >> 33);
 }
 
 // Source-over (as `over`) of solid colours, all four lanes in one word: solid fills hold 8-bit
@@ -115,9 +119,12 @@ RRun* Rasterizer::splitRun(RRun& run, int32_t at) {
 void Rasterizer::startPixelRow() {
     rowStacks_.clear();
     rowStackFills_.clear();
+    fillSetEntries_ = 0;
+    orderTies_ = false;
     if (++stackGeneration_ == 0) {
-        // The generation wrapped: slots of generation 0 are stale, so start the table afresh.
+        // The generation wrapped: slots of generation 0 are stale, so start the tables afresh.
         stackTable_.assign(stackTable_.size(), StackSlot{0, 0});
+        fillSetTable_.assign(fillSetTable_.size(), FillSetSlot{0, 0, 0});
         stackGeneration_ = 1;
     }
     runs_ = newRun(clip_.xmin, clip_.xmax);
@@ -128,10 +135,8 @@ void Rasterizer::recordSpan(int32_t x0, int32_t x1) {
     x0 = std::max(x0, clip_.xmin);
     x1 = std::min(x1, clip_.xmax);
     if (x0 >= x1 || !runCursor_) return;
-    VisibleStack stack;
-    collectStack(stack);
-    if (stack.count == 0) return;
-    const uint32_t stackIndex = internStack(stack);
+    const uint32_t stackIndex = currentStackIndex();
+    if (stackIndex == kNoStack) return;
     RRun* run = runCursor_;
     while (run && run->x1 <= x0) run = run->next;
     if (!run) return;
@@ -172,6 +177,37 @@ void Rasterizer::collectStack(VisibleStack& stack) const {
         stack.transparent = true;
         if (fill->kind == FillKind::GlyphRunOverTarget || fill->blendGroup) stack.complex = stack.mixed = true;
     }
+}
+
+uint32_t Rasterizer::currentStackIndex() {
+    const auto collect = [this] {
+        VisibleStack stack;
+        collectStack(stack);
+        return stack.count == 0 ? kNoStack : internStack(stack);
+    };
+    // With shared orders the list's order depends on the order of crossing: the set does not fix it.
+    if (orderTies_) return collect();
+    if (fillSetTable_.size() < 2 * (fillSetEntries_ + 1)) {
+        std::vector<FillSetSlot> grown(std::max<size_t>(256, 2 * fillSetTable_.size()), FillSetSlot{0, 0, 0});
+        const size_t mask = grown.size() - 1;
+        for (const FillSetSlot& entry : fillSetTable_) {
+            if (entry.generation != stackGeneration_) continue;
+            size_t slot = entry.setKey & mask;
+            while (grown[slot].generation == stackGeneration_) slot = (slot + 1) & mask;
+            grown[slot] = entry;
+        }
+        fillSetTable_ = std::move(grown);
+    }
+    const size_t mask = fillSetTable_.size() - 1;
+    size_t slot = fillSetKey_ & mask;
+    while (fillSetTable_[slot].generation == stackGeneration_) {
+        if (fillSetTable_[slot].setKey == fillSetKey_) return fillSetTable_[slot].stack;
+        slot = (slot + 1) & mask;
+    }
+    const uint32_t stack = collect();
+    fillSetTable_[slot] = {fillSetKey_, stackGeneration_, stack};
+    ++fillSetEntries_;
+    return stack;
 }
 
 uint32_t Rasterizer::internStack(const VisibleStack& stack) {

@@ -16,6 +16,17 @@ namespace {
 constexpr uint8_t kRuleToggleBoth = static_cast<uint8_t>(EdgeRule::ToggleBoth);
 constexpr uint8_t kRuleEvenOdd = static_cast<uint8_t>(EdgeRule::EvenOdd);
 
+// A fill's key in the fill list's set key: its address mixed so that sums of keys spread over all
+// 64 bits.
+uint64_t fillSetKeyOf(const RColor* fill) {
+    uint64_t h = reinterpret_cast<uintptr_t>(fill);
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    return h ^ (h >> 33);
+}
+
 int32_t roundFixed(int64_t value16) { return static_cast<int32_t>(std::clamp<int64_t>((value16 + 0x8000) >> 16, INT32_MIN, INT32_MAX)); }
 
 // Positions of edges far outside the target can exceed 64 bits in intermediate products; these are
@@ -375,6 +386,8 @@ void Rasterizer::insertFill(RColor* fill, int32_t x) {
     }
     if (below) below->activePrev = fill;
     fill->insertHint = above;
+    fillSetKey_ += fillSetKeyOf(fill);
+    if ((above && above->order == fill->order) || (below && below->order == fill->order)) orderTies_ = true;
 }
 
 void Rasterizer::removeFill(RColor* fill, int32_t x) {
@@ -388,6 +401,7 @@ void Rasterizer::removeFill(RColor* fill, int32_t x) {
     }
     if (fill->activeNext) fill->activeNext->activePrev = fill->activePrev;
     fill->activePrev = fill->activeNext = nullptr;
+    fillSetKey_ -= fillSetKeyOf(fill);
 }
 
 void Rasterizer::clearFillList() {
@@ -398,6 +412,7 @@ void Rasterizer::clearFillList() {
         r = below;
     }
     topFill_ = nullptr;
+    fillSetKey_ = 0;
 }
 
 int32_t Rasterizer::collectVisible(RColor** out, int32_t limit) const {
