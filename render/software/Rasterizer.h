@@ -134,6 +134,8 @@ private:
     void bindPixelRow(int32_t pixelRow);
     // Crosses the active edges in x order, their columns shifted right by `shift`.
     void crossEdges(int32_t shift);
+    // Crosses one edge at column x: the fill records it bounds change their counts.
+    void crossEdge(const RActiveEdge& edge, int32_t x);
     // The fast path: from `row`, the first row of a pixel row, to the last row before new edges
     // start (rounded down to a pixel row); 0 rows when it does not apply. Then paints those pixel
     // rows without supersampling.

@@ -294,19 +294,20 @@ void Rasterizer::sortActive() {
     }
 }
 
+inline void Rasterizer::crossEdge(const RActiveEdge& e, int32_t x) {
+    if (e.rule == kRuleEvenOdd) {
+        crossFill(e.fill1, 0, true, x);
+    } else if (e.rule == kRuleToggleBoth) {
+        crossFill(e.fill1, 0, true, x);
+        crossFill(e.fill2, 0, true, x);
+    } else {
+        crossFill(e.fill1, e.direction, false, x);
+    }
+}
+
 void Rasterizer::crossEdges(int32_t shift) {
     lastX_ = clip_.xmin;
-    for (RActiveEdge* e = activeEdges_; e; e = e->next) {
-        const int32_t x = e->x >> shift;
-        if (e->rule == kRuleEvenOdd) {
-            crossFill(e->fill1, 0, true, x);
-        } else if (e->rule == kRuleToggleBoth) {
-            crossFill(e->fill1, 0, true, x);
-            crossFill(e->fill2, 0, true, x);
-        } else {
-            crossFill(e->fill1, e->direction, false, x);
-        }
-    }
+    for (RActiveEdge* e = activeEdges_; e; e = e->next) crossEdge(*e, e->x >> shift);
     clearFillList();
 }
 
@@ -320,10 +321,13 @@ void Rasterizer::scanRows(bool paint, int32_t endRow) {
 }
 
 void Rasterizer::scanRow(int32_t row) {
-    crossEdges(0);
+    // One walk crosses each edge and then moves it on to the next row: the edges after it in the
+    // list are crossed at this row's positions still, and the list is sorted again afterwards.
+    lastX_ = clip_.xmin;
     const int32_t nextRow = row + 1;
     for (RActiveEdge* e = activeEdges_; e;) {
         RActiveEdge* following = e->next;
+        crossEdge(*e, e->x);
         if (nextRow >= e->yEnd) {
             removeActive(e);
         } else if (e->stepping != EdgeStepping::Constant) {
@@ -332,6 +336,7 @@ void Rasterizer::scanRow(int32_t row) {
         }
         e = following;
     }
+    clearFillList();
 }
 
 void Rasterizer::crossFill(RColor* fill, int8_t delta, bool toggle, int32_t x) {
