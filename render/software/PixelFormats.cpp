@@ -34,6 +34,25 @@ void write565(const RasterTarget& target, int32_t x0, int32_t x1, const RPixel* 
     }
 }
 
+void color565(const RasterTarget& target, int32_t x0, int32_t x1, const RPixel& color) {
+    uint16_t* p = pixelAt<uint16_t>(target, x0);
+    const int32_t n = pixelsBeforeEnd(target, p, x1 - x0);
+    const int32_t ditherRow = (target.pixelRow & 3) * 4;
+    uint16_t pattern[4];
+    for (int32_t column = 0; column < 4; ++column) {
+        pattern[column] = target.dither ? pack565Dithered(color, kDither4x4[ditherRow + column])
+                                        : static_cast<uint16_t>(((color.red >> 3) << 10) | ((color.green >> 3) << 5) |
+                                                                (color.blue >> 3));
+    }
+    for (int32_t i = 0; i < n; ++i) p[i] = pattern[(x0 + i) & 3];
+}
+
+void color32(const RasterTarget& target, int32_t x0, int32_t x1, const RPixel& color) {
+    uint32_t* p = pixelAt<uint32_t>(target, x0);
+    const int32_t n = pixelsBeforeEnd(target, p, x1 - x0);
+    std::fill(p, p + std::max(n, 0), argbFromRPixel(color));
+}
+
 void write32(const RasterTarget& target, int32_t x0, int32_t x1, const RPixel* run, bool opaque) {
     uint32_t* p = pixelAt<uint32_t>(target, x0);
     const int32_t n = pixelsBeforeEnd(target, p, x1 - x0);
@@ -94,8 +113,8 @@ void store32(const RasterTarget& target, int32_t x, const RPixel& pixel) {
     if (pixelsBeforeEnd(target, p, 1) == 1) *p = argbFromRPixel(pixel);
 }
 
-constexpr PixelFormatProcs k565Procs{write565, read565, fill565, store565};
-constexpr PixelFormatProcs k32Procs{write32, read32, fill32, store32};
+constexpr PixelFormatProcs k565Procs{write565, read565, fill565, color565, store565};
+constexpr PixelFormatProcs k32Procs{write32, read32, fill32, color32, store32};
 
 }  // namespace
 

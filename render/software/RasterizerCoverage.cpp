@@ -426,9 +426,7 @@ void Rasterizer::resolveRow() {
                 RColor* const* fills = fillsOf(stack);
                 if (run->transparent && !stack.mixed && fills[stack.count - 1]->mode == kModeOpaque) {
                     // Solid colours over an opaque one: the stack's colour, composited once.
-                    RPixelChunk chunk;
-                    std::fill(chunk.pixels, chunk.pixels + (end - x), stack.color);
-                    procs_->writeRun(target_, x, end, chunk, false);
+                    procs_->colorRun(target_, x, end, stack.color);
                 } else if (run->transparent) {
                     compositeStack(x, end, fills, stack.count);
                 } else {
