@@ -94,8 +94,8 @@ RPixel sumSolidRows(const RRun& run, const RRowStack* stacks, bool linear) {
 RRun* Rasterizer::newRun(int32_t x0, int32_t x1) {
     void* storage = allocators_ ? allocators_->runs.allocate() : nullptr;
     if (!storage) return nullptr;
-    // Only the header fields read before a row is recorded are set: counts and colours of a row
-    // are written when the row is.
+    // Only the header fields read before a row is recorded are set: a row's stack index is
+    // written when the row is.
     auto* run = static_cast<RRun*>(storage);
     run->next = nullptr;
     run->x0 = x0;
