@@ -9,13 +9,13 @@ namespace lumio {
 
 class RColor;
 
-// One stack of visible fills met on a pixel row, from the top down. The stacks of a pixel row are
+// One stack of visible fills met on a subpixel row, from the top down. The stacks of a paint are
 // kept once each: subpixel rows mostly repeat the stacks of the row above, and coverage runs refer
 // to them by index, so equal stacks have equal indices.
 struct RRowStack {
     static constexpr int32_t kMaxFills = 24;
 
-    uint32_t firstFill;  // where the fills start in the pixel row's fill list
+    uint32_t firstFill;  // where the fills start in the list of the kept stacks' fills
     uint64_t hash;
     uint8_t count;
     uint8_t mixed;        // some fill is not a solid colour

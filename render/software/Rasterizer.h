@@ -172,13 +172,16 @@ private:
     // of fills in the fill list, else collected, kept and remembered for that set.
     [[nodiscard]] uint32_t currentStackIndex();
     static constexpr uint32_t kNoStack = UINT32_MAX;
-    // The index of the pixel row's stack equal to `stack`, added when it is new.
+    // The index of the kept stack equal to `stack`, added when it is new.
     [[nodiscard]] uint32_t internStack(const VisibleStack& stack);
     [[nodiscard]] RColor* const* fillsOf(const RRowStack& stack) const { return rowStackFills_.data() + stack.firstFill; }
     void appendStack(RRun& run, uint32_t stackIndex);
     [[nodiscard]] RRun* newRun(int32_t x0, int32_t x1);
     [[nodiscard]] RRun* splitRun(RRun& run, int32_t at);
     void startPixelRow();
+    // Drops the stacks kept and the fill sets they were found for (fills are freed between paints).
+    void forgetStacks();
+    static constexpr size_t kMaxKeptStacks = 8192;
     void resolveRow();
     void runColor(RRun& run, int32_t x, RPixel& sum);
     void accumulate(int32_t x, const RPixel& color, uint32_t weight);
@@ -207,8 +210,8 @@ private:
     int32_t rowCount_ = 0;
     int32_t row_ = 0;
     int32_t pendingTop_, pendingBottom_, pendingLeft_, pendingRight_;
-    // The stacks of the pixel row being recorded, their fills, and a hash table over them (slots
-    // hold index + 1, valid in the generation they were written).
+    // The stacks met in this paint, their fills, and a hash table over them (slots hold index + 1,
+    // valid in the generation they were written).
     struct StackSlot {
         uint32_t generation;
         uint32_t indexPlusOne;
@@ -219,7 +222,8 @@ private:
     uint32_t stackGeneration_ = 0;
     // The fill list as a set: the sum of a key per linked fill (the list is sorted by order, so
     // unless two linked fills share an order, the set fixes the list and with it the visible stack),
-    // and a table from sets met on this pixel row to their stacks.
+    // and a table from sets met in this paint to their stacks. A set holding two fills of one order
+    // is never entered: it is looked up only while no such pair was linked on the pixel row.
     struct FillSetSlot {
         uint64_t setKey;
         uint32_t generation;

@@ -116,17 +116,23 @@ RRun* Rasterizer::splitRun(RRun& run, int32_t at) {
     return right;
 }
 
-void Rasterizer::startPixelRow() {
+void Rasterizer::forgetStacks() {
     rowStacks_.clear();
     rowStackFills_.clear();
     fillSetEntries_ = 0;
-    orderTies_ = false;
     if (++stackGeneration_ == 0) {
         // The generation wrapped: slots of generation 0 are stale, so start the tables afresh.
         stackTable_.assign(stackTable_.size(), StackSlot{0, 0});
         fillSetTable_.assign(fillSetTable_.size(), FillSetSlot{0, 0, 0});
         stackGeneration_ = 1;
     }
+}
+
+void Rasterizer::startPixelRow() {
+    // A stack and the set of fills it was found for hold for the whole paint: the next pixel row
+    // mostly meets the sets of this one. Only their number is bounded.
+    if (rowStacks_.size() > kMaxKeptStacks || rowStackFills_.size() > kMaxKeptStacks * 4) forgetStacks();
+    orderTies_ = false;
     runs_ = newRun(clip_.xmin, clip_.xmax);
     runCursor_ = runs_;
 }

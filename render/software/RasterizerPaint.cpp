@@ -447,6 +447,7 @@ bool Rasterizer::paintBanded(int32_t top, int32_t bottom) {
 
 void Rasterizer::paintBand(int32_t top, int32_t start, int32_t end) {
     if (!allocators_) return;
+    forgetStacks();
     resort_ = true;
     // Edges that started above the band cross into it: set them up for its first row.
     for (int32_t row = top; row < start; ++row) activateBucket(row, start);
