@@ -1,0 +1,87 @@
+// The script shapers against HarfBuzz's shaping of the same Noto font files: glyph ids, offsets and
+// advances in font units, a few words per script. HarfBuzz keeps a zero-width glyph for a ZWJ or
+// ZWNJ where the composer folds the control into the letter before it, so those glyphs are left
+// out of its output.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/text/engine/HarfBuzzShaping.h"
+#include "tests/text/fonts/FontTestSupport.h"
+#include "text/engine/ScriptShapers.h"
+#include "text/fonts/unicode/CharacterProperties.h"
+
+namespace lumio::text {
+namespace {
+
+const std::string kNotoFolder = "/usr/share/fonts/truetype/noto/";
+
+struct ScriptCase {
+    const char* font;
+    std::u32string text;
+    // The text HarfBuzz gets when the composer's order of marks differs from the canonical one.
+    std::u32string reference;
+};
+
+int runScript(const std::u32string& text) {
+    constexpr int kSharedScript = 254;
+    for (char32_t c : text) {
+        int code = fonts::script(static_cast<int32_t>(c));
+        if (code != kSharedScript) return code;
+    }
+    return kSharedScript;
+}
+
+std::string ours(fonts::FontFace& face, const std::u32string& text) {
+    fonts::FontStatus status = 0;
+    fonts::ShapingBuffer* run = fonts::ShapingBuffer::create(*face.allocator);
+    std::vector<int32_t> codes(text.begin(), text.end());
+    int script = runScript(text);
+    // Right to left when the text has a letter of class AL or R.
+    uint8_t level = 0;
+    for (char32_t c : text) {
+        int bidi = fonts::bidiClass(static_cast<int32_t>(c));
+        if (bidi == 0 || bidi == 14) level = 1;
+    }
+    shapeScriptRun(face, &status, codes.data(), static_cast<uint32_t>(codes.size()), level, script, ShapingOptions{},
+                   *run);
+    std::string glyphs = reference::describeRun(*run);
+    EXPECT_EQ(status, 0);
+    run->destroy();
+    return glyphs;
+}
+
+TEST(ScriptShapers, ShapeAsHarfBuzzDoes) {
+    const ScriptCase cases[] = {
+        // Arabic: joining forms, lam-alef between letters, marks, a ZWNJ that stops joining.
+        {"NotoSansArabic-Regular.ttf", U"\u0633\u0644\u0627\u0645", U""},
+        {"NotoSansArabic-Regular.ttf", U"\u0643\u0644\u0627\u0645 \u0627\u0644\u0639\u0631\u0628\u064A\u0629", U""},
+        {"NotoSansArabic-Regular.ttf", U"\u0628\u0650\u0633\u0652\u0645\u0650", U""},
+        {"NotoSansArabic-Regular.ttf", U"\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645", U""},
+        // Hebrew: points and marks over letters.
+        {"NotoSansHebrew-Regular.ttf", U"\u05E9\u05C1\u05B8\u05DC\u05D5\u05B9\u05DD", U""},
+        {"NotoSansHebrew-Regular.ttf", U"\u05E2\u05D1\u05E8\u05D9\u05EA", U""},
+        // Thai and Lao: sara am after a tone mark, above and below vowels.
+        {"NotoSansThai-Regular.ttf", U"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35", U""},
+        {"NotoSansThai-Regular.ttf", U"\u0E19\u0E49\u0E33 \u0E20\u0E39\u0E39\u0E34", U""},
+        {"NotoSansLao-Regular.ttf", U"\u0EAA\u0EB0\u0E9A\u0EB2\u0E8D\u0E94\u0EB5 \u0E99\u0EC9\u0EB3", U""},
+        // Tibetan: a stack, and a vowel typed before the subjoined letter it belongs under.
+        {"NotoSerifTibetan-Regular.ttf", U"\u0F56\u0F7C\u0F51\u0F0B\u0F66\u0F90\u0F51", U""},
+        {"NotoSerifTibetan-Regular.ttf", U"\u0F40\u0F74\u0FB2", U"\u0F40\u0FB2\u0F74"},
+        {"NotoSerifTibetan-Regular.ttf", U"\u0F40\u0F77", U""},
+    };
+    fonts::testing::TestAllocator allocator;
+    for (const ScriptCase& c : cases) {
+        const std::string path = kNotoFolder + c.font;
+        auto opened = fonts::testing::openFace(allocator, fonts::testing::readFile(path));
+        ASSERT_NE(opened->face, nullptr) << path;
+        reference::HarfBuzzFont font(path, 0);
+        const std::u32string& reference = c.reference.empty() ? c.text : c.reference;
+        EXPECT_EQ(ours(*opened->face, c.text), font.shape(reference, "", U"\u200C\u200D")) << c.font;
+    }
+}
+
+}  // namespace
+}  // namespace lumio::text
