@@ -76,11 +76,25 @@ uint32_t applyPass(fonts::FontFace& face, fonts::FontStatus* status, uint32_t ta
 
 }  // namespace
 
+uint32_t applySubstitutions(fonts::FontFace& face, fonts::FontStatus* status, fonts::ShapingBuffer& run, uint32_t first,
+                            uint32_t end, uint32_t scriptTag, const ShapingFeature* features, uint32_t count) {
+    FeaturePass pass;
+    pass.add(features, count);
+    return applyPass(face, status, fontTag("GSUB"), scriptTag, pass, run, first, end);
+}
+
 uint32_t openTypeScriptTag(int script) {
     for (const ScriptTag& entry : kScriptTags) {
         if (entry.script == script) return entry.tag;
     }
     return fontTag("DFLT");
+}
+
+bool ligatureMaskNonZero(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count, uint32_t) {
+    for (uint32_t p = positions[0] + 1; count > 1 && p <= positions[count - 1]; ++p) {
+        if ((run.flagsOf(p) & kLigatureMaskBits) == 0) return false;
+    }
+    return true;
 }
 
 bool ligatureMaskAllows(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count, uint32_t value) {

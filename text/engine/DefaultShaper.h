@@ -33,6 +33,15 @@ struct ShapingFeature {
 [[nodiscard]] bool ligatureMaskAllows(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count,
                                       uint32_t value);
 
+// Every entry after the first matched position up to the last allows some ligature.
+[[nodiscard]] bool ligatureMaskNonZero(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count,
+                                       uint32_t value);
+
+// The substitution lookups of the listed features alone over [first, end), each match subject to
+// the tests of the features that refer to its lookup. Returns the new end.
+uint32_t applySubstitutions(fonts::FontFace& face, fonts::FontStatus* status, fonts::ShapingBuffer& run, uint32_t first,
+                            uint32_t end, uint32_t scriptTag, const ShapingFeature* features, uint32_t count);
+
 // A script shaper's features beyond the default lists, appended to them.
 struct ScriptFeatures {
     const ShapingFeature* substitutions = nullptr;

@@ -25,6 +25,12 @@ void markNonspacingMarks(fonts::ShapingBuffer& run);
 void analyseArabic(fonts::FontAllocator& allocator, fonts::FontStatus* status, fonts::ShapingBuffer& run);
 [[nodiscard]] ScriptFeatures arabicFeatures();
 
+// Indic and Khmer syllables (Khmer's split vowels get their pre-base part first).
+void analyseIndic(fonts::FontAllocator& allocator, fonts::FontStatus* status, fonts::ShapingBuffer& run, bool khmer);
+// The Indic shape step on mapped glyphs: basic forms, the final order, presentation forms, positions.
+uint32_t shapeIndic(fonts::FontFace& face, fonts::FontStatus* status, fonts::ShapingBuffer& run, uint32_t scriptTag,
+                    const ShapingOptions& options);
+
 void analyseThaiLao(fonts::FontAllocator& allocator, fonts::FontStatus* status, fonts::ShapingBuffer& run);
 // Presentation forms from the private use area for a face without substitution tables; on code points.
 void applyThaiPresentationForms(const fonts::FontFace& face, fonts::FontStatus* status, fonts::ShapingBuffer& run);

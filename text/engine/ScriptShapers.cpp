@@ -110,8 +110,9 @@ uint32_t shapeScriptRun(fonts::FontFace& face, fonts::FontStatus* status, const 
         return 0;
     }
     fonts::FontAllocator& allocator = *face.allocator;
+    const ShaperKind kind = shaperForScript(script);
     ScriptFeatures extra;
-    switch (shaperForScript(script)) {
+    switch (kind) {
     case ShaperKind::Arabic:
         analyseArabic(allocator, status, run);
         extra = arabicFeatures();
@@ -119,6 +120,10 @@ uint32_t shapeScriptRun(fonts::FontFace& face, fonts::FontStatus* status, const 
     case ShaperKind::Hebrew:
         markNonspacingMarks(run);
         prepareControls(allocator, status, run, kAllLigatures, 0);
+        break;
+    case ShaperKind::Indic:
+    case ShaperKind::Khmer:
+        analyseIndic(allocator, status, run, kind == ShaperKind::Khmer);
         break;
     case ShaperKind::ThaiLao:
         analyseThaiLao(allocator, status, run);
@@ -135,6 +140,9 @@ uint32_t shapeScriptRun(fonts::FontFace& face, fonts::FontStatus* status, const 
     if (run.status() != 0) fonts::setFontStatus(status, kShaperAllocation);
     if (fonts::failed(status)) return run.glyphCount();
     for (uint32_t i = 0; i < run.glyphCount(); ++i) run.setGlyphAt(i, fonts::glyphForCode(status, face, run.glyphAt(i)));
+    if (kind == ShaperKind::Indic || kind == ShaperKind::Khmer) {
+        return shapeIndic(face, status, run, openTypeScriptTag(script), options);
+    }
     return applyFeatures(face, status, run, 0, run.glyphCount(), openTypeScriptTag(script), options, extra);
 }
 

@@ -4,7 +4,11 @@
 // out of its output.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -63,6 +67,17 @@ TEST(ScriptShapers, ShapeAsHarfBuzzDoes) {
         // Hebrew: points and marks over letters.
         {"NotoSansHebrew-Regular.ttf", U"\u05E9\u05C1\u05B8\u05DC\u05D5\u05B9\u05DD", U""},
         {"NotoSansHebrew-Regular.ttf", U"\u05E2\u05D1\u05E8\u05D9\u05EA", U""},
+        // Devanagari: a pre-base matra, conjuncts, half forms, reph (also over a post-base matra).
+        {"NotoSansDevanagari-Regular.ttf", U"\u0928\u092E\u0938\u094D\u0924\u0947 \u0915\u093F", U""},
+        {"NotoSansDevanagari-Regular.ttf", U"\u0915\u094D\u0937\u0924\u094D\u0930\u093F\u092F", U""},
+        {"NotoSansDevanagari-Regular.ttf", U"\u0927\u0930\u094D\u092E \u0930\u094D\u0915\u0940", U""},
+        {"NotoSansDevanagari-Regular.ttf", U"\u0939\u093F\u0928\u094D\u0926\u0940", U""},
+        // Bengali: a split matra, a conjunct, reph and ra below.
+        {"NotoSansBengali-Regular.ttf", U"\u09AC\u09BE\u0982\u09B2\u09BE \u0995\u09CB\u09A8", U""},
+        {"NotoSansBengali-Regular.ttf", U"\u0995\u09CD\u09B7 \u09B0\u09CD\u0995 \u09AA\u09CD\u09B0", U""},
+        // Khmer: a subscript consonant, the pre-base coeng ro, a split vowel.
+        {"NotoSansKhmer-Regular.ttf", U"\u1781\u17D2\u1798\u17C2\u179A", U""},
+        {"NotoSansKhmer-Regular.ttf", U"\u1780\u17BE \u179F\u17D2\u179A\u17B8", U""},
         // Thai and Lao: sara am after a tone mark, above and below vowels.
         {"NotoSansThai-Regular.ttf", U"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35", U""},
         {"NotoSansThai-Regular.ttf", U"\u0E19\u0E49\u0E33 \u0E20\u0E39\u0E39\u0E34", U""},
@@ -81,6 +96,48 @@ TEST(ScriptShapers, ShapeAsHarfBuzzDoes) {
         const std::u32string& reference = c.reference.empty() ? c.text : c.reference;
         EXPECT_EQ(ours(*opened->face, c.text), font.shape(reference, "", U"\u200C\u200D")) << c.font;
     }
+}
+
+// A font without substitution tables gets the private-use presentation forms that keep Thai marks
+// clear of tall consonants and descenders; the fixture's glyph i + 1 shows its i-th code.
+TEST(ScriptShapers, ThaiFormsWithoutSubstitutionTables) {
+    const std::vector<uint32_t> fontCodes = {0x0E01, 0x0E0D, 0x0E1B, 0x0E34, 0x0E38, 0x0E48,
+                                             0xF701, 0xF705, 0xF70A, 0xF70F, 0xF713};
+    struct FormsCase {
+        std::u32string text;
+        std::vector<uint32_t> shown;
+    };
+    const FormsCase cases[] = {
+        {U"\u0E1B\u0E48", {0x0E1B, 0xF705}},                  // tone mark lowered and shifted left of the ascender
+        {U"\u0E1B\u0E34\u0E48", {0x0E1B, 0xF701, 0xF713}},   // above vowel and tone mark shifted left
+        {U"\u0E01\u0E48", {0x0E01, 0xF70A}},                  // tone mark lowered where no vowel is above
+        {U"\u0E01\u0E34\u0E48", {0x0E01, 0x0E34, 0x0E48}},   // tone mark over the vowel stays
+        {U"\u0E0D\u0E38", {0xF70F, 0x0E38}},                  // the descender gives way to the below vowel
+    };
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("lumio-thai-forms-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::string script = (lumio::testing::sourcePath(__FILE__).parent_path() / "fixtures" / "make_thai_forms_font.py");
+    std::string path = (folder / "thai-forms.ttf").string();
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + script + " " + path).c_str()), 0);
+    fonts::testing::TestAllocator allocator;
+    auto opened = fonts::testing::openFace(allocator, fonts::testing::readFile(path));
+    ASSERT_NE(opened->face, nullptr);
+    for (const FormsCase& c : cases) {
+        fonts::FontStatus status = 0;
+        fonts::ShapingBuffer* run = fonts::ShapingBuffer::create(allocator);
+        std::vector<int32_t> codes(c.text.begin(), c.text.end());
+        shapeScriptRun(*opened->face, &status, codes.data(), static_cast<uint32_t>(codes.size()), 0, 60,
+                       ShapingOptions{}, *run);
+        std::vector<uint32_t> shown;
+        for (uint32_t i = 0; i < run->glyphCount(); ++i) {
+            shown.push_back(run->glyphAt(i) == 0 ? 0 : fontCodes[run->glyphAt(i) - 1]);
+        }
+        EXPECT_EQ(shown, c.shown) << std::hex << static_cast<uint32_t>(c.text[0]);
+        EXPECT_EQ(status, 0);
+        run->destroy();
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
