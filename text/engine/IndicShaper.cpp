@@ -149,6 +149,8 @@ uint32_t analyseSyllable(fonts::ShapingBuffer& run, uint32_t first, uint32_t end
             run.removeRange(k, k + 1);
             --end;
             if (k < end) setMask(run, k, cp == 0x200D ? 1 : 0);
+            // A ZWNJ after a virama asks for the visible virama: no half form may take it.
+            if (cp == 0x200C && before == kVirama) setMask(run, k - 1, 0);
             continue;
         }
         ++k;
@@ -179,7 +181,8 @@ uint32_t analyseSyllable(fonts::ShapingBuffer& run, uint32_t first, uint32_t end
         const uint32_t consonant = k - 1;
         const uint32_t category = indicCategory(run.glyphAt(consonant));
         if (typeOf(category) != kConsonant || !(category & 0xC0)) continue;
-        if (typeOf(indicCategory(run.glyphAt(consonant - 1))) != kVirama || maskAt(run, consonant - 1) != kFullMask) continue;
+        // A ZWJ before the virama (mask 1) keeps the form and stops only a reph; a ZWNJ stops both.
+        if (typeOf(indicCategory(run.glyphAt(consonant - 1))) != kVirama || maskAt(run, consonant - 1) == 0) continue;
         setClass(run, consonant - 1, category & ~kRephBit);
         setClass(run, consonant, category & ~kRephBit);
     }

@@ -41,7 +41,8 @@ public:
     HarfBuzzFont& operator=(const HarfBuzzFont&) = delete;
 
     // The text shaped with the features ("-kern" and the like); right-to-left output is turned back
-    // into logical order. Glyphs that come from the characters in `dropped` are left out.
+    // into logical order. Zero-width glyphs shown for the characters in `dropped` (their own glyph or
+    // the space glyph that stands in for them) are left out.
     [[nodiscard]] std::string shape(const std::u32string& text, const char* features = "",
                                     const std::u32string& dropped = U"") const {
         hb_buffer_t* buffer = hb_buffer_create();
@@ -60,9 +61,18 @@ public:
         unsigned count = 0;
         hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
         hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+        std::vector<hb_codepoint_t> droppedGlyphs;
+        for (char32_t c : dropped) {
+            hb_codepoint_t glyph = 0;
+            if (text.find(c) == std::u32string::npos) continue;
+            if (hb_font_get_nominal_glyph(font_, c, &glyph)) droppedGlyphs.push_back(glyph);
+            if (hb_font_get_nominal_glyph(font_, U' ', &glyph)) droppedGlyphs.push_back(glyph);
+        }
         std::vector<std::string> glyphs;
         for (unsigned i = 0; i < count; ++i) {
-            if (dropped.find(text[infos[i].cluster]) != std::u32string::npos) continue;
+            bool joinerGlyph = std::find(droppedGlyphs.begin(), droppedGlyphs.end(), infos[i].codepoint) !=
+                               droppedGlyphs.end();
+            if (joinerGlyph && positions[i].x_advance == 0) continue;
             glyphs.push_back(describeGlyph(infos[i].codepoint, positions[i].x_offset, positions[i].y_offset,
                                            positions[i].x_advance));
         }
