@@ -15,9 +15,22 @@ namespace {
 using fonts::fontTag;
 
 // Joining types of the font engine: non-joining, join causing, transparent, dual, left, right.
-enum ArabicJoiningType { kJoinNone = 0, kJoinCausing = 1, kJoinTransparent = 2, kJoinDual = 3, kJoinLeft = 4, kJoinRight = 5 };
+enum ArabicJoiningType {
+    kJoinNone = 0,
+    kJoinCausing = 1,
+    kJoinTransparent = 2,
+    kJoinDual = 3,
+    kJoinLeft = 4,
+    kJoinRight = 5
+};
 // Shaping classes: the forms, and transparent letters that take none.
-enum ArabicForm : uint32_t { kIsolatedForm = 0, kInitialForm = 1, kMedialForm = 2, kFinalForm = 3, kTransparentForm = 4 };
+enum ArabicForm : uint32_t {
+    kIsolatedForm = 0,
+    kInitialForm = 1,
+    kMedialForm = 2,
+    kFinalForm = 3,
+    kTransparentForm = 4
+};
 
 bool joinsFollowing(int type) { return type == kJoinCausing || type == kJoinDual || type == kJoinLeft; }
 bool joinsPreceding(int type) { return type == kJoinCausing || type == kJoinDual || type == kJoinRight; }
@@ -30,9 +43,12 @@ bool everyGlyphHasForm(const fonts::ShapingBuffer& run, const uint32_t* position
 }
 
 constexpr ShapingFeature kArabicSubstitutions[] = {
-    {fontTag("init"), everyGlyphHasForm, kInitialForm}, {fontTag("medi"), everyGlyphHasForm, kMedialForm},
-    {fontTag("fina"), everyGlyphHasForm, kFinalForm},   {fontTag("isol"), everyGlyphHasForm, kIsolatedForm},
-    {fontTag("calt"), nullptr, 0},                      {fontTag("cswh"), nullptr, 0},
+    {fontTag("init"), everyGlyphHasForm, kInitialForm},
+    {fontTag("medi"), everyGlyphHasForm, kMedialForm},
+    {fontTag("fina"), everyGlyphHasForm, kFinalForm},
+    {fontTag("isol"), everyGlyphHasForm, kIsolatedForm},
+    {fontTag("calt"), nullptr, 0},
+    {fontTag("cswh"), nullptr, 0},
     {fontTag("mset"), nullptr, 0},
 };
 constexpr ShapingFeature kArabicPositioning[] = {{fontTag("curs"), nullptr, 0}};

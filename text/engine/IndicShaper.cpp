@@ -23,7 +23,15 @@ constexpr fonts::FontStatus kIndicAllocation =
     fonts::fontCode(12, fonts::FontComponent::ParagraphComposer, fonts::FailureKind::Allocation);
 
 // Types of the category byte (bits 0-2) and its positions (bits 4-5).
-enum IndicType : uint32_t { kOther = 0, kConsonant = 1, kVirama = 2, kIndependentVowel = 3, kMatra = 4, kNukta = 5, kModifier = 6 };
+enum IndicType : uint32_t {
+    kOther = 0,
+    kConsonant = 1,
+    kVirama = 2,
+    kIndependentVowel = 3,
+    kMatra = 4,
+    kNukta = 5,
+    kModifier = 6
+};
 enum IndicPosition : uint32_t { kPreBase = 0, kPostBase = 1, kAboveBase = 2, kBelowBase = 3 };
 constexpr uint32_t kRephBit = 0x10;
 constexpr uint32_t kAttachedMatraBit = 0x40;
@@ -46,7 +54,9 @@ uint32_t classAt(const fonts::ShapingBuffer& run, uint32_t position) { return sh
 void setClass(fonts::ShapingBuffer& run, uint32_t position, uint32_t value) {
     run.setFlags(position, withShapingClass(run.flagsOf(position), value));
 }
-uint32_t maskAt(const fonts::ShapingBuffer& run, uint32_t position) { return run.flagsOf(position) & kLigatureMaskBits; }
+uint32_t maskAt(const fonts::ShapingBuffer& run, uint32_t position) {
+    return run.flagsOf(position) & kLigatureMaskBits;
+}
 void setMask(fonts::ShapingBuffer& run, uint32_t position, uint32_t mask) {
     run.setFlags(position, withLigatureMask(run.flagsOf(position), mask));
 }
@@ -65,12 +75,12 @@ struct SplitMatra {
 };
 // Matras written in two or three parts, by their canonical decompositions.
 constexpr SplitMatra kSplitMatras[] = {
-    {0x09CB, {0x09C7, 0x09BE}, 2}, {0x09CC, {0x09C7, 0x09D7}, 2}, {0x0B48, {0x0B47, 0x0B56}, 2},
-    {0x0B4B, {0x0B47, 0x0B3E}, 2}, {0x0B4C, {0x0B47, 0x0B57}, 2}, {0x0BCA, {0x0BC6, 0x0BBE}, 2},
-    {0x0BCB, {0x0BC7, 0x0BBE}, 2}, {0x0BCC, {0x0BC6, 0x0BD7}, 2}, {0x0C48, {0x0C46, 0x0C56}, 2},
-    {0x0CC0, {0x0CBF, 0x0CD5}, 2}, {0x0CC7, {0x0CC6, 0x0CD5}, 2}, {0x0CC8, {0x0CC6, 0x0CD6}, 2},
+    {0x09CB, {0x09C7, 0x09BE}, 2}, {0x09CC, {0x09C7, 0x09D7}, 2},         {0x0B48, {0x0B47, 0x0B56}, 2},
+    {0x0B4B, {0x0B47, 0x0B3E}, 2}, {0x0B4C, {0x0B47, 0x0B57}, 2},         {0x0BCA, {0x0BC6, 0x0BBE}, 2},
+    {0x0BCB, {0x0BC7, 0x0BBE}, 2}, {0x0BCC, {0x0BC6, 0x0BD7}, 2},         {0x0C48, {0x0C46, 0x0C56}, 2},
+    {0x0CC0, {0x0CBF, 0x0CD5}, 2}, {0x0CC7, {0x0CC6, 0x0CD5}, 2},         {0x0CC8, {0x0CC6, 0x0CD6}, 2},
     {0x0CCA, {0x0CC6, 0x0CC2}, 2}, {0x0CCB, {0x0CC6, 0x0CC2, 0x0CD5}, 3}, {0x0D4A, {0x0D46, 0x0D3E}, 2},
-    {0x0D4B, {0x0D47, 0x0D3E}, 2}, {0x0D4C, {0x0D46, 0x0D57}, 2}, {0x0DDA, {0x0DD9, 0x0DCA}, 2},
+    {0x0D4B, {0x0D47, 0x0D3E}, 2}, {0x0D4C, {0x0D46, 0x0D57}, 2},         {0x0DDA, {0x0DD9, 0x0DCA}, 2},
     {0x0DDC, {0x0DD9, 0x0DCF}, 2}, {0x0DDD, {0x0DD9, 0x0DCF, 0x0DCA}, 3}, {0x0DDE, {0x0DD9, 0x0DDF}, 2},
 };
 
@@ -111,19 +121,28 @@ bool wordStartTest(const fonts::ShapingBuffer& run, const uint32_t* positions, u
 }
 
 constexpr ShapingFeature kBasicFeatures[] = {
-    {fontTag("ccmp"), nullptr, 0},          {fontTag("locl"), nullptr, 0},
-    {fontTag("nukt"), nullptr, 0},          {fontTag("akhn"), akhandTest, 0},
-    {fontTag("rphf"), rephTest, 0},         {fontTag("rkrf"), ligatureMaskAllows, kFullMask},
-    {fontTag("pref"), preFormTest, 0},      {fontTag("blwf"), belowFormTest, 0},
-    {fontTag("abvf"), aboveMatraTest, 0},   {fontTag("pstf"), postFormTest, 0},
-    {fontTag("half"), ligatureMaskNonZero, 0}, {fontTag("vatu"), nullptr, 0},
+    {fontTag("ccmp"), nullptr, 0},
+    {fontTag("locl"), nullptr, 0},
+    {fontTag("nukt"), nullptr, 0},
+    {fontTag("akhn"), akhandTest, 0},
+    {fontTag("rphf"), rephTest, 0},
+    {fontTag("rkrf"), ligatureMaskAllows, kFullMask},
+    {fontTag("pref"), preFormTest, 0},
+    {fontTag("blwf"), belowFormTest, 0},
+    {fontTag("abvf"), aboveMatraTest, 0},
+    {fontTag("pstf"), postFormTest, 0},
+    {fontTag("half"), ligatureMaskNonZero, 0},
+    {fontTag("vatu"), nullptr, 0},
     {fontTag("cjct"), ligatureMaskAllows, kFullMask},
 };
 constexpr uint32_t kBelowFormFeature = 7;
 constexpr ShapingFeature kPresentationFeatures[] = {
-    {fontTag("init"), wordStartTest, 0},      {fontTag("pres"), ligatureMaskAllows, kFullMask},
-    {fontTag("clig"), ligatureMaskAllows, kFullMask}, {fontTag("abvs"), ligatureMaskNonZero, 0},
-    {fontTag("blws"), ligatureMaskNonZero, 0}, {fontTag("psts"), ligatureMaskNonZero, 0},
+    {fontTag("init"), wordStartTest, 0},
+    {fontTag("pres"), ligatureMaskAllows, kFullMask},
+    {fontTag("clig"), ligatureMaskAllows, kFullMask},
+    {fontTag("abvs"), ligatureMaskNonZero, 0},
+    {fontTag("blws"), ligatureMaskNonZero, 0},
+    {fontTag("psts"), ligatureMaskNonZero, 0},
     {fontTag("haln"), nullptr, 0},
 };
 constexpr ShapingFeature kIndicPositioning[] = {
@@ -191,29 +210,40 @@ uint32_t analyseSyllable(fonts::ShapingBuffer& run, uint32_t first, uint32_t end
 
 // The place of a glyph after the base cluster in the final order (step 4 of the reordering).
 enum Place : uint8_t {
-    kAfterCluster, kAttachedAbove, kAttachedBelow, kAttachedPost, kBelowForms, kBelowMatras, kBelowModifiers,
-    kAboveMatras, kPostForms, kPostMatras, kAboveModifiers, kPostModifiers, kBeforeBase
+    kAfterCluster,
+    kAttachedAbove,
+    kAttachedBelow,
+    kAttachedPost,
+    kBelowForms,
+    kBelowMatras,
+    kBelowModifiers,
+    kAboveMatras,
+    kPostForms,
+    kPostMatras,
+    kAboveModifiers,
+    kPostModifiers,
+    kBeforeBase
 };
 Place placeOf(uint32_t c, Place previous) {
     const uint32_t position = positionOf(c);
     switch (typeOf(c)) {
-    case kConsonant:
-        if (isBelowForm(c)) return kBelowForms;
-        if (isPostForm(c)) return kPostForms;
-        if (isPreForm(c)) return kBeforeBase;
-        return previous;
-    case kNukta:
-        return kBelowForms;
-    case kMatra:
-        if (position == kPreBase) return kBeforeBase;
-        if (c & kAttachedMatraBit) {
-            return position == kAboveBase ? kAttachedAbove : position == kBelowBase ? kAttachedBelow : kAttachedPost;
-        }
-        return position == kBelowBase ? kBelowMatras : position == kAboveBase ? kAboveMatras : kPostMatras;
-    case kModifier:
-        return position == kBelowBase ? kBelowModifiers : position == kAboveBase ? kAboveModifiers : kPostModifiers;
-    default:
-        return previous;
+        case kConsonant:
+            if (isBelowForm(c)) return kBelowForms;
+            if (isPostForm(c)) return kPostForms;
+            if (isPreForm(c)) return kBeforeBase;
+            return previous;
+        case kNukta: return kBelowForms;
+        case kMatra:
+            if (position == kPreBase) return kBeforeBase;
+            if (c & kAttachedMatraBit) {
+                return position == kAboveBase   ? kAttachedAbove
+                       : position == kBelowBase ? kAttachedBelow
+                                                : kAttachedPost;
+            }
+            return position == kBelowBase ? kBelowMatras : position == kAboveBase ? kAboveMatras : kPostMatras;
+        case kModifier:
+            return position == kBelowBase ? kBelowModifiers : position == kAboveBase ? kAboveModifiers : kPostModifiers;
+        default: return previous;
     }
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 constexpr fonts::FontStatus kShaperAllocation =
     fonts::fontCode(10, fonts::FontComponent::ParagraphComposer, fonts::FailureKind::Allocation);
-constexpr int kFormatCategory = 10;  // Cf
+constexpr int kFormatCategory = 10;          // Cf
 constexpr int kNonspacingMarkCategory = 27;  // Mn
 constexpr int32_t kZeroWidthJoiner = 0x200D;
 constexpr int32_t kZeroWidthNonJoiner = 0x200C;
@@ -21,10 +21,10 @@ struct ShaperScript {
     ShaperKind kind;
 };
 constexpr ShaperScript kShaperScripts[] = {
-    {1, ShaperKind::Arabic},  {26, ShaperKind::Hebrew}, {4, ShaperKind::Indic},    {14, ShaperKind::Indic},
-    {21, ShaperKind::Indic},  {22, ShaperKind::Indic},  {33, ShaperKind::Indic},   {38, ShaperKind::Indic},
-    {43, ShaperKind::Indic},  {49, ShaperKind::Indic},  {55, ShaperKind::Indic},   {56, ShaperKind::Indic},
-    {32, ShaperKind::Khmer},  {34, ShaperKind::ThaiLao}, {60, ShaperKind::ThaiLao}, {61, ShaperKind::Tibetan},
+    {1, ShaperKind::Arabic}, {26, ShaperKind::Hebrew},  {4, ShaperKind::Indic},    {14, ShaperKind::Indic},
+    {21, ShaperKind::Indic}, {22, ShaperKind::Indic},   {33, ShaperKind::Indic},   {38, ShaperKind::Indic},
+    {43, ShaperKind::Indic}, {49, ShaperKind::Indic},   {55, ShaperKind::Indic},   {56, ShaperKind::Indic},
+    {32, ShaperKind::Khmer}, {34, ShaperKind::ThaiLao}, {60, ShaperKind::ThaiLao}, {61, ShaperKind::Tibetan},
 };
 
 }  // namespace
@@ -113,33 +113,30 @@ uint32_t shapeScriptRun(fonts::FontFace& face, fonts::FontStatus* status, const 
     const ShaperKind kind = shaperForScript(script);
     ScriptFeatures extra;
     switch (kind) {
-    case ShaperKind::Arabic:
-        analyseArabic(allocator, status, run);
-        extra = arabicFeatures();
-        break;
-    case ShaperKind::Hebrew:
-        markNonspacingMarks(run);
-        prepareControls(allocator, status, run, kAllLigatures, 0);
-        break;
-    case ShaperKind::Indic:
-    case ShaperKind::Khmer:
-        analyseIndic(allocator, status, run, kind == ShaperKind::Khmer);
-        break;
-    case ShaperKind::ThaiLao:
-        analyseThaiLao(allocator, status, run);
-        if (!fonts::hasGsub(face)) applyThaiPresentationForms(face, status, run);
-        break;
-    case ShaperKind::Tibetan:
-        analyseTibetan(allocator, status, run);
-        extra = tibetanFeatures();
-        break;
-    default:
-        prepareControls(allocator, status, run, kAllLigatures, 0);
-        break;
+        case ShaperKind::Arabic:
+            analyseArabic(allocator, status, run);
+            extra = arabicFeatures();
+            break;
+        case ShaperKind::Hebrew:
+            markNonspacingMarks(run);
+            prepareControls(allocator, status, run, kAllLigatures, 0);
+            break;
+        case ShaperKind::Indic:
+        case ShaperKind::Khmer: analyseIndic(allocator, status, run, kind == ShaperKind::Khmer); break;
+        case ShaperKind::ThaiLao:
+            analyseThaiLao(allocator, status, run);
+            if (!fonts::hasGsub(face)) applyThaiPresentationForms(face, status, run);
+            break;
+        case ShaperKind::Tibetan:
+            analyseTibetan(allocator, status, run);
+            extra = tibetanFeatures();
+            break;
+        default: prepareControls(allocator, status, run, kAllLigatures, 0); break;
     }
     if (run.status() != 0) fonts::setFontStatus(status, kShaperAllocation);
     if (fonts::failed(status)) return run.glyphCount();
-    for (uint32_t i = 0; i < run.glyphCount(); ++i) run.setGlyphAt(i, fonts::glyphForCode(status, face, run.glyphAt(i)));
+    for (uint32_t i = 0; i < run.glyphCount(); ++i)
+        run.setGlyphAt(i, fonts::glyphForCode(status, face, run.glyphAt(i)));
     if (kind == ShaperKind::Indic || kind == ShaperKind::Khmer) {
         return shapeIndic(face, status, run, openTypeScriptTag(script), options);
     }

@@ -74,35 +74,36 @@ void applyThaiPresentationForms(const fonts::FontFace& face, fonts::FontStatus* 
     int64_t consonant = -1;
     // A form replaces the character only where the face maps it.
     auto take = [&](uint32_t position, uint32_t form) {
-        if (form != run.glyphAt(position) && fonts::glyphForCode(status, face, form) != 0) run.setGlyphAt(position, form);
+        if (form != run.glyphAt(position) && fonts::glyphForCode(status, face, form) != 0)
+            run.setGlyphAt(position, form);
     };
     for (uint32_t i = 0; i < run.glyphCount(); ++i) {
         const uint32_t cp = run.glyphAt(i);
         switch (thaiClass(cp)) {
-        case 5:
-            if (consonantClass == 2) take(i, formInSetB(cp));
-            aboveVowel = true;
-            break;
-        case 7:
-            if (consonantClass == 2) {
-                take(i, aboveVowel ? formInSetB(cp) : formInSetC(cp));
-            } else if (!aboveVowel) {
-                take(i, formInSetA(cp));
-            }
-            break;
-        case 6:
-            if (consonantClass == 3) {
-                take(i, formInSetA(cp));
-            } else if (consonantClass == 4 && consonant >= 0) {
-                take(static_cast<uint32_t>(consonant), formInSetA(run.glyphAt(static_cast<uint32_t>(consonant))));
-                consonantClass = 1;
-            }
-            break;
-        default:
-            consonant = i;
-            consonantClass = thaiClass(cp);
-            aboveVowel = false;
-            break;
+            case 5:
+                if (consonantClass == 2) take(i, formInSetB(cp));
+                aboveVowel = true;
+                break;
+            case 7:
+                if (consonantClass == 2) {
+                    take(i, aboveVowel ? formInSetB(cp) : formInSetC(cp));
+                } else if (!aboveVowel) {
+                    take(i, formInSetA(cp));
+                }
+                break;
+            case 6:
+                if (consonantClass == 3) {
+                    take(i, formInSetA(cp));
+                } else if (consonantClass == 4 && consonant >= 0) {
+                    take(static_cast<uint32_t>(consonant), formInSetA(run.glyphAt(static_cast<uint32_t>(consonant))));
+                    consonantClass = 1;
+                }
+                break;
+            default:
+                consonant = i;
+                consonantClass = thaiClass(cp);
+                aboveVowel = false;
+                break;
         }
     }
 }

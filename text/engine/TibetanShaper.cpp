@@ -89,7 +89,8 @@ void analyseTibetan(fonts::FontAllocator& allocator, fonts::FontStatus* status, 
             // A stable sort of the marks by adjacent exchanges.
             for (uint32_t pass = position + 1; pass < position + length; ++pass) {
                 for (uint32_t k = position + length - 1; k > pass; --k) {
-                    if (tibetanMarkOrder(run.glyphAt(k)) < tibetanMarkOrder(run.glyphAt(k - 1))) run.moveEntry(k, k - 1);
+                    if (tibetanMarkOrder(run.glyphAt(k)) < tibetanMarkOrder(run.glyphAt(k - 1)))
+                        run.moveEntry(k, k - 1);
                 }
             }
         }

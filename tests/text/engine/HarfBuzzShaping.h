@@ -70,8 +70,8 @@ public:
         }
         std::vector<std::string> glyphs;
         for (unsigned i = 0; i < count; ++i) {
-            bool joinerGlyph = std::find(droppedGlyphs.begin(), droppedGlyphs.end(), infos[i].codepoint) !=
-                               droppedGlyphs.end();
+            bool joinerGlyph =
+                std::find(droppedGlyphs.begin(), droppedGlyphs.end(), infos[i].codepoint) != droppedGlyphs.end();
             if (joinerGlyph && positions[i].x_advance == 0) continue;
             glyphs.push_back(describeGlyph(infos[i].codepoint, positions[i].x_offset, positions[i].y_offset,
                                            positions[i].x_advance));

@@ -64,28 +64,44 @@ TEST(ScriptShapers, ShapeAsHarfBuzzDoes) {
         {"NotoSansArabic-Regular.ttf", U"\u0643\u0644\u0627\u0645 \u0627\u0644\u0639\u0631\u0628\u064A\u0629", U""},
         {"NotoSansArabic-Regular.ttf", U"\u0628\u0650\u0633\u0652\u0645\u0650", U""},
         {"NotoSansArabic-Regular.ttf", U"(\u0633\u0644\u0627\u0645) \u0644\u0627 \u0661\u0662", U""},
-        {"NotoSansArabic-Regular.ttf", U"\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645 \u0628\u200D \u0644\u200D\u0627", U""},
-        {"NotoNaskhArabic-Regular.ttf", U"\u0628\u0633\u0645 \u0627\u0644\u0644\u0647 \u0627\u0644\u0631\u062D\u0645\u0646", U""},
+        {"NotoSansArabic-Regular.ttf",
+         U"\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645 \u0628\u200D \u0644\u200D\u0627", U""},
+        {"NotoNaskhArabic-Regular.ttf",
+         U"\u0628\u0633\u0645 \u0627\u0644\u0644\u0647 \u0627\u0644\u0631\u062D\u0645\u0646", U""},
         // Hebrew: points and marks over and under letters.
-        {"NotoSansHebrew-Regular.ttf", U"\u05E9\u05C1\u05B8\u05DC\u05D5\u05B9\u05DD \u05E2\u05D1\u05E8\u05D9\u05EA", U""},
+        {"NotoSansHebrew-Regular.ttf", U"\u05E9\u05C1\u05B8\u05DC\u05D5\u05B9\u05DD \u05E2\u05D1\u05E8\u05D9\u05EA",
+         U""},
         {"NotoSansHebrew-Regular.ttf", U"\u05D1\u05BC\u05B0\u05E8\u05B5\u05D0\u05E9\u05C1\u05B4\u05D9\u05EA", U""},
         // Devanagari: pre-base matras, conjuncts, half forms, ra below, reph (also over a post-base
         // matra and an anusvara), nukta, modifiers, and joiners that ask for half forms or a visible virama.
-        {"NotoSansDevanagari-Regular.ttf", U"\u0928\u092E\u0938\u094D\u0924\u0947 \u0915\u093F \u0939\u093F\u0928\u094D\u0926\u0940", U""},
-        {"NotoSansDevanagari-Regular.ttf", U"\u0915\u094D\u0937\u0924\u094D\u0930\u093F\u092F \u0936\u094D\u0930\u0940 \u0926\u094D\u0927 \u091F\u094D\u0930", U""},
-        {"NotoSansDevanagari-Regular.ttf", U"\u0927\u0930\u094D\u092E \u0930\u094D\u0915\u0940 \u0930\u094D\u0915\u093F \u0915\u0930\u094D\u0937\u0902", U""},
-        {"NotoSansDevanagari-Regular.ttf", U"\u0924\u094D\u0930\u094D\u092F \u0930\u094D\u0924\u094D\u0938\u094D\u0928\u094D\u092F", U""},
+        {"NotoSansDevanagari-Regular.ttf",
+         U"\u0928\u092E\u0938\u094D\u0924\u0947 \u0915\u093F \u0939\u093F\u0928\u094D\u0926\u0940", U""},
+        {"NotoSansDevanagari-Regular.ttf",
+         U"\u0915\u094D\u0937\u0924\u094D\u0930\u093F\u092F \u0936\u094D\u0930\u0940 \u0926\u094D\u0927 "
+         U"\u091F\u094D\u0930",
+         U""},
+        {"NotoSansDevanagari-Regular.ttf",
+         U"\u0927\u0930\u094D\u092E \u0930\u094D\u0915\u0940 \u0930\u094D\u0915\u093F \u0915\u0930\u094D\u0937\u0902",
+         U""},
+        {"NotoSansDevanagari-Regular.ttf",
+         U"\u0924\u094D\u0930\u094D\u092F \u0930\u094D\u0924\u094D\u0938\u094D\u0928\u094D\u092F", U""},
         {"NotoSansDevanagari-Regular.ttf", U"\u0915\u093C \u0915\u0902 \u0915\u0901 \u0930\u0941 \u0930\u0942", U""},
-        {"NotoSansDevanagari-Regular.ttf", U"\u0915\u094D\u200D\u0937 \u0915\u094D\u200C\u0937 \u0915\u094D\u200D\u0930", U""},
+        {"NotoSansDevanagari-Regular.ttf",
+         U"\u0915\u094D\u200D\u0937 \u0915\u094D\u200C\u0937 \u0915\u094D\u200D\u0930", U""},
         // Bengali: split matras, conjuncts, reph, ra and ya below or after, khanda ta, ra ZWJ ya-phala.
         {"NotoSansBengali-Regular.ttf", U"\u09AC\u09BE\u0982\u09B2\u09BE \u0995\u09CB\u09A8 \u0995\u09CC", U""},
-        {"NotoSansBengali-Regular.ttf", U"\u0995\u09CD\u09B7 \u09B0\u09CD\u0995 \u09AA\u09CD\u09B0 \u09B0\u09CD\u0995\u09BF", U""},
-        {"NotoSansBengali-Regular.ttf", U"\u0995\u09BF \u0995\u09CD\u09A4 \u09CE \u09B8\u09CD\u09A4\u09CD\u09B0 \u0995\u09CD\u09AF \u09B0\u200D\u09CD\u09AF", U""},
+        {"NotoSansBengali-Regular.ttf",
+         U"\u0995\u09CD\u09B7 \u09B0\u09CD\u0995 \u09AA\u09CD\u09B0 \u09B0\u09CD\u0995\u09BF", U""},
+        {"NotoSansBengali-Regular.ttf",
+         U"\u0995\u09BF \u0995\u09CD\u09A4 \u09CE \u09B8\u09CD\u09A4\u09CD\u09B0 \u0995\u09CD\u09AF "
+         U"\u09B0\u200D\u09CD\u09AF",
+         U""},
         // Khmer: subscript consonants, the pre-base coeng ro, split vowels.
         {"NotoSansKhmer-Regular.ttf", U"\u1781\u17D2\u1798\u17C2\u179A \u1780\u17BE \u1780\u17C5", U""},
         {"NotoSansKhmer-Regular.ttf", U"\u179F\u17D2\u179A\u17B8 \u179F\u17D2\u178F\u17D2\u179A\u17B8", U""},
         // Thai and Lao: sara am (after a tone mark too), above and below vowels, descenders.
-        {"NotoSansThai-Regular.ttf", U"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35 \u0E19\u0E49\u0E33 \u0E20\u0E39\u0E39\u0E34", U""},
+        {"NotoSansThai-Regular.ttf",
+         U"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35 \u0E19\u0E49\u0E33 \u0E20\u0E39\u0E39\u0E34", U""},
         {"NotoSansThai-Regular.ttf", U"\u0E01\u0E33 \u0E17\u0E35\u0E48 \u0E0D\u0E39", U""},
         {"NotoSansLao-Regular.ttf", U"\u0EAA\u0EB0\u0E9A\u0EB2\u0E8D\u0E94\u0EB5 \u0E99\u0EC9\u0EB3", U""},
         // Tibetan: stacks, split vowels, and a vowel typed before the subjoined letter it belongs
@@ -115,11 +131,11 @@ TEST(ScriptShapers, ThaiFormsWithoutSubstitutionTables) {
         std::vector<uint32_t> shown;
     };
     const FormsCase cases[] = {
-        {U"\u0E1B\u0E48", {0x0E1B, 0xF705}},                  // tone mark lowered and shifted left of the ascender
-        {U"\u0E1B\u0E34\u0E48", {0x0E1B, 0xF701, 0xF713}},   // above vowel and tone mark shifted left
-        {U"\u0E01\u0E48", {0x0E01, 0xF70A}},                  // tone mark lowered where no vowel is above
-        {U"\u0E01\u0E34\u0E48", {0x0E01, 0x0E34, 0x0E48}},   // tone mark over the vowel stays
-        {U"\u0E0D\u0E38", {0xF70F, 0x0E38}},                  // the descender gives way to the below vowel
+        {U"\u0E1B\u0E48", {0x0E1B, 0xF705}},                // tone mark lowered and shifted left of the ascender
+        {U"\u0E1B\u0E34\u0E48", {0x0E1B, 0xF701, 0xF713}},  // above vowel and tone mark shifted left
+        {U"\u0E01\u0E48", {0x0E01, 0xF70A}},                // tone mark lowered where no vowel is above
+        {U"\u0E01\u0E34\u0E48", {0x0E01, 0x0E34, 0x0E48}},  // tone mark over the vowel stays
+        {U"\u0E0D\u0E38", {0xF70F, 0x0E38}},                // the descender gives way to the below vowel
     };
     std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("lumio-thai-forms-" + std::to_string(getpid()));
