@@ -14,6 +14,7 @@
 
 #include "tests/text/engine/HarfBuzzShaping.h"
 #include "tests/text/fonts/FontTestSupport.h"
+#include "text/engine/DeviceFontProvider.h"
 #include "text/engine/ScriptShapers.h"
 #include "text/fonts/unicode/CharacterProperties.h"
 
@@ -118,6 +119,80 @@ TEST(ScriptShapers, ShapeAsHarfBuzzDoes) {
         reference::HarfBuzzFont font(path, 0);
         const std::u32string& reference = c.reference.empty() ? c.text : c.reference;
         EXPECT_EQ(ours(*opened->face, c.text), font.shape(reference, "", U"\u200C\u200D")) << c.font;
+    }
+}
+
+// Separators, controls and mirrored characters in Latin text: what each character shows (U+0020
+// for a separator or a control that stands alone, nothing for a control folded into the letter
+// before it) and which glyphs take no room; a ZWNJ stops a ligature that a ZWJ lets form.
+TEST(ScriptShapers, ControlsSeparatorsAndMirroring) {
+    struct ControlCase {
+        std::u32string text;
+        uint8_t level;
+        std::u32string shown;
+        std::vector<bool> zeroAdvance;
+    };
+    const ControlCase cases[] = {
+        {U"a\tb", 0, U"a b", {false, false, false}},
+        {U"a\r\nb", 0, U"a  b", {false, false, true, false}},
+        {U"a\u00ADb", 0, U"ab", {false, false}},
+        {U"\u200Ba", 0, U" a", {true, false}},
+        {U"(a]", 1, U")a[", {false, false, false}},
+        {U"(a]", 0, U"(a]", {false, false, false}},
+        {U"f\u200Ci", 0, U"fi", {false, false}},
+    };
+    fonts::testing::TestAllocator allocator;
+    fonts::FontStatus status = 0;
+    DeviceFontProvider* provider = DeviceFontProvider::create(allocator, &status);
+    ASSERT_NE(provider, nullptr);
+    fonts::FontFace* face = provider->fontForName(&status, u"Verdana", false, false);
+    ASSERT_NE(face, nullptr);
+    fonts::ShapingBuffer* run = fonts::ShapingBuffer::create(allocator);
+    auto shape = [&](const std::u32string& text, uint8_t level) {
+        std::vector<int32_t> codes(text.begin(), text.end());
+        return shapeScriptRun(*face, &status, codes.data(), static_cast<uint32_t>(codes.size()), level, 35,
+                              ShapingOptions{}, *run);
+    };
+    for (const ControlCase& c : cases) {
+        ASSERT_EQ(shape(c.text, c.level), c.shown.size()) << static_cast<uint32_t>(c.text[1]);
+        for (uint32_t i = 0; i < run->glyphCount(); ++i) {
+            EXPECT_EQ(run->glyphAt(i), fonts::glyphForCode(&status, *face, c.shown[i])) << i;
+            EXPECT_EQ(run->xAdvanceOf(i) == 0, c.zeroAdvance[i]) << i;
+        }
+    }
+    // The joiner folds into the f; with it the ligature still forms.
+    ASSERT_EQ(shape(U"fi", 0), 1u);
+    uint32_t ligature = run->glyphAt(0);
+    ASSERT_EQ(shape(U"f\u200Di", 0), 1u);
+    EXPECT_EQ(run->glyphAt(0), ligature);
+    EXPECT_EQ(status, 0);
+    run->destroy();
+    provider->release();
+}
+
+// Every allocation of the shapers failing in turn: the status tells, nothing leaks.
+TEST(ScriptShapers, AllocationFailuresAreReported) {
+    const std::string path = kNotoFolder + "NotoSansDevanagari-Regular.ttf";
+    const std::u32string text = U"\u0927\u0930\u094D\u092E \u0915\u093F";
+    std::vector<int32_t> codes(text.begin(), text.end());
+    const std::vector<uint8_t> bytes = fonts::testing::readFile(path);
+    for (int64_t failing = 0;; ++failing) {
+        fonts::testing::TestAllocator allocator;
+        {
+            auto opened = fonts::testing::openFace(allocator, bytes);
+            ASSERT_NE(opened->face, nullptr);
+            fonts::ShapingBuffer* run = fonts::ShapingBuffer::create(allocator);
+            ASSERT_NE(run, nullptr);
+            fonts::FontStatus status = 0;
+            allocator.failFrom(failing);
+            shapeScriptRun(*opened->face, &status, codes.data(), static_cast<uint32_t>(codes.size()), 0, 14,
+                           ShapingOptions{}, *run);
+            allocator.failFrom(int64_t{1} << 40);
+            run->destroy();
+            if (status == 0) break;
+            EXPECT_EQ(fonts::failureKind(status), fonts::FailureKind::Allocation) << failing;
+        }
+        EXPECT_EQ(allocator.live(), 0) << failing;
     }
 }
 
