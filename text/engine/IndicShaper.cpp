@@ -306,6 +306,7 @@ void analyseIndic(fonts::FontAllocator& allocator, fonts::FontStatus* status, fo
                 const uint32_t parts[] = {0x17C1, cp};
                 run.replaceWithSequence(i, parts, 2);
                 ++i;
+                break;
             }
             continue;
         }

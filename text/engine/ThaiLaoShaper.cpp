@@ -58,6 +58,7 @@ void analyseThaiLao(fonts::FontAllocator& allocator, fonts::FontStatus* status, 
             while (to > 0 && run.glyphAt(to - 1) >= am.firstTone && run.glyphAt(to - 1) <= am.lastTone) --to;
             run.moveEntry(i, to);
             ++i;
+            break;
         }
     }
     for (uint32_t i = 0; i < run.glyphCount(); ++i) {
