@@ -196,7 +196,8 @@ uint32_t analyseSyllable(fonts::ShapingBuffer& run, uint32_t first, uint32_t end
         setClass(run, first, lead);
         setClass(run, first + 1, lead);
     }
-    for (uint32_t k = chainEnd; k > first + (reph ? 2 : 1); --k) {
+    // The reph's own virama never counts for the consonant after it.
+    for (uint32_t k = chainEnd; k > first + (reph ? 3 : 1); --k) {
         const uint32_t consonant = k - 1;
         const uint32_t category = indicCategory(run.glyphAt(consonant));
         if (typeOf(category) != kConsonant || !(category & 0xC0)) continue;

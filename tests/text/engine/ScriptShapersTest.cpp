@@ -110,6 +110,16 @@ TEST(ScriptShapers, ShapeAsHarfBuzzDoes) {
         {"NotoSerifTibetan-Regular.ttf", U"\u0F56\u0F7C\u0F51\u0F0B\u0F66\u0F90\u0F51 \u0F40\u0F77", U""},
         {"NotoSerifTibetan-Regular.ttf", U"\u0F67\u0F71\u0F74\u0F83 \u0F66\u0F92\u0FB2\u0F74\u0F56", U""},
         {"NotoSerifTibetan-Regular.ttf", U"\u0F40\u0F74\u0FB2", U"\u0F40\u0FB2\u0F74"},
+        // The other Indic scripts: conjuncts, reph, split matras, subjoined consonants.
+        {"NotoSansGujarati-Regular.ttf",
+         U"\u0A97\u0AC1\u0A9C\u0AB0\u0ABE\u0AA4\u0AC0 \u0AB0\u0ACD\u0A95\u0ABF \u0A95\u0ACD\u0AB7", U""},
+        {"NotoSansGurmukhi-Regular.ttf", U"\u0A2A\u0A70\u0A1C\u0A3E\u0A2C\u0A40 \u0A2A\u0A4D\u0A30\u0A3F", U""},
+        {"NotoSansTamil-Regular.ttf", U"\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD \u0B95\u0BCA \u0B95\u0BCC", U""},
+        {"NotoSansTelugu-Regular.ttf", U"\u0C24\u0C46\u0C32\u0C41\u0C17\u0C41 \u0C15\u0C4D\u0C37 \u0C15\u0C48", U""},
+        {"NotoSansKannada-Regular.ttf", U"\u0C95\u0CA8\u0CCD\u0CA8\u0CA1 \u0CB0\u0CCD\u0C95 \u0C95\u0CCB", U""},
+        {"NotoSansMalayalam-Regular.ttf", U"\u0D2E\u0D32\u0D2F\u0D3E\u0D33\u0D02 \u0D15\u0D4A \u0D15\u0D4D\u0D30", U""},
+        {"NotoSansOriya-Regular.ttf", U"\u0B13\u0B21\u0B3C\u0B3F\u0B06 \u0B15\u0B4D\u0B2F \u0B15\u0B4B", U""},
+        {"NotoSansSinhala-Regular.ttf", U"\u0DC3\u0DD2\u0D82\u0DC4\u0DBD \u0D9A\u0DDC \u0D9A\u0DDD", U""},
     };
     fonts::testing::TestAllocator allocator;
     for (const ScriptCase& c : cases) {
@@ -133,12 +143,9 @@ TEST(ScriptShapers, ControlsSeparatorsAndMirroring) {
         std::vector<bool> zeroAdvance;
     };
     const ControlCase cases[] = {
-        {U"a\tb", 0, U"a b", {false, false, false}},
-        {U"a\r\nb", 0, U"a  b", {false, false, true, false}},
-        {U"a\u00ADb", 0, U"ab", {false, false}},
-        {U"\u200Ba", 0, U" a", {true, false}},
-        {U"(a]", 1, U")a[", {false, false, false}},
-        {U"(a]", 0, U"(a]", {false, false, false}},
+        {U"a\tb", 0, U"a b", {false, false, false}}, {U"a\r\nb", 0, U"a  b", {false, false, true, false}},
+        {U"a\u00ADb", 0, U"ab", {false, false}},     {U"\u200Ba", 0, U" a", {true, false}},
+        {U"(a]", 1, U")a[", {false, false, false}},  {U"(a]", 0, U"(a]", {false, false, false}},
         {U"f\u200Ci", 0, U"fi", {false, false}},
     };
     fonts::testing::TestAllocator allocator;

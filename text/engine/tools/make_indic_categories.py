@@ -27,11 +27,15 @@ CONSONANT_FORMS = {
     0x0A30: 0x40, 0x0A35: 0x40, 0x0A2F: 0x80,  # Gurmukhi ra, va, ya
     0x0AB0: 0x70,  # Gujarati ra
     0x0B30: 0x50, 0x0B2F: 0x40,  # Oriya ra, ya
-    0x0C30: 0x10,  # Telugu ra
-    0x0CB0: 0x30,  # Kannada ra
+    0x0C30: 0x50,  # Telugu ra
+    0x0CB0: 0x70,  # Kannada ra
     0x0D30: 0xC0,  # Malayalam ra: pre-base form
     0x0DBB: 0x10,  # Sinhala ra
 }
+# Telugu and Kannada consonants all have subjoined forms after a virama, but for ssa and nya,
+# which rather join the consonant before them in one conjunct (k.ssa, j.nya).
+SUBJOINING_RANGES = [(0x0C15, 0x0C39), (0x0C95, 0x0CB9)]
+CONJUNCT_PARTNERS = {0x0C37, 0x0C1E, 0x0CB7, 0x0C9E}
 # Telugu and Kannada matras attach to the consonant (bit 6).
 ATTACHED_MATRA_RANGES = [(0x0C3E, 0x0C56), (0x0CBE, 0x0CD6)]
 
@@ -57,6 +61,8 @@ def category(cp, syllabic, positional):
     if kind == 1 and 0x1780 <= cp <= 0x17A2:
         # Every Khmer consonant has a subscript form after the coeng; ro's stands before the base.
         return byte | (0xC0 if cp == 0x179A else 0x40)
+    if kind == 1 and cp not in CONSONANT_FORMS and cp not in CONJUNCT_PARTNERS and any(a <= cp <= b for a, b in SUBJOINING_RANGES):
+        return byte | 0x40
     if kind == 1:
         return byte | CONSONANT_FORMS.get(cp, 0)
     if kind in (2, 3):
