@@ -32,10 +32,11 @@ enum ArabicForm : uint32_t {
     kTransparentForm = 4
 };
 
-bool joinsFollowing(int type) { return type == kJoinCausing || type == kJoinDual || type == kJoinLeft; }
-bool joinsPreceding(int type) { return type == kJoinCausing || type == kJoinDual || type == kJoinRight; }
+bool arabicJoinsFollowing(int type) { return type == kJoinCausing || type == kJoinDual || type == kJoinLeft; }
+bool arabicJoinsPreceding(int type) { return type == kJoinCausing || type == kJoinDual || type == kJoinRight; }
 
-bool everyGlyphHasForm(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count, uint32_t form) {
+bool everyGlyphHasArabicForm(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count,
+                             uint32_t form) {
     for (uint32_t i = 0; i < count; ++i) {
         if (shapingClassOf(run.flagsOf(positions[i])) != form) return false;
     }
@@ -43,10 +44,10 @@ bool everyGlyphHasForm(const fonts::ShapingBuffer& run, const uint32_t* position
 }
 
 constexpr ShapingFeature kArabicSubstitutions[] = {
-    {fontTag("init"), everyGlyphHasForm, kInitialForm},
-    {fontTag("medi"), everyGlyphHasForm, kMedialForm},
-    {fontTag("fina"), everyGlyphHasForm, kFinalForm},
-    {fontTag("isol"), everyGlyphHasForm, kIsolatedForm},
+    {fontTag("init"), everyGlyphHasArabicForm, kInitialForm},
+    {fontTag("medi"), everyGlyphHasArabicForm, kMedialForm},
+    {fontTag("fina"), everyGlyphHasArabicForm, kFinalForm},
+    {fontTag("isol"), everyGlyphHasArabicForm, kIsolatedForm},
     {fontTag("calt"), nullptr, 0},
     {fontTag("cswh"), nullptr, 0},
     {fontTag("mset"), nullptr, 0},
@@ -72,7 +73,7 @@ void analyseArabic(fonts::FontAllocator& allocator, fonts::FontStatus* status, f
             continue;
         }
         uint32_t links = 0;
-        if (previous >= 0 && joinsPreceding(type) && joinsFollowing(previousType)) {
+        if (previous >= 0 && arabicJoinsPreceding(type) && arabicJoinsFollowing(previousType)) {
             previousLinks |= 2;
             links = 1;
         }

@@ -41,25 +41,25 @@ constexpr ShapingFeature kDefaultPositioning[] = {
     {fontTag("mkmk"), nullptr, 0},
     {fontTag("kern"), nullptr, 0},
 };
-constexpr uint32_t kMaxFeatures = 24;
+constexpr uint32_t kMaxPassFeatures = 24;
 
 // The requested features of one layout pass, consulted through the layout engine's filter.
-struct FeaturePass {
-    ShapingFeature features[kMaxFeatures];
-    uint32_t tags[kMaxFeatures];
+struct ShapingFeaturePass {
+    ShapingFeature features[kMaxPassFeatures];
+    uint32_t tags[kMaxPassFeatures];
     uint32_t count = 0;
 
     void add(const ShapingFeature* list, uint32_t n) {
-        for (uint32_t i = 0; i < n && count < kMaxFeatures; ++i) {
+        for (uint32_t i = 0; i < n && count < kMaxPassFeatures; ++i) {
             features[count] = list[i];
             tags[count++] = list[i].tag;
         }
     }
 };
 
-int passAllows(void* context, fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count,
-               const int32_t* featureIndexes, uint32_t featureIndexCount) {
-    const auto* pass = static_cast<const FeaturePass*>(context);
+int featurePassAllows(void* context, fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count,
+                      const int32_t* featureIndexes, uint32_t featureIndexCount) {
+    const auto* pass = static_cast<const ShapingFeaturePass*>(context);
     for (uint32_t i = 0; i < featureIndexCount; ++i) {
         const ShapingFeature& feature = pass->features[featureIndexes[i]];
         if (!feature.test || feature.test(run, positions, count, feature.value)) return 1;
@@ -67,9 +67,9 @@ int passAllows(void* context, fonts::ShapingBuffer& run, const uint32_t* positio
     return 0;
 }
 
-uint32_t applyPass(fonts::FontFace& face, fonts::FontStatus* status, uint32_t table, uint32_t scriptTag,
-                   FeaturePass& pass, fonts::ShapingBuffer& run, uint32_t first, uint32_t end) {
-    fonts::LayoutFilterObject filter{&pass, passAllows};
+uint32_t applyFeaturePass(fonts::FontFace& face, fonts::FontStatus* status, uint32_t table, uint32_t scriptTag,
+                          ShapingFeaturePass& pass, fonts::ShapingBuffer& run, uint32_t first, uint32_t end) {
+    fonts::LayoutFilterObject filter{&pass, featurePassAllows};
     return fonts::applyLayout(face, status, table, scriptTag, fontTag("dflt"), pass.tags, pass.count, run,
                               {first, end, first, end}, &filter);
 }
@@ -78,9 +78,9 @@ uint32_t applyPass(fonts::FontFace& face, fonts::FontStatus* status, uint32_t ta
 
 uint32_t applySubstitutions(fonts::FontFace& face, fonts::FontStatus* status, fonts::ShapingBuffer& run, uint32_t first,
                             uint32_t end, uint32_t scriptTag, const ShapingFeature* features, uint32_t count) {
-    FeaturePass pass;
+    ShapingFeaturePass pass;
     pass.add(features, count);
-    return applyPass(face, status, fontTag("GSUB"), scriptTag, pass, run, first, end);
+    return applyFeaturePass(face, status, fontTag("GSUB"), scriptTag, pass, run, first, end);
 }
 
 uint32_t openTypeScriptTag(int script) {
@@ -106,10 +106,10 @@ bool ligatureMaskAllows(const fonts::ShapingBuffer& run, const uint32_t* positio
 
 uint32_t applyFeatures(fonts::FontFace& face, fonts::FontStatus* status, fonts::ShapingBuffer& run, uint32_t first,
                        uint32_t end, uint32_t scriptTag, const ShapingOptions& options, const ScriptFeatures& extra) {
-    FeaturePass substitutions;
+    ShapingFeaturePass substitutions;
     substitutions.add(kDefaultSubstitutions, static_cast<uint32_t>(std::size(kDefaultSubstitutions)));
     substitutions.add(extra.substitutions, extra.substitutionCount);
-    end = applyPass(face, status, fontTag("GSUB"), scriptTag, substitutions, run, first, end);
+    end = applyFeaturePass(face, status, fontTag("GSUB"), scriptTag, substitutions, run, first, end);
     // Advances from the metrics; a glyph that GDEF does not class as a mark is never attached as one.
     for (uint32_t i = first; i < end; ++i) {
         uint32_t glyph = run.glyphAt(i);
@@ -120,11 +120,11 @@ uint32_t applyFeatures(fonts::FontFace& face, fonts::FontStatus* status, fonts::
         int32_t advance = (flags & kZeroAdvanceFlag) ? 0 : fonts::advance(status, face, glyph);
         run.setPosition(i, 0, 0, advance, 0);
     }
-    FeaturePass positioning;
+    ShapingFeaturePass positioning;
     auto defaultPositioning = static_cast<uint32_t>(std::size(kDefaultPositioning));
     positioning.add(kDefaultPositioning, options.kerning ? defaultPositioning : defaultPositioning - 1);
     positioning.add(extra.positioning, extra.positioningCount);
-    (void)applyPass(face, status, fontTag("GPOS"), scriptTag, positioning, run, first, end);
+    (void)applyFeaturePass(face, status, fontTag("GPOS"), scriptTag, positioning, run, first, end);
     return end;
 }
 

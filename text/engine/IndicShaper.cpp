@@ -23,58 +23,65 @@ constexpr fonts::FontStatus kIndicAllocation =
     fonts::fontCode(12, fonts::FontComponent::ParagraphComposer, fonts::FailureKind::Allocation);
 
 // Types of the category byte (bits 0-2) and its positions (bits 4-5).
-enum IndicType : uint32_t {
-    kOther = 0,
-    kConsonant = 1,
-    kVirama = 2,
-    kIndependentVowel = 3,
-    kMatra = 4,
-    kNukta = 5,
-    kModifier = 6
+enum IndicCategoryType : uint32_t {
+    kIndicOther = 0,
+    kIndicConsonant = 1,
+    kIndicVirama = 2,
+    kIndicIndependentVowel = 3,
+    kIndicMatra = 4,
+    kIndicNukta = 5,
+    kIndicModifier = 6
 };
-enum IndicPosition : uint32_t { kPreBase = 0, kPostBase = 1, kAboveBase = 2, kBelowBase = 3 };
-constexpr uint32_t kRephBit = 0x10;
-constexpr uint32_t kAttachedMatraBit = 0x40;
-constexpr uint32_t kFullMask = 3;  // the ligature mask inside a syllable: every form may join
+enum IndicCategoryPosition : uint32_t {
+    kIndicPreBase = 0,
+    kIndicPostBase = 1,
+    kIndicAboveBase = 2,
+    kIndicBelowBase = 3
+};
+constexpr uint32_t kIndicRephBit = 0x10;
+constexpr uint32_t kIndicAttachedMatraBit = 0x40;
+constexpr uint32_t kIndicFullMask = 3;  // the ligature mask inside a syllable: every form may join
 
 uint32_t indicCategory(uint32_t cp) {
-    if (cp == 0x20 || cp == 0xA0 || cp == 0x25CC) return kConsonant;
+    if (cp == 0x20 || cp == 0xA0 || cp == 0x25CC) return kIndicConsonant;
     if (cp >= 0x0900 && cp < 0x0E00) return kIndicCategories[cp - 0x0900];
     if (cp >= 0x1780 && cp < 0x1800) return kKhmerCategories[cp - 0x1780];
     return 0;
 }
-uint32_t typeOf(uint32_t category) { return category & 7; }
-uint32_t positionOf(uint32_t category) { return (category >> 4) & 3; }
-bool isRephClass(uint32_t c) { return (c & 0x17) == 0x11; }
-bool isBelowForm(uint32_t c) { return (c & 0xC7) == 0x41; }
-bool isPostForm(uint32_t c) { return (c & 0xC7) == 0x81; }
-bool isPreForm(uint32_t c) { return (c & 0xC7) == 0xC1; }
+uint32_t indicType(uint32_t category) { return category & 7; }
+uint32_t indicPosition(uint32_t category) { return (category >> 4) & 3; }
+bool isIndicReph(uint32_t c) { return (c & 0x17) == 0x11; }
+bool isIndicBelowForm(uint32_t c) { return (c & 0xC7) == 0x41; }
+bool isIndicPostForm(uint32_t c) { return (c & 0xC7) == 0x81; }
+bool isIndicPreForm(uint32_t c) { return (c & 0xC7) == 0xC1; }
 
-uint32_t classAt(const fonts::ShapingBuffer& run, uint32_t position) { return shapingClassOf(run.flagsOf(position)); }
-void setClass(fonts::ShapingBuffer& run, uint32_t position, uint32_t value) {
+uint32_t indicClassAt(const fonts::ShapingBuffer& run, uint32_t position) {
+    return shapingClassOf(run.flagsOf(position));
+}
+void setIndicClass(fonts::ShapingBuffer& run, uint32_t position, uint32_t value) {
     run.setFlags(position, withShapingClass(run.flagsOf(position), value));
 }
-uint32_t maskAt(const fonts::ShapingBuffer& run, uint32_t position) {
+uint32_t indicMaskAt(const fonts::ShapingBuffer& run, uint32_t position) {
     return run.flagsOf(position) & kLigatureMaskBits;
 }
-void setMask(fonts::ShapingBuffer& run, uint32_t position, uint32_t mask) {
+void setIndicMask(fonts::ShapingBuffer& run, uint32_t position, uint32_t mask) {
     run.setFlags(position, withLigatureMask(run.flagsOf(position), mask));
 }
 
 // The syllable number of an entry (bits 8-15 of its flags): glyphs that substitutions make from a
 // syllable's characters keep it, so syllables stay apart after the basic features.
-constexpr int kSyllableShift = 8;
-uint32_t syllableOf(const fonts::ShapingBuffer& run, uint32_t position) {
-    return (run.flagsOf(position) >> kSyllableShift) & 0xFF;
+constexpr int kIndicSyllableShift = 8;
+uint32_t indicSyllableOf(const fonts::ShapingBuffer& run, uint32_t position) {
+    return (run.flagsOf(position) >> kIndicSyllableShift) & 0xFF;
 }
 
-struct SplitMatra {
+struct IndicSplitMatra {
     uint32_t code;
     uint32_t parts[3];
     uint32_t count;
 };
 // Matras written in two or three parts, by their canonical decompositions.
-constexpr SplitMatra kSplitMatras[] = {
+constexpr IndicSplitMatra kIndicSplitMatras[] = {
     {0x09CB, {0x09C7, 0x09BE}, 2}, {0x09CC, {0x09C7, 0x09D7}, 2},         {0x0B48, {0x0B47, 0x0B56}, 2},
     {0x0B4B, {0x0B47, 0x0B3E}, 2}, {0x0B4C, {0x0B47, 0x0B57}, 2},         {0x0BCA, {0x0BC6, 0x0BBE}, 2},
     {0x0BCB, {0x0BC7, 0x0BBE}, 2}, {0x0BCC, {0x0BC6, 0x0BD7}, 2},         {0x0C48, {0x0C46, 0x0C56}, 2},
@@ -88,58 +95,59 @@ constexpr SplitMatra kSplitMatras[] = {
 constexpr uint32_t kKhmerSplitVowels[] = {0x17BE, 0x17BF, 0x17C0, 0x17C4, 0x17C5};
 
 // Feature tests over the matched glyphs.
-bool everyGlyph(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count, bool (*test)(uint32_t)) {
+bool everyIndicGlyph(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count,
+                     bool (*test)(uint32_t)) {
     for (uint32_t i = 0; i < count; ++i) {
-        if (!test(classAt(run, positions[i]))) return false;
+        if (!test(indicClassAt(run, positions[i]))) return false;
     }
     return true;
 }
-bool akhandTest(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count, uint32_t) {
-    return everyGlyph(run, positions, count, [](uint32_t c) { return c == 1 || c == 2; }) &&
-           ligatureMaskAllows(run, positions, count, kFullMask);
+bool indicAkhandTest(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count, uint32_t) {
+    return everyIndicGlyph(run, positions, count, [](uint32_t c) { return c == 1 || c == 2; }) &&
+           ligatureMaskAllows(run, positions, count, kIndicFullMask);
 }
-bool rephTest(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count, uint32_t) {
-    return everyGlyph(run, positions, count, isRephClass);
+bool indicRephTest(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count, uint32_t) {
+    return everyIndicGlyph(run, positions, count, isIndicReph);
 }
-bool preFormTest(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count, uint32_t) {
-    return everyGlyph(run, positions, count, isPreForm);
+bool indicPreFormTest(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count, uint32_t) {
+    return everyIndicGlyph(run, positions, count, isIndicPreForm);
 }
-bool belowFormTest(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count, uint32_t) {
-    return everyGlyph(run, positions, count, [](uint32_t c) { return isBelowForm(c) || (c & 0x37) == 0x35; });
+bool indicBelowFormTest(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count, uint32_t) {
+    return everyIndicGlyph(run, positions, count, [](uint32_t c) { return isIndicBelowForm(c) || (c & 0x37) == 0x35; });
 }
-bool aboveMatraTest(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count, uint32_t) {
-    return everyGlyph(run, positions, count, [](uint32_t c) { return (c & 0x37) == 0x24; });
+bool indicAboveMatraTest(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count, uint32_t) {
+    return everyIndicGlyph(run, positions, count, [](uint32_t c) { return (c & 0x37) == 0x24; });
 }
-bool postFormTest(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count, uint32_t) {
-    return everyGlyph(run, positions, count, [](uint32_t c) { return isPostForm(c) || (c & 0x37) == 0x14; });
+bool indicPostFormTest(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count, uint32_t) {
+    return everyIndicGlyph(run, positions, count, [](uint32_t c) { return isIndicPostForm(c) || (c & 0x37) == 0x14; });
 }
-bool wordStartTest(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count, uint32_t) {
+bool indicWordStartTest(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count, uint32_t) {
     for (uint32_t i = 0; i < count; ++i) {
         if (!(run.flagsOf(positions[i]) & kWordStartFlag)) return false;
     }
     return true;
 }
 
-constexpr ShapingFeature kBasicFeatures[] = {
+constexpr ShapingFeature kIndicBasicFeatures[] = {
     {fontTag("ccmp"), nullptr, 0},
     {fontTag("locl"), nullptr, 0},
     {fontTag("nukt"), nullptr, 0},
-    {fontTag("akhn"), akhandTest, 0},
-    {fontTag("rphf"), rephTest, 0},
-    {fontTag("rkrf"), ligatureMaskAllows, kFullMask},
-    {fontTag("pref"), preFormTest, 0},
-    {fontTag("blwf"), belowFormTest, 0},
-    {fontTag("abvf"), aboveMatraTest, 0},
-    {fontTag("pstf"), postFormTest, 0},
+    {fontTag("akhn"), indicAkhandTest, 0},
+    {fontTag("rphf"), indicRephTest, 0},
+    {fontTag("rkrf"), ligatureMaskAllows, kIndicFullMask},
+    {fontTag("pref"), indicPreFormTest, 0},
+    {fontTag("blwf"), indicBelowFormTest, 0},
+    {fontTag("abvf"), indicAboveMatraTest, 0},
+    {fontTag("pstf"), indicPostFormTest, 0},
     {fontTag("half"), ligatureMaskNonZero, 0},
     {fontTag("vatu"), nullptr, 0},
-    {fontTag("cjct"), ligatureMaskAllows, kFullMask},
+    {fontTag("cjct"), ligatureMaskAllows, kIndicFullMask},
 };
-constexpr uint32_t kBelowFormFeature = 7;
-constexpr ShapingFeature kPresentationFeatures[] = {
-    {fontTag("init"), wordStartTest, 0},
-    {fontTag("pres"), ligatureMaskAllows, kFullMask},
-    {fontTag("clig"), ligatureMaskAllows, kFullMask},
+constexpr uint32_t kIndicBelowFormFeature = 7;
+constexpr ShapingFeature kIndicPresentationFeatures[] = {
+    {fontTag("init"), indicWordStartTest, 0},
+    {fontTag("pres"), ligatureMaskAllows, kIndicFullMask},
+    {fontTag("clig"), ligatureMaskAllows, kIndicFullMask},
     {fontTag("abvs"), ligatureMaskNonZero, 0},
     {fontTag("blws"), ligatureMaskNonZero, 0},
     {fontTag("psts"), ligatureMaskNonZero, 0},
@@ -148,144 +156,154 @@ constexpr ShapingFeature kPresentationFeatures[] = {
 constexpr ShapingFeature kIndicPositioning[] = {
     {fontTag("abvm"), nullptr, 0}, {fontTag("blwm"), nullptr, 0}, {fontTag("dist"), nullptr, 0}};
 
-struct OldStyleTag {
+struct IndicOldStyleTag {
     uint32_t newTag, oldTag;
 };
-constexpr OldStyleTag kOldStyleTags[] = {
+constexpr IndicOldStyleTag kIndicOldStyleTags[] = {
     {fontTag("dev2"), fontTag("deva")}, {fontTag("bng2"), fontTag("beng")}, {fontTag("gjr2"), fontTag("gujr")},
     {fontTag("gur2"), fontTag("guru")}, {fontTag("knd2"), fontTag("knda")},
 };
 
 // One syllable's classes and ligature masks, on characters; [first, end) of the run. Returns the
 // new end after deleted joiners.
-uint32_t analyseSyllable(fonts::ShapingBuffer& run, uint32_t first, uint32_t end) {
-    for (uint32_t k = first; k < end; ++k) setMask(run, k, kFullMask);
+uint32_t analyseIndicSyllable(fonts::ShapingBuffer& run, uint32_t first, uint32_t end) {
+    for (uint32_t k = first; k < end; ++k) setIndicMask(run, k, kIndicFullMask);
     // Joiners after a consonant or a virama go, leaving their mark on the entry after them.
     for (uint32_t k = first + 1; k < end;) {
         const uint32_t cp = run.glyphAt(k);
-        const uint32_t before = typeOf(indicCategory(run.glyphAt(k - 1)));
-        if ((cp == 0x200D || cp == 0x200C) && (before == kConsonant || before == kVirama)) {
+        const uint32_t before = indicType(indicCategory(run.glyphAt(k - 1)));
+        if ((cp == 0x200D || cp == 0x200C) && (before == kIndicConsonant || before == kIndicVirama)) {
             run.removeRange(k, k + 1);
             --end;
-            if (k < end) setMask(run, k, cp == 0x200D ? 1 : 0);
+            if (k < end) setIndicMask(run, k, cp == 0x200D ? 1 : 0);
             // A ZWNJ after a virama asks for the visible virama: no half form may take it.
-            if (cp == 0x200C && before == kVirama) setMask(run, k - 1, 0);
+            if (cp == 0x200C && before == kIndicVirama) setIndicMask(run, k - 1, 0);
             continue;
         }
         ++k;
     }
     uint32_t chainEnd = first;
     for (; chainEnd < end; ++chainEnd) {
-        uint32_t type = typeOf(indicCategory(run.glyphAt(chainEnd)));
-        if (type != kConsonant && type != kVirama && type != kIndependentVowel && type != kNukta) break;
+        uint32_t type = indicType(indicCategory(run.glyphAt(chainEnd)));
+        if (type != kIndicConsonant && type != kIndicVirama && type != kIndicIndependentVowel && type != kIndicNukta)
+            break;
     }
     for (uint32_t k = first; k < end; ++k) {
         const uint32_t category = indicCategory(run.glyphAt(k));
         uint32_t value = category;
         if (k < chainEnd) {
-            const uint32_t type = typeOf(category);
-            value = type == kVirama ? 2 : type == kNukta ? category : 1;
+            const uint32_t type = indicType(category);
+            value = type == kIndicVirama ? 2 : type == kIndicNukta ? category : 1;
         }
-        setClass(run, k, value);
+        setIndicClass(run, k, value);
     }
-    if (chainEnd > first && typeOf(indicCategory(run.glyphAt(chainEnd - 1))) == kVirama) setMask(run, chainEnd - 1, 0);
+    if (chainEnd > first && indicType(indicCategory(run.glyphAt(chainEnd - 1))) == kIndicVirama)
+        setIndicMask(run, chainEnd - 1, 0);
     const uint32_t lead = indicCategory(run.glyphAt(first));
-    const bool reph = chainEnd - first > 1 && typeOf(lead) == kConsonant && (lead & kRephBit) &&
-                      typeOf(indicCategory(run.glyphAt(first + 1))) == kVirama && maskAt(run, first + 1) == kFullMask;
+    const bool reph = chainEnd - first > 1 && indicType(lead) == kIndicConsonant && (lead & kIndicRephBit) &&
+                      indicType(indicCategory(run.glyphAt(first + 1))) == kIndicVirama &&
+                      indicMaskAt(run, first + 1) == kIndicFullMask;
     if (reph) {
-        setClass(run, first, lead);
-        setClass(run, first + 1, lead);
+        setIndicClass(run, first, lead);
+        setIndicClass(run, first + 1, lead);
     }
     // The reph's own virama never counts for the consonant after it.
     for (uint32_t k = chainEnd; k > first + (reph ? 3 : 1); --k) {
         const uint32_t consonant = k - 1;
         const uint32_t category = indicCategory(run.glyphAt(consonant));
-        if (typeOf(category) != kConsonant || !(category & 0xC0)) continue;
+        if (indicType(category) != kIndicConsonant || !(category & 0xC0)) continue;
         // A ZWJ before the virama (mask 1) keeps the form and stops only a reph; a ZWNJ stops both.
-        if (typeOf(indicCategory(run.glyphAt(consonant - 1))) != kVirama || maskAt(run, consonant - 1) == 0) continue;
-        setClass(run, consonant - 1, category & ~kRephBit);
-        setClass(run, consonant, category & ~kRephBit);
+        if (indicType(indicCategory(run.glyphAt(consonant - 1))) != kIndicVirama ||
+            indicMaskAt(run, consonant - 1) == 0)
+            continue;
+        setIndicClass(run, consonant - 1, category & ~kIndicRephBit);
+        setIndicClass(run, consonant, category & ~kIndicRephBit);
     }
     return end;
 }
 
 // The place of a glyph after the base cluster in the final order (step 4 of the reordering).
-enum Place : uint8_t {
-    kAfterCluster,
-    kAttachedAbove,
-    kAttachedBelow,
-    kAttachedPost,
-    kBelowForms,
-    kBelowMatras,
-    kBelowModifiers,
-    kAboveMatras,
-    kPostForms,
-    kPostMatras,
-    kAboveModifiers,
-    kPostModifiers,
-    kBeforeBase
+enum IndicPlace : uint8_t {
+    kIndicAfterCluster,
+    kIndicAttachedAbove,
+    kIndicAttachedBelow,
+    kIndicAttachedPost,
+    kIndicBelowForms,
+    kIndicBelowMatras,
+    kIndicBelowModifiers,
+    kIndicAboveMatras,
+    kIndicPostForms,
+    kIndicPostMatras,
+    kIndicAboveModifiers,
+    kIndicPostModifiers,
+    kIndicBeforeBase
 };
-Place placeOf(uint32_t c, Place previous) {
-    const uint32_t position = positionOf(c);
-    switch (typeOf(c)) {
-        case kConsonant:
-            if (isBelowForm(c)) return kBelowForms;
-            if (isPostForm(c)) return kPostForms;
-            if (isPreForm(c)) return kBeforeBase;
+IndicPlace indicPlaceOf(uint32_t c, IndicPlace previous) {
+    const uint32_t position = indicPosition(c);
+    switch (indicType(c)) {
+        case kIndicConsonant:
+            if (isIndicBelowForm(c)) return kIndicBelowForms;
+            if (isIndicPostForm(c)) return kIndicPostForms;
+            if (isIndicPreForm(c)) return kIndicBeforeBase;
             return previous;
-        case kNukta: return kBelowForms;
-        case kMatra:
-            if (position == kPreBase) return kBeforeBase;
-            if (c & kAttachedMatraBit) {
-                return position == kAboveBase   ? kAttachedAbove
-                       : position == kBelowBase ? kAttachedBelow
-                                                : kAttachedPost;
+        case kIndicNukta: return kIndicBelowForms;
+        case kIndicMatra:
+            if (position == kIndicPreBase) return kIndicBeforeBase;
+            if (c & kIndicAttachedMatraBit) {
+                return position == kIndicAboveBase   ? kIndicAttachedAbove
+                       : position == kIndicBelowBase ? kIndicAttachedBelow
+                                                     : kIndicAttachedPost;
             }
-            return position == kBelowBase ? kBelowMatras : position == kAboveBase ? kAboveMatras : kPostMatras;
-        case kModifier:
-            return position == kBelowBase ? kBelowModifiers : position == kAboveBase ? kAboveModifiers : kPostModifiers;
+            return position == kIndicBelowBase   ? kIndicBelowMatras
+                   : position == kIndicAboveBase ? kIndicAboveMatras
+                                                 : kIndicPostMatras;
+        case kIndicModifier:
+            return position == kIndicBelowBase   ? kIndicBelowModifiers
+                   : position == kIndicAboveBase ? kIndicAboveModifiers
+                                                 : kIndicPostModifiers;
         default: return previous;
     }
 }
 
 // Puts one syllable [first, end) into its final order; order is scratch room for end - first entries.
-void reorderSyllable(fonts::ShapingBuffer& run, uint32_t first, uint32_t end, uint32_t* order, uint8_t* places) {
+void reorderIndicSyllable(fonts::ShapingBuffer& run, uint32_t first, uint32_t end, uint32_t* order, uint8_t* places) {
     uint32_t reph = 0;
-    while (first + reph < end && isRephClass(classAt(run, first + reph))) ++reph;
+    while (first + reph < end && isIndicReph(indicClassAt(run, first + reph))) ++reph;
     uint32_t clusterEnd = first + reph;
     int64_t lastVirama = -1;
     for (; clusterEnd < end; ++clusterEnd) {
-        const uint32_t c = classAt(run, clusterEnd);
-        const uint32_t type = typeOf(c);
-        if (c != 1 && type != kOther && type != kNukta && type != kVirama) break;
-        if (type == kVirama) lastVirama = clusterEnd;
+        const uint32_t c = indicClassAt(run, clusterEnd);
+        const uint32_t type = indicType(c);
+        if (c != 1 && type != kIndicOther && type != kIndicNukta && type != kIndicVirama) break;
+        if (type == kIndicVirama) lastVirama = clusterEnd;
     }
-    Place previous = kAfterCluster;
-    for (uint32_t k = clusterEnd; k < end; ++k) places[k - first] = previous = placeOf(classAt(run, k), previous);
+    IndicPlace previous = kIndicAfterCluster;
+    for (uint32_t k = clusterEnd; k < end; ++k)
+        places[k - first] = previous = indicPlaceOf(indicClassAt(run, k), previous);
     // The final sequence, as run positions.
     uint32_t n = 0;
-    auto addPlace = [&](Place place) {
+    auto addPlace = [&](IndicPlace place) {
         for (uint32_t k = clusterEnd; k < end; ++k) {
             if (places[k - first] == place) order[n++] = k;
         }
     };
     const uint32_t beforeBaseAfter = lastVirama >= 0 ? static_cast<uint32_t>(lastVirama) + 1 : first + reph;
     for (uint32_t k = first + reph; k < clusterEnd; ++k) {
-        if (k == beforeBaseAfter) addPlace(kBeforeBase);
+        if (k == beforeBaseAfter) addPlace(kIndicBeforeBase);
         order[n++] = k;
     }
-    if (beforeBaseAfter >= clusterEnd) addPlace(kBeforeBase);
-    for (int place = kAfterCluster; place <= kAboveMatras; ++place) addPlace(static_cast<Place>(place));
-    const bool rephAfterPostForms = reph > 0 && (classAt(run, first) & 0x37) == 0x31;
+    if (beforeBaseAfter >= clusterEnd) addPlace(kIndicBeforeBase);
+    for (int place = kIndicAfterCluster; place <= kIndicAboveMatras; ++place) addPlace(static_cast<IndicPlace>(place));
+    const bool rephAfterPostForms = reph > 0 && (indicClassAt(run, first) & 0x37) == 0x31;
     auto addReph = [&] {
         for (uint32_t k = first; k < first + reph; ++k) order[n++] = k;
     };
     if (!rephAfterPostForms) addReph();
-    addPlace(kPostForms);
-    addPlace(kPostMatras);
+    addPlace(kIndicPostForms);
+    addPlace(kIndicPostMatras);
     if (rephAfterPostForms) addReph();
-    addPlace(kAboveModifiers);
-    addPlace(kPostModifiers);
+    addPlace(kIndicAboveModifiers);
+    addPlace(kIndicPostModifiers);
     // Moves the entries into that order; `order` follows the moves.
     for (uint32_t target = 0; target < n; ++target) {
         const uint32_t from = order[target];
@@ -311,7 +329,7 @@ void analyseIndic(fonts::FontAllocator& allocator, fonts::FontStatus* status, fo
             }
             continue;
         }
-        for (const SplitMatra& matra : kSplitMatras) {
+        for (const IndicSplitMatra& matra : kIndicSplitMatras) {
             if (cp != matra.code) continue;
             run.replaceWithSequence(i, matra.parts, matra.count);
             i += matra.count - 1;
@@ -336,9 +354,10 @@ void analyseIndic(fonts::FontAllocator& allocator, fonts::FontStatus* status, fo
         while (first > 0 && !atomStart[first]) --first;
         --syllable;
         const bool wordStart = first == 0 || fonts::isWhiteSpace(codes[first - 1]);
-        uint32_t newEnd = analyseSyllable(run, first, end);
+        uint32_t newEnd = analyseIndicSyllable(run, first, end);
         for (uint32_t k = first; k < newEnd; ++k) {
-            uint32_t flags = (run.flagsOf(k) & ~(0xFFu << kSyllableShift)) | ((syllable & 0xFF) << kSyllableShift);
+            uint32_t flags =
+                (run.flagsOf(k) & ~(0xFFu << kIndicSyllableShift)) | ((syllable & 0xFF) << kIndicSyllableShift);
             run.setFlags(k, wordStart ? flags | kWordStartFlag : flags & ~kWordStartFlag);
         }
         end = first;
@@ -349,17 +368,17 @@ void analyseIndic(fonts::FontAllocator& allocator, fonts::FontStatus* status, fo
 
 uint32_t shapeIndic(fonts::FontFace& face, fonts::FontStatus* status, fonts::ShapingBuffer& run, uint32_t scriptTag,
                     const ShapingOptions& options) {
-    ShapingFeature basic[std::size(kBasicFeatures)];
-    for (uint32_t i = 0; i < std::size(kBasicFeatures); ++i) basic[i] = kBasicFeatures[i];
+    ShapingFeature basic[std::size(kIndicBasicFeatures)];
+    for (uint32_t i = 0; i < std::size(kIndicBasicFeatures); ++i) basic[i] = kIndicBasicFeatures[i];
     if (!fonts::layoutHasScript(status, face, true, scriptTag, fontTag("dflt"))) {
-        for (const OldStyleTag& tags : kOldStyleTags) {
+        for (const IndicOldStyleTag& tags : kIndicOldStyleTags) {
             if (tags.newTag != scriptTag) continue;
             scriptTag = tags.oldTag;
-            basic[kBelowFormFeature] = {fontTag("blwf"), ligatureMaskAllows, kFullMask};
+            basic[kIndicBelowFormFeature] = {fontTag("blwf"), ligatureMaskAllows, kIndicFullMask};
             // Old-style fonts expect each consonant form's letter before its virama.
             for (uint32_t i = 0; i + 1 < run.glyphCount(); ++i) {
-                const uint32_t c = classAt(run, i);
-                if (typeOf(c) == kConsonant && (c & 0xC0) && !isRephClass(c)) {
+                const uint32_t c = indicClassAt(run, i);
+                if (indicType(c) == kIndicConsonant && (c & 0xC0) && !isIndicReph(c)) {
                     run.moveEntry(i, i + 1);
                     ++i;
                 }
@@ -378,13 +397,13 @@ uint32_t shapeIndic(fonts::FontFace& face, fonts::FontStatus* status, fonts::Sha
     auto* places = reinterpret_cast<uint8_t*>(scratch + end);
     for (uint32_t first = 0; first < end;) {
         uint32_t syllableEnd = first + 1;
-        while (syllableEnd < end && syllableOf(run, syllableEnd) == syllableOf(run, first)) ++syllableEnd;
-        reorderSyllable(run, first, syllableEnd, scratch, places);
+        while (syllableEnd < end && indicSyllableOf(run, syllableEnd) == indicSyllableOf(run, first)) ++syllableEnd;
+        reorderIndicSyllable(run, first, syllableEnd, scratch, places);
         first = syllableEnd;
     }
     face.allocator->release(scratch);
-    end = applySubstitutions(face, status, run, 0, end, scriptTag, kPresentationFeatures,
-                             static_cast<uint32_t>(std::size(kPresentationFeatures)));
+    end = applySubstitutions(face, status, run, 0, end, scriptTag, kIndicPresentationFeatures,
+                             static_cast<uint32_t>(std::size(kIndicPresentationFeatures)));
     ScriptFeatures extra{nullptr, 0, kIndicPositioning, static_cast<uint32_t>(std::size(kIndicPositioning))};
     return applyFeatures(face, status, run, 0, end, scriptTag, options, extra);
 }

@@ -19,22 +19,23 @@ constexpr uint8_t kThaiClasses[0x50] = {
     0, 0, 0, 0, 0, 0, 0, 5, 7, 7, 7, 7, 7, 5, 7, 0,  // 0E40
 };
 
-struct SaraAm {
+struct ThaiSaraAm {
     uint32_t saraAm, nikhahit, saraAa, firstTone, lastTone;
 };
-constexpr SaraAm kSaraAms[] = {{0x0E33, 0x0E4D, 0x0E32, 0x0E48, 0x0E4B}, {0x0EB3, 0x0ECD, 0x0EB2, 0x0EC8, 0x0ECB}};
+constexpr ThaiSaraAm kThaiSaraAms[] = {{0x0E33, 0x0E4D, 0x0E32, 0x0E48, 0x0E4B},
+                                       {0x0EB3, 0x0ECD, 0x0EB2, 0x0EC8, 0x0ECB}};
 
 uint32_t thaiClass(uint32_t cp) { return cp >= 0x0E00 && cp < 0x0E50 ? kThaiClasses[cp - 0x0E00] : 0; }
 
 // The three sets of presentation forms: the code in the private use area, or the code itself.
-uint32_t formInSetA(uint32_t cp) {
+uint32_t thaiFormInSetA(uint32_t cp) {
     if (cp == 0x0E0D) return 0xF70F;
     if (cp == 0x0E10) return 0xF700;
     if (cp >= 0x0E38 && cp <= 0x0E3A) return 0xF718 + (cp - 0x0E38);
     if (cp >= 0x0E48 && cp <= 0x0E4C) return 0xF70A + (cp - 0x0E48);
     return cp;
 }
-uint32_t formInSetB(uint32_t cp) {
+uint32_t thaiFormInSetB(uint32_t cp) {
     if (cp == 0x0E31) return 0xF710;
     if (cp >= 0x0E34 && cp <= 0x0E37) return 0xF701 + (cp - 0x0E34);
     if (cp == 0x0E47) return 0xF712;
@@ -42,13 +43,13 @@ uint32_t formInSetB(uint32_t cp) {
     if (cp == 0x0E4D) return 0xF711;
     return cp;
 }
-uint32_t formInSetC(uint32_t cp) { return cp >= 0x0E48 && cp <= 0x0E4C ? 0xF705 + (cp - 0x0E48) : cp; }
+uint32_t thaiFormInSetC(uint32_t cp) { return cp >= 0x0E48 && cp <= 0x0E4C ? 0xF705 + (cp - 0x0E48) : cp; }
 
 }  // namespace
 
 void analyseThaiLao(fonts::FontAllocator& allocator, fonts::FontStatus* status, fonts::ShapingBuffer& run) {
     for (uint32_t i = 0; i < run.glyphCount(); ++i) {
-        for (const SaraAm& am : kSaraAms) {
+        for (const ThaiSaraAm& am : kThaiSaraAms) {
             if (run.glyphAt(i) != am.saraAm) continue;
             const uint32_t parts[] = {am.nikhahit, am.saraAa};
             run.replaceWithSequence(i, parts, 2);
@@ -82,21 +83,22 @@ void applyThaiPresentationForms(const fonts::FontFace& face, fonts::FontStatus* 
         const uint32_t cp = run.glyphAt(i);
         switch (thaiClass(cp)) {
             case 5:
-                if (consonantClass == 2) take(i, formInSetB(cp));
+                if (consonantClass == 2) take(i, thaiFormInSetB(cp));
                 aboveVowel = true;
                 break;
             case 7:
                 if (consonantClass == 2) {
-                    take(i, aboveVowel ? formInSetB(cp) : formInSetC(cp));
+                    take(i, aboveVowel ? thaiFormInSetB(cp) : thaiFormInSetC(cp));
                 } else if (!aboveVowel) {
-                    take(i, formInSetA(cp));
+                    take(i, thaiFormInSetA(cp));
                 }
                 break;
             case 6:
                 if (consonantClass == 3) {
-                    take(i, formInSetA(cp));
+                    take(i, thaiFormInSetA(cp));
                 } else if (consonantClass == 4 && consonant >= 0) {
-                    take(static_cast<uint32_t>(consonant), formInSetA(run.glyphAt(static_cast<uint32_t>(consonant))));
+                    take(static_cast<uint32_t>(consonant),
+                         thaiFormInSetA(run.glyphAt(static_cast<uint32_t>(consonant))));
                     consonantClass = 1;
                 }
                 break;
