@@ -42,12 +42,6 @@ constexpr uint32_t kIndicRephBit = 0x10;
 constexpr uint32_t kIndicAttachedMatraBit = 0x40;
 constexpr uint32_t kIndicFullMask = 3;  // the ligature mask inside a syllable: every form may join
 
-uint32_t indicCategory(uint32_t cp) {
-    if (cp == 0x20 || cp == 0xA0 || cp == 0x25CC) return kIndicConsonant;
-    if (cp >= 0x0900 && cp < 0x0E00) return kIndicCategories[cp - 0x0900];
-    if (cp >= 0x1780 && cp < 0x1800) return kKhmerCategories[cp - 0x1780];
-    return 0;
-}
 uint32_t indicType(uint32_t category) { return category & 7; }
 uint32_t indicPosition(uint32_t category) { return (category >> 4) & 3; }
 bool isIndicReph(uint32_t c) { return (c & 0x17) == 0x11; }
@@ -315,6 +309,13 @@ void reorderIndicSyllable(fonts::ShapingBuffer& run, uint32_t first, uint32_t en
 }
 
 }  // namespace
+
+uint32_t indicCategory(uint32_t cp) {
+    if (cp == 0x20 || cp == 0xA0 || cp == 0x25CC) return kIndicConsonant;
+    if (cp >= 0x0900 && cp < 0x0E00) return kIndicCategories[cp - 0x0900];
+    if (cp >= 0x1780 && cp < 0x1800) return kKhmerCategories[cp - 0x1780];
+    return 0;
+}
 
 void analyseIndic(fonts::FontAllocator& allocator, fonts::FontStatus* status, fonts::ShapingBuffer& run, bool khmer) {
     for (uint32_t i = 0; i < run.glyphCount(); ++i) {

@@ -25,6 +25,12 @@ void markNonspacingMarks(fonts::ShapingBuffer& run);
 void analyseArabic(fonts::FontAllocator& allocator, fonts::FontStatus* status, fonts::ShapingBuffer& run);
 [[nodiscard]] ScriptFeatures arabicFeatures();
 
+// The category byte of an Indic or Khmer character: bits 0-2 its type (1 consonant, 2 virama,
+// 3 independent vowel, 4 matra, 5 nukta, 6 modifier), bit 3 a split matra, bits 4-5 its position
+// (pre-, post-, above-, below-base); a consonant's bit 4 forms a reph, bit 5 places the reph after
+// the post-base forms, bits 6-7 give its below-, post- or pre-base form. Space, no-break space and
+// the dotted circle count as consonants.
+[[nodiscard]] uint32_t indicCategory(uint32_t cp);
 // Indic and Khmer syllables (Khmer's split vowels get their pre-base part first).
 void analyseIndic(fonts::FontAllocator& allocator, fonts::FontStatus* status, fonts::ShapingBuffer& run, bool khmer);
 // The Indic shape step on mapped glyphs: basic forms, the final order, presentation forms, positions.

@@ -15,6 +15,7 @@
 #include "tests/text/engine/HarfBuzzShaping.h"
 #include "tests/text/fonts/FontTestSupport.h"
 #include "text/engine/DeviceFontProvider.h"
+#include "text/engine/ScriptShaperSteps.h"
 #include "text/engine/ScriptShapers.h"
 #include "text/fonts/unicode/CharacterProperties.h"
 
@@ -130,6 +131,16 @@ TEST(ScriptShapers, ShapeAsHarfBuzzDoes) {
         const std::u32string& reference = c.reference.empty() ? c.text : c.reference;
         EXPECT_EQ(ours(*opened->face, c.text), font.shape(reference, "", U"\u200C\u200D")) << c.font;
     }
+}
+
+// The category bytes made from the Unicode Indic categories, for letters of each kind.
+TEST(ScriptShapers, IndicCategories) {
+    const std::pair<uint32_t, uint32_t> expected[] = {
+        {0x0915, 0x01}, {0x0930, 0x71}, {0x094D, 0x02}, {0x093C, 0x35}, {0x093F, 0x04}, {0x0940, 0x14},
+        {0x0941, 0x34}, {0x0947, 0x24}, {0x0902, 0x26}, {0x0903, 0x16}, {0x0905, 0x03}, {0x09CB, 0x0C},
+        {0x0D30, 0xC1}, {0x0B2F, 0x41}, {0x17D2, 0x02}, {0x179A, 0xC1}, {0x25CC, 0x01}, {0x0964, 0x00},
+    };
+    for (const auto& [cp, category] : expected) EXPECT_EQ(indicCategory(cp), category) << std::hex << cp;
 }
 
 // Separators, controls and mirrored characters in Latin text: what each character shows (U+0020
