@@ -8,6 +8,7 @@
 #include "render/gpu/IGPURenderInterface.h"
 #include "render/window/CacheTarget.h"
 #include "render/window/CacheTexture.h"
+#include "render/window/DisplayList.h"
 #include "render/window/WindowPlayer.h"
 
 namespace lumio {
@@ -48,10 +49,12 @@ SRECT cachePolygonPixels(const SPOINT (&corners)[4], int32_t scale) {
 
 void CacheTarget::drawCachedOnGpu(CacheNode& node, IGPURenderInterface& gpu, const CacheDrawRecord& record,
                                   const GpuContentDraw& drawContent) {
+    const bool wasActive = active;
     if (active) updateSurface(node);
     // Without a cache bitmap (none asked for, or it could not be made) the content is drawn directly.
     if (!active) {
         releaseSurfaces(false);
+        if (wasActive) notePlacingFailedOnGpu();
         drawThroughOnGpu(gpu, record, drawContent);
         return;
     }
@@ -60,8 +63,19 @@ void CacheTarget::drawCachedOnGpu(CacheNode& node, IGPURenderInterface& gpu, con
     updating = true;
     const bool placed = compositeOnGpu(gpu);
     updating = false;
+    if (placed) {
+        state &= ~kCacheStateGpuPlacingFailed;
+        return;
+    }
     // A cache the renderer takes no texture of (larger than its textures) shows its content all the same.
-    if (!placed) drawThroughOnGpu(gpu, record, drawContent);
+    notePlacingFailedOnGpu();
+    drawThroughOnGpu(gpu, record, drawContent);
+}
+
+void CacheTarget::notePlacingFailedOnGpu() {
+    // This frame's walk took the node for drawn from its bitmap and never checked its content.
+    state |= kCacheStateGpuPlacingFailed | kCacheStateRepaintInParent;
+    if (window() != nullptr) window()->requestCalc();
 }
 
 bool CacheTarget::compositeOnGpu(IGPURenderInterface& gpu) {

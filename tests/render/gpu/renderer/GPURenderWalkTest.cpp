@@ -404,6 +404,61 @@ TEST(GPURenderWalk, ACacheThatChangesIsUploadedAgainAndItsTextureGoesWithIt) {
     EXPECT_EQ(liveTextures(), texturesWithCache - 1);
 }
 
+TEST(GPURenderWalk, ACacheTheFrameCouldNotPlaceHasItsContentCheckedAndRepainted) {
+    test::GpuDevice device(kWalkStageSize, kWalkStageSize);
+    if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
+    attachGLRenderInterface(*device.context);
+    // A sprite holding a static text (which the walk cannot draw) asks for a cache bitmap the GPU
+    // frame cannot place: no surface can be made for it (the rasteriser then draws it uncached), or
+    // its surface cannot be read into a texture (nor drawn into by the rasteriser).
+    struct Case {
+        const char* name;
+        bool noSurface;
+    };
+    for (const Case& c : {Case{"no cache surface", true}, Case{"an unreadable cache surface", false}}) {
+        SCOPED_TRACE(c.name);
+        WalkStage stage(WalkScene{"a text in a sprite",
+                                  {{.id = 0, .depth = 1, .x = 100, .y = 100}, {.id = 21, .depth = 1, .parent = 0}}});
+        SObject* sprite = stage.root->firstChild();
+        const std::vector<uint32_t> uncached = test::surfaceArgb(stage.context.surface());
+        applyWalkCache(*sprite, {.id = 0, .depth = 1, .cache = kCacheReasonCacheAsBitmap}, stage.player);
+        sprite->invalidate(bits(SObjectFlag::Dirty));
+        stage.view.refuseSurfaces = c.noSurface;
+        stage.view.unlockableSurfaces = !c.noSurface;
+        GPUMovieTreeRenderer renderer;
+        (void)stage.gpuWindowFrame(device, renderer);
+        const CacheTarget* target = stage.stageTree.caches().targetOf(*sprite);
+        ASSERT_NE(target, nullptr);
+        EXPECT_NE(target->state & kCacheStateGpuPlacingFailed, 0u);
+
+        // The next frame finds the text and is rasterised, repainting the sprite's area unasked.
+        BitmapSurface& surface = stage.context.surface();
+        const SRECT whole{0, kWalkStageSize, 0, kWalkStageSize};
+        ASSERT_TRUE(surface.lock(&whole));
+        surface.clearRect(&whole);
+        surface.unlock();
+        (void)stage.gpuWindowFrame(device, renderer, false);
+        EXPECT_FALSE(stage.stageTree.drawsOnGpu());
+        const SRECT area = intersectionOf(toDevicePixels(target->visibleRect, stage.window.antialiasScale()), whole);
+        ASSERT_TRUE(isValidRect(area));
+        const std::vector<uint32_t> repainted = test::surfaceArgb(surface);
+        int32_t unpainted = 0, differing = 0, inked = 0;
+        for (int32_t y = area.ymin; y < area.ymax; ++y) {
+            for (int32_t x = area.xmin; x < area.xmax; ++x) {
+                const size_t i = static_cast<size_t>(y * kWalkStageSize + x);
+                unpainted += repainted[i] == 0 ? 1 : 0;
+                differing += repainted[i] != uncached[i] ? 1 : 0;
+                inked += uncached[i] != (0xff000000u | kWalkBackground) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(inked, 0) << "the text lies in the area";
+        EXPECT_EQ(unpainted, 0);
+        if (c.noSurface) {
+            EXPECT_EQ(differing, 0);
+        }
+    }
+}
+
 TEST(GPURenderWalk, TreesWithContentTheWalkCannotDrawAreRasterised) {
     struct Case {
         const char* name;
