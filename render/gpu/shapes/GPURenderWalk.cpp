@@ -270,12 +270,14 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, con
             default: return false;
         }
     }
-    // The siblings a clip layer clips lie in its bracket, up to its clip depth.
+    // The siblings a clip layer clips lie in its bracket, up to its clip depth. A clip layer itself is
+    // drawn only as the bracket's mask, never through its cache: its content is checked as well.
     int32_t bracketEnd = INT32_MIN;
     for (const SObject* child = root.firstChild(); child != nullptr; child = child->nextSibling()) {
         const bool inBracket = child->depth <= bracketEnd;
-        if (child->auxiliary().clipDepth != 0) bracketEnd = std::max<int32_t>(bracketEnd, child->auxiliary().clipDepth);
-        if (!canDraw(*child, shapes, caches, enclosed || inBracket, gridded)) return false;
+        const bool clipLayer = child->auxiliary().clipDepth != 0;
+        if (clipLayer) bracketEnd = std::max<int32_t>(bracketEnd, child->auxiliary().clipDepth);
+        if (!canDraw(*child, shapes, caches, enclosed || inBracket || clipLayer, gridded)) return false;
     }
     return true;
 }
