@@ -90,8 +90,8 @@ bool CacheTarget::compositeOnGpu(IGPURenderInterface& gpu) {
     // Texel (u, v) lies at origin + factor · (u, v) in the drawing space of the cache, carried into
     // the parent by cacheToParent (the identity unless a cacheAsBitmapMatrix draws the cache).
     const int32_t f = factor();
-    const bool filtered = source == filterSurface_.get();
-    const int32_t x = filtered ? filteredOriginX : originX, y = filtered ? filteredOriginY : originY;
+    const SPOINT origin = placedOrigin(*source);
+    const int32_t x = origin.x, y = origin.y;
     const int64_t right = static_cast<int64_t>(x) + static_cast<int64_t>(source->width()) * f;
     const int64_t bottom = static_cast<int64_t>(y) + static_cast<int64_t>(source->height()) * f;
     SRECT quad{x, static_cast<int32_t>(std::min<int64_t>(right, INT32_MAX)), y,

@@ -140,6 +140,9 @@ private:
     // Composites through a bitmap fill of the cache, for a cache placed by a rotation or scale.
     void compositeAsBitmapFill(CacheNode& node, Rasterizer& parentRaster, BitmapSurface& source);
     [[nodiscard]] bool placedByTranslationOnly() const;
+    // Where the first pixel of the placed surface lies in the cache's drawing space: the filter
+    // output grows the cache up and to the left of its origin.
+    [[nodiscard]] SPOINT placedOrigin(const BitmapSurface& source) const;
     void drawThroughTarget(CacheNode& node, Rasterizer& parentRaster, const CacheDrawRecord& record);
     // Places the cache's texture; false when the renderer could not take the pixels.
     bool compositeOnGpu(IGPURenderInterface& gpu);

@@ -400,6 +400,10 @@ bool CacheTarget::placedByTranslationOnly() const {
            cacheToParent.ty % f == 0;
 }
 
+SPOINT CacheTarget::placedOrigin(const BitmapSurface& source) const {
+    return &source == filterSurface_.get() ? SPOINT{filteredOriginX, filteredOriginY} : SPOINT{originX, originY};
+}
+
 void CacheTarget::compositeAsBitmapFill(CacheNode& node, Rasterizer& parentRaster, BitmapSurface& source) {
     // The cache's pixels as a bitmap, placed by: cache pixel → drawing space (× factor, + origin)
     // → parent (cacheToParent) → device pixels (÷ factor).
@@ -411,9 +415,10 @@ void CacheTarget::compositeAsBitmapFill(CacheNode& node, Rasterizer& parentRaste
         for (int32_t x = 0; x < w; ++x) argb[static_cast<size_t>(y) * w + x] = cachePixelAt(row, x, source.format());
     }
     source.unlock();
+    const SPOINT origin = placedOrigin(source);
     const MATRIX::FloatLinear l = cacheToParent.linearAsFloat();
-    const double tx = (static_cast<double>(l.a) * originX + static_cast<double>(l.c) * originY + cacheToParent.tx) / f;
-    const double ty = (static_cast<double>(l.b) * originX + static_cast<double>(l.d) * originY + cacheToParent.ty) / f;
+    const double tx = (static_cast<double>(l.a) * origin.x + static_cast<double>(l.c) * origin.y + cacheToParent.tx) / f;
+    const double ty = (static_cast<double>(l.b) * origin.x + static_cast<double>(l.d) * origin.y + cacheToParent.ty) / f;
     MATRIX bitmapToDevice;
     bitmapToDevice.real = {l.a, l.b, l.c, l.d};
     bitmapToDevice.form = MATRIX::kFloatForm;
@@ -434,7 +439,7 @@ void CacheTarget::compositeAsBitmapFill(CacheNode& node, Rasterizer& parentRaste
     fill.order = node.takeFillOrder();
     fill.prepare(&parentRaster);
     // The cache's rectangle in the parent as a polygon.
-    const SRECT local{originX, originX + w * f, originY, originY + h * f};
+    const SRECT local{origin.x, origin.x + w * f, origin.y, origin.y + h * f};
     SPOINT corners[4];
     for (uint32_t k = 0; k < 4; ++k) corners[k] = cacheToParent.transformPoint(local.cornerPoint(k));
     auto& edges = *throughEdges_.emplace_back(std::make_unique<REdgeList>());

@@ -52,6 +52,7 @@ struct WalkPlacement {
     bool blurred = false;     // drawn through a blur filter
     bool halfAlpha = false;   // a colour transform of half alpha only
     float cacheScale = 0.0f;  // a cacheAsBitmapMatrix of this scale (none for 0)
+    float cacheTurn = 0.0f;   // or one turning by these degrees
     SRECT grid{};             // a scaling grid (twips)
     float scaleX = 1.0f;      // a horizontal stretch
 };
@@ -86,6 +87,7 @@ void applyWalkCache(SObject& node, const WalkPlacement& p, WindowPlayer& player)
     state.opaqueBlue = static_cast<uint8_t>(p.background);
     if (p.blurred) state.filters = std::make_shared<WalkBlur>();
     if (p.cacheScale != 0.0f) state.cacheAsBitmapMatrix.emplace().setScaleFloat(p.cacheScale, p.cacheScale);
+    if (p.cacheTurn != 0.0f) state.cacheAsBitmapMatrix.emplace().setRotationFloat(p.cacheTurn);
     node.cachesAsBitmap = true;
     player.noteCachedContent();
 }
@@ -304,6 +306,10 @@ const WalkScene kWindowWalkScenes[] = {
       {.id = 1, .depth = 1, .parent = 2}}},
     {"a blurred cache", {{.id = 0, .depth = 1, .x = 200, .y = 200, .cache = kCacheReasonFilters, .blurred = true},
                          {.id = 5, .depth = 1, .parent = 0}}},
+    {"a blurred cache drawn in a turning cacheAsBitmapMatrix (placed turned back, grown by the blur)",
+     {{.id = 0, .depth = 1, .x = 300, .y = 300, .cache = kCacheReasonFilters | kCacheReasonCacheAsBitmap,
+       .blurred = true, .cacheTurn = 30.0f},
+      {.id = 5, .depth = 1, .parent = 0}}},
     {"caches drawn in a cacheAsBitmapMatrix, at the device's scale and at half of it",
      {{.id = 0, .depth = 1, .x = 40, .y = 40, .cache = kCacheReasonCacheAsBitmap, .cacheScale = 1.0f},
       {.id = 5, .depth = 1, .parent = 0},
