@@ -119,24 +119,15 @@ bool CacheTarget::compositeOnGpu(IGPURenderInterface& gpu) {
 
 void CacheTarget::drawThroughOnGpu(IGPURenderInterface& gpu, const CacheDrawRecord& record,
                                    const GpuContentDraw& drawContent) {
-    // As on the rasteriser: inside the scroll rectangle's clip, over the opaque background, which
-    // covers the scroll rectangle or else the content's rectangle in the parent.
-    const bool scrollRect = (cacheReasons.reasons & kCacheScrollRect) != 0;
-    const bool opaque = (cacheReasons.reasons & kCacheOpaqueBackground) != 0;
-    const bool clipped = scrollRect && hasScrollClip_;
-    SPOINT corners[4];
-    for (uint32_t k = 0; k < 4; ++k) corners[k] = scrollRect ? scrollClipCorners_[k] : parentRect.cornerPoint(k);
-    if (clipped) {
-        gpu.beginMask(cachePolygonPixels(corners, std::max(1, gpu.renderScale())));
-        fillCachePolygon(gpu, corners, 0xffffffffu);
+    const UncachedDraw draw = uncachedDraw(record);
+    if (draw.clipped) {
+        gpu.beginMask(cachePolygonPixels(draw.corners, std::max(1, gpu.renderScale())));
+        fillCachePolygon(gpu, draw.corners, 0xffffffffu);
         gpu.endMaskContent();
     }
-    if (opaque && (!scrollRect || clipped)) fillCachePolygon(gpu, corners, 0xff000000u | cacheReasons.opaqueBackgroundColor);
-    MATRIX content = record.matrix;
-    content.tx -= scrollOffsetX;
-    content.ty -= scrollOffsetY;
-    drawContent(content);
-    if (clipped) gpu.popMask();
+    if (draw.fillsBackground) fillCachePolygon(gpu, draw.corners, 0xff000000u | cacheReasons.opaqueBackgroundColor);
+    drawContent(draw.contentMatrix);
+    if (draw.clipped) gpu.popMask();
 }
 
 }  // namespace lumio

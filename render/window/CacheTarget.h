@@ -143,6 +143,17 @@ private:
     // Where the first pixel of the placed surface lies in the cache's drawing space: the filter
     // output grows the cache up and to the left of its origin.
     [[nodiscard]] SPOINT placedOrigin(const BitmapSurface& source) const;
+    // How a frame without a cache bitmap draws the node, on either renderer: inside the scroll
+    // rectangle's clip, over the opaque background, which cover the polygon of the scroll rectangle
+    // under the matrix or else of the content's rectangle in the parent; the content under the
+    // record's matrix moved by the scroll origin.
+    struct UncachedDraw {
+        SPOINT corners[4];
+        bool clipped = false;
+        bool fillsBackground = false;
+        MATRIX contentMatrix;
+    };
+    [[nodiscard]] UncachedDraw uncachedDraw(const CacheDrawRecord& record) const;
     void drawThroughTarget(CacheNode& node, Rasterizer& parentRaster, const CacheDrawRecord& record);
     // Places the cache's texture; false when the renderer could not take the pixels.
     bool compositeOnGpu(IGPURenderInterface& gpu);
