@@ -220,7 +220,7 @@ GPUPathList* GPUCharacterShapes::scriptPathsOf(NodeDrawing& drawing) {
 }
 
 GPURenderWalk::GPURenderWalk(IGPURenderInterface& renderer, GPUCharacterShapes& shapes, const SRECT& area,
-                             GpuCachedNodeDrawer* caches, RenderContentSource* content)
+                             RenderContentSource& content, GpuCachedNodeDrawer* caches)
     : renderer_(renderer), shapes_(shapes), caches_(caches), content_(content), area_(area) {
     shapes_.dropUnowned();
     const int32_t scale = renderer.renderScale();
@@ -284,7 +284,7 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, con
 
 void GPUMovieTreeRenderer::render(SObject& root, IGPURenderInterface& renderer, const ClipContext& stage,
                                   const SRECT& area, GpuCachedNodeDrawer* caches, RenderContentSource& content) {
-    GPURenderWalk walk(renderer, shapes_, area, caches, &content);
+    GPURenderWalk walk(renderer, shapes_, area, content, caches);
     walk.renderNode(root, stage);
 }
 
@@ -299,21 +299,14 @@ void GPURenderWalk::renderNode(SObject& node, const ClipContext& parent) {
         node.set(SObjectFlag::Drawn);
         return;
     }
-    // Off the cache path (in a clip bracket) a cached node is drawn where the update walk and the hit
-    // test place it: moved by its scroll rectangle.
-    const std::optional<SPOINT> scroll = caches_ != nullptr ? caches_->scrollOffset(node) : std::nullopt;
-    if (scroll) {
-        own.matrix.tx -= scroll->x;
-        own.matrix.ty -= scroll->y;
-    }
-    // Only nodes with a grid, and the shapes inside one, draw through a scale-9 mapping; a node with a
-    // cache draws without one, as the rasteriser draws it.
+    // Off the cache path (in a clip bracket: outside every bracket a cached node was drawn above) a
+    // cached node is moved by its scroll rectangle.
+    const std::optional<SPOINT> scroll =
+        caches_ != nullptr && bracketNesting_ > 0 ? caches_->scrollOffset(node) : std::nullopt;
     std::optional<Scale9Mapping> scale9;
-    own.scale9 = scroll || content_ == nullptr
-                     ? nullptr
-                     : scale9MappingIn(
-                           node, parent.matrix, parent.scale9,
-                           [this](SObject& n, const MATRIX& m) { return content_->transformedBounds(n, m); }, scale9);
+    placeWalkedContent(
+        node, parent, scroll, [this](SObject& n, const MATRIX& m) { return content_.transformedBounds(n, m); }, own,
+        scale9);
     const uint8_t blend = node.auxiliary().blendMode;
     const bool layered = blend > SObjectAuxiliaryData::kNormalBlendMode && renderer_.beginLayer(nullptr);
     if (SObject* mask = node.maskPartner()) {

@@ -171,7 +171,7 @@ struct WalkStage {
         device.renderer->setRenderScale(factor);
         const SRECT whole{0, kWalkStageSize, 0, kWalkStageSize};
         EXPECT_TRUE(device.renderer->beginTargetClear(*device.target, &whole, 1, 0xff000000u | kWalkBackground));
-        GPURenderWalk walk(*device.renderer, shapes, whole);
+        GPURenderWalk walk(*device.renderer, shapes, whole, content);
         ClipContext stage;
         stage.matrix = window.stageMatrix();
         walk.renderNode(*root, stage);
