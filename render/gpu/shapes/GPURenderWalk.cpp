@@ -31,12 +31,20 @@ bool gpuWalkUntexturedFill(const GPURenderParams* fill) {
            static_cast<const GPUBitmapParams*>(fill)->textureSource == nullptr;
 }
 
-// Whether every group of a script drawing can be drawn: no triangles, no untextured bitmap fill.
-bool gpuWalkDrawablePaths(const GPUPathList& paths) {
+// Whether a shape has no stroked edge: strokes have no program under a scaling grid.
+bool gpuWalkUnstroked(const GPUShape& shape) {
+    return std::all_of(shape.strokeMeshes().begin(), shape.strokeMeshes().end(),
+                       [](const GPUStrokeMesh& mesh) { return mesh.edges.empty(); });
+}
+
+// Whether every group of a script drawing can be drawn: no triangles, no untextured bitmap fill, and
+// under a scaling grid (mapped) no stroke.
+bool gpuWalkDrawablePaths(const GPUPathList& paths, bool mapped) {
     for (const GPUPathList::Entry& entry : paths.entries()) {
         if (entry.triangles != nullptr) return false;
         const GPUShape* shape = static_cast<const GPUShapePathGroup&>(*entry.group).shape();
         if (shape == nullptr) continue;
+        if (mapped && !gpuWalkUnstroked(*shape)) return false;
         for (size_t i = 0; i < shape->fillCount(); ++i) {
             if (gpuWalkUntexturedFill(shape->fillRecord(i))) return false;
         }
@@ -46,12 +54,6 @@ bool gpuWalkDrawablePaths(const GPUPathList& paths) {
         }
     }
     return true;
-}
-
-// Whether a shape has no stroked edge: strokes have no program under a scaling grid.
-bool gpuWalkUnstroked(const GPUShape& shape) {
-    return std::none_of(shape.edges().begin(), shape.edges().end(),
-                        [](const GPUEdge& edge) { return (edge.flags & GPUEdge::kStroke) != 0; });
 }
 
 // Whether a character's shapes draw only fills (morph shapes are left to the rasteriser under a grid).
@@ -240,13 +242,7 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, con
     const bool mapped = gridded || underGrid;
     if (NodeDrawing* drawing = root.graphics(); drawing != nullptr && drawing->commands().commandCount() != 0) {
         const GPUPathList* paths = shapes.scriptPathsOf(*drawing);
-        if (paths == nullptr || !gpuWalkDrawablePaths(*paths)) return false;
-        if (mapped) {
-            for (const GPUPathList::Entry& entry : paths->entries()) {
-                const GPUShape* shape = static_cast<const GPUShapePathGroup&>(*entry.group).shape();
-                if (shape != nullptr && !gpuWalkUnstroked(*shape)) return false;
-            }
-        }
+        if (paths == nullptr || !gpuWalkDrawablePaths(*paths, mapped)) return false;
     }
     // Alpha, erase and shader blends take the layer below them.
     const uint8_t blend = root.auxiliary().blendMode;

@@ -481,6 +481,8 @@ TEST(GPURenderWalk, TreesWithContentTheWalkCannotDrawAreRasterised) {
           {.id = 5, .depth = 2, .parent = 0}}, true},
         {"a stroke in a sprite with a scaling grid",
          {{.id = 0, .depth = 1, .grid = {100, 300, 100, 300}, .scaleX = 2.0f}, {.id = 8, .depth = 1, .parent = 0}}, false},
+        {"an outlined script drawing in a sprite with a scaling grid",
+         {{.id = 0, .depth = 1, .scripted = true, .grid = {100, 300, 100, 300}, .scaleX = 2.0f}}, false},
         {"a static text in a cached clip layer, which masks its bracket",
          {{.id = 0, .depth = 1, .clipDepth = 2, .cache = kCacheReasonCacheAsBitmap}, {.id = 21, .depth = 1, .parent = 0},
           {.id = 1, .depth = 2}}, false},
