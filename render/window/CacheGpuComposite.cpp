@@ -8,6 +8,7 @@
 #include "render/gpu/IGPURenderInterface.h"
 #include "render/window/CacheTarget.h"
 #include "render/window/CacheTexture.h"
+#include "render/window/DirtyRectList.h"
 #include "render/window/DisplayList.h"
 #include "render/window/WindowPlayer.h"
 
@@ -40,9 +41,7 @@ SRECT cachePolygonPixels(const SPOINT (&corners)[4], int32_t scale) {
         r.ymin = std::min(r.ymin, p.y);
         r.ymax = std::max(r.ymax, p.y);
     }
-    const auto down = [scale](int32_t v) { return static_cast<int32_t>((static_cast<int64_t>(v) - (v < 0 ? scale - 1 : 0)) / scale); };
-    const auto up = [scale](int32_t v) { return static_cast<int32_t>((static_cast<int64_t>(v) + (v > 0 ? scale - 1 : 0)) / scale); };
-    return SRECT{down(r.xmin), up(r.xmax), down(r.ymin), up(r.ymax)};
+    return toDevicePixels(r, scale);
 }
 
 }  // namespace
@@ -121,7 +120,7 @@ void CacheTarget::drawThroughOnGpu(IGPURenderInterface& gpu, const CacheDrawReco
                                    const GpuContentDraw& drawContent) {
     const UncachedDraw draw = uncachedDraw(record);
     if (draw.clipped) {
-        gpu.beginMask(cachePolygonPixels(draw.corners, std::max(1, gpu.renderScale())));
+        gpu.beginMask(cachePolygonPixels(draw.corners, gpu.renderScale()));
         fillCachePolygon(gpu, draw.corners, 0xffffffffu);
         gpu.endMaskContent();
     }
