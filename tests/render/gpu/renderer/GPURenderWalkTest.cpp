@@ -329,6 +329,15 @@ const WalkScene kWindowWalkScenes[] = {
       {.id = 5, .depth = 1, .parent = 3}}},
 };
 
+// Whether the last bounds pass left node or one below it drawing through a cache.
+bool walkDrawsThroughCache(const MovieNodeCaches& caches, const SObject& node) {
+    if (caches.targetOf(node) != nullptr) return true;
+    for (const SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
+        if (walkDrawsThroughCache(caches, *child)) return true;
+    }
+    return false;
+}
+
 TEST(GPURenderWalk, CachedAndGriddedNodesDrawAsTheRasteriserDrawsThem) {
     test::GpuDevice device(kWalkStageSize, kWalkStageSize);
     if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
@@ -336,7 +345,7 @@ TEST(GPURenderWalk, CachedAndGriddedNodesDrawAsTheRasteriserDrawsThem) {
     for (const WalkScene& scene : kWindowWalkScenes) {
         SCOPED_TRACE(scene.name);
         WalkStage stage(scene);
-        ASSERT_FALSE(stage.stageTree.caches().empty());
+        ASSERT_TRUE(walkDrawsThroughCache(stage.stageTree.caches(), *stage.root));
         const std::vector<uint32_t> cpu = test::surfaceArgb(stage.context.surface());
         // The caches are drawn (and filtered) again inside the GPU frame.
         for (SObject* node = stage.root->firstChild(); node != nullptr; node = node->nextSibling()) {
@@ -406,7 +415,8 @@ TEST(GPURenderWalk, ACacheThatChangesIsUploadedAgainAndItsTextureGoesWithIt) {
     sprite->cachesAsBitmap = false;
     sprite->invalidate(bits(SObjectFlag::Dirty));
     (void)stage.gpuWindowFrame(device, renderer, false);
-    EXPECT_TRUE(stage.stageTree.caches().empty());
+    EXPECT_EQ(stage.stageTree.caches().targetOf(*sprite), nullptr);
+    EXPECT_TRUE(stage.stageTree.caches().noneProjected());
     EXPECT_EQ(liveTextures(), texturesWithCache - 1);
 }
 
