@@ -83,20 +83,12 @@ void RenderWalk::renderNode(SObject& node, const ClipContext& parent, RColor* en
         node.set(SObjectFlag::Drawn);
         return;
     }
-    // Off the cache path (under a clip layer's shapes) a cached node is drawn where the update walk and
-    // the hit test place it: moved by its scroll rectangle, without a scale-9 mapping.
+    // Off the cache path (under a clip layer's shapes) a cached node is moved by its scroll rectangle.
     const std::optional<SPOINT> scroll = caches_ != nullptr ? caches_->scrollOffset(node) : std::nullopt;
-    if (scroll) {
-        own.matrix.tx -= scroll->x;
-        own.matrix.ty -= scroll->y;
-    }
-    // Only nodes with a grid, and the shapes inside one, draw through a scale-9 mapping;
-    // a node drawn through its cache draws its content afresh there, without one.
     std::optional<Scale9Mapping> scale9;
-    own.scale9 = scroll ? nullptr
-                        : scale9MappingIn(
-                              node, parent.matrix, parent.scale9,
-                              [this](SObject& n, const MATRIX& m) { return content_.transformedBounds(n, m); }, scale9);
+    placeWalkedContent(
+        node, parent, scroll, [this](SObject& n, const MATRIX& m) { return content_.transformedBounds(n, m); }, own,
+        scale9);
     if (mask == nullptr) {
         updateRenderObject(node, own, enclosingClip);
         return;

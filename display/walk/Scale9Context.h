@@ -4,8 +4,10 @@
 #include <optional>
 
 #include "display/geom/MATRIX.h"
+#include "display/geom/SPOINT.h"
 #include "display/geom/SRECT.h"
 #include "display/geom/Scale9Mapping.h"
+#include "display/walk/ClipContext.h"
 
 namespace lumio {
 
@@ -36,6 +38,21 @@ template <typename ContentBounds>
                                                    std::optional<Scale9Mapping>& storage) {
     if (parentScale9 == nullptr && !hasScale9Grid(node)) return nullptr;
     return scale9MappingFor(node, parentMatrix, parentScale9, content, storage.emplace());
+}
+// The render walks' placing of node's content in own (its context, the parent's applied): a node
+// with a cache met off the cache's path (scroll: that cache's scroll offset) is drawn where the
+// update walk and the hit test place it, moved by its scroll rectangle, and without a mapping (its
+// cache would draw its content afresh without one); any other under scale9MappingIn's mapping.
+template <typename ContentBounds>
+void placeWalkedContent(SObject& node, const ClipContext& parent, const std::optional<SPOINT>& scroll,
+                        ContentBounds&& content, ClipContext& own, std::optional<Scale9Mapping>& storage) {
+    if (scroll) {
+        own.matrix.tx -= scroll->x;
+        own.matrix.ty -= scroll->y;
+        own.scale9 = nullptr;
+        return;
+    }
+    own.scale9 = scale9MappingIn(node, parent.matrix, parent.scale9, content, storage);
 }
 // The device bounds of node's own content (local bounds given) through the mapping; empty for empty
 // bounds.

@@ -8,6 +8,8 @@
 #include "render/gpu/IGPURenderInterface.h"
 #include "render/window/CacheTarget.h"
 #include "render/window/CacheTexture.h"
+#include "render/window/DirtyRectList.h"
+#include "render/window/DisplayList.h"
 #include "render/window/WindowPlayer.h"
 
 namespace lumio {
@@ -39,19 +41,19 @@ SRECT cachePolygonPixels(const SPOINT (&corners)[4], int32_t scale) {
         r.ymin = std::min(r.ymin, p.y);
         r.ymax = std::max(r.ymax, p.y);
     }
-    const auto down = [scale](int32_t v) { return static_cast<int32_t>((static_cast<int64_t>(v) - (v < 0 ? scale - 1 : 0)) / scale); };
-    const auto up = [scale](int32_t v) { return static_cast<int32_t>((static_cast<int64_t>(v) + (v > 0 ? scale - 1 : 0)) / scale); };
-    return SRECT{down(r.xmin), up(r.xmax), down(r.ymin), up(r.ymax)};
+    return toDevicePixels(r, scale);
 }
 
 }  // namespace
 
 void CacheTarget::drawCachedOnGpu(CacheNode& node, IGPURenderInterface& gpu, const CacheDrawRecord& record,
                                   const GpuContentDraw& drawContent) {
+    const bool wasActive = active;
     if (active) updateSurface(node);
     // Without a cache bitmap (none asked for, or it could not be made) the content is drawn directly.
     if (!active) {
         releaseSurfaces(false);
+        if (wasActive) notePlacingFailedOnGpu();
         drawThroughOnGpu(gpu, record, drawContent);
         return;
     }
@@ -60,8 +62,19 @@ void CacheTarget::drawCachedOnGpu(CacheNode& node, IGPURenderInterface& gpu, con
     updating = true;
     const bool placed = compositeOnGpu(gpu);
     updating = false;
+    if (placed) {
+        state &= ~kCacheStateGpuPlacingFailed;
+        return;
+    }
     // A cache the renderer takes no texture of (larger than its textures) shows its content all the same.
-    if (!placed) drawThroughOnGpu(gpu, record, drawContent);
+    notePlacingFailedOnGpu();
+    drawThroughOnGpu(gpu, record, drawContent);
+}
+
+void CacheTarget::notePlacingFailedOnGpu() {
+    // This frame's walk took the node for drawn from its bitmap and never checked its content.
+    state |= kCacheStateGpuPlacingFailed | kCacheStateRepaintInParent;
+    if (window() != nullptr) window()->requestCalc();
 }
 
 bool CacheTarget::compositeOnGpu(IGPURenderInterface& gpu) {
@@ -76,8 +89,8 @@ bool CacheTarget::compositeOnGpu(IGPURenderInterface& gpu) {
     // Texel (u, v) lies at origin + factor · (u, v) in the drawing space of the cache, carried into
     // the parent by cacheToParent (the identity unless a cacheAsBitmapMatrix draws the cache).
     const int32_t f = factor();
-    const bool filtered = source == filterSurface_.get();
-    const int32_t x = filtered ? filteredOriginX : originX, y = filtered ? filteredOriginY : originY;
+    const SPOINT origin = placedOrigin(*source);
+    const int32_t x = origin.x, y = origin.y;
     const int64_t right = static_cast<int64_t>(x) + static_cast<int64_t>(source->width()) * f;
     const int64_t bottom = static_cast<int64_t>(y) + static_cast<int64_t>(source->height()) * f;
     SRECT quad{x, static_cast<int32_t>(std::min<int64_t>(right, INT32_MAX)), y,
@@ -105,24 +118,15 @@ bool CacheTarget::compositeOnGpu(IGPURenderInterface& gpu) {
 
 void CacheTarget::drawThroughOnGpu(IGPURenderInterface& gpu, const CacheDrawRecord& record,
                                    const GpuContentDraw& drawContent) {
-    // As on the rasteriser: inside the scroll rectangle's clip, over the opaque background, which
-    // covers the scroll rectangle or else the content's rectangle in the parent.
-    const bool scrollRect = (cacheReasons.reasons & kCacheScrollRect) != 0;
-    const bool opaque = (cacheReasons.reasons & kCacheOpaqueBackground) != 0;
-    const bool clipped = scrollRect && hasScrollClip_;
-    SPOINT corners[4];
-    for (uint32_t k = 0; k < 4; ++k) corners[k] = scrollRect ? scrollClipCorners_[k] : parentRect.cornerPoint(k);
-    if (clipped) {
-        gpu.beginMask(cachePolygonPixels(corners, std::max(1, gpu.renderScale())));
-        fillCachePolygon(gpu, corners, 0xffffffffu);
+    const UncachedDraw draw = uncachedDraw(record);
+    if (draw.clipped) {
+        gpu.beginMask(cachePolygonPixels(draw.corners, gpu.renderScale()));
+        fillCachePolygon(gpu, draw.corners, 0xffffffffu);
         gpu.endMaskContent();
     }
-    if (opaque && (!scrollRect || clipped)) fillCachePolygon(gpu, corners, 0xff000000u | cacheReasons.opaqueBackgroundColor);
-    MATRIX content = record.matrix;
-    content.tx -= scrollOffsetX;
-    content.ty -= scrollOffsetY;
-    drawContent(content);
-    if (clipped) gpu.popMask();
+    if (draw.fillsBackground) fillCachePolygon(gpu, draw.corners, 0xff000000u | cacheReasons.opaqueBackgroundColor);
+    drawContent(draw.contentMatrix);
+    if (draw.clipped) gpu.popMask();
 }
 
 }  // namespace lumio

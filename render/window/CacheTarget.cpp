@@ -85,6 +85,10 @@ bool CacheTarget::boundsPass(CacheNode& node, const CacheDrawRecord& record, Ren
     parentTarget = &parent;
     // What is to be redrawn in the cache is to be repainted in the parent as well.
     if (active && !dirty().isEmpty()) invalidateParentFromDirty(node, parent);
+    if ((state & kCacheStateRepaintInParent) != 0) {
+        parent.invalidateRect(visibleRect, true);
+        state &= ~kCacheStateRepaintInParent;
+    }
     return redraw;
 }
 

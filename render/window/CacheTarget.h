@@ -32,6 +32,12 @@ inline constexpr uint32_t kCacheStateCacheLocked = 0x80;
 inline constexpr uint32_t kCacheStateFilterLocked = 0x100;
 // The node is drawn by its 3D-cached ancestor (its cache surface is in use by it).
 inline constexpr uint32_t kCacheStateDrawnBy3DAncestor = 0x200;
+// A GPU frame could not place the cache's picture and drew the node's content instead: the GPU walk
+// checks that content before drawing it again, until a placing succeeds.
+inline constexpr uint32_t kCacheStateGpuPlacingFailed = 0x400;
+// The cache's area in the parent is to be repainted at the next bounds pass (the frame that drew
+// it unchecked has already emptied the parent's dirty list).
+inline constexpr uint32_t kCacheStateRepaintInParent = 0x800;
 
 // The cache target of a display object with cache reasons: its offscreen bitmap (and filter
 // output), where that bitmap lies in the parent target, what changed since the last frame, and the
@@ -75,6 +81,8 @@ public:
     using GpuContentDraw = std::function<void(const MATRIX& matrix)>;
     void drawCachedOnGpu(CacheNode& node, IGPURenderInterface& gpu, const CacheDrawRecord& record,
                          const GpuContentDraw& drawContent);
+    // Whether a GPU frame shows the node from its cache bitmap, never drawing its content itself.
+    [[nodiscard]] bool placesBitmapOnGpu() const { return active && (state & kCacheStateGpuPlacingFailed) == 0; }
     // The texture the GPU frames place the cache through; null until one placed it.
     [[nodiscard]] const CacheTexture* gpuTexture() const { return gpuTexture_.get(); }
 
@@ -132,10 +140,27 @@ private:
     // Composites through a bitmap fill of the cache, for a cache placed by a rotation or scale.
     void compositeAsBitmapFill(CacheNode& node, Rasterizer& parentRaster, BitmapSurface& source);
     [[nodiscard]] bool placedByTranslationOnly() const;
+    // Where the first pixel of the placed surface lies in the cache's drawing space: the filter
+    // output grows the cache up and to the left of its origin.
+    [[nodiscard]] SPOINT placedOrigin(const BitmapSurface& source) const;
+    // How a frame without a cache bitmap draws the node, on either renderer: inside the scroll
+    // rectangle's clip, over the opaque background, which cover the polygon of the scroll rectangle
+    // under the matrix or else of the content's rectangle in the parent; the content under the
+    // record's matrix moved by the scroll origin.
+    struct UncachedDraw {
+        SPOINT corners[4];
+        bool clipped = false;
+        bool fillsBackground = false;
+        MATRIX contentMatrix;
+    };
+    [[nodiscard]] UncachedDraw uncachedDraw(const CacheDrawRecord& record) const;
     void drawThroughTarget(CacheNode& node, Rasterizer& parentRaster, const CacheDrawRecord& record);
     // Places the cache's texture; false when the renderer could not take the pixels.
     bool compositeOnGpu(IGPURenderInterface& gpu);
     void drawThroughOnGpu(IGPURenderInterface& gpu, const CacheDrawRecord& record, const GpuContentDraw& drawContent);
+    // Marks a GPU frame's placing failed and has the next frame calculated and the cache's area
+    // repainted there.
+    void notePlacingFailedOnGpu();
     [[nodiscard]] MATRIX contentMatrix() const;
     [[nodiscard]] int32_t shift() const;
 

@@ -345,33 +345,35 @@ void CacheTarget::drawCached(CacheNode& node, Rasterizer& parentRaster, const Ca
     updating = false;
 }
 
-void CacheTarget::drawThroughTarget(CacheNode& node, Rasterizer& parentRaster, const CacheDrawRecord& record) {
-    // Without a cache bitmap the node is drawn straight into the parent: inside its scroll
-    // rectangle's clip, over its opaque background.
-    releaseSurfaces(false);
+CacheTarget::UncachedDraw CacheTarget::uncachedDraw(const CacheDrawRecord& record) const {
     const bool scrollRect = (cacheReasons.reasons & kCacheScrollRect) != 0;
     const bool opaque = (cacheReasons.reasons & kCacheOpaqueBackground) != 0;
-    // The area the clip and background cover: the scroll rectangle under the matrix, else the
-    // content's rectangle in the parent.
+    UncachedDraw draw;
+    for (uint32_t k = 0; k < 4; ++k) draw.corners[k] = scrollRect ? scrollClipCorners_[k] : parentRect.cornerPoint(k);
+    draw.clipped = scrollRect && hasScrollClip_;
+    draw.fillsBackground = opaque && (!scrollRect || draw.clipped);
+    draw.contentMatrix = record.matrix;
+    draw.contentMatrix.tx -= scrollOffsetX;
+    draw.contentMatrix.ty -= scrollOffsetY;
+    return draw;
+}
+
+void CacheTarget::drawThroughTarget(CacheNode& node, Rasterizer& parentRaster, const CacheDrawRecord& record) {
+    // Without a cache bitmap the node is drawn straight into the parent.
+    releaseSurfaces(false);
+    const UncachedDraw draw = uncachedDraw(record);
     const auto addArea = [&](RColor& fill, RColor* clip) {
         auto& edges = *throughEdges_.emplace_back(std::make_unique<REdgeList>());
-        if (scrollRect) {
-            const SPOINT* corners = scrollClipCorners_;
-            for (uint32_t k = 0; k < 4; ++k) edges.addLine(corners[k], corners[(k + 1) % 4], &fill);
-        } else {
-            const SRECT& r = parentRect;
-            edges.addLine({r.xmin, r.ymin}, {r.xmin, r.ymax}, &fill);
-            edges.addLine({r.xmax, r.ymin}, {r.xmax, r.ymax}, &fill);
-        }
+        for (uint32_t k = 0; k < 4; ++k) edges.addLine(draw.corners[k], draw.corners[(k + 1) % 4], &fill);
         parentRaster.addShapeEdges(edges.head(), &fill, clip);
     };
     RColor* clip = nullptr;
-    if (scrollRect && hasScrollClip_) {
+    if (draw.clipped) {
         clip = throughFills_.emplace_back(std::make_unique<RColor>()).get();
         clip->setFillKind(FillKind::Clip);
         clip->clipNext = RColor::clipListEnd();
     }
-    if (opaque && (!scrollRect || clip)) {
+    if (draw.fillsBackground) {
         RColor& background = *throughFills_.emplace_back(std::make_unique<RColor>());
         const uint32_t c = cacheReasons.opaqueBackgroundColor;
         background.setSolid(nullptr, static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c),
@@ -380,10 +382,7 @@ void CacheTarget::drawThroughTarget(CacheNode& node, Rasterizer& parentRaster, c
         background.prepare(&parentRaster);
         addArea(background, clip);
     }
-    MATRIX content = record.matrix;
-    content.tx -= scrollOffsetX;
-    content.ty -= scrollOffsetY;
-    node.drawContent(parentRaster, content, record.colorTransform, clip);
+    node.drawContent(parentRaster, draw.contentMatrix, record.colorTransform, clip);
     if (clip) {
         // The clip lies above what it clips.
         clip->order = node.takeFillOrder();
@@ -400,6 +399,10 @@ bool CacheTarget::placedByTranslationOnly() const {
            cacheToParent.ty % f == 0;
 }
 
+SPOINT CacheTarget::placedOrigin(const BitmapSurface& source) const {
+    return &source == filterSurface_.get() ? SPOINT{filteredOriginX, filteredOriginY} : SPOINT{originX, originY};
+}
+
 void CacheTarget::compositeAsBitmapFill(CacheNode& node, Rasterizer& parentRaster, BitmapSurface& source) {
     // The cache's pixels as a bitmap, placed by: cache pixel → drawing space (× factor, + origin)
     // → parent (cacheToParent) → device pixels (÷ factor).
@@ -411,9 +414,10 @@ void CacheTarget::compositeAsBitmapFill(CacheNode& node, Rasterizer& parentRaste
         for (int32_t x = 0; x < w; ++x) argb[static_cast<size_t>(y) * w + x] = cachePixelAt(row, x, source.format());
     }
     source.unlock();
+    const SPOINT origin = placedOrigin(source);
     const MATRIX::FloatLinear l = cacheToParent.linearAsFloat();
-    const double tx = (static_cast<double>(l.a) * originX + static_cast<double>(l.c) * originY + cacheToParent.tx) / f;
-    const double ty = (static_cast<double>(l.b) * originX + static_cast<double>(l.d) * originY + cacheToParent.ty) / f;
+    const double tx = (static_cast<double>(l.a) * origin.x + static_cast<double>(l.c) * origin.y + cacheToParent.tx) / f;
+    const double ty = (static_cast<double>(l.b) * origin.x + static_cast<double>(l.d) * origin.y + cacheToParent.ty) / f;
     MATRIX bitmapToDevice;
     bitmapToDevice.real = {l.a, l.b, l.c, l.d};
     bitmapToDevice.form = MATRIX::kFloatForm;
@@ -434,7 +438,7 @@ void CacheTarget::compositeAsBitmapFill(CacheNode& node, Rasterizer& parentRaste
     fill.order = node.takeFillOrder();
     fill.prepare(&parentRaster);
     // The cache's rectangle in the parent as a polygon.
-    const SRECT local{originX, originX + w * f, originY, originY + h * f};
+    const SRECT local{origin.x, origin.x + w * f, origin.y, origin.y + h * f};
     SPOINT corners[4];
     for (uint32_t k = 0; k < 4; ++k) corners[k] = cacheToParent.transformPoint(local.cornerPoint(k));
     auto& edges = *throughEdges_.emplace_back(std::make_unique<REdgeList>());

@@ -228,7 +228,7 @@ bool MovieNodeCaches::drawThroughCache(SObject& node, const ClipContext& own, Ra
 
 bool MovieNodeCaches::drawsFromBitmap(const SObject& node) const {
     const CacheTarget* target = node.is3D() ? nullptr : targetOf(node);
-    return target != nullptr && target->active;
+    return target != nullptr && target->placesBitmapOnGpu();
 }
 
 bool MovieNodeCaches::drawThroughCacheOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer,

@@ -47,8 +47,6 @@ public:
     [[nodiscard]] std::optional<CachedSurfaceHit> surfaceAt(const SObject& node, const SPOINT& point,
                                                             bool ignoreBounds) const;
     void clear();
-    // Whether the last bounds pass left no node drawing through a cache.
-    [[nodiscard]] bool empty() const { return caches_.empty() && projected_.empty(); }
     // Whether the last bounds pass left no node drawing through a projected cache.
     [[nodiscard]] bool noneProjected() const { return projected_.empty(); }
     // The cache target the node draws through, as the last bounds pass left it; null when none.

@@ -31,12 +31,20 @@ bool gpuWalkUntexturedFill(const GPURenderParams* fill) {
            static_cast<const GPUBitmapParams*>(fill)->textureSource == nullptr;
 }
 
-// Whether every group of a script drawing can be drawn: no triangles, no untextured bitmap fill.
-bool gpuWalkDrawablePaths(const GPUPathList& paths) {
+// Whether a shape has no stroked edge: strokes have no program under a scaling grid.
+bool gpuWalkUnstroked(const GPUShape& shape) {
+    return std::all_of(shape.strokeMeshes().begin(), shape.strokeMeshes().end(),
+                       [](const GPUStrokeMesh& mesh) { return mesh.edges.empty(); });
+}
+
+// Whether every group of a script drawing can be drawn: no triangles, no untextured bitmap fill, and
+// under a scaling grid (mapped) no stroke.
+bool gpuWalkDrawablePaths(const GPUPathList& paths, bool mapped) {
     for (const GPUPathList::Entry& entry : paths.entries()) {
         if (entry.triangles != nullptr) return false;
         const GPUShape* shape = static_cast<const GPUShapePathGroup&>(*entry.group).shape();
         if (shape == nullptr) continue;
+        if (mapped && !gpuWalkUnstroked(*shape)) return false;
         for (size_t i = 0; i < shape->fillCount(); ++i) {
             if (gpuWalkUntexturedFill(shape->fillRecord(i))) return false;
         }
@@ -46,12 +54,6 @@ bool gpuWalkDrawablePaths(const GPUPathList& paths) {
         }
     }
     return true;
-}
-
-// Whether a shape has no stroked edge: strokes have no program under a scaling grid.
-bool gpuWalkUnstroked(const GPUShape& shape) {
-    return std::none_of(shape.edges().begin(), shape.edges().end(),
-                        [](const GPUEdge& edge) { return (edge.flags & GPUEdge::kStroke) != 0; });
 }
 
 // Whether a character's shapes draw only fills (morph shapes are left to the rasteriser under a grid).
@@ -220,7 +222,7 @@ GPUPathList* GPUCharacterShapes::scriptPathsOf(NodeDrawing& drawing) {
 }
 
 GPURenderWalk::GPURenderWalk(IGPURenderInterface& renderer, GPUCharacterShapes& shapes, const SRECT& area,
-                             GpuCachedNodeDrawer* caches, RenderContentSource* content)
+                             RenderContentSource& content, GpuCachedNodeDrawer* caches)
     : renderer_(renderer), shapes_(shapes), caches_(caches), content_(content), area_(area) {
     shapes_.dropUnowned();
     const int32_t scale = renderer.renderScale();
@@ -240,13 +242,7 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, con
     const bool mapped = gridded || underGrid;
     if (NodeDrawing* drawing = root.graphics(); drawing != nullptr && drawing->commands().commandCount() != 0) {
         const GPUPathList* paths = shapes.scriptPathsOf(*drawing);
-        if (paths == nullptr || !gpuWalkDrawablePaths(*paths)) return false;
-        if (mapped) {
-            for (const GPUPathList::Entry& entry : paths->entries()) {
-                const GPUShape* shape = static_cast<const GPUShapePathGroup&>(*entry.group).shape();
-                if (shape != nullptr && !gpuWalkUnstroked(*shape)) return false;
-            }
-        }
+        if (paths == nullptr || !gpuWalkDrawablePaths(*paths, mapped)) return false;
     }
     // Alpha, erase and shader blends take the layer below them.
     const uint8_t blend = root.auxiliary().blendMode;
@@ -270,19 +266,21 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, con
             default: return false;
         }
     }
-    // The siblings a clip layer clips lie in its bracket, up to its clip depth.
+    // The siblings a clip layer clips lie in its bracket, up to its clip depth. A clip layer itself is
+    // drawn only as the bracket's mask, never through its cache: its content is checked as well.
     int32_t bracketEnd = INT32_MIN;
     for (const SObject* child = root.firstChild(); child != nullptr; child = child->nextSibling()) {
         const bool inBracket = child->depth <= bracketEnd;
-        if (child->auxiliary().clipDepth != 0) bracketEnd = std::max<int32_t>(bracketEnd, child->auxiliary().clipDepth);
-        if (!canDraw(*child, shapes, caches, enclosed || inBracket, gridded)) return false;
+        const bool clipLayer = child->auxiliary().clipDepth != 0;
+        if (clipLayer) bracketEnd = std::max<int32_t>(bracketEnd, child->auxiliary().clipDepth);
+        if (!canDraw(*child, shapes, caches, enclosed || inBracket || clipLayer, gridded)) return false;
     }
     return true;
 }
 
 void GPUMovieTreeRenderer::render(SObject& root, IGPURenderInterface& renderer, const ClipContext& stage,
                                   const SRECT& area, GpuCachedNodeDrawer* caches, RenderContentSource& content) {
-    GPURenderWalk walk(renderer, shapes_, area, caches, &content);
+    GPURenderWalk walk(renderer, shapes_, area, content, caches);
     walk.renderNode(root, stage);
 }
 
@@ -297,21 +295,14 @@ void GPURenderWalk::renderNode(SObject& node, const ClipContext& parent) {
         node.set(SObjectFlag::Drawn);
         return;
     }
-    // Off the cache path (in a clip bracket) a cached node is drawn where the update walk and the hit
-    // test place it: moved by its scroll rectangle.
-    const std::optional<SPOINT> scroll = caches_ != nullptr ? caches_->scrollOffset(node) : std::nullopt;
-    if (scroll) {
-        own.matrix.tx -= scroll->x;
-        own.matrix.ty -= scroll->y;
-    }
-    // Only nodes with a grid, and the shapes inside one, draw through a scale-9 mapping; a node with a
-    // cache draws without one, as the rasteriser draws it.
+    // Off the cache path (in a clip bracket: outside every bracket a cached node was drawn above) a
+    // cached node is moved by its scroll rectangle.
+    const std::optional<SPOINT> scroll =
+        caches_ != nullptr && bracketNesting_ > 0 ? caches_->scrollOffset(node) : std::nullopt;
     std::optional<Scale9Mapping> scale9;
-    own.scale9 = scroll || content_ == nullptr
-                     ? nullptr
-                     : scale9MappingIn(
-                           node, parent.matrix, parent.scale9,
-                           [this](SObject& n, const MATRIX& m) { return content_->transformedBounds(n, m); }, scale9);
+    placeWalkedContent(
+        node, parent, scroll, [this](SObject& n, const MATRIX& m) { return content_.transformedBounds(n, m); }, own,
+        scale9);
     const uint8_t blend = node.auxiliary().blendMode;
     const bool layered = blend > SObjectAuxiliaryData::kNormalBlendMode && renderer_.beginLayer(nullptr);
     if (SObject* mask = node.maskPartner()) {

@@ -81,10 +81,10 @@ private:
 // caches, a cached node outside every clip bracket, mask and blend layer is drawn through its cache.
 class GPURenderWalk final : public GpuContentDrawer {
 public:
-    // area: the rectangle being updated, in target pixels.
-    // content: the bounds scaling grids are laid over (without it grids are not applied).
+    // area: the rectangle being updated, in target pixels; content: the bounds scaling grids are laid
+    // over.
     GPURenderWalk(IGPURenderInterface& renderer, GPUCharacterShapes& shapes, const SRECT& area,
-                  GpuCachedNodeDrawer* caches = nullptr, RenderContentSource* content = nullptr);
+                  RenderContentSource& content, GpuCachedNodeDrawer* caches = nullptr);
 
     // Renders node (the stage root, or any node) under the parent's context.
     void renderNode(SObject& node, const ClipContext& parent);
@@ -93,8 +93,8 @@ public:
     // containers, without texts, 3D or blend modes that need the layer below; under a scaling grid
     // (the node's own, or for a shape its parent's) only fills of shapes and script drawings. A node
     // drawn from its cache bitmap counts as drawn whatever lies below it; without caches, a node
-    // with cache reasons is refused. enclosed: root lies inside a clip bracket, which draws nothing
-    // through a cache.
+    // with cache reasons is refused. enclosed: root lies inside a clip bracket or is (or lies in) a
+    // clip layer, which draw nothing through a cache.
     [[nodiscard]] static bool canDraw(const SObject& root, GPUCharacterShapes& shapes,
                                       const GpuCachedNodeDrawer* caches = nullptr, bool enclosed = false,
                                       bool underGrid = false);
@@ -116,7 +116,7 @@ private:
     IGPURenderInterface& renderer_;
     GPUCharacterShapes& shapes_;
     GpuCachedNodeDrawer* caches_;
-    RenderContentSource* content_;
+    RenderContentSource& content_;
     SRECT area_;        // target pixels
     SRECT worldArea_;   // the interface's world units, as the nodes' device bounds
     ClipContext stage_;

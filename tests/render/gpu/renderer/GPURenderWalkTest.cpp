@@ -52,6 +52,7 @@ struct WalkPlacement {
     bool blurred = false;     // drawn through a blur filter
     bool halfAlpha = false;   // a colour transform of half alpha only
     float cacheScale = 0.0f;  // a cacheAsBitmapMatrix of this scale (none for 0)
+    float cacheTurn = 0.0f;   // or one turning by these degrees
     SRECT grid{};             // a scaling grid (twips)
     float scaleX = 1.0f;      // a horizontal stretch
 };
@@ -86,6 +87,7 @@ void applyWalkCache(SObject& node, const WalkPlacement& p, WindowPlayer& player)
     state.opaqueBlue = static_cast<uint8_t>(p.background);
     if (p.blurred) state.filters = std::make_shared<WalkBlur>();
     if (p.cacheScale != 0.0f) state.cacheAsBitmapMatrix.emplace().setScaleFloat(p.cacheScale, p.cacheScale);
+    if (p.cacheTurn != 0.0f) state.cacheAsBitmapMatrix.emplace().setRotationFloat(p.cacheTurn);
     node.cachesAsBitmap = true;
     player.noteCachedContent();
 }
@@ -169,7 +171,7 @@ struct WalkStage {
         device.renderer->setRenderScale(factor);
         const SRECT whole{0, kWalkStageSize, 0, kWalkStageSize};
         EXPECT_TRUE(device.renderer->beginTargetClear(*device.target, &whole, 1, 0xff000000u | kWalkBackground));
-        GPURenderWalk walk(*device.renderer, shapes, whole);
+        GPURenderWalk walk(*device.renderer, shapes, whole, content);
         ClipContext stage;
         stage.matrix = window.stageMatrix();
         walk.renderNode(*root, stage);
@@ -304,6 +306,10 @@ const WalkScene kWindowWalkScenes[] = {
       {.id = 1, .depth = 1, .parent = 2}}},
     {"a blurred cache", {{.id = 0, .depth = 1, .x = 200, .y = 200, .cache = kCacheReasonFilters, .blurred = true},
                          {.id = 5, .depth = 1, .parent = 0}}},
+    {"a blurred cache drawn in a turning cacheAsBitmapMatrix (placed turned back, grown by the blur)",
+     {{.id = 0, .depth = 1, .x = 300, .y = 300, .cache = kCacheReasonFilters | kCacheReasonCacheAsBitmap,
+       .blurred = true, .cacheTurn = 30.0f},
+      {.id = 5, .depth = 1, .parent = 0}}},
     {"caches drawn in a cacheAsBitmapMatrix, at the device's scale and at half of it",
      {{.id = 0, .depth = 1, .x = 40, .y = 40, .cache = kCacheReasonCacheAsBitmap, .cacheScale = 1.0f},
       {.id = 5, .depth = 1, .parent = 0},
@@ -323,6 +329,15 @@ const WalkScene kWindowWalkScenes[] = {
       {.id = 5, .depth = 1, .parent = 3}}},
 };
 
+// Whether the last bounds pass left node or one below it drawing through a cache.
+bool walkDrawsThroughCache(const MovieNodeCaches& caches, const SObject& node) {
+    if (caches.targetOf(node) != nullptr) return true;
+    for (const SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
+        if (walkDrawsThroughCache(caches, *child)) return true;
+    }
+    return false;
+}
+
 TEST(GPURenderWalk, CachedAndGriddedNodesDrawAsTheRasteriserDrawsThem) {
     test::GpuDevice device(kWalkStageSize, kWalkStageSize);
     if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
@@ -330,7 +345,7 @@ TEST(GPURenderWalk, CachedAndGriddedNodesDrawAsTheRasteriserDrawsThem) {
     for (const WalkScene& scene : kWindowWalkScenes) {
         SCOPED_TRACE(scene.name);
         WalkStage stage(scene);
-        ASSERT_FALSE(stage.stageTree.caches().empty());
+        ASSERT_TRUE(walkDrawsThroughCache(stage.stageTree.caches(), *stage.root));
         const std::vector<uint32_t> cpu = test::surfaceArgb(stage.context.surface());
         // The caches are drawn (and filtered) again inside the GPU frame.
         for (SObject* node = stage.root->firstChild(); node != nullptr; node = node->nextSibling()) {
@@ -400,8 +415,64 @@ TEST(GPURenderWalk, ACacheThatChangesIsUploadedAgainAndItsTextureGoesWithIt) {
     sprite->cachesAsBitmap = false;
     sprite->invalidate(bits(SObjectFlag::Dirty));
     (void)stage.gpuWindowFrame(device, renderer, false);
-    EXPECT_TRUE(stage.stageTree.caches().empty());
+    EXPECT_EQ(stage.stageTree.caches().targetOf(*sprite), nullptr);
+    EXPECT_TRUE(stage.stageTree.caches().noneProjected());
     EXPECT_EQ(liveTextures(), texturesWithCache - 1);
+}
+
+TEST(GPURenderWalk, ACacheTheFrameCouldNotPlaceHasItsContentCheckedAndRepainted) {
+    test::GpuDevice device(kWalkStageSize, kWalkStageSize);
+    if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
+    attachGLRenderInterface(*device.context);
+    // A sprite holding a static text (which the walk cannot draw) asks for a cache bitmap the GPU
+    // frame cannot place: no surface can be made for it (the rasteriser then draws it uncached), or
+    // its surface cannot be read into a texture (nor drawn into by the rasteriser).
+    struct Case {
+        const char* name;
+        bool noSurface;
+    };
+    for (const Case& c : {Case{"no cache surface", true}, Case{"an unreadable cache surface", false}}) {
+        SCOPED_TRACE(c.name);
+        WalkStage stage(WalkScene{"a text in a sprite",
+                                  {{.id = 0, .depth = 1, .x = 100, .y = 100}, {.id = 21, .depth = 1, .parent = 0}}});
+        SObject* sprite = stage.root->firstChild();
+        const std::vector<uint32_t> uncached = test::surfaceArgb(stage.context.surface());
+        applyWalkCache(*sprite, {.id = 0, .depth = 1, .cache = kCacheReasonCacheAsBitmap}, stage.player);
+        sprite->invalidate(bits(SObjectFlag::Dirty));
+        stage.view.refuseSurfaces = c.noSurface;
+        stage.view.unlockableSurfaces = !c.noSurface;
+        GPUMovieTreeRenderer renderer;
+        (void)stage.gpuWindowFrame(device, renderer);
+        const CacheTarget* target = stage.stageTree.caches().targetOf(*sprite);
+        ASSERT_NE(target, nullptr);
+        EXPECT_NE(target->state & kCacheStateGpuPlacingFailed, 0u);
+
+        // The next frame finds the text and is rasterised, repainting the sprite's area unasked.
+        BitmapSurface& surface = stage.context.surface();
+        const SRECT whole{0, kWalkStageSize, 0, kWalkStageSize};
+        ASSERT_TRUE(surface.lock(&whole));
+        surface.clearRect(&whole);
+        surface.unlock();
+        (void)stage.gpuWindowFrame(device, renderer, false);
+        EXPECT_FALSE(stage.stageTree.drawsOnGpu());
+        const SRECT area = intersectionOf(toDevicePixels(target->visibleRect, stage.window.antialiasScale()), whole);
+        ASSERT_TRUE(isValidRect(area));
+        const std::vector<uint32_t> repainted = test::surfaceArgb(surface);
+        int32_t unpainted = 0, differing = 0, inked = 0;
+        for (int32_t y = area.ymin; y < area.ymax; ++y) {
+            for (int32_t x = area.xmin; x < area.xmax; ++x) {
+                const size_t i = static_cast<size_t>(y * kWalkStageSize + x);
+                unpainted += repainted[i] == 0 ? 1 : 0;
+                differing += repainted[i] != uncached[i] ? 1 : 0;
+                inked += uncached[i] != (0xff000000u | kWalkBackground) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(inked, 0) << "the text lies in the area";
+        EXPECT_EQ(unpainted, 0);
+        if (c.noSurface) {
+            EXPECT_EQ(differing, 0);
+        }
+    }
 }
 
 TEST(GPURenderWalk, TreesWithContentTheWalkCannotDrawAreRasterised) {
@@ -420,6 +491,11 @@ TEST(GPURenderWalk, TreesWithContentTheWalkCannotDrawAreRasterised) {
           {.id = 5, .depth = 2, .parent = 0}}, true},
         {"a stroke in a sprite with a scaling grid",
          {{.id = 0, .depth = 1, .grid = {100, 300, 100, 300}, .scaleX = 2.0f}, {.id = 8, .depth = 1, .parent = 0}}, false},
+        {"an outlined script drawing in a sprite with a scaling grid",
+         {{.id = 0, .depth = 1, .scripted = true, .grid = {100, 300, 100, 300}, .scaleX = 2.0f}}, false},
+        {"a static text in a cached clip layer, which masks its bracket",
+         {{.id = 0, .depth = 1, .clipDepth = 2, .cache = kCacheReasonCacheAsBitmap}, {.id = 21, .depth = 1, .parent = 0},
+          {.id = 1, .depth = 2}}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -49,6 +49,13 @@ public:
     std::vector<Warning> warnings;
 };
 
+// A surface with no pixels behind it: every lock is refused.
+class UnlockableSurface final : public BitmapSurface {
+public:
+    UnlockableSurface(int32_t width, int32_t height, uint32_t format) : BitmapSurface(nullptr, width, height, format, 0) {}
+    [[nodiscard]] bool isValid() const override { return true; }
+};
+
 // A view of a given size that makes memory surfaces.
 class FakeView : public WindowView {
 public:
@@ -60,6 +67,7 @@ public:
                                                                int32_t /*flags*/) override {
         ++surfacesCreated;
         if (refuseSurfaces) return nullptr;
+        if (unlockableSurfaces) return std::make_unique<UnlockableSurface>(width, height, format);
         return MemoryBitmapSurface::create(width, height, format);
     }
     [[nodiscard]] int32_t stageVideoPlaneCount() const override { return static_cast<int32_t>(planes.size()); }
@@ -71,6 +79,7 @@ public:
 
     bool fullScreen = false;
     bool refuseSurfaces = false;
+    bool unlockableSurfaces = false;
     SRECT clientSurface;
     std::vector<StageVideoPlane> planes;
     int32_t invalidations = 0, fullInvalidations = 0, factorChanges = 0, surfacesCreated = 0;
