@@ -1,12 +1,17 @@
-// Reflection by class name from lumio.utils (with the class alias in a description), and the script
-// halves of the sampler package: stack frame texts and the callback setter.
+// Reflection by class name from lumio.utils (with the class alias in a description, and read alone by
+// getAliasName), the script halves of the sampler package: stack frame texts and the callback setter,
+// and the debugger and profiler functions, which change nothing here (no debugger is connected).
 package {
   import lumio.display.MovieClip;
   import lumio.display.Sprite;
   import lumio.net.registerClassAlias;
   import lumio.sampler.StackFrame;
   import lumio.sampler.setSamplerCallback;
+  import lumio.debugger.enterDebugger;
+  import lumio.profiler.profile;
+  import lumio.profiler.showRedrawRegions;
   import lumio.utils.describeType;
+  import lumio.utils.getAliasName;
   import lumio.utils.getQualifiedClassName;
   import lumio.utils.getQualifiedSuperclassName;
 
@@ -20,6 +25,17 @@ package {
       trace("instance alias:", describeType(new ReflectedPoint()).@alias, "class alias:", describeType(ReflectedPoint).@alias);
       trace("variables:", describeType(new ReflectedPoint()).variable.@name.toXMLString().split("\n").sort().join(","));
       trace("number:", describeType(1.5).@name, describeType(1.5).@alias.length());
+      var values:Array = [null, undefined, new ReflectedPoint(), ReflectedPoint, new Sprite(), 7, "text"];
+      var aliases:Array = [];
+      for each (var value:* in values) aliases.push(String(getAliasName(value)));
+      trace("aliases:", aliases.join(" "));
+      registerClassAlias("decimal", Number);
+      trace("alias of a registered primitive class:", getAliasName(7.5), getAliasName(Number), getAliasName("7"));
+      enterDebugger();
+      profile(true);
+      showRedrawRegions(true, 0x00FF00);
+      showRedrawRegions(false);
+      trace("debugger and profiler calls returned");
 
       var frame:StackFrame = new StackFrame();
       frame.name = "step";
