@@ -1,6 +1,7 @@
 // Reflection by class name from lumio.utils (with the class alias in a description, and read alone by
 // getAliasName), the script halves of the sampler package: stack frame texts and the callback setter,
-// and the debugger and profiler functions, which change nothing here (no debugger is connected).
+// the debugger and profiler functions, which change nothing here (no debugger is connected), and the
+// authoring tool's commands, which a player refuses.
 package {
   import lumio.display.MovieClip;
   import lumio.display.Sprite;
@@ -14,6 +15,8 @@ package {
   import lumio.utils.getAliasName;
   import lumio.utils.getQualifiedClassName;
   import lumio.utils.getQualifiedSuperclassName;
+  import qorvane.utils.ZQEndCommand;
+  import qorvane.utils.ZQExecute;
 
   public class reflection extends MovieClip {
     public function reflection() {
@@ -36,6 +39,13 @@ package {
       showRedrawRegions(true, 0x00FF00);
       showRedrawRegions(false);
       trace("debugger and profiler calls returned");
+      for each (var command:Function in [function():void { ZQExecute("publish"); }, function():void { ZQEndCommand(1, 2); }]) {
+        try {
+          command();
+        } catch (error:Error) {
+          trace("authoring command:", error);
+        }
+      }
 
       var frame:StackFrame = new StackFrame();
       frame.name = "step";
