@@ -36,6 +36,7 @@
 #include "shell/ios/CTPlayerConfiguration.h"
 #include "shell/ios/CTStageView.h"
 #include "shell/ios/CTStandaloneViewController.h"
+#include "shell/ios/CTWindow.h"
 #include "shell/ios/DescriptorNamespaces.h"
 #include "shell/ios/LaunchImages.h"
 #include "shell/ios/MovieFiles.h"
@@ -110,6 +111,9 @@ public:
                 if (event.word == "terminate") controller_.applicationWillTerminate();
                 if (event.word == "memory-warning") controller_.applicationDidReceiveMemoryWarning();
                 return;
+            case host::InputVerb::Window:
+                controller_.userClosedWindow();
+                return;
             case host::InputVerb::OpenUrl:
                 controller_.openUrl(event.text, std::nullopt, std::nullopt);
                 return;
@@ -176,8 +180,7 @@ public:
             case host::InputVerb::Resize:
                 // The stage view takes the window's size, and the player's view, drawn again in full,
                 // finds its new drawable size at its next rendering pass.
-                view_.setFrame({event.x, event.y});
-                if (View* stage = stageView()) stage->invalidate(true);
+                resizeHostWindow(event.x, event.y);
                 return;
             case host::InputVerb::Mouse:
                 deliverMouse(event);
@@ -226,6 +229,19 @@ private:
     ios::StageTextEditing* textEditing() {
         ios::CTPlayer* player = view_.existingPlayer();
         return player != nullptr ? player->textEditing() : nullptr;
+    }
+
+    // The stage view takes the window's size, and the player's view, drawn again in full, finds its new
+    // drawable size at its next rendering pass; the application's window tells its new bounds.
+    void resizeHostWindow(double width, double height) {
+        ios::CTPlayer* player = view_.existingPlayer();
+        ios::CTWindow* window = player != nullptr ? player->window() : nullptr;
+        const lumio::WindowEdges before = window != nullptr ? window->bounds() : lumio::WindowEdges{};
+        view_.setFrame({width, height});
+        if (View* stage = stageView()) stage->invalidate(true);
+        if (window == nullptr) return;
+        lumio::PlayerEntry entry(player);
+        (void)entry.run([&] { window->boundsChanged(before); });
     }
 
     // The view of the player's main stage, or null before the root movie has one.

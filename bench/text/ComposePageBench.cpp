@@ -1,8 +1,8 @@
 // A page of ten paragraphs (Latin, Arabic, Devanagari, Japanese) composed into 400-pixel lines at
 // 16 pixels, in the stand-ins of the device fonts, against Pango laying out the same paragraphs with
-// the same font files and width; and the shaping alone (the default shaper) against hb_shape.
-// The composer shapes every script with the default shaper (no joining or reordering yet), so on
-// Arabic and Devanagari it does less than Pango and HarfBuzz.
+// the same font files and width; and the shaping alone (each paragraph one run through its script's
+// shaper) against hb_shape. The paragraph composer still shapes every script with the default
+// shaper, so on Arabic and Devanagari it does less than Pango.
 #include <benchmark/benchmark.h>
 #include <hb.h>
 #include <pango/pangocairo.h>
@@ -12,7 +12,7 @@
 
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
-#include "text/engine/DefaultShaper.h"
+#include "text/engine/ScriptShapers.h"
 #include "text/engine/DeviceFontProvider.h"
 #include "text/engine/ParagraphComposer.h"
 #include "text/fonts/unicode/CharacterProperties.h"
@@ -157,12 +157,14 @@ void BM_ShapePage(benchmark::State& state) {
     Fixture& f = fixture();
     lumio::fonts::FontStatus status = 0;
     lumio::fonts::ShapingBuffer* run = lumio::fonts::ShapingBuffer::create(f.provider->allocator());
+    std::vector<std::vector<int32_t>> codes;
+    for (const std::u16string& text : f.texts) codes.emplace_back(text.begin(), text.end());  // all in the BMP
     for (auto _ : state) {
         for (size_t i = 0; i < f.texts.size(); ++i) {
-            run->clear();
-            for (char16_t unit : f.texts[i])
-                run->appendGlyph(lumio::fonts::glyphForCode(&status, *f.faces[i], unit), 0, 0);
-            shapeDefaultRun(*f.faces[i], &status, *run, lumio::fonts::script(f.texts[i][0]), ShapingOptions{});
+            const int script = lumio::fonts::script(codes[i][0]);
+            const uint8_t level = shaperForScript(script) == ShaperKind::Arabic ? 1 : 0;
+            shapeScriptRun(*f.faces[i], &status, codes[i].data(), static_cast<uint32_t>(codes[i].size()), level,
+                           script, ShapingOptions{}, *run);
             benchmark::DoNotOptimize(run->glyphCount());
         }
     }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "player/core/PlatformMenu.h"
 #include "player/core/StageDisplayState.h"
 
 namespace lumio {
@@ -21,6 +22,13 @@ public:
     // A new platform UDP socket, registered with the player's receivers (the registry owns it); null
     // when the platform has none.
     [[nodiscard]] virtual DatagramReceiver* createDatagramReceiver(CorePlayer& player) const;
+    // The platform menu of a script menu and the platform item of a script item (peer); the base
+    // factory's are those of a platform without menus.
+    [[nodiscard]] virtual std::unique_ptr<PlatformMenu> createPlatformMenu() const { return std::make_unique<PlatformMenu>(); }
+    [[nodiscard]] virtual std::unique_ptr<PlatformMenuItem> createPlatformMenuItem(vexcore::ScriptObject* peer,
+                                                                                    bool isSeparator) const {
+        return std::make_unique<PlatformMenuItem>(peer, isSeparator);
+    }
     // Whether the player's scripts reach the device's cameras.
     [[nodiscard]] virtual bool offersCameras() const { return true; }
     // The factory of a player this player starts for a worker.

@@ -23,6 +23,7 @@
 #include "player/core/LegacyNames.h"
 #include "player/core/LumioKey.h"
 #include "player/core/MessageQueue.h"
+#include "player/core/PlatformWindow.h"
 #include "player/core/PlayerCameras.h"
 #include "player/core/PlayerGameInput.h"
 #include "player/core/PlayerMicrophones.h"
@@ -295,6 +296,19 @@ public:
     [[nodiscard]] virtual std::vector<ScreenRecord> screensForRect(const std::array<int32_t, 4>& rect) const {
         (void)rect;
         return {};
+    }
+    // The window factory: binds a script window made with settings to a platform window and its
+    // stage. The first window the platform binds gets the main stage; a player without platform
+    // windows binds none.
+    [[nodiscard]] virtual WindowBinding bindWindow(vexcore::ScriptObject* window, const WindowSettings& settings) {
+        (void)window;
+        (void)settings;
+        return {};
+    }
+    // The platform window a bound script window has now: null once the platform dropped it.
+    [[nodiscard]] virtual PlatformWindow* platformWindowOf(vexcore::ScriptObject* window) {
+        (void)window;
+        return nullptr;
     }
     // Registers with the platform's push service for the notification types (bits: badge 1, sound 2,
     // alert 4; 0 for none); the answers reach the player's remote notifiers. The base player has none.

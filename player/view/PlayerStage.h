@@ -108,8 +108,10 @@ public:
     [[nodiscard]] SPOINT mouseStagePoint() override;
     [[nodiscard]] std::optional<MATRIX> stageToViewPixels(SObject& node) override;
 
-private:
+    // The stage root's Stage object, once it has one.
     [[nodiscard]] vexcore::EventDispatcherObject* stageObject() const;
+
+private:
     // Hands the window the tab focus's highlight for this frame (the focused object's stage bounds,
     // when it, the stage and the player's setting show one) and repaints where it was and where it
     // goes, in the main target or the cache the object draws into.

@@ -6,6 +6,8 @@
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/NodeGeometry.h"
 #include "player/vm/PlayerVmCore.h"
+#include "vm/core/ClassClosure.h"
+#include "vm/core/Traits.h"
 
 namespace lumio {
 
@@ -36,6 +38,11 @@ SecurityContext* NodeDisplayAccess::securityContextOf(vexcore::ScriptObject* dis
     auto* dispatcher = dynamic_cast<vexcore::EventDispatcherObject*>(displayObject);
     SecurityContext* creator = dispatcher != nullptr ? dispatcher->getCreatorSecurityContext() : nullptr;
     return creator != nullptr ? creator : &core_.securityContext();
+}
+
+bool NodeDisplayAccess::isNativeWindow(vexcore::ScriptObject* object) {
+    if (object == nullptr || !core_.apiClasses().isResolved()) return false;
+    return vexcore::Traits::isSubtypeOf(object->traits(), core_.apiClasses().get(ApiClass::NativeWindow)->instanceTraits());
 }
 
 bool NodeDisplayAccess::isStage(vexcore::ScriptObject* object) {

@@ -13,8 +13,8 @@ class SObject;
 // security context of the movie whose timeline placed it or an ancestor; a node outside every movie's
 // tree that of the code that made it, else the application context. Display broadcasts go to the player's receivers of
 // the null display list; render listeners join the stage's display list once a view installs it.
-// Loaders, loader infos, windows and frame labels have no native halves in the tree yet: none is
-// recognised, and the uncaught-error route ends at the movie.
+// Windows are the instances of NativeWindow. Loaders, loader infos and frame labels have no native
+// halves in the tree yet: none is recognised, and the uncaught-error route ends at the movie.
 class NodeDisplayAccess final : public DisplayAccess {
 public:
     NodeDisplayAccess(SObject& stageRoot, PlayerVmCore& core) : stageRoot_(stageRoot), core_(core) {}
@@ -22,7 +22,7 @@ public:
     [[nodiscard]] bool isDisplayObject(vexcore::ScriptObject* object) override;
     [[nodiscard]] bool isStage(vexcore::ScriptObject* object) override;
     [[nodiscard]] bool isLoaderInfo(vexcore::ScriptObject* /*object*/) override { return false; }
-    [[nodiscard]] bool isNativeWindow(vexcore::ScriptObject* /*object*/) override { return false; }
+    [[nodiscard]] bool isNativeWindow(vexcore::ScriptObject* object) override;
     [[nodiscard]] bool isFrameLabel(vexcore::ScriptObject* /*object*/) override { return false; }
 
     [[nodiscard]] vexcore::ScriptObject* parentOf(vexcore::ScriptObject* displayObject) override;

@@ -24,6 +24,7 @@ constexpr int32_t kDebuggerStepNone = 3;
 constexpr int32_t kDebuggerBreakOnBreakpoint = 1;
 constexpr int32_t kDebuggerBreakOnFault = 3;
 constexpr int32_t kDebuggerBreakOnRequest = 4;
+constexpr int32_t kDebuggerBreakOnScriptLoaded = 7;
 // The pause before retrying the configured host, and the longest single wait for a socket event while
 // connecting or halted (a pushed event ends the wait at once).
 constexpr auto kDebuggerRetrySleep = std::chrono::milliseconds(10);
@@ -56,10 +57,18 @@ double parseDebuggerNumber(std::string_view text) {
 
 }  // namespace
 
-PlayerDebugger::PlayerDebugger(uint32_t contentVersion, std::string movieUrl)
-    : contentVersion_(contentVersion), movieUrl_(std::move(movieUrl)) {}
+PlayerDebugger::PlayerDebugger(PlayerDebuggerAgent& agent, uint32_t contentVersion, std::string movieUrl,
+                               Isolate isolate)
+    : agent_(agent), remote_(agent.remote()), main_(isolate == Isolate::kMain), contentVersion_(contentVersion),
+      movieUrl_(std::move(movieUrl)) {
+    isolateId_ = agent_.registerIsolate(*this, main_);
+}
 
-PlayerDebugger::~PlayerDebugger() { remote_.close(); }
+PlayerDebugger::~PlayerDebugger() {
+    // Once out of the table the connection's thread no longer queues anything here.
+    agent_.unregisterIsolate(isolateId_);
+    if (main_) remote_.close();
+}
 
 void PlayerDebugger::holdFramesWith(ASyncManager& manager, const CorePlayer& player) {
     frameHold_ = std::make_unique<BackgroundJobHold>(manager, player);
@@ -85,7 +94,13 @@ bool PlayerDebugger::tryConnect(const DebuggerConnectSettings& settings) {
     // No host prompts here: one attempt with the configured host per armed session.
     if (connected_ || attempted_) return false;
     attempted_ = true;
-    if (!hasPassword_) return false;
+    if (agent_.connectedBySocket()) {
+        // The main isolate's connection is up: this session shares it.
+        connected_ = true;
+        return joinSession();
+    }
+    // A worker has no connection of its own to make.
+    if (!main_ || !hasPassword_) return false;
     if (settings.listenForConnection) {
         connectPending_ = false;
         (void)acceptLocal("127.0.0.1", static_cast<uint16_t>(settings.port));
@@ -110,13 +125,25 @@ bool PlayerDebugger::tryConnect(const DebuggerConnectSettings& settings) {
         connected_ = false;
         return false;
     }
-    // A fresh session stops the player at the next opportunity, so that the tool can set breakpoints.
-    if (!halted_) suspendRequested_ = true;
+    return joinSession();
+}
+
+bool PlayerDebugger::joinSession() {
+    // A worker introduces itself when the tool debugs isolates concurrently, and takes the options the
+    // tool already wrote.
+    if (!main_ && agent_.concurrentDebugging()) {
+        sendHandshake();
+        agent_.applyOptionOverrides(*this);
+    }
+    // A fresh session stops the player at the next opportunity, so that the tool can set breakpoints
+    // (not a worker the tool does not hear: nothing could resume it).
+    if (!halted_ && talksToTool()) suspendRequested_ = true;
     return true;
 }
 
 bool PlayerDebugger::connectToHost(const std::string& host, uint16_t port, RemoteDebugger::Clock::time_point deadline) {
     if (!remote_.start(events_, -1, host, port, deadline)) return false;
+    (void)agent_.setActiveIsolate(isolateId_);
     connected_ = true;
     // The worker queues the connection's result (by the deadline at the latest) before anything else.
     for (;;) {
@@ -133,6 +160,7 @@ bool PlayerDebugger::acceptLocal(const std::string& host, uint16_t port) {
     connected_ = false;
     const int descriptor = RemoteDebugger::listenAndAccept(host, port, kListenTimeoutMillis);
     if (descriptor < 0 || !remote_.start(events_, descriptor, {}, 0, {})) return false;
+    (void)agent_.setActiveIsolate(isolateId_);
     connected_ = true;
     // The adopted socket's successful result is the first event; wait for it as connecting does.
     std::optional<DebuggerSocketEvent> event;
@@ -157,10 +185,14 @@ void PlayerDebugger::handleSocketEvent(DebuggerSocketEvent& event) {
             if (event.result != 0) {
                 disconnect(true);
             } else {
+                agent_.setConnectedBySocket(true);
                 sendHandshake();
             }
             break;
-        case DebuggerSocketEvent::Kind::kClosed: disconnect(false); break;
+        case DebuggerSocketEvent::Kind::kClosed:
+            agent_.setConnectedBySocket(false);
+            disconnect(false);
+            break;
         case DebuggerSocketEvent::Kind::kMessage: handleRequest(event.message); break;
     }
 }
@@ -170,6 +202,7 @@ void PlayerDebugger::sendHandshake() {
     menuEnabled_ = 0;
     menuChecked_ = 0;
     writeDebuggerNotice(outgoing_, DebuggerNotice::kVersion, {uint64_t{contentVersion_}, uint64_t{8}});
+    if (!main_) writeDebuggerNotice(outgoing_, DebuggerNotice::kIsolateCreated, {uint64_t{isolateId_}});
     writeDebuggerNotice(outgoing_, DebuggerNotice::kParameter, {std::string("movie"), movieUrl_});
     if (hasPassword_) writeDebuggerNotice(outgoing_, DebuggerNotice::kParameter, {std::string("password"), password_});
     // A tool that comes after blocks loaded hears of every registered movie's scripts, then of the
@@ -193,9 +226,8 @@ void PlayerDebugger::sendHandshake() {
 }
 
 void PlayerDebugger::flush() {
-    if (connected_ && outgoing_.length() > 0) {
-        // The main player is isolate 1.
-        remote_.send(1, std::span<const uint8_t>(outgoing_.data(), static_cast<std::size_t>(outgoing_.length())));
+    if (connected_ && talksToTool() && outgoing_.length() > 0) {
+        remote_.send(isolateId_, std::span<const uint8_t>(outgoing_.data(), static_cast<std::size_t>(outgoing_.length())));
         sentSomething_ = true;
     }
     outgoing_.reset();
@@ -244,7 +276,8 @@ void PlayerDebugger::sendProcessTag() {
 }
 
 void PlayerDebugger::disconnect(bool keepArmed) {
-    remote_.close();
+    // The connection is the main isolate's: a worker only leaves it.
+    if (main_) remote_.close();
     connected_ = false;
     waitingForTagProcessed_ = false;
     releaseFrameHold();
@@ -255,9 +288,22 @@ void PlayerDebugger::disconnect(bool keepArmed) {
 }
 
 void PlayerDebugger::onPlayerExit(bool closeConnection) {
-    if (isConnected()) writeDebuggerNotice(outgoing_, DebuggerNotice::kExit, {});
+    if (main_) {
+        if (isConnected()) writeDebuggerNotice(outgoing_, DebuggerNotice::kExit, {});
+    } else {
+        if (isConnected()) writeDebuggerNotice(outgoing_, DebuggerNotice::kIsolateExited, {uint64_t{isolateId_}});
+        // The tool talks to the main isolate again when the one it talked to goes.
+        if (agent_.activeIsolate() == isolateId_) {
+            (void)agent_.setActiveIsolate(PlayerDebuggerAgent::kMainIsolate);
+            if (isConnected()) {
+                writeDebuggerNotice(outgoing_, DebuggerNotice::kActiveIsolate,
+                                    {uint64_t{PlayerDebuggerAgent::kMainIsolate}, uint64_t{1}});
+            }
+        }
+        agent_.unregisterIsolate(isolateId_);
+    }
     flush();
-    if (closeConnection) remote_.close();
+    if (closeConnection && main_) remote_.close();
     waitingForTagProcessed_ = false;
     releaseFrameHold();
     halted_ = false;
@@ -370,6 +416,8 @@ void PlayerDebugger::handleRequest(const DebuggerFrame& frame) {
         }
         case DebuggerRequest::kGetOption: sendOption(debuggerText(in[0])); break;
         case DebuggerRequest::kSetOption:
+            // Isolates that join later get the option too.
+            agent_.storeOptionOverride(debuggerText(in[0]), debuggerText(in[1]));
             applyOption(debuggerText(in[0]), debuggerText(in[1]));
             sendOption(debuggerText(in[0]));
             break;
@@ -434,12 +482,15 @@ void PlayerDebugger::handleRequest(const DebuggerFrame& frame) {
         case DebuggerRequest::kGetFunctionNames: writeDebuggerNotice(outgoing_, DebuggerNotice::kFunctionNames, {in[0]}); break;
         case DebuggerRequest::kListIsolates: {
             ByteOutputBuffer ids;
-            ids.putU32(1);
+            for (const uint32_t id : agent_.isolateIds()) ids.putU32(id);
             writeDebuggerNotice(outgoing_, DebuggerNotice::kIsolateList, {debuggerBytes(ids)});
             break;
         }
         case DebuggerRequest::kSetActiveIsolate:
-            writeDebuggerNotice(outgoing_, DebuggerNotice::kActiveIsolate, {in[0], uint64_t{1}});
+            // The switch was made as the message arrived: a known isolate answers for itself, an unknown
+            // id is answered by the isolate that stayed active.
+            writeDebuggerNotice(outgoing_, DebuggerNotice::kActiveIsolate,
+                                {in[0], uint64_t{agent_.activeIsolate() == isolateId_ ? 1u : 0u}});
             break;
         default: return;
     }
@@ -475,8 +526,7 @@ void PlayerDebugger::sendOption(const std::string& name) {
         // The exit request's terminate flag ends the application of a player with a script VM.
         value = core_ != nullptr ? "true" : "false";
     } else if (name == "concurrent_debugger") {
-        // Worker isolates are not debugged.
-        value = "false";
+        value = agent_.concurrentDebugging() ? "true" : "false";
     } else if (name == "script_timeout") {
         value = core_ != nullptr && core_->owner().player() != nullptr ? std::to_string(core_->owner().player()->scriptTimeout()) : "0";
     } else if (name == "disable_script_stuck" || name == "disable_script_stuck_dialog") {
@@ -494,6 +544,8 @@ void PlayerDebugger::sendOption(const std::string& name) {
 void PlayerDebugger::applyOption(const std::string& name, const std::string& value) {
     if (bool* flag = booleanOption(name)) {
         *flag = truthOfDebuggerOption(value);
+    } else if (name == "concurrent_debugger") {
+        agent_.setConcurrentDebugging(truthOfDebuggerOption(value));
     } else if (name == "script_timeout") {
         if (core_ != nullptr && core_->owner().player() != nullptr) {
             core_->owner().player()->setScriptTimeoutUncapped(static_cast<int32_t>(std::strtol(value.c_str(), nullptr, 10)));
@@ -605,6 +657,13 @@ void PlayerDebugger::announceSources(const ByteOutputBuffer& sources) {
         DebuggableMovie& movie = movies_[announcingMovie_];
         movie.scripts.insert(movie.scripts.end(), scripts.begin(), scripts.end());
         total = movie.scripts.size();
+    }
+    // New scripts stop the player before their code runs, so that the tool can set breakpoints in them:
+    // with a session up, or for a new movie before any connection was tried (the session that comes
+    // then stops there anyway).
+    if (isConnected() || (announcingNewMovie_ && !attempted_)) {
+        breakReason_ = kDebuggerBreakOnScriptLoaded;
+        suspendRequested_ = true;
     }
     if (!isConnected()) return;
     putMovieScripts(announcingMovie_, total, scripts);

@@ -14,6 +14,7 @@
 #include "player/core/DebuggerConnectSettings.h"
 #include "player/vm/DebugAgent.h"
 #include "player/vm/DebuggerProtocol.h"
+#include "player/vm/PlayerDebuggerAgent.h"
 #include "player/vm/RemoteDebugger.h"
 
 namespace lumio {
@@ -29,6 +30,10 @@ class ScriptThread;
 // debugging, connects (out to the tool, or by listening for it), handshakes, batches what goes out,
 // drains what came in at every frame, and serves the tool while the player is halted. It is the
 // script debugger's agent.
+//
+// The main player's debugger owns the session; a worker player's debugger is an isolate that joins
+// the main one's connection through the process's agent. Its messages reach the tool only while the
+// tool asked for concurrent debugging; otherwise it is as if no session were up.
 class PlayerDebugger final : public DebugAgent {
 public:
     // A listening wait lasts this long before the session is given up.
@@ -36,9 +41,18 @@ public:
     // Retries of the configured host after a failed first attempt.
     static constexpr int32_t kHostRetries = 3;
 
-    // contentVersion and movieUrl describe the root movie in the handshake.
-    PlayerDebugger(uint32_t contentVersion, std::string movieUrl);
+    // contentVersion and movieUrl describe the root movie in the handshake. The debugger joins agent as
+    // its main isolate, or as a worker's.
+    enum class Isolate : uint8_t { kMain, kWorker };
+    PlayerDebugger(PlayerDebuggerAgent& agent, uint32_t contentVersion, std::string movieUrl,
+                   Isolate isolate = Isolate::kMain);
     ~PlayerDebugger() override;
+
+    [[nodiscard]] uint32_t isolateId() const { return isolateId_; }
+    // Where the connection's thread queues the tool's messages while this isolate is the active one.
+    [[nodiscard]] DebuggerSocketEventQueue& socketEvents() { return events_; }
+    // Writes an option the tool set (or stored for isolates joining later).
+    void applyOption(const std::string& name, const std::string& value);
 
     // The player's VM and its script debugger, which answer the tool's questions about values.
     void attachScript(PlayerVmCore& core, PlayerScriptDebugger& debugger) {
@@ -103,7 +117,10 @@ public:
     void reportScriptStuck();
 
     // ---- DebugAgent ----
-    [[nodiscard]] bool isConnected() const override { return connected_ && remote_.state() == RemoteDebugger::kStateConnected; }
+    // A worker's session is up only while the tool debugs isolates concurrently.
+    [[nodiscard]] bool isConnected() const override {
+        return connected_ && remote_.state() == RemoteDebugger::kStateConnected && talksToTool();
+    }
     void sendMessage(Message kind, std::string_view text, const ByteOutputBuffer& records) override;
     void sendStack(int32_t frameCount, const ByteOutputBuffer& frames) override;
     void announceSources(const ByteOutputBuffer& sources) override;
@@ -121,6 +138,8 @@ public:
 private:
     void handleSocketEvent(DebuggerSocketEvent& event);
     void handleRequest(const DebuggerFrame& frame);
+    // A connection is up for this isolate: what a fresh session does first.
+    bool joinSession();
     void sendHandshake();
     // Sends what outgoing holds as one batch (dropped while unconnected) and empties it.
     void flush();
@@ -137,7 +156,7 @@ private:
     [[nodiscard]] DebuggerLocation readLocation(const std::vector<uint8_t>& body) const;
     void putLocation(ByteOutputBuffer& out, DebuggerLocation location) const;
     void sendOption(const std::string& name);
-    void applyOption(const std::string& name, const std::string& value);
+    [[nodiscard]] bool talksToTool() const { return main_ || agent_.concurrentDebugging(); }
     [[nodiscard]] bool* booleanOption(std::string_view name);
     // After a fault was reported: with "break_on_fault" (and no evaluation for the tool running) the
     // break reason becomes a fault and a stop is asked for; a fault that counts stops at once.
@@ -160,13 +179,16 @@ private:
     void putMovieScripts(std::size_t index, std::size_t total, const std::vector<std::pair<uint32_t, std::string>>& scripts);
     void putMovieEntry(ByteOutputBuffer& out, uint32_t index) const;
 
+    PlayerDebuggerAgent& agent_;
+    RemoteDebugger& remote_;
+    const bool main_;
+    uint32_t isolateId_ = 0;
     uint32_t contentVersion_;
     std::string movieUrl_;
     std::string password_;
     bool hasPassword_ = false;
     bool connectPending_ = true;
     bool attempted_ = false;
-    RemoteDebugger remote_;
     DebuggerSocketEventQueue events_;
     // Open from an end-of-frame message until the connection's thread queues what came next (null
     // unless holdFramesWith was called).
@@ -196,8 +218,9 @@ private:
         return std::any_of(movie.scripts.begin(), movie.scripts.end(),
                            [scriptId](const auto& script) { return script.first == scriptId; });
     }
-    // The movie whose block announces its sources next.
+    // The movie whose block announces its sources next, and whether it was seen for the first time.
     std::size_t announcingMovie_ = 0;
+    bool announcingNewMovie_ = true;
     int32_t breakReason_ = 0;
     // The step mode of the last resume (0 into, 1 out, 2 over, 3 none).
     int32_t stepMode_ = 3;

@@ -18,7 +18,8 @@ void PlayerDebugger::noteMovieBlock(const void* movie, std::string_view url) {
     const auto found = std::find_if(movies_.begin(), movies_.end(),
                                     [movie](const DebuggableMovie& entry) { return entry.identity == movie; });
     announcingMovie_ = static_cast<std::size_t>(found - movies_.begin());
-    if (found != movies_.end()) return;
+    announcingNewMovie_ = found == movies_.end();
+    if (!announcingNewMovie_) return;
     // Ids count from 1: 0 names no movie.
     movies_.push_back({movie, movies_.size() + 1, std::string(url), {}});
     if (lmvLoadMessages_) sendMovieInformation(static_cast<uint32_t>(announcingMovie_));

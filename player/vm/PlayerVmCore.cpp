@@ -92,6 +92,7 @@ PlayerVmCore::PlayerVmCore(PlayerVmOwner& owner, pelgc::GC* gc, const Options& o
     initDefaultCompatibilityFlags();
     setConsoleStream(&console_);
     setStackBaseFromThread();
+    if (debuggingEnabled_ && !worker_) debuggerAgent_ = std::make_unique<PlayerDebuggerAgent>();
     if (CorePlayer* player = owner.player()) {
         applyInitialSettings(player->globals());
         policyFiles_ = std::make_unique<PolicyFileLoader>(*player, securityContexts_.table(), *this);

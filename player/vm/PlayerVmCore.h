@@ -48,6 +48,7 @@ class DebugAgent;
 class DisplayList;
 class FrameLabelQuery;
 class PlayerDebugger;
+class PlayerDebuggerAgent;
 class PlayerScriptDebugger;
 class FrameConstruction;
 class PlayerCodeContext;
@@ -111,6 +112,9 @@ public:
     [[nodiscard]] PinnedObjects& pinnedObjects();
     // The player's remote notifiers that listen for the platform's answers.
     [[nodiscard]] RemoteNotifierRegistry& remoteNotifiers() { return remoteNotifiers_; }
+    // The core's first window, bound to the main stage (pinned by whoever sets it); null until then.
+    [[nodiscard]] vexcore::ScriptObject* primordialWindow() const { return primordialWindow_; }
+    void setPrimordialWindow(vexcore::ScriptObject* window) { primordialWindow_ = window; }
     // The fonts script registered by class (made on first use).
     [[nodiscard]] RegisteredFonts& registeredFonts();
     // Whether the core is its player's own (not a worker's, whose player has another main player).
@@ -299,7 +303,12 @@ public:
     // when the root movie runs script version 3, while the process permits debugging and no session is
     // up. The player's debugger agent is made then, connects as the player's debugger settings say,
     // and becomes the script debugger's agent.
+    // A worker's core makes its debugger an isolate of its master player's session, which it joins
+    // when that session is up.
     void enableRemoteDebugging(const ScriptPlayer& movie, std::string_view password);
+    // The process's debugger agent: the main core's own (made with it while debugging support is on),
+    // which a worker's core shares through its master player; null without one.
+    [[nodiscard]] PlayerDebuggerAgent* debuggerAgent() const;
     // A movie block is about to run: a debugging tool hears of its source files first. Before a
     // script debugger exists (the movie's debugger tag may come later) the block is remembered while
     // the process permits debugging, and announced once the debugger is made.
@@ -431,6 +440,8 @@ private:
     // The sampler outlives the debugger, which hands the core's execution observer back to it.
     std::unique_ptr<vexcore::Sampler> sampler_;
     std::unique_ptr<vexcore::HostFrameNames> hostFrameNames_;
+    // Shared with the workers' debuggers, which end with the worker group before it goes.
+    std::unique_ptr<PlayerDebuggerAgent> debuggerAgent_;
     // The remote debugger outlives the script debugger, whose agent it is.
     std::unique_ptr<PlayerDebugger> remoteDebugger_;
     // The kind of movie whose debugger tags count: -1 undecided, 1 script version 3, 0 the others.
@@ -451,6 +462,7 @@ private:
     // The frame's construction and frame-script queues and the deferred initialisations.
     std::unique_ptr<FrameConstruction> frameConstruction_;
     std::unique_ptr<PinnedObjects> pinnedObjects_;
+    vexcore::ScriptObject* primordialWindow_ = nullptr;
     RemoteNotifierRegistry remoteNotifiers_;
     std::unique_ptr<RegisteredFonts> registeredFonts_;
     ScriptPointerHost* scriptPointerHost_ = nullptr;

@@ -11,6 +11,7 @@
 #include "platform/os/ListeningSocket.h"
 #include "platform/os/SocketDescriptor.h"
 #include "player/core/ByteOutputBuffer.h"
+#include "vm/workers/SafepointBlocking.h"
 
 namespace lumio {
 
@@ -83,10 +84,20 @@ bool DebuggerSocketEventQueue::empty() const {
 }
 
 std::optional<DebuggerSocketEvent> DebuggerSocketEventQueue::waitPop(std::chrono::milliseconds timeout) {
-    std::unique_lock lock(mutex_);
-    if (!pushed_.wait_for(lock, timeout, [this] { return !events_.empty(); })) return std::nullopt;
-    DebuggerSocketEvent event = std::move(events_.front());
-    events_.pop_front();
+    std::optional<DebuggerSocketEvent> event;
+    auto wait = [&] {
+        std::unique_lock lock(mutex_);
+        if (!pushed_.wait_for(lock, timeout, [this] { return !events_.empty(); })) return;
+        event = std::move(events_.front());
+        events_.pop_front();
+    };
+    // A halted or connecting player thread of a worker group counts as blocked meanwhile, so that the
+    // other workers' safepoints need not wait for the tool.
+    if (vexcore::SafepointRecord* record = vexcore::runningSafepointRecord()) {
+        vexcore::runBlocked(*record, wait);
+    } else {
+        wait();
+    }
     return event;
 }
 
@@ -96,19 +107,32 @@ bool RemoteDebugger::start(DebuggerSocketEventQueue& queue, int descriptor, std:
                            Clock::time_point connectDeadline) {
     close();
     stop_ = false;
-    lastIsolateId_ = 0;
-    worker_ = std::thread([this, &queue, descriptor, host = std::move(host), port, connectDeadline] {
-        run(queue, descriptor, host, port, connectDeadline);
+    {
+        const std::lock_guard lock(sendMutex_);
+        lastIsolateId_ = 0;
+    }
+    setEventQueue(&queue);
+    worker_ = std::thread([this, descriptor, host = std::move(host), port, connectDeadline] {
+        run(descriptor, host, port, connectDeadline);
     });
     return true;
 }
 
-void RemoteDebugger::run(DebuggerSocketEventQueue& queue, int descriptor, const std::string& host, uint16_t port,
-                         Clock::time_point connectDeadline) {
+void RemoteDebugger::setEventQueue(DebuggerSocketEventQueue* queue) {
+    const std::lock_guard lock(queueMutex_);
+    queue_ = queue;
+}
+
+void RemoteDebugger::post(DebuggerSocketEvent event) {
+    const std::lock_guard lock(queueMutex_);
+    if (queue_ != nullptr) queue_->push(std::move(event));
+}
+
+void RemoteDebugger::run(int descriptor, const std::string& host, uint16_t port, Clock::time_point connectDeadline) {
     int32_t error = 0;
     if (descriptor < 0) descriptor = connectDebuggerSocket(host, port, connectDeadline, error);
     if (descriptor < 0) {
-        queue.push({DebuggerSocketEvent::Kind::kConnectResult, error, {}});
+        post({DebuggerSocketEvent::Kind::kConnectResult, error, {}});
         return;
     }
     // Batches are whole messages: each goes out at once rather than waiting for the last one's
@@ -116,7 +140,7 @@ void RemoteDebugger::run(DebuggerSocketEventQueue& queue, int descriptor, const 
     (void)platform::setIntOption(descriptor, IPPROTO_TCP, TCP_NODELAY, 1);
     socket_ = descriptor;
     connected_ = true;
-    queue.push({DebuggerSocketEvent::Kind::kConnectResult, 0, {}});
+    post({DebuggerSocketEvent::Kind::kConnectResult, 0, {}});
     DebuggerFramer framer;
     uint8_t chunk[4096];
     while (!stop_) {
@@ -129,16 +153,22 @@ void RemoteDebugger::run(DebuggerSocketEventQueue& queue, int descriptor, const 
         if (got <= 0) break;
         framer.append(std::span<const uint8_t>(chunk, static_cast<std::size_t>(got)));
         while (std::optional<DebuggerFrame> frame = framer.next()) {
-            queue.push({DebuggerSocketEvent::Kind::kMessage, 0, std::move(*frame)});
+            if (frame->number == static_cast<uint32_t>(DebuggerRequest::kSetActiveIsolate) && isolateSwitch_) {
+                const std::vector<DebuggerField> id = readDebuggerRequest("4", frame->body);
+                isolateSwitch_(static_cast<uint32_t>(debuggerNumber(id[0])));
+            }
+            post({DebuggerSocketEvent::Kind::kMessage, 0, std::move(*frame)});
         }
         // A frame announcing an impossible length leaves nothing sensible to read: the peer is dropped.
         if (framer.failed()) break;
     }
     connected_ = false;
-    if (!stop_) queue.push({DebuggerSocketEvent::Kind::kClosed, 0, {}});
+    if (!stop_) post({DebuggerSocketEvent::Kind::kClosed, 0, {}});
 }
 
 void RemoteDebugger::send(uint32_t isolateId, std::span<const uint8_t> bytes) {
+    // Isolates send from their own threads: a batch and its prefix go out together.
+    const std::lock_guard lock(sendMutex_);
     if (!connected_) return;
     if (isolateId != 0 && isolateId != lastIsolateId_) {
         ByteOutputBuffer prefix;
@@ -150,7 +180,6 @@ void RemoteDebugger::send(uint32_t isolateId, std::span<const uint8_t> bytes) {
 }
 
 void RemoteDebugger::sendAll(std::span<const uint8_t> bytes) {
-    const std::lock_guard lock(sendMutex_);
     const int descriptor = socket_;
     std::size_t sent = 0;
     while (descriptor >= 0 && sent < bytes.size()) {
@@ -175,6 +204,8 @@ void RemoteDebugger::close() {
     // Shutting the socket down wakes the worker's receive; the descriptor is closed once it has ended.
     if (const int descriptor = socket_.load(); descriptor >= 0) ::shutdown(descriptor, SHUT_RDWR);
     if (worker_.joinable()) worker_.join();
+    // A worker isolate's send may be under way on its thread: the descriptor is closed between sends.
+    const std::lock_guard lock(sendMutex_);
     if (const int descriptor = socket_.exchange(-1); descriptor >= 0) ::close(descriptor);
     connected_ = false;
 }

@@ -45,7 +45,8 @@ private:
 
 // The TCP connection to the remote debugging tool. A worker thread owns the socket's receiving side: it
 // connects out (or adopts a socket already accepted), cuts what arrives into messages and queues them
-// with the connection's result and its end. The player thread sends whole batches.
+// with the connection's result and its end, on the queue of the isolate the tool talks to. The players'
+// threads send whole batches, each batch whole.
 class RemoteDebugger {
 public:
     static constexpr int32_t kStateConnected = 3;
@@ -65,12 +66,18 @@ public:
 
     // Starts the worker around an accepted descriptor (which it then owns; it at once queues a successful
     // connection result), or, with -1, one that connects to host and port, giving up (ETIMEDOUT) at the
-    // deadline. Any previous connection is closed first. Answers whether the worker runs.
+    // deadline. What arrives goes to queue until another is set. Any previous connection is closed
+    // first. Answers whether the worker runs.
     bool start(DebuggerSocketEventQueue& queue, int descriptor, std::string host, uint16_t port,
                Clock::time_point connectDeadline);
     // Sends one batch for the isolate; a batch of another isolate than the last is preceded by its
     // isolate prefix message. Nothing is sent while unconnected.
     void send(uint32_t isolateId, std::span<const uint8_t> bytes);
+    // The queue that the connection's thread posts to from now on.
+    void setEventQueue(DebuggerSocketEventQueue* queue);
+    // Runs on the connection's thread with the isolate id of each set-active-isolate message, before
+    // the message is queued (so that a new queue set meanwhile receives it). Set before any start.
+    void setIsolateSwitch(std::function<void(uint32_t)> onSwitch) { isolateSwitch_ = std::move(onSwitch); }
     [[nodiscard]] int32_t state() const { return connected_.load() ? kStateConnected : 0; }
     // Ends the connection and waits for the worker.
     void close();
@@ -80,16 +87,21 @@ public:
     [[nodiscard]] static int listenAndAccept(const std::string& host, uint16_t port, int32_t timeoutMillis);
 
 private:
-    void run(DebuggerSocketEventQueue& queue, int descriptor, const std::string& host, uint16_t port,
-             Clock::time_point connectDeadline);
+    void run(int descriptor, const std::string& host, uint16_t port, Clock::time_point connectDeadline);
+    // Called with sendMutex_ held.
     void sendAll(std::span<const uint8_t> bytes);
+    void post(DebuggerSocketEvent event);
 
     std::thread worker_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> connected_{false};
     std::mutex sendMutex_;
     std::atomic<int> socket_{-1};
+    // Guarded by sendMutex_.
     uint32_t lastIsolateId_ = 0;
+    std::mutex queueMutex_;
+    DebuggerSocketEventQueue* queue_ = nullptr;
+    std::function<void(uint32_t)> isolateSwitch_;
 };
 
 }  // namespace lumio

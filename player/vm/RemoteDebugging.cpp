@@ -1,5 +1,6 @@
 // The player's remote debugging session as its VM core holds it: armed by a movie's EnableDebugger2
-// tag, driven by the frame loop, told of trace lines, ended with the player.
+// tag, driven by the frame loop, told of trace lines, ended with the player. A worker's session is an
+// isolate of its master player's.
 
 #include "player/core/ASyncManager.h"
 #include "player/core/CorePlayer.h"
@@ -17,16 +18,19 @@ namespace lumio {
 
 void PlayerVmCore::enableRemoteDebugging(const ScriptPlayer& movie, std::string_view password) {
     CorePlayer* player = owner_.player();
-    if (player == nullptr || worker_ || !debuggingEnabled_) return;
+    PlayerDebuggerAgent* agent = debuggerAgent();
+    if (player == nullptr || agent == nullptr) return;
     const int32_t kind = movie.isScriptVersion3() ? 1 : 0;
     if (debuggerMovieKind_ < 0) debuggerMovieKind_ = kind;
     if (kind != debuggerMovieKind_) return;
     if (!movie.isRootMovie() && !player->content().isScriptVersion3()) return;
     if (!player->globals().debuggingPermitted || (remoteDebugger_ != nullptr && remoteDebugger_->isConnected())) return;
     if (remoteDebugger_ == nullptr) {
-        remoteDebugger_ = std::make_unique<PlayerDebugger>(static_cast<uint32_t>(player->content().contentVersion()),
-                                                           player->content().rootUrl());
-        remoteDebugger_->holdFramesWith(player->globals().asyncManager(), *player);
+        remoteDebugger_ = std::make_unique<PlayerDebugger>(
+            *agent, static_cast<uint32_t>(player->content().contentVersion()), player->content().rootUrl(),
+            worker_ ? PlayerDebugger::Isolate::kWorker : PlayerDebugger::Isolate::kMain);
+        // A virtual-clock host waits for the main player's frames only.
+        if (!worker_) remoteDebugger_->holdFramesWith(player->globals().asyncManager(), *player);
         remoteDebugger_->setRootTimelineSource([player]() -> ScriptThread* {
             auto* content = dynamic_cast<PlayerMovieContent*>(&player->content());
             return content != nullptr ? content->loadedRootTimeline() : nullptr;
@@ -55,9 +59,17 @@ void PlayerVmCore::noteMovieBlockForDebugger(ScriptPlayer& movie, vexcore::PoolO
         return;
     }
     const CorePlayer* player = owner_.player();
-    if (debuggingEnabled_ && !worker_ && player != nullptr && player->globals().debuggingPermitted) {
+    if (debuggingEnabled_ && player != nullptr && player->globals().debuggingPermitted) {
         blocksBeforeDebugger_.emplace_back(&movie, pool);
     }
+}
+
+PlayerDebuggerAgent* PlayerVmCore::debuggerAgent() const {
+    if (!worker_) return debuggerAgent_.get();
+    const CorePlayer* player = owner_.player();
+    if (player == nullptr || player->isMaster()) return nullptr;
+    const auto* master = dynamic_cast<const PlayerVmCore*>(player->masterPlayer().vm());
+    return master != nullptr ? master->debuggerAgent() : nullptr;
 }
 
 bool PlayerVmCore::debuggerFrameStart() {

@@ -190,6 +190,7 @@ bool StageObject::trace(pelgc::GC* gc, std::size_t cursor) {
         stage3Ds.trace(gc);
         orientation.trace(gc);
         aspectRatio.trace(gc);
+        nativeWindow.trace(gc);
     }
     return DisplayObjectObject::trace(gc, cursor);
 }
@@ -401,7 +402,9 @@ double Stage_get_contentsScaleFactor(MethodEnv* /*env*/, StageObject* /*self*/) 
 
 double Stage_get_browserZoomFactor(MethodEnv* /*env*/, StageObject* /*self*/) { return 1.0; }
 
-Atom Stage_get__nativeWindow(MethodEnv* /*env*/, StageObject* /*self*/) { return kNullObjectAtom; }
+Atom Stage_get__nativeWindow(MethodEnv* /*env*/, StageObject* self) {
+    return self->nativeWindow.get() != nullptr ? self->nativeWindow.get()->toAtom() : kNullObjectAtom;
+}
 
 Atom Stage_get_softKeyboardRect(MethodEnv* env, StageObject* self) {
     if (self->softKeyboardRect.get() == nullptr) {

@@ -50,6 +50,8 @@ public:
     // The orientation and aspect ratio last asked for, null until then.
     pelgc::GCMember<String> orientation;
     pelgc::GCMember<String> aspectRatio;
+    // The window this stage is bound to (lumio.display::NativeWindow), null until a window binds it.
+    pelgc::GCMember<ScriptObject> nativeWindow;
 };
 
 }  // namespace vexcore

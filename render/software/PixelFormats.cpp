@@ -22,6 +22,17 @@ int32_t pixelsBeforeEnd(const RasterTarget& target, const Pixel* p, int32_t n) {
     return static_cast<int32_t>(std::min<ptrdiff_t>(n, end - p));
 }
 
+// Fills n 32-bit pixels with one value, two to a 64-bit store (solid runs cover most of a frame).
+void fillPixels32(uint32_t* p, int32_t n, uint32_t value) {
+    const uint64_t pair = value | static_cast<uint64_t>(value) << 32;
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        std::memcpy(p + i, &pair, sizeof pair);
+        std::memcpy(p + i + 2, &pair, sizeof pair);
+    }
+    for (; i < n; ++i) p[i] = value;
+}
+
 void write565(const RasterTarget& target, int32_t x0, int32_t x1, const RPixel* run, bool) {
     uint16_t* p = pixelAt<uint16_t>(target, x0);
     const int32_t n = pixelsBeforeEnd(target, p, x1 - x0);
@@ -32,6 +43,25 @@ void write565(const RasterTarget& target, int32_t x0, int32_t x1, const RPixel* 
                              : static_cast<uint16_t>(((run[i].red >> 3) << 10) | ((run[i].green >> 3) << 5) |
                                                      (run[i].blue >> 3));
     }
+}
+
+void color565(const RasterTarget& target, int32_t x0, int32_t x1, const RPixel& color) {
+    uint16_t* p = pixelAt<uint16_t>(target, x0);
+    const int32_t n = pixelsBeforeEnd(target, p, x1 - x0);
+    const int32_t ditherRow = (target.pixelRow & 3) * 4;
+    uint16_t pattern[4];
+    for (int32_t column = 0; column < 4; ++column) {
+        pattern[column] = target.dither ? pack565Dithered(color, kDither4x4[ditherRow + column])
+                                        : static_cast<uint16_t>(((color.red >> 3) << 10) | ((color.green >> 3) << 5) |
+                                                                (color.blue >> 3));
+    }
+    for (int32_t i = 0; i < n; ++i) p[i] = pattern[(x0 + i) & 3];
+}
+
+void color32(const RasterTarget& target, int32_t x0, int32_t x1, const RPixel& color) {
+    uint32_t* p = pixelAt<uint32_t>(target, x0);
+    const int32_t n = pixelsBeforeEnd(target, p, x1 - x0);
+    fillPixels32(p, n, argbFromRPixel(color));
 }
 
 void write32(const RasterTarget& target, int32_t x0, int32_t x1, const RPixel* run, bool opaque) {
@@ -78,8 +108,7 @@ void fill565(const RasterTarget& target, const RColor& fill, int32_t x0, int32_t
 void fill32(const RasterTarget& target, const RColor& fill, int32_t x0, int32_t x1, bool opaque) {
     uint32_t* p = pixelAt<uint32_t>(target, x0);
     const int32_t n = pixelsBeforeEnd(target, p, x1 - x0);
-    const uint32_t value = fill.solidPattern().argb | (opaque ? 0xff000000u : 0);
-    std::fill(p, p + std::max(n, 0), value);
+    fillPixels32(p, n, fill.solidPattern().argb | (opaque ? 0xff000000u : 0));
 }
 
 void store565(const RasterTarget& target, int32_t x, const RPixel& pixel) {
@@ -94,8 +123,8 @@ void store32(const RasterTarget& target, int32_t x, const RPixel& pixel) {
     if (pixelsBeforeEnd(target, p, 1) == 1) *p = argbFromRPixel(pixel);
 }
 
-constexpr PixelFormatProcs k565Procs{write565, read565, fill565, store565};
-constexpr PixelFormatProcs k32Procs{write32, read32, fill32, store32};
+constexpr PixelFormatProcs k565Procs{write565, read565, fill565, color565, store565};
+constexpr PixelFormatProcs k32Procs{write32, read32, fill32, color32, store32};
 
 }  // namespace
 

@@ -6,7 +6,7 @@
 namespace lumio {
 
 RasterAllocatorSet::RasterAllocatorSet(int32_t f)
-    : factor(f), runs(RRun::bytesFor(f), 256), activeEdges(sizeof(RActiveEdge), 256), temp(4096, 16) {}
+    : factor(f), runs(sizeof(RRun), 256), activeEdges(sizeof(RActiveEdge), 256), temp(4096, 16) {}
 
 void RasterAllocatorSet::resetAll() {
     runs.trim();

@@ -26,6 +26,8 @@ struct PixelFormatProcs {
     void (*readRun)(const RasterTarget& target, int32_t x0, int32_t x1, RPixel* run);
     // Fills with a solid record's prepared pattern.
     void (*fillRun)(const RasterTarget& target, const RColor& fill, int32_t x0, int32_t x1, bool opaque);
+    // Writes n = x1 - x0 pixels of one colour, as writeRun of a run of that colour (not opaque).
+    void (*colorRun)(const RasterTarget& target, int32_t x0, int32_t x1, const RPixel& color);
     // Stores one pixel without dither.
     void (*storePixel)(const RasterTarget& target, int32_t x, const RPixel& pixel);
 };

@@ -134,6 +134,8 @@ private:
     void bindPixelRow(int32_t pixelRow);
     // Crosses the active edges in x order, their columns shifted right by `shift`.
     void crossEdges(int32_t shift);
+    // Crosses one edge at column x: the fill records it bounds change their counts.
+    void crossEdge(const RActiveEdge& edge, int32_t x);
     // The fast path: from `row`, the first row of a pixel row, to the last row before new edges
     // start (rounded down to a pixel row); 0 rows when it does not apply. Then paints those pixel
     // rows without supersampling.
@@ -160,21 +162,26 @@ private:
     void paintSpan(int32_t x0, int32_t x1);
     // The visible fills of a span as coverage runs record them, with what the resolve must know.
     struct VisibleStack {
-        RColor* fills[RRun::kMaxFillsPerRow];
+        RColor* fills[RRowStack::kMaxFills];
         int32_t count;
         bool mixed, transparent, complex;
-        // The stack composited, when it holds solid colours only (unspecified otherwise); formed
-        // on first use, as most rows repeat a row already stored and never need it.
-        [[nodiscard]] const RPixel& solidColor();
-        bool colorKnown;
-        RPixel composited;
     };
     void collectStack(VisibleStack& stack) const;
     void recordSpan(int32_t x0, int32_t x1);
-    void appendStack(RRun& run, VisibleStack& stack);
+    // The index of the current span's stack (kNoStack when nothing is visible): looked up by the set
+    // of fills in the fill list, else collected, kept and remembered for that set.
+    [[nodiscard]] uint32_t currentStackIndex();
+    static constexpr uint32_t kNoStack = UINT32_MAX;
+    // The index of the kept stack equal to `stack`, added when it is new.
+    [[nodiscard]] uint32_t internStack(const VisibleStack& stack);
+    [[nodiscard]] RColor* const* fillsOf(const RRowStack& stack) const { return rowStackFills_.data() + stack.firstFill; }
+    void appendStack(RRun& run, uint32_t stackIndex);
     [[nodiscard]] RRun* newRun(int32_t x0, int32_t x1);
     [[nodiscard]] RRun* splitRun(RRun& run, int32_t at);
     void startPixelRow();
+    // Drops the stacks kept and the fill sets they were found for (fills are freed between paints).
+    void forgetStacks();
+    static constexpr size_t kMaxKeptStacks = 8192;
     void resolveRow();
     void runColor(RRun& run, int32_t x, RPixel& sum);
     void accumulate(int32_t x, const RPixel& color, uint32_t weight);
@@ -203,6 +210,29 @@ private:
     int32_t rowCount_ = 0;
     int32_t row_ = 0;
     int32_t pendingTop_, pendingBottom_, pendingLeft_, pendingRight_;
+    // The stacks met in this paint, their fills, and a hash table over them (slots hold index + 1,
+    // valid in the generation they were written).
+    struct StackSlot {
+        uint32_t generation;
+        uint32_t indexPlusOne;
+    };
+    std::vector<RRowStack> rowStacks_;
+    std::vector<RColor*> rowStackFills_;
+    std::vector<StackSlot> stackTable_;
+    uint32_t stackGeneration_ = 0;
+    // The fill list as a set: the sum of a key per linked fill (the list is sorted by order, so
+    // unless two linked fills share an order, the set fixes the list and with it the visible stack),
+    // and a table from sets met in this paint to their stacks. A set holding two fills of one order
+    // is never entered: it is looked up only while no such pair was linked on the pixel row.
+    struct FillSetSlot {
+        uint64_t setKey;
+        uint32_t generation;
+        uint32_t stack;
+    };
+    std::vector<FillSetSlot> fillSetTable_;
+    size_t fillSetEntries_ = 0;
+    uint64_t fillSetKey_ = 0;
+    bool orderTies_ = false;  // two linked fills shared an order on this pixel row
     RRun* runs_ = nullptr;
     RRun* runCursor_ = nullptr;
     int32_t lastX_ = 0;

@@ -41,17 +41,22 @@ RPixel fromLinearSums(const uint32_t sums[4], uint32_t samples) {
     return {channel(sums[0]), channel(sums[1]), channel(sums[2]), static_cast<uint16_t>(a & 0xff)};
 }
 
-// Row fill lists are short (one fill under an opaque top): a plain loop beats a library call.
-void copyRowFills(RColor* const* from, int32_t count, RColor** to) {
-    for (int32_t k = 0; k < count; ++k) to[k] = from[k];
-}
-
-bool sameRowFills(RColor* const* a, int32_t countA, RColor* const* b, int32_t countB) {
-    if (countA != countB) return false;
-    for (int32_t k = 0; k < countA; ++k) {
+// Stack fill lists are short (one fill under an opaque top): a plain loop beats a library call.
+bool sameStackFills(RColor* const* a, RColor* const* b, int32_t count) {
+    for (int32_t k = 0; k < count; ++k) {
         if (a[k] != b[k]) return false;
     }
     return true;
+}
+
+uint64_t stackHash(RColor* const* fills, int32_t count) {
+    uint64_t h = static_cast<uint64_t>(count);
+    for (int32_t k = 0; k < count; ++k) h = (h ^ reinterpret_cast<uintptr_t>(fills[k])) * 0x9e3779b97f4a7c15ull;
+    // The low bits of the products mirror the pointers' aligned low bits: fold the high bits down,
+    // as the table is indexed by the low ones.
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    return h ^ (h >> 33);
 }
 
 // Source-over (as `over`) of solid colours, all four lanes in one word: solid fills hold 8-bit
@@ -65,20 +70,21 @@ uint64_t overPackedSolid(const RPixel& src, uint64_t dst) {
 
 // The sum over a run's rows of their colours, when every row recorded solid colours only. Row
 // colours hold 8-bit channels (in linear light too), so up to 16 rows sum lane by lane in one word.
-RPixel sumSolidRows(const RRun& run, bool linear) {
+RPixel sumSolidRows(const RRun& run, const RRowStack* stacks, bool linear) {
     if (!run.rowsDiffer) {
-        const RPixel c = linear ? toLinear(run.rowColors[0]) : run.rowColors[0];
+        const RPixel& first = stacks[run.stacks[0]].color;
+        const RPixel c = linear ? toLinear(first) : first;
         return std::bit_cast<RPixel>(std::bit_cast<uint64_t>(c) * static_cast<uint64_t>(run.rows));
     }
     uint64_t total = 0;
-    RPixel previous = run.rowColors[0];
-    RPixel converted = linear ? toLinear(previous) : previous;
+    uint32_t previous = run.stacks[0];
+    RPixel converted = linear ? toLinear(stacks[previous].color) : stacks[previous].color;
     for (int32_t r = 0; r < run.rows; ++r) {
-        if (linear && !(run.rowColors[r] == previous)) {
-            previous = run.rowColors[r];
-            converted = toLinear(previous);
+        if (linear && run.stacks[r] != previous) {
+            previous = run.stacks[r];
+            converted = toLinear(stacks[previous].color);
         }
-        total += std::bit_cast<uint64_t>(linear ? converted : run.rowColors[r]);
+        total += std::bit_cast<uint64_t>(linear ? converted : stacks[run.stacks[r]].color);
     }
     return std::bit_cast<RPixel>(total);
 }
@@ -88,8 +94,8 @@ RPixel sumSolidRows(const RRun& run, bool linear) {
 RRun* Rasterizer::newRun(int32_t x0, int32_t x1) {
     void* storage = allocators_ ? allocators_->runs.allocate() : nullptr;
     if (!storage) return nullptr;
-    // Only the header fields read before a row is recorded are set: counts and colours of a row
-    // are written when the row is.
+    // Only the header fields read before a row is recorded are set: a row's stack index is
+    // written when the row is.
     auto* run = static_cast<RRun*>(storage);
     run->next = nullptr;
     run->x0 = x0;
@@ -103,17 +109,30 @@ RRun* Rasterizer::splitRun(RRun& run, int32_t at) {
     RRun* right = newRun(at, run.x1);
     if (!right) return nullptr;
     std::memcpy(static_cast<void*>(right), &run, RRun::fixedHeaderBytes());
-    for (int32_t r = 0; r < run.storedRows(); ++r) {
-        right->rowColors[r] = run.rowColors[r];
-        copyRowFills(run.fillsOfRow(r), run.counts[r], right->fillsOfRow(r));
-    }
+    for (int32_t r = 0; r < run.storedRows(); ++r) right->stacks[r] = run.stacks[r];
     right->x0 = at;
     run.x1 = at;
     run.next = right;
     return right;
 }
 
+void Rasterizer::forgetStacks() {
+    rowStacks_.clear();
+    rowStackFills_.clear();
+    fillSetEntries_ = 0;
+    if (++stackGeneration_ == 0) {
+        // The generation wrapped: slots of generation 0 are stale, so start the tables afresh.
+        stackTable_.assign(stackTable_.size(), StackSlot{0, 0});
+        fillSetTable_.assign(fillSetTable_.size(), FillSetSlot{0, 0, 0});
+        stackGeneration_ = 1;
+    }
+}
+
 void Rasterizer::startPixelRow() {
+    // A stack and the set of fills it was found for hold for the whole paint: the next pixel row
+    // mostly meets the sets of this one. Only their number is bounded.
+    if (rowStacks_.size() > kMaxKeptStacks || rowStackFills_.size() > kMaxKeptStacks * 4) forgetStacks();
+    orderTies_ = false;
     runs_ = newRun(clip_.xmin, clip_.xmax);
     runCursor_ = runs_;
 }
@@ -122,9 +141,8 @@ void Rasterizer::recordSpan(int32_t x0, int32_t x1) {
     x0 = std::max(x0, clip_.xmin);
     x1 = std::min(x1, clip_.xmax);
     if (x0 >= x1 || !runCursor_) return;
-    VisibleStack stack;
-    collectStack(stack);
-    if (stack.count == 0) return;
+    const uint32_t stackIndex = currentStackIndex();
+    if (stackIndex == kNoStack) return;
     RRun* run = runCursor_;
     while (run && run->x1 <= x0) run = run->next;
     if (!run) return;
@@ -139,11 +157,11 @@ void Rasterizer::recordSpan(int32_t x0, int32_t x1) {
     while (run && run->x0 < x1) {
         if (run->x1 > x1) {
             RRun* right = splitRun(*run, x1);
-            appendStack(*run, stack);
+            appendStack(*run, stackIndex);
             runCursor_ = right;
             return;
         }
-        appendStack(*run, stack);
+        appendStack(*run, stackIndex);
         runCursor_ = run;
         run = run->next;
     }
@@ -165,45 +183,103 @@ void Rasterizer::collectStack(VisibleStack& stack) const {
         stack.transparent = true;
         if (fill->kind == FillKind::GlyphRunOverTarget || fill->blendGroup) stack.complex = stack.mixed = true;
     }
-    stack.colorKnown = false;
 }
 
-// Solid colours composite to one colour for the whole span: the resolve sums these instead of
-// compositing the stack again for every pixel it touches.
-const RPixel& Rasterizer::VisibleStack::solidColor() {
-    if (colorKnown || mixed) return composited;
-    uint64_t value = std::bit_cast<uint64_t>(fills[count - 1]->color);
-    for (int32_t i = count - 2; i >= 0; --i) value = overPackedSolid(fills[i]->color, value);
-    composited = std::bit_cast<RPixel>(value);
-    if (!transparent) composited.alpha = 255;
-    colorKnown = true;
-    return composited;
+uint32_t Rasterizer::currentStackIndex() {
+    const auto collect = [this] {
+        VisibleStack stack;
+        collectStack(stack);
+        return stack.count == 0 ? kNoStack : internStack(stack);
+    };
+    // With shared orders the list's order depends on the order of crossing: the set does not fix it.
+    if (orderTies_) return collect();
+    if (fillSetTable_.size() < 2 * (fillSetEntries_ + 1)) {
+        std::vector<FillSetSlot> grown(std::max<size_t>(256, 2 * fillSetTable_.size()), FillSetSlot{0, 0, 0});
+        const size_t mask = grown.size() - 1;
+        for (const FillSetSlot& entry : fillSetTable_) {
+            if (entry.generation != stackGeneration_) continue;
+            size_t slot = entry.setKey & mask;
+            while (grown[slot].generation == stackGeneration_) slot = (slot + 1) & mask;
+            grown[slot] = entry;
+        }
+        fillSetTable_ = std::move(grown);
+    }
+    const size_t mask = fillSetTable_.size() - 1;
+    size_t slot = fillSetKey_ & mask;
+    while (fillSetTable_[slot].generation == stackGeneration_) {
+        if (fillSetTable_[slot].setKey == fillSetKey_) return fillSetTable_[slot].stack;
+        slot = (slot + 1) & mask;
+    }
+    const uint32_t stack = collect();
+    fillSetTable_[slot] = {fillSetKey_, stackGeneration_, stack};
+    ++fillSetEntries_;
+    return stack;
 }
 
-void Rasterizer::appendStack(RRun& run, VisibleStack& stack) {
+uint32_t Rasterizer::internStack(const VisibleStack& stack) {
+    const uint64_t hash = stackHash(stack.fills, stack.count);
+    if (stackTable_.size() < 2 * (rowStacks_.size() + 1)) {
+        // Keep the table at most half full: rehash this row's stacks into one twice the size.
+        std::vector<StackSlot> grown(std::max<size_t>(256, 2 * stackTable_.size()), StackSlot{0, 0});
+        const size_t mask = grown.size() - 1;
+        for (size_t i = 0; i < rowStacks_.size(); ++i) {
+            size_t slot = rowStacks_[i].hash & mask;
+            while (grown[slot].generation == stackGeneration_) slot = (slot + 1) & mask;
+            grown[slot] = {stackGeneration_, static_cast<uint32_t>(i + 1)};
+        }
+        stackTable_ = std::move(grown);
+    }
+    const size_t mask = stackTable_.size() - 1;
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        StackSlot& entry = stackTable_[slot];
+        if (entry.generation != stackGeneration_) {
+            entry = {stackGeneration_, static_cast<uint32_t>(rowStacks_.size() + 1)};
+            break;
+        }
+        const RRowStack& known = rowStacks_[entry.indexPlusOne - 1];
+        if (known.hash == hash && known.count == stack.count && sameStackFills(fillsOf(known), stack.fills, stack.count)) {
+            return entry.indexPlusOne - 1;
+        }
+    }
+    RRowStack added;
+    added.firstFill = static_cast<uint32_t>(rowStackFills_.size());
+    added.hash = hash;
+    added.count = static_cast<uint8_t>(stack.count);
+    added.mixed = stack.mixed ? 1 : 0;
+    added.transparent = stack.transparent ? 1 : 0;
+    added.complex = stack.complex ? 1 : 0;
+    rowStackFills_.insert(rowStackFills_.end(), stack.fills, stack.fills + stack.count);
+    // Solid colours composite to one colour for the whole span: the resolve sums these instead of
+    // compositing the stack again for every pixel it touches.
+    if (!stack.mixed) {
+        uint64_t value = std::bit_cast<uint64_t>(stack.fills[stack.count - 1]->color);
+        for (int32_t i = stack.count - 2; i >= 0; --i) value = overPackedSolid(stack.fills[i]->color, value);
+        added.color = std::bit_cast<RPixel>(value);
+        if (!stack.transparent) added.color.alpha = 255;
+    }
+    rowStacks_.push_back(added);
+    return static_cast<uint32_t>(rowStacks_.size() - 1);
+}
+
+void Rasterizer::appendStack(RRun& run, uint32_t stackIndex) {
     const int32_t r = run.rows;
     if (r >= factor_) return;
     if (r > 0 && !run.rowsDiffer) {
         // A row equal to the first is only counted (the flags are the first row's too).
-        if (sameRowFills(stack.fills, stack.count, run.fillsOfRow(0), run.counts[0])) {
+        if (stackIndex == run.stacks[0]) {
             run.rows = r + 1;
             return;
         }
         // The first row that differs: the rows counted so far are written out as copies of the
         // first, and from now on every row is stored.
-        for (int32_t copy = 1; copy < r; ++copy) {
-            run.counts[copy] = run.counts[0];
-            run.rowColors[copy] = run.rowColors[0];
-            copyRowFills(run.fillsOfRow(0), run.counts[0], run.fillsOfRow(copy));
-        }
+        for (int32_t copy = 1; copy < r; ++copy) run.stacks[copy] = run.stacks[0];
         run.rowsDiffer = 1;
     }
-    copyRowFills(stack.fills, stack.count, run.fillsOfRow(r));
-    run.mixed |= stack.mixed ? 1 : 0;
-    run.transparent |= stack.transparent ? 1 : 0;
-    run.complex |= stack.complex ? 1 : 0;
-    run.counts[r] = static_cast<uint8_t>(stack.count);
-    run.rowColors[r] = stack.solidColor();
+    const RRowStack& stack = rowStacks_[stackIndex];
+    run.mixed |= stack.mixed;
+    run.transparent |= stack.transparent;
+    run.complex |= stack.complex;
+    run.stacks[r] = stackIndex;
     run.rows = r + 1;
 }
 
@@ -248,11 +324,12 @@ RPixel Rasterizer::stackPixelColor(int32_t x, RColor* const* visible, int32_t co
 void Rasterizer::runColor(RRun& run, int32_t x, RPixel& sum) {
     const bool linear = linear_ && factor_ >= 8;
     if (!run.mixed) {
-        sum = sumSolidRows(run, linear);
+        sum = sumSolidRows(run, rowStacks_.data(), linear);
         return;
     }
     if (!run.rowsDiffer) {
-        RPixel c = stackPixelColor(x, run.fillsOfRow(0), run.counts[0], run.transparent != 0, run.complex != 0);
+        const RRowStack& first = rowStacks_[run.stacks[0]];
+        RPixel c = stackPixelColor(x, fillsOf(first), first.count, run.transparent != 0, run.complex != 0);
         if (linear) c = toLinear(c);
         sum = {static_cast<uint16_t>(c.blue * run.rows), static_cast<uint16_t>(c.green * run.rows),
                static_cast<uint16_t>(c.red * run.rows), static_cast<uint16_t>(c.alpha * run.rows)};
@@ -260,17 +337,14 @@ void Rasterizer::runColor(RRun& run, int32_t x, RPixel& sum) {
     }
     // Neighbouring rows mostly hold the same stack: its colour is computed once.
     uint32_t sums[4] = {0, 0, 0, 0};
-    RColor** previousFills = nullptr;
-    int32_t previousCount = -1;
+    uint32_t previous = UINT32_MAX;
     RPixel c;
     for (int32_t r = run.rows - 1; r >= 0; --r) {
-        RColor** fills = run.fillsOfRow(r);
-        const int32_t count = run.counts[r];
-        if (count != previousCount || !std::equal(fills, fills + count, previousFills)) {
-            c = stackPixelColor(x, fills, count, run.transparent != 0, run.complex != 0);
+        if (run.stacks[r] != previous) {
+            previous = run.stacks[r];
+            const RRowStack& stack = rowStacks_[previous];
+            c = stackPixelColor(x, fillsOf(stack), stack.count, run.transparent != 0, run.complex != 0);
             if (linear) c = toLinear(c);
-            previousFills = fills;
-            previousCount = count;
         }
         addScaled(sums, c, 1);
     }
@@ -354,9 +428,13 @@ void Rasterizer::resolveRow() {
             const int32_t end = std::min(p1, x + kChunkPixels);
             if (uniform) {
                 // Every sample of these pixels holds the same stack: paint it directly.
-                RColor** fills = run->fillsOfRow(0);
-                if (run->transparent) {
-                    compositeStack(x, end, fills, run->counts[0]);
+                const RRowStack& stack = rowStacks_[run->stacks[0]];
+                RColor* const* fills = fillsOf(stack);
+                if (run->transparent && !stack.mixed && fills[stack.count - 1]->mode == kModeOpaque) {
+                    // Solid colours over an opaque one: the stack's colour, composited once.
+                    procs_->colorRun(target_, x, end, stack.color);
+                } else if (run->transparent) {
+                    compositeStack(x, end, fills, stack.count);
                 } else {
                     fills[0]->paintRun(*fills[0], x, end, true);
                 }

@@ -86,7 +86,7 @@ Rasterizer::~Rasterizer() = default;
 
 void Rasterizer::setTarget(BitmapSurface* target, const SRECT* clipRect, int32_t factor) {
     contentVersion_ = host_->contentVersion();
-    fillLimit_ = contentVersion_ < 8 ? 12 : RRun::kMaxFillsPerRow;
+    fillLimit_ = contentVersion_ < 8 ? 12 : RRowStack::kMaxFills;
     if (factor == 1 || factor == 2 || factor == 4 || factor == 8 || factor == 16) factor_ = factor;
     shift_ = log2Factor(factor_);
     surface_ = target;
@@ -447,6 +447,7 @@ bool Rasterizer::paintBanded(int32_t top, int32_t bottom) {
 
 void Rasterizer::paintBand(int32_t top, int32_t start, int32_t end) {
     if (!allocators_) return;
+    forgetStacks();
     resort_ = true;
     // Edges that started above the band cross into it: set them up for its first row.
     for (int32_t row = top; row < start; ++row) activateBucket(row, start);

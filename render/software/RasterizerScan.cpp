@@ -16,6 +16,17 @@ namespace {
 constexpr uint8_t kRuleToggleBoth = static_cast<uint8_t>(EdgeRule::ToggleBoth);
 constexpr uint8_t kRuleEvenOdd = static_cast<uint8_t>(EdgeRule::EvenOdd);
 
+// A fill's key in the fill list's set key: its address mixed so that sums of keys spread over all
+// 64 bits.
+uint64_t fillSetKeyOf(const RColor* fill) {
+    uint64_t h = reinterpret_cast<uintptr_t>(fill);
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    return h ^ (h >> 33);
+}
+
 int32_t roundFixed(int64_t value16) { return static_cast<int32_t>(std::clamp<int64_t>((value16 + 0x8000) >> 16, INT32_MIN, INT32_MAX)); }
 
 // Positions of edges far outside the target can exceed 64 bits in intermediate products; these are
@@ -283,19 +294,20 @@ void Rasterizer::sortActive() {
     }
 }
 
+inline void Rasterizer::crossEdge(const RActiveEdge& e, int32_t x) {
+    if (e.rule == kRuleEvenOdd) {
+        crossFill(e.fill1, 0, true, x);
+    } else if (e.rule == kRuleToggleBoth) {
+        crossFill(e.fill1, 0, true, x);
+        crossFill(e.fill2, 0, true, x);
+    } else {
+        crossFill(e.fill1, e.direction, false, x);
+    }
+}
+
 void Rasterizer::crossEdges(int32_t shift) {
     lastX_ = clip_.xmin;
-    for (RActiveEdge* e = activeEdges_; e; e = e->next) {
-        const int32_t x = e->x >> shift;
-        if (e->rule == kRuleEvenOdd) {
-            crossFill(e->fill1, 0, true, x);
-        } else if (e->rule == kRuleToggleBoth) {
-            crossFill(e->fill1, 0, true, x);
-            crossFill(e->fill2, 0, true, x);
-        } else {
-            crossFill(e->fill1, e->direction, false, x);
-        }
-    }
+    for (RActiveEdge* e = activeEdges_; e; e = e->next) crossEdge(*e, e->x >> shift);
     clearFillList();
 }
 
@@ -309,10 +321,13 @@ void Rasterizer::scanRows(bool paint, int32_t endRow) {
 }
 
 void Rasterizer::scanRow(int32_t row) {
-    crossEdges(0);
+    // One walk crosses each edge and then moves it on to the next row: the edges after it in the
+    // list are crossed at this row's positions still, and the list is sorted again afterwards.
+    lastX_ = clip_.xmin;
     const int32_t nextRow = row + 1;
     for (RActiveEdge* e = activeEdges_; e;) {
         RActiveEdge* following = e->next;
+        crossEdge(*e, e->x);
         if (nextRow >= e->yEnd) {
             removeActive(e);
         } else if (e->stepping != EdgeStepping::Constant) {
@@ -321,6 +336,7 @@ void Rasterizer::scanRow(int32_t row) {
         }
         e = following;
     }
+    clearFillList();
 }
 
 void Rasterizer::crossFill(RColor* fill, int8_t delta, bool toggle, int32_t x) {
@@ -375,6 +391,8 @@ void Rasterizer::insertFill(RColor* fill, int32_t x) {
     }
     if (below) below->activePrev = fill;
     fill->insertHint = above;
+    fillSetKey_ += fillSetKeyOf(fill);
+    if ((above && above->order == fill->order) || (below && below->order == fill->order)) orderTies_ = true;
 }
 
 void Rasterizer::removeFill(RColor* fill, int32_t x) {
@@ -388,6 +406,7 @@ void Rasterizer::removeFill(RColor* fill, int32_t x) {
     }
     if (fill->activeNext) fill->activeNext->activePrev = fill->activePrev;
     fill->activePrev = fill->activeNext = nullptr;
+    fillSetKey_ -= fillSetKeyOf(fill);
 }
 
 void Rasterizer::clearFillList() {
@@ -398,6 +417,7 @@ void Rasterizer::clearFillList() {
         r = below;
     }
     topFill_ = nullptr;
+    fillSetKey_ = 0;
 }
 
 int32_t Rasterizer::collectVisible(RColor** out, int32_t limit) const {

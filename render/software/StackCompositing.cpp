@@ -48,6 +48,10 @@ void Rasterizer::compositeStack(int32_t x0, int32_t x1, RColor* const* visible, 
             for (--i; i >= 0 && visible[i]->kind == FillKind::Solid && !visible[i]->blendGroup; --i) {
                 folded = over(visible[i]->color, folded);
             }
+            if (i < 0) {
+                procs_->colorRun(target_, start, end, folded);
+                continue;
+            }
             std::fill(chunk.pixels, chunk.pixels + n, folded);
         } else if (bottom->mode != kModeOpaque || bottom->blendGroup || bottom->kind == FillKind::GlyphRunOverTarget) {
             if (bottom->kind == FillKind::Eraser) {

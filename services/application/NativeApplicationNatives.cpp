@@ -65,6 +65,12 @@ Atom NativeApplication_static__createSingleton(MethodEnv* env, ClassClosure* cls
     return application;
 }
 
+Atom NativeApplication_get__primordialWindow(MethodEnv* env, NativeApplicationObject* /*self*/) {
+    auto* core = dynamic_cast<lumio::PlayerVmCore*>(env->core());
+    ScriptObject* window = core != nullptr ? core->primordialWindow() : nullptr;
+    return window != nullptr ? window->toAtom() : kNullObjectAtom;
+}
+
 // A missing id is told on the console, and the empty or null id is answered as it is.
 String* NativeApplication_get_applicationID(MethodEnv* env, NativeApplicationObject* /*self*/) {
     const lumio::ApplicationRecord* record = applicationRecordOf(env);

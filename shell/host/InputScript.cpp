@@ -199,6 +199,7 @@ std::string readArguments(const VerbEntry& entry, std::span<const Word> args, In
             return "";
         }
         case InputVerb::App:
+        case InputVerb::Window:
         case InputVerb::Proximity:
             return expectCount(1, "one of " + listOf(entry.choices));
         case InputVerb::OpenUrl:

@@ -158,6 +158,10 @@ bool CTAppController::enterVM() {
 void CTAppController::launchInvoke() {
     if (launchInvoked_ || application_ == nullptr) return;
     launchInvoked_ = true;
+    // The application's window shows with the launch.
+    if (CTPlayer* player = view_.existingPlayer(); player != nullptr && player->window() != nullptr) {
+        player->window()->activate();
+    }
     application_->dispatchPrimaryStatus();
     lastInvokeCancelled_ =
         application_->dispatchInvoke(launchInvokeFor(CTAppDescriptor::activeDescriptor().launchParameters(), playerApiVersion()));
@@ -281,6 +285,23 @@ void CTAppController::applicationWillTerminate() {
     loop_.stop();
 }
 
+void CTAppController::userClosedWindow() {
+    CTPlayer* player = view_.existingPlayer();
+    if (player == nullptr) return;
+    lumio::PlayerEntry entry(player);
+    (void)entry.run([&] {
+        CTWindow* window = player->window();
+        if (window != nullptr && window->mayClose()) window->requestClose(false);
+    });
+}
+
+void CTAppController::windowClosed() {
+    if (terminated_ || autoExited_ || application_ == nullptr) return;
+    if (application_->dispatchExiting(true)) return;
+    autoExited_ = true;
+    loop_.stop();
+}
+
 void CTAppController::applicationDidReceiveMemoryWarning() {
     std::cerr << kMemoryWarningLine << "\n";
     lumio::PlayerEntry entry(view_.existingPlayer());
@@ -303,6 +324,7 @@ void CTAppController::applicationWillResignActive() {
     lumio::PlayerEntry entry(player);
     (void)entry.run([&] {
         player->setApplicationActive(false);
+        if (CTWindow* window = player->window()) window->didResignActive();
         PlayerActivityListener::onOffscreen(*player);
         player->setActiveFlag(false);
     });
@@ -323,6 +345,7 @@ void CTAppController::applicationDidBecomeActive() {
             playerWasPaused_ = false;
         }
         player->setApplicationActive(true);
+        if (CTWindow* window = player->window()) window->didBecomeActive();
         // The application hears a plain invoke after "activate".
         if (application_ != nullptr) (void)application_->dispatchInvoke(LaunchInvoke{"", {}, std::nullopt});
     });

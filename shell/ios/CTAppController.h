@@ -83,6 +83,12 @@ public:
     // The exit sequence, once per process: an "exiting" event inside the player, then the run loop stops
     // with the exit code.
     void applicationWillTerminate();
+    // The user asks to close the application's window: the window closes unless its script window
+    // prevents the cancelable "closing".
+    void userClosedWindow();
+    // The application's window has closed (its closed callback): outside the system's exit sequence the
+    // application hears a cancelable "exiting" and, unless a listener prevents it, ends.
+    void windowClosed();
     void applicationDidReceiveMemoryWarning();
     // The application's activity. Resigning tells scripts "deactivate" and throttles the off-screen
     // player; becoming active again (once per resignation) brings it back, resumes a player the

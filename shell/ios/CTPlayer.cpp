@@ -4,6 +4,7 @@
 #include "media/sound/MovieMpegFrames.h"
 #include "media/sound/TimelineSoundMixer.h"
 #include "player/core/PlayerEntry.h"
+#include "player/events/EventDispatcherObject.h"
 #include "player/core/PlayerInstanceList.h"
 #include "player/core/ProcessGlobals.h"
 #include "shell/ios/CTPlayerVmOwner.h"
@@ -27,6 +28,7 @@
 #include "shell/ios/CTStageView.h"
 #include "shell/ios/CTWindow.h"
 #include "shell/ios/HostCommands.h"
+#include "shell/ios/InitialWindow.h"
 #include "shell/ios/MovieFiles.h"
 #include "shell/ios/PlatformDoActionsManager.h"
 #include "shell/ios/StageCommandTarget.h"
@@ -238,7 +240,10 @@ bool CTPlayer::loadMovie(std::string_view url) {
 void CTPlayer::makeStage(lumio::PlayerMovieContent& content) {
     stage_ = std::make_unique<lumio::PlayerStage>(*this, content, vmCore_);
     stageCommands_ = std::make_unique<StageCommandTarget>(*stage_);
-    window_ = std::make_unique<CTWindow>(*this);
+    // The host window's close tells the application delegate, which applies the auto-exit rule.
+    window_ = std::make_unique<CTWindow>(*this, [](CTWindow&) {
+        if (CTAppController* delegate = CTApplication::shared().delegate()) delegate->windowClosed();
+    });
     // Without graphics the View keeps its null client.
     std::unique_ptr<CTStageViewClient> client;
     if (graphics_.layer != nullptr) {
@@ -253,6 +258,19 @@ void CTPlayer::makeStage(lumio::PlayerMovieContent& content) {
     stageClient_ = client.get();
     // The first attach of the host window carries the settings of a fresh window.
     window_->attach(CTWindowSettings{}, std::move(client));
+    openInitialWindow(*this);
+}
+
+lumio::WindowBinding CTPlayer::bindWindow(vexcore::ScriptObject* window, const lumio::WindowSettings& /*settings*/) {
+    if (window_ == nullptr || stage_ == nullptr || window_->scriptWindow() != nullptr) return {};
+    auto* dispatcher = vexcore::EventDispatcherObject::fromObject(window);
+    if (dispatcher == nullptr) return {};
+    window_->setScriptWindow(dispatcher);
+    return {window_.get(), stage_->stageObject()};
+}
+
+lumio::PlatformWindow* CTPlayer::platformWindowOf(vexcore::ScriptObject* window) {
+    return window_ != nullptr && window != nullptr && window_->scriptWindow() == window ? window_.get() : nullptr;
 }
 
 void CTPlayer::dropStage() {

@@ -1,14 +1,25 @@
 #include "shell/ios/CTWindow.h"
 
+#include <cmath>
+
 #include "platform/gc/GC.h"
+#include "player/core/ApiClassTable.h"
 #include "player/core/PlayerEntry.h"
+#include "player/events/EventDispatcherObject.h"
+#include "player/events/EventObject.h"
+#include "player/vm/NativeBinding.h"
+#include "player/vm/PlayerToplevel.h"
+#include "player/vm/PlayerVmCore.h"
 #include "player/view/PlayerStage.h"
 #include "player/view/ViewClient.h"
 #include "shell/ios/CTPlayer.h"
+#include "shell/ios/CTStageView.h"
+#include "vm/core/ClassClosure.h"
+#include "vm/core/ScriptException.h"
 
 namespace ios {
 
-CTWindow::CTWindow(CTPlayer& player) : player_(player) {}
+CTWindow::CTWindow(CTPlayer& player, ClosedCallback closed) : player_(player), closedCallback_(std::move(closed)) {}
 
 CTWindow::~CTWindow() {
     // A close still waiting finds no window.
@@ -20,29 +31,110 @@ void CTWindow::attach(const CTWindowSettings& settings, std::unique_ptr<lumio::V
     if (lumio::PlayerStage* stage = player_.stage()) stage->view().setViewClient(std::move(client));
 }
 
+void CTWindow::activate() {
+    if (closed_ || closing_) return;
+    setActive(true);
+    visible_ = true;
+}
+
+void CTWindow::didBecomeActive() {
+    if (!suppressActivationNotices_) setActive(true);
+}
+
+void CTWindow::didResignActive() {
+    if (!suppressActivationNotices_) setActive(false);
+}
+
+void CTWindow::setActive(bool active) {
+    if (active_ == active) return;
+    active_ = active;
+    (void)toScriptWindow([&](vexcore::EventDispatcherObject& window) {
+        lumio::PlayerVmCore& core = *player_.vmCore();
+        return window.dispatchSimpleEvent(
+            core.constantString(active ? lumio::ConstantString::Activate : lumio::ConstantString::Deactivate), false,
+            false);
+    });
+}
+
+lumio::WindowEdges CTWindow::bounds() const {
+    const CTStageView* view = player_.stageView();
+    if (view == nullptr) return {};
+    return {0, static_cast<int32_t>(std::trunc(view->frame().width)), 0,
+            static_cast<int32_t>(std::trunc(view->frame().height))};
+}
+
+void CTWindow::boundsChanged(const lumio::WindowEdges& before) {
+    const lumio::WindowEdges after = bounds();
+    if (after == before) return;
+    (void)toScriptWindow([&](vexcore::EventDispatcherObject& window) {
+        lumio::PlayerVmCore& core = *player_.vmCore();
+        vexcore::String* resize = core.constantString(lumio::ConstantString::Resize);
+        if (!window.hasListenerInChain(resize, false)) return false;
+        lumio::PlayerToplevel& toplevel = *core.engineToplevel();
+        auto rectangle = [&](const lumio::WindowEdges& edges) {
+            return lumio::native::newRectangle(toplevel, edges.left, edges.top, edges.right - edges.left,
+                                               edges.bottom - edges.top)
+                ->toAtom();
+        };
+        vexcore::ClassClosure* type = core.apiClasses().get(lumio::ApiClass::NativeWindowBoundsEvent);
+        vexcore::Atom arguments[6] = {type->toAtom(),      vexcore::stringAtom(resize), vexcore::kFalseAtom,
+                                      vexcore::kFalseAtom, rectangle(before),          rectangle(after)};
+        auto* event = dynamic_cast<vexcore::EventObject*>(vexcore::atomObject(type->construct(5, arguments)));
+        return event != nullptr && !window.dispatchEventFunction(*event);
+    });
+}
+
+bool CTWindow::mayClose() {
+    if (scriptWindow_ == nullptr) return true;
+    return !toScriptWindow([&](vexcore::EventDispatcherObject& window) {
+        return window.dispatchSimpleEvent(player_.vmCore()->constantString(lumio::ConstantString::Closing), false,
+                                          true);
+    });
+}
+
 void CTWindow::requestClose(bool systemExit) {
     if (closed_ || closing_) return;
     closing_ = true;
     host::RunLoop* loop = player_.runLoop();
     if (systemExit || loop == nullptr) {
-        close();
+        closeDeferred();
         return;
     }
     closeLoop_ = loop;
     closeTimer_ = loop->scheduleTimer(0, 0, [this] {
         closeTimer_.reset();
-        close();
+        closeDeferred();
     });
 }
 
-void CTWindow::close() {
+void CTWindow::closeDeferred() {
     lumio::PlayerEntry entry(&player_);
-    (void)entry.run([this] { finishClose(); });
+    (void)entry.run([this] {
+        (void)toScriptWindow([&](vexcore::EventDispatcherObject& window) {
+            return window.dispatchSimpleEvent(player_.vmCore()->constantString(lumio::ConstantString::Closing), false,
+                                              false);
+        });
+        finishClose();
+    });
 }
 
 void CTWindow::finishClose() {
     closed_ = true;
+    active_ = false;
+    (void)toScriptWindow([&](vexcore::EventDispatcherObject& window) {
+        return window.dispatchSimpleEvent(player_.vmCore()->constantString(lumio::ConstantString::Close), false, false);
+    });
+    if (closedCallback_) closedCallback_(*this);
     player_.heap().requestCollection();
+}
+
+bool CTWindow::toScriptWindow(const std::function<bool(vexcore::EventDispatcherObject&)>& dispatch) {
+    lumio::PlayerVmCore* core = player_.vmCore();
+    if (scriptWindow_ == nullptr || core == nullptr) return false;
+    bool answer = false;
+    vexcore::ScriptException* failed = core->runScriptEntry([&] { answer = dispatch(*scriptWindow_); });
+    core->reportUncaughtError(failed, nullptr, nullptr, nullptr);
+    return answer;
 }
 
 }  // namespace ios

@@ -1,40 +1,40 @@
 #pragma once
 
+#include "player/core/PlatformWindow.h"
 #include "shell/host/RunLoop.h"
 
-#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace lumio {
 class ViewClient;
 }  // namespace lumio
 
+namespace vexcore {
+class EventDispatcherObject;
+}  // namespace vexcore
+
 namespace ios {
 
 class CTPlayer;
 
-// The settings a host window is attached with; the defaults are those of a fresh window's options.
-struct CTWindowSettings {
-    int32_t type = 0;          // 0 normal, 1 lightweight, 2 utility, 3 modal
-    int32_t systemChrome = 0;  // 0 standard, 1 alternate, 2 utility, 3 none
-    uint32_t renderMode = 0;   // 0 auto, 1 cpu, 2 gpu, 3 direct
-    bool transparent = false;
-    bool minimizable = true;
-    bool maximizable = true;
-    bool resizable = true;
-    bool operator==(const CTWindowSettings&) const = default;
-};
+using CTWindowSettings = lumio::WindowSettings;
 
 // The host window behind a player's main View: the one window of the application. Attaching takes the
-// window's settings and binds the View to the stage view through the stage view's client. A close asked
-// for completes on the next turn of the player's run loop (at once during the system's exit), once,
-// inside a player entry; it asks the player's collector for a collection. The main window has no script
-// window object, so its close dispatches no events.
-class CTWindow {
+// window's settings and binds the View to the stage view through the stage view's client; the
+// application's NativeWindow binds to it at start-up (its script window). A close asked for completes
+// on the next turn of the player's run loop (at once during the system's exit), once, inside a player
+// entry: the script window hears a plain "closing", then "close", and the closed callback runs; the
+// player's collector is asked for a collection. Its bounds are the stage view's frame at the origin;
+// the title and the bounds cannot be set on this host.
+class CTWindow final : public lumio::PlatformWindow {
 public:
-    explicit CTWindow(CTPlayer& player);
-    ~CTWindow();
+    using ClosedCallback = std::function<void(CTWindow&)>;
+
+    CTWindow(CTPlayer& player, ClosedCallback closed);
+    ~CTWindow() override;
     CTWindow(const CTWindow&) = delete;
     CTWindow& operator=(const CTWindow&) = delete;
 
@@ -42,20 +42,53 @@ public:
     // becomes the View's (null: the View's null client).
     void attach(const CTWindowSettings& settings, std::unique_ptr<lumio::ViewClient> client);
     [[nodiscard]] const CTWindowSettings& settings() const { return settings_; }
+    // The application's NativeWindow, kept alive by its core; null until it binds.
+    void setScriptWindow(vexcore::EventDispatcherObject* window) { scriptWindow_ = window; }
+    [[nodiscard]] vexcore::EventDispatcherObject* scriptWindow() const { return scriptWindow_; }
 
     // Ignored once closed or while a close is pending.
     void requestClose(bool systemExit);
     [[nodiscard]] bool isClosing() const { return closing_; }
-    [[nodiscard]] bool isClosed() const { return closed_; }
+
+    // The application became active or resigned: the script window hears "activate" or "deactivate"
+    // when its active state changes, unless the notices are suppressed.
+    void didBecomeActive();
+    void didResignActive();
+    void setSuppressActivationNotices(bool suppress) { suppressActivationNotices_ = suppress; }
+    // The stage view's frame changed from before: the script window hears "resize" with both bounds.
+    void boundsChanged(const lumio::WindowEdges& before);
+    [[nodiscard]] bool moveTracking() const { return moveTracking_; }
+
+    void activate() override;
+    [[nodiscard]] bool isActive() const override { return active_; }
+    [[nodiscard]] bool isVisible() const override { return visible_; }
+    [[nodiscard]] std::u16string title() const override { return u"NULL"; }
+    void setTitle(std::u16string_view /*title*/) override {}
+    [[nodiscard]] bool isClosed() const override { return closed_; }
+    bool mayClose() override;
+    void close() override { requestClose(false); }
+    [[nodiscard]] lumio::WindowEdges bounds() const override;
+    void setBounds(const lumio::WindowEdges& /*bounds*/) override {}
+    void setMoveTracking(bool wanted) override { moveTracking_ = wanted; }
 
 private:
-    void close();
+    void closeDeferred();
     void finishClose();
+    void setActive(bool active);
+    // Runs dispatch on the script window, when there is one, as one entry into script; a listener's
+    // error is reported as uncaught. Answers what dispatch answered (false without a script window).
+    bool toScriptWindow(const std::function<bool(vexcore::EventDispatcherObject&)>& dispatch);
 
     CTPlayer& player_;
+    ClosedCallback closedCallback_;
     CTWindowSettings settings_;
+    vexcore::EventDispatcherObject* scriptWindow_ = nullptr;
     bool closing_ = false;
     bool closed_ = false;
+    bool active_ = false;
+    bool visible_ = false;
+    bool suppressActivationNotices_ = false;
+    bool moveTracking_ = false;
     // The loop and timer of the close waiting for the next turn.
     host::RunLoop* closeLoop_ = nullptr;
     std::optional<host::RunLoop::TimerId> closeTimer_;

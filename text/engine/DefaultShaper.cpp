@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "text/engine/ShapingFlags.h"
 #include "text/fonts/FaceLayout.h"
 #include "text/fonts/FontTag.h"
 #include "text/fonts/layout/GlyphClasses.h"
@@ -28,13 +29,59 @@ constexpr ScriptTag kScriptTags[] = {
     {60, fontTag("thai")}, {61, fontTag("tibt")}, {65, fontTag("yi  ")},
 };
 
-constexpr uint32_t kCommonSubstitutions[] = {fontTag("ccmp"), fontTag("locl")};
-constexpr uint32_t kLigatureSubstitutions[] = {fontTag("ccmp"), fontTag("locl"), fontTag("rlig"), fontTag("liga"),
-                                               fontTag("clig")};
-constexpr uint32_t kCommonPositioning[] = {fontTag("mark"), fontTag("mkmk")};
-constexpr uint32_t kKerningPositioning[] = {fontTag("mark"), fontTag("mkmk"), fontTag("kern")};
+constexpr ShapingFeature kDefaultSubstitutions[] = {
+    {fontTag("ccmp"), nullptr, 0},
+    {fontTag("locl"), nullptr, 0},
+    {fontTag("rlig"), ligatureMaskAllows, 1},
+    {fontTag("liga"), ligatureMaskAllows, 2},
+    {fontTag("clig"), ligatureMaskAllows, 2},
+};
+constexpr ShapingFeature kDefaultPositioning[] = {
+    {fontTag("mark"), nullptr, 0},
+    {fontTag("mkmk"), nullptr, 0},
+    {fontTag("kern"), nullptr, 0},
+};
+constexpr uint32_t kMaxPassFeatures = 24;
+
+// The requested features of one layout pass, consulted through the layout engine's filter.
+struct ShapingFeaturePass {
+    ShapingFeature features[kMaxPassFeatures];
+    uint32_t tags[kMaxPassFeatures];
+    uint32_t count = 0;
+
+    void add(const ShapingFeature* list, uint32_t n) {
+        for (uint32_t i = 0; i < n && count < kMaxPassFeatures; ++i) {
+            features[count] = list[i];
+            tags[count++] = list[i].tag;
+        }
+    }
+};
+
+int featurePassAllows(void* context, fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count,
+                      const int32_t* featureIndexes, uint32_t featureIndexCount) {
+    const auto* pass = static_cast<const ShapingFeaturePass*>(context);
+    for (uint32_t i = 0; i < featureIndexCount; ++i) {
+        const ShapingFeature& feature = pass->features[featureIndexes[i]];
+        if (!feature.test || feature.test(run, positions, count, feature.value)) return 1;
+    }
+    return 0;
+}
+
+uint32_t applyFeaturePass(fonts::FontFace& face, fonts::FontStatus* status, uint32_t table, uint32_t scriptTag,
+                          ShapingFeaturePass& pass, fonts::ShapingBuffer& run, uint32_t first, uint32_t end) {
+    fonts::LayoutFilterObject filter{&pass, featurePassAllows};
+    return fonts::applyLayout(face, status, table, scriptTag, fontTag("dflt"), pass.tags, pass.count, run,
+                              {first, end, first, end}, &filter);
+}
 
 }  // namespace
+
+uint32_t applySubstitutions(fonts::FontFace& face, fonts::FontStatus* status, fonts::ShapingBuffer& run, uint32_t first,
+                            uint32_t end, uint32_t scriptTag, const ShapingFeature* features, uint32_t count) {
+    ShapingFeaturePass pass;
+    pass.add(features, count);
+    return applyFeaturePass(face, status, fontTag("GSUB"), scriptTag, pass, run, first, end);
+}
 
 uint32_t openTypeScriptTag(int script) {
     for (const ScriptTag& entry : kScriptTags) {
@@ -43,30 +90,50 @@ uint32_t openTypeScriptTag(int script) {
     return fontTag("DFLT");
 }
 
-uint32_t shapeDefaultRun(fonts::FontFace& face, fonts::FontStatus* status, fonts::ShapingBuffer& run, int script,
-                         const ShapingOptions& options) {
-    const uint32_t scriptTag = openTypeScriptTag(script);
-    const uint32_t language = fontTag("dflt");
-    uint32_t end = run.glyphCount();
-    const uint32_t* substitutions = options.ligatures ? kLigatureSubstitutions : kCommonSubstitutions;
-    auto substitutionCount =
-        static_cast<uint32_t>(options.ligatures ? std::size(kLigatureSubstitutions) : std::size(kCommonSubstitutions));
-    end = fonts::applyLayout(face, status, fontTag("GSUB"), scriptTag, language, substitutions, substitutionCount, run,
-                             {0, end, 0, end}, nullptr);
+bool ligatureMaskNonZero(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count, uint32_t) {
+    for (uint32_t p = positions[0] + 1; count > 1 && p <= positions[count - 1]; ++p) {
+        if ((run.flagsOf(p) & kLigatureMaskBits) == 0) return false;
+    }
+    return true;
+}
+
+bool ligatureMaskAllows(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count, uint32_t value) {
+    for (uint32_t p = positions[0] + 1; count > 1 && p <= positions[count - 1]; ++p) {
+        if ((run.flagsOf(p) & value) != value) return false;
+    }
+    return true;
+}
+
+uint32_t applyFeatures(fonts::FontFace& face, fonts::FontStatus* status, fonts::ShapingBuffer& run, uint32_t first,
+                       uint32_t end, uint32_t scriptTag, const ShapingOptions& options, const ScriptFeatures& extra) {
+    ShapingFeaturePass substitutions;
+    substitutions.add(kDefaultSubstitutions, static_cast<uint32_t>(std::size(kDefaultSubstitutions)));
+    substitutions.add(extra.substitutions, extra.substitutionCount);
+    end = applyFeaturePass(face, status, fontTag("GSUB"), scriptTag, substitutions, run, first, end);
     // Advances from the metrics; a glyph that GDEF does not class as a mark is never attached as one.
-    for (uint32_t i = 0; i < run.glyphCount(); ++i) {
+    for (uint32_t i = first; i < end; ++i) {
         uint32_t glyph = run.glyphAt(i);
         bool mark = face.tables.gdef &&
                     fonts::gdefGlyphClass(*face.tables.gdef, face.firstClassRange, status, glyph) == fonts::kMarkGlyph;
-        run.setFlags(i, mark ? 0 : fonts::ShapingBuffer::kNotMarkFlag);
-        run.setPosition(i, 0, 0, fonts::advance(status, face, glyph), 0);
+        uint32_t flags = run.flagsOf(i) & ~fonts::ShapingBuffer::kNotMarkFlag;
+        run.setFlags(i, mark ? flags : flags | fonts::ShapingBuffer::kNotMarkFlag);
+        int32_t advance = (flags & kZeroAdvanceFlag) ? 0 : fonts::advance(status, face, glyph);
+        run.setPosition(i, 0, 0, advance, 0);
     }
-    const uint32_t* positioning = options.kerning ? kKerningPositioning : kCommonPositioning;
-    auto positioningCount =
-        static_cast<uint32_t>(options.kerning ? std::size(kKerningPositioning) : std::size(kCommonPositioning));
-    (void)fonts::applyLayout(face, status, fontTag("GPOS"), scriptTag, language, positioning, positioningCount, run,
-                             {0, end, 0, end}, nullptr);
-    return run.glyphCount();
+    ShapingFeaturePass positioning;
+    auto defaultPositioning = static_cast<uint32_t>(std::size(kDefaultPositioning));
+    positioning.add(kDefaultPositioning, options.kerning ? defaultPositioning : defaultPositioning - 1);
+    positioning.add(extra.positioning, extra.positioningCount);
+    (void)applyFeaturePass(face, status, fontTag("GPOS"), scriptTag, positioning, run, first, end);
+    return end;
+}
+
+uint32_t shapeDefaultRun(fonts::FontFace& face, fonts::FontStatus* status, fonts::ShapingBuffer& run, int script,
+                         const ShapingOptions& options) {
+    for (uint32_t i = 0; i < run.glyphCount(); ++i) {
+        run.setFlags(i, withLigatureMask(run.flagsOf(i), options.ligatures ? kAllLigatures : 0));
+    }
+    return applyFeatures(face, status, run, 0, run.glyphCount(), openTypeScriptTag(script), options, {});
 }
 
 }  // namespace lumio::text

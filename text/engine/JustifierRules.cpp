@@ -67,4 +67,15 @@ void JustifierRules::setLetterSpacing(int32_t minimum, int32_t optimum, int32_t 
     letterSpacing_ = {2, minimum, optimum, maximum, 2, 2};
 }
 
+int JustifierRules::classOf(const int32_t* text, int32_t count, int32_t at, int32_t length, bool oddRotation,
+                            bool* noBreakAfter) const {
+    if (kind_ == JustifierKind::EastAsian) return eastAsianJustifierClass(text[at], length, oddRotation);
+    return spaceJustifierClass(text, count, at, length, french_, noBreakAfter);
+}
+
+bool JustifierRules::classHangs(int justifyClass) const {
+    return kind_ == JustifierKind::EastAsian ? eastAsianClassHangs(justifyClass, trailingSpacesHang_)
+                                             : spaceClassHangs(justifyClass);
+}
+
 }  // namespace lumio::text

@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "text/engine/ComposerAllocator.h"
+#include "text/engine/JustifierClasses.h"
+#include "text/engine/LineJustification.h"
 #include "text/fonts/FontStatus.h"
 #include "text/fonts/unicode/Locale.h"
 
@@ -12,18 +14,6 @@ namespace lumio::text {
 // saturating at the int32 range; NaN gives 0. Every script value that reaches the composer as such
 // a unit (justifier spacings, sizes, widths) goes through here.
 [[nodiscard]] int32_t composerFixed(double value);
-
-// How the composer may change one width: minimum, optimum and maximum are factors in 1/2048 of the
-// width they govern; the lower a priority, the earlier the composer uses that rule's capacity (a
-// distribution priority of -1 takes no part in spreading).
-struct SpacingRule {
-    int32_t shrinkPriority;
-    int32_t minimum;
-    int32_t optimum;
-    int32_t maximum;
-    int32_t stretchPriority;
-    int32_t distributionPriority;
-};
 
 enum class JustifierKind : int32_t { Space = 0, EastAsian = 1 };
 
@@ -58,6 +48,14 @@ public:
     [[nodiscard]] const SpacingRule& frenchSpace() const { return frenchSpace_; }
     [[nodiscard]] const SpacingRule& letterSpacing() const { return letterSpacing_; }
     [[nodiscard]] bool french() const { return french_; }
+
+    // The justification class of a cluster of length characters at text[at] (count in all) by these
+    // rules (see JustifierClasses.h), for a glyph of odd rotation or not; noBreakAfter is set when
+    // no line may end between the cluster and the character after it.
+    [[nodiscard]] int classOf(const int32_t* text, int32_t count, int32_t at, int32_t length, bool oddRotation,
+                              bool* noBreakAfter) const;
+    // Whether atoms of a class hang at a line end.
+    [[nodiscard]] bool classHangs(int justifyClass) const;
 
     // East Asian rules: the style code (0 "pushInKinsoku", 1 "pushOutOnly", 2
     // "prioritizeLeastAdjustment") and whether trailing ideographic spaces hang past the line end.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "text/engine/LineJustification.h"
 #include "text/engine/TextAnalysis.h"
 
 namespace lumio::text {
@@ -15,6 +16,8 @@ struct FitState {
     int32_t measuredEnd;
     int32_t pendingEnd;
     int32_t width;
+    // What the line's ordinary spaces since its last tab may give up when it is justified.
+    int32_t shrink;
     bool hasTabs;
     // A center or end tab still aligning what follows it.
     TabAlignment pendingAlignment;
@@ -24,10 +27,11 @@ struct FitState {
 
 class LineScan {
 public:
-    LineScan(FitAtom* atoms, int32_t start, int32_t limit, const TabStopQuery* tabs)
-        : atoms_(atoms), limit_(limit), tabs_(tabs) {
+    LineScan(FitAtom* atoms, int32_t start, int32_t limit, const TabStopQuery* tabs, const SpacingRule* spaces)
+        : atoms_(atoms), limit_(limit), tabs_(tabs), spaces_(spaces) {
         state.measuredEnd = state.pendingEnd = start;
         state.width = 0;
+        state.shrink = 0;
         state.hasTabs = false;
         state.pendingAlignment = TabAlignment::start;
         state.tabAtom = -1;
@@ -42,18 +46,30 @@ public:
             return;
         }
         // The spaces before this atom are inside the line after all.
-        while (state.measuredEnd < state.pendingEnd) grow(atoms_[state.measuredEnd++].width);
+        while (state.measuredEnd < state.pendingEnd) measure(atoms_[state.measuredEnd++]);
         if (atom.tab && tabs_) {
             placeTab(state.measuredEnd);
         } else {
-            grow(atom.width);
+            measure(atom);
         }
         state.pendingEnd = ++state.measuredEnd;
     }
 
+    // Whether the line so far may be set within the limit.
+    [[nodiscard]] bool fits() const { return state.width - state.shrink <= limit_; }
+
     FitState state;
 
 private:
+    void measure(const FitAtom& atom) {
+        if (spaces_ == nullptr || atom.justifyClass != kJustifyOrdinarySpace) {
+            grow(atom.width);
+            return;
+        }
+        grow(spaceAtOptimum(*spaces_, atom.width));
+        state.shrink += spaceShrink(*spaces_, atom.width);
+    }
+
     void grow(int32_t d) {
         state.width += d;
         if (state.pendingAlignment == TabAlignment::start || d <= 0) return;
@@ -69,6 +85,8 @@ private:
         tab.width = 0;
         TabStop stop = tabs_->stopAfter(state.width);
         state.hasTabs = true;
+        // Spaces before a tab keep their widths: the tab takes up what they would give.
+        state.shrink = 0;
         state.pendingAlignment = TabAlignment::start;
         if (limit_ == kUnlimitedWidth || stop.position <= limit_) {
             state.tabSpace = stop.position - state.width;
@@ -89,6 +107,7 @@ private:
     FitAtom* atoms_;
     int32_t limit_;
     const TabStopQuery* tabs_;
+    const SpacingRule* spaces_;
 };
 
 }  // namespace
@@ -101,8 +120,8 @@ TabStop DefaultTabStops::stopAfter(int32_t pen) const {
 }
 
 FittedLine fitLine(FitAtom* atoms, int32_t start, int32_t end, int32_t widthLimit, bool fitFirstAtom,
-                   const TabStopQuery* tabs) {
-    LineScan scan(atoms, start, widthLimit, tabs);
+                   const TabStopQuery* tabs, const SpacingRule* spaces) {
+    LineScan scan(atoms, start, widthLimit, tabs, spaces);
     bool finite = widthLimit != kUnlimitedWidth;
     bool haveFitting = false, haveEmergency = false, haveOverflow = false;
     FitState fitting{}, emergency{}, overflow{};
@@ -111,12 +130,12 @@ FittedLine fitLine(FitAtom* atoms, int32_t start, int32_t end, int32_t widthLimi
         const FitState& now = scan.state;
         uint8_t t = atoms[now.pendingEnd - 1].breakAfter;
         if (!haveFitting || t != kNoBreak) {
-            if (finite && !haveFitting && (now.width <= widthLimit || (fitFirstAtom && !haveEmergency))) {
+            if (finite && !haveFitting && (scan.fits() || (fitFirstAtom && !haveEmergency))) {
                 emergency = now;
                 haveEmergency = true;
             }
             if (t != kNoBreak) {
-                if (now.width > widthLimit) {
+                if (!scan.fits()) {
                     overflow = now;
                     haveOverflow = true;
                     break;
@@ -136,7 +155,10 @@ FittedLine fitLine(FitAtom* atoms, int32_t start, int32_t end, int32_t widthLimi
     if (!chosen) return {start, start, 0, false};
     // Later atoms of the scan may have taken space from the line's last tab.
     if (chosen->tabAtom >= 0) atoms[chosen->tabAtom].width = chosen->tabSpace;
-    return {chosen->measuredEnd, chosen->pendingEnd, chosen->width, chosen->hasTabs};
+    const uint8_t breakAtEnd =
+        chosen->pendingEnd < end ? atoms[chosen->pendingEnd - 1].breakAfter : static_cast<uint8_t>(kBreakMandatory);
+    return {chosen->measuredEnd, chosen->pendingEnd,          chosen->width,
+            chosen->hasTabs,     breakAtEnd == kNoBreak, breakAtEnd == kBreakMandatory};
 }
 
 }  // namespace lumio::text

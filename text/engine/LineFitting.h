@@ -9,6 +9,18 @@ constexpr int32_t kComposerUnitsPerPixel = 2048;
 // A width limit of this value is unlimited.
 constexpr int32_t kUnlimitedWidth = 2147483647;
 
+// The classes a space justifier gives atoms (spaceJustifierClass): a single tab, a line break, an
+// ordinary space (U+0020), any other single white-space character (a fixed space) and the French
+// narrow space; every other atom is a letter. East Asian justifiers give classes of their own.
+enum JustifyClass : uint8_t {
+    kJustifyLetter = 0,
+    kJustifyTab = 1,
+    kJustifyLineBreak = 2,
+    kJustifyOrdinarySpace = 5,
+    kJustifyFixedSpace = 6,
+    kJustifyNarrowSpace = 7,
+};
+
 // One atom of a paragraph as line fitting sees it.
 struct FitAtom {
     int32_t width;
@@ -18,6 +30,9 @@ struct FitAtom {
     bool hangs;
     // The atom is a tab; fitting sets its width to the space it takes.
     bool tab;
+    // A word starts with the atom.
+    bool wordStart;
+    JustifyClass justifyClass;
 };
 
 // Tab-stop alignments.
@@ -49,19 +64,25 @@ private:
 };
 
 // A line cut from atoms [start, end): atoms before contentEnd count in the width, those from there
-// to lineEnd hang after it.
+// to lineEnd hang after it. An emergency line ends where no break is allowed; the paragraph's end
+// is a mandatory break.
 struct FittedLine {
     int32_t contentEnd;
     int32_t lineEnd;
     int32_t naturalWidth;
     bool hasTabs;
+    bool emergency = false;
+    bool mandatoryBreak = false;
 };
+
+struct SpacingRule;
 
 // Cuts the next line from atom start: at the last break opportunity that fits the limit, else (no
 // such opportunity) at the last atom end that fits, or the first atom when fitFirstAtom is set,
 // unless the first overflowing break opportunity is no wider. A mandatory break ends the line. No
-// fit gives an empty line (lineEnd == start).
+// fit gives an empty line (lineEnd == start). With a space rule (a line to be justified) ordinary
+// spaces count at the rule's optimum and a line fits when its spaces can shrink to the limit.
 [[nodiscard]] FittedLine fitLine(FitAtom* atoms, int32_t start, int32_t end, int32_t widthLimit, bool fitFirstAtom,
-                                 const TabStopQuery* tabs);
+                                 const TabStopQuery* tabs, const SpacingRule* spaces = nullptr);
 
 }  // namespace lumio::text

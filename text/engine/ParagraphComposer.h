@@ -4,25 +4,39 @@
 
 #include "text/engine/LineFitting.h"
 #include "text/engine/LineGlyphStream.h"
+#include "text/engine/LineJustification.h"
 #include "text/fonts/FontAllocator.h"
 #include "text/fonts/FontFace.h"
 #include "text/fonts/FontStatus.h"
 
 namespace lumio::text {
 
-// A paragraph of UTF-16 text in one face and pixel size, analysed once and cut into lines on
-// request: its atoms, break opportunities and bidi levels, its glyphs (the character map's, kerned and
-// with marks placed by the default shaper), and a glyph stream per line. All its memory comes from
-// the allocator it is made with.
+class JustifierRules;
+
+// The face and whole pixel size of one UTF-16 unit of a paragraph's text.
+struct UnitFont {
+    fonts::FontFace* face;
+    int32_t pixelSize;
+};
+
+// A paragraph of UTF-16 text in runs of faces and pixel sizes, analysed once and cut into lines on
+// request: its atoms, break opportunities, word boundaries and bidi levels, its glyphs (the character
+// map's, kerned and with marks placed by the default shaper, run by run), and a glyph stream per
+// line. All its memory comes from the allocator it is made with.
 class ParagraphComposer {
 public:
     // None with a status: kind 18 for an unpaired surrogate (script error 2192), kind 1 when memory
     // is short. paragraphLevel is 0, 1 or -1 (the first strong character decides). colours, when
-    // given, holds the ARGB colour of each UTF-16 unit (else every glyph is opaque black).
+    // given, holds the ARGB colour of each UTF-16 unit (else every glyph is opaque black); unitFonts, when
+    // given, the face and size of each unit (else all are in face at pixelSize). A code point takes
+    // the colour and font of its first unit. justifier, when given, classifies the atoms for
+    // justification (for vertical lines when vertical is set) and says which hang at line ends.
     [[nodiscard]] static ParagraphComposer* create(fonts::FontAllocator& allocator, fonts::FontStatus* status,
                                                    const char16_t* text, int32_t length, fonts::FontFace& face,
                                                    int32_t pixelSize, int paragraphLevel,
-                                                   const uint32_t* colours = nullptr);
+                                                   const uint32_t* colours = nullptr,
+                                                   const UnitFont* unitFonts = nullptr,
+                                                   const JustifierRules* justifier = nullptr, bool vertical = false);
     void destroy();
 
     [[nodiscard]] int32_t atomCount() const { return atomCount_; }
@@ -32,26 +46,32 @@ public:
 
     // The next line from atom start (see fitLine).
     [[nodiscard]] FittedLine composeLine(int32_t start, int32_t widthLimit, bool fitFirstAtom,
-                                         const TabStopQuery* tabs = nullptr);
-    // The glyph stream of a line that starts at atom start; free it with freeLineGlyphStream.
-    [[nodiscard]] LineGlyphStream* buildStream(fonts::FontStatus* status, int32_t start, const FittedLine& line);
+                                         const TabStopQuery* tabs = nullptr, const SpacingRule* spaces = nullptr);
+    // The widths of a line's content atoms spread to target (see justifyLine); answers the line's width.
+    [[nodiscard]] int32_t justify(int32_t start, const FittedLine& line, int32_t target, const LineSpacing& spacing,
+                                  int32_t* widths) const;
+    // The glyph stream of a line that starts at atom start, its content atoms at widths when given
+    // (from justify); free it with freeLineGlyphStream.
+    [[nodiscard]] LineGlyphStream* buildStream(fonts::FontStatus* status, int32_t start, const FittedLine& line,
+                                               const int32_t* widths = nullptr);
 
 private:
-    // Shapes each run of one script and level with the default shaper (kerning and marks; a run
-    // whose glyph count the font's substitutions change keeps its character map glyphs).
+    // Shapes each run of one script, level, face and size with the default shaper (kerning and marks;
+    // a run whose glyph count the font's substitutions change keeps its character map glyphs).
     void shapeRuns(fonts::FontStatus* status, const int32_t* codePoints, const uint8_t* invisible);
-    [[nodiscard]] int32_t scaled(int32_t fontUnits) const;
+    // Font units of code point i's face at its size, in composer units.
+    [[nodiscard]] int32_t scaled(int32_t fontUnits, int32_t i) const;
 
-    ParagraphComposer(fonts::FontAllocator& allocator, fonts::FontFace& face) : allocator_(allocator), face_(face) {}
+    explicit ParagraphComposer(fonts::FontAllocator& allocator) : allocator_(allocator) {}
 
     fonts::FontAllocator& allocator_;
-    fonts::FontFace& face_;
-    int32_t size_ = 0;
     int paragraphLevel_ = 0;
     int32_t count_ = 0;
     int32_t atomCount_ = 0;
     void* block_ = nullptr;
-    int32_t* textIndex_ = nullptr;  // per code point, and the length at the end
+    fonts::FontFace** faces_ = nullptr;  // per code point
+    int32_t* sizes_ = nullptr;           // per code point, composer units
+    int32_t* textIndex_ = nullptr;       // per code point, and the length at the end
     uint16_t* glyphs_ = nullptr;    // per code point
     int32_t* advances_ = nullptr;   // per code point
     int32_t* xOffsets_ = nullptr;   // per code point

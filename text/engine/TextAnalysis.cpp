@@ -52,7 +52,78 @@ private:
     uint8_t* breaks_;
 };
 
+// Word-boundary classes of the character tables.
+enum WordClass {
+    kWordExtendNumLet = 0,
+    kWordFormat = 1,
+    kWordKatakana = 2,
+    kWordLetter = 3,
+    kWordMidLetter = 4,
+    kWordMidNum = 5,
+    kWordNumeric = 6,
+    kWordExtend = 10,
+    kWordMidNumLet = 11,
+    kWordSingleQuote = 13,
+    kWordHebrewLetter = 15,
+    kWordRegional = 16,
+};
+
+// Marks and format characters go with the character before them.
+bool isWordAttached(int c) { return c == kWordExtend || c == kWordFormat; }
+bool isWordLetter(int c) { return c == kWordLetter || c == kWordHebrewLetter; }
+bool isWordLetterOrNumber(int c) { return isWordLetter(c) || c == kWordNumeric; }
+
+// Whether words continue from class before to class after (the joining pairs without a middle sign).
+bool wordsJoin(int before, int after) {
+    if (isWordLetterOrNumber(before) && isWordLetterOrNumber(after)) return true;
+    if (before == after && (before == kWordKatakana || before == kWordRegional)) return true;
+    if (after == kWordExtendNumLet)
+        return isWordLetterOrNumber(before) || before == kWordKatakana || before == kWordExtendNumLet;
+    return before == kWordExtendNumLet && (isWordLetterOrNumber(after) || after == kWordKatakana);
+}
+
+// Whether class middle joins the letters (or the digits) on either side of it.
+bool joinsAcross(int before, int middle, int after) {
+    const bool midLetter = middle == kWordMidLetter || middle == kWordMidNumLet || middle == kWordSingleQuote;
+    const bool midNumber = middle == kWordMidNum || middle == kWordMidNumLet || middle == kWordSingleQuote;
+    return (midLetter && isWordLetter(before) && isWordLetter(after)) ||
+           (midNumber && before == kWordNumeric && after == kWordNumeric);
+}
+
 }  // namespace
+
+void markWordStarts(const int32_t* codePoints, int32_t count, uint8_t* wordStart) {
+    // The last two characters that count (marks and format characters do not), by index.
+    int32_t previous = -1;
+    int32_t beforePrevious = -1;
+    for (int32_t i = 0; i < count; ++i) {
+        const int c = fonts::wordBreakClass(codePoints[i]);
+        if (previous >= 0 && isWordAttached(c)) {
+            wordStart[i] = 0;
+            continue;
+        }
+        bool boundary = true;
+        if (previous >= 0) {
+            const int p = fonts::wordBreakClass(codePoints[previous]);
+            if (wordsJoin(p, c)) {
+                boundary = false;
+            } else {
+                // A middle sign joins when the next counted character continues the word.
+                int32_t next = i + 1;
+                while (next < count && isWordAttached(fonts::wordBreakClass(codePoints[next]))) ++next;
+                if (next < count && joinsAcross(p, c, fonts::wordBreakClass(codePoints[next]))) boundary = false;
+                if (beforePrevious >= 0 &&
+                    joinsAcross(fonts::wordBreakClass(codePoints[beforePrevious]), p, c)) {
+                    boundary = false;
+                }
+            }
+        }
+        wordStart[i] = boundary ? 1 : 0;
+        beforePrevious = previous;
+        previous = i;
+    }
+    wordStart[count] = 1;
+}
 
 void markAtoms(const int32_t* codePoints, int32_t count, uint8_t* atomStart) {
     int previous = -1;

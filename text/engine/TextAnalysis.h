@@ -17,4 +17,10 @@ void markAtoms(const int32_t* codePoints, int32_t count, uint8_t* atomStart);
 // A soft hyphen joins like a combining mark, so a line breaks there only through hyphenation.
 void findBreakOpportunities(const int32_t* codePoints, int32_t count, uint8_t* breaks);
 
+// The word boundaries of a text of code points by the word-boundary rules (letters, digits and
+// katakana run together, joined across an apostrophe, a mid-word or mid-number sign; marks and
+// format characters go with what they follow; everything else stands alone): wordStart[i] is 1
+// where a word, a space or a sign starts at i, for i in 0..count (the end is a boundary).
+void markWordStarts(const int32_t* codePoints, int32_t count, uint8_t* wordStart);
+
 }  // namespace lumio::text

@@ -214,7 +214,7 @@ bool drawsDeviceTextBitmap(const TextContentRequest& request) {
            m.getD() > 0;
 }
 
-std::optional<DeviceTextBitmap> deviceTextBitmapOver(const TextContentRequest& request, const SRECT& rect) {
+std::optional<DeviceTextArea> deviceTextAreaOf(const TextContentRequest& request, const SRECT& rect) {
     // The largest side of a device text bitmap, in device pixels.
     constexpr int32_t kLargestSide = 4096;
     MATRIX matrix = request.matrix;
@@ -233,11 +233,21 @@ std::optional<DeviceTextBitmap> deviceTextBitmapOver(const TextContentRequest& r
     const int32_t width = std::min(static_cast<int32_t>(std::ceil(pixel(device.xmax))) - left, kLargestSide);
     const int32_t height = std::min(static_cast<int32_t>(std::ceil(pixel(device.ymax))) - top, kLargestSide);
     if (width <= 0 || height <= 0) return std::nullopt;
+    return DeviceTextArea{left, top, width, height};
+}
+
+DeviceTextBitmap deviceTextBitmapOn(const DeviceTextArea& area) {
     // The bitmap's own buffer is drawn into in place.
-    std::vector<uint32_t> buffer(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    std::vector<uint32_t> buffer(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height), 0);
     uint32_t* pixels = buffer.data();
-    return DeviceTextBitmap{BitmapStore::adoptArgb(width, height, std::move(buffer), true),
-                            text::DeviceTextSurface{pixels, width, height, width, left, top}};
+    return DeviceTextBitmap{BitmapStore::adoptArgb(area.width, area.height, std::move(buffer), true),
+                            text::DeviceTextSurface{pixels, area.width, area.height, area.width, area.left, area.top}};
+}
+
+std::optional<DeviceTextBitmap> deviceTextBitmapOver(const TextContentRequest& request, const SRECT& rect) {
+    const std::optional<DeviceTextArea> area = deviceTextAreaOf(request, rect);
+    if (!area) return std::nullopt;
+    return deviceTextBitmapOn(*area);
 }
 
 void pushDeviceTextBitmap(const TextContentRequest& request, const DeviceTextBitmap& bitmap, uint32_t order,

@@ -64,8 +64,17 @@ struct DeviceTextBitmap {
 // Whether device text can be drawn into a bitmap of device pixels: an upright matrix that does not
 // mirror, for drawing (not hit tests or clip shapes).
 [[nodiscard]] bool drawsDeviceTextBitmap(const TextContentRequest& request);
-// A transparent bitmap over the device pixels a rectangle of the node (twips) covers where the
-// request's rasteriser paints, at most 4096 pixels on a side; none when it covers no pixel.
+// The device pixels a rectangle of the node (twips) covers where the request's rasteriser paints,
+// at most 4096 pixels on a side: left, top, width and height.
+struct DeviceTextArea {
+    int32_t left, top, width, height;
+    bool operator==(const DeviceTextArea&) const = default;
+};
+// None when the rectangle covers no pixel.
+[[nodiscard]] std::optional<DeviceTextArea> deviceTextAreaOf(const TextContentRequest& request, const SRECT& rect);
+// A transparent bitmap over such an area.
+[[nodiscard]] DeviceTextBitmap deviceTextBitmapOn(const DeviceTextArea& area);
+// A transparent bitmap over the area a rectangle of the node covers; none when it covers no pixel.
 [[nodiscard]] std::optional<DeviceTextBitmap> deviceTextBitmapOver(const TextContentRequest& request,
                                                                     const SRECT& rect);
 // Shows a device text bitmap through one bitmap fill at order, above the fills before it, as the

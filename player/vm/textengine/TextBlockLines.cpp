@@ -60,14 +60,14 @@ void raiseLayoutError(Toplevel& toplevel) {
 }
 
 // The text of a block's content as the composer takes it, with the content index of each of its
-// code units (and of its end), and the colour of each unit (its format's colour and alpha, ARGB).
-// The paragraph is set in the face and size of the element with the largest font size (the first of
-// equal ones), as the line metrics are.
+// code units (and of its end), the colour of each unit (its format's colour and alpha, ARGB) and the
+// format it is set in (an index into formats).
 struct FlatContent {
     std::u16string text;
     std::vector<int32_t> contentIndex;
     std::vector<uint32_t> colours;
-    const ElementFormatObject* format = nullptr;
+    std::vector<uint32_t> unitFormats;
+    std::vector<const ElementFormatObject*> formats;
 };
 
 void flattenElement(Toplevel& toplevel, ContentElementObject* element, FlatContent& flat) {
@@ -88,7 +88,8 @@ void flattenElement(Toplevel& toplevel, ContentElementObject* element, FlatConte
         core.throwFormattedError(*core.apiClasses().get(lumio::ApiClass::IllegalOperationError),
                                  static_cast<int32_t>(lumio::PlayerError::OneMoreElementsContent));
     }
-    if (flat.format == nullptr || format->fontSize > flat.format->fontSize) flat.format = format;
+    if (flat.formats.empty() || flat.formats.back() != format) flat.formats.push_back(format);
+    const auto formatIndex = static_cast<uint32_t>(flat.formats.size() - 1);
     const int32_t begin = text->textBlockBeginIndex();
     const auto alpha = static_cast<uint32_t>(std::lround(std::clamp(format->alpha, 0.0, 1.0) * 255));
     const uint32_t colour = alpha << 24 | (format->color & 0xFFFFFFu);
@@ -97,10 +98,28 @@ void flattenElement(Toplevel& toplevel, ContentElementObject* element, FlatConte
         flat.text.push_back(units.data()[i]);
         flat.contentIndex.push_back(begin + i);
         flat.colours.push_back(colour);
+        flat.unitFormats.push_back(formatIndex);
     }
 }
 
-// Builds the block's paragraph from its content (none for content without text).
+// Whether two font descriptions choose the same face.
+bool sameFace(const FontDescriptionObject* a, const FontDescriptionObject* b) {
+    if (a == b) return true;
+    if (a == nullptr || b == nullptr) return false;
+    return a->renderingMode == b->renderingMode && a->embeddedLookup == b->embeddedLookup && a->bold == b->bold &&
+           a->italic == b->italic && a->cffHinting == b->cffHinting &&
+           String::equalsNullable(a->fontName.get(), b->fontName.get());
+}
+
+// The composer's whole pixel size of a format (12 for a size of 0).
+int32_t formatPixels(const ElementFormatObject& format) {
+    const double size = format.fontSize == 0 ? 12.0 : format.fontSize;
+    return std::max(1, composerFixed(size) / kComposerUnitsPerPixel);
+}
+
+// Builds the block's paragraph from its content (none for content without text): each element in
+// its own face and size; the face and size of the element with the largest font size (the first of
+// equal ones) give the line metrics.
 void prepareParagraph(Toplevel& toplevel, TextBlockObject& block, lumio::text::DeviceFontProvider& provider) {
     block.releaseCreationData();
     if (block.content.get() == nullptr) lumio::display_errors::invalidParameter(toplevel);
@@ -108,27 +127,48 @@ void prepareParagraph(Toplevel& toplevel, TextBlockObject& block, lumio::text::D
     flattenElement(toplevel, block.content.get(), flat);
     flat.contentIndex.push_back(flat.contentIndex.empty() ? 0 : flat.contentIndex.back() + 1);
     if (flat.text.empty()) return;
-    const double size = flat.format->fontSize == 0 ? 12.0 : flat.format->fontSize;
-    // The paragraph and its font live in the memory under the provider's allocator: a block may be
-    // collected after the provider is gone.
+    // The paragraph and its fonts live in the memory under the provider's allocator: a block may be
+    // collected after the provider is gone. Each face is resolved once.
     lumio::fonts::FontAllocator& memory = provider.allocator().memory();
-    std::unique_ptr<lumio::EmbeddedFontOutlines> embedded;
-    block.paragraphFontName = EmbeddedFontName{};
-    lumio::fonts::FontFace* face = lumio::textengine::resolveFace(toplevel, flat.format->fontDescription.get(),
-                                                                  embedded, memory, &block.paragraphFontName);
-    block.paragraphFont = std::move(embedded);
-    if (face == nullptr)
-        lumio::textengine::throwComposerStatus(toplevel, static_cast<int32_t>(lumio::fonts::FailureKind::Allocation));
-    // The composer sets whole pixel sizes.
-    const int32_t pixels = std::max(1, composerFixed(size) / kComposerUnitsPerPixel);
+    std::vector<lumio::text::UnitFont> formatFonts;
+    std::vector<const FontDescriptionObject*> resolved;
+    std::size_t largest = 0;
+    for (std::size_t f = 0; f < flat.formats.size(); ++f) {
+        const ElementFormatObject& format = *flat.formats[f];
+        if (format.fontSize > flat.formats[largest]->fontSize) largest = f;
+        const FontDescriptionObject* description = format.fontDescription.get();
+        const auto known = std::find_if(resolved.begin(), resolved.end(), [description](const FontDescriptionObject* d) {
+            return sameFace(d, description);
+        });
+        lumio::fonts::FontFace* face = nullptr;
+        if (known != resolved.end()) {
+            face = formatFonts[static_cast<std::size_t>(known - resolved.begin())].face;
+        } else {
+            std::unique_ptr<lumio::EmbeddedFontOutlines> embedded;
+            EmbeddedFontName name;
+            face = lumio::textengine::resolveFace(toplevel, description, embedded, memory, &name);
+            if (embedded != nullptr) block.paragraphFonts.push_back({std::move(embedded), std::move(name)});
+        }
+        if (face == nullptr) {
+            lumio::textengine::throwComposerStatus(toplevel,
+                                                   static_cast<int32_t>(lumio::fonts::FailureKind::Allocation));
+        }
+        resolved.push_back(description);
+        formatFonts.push_back({face, formatPixels(format)});
+    }
+    std::vector<lumio::text::UnitFont> unitFonts(flat.text.size());
+    for (std::size_t i = 0; i < unitFonts.size(); ++i) unitFonts[i] = formatFonts[flat.unitFormats[i]];
     lumio::fonts::FontStatus status = 0;
     const int level = block.bidiLevel % 2;
+    const lumio::text::JustifierRules* rules =
+        block.textJustifier.get() != nullptr ? block.textJustifier->engineJustifier(toplevel) : nullptr;
+    const bool vertical = block.lineRotation == 1 || block.lineRotation == 3;
     block.paragraph = lumio::text::ParagraphComposer::create(
-        memory, &status, flat.text.data(), static_cast<int32_t>(flat.text.size()), *face, pixels, level,
-        flat.colours.data());
+        memory, &status, flat.text.data(), static_cast<int32_t>(flat.text.size()), *formatFonts[largest].face,
+        formatFonts[largest].pixelSize, level, flat.colours.data(), unitFonts.data(), rules, vertical);
     if (block.paragraph == nullptr) lumio::textengine::throwComposerStatus(toplevel, static_cast<int32_t>(status));
-    block.paragraphFace = face;
-    block.paragraphSize = pixels;
+    block.paragraphFace = formatFonts[largest].face;
+    block.paragraphSize = formatFonts[largest].pixelSize;
     block.contentIndex = std::move(flat.contentIndex);
 }
 
@@ -414,18 +454,25 @@ private:
     std::array<int64_t, 4> ink_{};
 };
 
+// A fitted line and, when it is justified, the widths of its content atoms and its width.
+struct BrokenLine {
+    lumio::text::FittedLine fitted;
+    std::vector<int32_t> justifiedWidths;
+    int32_t width;
+};
+
 // The atoms of the composed line in visual order, with boxes from the line's ascent and descent,
 // and the line's ink box.
-void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& line,
-                  const lumio::text::FittedLine& fitted) {
+void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& line, const BrokenLine& broken) {
+    const lumio::text::FittedLine& fitted = broken.fitted;
     line.atoms.clear();
     line.glyphs.clear();
-    line.embeddedFont = block.paragraphFont;
-    line.embeddedFontName = block.paragraphFontName;
+    line.embeddedFonts = block.paragraphFonts;
     line.inkBounds.setEmpty();
     if (fitted.lineEnd == line.startSlot) return;
     lumio::fonts::FontStatus status = 0;
-    lumio::text::LineGlyphStream* stream = block.paragraph->buildStream(&status, line.startSlot, fitted);
+    lumio::text::LineGlyphStream* stream = block.paragraph->buildStream(
+        &status, line.startSlot, fitted, broken.justifiedWidths.empty() ? nullptr : broken.justifiedWidths.data());
     if (stream == nullptr) lumio::textengine::throwComposerStatus(toplevel, static_cast<int32_t>(status));
     struct Collect {
         TextBlockObject* block;
@@ -460,8 +507,9 @@ void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& li
 // Fills a line from a finished break and links it between previous and following.
 void initLine(Toplevel& toplevel, TextBlockObject& block, TextLineObject& line, TextLineObject* previous,
               TextLineObject* following, int32_t start, int32_t begin, int32_t end, double width,
-              const int32_t info[TextLineObject::kBaselineInfoSize], const lumio::text::FittedLine& fitted,
-              bool forceFit, bool recreated) {
+              const int32_t info[TextLineObject::kBaselineInfoSize], const BrokenLine& broken, bool forceFit,
+              bool recreated) {
+    const lumio::text::FittedLine& fitted = broken.fitted;
     line.textBlock = &block;
     line.textBlockBeginIndex = begin;
     line.rawTextLength = end - begin;
@@ -473,7 +521,7 @@ void initLine(Toplevel& toplevel, TextBlockObject& block, TextLineObject& line, 
     line.startSlot = start;
     line.forceFit = forceFit;
     line.unjustifiedTextWidth = static_cast<double>(fitted.naturalWidth) / kComposerUnitsPerPixel;
-    line.textWidth = line.unjustifiedTextWidth;
+    line.textWidth = static_cast<double>(broken.width) / kComposerUnitsPerPixel;
     line.nextStart = fitted.lineEnd;
     line.visibleEndSlot = fitted.contentEnd;
     line.hasTabs = fitted.hasTabs;
@@ -483,10 +531,47 @@ void initLine(Toplevel& toplevel, TextBlockObject& block, TextLineObject& line, 
         line.setValidity(TextLineObject::kValid, false);
     else
         showLineCharacter(toplevel, line);
-    composeAtoms(toplevel, block, line, fitted);
+    composeAtoms(toplevel, block, line, broken);
     collectLineMirrorRegions(toplevel, block, line, previous,
                              block.paragraph != nullptr ? contentIndexOfAtom(block, fitted.contentEnd) : begin);
     line.attachToNode();
+}
+
+// Whether a line is spread to its width under a line justification code: 1 "allButLast" spares the
+// paragraph's last line, 2 "allIncludingLast" none, 3 "allButMandatoryBreak" lines that end at a
+// mandatory break (the last one among them).
+bool justifiesLine(int32_t justification, const lumio::text::FittedLine& fitted, int32_t count) {
+    switch (justification) {
+        case 1: return fitted.lineEnd < count;
+        case 2: return true;
+        case 3: return !fitted.mandatoryBreak;
+        default: return false;
+    }
+}
+
+// Breaks the next line from atom start and, when the block's justifier spreads it, justifies it to
+// the width: a space justifier counts its spaces at their optimum and lets them shrink to fit more
+// text. A line so fitted that is not to be justified (the last) is broken again at natural widths,
+// and that line is justified when it is no longer the last.
+BrokenLine breakLine(Toplevel& toplevel, TextBlockObject& block, int32_t start, int32_t count, double width,
+                     bool forceFit, const BlockTabStops& tabs) {
+    const lumio::text::JustifierRules* rules =
+        block.textJustifier.get() != nullptr ? block.textJustifier->engineJustifier(toplevel) : nullptr;
+    const int32_t limit = composerFixed(width);
+    lumio::text::ParagraphComposer& paragraph = *block.paragraph;
+    const bool spreads =
+        rules != nullptr && rules->kind() == lumio::text::JustifierKind::Space && rules->lineJustification() != 0;
+    lumio::text::FittedLine fitted =
+        paragraph.composeLine(start, limit, forceFit, &tabs, spreads ? &rules->ordinarySpace() : nullptr);
+    if (spreads && fitted.lineEnd > start && !justifiesLine(rules->lineJustification(), fitted, count))
+        fitted = paragraph.composeLine(start, limit, forceFit, &tabs);
+    if (!spreads || fitted.lineEnd == start || !justifiesLine(rules->lineJustification(), fitted, count))
+        return {fitted, {}, fitted.naturalWidth};
+    BrokenLine broken{fitted, std::vector<int32_t>(static_cast<std::size_t>(fitted.contentEnd - start)), 0};
+    const lumio::text::LineSpacing spacing{rules->ordinarySpace(), rules->fixedSpace(), rules->frenchSpace(),
+                                           rules->letterSpacing(), block.paragraphSize * kComposerUnitsPerPixel};
+    broken.width = paragraph.justify(start, fitted, limit, spacing, broken.justifiedWidths.data());
+    return broken;
 }
 
 TextLineObject* newTextLine(lumio::PlayerVmCore& core) {
@@ -508,8 +593,8 @@ TextLineObject* createLine(lumio::PlayerVmCore& core, Toplevel& toplevel, TextBl
     int32_t info[TextLineObject::kBaselineInfoSize];
     if (reuse != nullptr && width == 0 && !forceFit) {
         computeBaselineInfo(toplevel, block, provider, vertical, info);
-        initLine(toplevel, block, *reuse, nullptr, nullptr, 0, 0, 0, 0, info, lumio::text::FittedLine{0, 0, 0, false},
-                 false, true);
+        initLine(toplevel, block, *reuse, nullptr, nullptr, 0, 0, 0, 0, info, BrokenLine{{0, 0, 0, false}, {}, 0}, false,
+                 true);
         reuse->setValidity(TextLineObject::kInvalid, false);
         block.textLineCreationResult = TextBlockObject::kInsufficientWidth;
         return nullptr;
@@ -520,7 +605,8 @@ TextLineObject* createLine(lumio::PlayerVmCore& core, Toplevel& toplevel, TextBl
         return nullptr;
     }
     const BlockTabStops tabs(static_cast<ObjectVectorObject*>(block.tabStops.get()), lineOffset);
-    const lumio::text::FittedLine fitted = block.paragraph->composeLine(start, composerFixed(width), forceFit, &tabs);
+    const BrokenLine broken = breakLine(toplevel, block, start, count, width, forceFit, tabs);
+    const lumio::text::FittedLine& fitted = broken.fitted;
     if (fitted.lineEnd == start) {
         block.textLineCreationResult = TextBlockObject::kInsufficientWidth;
         return nullptr;
@@ -557,7 +643,7 @@ TextLineObject* createLine(lumio::PlayerVmCore& core, Toplevel& toplevel, TextBl
     (void)catchScriptException(
         core,
         [&] {
-            initLine(toplevel, block, *line, previous, following, start, begin, end, width, info, fitted, forceFit,
+            initLine(toplevel, block, *line, previous, following, start, begin, end, width, info, broken, forceFit,
                      reuse != nullptr);
         },
         [&](ScriptException* exception) {
@@ -585,7 +671,7 @@ TextLineObject* createLine(lumio::PlayerVmCore& core, Toplevel& toplevel, TextBl
         }
     }
     block.markFirstInvalidLineStale();
-    block.textLineCreationResult = TextBlockObject::kSuccess;
+    block.textLineCreationResult = fitted.emergency ? TextBlockObject::kEmergency : TextBlockObject::kSuccess;
     return line;
 }
 
@@ -611,7 +697,7 @@ TextBlockObject::~TextBlockObject() { releaseCreationData(); }
 void TextBlockObject::releaseCreationData() {
     if (paragraph != nullptr) paragraph->destroy();
     paragraph = nullptr;
-    paragraphFont.reset();
+    paragraphFonts.clear();
     paragraphFace = nullptr;
     paragraphSize = 0;
     contentIndex.clear();

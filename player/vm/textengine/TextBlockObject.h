@@ -75,10 +75,9 @@ public:
     // 0 nothing prepared, 1 the paragraph is built from the content, 2 it is laid out for breaking.
     int32_t preparationState = 0;
     lumio::text::ParagraphComposer* paragraph = nullptr;
-    // Keeps the embedded font the paragraph is composed in open (its lines draw with it).
-    std::shared_ptr<lumio::EmbeddedFontOutlines> paragraphFont;
-    EmbeddedFontName paragraphFontName;
-    // The paragraph's face at its pixel size, kept for the line metrics.
+    // Keeps the embedded fonts the paragraph is composed in open (its lines draw with them).
+    std::vector<ParagraphEmbeddedFont> paragraphFonts;
+    // The face and pixel size of the paragraph's largest text, kept for the line metrics.
     const lumio::fonts::FontFace* paragraphFace = nullptr;
     int32_t paragraphSize = 0;
     // The content index of each code unit of the paragraph's text, and of its end.

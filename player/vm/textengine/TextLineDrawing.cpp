@@ -89,16 +89,44 @@ private:
     uint32_t nextOrder_ = 0;
 };
 
+}  // namespace
+
+// The bitmap a line's device glyphs were drawn into, and the matrix and device pixels they were drawn
+// for.
+struct TextLineObject::DeviceSurface {
+    struct Key {
+        double a, b, c, d;
+        int32_t tx, ty;
+        int32_t factor;
+        lumio::DeviceTextArea area;
+        bool operator==(const Key&) const = default;
+    };
+    Key key;
+    lumio::DeviceTextBitmap bitmap;
+};
+
+void TextLineObject::DeviceSurfaceRelease::operator()(DeviceSurface* surface) const { delete surface; }
+
+namespace {
+
 // The line's device glyphs in one bitmap over the device pixels of its ink box (20 twips wider on
-// each side for pens rounded to whole pixels); false when the box covers no pixel.
-bool drawLineBitmap(const TextLineObject& line, lumio::text::DeviceGlyphRasterizer& rasterizer,
+// each side for pens rounded to whole pixels), drawn again only when the line's matrix or the pixels
+// drawn changed; false when the box covers no pixel.
+bool drawLineBitmap(TextLineObject& line, lumio::text::DeviceGlyphRasterizer& rasterizer,
                     const lumio::TextContentRequest& request, LineEdgeWalk& walk) {
     const lumio::SRECT& ink = line.inkBounds;
     constexpr int32_t kRoomTwips = 20;
-    std::optional<lumio::DeviceTextBitmap> drawn = lumio::deviceTextBitmapOver(
+    const std::optional<lumio::DeviceTextArea> area = lumio::deviceTextAreaOf(
         request, lumio::SRECT{ink.xmin - kRoomTwips, ink.xmax + kRoomTwips, ink.ymin - kRoomTwips, ink.ymax + kRoomTwips});
-    if (!drawn) return false;
+    if (!area) return false;
     lumio::MATRIX matrix = request.matrix;
+    const TextLineObject::DeviceSurface::Key key{matrix.getA(), matrix.getB(), matrix.getC(), matrix.getD(), matrix.tx, matrix.ty,
+                             request.factor, *area};
+    if (line.deviceSurface != nullptr && line.deviceSurface->key == key) {
+        walk.bitmap(line.deviceSurface->bitmap);
+        return true;
+    }
+    lumio::DeviceTextBitmap drawn = lumio::deviceTextBitmapOn(*area);
     const double factor = std::max(request.factor, 1);
     // Node twips to device pixels; glyph sizes scale as the twips do.
     const lumio::SPOINT origin = matrix.transformPoint({0, 0});
@@ -117,15 +145,23 @@ bool drawLineBitmap(const TextLineObject& line, lumio::text::DeviceGlyphRasteriz
             run.push_back({static_cast<uint16_t>(glyphs[j].glyph), origin.x / factor + pen.x * a,
                            origin.y / factor + pen.y * d});
         }
-        rasterizer.drawGlyphs(first.face, first.size * sizeScale, run.data(), run.size(), drawn->surface,
+        rasterizer.drawGlyphs(first.face, first.size * sizeScale, run.data(), run.size(), drawn.surface,
                               first.colour);
         i = j;
     }
-    walk.bitmap(*drawn);
+    walk.bitmap(drawn);
+    line.deviceSurface.reset(new TextLineObject::DeviceSurface{key, std::move(drawn)});
     return true;
 }
 
 }  // namespace
+
+const ParagraphEmbeddedFont* TextLineObject::embeddedFontOf(const lumio::fonts::FontFace* face) const {
+    for (const ParagraphEmbeddedFont& font : embeddedFonts) {
+        if (face == &font.outlines->face()) return &font;
+    }
+    return nullptr;
+}
 
 bool TextLineObject::buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) {
     if (glyphs.empty()) return false;
@@ -135,21 +171,20 @@ bool TextLineObject::buildTextEdges(const lumio::TextContentRequest& request, lu
     std::unique_lock<std::mutex> hold;
     if (fonts != nullptr) hold = std::unique_lock<std::mutex>(fonts->drawingLock);
     LineEdgeWalk walk(request, out, rotation);
-    bool drawn = false;
-    if (embeddedFont != nullptr) {
-        for (const DrawnGlyph& glyph : glyphs) {
-            if (!walk.outline(*embeddedFont, glyph)) return drawn;
-            drawn = true;
-        }
-        return drawn;
-    }
-    if (fonts == nullptr) return false;
-    lumio::DeviceTextDrawing* drawing = fonts->drawing();
-    if (drawing != nullptr && (rotation & 3) == 0 && lumio::drawsDeviceTextBitmap(request)) {
+    const bool allDevice = std::none_of(glyphs.begin(), glyphs.end(),
+                                        [this](const DrawnGlyph& glyph) { return embeddedFontOf(glyph.face) != nullptr; });
+    lumio::DeviceTextDrawing* drawing = fonts != nullptr ? fonts->drawing() : nullptr;
+    if (allDevice && drawing != nullptr && (rotation & 3) == 0 && lumio::drawsDeviceTextBitmap(request)) {
         return drawLineBitmap(*this, drawing->rasterizer, request, walk);
     }
+    // Embedded faces draw their own outlines; device faces (turned, or for clips and hit tests) the
+    // outlines of their installed files.
+    bool drawn = false;
     for (const DrawnGlyph& glyph : glyphs) {
-        lumio::EmbeddedFontOutlines* outlines = fonts->outlinesOfFace(glyph.face);
+        const ParagraphEmbeddedFont* embedded = embeddedFontOf(glyph.face);
+        lumio::EmbeddedFontOutlines* outlines = embedded != nullptr ? embedded->outlines.get()
+                                                : fonts != nullptr   ? fonts->outlinesOfFace(glyph.face)
+                                                                     : nullptr;
         if (outlines != nullptr && walk.outline(*outlines, glyph)) drawn = true;
     }
     return drawn;

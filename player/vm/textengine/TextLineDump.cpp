@@ -36,11 +36,11 @@ struct DumpFontName {
 // face is a device face, named by its first family name (nothing when the name table cannot be read).
 DumpFontName dumpFontName(const lumio::fonts::FontFace* face, const TextLineObject& line) {
     DumpFontName named;
-    if (line.embeddedFont != nullptr && face == &line.embeddedFont->face()) {
+    if (const ParagraphEmbeddedFont* embedded = line.embeddedFontOf(face)) {
         named.embedded = true;
-        named.name = line.embeddedFontName.name;
-        named.bold = line.embeddedFontName.bold;
-        named.italic = line.embeddedFontName.italic;
+        named.name = embedded->name.name;
+        named.bold = embedded->name.bold;
+        named.italic = embedded->name.italic;
         return named;
     }
     if (face == nullptr) return named;

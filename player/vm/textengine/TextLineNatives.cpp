@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include <mutex>
+
 #include "api_glue.h"
 #include "display/geom/SPOINT.h"
 #include "display/list/SObject.h"
@@ -15,6 +17,7 @@
 #include "player/vm/textengine/TextBlockObject.h"
 #include "player/vm/textengine/TextEngineNatives.h"
 #include "player/vm/textengine/TextLineDump.h"
+#include "player/vm/ProcessDeviceFonts.h"
 #include "player/vm/textengine/TextLineObject.h"
 #include "text/engine/JustifierRules.h"
 #include "text/engine/LineFitting.h"
@@ -91,6 +94,13 @@ TextLineObject::~TextLineObject() {
 }
 
 void TextLineObject::attachToNode() {
+    {
+        // The surface is read under the drawing lock.
+        ProcessDeviceFonts* fonts = ProcessDeviceFonts::shared();
+        std::unique_lock<std::mutex> hold;
+        if (fonts != nullptr) hold = std::unique_lock<std::mutex>(fonts->drawingLock);
+        deviceSurface.reset();
+    }
     lumio::SObject* n = node();
     if (n == nullptr) return;
     n->setTextContent(this);

@@ -30,6 +30,13 @@ struct EmbeddedFontName {
     bool italic = false;
 };
 
+// An embedded font a paragraph is composed in: its outlines, kept open while lines draw with them,
+// and the font character it was opened from.
+struct ParagraphEmbeddedFont {
+    std::shared_ptr<lumio::EmbeddedFontOutlines> outlines;
+    EmbeddedFontName name;
+};
+
 // The native record of lumio.text.engine::TextLine: one line composed from a TextBlock, its place in
 // the block's chain, its metrics and its atoms. Positions are composer units (1/2048 pixel); the
 // baseline info has y up, atom boxes y down. It is its node's text content: the render and hit-test
@@ -83,6 +90,15 @@ public:
     // device pixels when the line and its matrix are upright, else as their installed file's outlines.
     bool buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) override;
 
+    // The bitmap the line's device glyphs were last drawn into, with the matrix and pixels it was
+    // drawn for: while they stay the same the line shows it again without drawing its glyphs. A new
+    // composition drops it.
+    struct DeviceSurface;
+    struct DeviceSurfaceRelease {
+        void operator()(DeviceSurface* surface) const;
+    };
+    std::unique_ptr<DeviceSurface, DeviceSurfaceRelease> deviceSurface;
+
     pelgc::GCMember<TextBlockObject> textBlock;
     pelgc::GCMember<TextLineObject> nextLine;
     pelgc::GCMember<TextLineObject> previousLine;
@@ -107,10 +123,11 @@ public:
     lumio::SRECT inkBounds;
     std::vector<LineAtom> atoms;
     std::vector<DrawnGlyph> glyphs;
-    // The embedded font the glyphs are drawn with (shared with the block that composed them); none
-    // for device faces.
-    std::shared_ptr<lumio::EmbeddedFontOutlines> embeddedFont;
-    EmbeddedFontName embeddedFontName;
+    // The embedded fonts the glyphs may be drawn with (shared with the block that composed them);
+    // glyphs of any other face are in device faces.
+    std::vector<ParagraphEmbeddedFont> embeddedFonts;
+    // The embedded font of a face, or none.
+    [[nodiscard]] const ParagraphEmbeddedFont* embeddedFontOf(const lumio::fonts::FontFace* face) const;
     // The Vector.<TextLineMirrorRegion> over the line's mirrored text; none without such text.
     pelgc::GCMember<ScriptObject> mirrorRegions;
     AtomMember userData{kUndefinedAtom};

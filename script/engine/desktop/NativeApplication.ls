@@ -1,8 +1,8 @@
 // The application as scripts see it: who it is (ids, descriptor, runtime version), the target of the
 // application-level events the shell drives ("invoke", "activate", "deactivate", "suspend", "exiting"),
-// the system idle mode, and the desktop services of the API, which are inert on this platform. The
-// natives read what the platform told the player at start-up; the invoke queue, user-idle polling,
-// network-change coalescing and key equivalents are written here.
+// the system idle mode, its one window, and the desktop services of the API, which are inert on this
+// platform. The natives read what the platform told the player at start-up; the invoke queue,
+// user-idle polling, network-change coalescing and key equivalents are written here.
 package lumio.desktop {
   import lumio.display.NativeMenu;
   import lumio.display.NativeWindow;
@@ -90,8 +90,21 @@ package lumio.desktop {
     public function set autoExit(value:Boolean):void {}
     public function get startAtLogin():Boolean { return false; }
     public function set startAtLogin(value:Boolean):void {}
-    public function get activeWindow():NativeWindow { return null; }
-    public function get openedWindows():Array { return []; }
+    // The application's one window, once the platform bound it to the main stage, while it is open.
+    public function get activeWindow():NativeWindow {
+      var window:NativeWindow = boundWindow;
+      return window != null && window.active ? window : null;
+    }
+    public function get openedWindows():Array {
+      var window:NativeWindow = boundWindow;
+      return window != null ? [window] : [];
+    }
+    private function get boundWindow():NativeWindow {
+      if (!_isRootPlayer) return null;
+      var window:NativeWindow = _primordialWindow;
+      return window != null && window.stage != null && !window.closed ? window : null;
+    }
+    private native function get _primordialWindow():NativeWindow;
     public function get timeSinceLastUserInput():int { return -1; }
     public function get isCompiledAOT():Boolean { return true; }
 

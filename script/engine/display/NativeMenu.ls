@@ -1,10 +1,11 @@
 // Desktop menus do not exist on this platform: the menu and its items are stubs that keep no state.
-// Only the main player makes menus (IllegalOperationError 3731 in a worker).
+// Their native peers pair them with platform menus and turn the platform's notices into events.
+// Only the main player makes menus and items (IllegalOperationError 3731 in a worker).
 package lumio.display {
   import lumio.events.EventDispatcher;
   import lumio.events.KeyboardEvent;
 
-  [native(cls="NativeMenuClass", instance="EventDispatcherObject", methods="auto")]
+  [native(cls="NativeMenuClass", instance="NativeMenuObject", methods="auto")]
   public class NativeMenu extends EventDispatcher {
     public function NativeMenu() {
       super();
@@ -36,6 +37,7 @@ package lumio.display {
     public function clone():NativeMenu { return new NativeMenu(); }
   }
 
+  [native(cls="NativeMenuItemClass", instance="NativeMenuItemObject", methods="auto")]
   public class NativeMenuItem extends EventDispatcher {
     // The label and the separator flag are not kept.
     public function NativeMenuItem(label:String = "", isSeparator:Boolean = false) {

@@ -1,7 +1,9 @@
-// Desktop windows do not exist on this platform: NativeWindow is a stub that reports no support,
-// answers null, false or 0 and keeps no state, and every window a script makes is inert. Only the main
-// player makes windows (IllegalOperationError 3731 in a worker). The options record keeps its values,
-// each string option as an index into its table of names.
+// Desktop windows do not exist on this platform: NativeWindow reports no support, and every window a
+// script makes is inert, answering null, false or 0 and keeping no state. The one bound window is the
+// application's own, made by the platform at start-up on the main stage: its activation, closing,
+// title and bounds go to the host's window. Only the main player makes windows
+// (IllegalOperationError 3731 in a worker). The options record keeps its values, each string option
+// as an index into its table of names.
 package lumio.display {
   import lumio.events.EventDispatcher;
   import lumio.geom.Point;
@@ -51,13 +53,15 @@ package lumio.display {
     public function set owner(value:NativeWindow):void { m_owner = value; }
   }
 
-  [native(cls="NativeWindowClass", instance="EventDispatcherObject", methods="auto")]
+  [native(cls="NativeWindowClass", instance="NativeWindowObject", methods="auto")]
   public class NativeWindow extends EventDispatcher {
-    // A window made by script stays inert: no stage, no platform window.
     public function NativeWindow(initOptions:NativeWindowInitOptions) {
       super();
-      if (initOptions == null) Error.throwError(TypeError, 2007, "initOptions");
+      _init(initOptions, true);
     }
+
+    private native function _init(initOptions:NativeWindowInitOptions, isScriptCreated:Boolean):void;
+    private native function _setEdge(edge:int, value:Number):void;
 
     public static function get isSupported():Boolean { return false; }
     public static function get supportsMenu():Boolean { return false; }
@@ -66,19 +70,20 @@ package lumio.display {
     public static function get systemMaxSize():Point { return null; }
     public static function get systemMinSize():Point { return null; }
 
-    public function get x():Number { return 0; }
-    public function set x(value:Number):void {}
-    public function get y():Number { return 0; }
-    public function set y(value:Number):void {}
-    public function get width():Number { return 0; }
-    public function set width(value:Number):void {}
-    public function get height():Number { return 0; }
-    public function set height(value:Number):void {}
-    public function get active():Boolean { return false; }
+    // The bounds' edges, 0 for an inert window.
+    public function get x():Number { var b:Rectangle = bounds; return b == null ? 0 : b.x; }
+    public function set x(value:Number):void { _setEdge(0, value); }
+    public function get y():Number { var b:Rectangle = bounds; return b == null ? 0 : b.y; }
+    public function set y(value:Number):void { _setEdge(1, value); }
+    public function get width():Number { var b:Rectangle = bounds; return b == null ? 0 : b.width; }
+    public function set width(value:Number):void { _setEdge(2, value); }
+    public function get height():Number { var b:Rectangle = bounds; return b == null ? 0 : b.height; }
+    public function set height(value:Number):void { _setEdge(3, value); }
+    public native function get active():Boolean;
     public function get alwaysInFront():Boolean { return false; }
     public function set alwaysInFront(value:Boolean):void {}
-    public function get closed():Boolean { return false; }
-    public function get visible():Boolean { return false; }
+    public native function get closed():Boolean;
+    public native function get visible():Boolean;
     public function set visible(value:Boolean):void {}
     public function get resizable():Boolean { return false; }
     public function get maximizable():Boolean { return false; }
@@ -86,21 +91,22 @@ package lumio.display {
     public function get transparent():Boolean { return false; }
     public function get menu():NativeMenu { return null; }
     public function set menu(value:NativeMenu):void {}
-    public function get bounds():Rectangle { return null; }
-    public function set bounds(value:Rectangle):void {}
+    public native function get bounds():Rectangle;
+    public native function set bounds(value:Rectangle):void;
     public function get maxSize():Point { return null; }
     public function set maxSize(value:Point):void {}
     public function get minSize():Point { return null; }
     public function set minSize(value:Point):void {}
-    public function get stage():Stage { return null; }
+    public native function get stage():Stage;
     public function get type():String { return null; }
     public function get systemChrome():String { return null; }
     public function get displayState():String { return null; }
-    public function get title():String { return null; }
-    public function set title(value:String):void {}
+    public native function get title():String;
+    public native function set title(value:String):void;
 
-    public function activate():void {}
-    public function close():void {}
+    public native function activate():void;
+    public native function close():void;
+    public native function listOwnedWindows():Vector.<NativeWindow>;
     public function restore():void {}
     public function maximize():void {}
     public function minimize():void {}

@@ -37,6 +37,7 @@ package lumio.ui {
     override public function clone():NativeMenu { return new ContextMenu(); }
   }
 
+  [native(cls="ContextMenuItemClass", instance="ContextMenuItemObject", methods="auto")]
   public final class ContextMenuItem extends NativeMenuItem {
     // The caption and flags are not kept.
     public function ContextMenuItem(caption:String, separatorBefore:Boolean = false, enabled:Boolean = true,

@@ -12,7 +12,9 @@ debugging_tool.py PORT SOURCE    connects to the player on PORT, stops it, sets 
                                  For the movie script_stuck.ls: sets a short script time limit and
                                  waits for the stuck-script report instead; for tag_after_code.ls,
                                  checks that the handshake names the movie's script, then breaks on
-                                 its trace line and reads the local "tripled" there.
+                                 its trace line and reads the local "tripled" there; for
+                                 worker_isolate.ls, turns concurrent debugging on, talks to the
+                                 worker's isolate when it joins, and hears it leave.
                                  Prints what it saw, one line a step.
 Every wait is bounded: the tool gives up (and hangs up) after TIMEOUT seconds without a message; a
 tool that fails before its session opens connects once and hangs up, so the player stops listening.
@@ -59,7 +61,8 @@ def location_line(body, offset=0):
 
 class Session:
     """The tool's end: framed messages; the player's end-of-frame question (25) is answered at once
-    (23), trace lines (5) are also kept, isolate prefixes (62) skipped."""
+    (23), trace lines (5) are also kept, isolate prefixes (62) skipped: isolate is the one that sent
+    the last message read."""
 
     # Whether a session was opened in this run.
     opened = False
@@ -70,6 +73,7 @@ class Session:
         self.connection.settimeout(TIMEOUT)
         self.pending = b""
         self.traces = []
+        self.isolate = None
 
     def send(self, number, body=b""):
         self.connection.sendall(struct.pack("<II", len(body), number) + body)
@@ -84,9 +88,11 @@ class Session:
             length, number = struct.unpack_from("<II", self.pending)
             body = self.pending[8:8 + length]
             self.pending = self.pending[8 + length:]
-            if number == 25:
+            if number == 62:
+                self.isolate = struct.unpack_from("<I", body)[0]
+            elif number == 25:
                 self.send(23)
-            elif number != 62:
+            else:
                 if number == 5:
                     self.traces.append(cstrings(body, 1)[0][0])
                 return number, body
@@ -153,10 +159,10 @@ def debug(port, line):
                 if name.endswith("remote_session.ls"):
                     module = script_module
     print("source announced: remote_session.ls")
-    # A fresh session stops the player at its first chance.
+    # A fresh session stops the player at its first chance; the block's scripts, new to the tool, make
+    # it a stop for a script load (7).
     session.until(16)
     session.until(27)
-    # A stop with no other reason counts as a breakpoint's (1).
     print("stopped after connecting, reason", break_reason(session))
     # Changes are told from now on.
     session.send(24, struct.pack("<I", 0))
@@ -256,6 +262,44 @@ def late(port, line):
     print("the player closed the session")
 
 
+def isolates(port):
+    """Concurrent debugging on at the connection's stop: the worker the movie starts joins the session
+    as an isolate (its own handshake and script, a stop for the script load); the tool makes it the
+    active isolate, lets it go on, and hears it leave when the main worker ends it, the main isolate
+    active again."""
+    session = Session(connect(port))
+    session.until(15)
+    session.until(27)
+    session.send(28, b"concurrent_debugger\0true\0")
+    print("option", *cstrings(session.until(32)[-1][1], 2)[0])
+    session.send(15)
+    session.until(17)
+    worker = struct.unpack_from("<I", session.until(58)[-1][1])[0]
+    print("isolate created", worker, "from isolate", session.isolate)
+    joined = session.until(27)
+    movie = next(cstrings(body, 2)[0][1] for number, body in joined if number == 12)
+    print("worker movie", movie.split("/")[-1], "scripts", sum(1 for number, _ in joined if number == 14),
+          "stopped", any(number == 16 for number, _ in joined), "from isolate", session.isolate)
+    session.send(54, struct.pack("<I", worker))
+    active = session.until(61)[-1][1]
+    print("active isolate", struct.unpack_from("<I", active)[0], "answered by isolate", session.isolate)
+    print("worker stop reason", break_reason(session))
+    session.send(15)
+    session.until(17)
+    print("worker continued")
+    exited = struct.unpack_from("<I", session.until(59)[-1][1])[0]
+    again = session.until(61)[-1][1]
+    print("isolate exited", exited, "active isolate", struct.unpack_from("<I", again)[0], "flag", again[4])
+    while not any(text.startswith("worker ") for text in session.traces):
+        if session.read()[0] is None:
+            raise RuntimeError("the session ended before the worker was ended")
+    print("traces", "; ".join(session.traces))
+    session.send(13, b"\x01")
+    while session.read()[0] is not None:
+        pass
+    print("the player closed the session")
+
+
 def hang_up(port):
     """After a failure before any session: one connection (once the player listens), closed at once,
     ends the player's wait for the tool, which would otherwise last its whole time limit."""
@@ -273,6 +317,9 @@ def main():
     try:
         if source.endswith("script_stuck.ls"):
             stuck(port)
+            return
+        if source.endswith("worker_isolate.ls"):
+            isolates(port)
             return
         with open(source) as text:
             line = next(number for number, line_text in enumerate(text, 1) if "trace(" in line_text)

@@ -1,14 +1,18 @@
 // Lines composed from text blocks in an embedded CFF font (FreeSans at 20 pixels): breaking at a
 // width, the line chain and its validity, the metrics and the atoms.
 package {
+  import lumio.display.BitmapData;
   import lumio.display.MovieClip;
   import lumio.events.EventDispatcher;
+  import lumio.geom.Matrix;
   import lumio.geom.Rectangle;
   import lumio.text.engine.ContentElement;
   import lumio.text.engine.GroupElement;
   import lumio.text.engine.TextLineMirrorRegion;
   import lumio.text.engine.ElementFormat;
   import lumio.text.engine.FontDescription;
+  import lumio.text.engine.EastAsianJustifier;
+  import lumio.text.engine.SpaceJustifier;
   import lumio.text.engine.TabStop;
   import lumio.text.engine.TextBlock;
   import lumio.text.engine.TextElement;
@@ -49,6 +53,107 @@ package {
         ["null format", function():* {
           var b:TextBlock = new TextBlock(new TextElement("abc", null));
           return [b.createTextLine(null, 100), b.textLineCreationResult];
+        }]
+      ]);
+
+      table("justification", [
+        // With the hb-shape advances above (a space is 5 pixels, "The" 34.02, "quick" 46.76): a
+        // justified line's spaces stretch to reach its width, and may shrink to 2.5 pixels to take
+        // more text ("The quick brown" is 144.46 pixels).
+        ["allButLast at 100", function():* {
+          var b:TextBlock = justified(kText, "allButLast", false);
+          return describeLines(b, 100) + " q at " + rounded(b.firstLine.getAtomBounds(4).x);
+        }],
+        ["allIncludingLast at 100", function():* { return describeLines(justified(kText, "allIncludingLast", false), 100); }],
+        ["allButMandatoryBreak at 100", function():* {
+          return describeLines(justified(kText, "allButMandatoryBreak", false), 100);
+        }],
+        ["unjustified at 141", function():* { return describeLines(justified(kText, "unjustified", false), 141); }],
+        ["allButLast at 141", function():* {
+          var b:TextBlock = justified(kText, "allButLast", false);
+          return describeLines(b, 141) + " b at " + rounded(b.firstLine.getAtomBounds(10).x);
+        }],
+        // Letter spacing: past the spaces' stretch, the eight gaps of "The quick" share the rest.
+        ["letter spacing at 100", function():* {
+          var l:TextLine = justified(kText, "allButLast", true).createTextLine(null, 100);
+          return [rounded(l.textWidth), rounded(l.getAtomBounds(1).x), rounded(l.getAtomBounds(4).x)].join(" ");
+        }],
+        // In French the space after U+00AB is bound to what follows: no break after "\u00AB ".
+        ["a French space holds its sign", function():* {
+          var rows:Array = [];
+          for each (var locale:String in ["en", "fr"]) {
+            var b:TextBlock = block("\u00AB Oui");
+            b.textJustifier = new SpaceJustifier(locale, "unjustified", false);
+            var l:TextLine = b.createTextLine(null, 20);
+            rows.push(locale + " " + l.rawTextLength + " " + b.textLineCreationResult);
+          }
+          return rows.join(", ");
+        }],
+        // An East Asian justifier lets trailing ideographic spaces hang unless they are composed.
+        ["trailing ideographic spaces", function():* {
+          var rows:Array = [];
+          for each (var composed:Boolean in [false, true]) {
+            var b:TextBlock = block("ab\u3000cd");
+            var justifier:EastAsianJustifier = new EastAsianJustifier("ja", "unjustified");
+            justifier.composeTrailingIdeographicSpaces = composed;
+            b.textJustifier = justifier;
+            var l:TextLine = b.createTextLine(null, 30);
+            rows.push(composed + " " + l.rawTextLength + " " + rounded(l.textWidth));
+          }
+          return rows.join(", ");
+        }],
+        ["word boundaries", function():* {
+          var l:TextLine = block("can't stop, 3.14").createTextLine(null, 1000);
+          var flags:String = "";
+          for (var i:int = 0; i < l.atomCount; ++i) flags += l.getAtomWordBoundaryOnLeft(i) ? "|" : ".";
+          return flags;
+        }],
+        ["a word cut where it may not break", function():* {
+          var b:TextBlock = block("Jumps over");
+          var l:TextLine = b.createTextLine(null, 30);
+          return [l.rawTextLength, b.textLineCreationResult, b.createTextLine(l, 300).rawTextLength,
+                  b.textLineCreationResult].join(" ");
+        }]
+      ]);
+
+      // Elements in their own faces and sizes: "The " in FreeSans at 20 pixels, "quick" at 40 and " fox"
+      // in the device face Liberation Serif at 20 place their atoms as hb-shape sets each run (0,
+      // 12.64, 23.36, 34.02, 39.02, 61.38, 82.86, 91.74, 111.98, 132.54, 137.54, 144.2, 154.2; 164.2 in
+      // all); the largest element's metrics (ascent 32, descent 8) are the line's.
+      table("mixed formats", [
+        ["sizes and faces in one line", function():* {
+          var l:TextLine = new TextBlock(mixed()).createTextLine(null, 500);
+          var xs:Array = [];
+          for (var i:int = 0; i < l.atomCount; ++i) xs.push(rounded(l.getAtomBounds(i).x));
+          return [rounded(l.textWidth), l.ascent, l.descent, xs.join(" ")].join(" / ");
+        }],
+        ["each glyph in its face and size", function():* {
+          var dump:String = new TextBlock(mixed()).createTextLine(null, 500).dump();
+          var seen:Array = [];
+          for each (var glyph:String in dump.match(/fontName='[^']*' isBold='.' isItalic='.' gid='[0-9]*' pointSize='[0-9]*/g)) {
+            var key:String = glyph.replace(/ isBold.*gid='[0-9]*'/, "");
+            if (seen.indexOf(key) < 0) seen.push(key);
+          }
+          return seen.join(", ");
+        }],
+        ["breaking runs of sizes", function():* { return describeLines(new TextBlock(mixed()), 100); }]
+      ]);
+
+      // A device line keeps the bitmap its glyphs were drawn into while its matrix and pixels stay: it
+      // must always show what a line drawn afresh shows.
+      table("device surface", [
+        ["drawn again, moved by half a pixel, recomposed", function():* {
+          var b:TextBlock = new TextBlock(new TextElement("Ty", new ElementFormat(liberation(), 24)));
+          var l:TextLine = b.createTextLine(null, 500);
+          var results:Array = [];
+          var first:BitmapData = drawnLine(l, 0);
+          results.push(first.compare(drawnLine(l, 0)), first.compare(drawnLine(l, 0.5)) != 0);
+          results.push(drawnLine(l, 0.5).compare(drawnLine(freshLine("Ty"), 0.5)));
+          // The same glyphs over the same pixels in another colour.
+          b.content = new TextElement("Ty", new ElementFormat(liberation(), 24, 0xC02040));
+          l = b.recreateTextLine(l, null, 500);
+          results.push(drawnLine(l, 0.5).compare(drawnLine(freshLine("Ty", 0xC02040), 0.5)));
+          return results.join(" ");
         }]
       ]);
 
@@ -370,6 +475,37 @@ package {
 
     private static function block(text:String):TextBlock {
       return new TextBlock(new TextElement(text, new ElementFormat(freeSans(), 20)));
+    }
+
+    private static function liberation():FontDescription {
+      return new FontDescription("Liberation Serif", "normal", "normal", "device");
+    }
+
+    private static function freshLine(text:String, colour:uint = 0):TextLine {
+      var format:ElementFormat = new ElementFormat(liberation(), 24, colour);
+      return new TextBlock(new TextElement(text, format)).createTextLine(null, 500);
+    }
+
+    // The line drawn into a white bitmap, dx pixels to the right.
+    private static function drawnLine(l:TextLine, dx:Number):BitmapData {
+      var bitmap:BitmapData = new BitmapData(60, 40, false, 0xFFFFFF);
+      bitmap.draw(l, new Matrix(1, 0, 0, 1, 4 + dx, 30));
+      return bitmap;
+    }
+
+    private static function mixed():GroupElement {
+      var device:FontDescription = new FontDescription("Liberation Serif", "normal", "normal", "device");
+      var elements:Vector.<ContentElement> = new Vector.<ContentElement>();
+      elements.push(new TextElement("The ", new ElementFormat(freeSans(), 20)));
+      elements.push(new TextElement("quick", new ElementFormat(freeSans(), 40)));
+      elements.push(new TextElement(" fox", new ElementFormat(device, 20)));
+      return new GroupElement(elements);
+    }
+
+    private static function justified(text:String, lineJustification:String, letterSpacing:Boolean):TextBlock {
+      var b:TextBlock = block(text);
+      b.textJustifier = new SpaceJustifier("en", lineJustification, letterSpacing);
+      return b;
     }
 
     private static function freeSans():FontDescription {

@@ -81,6 +81,25 @@ public:
         }
         return numbers;
     }
+    // The stop that a block's new scripts make before its code runs: the messages through the stop's
+    // stack (the block's sources first), the break reason the tool is told there; then the tool lets
+    // the player go on.
+    struct LoadStop {
+        std::vector<Message> seen;
+        Message reason;
+    };
+    LoadStop passLoadStop() {
+        LoadStop stop;
+        for (Message m = read(); m.number >= 0; m = read()) {
+            stop.seen.push_back(m);
+            if (m.number == 27) break;
+        }
+        write(35);
+        stop.reason = read();
+        write(15);
+        (void)readThrough(17);
+        return stop;
+    }
     void write(uint32_t number, const std::string& body = {}) {
         const auto length = static_cast<uint32_t>(body.size());
         std::string bytes(8, '\0');
@@ -112,7 +131,8 @@ private:
 // A player debugger connected to the tool, with the handshake read.
 struct ConnectedSession {
     DebuggingTool tool;
-    PlayerDebugger debugger{10, "file:///movie.lmv"};
+    PlayerDebuggerAgent agent;
+    PlayerDebugger debugger{agent, 10, "file:///movie.lmv"};
 
     bool connect() {
         debugger.setPassword("secret", false, {});
@@ -158,7 +178,7 @@ TEST(PlayerDebuggerTest, RequestsAreAnsweredWhenTheQueueIsDrained) {
         {27, "can_call_functions\0"s, 32, "can_call_functions\0true\0"s},
         {27, "astrace\0"s, 32, "astrace\0undefined\0"s},
         {27, "can_terminate\0"s, 32, "can_terminate\0false\0"s},
-        {28, "concurrent_debugger\0true\0"s, 32, "concurrent_debugger\0false\0"s},
+        {28, "concurrent_debugger\0true\0"s, 32, "concurrent_debugger\0true\0"s},
         {28, "break_on_fault\0TRUE\0"s, 32, "break_on_fault\0true\0"s},
         // Without a player the time limit reads 0; the stuck-script switch cannot be written.
         {27, "script_timeout\0"s, 32, "script_timeout\0" "0\0"s},
@@ -311,6 +331,76 @@ TEST(PlayerDebuggerTest, FramesWaitForTheToolToConfirmTheLastOne) {
     EXPECT_EQ(session.tool.readThrough(60).size(), 1u);
 }
 
+// A worker's debugger joins the main isolate's connection. Until the tool debugs isolates
+// concurrently the worker is silent; a worker joining afterwards introduces itself, takes the options
+// the tool wrote, and answers once the tool made it the active isolate (an unknown isolate leaves it
+// so); when it exits the main isolate takes over again.
+TEST(PlayerDebuggerTest, WorkerIsolatesShareTheMainConnection) {
+    ConnectedSession session;
+    ASSERT_TRUE(session.connect());
+    (void)session.tool.readThrough(15);
+    PlayerDebugger silent(session.agent, 10, "app:/[Worker2].lmv", PlayerDebugger::Isolate::kWorker);
+    EXPECT_EQ(silent.isolateId(), 2u);
+    EXPECT_TRUE(silent.tryConnect({}));
+    EXPECT_FALSE(silent.isConnected());
+    EXPECT_TRUE(silent.mayContinue());
+    silent.sendTrace("unheard");
+    silent.sendProcessTag();
+    session.tool.write(53);
+    session.handleNext();
+    const DebuggingTool::Message isolates = session.tool.read();
+    EXPECT_EQ(isolates.number, 60);
+    EXPECT_EQ(isolates.body, "\x01\0\0\0\x02\0\0\0"s);
+    for (const std::string& option : {"concurrent_debugger\0on\0"s, "break_on_fault\0true\0"s}) {
+        session.tool.write(28, option);
+        session.handleNext();
+        EXPECT_EQ(session.tool.read().number, 32);
+    }
+    PlayerDebugger worker(session.agent, 10, "app:/[Worker3].lmv", PlayerDebugger::Isolate::kWorker);
+    worker.setPassword("secret", false, {});
+    ASSERT_TRUE(worker.tryConnect({}));
+    EXPECT_TRUE(worker.isConnected());
+    EXPECT_FALSE(worker.mayContinue());
+    std::vector<std::pair<int64_t, std::string>> handshake;
+    for (DebuggingTool::Message m = session.tool.read(); m.number >= 0; m = session.tool.read()) {
+        handshake.emplace_back(m.number, m.body);
+        if (m.number == 15) break;
+    }
+    const std::vector<std::pair<int64_t, std::string>> expected = {
+        {62, "\x03\0\0\0"s},  {26, "\x0A\0\0\0\x08"s}, {58, "\x03\0\0\0"s}, {12, "movie\0app:/[Worker3].lmv\0"s},
+        {12, "password\0secret\0"s}, {15, ""s}};
+    EXPECT_EQ(handshake, expected);
+    const auto handledBy = [&](PlayerDebugger& debugger) {
+        for (int tries = 0; tries < 5000 && !debugger.processSocketEvents(); ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    // The switch happens as the message arrives: the worker answers it, and what follows.
+    for (const uint32_t id : {3u, 9u}) {
+        session.tool.write(54, std::string(reinterpret_cast<const char*>(&id), 4));
+        handledBy(worker);
+        const DebuggingTool::Message active = session.tool.read();
+        EXPECT_EQ(active.number, 61);
+        EXPECT_EQ(active.body, std::string(reinterpret_cast<const char*>(&id), 4) + "\x01"s);
+    }
+    EXPECT_FALSE(session.debugger.processSocketEvents());
+    session.tool.write(27, "break_on_fault\0"s);
+    handledBy(worker);
+    EXPECT_EQ(session.tool.read().body, "break_on_fault\0true\0"s);
+    worker.onPlayerExit(false);
+    const DebuggingTool::Message exited = session.tool.read();
+    EXPECT_EQ(exited.number, 59);
+    EXPECT_EQ(exited.body, "\x03\0\0\0"s);
+    const DebuggingTool::Message mainAgain = session.tool.read();
+    EXPECT_EQ(mainAgain.number, 61);
+    EXPECT_EQ(mainAgain.body, "\x01\0\0\0\x01"s);
+    EXPECT_EQ(session.agent.activeIsolate(), PlayerDebuggerAgent::kMainIsolate);
+    session.tool.write(53);
+    session.handleNext();
+    EXPECT_EQ(session.tool.read().number, 62);
+    EXPECT_EQ(session.tool.read().body, "\x01\0\0\0\x02\0\0\0"s);
+}
+
 // A main stage that notes the zoom requests it gets.
 class ZoomNotingStages final : public FrameStages {
 public:
@@ -369,7 +459,8 @@ TEST(PlayerDebuggerTest, UnreachableHostLeavesThePlayerRunning) {
         DebuggingTool gone;
         closedPort = gone.port();
     }
-    PlayerDebugger debugger(10, "file:///movie.lmv");
+    PlayerDebuggerAgent agent;
+    PlayerDebugger debugger(agent, 10, "file:///movie.lmv");
     debugger.setPassword("secret", false, {});
     EXPECT_FALSE(debugger.connectToHost("127.0.0.1", closedPort));
     EXPECT_FALSE(debugger.isConnected());
@@ -384,7 +475,8 @@ TEST(PlayerDebuggerTest, ListeningAcceptsTheToolOnTheGivenPort) {
         DebuggingTool probe;
         port = probe.port();
     }
-    PlayerDebugger debugger(10, "file:///movie.lmv");
+    PlayerDebuggerAgent agent;
+    PlayerDebugger debugger(agent, 10, "file:///movie.lmv");
     // The tool stays connected until the player's side has been looked at.
     std::atomic<bool> checked{false};
     std::thread tool([port, &checked] {
@@ -430,7 +522,8 @@ TEST(PlayerDebuggerTest, ListeningSessionDropsAToolThatStopsReading) {
         port = probe.port();
     }
     // A movie address far larger than the loopback buffers hold makes the handshake wait for room.
-    PlayerDebugger debugger(10, std::string(std::size_t{32} << 20, 'm'));
+    PlayerDebuggerAgent agent;
+    PlayerDebugger debugger(agent, 10, std::string(std::size_t{32} << 20, 'm'));
     std::atomic<bool> checked{false};
     std::atomic<bool> toolGaveUp{false};
     std::thread tool([port, &checked, &toolGaveUp] {
@@ -514,7 +607,7 @@ TEST_F(PlayerDebuggerScriptTest, BreakpointsAndSteppingStopOnTheirLines) {
     std::vector<int64_t> trail;
     std::thread tool([&] {
         uint32_t module = 0;
-        for (DebuggingTool::Message m = session.tool.read(); m.number >= 0 && m.number != 15; m = session.tool.read()) {
+        for (const DebuggingTool::Message& m : session.tool.passLoadStop().seen) {
             if (m.number == 14 && module == 0) std::memcpy(&module, m.body.data(), 4);
         }
         const uint32_t key = (kTraceLine << 16) | module;
@@ -557,10 +650,10 @@ TEST_F(PlayerDebuggerScriptTest, TheToolDrivesAHaltInScript) {
     DebuggingTool::Message frame;
     DebuggingTool::Message local;
     std::vector<int64_t> afterwards;
-    std::vector<int64_t> sources;
+    DebuggingTool::LoadStop loadStop;
     std::atomic<bool> blockRan{false};
     std::thread tool([&] {
-        sources = session.tool.readThrough(15);
+        loadStop = session.tool.passLoadStop();
         while (!blockRan) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         session.tool.write(16);
         for (DebuggingTool::Message m = session.tool.read(); m.number >= 0; m = session.tool.read()) {
@@ -584,11 +677,16 @@ TEST_F(PlayerDebuggerScriptTest, TheToolDrivesAHaltInScript) {
         ASSERT_TRUE(session.debugger.suspendRequested());
     });
     tool.join();
-    // The block's sources were announced: their count, each script, then the ask for breakpoints.
-    ASSERT_GE(sources.size(), 3u);
+    // The block's sources were announced (their count, each script, the ask for breakpoints), and its
+    // code stopped before it ran, for a script load (7).
+    std::vector<int64_t> sources;
+    for (const DebuggingTool::Message& m : loadStop.seen) sources.push_back(m.number);
+    ASSERT_GE(sources.size(), 5u);
     EXPECT_EQ(sources.front(), 20);
     EXPECT_EQ(sources[1], 14);
-    EXPECT_EQ(sources.back(), 15);
+    EXPECT_EQ(std::vector<int64_t>(sources.end() - 3, sources.end()), (std::vector<int64_t>{15, 16, 27}));
+    EXPECT_EQ(loadStop.reason.number, 40);
+    EXPECT_EQ(loadStop.reason.body.substr(0, 2), "\x07\0"s);
     EXPECT_EQ(beforeBreak, (std::vector<int64_t>{16, 27}));
     EXPECT_EQ(breakStack.number, 27);
     EXPECT_GE(breakStack.body.size(), 8u);
@@ -674,8 +772,9 @@ TEST_F(PlayerDebuggerScriptTest, ValueRequestsAreAnsweredByTheScriptDebugger) {
                   session.debugger.attachScript(core, *debugger);
                   const std::vector<uint8_t> bytes = blockFile(playerVmBlockPath("debugger").c_str());
                   vexcore::ScriptObject* scope = nullptr;
+                  std::thread loadTool([&] { (void)session.tool.passLoadStop(); });
                   ASSERT_EQ(describe(core, core.runBlock(bytes, nullptr, &scope)), "(none)");
-                  (void)session.tool.readThrough(15);
+                  loadTool.join();
                   const vexcore::Atom square = core.engineToplevel()->getPublicProperty(
                       scope->toAtom(), core.internConstantStringLatin1("square"));
                   squareId = square;
@@ -741,7 +840,7 @@ TEST_F(PlayerDebuggerScriptTest, FaultsStopTheScriptWhenTheToolAsks) {
     std::vector<int64_t> trail;
     DebuggingTool::Message reason;
     std::thread tool([&] {
-        (void)session.tool.readThrough(15);
+        (void)session.tool.passLoadStop();
         for (int stop = 0; stop < 2; ++stop) {
             for (DebuggingTool::Message m = session.tool.read(); m.number >= 0; m = session.tool.read()) {
                 trail.push_back(m.number);
@@ -779,7 +878,8 @@ TEST_F(PlayerDebuggerScriptTest, FaultsStopTheScriptWhenTheToolAsks) {
 TEST_F(PlayerDebuggerScriptTest, TypedValuesFollowTheirTypeNames) {
     const double inf = std::numeric_limits<double>::infinity();
     EXPECT_EQ(withCore([&](PlayerVmCore& core) {
-                  PlayerDebugger debugger(10, "file:///movie.lmv");
+                  PlayerDebuggerAgent agent;
+    PlayerDebugger debugger(agent, 10, "file:///movie.lmv");
                   PlayerScriptDebugger* script = core.attachDebugAgent(debugger);
                   debugger.attachScript(core, *script);
                   const struct {

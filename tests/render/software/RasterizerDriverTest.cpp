@@ -1,5 +1,8 @@
-// The rasteriser's driver and scan conversion on small targets at factor 1 and 4.
+// The rasteriser's driver and scan conversion on small targets, at factor 1 and 4 and, for the
+// average of samples, every supersampling factor.
 #include <gtest/gtest.h>
+
+#include <random>
 
 #include "render/software/BitmapStore.h"
 #include "render/software/RBlendGroup.h"
@@ -312,6 +315,100 @@ TEST(RasterizerDriverTest, PixelAlignedRectanglesPaintAlikeAtEveryFactor) {
             } else {
                 EXPECT_EQ(pixels, reference) << scene.name << " at factor " << factor;
             }
+        }
+    }
+}
+
+// Paints the shapes over an opaque background, every coordinate times `scale`. With `oneOrder` the
+// fills share one order in one shape, so where they overlap their stack follows the order in which
+// the row crosses their edges.
+std::vector<uint32_t> paintScaled(const std::vector<FilledPath>& shapes, bool oneOrder, int32_t size, int32_t factor,
+                                  double scale) {
+    Canvas c(size, size, factor);
+    const uint8_t paper[3] = {0xf0, 0xfe, 0xff};
+    c.rasterizer.setBackground(paper, false);
+    RColor* previous = nullptr;
+    auto shared = std::make_unique<REdgeList>();
+    for (const FilledPath& shape : shapes) {
+        RColor* fill = c.solid(shape.color);
+        ScenePath path = shape.path;
+        for (PathCommand& command : path.commands) {
+            command.x *= scale;
+            command.y *= scale;
+            command.cx *= scale;
+            command.cy *= scale;
+        }
+        if (!oneOrder) {
+            auto list = std::make_unique<REdgeList>();
+            addPathEdges(path, factor, fill, *list);
+            c.rasterizer.addShapeEdges(list->head(), fill);
+            c.edges.push_back(std::move(list));
+            continue;
+        }
+        addPathEdges(path, factor, fill, *shared);
+        if (previous) previous->chainNext = fill;
+        previous = fill;
+    }
+    if (oneOrder) c.rasterizer.addShapeEdges(shared->head(), c.fills.front().get());
+    c.rasterizer.paintAll();
+    return surfaceArgb(*c.surface);
+}
+
+TEST(RasterizerDriverTest, SupersampledPixelsAverageTheirSamples) {
+    // A pixel at factor f is the truncated mean of its f x f samples, each the composite of the
+    // stack over it: exactly the f x f pixels of a factor 1 paint of the same edges on a target f
+    // times as large.
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> centre(0, 24), radius(1, 8);
+    std::vector<FilledPath> blobs;
+    for (int32_t i = 0; i < 24; ++i) {
+        ScenePath path;
+        const double cx = centre(random), cy = centre(random);
+        path.moveTo(cx + radius(random), cy);
+        path.quadTo(cx + radius(random), cy + radius(random), cx, cy + radius(random));
+        path.quadTo(cx - radius(random), cy + radius(random), cx - radius(random), cy);
+        path.quadTo(cx - radius(random), cy - radius(random), cx, cy - radius(random));
+        path.quadTo(cx + radius(random), cy - radius(random), cx + radius(random), cy);
+        blobs.push_back({path, (i % 3 == 0 ? 0xff000000u : 0x80000000u) | (static_cast<uint32_t>(random()) & 0xffffff)});
+    }
+    struct Scene {
+        const char* name;
+        std::vector<FilledPath> shapes;
+        bool oneOrder;
+    };
+    const Scene scenes[] = {
+        {"translucent stars and polygons",
+         {{polygonPath({{2, 1}, {20, 6}, {9, 23}, {0, 15}}), 0xc02000c0},
+          {starPath(12, 12, 11, 7, true), 0xa0c00020},
+          {starPath(10, 14, 9, 5, false), 0x9000c040}},
+         false},
+        {"curved blobs", blobs, false},
+        // The two left edges swap places within pixel rows, and with them the stack's order.
+        {"crossing fills of one order",
+         {{polygonPath({{4, 0}, {23, 0}, {23, 24}, {12, 24}}), 0x90c81414}, {polygonPath({{12, 0}, {24, 0}, {24, 24}, {4, 24}}), 0x901414c8}},
+         true},
+    };
+    constexpr int32_t kSize = 24;
+    for (const Scene& scene : scenes) {
+        for (const int32_t f : {2, 4, 8, 16}) {
+            const std::vector<uint32_t> pixels = paintScaled(scene.shapes, scene.oneOrder, kSize, f, 1);
+            const std::vector<uint32_t> samples = paintScaled(scene.shapes, scene.oneOrder, kSize * f, 1, f);
+            int32_t mismatches = 0;
+            for (int32_t y = 0; y < kSize; ++y) {
+                for (int32_t x = 0; x < kSize; ++x) {
+                    uint32_t sums[4] = {0, 0, 0, 0};
+                    for (int32_t j = 0; j < f; ++j) {
+                        for (int32_t i = 0; i < f; ++i) {
+                            const uint32_t sample = samples[static_cast<size_t>((y * f + j) * kSize * f + x * f + i)];
+                            for (int32_t k = 0; k < 4; ++k) sums[k] += (sample >> (8 * k)) & 0xff;
+                        }
+                    }
+                    uint32_t mean = 0;
+                    for (int32_t k = 0; k < 4; ++k) mean |= sums[k] / static_cast<uint32_t>(f * f) << (8 * k);
+                    mismatches += mean != pixels[static_cast<size_t>(y * kSize + x)] ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(mismatches, 0) << scene.name << " at factor " << f;
         }
     }
 }

@@ -138,6 +138,7 @@ TEST(InputScriptTest, ABadLineIsNamedByItsNumber) {
         {"1 select 0 -1\n", 1, "two character indices"},
         {"1 select a 2\n", 1, "two character indices"},
         {"1 app sleep\n", 1, "resign|active|background|foreground|memory-warning|terminate"},
+        {"1 window open\n", 1, "window needs one of close, not \"open\""},
         {"1 open-url\n", 1, "open-url takes one URL"},
         {"1 proximity maybe\n", 1, "on|off"},
         {"1 rotate 5\n", 1, "orientation from 1 to 4"},

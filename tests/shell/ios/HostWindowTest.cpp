@@ -1,5 +1,13 @@
 #include "shell/ios/CTWindow.h"
+
+#include "player/core/ApiClassTable.h"
+#include "player/events/EventDispatcherObject.h"
+#include "player/vm/PlayerToplevel.h"
+#include "player/vm/PlayerVmCore.h"
+#include "services/application/NativeWindowObject.h"
 #include "tests/shell/ios/ShellPlayerFixture.h"
+#include "vm/core/ClassClosure.h"
+#include "vm/core/ScriptException.h"
 
 namespace ios::testing {
 namespace {
@@ -37,6 +45,116 @@ TEST_F(HostWindowTest, TheFirstAttachHasDefaultSettingsAndACloseRunsOnce) {
     player.unloadMovie();
     players_.pop_back();
     loop_.runFrame(nextFrame_++, [](uint64_t) {});
+}
+
+// A window without a script window closes without events and still calls back, once; nothing
+// activates or shows it once a close is asked for.
+TEST_F(HostWindowTest, AClosingWindowStaysShutAndCallsBackOnce) {
+    CTPlayer& player = makePlayer();
+    int32_t closedCalls = 0;
+    CTWindow window(player, [&](CTWindow& closed) {
+        EXPECT_EQ(&closed, &window);
+        ++closedCalls;
+    });
+    EXPECT_TRUE(window.mayClose());
+    window.requestClose(false);
+    window.activate();
+    EXPECT_FALSE(window.isActive());
+    EXPECT_FALSE(window.isVisible());
+    runFrame();
+    window.requestClose(true);
+    window.activate();
+    EXPECT_TRUE(window.isClosed());
+    EXPECT_FALSE(window.isActive());
+    EXPECT_EQ(closedCalls, 1);
+}
+
+// The edge relays move the opposite edge along with a moved one and keep the rest; edges past the
+// integer range stop at its ends.
+TEST_F(HostWindowTest, EdgeRelaysChangeOneEdgeOrSize) {
+    struct RecordingWindow final : lumio::PlatformWindow {
+        lumio::WindowEdges edges{10, 110, 20, 220};
+        void activate() override {}
+        bool isActive() const override { return false; }
+        bool isVisible() const override { return false; }
+        std::u16string title() const override { return {}; }
+        void setTitle(std::u16string_view) override {}
+        bool isClosed() const override { return false; }
+        bool mayClose() override { return true; }
+        void close() override {}
+        lumio::WindowEdges bounds() const override { return edges; }
+        void setBounds(const lumio::WindowEdges& bounds) override { edges = bounds; }
+        void setMoveTracking(bool) override {}
+    };
+    struct Case {
+        void (lumio::PlatformWindow::*relay)(int32_t);
+        int32_t value;
+        lumio::WindowEdges expected;
+    };
+    for (const Case c : {Case{&lumio::PlatformWindow::setX, 5, {5, 105, 20, 220}},
+                         Case{&lumio::PlatformWindow::setY, -3, {10, 110, -3, 197}},
+                         Case{&lumio::PlatformWindow::setWidth, 7, {10, 17, 20, 220}},
+                         Case{&lumio::PlatformWindow::setHeight, 0, {10, 110, 20, 20}},
+                         Case{&lumio::PlatformWindow::setX, INT32_MAX, {INT32_MAX, INT32_MAX, 20, 220}},
+                         Case{&lumio::PlatformWindow::setWidth, INT32_MAX, {10, INT32_MAX, 20, 220}},
+                         Case{&lumio::PlatformWindow::setY, INT32_MIN, {10, 110, INT32_MIN, INT32_MIN + 200}}}) {
+        RecordingWindow window;
+        (window.*c.relay)(c.value);
+        EXPECT_EQ(window.edges, c.expected) << c.value;
+    }
+}
+
+// The application's window binds the host window once; listeners for "move" or "moving" switch the
+// host window's move tracking; a second window made natively must agree with the player in being
+// "gpu" (1508).
+TEST_F(HostWindowTest, TheApplicationWindowBindsOnceAndTracksMoveListeners) {
+    CTPlayer& player = makePlayer();
+    ASSERT_TRUE(player.loadMovie("app:/Main.lmv"));
+    CTWindow* window = player.window();
+    ASSERT_NE(window, nullptr);
+    vexcore::EventDispatcherObject* scriptWindow = window->scriptWindow();
+    ASSERT_NE(scriptWindow, nullptr);
+    EXPECT_EQ(player.platformWindowOf(scriptWindow), window);
+    lumio::PlayerVmCore& core = *player.vmCore();
+    EXPECT_EQ(core.primordialWindow(), scriptWindow);
+    int32_t thrownId = 0;
+    vexcore::ScriptException* failed = core.runScriptEntry([&] {
+        lumio::PlayerToplevel& toplevel = *core.engineToplevel();
+        EXPECT_EQ(player.bindWindow(scriptWindow, {}).platformWindow, nullptr);
+        auto name = [&](const char* text) { return core.internConstantStringLatin1(text); };
+        vexcore::ScriptObject* listener =
+            vexcore::atomObject(toplevel.getPublicProperty(scriptWindow->toAtom(), name("toString")));
+        struct Step {
+            const char* type;
+            bool add;
+            bool tracking;
+        };
+        for (const Step step : {Step{"move", true, true}, Step{"moving", true, true}, Step{"move", false, true},
+                                Step{"moving", false, false}, Step{"resize", true, false}}) {
+            if (step.add) {
+                scriptWindow->addEventListener(name(step.type), listener, false, 0, false);
+            } else {
+                scriptWindow->removeEventListener(name(step.type), listener, false);
+            }
+            EXPECT_EQ(window->moveTracking(), step.tracking) << step.type << " " << step.add;
+        }
+        vexcore::ClassClosure* optionsClass = core.apiClasses().get(lumio::ApiClass::NativeWindowInitOptions);
+        vexcore::Atom optionsArguments[1] = {optionsClass->toAtom()};
+        const vexcore::Atom options = optionsClass->construct(0, optionsArguments);
+        toplevel.setPublicProperty(options, name("renderMode"), vexcore::stringAtom(name("gpu")));
+        vexcore::ClassClosure* windowClass = core.apiClasses().get(lumio::ApiClass::NativeWindow);
+        vexcore::Atom windowArguments[2] = {windowClass->toAtom(), options};
+        auto* second = vexcore::NativeWindowObject::fromObject(vexcore::atomObject(windowClass->construct(1, windowArguments)));
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->stage(), nullptr);
+        second->init(vexcore::atomObject(options), false);
+    });
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(core.runScriptEntry([&] {
+        thrownId = core.atomToInt32(
+            core.engineToplevel()->getPublicProperty(failed->value(), core.internConstantStringLatin1("errorID")));
+    }), nullptr);
+    EXPECT_EQ(thrownId, 1508);
 }
 
 }  // namespace

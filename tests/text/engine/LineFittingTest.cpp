@@ -16,6 +16,7 @@
 #include "tests/text/fonts/FontTestSupport.h"
 #include "text/engine/DeviceFontProvider.h"
 #include "text/engine/LineFitting.h"
+#include "text/engine/LineJustification.h"
 #include "text/engine/TextAnalysis.h"
 
 namespace lumio::text {
@@ -34,7 +35,8 @@ std::vector<FitAtom> atomsOf(const std::string& pattern) {
             continue;
         }
         bool space = c == ' ';
-        atoms.push_back({c == 't' ? 0 : 10 * kPixel, space ? kBreakAllowed : kNoBreak, space, c == 't'});
+        atoms.push_back({c == 't' ? 0 : 10 * kPixel, space ? kBreakAllowed : kNoBreak, space, c == 't', false,
+                         space ? kJustifyOrdinarySpace : c == 't' ? kJustifyTab : kJustifyLetter});
     }
     // The text's end is a mandatory break.
     atoms.back().breakAfter = kBreakMandatory;
@@ -47,20 +49,22 @@ TEST(LineFitting, CandidatesFollowTheBreakRules) {
         int32_t limitPixels;
         bool fitFirstAtom;
         int32_t contentEnd, lineEnd, widthPixels;
+        bool emergency;
     } cases[] = {
         // Trailing spaces go to the line without counting.
-        {"abc  def", 55, false, 3, 5, 30},
-        {"abc  def", 100, false, 8, 8, 80},
+        {"abc  def", 55, false, 3, 5, 30, false},
+        {"abc  def", 100, false, 8, 8, 80, false},
         // A word wider than the limit breaks at the last atom that fits (an emergency break).
-        {"abcdefgh", 35, false, 3, 3, 30},
+        {"abcdefgh", 35, false, 3, 3, 30, true},
         // A width of 0: nothing fits, unless the first atom is to fit anyway.
-        {"abc def", 0, false, 0, 0, 0},
-        {"abc def", 0, true, 1, 1, 10},
+        {"abc def", 0, false, 0, 0, 0, false},
+        {"abc def", 0, true, 1, 1, 10, true},
         // The first overflowing break is taken over an emergency break when it is no wider.
-        {"ab|cdef", 15, false, 1, 1, 10},
+        {"ab|cdef", 15, false, 1, 1, 10, true},
+        {"ab|cdef", 25, false, 2, 2, 20, false},
         // A mandatory break ends the line; an unlimited width runs to it.
-        {"ab!cd ef", kUnlimitedWidth, false, 2, 2, 20},
-        {"abcd efgh", kUnlimitedWidth, false, 9, 9, 90},
+        {"ab!cd ef", kUnlimitedWidth, false, 2, 2, 20, false},
+        {"abcd efgh", kUnlimitedWidth, false, 9, 9, 90, false},
     };
     for (const Case& c : cases) {
         std::vector<FitAtom> atoms = atomsOf(c.pattern);
@@ -69,7 +73,63 @@ TEST(LineFitting, CandidatesFollowTheBreakRules) {
         EXPECT_EQ(line.contentEnd, c.contentEnd) << c.pattern << " at " << c.limitPixels;
         EXPECT_EQ(line.lineEnd, c.lineEnd) << c.pattern << " at " << c.limitPixels;
         EXPECT_EQ(line.naturalWidth, c.widthPixels * kPixel) << c.pattern << " at " << c.limitPixels;
+        EXPECT_EQ(line.emergency, c.emergency) << c.pattern << " at " << c.limitPixels;
     }
+}
+
+TEST(LineFitting, JustifiedLinesSpreadAndShrinkTheirSpaces) {
+    // Spaces may shrink to half their width and stretch to one and a half before the rest is shared
+    // out among them; letters take one em (10 pixels) a gap at most when letter spacing is on.
+    const SpacingRule spaces{0, 1024, 2048, 3072, 0, 0};
+    const SpacingRule fixed{1, 2048, 2048, 2048, 1, 1};
+    const SpacingRule noLetters{2, 0, 0, 0, 2, 2};
+    const SpacingRule letters{2, 0, 0, 2048, 2, 2};
+    struct Case {
+        const char* pattern;
+        bool letterSpacing;
+        int32_t targetPixels;
+        int32_t widthPixels;
+        // Each atom's width in 1/7 pixel (a gap's share of 10 pixels over 7 gaps).
+        std::vector<double> sevenths;
+    } cases[] = {
+        // Within the spaces' stretch, then beyond it: the spaces take the rest.
+        {"ab cd ef", false, 90, 90, {70, 70, 105, 70, 70, 105, 70, 70}},
+        {"ab cd ef", false, 100, 100, {70, 70, 140, 70, 70, 140, 70, 70}},
+        // Past the spaces' stretch the seven letter gaps share the rest before the spaces do.
+        {"ab cd ef", true, 100, 100, {80, 80, 115, 80, 80, 115, 80, 70}},
+        // Shrinking to the spaces' minimum and no further.
+        {"ab cd ef", false, 75, 75, {70, 70, 52.5, 70, 70, 52.5, 70, 70}},
+        {"ab cd ef", false, 60, 70, {70, 70, 35, 70, 70, 35, 70, 70}},
+        // Only what follows the last tab takes part.
+        {"a tc d", false, 55, 55, {70, 70, 0, 70, 105, 70}},
+    };
+    // Spaces that may grow without bound take a line of a million pixels whole.
+    {
+        std::vector<FitAtom> atoms = atomsOf("ab cd ef");
+        const SpacingRule unbounded{0, 1024, 2048, INT32_MAX, 0, 0};
+        const LineSpacing spacing{unbounded, fixed, fixed, noLetters, 10 * kPixel};
+        std::vector<int32_t> widths(atoms.size());
+        EXPECT_EQ(justifyLine(atoms.data(), 0, 8, 1000000 * kPixel, spacing, widths.data()), 1000000 * kPixel);
+        EXPECT_EQ(widths[2], (1000000 - 60) / 2 * kPixel);
+    }
+    for (const Case& c : cases) {
+        std::vector<FitAtom> atoms = atomsOf(c.pattern);
+        const auto count = static_cast<int32_t>(atoms.size());
+        const LineSpacing spacing{spaces, fixed, fixed, c.letterSpacing ? letters : noLetters, 10 * kPixel};
+        std::vector<int32_t> widths(atoms.size());
+        EXPECT_EQ(justifyLine(atoms.data(), 0, count, c.targetPixels * kPixel, spacing, widths.data()),
+                  c.widthPixels * kPixel)
+            << c.pattern << " to " << c.targetPixels;
+        for (int32_t i = 0; i < count; ++i) {
+            EXPECT_NEAR(widths[i] * 7.0 / kPixel, c.sevenths[i], 0.01) << c.pattern << " atom " << i;
+        }
+    }
+    // A justified line fits more text where its spaces can shrink to the limit.
+    std::vector<FitAtom> atoms = atomsOf("ab cd ef");
+    EXPECT_EQ(fitLine(atoms.data(), 0, 8, 75 * kPixel, false, nullptr).contentEnd, 5);
+    FittedLine shrunk = fitLine(atoms.data(), 0, 8, 75 * kPixel, false, nullptr, &spaces);
+    EXPECT_EQ(shrunk.contentEnd, 8);
+    EXPECT_EQ(shrunk.naturalWidth, 80 * kPixel);
 }
 
 class EndTabAt final : public TabStopQuery {
@@ -122,7 +182,7 @@ Paragraph analyse(const std::u32string& source, const fonts::FontFace& face, int
     for (int32_t i = 0; i < n; ++i) {
         if (atomStart[static_cast<size_t>(i)]) {
             p.atomStarts.push_back(i);
-            p.atoms.push_back({0, kNoBreak, u_isWhitespace(p.text[static_cast<size_t>(i)]) != 0, false});
+            p.atoms.push_back({0, kNoBreak, u_isWhitespace(p.text[static_cast<size_t>(i)]) != 0, false, false, kJustifyLetter});
         }
         FitAtom& atom = p.atoms.back();
         uint16_t glyph = fonts::glyphForCode(&status, face, static_cast<uint32_t>(p.text[static_cast<size_t>(i)]));
@@ -221,6 +281,30 @@ TEST(LineFitting, ParagraphsBreakWhereTheReferenceFitterDoes) {
     }
     provider->release();
     FT_Done_FreeType(library);
+}
+
+TEST(TextAnalysis, WordStartsAreTheReferenceWordBoundaries) {
+    // Letters, digits and joiners through apostrophes, stops and underscores, marks on their letter,
+    // signs alone (texts without runs of spaces, which the reference keeps together).
+    const std::u32string texts[] = {U"The keeper's log: 3.14 ships, 1,024 names (and_more)!",
+                                    U"Cafe\u0301 na\u00efve \"quoted\" e-mail x.y.z",
+                                    U"\u0627\u0644\u0633\u0644\u0627\u0645 \u05E9\u05DC\u05D5\u05DD."};
+    for (const std::u32string& text : texts) {
+        icu::UnicodeString string;
+        for (char32_t c : text) string.append(static_cast<UChar32>(c));
+        UErrorCode error = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> words(icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), error));
+        ASSERT_TRUE(U_SUCCESS(error));
+        words->setText(string);
+        std::vector<uint8_t> expected(text.size() + 1, 0);
+        for (int32_t b = words->first(); b != icu::BreakIterator::DONE; b = words->next()) {
+            expected[static_cast<size_t>(string.countChar32(0, b))] = 1;
+        }
+        std::vector<int32_t> codePoints(text.begin(), text.end());
+        std::vector<uint8_t> ours(text.size() + 1, 0);
+        markWordStarts(codePoints.data(), static_cast<int32_t>(codePoints.size()), ours.data());
+        EXPECT_EQ(ours, expected) << std::string(text.begin(), text.end());
+    }
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ struct Replayed {
         uint32_t id;
         int32_t x;
         uint32_t colour;
+        const fonts::FontFace* face;
+        int32_t size;
     };
     struct Atom {
         int32_t left, right, begin, end;
@@ -36,9 +38,8 @@ Replayed replay(const LineGlyphStream& stream) {
     Replayed out;
     LineGlyphVisitor visitor;
     visitor.context = &out;
-    visitor.glyph = [](void* c, const fonts::FontFace*, uint32_t id, int32_t, int32_t x, int32_t, uint32_t colour) {
-        static_cast<Replayed*>(c)->glyphs.push_back({id, x, colour});
-    };
+    visitor.glyph = [](void* c, const fonts::FontFace* face, uint32_t id, int32_t size, int32_t x, int32_t,
+                       uint32_t colour) { static_cast<Replayed*>(c)->glyphs.push_back({id, x, colour, face, size}); };
     visitor.atom = [](void* c, int32_t left, int32_t, int32_t right, int32_t begin, int32_t end, uint32_t packed) {
         static_cast<Replayed*>(c)->atoms.push_back({left, right, begin, end, packed});
     };
@@ -162,6 +163,59 @@ TEST_F(ParagraphComposerTest, EachGlyphCarriesTheColourOfItsText) {
         freeLineGlyphStream(stream);
         composer->destroy();
     }
+}
+
+TEST_F(ParagraphComposerTest, RunsOfFacesAndSizesAreSetEachInItsOwn) {
+    // "ab" in Verdana at 10 pixels, then "cd" at 20 and "ef" in Georgia at 20: each run is placed as
+    // the run composed alone, one after the other, with word boundaries where the words start.
+    fonts::FontFace& verdana = face(u"Verdana");
+    fonts::FontFace& georgia = face(u"Georgia");
+    const std::u16string text = u"ab cd ef";
+    const UnitFont fonts[] = {{&verdana, 10}, {&verdana, 10}, {&verdana, 10}, {&verdana, 20},
+                              {&verdana, 20}, {&verdana, 20}, {&georgia, 20}, {&georgia, 20}};
+    ParagraphComposer* mixed = ParagraphComposer::create(allocator_, &status_, text.data(), 8, verdana, 12, 0,
+                                                         nullptr, fonts);
+    ASSERT_NE(mixed, nullptr);
+    LineGlyphStream* stream = mixed->buildStream(&status_, 0, mixed->composeLine(0, kUnlimitedWidth, false));
+    ASSERT_NE(stream, nullptr);
+    const Replayed line = replay(*stream);
+    freeLineGlyphStream(stream);
+    mixed->destroy();
+    struct Part {
+        std::u16string text;
+        fonts::FontFace* face;
+        int32_t size;
+    } parts[] = {{u"ab ", &verdana, 10}, {u"cd ", &verdana, 20}, {u"ef", &georgia, 20}};
+    std::vector<Replayed::Glyph> expected;
+    int32_t pen = 0;
+    for (const Part& part : parts) {
+        ParagraphComposer* alone = ParagraphComposer::create(allocator_, &status_, part.text.data(),
+                                                             static_cast<int32_t>(part.text.size()), *part.face,
+                                                             part.size, 0);
+        ASSERT_NE(alone, nullptr);
+        const FittedLine fitted = alone->composeLine(0, kUnlimitedWidth, false);
+        LineGlyphStream* own = alone->buildStream(&status_, 0, fitted);
+        ASSERT_NE(own, nullptr);
+        Replayed r = replay(*own);
+        for (Replayed::Glyph g : r.glyphs) {
+            g.x += pen;
+            expected.push_back(g);
+        }
+        pen += r.atoms.back().right;
+        freeLineGlyphStream(own);
+        alone->destroy();
+    }
+    ASSERT_EQ(line.glyphs.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(line.glyphs[i].id, expected[i].id) << i;
+        EXPECT_EQ(line.glyphs[i].x, expected[i].x) << i;
+        EXPECT_EQ(line.glyphs[i].face, expected[i].face) << i;
+        EXPECT_EQ(line.glyphs[i].size, expected[i].size) << i;
+    }
+    EXPECT_NE(&verdana, &georgia);
+    std::string starts;
+    for (const Replayed::Atom& atom : line.atoms) starts += (atom.packed >> 16 & 0xFF) != 0 ? '|' : '.';
+    EXPECT_EQ(starts, "|.||.||.");
 }
 
 TEST_F(ParagraphComposerTest, RightToLeftTrailingSpacesHangToTheLeft) {

@@ -91,8 +91,21 @@ void ShapingBuffer::replaceWithSequence(uint32_t position, const uint32_t* glyph
 }
 
 void ShapingBuffer::removeRange(uint32_t first, uint32_t end) {
+    if (end > count_) end = count_;
+    if (first >= end) return;
     std::memmove(entries_ + first, entries_ + end, (count_ - end) * sizeof(Entry));
     count_ -= end - first;
+}
+
+void ShapingBuffer::moveEntry(uint32_t from, uint32_t to) {
+    if (from >= count_ || to >= count_ || from == to) return;
+    Entry moved = entries_[from];
+    if (from < to) {
+        std::memmove(entries_ + from, entries_ + from + 1, (to - from) * sizeof(Entry));
+    } else {
+        std::memmove(entries_ + to + 1, entries_ + to, (from - to) * sizeof(Entry));
+    }
+    entries_[to] = moved;
 }
 
 void ShapingBuffer::mergeRange(uint32_t first, uint32_t end, uint32_t glyph) {

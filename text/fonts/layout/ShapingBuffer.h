@@ -38,6 +38,10 @@ public:
     // The first listed position becomes `glyph`, the other listed positions go; unlisted positions
     // between them stay in order after the merged glyph. Positions ascend.
     void mergeComponents(const uint32_t* positions, uint32_t count, uint32_t glyph);
+    // Removes positions first .. end-1.
+    void removeRange(uint32_t first, uint32_t end);
+    // Moves the entry at `from` to position `to`, the entries between shifting by one.
+    void moveEntry(uint32_t from, uint32_t to);
 
     [[nodiscard]] uint16_t componentIndexOf(uint32_t position) const { return entries_[position].componentIndex; }
     void setComponentIndex(uint32_t position, uint16_t value) { entries_[position].componentIndex = value; }
@@ -79,7 +83,6 @@ private:
     [[nodiscard]] const Positioning& positioningOf(uint32_t position) const;
     // The position's own record, made on first use; null on allocation failure.
     [[nodiscard]] Positioning* ownPositioning(uint32_t position);
-    void removeRange(uint32_t first, uint32_t end);
 
     FontAllocator& allocator_;
     int32_t status_ = 0;

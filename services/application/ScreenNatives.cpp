@@ -1,42 +1,14 @@
-// The natives of the window, menu and screen classes: windows and menus only in the main player, and
-// the platform's screens as flat lists of edges for the script half of Screen.
+// The natives of Screen: the platform's screens as flat lists of edges for the script half.
 #include <cmath>
 
 #include "api_glue.h"
 #include "player/core/CorePlayer.h"
-#include "player/events/EventDispatcherObject.h"
-#include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
-#include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace vexcore {
-
-namespace {
-
-// IllegalOperationError 3731 in a worker's player core, else a plain dispatcher. A core that belongs to
-// no player (the command-line runner's) has no workers of a player to refuse.
-ScriptObject* createMainPlayerDispatcher(ClassClosure* classObject) {
-    if (dynamic_cast<lumio::PlayerVmCore*>(classObject->core()) != nullptr) {
-        lumio::native::checkMainPlayerOnly(static_cast<Toplevel&>(classObject->toplevel()));
-    }
-    return EventDispatcherObject::createInstance(classObject);
-}
-
-ClassClosure* createMainPlayerClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &createMainPlayerDispatcher);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
-}  // namespace
-
-ClassClosure* NativeWindow_createClass(DispatchTable* classTable) { return createMainPlayerClass(classTable); }
-
-ClassClosure* NativeMenu_createClass(DispatchTable* classTable) { return createMainPlayerClass(classTable); }
 
 // Nine numbers per screen: bounds and visible bounds as edges (left, right, top, bottom), then the
 // colour depth. A query rectangle becomes edges rounded to the nearest pixel.

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "player/vm/RemoteDebugger.h"
+#include "vm/workers/RecursiveMonitor.h"
+
+namespace lumio {
+
+class PlayerDebugger;
+
+// The process's side of the one connection to the debugging tool, shared by the main player's debugger
+// and those of worker players (isolates): it owns the connection, hands out isolate ids (the main
+// player's is 1), knows which isolate the tool talks to (its requests reach that isolate's event queue),
+// and keeps the options the tool wrote so that isolates joining later get them too.
+//
+// The connection's thread switches the active isolate when the tool's set-active-isolate message
+// arrives; everything else runs on the players' threads. The option overrides are guarded by one
+// lock, the isolate table and the active isolate by another.
+class PlayerDebuggerAgent {
+public:
+    static constexpr uint32_t kMainIsolate = 1;
+
+    PlayerDebuggerAgent();
+    ~PlayerDebuggerAgent();
+    PlayerDebuggerAgent(const PlayerDebuggerAgent&) = delete;
+    PlayerDebuggerAgent& operator=(const PlayerDebuggerAgent&) = delete;
+
+    [[nodiscard]] RemoteDebugger& remote() { return remote_; }
+
+    // The debugger's isolate id (1, 2, ... in registration order). The main player's debugger
+    // registers first; it becomes the active isolate.
+    uint32_t registerIsolate(PlayerDebugger& debugger, bool main);
+    // The isolate leaves the table; when it was the active one the main isolate takes over (nothing
+    // is queued any more when the main one left).
+    void unregisterIsolate(uint32_t id);
+    // Makes a registered isolate the one whose queue the tool's messages reach; false (and no change)
+    // for an unknown id.
+    bool setActiveIsolate(uint32_t id);
+    [[nodiscard]] uint32_t activeIsolate() const;
+    [[nodiscard]] std::vector<uint32_t> isolateIds() const;
+
+    // Whether the main isolate's connection is up: a worker's session then needs no socket of its own.
+    [[nodiscard]] bool connectedBySocket() const { return connectedBySocket_.load(); }
+    void setConnectedBySocket(bool connected) { connectedBySocket_ = connected; }
+    // Whether worker isolates talk to the tool ("concurrent_debugger"); without it their messages are
+    // dropped.
+    [[nodiscard]] bool concurrentDebugging() const { return concurrentDebugging_.load(); }
+    void setConcurrentDebugging(bool on) { concurrentDebugging_ = on; }
+
+    // An option the tool wrote; a later write of the same name replaces the value in its place.
+    void storeOptionOverride(const std::string& name, const std::string& value);
+    // Every stored option, in the order first written, applied to an isolate that joins the session.
+    void applyOptionOverrides(PlayerDebugger& debugger);
+
+private:
+    RemoteDebugger remote_;
+    uint32_t isolateCounter_ = 0;
+    mutable vexcore::RecursiveMonitor optionsLock_;
+    std::vector<std::pair<std::string, std::string>> optionOverrides_;
+    mutable vexcore::RecursiveMonitor isolatesLock_;
+    std::map<uint32_t, PlayerDebugger*> isolates_;
+    uint32_t activeIsolate_ = 0;
+    std::atomic<bool> connectedBySocket_{false};
+    std::atomic<bool> concurrentDebugging_{false};
+};
+
+}  // namespace lumio

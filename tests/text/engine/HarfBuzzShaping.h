@@ -1,0 +1,90 @@
+#pragma once
+
+// HarfBuzz's shaping of a text as the reference for the composer's shapers: glyph ids, offsets and
+// advances in font units, listed in logical order as "glyph@x,y+advance".
+
+#include <hb.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "text/fonts/layout/ShapingBuffer.h"
+
+namespace lumio::text::reference {
+
+inline std::string describeGlyph(uint32_t glyph, int32_t xOffset, int32_t yOffset, int32_t xAdvance) {
+    return std::to_string(glyph) + "@" + std::to_string(xOffset) + "," + std::to_string(yOffset) + "+" +
+           std::to_string(xAdvance) + " ";
+}
+
+inline std::string describeRun(const fonts::ShapingBuffer& run) {
+    std::string text;
+    for (uint32_t i = 0; i < run.glyphCount(); ++i) {
+        text += describeGlyph(run.glyphAt(i), run.xOffsetOf(i), run.yOffsetOf(i), run.xAdvanceOf(i));
+    }
+    return text;
+}
+
+// A font file opened for HarfBuzz.
+class HarfBuzzFont {
+public:
+    HarfBuzzFont(const std::string& path, unsigned faceIndex) {
+        hb_blob_t* blob = hb_blob_create_from_file(path.c_str());
+        hb_face_t* face = hb_face_create(blob, faceIndex);
+        font_ = hb_font_create(face);
+        hb_face_destroy(face);
+        hb_blob_destroy(blob);
+    }
+    ~HarfBuzzFont() { hb_font_destroy(font_); }
+    HarfBuzzFont(const HarfBuzzFont&) = delete;
+    HarfBuzzFont& operator=(const HarfBuzzFont&) = delete;
+
+    // The text shaped with the features ("-kern" and the like); right-to-left output is turned back
+    // into logical order. Zero-width glyphs shown for the characters in `dropped` (their own glyph or
+    // the space glyph that stands in for them) are left out.
+    [[nodiscard]] std::string shape(const std::u32string& text, const char* features = "",
+                                    const std::u32string& dropped = U"") const {
+        hb_buffer_t* buffer = hb_buffer_create();
+        hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(text.data()), static_cast<int>(text.size()), 0,
+                            -1);
+        hb_buffer_guess_segment_properties(buffer);
+        std::vector<hb_feature_t> parsed;
+        for (const char* start = features; *start;) {
+            const char* end = start;
+            while (*end && *end != ',') ++end;
+            hb_feature_t feature;
+            if (hb_feature_from_string(start, static_cast<int>(end - start), &feature)) parsed.push_back(feature);
+            start = *end ? end + 1 : end;
+        }
+        hb_shape(font_, buffer, parsed.data(), static_cast<unsigned>(parsed.size()));
+        unsigned count = 0;
+        hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+        hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+        std::vector<hb_codepoint_t> droppedGlyphs;
+        for (char32_t c : dropped) {
+            hb_codepoint_t glyph = 0;
+            if (text.find(c) == std::u32string::npos) continue;
+            if (hb_font_get_nominal_glyph(font_, c, &glyph)) droppedGlyphs.push_back(glyph);
+            if (hb_font_get_nominal_glyph(font_, U' ', &glyph)) droppedGlyphs.push_back(glyph);
+        }
+        std::vector<std::string> glyphs;
+        for (unsigned i = 0; i < count; ++i) {
+            bool joinerGlyph =
+                std::find(droppedGlyphs.begin(), droppedGlyphs.end(), infos[i].codepoint) != droppedGlyphs.end();
+            if (joinerGlyph && positions[i].x_advance == 0) continue;
+            glyphs.push_back(describeGlyph(infos[i].codepoint, positions[i].x_offset, positions[i].y_offset,
+                                           positions[i].x_advance));
+        }
+        if (HB_DIRECTION_IS_BACKWARD(hb_buffer_get_direction(buffer))) std::reverse(glyphs.begin(), glyphs.end());
+        hb_buffer_destroy(buffer);
+        std::string joined;
+        for (const std::string& g : glyphs) joined += g;
+        return joined;
+    }
+
+private:
+    hb_font_t* font_ = nullptr;
+};
+
+}  // namespace lumio::text::reference

@@ -1,0 +1,260 @@
+// The script shapers against HarfBuzz's shaping of the same Noto font files: glyph ids, offsets and
+// advances in font units, a few words per script. HarfBuzz keeps a zero-width glyph for a ZWJ or
+// ZWNJ where the composer folds the control into the letter before it, so those glyphs are left
+// out of its output.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/text/engine/HarfBuzzShaping.h"
+#include "tests/text/fonts/FontTestSupport.h"
+#include "text/engine/DeviceFontProvider.h"
+#include "text/engine/ScriptShaperSteps.h"
+#include "text/engine/ScriptShapers.h"
+#include "text/fonts/unicode/CharacterProperties.h"
+
+namespace lumio::text {
+namespace {
+
+const std::string kNotoFolder = "/usr/share/fonts/truetype/noto/";
+
+struct ScriptCase {
+    const char* font;
+    std::u32string text;
+    // The text HarfBuzz gets when the composer's order of marks differs from the canonical one.
+    std::u32string reference;
+};
+
+int runScript(const std::u32string& text) {
+    constexpr int kSharedScript = 254;
+    for (char32_t c : text) {
+        int code = fonts::script(static_cast<int32_t>(c));
+        if (code != kSharedScript) return code;
+    }
+    return kSharedScript;
+}
+
+std::string ours(fonts::FontFace& face, const std::u32string& text) {
+    fonts::FontStatus status = 0;
+    fonts::ShapingBuffer* run = fonts::ShapingBuffer::create(*face.allocator);
+    std::vector<int32_t> codes(text.begin(), text.end());
+    int script = runScript(text);
+    // Right to left when the text has a letter of class AL or R.
+    uint8_t level = 0;
+    for (char32_t c : text) {
+        int bidi = fonts::bidiClass(static_cast<int32_t>(c));
+        if (bidi == 0 || bidi == 14) level = 1;
+    }
+    shapeScriptRun(face, &status, codes.data(), static_cast<uint32_t>(codes.size()), level, script, ShapingOptions{},
+                   *run);
+    std::string glyphs = reference::describeRun(*run);
+    EXPECT_EQ(status, 0);
+    run->destroy();
+    return glyphs;
+}
+
+TEST(ScriptShapers, ShapeAsHarfBuzzDoes) {
+    const ScriptCase cases[] = {
+        // Arabic: joining forms, lam-alef between letters, marks, mirrored brackets, digits, a ZWNJ
+        // that stops joining and ZWJs that keep it; cursive attachment in the Naskh design.
+        {"NotoSansArabic-Regular.ttf", U"\u0643\u0644\u0627\u0645 \u0627\u0644\u0639\u0631\u0628\u064A\u0629", U""},
+        {"NotoSansArabic-Regular.ttf", U"\u0628\u0650\u0633\u0652\u0645\u0650", U""},
+        {"NotoSansArabic-Regular.ttf", U"(\u0633\u0644\u0627\u0645) \u0644\u0627 \u0661\u0662", U""},
+        {"NotoSansArabic-Regular.ttf",
+         U"\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645 \u0628\u200D \u0644\u200D\u0627", U""},
+        {"NotoNaskhArabic-Regular.ttf",
+         U"\u0628\u0633\u0645 \u0627\u0644\u0644\u0647 \u0627\u0644\u0631\u062D\u0645\u0646", U""},
+        // Hebrew: points and marks over and under letters.
+        {"NotoSansHebrew-Regular.ttf", U"\u05E9\u05C1\u05B8\u05DC\u05D5\u05B9\u05DD \u05E2\u05D1\u05E8\u05D9\u05EA",
+         U""},
+        {"NotoSansHebrew-Regular.ttf", U"\u05D1\u05BC\u05B0\u05E8\u05B5\u05D0\u05E9\u05C1\u05B4\u05D9\u05EA", U""},
+        // Devanagari: pre-base matras, conjuncts, half forms, ra below, reph (also over a post-base
+        // matra and an anusvara), nukta, modifiers, and joiners that ask for half forms or a visible virama.
+        {"NotoSansDevanagari-Regular.ttf",
+         U"\u0928\u092E\u0938\u094D\u0924\u0947 \u0915\u093F \u0939\u093F\u0928\u094D\u0926\u0940", U""},
+        {"NotoSansDevanagari-Regular.ttf",
+         U"\u0915\u094D\u0937\u0924\u094D\u0930\u093F\u092F \u0936\u094D\u0930\u0940 \u0926\u094D\u0927 "
+         U"\u091F\u094D\u0930",
+         U""},
+        {"NotoSansDevanagari-Regular.ttf",
+         U"\u0927\u0930\u094D\u092E \u0930\u094D\u0915\u0940 \u0930\u094D\u0915\u093F \u0915\u0930\u094D\u0937\u0902",
+         U""},
+        {"NotoSansDevanagari-Regular.ttf",
+         U"\u0924\u094D\u0930\u094D\u092F \u0930\u094D\u0924\u094D\u0938\u094D\u0928\u094D\u092F", U""},
+        {"NotoSansDevanagari-Regular.ttf", U"\u0915\u093C \u0915\u0902 \u0915\u0901 \u0930\u0941 \u0930\u0942", U""},
+        {"NotoSansDevanagari-Regular.ttf",
+         U"\u0915\u094D\u200D\u0937 \u0915\u094D\u200C\u0937 \u0915\u094D\u200D\u0930", U""},
+        // Bengali: split matras, conjuncts, reph, ra and ya below or after, khanda ta, ra ZWJ ya-phala.
+        {"NotoSansBengali-Regular.ttf", U"\u09AC\u09BE\u0982\u09B2\u09BE \u0995\u09CB\u09A8 \u0995\u09CC", U""},
+        {"NotoSansBengali-Regular.ttf",
+         U"\u0995\u09CD\u09B7 \u09B0\u09CD\u0995 \u09AA\u09CD\u09B0 \u09B0\u09CD\u0995\u09BF", U""},
+        {"NotoSansBengali-Regular.ttf",
+         U"\u0995\u09BF \u0995\u09CD\u09A4 \u09CE \u09B8\u09CD\u09A4\u09CD\u09B0 \u0995\u09CD\u09AF "
+         U"\u09B0\u200D\u09CD\u09AF",
+         U""},
+        // Khmer: subscript consonants, the pre-base coeng ro, split vowels.
+        {"NotoSansKhmer-Regular.ttf", U"\u1781\u17D2\u1798\u17C2\u179A \u1780\u17BE \u1780\u17C5", U""},
+        {"NotoSansKhmer-Regular.ttf", U"\u179F\u17D2\u179A\u17B8 \u179F\u17D2\u178F\u17D2\u179A\u17B8", U""},
+        // Thai and Lao: sara am (after a tone mark too), above and below vowels, descenders.
+        {"NotoSansThai-Regular.ttf",
+         U"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35 \u0E19\u0E49\u0E33 \u0E20\u0E39\u0E39\u0E34", U""},
+        {"NotoSansThai-Regular.ttf", U"\u0E01\u0E33 \u0E17\u0E35\u0E48 \u0E0D\u0E39", U""},
+        {"NotoSansLao-Regular.ttf", U"\u0EAA\u0EB0\u0E9A\u0EB2\u0E8D\u0E94\u0EB5 \u0E99\u0EC9\u0EB3", U""},
+        // Tibetan: stacks, split vowels, and a vowel typed before the subjoined letter it belongs
+        // under (put after it, where the canonical order keeps it first).
+        {"NotoSerifTibetan-Regular.ttf", U"\u0F56\u0F7C\u0F51\u0F0B\u0F66\u0F90\u0F51 \u0F40\u0F77", U""},
+        {"NotoSerifTibetan-Regular.ttf", U"\u0F67\u0F71\u0F74\u0F83 \u0F66\u0F92\u0FB2\u0F74\u0F56", U""},
+        {"NotoSerifTibetan-Regular.ttf", U"\u0F40\u0F74\u0FB2", U"\u0F40\u0FB2\u0F74"},
+        // The other Indic scripts: conjuncts, reph, split matras, subjoined consonants.
+        {"NotoSansGujarati-Regular.ttf",
+         U"\u0A97\u0AC1\u0A9C\u0AB0\u0ABE\u0AA4\u0AC0 \u0AB0\u0ACD\u0A95\u0ABF \u0A95\u0ACD\u0AB7", U""},
+        {"NotoSansGurmukhi-Regular.ttf", U"\u0A2A\u0A70\u0A1C\u0A3E\u0A2C\u0A40 \u0A2A\u0A4D\u0A30\u0A3F", U""},
+        {"NotoSansTamil-Regular.ttf", U"\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD \u0B95\u0BCA \u0B95\u0BCC", U""},
+        {"NotoSansTelugu-Regular.ttf", U"\u0C24\u0C46\u0C32\u0C41\u0C17\u0C41 \u0C15\u0C4D\u0C37 \u0C15\u0C48", U""},
+        {"NotoSansKannada-Regular.ttf", U"\u0C95\u0CA8\u0CCD\u0CA8\u0CA1 \u0CB0\u0CCD\u0C95 \u0C95\u0CCB", U""},
+        {"NotoSansMalayalam-Regular.ttf", U"\u0D2E\u0D32\u0D2F\u0D3E\u0D33\u0D02 \u0D15\u0D4A \u0D15\u0D4D\u0D30", U""},
+        {"NotoSansOriya-Regular.ttf", U"\u0B13\u0B21\u0B3C\u0B3F\u0B06 \u0B15\u0B4D\u0B2F \u0B15\u0B4B", U""},
+        {"NotoSansSinhala-Regular.ttf", U"\u0DC3\u0DD2\u0D82\u0DC4\u0DBD \u0D9A\u0DDC \u0D9A\u0DDD", U""},
+    };
+    fonts::testing::TestAllocator allocator;
+    for (const ScriptCase& c : cases) {
+        const std::string path = kNotoFolder + c.font;
+        auto opened = fonts::testing::openFace(allocator, fonts::testing::readFile(path));
+        ASSERT_NE(opened->face, nullptr) << path;
+        reference::HarfBuzzFont font(path, 0);
+        const std::u32string& reference = c.reference.empty() ? c.text : c.reference;
+        EXPECT_EQ(ours(*opened->face, c.text), font.shape(reference, "", U"\u200C\u200D")) << c.font;
+    }
+}
+
+// The category bytes made from the Unicode Indic categories, for letters of each kind.
+TEST(ScriptShapers, IndicCategories) {
+    const std::pair<uint32_t, uint32_t> expected[] = {
+        {0x0915, 0x01}, {0x0930, 0x71}, {0x094D, 0x02}, {0x093C, 0x35}, {0x093F, 0x04}, {0x0940, 0x14},
+        {0x0941, 0x34}, {0x0947, 0x24}, {0x0902, 0x26}, {0x0903, 0x16}, {0x0905, 0x03}, {0x09CB, 0x0C},
+        {0x0D30, 0xC1}, {0x0B2F, 0x41}, {0x17D2, 0x02}, {0x179A, 0xC1}, {0x25CC, 0x01}, {0x0964, 0x00},
+    };
+    for (const auto& [cp, category] : expected) EXPECT_EQ(indicCategory(cp), category) << std::hex << cp;
+}
+
+// Separators, controls and mirrored characters in Latin text: what each character shows (U+0020
+// for a separator or a control that stands alone, nothing for a control folded into the letter
+// before it) and which glyphs take no room; a ZWNJ stops a ligature that a ZWJ lets form.
+TEST(ScriptShapers, ControlsSeparatorsAndMirroring) {
+    struct ControlCase {
+        std::u32string text;
+        uint8_t level;
+        std::u32string shown;
+        std::vector<bool> zeroAdvance;
+    };
+    const ControlCase cases[] = {
+        {U"a\tb", 0, U"a b", {false, false, false}}, {U"a\r\nb", 0, U"a  b", {false, false, true, false}},
+        {U"a\u00ADb", 0, U"ab", {false, false}},     {U"\u200Ba", 0, U" a", {true, false}},
+        {U"(a]", 1, U")a[", {false, false, false}},  {U"(a]", 0, U"(a]", {false, false, false}},
+        {U"f\u200Ci", 0, U"fi", {false, false}},
+    };
+    fonts::testing::TestAllocator allocator;
+    fonts::FontStatus status = 0;
+    DeviceFontProvider* provider = DeviceFontProvider::create(allocator, &status);
+    ASSERT_NE(provider, nullptr);
+    fonts::FontFace* face = provider->fontForName(&status, u"Verdana", false, false);
+    ASSERT_NE(face, nullptr);
+    fonts::ShapingBuffer* run = fonts::ShapingBuffer::create(allocator);
+    auto shape = [&](const std::u32string& text, uint8_t level) {
+        std::vector<int32_t> codes(text.begin(), text.end());
+        return shapeScriptRun(*face, &status, codes.data(), static_cast<uint32_t>(codes.size()), level, 35,
+                              ShapingOptions{}, *run);
+    };
+    for (const ControlCase& c : cases) {
+        ASSERT_EQ(shape(c.text, c.level), c.shown.size()) << static_cast<uint32_t>(c.text[1]);
+        for (uint32_t i = 0; i < run->glyphCount(); ++i) {
+            EXPECT_EQ(run->glyphAt(i), fonts::glyphForCode(&status, *face, c.shown[i])) << i;
+            EXPECT_EQ(run->xAdvanceOf(i) == 0, c.zeroAdvance[i]) << i;
+        }
+    }
+    // The joiner folds into the f; with it the ligature still forms.
+    ASSERT_EQ(shape(U"fi", 0), 1u);
+    uint32_t ligature = run->glyphAt(0);
+    ASSERT_EQ(shape(U"f\u200Di", 0), 1u);
+    EXPECT_EQ(run->glyphAt(0), ligature);
+    EXPECT_EQ(status, 0);
+    run->destroy();
+    provider->release();
+}
+
+// Every allocation of the shapers failing in turn: the status tells, nothing leaks.
+TEST(ScriptShapers, AllocationFailuresAreReported) {
+    const std::string path = kNotoFolder + "NotoSansDevanagari-Regular.ttf";
+    const std::u32string text = U"\u0927\u0930\u094D\u092E \u0915\u093F";
+    std::vector<int32_t> codes(text.begin(), text.end());
+    const std::vector<uint8_t> bytes = fonts::testing::readFile(path);
+    for (int64_t failing = 0;; ++failing) {
+        fonts::testing::TestAllocator allocator;
+        {
+            auto opened = fonts::testing::openFace(allocator, bytes);
+            ASSERT_NE(opened->face, nullptr);
+            fonts::ShapingBuffer* run = fonts::ShapingBuffer::create(allocator);
+            ASSERT_NE(run, nullptr);
+            fonts::FontStatus status = 0;
+            allocator.failFrom(failing);
+            shapeScriptRun(*opened->face, &status, codes.data(), static_cast<uint32_t>(codes.size()), 0, 14,
+                           ShapingOptions{}, *run);
+            allocator.failFrom(int64_t{1} << 40);
+            run->destroy();
+            if (status == 0) break;
+            EXPECT_EQ(fonts::failureKind(status), fonts::FailureKind::Allocation) << failing;
+        }
+        EXPECT_EQ(allocator.live(), 0) << failing;
+    }
+}
+
+// A font without substitution tables gets the private-use presentation forms that keep Thai marks
+// clear of tall consonants and descenders; the fixture's glyph i + 1 shows its i-th code.
+TEST(ScriptShapers, ThaiFormsWithoutSubstitutionTables) {
+    const std::vector<uint32_t> fontCodes = {0x0E01, 0x0E0D, 0x0E1B, 0x0E34, 0x0E38, 0x0E48,
+                                             0xF701, 0xF705, 0xF70A, 0xF70F, 0xF713};
+    struct FormsCase {
+        std::u32string text;
+        std::vector<uint32_t> shown;
+    };
+    const FormsCase cases[] = {
+        {U"\u0E1B\u0E48", {0x0E1B, 0xF705}},                // tone mark lowered and shifted left of the ascender
+        {U"\u0E1B\u0E34\u0E48", {0x0E1B, 0xF701, 0xF713}},  // above vowel and tone mark shifted left
+        {U"\u0E01\u0E48", {0x0E01, 0xF70A}},                // tone mark lowered where no vowel is above
+        {U"\u0E01\u0E34\u0E48", {0x0E01, 0x0E34, 0x0E48}},  // tone mark over the vowel stays
+        {U"\u0E0D\u0E38", {0xF70F, 0x0E38}},                // the descender gives way to the below vowel
+    };
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("lumio-thai-forms-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::string script = (lumio::testing::sourcePath(__FILE__).parent_path() / "fixtures" / "make_thai_forms_font.py");
+    std::string path = (folder / "thai-forms.ttf").string();
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + script + " " + path).c_str()), 0);
+    fonts::testing::TestAllocator allocator;
+    auto opened = fonts::testing::openFace(allocator, fonts::testing::readFile(path));
+    ASSERT_NE(opened->face, nullptr);
+    for (const FormsCase& c : cases) {
+        fonts::FontStatus status = 0;
+        fonts::ShapingBuffer* run = fonts::ShapingBuffer::create(allocator);
+        std::vector<int32_t> codes(c.text.begin(), c.text.end());
+        shapeScriptRun(*opened->face, &status, codes.data(), static_cast<uint32_t>(codes.size()), 0, 60,
+                       ShapingOptions{}, *run);
+        std::vector<uint32_t> shown;
+        for (uint32_t i = 0; i < run->glyphCount(); ++i) {
+            shown.push_back(run->glyphAt(i) == 0 ? 0 : fontCodes[run->glyphAt(i) - 1]);
+        }
+        EXPECT_EQ(shown, c.shown) << std::hex << static_cast<uint32_t>(c.text[0]);
+        EXPECT_EQ(status, 0);
+        run->destroy();
+    }
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace lumio::text

@@ -1,0 +1,412 @@
+// Indic and Khmer syllables: the consonant chain of each syllable classed for the basic form
+// features (reph, below-, post- and pre-base forms, half forms), the features applied one by one,
+// then the syllable put into its final order before the presentation features.
+
+#include <iterator>
+
+#include "text/engine/ScriptShaperSteps.h"
+#include "text/engine/ShapingFlags.h"
+#include "text/engine/TextAnalysis.h"
+#include "text/fonts/FaceLayout.h"
+#include "text/fonts/FontTag.h"
+#include "text/fonts/unicode/CharacterProperties.h"
+
+namespace lumio::text {
+
+namespace {
+
+using fonts::fontTag;
+
+#include "text/engine/IndicCategories.inc"
+
+constexpr fonts::FontStatus kIndicAllocation =
+    fonts::fontCode(12, fonts::FontComponent::ParagraphComposer, fonts::FailureKind::Allocation);
+
+// Types of the category byte (bits 0-2) and its positions (bits 4-5).
+enum IndicCategoryType : uint32_t {
+    kIndicOther = 0,
+    kIndicConsonant = 1,
+    kIndicVirama = 2,
+    kIndicIndependentVowel = 3,
+    kIndicMatra = 4,
+    kIndicNukta = 5,
+    kIndicModifier = 6
+};
+enum IndicCategoryPosition : uint32_t {
+    kIndicPreBase = 0,
+    kIndicPostBase = 1,
+    kIndicAboveBase = 2,
+    kIndicBelowBase = 3
+};
+constexpr uint32_t kIndicRephBit = 0x10;
+constexpr uint32_t kIndicAttachedMatraBit = 0x40;
+constexpr uint32_t kIndicFullMask = 3;  // the ligature mask inside a syllable: every form may join
+
+uint32_t indicType(uint32_t category) { return category & 7; }
+uint32_t indicPosition(uint32_t category) { return (category >> 4) & 3; }
+bool isIndicReph(uint32_t c) { return (c & 0x17) == 0x11; }
+bool isIndicBelowForm(uint32_t c) { return (c & 0xC7) == 0x41; }
+bool isIndicPostForm(uint32_t c) { return (c & 0xC7) == 0x81; }
+bool isIndicPreForm(uint32_t c) { return (c & 0xC7) == 0xC1; }
+
+uint32_t indicClassAt(const fonts::ShapingBuffer& run, uint32_t position) {
+    return shapingClassOf(run.flagsOf(position));
+}
+void setIndicClass(fonts::ShapingBuffer& run, uint32_t position, uint32_t value) {
+    run.setFlags(position, withShapingClass(run.flagsOf(position), value));
+}
+uint32_t indicMaskAt(const fonts::ShapingBuffer& run, uint32_t position) {
+    return run.flagsOf(position) & kLigatureMaskBits;
+}
+void setIndicMask(fonts::ShapingBuffer& run, uint32_t position, uint32_t mask) {
+    run.setFlags(position, withLigatureMask(run.flagsOf(position), mask));
+}
+
+// The syllable number of an entry (bits 8-15 of its flags): glyphs that substitutions make from a
+// syllable's characters keep it, so syllables stay apart after the basic features.
+constexpr int kIndicSyllableShift = 8;
+uint32_t indicSyllableOf(const fonts::ShapingBuffer& run, uint32_t position) {
+    return (run.flagsOf(position) >> kIndicSyllableShift) & 0xFF;
+}
+
+struct IndicSplitMatra {
+    uint32_t code;
+    uint32_t parts[3];
+    uint32_t count;
+};
+// Matras written in two or three parts, by their canonical decompositions.
+constexpr IndicSplitMatra kIndicSplitMatras[] = {
+    {0x09CB, {0x09C7, 0x09BE}, 2}, {0x09CC, {0x09C7, 0x09D7}, 2},         {0x0B48, {0x0B47, 0x0B56}, 2},
+    {0x0B4B, {0x0B47, 0x0B3E}, 2}, {0x0B4C, {0x0B47, 0x0B57}, 2},         {0x0BCA, {0x0BC6, 0x0BBE}, 2},
+    {0x0BCB, {0x0BC7, 0x0BBE}, 2}, {0x0BCC, {0x0BC6, 0x0BD7}, 2},         {0x0C48, {0x0C46, 0x0C56}, 2},
+    {0x0CC0, {0x0CBF, 0x0CD5}, 2}, {0x0CC7, {0x0CC6, 0x0CD5}, 2},         {0x0CC8, {0x0CC6, 0x0CD6}, 2},
+    {0x0CCA, {0x0CC6, 0x0CC2}, 2}, {0x0CCB, {0x0CC6, 0x0CC2, 0x0CD5}, 3}, {0x0D4A, {0x0D46, 0x0D3E}, 2},
+    {0x0D4B, {0x0D47, 0x0D3E}, 2}, {0x0D4C, {0x0D46, 0x0D57}, 2},         {0x0DDA, {0x0DD9, 0x0DCA}, 2},
+    {0x0DDC, {0x0DD9, 0x0DCF}, 2}, {0x0DDD, {0x0DD9, 0x0DCF, 0x0DCA}, 3}, {0x0DDE, {0x0DD9, 0x0DDF}, 2},
+};
+
+// Khmer vowels whose first part (U+17C1) is written before the base.
+constexpr uint32_t kKhmerSplitVowels[] = {0x17BE, 0x17BF, 0x17C0, 0x17C4, 0x17C5};
+
+// Feature tests over the matched glyphs.
+bool everyIndicGlyph(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count,
+                     bool (*test)(uint32_t)) {
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!test(indicClassAt(run, positions[i]))) return false;
+    }
+    return true;
+}
+bool indicAkhandTest(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count, uint32_t) {
+    return everyIndicGlyph(run, positions, count, [](uint32_t c) { return c == 1 || c == 2; }) &&
+           ligatureMaskAllows(run, positions, count, kIndicFullMask);
+}
+bool indicRephTest(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count, uint32_t) {
+    return everyIndicGlyph(run, positions, count, isIndicReph);
+}
+bool indicPreFormTest(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count, uint32_t) {
+    return everyIndicGlyph(run, positions, count, isIndicPreForm);
+}
+bool indicBelowFormTest(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count, uint32_t) {
+    return everyIndicGlyph(run, positions, count, [](uint32_t c) { return isIndicBelowForm(c) || (c & 0x37) == 0x35; });
+}
+bool indicAboveMatraTest(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count, uint32_t) {
+    return everyIndicGlyph(run, positions, count, [](uint32_t c) { return (c & 0x37) == 0x24; });
+}
+bool indicPostFormTest(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count, uint32_t) {
+    return everyIndicGlyph(run, positions, count, [](uint32_t c) { return isIndicPostForm(c) || (c & 0x37) == 0x14; });
+}
+bool indicWordStartTest(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count, uint32_t) {
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!(run.flagsOf(positions[i]) & kWordStartFlag)) return false;
+    }
+    return true;
+}
+
+constexpr ShapingFeature kIndicBasicFeatures[] = {
+    {fontTag("ccmp"), nullptr, 0},
+    {fontTag("locl"), nullptr, 0},
+    {fontTag("nukt"), nullptr, 0},
+    {fontTag("akhn"), indicAkhandTest, 0},
+    {fontTag("rphf"), indicRephTest, 0},
+    {fontTag("rkrf"), ligatureMaskAllows, kIndicFullMask},
+    {fontTag("pref"), indicPreFormTest, 0},
+    {fontTag("blwf"), indicBelowFormTest, 0},
+    {fontTag("abvf"), indicAboveMatraTest, 0},
+    {fontTag("pstf"), indicPostFormTest, 0},
+    {fontTag("half"), ligatureMaskNonZero, 0},
+    {fontTag("vatu"), nullptr, 0},
+    {fontTag("cjct"), ligatureMaskAllows, kIndicFullMask},
+};
+constexpr uint32_t kIndicBelowFormFeature = 7;
+constexpr ShapingFeature kIndicPresentationFeatures[] = {
+    {fontTag("init"), indicWordStartTest, 0},
+    {fontTag("pres"), ligatureMaskAllows, kIndicFullMask},
+    {fontTag("clig"), ligatureMaskAllows, kIndicFullMask},
+    {fontTag("abvs"), ligatureMaskNonZero, 0},
+    {fontTag("blws"), ligatureMaskNonZero, 0},
+    {fontTag("psts"), ligatureMaskNonZero, 0},
+    {fontTag("haln"), nullptr, 0},
+};
+constexpr ShapingFeature kIndicPositioning[] = {
+    {fontTag("abvm"), nullptr, 0}, {fontTag("blwm"), nullptr, 0}, {fontTag("dist"), nullptr, 0}};
+
+struct IndicOldStyleTag {
+    uint32_t newTag, oldTag;
+};
+constexpr IndicOldStyleTag kIndicOldStyleTags[] = {
+    {fontTag("dev2"), fontTag("deva")}, {fontTag("bng2"), fontTag("beng")}, {fontTag("gjr2"), fontTag("gujr")},
+    {fontTag("gur2"), fontTag("guru")}, {fontTag("knd2"), fontTag("knda")},
+};
+
+// One syllable's classes and ligature masks, on characters; [first, end) of the run. Returns the
+// new end after deleted joiners.
+uint32_t analyseIndicSyllable(fonts::ShapingBuffer& run, uint32_t first, uint32_t end) {
+    for (uint32_t k = first; k < end; ++k) setIndicMask(run, k, kIndicFullMask);
+    // Joiners after a consonant or a virama go, leaving their mark on the entry after them.
+    for (uint32_t k = first + 1; k < end;) {
+        const uint32_t cp = run.glyphAt(k);
+        const uint32_t before = indicType(indicCategory(run.glyphAt(k - 1)));
+        if ((cp == 0x200D || cp == 0x200C) && (before == kIndicConsonant || before == kIndicVirama)) {
+            run.removeRange(k, k + 1);
+            --end;
+            if (k < end) setIndicMask(run, k, cp == 0x200D ? 1 : 0);
+            // A ZWNJ after a virama asks for the visible virama: no half form may take it.
+            if (cp == 0x200C && before == kIndicVirama) setIndicMask(run, k - 1, 0);
+            continue;
+        }
+        ++k;
+    }
+    uint32_t chainEnd = first;
+    for (; chainEnd < end; ++chainEnd) {
+        uint32_t type = indicType(indicCategory(run.glyphAt(chainEnd)));
+        if (type != kIndicConsonant && type != kIndicVirama && type != kIndicIndependentVowel && type != kIndicNukta)
+            break;
+    }
+    for (uint32_t k = first; k < end; ++k) {
+        const uint32_t category = indicCategory(run.glyphAt(k));
+        uint32_t value = category;
+        if (k < chainEnd) {
+            const uint32_t type = indicType(category);
+            value = type == kIndicVirama ? 2 : type == kIndicNukta ? category : 1;
+        }
+        setIndicClass(run, k, value);
+    }
+    if (chainEnd > first && indicType(indicCategory(run.glyphAt(chainEnd - 1))) == kIndicVirama)
+        setIndicMask(run, chainEnd - 1, 0);
+    const uint32_t lead = indicCategory(run.glyphAt(first));
+    const bool reph = chainEnd - first > 1 && indicType(lead) == kIndicConsonant && (lead & kIndicRephBit) &&
+                      indicType(indicCategory(run.glyphAt(first + 1))) == kIndicVirama &&
+                      indicMaskAt(run, first + 1) == kIndicFullMask;
+    if (reph) {
+        setIndicClass(run, first, lead);
+        setIndicClass(run, first + 1, lead);
+    }
+    // The reph's own virama never counts for the consonant after it.
+    for (uint32_t k = chainEnd; k > first + (reph ? 3 : 1); --k) {
+        const uint32_t consonant = k - 1;
+        const uint32_t category = indicCategory(run.glyphAt(consonant));
+        if (indicType(category) != kIndicConsonant || !(category & 0xC0)) continue;
+        // A ZWJ before the virama (mask 1) keeps the form and stops only a reph; a ZWNJ stops both.
+        if (indicType(indicCategory(run.glyphAt(consonant - 1))) != kIndicVirama ||
+            indicMaskAt(run, consonant - 1) == 0)
+            continue;
+        setIndicClass(run, consonant - 1, category & ~kIndicRephBit);
+        setIndicClass(run, consonant, category & ~kIndicRephBit);
+    }
+    return end;
+}
+
+// The place of a glyph after the base cluster in the final order (step 4 of the reordering).
+enum IndicPlace : uint8_t {
+    kIndicAfterCluster,
+    kIndicAttachedAbove,
+    kIndicAttachedBelow,
+    kIndicAttachedPost,
+    kIndicBelowForms,
+    kIndicBelowMatras,
+    kIndicBelowModifiers,
+    kIndicAboveMatras,
+    kIndicPostForms,
+    kIndicPostMatras,
+    kIndicAboveModifiers,
+    kIndicPostModifiers,
+    kIndicBeforeBase
+};
+IndicPlace indicPlaceOf(uint32_t c, IndicPlace previous) {
+    const uint32_t position = indicPosition(c);
+    switch (indicType(c)) {
+        case kIndicConsonant:
+            if (isIndicBelowForm(c)) return kIndicBelowForms;
+            if (isIndicPostForm(c)) return kIndicPostForms;
+            if (isIndicPreForm(c)) return kIndicBeforeBase;
+            return previous;
+        case kIndicNukta: return kIndicBelowForms;
+        case kIndicMatra:
+            if (position == kIndicPreBase) return kIndicBeforeBase;
+            if (c & kIndicAttachedMatraBit) {
+                return position == kIndicAboveBase   ? kIndicAttachedAbove
+                       : position == kIndicBelowBase ? kIndicAttachedBelow
+                                                     : kIndicAttachedPost;
+            }
+            return position == kIndicBelowBase   ? kIndicBelowMatras
+                   : position == kIndicAboveBase ? kIndicAboveMatras
+                                                 : kIndicPostMatras;
+        case kIndicModifier:
+            return position == kIndicBelowBase   ? kIndicBelowModifiers
+                   : position == kIndicAboveBase ? kIndicAboveModifiers
+                                                 : kIndicPostModifiers;
+        default: return previous;
+    }
+}
+
+// Puts one syllable [first, end) into its final order; order is scratch room for end - first entries.
+void reorderIndicSyllable(fonts::ShapingBuffer& run, uint32_t first, uint32_t end, uint32_t* order, uint8_t* places) {
+    uint32_t reph = 0;
+    while (first + reph < end && isIndicReph(indicClassAt(run, first + reph))) ++reph;
+    uint32_t clusterEnd = first + reph;
+    int64_t lastVirama = -1;
+    for (; clusterEnd < end; ++clusterEnd) {
+        const uint32_t c = indicClassAt(run, clusterEnd);
+        const uint32_t type = indicType(c);
+        if (c != 1 && type != kIndicOther && type != kIndicNukta && type != kIndicVirama) break;
+        if (type == kIndicVirama) lastVirama = clusterEnd;
+    }
+    IndicPlace previous = kIndicAfterCluster;
+    for (uint32_t k = clusterEnd; k < end; ++k)
+        places[k - first] = previous = indicPlaceOf(indicClassAt(run, k), previous);
+    // The final sequence, as run positions.
+    uint32_t n = 0;
+    auto addPlace = [&](IndicPlace place) {
+        for (uint32_t k = clusterEnd; k < end; ++k) {
+            if (places[k - first] == place) order[n++] = k;
+        }
+    };
+    const uint32_t beforeBaseAfter = lastVirama >= 0 ? static_cast<uint32_t>(lastVirama) + 1 : first + reph;
+    for (uint32_t k = first + reph; k < clusterEnd; ++k) {
+        if (k == beforeBaseAfter) addPlace(kIndicBeforeBase);
+        order[n++] = k;
+    }
+    if (beforeBaseAfter >= clusterEnd) addPlace(kIndicBeforeBase);
+    for (int place = kIndicAfterCluster; place <= kIndicAboveMatras; ++place) addPlace(static_cast<IndicPlace>(place));
+    const bool rephAfterPostForms = reph > 0 && (indicClassAt(run, first) & 0x37) == 0x31;
+    auto addReph = [&] {
+        for (uint32_t k = first; k < first + reph; ++k) order[n++] = k;
+    };
+    if (!rephAfterPostForms) addReph();
+    addPlace(kIndicPostForms);
+    addPlace(kIndicPostMatras);
+    if (rephAfterPostForms) addReph();
+    addPlace(kIndicAboveModifiers);
+    addPlace(kIndicPostModifiers);
+    // Moves the entries into that order; `order` follows the moves.
+    for (uint32_t target = 0; target < n; ++target) {
+        const uint32_t from = order[target];
+        run.moveEntry(from, first + target);
+        for (uint32_t later = target + 1; later < n; ++later) {
+            if (order[later] >= first + target && order[later] < from) ++order[later];
+        }
+    }
+}
+
+}  // namespace
+
+uint32_t indicCategory(uint32_t cp) {
+    if (cp == 0x20 || cp == 0xA0 || cp == 0x25CC) return kIndicConsonant;
+    if (cp >= 0x0900 && cp < 0x0E00) return kIndicCategories[cp - 0x0900];
+    if (cp >= 0x1780 && cp < 0x1800) return kKhmerCategories[cp - 0x1780];
+    return 0;
+}
+
+void analyseIndic(fonts::FontAllocator& allocator, fonts::FontStatus* status, fonts::ShapingBuffer& run, bool khmer) {
+    for (uint32_t i = 0; i < run.glyphCount(); ++i) {
+        const uint32_t cp = run.glyphAt(i);
+        if (khmer) {
+            for (uint32_t vowel : kKhmerSplitVowels) {
+                if (cp != vowel) continue;
+                const uint32_t parts[] = {0x17C1, cp};
+                run.replaceWithSequence(i, parts, 2);
+                ++i;
+                break;
+            }
+            continue;
+        }
+        for (const IndicSplitMatra& matra : kIndicSplitMatras) {
+            if (cp != matra.code) continue;
+            run.replaceWithSequence(i, matra.parts, matra.count);
+            i += matra.count - 1;
+            break;
+        }
+    }
+    const uint32_t count = run.glyphCount();
+    if (run.status() != 0 || count == 0) return;
+    auto* codes = static_cast<int32_t*>(allocator.allocate(sizeof(int32_t) * count + count + 1));
+    if (!codes) {
+        fonts::setFontStatus(status, kIndicAllocation);
+        return;
+    }
+    auto* atomStart = reinterpret_cast<uint8_t*>(codes + count);
+    for (uint32_t i = 0; i < count; ++i) codes[i] = static_cast<int32_t>(run.glyphAt(i));
+    markAtoms(codes, static_cast<int32_t>(count), atomStart);
+    // Syllables from the last, so that deleted joiners do not move the ones still to come.
+    uint32_t syllable = 0;
+    for (uint32_t i = 0; i < count; ++i) syllable += atomStart[i];
+    for (uint32_t end = count; end > 0;) {
+        uint32_t first = end - 1;
+        while (first > 0 && !atomStart[first]) --first;
+        --syllable;
+        const bool wordStart = first == 0 || fonts::isWhiteSpace(codes[first - 1]);
+        uint32_t newEnd = analyseIndicSyllable(run, first, end);
+        for (uint32_t k = first; k < newEnd; ++k) {
+            uint32_t flags =
+                (run.flagsOf(k) & ~(0xFFu << kIndicSyllableShift)) | ((syllable & 0xFF) << kIndicSyllableShift);
+            run.setFlags(k, wordStart ? flags | kWordStartFlag : flags & ~kWordStartFlag);
+        }
+        end = first;
+    }
+    allocator.release(codes);
+    prepareControls(allocator, status, run, kAllLigatures, 0);
+}
+
+uint32_t shapeIndic(fonts::FontFace& face, fonts::FontStatus* status, fonts::ShapingBuffer& run, uint32_t scriptTag,
+                    const ShapingOptions& options) {
+    ShapingFeature basic[std::size(kIndicBasicFeatures)];
+    for (uint32_t i = 0; i < std::size(kIndicBasicFeatures); ++i) basic[i] = kIndicBasicFeatures[i];
+    if (!fonts::layoutHasScript(status, face, true, scriptTag, fontTag("dflt"))) {
+        for (const IndicOldStyleTag& tags : kIndicOldStyleTags) {
+            if (tags.newTag != scriptTag) continue;
+            scriptTag = tags.oldTag;
+            basic[kIndicBelowFormFeature] = {fontTag("blwf"), ligatureMaskAllows, kIndicFullMask};
+            // Old-style fonts expect each consonant form's letter before its virama.
+            for (uint32_t i = 0; i + 1 < run.glyphCount(); ++i) {
+                const uint32_t c = indicClassAt(run, i);
+                if (indicType(c) == kIndicConsonant && (c & 0xC0) && !isIndicReph(c)) {
+                    run.moveEntry(i, i + 1);
+                    ++i;
+                }
+            }
+        }
+    }
+    uint32_t end = run.glyphCount();
+    for (const ShapingFeature& feature : basic) {
+        end = applySubstitutions(face, status, run, 0, end, scriptTag, &feature, 1);
+    }
+    auto* scratch = static_cast<uint32_t*>(face.allocator->allocate(sizeof(uint32_t) * end + end + 1));
+    if (!scratch) {
+        fonts::setFontStatus(status, kIndicAllocation);
+        return end;
+    }
+    auto* places = reinterpret_cast<uint8_t*>(scratch + end);
+    for (uint32_t first = 0; first < end;) {
+        uint32_t syllableEnd = first + 1;
+        while (syllableEnd < end && indicSyllableOf(run, syllableEnd) == indicSyllableOf(run, first)) ++syllableEnd;
+        reorderIndicSyllable(run, first, syllableEnd, scratch, places);
+        first = syllableEnd;
+    }
+    face.allocator->release(scratch);
+    end = applySubstitutions(face, status, run, 0, end, scriptTag, kIndicPresentationFeatures,
+                             static_cast<uint32_t>(std::size(kIndicPresentationFeatures)));
+    ScriptFeatures extra{nullptr, 0, kIndicPositioning, static_cast<uint32_t>(std::size(kIndicPositioning))};
+    return applyFeatures(face, status, run, 0, end, scriptTag, options, extra);
+}
+
+}  // namespace lumio::text

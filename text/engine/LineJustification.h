@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+#include "text/engine/LineFitting.h"
+
+namespace lumio::text {
+
+// How the composer may change one width: minimum, optimum and maximum are factors in 1/2048 of the
+// width they govern; the lower a priority, the earlier the composer uses that rule's capacity (a
+// distribution priority of -1 takes no part in spreading).
+struct SpacingRule {
+    int32_t shrinkPriority;
+    int32_t minimum;
+    int32_t optimum;
+    int32_t maximum;
+    int32_t stretchPriority;
+    int32_t distributionPriority;
+};
+
+// The rules a justified line is spread by: ordinary, fixed and French narrow spaces (their own
+// widths), and the gaps between letters (one em of the text each).
+struct LineSpacing {
+    SpacingRule ordinarySpace;
+    SpacingRule fixedSpace;
+    SpacingRule narrowSpace;
+    SpacingRule letterGap;
+    int32_t em;
+};
+
+// The width of an ordinary space at the rule's optimum, and what it may give up to its minimum.
+[[nodiscard]] int32_t spaceAtOptimum(const SpacingRule& rule, int32_t width);
+[[nodiscard]] int32_t spaceShrink(const SpacingRule& rule, int32_t width);
+
+// Spreads the content atoms [start, contentEnd) of a fitted line to target: the capacities of the
+// rules are used band by band from the lowest priority (stretching toward the maxima, shrinking
+// toward the minima); what a stretch still lacks then goes to the rules of the lowest distribution
+// priority in proportion to their widths. Only atoms after the line's last tab take part. Writes
+// every atom's width to widths[atom - start] and answers the line's width (target unless the rules
+// ran out).
+[[nodiscard]] int32_t justifyLine(const FitAtom* atoms, int32_t start, int32_t contentEnd, int32_t target,
+                                  const LineSpacing& spacing, int32_t* widths);
+
+}  // namespace lumio::text

@@ -1,0 +1,146 @@
+#include "text/engine/ScriptShapers.h"
+
+#include "text/engine/ScriptShaperSteps.h"
+#include "text/engine/ShapingFlags.h"
+#include "text/engine/TextAnalysis.h"
+#include "text/fonts/unicode/CharacterProperties.h"
+
+namespace lumio::text {
+
+namespace {
+
+constexpr fonts::FontStatus kShaperAllocation =
+    fonts::fontCode(10, fonts::FontComponent::ParagraphComposer, fonts::FailureKind::Allocation);
+constexpr int kFormatCategory = 10;          // Cf
+constexpr int kNonspacingMarkCategory = 27;  // Mn
+constexpr int32_t kZeroWidthJoiner = 0x200D;
+constexpr int32_t kZeroWidthNonJoiner = 0x200C;
+
+struct ShaperScript {
+    int script;
+    ShaperKind kind;
+};
+constexpr ShaperScript kShaperScripts[] = {
+    {1, ShaperKind::Arabic}, {26, ShaperKind::Hebrew},  {4, ShaperKind::Indic},    {14, ShaperKind::Indic},
+    {21, ShaperKind::Indic}, {22, ShaperKind::Indic},   {33, ShaperKind::Indic},   {38, ShaperKind::Indic},
+    {43, ShaperKind::Indic}, {49, ShaperKind::Indic},   {55, ShaperKind::Indic},   {56, ShaperKind::Indic},
+    {32, ShaperKind::Khmer}, {34, ShaperKind::ThaiLao}, {60, ShaperKind::ThaiLao}, {61, ShaperKind::Tibetan},
+};
+
+}  // namespace
+
+bool isSeparatorCharacter(int32_t cp) {
+    return cp == 0x09 || cp == 0x0A || cp == 0x0D || cp == 0x85 || cp == 0x2028 || cp == 0x2029;
+}
+
+bool isControlCharacter(int32_t cp) { return cp < 0x20 || fonts::generalCategory(cp) == kFormatCategory; }
+
+ShaperKind shaperForScript(int script) {
+    for (const ShaperScript& entry : kShaperScripts) {
+        if (entry.script == script) return entry.kind;
+    }
+    return ShaperKind::Default;
+}
+
+void markNonspacingMarks(fonts::ShapingBuffer& run) {
+    for (uint32_t i = 0; i < run.glyphCount(); ++i) {
+        if (fonts::generalCategory(static_cast<int32_t>(run.glyphAt(i))) == kNonspacingMarkCategory) {
+            run.setFlags(i, run.flagsOf(i) | kZeroAdvanceFlag);
+        }
+    }
+}
+
+void prepareControls(fonts::FontAllocator& allocator, fonts::FontStatus* status, fonts::ShapingBuffer& run,
+                     uint32_t zwjMask, uint32_t zwnjMask) {
+    const uint32_t count = run.glyphCount();
+    if (count == 0) return;
+    // Atoms and break classes of the characters as they stand, before any entry merges.
+    auto* codes = static_cast<int32_t*>(allocator.allocate(sizeof(int32_t) * count + 2 * (count + 1)));
+    if (!codes) {
+        fonts::setFontStatus(status, kShaperAllocation);
+        return;
+    }
+    auto* atomStart = reinterpret_cast<uint8_t*>(codes + count);
+    uint8_t* breaks = atomStart + count + 1;
+    for (uint32_t i = 0; i < count; ++i) codes[i] = static_cast<int32_t>(run.glyphAt(i));
+    markAtoms(codes, static_cast<int32_t>(count), atomStart);
+    findBreakOpportunities(codes, static_cast<int32_t>(count), breaks);
+    const bool mirrored = (run.bidiLevelOf(0) & 1) != 0;
+    uint32_t position = 0;  // the entry of character i, behind i by the merges so far
+    for (uint32_t i = 0; i < count; ++i, ++position) {
+        const int32_t cp = codes[i];
+        if (atomStart[i] && isSeparatorCharacter(cp)) {
+            uint32_t atomEnd = i + 1;
+            while (atomEnd < count && !atomStart[atomEnd]) ++atomEnd;
+            for (uint32_t k = i; k < atomEnd; ++k, ++position) {
+                run.setGlyphAt(position, 0x20);
+                if (k > i) run.setFlags(position, run.flagsOf(position) | kZeroAdvanceFlag);
+            }
+            i = atomEnd - 1;
+            --position;
+            continue;
+        }
+        if (isControlCharacter(cp)) {
+            run.setFlags(position, run.flagsOf(position) | kControlFlag | kZeroAdvanceFlag);
+            if ((cp == kZeroWidthJoiner || cp == kZeroWidthNonJoiner) && position + 1 < run.glyphCount()) {
+                uint32_t mask = cp == kZeroWidthJoiner ? zwjMask : zwnjMask;
+                run.setFlags(position + 1, withLigatureMask(run.flagsOf(position + 1), mask));
+            }
+            // Inside a word the control folds into the glyph before it; elsewhere it is an empty space.
+            if (position > 0 && breaks[i] == kNoBreak && !(run.flagsOf(position - 1) & kControlFlag)) {
+                run.mergeRange(position - 1, position + 1, run.glyphAt(position - 1));
+                --position;
+            } else {
+                run.setGlyphAt(position, 0x20);
+            }
+            continue;
+        }
+        if (mirrored) run.setGlyphAt(position, static_cast<uint32_t>(fonts::mirror(cp)));
+    }
+    allocator.release(codes);
+}
+
+uint32_t shapeScriptRun(fonts::FontFace& face, fonts::FontStatus* status, const int32_t* codePoints, uint32_t count,
+                        uint8_t bidiLevel, int script, const ShapingOptions& options, fonts::ShapingBuffer& run) {
+    run.clear();
+    const uint32_t ligatureMask = options.ligatures ? kAllLigatures : 0;
+    for (uint32_t i = 0; i < count; ++i) run.appendGlyph(static_cast<uint32_t>(codePoints[i]), ligatureMask, bidiLevel);
+    if (run.status() != 0) {
+        fonts::setFontStatus(status, kShaperAllocation);
+        return 0;
+    }
+    fonts::FontAllocator& allocator = *face.allocator;
+    const ShaperKind kind = shaperForScript(script);
+    ScriptFeatures extra;
+    switch (kind) {
+        case ShaperKind::Arabic:
+            analyseArabic(allocator, status, run);
+            extra = arabicFeatures();
+            break;
+        case ShaperKind::Hebrew:
+            markNonspacingMarks(run);
+            prepareControls(allocator, status, run, kAllLigatures, 0);
+            break;
+        case ShaperKind::Indic:
+        case ShaperKind::Khmer: analyseIndic(allocator, status, run, kind == ShaperKind::Khmer); break;
+        case ShaperKind::ThaiLao:
+            analyseThaiLao(allocator, status, run);
+            if (!fonts::hasGsub(face)) applyThaiPresentationForms(face, status, run);
+            break;
+        case ShaperKind::Tibetan:
+            analyseTibetan(allocator, status, run);
+            extra = tibetanFeatures();
+            break;
+        default: prepareControls(allocator, status, run, kAllLigatures, 0); break;
+    }
+    if (run.status() != 0) fonts::setFontStatus(status, kShaperAllocation);
+    if (fonts::failed(status)) return run.glyphCount();
+    for (uint32_t i = 0; i < run.glyphCount(); ++i)
+        run.setGlyphAt(i, fonts::glyphForCode(status, face, run.glyphAt(i)));
+    if (kind == ShaperKind::Indic || kind == ShaperKind::Khmer) {
+        return shapeIndic(face, status, run, openTypeScriptTag(script), options);
+    }
+    return applyFeatures(face, status, run, 0, run.glyphCount(), openTypeScriptTag(script), options, extra);
+}
+
+}  // namespace lumio::text

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+#include "text/engine/DefaultShaper.h"
+
+namespace lumio::text {
+
+// The seven shapers; a script code selects one.
+enum class ShaperKind : uint8_t { Default, Arabic, Hebrew, Indic, Khmer, ThaiLao, Tibetan };
+
+[[nodiscard]] ShaperKind shaperForScript(int script);
+
+// Shapes a run of characters of one script and one bidi level into `run` (emptied first), in logical
+// order: the script shaper's analysis of the characters (joining forms, reordering, decompositions,
+// control characters), glyphs from the face's character map, then the features with the script's
+// extra ones. Positions are in font units. Returns the run's glyph count; allocation failures leave
+// the status set.
+uint32_t shapeScriptRun(fonts::FontFace& face, fonts::FontStatus* status, const int32_t* codePoints, uint32_t count,
+                        uint8_t bidiLevel, int script, const ShapingOptions& options, fonts::ShapingBuffer& run);
+
+}  // namespace lumio::text
