@@ -69,6 +69,9 @@ public:
     static constexpr std::string_view kVersionText = "IOS 33,1,1,86";
     // The start of a request URL that carries a command for the host (any case).
     static constexpr const char* kCommandPrefix = "QSCommand:";
+    // The User-Agent field of the player's URL loads.
+    static constexpr std::string_view kUserAgent =
+        "Mozilla/5.0 (iOS; U; en) AppleWebKit/533.19.4 (KHTML, like Gecko) QorvaneNimbra/33.1";
     // The command that tells the platform the player quits.
     static constexpr const char* kQuitCommand = "QSCommand:quit";
     // How long a double click may take (ms).
@@ -244,6 +247,10 @@ public:
     // The host's navigation entry: opens the request's URL in the browser window it names. The base
     // player has no browser and drops it; no host hands the URL to a shell.
     virtual void navigateWindow(const URLRequest& request) { (void)request; }
+    // The host's root-movie entry: the movie at the request's URL (relative to the root movie's) replaces
+    // the content, its levels and its stages, once the frame that asked for it has ended. The content is
+    // reset before. The base player loads no movies of its own and drops it.
+    virtual void replaceRootMovie(const URLRequest& request) { (void)request; }
 
     // ---- Requests of content (URLRequest.h) --------------------------------------------------------------
     // Queues a request for the next frame; false (the request is dropped) when the queue refuses it.
@@ -251,8 +258,8 @@ public:
     // Dispatches the pending requests (each frame, after its scripts); closing drops them all (shutdown).
     void processURLRequests(bool closing);
     // A request whose window names a level ("_level1") loads its movie into that level instead of
-    // navigating, and an empty URL unloads the level; a "QSCommand:" URL goes to the command handler;
-    // other requests navigate their window.
+    // navigating (into level 0 the host replaces the root movie), and an empty URL unloads the level; a
+    // "QSCommand:" URL goes to the command handler; other requests navigate their window.
     void dispatchURLRequest(const URLRequest& request);
     // Levels from this one up are refused.
     static constexpr int32_t kFirstRefusedLevel = 2130706429;
@@ -549,6 +556,10 @@ public:
     [[nodiscard]] bool highQuality() const { return highQuality_; }
     [[nodiscard]] bool bestQuality() const { return bestQuality_; }
     [[nodiscard]] int32_t soundBufferTime() const { return soundBufferTime_; }
+    // The profiler's redraw regions: each stage outlines the regions it redraws in color (its alpha
+    // forced opaque) while on; turning them off redraws the stages whole, so that no outline stays.
+    void showRedrawRegions(bool on, uint32_t color);
+    [[nodiscard]] bool showsRedrawRegions() const { return showsRedrawRegions_; }
 
     // The timer counters that choose the process timer mode (changed under timerStateLock).
     void setTimerCounters(int32_t counterA, int32_t counterB);
@@ -668,6 +679,7 @@ private:
     bool rootMovieStarted_ = false;
     bool playbackStarted_ = false;
     bool paused_ = false;
+    bool showsRedrawRegions_ = false;
     std::unique_ptr<PlayerSounds> sounds_;
     std::unique_ptr<PlayerCameras> cameras_;
     std::unique_ptr<PlayerGameInput> gameInput_;

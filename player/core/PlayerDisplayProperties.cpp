@@ -1,5 +1,5 @@
-// The player's display-property setter by number, and the root movie's frame moves of the command
-// handler.
+// The player's display-property setter by number, the root movie's frame moves of the command
+// handler, and the profiler's redraw regions.
 #include <cmath>
 
 #include "player/core/CorePlayer.h"
@@ -67,6 +67,15 @@ void CorePlayer::setDisplayProperty(SObject* node, int32_t number, double value)
         case CorePlayer::kDisplayPropertySoundBufferTime: soundBufferTime_ = displayPropertySeconds(value); return;
         default: return;  // read-only and unknown numbers
     }
+}
+
+void CorePlayer::showRedrawRegions(bool on, uint32_t color) {
+    constexpr uint32_t kOpaque = 0xFF000000u;
+    if (stages_ != nullptr) {
+        stages_->setRedrawRegionColor(color | kOpaque);
+        if (showsRedrawRegions_ && !on) stages_->invalidateMainView();
+    }
+    showsRedrawRegions_ = on;
 }
 
 void CorePlayer::gotoFrameAndRedraw(int32_t frame) {

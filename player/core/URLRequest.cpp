@@ -58,7 +58,10 @@ void CorePlayer::dispatchURLRequest(const URLRequest& request) {
     if (request.level >= kFirstRefusedLevel || characterCount(request.url) > kMaxLevelUrlLength) return;
     if (request.url.empty()) {
         unloadLevel(request.level);
-    } else if (request.level > 0) {
+    } else if (request.level == 0) {
+        resetContent(false);
+        replaceRootMovie(request);
+    } else {
         (void)content_->loadLevel(request.level, request);
     }
 }

@@ -15,6 +15,7 @@
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/CharacterScalingGrid.h"
 #include "player/movie/ImportLibraries.h"
+#include "player/movie/InstanceNames.h"
 #include "player/movie/PlaceTags.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/TagCatalogue.h"
@@ -340,6 +341,9 @@ void ScriptThread::queueFrameScriptWork() {
 
 void ScriptThread::placed(SObject* node) {
     if (node == nullptr) return;
+    if (node->name.empty() && movie_->isScriptVersion3() && services_->player != nullptr) {
+        assignInstanceName(*node, *services_->player);
+    }
     applyCharacterScalingGrid(*node);
     startSpriteTimeline(*node);
     // A legacy button shows its up records from the start; a script movie's button object builds its

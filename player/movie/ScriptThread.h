@@ -16,6 +16,7 @@
 
 namespace lumio {
 
+class CorePlayer;
 class FrameRebuild;
 class ImportLibraries;
 class NodeHost;
@@ -68,6 +69,9 @@ struct TimelineServices {
     DebuggerTagSink* debuggerTags = nullptr;
     // The counter behind the "root" names of script movies' root clips (root1, root2, ...).
     uint32_t rootNameCounter = 0;
+    // The player whose instance counter names the objects a script movie's timeline places without a
+    // name (null: they stay unnamed).
+    CorePlayer* player = nullptr;
 };
 
 // The playhead of a movie's root clip: walks the movie's tags frame by frame, hands definition tags to

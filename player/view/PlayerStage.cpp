@@ -18,6 +18,8 @@ bool PlayerStage::WindowPlayerOfCore::aborting() const { return player_.isClosin
 
 int32_t PlayerStage::WindowPlayerOfCore::renderMode() const { return static_cast<int32_t>(player_.renderMode()); }
 
+bool PlayerStage::WindowPlayerOfCore::redrawRegionOption() const { return player_.showsRedrawRegions(); }
+
 PlayerStage::PlayerStage(CorePlayer& player, PlayerMovieContent& content, PlayerVmCore* vm)
     : player_(player),
       content_(content),
@@ -152,6 +154,8 @@ void PlayerStage::setShowsFocusRects(bool shown) {
 }
 
 void PlayerStage::invalidateMainView() { window_.invalidateAll(); }
+
+void PlayerStage::setRedrawRegionColor(uint32_t argb) { window_.redrawRegionColor = argb; }
 
 void PlayerStage::zoomMainView(Zoom zoom) {
     switch (zoom) {

@@ -68,6 +68,7 @@ public:
     void qualityChanged() override { layout_.updateViewLayout(ViewLayout::kLayoutInvalidate); }
     void setShowsFocusRects(bool shown) override;
     void invalidateMainView() override;
+    void setRedrawRegionColor(uint32_t argb) override;
     void zoomMainView(Zoom zoom) override;
     [[nodiscard]] bool mainViewZoomed() const override { return !layout_.zoomRect().isEmpty(); }
     [[nodiscard]] SObject* scriptFocus() override;
@@ -123,6 +124,7 @@ private:
         [[nodiscard]] int32_t contentVersion() const override;
         [[nodiscard]] bool aborting() const override;
         [[nodiscard]] int32_t renderMode() const override;
+        [[nodiscard]] bool redrawRegionOption() const override;
 
     private:
         CorePlayer& player_;

@@ -1,5 +1,5 @@
 // The natives of the API block's package-level functions trace, getTimer, generateRandomBytes,
-// escapeMultiByte and unescapeMultiByte, and the class-alias read of describeType.
+// escapeMultiByte, unescapeMultiByte, getAliasName, enterDebugger and showRedrawRegions.
 
 #include "api_glue.h"
 #include "platform/os/Clocks.h"
@@ -17,9 +17,11 @@
 #include "vm/bytearray/ObjectEncodingClass.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"
+#include "vm/core/String.h"
 #include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/TextWriter.h"
 #include "vm/core/VmCore.h"
+#include "vm/debugger/Debugger.h"
 
 namespace vexcore {
 
@@ -109,13 +111,25 @@ Atom Global_lumio_crypto_generateRandomBytes(MethodEnv* env, ScriptObject* /*glo
     toplevel.throwError(lumio::playerError(lumio::PlayerError::RequestedOperationFailedComplete));
 }
 
-String* Global_getAliasName(MethodEnv* env, ScriptObject* /*global*/, Atom value) {
-    if (!isObjectAtom(value)) return nullptr;
-    ScriptObject* object = atomObject(value);
+String* Global_lumio_utils_getAliasName(MethodEnv* env, ScriptObject* /*global*/, Atom value) {
+    if (isNullOrUndefinedAtom(value)) return nullptr;
+    Toplevel& toplevel = *env->toplevel();
+    const ClassAliasRegistry& aliases = ObjectEncodingClass::of(toplevel).aliases();
+    String* alias = aliases.aliasOf(toplevel.toTraits(value));
     // A class answers for its instances.
-    ClassClosure* cls = object->asClassClosure();
-    const Traits* traits = cls != nullptr ? cls->instanceTable()->traits() : object->traits();
-    return ObjectEncodingClass::of(*env->toplevel()).aliases().aliasOf(traits);
+    if ((alias == nullptr || alias->length() == 0) && isObjectAtom(value)) {
+        if (ClassClosure* cls = atomObject(value)->asClassClosure()) alias = aliases.aliasOf(cls->instanceTable()->traits());
+    }
+    return alias != nullptr && alias->length() > 0 ? alias : nullptr;
+}
+
+void Global_lumio_debugger_enterDebugger(MethodEnv* env, ScriptObject* /*global*/) {
+    if (Debugger* debugger = env->core()->debugger()) debugger->suspendForDebugger();
+}
+
+void Global_lumio_profiler_showRedrawRegions(MethodEnv* env, ScriptObject* /*global*/, bool on, uint32_t color) {
+    auto* core = dynamic_cast<lumio::PlayerVmCore*>(env->core());
+    if (lumio::CorePlayer* player = core != nullptr ? core->owner().player() : nullptr) player->showRedrawRegions(on, color);
 }
 
 }  // namespace vexcore

@@ -46,6 +46,7 @@ PlayerMovieContent::PlayerMovieContent(CorePlayer& player, PlayerVmCore* vm, std
     held_.sharedAuxiliary = new (&player.heap()) SObjectAuxiliaryData();
     held_.stageRoot = SObject::create(*this);
     services_.stageRoot = held_.stageRoot;
+    services_.player = &player;
     services_.scripts = scripts_.get();
     services_.classes = scripts_.get();
     imports_ = std::make_unique<ImportLibraries>(movieHost_, *importFeeds_);

@@ -69,7 +69,8 @@ bool exchangeOnce(const std::string& url, const UrlRequestBody& request,
     settings.tlsTrustAnchorsFile = platform::tlsTrustAnchorsFromEnvironment();
     platform::HttpStream http(settings);
     const bool secure = hasUrlPrefix(parsed.url.c_str(), "https:");
-    http.setHeaderText(request.headers);
+    // The player names itself first; the request's own fields follow.
+    http.setHeaderText("User-Agent: " + std::string(CorePlayer::kUserAgent) + "\n" + request.headers);
     return http.open(parsed.serverHost.c_str(), parsed.serverPort, secure) &&
            http.prepareRequest(requestTargetOf(url), request.contentType, request.bytes.size(), request.method) &&
            http.appendBody(request.bytes.data(), request.bytes.size()) && http.exchange(handler) == 0;

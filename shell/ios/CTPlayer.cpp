@@ -10,6 +10,7 @@
 #include "shell/ios/CTPlayerVmOwner.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/view/PlayerStage.h"
+#include "player/vm/LocalUrlPaths.h"
 #include "player/vm/PlayerMovieContent.h"
 #include "shell/ios/CTStageViewClient.h"
 #include "player/vm/PlayerVmCore.h"
@@ -460,6 +461,27 @@ void CTPlayer::handleCommand(std::string_view command, std::string_view args) {
 void CTPlayer::navigateWindow(const lumio::URLRequest& request) {
     const char* method = (request.flags & lumio::URLRequest::kMethodPost) != 0 ? "POST" : "GET";
     std::cout << "[navigation] " << request.window << " " << method << " " << request.url << "\n";
+}
+
+void CTPlayer::replaceRootMovie(const lumio::URLRequest& request) {
+    host::RunLoop* loop = runLoop();
+    if (loop == nullptr) return;
+    std::string url = lumio::resolveLocalUrl(request.url, content().rootUrl(), application()).url;
+    // The content that asked is still running its frame: it goes when the loop is back, and its VM
+    // with it (the old movie's objects and listeners live there), so the new movie starts afresh.
+    loop->post([this, url = std::move(url)] {
+        if (!lumio::PlayerInstanceList::contains(*this) || isClosing()) return;
+        lumio::PlayerEntry entry(this);
+        (void)entry.run([&] {
+            dropStage();
+            setContent(nullptr);
+            movieContent_ = nullptr;
+            setVm(nullptr);
+            vmCore_ = nullptr;
+            vmOwner_.reset();
+        });
+        (void)loadMovie(url);
+    });
 }
 
 void CTPlayer::scheduleAsyncDelivery() {

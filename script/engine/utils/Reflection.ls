@@ -1,5 +1,5 @@
-// Reflection by class name over the VM's own functions. A type description also names the alias the
-// value's class is registered under for serialisation.
+// Reflection by class name over the VM's own functions, and the alias a value's class is registered
+// under for serialisation, which a type description names too.
 package lumio.utils {
   public function getQualifiedClassName(value:*):String { return vexcore.getQualifiedClassName(value); }
   public function getQualifiedSuperclassName(value:*):String { return vexcore.getQualifiedSuperclassName(value); }
@@ -11,6 +11,6 @@ package lumio.utils {
     return description;
   }
 
-  // The alias of the value's class (of the class itself for a class), or null.
-  internal native function getAliasName(value:*):String;
+  // The alias the value's class is registered under (a class answers for its instances), or null.
+  public native function getAliasName(value:*):String;
 }

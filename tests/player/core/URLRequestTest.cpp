@@ -91,6 +91,10 @@ TEST_F(URLRequestTest, LevelWindowsLoadAndUnloadInsteadOfNavigating) {
                                                              "load 6 " + longest}));
     // Names that are no level navigate as windows.
     EXPECT_EQ(player.record.navigations, (std::vector<std::string>{"_level1x c.lmv", "_level d.lmv"}));
+    // A movie into level 0 replaces the root movie, the content reset first.
+    EXPECT_EQ(player.record.rootMovies, (std::vector<std::string>{"f.lmv"}));
+    EXPECT_FALSE(player.rootMovieStarted());
+    player.setRootMovieStarted(true);
     // An empty URL into level 0 resets the content.
     ASSERT_TRUE(player.queueURLRequest(windowRequest(player, "", "_level0")));
     player.processURLRequests(false);

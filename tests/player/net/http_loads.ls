@@ -8,7 +8,7 @@
 // Requests with methods, data, content types and header fields reach an echoing handler: a POST goes
 // on as a GET after a 302, a 307 is not followed for a POST, nor a 302 for a PUT. Range and
 // conditional fields reach the server as given (nothing is cached): a part (206), a not-modified
-// answer without a body (304).
+// answer without a body (304). Every request names the player in its User-Agent field.
 package {
   import lumio.display.Bitmap;
   import lumio.display.Loader;
@@ -68,7 +68,8 @@ package {
           post.requestHeaders = [new URLRequestHeader("Accept", "text/plain")];
           sendToURL(post);
           loadWith("sent post", server + "/last-post", URLLoaderDataFormat.TEXT);
-        }
+        },
+        function():void { loadWith("user agent", server + "/agent", URLLoaderDataFormat.TEXT); }
       ];
       portLoader.load(new URLRequest("http_loads.port"));
       // The well-known ports of other services are refused before anything opens.

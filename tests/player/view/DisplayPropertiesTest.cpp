@@ -49,6 +49,11 @@ public:
     void qualityChanged() override { log_.push_back("layout"); }
     void setShowsFocusRects(bool shown) override { log_.push_back(shown ? "focus rects on" : "focus rects off"); }
     void invalidateMainView() override { log_.push_back("redraw"); }
+    void setRedrawRegionColor(uint32_t argb) override {
+        char text[32];
+        std::snprintf(text, sizeof text, "outline %08x", argb);
+        log_.emplace_back(text);
+    }
 
 private:
     PropertyLog& log_;
@@ -176,6 +181,21 @@ TEST_F(DisplayPropertiesTest, FrameMovesRedrawTheMainView) {
     player.gotoFrameAndRedraw(4);
     EXPECT_EQ(content->frameMoves, (std::vector<int32_t>{0, 4}));
     EXPECT_EQ(log, (PropertyLog{"redraw", "redraw"}));
+}
+
+// The profiler's redraw regions: the colour reaches the stages opaque each time; only turning them
+// off after they were on redraws the stages whole.
+TEST_F(DisplayPropertiesTest, RedrawRegionsOutlineOpaqueAndClearWhenTurnedOff) {
+    TestPlayer& player = playerWithStage();
+    withStages.push_back(&player);
+    player.showRedrawRegions(false, 0x123456);
+    EXPECT_FALSE(player.showsRedrawRegions());
+    player.showRedrawRegions(true, 0x8000FF00);
+    EXPECT_TRUE(player.showsRedrawRegions());
+    player.showRedrawRegions(true, 0x0000FF);
+    player.showRedrawRegions(false, 0xFF0000);
+    EXPECT_FALSE(player.showsRedrawRegions());
+    EXPECT_EQ(log, (PropertyLog{"outline ff123456", "outline ff00ff00", "outline ff0000ff", "outline ffff0000", "redraw"}));
 }
 
 }  // namespace

@@ -50,6 +50,8 @@ struct PlatformRecord {
     std::vector<bool> cursorShows;
     // Each navigation handed to the host: "WINDOW URL".
     std::vector<std::string> navigations;
+    // The URL of each movie the host was asked to make the root movie.
+    std::vector<std::string> rootMovies;
 };
 
 // A CorePlayer whose platform hooks record into a PlatformRecord and whose clock is a VirtualClock. Like
@@ -86,6 +88,7 @@ public:
     void writeWarning(std::string_view text) override { record.warnings.emplace_back(text); }
     void showHostCursor(bool show) override { record.cursorShows.push_back(show); }
     void navigateWindow(const URLRequest& request) override { record.navigations.push_back(request.window + " " + request.url); }
+    void replaceRootMovie(const URLRequest& request) override { record.rootMovies.push_back(request.url); }
 
     PlatformRecord record;
     std::map<int32_t, std::string> hostMessages;
