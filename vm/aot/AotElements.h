@@ -17,6 +17,7 @@
 #include <type_traits>
 
 #include "vm/aot/AotOps.h"
+#include "vm/aot/AotProperties.h"
 #include "vm/builtins/ArrayObject.h"
 #include "vm/builtins/TypedVectorObject.h"
 #include "vm/aot/AotMemory.h"
@@ -88,6 +89,21 @@ inline void vectorSet(MethodState& st, vexcore::ScriptObject* object, Index inde
     } else {
         kSigned ? vexcore::aotDoubleVectorSetInt(st.frame, static_cast<int32_t>(index), object, value)
                 : vexcore::aotDoubleVectorSetUint(st.frame, static_cast<uint32_t>(index), object, value);
+    }
+}
+
+// An element of a Vector of objects (Vector.<*> or Vector.<C>) below the length, in place (a word
+// never written reads as null); any other index by the generic read, under the vector's own rules.
+template <typename Index>
+[[nodiscard]] inline Atom objectVectorGet(MethodState& st, vexcore::ScriptObject* object, Index index) {
+    const auto& list = static_cast<const vexcore::ObjectVectorObject*>(object)->list();
+    if (isInRange(index, list.length())) [[likely]] {
+        return vexcore::ObjectVectorElements::box(nullptr, list.get(static_cast<uint32_t>(index)));
+    }
+    if constexpr (std::is_signed_v<Index>) {
+        return vexcore::aotGetPropertyInt(st.frame, index, vexcore::objectAtom(object));
+    } else {
+        return vexcore::aotGetPropertyUint(st.frame, index, vexcore::objectAtom(object));
     }
 }
 

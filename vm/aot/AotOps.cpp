@@ -53,7 +53,10 @@ void loadName(MethodState& st, uint32_t index, Multiname& name, Atom* base, int3
 
 [[nodiscard]] int32_t withCount(const MethodState& st, int32_t depth) { return st.withBase >= 0 ? depth - st.withBase : 0; }
 
-[[nodiscard]] Traits* typeNamed(MethodState& st, uint32_t typeName) { return st.pool->resolveTypeName(typeName, st.toplevel->reporter()); }
+[[nodiscard]] Traits* typeNamed(MethodState& st, uint32_t typeName) {
+    if (Traits* known = st.pool->knownTypeName(typeName)) [[likely]] return known;
+    return st.pool->resolveTypeName(typeName, st.toplevel->reporter());
+}
 
 }  // namespace
 
@@ -342,16 +345,16 @@ Atom convertObject(MethodState& st, Atom value) {
     return value;
 }
 void checkFilter(MethodState& st, Atom value) { st.env->checkfilter(value); }
-Atom coerce(MethodState& st, uint32_t typeName, Atom value) {
+Atom coerceGeneral(MethodState& st, uint32_t typeName, Atom value) {
     return InterpreterOps::coerce(st.env, value, typeNamed(st, typeName));
 }
-Atom asType(MethodState& st, uint32_t typeName, Atom value) {
+Atom asTypeGeneral(MethodState& st, uint32_t typeName, Atom value) {
     return st.core->istype(value, typeNamed(st, typeName)) ? value : kNullObjectAtom;
 }
 Atom asTypeLate(MethodState& st, Atom value, Atom type) {
     return st.core->istype(value, st.toplevel->toClassInstanceTraits(type)) ? value : kNullObjectAtom;
 }
-Atom isType(MethodState& st, uint32_t typeName, Atom value) {
+Atom isTypeGeneral(MethodState& st, uint32_t typeName, Atom value) {
     return atomFromBool(st.core->istype(value, typeNamed(st, typeName)));
 }
 Atom isTypeLate(MethodState& st, Atom value, Atom type) {

@@ -21,6 +21,8 @@
 #include "vm/core/PoolObject.h"
 #include "vm/core/ResolvedSignature.h"
 #include "vm/core/ScopeChain.h"
+#include "vm/core/ScriptObject.h"
+#include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
 #include "vm/aot/AotFrames.h"
 
@@ -186,10 +188,37 @@ void setGlobalSlot(MethodState& st, uint32_t slot, Atom value);
 [[nodiscard]] Atom convertNumber(MethodState& st, Atom value);
 [[nodiscard]] Atom convertObject(MethodState& st, Atom value);
 void checkFilter(MethodState& st, Atom value);
-[[nodiscard]] Atom coerce(MethodState& st, uint32_t typeName, Atom value);
-[[nodiscard]] Atom asType(MethodState& st, uint32_t typeName, Atom value);
+// coerce, as and is against a class or interface that is not builtin, once its name is resolved, are
+// inline: such a type holds script objects only, tested by their traits alone. The rest (and the
+// name's first resolution) go through the out-of-line forms.
+[[nodiscard]] inline vexcore::Traits* knownOrdinaryType(MethodState& st, uint32_t typeName) {
+    vexcore::Traits* type = st.pool->knownTypeName(typeName);
+    return type != nullptr && type->builtinTypeCode() == vexcore::Traits::kOrdinaryBuiltinType ? type : nullptr;
+}
+[[nodiscard]] inline bool isOfOrdinaryType(Atom value, vexcore::Traits* type) {
+    return vexcore::isObjectAtom(value) && vexcore::Traits::isSubtypeOf(vexcore::atomObject(value)->traits(), type);
+}
+[[nodiscard]] Atom coerceGeneral(MethodState& st, uint32_t typeName, Atom value);
+[[nodiscard]] Atom asTypeGeneral(MethodState& st, uint32_t typeName, Atom value);
+[[nodiscard]] Atom isTypeGeneral(MethodState& st, uint32_t typeName, Atom value);
+[[nodiscard]] inline Atom coerce(MethodState& st, uint32_t typeName, Atom value) {
+    vexcore::Traits* type = knownOrdinaryType(st, typeName);
+    if (type != nullptr && isOfOrdinaryType(value, type)) [[likely]] return value;
+    return coerceGeneral(st, typeName, value);
+}
+[[nodiscard]] inline Atom asType(MethodState& st, uint32_t typeName, Atom value) {
+    if (vexcore::Traits* type = knownOrdinaryType(st, typeName)) [[likely]] {
+        return isOfOrdinaryType(value, type) ? value : vexcore::kNullObjectAtom;
+    }
+    return asTypeGeneral(st, typeName, value);
+}
 [[nodiscard]] Atom asTypeLate(MethodState& st, Atom value, Atom type);
-[[nodiscard]] Atom isType(MethodState& st, uint32_t typeName, Atom value);
+[[nodiscard]] inline Atom isType(MethodState& st, uint32_t typeName, Atom value) {
+    if (vexcore::Traits* type = knownOrdinaryType(st, typeName)) [[likely]] {
+        return vexcore::atomFromBool(isOfOrdinaryType(value, type));
+    }
+    return isTypeGeneral(st, typeName, value);
+}
 [[nodiscard]] Atom isTypeLate(MethodState& st, Atom value, Atom type);
 [[nodiscard]] Atom typeOf(MethodState& st, Atom value);
 [[nodiscard]] Atom instanceOf(MethodState& st, Atom value, Atom type);

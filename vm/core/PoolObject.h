@@ -101,6 +101,10 @@ public:
         }
         return resolveTypeNameFirst(index, toplevel, allowVoid);
     }
+    // The type a name already resolved to (null: not resolved yet, or not kept).
+    [[nodiscard]] Traits* knownTypeName(uint32_t index) const {
+        return index < resolvedTypes_.size() ? resolvedTypes_[index] : nullptr;
+    }
     // The default value of an optional parameter or slot (index 0: the type's natural default);
     // errors 1032 and 1102.
     [[nodiscard]] Atom getDefaultValue(BlockErrorReporter* toplevel, uint32_t index, uint8_t kind, Traits* type);

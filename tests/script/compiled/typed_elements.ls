@@ -1,4 +1,4 @@
-// Elements of Arrays and typed Vectors by int, uint and Number indices: in range, at and beyond the
+// Elements of Arrays and typed Vectors (of numbers and of objects) by int, uint and Number indices: in range, at and beyond the
 // length, negative and fractional indices, fixed vectors, conversions of the stored value, and null
 // objects. The interpreter's output is the reference for both modes.
 
@@ -63,6 +63,34 @@ function arrays():void {
   trace("sum", sum);
 }
 
+class Cell {
+  public var n:int;
+  public function Cell(n:int) { this.n = n; }
+  public function toString():String { return "cell " + n; }
+}
+
+// Vectors of objects: in place below the length, entries never written read as null, anything
+// else by the vector's own rules.
+function objects():void {
+  var cells:Vector.<Cell> = new Vector.<Cell>(3);
+  cells[1] = new Cell(1);
+  var any:Vector.<*> = new Vector.<*>();
+  any.push("text", 2.5, undefined);
+  var u:uint = 1;
+  var total:int = 0;
+  for (var i:int = 0; i < cells.length; i++) {
+    var c:Cell = cells[i];
+    if (c != null) total += c.n;
+  }
+  trace("cells", cells[0], cells[u], cells[2], total);
+  trace("any", any[0], any[u], any[2]);
+  attempt("object past the end", function():* { var k:int = 3; return cells[k]; });
+  attempt("object negative", function():* { var k:int = -1; return cells[k]; });
+  attempt("object uint past the end", function():* { var k:uint = 4; return any[k]; });
+  var none:Vector.<Cell> = null;
+  attempt("null object vector", function():* { var k:int = 0; return none[k]; });
+}
+
 function nulls():void {
   var v:Vector.<Number> = null;
   var a:Array = null;
@@ -73,4 +101,5 @@ function nulls():void {
 numbers();
 integers();
 arrays();
+objects();
 nulls();

@@ -1,6 +1,6 @@
 // The typed form's element accesses: a getproperty or setproperty of a bare run-time name on an
-// object the verifier proved an Array or a typed Vector, with an int, uint or Number index
-// (vm/aot/AotElements.h).
+// object the verifier proved an Array or a typed Vector, with an int, uint or Number index (a Vector
+// of objects is read by an int or uint index only) (vm/aot/AotElements.h).
 
 #include "tools/lsaotc/translator/MethodWriter.h"
 
@@ -58,6 +58,14 @@ bool MethodWriter::elementAccess(const LaidOutInstruction& entry) {
            convertText("vexcore::aot::typed::arrayGet(" + object + ", " + key + ")", TypedForm::Atom, after(t - 1)) + ";");
       return true;
     }
+    if (kind == ElementKind::ObjectVector) {
+      if (index == TypedForm::Number) return false;
+      line(sv(t - 1, after(t - 1)) + " = " +
+           convertText("vexcore::aot::typed::objectVectorGet(st, " + object + ", " + key + ")", TypedForm::Atom,
+                       after(t - 1)) +
+           ";");
+      return true;
+    }
     std::string element;
     if (index == TypedForm::Number) {
       if (kind == ElementKind::UintVector) return false;
@@ -78,7 +86,7 @@ bool MethodWriter::elementAccess(const LaidOutInstruction& entry) {
     line("  vexcore::aot::typed::arraySet(object, " + sv(t - 1, index) + ", " + slotAs(t, value, TypedForm::Atom) + "); }");
     return true;
   }
-  if (index == TypedForm::Number || !isNative(value)) return false;
+  if (index == TypedForm::Number || !isNative(value) || kind == ElementKind::ObjectVector) return false;
   line("{ vexcore::ScriptObject* const object = " + slotObject(t - 2) + ";");
   line("  vexcore::aot::typed::vectorSet<" + std::string(vectorClassOf(kind)) + ">(st, object, " + sv(t - 1, index) + ", " +
        slotAs(t, value, entryFormOf(kind)) + "); }");

@@ -395,6 +395,7 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       return true;
 
     case Opcode::CoerceS: return coerceKeepsString(t);
+    case Opcode::Coerce: return current_->coerceKeepsValue && !isNative(before(t));
     case Opcode::Add:
       if (addJoinsTexts()) {
         joinTexts(entry);
@@ -502,6 +503,17 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
     case Opcode::IfStrictNe: {
       const TypedForm fx = before(t - 1);
       const TypedForm fy = before(t);
+      if (current_->nullTestOperand >= 0 && fx == TypedForm::Atom && fy == TypedForm::Atom) {
+        // A class-typed value equals null only when it is null.
+        const std::string test = std::string(in.opcode == Opcode::IfNe ? "!" : "") + "vexcore::isNullOrUndefinedAtom(" +
+                                 sv(t - current_->nullTestOperand, TypedForm::Atom) + ")";
+        if (in.opcode == Opcode::Equals) {
+          store(t - 1, "(" + test + ")", TypedForm::Boolean);
+        } else {
+          line("if (" + test + ") " + jump(in.offset, target()));
+        }
+        return true;
+      }
       const bool booleans = fx == TypedForm::Boolean && fy == TypedForm::Boolean;
       if (!booleans && (!isNumeric(fx) || !isNumeric(fy))) return false;
       const Opcode o = in.opcode;

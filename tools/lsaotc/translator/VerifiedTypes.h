@@ -90,7 +90,7 @@ struct BoundScope {
 
 // The kind of object the verifier proved under a getproperty or setproperty of a run-time name (an
 // element access when the index is a number).
-enum class ElementKind : std::uint8_t { None, Array, IntVector, UintVector, DoubleVector };
+enum class ElementKind : std::uint8_t { None, Array, IntVector, UintVector, DoubleVector, ObjectVector };
 
 // The text a value gives to a + that joins texts: a String (or null), int, uint, Number or Boolean,
 // none of which runs script code to become text.
@@ -112,6 +112,13 @@ struct VerifiedInstruction {
   TextKind joinRight = TextKind::None;
   // A coerce_s of a value the verifier already knows to be a String or null: nothing to do.
   bool coercesString = false;
+  // A coerce to a class or interface of a value the verifier already knows to be of that type or
+  // null: nothing to do.
+  bool coerceKeepsValue = false;
+  // An equality test (==, !=) of null with a value of a class or interface type (never an XMLList,
+  // whose equality has rules of its own): the value's own null test. The operand-stack depth, from
+  // the top, of that value; -1 for any other instruction.
+  std::int8_t nullTestOperand = -1;
   // Operand-stack slots (from the bottom) the verifier did not know to be non-null where the
   // instruction needs an object: every other object it uses is proven non-null.
   std::vector<std::int32_t> nullChecks;

@@ -71,8 +71,13 @@ using vexcore::BuiltinType;
         case BuiltinType::kVectorInt: return ElementKind::IntVector;
         case BuiltinType::kVectorUint: return ElementKind::UintVector;
         case BuiltinType::kVectorDouble: return ElementKind::DoubleVector;
-        default: return ElementKind::None;
+        case BuiltinType::kVectorObject: return ElementKind::ObjectVector;
+        default: break;
     }
+    // Vector.<C> extends Vector.<*>, whose elements it keeps.
+    const vexcore::Traits* base = object->base();
+    return base != nullptr && base->builtinType() == BuiltinType::kVectorObject ? ElementKind::ObjectVector
+                                                                                 : ElementKind::None;
 }
 
 // Whether an argument of static type `argument` reaches an Object parameter as it is: any typed value
@@ -103,6 +108,20 @@ using vexcore::BuiltinType;
     if (receiver == nullptr) return true;
     const BuiltinType type = receiver->builtinType();
     return type != BuiltinType::kInt && type != BuiltinType::kUint;
+}
+
+// A class or interface type of the blocks (not a builtin type): its values are null or script
+// objects of that type, never primitives, undefined, XML or XMLList.
+[[nodiscard]] bool isOrdinaryType(const vexcore::Traits* type) {
+    return type != nullptr && type->builtinTypeCode() == vexcore::Traits::kOrdinaryBuiltinType;
+}
+
+[[nodiscard]] bool isNullType(const vexcore::Traits* type) {
+    return type != nullptr && type->builtinType() == BuiltinType::kNull;
+}
+
+[[nodiscard]] bool isNullableEquality(vexcore::Opcode opcode) {
+    return opcode == vexcore::Opcode::Equals || opcode == vexcore::Opcode::IfEq || opcode == vexcore::Opcode::IfNe;
 }
 
 // The registers, then the live operand stack (the scope stack stays in Atoms).
@@ -142,8 +161,13 @@ void VerifiedTypesRecorder::writeInstructionStart(const vexcore::VerifierState& 
         instruction.hasAfter = false;
         startTypes_.clear();
         for (int32_t i = 0; i < state.stackDepth; ++i) startTypes_.push_back(state.value(state.stackBase() + i).type);
-        instruction.coercesString = static_cast<vexcore::Opcode>(code_[pc]) == vexcore::Opcode::CoerceS &&
-                                    textKindOf(startType(0)) == TextKind::String;
+        const auto opcode = static_cast<vexcore::Opcode>(code_[pc]);
+        instruction.coercesString = opcode == vexcore::Opcode::CoerceS && textKindOf(startType(0)) == TextKind::String;
+        instruction.nullTestOperand = -1;
+        if (isNullableEquality(opcode) && state.stackDepth >= 2) {
+            if (isNullType(startType(0)) && isOrdinaryType(startType(1))) instruction.nullTestOperand = 1;
+            if (isNullType(startType(1)) && isOrdinaryType(startType(0))) instruction.nullTestOperand = 0;
+        }
     }
     CodeWriter::writeInstructionStart(state, pc);
 }
@@ -196,6 +220,12 @@ void VerifiedTypesRecorder::writeOp1(const vexcore::VerifierState& state, uint32
     if (method_ != nullptr && (opcode == vexcore::Opcode::GetProperty || opcode == vexcore::Opcode::SetProperty)) {
         const int32_t depth = opcode == vexcore::Opcode::GetProperty ? 1 : 2;
         if (state.stackDepth > depth) method_->instructions[pc].element = elementKindOf(state.peek(depth).type);
+    }
+    // The verifier announces a coerce before it retypes the value: the top is still the value's type.
+    if (method_ != nullptr && opcode == vexcore::Opcode::Coerce && isOrdinaryType(type) && state.stackDepth > 0) {
+        vexcore::Traits* value = state.peek(0).type;
+        method_->instructions[pc].coerceKeepsValue =
+            isNullType(value) || (isOrdinaryType(value) && vexcore::Traits::isSubtypeOf(value, type));
     }
     if (method_ != nullptr && (opcode == vexcore::Opcode::GetSlot || opcode == vexcore::Opcode::SetSlot)) {
         VerifiedInstruction& instruction = method_->instructions[pc];

@@ -18,6 +18,13 @@ function shifted(p:Point):int { return sum(p.x) - 2; }
 var result:Number = scaled(shifted(new Point(4)), 0.5);
 // A parameter the body never names: boxed only for the record of an observed call.
 function unused(p:Point):int { return 3; }
+// A cast to a class (its value needs no coercion after it), null comparisons of class-typed values
+// and an element of a Vector of objects.
+function firstX(items:Vector.<Point>, any:*):int {
+  var p:Point = any as Point;
+  if (p == null) p = items[0];
+  return p != null ? p.x : -1;
+}
 // Global memory: loads in a loop over the body's view of the memory, and a store and a load after
 // a call, which may have replaced the memory.
 function memory(n:int):int {
