@@ -9,9 +9,10 @@ namespace lumio {
 
 namespace {
 
-int64_t areaOf(const SRECT& r) {
+// In double: the sides of bounds spanning most of the coordinate range multiply past 64 bits.
+double areaOf(const SRECT& r) {
     if (r.isEmpty()) return 0;
-    return (static_cast<int64_t>(r.xmax) - r.xmin) * (static_cast<int64_t>(r.ymax) - r.ymin);
+    return (static_cast<double>(r.xmax) - r.xmin) * (static_cast<double>(r.ymax) - r.ymin);
 }
 
 bool containsRect(const SRECT& outer, const SRECT& inner) {

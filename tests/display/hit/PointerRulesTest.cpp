@@ -283,20 +283,26 @@ TEST(PointerRulesTest, ANearSmallTargetWinsOverALargeHitOnlyByTheRule) {
         SRECT small;
         SPOINT touch;
         const char* expected;
+        SRECT backdrop = {0, 20000, 0, 20000};
     };
+    constexpr int32_t kFar = 2000000000;
     const Case cases[] = {
         {"near, small and inside the backdrop: the small one", {10000, 10200, 10000, 10200}, {10210, 10205}, "small"},
         {"near within the search radius but 20 or more away", {10000, 10200, 10000, 10200}, {10225, 10215}, "backdrop"},
         {"not small enough", {5000, 10200, 5000, 10200}, {10210, 10205}, "backdrop"},
         {"outside the backdrop's bounds", {19950, 20200, 10000, 10200}, {19940, 10205}, "backdrop"},
+        // Its area is past 64 bits.
+        {"a backdrop over most of the coordinate range", {10000, 10200, 10000, 10200}, {10210, 10205}, "small",
+         {-kFar, kFar, -kFar, kFar}},
     };
     for (const Case& c : cases) {
         PointerRulesStage stage;
         stage.host.content.erase(stage.sprite);
         stage.host.content.erase(stage.child);
         SObject* backdrop = stage.node("backdrop", 6, true, stage.root, 2);
-        stage.host.content[backdrop] = {{rectangleFigure(0, 0, 20000, 20000)}};
-        backdrop->drawnBounds = {0, 20000, 0, 20000};
+        stage.host.content[backdrop] = {
+            {rectangleFigure(c.backdrop.xmin, c.backdrop.ymin, c.backdrop.xmax, c.backdrop.ymax)}};
+        backdrop->drawnBounds = c.backdrop;
         SObject* small = stage.node("small", 6, true, stage.root, 3);
         stage.host.content[small] = {{rectangleFigure(c.small.xmin, c.small.ymin, c.small.xmax, c.small.ymax)}};
         small->drawnBounds = c.small;
