@@ -46,7 +46,7 @@ void CTWindow::didResignActive() {
 }
 
 void CTWindow::setActive(bool active) {
-    if (active_ == active) return;
+    if (closed_ || active_ == active) return;
     active_ = active;
     (void)toScriptWindow([&](vexcore::EventDispatcherObject& window) {
         lumio::PlayerVmCore& core = *player_.vmCore();
@@ -64,6 +64,7 @@ lumio::WindowEdges CTWindow::bounds() const {
 }
 
 void CTWindow::boundsChanged(const lumio::WindowEdges& before) {
+    if (closed_) return;
     const lumio::WindowEdges after = bounds();
     if (after == before) return;
     (void)toScriptWindow([&](vexcore::EventDispatcherObject& window) {

@@ -51,11 +51,12 @@ public:
     [[nodiscard]] bool isClosing() const { return closing_; }
 
     // The application became active or resigned: the script window hears "activate" or "deactivate"
-    // when its active state changes, unless the notices are suppressed.
+    // when its active state changes, unless the notices are suppressed. A closed window stays inactive.
     void didBecomeActive();
     void didResignActive();
     void setSuppressActivationNotices(bool suppress) { suppressActivationNotices_ = suppress; }
-    // The stage view's frame changed from before: the script window hears "resize" with both bounds.
+    // The stage view's frame changed from before: the script window hears "resize" with both bounds,
+    // unless it is closed.
     void boundsChanged(const lumio::WindowEdges& before);
     [[nodiscard]] bool moveTracking() const { return moveTracking_; }
 
