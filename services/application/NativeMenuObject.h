@@ -17,7 +17,7 @@ class EventObject;
 // made itself, whose script peer is then made here on first need. The platform's notices become events:
 // an item's "select" bubbles to its menu and up through the parent menus; "preparing" and "displaying"
 // go to a menu and then each of its items. A platform object the peer made goes with the peer; one the
-// platform made keeps its peer alive until it goes.
+// platform made keeps its peer alive until it goes or the core does.
 class NativeMenuObject : public EventDispatcherObject {
 public:
     NativeMenuObject(DispatchTable* vtable, ScriptObject* delegate) : EventDispatcherObject(vtable, delegate) {}
