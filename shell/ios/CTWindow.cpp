@@ -131,7 +131,7 @@ void CTWindow::finishClose() {
 
 bool CTWindow::toScriptWindow(const std::function<bool(vexcore::EventDispatcherObject&)>& dispatch) {
     lumio::PlayerVmCore* core = player_.vmCore();
-    if (scriptWindow_ == nullptr || core == nullptr) return false;
+    if (scriptWindow_ == nullptr || core == nullptr || player_.isClosing()) return false;
     bool answer = false;
     vexcore::ScriptException* failed = core->runScriptEntry([&] { answer = dispatch(*scriptWindow_); });
     core->reportUncaughtError(failed, nullptr, nullptr, nullptr);

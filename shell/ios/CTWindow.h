@@ -76,8 +76,9 @@ private:
     void closeDeferred();
     void finishClose();
     void setActive(bool active);
-    // Runs dispatch on the script window, when there is one, as one entry into script; a listener's
-    // error is reported as uncaught. Answers what dispatch answered (false without a script window).
+    // Runs dispatch on the script window, when there is one and the player is not closing, as one
+    // entry into script; a listener's error is reported as uncaught. Answers what dispatch answered
+    // (false when nothing ran).
     bool toScriptWindow(const std::function<bool(vexcore::EventDispatcherObject&)>& dispatch);
 
     CTPlayer& player_;
