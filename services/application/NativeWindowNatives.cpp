@@ -118,12 +118,6 @@ void NativeWindowObject::init(ScriptObject* options, bool isScriptCreated) {
     if (StageObject* stage = StageObject::fromObject(binding.stage)) stage->nativeWindow = this;
 }
 
-bool NativeWindowObject::dispatchClosing(bool cancelable) {
-    return dispatchSimpleEvent(core()->internConstantStringLatin1("closing"), false, cancelable);
-}
-
-void NativeWindowObject::dispatchClose() { (void)dispatchSimpleEvent(core()->internConstantStringLatin1("close"), false, false); }
-
 lumio::PlatformWindow* NativeWindowObject::platformWindow() {
     if (!bound_) return nullptr;
     lumio::PlayerVmCore* core = windowPlayerCore(this->core());
@@ -144,8 +138,9 @@ ClassClosure* NativeWindow_createClass(DispatchTable* classTable) {
     return createMainPlayerClass<&NativeWindowObject::createInstance>(classTable);
 }
 
-void NativeWindow__init(MethodEnv* /*env*/, NativeWindowObject* self, Atom initOptions, bool isScriptCreated) {
-    self->init(isObjectAtom(initOptions) ? atomObject(initOptions) : nullptr, isScriptCreated);
+// The constructor's: a window made by script.
+void NativeWindow__init(MethodEnv* /*env*/, NativeWindowObject* self, Atom initOptions) {
+    self->init(isObjectAtom(initOptions) ? atomObject(initOptions) : nullptr, true);
 }
 
 bool NativeWindow_get_active(MethodEnv* /*env*/, NativeWindowObject* self) {

@@ -37,13 +37,9 @@ void CTWindow::activate() {
     visible_ = true;
 }
 
-void CTWindow::didBecomeActive() {
-    if (!suppressActivationNotices_) setActive(true);
-}
+void CTWindow::didBecomeActive() { setActive(true); }
 
-void CTWindow::didResignActive() {
-    if (!suppressActivationNotices_) setActive(false);
-}
+void CTWindow::didResignActive() { setActive(false); }
 
 void CTWindow::setActive(bool active) {
     if (closed_ || active_ == active) return;

@@ -51,10 +51,9 @@ public:
     [[nodiscard]] bool isClosing() const { return closing_; }
 
     // The application became active or resigned: the script window hears "activate" or "deactivate"
-    // when its active state changes, unless the notices are suppressed. A closed window stays inactive.
+    // when its active state changes. A closed window stays inactive.
     void didBecomeActive();
     void didResignActive();
-    void setSuppressActivationNotices(bool suppress) { suppressActivationNotices_ = suppress; }
     // The stage view's frame changed from before: the script window hears "resize" with both bounds,
     // unless it is closed.
     void boundsChanged(const lumio::WindowEdges& before);
@@ -89,7 +88,6 @@ private:
     bool closed_ = false;
     bool active_ = false;
     bool visible_ = false;
-    bool suppressActivationNotices_ = false;
     bool moveTracking_ = false;
     // The loop and timer of the close waiting for the next turn.
     host::RunLoop* closeLoop_ = nullptr;
