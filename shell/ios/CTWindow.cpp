@@ -1,7 +1,6 @@
 #include "shell/ios/CTWindow.h"
 
-#include <cmath>
-
+#include "display/geom/SaturatingConversion.h"
 #include "platform/gc/GC.h"
 #include "player/core/ApiClassTable.h"
 #include "player/core/PlayerEntry.h"
@@ -55,8 +54,7 @@ void CTWindow::setActive(bool active) {
 lumio::WindowEdges CTWindow::bounds() const {
     const CTStageView* view = player_.stageView();
     if (view == nullptr) return {};
-    return {0, static_cast<int32_t>(std::trunc(view->frame().width)), 0,
-            static_cast<int32_t>(std::trunc(view->frame().height))};
+    return {0, lumio::saturatingTruncate(view->frame().width), 0, lumio::saturatingTruncate(view->frame().height)};
 }
 
 void CTWindow::boundsChanged(const lumio::WindowEdges& before) {
@@ -69,8 +67,7 @@ void CTWindow::boundsChanged(const lumio::WindowEdges& before) {
         if (!window.hasListenerInChain(resize, false)) return false;
         lumio::PlayerToplevel& toplevel = *core.engineToplevel();
         auto rectangle = [&](const lumio::WindowEdges& edges) {
-            return lumio::native::newRectangle(toplevel, edges.left, edges.top, edges.right - edges.left,
-                                               edges.bottom - edges.top)
+            return lumio::native::newRectangleFromBounds(toplevel, edges.left, edges.top, edges.right, edges.bottom)
                 ->toAtom();
         };
         vexcore::ClassClosure* type = core.apiClasses().get(lumio::ApiClass::NativeWindowBoundsEvent);
