@@ -82,11 +82,6 @@ ScriptObject* NativeMenuObject::createInstance(ClassClosure* classObject) {
     return new (classObject->gc(), instances->traits()) NativeMenuObject(instances, classObject->prototypePtr());
 }
 
-bool NativeMenuObject::trace(pelgc::GC* gc, std::size_t cursor) {
-    if (cursor == 0) itemPeers_.trace(gc);
-    return EventDispatcherObject::trace(gc, cursor);
-}
-
 lumio::PlatformMenu* NativeMenuObject::platformMenu() {
     if (platformMenu_ == nullptr) {
         lumio::CorePlayer* player = menuPlayerOf(core());
@@ -116,9 +111,6 @@ ScriptObject* NativeMenuObject::itemAt(int32_t index) {
     auto* peer = newMenuPeer<NativeMenuItemObject>(core(), lumio::ApiClass::NativeMenuItem);
     if (peer == nullptr) return nullptr;
     peer->bindPlatformItem(item);
-    if (itemPeers_.get() == nullptr) itemPeers_ = scriptToplevel().newArray(nullptr, 0);
-    ScriptObject* peers = itemPeers_.get();
-    peers->setUintProperty(peers->getLength(), peer->toAtom());
     return peer;
 }
 
