@@ -431,10 +431,7 @@ void Rasterizer::resolveRow() {
                 // Every sample of these pixels holds the same stack: paint it directly.
                 const RRowStack& stack = rowStacks_[run->stacks[0]];
                 RColor* const* fills = fillsOf(stack);
-                if (run->transparent && !stack.mixed && fills[stack.count - 1]->mode == kModeOpaque) {
-                    // Solid colours over an opaque one: the stack's colour, composited once.
-                    procs_->colorRun(target_, x, end, stack.color);
-                } else if (run->transparent) {
+                if (run->transparent) {
                     compositeStack(x, end, fills, stack.count);
                 } else {
                     fills[0]->paintRun(*fills[0], x, end, true);
