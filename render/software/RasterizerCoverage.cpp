@@ -130,8 +130,11 @@ void Rasterizer::forgetStacks() {
 
 void Rasterizer::startPixelRow() {
     // A stack and the set of fills it was found for hold for the whole paint: the next pixel row
-    // mostly meets the sets of this one. Only their number is bounded.
-    if (rowStacks_.size() > kMaxKeptStacks || rowStackFills_.size() > kMaxKeptStacks * 4) forgetStacks();
+    // mostly meets the sets of this one. Only their numbers are bounded.
+    if (rowStacks_.size() > kMaxKeptStacks || rowStackFills_.size() > kMaxKeptStacks * 4 ||
+        fillSetEntries_ > 2 * kMaxKeptStacks) {
+        forgetStacks();
+    }
     orderTies_ = false;
     runs_ = newRun(clip_.xmin, clip_.xmax);
     runCursor_ = runs_;
