@@ -1,6 +1,7 @@
 #include "player/vm/PlayerVmCore.h"
 
 #include "player/core/CorePlayer.h"
+#include "player/core/PlatformMenu.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/movie/fonts/RegisteredFonts.h"
 #include "player/vm/PinnedObjects.h"
@@ -9,6 +10,7 @@
 #include "render/bitmap/BitmapCache.h"
 
 #include <string_view>
+#include <utility>
 
 #include "platform/os/ThreadPrimitives.h"
 #include "player/vm/FrameConstruction.h"
@@ -134,6 +136,9 @@ RegisteredFonts& PlayerVmCore::registeredFonts() {
 }
 
 PlayerVmCore::~PlayerVmCore() {
+    // Platform menu objects that outlive the core let their script peers go while the core still
+    // lives: nothing unpins on a destroyed core or points at a peer gone with it later.
+    for (PlatformMenuPeer* peer : std::exchange(keptMenuPeers_, {})) peer->set(nullptr);
     // Console lines written from here on no longer reach a debugging tool, whose agent goes with the core.
     console_.setLineCopy(nullptr);
     securityContexts_.setPolicyFileManager(nullptr);

@@ -55,6 +55,7 @@ class PlayerCodeContext;
 class PlayerToplevel;
 class PlayerVmOwner;
 class PinnedObjects;
+class PlatformMenuPeer;
 class PolicyFileLoader;
 class RegisteredFonts;
 class ScriptDragHost;
@@ -112,6 +113,9 @@ public:
     [[nodiscard]] PinnedObjects& pinnedObjects();
     // The player's remote notifiers that listen for the platform's answers.
     [[nodiscard]] RemoteNotifierRegistry& remoteNotifiers() { return remoteNotifiers_; }
+    // The platform menu objects whose script peers of this core they keep (each release drops its
+    // entry): a core going before them lets each of those peers go first.
+    [[nodiscard]] std::unordered_set<PlatformMenuPeer*>& keptMenuPeers() { return keptMenuPeers_; }
     // The core's first window, bound to the main stage (pinned by whoever sets it); null until then.
     [[nodiscard]] vexcore::ScriptObject* primordialWindow() const { return primordialWindow_; }
     void setPrimordialWindow(vexcore::ScriptObject* window) { primordialWindow_ = window; }
@@ -462,6 +466,7 @@ private:
     // The frame's construction and frame-script queues and the deferred initialisations.
     std::unique_ptr<FrameConstruction> frameConstruction_;
     std::unique_ptr<PinnedObjects> pinnedObjects_;
+    std::unordered_set<PlatformMenuPeer*> keptMenuPeers_;
     vexcore::ScriptObject* primordialWindow_ = nullptr;
     RemoteNotifierRegistry remoteNotifiers_;
     std::unique_ptr<RegisteredFonts> registeredFonts_;

@@ -5,8 +5,8 @@
 
 namespace lumio {
 
-RasterAllocatorSet::RasterAllocatorSet(int32_t f)
-    : factor(f), runs(sizeof(RRun), 256), activeEdges(sizeof(RActiveEdge), 256), temp(4096, 16) {}
+RasterAllocatorSet::RasterAllocatorSet()
+    : runs(sizeof(RRun), 256), activeEdges(sizeof(RActiveEdge), 256), temp(4096, 16) {}
 
 void RasterAllocatorSet::resetAll() {
     runs.trim();
@@ -14,11 +14,11 @@ void RasterAllocatorSet::resetAll() {
     temp.trim();
 }
 
-RasterAllocatorSet* RasterAllocators::forThread(int32_t index, int32_t factor) {
+RasterAllocatorSet* RasterAllocators::forThread(int32_t index) {
     if (index < 0 || index >= kSets) return nullptr;
     std::lock_guard<std::mutex> guard(mutex_);
     auto& set = sets_[index];
-    if (!set || set->factor != factor) set = std::make_unique<RasterAllocatorSet>(factor);
+    if (!set) set = std::make_unique<RasterAllocatorSet>();
     return set.get();
 }
 

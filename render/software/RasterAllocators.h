@@ -9,12 +9,11 @@
 
 namespace lumio {
 
-// The allocators of one painting thread: coverage runs (sized for a supersampling factor), active
-// edges and scratch bytes. Each is reset wholesale after a paint.
+// The allocators of one painting thread: coverage runs (one size for every supersampling factor),
+// active edges and scratch bytes. Each is reset wholesale after a paint.
 struct RasterAllocatorSet {
-    explicit RasterAllocatorSet(int32_t factor);
+    RasterAllocatorSet();
 
-    int32_t factor;
     RecordPool runs;
     RecordPool activeEdges;
     RecordPool temp;
@@ -23,13 +22,13 @@ struct RasterAllocatorSet {
 };
 
 // The sixteen allocator sets of a player, index 0 for the painting thread and 1..15 for band
-// workers, created on first use and rebuilt when the factor changes.
+// workers, created on first use.
 class RasterAllocators {
 public:
     static constexpr int32_t kSets = 16;
 
     // Null for an index outside 0..15.
-    [[nodiscard]] RasterAllocatorSet* forThread(int32_t index, int32_t factor);
+    [[nodiscard]] RasterAllocatorSet* forThread(int32_t index);
 
 private:
     std::mutex mutex_;

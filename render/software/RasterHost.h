@@ -40,8 +40,8 @@ public:
     // An edge without a fill reaches the rasteriser: the producer is broken.
     virtual void requestShutdown() { shutdownRequested_ = true; }
     [[nodiscard]] bool shutdownRequested() const { return shutdownRequested_; }
-    [[nodiscard]] virtual RasterAllocatorSet* allocators(int32_t threadIndex, int32_t factor) {
-        return allocators_.forThread(threadIndex, factor);
+    [[nodiscard]] virtual RasterAllocatorSet* allocators(int32_t threadIndex) {
+        return allocators_.forThread(threadIndex);
     }
     [[nodiscard]] virtual RasterWorkerPool* workerPool() { return nullptr; }
     [[nodiscard]] virtual GradientRampCache& rampCache() { return rampCache_; }

@@ -222,16 +222,19 @@ private:
     uint32_t stackGeneration_ = 0;
     // The fill list as a set: the sum of a key per linked fill (the list is sorted by order, so
     // unless two linked fills share an order, the set fixes the list and with it the visible stack),
-    // and a table from sets met in this paint to their stacks. A set holding two fills of one order
+    // and a table from sets met in this paint to their stacks. A slot matches when both the key sum
+    // and the sum of a second, independently mixed key agree. A set holding two fills of one order
     // is never entered: it is looked up only while no such pair was linked on the pixel row.
     struct FillSetSlot {
         uint64_t setKey;
+        uint64_t setCheck;
         uint32_t generation;
         uint32_t stack;
     };
     std::vector<FillSetSlot> fillSetTable_;
     size_t fillSetEntries_ = 0;
     uint64_t fillSetKey_ = 0;
+    uint64_t fillSetCheck_ = 0;
     bool orderTies_ = false;  // two linked fills shared an order on this pixel row
     RRun* runs_ = nullptr;
     RRun* runCursor_ = nullptr;

@@ -123,15 +123,18 @@ void Rasterizer::forgetStacks() {
     if (++stackGeneration_ == 0) {
         // The generation wrapped: slots of generation 0 are stale, so start the tables afresh.
         stackTable_.assign(stackTable_.size(), StackSlot{0, 0});
-        fillSetTable_.assign(fillSetTable_.size(), FillSetSlot{0, 0, 0});
+        fillSetTable_.assign(fillSetTable_.size(), FillSetSlot{});
         stackGeneration_ = 1;
     }
 }
 
 void Rasterizer::startPixelRow() {
     // A stack and the set of fills it was found for hold for the whole paint: the next pixel row
-    // mostly meets the sets of this one. Only their number is bounded.
-    if (rowStacks_.size() > kMaxKeptStacks || rowStackFills_.size() > kMaxKeptStacks * 4) forgetStacks();
+    // mostly meets the sets of this one. Only their numbers are bounded.
+    if (rowStacks_.size() > kMaxKeptStacks || rowStackFills_.size() > kMaxKeptStacks * 4 ||
+        fillSetEntries_ > 2 * kMaxKeptStacks) {
+        forgetStacks();
+    }
     orderTies_ = false;
     runs_ = newRun(clip_.xmin, clip_.xmax);
     runCursor_ = runs_;
@@ -194,7 +197,7 @@ uint32_t Rasterizer::currentStackIndex() {
     // With shared orders the list's order depends on the order of crossing: the set does not fix it.
     if (orderTies_) return collect();
     if (fillSetTable_.size() < 2 * (fillSetEntries_ + 1)) {
-        std::vector<FillSetSlot> grown(std::max<size_t>(256, 2 * fillSetTable_.size()), FillSetSlot{0, 0, 0});
+        std::vector<FillSetSlot> grown(std::max<size_t>(256, 2 * fillSetTable_.size()), FillSetSlot{});
         const size_t mask = grown.size() - 1;
         for (const FillSetSlot& entry : fillSetTable_) {
             if (entry.generation != stackGeneration_) continue;
@@ -207,11 +210,12 @@ uint32_t Rasterizer::currentStackIndex() {
     const size_t mask = fillSetTable_.size() - 1;
     size_t slot = fillSetKey_ & mask;
     while (fillSetTable_[slot].generation == stackGeneration_) {
-        if (fillSetTable_[slot].setKey == fillSetKey_) return fillSetTable_[slot].stack;
+        const FillSetSlot& entry = fillSetTable_[slot];
+        if (entry.setKey == fillSetKey_ && entry.setCheck == fillSetCheck_) return entry.stack;
         slot = (slot + 1) & mask;
     }
     const uint32_t stack = collect();
-    fillSetTable_[slot] = {fillSetKey_, stackGeneration_, stack};
+    fillSetTable_[slot] = {fillSetKey_, fillSetCheck_, stackGeneration_, stack};
     ++fillSetEntries_;
     return stack;
 }
@@ -430,10 +434,7 @@ void Rasterizer::resolveRow() {
                 // Every sample of these pixels holds the same stack: paint it directly.
                 const RRowStack& stack = rowStacks_[run->stacks[0]];
                 RColor* const* fills = fillsOf(stack);
-                if (run->transparent && !stack.mixed && fills[stack.count - 1]->mode == kModeOpaque) {
-                    // Solid colours over an opaque one: the stack's colour, composited once.
-                    procs_->colorRun(target_, x, end, stack.color);
-                } else if (run->transparent) {
+                if (run->transparent) {
                     compositeStack(x, end, fills, stack.count);
                 } else {
                     fills[0]->paintRun(*fills[0], x, end, true);

@@ -343,7 +343,7 @@ void Rasterizer::paint() {
     rowBytes_ = surface_->rowBytes();
     target_.bitsEnd = surface_->pixelEnd() ? surface_->pixelEnd() : bits_ + static_cast<ptrdiff_t>(rowBytes_) * height_;
     target_.firstPixel = 0;
-    allocators_ = host_->allocators(0, factor_);
+    allocators_ = host_->allocators(0);
     // A target with a GPU companion starts from transparent rows (the texture shows through).
     clearsForCompanion_ = surface_->gpuTextureView() != nullptr;
     if (readsTarget_) {
@@ -427,7 +427,7 @@ bool Rasterizer::paintBanded(int32_t top, int32_t bottom) {
         Rasterizer& worker = *workers_[static_cast<size_t>(i)];
         copySettingsTo(worker);
         // Workers take the allocator sets after the calling thread's, which paints the last band.
-        worker.allocators_ = host_->allocators(i == acquired ? 0 : i + 1, factor_);
+        worker.allocators_ = host_->allocators(i == acquired ? 0 : i + 1);
     }
     for (int32_t i = 0; i < acquired; ++i) {
         Rasterizer* worker = workers_[static_cast<size_t>(i)].get();

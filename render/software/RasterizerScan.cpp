@@ -27,6 +27,15 @@ uint64_t fillSetKeyOf(const RColor* fill) {
     return h ^ (h >> 33);
 }
 
+// A second key, mixed apart from the first, whose sums check a set found by the first: two sets
+// meet in one table slot only if both their sums agree.
+uint64_t fillSetCheckOf(const RColor* fill) {
+    uint64_t h = reinterpret_cast<uintptr_t>(fill);
+    h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ull;
+    h = (h ^ (h >> 27)) * 0x94d049bb133111ebull;
+    return h ^ (h >> 31);
+}
+
 int32_t roundFixed(int64_t value16) { return static_cast<int32_t>(std::clamp<int64_t>((value16 + 0x8000) >> 16, INT32_MIN, INT32_MAX)); }
 
 // Positions of edges far outside the target can exceed 64 bits in intermediate products; these are
@@ -392,6 +401,7 @@ void Rasterizer::insertFill(RColor* fill, int32_t x) {
     if (below) below->activePrev = fill;
     fill->insertHint = above;
     fillSetKey_ += fillSetKeyOf(fill);
+    fillSetCheck_ += fillSetCheckOf(fill);
     if ((above && above->order == fill->order) || (below && below->order == fill->order)) orderTies_ = true;
 }
 
@@ -407,6 +417,7 @@ void Rasterizer::removeFill(RColor* fill, int32_t x) {
     if (fill->activeNext) fill->activeNext->activePrev = fill->activePrev;
     fill->activePrev = fill->activeNext = nullptr;
     fillSetKey_ -= fillSetKeyOf(fill);
+    fillSetCheck_ -= fillSetCheckOf(fill);
 }
 
 void Rasterizer::clearFillList() {
@@ -418,6 +429,7 @@ void Rasterizer::clearFillList() {
     }
     topFill_ = nullptr;
     fillSetKey_ = 0;
+    fillSetCheck_ = 0;
 }
 
 int32_t Rasterizer::collectVisible(RColor** out, int32_t limit) const {

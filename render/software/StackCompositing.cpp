@@ -36,23 +36,31 @@ bool sharesInstance(const RColor* fill, const RBlendGroup& group, int32_t level)
 }  // namespace
 
 void Rasterizer::compositeStack(int32_t x0, int32_t x1, RColor* const* visible, int32_t count) {
+    RColor* bottom = visible[count - 1];
+    // Over an opaque solid bottom, the solid fills from the bottom up fold into one colour, found once
+    // for all chunks; `unfolded` is the lowest fill left above it (-1: the colour is the whole stack's).
+    const bool folds = bottom->mode == kModeOpaque && !bottom->blendGroup && bottom->kind == FillKind::Solid;
+    RPixel folded{};
+    int32_t unfolded = count - 1;
+    if (folds) {
+        folded = bottom->color;
+        for (--unfolded; unfolded >= 0 && visible[unfolded]->kind == FillKind::Solid && !visible[unfolded]->blendGroup;
+             --unfolded) {
+            folded = over(visible[unfolded]->color, folded);
+        }
+    }
     for (int32_t start = x0; start < x1; start += kChunkPixels) {
         const int32_t end = std::min(x1, start + kChunkPixels);
         const int32_t n = end - start;
         RPixelChunk chunk;
         int32_t i = count - 1;
-        RColor* bottom = visible[i];
-        if (bottom->mode == kModeOpaque && !bottom->blendGroup && bottom->kind == FillKind::Solid) {
-            // Fold the solid fills from the bottom up into one colour.
-            RPixel folded = bottom->color;
-            for (--i; i >= 0 && visible[i]->kind == FillKind::Solid && !visible[i]->blendGroup; --i) {
-                folded = over(visible[i]->color, folded);
-            }
-            if (i < 0) {
+        if (folds) {
+            if (unfolded < 0) {
                 procs_->colorRun(target_, start, end, folded);
                 continue;
             }
             std::fill(chunk.pixels, chunk.pixels + n, folded);
+            i = unfolded;
         } else if (bottom->mode != kModeOpaque || bottom->blendGroup || bottom->kind == FillKind::GlyphRunOverTarget) {
             if (bottom->kind == FillKind::Eraser) {
                 std::fill(chunk.pixels, chunk.pixels + n, RPixel{});

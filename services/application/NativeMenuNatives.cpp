@@ -41,16 +41,18 @@ Peer* newMenuPeer(VmCore* core, lumio::ApiClass type) {
     return Peer::fromObject(atomObject(classObject->construct(0, argv)));
 }
 
-// The release of a peer made for a platform's own object: the core keeps it until then, and it
-// forgets the object, which is going.
+// Binds a peer made for a platform's own object to it: the core keeps the peer until the object
+// takes another peer or goes, or the core goes first; then the peer forgets the object.
 template <typename Peer>
-std::function<void()> keepMenuPeer(Peer* peer) {
+void keepMenuPeer(lumio::PlatformMenuPeer& slot, Peer* peer) {
     auto& core = static_cast<lumio::PlayerVmCore&>(*peer->core());
     core.pinnedObjects().pin(peer);
-    return [&core, peer] {
+    slot.set(peer, [&core, &slot, peer] {
+        core.keptMenuPeers().erase(&slot);
         peer->forgetPlatformObject();
         core.pinnedObjects().unpin(peer);
-    };
+    });
+    core.keptMenuPeers().insert(&slot);
 }
 
 // A platform notice: dropped while the player closes; else one player entry and one script entry
@@ -80,11 +82,6 @@ ScriptObject* NativeMenuObject::createInstance(ClassClosure* classObject) {
     return new (classObject->gc(), instances->traits()) NativeMenuObject(instances, classObject->prototypePtr());
 }
 
-bool NativeMenuObject::trace(pelgc::GC* gc, std::size_t cursor) {
-    if (cursor == 0) itemPeers_.trace(gc);
-    return EventDispatcherObject::trace(gc, cursor);
-}
-
 lumio::PlatformMenu* NativeMenuObject::platformMenu() {
     if (platformMenu_ == nullptr) {
         lumio::CorePlayer* player = menuPlayerOf(core());
@@ -102,7 +99,7 @@ NativeMenuObject* NativeMenuObject::peerFor(Toplevel& toplevel, lumio::PlatformM
     auto* peer = newMenuPeer<NativeMenuObject>(toplevel.core(), lumio::ApiClass::NativeMenu);
     if (peer == nullptr) return nullptr;
     peer->platformMenu_ = menu;
-    menu->peer().set(peer, keepMenuPeer(peer));
+    keepMenuPeer(menu->peer(), peer);
     return peer;
 }
 
@@ -114,9 +111,6 @@ ScriptObject* NativeMenuObject::itemAt(int32_t index) {
     auto* peer = newMenuPeer<NativeMenuItemObject>(core(), lumio::ApiClass::NativeMenuItem);
     if (peer == nullptr) return nullptr;
     peer->bindPlatformItem(item);
-    if (itemPeers_.get() == nullptr) itemPeers_ = scriptToplevel().newArray(nullptr, 0);
-    ScriptObject* peers = itemPeers_.get();
-    peers->setUintProperty(peers->getLength(), peer->toAtom());
     return peer;
 }
 
@@ -192,7 +186,7 @@ lumio::PlatformMenuItem* NativeMenuItemObject::platformItem() {
 
 void NativeMenuItemObject::bindPlatformItem(lumio::PlatformMenuItem* item) {
     platformItem_ = item;
-    item->peer().set(this, keepMenuPeer(this));
+    keepMenuPeer(item->peer(), this);
 }
 
 NativeMenuObject* NativeMenuItemObject::menu() {

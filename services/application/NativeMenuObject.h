@@ -17,7 +17,7 @@ class EventObject;
 // made itself, whose script peer is then made here on first need. The platform's notices become events:
 // an item's "select" bubbles to its menu and up through the parent menus; "preparing" and "displaying"
 // go to a menu and then each of its items. A platform object the peer made goes with the peer; one the
-// platform made keeps its peer alive until it goes.
+// platform made keeps its peer alive until it goes or the core does.
 class NativeMenuObject : public EventDispatcherObject {
 public:
     NativeMenuObject(DispatchTable* vtable, ScriptObject* delegate) : EventDispatcherObject(vtable, delegate) {}
@@ -25,8 +25,6 @@ public:
     [[nodiscard]] static NativeMenuObject* fromObject(ScriptObject* object) {
         return dynamic_cast<NativeMenuObject*>(object);
     }
-    bool trace(pelgc::GC* gc, std::size_t cursor) override;
-
     // A "select" listener makes every item of the tree get its script peer, once.
     void listenerAdded(String* type) override { prepareSelect(type); }
     void listenerRemoved(String* type) override { prepareSelect(type); }
@@ -35,8 +33,8 @@ public:
     [[nodiscard]] lumio::PlatformMenu* platformMenu();
     // The script menu of a platform menu: its peer, else a new NativeMenu bound to it; null for null.
     [[nodiscard]] static NativeMenuObject* peerFor(Toplevel& toplevel, lumio::PlatformMenu* menu);
-    // The script item at a platform index: its peer, else a new NativeMenuItem bound to it, kept by
-    // this menu; null past the platform's items.
+    // The script item at a platform index: its peer, else a new NativeMenuItem bound to it (kept
+    // while the platform item is); null past the platform's items.
     [[nodiscard]] ScriptObject* itemAt(int32_t index);
 
     // Delivers an item's "select" to this menu's listeners, then to the parent menus, until a listener
@@ -56,8 +54,6 @@ private:
     std::unique_ptr<lumio::PlatformMenu> ownedMenu_;
     lumio::PlatformMenu* platformMenu_ = nullptr;
     bool selectPrepared_ = false;
-    // The NativeMenuItems made for this menu's platform items (an Array).
-    pelgc::GCMember<ScriptObject> itemPeers_;
 };
 
 class NativeMenuItemObject : public EventDispatcherObject {

@@ -1,7 +1,6 @@
 // The natives of lumio.display::NativeWindow: binding the first window to the main stage and the
 // platform window, the closing and close events, move tracking, and the accessors of a bound window,
 // which ask its platform window (an inert window answers null, false or 0).
-#include <cmath>
 #include <initializer_list>
 
 #include "api_glue.h"
@@ -63,14 +62,6 @@ lumio::WindowSettings windowSettingsOf(Toplevel& toplevel, ScriptObject* options
 
 lumio::PlayerVmCore* windowPlayerCore(VmCore* core) { return dynamic_cast<lumio::PlayerVmCore*>(core); }
 
-ScriptObject* newWindowBounds(Toplevel& toplevel, const lumio::WindowEdges& edges) {
-    return lumio::native::newRectangle(toplevel, edges.left, edges.top, edges.right - edges.left,
-                                       edges.bottom - edges.top);
-}
-
-// Whole pixels, saturating; a value that is no number is 0.
-int32_t windowPixels(double value) { return std::isnan(value) ? 0 : lumio::saturatingRound(value); }
-
 }  // namespace
 
 ScriptObject* NativeWindowObject::createInstance(ClassClosure* classObject) {
@@ -118,12 +109,6 @@ void NativeWindowObject::init(ScriptObject* options, bool isScriptCreated) {
     if (StageObject* stage = StageObject::fromObject(binding.stage)) stage->nativeWindow = this;
 }
 
-bool NativeWindowObject::dispatchClosing(bool cancelable) {
-    return dispatchSimpleEvent(core()->internConstantStringLatin1("closing"), false, cancelable);
-}
-
-void NativeWindowObject::dispatchClose() { (void)dispatchSimpleEvent(core()->internConstantStringLatin1("close"), false, false); }
-
 lumio::PlatformWindow* NativeWindowObject::platformWindow() {
     if (!bound_) return nullptr;
     lumio::PlayerVmCore* core = windowPlayerCore(this->core());
@@ -144,8 +129,9 @@ ClassClosure* NativeWindow_createClass(DispatchTable* classTable) {
     return createMainPlayerClass<&NativeWindowObject::createInstance>(classTable);
 }
 
-void NativeWindow__init(MethodEnv* /*env*/, NativeWindowObject* self, Atom initOptions, bool isScriptCreated) {
-    self->init(isObjectAtom(initOptions) ? atomObject(initOptions) : nullptr, isScriptCreated);
+// The constructor's: a window made by script.
+void NativeWindow__init(MethodEnv* /*env*/, NativeWindowObject* self, Atom initOptions) {
+    self->init(isObjectAtom(initOptions) ? atomObject(initOptions) : nullptr, true);
 }
 
 bool NativeWindow_get_active(MethodEnv* /*env*/, NativeWindowObject* self) {
@@ -177,7 +163,9 @@ void NativeWindow_set_title(MethodEnv* /*env*/, NativeWindowObject* self, String
 
 Atom NativeWindow_get_bounds(MethodEnv* env, NativeWindowObject* self) {
     if (self->platformWindow() == nullptr) return kNullObjectAtom;
-    return newWindowBounds(*env->toplevel(), self->platformWindow()->bounds())->toAtom();
+    const lumio::WindowEdges edges = self->platformWindow()->bounds();
+    return lumio::native::newRectangleFromBounds(*env->toplevel(), edges.left, edges.top, edges.right, edges.bottom)
+        ->toAtom();
 }
 
 void NativeWindow_set_bounds(MethodEnv* env, NativeWindowObject* self, Atom bounds) {
@@ -188,17 +176,20 @@ void NativeWindow_set_bounds(MethodEnv* env, NativeWindowObject* self, Atom boun
         return env->core()->atomToNumber(
             toplevel.getPublicProperty(value->toAtom(), env->core()->internConstantStringLatin1(name)));
     };
-    const int32_t left = windowPixels(number("x"));
-    const int32_t top = windowPixels(number("y"));
-    self->platformWindow()->setBounds({left, lumio::PlatformWindow::clampedEdge(int64_t{left} + windowPixels(number("width"))),
-                                       top, lumio::PlatformWindow::clampedEdge(int64_t{top} + windowPixels(number("height")))});
+    // Whole pixels, saturating; a value that is no number is 0.
+    const int32_t left = lumio::saturatingRound(number("x"));
+    const int32_t top = lumio::saturatingRound(number("y"));
+    const int32_t width = lumio::saturatingRound(number("width"));
+    const int32_t height = lumio::saturatingRound(number("height"));
+    self->platformWindow()->setBounds({left, lumio::PlatformWindow::clampedEdge(int64_t{left} + width), top,
+                                       lumio::PlatformWindow::clampedEdge(int64_t{top} + height)});
 }
 
 // One edge or size of the bounds: 0 x, 1 y, 2 width, 3 height.
 void NativeWindow__setEdge(MethodEnv* /*env*/, NativeWindowObject* self, int32_t edge, double value) {
     lumio::PlatformWindow* window = self->platformWindow();
     if (window == nullptr) return;
-    const int32_t pixels = windowPixels(value);
+    const int32_t pixels = lumio::saturatingRound(value);
     switch (edge) {
         case 0: window->setX(pixels); return;
         case 1: window->setY(pixels); return;

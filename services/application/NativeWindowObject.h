@@ -37,10 +37,6 @@ public:
     [[nodiscard]] ScriptObject* stage() const { return stage_.get(); }
     [[nodiscard]] ScriptObject* ownedWindows() const { return ownedWindows_.get(); }
 
-    // True when a listener prevented the cancelable "closing".
-    bool dispatchClosing(bool cancelable);
-    void dispatchClose();
-
 private:
     void updateMoveTracking(String* type);
 

@@ -1,7 +1,6 @@
 #include "shell/ios/CTWindow.h"
 
-#include <cmath>
-
+#include "display/geom/SaturatingConversion.h"
 #include "platform/gc/GC.h"
 #include "player/core/ApiClassTable.h"
 #include "player/core/PlayerEntry.h"
@@ -37,16 +36,12 @@ void CTWindow::activate() {
     visible_ = true;
 }
 
-void CTWindow::didBecomeActive() {
-    if (!suppressActivationNotices_) setActive(true);
-}
+void CTWindow::didBecomeActive() { setActive(true); }
 
-void CTWindow::didResignActive() {
-    if (!suppressActivationNotices_) setActive(false);
-}
+void CTWindow::didResignActive() { setActive(false); }
 
 void CTWindow::setActive(bool active) {
-    if (active_ == active) return;
+    if (closed_ || active_ == active) return;
     active_ = active;
     (void)toScriptWindow([&](vexcore::EventDispatcherObject& window) {
         lumio::PlayerVmCore& core = *player_.vmCore();
@@ -59,11 +54,11 @@ void CTWindow::setActive(bool active) {
 lumio::WindowEdges CTWindow::bounds() const {
     const CTStageView* view = player_.stageView();
     if (view == nullptr) return {};
-    return {0, static_cast<int32_t>(std::trunc(view->frame().width)), 0,
-            static_cast<int32_t>(std::trunc(view->frame().height))};
+    return {0, lumio::saturatingTruncate(view->frame().width), 0, lumio::saturatingTruncate(view->frame().height)};
 }
 
 void CTWindow::boundsChanged(const lumio::WindowEdges& before) {
+    if (closed_) return;
     const lumio::WindowEdges after = bounds();
     if (after == before) return;
     (void)toScriptWindow([&](vexcore::EventDispatcherObject& window) {
@@ -72,8 +67,7 @@ void CTWindow::boundsChanged(const lumio::WindowEdges& before) {
         if (!window.hasListenerInChain(resize, false)) return false;
         lumio::PlayerToplevel& toplevel = *core.engineToplevel();
         auto rectangle = [&](const lumio::WindowEdges& edges) {
-            return lumio::native::newRectangle(toplevel, edges.left, edges.top, edges.right - edges.left,
-                                               edges.bottom - edges.top)
+            return lumio::native::newRectangleFromBounds(toplevel, edges.left, edges.top, edges.right, edges.bottom)
                 ->toAtom();
         };
         vexcore::ClassClosure* type = core.apiClasses().get(lumio::ApiClass::NativeWindowBoundsEvent);
@@ -130,7 +124,7 @@ void CTWindow::finishClose() {
 
 bool CTWindow::toScriptWindow(const std::function<bool(vexcore::EventDispatcherObject&)>& dispatch) {
     lumio::PlayerVmCore* core = player_.vmCore();
-    if (scriptWindow_ == nullptr || core == nullptr) return false;
+    if (scriptWindow_ == nullptr || core == nullptr || player_.isClosing()) return false;
     bool answer = false;
     vexcore::ScriptException* failed = core->runScriptEntry([&] { answer = dispatch(*scriptWindow_); });
     core->reportUncaughtError(failed, nullptr, nullptr, nullptr);

@@ -51,11 +51,11 @@ public:
     [[nodiscard]] bool isClosing() const { return closing_; }
 
     // The application became active or resigned: the script window hears "activate" or "deactivate"
-    // when its active state changes, unless the notices are suppressed.
+    // when its active state changes. A closed window stays inactive.
     void didBecomeActive();
     void didResignActive();
-    void setSuppressActivationNotices(bool suppress) { suppressActivationNotices_ = suppress; }
-    // The stage view's frame changed from before: the script window hears "resize" with both bounds.
+    // The stage view's frame changed from before: the script window hears "resize" with both bounds,
+    // unless it is closed.
     void boundsChanged(const lumio::WindowEdges& before);
     [[nodiscard]] bool moveTracking() const { return moveTracking_; }
 
@@ -75,8 +75,9 @@ private:
     void closeDeferred();
     void finishClose();
     void setActive(bool active);
-    // Runs dispatch on the script window, when there is one, as one entry into script; a listener's
-    // error is reported as uncaught. Answers what dispatch answered (false without a script window).
+    // Runs dispatch on the script window, when there is one and the player is not closing, as one
+    // entry into script; a listener's error is reported as uncaught. Answers what dispatch answered
+    // (false when nothing ran).
     bool toScriptWindow(const std::function<bool(vexcore::EventDispatcherObject&)>& dispatch);
 
     CTPlayer& player_;
@@ -87,7 +88,6 @@ private:
     bool closed_ = false;
     bool active_ = false;
     bool visible_ = false;
-    bool suppressActivationNotices_ = false;
     bool moveTracking_ = false;
     // The loop and timer of the close waiting for the next turn.
     host::RunLoop* closeLoop_ = nullptr;

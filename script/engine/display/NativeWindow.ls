@@ -57,10 +57,10 @@ package lumio.display {
   public class NativeWindow extends EventDispatcher {
     public function NativeWindow(initOptions:NativeWindowInitOptions) {
       super();
-      _init(initOptions, true);
+      _init(initOptions);
     }
 
-    private native function _init(initOptions:NativeWindowInitOptions, isScriptCreated:Boolean):void;
+    private native function _init(initOptions:NativeWindowInitOptions):void;
     private native function _setEdge(edge:int, value:Number):void;
 
     public static function get isSupported():Boolean { return false; }

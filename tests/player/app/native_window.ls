@@ -2,7 +2,8 @@
 // window, bound to the host's window (its bounds are the view's, its title and bounds cannot be set),
 // active from the launch; windows made by script stay inert. The input script's lines make it hear
 // "deactivate" and "activate", "resize" with both bounds, and a user's close: a prevented "closing"
-// keeps it open, then "closing", "close" and the application's cancelable "exiting".
+// keeps it open, then "closing", "close" and the application's cancelable "exiting". Once closed, it
+// hears no "activate" or "resize" and stays inactive.
 package {
   import lumio.desktop.NativeApplication;
   import lumio.display.MovieClip;
@@ -53,7 +54,7 @@ package {
         e.preventDefault();
       });
       addEventListener(Event.ENTER_FRAME, function(e:Event):void {
-        if (currentFrame == 2 || currentFrame == 8) describe("frame " + currentFrame);
+        if (currentFrame == 2 || currentFrame == 8 || currentFrame == 10) describe("frame " + currentFrame);
       });
     }
 

@@ -183,5 +183,19 @@ TEST_F(NativeMenuPeersTest, TreeNoticesAndContextMenuItemSelect) {
     EXPECT_EQ(failed, nullptr);
 }
 
+// Platform menu objects that outlive the core hold none of its peers once it has gone.
+TEST_F(NativeMenuPeersTest, PlatformObjectsOutlivingTheCoreLetTheirPeersGo) {
+    vexcore::ScriptException* failed = core_->runScriptEntry([&] {
+        ASSERT_NE(rootPeer(), nullptr);
+        ASSERT_NE(rootPeer()->itemAt(0), nullptr);
+    });
+    ASSERT_EQ(failed, nullptr);
+    ASSERT_NE(file_.peer().get(), nullptr);
+    players_.clear();
+    core_ = nullptr;
+    EXPECT_EQ(root_.peer().get(), nullptr);
+    EXPECT_EQ(file_.peer().get(), nullptr);
+}
+
 }  // namespace
 }  // namespace ios::testing
