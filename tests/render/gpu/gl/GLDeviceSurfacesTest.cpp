@@ -142,6 +142,52 @@ TEST(GLTextureSurfaces, ResidentTargetsFillAndTakeCopiesOnTheGpu) {
     }
 }
 
+// A bitmap's pixels reach a render texture once after the texture is made (again after a
+// re-creation): later changes of the bitmap leave what the texture holds alone.
+TEST(GLTextureSurfaces, ABitmapsPixelsReachARenderTextureOnce) {
+    DirectDevice device(32, 32);
+    LUMIO_REQUIRE_GL(device.host);
+    ASSERT_TRUE(device.context->initialize());
+    GLRenderTextureSurface surface(*device.context, 12, 10, kGLSurfaceFlagRenderTarget);
+    ASSERT_TRUE(surface.create());
+    EXPECT_TRUE(surface.pendingUpload());
+    auto bitmap = MemoryBitmapSurface::create(12, 10, static_cast<uint32_t>(SurfaceFormat::Argb32));
+    ASSERT_NE(bitmap, nullptr);
+    fillSurfaceRect(bitmap.get(), SRECT{0, 12, 0, 10}, 0xff0000ffu);
+    fillSurfaceRect(bitmap.get(), SRECT{0, 12, 0, 3}, 0xffff0000u);
+    ASSERT_TRUE(bitmap->lock());
+    const auto describeBitmap = [&] {
+        SurfacePixelView view{5, bitmap->lockedBits(), bitmap->rowBytes()};
+        return surface.describePixels(view);
+    };
+    const auto texel = [&](int32_t x, int32_t y) {
+        std::vector<uint32_t> pixels(12 * 10);
+        EXPECT_TRUE(surface.readPixels(reinterpret_cast<uint8_t*>(pixels.data()), 12 * 4, 0, 0, 12, 10));
+        return pixels[static_cast<size_t>(y) * 12 + static_cast<size_t>(x)];
+    };
+    gl().resetCounts();
+    EXPECT_TRUE(describeBitmap());
+    EXPECT_EQ(gl().calls(GLCall::TexImage2D), 1u) << "the bitmap goes up in one upload";
+    EXPECT_FALSE(surface.pendingUpload());
+    EXPECT_EQ(texel(0, 0), 0xffff0000u) << "the bitmap's top rows are the texture's top rows";
+    EXPECT_EQ(texel(11, 2), 0xffff0000u);
+    EXPECT_EQ(texel(0, 3), 0xff0000ffu);
+    EXPECT_EQ(texel(11, 9), 0xff0000ffu);
+
+    fillSurfaceRect(bitmap.get(), SRECT{0, 12, 0, 10}, 0xff00ff00u);
+    gl().resetCounts();
+    EXPECT_TRUE(describeBitmap());
+    EXPECT_EQ(gl().calls(GLCall::TexImage2D), 0u) << "the second change is not uploaded";
+    EXPECT_EQ(texel(0, 0), 0xffff0000u);
+
+    // A surface made again (as after a context loss) takes the bitmap's pixels once more.
+    surface.destroy();
+    ASSERT_TRUE(surface.create());
+    EXPECT_TRUE(describeBitmap());
+    EXPECT_EQ(texel(5, 5), 0xff00ff00u);
+    bitmap->unlock();
+}
+
 // The rows of a lock on a resident target are kept and drawn only inside the rectangles asked
 // for, from one upload however many rectangles there are.
 TEST(GLTextureSurfaces, KeptRowsGoUpOnceForAllRectangles) {
