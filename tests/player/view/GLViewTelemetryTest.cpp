@@ -31,7 +31,8 @@ TEST_F(GLViewTelemetryTest, MetricsAndPresentSpansReachThePlayersTelemetry) {
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.front(), ".platform.gpu.kind=opengles2");
     const auto written = [&](const std::string& prefix) {
-        return std::count_if(log.begin(), log.end(), [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+        return std::count_if(log.begin(), log.end(),
+                             [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
     };
     for (const char* metric : {".platform.gpu.vendor=", ".platform.gpu.renderer=", ".platform.gpu.version=",
                                ".platform.gpu.shadinglanguageversion="}) {
