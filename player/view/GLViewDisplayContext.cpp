@@ -1,5 +1,7 @@
 #include "player/view/GLViewDisplayContext.h"
 
+#include "player/core/CorePlayer.h"
+
 #include "render/gpu/BitmapSurface.h"
 #include "render/gpu/gl/GLRenderTextureSurface.h"
 #include "render/gpu/gl/LayerGPUContext.h"
@@ -10,10 +12,11 @@
 
 namespace lumio {
 
-std::unique_ptr<GLViewDisplayContext> GLViewDisplayContext::create(Kind kind, DisplayList& window, GLLayerHost& layer,
+std::unique_ptr<GLViewDisplayContext> GLViewDisplayContext::create(Kind kind, const CorePlayer& player,
+                                                                   DisplayList& window, GLLayerHost& layer,
                                                                    int32_t width, int32_t height) {
     if (width <= 0 || height <= 0 || !layer.makeCurrent()) return nullptr;
-    std::unique_ptr<GLViewDisplayContext> made(new GLViewDisplayContext(kind, window, width, height));
+    std::unique_ptr<GLViewDisplayContext> made(new GLViewDisplayContext(kind, player, window, width, height));
     GLDisplayView& view = *made;
     auto platform = std::make_unique<LayerGPUContext>(layer);
     if (kind == Kind::Gpu) {
@@ -31,8 +34,28 @@ std::unique_ptr<GLViewDisplayContext> GLViewDisplayContext::create(Kind kind, Di
     return made;
 }
 
-GLViewDisplayContext::GLViewDisplayContext(Kind kind, DisplayList& window, int32_t width, int32_t height)
-    : kind_(kind), window_(window), width_(width), height_(height) {}
+GLViewDisplayContext::GLViewDisplayContext(Kind kind, const CorePlayer& player, DisplayList& window, int32_t width,
+                                           int32_t height)
+    : kind_(kind), player_(player), window_(window), width_(width), height_(height) {}
+
+bool GLViewDisplayContext::telemetryActive() const {
+    const PlayerTelemetry* telemetry = player_.telemetry();
+    return telemetry != nullptr && telemetry->isActive();
+}
+
+void GLViewDisplayContext::writeMetric(const char* name, const char* value) {
+    if (PlayerTelemetry* telemetry = player_.telemetry(); telemetry != nullptr && telemetry->isActive()) {
+        telemetry->writeMetric(name, std::string_view(value));
+    }
+}
+
+void GLViewDisplayContext::beginTelemetrySpan(const char* key) {
+    if (PlayerTelemetry* telemetry = player_.telemetry()) telemetry->beginSpan(key);
+}
+
+void GLViewDisplayContext::endTelemetrySpan(const char* key) {
+    if (PlayerTelemetry* telemetry = player_.telemetry()) telemetry->endSpan(key);
+}
 
 GLViewDisplayContext::~GLViewDisplayContext() = default;
 

@@ -10,6 +10,7 @@
 
 namespace lumio {
 
+class CorePlayer;
 class GLLayerHost;
 class OpenGLDirectDisplayContext;
 class OpenGLGPUDisplayContext;
@@ -19,13 +20,16 @@ class OpenGLGPUDisplayContext;
 // render interface cannot draw are rasterised into it). "direct": the stage window is rasterised
 // on the CPU into the context's writable stage texture. Present draws the changed rectangles into
 // the layer. To the GL device this object is the display's view: it answers the stage's colour and
-// the rectangles repainted since the last present.
+// the rectangles repainted since the last present, and passes its spans and metrics on to the
+// player's telemetry.
 class GLViewDisplayContext final : public ViewDisplayContext, private GLDisplayView {
 public:
     enum class Kind : uint32_t { Gpu = 2, Direct = 3 };  // as the view's draw modes number them
 
     // Null when the context cannot be initialised on the host's layer at that size.
-    [[nodiscard]] static std::unique_ptr<GLViewDisplayContext> create(Kind kind, DisplayList& window, GLLayerHost& layer,
+    // The player is the one whose stage window this shows; its telemetry hears the device's reports.
+    [[nodiscard]] static std::unique_ptr<GLViewDisplayContext> create(Kind kind, const CorePlayer& player,
+                                                                      DisplayList& window, GLLayerHost& layer,
                                                                       int32_t width, int32_t height);
     ~GLViewDisplayContext() override;
 
@@ -48,7 +52,7 @@ public:
                                                                int32_t flags) override;
 
 private:
-    GLViewDisplayContext(Kind kind, DisplayList& window, int32_t width, int32_t height);
+    GLViewDisplayContext(Kind kind, const CorePlayer& player, DisplayList& window, int32_t width, int32_t height);
 
     // ---- GLDisplayView ----------------------------------------------------------------------------------
     [[nodiscard]] std::optional<uint32_t> backgroundColour() const override;
@@ -57,8 +61,15 @@ private:
     [[nodiscard]] SRECT viewRect() const override { return SRECT{0, width_, 0, height_}; }
     [[nodiscard]] std::span<const SRECT> dirtyRects() const override { return dirty_; }
     void reportGPUOutOfMemory() override { outOfMemory_ = true; }
+    // The player's telemetry object is looked up at each report: the telemetry service may install
+    // or replace it while the display lives.
+    [[nodiscard]] bool telemetryActive() const override;
+    void writeMetric(const char* name, const char* value) override;
+    void beginTelemetrySpan(const char* key) override;
+    void endTelemetrySpan(const char* key) override;
 
     Kind kind_;
+    const CorePlayer& player_;
     DisplayList& window_;
     std::unique_ptr<OpenGLDisplayContext> context_;
     // The same context as its kind (one of the two set), for what only that kind offers.

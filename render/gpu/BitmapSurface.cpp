@@ -91,7 +91,8 @@ bool BitmapSurface::describePixels(SurfacePixelView& view) {
         view.pixels += static_cast<ptrdiff_t>(view.rowBytes) * (height() - 1);
         view.rowBytes = -view.rowBytes;
     }
-    unlock();
+    // Describing reads: a staging backing's unwritten buffer must not reach its texture.
+    unlock(kUnlockReadOnly);
     return true;
 }
 

@@ -38,6 +38,9 @@ struct SurfacePixelView {
     int32_t rowBytes = 0;
 };
 
+// An unlock flag: the locked pixels were only read, so the backing publishes nothing.
+inline constexpr uint32_t kUnlockReadOnly = 1;
+
 // Creation flags of surfaces.
 inline constexpr int32_t kSurfaceFlagContextWrapped = 0x40;
 inline constexpr int32_t kSurfaceFlagCpuMemory = 0x100;

@@ -102,7 +102,7 @@ std::unique_ptr<lumio::ViewDisplayContext> CTStageViewClient::createDisplayConte
         // direct kind's stage texture.
         const auto kind = renderMode == static_cast<uint32_t>(lumio::RenderMode::Gpu) ? lumio::GLViewDisplayContext::Kind::Gpu
                                                                                       : lumio::GLViewDisplayContext::Kind::Direct;
-        return lumio::GLViewDisplayContext::create(kind, window_, *this, width, height);
+        return lumio::GLViewDisplayContext::create(kind, player_, window_, *this, width, height);
     }
     return lumio::CpuViewDisplayContext::create(width, height, [this](int32_t w, int32_t h, std::span<const uint8_t> rgba) {
         if (makeCurrent()) showFrame(w, h, rgba);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/geom/SRECT.h"
+#include "render/gpu/gl/GLTelemetrySink.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,8 +11,8 @@ namespace lumio {
 
 // What a display context asks of the view and player it serves: the stage's look (background,
 // anti-aliasing, where the content lies in the window), the display list's changed areas, and the
-// player's once-only reports. The player's view implements it.
-class GLDisplayView {
+// player's once-only reports and telemetry. The player's view implements it.
+class GLDisplayView : public GLTelemetrySink {
 public:
     // The view render mode that asks for a transparent clear.
     static constexpr int32_t kTransparentRenderMode = 5;
@@ -39,12 +40,6 @@ public:
     virtual void reportGPUOutOfMemory() = 0;
     virtual void gpuResourcesRestored() {}
     virtual void gpuResourcesGoingAway() {}
-    // A string metric for the telemetry stream, written only while telemetry is active.
-    [[nodiscard]] virtual bool telemetryActive() const { return false; }
-    virtual void writeMetric(const char* /*name*/, const char* /*value*/) {}
-    // A timed span of the telemetry stream (".rend.screen", ...); spans nest.
-    virtual void beginTelemetrySpan(const char* /*key*/) {}
-    virtual void endTelemetrySpan(const char* /*key*/) {}
 };
 
 }  // namespace lumio

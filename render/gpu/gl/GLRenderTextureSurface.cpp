@@ -8,6 +8,8 @@
 #include "render/gpu/gl/OpenGLGPUDisplayContext.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 #include <vector>
 
 namespace lumio {
@@ -59,6 +61,24 @@ void GLRenderTextureSurface::destroy() {
     secondTexture_ = 0;
     ownsSecondTexture_ = false;
     GLTextureSurface::destroy();
+}
+
+bool GLRenderTextureSurface::describePixels(SurfacePixelView& view) {
+    if (view.pixels == nullptr) return GLTextureSurface::describePixels(view);
+    if (!pendingUpload_) return true;
+    // The bitmap's rows go up as kept rows of the whole surface, which the swap program draws.
+    const SRECT whole{0, width(), 0, height()};
+    const size_t rowBytes = static_cast<size_t>(width()) * 4;
+    keptRows_.reset(new (std::nothrow) uint8_t[rowBytes * static_cast<size_t>(height())]);
+    if (keptRows_ == nullptr) return false;
+    for (int32_t y = 0; y < height(); ++y) {
+        std::memcpy(keptRows_.get() + rowBytes * static_cast<size_t>(y),
+                    view.pixels + static_cast<ptrdiff_t>(view.rowBytes) * y, rowBytes);
+    }
+    keptRect_ = whole;
+    if (!drawKeptRows(whole, false)) return false;
+    pendingUpload_ = false;
+    return true;
 }
 
 bool GLRenderTextureSurface::beginRender(const SRECT* rect, bool cpuRender) {

@@ -44,6 +44,11 @@ public:
     [[nodiscard]] bool create() override;
     void destroy() override;
     [[nodiscard]] bool isValid() const override { return textureName() != 0 || (flags() & kGLSurfaceFlagScreen) != 0; }
+    // With a bitmap's pixels in the view (its top row and stride, the surface's size), the first
+    // call after create draws them into the texture and later calls leave the texture alone: the
+    // surface's own drawing keeps it from then on. With none, the surface describes its own locked
+    // pixels as every surface does.
+    [[nodiscard]] bool describePixels(SurfacePixelView& view) override;
 
     // Starts drawing into the surface (the viewport is the rectangle, or the whole surface).
     [[nodiscard]] bool beginRender(const SRECT* rect, bool cpuRender);

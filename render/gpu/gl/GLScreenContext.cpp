@@ -1,6 +1,7 @@
 #include "render/gpu/gl/GLScreenContext.h"
 
 #include "render/gpu/BitmapSurface.h"
+#include "render/gpu/gl/GLTelemetrySpan.h"
 
 #include <new>
 
@@ -49,7 +50,7 @@ private:
     std::unique_ptr<uint8_t[]> storage_;
 };
 
-GLScreenContext::GLScreenContext(GLLayerHost& host) : host_(host) {}
+GLScreenContext::GLScreenContext(GLLayerHost& host, GLTelemetrySink& telemetry) : host_(host), telemetry_(telemetry) {}
 
 GLScreenContext::~GLScreenContext() {
     if (!host_.makeCurrent()) return;
@@ -59,8 +60,9 @@ GLScreenContext::~GLScreenContext() {
     platform_.reset();
 }
 
-std::unique_ptr<GLScreenContext> GLScreenContext::create(GLLayerHost& host, int32_t width, int32_t height) {
-    std::unique_ptr<GLScreenContext> context(new GLScreenContext(host));
+std::unique_ptr<GLScreenContext> GLScreenContext::create(GLLayerHost& host, GLTelemetrySink& telemetry, int32_t width,
+                                                         int32_t height) {
+    std::unique_ptr<GLScreenContext> context(new GLScreenContext(host, telemetry));
     context->platform_ = std::make_unique<LayerGPUContext>(host);
     SurfaceDescription description;
     if (!context->platform_->initialize(description)) return nullptr;
@@ -113,6 +115,7 @@ void GLScreenContext::uploadRows(const uint8_t* pixels, int32_t rowBytes, int32_
 }
 
 void GLScreenContext::present() {
+    const GLTelemetrySpan span(telemetry_, ".rend.screen");
     if (!host_.makeCurrent()) return;
     GLDispatch& api = gl();
     int32_t layerWidth = 0;

@@ -2,6 +2,7 @@
 
 #include "render/gpu/gl/GLBlitPrograms.h"
 #include "render/gpu/gl/LayerGPUContext.h"
+#include "render/gpu/gl/GLTelemetrySink.h"
 #include "render/window/WindowView.h"
 
 #include <array>
@@ -13,14 +14,16 @@ class GLScreenSurface;
 
 // The display context of the CPU render mode: the rasteriser paints a 32-bit memory surface, the
 // last unlock uploads the changed rows into a texture, and present draws that texture over the whole
-// layer with a blit program and presents the layer.
+// layer with a blit program and presents the layer, as the span ".rend.screen" of the player's
+// telemetry.
 class GLScreenContext final : public DisplayContext {
 public:
     // The creation flags of the screen surface.
     static constexpr int32_t kScreenSurfaceFlags = 0x4900;
 
     // Null when the layer cannot be set up at that size.
-    [[nodiscard]] static std::unique_ptr<GLScreenContext> create(GLLayerHost& host, int32_t width, int32_t height);
+    [[nodiscard]] static std::unique_ptr<GLScreenContext> create(GLLayerHost& host, GLTelemetrySink& telemetry,
+                                                               int32_t width, int32_t height);
     ~GLScreenContext() override;
 
     [[nodiscard]] BitmapSurface* windowSurface() override;
@@ -34,12 +37,13 @@ public:
     [[nodiscard]] LayerGPUContext& platform() { return *platform_; }
 
 private:
-    explicit GLScreenContext(GLLayerHost& host);
+    GLScreenContext(GLLayerHost& host, GLTelemetrySink& telemetry);
     [[nodiscard]] bool setUp(int32_t width, int32_t height);
     friend class GLScreenSurface;
     void uploadRows(const uint8_t* pixels, int32_t rowBytes, int32_t ymin, int32_t ymax);
 
     GLLayerHost& host_;
+    GLTelemetrySink& telemetry_;
     std::unique_ptr<LayerGPUContext> platform_;
     GPUResourceOwner resources_;
     std::unique_ptr<GLBlitPrograms> programs_;

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "render/gpu/gl/GLDisplayView.h"
+#include "render/gpu/gl/GLTelemetrySink.h"
 
 namespace lumio {
 
-// A telemetry span of the view's player, open for the object's life.
+// A telemetry span of the player, open for the object's life.
 class GLTelemetrySpan final {
 public:
-    GLTelemetrySpan(GLDisplayView& view, const char* key) : view_(view), key_(key) { view_.beginTelemetrySpan(key_); }
-    ~GLTelemetrySpan() { view_.endTelemetrySpan(key_); }
+    GLTelemetrySpan(GLTelemetrySink& sink, const char* key) : sink_(sink), key_(key) { sink_.beginTelemetrySpan(key_); }
+    ~GLTelemetrySpan() { sink_.endTelemetrySpan(key_); }
     GLTelemetrySpan(const GLTelemetrySpan&) = delete;
     GLTelemetrySpan& operator=(const GLTelemetrySpan&) = delete;
 
 private:
-    GLDisplayView& view_;
+    GLTelemetrySink& sink_;
     const char* key_;
 };
 

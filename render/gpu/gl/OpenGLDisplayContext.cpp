@@ -467,7 +467,7 @@ std::unique_ptr<BitmapSurface> OpenGLDisplayContext::captureStage(const SRECT& r
                           renderTexture->readPixels(copy->lockedBits(), copy->rowBytes(), 0, 0, stage->width(),
                                                     stage->height());
         if (copy != nullptr && copy->lockCount() > 0) copy->unlock();
-        stage->unlock(1);
+        stage->unlock(kUnlockReadOnly);
         if (read) return copy;
     }
     return std::make_unique<BitmapSubSurface>(*stage, &rect);

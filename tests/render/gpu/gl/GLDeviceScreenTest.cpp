@@ -1,5 +1,6 @@
 // The CPU render mode's screen: a stage window paints the screen surface, the last unlock uploads
-// exactly the locked rows, and present shows the surface unchanged at 1:1.
+// exactly the locked rows, and present shows the surface unchanged at 1:1 inside the player's
+// ".rend.screen" span.
 #include <gtest/gtest.h>
 
 #include "../../window/support/StandInTree.h"
@@ -13,7 +14,8 @@ namespace {
 TEST(GLScreenPresent, StageWindowFrameShowsUnchanged) {
     GLTestHost host(80, 60);
     LUMIO_REQUIRE_GL(host);
-    std::unique_ptr<GLScreenContext> screen = GLScreenContext::create(host, 80, 60);
+    GLTestView telemetry(80, 60);
+    std::unique_ptr<GLScreenContext> screen = GLScreenContext::create(host, telemetry, 80, 60);
     ASSERT_NE(screen, nullptr);
     FakePlayer player;
     FakeView view{{0, 80, 0, 60}};
@@ -30,8 +32,10 @@ TEST(GLScreenPresent, StageWindowFrameShowsUnchanged) {
     ring.moveTo(40, 30);
     window.requestCalc();
     window.render();
+    EXPECT_TRUE(telemetry.spans.empty()) << "painting is not the screen's present";
     screen->present();
     ASSERT_EQ(host.frames, 1);
+    EXPECT_EQ(telemetry.spans, (std::vector<std::string>{"+.rend.screen", "-.rend.screen"}));
     const std::vector<uint32_t> expected = surfaceArgb(*screen->windowSurface());
     for (int32_t y = 0; y < 60; ++y) {
         for (int32_t x = 0; x < 80; ++x) {
@@ -45,7 +49,8 @@ TEST(GLScreenPresent, StageWindowFrameShowsUnchanged) {
 TEST(GLScreenPresent, CommitsUploadTheLockedRows) {
     GLTestHost host(480, 320);
     LUMIO_REQUIRE_GL(host);
-    std::unique_ptr<GLScreenContext> screen = GLScreenContext::create(host, 480, 320);
+    GLTestView telemetry(480, 320);
+    std::unique_ptr<GLScreenContext> screen = GLScreenContext::create(host, telemetry, 480, 320);
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->textureWidth(), 512);
     EXPECT_EQ(screen->textureHeight(), 512);

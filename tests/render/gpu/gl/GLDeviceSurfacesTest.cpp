@@ -2,6 +2,8 @@
 // reading it back, the surface factory of the "gpu" kind, stage capture and the scratch texture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "render/bitmap/CopyRect.h"
 #include "render/gpu/gl/GLRenderTextureSurface.h"
 #include "render/gpu/gl/OpenGLGPUDisplayContext.h"
@@ -140,6 +142,87 @@ TEST(GLTextureSurfaces, ResidentTargetsFillAndTakeCopiesOnTheGpu) {
                 << "pixel " << p.x << ", " << p.y << ": " << std::hex << got;
         }
     }
+}
+
+// A bitmap's pixels reach a render texture once after the texture is made (again after a
+// re-creation): later changes of the bitmap leave what the texture holds alone.
+TEST(GLTextureSurfaces, ABitmapsPixelsReachARenderTextureOnce) {
+    DirectDevice device(32, 32);
+    LUMIO_REQUIRE_GL(device.host);
+    ASSERT_TRUE(device.context->initialize());
+    GLRenderTextureSurface surface(*device.context, 12, 10, kGLSurfaceFlagRenderTarget);
+    ASSERT_TRUE(surface.create());
+    EXPECT_TRUE(surface.pendingUpload());
+    auto bitmap = MemoryBitmapSurface::create(12, 10, static_cast<uint32_t>(SurfaceFormat::Argb32));
+    ASSERT_NE(bitmap, nullptr);
+    fillSurfaceRect(bitmap.get(), SRECT{0, 12, 0, 10}, 0xff0000ffu);
+    fillSurfaceRect(bitmap.get(), SRECT{0, 12, 0, 3}, 0xffff0000u);
+    ASSERT_TRUE(bitmap->lock());
+    const auto describeBitmap = [&] {
+        SurfacePixelView view{5, bitmap->lockedBits(), bitmap->rowBytes()};
+        return surface.describePixels(view);
+    };
+    const auto texel = [&](int32_t x, int32_t y) {
+        std::vector<uint32_t> pixels(12 * 10);
+        EXPECT_TRUE(surface.readPixels(reinterpret_cast<uint8_t*>(pixels.data()), 12 * 4, 0, 0, 12, 10));
+        return pixels[static_cast<size_t>(y) * 12 + static_cast<size_t>(x)];
+    };
+    gl().resetCounts();
+    EXPECT_TRUE(describeBitmap());
+    EXPECT_EQ(gl().calls(GLCall::TexImage2D), 1u) << "the bitmap goes up in one upload";
+    EXPECT_FALSE(surface.pendingUpload());
+    EXPECT_EQ(texel(0, 0), 0xffff0000u) << "the bitmap's top rows are the texture's top rows";
+    EXPECT_EQ(texel(11, 2), 0xffff0000u);
+    EXPECT_EQ(texel(0, 3), 0xff0000ffu);
+    EXPECT_EQ(texel(11, 9), 0xff0000ffu);
+
+    fillSurfaceRect(bitmap.get(), SRECT{0, 12, 0, 10}, 0xff00ff00u);
+    gl().resetCounts();
+    EXPECT_TRUE(describeBitmap());
+    EXPECT_EQ(gl().calls(GLCall::TexImage2D), 0u) << "the second change is not uploaded";
+    EXPECT_EQ(texel(0, 0), 0xffff0000u);
+
+    // A surface made again (as after a context loss) takes the bitmap's pixels once more.
+    surface.destroy();
+    ASSERT_TRUE(surface.create());
+    EXPECT_TRUE(describeBitmap());
+    EXPECT_EQ(texel(5, 5), 0xff00ff00u);
+    bitmap->unlock();
+}
+
+// Describing a texture surface's own pixels only reads them: the whole-surface lock's unwritten
+// staging buffer does not reach the texture.
+TEST(GLTextureSurfaces, DescribingOwnPixelsLeavesTheTextureAlone) {
+    DirectDevice device(32, 32);
+    LUMIO_REQUIRE_GL(device.host);
+    ASSERT_TRUE(device.context->initialize());
+    constexpr int32_t kWidth = 64, kHeight = 48;
+    const SRECT whole{0, kWidth, 0, kHeight};
+    GLRenderTextureSurface target(*device.context, kWidth, kHeight, kGLSurfaceFlagRenderTarget);
+    ASSERT_TRUE(target.create());
+    fillSurfaceRect(&target, whole, 0xffff0000u);
+    GLTextureSurface plain(*device.context, kWidth, kHeight, static_cast<uint32_t>(SurfaceFormat::Argb32),
+                           kGLSurfaceFlagNoCpuPixels);
+    ASSERT_TRUE(plain.create());
+    ASSERT_TRUE(plain.lock(&whole));
+    for (int32_t y = 0; y < kHeight; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(plain.lockedBits() + static_cast<ptrdiff_t>(plain.rowBytes()) * y);
+        std::fill_n(row, kWidth, 0xff00ff00u);
+    }
+    plain.unlock();
+    for (BitmapSurface* surface : {static_cast<BitmapSurface*>(&target), static_cast<BitmapSurface*>(&plain)}) {
+        SurfacePixelView own;
+        ASSERT_TRUE(surface->describePixels(own));
+        EXPECT_EQ(own.formatCode, 5);
+        EXPECT_EQ(own.rowBytes, kWidth * 4);
+    }
+    std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
+    ASSERT_TRUE(target.readPixels(reinterpret_cast<uint8_t*>(pixels.data()), kWidth * 4, 0, 0, kWidth, kHeight));
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0xffff0000u), kWidth * kHeight) << "the target stays red";
+    const std::vector<uint8_t> texels = readTexture(plain.textureName(), kWidth, kHeight);
+    int32_t green = 0;
+    for (size_t at = 0; at < texels.size(); at += 4) green += texels[at + 1] == 255 && texels[at + 3] == 255 ? 1 : 0;
+    EXPECT_EQ(green, kWidth * kHeight) << "the plain texture stays green";
 }
 
 // The rows of a lock on a resident target are kept and drawn only inside the rectangles asked
