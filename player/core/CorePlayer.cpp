@@ -99,6 +99,16 @@ StageDisplayState& CorePlayer::stageDisplayState() {
     return *stageDisplayState_;
 }
 
+std::optional<double> CorePlayer::runLibraryCacheFunction(int32_t function, bool privilegedCaller) {
+    if (!privilegedCaller || libraryCache_ == nullptr) return std::nullopt;
+    if (function == kTrimLibraryCacheFunction) {
+        libraryCache_->enforceLimit();
+        return 0.0;
+    }
+    if (function == kLibraryCacheSizeFunction) return static_cast<double>(libraryCache_->currentSize());
+    return std::nullopt;
+}
+
 int32_t CorePlayer::contentVersion() const { return content_->contentVersion(); }
 
 std::string CorePlayer::displayName() const {

@@ -26,6 +26,7 @@
 #include "player/core/PlatformWindow.h"
 #include "player/core/PlayerCameras.h"
 #include "player/core/PlayerGameInput.h"
+#include "player/core/PlayerLibraryCache.h"
 #include "player/core/PlayerMicrophones.h"
 #include "player/core/PlayerSounds.h"
 #include "player/core/PlayerTelemetry.h"
@@ -201,6 +202,15 @@ public:
     // The player's microphones, made by the microphone API on first use; they stop before the VM goes.
     [[nodiscard]] PlayerMicrophones* microphones() const { return microphones_.get(); }
     void setMicrophones(std::unique_ptr<PlayerMicrophones> microphones) { microphones_ = std::move(microphones); }
+    // The signed library cache, made by the file services when the player starts (null: none).
+    [[nodiscard]] PlayerLibraryCache* libraryCache() const { return libraryCache_.get(); }
+    void setLibraryCache(std::unique_ptr<PlayerLibraryCache> cache) { libraryCache_ = std::move(cache); }
+    // The settings functions of the library cache, for a privileged caller only: 206 frees the cache
+    // below its limit (answering 0), 207 answers its size in bytes. None for any other caller or
+    // function, or without a cache.
+    static constexpr int32_t kTrimLibraryCacheFunction = 206;
+    static constexpr int32_t kLibraryCacheSizeFunction = 207;
+    [[nodiscard]] std::optional<double> runLibraryCacheFunction(int32_t function, bool privilegedCaller);
     // The player's local settings store, made on first use; it lives as long as the player.
     [[nodiscard]] SettingsManager& settingsManager();
     // The frame-rate cap while streams need full speed (0: none).
@@ -685,6 +695,7 @@ private:
     std::unique_ptr<PlayerGameInput> gameInput_;
     std::unique_ptr<PlayerMicrophones> microphones_;
     std::unique_ptr<SettingsManager> settingsManager_;
+    std::unique_ptr<PlayerLibraryCache> libraryCache_;
     std::unique_ptr<PlayerTelemetry> telemetry_;
     int32_t timerStartCount_ = 0;
 

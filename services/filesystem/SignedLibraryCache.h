@@ -3,12 +3,17 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "player/core/PlayerLibraryCache.h"
+
 namespace lumio {
+
+class CorePlayer;
 
 // What the cache's size limit is made of: the administrator's switch that disables local file reading
 // (it disables the cache too), the administrator's "AssetCacheSize" in megabytes when configured, and
@@ -26,9 +31,8 @@ struct LibraryCacheLimits {
 // "cacheSize.txt" keeps the running total. Sizes count whole 4096-byte blocks. A cache without its
 // directory (no storage root, the component missing, the subdirectory not made) finds and writes
 // nothing.
-class SignedLibraryCache {
+class SignedLibraryCache final : public PlayerLibraryCache {
 public:
-    using Digest = std::array<uint8_t, 32>;
     using LimitsSource = std::function<LibraryCacheLimits()>;
     static constexpr int64_t kBlockSize = 4096;
     static constexpr int64_t kDefaultLimit = 20971520;
@@ -47,15 +51,15 @@ public:
     [[nodiscard]] int64_t limit() const;
     // The cached library of digest, its usage record updated for a request from url; none when the
     // cache is disabled or does not hold it.
-    [[nodiscard]] std::optional<std::string> find(const Digest& digest, std::string_view url);
+    [[nodiscard]] std::optional<std::string> find(const Digest& digest, std::string_view url) override;
     // Stores a fetched library with a new usage record; false when the cache is disabled or the file
     // cannot be written.
     bool addLibrary(const Digest& digest, std::string_view url, const std::vector<uint8_t>& bytes);
 
     // The number in "cacheSize.txt"; without it, the sum over the cache's files, then recorded.
-    [[nodiscard]] int64_t currentSize();
+    [[nodiscard]] int64_t currentSize() override;
     // Frees the cache below its limit: unflagged records first, then stray files, then flagged records.
-    void enforceLimit();
+    void enforceLimit() override;
     // Deletes the libraries of the earliest records (flagged ones only when includeFlagged) until size
     // is 0.6 of limit; answers the size recomputed.
     int64_t purge(bool includeFlagged, int64_t size, int64_t limit);
@@ -78,5 +82,10 @@ private:
     std::string directory_;
     std::string sizeFile_;
 };
+
+// The player's cache, made when it starts: in the component "AssetCache" of its storage root (the
+// application's storage directory, the storage base outside an application), its limit read from the
+// player's configuration and settings store on every use.
+[[nodiscard]] std::unique_ptr<SignedLibraryCache> createPlayerLibraryCache(CorePlayer& player);
 
 }  // namespace lumio

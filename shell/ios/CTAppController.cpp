@@ -10,6 +10,7 @@
 #include "player/core/PlayerEntry.h"
 #include "player/view/PlayerStage.h"
 #include "player/vm/PlayerVmCore.h"
+#include "services/filesystem/SignedLibraryCache.h"
 #include "shell/host/NotificationCenter.h"
 #include "shell/host/RunLoop.h"
 #include "shell/ios/ApplicationExtensions.h"
@@ -130,6 +131,9 @@ bool CTAppController::enterVM() {
     application.applicationId = descriptor.bundle().descriptor.applicationId;
     application.descriptorText = descriptor.bundle().descriptor.text;
     application.applicationDirectory = descriptor.bundlePath().string();
+    // The signed library cache lives under the application's storage, so it is made once the player
+    // knows the application.
+    player->setLibraryCache(lumio::createPlayerLibraryCache(*player));
     auto launch = descriptor.launchParameters();
     launch.args = launchArguments(processArguments_, openQueue_);
     descriptor.setLaunchParameters(std::move(launch));

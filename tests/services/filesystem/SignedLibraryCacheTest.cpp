@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "player/core/ProcessSettings.h"
+#include "player/core/SettingsManager.h"
+#include "services/filesystem/PlatformFileManager.h"
 #include "tests/services/filesystem/FileSandboxTestSupport.h"
+#include "tests/support/player/TestPlayer.h"
 
 namespace lumio::testing {
 namespace {
@@ -188,6 +192,82 @@ TEST_F(SignedLibraryCacheTest, ARecordWithoutAValidTimeIsPurgedFirst) {
             for (const char* extension : {".lmz", ".heu"}) fs::remove(fs::path(cache.directory()) / (name + extension));
         }
     }
+}
+
+// The player's cache: under the application's storage, its limit from the process configuration and
+// the player's settings store, and the settings functions 206 (trim) and 207 (size) for privileged
+// callers only.
+class PlayerLibraryCacheTest : public PlayerFixture {
+protected:
+    TemporaryFileSandbox sandbox;
+};
+
+TEST_F(PlayerLibraryCacheTest, ThePlayersCacheLivesInTheApplicationStorageAndReadsItsLimitFromThePlayer) {
+    TestPlayer& player = makePlayer();
+    player.application().applicationId = "com.example.cache";
+    const fs::path component =
+        fs::path(PlatformFileManager::applicationStorageDirectory("com.example.cache", "")) / "AssetCache";
+    fs::create_directories(component);
+    player.setLibraryCache(createPlayerLibraryCache(player));
+    auto* cache = static_cast<SignedLibraryCache*>(player.libraryCache());
+    EXPECT_EQ(fs::path(cache->directory()).parent_path(), component);
+
+    struct Case {
+        bool localFileReadDisabled;
+        std::optional<int32_t> assetCacheSizeMegabytes;
+        std::optional<double> crossDomainKilobytes;
+        int64_t expected;
+    };
+    const Case cases[] = {
+        {false, std::nullopt, std::nullopt, SignedLibraryCache::kDefaultLimit},
+        {false, std::nullopt, 512, 524288},
+        {false, 2, 512, 2097152},
+        {false, 0, std::nullopt, 0},
+        {true, std::nullopt, std::nullopt, 0},
+    };
+    for (const Case& c : cases) {
+        for (const bool announced : {false, true}) {
+            globals_.settings().localFileReadDisabled = c.localFileReadDisabled;
+            globals_.settings().assetCacheSizeSet = c.assetCacheSizeMegabytes.has_value();
+            globals_.settings().assetCacheSize = c.assetCacheSizeMegabytes.value_or(0);
+            player.settingsManager().releaseStore();
+            if (c.crossDomainKilobytes) player.settingsManager().setNumber(SettingsKeys::secureCrossDomainCacheSize, *c.crossDomainKilobytes);
+            player.setRootMovieStarted(announced);
+            EXPECT_EQ(cache->limit(), c.expected) << c.expected;
+            // The first-frame flag, set while the settings are read, is back as it was.
+            EXPECT_EQ(player.rootMovieStarted(), announced);
+        }
+    }
+}
+
+TEST_F(PlayerLibraryCacheTest, TheSettingsFunctionsTrimTheCacheAndReportItsSize) {
+    TestPlayer& player = makePlayer();
+    EXPECT_FALSE(player.runLibraryCacheFunction(CorePlayer::kLibraryCacheSizeFunction, true).has_value());
+    fs::create_directories(fs::path(PlatformFileManager::storageBaseDirectory()) / "AssetCache");
+    player.setLibraryCache(createPlayerLibraryCache(player));
+    auto* cache = static_cast<SignedLibraryCache*>(player.libraryCache());
+    ASSERT_FALSE(cache->directory().empty());
+    // Three libraries of 300000 bytes (74 blocks each, with their records 75) under the default limit.
+    for (uint8_t first : {0x11, 0x22, 0x33}) {
+        ASSERT_TRUE(cache->addLibrary(digestOf(first), "app:/lib.lmz", std::vector<uint8_t>(300000, first)));
+    }
+    constexpr int64_t kLibraryBytes = 75 * 4096;
+    struct Case {
+        int32_t function;
+        bool privileged;
+        std::optional<double> expected;
+    };
+    const Case cases[] = {
+        {CorePlayer::kLibraryCacheSizeFunction, true, 3.0 * kLibraryBytes},
+        {CorePlayer::kLibraryCacheSizeFunction, false, std::nullopt},
+        {CorePlayer::kTrimLibraryCacheFunction, false, std::nullopt},
+        {205, true, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(player.runLibraryCacheFunction(c.function, c.privileged), c.expected) << c.function;
+    // With a limit of 800 KB the trim frees the earliest libraries down to 0.6 of it: two go.
+    player.settingsManager().setNumber(SettingsKeys::secureCrossDomainCacheSize, 800);
+    EXPECT_EQ(player.runLibraryCacheFunction(CorePlayer::kTrimLibraryCacheFunction, true), 0.0);
+    EXPECT_EQ(player.runLibraryCacheFunction(CorePlayer::kLibraryCacheSizeFunction, true), double(kLibraryBytes));
 }
 
 }  // namespace
