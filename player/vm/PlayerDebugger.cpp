@@ -142,7 +142,7 @@ bool PlayerDebugger::joinSession() {
 }
 
 bool PlayerDebugger::connectToHost(const std::string& host, uint16_t port, RemoteDebugger::Clock::time_point deadline) {
-    if (!remote_.start(events_, -1, host, port, deadline)) return false;
+    if (!remote_.start(-1, host, port, deadline)) return false;
     (void)agent_.setActiveIsolate(isolateId_);
     connected_ = true;
     // The worker queues the connection's result (by the deadline at the latest) before anything else.
@@ -159,7 +159,7 @@ bool PlayerDebugger::connectToHost(const std::string& host, uint16_t port, Remot
 bool PlayerDebugger::acceptLocal(const std::string& host, uint16_t port) {
     connected_ = false;
     const int descriptor = RemoteDebugger::listenAndAccept(host, port, kListenTimeoutMillis);
-    if (descriptor < 0 || !remote_.start(events_, descriptor, {}, 0, {})) return false;
+    if (descriptor < 0 || !remote_.start(descriptor, {}, 0, {})) return false;
     (void)agent_.setActiveIsolate(isolateId_);
     connected_ = true;
     // The adopted socket's successful result is the first event; wait for it as connecting does.
@@ -265,8 +265,9 @@ bool PlayerDebugger::onFrame() {
 }
 
 void PlayerDebugger::sendProcessTag() {
+    // Only the main isolate's frames wait for the tool (its confirmations reach the main isolate alone).
     // Lines still waiting in the batch go out with the end-of-frame message.
-    if (!isConnected() || waitingForTagProcessed_ || (!sentSomething_ && outgoing_.length() == 0)) return;
+    if (!main_ || !isConnected() || waitingForTagProcessed_ || (!sentSomething_ && outgoing_.length() == 0)) return;
     waitingForTagProcessed_ = true;
     // Opened before the message goes, so that the answer cannot come before it.
     if (frameHold_ != nullptr) frameHold_->open();

@@ -70,7 +70,7 @@ public:
     void setPassword(std::string_view password, bool debuggingPermitted, const DebuggerConnectSettings& settings);
     [[nodiscard]] bool hasPassword() const { return hasPassword_; }
     bool tryConnect(const DebuggerConnectSettings& settings);
-    // One connection attempt, given up at the deadline.
+    // One connection attempt of the main isolate (which hears the result), given up at the deadline.
     bool connectToHost(const std::string& host, uint16_t port,
                        RemoteDebugger::Clock::time_point deadline = RemoteDebugger::connectDeadline());
     bool acceptLocal(const std::string& host, uint16_t port);
@@ -82,7 +82,8 @@ public:
     // The start of a frame: handles what came in; true when the frame is to be skipped (the tool has
     // not answered the last end-of-frame message).
     bool onFrame();
-    // The end of a frame in which something was sent or waits in the batch: the tool is asked to confirm.
+    // The end of a frame in which something was sent or waits in the batch: the tool is asked to confirm
+    // (the main isolate's frames only).
     void sendProcessTag();
     void disconnect(bool keepArmed);
     void onPlayerExit(bool closeConnection);

@@ -7,9 +7,7 @@
 namespace lumio {
 
 PlayerDebuggerAgent::PlayerDebuggerAgent() {
-    // The tool's choice of isolate is made as its message arrives, before the message is queued, so
-    // that the message itself and everything after it reach the chosen isolate.
-    remote_.setIsolateSwitch([this](uint32_t id) { (void)setActiveIsolate(id); });
+    remote_.setDelivery([this](DebuggerSocketEvent event) { deliver(std::move(event)); });
 }
 
 PlayerDebuggerAgent::~PlayerDebuggerAgent() { remote_.close(); }
@@ -25,10 +23,8 @@ uint32_t PlayerDebuggerAgent::registerIsolate(PlayerDebugger& debugger, bool mai
 void PlayerDebuggerAgent::unregisterIsolate(uint32_t id) {
     const vexcore::MonitorLock lock(isolatesLock_);
     isolates_.erase(id);
-    if (activeIsolate_ != id || setActiveIsolate(kMainIsolate)) return;
-    // Nothing is left to hear the tool.
-    activeIsolate_ = 0;
-    remote_.setEventQueue(nullptr);
+    // Nothing is left to hear the tool when the main isolate left.
+    if (activeIsolate_ == id && !setActiveIsolate(kMainIsolate)) activeIsolate_ = 0;
 }
 
 bool PlayerDebuggerAgent::setActiveIsolate(uint32_t id) {
@@ -36,8 +32,24 @@ bool PlayerDebuggerAgent::setActiveIsolate(uint32_t id) {
     const auto found = isolates_.find(id);
     if (found == isolates_.end()) return false;
     activeIsolate_ = id;
-    remote_.setEventQueue(&found->second->socketEvents());
     return true;
+}
+
+void PlayerDebuggerAgent::deliver(DebuggerSocketEvent event) {
+    const vexcore::MonitorLock lock(isolatesLock_);
+    uint32_t hearer = kMainIsolate;
+    if (event.kind == DebuggerSocketEvent::Kind::kMessage) {
+        const auto request = static_cast<DebuggerRequest>(event.message.number);
+        if (request == DebuggerRequest::kSetActiveIsolate) {
+            const std::vector<DebuggerField> id = readDebuggerRequest("4", event.message.body);
+            (void)setActiveIsolate(static_cast<uint32_t>(debuggerNumber(id[0])));
+        }
+        if (request != DebuggerRequest::kTagProcessed) hearer = activeIsolate_;
+    }
+    // Held while pushing, so that an isolate leaving the table is never queued to afterwards.
+    if (const auto found = isolates_.find(hearer); found != isolates_.end()) {
+        found->second->socketEvents().push(std::move(event));
+    }
 }
 
 uint32_t PlayerDebuggerAgent::activeIsolate() const {

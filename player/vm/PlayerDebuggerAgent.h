@@ -19,9 +19,10 @@ class PlayerDebugger;
 // player's is 1), knows which isolate the tool talks to (its requests reach that isolate's event queue),
 // and keeps the options the tool wrote so that isolates joining later get them too.
 //
-// The connection's thread switches the active isolate when the tool's set-active-isolate message
-// arrives; everything else runs on the players' threads. The option overrides are guarded by one
-// lock, the isolate table and the active isolate by another.
+// The connection's thread hands each event to the isolate that is to hear it, switching the active
+// isolate as the tool's set-active-isolate message arrives; everything else runs on the players'
+// threads. The option overrides are guarded by one lock, the isolate table and the active isolate by
+// another.
 class PlayerDebuggerAgent {
 public:
     static constexpr uint32_t kMainIsolate = 1;
@@ -39,9 +40,14 @@ public:
     // The isolate leaves the table; when it was the active one the main isolate takes over (nothing
     // is queued any more when the main one left).
     void unregisterIsolate(uint32_t id);
-    // Makes a registered isolate the one whose queue the tool's messages reach; false (and no change)
+    // Makes a registered isolate the one whose queue the tool's requests reach; false (and no change)
     // for an unknown id.
     bool setActiveIsolate(uint32_t id);
+    // On the connection's thread: queues the event for the isolate that hears it. Requests reach the
+    // active isolate (a set-active-isolate one after the switch, so that it and what follows reach the
+    // chosen isolate), except the confirmation of an end-of-frame message: only the main isolate asks
+    // for one. The connection's result goes to the main isolate, which made the connection.
+    void deliver(DebuggerSocketEvent event);
     [[nodiscard]] uint32_t activeIsolate() const;
     [[nodiscard]] std::vector<uint32_t> isolateIds() const;
 

@@ -103,29 +103,17 @@ std::optional<DebuggerSocketEvent> DebuggerSocketEventQueue::waitPop(std::chrono
 
 RemoteDebugger::~RemoteDebugger() { close(); }
 
-bool RemoteDebugger::start(DebuggerSocketEventQueue& queue, int descriptor, std::string host, uint16_t port,
-                           Clock::time_point connectDeadline) {
+bool RemoteDebugger::start(int descriptor, std::string host, uint16_t port, Clock::time_point connectDeadline) {
     close();
     stop_ = false;
     {
         const std::lock_guard lock(sendMutex_);
         lastIsolateId_ = 0;
     }
-    setEventQueue(&queue);
     worker_ = std::thread([this, descriptor, host = std::move(host), port, connectDeadline] {
         run(descriptor, host, port, connectDeadline);
     });
     return true;
-}
-
-void RemoteDebugger::setEventQueue(DebuggerSocketEventQueue* queue) {
-    const std::lock_guard lock(queueMutex_);
-    queue_ = queue;
-}
-
-void RemoteDebugger::post(DebuggerSocketEvent event) {
-    const std::lock_guard lock(queueMutex_);
-    if (queue_ != nullptr) queue_->push(std::move(event));
 }
 
 void RemoteDebugger::run(int descriptor, const std::string& host, uint16_t port, Clock::time_point connectDeadline) {
@@ -153,10 +141,6 @@ void RemoteDebugger::run(int descriptor, const std::string& host, uint16_t port,
         if (got <= 0) break;
         framer.append(std::span<const uint8_t>(chunk, static_cast<std::size_t>(got)));
         while (std::optional<DebuggerFrame> frame = framer.next()) {
-            if (frame->number == static_cast<uint32_t>(DebuggerRequest::kSetActiveIsolate) && isolateSwitch_) {
-                const std::vector<DebuggerField> id = readDebuggerRequest("4", frame->body);
-                isolateSwitch_(static_cast<uint32_t>(debuggerNumber(id[0])));
-            }
             post({DebuggerSocketEvent::Kind::kMessage, 0, std::move(*frame)});
         }
         // A frame announcing an impossible length leaves nothing sensible to read: the peer is dropped.

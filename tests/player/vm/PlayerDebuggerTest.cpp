@@ -128,6 +128,13 @@ private:
     uint16_t port_ = 0;
 };
 
+// Waits (a bounded time) for the next message from the tool to the debugger and handles it.
+void handleNextBy(PlayerDebugger& debugger) {
+    for (int tries = 0; tries < 5000 && !debugger.processSocketEvents(); ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 // A player debugger connected to the tool, with the handshake read.
 struct ConnectedSession {
     DebuggingTool tool;
@@ -141,12 +148,7 @@ struct ConnectedSession {
         acceptor.join();
         return up;
     }
-    // Waits (a bounded time) for the next message from the tool and handles it.
-    void handleNext() {
-        for (int tries = 0; tries < 5000 && !debugger.processSocketEvents(); ++tries) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
+    void handleNext() { handleNextBy(debugger); }
 };
 
 TEST(PlayerDebuggerTest, HandshakeNamesTheIsolateMovieAndPassword) {
@@ -370,22 +372,17 @@ TEST(PlayerDebuggerTest, WorkerIsolatesShareTheMainConnection) {
         {62, "\x03\0\0\0"s},  {26, "\x0A\0\0\0\x08"s}, {58, "\x03\0\0\0"s}, {12, "movie\0app:/[Worker3].lmv\0"s},
         {12, "password\0secret\0"s}, {15, ""s}};
     EXPECT_EQ(handshake, expected);
-    const auto handledBy = [&](PlayerDebugger& debugger) {
-        for (int tries = 0; tries < 5000 && !debugger.processSocketEvents(); ++tries) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    };
     // The switch happens as the message arrives: the worker answers it, and what follows.
     for (const uint32_t id : {3u, 9u}) {
         session.tool.write(54, std::string(reinterpret_cast<const char*>(&id), 4));
-        handledBy(worker);
+        handleNextBy(worker);
         const DebuggingTool::Message active = session.tool.read();
         EXPECT_EQ(active.number, 61);
         EXPECT_EQ(active.body, std::string(reinterpret_cast<const char*>(&id), 4) + "\x01"s);
     }
     EXPECT_FALSE(session.debugger.processSocketEvents());
     session.tool.write(27, "break_on_fault\0"s);
-    handledBy(worker);
+    handleNextBy(worker);
     EXPECT_EQ(session.tool.read().body, "break_on_fault\0true\0"s);
     worker.onPlayerExit(false);
     const DebuggingTool::Message exited = session.tool.read();
@@ -399,6 +396,48 @@ TEST(PlayerDebuggerTest, WorkerIsolatesShareTheMainConnection) {
     session.handleNext();
     EXPECT_EQ(session.tool.read().number, 62);
     EXPECT_EQ(session.tool.read().body, "\x01\0\0\0\x02\0\0\0"s);
+}
+
+// A session whose tool debugs isolates concurrently, with a worker that joined it and that the tool
+// made its active isolate.
+struct ConcurrentSession : ConnectedSession {
+    PlayerDebugger worker{agent, 10, "app:/[Worker2].lmv", PlayerDebugger::Isolate::kWorker};
+
+    void joinWorker() {
+        ASSERT_TRUE(connect());
+        (void)tool.readThrough(15);
+        tool.write(28, "concurrent_debugger\0on\0"s);
+        handleNext();
+        EXPECT_EQ(tool.read().number, 32);
+        worker.setPassword("secret", false, {});
+        ASSERT_TRUE(worker.tryConnect({}));
+        (void)tool.readThrough(15);
+        const uint32_t id = worker.isolateId();
+        tool.write(54, std::string(reinterpret_cast<const char*>(&id), 4));
+        handleNextBy(worker);
+        EXPECT_EQ(tool.read().number, 61);
+    }
+};
+
+// The tool confirms the main isolate's frames whichever isolate it talks to; a worker's frames do not
+// wait for it.
+TEST(PlayerDebuggerTest, OnlyTheMainIsolatesFramesWaitForTheTool) {
+    ConcurrentSession session;
+    session.joinWorker();
+    session.debugger.sendProcessTag();
+    EXPECT_EQ(session.tool.readThrough(25), (std::vector<int64_t>{62, 25}));
+    session.worker.sendProcessTag();
+    session.tool.write(23);
+    bool skipped = true;
+    for (int tries = 0; tries < 2000 && skipped; ++tries) {
+        session.debugger.waitAndProcess();
+        skipped = session.debugger.onFrame();
+    }
+    EXPECT_FALSE(skipped);
+    // The worker answers what follows, with no end-of-frame message of its own before.
+    session.tool.write(27, "break_on_fault\0"s);
+    handleNextBy(session.worker);
+    EXPECT_EQ(session.tool.readThrough(32), (std::vector<int64_t>{62, 32}));
 }
 
 // A main stage that notes the zoom requests it gets.
