@@ -37,6 +37,10 @@ bool PlayerDebuggerAgent::setActiveIsolate(uint32_t id) {
 
 void PlayerDebuggerAgent::deliver(DebuggerSocketEvent event) {
     const vexcore::MonitorLock lock(isolatesLock_);
+    if (event.kind == DebuggerSocketEvent::Kind::kClosed) {
+        for (const auto& [id, debugger] : isolates_) debugger->socketEvents().push(event);
+        return;
+    }
     uint32_t hearer = kMainIsolate;
     if (event.kind == DebuggerSocketEvent::Kind::kMessage) {
         const auto request = static_cast<DebuggerRequest>(event.message.number);
@@ -44,7 +48,7 @@ void PlayerDebuggerAgent::deliver(DebuggerSocketEvent event) {
             const std::vector<DebuggerField> id = readDebuggerRequest("4", event.message.body);
             (void)setActiveIsolate(static_cast<uint32_t>(debuggerNumber(id[0])));
         }
-        if (request != DebuggerRequest::kTagProcessed) hearer = activeIsolate_;
+        if (request != DebuggerRequest::kTagProcessed && request != DebuggerRequest::kExit) hearer = activeIsolate_;
     }
     // Held while pushing, so that an isolate leaving the table is never queued to afterwards.
     if (const auto found = isolates_.find(hearer); found != isolates_.end()) {

@@ -45,8 +45,9 @@ public:
     bool setActiveIsolate(uint32_t id);
     // On the connection's thread: queues the event for the isolate that hears it. Requests reach the
     // active isolate (a set-active-isolate one after the switch, so that it and what follows reach the
-    // chosen isolate), except the confirmation of an end-of-frame message: only the main isolate asks
-    // for one. The connection's result goes to the main isolate, which made the connection.
+    // chosen isolate), except the confirmation of an end-of-frame message (only the main isolate asks
+    // for one) and the exit request (the connection is the main isolate's to close). The connection's
+    // result goes to the main isolate, which made the connection; its end to every isolate.
     void deliver(DebuggerSocketEvent event);
     [[nodiscard]] uint32_t activeIsolate() const;
     [[nodiscard]] std::vector<uint32_t> isolateIds() const;

@@ -440,6 +440,30 @@ TEST(PlayerDebuggerTest, OnlyTheMainIsolatesFramesWaitForTheTool) {
     EXPECT_EQ(session.tool.readThrough(32), (std::vector<int64_t>{62, 32}));
 }
 
+// The tool ending the session while it talks to a worker ends the main isolate's session too: the
+// main isolate closes the connection on the exit request, and every isolate hears of a hang-up.
+TEST(PlayerDebuggerTest, TheSessionEndsForTheMainIsolateWhileAWorkerIsActive) {
+    for (const bool hangUp : {true, false}) {
+        SCOPED_TRACE(hangUp ? "hang-up" : "exit request");
+        ConcurrentSession session;
+        session.joinWorker();
+        if (hangUp) {
+            session.tool.hangUp();
+        } else {
+            session.tool.write(13, "\x01"s);
+        }
+        handleNextBy(session.debugger);
+        EXPECT_FALSE(session.debugger.hasPassword());
+        EXPECT_FALSE(session.debugger.isConnected());
+        EXPECT_EQ(session.debugger.takeTerminateRequest(), !hangUp);
+        EXPECT_FALSE(session.worker.isConnected());
+        if (hangUp) {
+            handleNextBy(session.worker);
+            EXPECT_FALSE(session.worker.hasPassword());
+        }
+    }
+}
+
 // A main stage that notes the zoom requests it gets.
 class ZoomNotingStages final : public FrameStages {
 public:
