@@ -13,7 +13,7 @@ PlayerDebuggerAgent::PlayerDebuggerAgent() {
 PlayerDebuggerAgent::~PlayerDebuggerAgent() { remote_.close(); }
 
 uint32_t PlayerDebuggerAgent::registerIsolate(PlayerDebugger& debugger, bool main) {
-    const vexcore::MonitorLock lock(isolatesLock_);
+    const std::lock_guard lock(isolatesLock_);
     const uint32_t id = ++isolateCounter_;
     isolates_[id] = &debugger;
     if (main) activeIsolate_ = id;
@@ -21,22 +21,25 @@ uint32_t PlayerDebuggerAgent::registerIsolate(PlayerDebugger& debugger, bool mai
 }
 
 void PlayerDebuggerAgent::unregisterIsolate(uint32_t id) {
-    const vexcore::MonitorLock lock(isolatesLock_);
+    const std::lock_guard lock(isolatesLock_);
     isolates_.erase(id);
     // Nothing is left to hear the tool when the main isolate left.
-    if (activeIsolate_ == id && !setActiveIsolate(kMainIsolate)) activeIsolate_ = 0;
+    if (activeIsolate_ == id && !activateLocked(kMainIsolate)) activeIsolate_ = 0;
 }
 
 bool PlayerDebuggerAgent::setActiveIsolate(uint32_t id) {
-    const vexcore::MonitorLock lock(isolatesLock_);
-    const auto found = isolates_.find(id);
-    if (found == isolates_.end()) return false;
+    const std::lock_guard lock(isolatesLock_);
+    return activateLocked(id);
+}
+
+bool PlayerDebuggerAgent::activateLocked(uint32_t id) {
+    if (!isolates_.contains(id)) return false;
     activeIsolate_ = id;
     return true;
 }
 
 void PlayerDebuggerAgent::deliver(DebuggerSocketEvent event) {
-    const vexcore::MonitorLock lock(isolatesLock_);
+    const std::lock_guard lock(isolatesLock_);
     if (event.kind == DebuggerSocketEvent::Kind::kClosed) {
         for (const auto& [id, debugger] : isolates_) debugger->socketEvents().push(event);
         return;
@@ -46,7 +49,7 @@ void PlayerDebuggerAgent::deliver(DebuggerSocketEvent event) {
         const auto request = static_cast<DebuggerRequest>(event.message.number);
         if (request == DebuggerRequest::kSetActiveIsolate) {
             const std::vector<DebuggerField> id = readDebuggerRequest("4", event.message.body);
-            (void)setActiveIsolate(static_cast<uint32_t>(debuggerNumber(id[0])));
+            (void)activateLocked(static_cast<uint32_t>(debuggerNumber(id[0])));
         }
         if (request != DebuggerRequest::kTagProcessed && request != DebuggerRequest::kExit) hearer = activeIsolate_;
     }
@@ -57,12 +60,12 @@ void PlayerDebuggerAgent::deliver(DebuggerSocketEvent event) {
 }
 
 uint32_t PlayerDebuggerAgent::activeIsolate() const {
-    const vexcore::MonitorLock lock(isolatesLock_);
+    const std::lock_guard lock(isolatesLock_);
     return activeIsolate_;
 }
 
 std::vector<uint32_t> PlayerDebuggerAgent::isolateIds() const {
-    const vexcore::MonitorLock lock(isolatesLock_);
+    const std::lock_guard lock(isolatesLock_);
     std::vector<uint32_t> ids;
     for (const auto& [id, debugger] : isolates_) ids.push_back(id);
     return ids;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,7 +23,8 @@ class PlayerDebugger;
 // The connection's thread hands each event to the isolate that is to hear it, switching the active
 // isolate as the tool's set-active-isolate message arrives; everything else runs on the players'
 // threads. The option overrides are guarded by one lock, the isolate table and the active isolate by
-// another.
+// another: a plain mutex, held briefly and never while a thread could stop for a safepoint, so that
+// neither a player thread nor the connection's thread waits on it for a safepoint to end.
 class PlayerDebuggerAgent {
 public:
     static constexpr uint32_t kMainIsolate = 1;
@@ -66,11 +68,14 @@ public:
     void applyOptionOverrides(PlayerDebugger& debugger);
 
 private:
+    // setActiveIsolate with isolatesLock_ held.
+    bool activateLocked(uint32_t id);
+
     RemoteDebugger remote_;
     uint32_t isolateCounter_ = 0;
     mutable vexcore::RecursiveMonitor optionsLock_;
     std::vector<std::pair<std::string, std::string>> optionOverrides_;
-    mutable vexcore::RecursiveMonitor isolatesLock_;
+    mutable std::mutex isolatesLock_;
     std::map<uint32_t, PlayerDebugger*> isolates_;
     uint32_t activeIsolate_ = 0;
     std::atomic<bool> connectedBySocket_{false};
