@@ -59,8 +59,8 @@ double parseDebuggerNumber(std::string_view text) {
 
 PlayerDebugger::PlayerDebugger(PlayerDebuggerAgent& agent, uint32_t contentVersion, std::string movieUrl,
                                Isolate isolate)
-    : agent_(agent), remote_(agent.remote()), main_(isolate == Isolate::kMain), contentVersion_(contentVersion),
-      movieUrl_(std::move(movieUrl)) {
+    : agent_(agent), remote_(agent.remote()), main_(isolate == Isolate::kMain), joinedTool_(main_),
+      contentVersion_(contentVersion), movieUrl_(std::move(movieUrl)) {
     isolateId_ = agent_.registerIsolate(*this, main_);
 }
 
@@ -132,6 +132,8 @@ bool PlayerDebugger::joinSession() {
     // A worker introduces itself when the tool debugs isolates concurrently, and takes the options the
     // tool already wrote.
     if (!main_ && agent_.concurrentDebugging()) {
+        // Known before the tool hears of it, so that the tool can switch to it at once.
+        joinedTool_ = true;
         sendHandshake();
         agent_.applyOptionOverrides(*this);
     }
@@ -279,6 +281,7 @@ void PlayerDebugger::sendProcessTag() {
 void PlayerDebugger::disconnect(bool keepArmed) {
     // The connection is the main isolate's: a worker only leaves it.
     if (main_) remote_.close();
+    joinedTool_ = main_;
     connected_ = false;
     waitingForTagProcessed_ = false;
     releaseFrameHold();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -49,6 +50,9 @@ public:
     ~PlayerDebugger() override;
 
     [[nodiscard]] uint32_t isolateId() const { return isolateId_; }
+    // Whether the tool knows of this isolate: the main one always, a worker once it introduced itself
+    // (until its session ends). Read on the connection's thread too.
+    [[nodiscard]] bool joinedTool() const { return joinedTool_.load(); }
     // Where the connection's thread queues the tool's messages while this isolate is the active one.
     [[nodiscard]] DebuggerSocketEventQueue& socketEvents() { return events_; }
     // Writes an option the tool set (or stored for isolates joining later).
@@ -183,6 +187,7 @@ private:
     PlayerDebuggerAgent& agent_;
     RemoteDebugger& remote_;
     const bool main_;
+    std::atomic<bool> joinedTool_;
     uint32_t isolateId_ = 0;
     uint32_t contentVersion_;
     std::string movieUrl_;

@@ -33,7 +33,8 @@ bool PlayerDebuggerAgent::setActiveIsolate(uint32_t id) {
 }
 
 bool PlayerDebuggerAgent::activateLocked(uint32_t id) {
-    if (!isolates_.contains(id)) return false;
+    const auto found = isolates_.find(id);
+    if (found == isolates_.end() || !found->second->joinedTool()) return false;
     activeIsolate_ = id;
     return true;
 }
@@ -67,7 +68,9 @@ uint32_t PlayerDebuggerAgent::activeIsolate() const {
 std::vector<uint32_t> PlayerDebuggerAgent::isolateIds() const {
     const std::lock_guard lock(isolatesLock_);
     std::vector<uint32_t> ids;
-    for (const auto& [id, debugger] : isolates_) ids.push_back(id);
+    for (const auto& [id, debugger] : isolates_) {
+        if (debugger->joinedTool()) ids.push_back(id);
+    }
     return ids;
 }
 

@@ -42,8 +42,8 @@ public:
     // The isolate leaves the table; when it was the active one the main isolate takes over (nothing
     // is queued any more when the main one left).
     void unregisterIsolate(uint32_t id);
-    // Makes a registered isolate the one whose queue the tool's requests reach; false (and no change)
-    // for an unknown id.
+    // Makes a registered isolate that joined the tool's session the one whose queue the tool's requests
+    // reach; false (and no change) for any other id.
     bool setActiveIsolate(uint32_t id);
     // On the connection's thread: queues the event for the isolate that hears it. Requests reach the
     // active isolate (a set-active-isolate one after the switch, so that it and what follows reach the
@@ -52,6 +52,7 @@ public:
     // result goes to the main isolate, which made the connection; its end to every isolate.
     void deliver(DebuggerSocketEvent event);
     [[nodiscard]] uint32_t activeIsolate() const;
+    // The isolates that joined the tool's session: those the tool knows of.
     [[nodiscard]] std::vector<uint32_t> isolateIds() const;
 
     // Whether the main isolate's connection is up: a worker's session then needs no socket of its own.

@@ -334,7 +334,7 @@ TEST(PlayerDebuggerTest, FramesWaitForTheToolToConfirmTheLastOne) {
 }
 
 // A worker's debugger joins the main isolate's connection. Until the tool debugs isolates
-// concurrently the worker is silent; a worker joining afterwards introduces itself, takes the options
+// concurrently the worker is silent (and the tool does not know of it); a worker joining afterwards introduces itself, takes the options
 // the tool wrote, and answers once the tool made it the active isolate (an unknown isolate leaves it
 // so); when it exits the main isolate takes over again.
 TEST(PlayerDebuggerTest, WorkerIsolatesShareTheMainConnection) {
@@ -352,7 +352,15 @@ TEST(PlayerDebuggerTest, WorkerIsolatesShareTheMainConnection) {
     session.handleNext();
     const DebuggingTool::Message isolates = session.tool.read();
     EXPECT_EQ(isolates.number, 60);
-    EXPECT_EQ(isolates.body, "\x01\0\0\0\x02\0\0\0"s);
+    EXPECT_EQ(isolates.body, "\x01\0\0\0"s);
+    // The tool cannot switch to an isolate it does not know of: the main one stays active and answers.
+    const uint32_t silentId = silent.isolateId();
+    session.tool.write(54, std::string(reinterpret_cast<const char*>(&silentId), 4));
+    session.handleNext();
+    const DebuggingTool::Message refused = session.tool.read();
+    EXPECT_EQ(refused.number, 61);
+    EXPECT_EQ(refused.body, "\x02\0\0\0\x01"s);
+    EXPECT_EQ(session.agent.activeIsolate(), PlayerDebuggerAgent::kMainIsolate);
     for (const std::string& option : {"concurrent_debugger\0on\0"s, "break_on_fault\0true\0"s}) {
         session.tool.write(28, option);
         session.handleNext();
@@ -395,7 +403,7 @@ TEST(PlayerDebuggerTest, WorkerIsolatesShareTheMainConnection) {
     session.tool.write(53);
     session.handleNext();
     EXPECT_EQ(session.tool.read().number, 62);
-    EXPECT_EQ(session.tool.read().body, "\x01\0\0\0\x02\0\0\0"s);
+    EXPECT_EQ(session.tool.read().body, "\x01\0\0\0"s);
 }
 
 // A session whose tool debugs isolates concurrently, with a worker that joined it and that the tool
