@@ -267,9 +267,13 @@ bool PlayerDebugger::onFrame() {
 }
 
 void PlayerDebugger::sendProcessTag() {
-    // Only the main isolate's frames wait for the tool (its confirmations reach the main isolate alone).
-    // Lines still waiting in the batch go out with the end-of-frame message.
-    if (!main_ || !isConnected() || waitingForTagProcessed_ || (!sentSomething_ && outgoing_.length() == 0)) return;
+    // Lines still waiting in the batch go out at the end of the frame, with the end-of-frame message for
+    // the main isolate: only its frames wait for the tool (its confirmations reach the main isolate alone).
+    if (!main_) {
+        flush();
+        return;
+    }
+    if (!isConnected() || waitingForTagProcessed_ || (!sentSomething_ && outgoing_.length() == 0)) return;
     waitingForTagProcessed_ = true;
     // Opened before the message goes, so that the answer cannot come before it.
     if (frameHold_ != nullptr) frameHold_->open();

@@ -86,8 +86,8 @@ public:
     // The start of a frame: handles what came in; true when the frame is to be skipped (the tool has
     // not answered the last end-of-frame message).
     bool onFrame();
-    // The end of a frame in which something was sent or waits in the batch: the tool is asked to confirm
-    // (the main isolate's frames only).
+    // The end of a frame: what waits in the batch goes out; when something was sent, the tool is asked to
+    // confirm (the main isolate's frames only).
     void sendProcessTag();
     void disconnect(bool keepArmed);
     void onPlayerExit(bool closeConnection);

@@ -434,7 +434,10 @@ TEST(PlayerDebuggerTest, OnlyTheMainIsolatesFramesWaitForTheTool) {
     session.joinWorker();
     session.debugger.sendProcessTag();
     EXPECT_EQ(session.tool.readThrough(25), (std::vector<int64_t>{62, 25}));
+    // The worker's lines go out at the end of its frame, with no end-of-frame message.
+    session.worker.sendTrace("from the worker");
     session.worker.sendProcessTag();
+    EXPECT_EQ(session.tool.readThrough(5), (std::vector<int64_t>{62, 5}));
     session.tool.write(23);
     bool skipped = true;
     for (int tries = 0; tries < 2000 && skipped; ++tries) {
@@ -442,10 +445,9 @@ TEST(PlayerDebuggerTest, OnlyTheMainIsolatesFramesWaitForTheTool) {
         skipped = session.debugger.onFrame();
     }
     EXPECT_FALSE(skipped);
-    // The worker answers what follows, with no end-of-frame message of its own before.
     session.tool.write(27, "break_on_fault\0"s);
     handleNextBy(session.worker);
-    EXPECT_EQ(session.tool.readThrough(32), (std::vector<int64_t>{62, 32}));
+    EXPECT_EQ(session.tool.readThrough(32), (std::vector<int64_t>{32}));
 }
 
 // The tool ending the session while it talks to a worker ends the main isolate's session too: the
