@@ -139,7 +139,7 @@ bool PlayerDebugger::joinSession() {
     }
     // A fresh session stops the player at the next opportunity, so that the tool can set breakpoints
     // (not a worker the tool does not hear: nothing could resume it).
-    if (!halted_ && talksToTool()) suspendRequested_ = true;
+    if (!halted_ && joinedTool()) suspendRequested_ = true;
     return true;
 }
 
@@ -228,7 +228,7 @@ void PlayerDebugger::sendHandshake() {
 }
 
 void PlayerDebugger::flush() {
-    if (connected_ && talksToTool() && outgoing_.length() > 0) {
+    if (connected_ && joinedTool() && outgoing_.length() > 0) {
         remote_.send(isolateId_, std::span<const uint8_t>(outgoing_.data(), static_cast<std::size_t>(outgoing_.length())));
         sentSomething_ = true;
     }

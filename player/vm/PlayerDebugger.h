@@ -33,8 +33,8 @@ class ScriptThread;
 // script debugger's agent.
 //
 // The main player's debugger owns the session; a worker player's debugger is an isolate that joins
-// the main one's connection through the process's agent. Its messages reach the tool only while the
-// tool asked for concurrent debugging; otherwise it is as if no session were up.
+// the main one's connection through the process's agent. Its messages reach the tool only when the
+// tool had asked for concurrent debugging as it joined; otherwise it is as if no session were up.
 class PlayerDebugger final : public DebugAgent {
 public:
     // A listening wait lasts this long before the session is given up.
@@ -122,9 +122,9 @@ public:
     void reportScriptStuck();
 
     // ---- DebugAgent ----
-    // A worker's session is up only while the tool debugs isolates concurrently.
+    // A worker's session is up only when the tool debugged isolates concurrently as it joined.
     [[nodiscard]] bool isConnected() const override {
-        return connected_ && remote_.state() == RemoteDebugger::kStateConnected && talksToTool();
+        return connected_ && remote_.state() == RemoteDebugger::kStateConnected && joinedTool();
     }
     void sendMessage(Message kind, std::string_view text, const ByteOutputBuffer& records) override;
     void sendStack(int32_t frameCount, const ByteOutputBuffer& frames) override;
@@ -161,7 +161,6 @@ private:
     [[nodiscard]] DebuggerLocation readLocation(const std::vector<uint8_t>& body) const;
     void putLocation(ByteOutputBuffer& out, DebuggerLocation location) const;
     void sendOption(const std::string& name);
-    [[nodiscard]] bool talksToTool() const { return main_ || agent_.concurrentDebugging(); }
     [[nodiscard]] bool* booleanOption(std::string_view name);
     // After a fault was reported: with "break_on_fault" (and no evaluation for the tool running) the
     // break reason becomes a fault and a stop is asked for; a fault that counts stops at once.

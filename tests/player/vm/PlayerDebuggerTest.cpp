@@ -333,10 +333,10 @@ TEST(PlayerDebuggerTest, FramesWaitForTheToolToConfirmTheLastOne) {
     EXPECT_EQ(session.tool.readThrough(60).size(), 1u);
 }
 
-// A worker's debugger joins the main isolate's connection. Until the tool debugs isolates
-// concurrently the worker is silent (and the tool does not know of it); a worker joining afterwards introduces itself, takes the options
-// the tool wrote, and answers once the tool made it the active isolate (an unknown isolate leaves it
-// so); when it exits the main isolate takes over again.
+// A worker's debugger joins the main isolate's connection. A worker joining before the tool debugs
+// isolates concurrently stays silent (and unknown to the tool); a worker joining afterwards introduces
+// itself, takes the options the tool wrote, and answers once the tool made it the active isolate (an
+// unknown isolate leaves it so); when it exits the main isolate takes over again.
 TEST(PlayerDebuggerTest, WorkerIsolatesShareTheMainConnection) {
     ConnectedSession session;
     ASSERT_TRUE(session.connect());
@@ -366,6 +366,10 @@ TEST(PlayerDebuggerTest, WorkerIsolatesShareTheMainConnection) {
         session.handleNext();
         EXPECT_EQ(session.tool.read().number, 32);
     }
+    // A worker that joined before stays silent: the tool never heard of it.
+    EXPECT_FALSE(silent.isConnected());
+    silent.sendTrace("still unheard");
+    silent.sendProcessTag();
     PlayerDebugger worker(session.agent, 10, "app:/[Worker3].lmv", PlayerDebugger::Isolate::kWorker);
     worker.setPassword("secret", false, {});
     ASSERT_TRUE(worker.tryConnect({}));
