@@ -14,7 +14,7 @@ PlayerDebuggerAgent::~PlayerDebuggerAgent() { remote_.close(); }
 
 uint32_t PlayerDebuggerAgent::registerIsolate(PlayerDebugger& debugger, bool main) {
     const std::lock_guard lock(isolatesLock_);
-    const uint32_t id = ++isolateCounter_;
+    const uint32_t id = main ? kMainIsolate : ++lastWorkerIsolate_;
     isolates_[id] = &debugger;
     if (main) activeIsolate_ = id;
     return id;

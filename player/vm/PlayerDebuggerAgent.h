@@ -36,8 +36,8 @@ public:
 
     [[nodiscard]] RemoteDebugger& remote() { return remote_; }
 
-    // The debugger's isolate id (1, 2, ... in registration order). The main player's debugger
-    // registers first; it becomes the active isolate.
+    // The debugger's isolate id: the main player's is 1 (it becomes the active isolate), workers' are
+    // 2, 3, ... in registration order, whichever registers first.
     uint32_t registerIsolate(PlayerDebugger& debugger, bool main);
     // The isolate leaves the table; when it was the active one the main isolate takes over (nothing
     // is queued any more when the main one left).
@@ -73,7 +73,7 @@ private:
     bool activateLocked(uint32_t id);
 
     RemoteDebugger remote_;
-    uint32_t isolateCounter_ = 0;
+    uint32_t lastWorkerIsolate_ = kMainIsolate;
     mutable vexcore::RecursiveMonitor optionsLock_;
     std::vector<std::pair<std::string, std::string>> optionOverrides_;
     mutable std::mutex isolatesLock_;

@@ -478,6 +478,17 @@ TEST(PlayerDebuggerTest, TheSessionEndsForTheMainIsolateWhileAWorkerIsActive) {
     }
 }
 
+// A worker armed before the main player does not take the main isolate's id.
+TEST(PlayerDebuggerTest, TheMainIsolateIsTheFirstWhicheverRegistersFirst) {
+    PlayerDebuggerAgent agent;
+    PlayerDebugger worker(agent, 10, "app:/[Worker2].lmv", PlayerDebugger::Isolate::kWorker);
+    PlayerDebugger main(agent, 10, "file:///movie.lmv");
+    EXPECT_EQ(worker.isolateId(), 2u);
+    EXPECT_EQ(main.isolateId(), PlayerDebuggerAgent::kMainIsolate);
+    EXPECT_EQ(agent.activeIsolate(), PlayerDebuggerAgent::kMainIsolate);
+    EXPECT_EQ(agent.isolateIds(), std::vector<uint32_t>{PlayerDebuggerAgent::kMainIsolate});
+}
+
 // A main stage that notes the zoom requests it gets.
 class ZoomNotingStages final : public FrameStages {
 public:
