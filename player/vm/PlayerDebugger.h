@@ -53,7 +53,9 @@ public:
     // Whether the tool knows of this isolate: the main one always, a worker once it introduced itself
     // (until its session ends). Read on the connection's thread too.
     [[nodiscard]] bool joinedTool() const { return joinedTool_.load(); }
-    // Where the connection's thread queues the tool's messages while this isolate is the active one.
+    // Where the connection's thread queues what this isolate hears: the tool's requests while it is the
+    // active one, and the connection's end (the main isolate also hears the connection's result, the
+    // end-of-frame confirmations and the exit request).
     [[nodiscard]] DebuggerSocketEventQueue& socketEvents() { return events_; }
     // Writes an option the tool set (or stored for isolates joining later).
     void applyOption(const std::string& name, const std::string& value);
