@@ -59,8 +59,8 @@ double parseDebuggerNumber(std::string_view text) {
 
 PlayerDebugger::PlayerDebugger(PlayerDebuggerAgent& agent, uint32_t contentVersion, std::string movieUrl,
                                Isolate isolate)
-    : agent_(agent), remote_(agent.remote()), main_(isolate == Isolate::kMain), contentVersion_(contentVersion),
-      movieUrl_(std::move(movieUrl)) {
+    : agent_(agent), remote_(agent.remote()), main_(isolate == Isolate::kMain), joinedTool_(main_),
+      contentVersion_(contentVersion), movieUrl_(std::move(movieUrl)) {
     isolateId_ = agent_.registerIsolate(*this, main_);
 }
 
@@ -132,17 +132,19 @@ bool PlayerDebugger::joinSession() {
     // A worker introduces itself when the tool debugs isolates concurrently, and takes the options the
     // tool already wrote.
     if (!main_ && agent_.concurrentDebugging()) {
+        // Known before the tool hears of it, so that the tool can switch to it at once.
+        joinedTool_ = true;
         sendHandshake();
         agent_.applyOptionOverrides(*this);
     }
     // A fresh session stops the player at the next opportunity, so that the tool can set breakpoints
     // (not a worker the tool does not hear: nothing could resume it).
-    if (!halted_ && talksToTool()) suspendRequested_ = true;
+    if (!halted_ && joinedTool()) suspendRequested_ = true;
     return true;
 }
 
 bool PlayerDebugger::connectToHost(const std::string& host, uint16_t port, RemoteDebugger::Clock::time_point deadline) {
-    if (!remote_.start(events_, -1, host, port, deadline)) return false;
+    if (!remote_.start(-1, host, port, deadline)) return false;
     (void)agent_.setActiveIsolate(isolateId_);
     connected_ = true;
     // The worker queues the connection's result (by the deadline at the latest) before anything else.
@@ -159,7 +161,7 @@ bool PlayerDebugger::connectToHost(const std::string& host, uint16_t port, Remot
 bool PlayerDebugger::acceptLocal(const std::string& host, uint16_t port) {
     connected_ = false;
     const int descriptor = RemoteDebugger::listenAndAccept(host, port, kListenTimeoutMillis);
-    if (descriptor < 0 || !remote_.start(events_, descriptor, {}, 0, {})) return false;
+    if (descriptor < 0 || !remote_.start(descriptor, {}, 0, {})) return false;
     (void)agent_.setActiveIsolate(isolateId_);
     connected_ = true;
     // The adopted socket's successful result is the first event; wait for it as connecting does.
@@ -226,7 +228,7 @@ void PlayerDebugger::sendHandshake() {
 }
 
 void PlayerDebugger::flush() {
-    if (connected_ && talksToTool() && outgoing_.length() > 0) {
+    if (connected_ && joinedTool() && outgoing_.length() > 0) {
         remote_.send(isolateId_, std::span<const uint8_t>(outgoing_.data(), static_cast<std::size_t>(outgoing_.length())));
         sentSomething_ = true;
     }
@@ -265,7 +267,12 @@ bool PlayerDebugger::onFrame() {
 }
 
 void PlayerDebugger::sendProcessTag() {
-    // Lines still waiting in the batch go out with the end-of-frame message.
+    // Lines still waiting in the batch go out at the end of the frame, with the end-of-frame message for
+    // the main isolate: only its frames wait for the tool (its confirmations reach the main isolate alone).
+    if (!main_) {
+        flush();
+        return;
+    }
     if (!isConnected() || waitingForTagProcessed_ || (!sentSomething_ && outgoing_.length() == 0)) return;
     waitingForTagProcessed_ = true;
     // Opened before the message goes, so that the answer cannot come before it.
@@ -278,6 +285,7 @@ void PlayerDebugger::sendProcessTag() {
 void PlayerDebugger::disconnect(bool keepArmed) {
     // The connection is the main isolate's: a worker only leaves it.
     if (main_) remote_.close();
+    joinedTool_ = main_;
     connected_ = false;
     waitingForTagProcessed_ = false;
     releaseFrameHold();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,8 +33,8 @@ class ScriptThread;
 // script debugger's agent.
 //
 // The main player's debugger owns the session; a worker player's debugger is an isolate that joins
-// the main one's connection through the process's agent. Its messages reach the tool only while the
-// tool asked for concurrent debugging; otherwise it is as if no session were up.
+// the main one's connection through the process's agent. Its messages reach the tool only when the
+// tool had asked for concurrent debugging as it joined; otherwise it is as if no session were up.
 class PlayerDebugger final : public DebugAgent {
 public:
     // A listening wait lasts this long before the session is given up.
@@ -49,7 +50,12 @@ public:
     ~PlayerDebugger() override;
 
     [[nodiscard]] uint32_t isolateId() const { return isolateId_; }
-    // Where the connection's thread queues the tool's messages while this isolate is the active one.
+    // Whether the tool knows of this isolate: the main one always, a worker once it introduced itself
+    // (until its session ends). Read on the connection's thread too.
+    [[nodiscard]] bool joinedTool() const { return joinedTool_.load(); }
+    // Where the connection's thread queues what this isolate hears: the tool's requests while it is the
+    // active one, and the connection's end (the main isolate also hears the connection's result, the
+    // end-of-frame confirmations and the exit request).
     [[nodiscard]] DebuggerSocketEventQueue& socketEvents() { return events_; }
     // Writes an option the tool set (or stored for isolates joining later).
     void applyOption(const std::string& name, const std::string& value);
@@ -70,7 +76,7 @@ public:
     void setPassword(std::string_view password, bool debuggingPermitted, const DebuggerConnectSettings& settings);
     [[nodiscard]] bool hasPassword() const { return hasPassword_; }
     bool tryConnect(const DebuggerConnectSettings& settings);
-    // One connection attempt, given up at the deadline.
+    // One connection attempt of the main isolate (which hears the result), given up at the deadline.
     bool connectToHost(const std::string& host, uint16_t port,
                        RemoteDebugger::Clock::time_point deadline = RemoteDebugger::connectDeadline());
     bool acceptLocal(const std::string& host, uint16_t port);
@@ -82,7 +88,8 @@ public:
     // The start of a frame: handles what came in; true when the frame is to be skipped (the tool has
     // not answered the last end-of-frame message).
     bool onFrame();
-    // The end of a frame in which something was sent or waits in the batch: the tool is asked to confirm.
+    // The end of a frame: what waits in the batch goes out; when something was sent, the tool is asked to
+    // confirm (the main isolate's frames only).
     void sendProcessTag();
     void disconnect(bool keepArmed);
     void onPlayerExit(bool closeConnection);
@@ -117,9 +124,9 @@ public:
     void reportScriptStuck();
 
     // ---- DebugAgent ----
-    // A worker's session is up only while the tool debugs isolates concurrently.
+    // A worker's session is up only when the tool debugged isolates concurrently as it joined.
     [[nodiscard]] bool isConnected() const override {
-        return connected_ && remote_.state() == RemoteDebugger::kStateConnected && talksToTool();
+        return connected_ && remote_.state() == RemoteDebugger::kStateConnected && joinedTool();
     }
     void sendMessage(Message kind, std::string_view text, const ByteOutputBuffer& records) override;
     void sendStack(int32_t frameCount, const ByteOutputBuffer& frames) override;
@@ -156,7 +163,6 @@ private:
     [[nodiscard]] DebuggerLocation readLocation(const std::vector<uint8_t>& body) const;
     void putLocation(ByteOutputBuffer& out, DebuggerLocation location) const;
     void sendOption(const std::string& name);
-    [[nodiscard]] bool talksToTool() const { return main_ || agent_.concurrentDebugging(); }
     [[nodiscard]] bool* booleanOption(std::string_view name);
     // After a fault was reported: with "break_on_fault" (and no evaluation for the tool running) the
     // break reason becomes a fault and a stop is asked for; a fault that counts stops at once.
@@ -182,6 +188,7 @@ private:
     PlayerDebuggerAgent& agent_;
     RemoteDebugger& remote_;
     const bool main_;
+    std::atomic<bool> joinedTool_;
     uint32_t isolateId_ = 0;
     uint32_t contentVersion_;
     std::string movieUrl_;

@@ -7,48 +7,70 @@
 namespace lumio {
 
 PlayerDebuggerAgent::PlayerDebuggerAgent() {
-    // The tool's choice of isolate is made as its message arrives, before the message is queued, so
-    // that the message itself and everything after it reach the chosen isolate.
-    remote_.setIsolateSwitch([this](uint32_t id) { (void)setActiveIsolate(id); });
+    remote_.setDelivery([this](DebuggerSocketEvent event) { deliver(std::move(event)); });
 }
 
 PlayerDebuggerAgent::~PlayerDebuggerAgent() { remote_.close(); }
 
 uint32_t PlayerDebuggerAgent::registerIsolate(PlayerDebugger& debugger, bool main) {
-    const vexcore::MonitorLock lock(isolatesLock_);
-    const uint32_t id = ++isolateCounter_;
+    const std::lock_guard lock(isolatesLock_);
+    const uint32_t id = main ? kMainIsolate : ++lastWorkerIsolate_;
     isolates_[id] = &debugger;
     if (main) activeIsolate_ = id;
     return id;
 }
 
 void PlayerDebuggerAgent::unregisterIsolate(uint32_t id) {
-    const vexcore::MonitorLock lock(isolatesLock_);
+    const std::lock_guard lock(isolatesLock_);
     isolates_.erase(id);
-    if (activeIsolate_ != id || setActiveIsolate(kMainIsolate)) return;
-    // Nothing is left to hear the tool.
-    activeIsolate_ = 0;
-    remote_.setEventQueue(nullptr);
+    // Nothing is left to hear the tool when the main isolate left.
+    if (activeIsolate_ == id && !activateLocked(kMainIsolate)) activeIsolate_ = 0;
 }
 
 bool PlayerDebuggerAgent::setActiveIsolate(uint32_t id) {
-    const vexcore::MonitorLock lock(isolatesLock_);
+    const std::lock_guard lock(isolatesLock_);
+    return activateLocked(id);
+}
+
+bool PlayerDebuggerAgent::activateLocked(uint32_t id) {
     const auto found = isolates_.find(id);
-    if (found == isolates_.end()) return false;
+    if (found == isolates_.end() || !found->second->joinedTool()) return false;
     activeIsolate_ = id;
-    remote_.setEventQueue(&found->second->socketEvents());
     return true;
 }
 
+void PlayerDebuggerAgent::deliver(DebuggerSocketEvent event) {
+    const std::lock_guard lock(isolatesLock_);
+    if (event.kind == DebuggerSocketEvent::Kind::kClosed) {
+        for (const auto& [id, debugger] : isolates_) debugger->socketEvents().push(event);
+        return;
+    }
+    uint32_t hearer = kMainIsolate;
+    if (event.kind == DebuggerSocketEvent::Kind::kMessage) {
+        const auto request = static_cast<DebuggerRequest>(event.message.number);
+        if (request == DebuggerRequest::kSetActiveIsolate) {
+            const std::vector<DebuggerField> id = readDebuggerRequest("4", event.message.body);
+            (void)activateLocked(static_cast<uint32_t>(debuggerNumber(id[0])));
+        }
+        if (request != DebuggerRequest::kTagProcessed && request != DebuggerRequest::kExit) hearer = activeIsolate_;
+    }
+    // Held while pushing, so that an isolate leaving the table is never queued to afterwards.
+    if (const auto found = isolates_.find(hearer); found != isolates_.end()) {
+        found->second->socketEvents().push(std::move(event));
+    }
+}
+
 uint32_t PlayerDebuggerAgent::activeIsolate() const {
-    const vexcore::MonitorLock lock(isolatesLock_);
+    const std::lock_guard lock(isolatesLock_);
     return activeIsolate_;
 }
 
 std::vector<uint32_t> PlayerDebuggerAgent::isolateIds() const {
-    const vexcore::MonitorLock lock(isolatesLock_);
+    const std::lock_guard lock(isolatesLock_);
     std::vector<uint32_t> ids;
-    for (const auto& [id, debugger] : isolates_) ids.push_back(id);
+    for (const auto& [id, debugger] : isolates_) {
+        if (debugger->joinedTool()) ids.push_back(id);
+    }
     return ids;
 }
 

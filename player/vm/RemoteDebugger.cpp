@@ -59,6 +59,18 @@ int connectDebuggerSocket(const std::string& host, uint16_t port, RemoteDebugger
     return descriptor;
 }
 
+// Runs step, which waits on the connection or a lock of its own and touches no script values; a player
+// thread of a worker group counts as blocked meanwhile, so that the other workers' safepoints need not
+// wait for it (nor, through it, for the tool).
+template <typename Step>
+void runDebuggerBlocking(Step&& step) {
+    if (vexcore::SafepointRecord* record = vexcore::runningSafepointRecord()) {
+        vexcore::runBlocked(*record, step);
+    } else {
+        step();
+    }
+}
+
 }  // namespace
 
 void DebuggerSocketEventQueue::push(DebuggerSocketEvent event) {
@@ -91,41 +103,24 @@ std::optional<DebuggerSocketEvent> DebuggerSocketEventQueue::waitPop(std::chrono
         event = std::move(events_.front());
         events_.pop_front();
     };
-    // A halted or connecting player thread of a worker group counts as blocked meanwhile, so that the
-    // other workers' safepoints need not wait for the tool.
-    if (vexcore::SafepointRecord* record = vexcore::runningSafepointRecord()) {
-        vexcore::runBlocked(*record, wait);
-    } else {
-        wait();
-    }
+    // A halted or connecting player thread waits for the tool.
+    runDebuggerBlocking(wait);
     return event;
 }
 
 RemoteDebugger::~RemoteDebugger() { close(); }
 
-bool RemoteDebugger::start(DebuggerSocketEventQueue& queue, int descriptor, std::string host, uint16_t port,
-                           Clock::time_point connectDeadline) {
+bool RemoteDebugger::start(int descriptor, std::string host, uint16_t port, Clock::time_point connectDeadline) {
     close();
     stop_ = false;
     {
         const std::lock_guard lock(sendMutex_);
         lastIsolateId_ = 0;
     }
-    setEventQueue(&queue);
     worker_ = std::thread([this, descriptor, host = std::move(host), port, connectDeadline] {
         run(descriptor, host, port, connectDeadline);
     });
     return true;
-}
-
-void RemoteDebugger::setEventQueue(DebuggerSocketEventQueue* queue) {
-    const std::lock_guard lock(queueMutex_);
-    queue_ = queue;
-}
-
-void RemoteDebugger::post(DebuggerSocketEvent event) {
-    const std::lock_guard lock(queueMutex_);
-    if (queue_ != nullptr) queue_->push(std::move(event));
 }
 
 void RemoteDebugger::run(int descriptor, const std::string& host, uint16_t port, Clock::time_point connectDeadline) {
@@ -153,10 +148,6 @@ void RemoteDebugger::run(int descriptor, const std::string& host, uint16_t port,
         if (got <= 0) break;
         framer.append(std::span<const uint8_t>(chunk, static_cast<std::size_t>(got)));
         while (std::optional<DebuggerFrame> frame = framer.next()) {
-            if (frame->number == static_cast<uint32_t>(DebuggerRequest::kSetActiveIsolate) && isolateSwitch_) {
-                const std::vector<DebuggerField> id = readDebuggerRequest("4", frame->body);
-                isolateSwitch_(static_cast<uint32_t>(debuggerNumber(id[0])));
-            }
             post({DebuggerSocketEvent::Kind::kMessage, 0, std::move(*frame)});
         }
         // A frame announcing an impossible length leaves nothing sensible to read: the peer is dropped.
@@ -167,16 +158,19 @@ void RemoteDebugger::run(int descriptor, const std::string& host, uint16_t port,
 }
 
 void RemoteDebugger::send(uint32_t isolateId, std::span<const uint8_t> bytes) {
-    // Isolates send from their own threads: a batch and its prefix go out together.
-    const std::lock_guard lock(sendMutex_);
-    if (!connected_) return;
-    if (isolateId != 0 && isolateId != lastIsolateId_) {
-        ByteOutputBuffer prefix;
-        writeDebuggerNotice(prefix, DebuggerNotice::kIsolatePrefix, {uint64_t{isolateId}});
-        sendAll(std::span<const uint8_t>(prefix.data(), static_cast<std::size_t>(prefix.length())));
-        lastIsolateId_ = isolateId;
-    }
-    sendAll(bytes);
+    // Isolates send from their own threads: a batch and its prefix go out together. Waiting for another
+    // isolate's send, or for room on the connection, counts as blocked; the lock is never held beyond.
+    runDebuggerBlocking([this, isolateId, bytes] {
+        const std::lock_guard lock(sendMutex_);
+        if (!connected_) return;
+        if (isolateId != 0 && isolateId != lastIsolateId_) {
+            ByteOutputBuffer prefix;
+            writeDebuggerNotice(prefix, DebuggerNotice::kIsolatePrefix, {uint64_t{isolateId}});
+            sendAll(std::span<const uint8_t>(prefix.data(), static_cast<std::size_t>(prefix.length())));
+            lastIsolateId_ = isolateId;
+        }
+        sendAll(bytes);
+    });
 }
 
 void RemoteDebugger::sendAll(std::span<const uint8_t> bytes) {
@@ -203,11 +197,14 @@ void RemoteDebugger::close() {
     stop_ = true;
     // Shutting the socket down wakes the worker's receive; the descriptor is closed once it has ended.
     if (const int descriptor = socket_.load(); descriptor >= 0) ::shutdown(descriptor, SHUT_RDWR);
-    if (worker_.joinable()) worker_.join();
-    // A worker isolate's send may be under way on its thread: the descriptor is closed between sends.
-    const std::lock_guard lock(sendMutex_);
-    if (const int descriptor = socket_.exchange(-1); descriptor >= 0) ::close(descriptor);
-    connected_ = false;
+    // The connection's thread may be handing an event over, and a worker isolate's send may be under way
+    // on its thread: both are waited for as blocked. The descriptor is closed between sends.
+    runDebuggerBlocking([this] {
+        if (worker_.joinable()) worker_.join();
+        const std::lock_guard lock(sendMutex_);
+        if (const int descriptor = socket_.exchange(-1); descriptor >= 0) ::close(descriptor);
+        connected_ = false;
+    });
 }
 
 int RemoteDebugger::listenAndAccept(const std::string& host, uint16_t port, int32_t timeoutMillis) {

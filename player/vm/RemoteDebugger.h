@@ -44,9 +44,9 @@ private:
 };
 
 // The TCP connection to the remote debugging tool. A worker thread owns the socket's receiving side: it
-// connects out (or adopts a socket already accepted), cuts what arrives into messages and queues them
-// with the connection's result and its end, on the queue of the isolate the tool talks to. The players'
-// threads send whole batches, each batch whole.
+// connects out (or adopts a socket already accepted), cuts what arrives into messages and hands them,
+// with the connection's result and its end, to the delivery set (which picks the isolate to hear each
+// one). The players' threads send whole batches, each batch whole.
 class RemoteDebugger {
 public:
     static constexpr int32_t kStateConnected = 3;
@@ -64,20 +64,16 @@ public:
     RemoteDebugger(const RemoteDebugger&) = delete;
     RemoteDebugger& operator=(const RemoteDebugger&) = delete;
 
-    // Starts the worker around an accepted descriptor (which it then owns; it at once queues a successful
-    // connection result), or, with -1, one that connects to host and port, giving up (ETIMEDOUT) at the
-    // deadline. What arrives goes to queue until another is set. Any previous connection is closed
-    // first. Answers whether the worker runs.
-    bool start(DebuggerSocketEventQueue& queue, int descriptor, std::string host, uint16_t port,
-               Clock::time_point connectDeadline);
+    // Starts the worker around an accepted descriptor (which it then owns; it at once delivers a
+    // successful connection result), or, with -1, one that connects to host and port, giving up
+    // (ETIMEDOUT) at the deadline. Any previous connection is closed first. Answers whether the worker
+    // runs.
+    bool start(int descriptor, std::string host, uint16_t port, Clock::time_point connectDeadline);
     // Sends one batch for the isolate; a batch of another isolate than the last is preceded by its
     // isolate prefix message. Nothing is sent while unconnected.
     void send(uint32_t isolateId, std::span<const uint8_t> bytes);
-    // The queue that the connection's thread posts to from now on.
-    void setEventQueue(DebuggerSocketEventQueue* queue);
-    // Runs on the connection's thread with the isolate id of each set-active-isolate message, before
-    // the message is queued (so that a new queue set meanwhile receives it). Set before any start.
-    void setIsolateSwitch(std::function<void(uint32_t)> onSwitch) { isolateSwitch_ = std::move(onSwitch); }
+    // Runs on the connection's thread with each event, in order. Set before any start.
+    void setDelivery(std::function<void(DebuggerSocketEvent)> deliver) { deliver_ = std::move(deliver); }
     [[nodiscard]] int32_t state() const { return connected_.load() ? kStateConnected : 0; }
     // Ends the connection and waits for the worker.
     void close();
@@ -90,7 +86,9 @@ private:
     void run(int descriptor, const std::string& host, uint16_t port, Clock::time_point connectDeadline);
     // Called with sendMutex_ held.
     void sendAll(std::span<const uint8_t> bytes);
-    void post(DebuggerSocketEvent event);
+    void post(DebuggerSocketEvent event) {
+        if (deliver_) deliver_(std::move(event));
+    }
 
     std::thread worker_;
     std::atomic<bool> stop_{false};
@@ -99,9 +97,7 @@ private:
     std::atomic<int> socket_{-1};
     // Guarded by sendMutex_.
     uint32_t lastIsolateId_ = 0;
-    std::mutex queueMutex_;
-    DebuggerSocketEventQueue* queue_ = nullptr;
-    std::function<void(uint32_t)> isolateSwitch_;
+    std::function<void(DebuggerSocketEvent)> deliver_;
 };
 
 }  // namespace lumio

@@ -128,6 +128,13 @@ private:
     uint16_t port_ = 0;
 };
 
+// Waits (a bounded time) for the next message from the tool to the debugger and handles it.
+void handleNextBy(PlayerDebugger& debugger) {
+    for (int tries = 0; tries < 5000 && !debugger.processSocketEvents(); ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 // A player debugger connected to the tool, with the handshake read.
 struct ConnectedSession {
     DebuggingTool tool;
@@ -141,12 +148,7 @@ struct ConnectedSession {
         acceptor.join();
         return up;
     }
-    // Waits (a bounded time) for the next message from the tool and handles it.
-    void handleNext() {
-        for (int tries = 0; tries < 5000 && !debugger.processSocketEvents(); ++tries) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
+    void handleNext() { handleNextBy(debugger); }
 };
 
 TEST(PlayerDebuggerTest, HandshakeNamesTheIsolateMovieAndPassword) {
@@ -331,10 +333,10 @@ TEST(PlayerDebuggerTest, FramesWaitForTheToolToConfirmTheLastOne) {
     EXPECT_EQ(session.tool.readThrough(60).size(), 1u);
 }
 
-// A worker's debugger joins the main isolate's connection. Until the tool debugs isolates
-// concurrently the worker is silent; a worker joining afterwards introduces itself, takes the options
-// the tool wrote, and answers once the tool made it the active isolate (an unknown isolate leaves it
-// so); when it exits the main isolate takes over again.
+// A worker's debugger joins the main isolate's connection. A worker joining before the tool debugs
+// isolates concurrently stays silent (and unknown to the tool); a worker joining afterwards introduces
+// itself, takes the options the tool wrote, and answers once the tool made it the active isolate (an
+// unknown isolate leaves it so); when it exits the main isolate takes over again.
 TEST(PlayerDebuggerTest, WorkerIsolatesShareTheMainConnection) {
     ConnectedSession session;
     ASSERT_TRUE(session.connect());
@@ -350,12 +352,24 @@ TEST(PlayerDebuggerTest, WorkerIsolatesShareTheMainConnection) {
     session.handleNext();
     const DebuggingTool::Message isolates = session.tool.read();
     EXPECT_EQ(isolates.number, 60);
-    EXPECT_EQ(isolates.body, "\x01\0\0\0\x02\0\0\0"s);
+    EXPECT_EQ(isolates.body, "\x01\0\0\0"s);
+    // The tool cannot switch to an isolate it does not know of: the main one stays active and answers.
+    const uint32_t silentId = silent.isolateId();
+    session.tool.write(54, std::string(reinterpret_cast<const char*>(&silentId), 4));
+    session.handleNext();
+    const DebuggingTool::Message refused = session.tool.read();
+    EXPECT_EQ(refused.number, 61);
+    EXPECT_EQ(refused.body, "\x02\0\0\0\x01"s);
+    EXPECT_EQ(session.agent.activeIsolate(), PlayerDebuggerAgent::kMainIsolate);
     for (const std::string& option : {"concurrent_debugger\0on\0"s, "break_on_fault\0true\0"s}) {
         session.tool.write(28, option);
         session.handleNext();
         EXPECT_EQ(session.tool.read().number, 32);
     }
+    // A worker that joined before stays silent: the tool never heard of it.
+    EXPECT_FALSE(silent.isConnected());
+    silent.sendTrace("still unheard");
+    silent.sendProcessTag();
     PlayerDebugger worker(session.agent, 10, "app:/[Worker3].lmv", PlayerDebugger::Isolate::kWorker);
     worker.setPassword("secret", false, {});
     ASSERT_TRUE(worker.tryConnect({}));
@@ -370,22 +384,17 @@ TEST(PlayerDebuggerTest, WorkerIsolatesShareTheMainConnection) {
         {62, "\x03\0\0\0"s},  {26, "\x0A\0\0\0\x08"s}, {58, "\x03\0\0\0"s}, {12, "movie\0app:/[Worker3].lmv\0"s},
         {12, "password\0secret\0"s}, {15, ""s}};
     EXPECT_EQ(handshake, expected);
-    const auto handledBy = [&](PlayerDebugger& debugger) {
-        for (int tries = 0; tries < 5000 && !debugger.processSocketEvents(); ++tries) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    };
     // The switch happens as the message arrives: the worker answers it, and what follows.
     for (const uint32_t id : {3u, 9u}) {
         session.tool.write(54, std::string(reinterpret_cast<const char*>(&id), 4));
-        handledBy(worker);
+        handleNextBy(worker);
         const DebuggingTool::Message active = session.tool.read();
         EXPECT_EQ(active.number, 61);
         EXPECT_EQ(active.body, std::string(reinterpret_cast<const char*>(&id), 4) + "\x01"s);
     }
     EXPECT_FALSE(session.debugger.processSocketEvents());
     session.tool.write(27, "break_on_fault\0"s);
-    handledBy(worker);
+    handleNextBy(worker);
     EXPECT_EQ(session.tool.read().body, "break_on_fault\0true\0"s);
     worker.onPlayerExit(false);
     const DebuggingTool::Message exited = session.tool.read();
@@ -398,7 +407,86 @@ TEST(PlayerDebuggerTest, WorkerIsolatesShareTheMainConnection) {
     session.tool.write(53);
     session.handleNext();
     EXPECT_EQ(session.tool.read().number, 62);
-    EXPECT_EQ(session.tool.read().body, "\x01\0\0\0\x02\0\0\0"s);
+    EXPECT_EQ(session.tool.read().body, "\x01\0\0\0"s);
+}
+
+// A session whose tool debugs isolates concurrently, with a worker that joined it and that the tool
+// made its active isolate.
+struct ConcurrentSession : ConnectedSession {
+    PlayerDebugger worker{agent, 10, "app:/[Worker2].lmv", PlayerDebugger::Isolate::kWorker};
+
+    void joinWorker() {
+        ASSERT_TRUE(connect());
+        (void)tool.readThrough(15);
+        tool.write(28, "concurrent_debugger\0on\0"s);
+        handleNext();
+        EXPECT_EQ(tool.read().number, 32);
+        worker.setPassword("secret", false, {});
+        ASSERT_TRUE(worker.tryConnect({}));
+        (void)tool.readThrough(15);
+        const uint32_t id = worker.isolateId();
+        tool.write(54, std::string(reinterpret_cast<const char*>(&id), 4));
+        handleNextBy(worker);
+        EXPECT_EQ(tool.read().number, 61);
+    }
+};
+
+// The tool confirms the main isolate's frames whichever isolate it talks to; a worker's frames do not
+// wait for it.
+TEST(PlayerDebuggerTest, OnlyTheMainIsolatesFramesWaitForTheTool) {
+    ConcurrentSession session;
+    session.joinWorker();
+    session.debugger.sendProcessTag();
+    EXPECT_EQ(session.tool.readThrough(25), (std::vector<int64_t>{62, 25}));
+    // The worker's lines go out at the end of its frame, with no end-of-frame message.
+    session.worker.sendTrace("from the worker");
+    session.worker.sendProcessTag();
+    EXPECT_EQ(session.tool.readThrough(5), (std::vector<int64_t>{62, 5}));
+    session.tool.write(23);
+    bool skipped = true;
+    for (int tries = 0; tries < 2000 && skipped; ++tries) {
+        session.debugger.waitAndProcess();
+        skipped = session.debugger.onFrame();
+    }
+    EXPECT_FALSE(skipped);
+    session.tool.write(27, "break_on_fault\0"s);
+    handleNextBy(session.worker);
+    EXPECT_EQ(session.tool.readThrough(32), (std::vector<int64_t>{32}));
+}
+
+// The tool ending the session while it talks to a worker ends the main isolate's session too: the
+// main isolate closes the connection on the exit request, and every isolate hears of a hang-up.
+TEST(PlayerDebuggerTest, TheSessionEndsForTheMainIsolateWhileAWorkerIsActive) {
+    for (const bool hangUp : {true, false}) {
+        SCOPED_TRACE(hangUp ? "hang-up" : "exit request");
+        ConcurrentSession session;
+        session.joinWorker();
+        if (hangUp) {
+            session.tool.hangUp();
+        } else {
+            session.tool.write(13, "\x01"s);
+        }
+        handleNextBy(session.debugger);
+        EXPECT_FALSE(session.debugger.hasPassword());
+        EXPECT_FALSE(session.debugger.isConnected());
+        EXPECT_EQ(session.debugger.takeTerminateRequest(), !hangUp);
+        EXPECT_FALSE(session.worker.isConnected());
+        if (hangUp) {
+            handleNextBy(session.worker);
+            EXPECT_FALSE(session.worker.hasPassword());
+        }
+    }
+}
+
+// A worker armed before the main player does not take the main isolate's id.
+TEST(PlayerDebuggerTest, TheMainIsolateIsTheFirstWhicheverRegistersFirst) {
+    PlayerDebuggerAgent agent;
+    PlayerDebugger worker(agent, 10, "app:/[Worker2].lmv", PlayerDebugger::Isolate::kWorker);
+    PlayerDebugger main(agent, 10, "file:///movie.lmv");
+    EXPECT_EQ(worker.isolateId(), 2u);
+    EXPECT_EQ(main.isolateId(), PlayerDebuggerAgent::kMainIsolate);
+    EXPECT_EQ(agent.activeIsolate(), PlayerDebuggerAgent::kMainIsolate);
+    EXPECT_EQ(agent.isolateIds(), std::vector<uint32_t>{PlayerDebuggerAgent::kMainIsolate});
 }
 
 // A main stage that notes the zoom requests it gets.
