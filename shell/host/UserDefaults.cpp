@@ -18,11 +18,21 @@ UserDefaults& UserDefaults::standard() {
 
 bool UserDefaults::open(std::filesystem::path file) {
     std::error_code error;
-    const bool exists = std::filesystem::exists(file, error);
+    const bool exists = std::filesystem::exists(file, error) || error;
     auto parsed = exists ? InfoDictionary::read(file) : InfoDictionary::ParseResult{InfoDictionary{}, {}};
-    readFrom(parsed.dictionary ? *parsed.dictionary : InfoDictionary{});
+    const InfoDictionary list = parsed.dictionary ? *parsed.dictionary : InfoDictionary{};
+    readFrom(list);
+    std::shared_ptr<void> others(list.copyOfList(), [](void* node) { plist_free(node); });
+    if (others) {
+        for (const char* key : kSwitchKeys) plist_dict_remove_item(others.get(), key);
+        for (const PermissionKindName& row : kPermissionKindNames) {
+            plist_dict_remove_item(others.get(), permissionAnswerKey(row.kind).c_str());
+        }
+    }
     std::lock_guard lock(mutex_);
-    file_ = std::move(file);
+    otherKeys_ = parsed.dictionary ? std::move(others) : nullptr;
+    // A file that is there but unreadable is never replaced by a list holding only later changes.
+    file_ = parsed.dictionary ? std::move(file) : std::filesystem::path();
     return parsed.dictionary.has_value();
 }
 
@@ -62,8 +72,9 @@ void UserDefaults::storeLocked(std::string key, std::optional<Value> value) {
     std::lock_guard lock(mutex_);
     if (value) {
         values_.insert_or_assign(std::move(key), std::move(*value));
-    } else if (auto found = values_.find(key); found != values_.end()) {
-        values_.erase(found);
+    } else {
+        if (auto found = values_.find(key); found != values_.end()) values_.erase(found);
+        if (otherKeys_) plist_dict_remove_item(otherKeys_.get(), key.c_str());
     }
     saveLocked();
 }
@@ -72,7 +83,8 @@ void UserDefaults::storeLocked(std::string key, std::optional<Value> value) {
 // while writing leaves the earlier list.
 void UserDefaults::saveLocked() const {
     if (file_.empty()) return;
-    const std::unique_ptr<void, void (*)(plist_t)> root(plist_new_dict(), plist_free);
+    const std::unique_ptr<void, void (*)(plist_t)> root(otherKeys_ ? plist_copy(otherKeys_.get()) : plist_new_dict(),
+                                                        plist_free);
     for (const auto& [key, value] : values_) {
         plist_t item = std::holds_alternative<bool>(value) ? plist_new_bool(std::get<bool>(value) ? 1 : 0)
                                                             : plist_new_string(std::get<std::string>(value).c_str());
