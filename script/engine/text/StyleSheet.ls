@@ -28,9 +28,11 @@ package lumio.text {
 
     private function _update():void { _restyleFields(this); }
 
-    // A style as the fields read it: null when the sheet has none, its TextFormat packed otherwise;
-    // ArgumentError 2005 for a style that is no TextFormat.
+    // A style as the fields read it: null when the sheet has none (a name only inherited, such as
+    // "constructor", is none), its TextFormat packed otherwise; ArgumentError 2005 for a style that
+    // is no TextFormat.
     internal function packedStyle(name:String):Array {
+      if (!_styles.hasOwnProperty(name)) return null;
       var style:* = _styles[name];
       if (style == null) return null;
       if (!(style is TextFormat)) Error.throwError(ArgumentError, 2005, "0", "TextFormat");

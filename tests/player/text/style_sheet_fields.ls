@@ -44,6 +44,9 @@ package {
       plain.styleSheet = bold;
       plain.text = "<span class='b'>x</span>y";
       trace("plain", JSON.stringify(plain.text), plain.getTextFormat(0, 1).bold, plain.getTextFormat(1, 2).bold);
+      // A tag named like a property every object inherits names no style.
+      plain.htmlText = "<constructor>c</constructor><span class='b'>d</span>";
+      trace("inherited name", JSON.stringify(plain.text), plain.getTextFormat(0, 1).bold, plain.getTextFormat(1, 2).bold);
 
       // Attaching a sheet restyles the text already there; detaching keeps the formats and takes
       // edits again.
