@@ -31,7 +31,7 @@ package {
         }
       }
 
-      // A changed sheet restyles the fields on the stage that show it (and only those).
+      // A changed sheet restyles the fields that show it (and only those), on the stage or not.
       sheet.setStyle("p", {color: "#123456"});
       trace("restyled", describe(field.getTextFormat(0, 1)), describe(field.getTextFormat(4, 5)));
       sheet.clear();
