@@ -373,9 +373,6 @@ private:
     // Looks a style up ("." + name for a class, else the tag name, lower-cased) and applies it to
     // the current formats; display takes the style's display. False when no style is found.
     bool applyStyleByName(std::string_view name, bool isTagSelector, int32_t& display);
-    // Points each character of [begin, end) at its formats with the style applied, each distinct
-    // pair of formats converted once.
-    void applyStyleToChars(int64_t begin, int64_t end, const TextFormatRecord& style);
     void resetAnchorStyle();
     // The line walked to for a point's y (from scrollV), with the top of that line; -1 without lines.
     [[nodiscard]] std::pair<int32_t, double> lineAtY(double layoutY);

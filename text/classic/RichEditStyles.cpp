@@ -1,7 +1,6 @@
 // Style sheets on the text field engine: the kept source imported again through a sheet, the tag
 // and class lookups of the import, and the hover and active styles of the link under the pointer.
 #include <algorithm>
-#include <map>
 #include <string>
 #include <utility>
 
@@ -41,37 +40,10 @@ bool RichEdit::applyStyleByName(std::string_view name, bool isTagSelector, int32
     const std::optional<TextFormatRecord> style = styleSheet_->lookup(key);
     if (!style) return false;
     style->applyToCharFormat(charFormat_, version_);
-    charFormat_.invalidateMetrics();
     style->applyToParaFormat(paraFormat_);
     formatPickedUp_ = false;
     display = style->display;
     return true;
-}
-
-void RichEdit::applyStyleToChars(int64_t begin, int64_t end, const TextFormatRecord& style) {
-    std::map<std::pair<uint16_t, uint16_t>, std::pair<uint16_t, uint16_t>> converted;
-    int64_t index = 0;
-    for (auto& line : lines_) {
-        for (EChar& c : line->chars) {
-            const int64_t at = index++;
-            if (at < begin || at >= end) continue;
-            const std::pair<uint16_t, uint16_t> pair{c.charFormat, c.paraFormat};
-            auto found = converted.find(pair);
-            if (found == converted.end()) {
-                ECharFormat charFormat = charFormats_[c.charFormat];
-                style.applyToCharFormat(charFormat, version_);
-                charFormat.invalidateMetrics();
-                EParaFormat paraFormat = paraFormats_[c.paraFormat];
-                style.applyToParaFormat(paraFormat);
-                const std::optional<uint16_t> charIndex = internCharFormat(charFormat);
-                const std::optional<uint16_t> paraIndex = internParaFormat(paraFormat);
-                if (!charIndex || !paraIndex) return;
-                found = converted.emplace(pair, std::pair{*charIndex, *paraIndex}).first;
-            }
-            c.charFormat = found->second.first;
-            c.paraFormat = found->second.second;
-        }
-    }
 }
 
 void RichEdit::resetAnchorStyle() { anchorStyle_ = AnchorStyleInfo{}; }
@@ -116,21 +88,23 @@ bool RichEdit::updateLinkStyle(double x, double y, bool buttonDown) {
     const bool restored = !anchorStyle_.saved.empty();
     if (restored) restoreFormatPairs(anchorStyle_.start, anchorStyle_.saved);
     anchorStyle_ = next;
-    // The link's own formats are kept only while a style of the sheet covers them.
+    // The link's own formats are kept only while a style of the sheet covers them. The style's
+    // character properties apply; its paragraph properties would reach past the link's characters,
+    // whose formats alone come back.
     bool styled = false;
+    bool relaidOut = false;
     if (next.state != AnchorStyleInfo::kNone && styleSheet_ != nullptr) {
         const std::optional<TextFormatRecord> style =
             styleSheet_->lookup(next.state == AnchorStyleInfo::kActive ? "a:active" : "a:hover");
         if (style) {
             anchorStyle_.saved = saveFormatPairs(next.start, next.end);
-            applyStyleToChars(next.start, next.end, *style);
+            relaidOut = changeCharFormats(next.start, next.end,
+                                          [&](ECharFormat& format) { style->applyToCharFormat(format, version_); });
             styled = true;
         }
     }
-    if (restored || styled) {
-        relayoutAll();
-        updateAutoSizeBounds();
-    }
+    if ((restored || styled) && !relaidOut) relayoutAll();
+    if (restored || styled) updateAutoSizeBounds();
     return true;
 }
 
