@@ -1,11 +1,13 @@
 #include "shell/host/UserDefaults.h"
 
-#include <fstream>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <system_error>
 
 #include <plist/plist.h>
 
+#include "platform/os/SafeFileWrite.h"
 #include "shell/host/InfoDictionary.h"
 #include "shell/host/PermissionManager.h"
 
@@ -80,7 +82,7 @@ void UserDefaults::storeLocked(std::string key, std::optional<Value> value) {
 }
 
 // The whole list is written to a file beside the old one, which it then replaces, so a run that stops
-// while writing leaves the earlier list.
+// while writing, or a failed write, leaves the earlier list.
 void UserDefaults::saveLocked() const {
     if (file_.empty()) return;
     const std::unique_ptr<void, void (*)(plist_t)> root(otherKeys_ ? plist_copy(otherKeys_.get()) : plist_new_dict(),
@@ -95,16 +97,7 @@ void UserDefaults::saveLocked() const {
     plist_to_xml(root.get(), &xml, &length);
     if (xml == nullptr) return;
     const std::unique_ptr<char, void (*)(char*)> text(xml, plist_to_xml_free);
-    std::error_code error;
-    std::filesystem::create_directories(file_.parent_path(), error);
-    std::filesystem::path written = file_;
-    written += ".new";
-    {
-        std::ofstream out(written, std::ios::binary | std::ios::trunc);
-        out.write(text.get(), length);
-        if (!out) return;
-    }
-    std::filesystem::rename(written, file_, error);
+    (void)platform::replaceFile(file_, std::span(reinterpret_cast<const uint8_t*>(text.get()), length));
 }
 
 }  // namespace host

@@ -94,6 +94,24 @@ TEST(PermissionManagerTest, WaitingListenersGetOneAnswerInOrder) {
     EXPECT_FALSE(manager.waiting(camera));
 }
 
+// The user is asked once per kind while listeners wait for it, and again once its answer came.
+TEST(PermissionManagerTest, TheUserIsAskedOnceForTheListenersOfAKind) {
+    std::vector<int32_t> asked;
+    PermissionManager manager([](int32_t) { return std::string("unknown"); },
+                              [&asked](PermissionManager&, int32_t kind) { asked.push_back(kind); });
+    std::vector<std::string> log;
+    RecordingListener first(log, "first");
+    RecordingListener second(log, "second");
+    RecordingListener camera(log, "camera");
+    manager.requestPermission(first, kMicrophonePermission, 78);
+    manager.requestPermission(second, kMicrophonePermission, 78);
+    manager.requestPermission(camera, kCameraPermission, 78);
+    EXPECT_EQ(asked, (std::vector<int32_t>{kMicrophonePermission, kCameraPermission}));
+    manager.notify(kMicrophonePermission, "denied");
+    manager.requestPermission(first, kMicrophonePermission, 78);
+    EXPECT_EQ(asked, (std::vector<int32_t>{kMicrophonePermission, kCameraPermission, kMicrophonePermission}));
+}
+
 // The preferences list (here first written by python's plistlib) holds the switches and the answers: a
 // kind it does not name is unknown, and a request for one is answered "denied" on the loop's next turn
 // and kept, so that the next run answers it at once; without a loop the answer comes at once. The
