@@ -48,12 +48,6 @@ bool RichEdit::applyStyleByName(std::string_view name, bool isTagSelector, int32
 
 void RichEdit::resetAnchorStyle() { anchorStyle_ = AnchorStyleInfo{}; }
 
-std::vector<EChar> RichEdit::saveFormatPairs(int64_t start, int64_t end) const {
-    std::vector<EChar> saved;
-    for (int64_t i = std::max<int64_t>(start, 0); i < std::min(end, textLength_); ++i) saved.push_back(*charRecord(i));
-    return saved;
-}
-
 void RichEdit::restoreFormatPairs(int64_t start, const std::vector<EChar>& saved) {
     // Only the formats come back, and only to the characters they were taken from.
     int64_t index = 0;
@@ -69,17 +63,37 @@ void RichEdit::restoreFormatPairs(int64_t start, const std::vector<EChar>& saved
     }
 }
 
+// One walk over the lines.
+std::vector<EChar> RichEdit::linkRun(int64_t under, const std::string& url, int64_t& start) const {
+    std::vector<EChar> run;
+    int64_t index = 0;
+    for (const auto& line : lines_) {
+        for (const EChar& c : line->chars) {
+            const bool inLink = charFormats_[c.charFormat].url == url;
+            if (!inLink && index >= under) return run;
+            if (!inLink) {
+                run.clear();
+            } else {
+                if (run.empty()) start = index;
+                run.push_back(c);
+            }
+            ++index;
+        }
+    }
+    return run;
+}
+
 bool RichEdit::updateLinkStyle(double x, double y, bool buttonDown) {
+    // Without a sheet and with no link's formats to give back there is nothing to restyle.
+    if (styleSheet_ == nullptr && anchorStyle_.saved.empty()) return false;
     AnchorStyleInfo next;
+    std::vector<EChar> linkRecords;
     const int64_t under = charIndexAtPoint(x, y);
     const EChar* record = under >= 0 ? charRecord(under) : nullptr;
     const std::string url = record != nullptr ? charFormats_[record->charFormat].url : std::string();
     if (!url.empty()) {
-        const auto sameLink = [&](int64_t i) { return charFormats_[charRecord(i)->charFormat].url == url; };
-        next.start = under;
-        next.end = under + 1;
-        while (next.start > 0 && sameLink(next.start - 1)) --next.start;
-        while (next.end < textLength_ && sameLink(next.end)) ++next.end;
+        linkRecords = linkRun(under, url, next.start);
+        next.end = next.start + static_cast<int64_t>(linkRecords.size());
         next.state = buttonDown ? AnchorStyleInfo::kActive : AnchorStyleInfo::kHover;
     }
     if (next.state == anchorStyle_.state && next.start == anchorStyle_.start && next.end == anchorStyle_.end) {
@@ -97,7 +111,8 @@ bool RichEdit::updateLinkStyle(double x, double y, bool buttonDown) {
         const std::optional<TextFormatRecord> style =
             styleSheet_->lookup(next.state == AnchorStyleInfo::kActive ? "a:active" : "a:hover");
         if (style) {
-            anchorStyle_.saved = saveFormatPairs(next.start, next.end);
+            // The records read before a restore may hold the previous style of this link.
+            anchorStyle_.saved = restored ? linkRun(under, url, next.start) : std::move(linkRecords);
             relaidOut = changeCharFormats(next.start, next.end,
                                           [&](ECharFormat& format) { style->applyToCharFormat(format, version_); });
             styled = true;
@@ -105,7 +120,7 @@ bool RichEdit::updateLinkStyle(double x, double y, bool buttonDown) {
     }
     if ((restored || styled) && !relaidOut) relayoutAll();
     if (restored || styled) updateAutoSizeBounds();
-    return true;
+    return restored || styled;
 }
 
 }  // namespace lumio::classic
