@@ -268,7 +268,10 @@ public:
     [[nodiscard]] std::optional<std::array<double, 4>> charBoundaries(int64_t index);
     [[nodiscard]] int64_t charIndexAtPoint(double x, double y);
     // The link target of the character under a point in pixels; empty when it has none.
-    [[nodiscard]] std::string linkAtPoint(int32_t x, double y);
+    [[nodiscard]] std::string linkAtPoint(double x, double y);
+    // The format of the character under a point in pixels when it has a link, with the character's
+    // index; null when there is no link there.
+    [[nodiscard]] const ECharFormat* linkFormatAtPoint(double x, double y, int64_t& index);
     [[nodiscard]] int32_t lineIndexAtPoint(double x, double y);
     [[nodiscard]] int64_t firstCharInParagraph(int64_t index) const;
     [[nodiscard]] int64_t paragraphLength(int64_t index) const;

@@ -302,10 +302,17 @@ int64_t RichEdit::charIndexAtPoint(double x, double y) {
     return lineOffset(line) + (t == 0 ? 0 : t - 1);
 }
 
-std::string RichEdit::linkAtPoint(int32_t x, double y) {
-    const int64_t index = charIndexAtPoint(x, y);
+const ECharFormat* RichEdit::linkFormatAtPoint(double x, double y, int64_t& index) {
+    index = charIndexAtPoint(x, y);
     const EChar* record = index >= 0 ? charRecord(index) : nullptr;
-    return record != nullptr ? charFormats_[record->charFormat].url : std::string();
+    const ECharFormat* format = record != nullptr ? &charFormats_[record->charFormat] : nullptr;
+    return format != nullptr && !format->url.empty() ? format : nullptr;
+}
+
+std::string RichEdit::linkAtPoint(double x, double y) {
+    int64_t index = 0;
+    const ECharFormat* format = linkFormatAtPoint(x, y, index);
+    return format != nullptr ? format->url : std::string();
 }
 
 int64_t RichEdit::caretIndexNearPoint(int32_t xTwips, int32_t yTwips) {

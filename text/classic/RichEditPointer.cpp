@@ -75,12 +75,10 @@ std::optional<FieldLink> RichEdit::releasePointer(int32_t xTwips, int32_t yTwips
     constexpr int32_t kClickSlopTwips = 4 * 20;
     if (hasFlag(kHtml) && std::abs(xTwips - drag.pressX) <= kClickSlopTwips &&
         std::abs(yTwips - drag.pressY) <= kClickSlopTwips) {
-        const int64_t under = charIndexAtPoint(xTwips / 20.0, yTwips / 20.0);
-        const EChar* record = under >= 0 ? charRecord(under) : nullptr;
-        if (record != nullptr && !charFormats_[record->charFormat].url.empty()) {
-            const ECharFormat& format = charFormats_[record->charFormat];
+        int64_t under = 0;
+        if (const ECharFormat* format = linkFormatAtPoint(xTwips / 20.0, yTwips / 20.0, under)) {
             drag = PointerDrag{};
-            return FieldLink{format.url, format.target};
+            return FieldLink{format->url, format->target};
         }
     }
     // A click inside the selection, without a drag, collapses it where the pointer went up.

@@ -88,10 +88,10 @@ bool RichEdit::updateLinkStyle(double x, double y, bool buttonDown) {
     if (styleSheet_ == nullptr && anchorStyle_.saved.empty()) return false;
     AnchorStyleInfo next;
     std::vector<EChar> linkRecords;
-    const int64_t under = charIndexAtPoint(x, y);
-    const EChar* record = under >= 0 ? charRecord(under) : nullptr;
-    const std::string url = record != nullptr ? charFormats_[record->charFormat].url : std::string();
-    if (!url.empty()) {
+    int64_t under = 0;
+    const ECharFormat* link = linkFormatAtPoint(x, y, under);
+    const std::string url = link != nullptr ? link->url : std::string();
+    if (link != nullptr) {
         linkRecords = linkRun(under, url, next.start);
         next.end = next.start + static_cast<int64_t>(linkRecords.size());
         next.state = buttonDown ? AnchorStyleInfo::kActive : AnchorStyleInfo::kHover;
