@@ -87,16 +87,13 @@ int64_t RichEdit::wordStartBefore(int64_t p) const {
         --p;
         if (!blank) break;
     }
-    while (p > 0 && !isWordBoundary(p - 1)) --p;
-    return snapLeft(p);
+    return wordStart(p);
 }
 
 int64_t RichEdit::wordEndAfter(int64_t p) const {
     p = std::clamp<int64_t>(p, 0, textLength_);
     while (p < textLength_ && isWordBoundary(p) && isSpaceOrHyphenUnit(charAt(p))) ++p;
-    while (p < textLength_ && !isWordBoundary(p)) ++p;
-    if (p < textLength_ && !isSpaceOrHyphenUnit(charAt(p))) ++p;
-    return snapRight(std::min(p, textLength_));
+    return wordEnd(p);
 }
 
 int64_t RichEdit::wordStart(int64_t p) const {

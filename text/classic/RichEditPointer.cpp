@@ -31,28 +31,30 @@ void RichEdit::pressPointer(int32_t xTwips, int32_t yTwips, int32_t clickCount) 
     const int64_t d = snapRight(caretIndexNearPoint(xTwips, yTwips));
     const int64_t low = std::min(selectionBegin_, selectionEnd_);
     const int64_t high = std::max(selectionBegin_, selectionEnd_);
+    if (clickCount == 2 && low != high) {
+        // A double click inside a selection keeps it and drags it on.
+        drag.selecting = true;
+        return;
+    }
+    // A drag from here extends the selection from the press point.
+    drag.anchor = d;
     if (clickCount >= 3) {
         selectByMode(2, d, d);
         drag.selecting = selectionBegin_ != selectionEnd_;
         drag.mode = 2;
-        drag.anchor = d;
     } else if (clickCount == 2) {
-        // A double click inside a selection keeps it and drags it on.
-        drag.selecting = low != high;
-        if (drag.selecting) return;
+        drag.selecting = false;
         if (hasFlag(kPassword)) {
-            setSelection(0, textLength_);
+            selectAll();
         } else {
             selectByMode(1, d, d);
         }
         drag.mode = 1;
-        drag.anchor = d;
     } else if (low != high && d > low && d < high) {
         drag.pressInSelection = true;
     } else {
         drag.selecting = false;
         drag.mode = 0;
-        drag.anchor = d;
         setSelection(d, d);
     }
 }
@@ -60,10 +62,7 @@ void RichEdit::pressPointer(int32_t xTwips, int32_t yTwips, int32_t clickCount) 
 void RichEdit::movePointer(int32_t xTwips, int32_t yTwips) {
     PointerDrag& drag = pointerDrag_;
     if (!selectable() || !drag.down) return;
-    if (!drag.selecting) {
-        drag.selecting = true;
-        drag.anchor = snapRight(caretIndexNearPoint(drag.pressX, drag.pressY));
-    }
+    drag.selecting = true;
     const int64_t i = snapRight(caretIndexNearPoint(xTwips, yTwips));
     selectByMode(drag.mode, std::min(drag.anchor, i), std::max(drag.anchor, i));
 }
