@@ -12,6 +12,21 @@ DatagramReceiver* ComponentFactory::createDatagramReceiver(CorePlayer& player) c
     return nullptr;
 }
 
-std::unique_ptr<ComponentFactory> ComponentFactory::createWorkerFactory() const { return std::make_unique<ComponentFactory>(); }
+namespace {
+
+// The factory of a worker's player: a stage without a window; the base's other objects.
+class BaseWorkerComponentFactory final : public ComponentFactory {
+public:
+    [[nodiscard]] std::unique_ptr<StageDisplayState> createPlayerDisplayState(CorePlayer& player) const override {
+        (void)player;
+        return std::make_unique<WorkerStageDisplayState>();
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<ComponentFactory> ComponentFactory::createWorkerFactory() const {
+    return std::make_unique<BaseWorkerComponentFactory>();
+}
 
 }  // namespace lumio

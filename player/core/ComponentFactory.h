@@ -11,8 +11,9 @@ class CorePlayer;
 class DatagramReceiver;
 
 // What a player gets from its platform: the objects that differ between the platform player, the
-// players of workers and a player with no platform at all (this base, which makes the inert ones). A
-// player keeps one factory; its workers' players get the factory it makes for them.
+// players of workers and a player with no platform at all (this base, which makes the inert ones and a
+// stage without platform rules). A player keeps one factory; its workers' players get the factory it
+// makes for them (a stage without a window).
 class ComponentFactory {
 public:
     virtual ~ComponentFactory() = default;

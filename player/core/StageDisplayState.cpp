@@ -25,8 +25,15 @@ int32_t StageDisplayState::fullScreenExtent(const Screen& screen, bool width) {
     }
 }
 
-// A stage without a window of its own has no window to change.
+// Full screen needs a user's input being handled for the caller.
 int32_t StageDisplayState::refusal(const StageViewService* view, int32_t state, const Caller& caller) const {
+    (void)view;
+    if (state != kNormal && !caller.userInitiated) return static_cast<int32_t>(PlayerError::FullScreenModeNot);
+    return 0;
+}
+
+// A stage without a window of its own has no window to change.
+int32_t WorkerStageDisplayState::refusal(const StageViewService* view, int32_t state, const Caller& caller) const {
     (void)view, (void)state, (void)caller;
     return static_cast<int32_t>(PlayerError::CannotPerformOperationClosed);
 }

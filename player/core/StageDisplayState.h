@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace lumio {
 
@@ -8,8 +9,9 @@ class StageViewService;
 
 // The platform's answers about a player's stage that the Stage natives ask: its display state, who may
 // change it, the full-screen size and source rectangle, and whether it forwards orientation to its
-// view. This base is the stage of a player without a screen of its own (a worker's): it has no window
-// to take full screen, orientation goes nowhere, and its full-screen size is that of no screen.
+// view. This base is the stage of a player whose platform adds no rules of its own: its view takes
+// orientation, stage video and 3D, full screen needs a user's input, content after version 16 cannot
+// move the source rectangle, and its full-screen size is the stage's own.
 class StageDisplayState {
 public:
     // Display states as the stage's view works with them.
@@ -49,20 +51,36 @@ public:
     // across, landscape the longer); 0 for a mode not listed.
     [[nodiscard]] static int32_t fullScreenExtent(const Screen& screen, bool width);
 
-    // Whether this stage is the platform player's own (orientation, stage video and 3D go to its view).
-    [[nodiscard]] virtual bool platformStage() const { return false; }
+    // Whether the stage has a window of its own (orientation, stage video and 3D go to its view).
+    [[nodiscard]] virtual bool platformStage() const { return true; }
     // The error refusing a change of the view to state, 0 when the change may go ahead.
     [[nodiscard]] virtual int32_t refusal(const StageViewService* view, int32_t state, const Caller& caller) const;
     // Whether content of a version may set the full-screen source rectangle.
-    [[nodiscard]] virtual bool setsFullScreenSourceRect(int32_t contentVersion) const {
-        (void)contentVersion;
-        return true;
-    }
-    // The screen a full-screen stage fills; none here.
-    [[nodiscard]] virtual Screen screen() const { return {}; }
+    [[nodiscard]] virtual bool setsFullScreenSourceRect(int32_t contentVersion) const { return contentVersion <= 16; }
+    // The screen a full-screen stage fills; absent when the full-screen size is the stage's own.
+    [[nodiscard]] virtual std::optional<Screen> screen() const { return std::nullopt; }
 
-    [[nodiscard]] int32_t fullScreenWidth() const { return fullScreenExtent(screen(), true); }
-    [[nodiscard]] int32_t fullScreenHeight() const { return fullScreenExtent(screen(), false); }
+    [[nodiscard]] std::optional<int32_t> fullScreenWidth() const { return extentOnScreen(true); }
+    [[nodiscard]] std::optional<int32_t> fullScreenHeight() const { return extentOnScreen(false); }
+
+private:
+    [[nodiscard]] std::optional<int32_t> extentOnScreen(bool width) const {
+        const std::optional<Screen> on = screen();
+        return on ? std::optional<int32_t>(fullScreenExtent(*on, width)) : std::nullopt;
+    }
+};
+
+// The stage of a player without a window of its own (a worker's): no state can be set on it, whoever
+// asks; orientation goes nowhere, it lists no Stage3D, it takes any source rectangle, and its
+// full-screen size is that of no screen.
+class WorkerStageDisplayState final : public StageDisplayState {
+public:
+    [[nodiscard]] bool platformStage() const override { return false; }
+    [[nodiscard]] int32_t refusal(const StageViewService* view, int32_t state, const Caller& caller) const override;
+    [[nodiscard]] bool setsFullScreenSourceRect(int32_t contentVersion) const override {
+        return (void)contentVersion, true;
+    }
+    [[nodiscard]] std::optional<Screen> screen() const override { return Screen{}; }
 };
 
 }  // namespace lumio

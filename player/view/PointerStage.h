@@ -90,9 +90,9 @@ public:
     virtual void dragTextField(SObject& field, int32_t x, int32_t y) { (void)field, (void)x, (void)y; }
     virtual void releaseTextField(SObject& field, int32_t x, int32_t y) { (void)field, (void)x, (void)y; }
     // The pointer at a view point over an edit-text field (over false: it left the field): the link
-    // under it takes its hover style, or its active style while pressed; true when the field changed.
-    virtual bool styleTextFieldLink(SObject& field, bool over, int32_t x, int32_t y, bool pressed) {
-        return (void)field, (void)over, (void)x, (void)y, (void)pressed, false;
+    // under it takes its hover style, or its active style while pressed.
+    virtual void styleTextFieldLink(SObject& field, bool over, int32_t x, int32_t y, bool pressed) {
+        (void)field, (void)over, (void)x, (void)y, (void)pressed;
     }
     // Whether the node shows the hand cursor: a button character, a sprite in button mode, or (in a
     // movie of version-3 script code) a node inside a sprite in button mode.

@@ -114,15 +114,13 @@ void ScriptPointerStage::releaseTextField(SObject& field, int32_t x, int32_t y) 
     if (link) activateTextFieldLink(field, *link);
 }
 
-bool ScriptPointerStage::styleTextFieldLink(SObject& field, bool over, int32_t x, int32_t y, bool pressed) {
+void ScriptPointerStage::styleTextFieldLink(SObject& field, bool over, int32_t x, int32_t y, bool pressed) {
     auto* object = dynamic_cast<vexcore::TextFieldObject*>(vexcore::DisplayObjectObject::ofNode(&field));
-    if (object == nullptr) return false;
+    if (object == nullptr) return;
     // A point left of and above the text stands for a pointer that left the field.
     LocalPoint local{-1, -1};
     if (over) local = localPointOf(field, geometry_.root(), geometry_.deviceMatrix(), x, y);
-    if (!object->engine().updateLinkStyle(local.x, local.y, pressed)) return false;
-    object->changed();
-    return true;
+    if (object->engine().updateLinkStyle(local.x, local.y, pressed)) object->changed();
 }
 
 DispatchOutcome ScriptPointerStage::dispatchMouse(SObject& target, const MouseEventRequest& request) {

@@ -47,10 +47,10 @@ bool View::trackButtonPoint(int32_t x, int32_t y, bool pressed, int32_t /*clickC
     }
     // The link under the pointer takes its hover or active style; a field the pointer left loses it.
     if (SObject* previous = input.linkStyledField.get(); previous != nullptr && previous != field) {
-        (void)stage.styleTextFieldLink(*previous, false, x, y, pressed);
+        stage.styleTextFieldLink(*previous, false, x, y, pressed);
     }
     if (field != nullptr) {
-        (void)stage.styleTextFieldLink(*field, true, x, y, pressed);
+        stage.styleTextFieldLink(*field, true, x, y, pressed);
         input.linkStyledField.set(input.state.heap(), field);
     } else {
         input.linkStyledField.clear();

@@ -155,12 +155,12 @@ bool View::handleDoubleClick(int32_t x, int32_t y, int32_t clickCount) {
         player_.globals().globalPointerPressed = false;
         if (!stage.rootMovieStarted() || clickCount != 2) return;
         player_.userInitiated = true;
-        // A double click on the focused text field selects the word under it.
+        // A double click on the focused text field selects the word under it. It only presses: a
+        // release here would activate a link under the point once more.
         StageFocus* focus = stageFocus();
         SObject* field = focus != nullptr ? focus->keyboardFocus() : nullptr;
         if (field != nullptr && stage.isEditText(*field) && stage.hitTest(x, y) == field) {
             stage.pressTextField(*field, x, y, 2);
-            stage.releaseTextField(*field, x, y);
         }
         handled = input.mouse().dispatch(static_cast<uint32_t>(PointerKind::DoubleClick), x, y, 2);
         player_.userInitiated = false;

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "api_glue.h"
@@ -174,6 +175,16 @@ void requestStageExtent(MethodEnv* env, int32_t value) {
     const lumio::StageViewService* view = stageViewService(env);
     if (view != nullptr && view->isFullScreen()) return;
     if (lumio::FrameStages* stages = playerStages(env)) stages->handleStageResize();
+}
+
+// The screen's size in the aspect ratio the stage's view keeps, or the stage's own size when the
+// player's stage answers none.
+int32_t fullScreenExtentOf(MethodEnv* env, bool width) {
+    lumio::CorePlayer* player = stagePlayerCore(env).owner().player();
+    const lumio::StageDisplayState* state = player != nullptr ? &player->stageDisplayState() : nullptr;
+    const std::optional<int32_t> extent =
+        state == nullptr ? std::nullopt : width ? state->fullScreenWidth() : state->fullScreenHeight();
+    return extent ? *extent : stageExtent(env, width);
 }
 
 }  // namespace
@@ -368,14 +379,12 @@ void Stage_set_fullScreenSourceRect(MethodEnv* env, StageObject* /*self*/, Atom 
 // The screen's size in the aspect ratio the stage's view keeps.
 uint32_t Stage_get_fullScreenWidth(MethodEnv* env, StageObject* /*self*/) {
     requireStageOwner(env);
-    lumio::CorePlayer* player = stagePlayerCore(env).owner().player();
-    return player != nullptr ? static_cast<uint32_t>(player->stageDisplayState().fullScreenWidth()) : 0;
+    return static_cast<uint32_t>(fullScreenExtentOf(env, true));
 }
 
 uint32_t Stage_get_fullScreenHeight(MethodEnv* env, StageObject* /*self*/) {
     requireStageOwner(env);
-    lumio::CorePlayer* player = stagePlayerCore(env).owner().player();
-    return player != nullptr ? static_cast<uint32_t>(player->stageDisplayState().fullScreenHeight()) : 0;
+    return static_cast<uint32_t>(fullScreenExtentOf(env, false));
 }
 
 bool Stage_get_stageFocusRect(MethodEnv* env, StageObject* self) {

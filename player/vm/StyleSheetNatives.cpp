@@ -1,5 +1,5 @@
 // The native half of lumio.text::StyleSheet: CSS text, font-family lists and colours read by the
-// classic text engine's CSS readers, and the restyling of the fields that show a sheet.
+// classic text engine's CSS readers, and the restyling of a field that shows a sheet.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -7,11 +7,6 @@
 #include <vector>
 
 #include "api_glue.h"
-#include "display/list/SObject.h"
-#include "player/core/CorePlayer.h"
-#include "player/vm/PlayerMovieContent.h"
-#include "player/vm/PlayerVmCore.h"
-#include "player/vm/PlayerVmOwner.h"
 #include "player/vm/TextFieldObject.h"
 #include "text/classic/CssText.h"
 #include "vm/core/MethodEnv.h"
@@ -32,28 +27,13 @@ Atom styleSheetNameAtom(VmCore& core, std::string_view name) {
     return stringAtom(core.internString(styleSheetString(core, name)));
 }
 
-// The text fields below node, children before their parent, in child order.
-void collectStyledFields(lumio::SObject& node, std::vector<TextFieldObject*>& fields) {
-    for (lumio::SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
-        collectStyledFields(*child, fields);
-    }
-    if (auto* field = dynamic_cast<TextFieldObject*>(DisplayObjectObject::ofNode(&node))) fields.push_back(field);
-}
-
 }  // namespace
 
-void StyleSheet_static__restyleFields(MethodEnv* env, ClassClosure* /*cls*/, Atom sheet) {
-    auto* vmCore = dynamic_cast<lumio::PlayerVmCore*>(env->core());
-    lumio::CorePlayer* player = vmCore != nullptr ? vmCore->owner().player() : nullptr;
-    auto* content = player != nullptr ? dynamic_cast<lumio::PlayerMovieContent*>(&player->content()) : nullptr;
-    if (content == nullptr || isNullOrUndefinedAtom(sheet)) return;
-    std::vector<TextFieldObject*> fields;
-    collectStyledFields(content->stageRoot(), fields);
-    for (TextFieldObject* field : fields) {
-        if (field->setting(TextFieldObject::kStyleSheetSetting) != sheet) continue;
-        field->engine().reapplyStyleSheet();
-        field->changed();
-    }
+void StyleSheet_static__restyleField(MethodEnv* /*env*/, ClassClosure* /*cls*/, Atom field) {
+    auto* object = isObjectAtom(field) ? dynamic_cast<TextFieldObject*>(atomObject(field)) : nullptr;
+    if (object == nullptr) return;
+    object->engine().reapplyStyleSheet();
+    object->changed();
 }
 
 Atom StyleSheet_static__parseCSSInternal(MethodEnv* env, ClassClosure* /*cls*/, String* css) {

@@ -8,11 +8,9 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 
+#include "platform/os/SafeFileWrite.h"
 #include "platform/os/SystemQueries.h"
 
 namespace lumio {
@@ -62,53 +60,6 @@ std::optional<WipedBytes> readKeychainBytes(const fs::path& path, bool& missing)
     return bytes;
 }
 
-bool writeKeychainBytes(int fd, std::span<const uint8_t> bytes) {
-    size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        written += static_cast<size_t>(put);
-    }
-    return ::fsync(fd) == 0;
-}
-
-// Makes the folder's entries, a file just renamed or linked into it, survive a crash.
-bool syncKeychainFolder(const fs::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
-
-// Writes the bytes, synced, to a new file of its own name beside path (mode 0600), so that neither a crash
-// nor another writer leaves part of them under path. The new file's path; empty when it cannot be written.
-fs::path writeKeychainTemporary(const fs::path& path, std::span<const uint8_t> bytes) {
-    std::error_code ignored;
-    fs::create_directories(path.parent_path(), ignored);
-    std::string temporary = path.string() + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return {};
-    const bool written = writeKeychainBytes(fd, bytes);
-    if (::close(fd) != 0 || !written) {
-        ::unlink(temporary.c_str());
-        return {};
-    }
-    return temporary;
-}
-
-// Writes the bytes beside path and renames them over it.
-bool replaceKeychainFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    const fs::path temporary = writeKeychainTemporary(path, bytes);
-    if (temporary.empty()) return false;
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return syncKeychainFolder(path.parent_path());
-}
-
 void appendKeychainField(WipedBytes& out, const uint8_t* bytes, size_t length) {
     const auto size = static_cast<uint32_t>(length);
     for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(size >> shift));
@@ -143,14 +94,14 @@ std::optional<WipedBytes> KeychainFile::key(bool create) const {
     if (!missing || !create) return std::nullopt;
     WipedBytes made(kKeychainKeyBytes);
     if (!platform::randomBytes(made.data(), made.size())) return std::nullopt;
-    const fs::path temporary = writeKeychainTemporary(keyFile_, made);
+    const fs::path temporary = platform::writeFileBeside(keyFile_, made);
     if (temporary.empty()) return std::nullopt;
     // The whole key appears under its name at once; EEXIST: another store made the key first, use that one.
     const bool linked = ::link(temporary.c_str(), keyFile_.c_str()) == 0;
     const int linkError = errno;
     ::unlink(temporary.c_str());
     if (!linked) return linkError == EEXIST ? this->key(false) : std::nullopt;
-    if (!syncKeychainFolder(keyFile_.parent_path())) return std::nullopt;
+    if (!platform::syncFolder(keyFile_.parent_path())) return std::nullopt;
     return made;
 }
 
@@ -219,7 +170,7 @@ bool KeychainFile::save(const Items& items, std::optional<WipedBytes>& key) cons
         EVP_EncryptUpdate(context.get(), sealed, &length, plain.data(), static_cast<int>(plain.size())) == 1 &&
         EVP_EncryptFinal_ex(context.get(), sealed + length, &finalLength) == 1 &&
         EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kKeychainTagBytes, tag) == 1;
-    return sealedOk && replaceKeychainFile(itemsFile_, file);
+    return sealedOk && platform::replaceFile(itemsFile_, file);
 }
 
 KeychainFile::Status KeychainFile::find(const std::string& name, std::vector<uint8_t>& value) const {

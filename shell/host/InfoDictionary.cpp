@@ -101,6 +101,8 @@ InfoDictionary::ParseResult InfoDictionary::parse(std::string_view bytes) {
     return {std::move(dictionary), {}};
 }
 
+void* InfoDictionary::copyOfList() const { return root_ ? plist_copy(root_.get()) : nullptr; }
+
 InfoDictionary::ParseResult InfoDictionary::read(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) return {std::nullopt, "cannot read " + path.string()};

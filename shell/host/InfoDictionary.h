@@ -38,6 +38,10 @@ public:
     // The strings of an array value (its other elements are skipped); absent unless the value is an array.
     [[nodiscard]] std::optional<std::vector<std::string>> stringArray(std::string_view key) const;
 
+    // A copy of the parsed list's dictionary (a libplist node the caller frees), null for an empty
+    // dictionary; the values set over it are not in it.
+    [[nodiscard]] void* copyOfList() const;
+
     // A value that takes the place of the list's own.
     void set(std::string key, Value value) { overrides_.insert_or_assign(std::move(key), std::move(value)); }
 

@@ -80,7 +80,8 @@ std::string PermissionManager::status(int32_t kind, int32_t apiVersion) const {
     return answer == "granted" || answer == "onlyWhenInUse" || answer == "denied" ? answer : "unknown";
 }
 
-// An unknown answer waits for the user, whom the asker asks.
+// An unknown answer waits for the user, whom the asker asks once for a kind: a listener that starts
+// waiting beside another one for the same kind takes the answer already asked for.
 void PermissionManager::requestPermission(PermissionListener& listener, int32_t kind, int32_t apiVersion) {
     const std::string known = status(kind, apiVersion);
     if (known != "unknown") {
@@ -88,8 +89,10 @@ void PermissionManager::requestPermission(PermissionListener& listener, int32_t 
         return;
     }
     if (waiting(listener)) return;
+    const bool asked =
+        std::any_of(waiting_.begin(), waiting_.end(), [kind](const PermissionListener* other) { return other->kind_ == kind; });
     addListener(listener, kind);
-    if (ask_) ask_(*this, kind);
+    if (ask_ && !asked) ask_(*this, kind);
 }
 
 }  // namespace host

@@ -1,11 +1,13 @@
 #include "shell/host/UserDefaults.h"
 
-#include <fstream>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <system_error>
 
 #include <plist/plist.h>
 
+#include "platform/os/SafeFileWrite.h"
 #include "shell/host/InfoDictionary.h"
 #include "shell/host/PermissionManager.h"
 
@@ -18,11 +20,21 @@ UserDefaults& UserDefaults::standard() {
 
 bool UserDefaults::open(std::filesystem::path file) {
     std::error_code error;
-    const bool exists = std::filesystem::exists(file, error);
+    const bool exists = std::filesystem::exists(file, error) || error;
     auto parsed = exists ? InfoDictionary::read(file) : InfoDictionary::ParseResult{InfoDictionary{}, {}};
-    readFrom(parsed.dictionary ? *parsed.dictionary : InfoDictionary{});
+    const InfoDictionary list = parsed.dictionary ? *parsed.dictionary : InfoDictionary{};
+    readFrom(list);
+    std::shared_ptr<void> others(list.copyOfList(), [](void* node) { plist_free(node); });
+    if (others) {
+        for (const char* key : kSwitchKeys) plist_dict_remove_item(others.get(), key);
+        for (const PermissionKindName& row : kPermissionKindNames) {
+            plist_dict_remove_item(others.get(), permissionAnswerKey(row.kind).c_str());
+        }
+    }
     std::lock_guard lock(mutex_);
-    file_ = std::move(file);
+    otherKeys_ = parsed.dictionary ? std::move(others) : nullptr;
+    // A file that is there but unreadable is never replaced by a list holding only later changes.
+    file_ = parsed.dictionary ? std::move(file) : std::filesystem::path();
     return parsed.dictionary.has_value();
 }
 
@@ -62,17 +74,19 @@ void UserDefaults::storeLocked(std::string key, std::optional<Value> value) {
     std::lock_guard lock(mutex_);
     if (value) {
         values_.insert_or_assign(std::move(key), std::move(*value));
-    } else if (auto found = values_.find(key); found != values_.end()) {
-        values_.erase(found);
+    } else {
+        if (auto found = values_.find(key); found != values_.end()) values_.erase(found);
+        if (otherKeys_) plist_dict_remove_item(otherKeys_.get(), key.c_str());
     }
     saveLocked();
 }
 
 // The whole list is written to a file beside the old one, which it then replaces, so a run that stops
-// while writing leaves the earlier list.
+// while writing, or a failed write, leaves the earlier list.
 void UserDefaults::saveLocked() const {
     if (file_.empty()) return;
-    const std::unique_ptr<void, void (*)(plist_t)> root(plist_new_dict(), plist_free);
+    const std::unique_ptr<void, void (*)(plist_t)> root(otherKeys_ ? plist_copy(otherKeys_.get()) : plist_new_dict(),
+                                                        plist_free);
     for (const auto& [key, value] : values_) {
         plist_t item = std::holds_alternative<bool>(value) ? plist_new_bool(std::get<bool>(value) ? 1 : 0)
                                                             : plist_new_string(std::get<std::string>(value).c_str());
@@ -83,16 +97,7 @@ void UserDefaults::saveLocked() const {
     plist_to_xml(root.get(), &xml, &length);
     if (xml == nullptr) return;
     const std::unique_ptr<char, void (*)(char*)> text(xml, plist_to_xml_free);
-    std::error_code error;
-    std::filesystem::create_directories(file_.parent_path(), error);
-    std::filesystem::path written = file_;
-    written += ".new";
-    {
-        std::ofstream out(written, std::ios::binary | std::ios::trunc);
-        out.write(text.get(), length);
-        if (!out) return;
-    }
-    std::filesystem::rename(written, file_, error);
+    (void)platform::replaceFile(file_, std::span(reinterpret_cast<const uint8_t*>(text.get()), length));
 }
 
 }  // namespace host

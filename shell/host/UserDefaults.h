@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -14,7 +15,8 @@ class InfoDictionary;
 
 // The application's user defaults: the shell's switches and the user's permission answers, kept for
 // the process and, once a preferences file is opened, in that property list (written again after
-// every change). Only the keys the shell reads are taken from a list.
+// every change). Only the keys the shell reads are taken from a list; the file's other keys are
+// written back as they were read.
 class UserDefaults {
 public:
     // The switches the shell reads.
@@ -32,7 +34,8 @@ public:
     [[nodiscard]] static UserDefaults& standard();
 
     // Starts over from the list in the file (none when it is missing or not a property list) and keeps
-    // later changes there. False when the file exists but is no property list.
+    // later changes there. False when the file exists but is no property list (or cannot be read):
+    // that file is left alone and changes are kept for the process only.
     bool open(std::filesystem::path file);
     // Replaces what is kept with the shell's keys of a list.
     void readFrom(const InfoDictionary& list);
@@ -52,6 +55,8 @@ private:
 
     mutable std::mutex mutex_;
     std::map<std::string, Value, std::less<>> values_;
+    // The opened file's keys the shell does not read, as a libplist dictionary; null without one.
+    std::shared_ptr<void> otherKeys_;
     std::filesystem::path file_;
 };
 

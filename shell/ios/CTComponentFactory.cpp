@@ -24,13 +24,12 @@ int32_t CTStageDisplayState::refusal(const lumio::StageViewService* view, int32_
         globals.isDisabled(&lumio::ProcessSettings::fullScreenInteractiveDisabled, caller.privileged)) {
         return kRefused;
     }
-    if (fullScreen && !caller.userInitiated) return kRefused;
-    return 0;
+    return lumio::StageDisplayState::refusal(view, state, caller);
 }
 
-lumio::StageDisplayState::Screen CTStageDisplayState::screen() const {
+std::optional<lumio::StageDisplayState::Screen> CTStageDisplayState::screen() const {
     const CTStageView* view = player_.stageView();
-    if (view == nullptr) return {};
+    if (view == nullptr) return Screen{};
     const double scale = CTAppDescriptor::activeDescriptor().device().scale;
     int32_t mode = kAspectAny;
     if (view->aspectRatio() == kAspectRatioPortrait) mode = kAspectPortrait;
@@ -52,7 +51,8 @@ std::unique_ptr<lumio::ComponentFactory> CTComponentFactory::createWorkerFactory
 }
 
 std::unique_ptr<lumio::StageDisplayState> CTWorkerComponentFactory::createPlayerDisplayState(lumio::CorePlayer& player) const {
-    return lumio::ComponentFactory::createPlayerDisplayState(player);
+    (void)player;
+    return std::make_unique<lumio::WorkerStageDisplayState>();
 }
 
 }  // namespace ios

@@ -14,11 +14,8 @@ class CTStageDisplayState final : public lumio::StageDisplayState {
 public:
     explicit CTStageDisplayState(const CTPlayer& player) : player_(player) {}
 
-    [[nodiscard]] bool platformStage() const override { return true; }
     [[nodiscard]] int32_t refusal(const lumio::StageViewService* view, int32_t state, const Caller& caller) const override;
-    // Content after version 16 cannot move the full-screen source rectangle.
-    [[nodiscard]] bool setsFullScreenSourceRect(int32_t contentVersion) const override { return contentVersion <= 16; }
-    [[nodiscard]] Screen screen() const override;
+    [[nodiscard]] std::optional<Screen> screen() const override;
 
 private:
     const CTPlayer& player_;
@@ -32,7 +29,7 @@ public:
     [[nodiscard]] std::unique_ptr<lumio::ComponentFactory> createWorkerFactory() const override;
 };
 
-// A worker's player: a stage without a screen (the base one) and no cameras (their permission denied);
+// A worker's player: a stage without a window and no cameras (their permission denied);
 // the platform player's other objects.
 class CTWorkerComponentFactory final : public CTComponentFactory {
 public:

@@ -141,18 +141,15 @@ public:
     // Attaches a style sheet (null detaches it; the text keeps its formats) and restyles the text.
     // The sheet stays owned by the caller and must outlive its attachment.
     void setStyleSheet(StyleSheetImpl* sheet);
-    [[nodiscard]] StyleSheetImpl* styleSheet() const { return styleSheet_; }
-    [[nodiscard]] bool hasStyleSheet() const { return styleSheet_ != nullptr; }
     // Imports the kept source again (or the exported HTML when none is kept) through the attached
     // style sheet; nothing without one.
     void reapplyStyleSheet();
     // Restyles the link under a point in pixels of the field (the character under it, exactly):
     // "a:active" while the button is down, "a:hover" otherwise; the previous link gets its own
-    // formats back. True when the styled link changed.
+    // formats back. True when formats changed; false without a sheet or formats to give back.
     bool updateLinkStyle(double x, double y, bool buttonDown);
     [[nodiscard]] const AnchorStyleInfo& anchorStyle() const { return anchorStyle_; }
-    // Copies of the records of characters [start, end); writes them back from start on.
-    [[nodiscard]] std::vector<EChar> saveFormatPairs(int64_t start, int64_t end) const;
+    // Writes copies of character records back from start on.
     void restoreFormatPairs(int64_t start, const std::vector<EChar>& saved);
 
     // ---- Formats -----------------------------------------------------------------------------------
@@ -271,7 +268,10 @@ public:
     [[nodiscard]] std::optional<std::array<double, 4>> charBoundaries(int64_t index);
     [[nodiscard]] int64_t charIndexAtPoint(double x, double y);
     // The link target of the character under a point in pixels; empty when it has none.
-    [[nodiscard]] std::string linkAtPoint(int32_t x, double y);
+    [[nodiscard]] std::string linkAtPoint(double x, double y);
+    // The format of the character under a point in pixels when it has a link, with the character's
+    // index; null when there is no link there.
+    [[nodiscard]] const ECharFormat* linkFormatAtPoint(double x, double y, int64_t& index);
     [[nodiscard]] int32_t lineIndexAtPoint(double x, double y);
     [[nodiscard]] int64_t firstCharInParagraph(int64_t index) const;
     [[nodiscard]] int64_t paragraphLength(int64_t index) const;
@@ -373,10 +373,10 @@ private:
     // Looks a style up ("." + name for a class, else the tag name, lower-cased) and applies it to
     // the current formats; display takes the style's display. False when no style is found.
     bool applyStyleByName(std::string_view name, bool isTagSelector, int32_t& display);
-    // Points each character of [begin, end) at its formats with the style applied, each distinct
-    // pair of formats converted once.
-    void applyStyleToChars(int64_t begin, int64_t end, const TextFormatRecord& style);
     void resetAnchorStyle();
+    // The run of characters around under whose format has url, as copies of their records; start
+    // takes the run's first index.
+    [[nodiscard]] std::vector<EChar> linkRun(int64_t under, const std::string& url, int64_t& start) const;
     // The line walked to for a point's y (from scrollV), with the top of that line; -1 without lines.
     [[nodiscard]] std::pair<int32_t, double> lineAtY(double layoutY);
     // A point in pixels of the field moved by the query offset (-1, -2) into layout units, or none

@@ -87,16 +87,13 @@ int64_t RichEdit::wordStartBefore(int64_t p) const {
         --p;
         if (!blank) break;
     }
-    while (p > 0 && !isWordBoundary(p - 1)) --p;
-    return snapLeft(p);
+    return wordStart(p);
 }
 
 int64_t RichEdit::wordEndAfter(int64_t p) const {
     p = std::clamp<int64_t>(p, 0, textLength_);
     while (p < textLength_ && isWordBoundary(p) && isSpaceOrHyphenUnit(charAt(p))) ++p;
-    while (p < textLength_ && !isWordBoundary(p)) ++p;
-    if (p < textLength_ && !isSpaceOrHyphenUnit(charAt(p))) ++p;
-    return snapRight(std::min(p, textLength_));
+    return wordEnd(p);
 }
 
 int64_t RichEdit::wordStart(int64_t p) const {
@@ -302,10 +299,17 @@ int64_t RichEdit::charIndexAtPoint(double x, double y) {
     return lineOffset(line) + (t == 0 ? 0 : t - 1);
 }
 
-std::string RichEdit::linkAtPoint(int32_t x, double y) {
-    const int64_t index = charIndexAtPoint(x, y);
+const ECharFormat* RichEdit::linkFormatAtPoint(double x, double y, int64_t& index) {
+    index = charIndexAtPoint(x, y);
     const EChar* record = index >= 0 ? charRecord(index) : nullptr;
-    return record != nullptr ? charFormats_[record->charFormat].url : std::string();
+    const ECharFormat* format = record != nullptr ? &charFormats_[record->charFormat] : nullptr;
+    return format != nullptr && !format->url.empty() ? format : nullptr;
+}
+
+std::string RichEdit::linkAtPoint(double x, double y) {
+    int64_t index = 0;
+    const ECharFormat* format = linkFormatAtPoint(x, y, index);
+    return format != nullptr ? format->url : std::string();
 }
 
 int64_t RichEdit::caretIndexNearPoint(int32_t xTwips, int32_t yTwips) {

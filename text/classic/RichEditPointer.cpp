@@ -31,28 +31,30 @@ void RichEdit::pressPointer(int32_t xTwips, int32_t yTwips, int32_t clickCount) 
     const int64_t d = snapRight(caretIndexNearPoint(xTwips, yTwips));
     const int64_t low = std::min(selectionBegin_, selectionEnd_);
     const int64_t high = std::max(selectionBegin_, selectionEnd_);
+    if (clickCount == 2 && low != high) {
+        // A double click inside a selection keeps it and drags it on.
+        drag.selecting = true;
+        return;
+    }
+    // A drag from here extends the selection from the press point.
+    drag.anchor = d;
     if (clickCount >= 3) {
         selectByMode(2, d, d);
         drag.selecting = selectionBegin_ != selectionEnd_;
         drag.mode = 2;
-        drag.anchor = d;
     } else if (clickCount == 2) {
-        // A double click inside a selection keeps it and drags it on.
-        drag.selecting = low != high;
-        if (drag.selecting) return;
+        drag.selecting = false;
         if (hasFlag(kPassword)) {
-            setSelection(0, textLength_);
+            selectAll();
         } else {
             selectByMode(1, d, d);
         }
         drag.mode = 1;
-        drag.anchor = d;
     } else if (low != high && d > low && d < high) {
         drag.pressInSelection = true;
     } else {
         drag.selecting = false;
         drag.mode = 0;
-        drag.anchor = d;
         setSelection(d, d);
     }
 }
@@ -60,10 +62,7 @@ void RichEdit::pressPointer(int32_t xTwips, int32_t yTwips, int32_t clickCount) 
 void RichEdit::movePointer(int32_t xTwips, int32_t yTwips) {
     PointerDrag& drag = pointerDrag_;
     if (!selectable() || !drag.down) return;
-    if (!drag.selecting) {
-        drag.selecting = true;
-        drag.anchor = snapRight(caretIndexNearPoint(drag.pressX, drag.pressY));
-    }
+    drag.selecting = true;
     const int64_t i = snapRight(caretIndexNearPoint(xTwips, yTwips));
     selectByMode(drag.mode, std::min(drag.anchor, i), std::max(drag.anchor, i));
 }
@@ -75,12 +74,10 @@ std::optional<FieldLink> RichEdit::releasePointer(int32_t xTwips, int32_t yTwips
     constexpr int32_t kClickSlopTwips = 4 * 20;
     if (hasFlag(kHtml) && std::abs(xTwips - drag.pressX) <= kClickSlopTwips &&
         std::abs(yTwips - drag.pressY) <= kClickSlopTwips) {
-        const int64_t under = charIndexAtPoint(xTwips / 20.0, yTwips / 20.0);
-        const EChar* record = under >= 0 ? charRecord(under) : nullptr;
-        if (record != nullptr && !charFormats_[record->charFormat].url.empty()) {
-            const ECharFormat& format = charFormats_[record->charFormat];
+        int64_t under = 0;
+        if (const ECharFormat* format = linkFormatAtPoint(xTwips / 20.0, yTwips / 20.0, under)) {
             drag = PointerDrag{};
-            return FieldLink{format.url, format.target};
+            return FieldLink{format->url, format->target};
         }
     }
     // A click inside the selection, without a drag, collapses it where the pointer went up.

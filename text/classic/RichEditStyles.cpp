@@ -1,7 +1,6 @@
 // Style sheets on the text field engine: the kept source imported again through a sheet, the tag
 // and class lookups of the import, and the hover and active styles of the link under the pointer.
 #include <algorithm>
-#include <map>
 #include <string>
 #include <utility>
 
@@ -41,46 +40,13 @@ bool RichEdit::applyStyleByName(std::string_view name, bool isTagSelector, int32
     const std::optional<TextFormatRecord> style = styleSheet_->lookup(key);
     if (!style) return false;
     style->applyToCharFormat(charFormat_, version_);
-    charFormat_.invalidateMetrics();
     style->applyToParaFormat(paraFormat_);
     formatPickedUp_ = false;
     display = style->display;
     return true;
 }
 
-void RichEdit::applyStyleToChars(int64_t begin, int64_t end, const TextFormatRecord& style) {
-    std::map<std::pair<uint16_t, uint16_t>, std::pair<uint16_t, uint16_t>> converted;
-    int64_t index = 0;
-    for (auto& line : lines_) {
-        for (EChar& c : line->chars) {
-            const int64_t at = index++;
-            if (at < begin || at >= end) continue;
-            const std::pair<uint16_t, uint16_t> pair{c.charFormat, c.paraFormat};
-            auto found = converted.find(pair);
-            if (found == converted.end()) {
-                ECharFormat charFormat = charFormats_[c.charFormat];
-                style.applyToCharFormat(charFormat, version_);
-                charFormat.invalidateMetrics();
-                EParaFormat paraFormat = paraFormats_[c.paraFormat];
-                style.applyToParaFormat(paraFormat);
-                const std::optional<uint16_t> charIndex = internCharFormat(charFormat);
-                const std::optional<uint16_t> paraIndex = internParaFormat(paraFormat);
-                if (!charIndex || !paraIndex) return;
-                found = converted.emplace(pair, std::pair{*charIndex, *paraIndex}).first;
-            }
-            c.charFormat = found->second.first;
-            c.paraFormat = found->second.second;
-        }
-    }
-}
-
 void RichEdit::resetAnchorStyle() { anchorStyle_ = AnchorStyleInfo{}; }
-
-std::vector<EChar> RichEdit::saveFormatPairs(int64_t start, int64_t end) const {
-    std::vector<EChar> saved;
-    for (int64_t i = std::max<int64_t>(start, 0); i < std::min(end, textLength_); ++i) saved.push_back(*charRecord(i));
-    return saved;
-}
 
 void RichEdit::restoreFormatPairs(int64_t start, const std::vector<EChar>& saved) {
     // Only the formats come back, and only to the characters they were taken from.
@@ -97,17 +63,37 @@ void RichEdit::restoreFormatPairs(int64_t start, const std::vector<EChar>& saved
     }
 }
 
+// One walk over the lines.
+std::vector<EChar> RichEdit::linkRun(int64_t under, const std::string& url, int64_t& start) const {
+    std::vector<EChar> run;
+    int64_t index = 0;
+    for (const auto& line : lines_) {
+        for (const EChar& c : line->chars) {
+            const bool inLink = charFormats_[c.charFormat].url == url;
+            if (!inLink && index >= under) return run;
+            if (!inLink) {
+                run.clear();
+            } else {
+                if (run.empty()) start = index;
+                run.push_back(c);
+            }
+            ++index;
+        }
+    }
+    return run;
+}
+
 bool RichEdit::updateLinkStyle(double x, double y, bool buttonDown) {
+    // Without a sheet and with no link's formats to give back there is nothing to restyle.
+    if (styleSheet_ == nullptr && anchorStyle_.saved.empty()) return false;
     AnchorStyleInfo next;
-    const int64_t under = charIndexAtPoint(x, y);
-    const EChar* record = under >= 0 ? charRecord(under) : nullptr;
-    const std::string url = record != nullptr ? charFormats_[record->charFormat].url : std::string();
-    if (!url.empty()) {
-        const auto sameLink = [&](int64_t i) { return charFormats_[charRecord(i)->charFormat].url == url; };
-        next.start = under;
-        next.end = under + 1;
-        while (next.start > 0 && sameLink(next.start - 1)) --next.start;
-        while (next.end < textLength_ && sameLink(next.end)) ++next.end;
+    std::vector<EChar> linkRecords;
+    int64_t under = 0;
+    const ECharFormat* link = linkFormatAtPoint(x, y, under);
+    const std::string url = link != nullptr ? link->url : std::string();
+    if (link != nullptr) {
+        linkRecords = linkRun(under, url, next.start);
+        next.end = next.start + static_cast<int64_t>(linkRecords.size());
         next.state = buttonDown ? AnchorStyleInfo::kActive : AnchorStyleInfo::kHover;
     }
     if (next.state == anchorStyle_.state && next.start == anchorStyle_.start && next.end == anchorStyle_.end) {
@@ -116,22 +102,25 @@ bool RichEdit::updateLinkStyle(double x, double y, bool buttonDown) {
     const bool restored = !anchorStyle_.saved.empty();
     if (restored) restoreFormatPairs(anchorStyle_.start, anchorStyle_.saved);
     anchorStyle_ = next;
-    // The link's own formats are kept only while a style of the sheet covers them.
+    // The link's own formats are kept only while a style of the sheet covers them. The style's
+    // character properties apply; its paragraph properties would reach past the link's characters,
+    // whose formats alone come back.
     bool styled = false;
+    bool relaidOut = false;
     if (next.state != AnchorStyleInfo::kNone && styleSheet_ != nullptr) {
         const std::optional<TextFormatRecord> style =
             styleSheet_->lookup(next.state == AnchorStyleInfo::kActive ? "a:active" : "a:hover");
         if (style) {
-            anchorStyle_.saved = saveFormatPairs(next.start, next.end);
-            applyStyleToChars(next.start, next.end, *style);
+            // The records read before a restore may hold the previous style of this link.
+            anchorStyle_.saved = restored ? linkRun(under, url, next.start) : std::move(linkRecords);
+            relaidOut = changeCharFormats(next.start, next.end,
+                                          [&](ECharFormat& format) { style->applyToCharFormat(format, version_); });
             styled = true;
         }
     }
-    if (restored || styled) {
-        relayoutAll();
-        updateAutoSizeBounds();
-    }
-    return true;
+    if ((restored || styled) && !relaidOut) relayoutAll();
+    if (restored || styled) updateAutoSizeBounds();
+    return restored || styled;
 }
 
 }  // namespace lumio::classic

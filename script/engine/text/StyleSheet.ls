@@ -1,14 +1,17 @@
 // Named CSS styles for HTML text fields. The sheet keeps each style twice: as written (a plain
 // object of CSS property names and string values, from setStyle or parseCSS) and translated into a
 // TextFormat by transform. The natives read the CSS text, font-family lists and colours, and
-// restyle the fields that show the sheet whenever its styles change.
+// restyle the fields that show the sheet (on the stage or not) whenever its styles change.
 package lumio.text {
   import lumio.events.EventDispatcher;
+  import lumio.utils.Dictionary;
 
   [native(cls="StyleSheetClass", methods="auto")]
   public class StyleSheet extends EventDispatcher {
     private var _css:Object;
     private var _formats:Object;
+    // The fields showing the sheet, held weakly; a field's styleSheet setter keeps it up to date.
+    private var _fields:Dictionary = new Dictionary(true);
 
     public function StyleSheet() {
       _css = {};
@@ -23,14 +26,21 @@ package lumio.text {
     private static native function _parseCSSFontFamily(text:String):String;
     // A "#" colour text to its number; 0 when it is not one.
     private static native function _parseColor(text:String):uint;
-    // Imports the text of every field on the stage that shows the sheet again.
-    private static native function _restyleFields(sheet:StyleSheet):void;
+    // Imports the text of a field that shows the sheet again.
+    private static native function _restyleField(field:Object):void;
 
-    private function _update():void { _restyleFields(this); }
+    internal function attachField(field:TextField):void { _fields[field] = true; }
+    internal function detachField(field:TextField):void { delete _fields[field]; }
 
-    // A style as the fields read it: null when the sheet has none, its TextFormat packed otherwise;
-    // ArgumentError 2005 for a style that is no TextFormat.
+    private function _update():void {
+      for (var field:Object in _fields) _restyleField(field);
+    }
+
+    // A style as the fields read it: null when the sheet has none (a name only inherited, such as
+    // "constructor", is none), its TextFormat packed otherwise; ArgumentError 2005 for a style that
+    // is no TextFormat.
     internal function packedStyle(name:String):Array {
+      if (!_styles.hasOwnProperty(name)) return null;
       var style:* = _styles[name];
       if (style == null) return null;
       if (!(style is TextFormat)) Error.throwError(ArgumentError, 2005, "0", "TextFormat");

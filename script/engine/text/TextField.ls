@@ -137,8 +137,11 @@ package lumio.text {
     // styles (read through the sheet's packedStyle); setting the sheet restyles the text.
     public function get styleSheet():StyleSheet { return getSetting(STYLE_SHEET) as StyleSheet; }
     public function set styleSheet(value:StyleSheet):void {
+      var previous:StyleSheet = styleSheet;
+      if (previous != null) previous.detachField(this);
       setSetting(STYLE_READER, value == null ? null : value.packedStyle);
       setSetting(STYLE_SHEET, value);
+      if (value != null) value.attachField(this);
     }
 
     // Formats and text come from the style sheet while one is set.

@@ -30,10 +30,35 @@ TEST(StageDisplayStateTest, FullScreenSizePerAspectMode) {
     }
 }
 
+// The stage of a player whose platform adds no rules: full screen needs a user's input, normal is
+// always allowed, the source rectangle moves up to version 16, and the full-screen size is left to
+// the stage's own.
+TEST(StageDisplayStateTest, AStageWithoutPlatformRules) {
+    const StageDisplayState stage;
+    EXPECT_TRUE(stage.platformStage());
+    struct Case {
+        int32_t state;
+        bool userInitiated;
+        int32_t refusal;
+    };
+    const Case cases[] = {
+        {StageDisplayState::kNormal, false, 0},
+        {StageDisplayState::kFullScreen, false, static_cast<int32_t>(PlayerError::FullScreenModeNot)},
+        {StageDisplayState::kFullScreenInteractive, false, static_cast<int32_t>(PlayerError::FullScreenModeNot)},
+        {StageDisplayState::kFullScreen, true, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(stage.refusal(nullptr, c.state, {false, c.userInitiated}), c.refusal) << c.state << " " << c.userInitiated;
+    }
+    EXPECT_TRUE(stage.setsFullScreenSourceRect(16));
+    EXPECT_FALSE(stage.setsFullScreenSourceRect(17));
+    EXPECT_EQ(stage.fullScreenWidth(), std::nullopt);
+}
+
 // The stage of a player without a window: no state can be set on it, whoever asks; it has no screen,
 // and it takes any source rectangle.
 TEST(StageDisplayStateTest, AStageWithoutAWindow) {
-    const StageDisplayState stage;
+    const WorkerStageDisplayState stage;
     EXPECT_FALSE(stage.platformStage());
     for (int32_t state : {StageDisplayState::kNormal, StageDisplayState::kFullScreen}) {
         EXPECT_EQ(stage.refusal(nullptr, state, {true, true}), static_cast<int32_t>(PlayerError::CannotPerformOperationClosed));

@@ -31,7 +31,7 @@ package {
         }
       }
 
-      // A changed sheet restyles the fields on the stage that show it (and only those).
+      // A changed sheet restyles the fields that show it (and only those), on the stage or not.
       sheet.setStyle("p", {color: "#123456"});
       trace("restyled", describe(field.getTextFormat(0, 1)), describe(field.getTextFormat(4, 5)));
       sheet.clear();
@@ -44,6 +44,9 @@ package {
       plain.styleSheet = bold;
       plain.text = "<span class='b'>x</span>y";
       trace("plain", JSON.stringify(plain.text), plain.getTextFormat(0, 1).bold, plain.getTextFormat(1, 2).bold);
+      // A tag named like a property every object inherits names no style.
+      plain.htmlText = "<constructor>c</constructor><span class='b'>d</span>";
+      trace("inherited name", JSON.stringify(plain.text), plain.getTextFormat(0, 1).bold, plain.getTextFormat(1, 2).bold);
 
       // Attaching a sheet restyles the text already there; detaching keeps the formats and takes
       // edits again.

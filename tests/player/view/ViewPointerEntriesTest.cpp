@@ -14,6 +14,7 @@
 #include "player/view/ViewPointerInput.h"
 #include "player/view/ViewStage.h"
 #include "render/window/DisplayList.h"
+#include "tests/player/view/KeyFocusTestHost.h"
 #include "tests/player/view/PointerTestStage.h"
 #include "tests/support/player/TestPlayer.h"
 
@@ -54,6 +55,10 @@ class RefusingPointerStage final : public PointerTestStage {
 public:
     ButtonTrackingHost* buttonHost() override { return &buttons; }
     bool isEditText(SObject& node) override { return node.name == editTextName; }
+    void pressTextField(SObject& field, int32_t, int32_t, int32_t clickCount) override {
+        log.push_back("pressText@" + field.name + "#" + std::to_string(clickCount));
+    }
+    void releaseTextField(SObject& field, int32_t, int32_t) override { log.push_back("releaseText@" + field.name); }
     bool actsAsButton(SObject& node) override { return node.name != "A"; }
     bool useHandCursor(SObject&) override { return handCursor; }
     bool hasPanWindow() override { return panWindow; }
@@ -328,6 +333,17 @@ TEST_F(ViewPointerEntriesTest, AContentResetLetsGoOfEveryNode) {
     stage.log.clear();
     view.handleMouseUp(50, 50, 1);
     EXPECT_EQ(stage.take(), "mouseUp@A");
+}
+
+TEST_F(ViewPointerEntriesTest, ADoubleClickOnTheFocusedFieldSelectsWithoutASecondRelease) {
+    // A release would activate a link under the point a second time: the double click only presses.
+    KeyFocusTestHost focusHost;
+    view.attachKeyInput(focusHost, focusHost);
+    SObject* b = stage.boxes[1].first;
+    stage.editTextName = "B";
+    view.stageFocus()->setFocus(b, false, FocusReason::Script);
+    EXPECT_TRUE(view.handleDoubleClick(250, 50, 2));
+    EXPECT_EQ(stage.take(), "pressText@B#2 doubleClick@B#2");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "shell/host/VirtualClock.h"
 #include "tests/shell/ShellTestSupport.h"
 
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -93,10 +94,28 @@ TEST(PermissionManagerTest, WaitingListenersGetOneAnswerInOrder) {
     EXPECT_FALSE(manager.waiting(camera));
 }
 
+// The user is asked once per kind while listeners wait for it, and again once its answer came.
+TEST(PermissionManagerTest, TheUserIsAskedOnceForTheListenersOfAKind) {
+    std::vector<int32_t> asked;
+    PermissionManager manager([](int32_t) { return std::string("unknown"); },
+                              [&asked](PermissionManager&, int32_t kind) { asked.push_back(kind); });
+    std::vector<std::string> log;
+    RecordingListener first(log, "first");
+    RecordingListener second(log, "second");
+    RecordingListener camera(log, "camera");
+    manager.requestPermission(first, kMicrophonePermission, 78);
+    manager.requestPermission(second, kMicrophonePermission, 78);
+    manager.requestPermission(camera, kCameraPermission, 78);
+    EXPECT_EQ(asked, (std::vector<int32_t>{kMicrophonePermission, kCameraPermission}));
+    manager.notify(kMicrophonePermission, "denied");
+    manager.requestPermission(first, kMicrophonePermission, 78);
+    EXPECT_EQ(asked, (std::vector<int32_t>{kMicrophonePermission, kCameraPermission, kMicrophonePermission}));
+}
+
 // The preferences list (here first written by python's plistlib) holds the switches and the answers: a
 // kind it does not name is unknown, and a request for one is answered "denied" on the loop's next turn
-// and kept, so that the next run answers it at once; without a loop the answer comes at once. A
-// damaged list leaves nothing.
+// and kept, so that the next run answers it at once; without a loop the answer comes at once. The
+// list's other keys are written back as read. A damaged list leaves nothing and is never replaced.
 TEST(PermissionManagerTest, PreferenceAnswersLastAcrossARestart) {
     shelltest::ScratchDirectory scratch;
     const std::filesystem::path file = scratch.path() / "Local Store" / std::string(UserDefaults::kFileName);
@@ -133,7 +152,7 @@ TEST(PermissionManagerTest, PreferenceAnswersLastAcrossARestart) {
                                    "import plistlib\n"
                                    "print(sorted(plistlib.load(open('" + file.string() + "', 'rb')).items()))\n"),
               "[('LUIsAccelerometerMuted', True), ('LUIsDeviceRotationMuted', True), ('LUPermission.camera', 'granted'), "
-              "('LUPermission.microphone', 'denied')]\n");
+              "('LUPermission.microphone', 'denied'), ('Other', 1)]\n");
 
     UserDefaults restarted;
     ASSERT_TRUE(restarted.open(file));
@@ -152,6 +171,11 @@ TEST(PermissionManagerTest, PreferenceAnswersLastAcrossARestart) {
     UserDefaults damaged;
     EXPECT_FALSE(damaged.open(file));
     EXPECT_FALSE(damaged.boolForKey("LUIsAccelerometerMuted"));
+    // A change after a damaged read stays in the process: the file is not replaced.
+    damaged.setBool("LUIsAccelerometerMuted", true);
+    EXPECT_TRUE(damaged.boolForKey("LUIsAccelerometerMuted"));
+    std::ifstream kept(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not a list");
 }
 
 }  // namespace

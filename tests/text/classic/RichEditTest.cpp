@@ -587,7 +587,7 @@ TEST(RichEditStyles, AHoveredLinkWithoutASheetKeepsNothingToWriteBack) {
     f.field.setFlag(RichEdit::kHtml, true);
     (void)f.field.setText("<a href=\"x\">ab</a>cd", true);
     const auto b = *f.field.charBoundaries(0);
-    ASSERT_TRUE(f.field.updateLinkStyle(b[0] + b[2] / 2, b[1] + b[3] / 2, false));
+    EXPECT_FALSE(f.field.updateLinkStyle(b[0] + b[2] / 2, b[1] + b[3] / 2, false));
     f.field.setSelection(0, 0);
     ASSERT_TRUE(f.field.replaceSelection(u"XY"));
     (void)f.field.updateLinkStyle(-1, -1, false);
