@@ -2,7 +2,9 @@
 // into a domain of its own and unloaded once the movie it loads in turn is ready. A weak-keyed
 // Dictionary watches each load's domain object, document class and content; garbage made on every
 // frame brings collections until only the class this movie keeps is left. That class still works
-// after its movie went: its code finds its own domain's definitions and makes objects.
+// after its movie went: its code finds its own domain's definitions and makes objects. A clip of the
+// second child, kept on this movie's display list, still places the child's linked symbol after the
+// collections: that child's domain lives while one of its clips does.
 package {
   import lumio.display.Loader;
   import lumio.display.LoaderInfo;
@@ -11,6 +13,7 @@ package {
   import lumio.system.ApplicationDomain;
   import lumio.system.LoaderContext;
   import lumio.utils.Dictionary;
+  import vexcore.getQualifiedClassName;
 
   public class domain_cycles extends MovieClip {
     private static const LOADS:int = 12;
@@ -19,6 +22,7 @@ package {
     private var loads:int = 0;
     private var loading:Boolean = false;
     private var kept:Class;
+    private var keptClip:MovieClip;
     private var unloading:Loader;
     private var framesAfterCollection:int = -1;
 
@@ -36,13 +40,18 @@ package {
           trace("own class", child != CycleChild, info.content is child);
           kept = child;
         }
-        // Each child's clip is stopped at its first frame, which places nothing.
-        MovieClip(MovieClip(info.content).getChildAt(0)).gotoAndStop(1);
-        if (loads < LOADS) {
-          watched[domain] = "domain";
+        // Each child's clip is stopped at its first frame, which places nothing. The second child's
+        // clip stays, and so do its movie's class, which the clip's symbol needs, and content, which
+        // its loader info names.
+        var clip:MovieClip = MovieClip(MovieClip(info.content).getChildAt(0));
+        clip.gotoAndStop(1);
+        if (loads == 1) {
+          keptClip = clip;
+        } else if (loads < LOADS) {
           watched[child] = "class";
           watched[info.content] = "content";
         }
+        if (loads < LOADS) watched[domain] = "domain";
         Object(info.content).loadGrandchild();
         unloading = loader;
       });
@@ -55,6 +64,7 @@ package {
       if (unloading == null || !Object(unloading.content).grandchildReady) return;
       unloading.unload();
       unloading = null;
+      if (loads == 1) addChild(keptClip);
       ++loads;
       loading = false;
     }
@@ -92,6 +102,8 @@ package {
       trace("kept class", kept != CycleChild, kept.describe());
       var made:Object = new kept();
       trace("kept instance", made is kept, made is MovieClip, made.helperName());
+      keptClip.gotoAndStop(2);
+      trace("kept clip places", getQualifiedClassName(keptClip.getChildByName("star")));
       removeEventListener(Event.ENTER_FRAME, onFrame);
     }
   }
