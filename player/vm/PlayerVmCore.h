@@ -288,6 +288,8 @@ public:
     // A weak reference to a token that dies first when the core goes: objects that must notice the
     // end of the core keep it and find it null then.
     [[nodiscard]] pelgc::GCWeakRef* liveTokenRef() { return gc()->getWeakRef(liveToken_); }
+    // The token itself, for a reference that must outlive it (RootedWeakRef).
+    [[nodiscard]] const void* liveToken() const { return liveToken_; }
 
     // ---- Script debugger ----------------------------------------------------------------------------------
 
