@@ -37,10 +37,14 @@ bool sameLabel(std::string_view a, std::string_view b, bool caseSensitive) {
     });
 }
 
+pelgc::GCObject* codeHolderOf(TimelineServices& services, ScriptPlayer& movie) {
+    return services.scripts != nullptr ? services.scripts->codeHolder(movie) : nullptr;
+}
+
 }  // namespace
 
 ScriptThread::ScriptThread(TimelineServices& services, ScriptPlayer& movie, int32_t level)
-    : services_(&services), movie_(&movie), level_(level) {
+    : services_(&services), movie_(&movie), movieCode_(codeHolderOf(services, movie)), level_(level) {
     set(kResyncStream);
     reset();
     services.registry.addNewThread(*this);
@@ -51,6 +55,7 @@ ScriptThread::ScriptThread(TimelineServices& services, ScriptPlayer& movie, SObj
     : services_(&services),
       movie_(&movie),
       rootObject_(&node),
+      movieCode_(codeHolderOf(services, movie)),
       spriteTagsStart_(sprite.span.fileOffset),
       spriteTagsEnd_(sprite.span.fileOffset + static_cast<int32_t>(sprite.span.length)),
       spriteFrameCount_(static_cast<int32_t>(sprite.sprite.frameCount)) {
@@ -64,6 +69,7 @@ int32_t ScriptThread::tagsEnd() const { return isMovieTimeline() ? movie_->dataL
 
 bool ScriptThread::trace(pelgc::GC* gc, std::size_t) {
     rootObject_.trace(gc);
+    movieCode_.trace(gc);
     return false;
 }
 

@@ -234,6 +234,8 @@ private:
     bool destroyed_ = false;
     uint16_t flags_ = 0;
     pelgc::GCMember<SObject> rootObject_;
+    // The movie's code, with the classes its symbols are bound to (see TimelineScriptHost::codeHolder).
+    pelgc::GCMember<pelgc::GCObject> movieCode_;
     int16_t stickyResult_ = 0;
     int32_t currentFrame_ = -1;
     int32_t pendingFrame_ = 0;

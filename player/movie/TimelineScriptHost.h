@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+namespace pelgc {
+class GCObject;
+}
+
 namespace lumio {
 
 class CodeBlockSink;
@@ -21,6 +25,10 @@ public:
     [[nodiscard]] virtual int32_t admitMovie(ScriptPlayer& movie, const SecurityContext* requester) = 0;
     // Hands movie's code blocks and class bindings to the VM (made on first use).
     [[nodiscard]] virtual CodeBlockSink& codeSinkFor(ScriptPlayer& movie) = 0;
+    // The collected object that keeps movie's code alive, with the classes its symbols are bound to;
+    // null while the movie has none. Each timeline of the movie holds it, so that a clip of an
+    // unloaded movie still places its symbols as their classes.
+    [[nodiscard]] virtual pelgc::GCObject* codeHolder(ScriptPlayer& movie) = 0;
     // The node's script object is built in the frame's construction phase.
     virtual void queueForConstruction(SObject& node) = 0;
     // The frame script of the node's current frame runs in the frame's script phase.

@@ -18,7 +18,10 @@
 namespace lumio {
 
 // One loaded movie: the movie, the services its timeline uses (the stage root is the Loader's node),
-// and, rooted, the timeline, the Loader while its load runs and a weak reference to it for later.
+// and, rooted, the timeline until its root clip is placed, the Loader while its load runs and weak
+// references to both for later. A placed root holds its timeline and sits in the Loader's tree, so
+// the movie's objects live only while script reaches that tree: a child that loaded a movie of its
+// own does not keep itself alive through its load's entry.
 // A released entry is retired: its timeline is torn down and its root leaves the Loader, but the movie
 // stays until the content ends, because nodes that script still holds may show its characters. The
 // entry then holds nothing collected: the nodes script holds keep their timeline, and the movie's
@@ -35,19 +38,29 @@ public:
     }
     // The content ends: the timeline leaves the registries; the tree goes with the content, untouched.
     ~Entry() override {
-        if (held_.timeline != nullptr) held_.timeline->teardown();
+        if (ScriptThread* timeline = liveTimeline()) timeline->teardown();
     }
 
     [[nodiscard]] ScriptPlayer& movie() const { return *movie_; }
     [[nodiscard]] double jpegDeblocking() const override {
         return held_.loader != nullptr ? held_.loader->deblockingFilter() : 0;
     }
-    [[nodiscard]] SObject* root() const { return held_.timeline != nullptr ? held_.timeline->rootObject() : nullptr; }
+    [[nodiscard]] SObject* root() const {
+        ScriptThread* timeline = liveTimeline();
+        return timeline != nullptr ? timeline->rootObject() : nullptr;
+    }
     [[nodiscard]] bool retired() const { return retired_; }
     [[nodiscard]] bool releasePending() const { return releasePending_; }
     [[nodiscard]] bool hasPendingWork() const { return awaitingInit_; }
     [[nodiscard]] vexcore::LoaderObject* liveLoader() const {
         return static_cast<vexcore::LoaderObject*>(held_.loaderRef != nullptr ? held_.loaderRef->get() : nullptr);
+    }
+    // A timeline was made and the collector took it (with its root clip and the tree it sat in).
+    [[nodiscard]] bool timelineCollected() const { return held_.timelineRef != nullptr && liveTimeline() == nullptr; }
+
+    // Once the root clip is placed, its node keeps the timeline: the entry's hold goes.
+    void releasePlacedTimeline() {
+        if (held_.timeline != nullptr && held_.timeline->rootObject() != nullptr) held_.timeline = nullptr;
     }
 
     // The Loader's content is constructed (a movie's root has its script object, an image is ready):
@@ -77,8 +90,9 @@ public:
         retired_ = true;
         awaitingInit_ = false;
         held_.loader = nullptr;
-        if (held_.timeline != nullptr) held_.timeline->teardownAndLeaveStage();
+        if (ScriptThread* timeline = liveTimeline()) timeline->teardownAndLeaveStage();
         held_.timeline = nullptr;
+        held_.timelineRef = nullptr;
         core.retireMovie(*movie_);
     }
 
@@ -94,7 +108,7 @@ public:
         // next frame. A refused movie stops here and goes with the Loader's content; a released one
         // plays no more.
         if (retired_) return;
-        if (movie_->contentKind() == ContentKind::Movie && held_.timeline == nullptr) {
+        if (movie_->contentKind() == ContentKind::Movie && held_.timelineRef == nullptr) {
             if (services_.scripts != nullptr) {
                 if (const int32_t refusal = services_.scripts->admitMovie(*movie_, &requester_)) {
                     refuse(refusal);
@@ -104,7 +118,9 @@ public:
                 if (held_.loader != nullptr) held_.loader->nameMovieDomain(*movie_);
                 (void)services_.scripts->codeSinkFor(*movie_);
             }
-            held_.timeline = new (&services_.host.gc()) ScriptThread(services_, *movie_, 0);
+            pelgc::GC& gc = services_.host.gc();
+            held_.timeline = new (&gc) ScriptThread(services_, *movie_, 0);
+            held_.timelineRef = gc.getWeakRef(held_.timeline);
         }
         awaitingInit_ = true;
         if (held_.loader != nullptr) held_.loader->onComplete();
@@ -114,9 +130,14 @@ public:
 private:
     struct Held {
         ScriptThread* timeline = nullptr;
+        pelgc::GCWeakRef* timelineRef = nullptr;
         vexcore::LoaderObject* loader = nullptr;
         pelgc::GCWeakRef* loaderRef = nullptr;
     };
+
+    [[nodiscard]] ScriptThread* liveTimeline() const {
+        return static_cast<ScriptThread*>(held_.timelineRef != nullptr ? held_.timelineRef->get() : nullptr);
+    }
 
     // The security error of a refused sandbox goes to the Loader, naming the requester and the movie.
     void refuse(int32_t errorId) {
@@ -165,9 +186,13 @@ SObject* LoaderMovies::rootOf(const ScriptPlayer& movie) const {
 }
 
 void LoaderMovies::deliverPendingInits(PlayerVmCore& core) {
-    // Damaged movies and the movies of collected Loaders are retired first.
+    // Damaged movies and the movies of collected Loaders or timelines are retired first; placed roots
+    // keep their timelines from then on.
     for (const auto& entry : entries_) {
-        if (entry->releasePending() || entry->liveLoader() == nullptr) entry->retire(core);
+        if (entry->releasePending() || entry->liveLoader() == nullptr || entry->timelineCollected()) {
+            entry->retire(core);
+        }
+        entry->releasePlacedTimeline();
     }
     // Index-based: an init listener may load again, adding entries.
     for (std::size_t i = 0; i < entries_.size(); ++i) {

@@ -48,7 +48,9 @@ LocalUrlTarget resolveLocalUrl(std::string_view url, std::string_view baseUrl, c
 }
 
 std::string requestingMovieUrl(PlayerVmCore& core) {
-    if (const PlayerCodeContext* context = core.callingMovieCodeContext()) return context->movie()->url();
+    const PlayerCodeContext* context = core.callingMovieCodeContext();
+    // Code of a movie that went asks as the root content.
+    if (context != nullptr && context->movie() != nullptr) return context->movie()->url();
     CorePlayer* player = core.owner().player();
     return player != nullptr ? player->content().rootUrl() : std::string();
 }

@@ -28,11 +28,11 @@ MovieScripts::MovieScripts(PlayerVmCore& core, ScriptPlayer& movie, int32_t cont
       movie_(movie),
       toplevel_(*core.toplevelForPlayer(&movie)),
       codeContext_(*core.codeContextForMovie(&movie, contentVersion)),
-      coreAlive_(core.liveTokenRef()) {}
+      coreAlive_(*core.gc(), core.liveToken()) {}
 
 MovieScripts::~MovieScripts() {
     // The core forgets the movie (its code context, the sandbox's link to it), unless it went first.
-    if (coreAlive_->get() != nullptr) core_.forgetMovie(&movie_);
+    if (coreAlive_.get<void>() != nullptr) core_.forgetMovie(&movie_);
 }
 
 MovieScripts& MovieScripts::of(PlayerVmCore& core, ScriptPlayer& movie) {

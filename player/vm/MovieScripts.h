@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "platform/gc/GCWeakRef.h"
 #include "player/movie/CodeBlocks.h"
 #include "player/movie/ScriptPlayer.h"
+#include "player/vm/RootedWeakRef.h"
 
 namespace vexcore {
 class ClassClosure;
@@ -69,8 +69,9 @@ private:
     // The core holds these for as long as it lives (the code context until it forgets the movie).
     PlayerToplevel& toplevel_;
     PlayerCodeContext& codeContext_;
-    // Reads null once the core is gone: the record then leaves the core alone.
-    pelgc::GCWeakRef* coreAlive_;
+    // Reads null once the core is gone: the record then leaves the core alone. Rooted, so that the
+    // reference itself outlives the token.
+    RootedWeakRef coreAlive_;
     std::unique_ptr<SymbolClassRegistry> registry_;
 };
 

@@ -29,7 +29,7 @@ constexpr uint32_t kMovieUseNetworkAttribute = 0x01;
 
 bool isMovieCodeContext(const vexcore::CodeContext& context) {
     // Every code context of a player's core is a PlayerCodeContext.
-    return static_cast<const PlayerCodeContext&>(context).movie() != nullptr;
+    return static_cast<const PlayerCodeContext&>(context).isMovieCode();
 }
 
 }  // namespace
@@ -140,7 +140,13 @@ SecurityContext& PlayerVmCore::callerSecurityContext() {
 void PlayerVmCore::forgetMovie(ScriptPlayer* movie) {
     if (remoteDebugger_ != nullptr) remoteDebugger_->onMovieUnloaded(movie);
     std::erase_if(blocksBeforeDebugger_, [movie](const auto& block) { return block.first == movie; });
-    movieCodeContexts_.erase(movie);
+    if (const auto code = movieCodeContexts_.find(movie); code != movieCodeContexts_.end()) {
+        code->second->forgetMovie();
+        forgottenCodeContexts_.push_back(std::move(code->second));
+        movieCodeContexts_.erase(code);
+    }
+    // Code whose domain went runs no more.
+    std::erase_if(forgottenCodeContexts_, [](const auto& context) { return context->domainEnv() == nullptr; });
     movieSecurityContexts_.erase(movie);
     forgetMovieDomain(*movie);
     retiredMovies_.erase(movie);

@@ -28,15 +28,21 @@ public:
           domainEnv_(gc, domainEnv),
           apiVersion_(apiVersion),
           movie_(movie),
-          securityContext_(securityContext) {}
+          securityContext_(securityContext),
+          movieCode_(movie != nullptr) {}
 
     [[nodiscard]] int32_t apiVersion() const override { return apiVersion_; }
     // The domain the code defines its names in, held weakly: the code's own blocks keep it while any of
     // its classes or functions live. An unloaded movie's domain goes once nothing of it is referenced,
     // and reads null then.
     [[nodiscard]] vexcore::DomainEnv* domainEnv() const { return domainEnv_.get<vexcore::DomainEnv>(); }
-    // The movie the code belongs to (null for engine code).
+    // The movie the code belongs to (null for engine code, and once the movie went).
     [[nodiscard]] ScriptPlayer* movie() const { return movie_; }
+    // Whether this is a movie's code, also after its movie went (not the engine's).
+    [[nodiscard]] bool isMovieCode() const { return movieCode_; }
+    // The movie went while its code may still run (a shared domain keeps its classes, script holds its
+    // functions): the code stays in the movie's sandbox and names no movie.
+    void forgetMovie() { movie_ = nullptr; }
     // The movie's sandbox; null when the movie has no security record.
     [[nodiscard]] SecurityContext* securityContext() const { return securityContext_; }
 
@@ -45,6 +51,7 @@ private:
     int32_t apiVersion_;
     ScriptPlayer* movie_;
     SecurityContext* securityContext_;
+    bool movieCode_;
 };
 
 }  // namespace lumio

@@ -9,6 +9,7 @@
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "vm/core/ClassClosure.h"
+#include "vm/core/DomainEnv.h"
 
 namespace lumio {
 
@@ -29,6 +30,12 @@ int32_t PlayerTimelineScripts::admitMovie(ScriptPlayer& movie, const SecurityCon
 }
 
 CodeBlockSink& PlayerTimelineScripts::codeSinkFor(ScriptPlayer& movie) { return MovieScripts::of(core_, movie); }
+
+pelgc::GCObject* PlayerTimelineScripts::codeHolder(ScriptPlayer& movie) {
+    // The domain keeps its scripts' globals, and so their classes.
+    const MovieScripts* scripts = MovieScripts::find(movie);
+    return scripts != nullptr ? scripts->domainEnv() : nullptr;
+}
 
 void PlayerTimelineScripts::queueForConstruction(SObject& node) { core_.queueForConstruction(node); }
 

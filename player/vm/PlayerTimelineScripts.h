@@ -16,6 +16,7 @@ public:
 
     [[nodiscard]] int32_t admitMovie(ScriptPlayer& movie, const SecurityContext* requester) override;
     [[nodiscard]] CodeBlockSink& codeSinkFor(ScriptPlayer& movie) override;
+    [[nodiscard]] pelgc::GCObject* codeHolder(ScriptPlayer& movie) override;
     void queueForConstruction(SObject& node) override;
     void queueForFrameScript(SObject& node) override;
     [[nodiscard]] bool hasFrameScript(const SObject& node, int32_t frame) override;

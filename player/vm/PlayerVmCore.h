@@ -292,6 +292,8 @@ public:
     // A weak reference to a token that dies first when the core goes: objects that must notice the
     // end of the core keep it and find it null then.
     [[nodiscard]] pelgc::GCWeakRef* liveTokenRef() { return gc()->getWeakRef(liveToken_); }
+    // The token itself, for a reference that must outlive it (RootedWeakRef).
+    [[nodiscard]] const void* liveToken() const { return liveToken_; }
 
     // ---- Script debugger ----------------------------------------------------------------------------------
 
@@ -457,6 +459,9 @@ private:
     // Held by the core's own root (its allocation is scanned).
     vexcore::DomainEnv* contentDomainEnv_ = nullptr;
     std::unordered_map<ScriptPlayer*, std::unique_ptr<PlayerCodeContext>> movieCodeContexts_;
+    // The code contexts of movies that went: their code's frames and blocks point at them, so each
+    // stays until its domain (which every block of the code keeps) is collected.
+    std::vector<std::unique_ptr<PlayerCodeContext>> forgottenCodeContexts_;
     std::unordered_map<const ScriptPlayer*, SecurityContext*> movieSecurityContexts_;
     // Pinned while they are here (the map is not scanned).
     std::unordered_map<const ScriptPlayer*, vexcore::ApplicationDomainObject*> movieDomains_;

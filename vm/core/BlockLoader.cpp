@@ -1,6 +1,7 @@
 #include "vm/core/BlockLoader.h"
 
 #include "platform/gc/GC.h"
+#include "platform/gc/GCWeakRef.h"
 #include "vm/core/BlockBuffer.h"
 #include "vm/core/BlockParser.h"
 #include "vm/core/BuiltinTraitsTable.h"
@@ -51,10 +52,24 @@ void BlockLoader::initBuiltinTraits(PoolObject* pool) {
 
 void BlockLoader::completeBuiltinTraits(PoolObject*) {}
 
+void BlockLoader::addLivePool(PoolObject* pool) {
+    // The references of collected pools leave the list as new pools join it.
+    std::erase_if(livePools_, [](const pelgc::GCWeakRef* reference) { return reference->get() == nullptr; });
+    livePools_.push_back(core_.gc()->getWeakRef(pool));
+}
+
+std::vector<PoolObject*> BlockLoader::livePools() const {
+    std::vector<PoolObject*> pools;
+    for (const pelgc::GCWeakRef* reference : livePools_) {
+        if (auto* pool = reference->get<PoolObject>()) pools.push_back(pool);
+    }
+    return pools;
+}
+
 bool BlockLoader::trace(pelgc::GC* gc, std::size_t) {
     for (const Traits* traits : builtins_) gc->traceObject(traits);
     gc->traceObject(emptySecondaryList_);
-    for (const PoolObject* pool : livePools_) gc->traceObject(pool);
+    for (const pelgc::GCWeakRef* reference : livePools_) gc->traceObject(reference);
     bindingsCache_.trace(gc);
     metadataCache_.trace(gc);
     signatureCache_.trace(gc);

@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "platform/gc/GCRoot.h"
+
+namespace pelgc {
+class GCWeakRef;
+}
 #include "vm/core/BuiltinType.h"
 #include "vm/core/RecentObjectCache.h"
 
@@ -77,8 +81,11 @@ public:
 
     [[nodiscard]] int32_t methodIdTotal() const { return methodIdTotal_; }
     void addMethodIds(int32_t count) { methodIdTotal_ += count; }
-    void addLivePool(PoolObject* pool) { livePools_.push_back(pool); }
-    [[nodiscard]] const std::vector<PoolObject*>& livePools() const { return livePools_; }
+    // The pools this core parsed are listed weakly: loaded code keeps its own pools (through its block
+    // environments, methods and traits), so an unloaded movie's pool goes once its code does.
+    void addLivePool(PoolObject* pool);
+    // The listed pools that are still alive.
+    [[nodiscard]] std::vector<PoolObject*> livePools() const;
 
     // ---- Caches ------------------------------------------------------------------------------------------
 
@@ -102,7 +109,7 @@ private:
     Traits** emptySecondaryList_ = nullptr;
     bool builtinsLoaded_ = false;
     int32_t methodIdTotal_ = 0;
-    std::vector<PoolObject*> livePools_;
+    std::vector<pelgc::GCWeakRef*> livePools_;
     std::vector<const CompiledBlockRecord*> programRecords_;
     RecentObjectCache bindingsCache_{32};
     RecentObjectCache metadataCache_{1};

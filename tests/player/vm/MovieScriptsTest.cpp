@@ -2,6 +2,8 @@
 // a player's root movie in chunks and played frame by frame; what their scripts trace is the record.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "player/core/PlayerTelemetry.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/movie/ScriptPlayer.h"
+#include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PlayerMovieContent.h"
 #include "tests/player/vm/PlayerVmFixture.h"
 #include "tests/support/player/TestPlayer.h"
@@ -36,9 +39,9 @@ protected:
 
     // Plays the movie at path for frames frames once per chunk size, each time as a new root movie of
     // a new player on one VM core, its bytes pushed in chunks of that size; per play the trace lines
-    // and the failure that stopped the movie, if any.
+    // and the failure that stopped the movie, if any. beforePlay, when given, runs before each play.
     std::vector<Run> playEach(const char* path, int32_t frames, const std::vector<std::size_t>& chunks,
-                              bool interpret = true) {
+                              bool interpret = true, const std::function<void()>& beforePlay = {}) {
         const std::vector<uint8_t> bytes = blockFile(path);
         std::vector<Run> runs;
         PlayerVmCore::Options options;
@@ -46,6 +49,7 @@ protected:
         const std::string error = withCore(
             [&](PlayerVmCore& core) {
                 for (const std::size_t chunk : chunks) {
+                    if (beforePlay) beforePlay();
                     owner.lines.clear();
                     owner.platformTraces.clear();
                     // A player lives in the heap's own memory (its root covers it).
@@ -126,6 +130,22 @@ TEST_F(MovieScriptsTest, DocumentClassAndFrameScriptsRunInOrder) {
     const std::vector<std::size_t> chunks = {1, 13, 4096};
     const std::vector<Run> runs = playEach(MOVIE_TIMELINE, 8, chunks);
     for (std::size_t i = 0; i < runs.size(); ++i) EXPECT_EQ(runs[i].lines, expected) << "chunks of " << chunks[i];
+}
+
+// Every play defines its classes in the core's shared content domain, where the first play's stay:
+// the later play constructs those, whose code outlives its movie. The memory freed before the second
+// play is taken and written over, so that code reading what its gone movie left would fail.
+TEST_F(MovieScriptsTest, ClassesOfAGoneMovieStillRunInTheSharedDomain) {
+    std::vector<std::unique_ptr<uint8_t[]>> overwritten;
+    const auto overwriteFreedMemory = [&] {
+        for (int i = 0; i < 64; ++i) {
+            overwritten.push_back(std::make_unique<uint8_t[]>(sizeof(PlayerCodeContext)));
+            std::memset(overwritten.back().get(), 0xAB, sizeof(PlayerCodeContext));
+        }
+    };
+    const std::vector<Run> runs = playEach(MOVIE_TIMELINE, 8, {4096, 4096}, true, overwriteFreedMemory);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[1].lines, runs[0].lines);
 }
 
 // A placed sprite plays its own timeline: its class is constructed after the document class, its

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -10,8 +11,12 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/GCRoot.h"
 #include "player/core/ApiClassTable.h"
+#include "player/movie/ScriptPlayer.h"
 #include "player/vm/ConstantStrings.h"
+#include "player/vm/MovieScripts.h"
 #include "player/vm/PinnedObjects.h"
+#include "tests/platform/gc/TestObjects.h"
+#include "tests/player/movie/MovieFixtures.h"
 #include "tests/player/vm/PlayerVmFixture.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/ScriptException.h"
@@ -97,6 +102,29 @@ TEST_F(PlayerVmCoreTest, WeakReferencesToTheLiveTokenReadNullOnceTheCoreIsGone) 
               "");
     ASSERT_NE(token, nullptr);
     EXPECT_TRUE(token->isNull());
+}
+
+// A movie's script record that outlives its core keeps its reference to the core's token: it reads
+// null, also after a collection (the test holds the reference's address hidden from the stack scan).
+TEST_F(PlayerVmCoreTest, AMovieRecordOutlivingItsCoreKeepsItsReferenceToTheToken) {
+    constexpr uintptr_t kHidden = 0x5A5A5A5A;
+    RecordingMovieHost movieHost;
+    std::unique_ptr<ScriptPlayer> movie;
+    uintptr_t hiddenToken = 0;
+    EXPECT_EQ(withCore([&](PlayerVmCore& core) {
+                  movie = std::make_unique<ScriptPlayer>(movieHost, "late.lmv");
+                  (void)MovieScripts::of(core, *movie);
+                  hiddenToken = reinterpret_cast<uintptr_t>(core.liveTokenRef()) ^ kHidden;
+              }),
+              "");
+    EXPECT_TRUE(pelgc::runInsideHeap([&] {
+        pelgc::GCOwnerScope scope(&gc());
+        gc().collect(false);
+        const auto* token = reinterpret_cast<const pelgc::GCWeakRef*>(hiddenToken ^ kHidden);
+        ASSERT_TRUE(pelgc::testing::isLive(gc(), token));
+        EXPECT_TRUE(token->isNull());
+        movie.reset();
+    }));
 }
 
 TEST_F(PlayerVmCoreTest, APinnedObjectWithNoHeapReferenceOutlivesAReapUntilUnpinned) {

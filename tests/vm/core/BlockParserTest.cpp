@@ -273,6 +273,26 @@ TEST_F(BlockParserTest, DefinitionsReachTheDomainAndMethodIdsFormOneRange) {
     EXPECT_EQ(pool->getScript(0)->name(), interned("global"));
 }
 
+// Loads a block of one script into a domain of its own, which goes when this returns.
+[[gnu::noinline]] void loadIntoPassingDomain(pelgc::GC& gc, BlockLoader& loader, BlockErrorThrower& reporter) {
+    BlockModel model;
+    model.addScript();
+    const std::vector<uint8_t> bytes = model.bytes();
+    BlockDomainTable domain(&gc);
+    BlockBindings bindings(loader, nullptr, nullptr, 0, 0);
+    (void)loader.decode(bytes.data(), bytes.size(), &reporter, &domain, &bindings, 78);
+}
+
+// The loader lists its pools without keeping them: the pools of code nothing refers to any more are
+// collected (a stale stack word may still hold one).
+TEST_F(BlockParserTest, PoolsOfCodeNothingHoldsAreCollected) {
+    const std::size_t before = loader_->livePools().size();
+    constexpr int kLoads = 6;
+    for (int i = 0; i < kLoads; ++i) loadIntoPassingDomain(gc(), *loader_, *reporter_);
+    gc().collect();
+    EXPECT_LE(loader_->livePools().size(), before + 1);
+}
+
 // A class is a global name too: a lookup through the block finds the script that defines it, as it
 // finds that script's other definitions (the block's script table is what the domain later receives).
 TEST_F(BlockParserTest, ClassesAreScriptDefinitionsOfTheirScript) {
