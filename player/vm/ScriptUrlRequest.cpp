@@ -21,6 +21,25 @@ std::string requestTextOf(vexcore::VmCore& core, Atom value) {
     return std::string(utf8.data(), static_cast<std::size_t>(utf8.length()));
 }
 
+// The 32 bytes of a digest written as 64 hexadecimal digits; none for any other text.
+std::optional<PlayerLibraryCache::Digest> digestOfText(const std::string& text) {
+    PlayerLibraryCache::Digest digest{};
+    if (text.size() != 2 * digest.size()) return std::nullopt;
+    const auto nibble = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    };
+    for (std::size_t i = 0; i < digest.size(); ++i) {
+        const int high = nibble(text[2 * i]);
+        const int low = nibble(text[2 * i + 1]);
+        if (high < 0 || low < 0) return std::nullopt;
+        digest[i] = static_cast<uint8_t>(high << 4 | low);
+    }
+    return digest;
+}
+
 }  // namespace
 
 bool isTrustedRequesterSandbox(int32_t sandboxType) {
@@ -67,6 +86,7 @@ ScriptUrlRequest readScriptUrlRequest(vexcore::Toplevel& toplevel, Atom request)
             network.headers += name + ": " + requestTextOf(core, property(header, "value")) + "\n";
         }
     }
+    read.digest = digestOfText(requestTextOf(core, property(request, "digest")));
     network.trustedRequester =
         isTrustedRequesterSandbox(static_cast<PlayerVmCore&>(core).callerSecurityContext().sandboxType());
     return read;
