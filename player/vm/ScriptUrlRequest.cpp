@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "net/security/SandboxTypes.h"
+#include "player/core/PlayerErrorTable.h"
 #include "player/vm/PlayerVmCore.h"
 #include "vm/bytearray/ByteArrayObject.h"
 #include "vm/core/StringUtf8Buffer.h"
@@ -41,6 +42,11 @@ std::optional<PlayerLibraryCache::Digest> digestOfText(const std::string& text) 
 }
 
 }  // namespace
+
+void refuseRequestDigest(vexcore::Toplevel& toplevel, Atom request) {
+    const Atom digest = toplevel.getPublicProperty(request, toplevel.core()->internConstantStringLatin1("digest"));
+    if (vexcore::isStringAtom(digest)) toplevel.throwIOError(playerError(PlayerError::DigestPropertyNotSupported));
+}
 
 bool isTrustedRequesterSandbox(int32_t sandboxType) {
     return sandboxType == kSandboxApplication || sandboxType == kSandboxLocalTrusted || sandboxType == kSandboxRuntime;

@@ -1,19 +1,25 @@
 // Loads of a signed library by digest from a loopback server that serves this movie's folder (its
 // port is in library_digest.port beside the movie). The digest property keeps 64 hexadecimal digits
-// in upper case and refuses anything else with 2034. A load with a digest that is not the file's
+// in upper case and refuses anything else with 2034; loads other than URL streams refuse a request
+// with a digest (2042). A load with a digest that is not the file's
 // completes with nothing to read and stores nothing: the same digest from a missing URL still goes to
 // the server (404). A load with the file's digest completes with nothing to read and stores it in the
 // library cache; a load with that digest from a URL the server does not have then reads the cached
 // copy, without a request.
 package {
+  import lumio.display.Loader;
   import lumio.display.MovieClip;
   import lumio.events.Event;
   import lumio.events.HTTPStatusEvent;
   import lumio.events.IOErrorEvent;
+  import lumio.errors.IOError;
   import lumio.events.ProgressEvent;
+  import lumio.media.Sound;
   import lumio.net.URLLoader;
   import lumio.net.URLRequest;
   import lumio.net.URLStream;
+  import lumio.net.navigateToURL;
+  import lumio.net.sendToURL;
 
   public class library_digest extends MovieClip {
     // The SHA-256 of text.txt, as sha256sum gives it.
@@ -26,6 +32,7 @@ package {
 
     public function library_digest() {
       checkDigestProperty();
+      checkRefusedLoads();
       var portLoader:URLLoader = new URLLoader();
       held.push(portLoader);
       portLoader.addEventListener(Event.COMPLETE, function(event:Event):void {
@@ -62,6 +69,26 @@ package {
       }
       request.digest = null;
       trace("cleared", request.digest);
+    }
+
+    // Only URL streams load by digest: the other loads refuse a request with one (2042).
+    private static function checkRefusedLoads():void {
+      var request:URLRequest = new URLRequest("text.txt");
+      request.digest = kTextDigest;
+      var loads:Array = [
+        ["Loader.load", function():void { new Loader().load(request); }],
+        ["Sound.load", function():void { new Sound().load(request); }],
+        ["navigateToURL", function():void { navigateToURL(request); }],
+        ["sendToURL", function():void { sendToURL(request); }]
+      ];
+      for each (var load:Array in loads) {
+        try {
+          load[1]();
+          trace(load[0], "no error");
+        } catch (error:IOError) {
+          trace(load[0], error.errorID, error.message);
+        }
+      }
     }
 
     private function loadByDigest(label:String, path:String, digest:String):void {
