@@ -75,11 +75,13 @@ void runDebuggerBlocking(Step&& step) {
 
 void DebuggerSocketEventQueue::push(DebuggerSocketEvent event) {
     {
+        // The hook runs before the event can be taken: run after it, a push whose event was already
+        // handled could release a frame hold opened since.
         const std::lock_guard lock(mutex_);
         events_.push_back(std::move(event));
+        if (afterPush_) afterPush_();
     }
     pushed_.notify_all();
-    if (afterPush_) afterPush_();
 }
 
 std::optional<DebuggerSocketEvent> DebuggerSocketEventQueue::tryPop() {

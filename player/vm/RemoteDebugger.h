@@ -28,7 +28,8 @@ struct DebuggerSocketEvent {
 // First in, first out, between the connection's thread (pushing) and the player thread (draining).
 class DebuggerSocketEventQueue {
 public:
-    // Runs after each push, on the pushing thread; set before any connection's thread starts.
+    // Runs at each push, on the pushing thread and under the queue's lock (so it must not touch the
+    // queue); set before any connection's thread starts.
     void setAfterPush(std::function<void()> afterPush) { afterPush_ = std::move(afterPush); }
     void push(DebuggerSocketEvent event);
     [[nodiscard]] std::optional<DebuggerSocketEvent> tryPop();
