@@ -126,7 +126,9 @@ void URLStreamObject::onStreamComplete() {
     streamId_ = -1;
     if (fetchedDigest_) {
         // A library fetched by digest goes to the cache, and its bytes are not for the script.
-        if (lumio::PlayerLibraryCache* cache = player_->libraryCache()) cache->addLibrary(*fetchedDigest_, url_, fetchedLibrary_);
+        if (lumio::PlayerLibraryCache* cache = player_->libraryCache()) {
+            cache->addLibrary(*fetchedDigest_, url_, fetchedLibrary_);
+        }
         fetchedDigest_.reset();
         fetchedLibrary_ = {};
         waiting_.clear();

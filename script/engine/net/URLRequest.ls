@@ -29,7 +29,8 @@ package lumio.net {
       if (value.length != kDigestLength) Error.throwError(ArgumentError, kInvalidDigestError);
       for (var i:int = 0; i < kDigestLength; i++) {
         var code:uint = value.charCodeAt(i);
-        var hex:Boolean = (code >= 0x30 && code <= 0x39) || (code >= 0x41 && code <= 0x46) || (code >= 0x61 && code <= 0x66);
+        var hex:Boolean = (code >= 0x30 && code <= 0x39) || (code >= 0x41 && code <= 0x46) ||
+                          (code >= 0x61 && code <= 0x66);
         if (!hex) Error.throwError(ArgumentError, kInvalidDigestError);
       }
       _digest = value.toUpperCase();

@@ -54,7 +54,8 @@ SignedLibraryCache::Digest digestOf(uint8_t first) {
 // The digest of bytes as sha256sum gives it, so that the cache takes them as that library.
 SignedLibraryCache::Digest sha256sumDigest(const std::vector<uint8_t>& bytes) {
     const fs::path file = fs::temp_directory_path() / ("library_cache_digest_" + std::to_string(::getpid()));
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     const std::string hex = libraryCacheShell("sha256sum '" + file.string() + "'").substr(0, 64);
     fs::remove(file);
     SignedLibraryCache::Digest digest{};
