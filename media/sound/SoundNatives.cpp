@@ -108,6 +108,7 @@ void Sound__load(MethodEnv* env, SoundObject* self, Atom stream, bool /*checkPol
     }
     // Without a request the sound stays empty (no movie links sounds to classes yet).
     if (!isObjectAtom(stream)) return;
+    lumio::refuseRequestDigest(*env->toplevel(), stream);
     // The request's method, data and header fields go out with a network load, as for URLStream.
     lumio::ScriptUrlRequest read = lumio::readScriptUrlRequest(*env->toplevel(), stream);
     lumio::PlayerVmCore& vm = vmCore(env);

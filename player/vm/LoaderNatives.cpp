@@ -8,6 +8,7 @@
 #include "player/vm/LoadPermission.h"
 #include "player/vm/LoaderInfoObject.h"
 #include "player/vm/LoaderObject.h"
+#include "player/vm/ScriptUrlRequest.h"
 #include "vm/bytearray/ByteArrayObject.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"
@@ -89,10 +90,7 @@ void Loader__load(MethodEnv* env, LoaderObject* self, Atom request, bool checkPo
     Toplevel& toplevel = *env->toplevel();
     if (!isObjectAtom(request)) toplevel.throwTypeErrorNullParameter("request");
     checkImageDecodingPolicy(env, imageDecodingPolicy);
-    // A request that carries a digest asks for what loads of this kind cannot do.
-    if (isStringAtom(propertyOrUndefined(env, request, "digest"))) {
-        toplevel.throwIOError(lumio::playerError(lumio::PlayerError::DigestPropertyNotSupported));
-    }
+    lumio::refuseRequestDigest(toplevel, request);
     const Atom url = propertyOrUndefined(env, request, "url");
     const std::string urlText = isStringAtom(url) ? loaderArgumentText(atomString(url)) : std::string();
     if (!checkLoadPermission(env, urlText, lumio::kRequestMovieOrImage, "Loader.load")) return;

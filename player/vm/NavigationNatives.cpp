@@ -19,6 +19,7 @@
 #include "player/vm/LocalUrlPaths.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
+#include "player/vm/ScriptUrlRequest.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "player/vm/SendOnlyStreams.h"
 #include "player/vm/URLStreamProvider.h"
@@ -169,6 +170,7 @@ void Global_lumio_net_navigateToURL(MethodEnv* env, ScriptObject* /*global*/, At
     const lumio::SecurityContext* context = &core.callerSecurityContext();
     if (!isObjectAtom(request)) toplevel.throwTypeErrorNullParameter("request");
     const std::string caller = lumio::requestingMovieUrl(core);
+    lumio::refuseRequestDigest(toplevel, request);
     // 3, 4. The URL and only simple headers; whether the body uploads a file.
     const ScriptRequest read = readRequest(toplevel, request);
     if (!read.simpleHeaders) throwSecurity(toplevel, lumio::PlayerError::SecuritySandboxViolationSimple, {});
@@ -222,6 +224,7 @@ void Global_lumio_net_sendToURL(MethodEnv* env, ScriptObject* /*global*/, Atom r
     auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
     // 1. The request and the caller's context; 2. only simple headers.
     if (!isObjectAtom(request)) toplevel.throwTypeErrorNullParameter("request");
+    lumio::refuseRequestDigest(toplevel, request);
     const lumio::SecurityContext* context = &core.callerSecurityContext();
     const std::string caller = lumio::requestingMovieUrl(core);
     const ScriptRequest read = readRequest(toplevel, request);

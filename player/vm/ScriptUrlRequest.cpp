@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "net/security/SandboxTypes.h"
+#include "player/core/PlayerErrorTable.h"
 #include "player/vm/PlayerVmCore.h"
 #include "vm/bytearray/ByteArrayObject.h"
 #include "vm/core/StringUtf8Buffer.h"
@@ -21,7 +22,31 @@ std::string requestTextOf(vexcore::VmCore& core, Atom value) {
     return std::string(utf8.data(), static_cast<std::size_t>(utf8.length()));
 }
 
+// The 32 bytes of a digest written as 64 hexadecimal digits; none for any other text.
+std::optional<PlayerLibraryCache::Digest> digestOfText(const std::string& text) {
+    PlayerLibraryCache::Digest digest{};
+    if (text.size() != 2 * digest.size()) return std::nullopt;
+    const auto nibble = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    };
+    for (std::size_t i = 0; i < digest.size(); ++i) {
+        const int high = nibble(text[2 * i]);
+        const int low = nibble(text[2 * i + 1]);
+        if (high < 0 || low < 0) return std::nullopt;
+        digest[i] = static_cast<uint8_t>(high << 4 | low);
+    }
+    return digest;
+}
+
 }  // namespace
+
+void refuseRequestDigest(vexcore::Toplevel& toplevel, Atom request) {
+    const Atom digest = toplevel.getPublicProperty(request, toplevel.core()->internConstantStringLatin1("digest"));
+    if (vexcore::isStringAtom(digest)) toplevel.throwIOError(playerError(PlayerError::DigestPropertyNotSupported));
+}
 
 bool isTrustedRequesterSandbox(int32_t sandboxType) {
     return sandboxType == kSandboxApplication || sandboxType == kSandboxLocalTrusted || sandboxType == kSandboxRuntime;
@@ -67,6 +92,7 @@ ScriptUrlRequest readScriptUrlRequest(vexcore::Toplevel& toplevel, Atom request)
             network.headers += name + ": " + requestTextOf(core, property(header, "value")) + "\n";
         }
     }
+    read.digest = digestOfText(requestTextOf(core, property(request, "digest")));
     network.trustedRequester =
         isTrustedRequesterSandbox(static_cast<PlayerVmCore&>(core).callerSecurityContext().sandboxType());
     return read;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "player/core/PlayerLibraryCache.h"
 #include "player/vm/UrlRequestBody.h"
 #include "vm/core/Atom.h"
 
@@ -12,16 +14,22 @@ class Toplevel;
 
 namespace lumio {
 
-// What a load reads of a lumio.net::URLRequest: its URL and what a network load sends with it.
+// What a load reads of a lumio.net::URLRequest: its URL, what a network load sends with it, and the
+// digest of the signed library it names, if any.
 struct ScriptUrlRequest {
     std::string url;
     UrlRequestBody network;
+    std::optional<PlayerLibraryCache::Digest> digest;
 };
 
-// Reads the request's url, method, data, contentType and requestHeaders. The method settles as
+// Reads the request's url, method, data, contentType, requestHeaders and digest (the script half keeps
+// it as 64 hexadecimal digits). The method settles as
 // settleRequestMethod says; a GET carries its data as the URL's query. Whether the requester is trusted
 // comes from the calling code's sandbox.
 [[nodiscard]] ScriptUrlRequest readScriptUrlRequest(vexcore::Toplevel& toplevel, vexcore::Atom request);
+
+// Raises IOError 2042 for a request that names a digest: only URL streams load a library by digest.
+void refuseRequestDigest(vexcore::Toplevel& toplevel, vexcore::Atom request);
 
 // Whether code of this sandbox is a trusted requester: the application's, a trusted local one, or
 // the runtime's.

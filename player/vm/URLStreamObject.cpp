@@ -22,7 +22,8 @@ ScriptObject* URLStreamObject::createInstance(ClassClosure* classObject) {
     return new (classObject->gc(), instances->traits()) URLStreamObject(instances, classObject->prototypePtr());
 }
 
-void URLStreamObject::load(std::string_view url, lumio::UrlRequestBody request) {
+void URLStreamObject::load(std::string_view url, lumio::UrlRequestBody request,
+                           std::optional<lumio::PlayerLibraryCache::Digest> digest) {
     stop();
     auto* core = dynamic_cast<lumio::PlayerVmCore*>(this->core());
     lumio::CorePlayer* player = core != nullptr ? core->owner().player() : nullptr;
@@ -36,6 +37,21 @@ void URLStreamObject::load(std::string_view url, lumio::UrlRequestBody request) 
     httpStatus_ = 0;
     manager_ = &player->globals().asyncManager();
     player_ = player;
+    fetchedDigest_.reset();
+    fetchedLibrary_.clear();
+    dropTakenBytes_ = false;
+    if (digest) {
+        lumio::PlayerLibraryCache* cache = player->libraryCache();
+        std::optional<std::string> cached = cache != nullptr ? cache->find(*digest, target.url) : std::nullopt;
+        if (cached) {
+            // The cached copy is read as a local file; the stream keeps the URL it was asked for.
+            target.path = std::move(cached);
+            target.local = true;
+            streamId_ = lumio::URLStreamProvider::start(*player, std::move(target), *this);
+            return;
+        }
+        fetchedDigest_ = digest;
+    }
 
     checkToken_ = std::make_shared<int>(0);
     pendingTarget_ = std::move(target);
@@ -69,6 +85,10 @@ void URLStreamObject::stop() {
 }
 
 void URLStreamObject::takeBytes(ByteArray& into) {
+    if (dropTakenBytes_) {
+        dropTakenBytes_ = false;
+        into.setPosition(into.length());
+    }
     if (waiting_.empty()) return;
     if (into.position() >= into.length()) {
         into.setLength(0);
@@ -89,6 +109,7 @@ void URLStreamObject::onStreamOpen() {
 
 void URLStreamObject::onStreamData(std::span<const uint8_t> bytes) {
     waiting_.insert(waiting_.end(), bytes.begin(), bytes.end());
+    if (fetchedDigest_) fetchedLibrary_.insert(fetchedLibrary_.end(), bytes.begin(), bytes.end());
     bytesLoaded_ += bytes.size();
     auto& core = static_cast<lumio::PlayerVmCore&>(*this->core());
     (void)dispatchProgressEvent(core.constantString(lumio::ConstantString::Progress), false, false, bytesLoaded_,
@@ -103,6 +124,16 @@ void URLStreamObject::dispatchStatus() {
 
 void URLStreamObject::onStreamComplete() {
     streamId_ = -1;
+    if (fetchedDigest_) {
+        // A library fetched by digest goes to the cache, and its bytes are not for the script.
+        if (lumio::PlayerLibraryCache* cache = player_->libraryCache()) {
+            cache->addLibrary(*fetchedDigest_, url_, fetchedLibrary_);
+        }
+        fetchedDigest_.reset();
+        fetchedLibrary_ = {};
+        waiting_.clear();
+        dropTakenBytes_ = true;
+    }
     dispatchStatus();
     auto& core = static_cast<lumio::PlayerVmCore&>(*this->core());
     (void)dispatchSimpleEvent(core.constantString(lumio::ConstantString::Complete), false, false);

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "player/core/PlayerLibraryCache.h"
 #include "player/events/EventDispatcherObject.h"
 #include "player/vm/RequestSandbox.h"
 #include "player/vm/URLStreamProvider.h"
@@ -32,8 +34,12 @@ public:
     // Starts loading url (resolved against the calling movie's URL) with what a network load sends,
     // stopping a load under way. The sandbox decides first (content outside the application may wait
     // for a policy file); a refusal is "httpStatus" then "securityError" 2170 for a request with extra
-    // header fields, else 2048.
-    void load(std::string_view url, lumio::UrlRequestBody request);
+    // header fields, else 2048. With the digest of a signed library, the player's library cache is asked
+    // first: a cached copy is read from its file without a request; otherwise the fetched bytes are
+    // stored in the cache (when they are the library the digest names) and the load completes with
+    // nothing to read.
+    void load(std::string_view url, lumio::UrlRequestBody request,
+              std::optional<lumio::PlayerLibraryCache::Digest> digest = std::nullopt);
     // Stops the load under way.
     void stop();
     [[nodiscard]] bool connected() const { return connected_; }
@@ -61,6 +67,11 @@ private:
     int64_t streamId_ = -1;
     std::string url_;
     std::vector<uint8_t> waiting_;
+    // A load by digest that goes to the network: every byte fetched, for the cache, and whether the
+    // bytes the script half took are still to be dropped at its next read.
+    std::optional<lumio::PlayerLibraryCache::Digest> fetchedDigest_;
+    std::vector<uint8_t> fetchedLibrary_;
+    bool dropTakenBytes_ = false;
     uint64_t bytesLoaded_ = 0;
     uint64_t bytesTotal_ = 0;
     int32_t httpStatus_ = 0;

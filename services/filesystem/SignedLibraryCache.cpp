@@ -85,9 +85,14 @@ int64_t blocksOf(int64_t bytes) { return SignedLibraryCache::kBlockSize * (bytes
 SignedLibraryCache::SignedLibraryCache(const std::string& storageRoot, std::string_view component, LimitsSource limits)
     : limits_(std::move(limits)) {
     if (storageRoot.empty()) return;
-    const fs::path base = fs::path(storageRoot) / component;
+    base_ = (fs::path(storageRoot) / component).string();
+    openDirectory();
+}
+
+bool SignedLibraryCache::openDirectory() {
+    const fs::path base(base_);
     std::error_code error;
-    if (!fs::is_directory(base, error)) return;
+    if (!fs::is_directory(base, error)) return false;
     for (const fs::directory_entry& entry : fs::directory_iterator(base, error)) {
         if (entry.is_directory(error) && entry.path().filename().string().size() == kSubdirectoryLength) {
             directory_ = entry.path().string();
@@ -98,10 +103,11 @@ SignedLibraryCache::SignedLibraryCache(const std::string& storageRoot, std::stri
         std::random_device random;
         std::string name;
         for (size_t i = 0; i < kSubdirectoryLength; ++i) name.push_back(kSubdirectoryAlphabet[random() & 0x1F]);
-        if (!fs::create_directory(base / name, error)) return;
+        if (!fs::create_directory(base / name, error)) return false;
         directory_ = (base / name).string();
     }
     sizeFile_ = pathOf("cacheSize.txt");
+    return true;
 }
 
 int64_t SignedLibraryCache::limit() const {
@@ -123,7 +129,16 @@ std::optional<std::string> SignedLibraryCache::find(const Digest& digest, std::s
 }
 
 bool SignedLibraryCache::addLibrary(const Digest& digest, std::string_view url, const std::vector<uint8_t>& bytes) {
-    if (limit() == 0 || directory_.empty()) return false;
+    if (limit() == 0 || base_.empty()) return false;
+    // Bytes that are not the library the digest names never go in: a later load by that digest would
+    // read them as that library.
+    uint8_t actual[SHA256_DIGEST_LENGTH];
+    SHA256(bytes.data(), bytes.size(), actual);
+    if (!std::equal(digest.begin(), digest.end(), actual)) return false;
+    // The first library stored makes the cache's folder.
+    std::error_code error;
+    if (directory_.empty() && !(fs::create_directories(base_, error) || fs::is_directory(base_, error))) return false;
+    if (directory_.empty() && !openDirectory()) return false;
     const std::string name = upperHex(digest.data(), 20);
     if (!writeFileBytes(pathOf(name + ".lmz"), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
         return false;

@@ -52,9 +52,9 @@ public:
     // The cached library of digest, its usage record updated for a request from url; none when the
     // cache is disabled or does not hold it.
     [[nodiscard]] std::optional<std::string> find(const Digest& digest, std::string_view url) override;
-    // Stores a fetched library with a new usage record; false when the cache is disabled or the file
-    // cannot be written.
-    bool addLibrary(const Digest& digest, std::string_view url, const std::vector<uint8_t>& bytes);
+    // Stores a fetched library with a new usage record, making the cache's folder when it is the first;
+    // false when the cache is disabled, the bytes' SHA-256 is not digest, or the file cannot be written.
+    bool addLibrary(const Digest& digest, std::string_view url, const std::vector<uint8_t>& bytes) override;
 
     // The number in "cacheSize.txt"; without it, the sum over the cache's files, then recorded.
     [[nodiscard]] int64_t currentSize() override;
@@ -71,6 +71,9 @@ public:
 
 private:
     [[nodiscard]] std::string pathOf(const std::string& name) const { return directory_ + "/" + name; }
+    // Takes the first 8-character subdirectory of the base, or makes one; false when the base is not a
+    // folder or the subdirectory cannot be made.
+    bool openDirectory();
     void touchUsageRecord(const std::string& path, const Digest& digest, const std::string& urlHash);
     // Writes a usage record; false when the file cannot be written.
     bool writeUsageRecord(const std::string& path, int64_t flag, int64_t count, const Digest& digest, bool isNew,
@@ -79,6 +82,7 @@ private:
     std::optional<int64_t> deleteFile(const std::string& path);
 
     LimitsSource limits_;
+    std::string base_;  // storage root / component; empty without a storage root
     std::string directory_;
     std::string sizeFile_;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +48,20 @@ std::string fileText(const fs::path& path) {
 SignedLibraryCache::Digest digestOf(uint8_t first) {
     SignedLibraryCache::Digest digest{};
     for (size_t i = 0; i < digest.size(); ++i) digest[i] = static_cast<uint8_t>(first + i);
+    return digest;
+}
+
+// The digest of bytes as sha256sum gives it, so that the cache takes them as that library.
+SignedLibraryCache::Digest sha256sumDigest(const std::vector<uint8_t>& bytes) {
+    const fs::path file = fs::temp_directory_path() / ("library_cache_digest_" + std::to_string(::getpid()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    const std::string hex = libraryCacheShell("sha256sum '" + file.string() + "'").substr(0, 64);
+    fs::remove(file);
+    SignedLibraryCache::Digest digest{};
+    for (size_t i = 0; i < digest.size() && hex.size() == 64; ++i) {
+        digest[i] = static_cast<uint8_t>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
+    }
     return digest;
 }
 
@@ -105,7 +121,7 @@ TEST_F(SignedLibraryCacheTest, TheLimitFollowsTheSettings) {
         {{true, 3, 512}, 0},
     };
     SignedLibraryCache cache = makeCache();
-    const SignedLibraryCache::Digest digest = digestOf(1);
+    const SignedLibraryCache::Digest digest = sha256sumDigest({1, 2, 3});
     ASSERT_TRUE(cache.addLibrary(digest, "https://example.test/lib.lmz", {1, 2, 3}));
     for (const Case& c : cases) {
         limits = c.limits;
@@ -118,9 +134,10 @@ TEST_F(SignedLibraryCacheTest, TheLimitFollowsTheSettings) {
 // A hit counts the use and records the URL's SHA-256; a request from a second URL flags the library.
 TEST_F(SignedLibraryCacheTest, LookupsUpdateTheUsageRecord) {
     SignedLibraryCache cache = makeCache();
-    const SignedLibraryCache::Digest digest = digestOf(0xA0);
+    const std::vector<uint8_t> library(5000, 7);
+    const SignedLibraryCache::Digest digest = sha256sumDigest(library);
     EXPECT_FALSE(cache.find(digest, "app:/one.lmz").has_value());
-    ASSERT_TRUE(cache.addLibrary(digest, "app:/one.lmz", std::vector<uint8_t>(5000, 7)));
+    ASSERT_TRUE(cache.addLibrary(digest, "app:/one.lmz", library));
     // The library's two blocks and its record's one.
     EXPECT_EQ(cache.currentSize(), 3 * 4096);
     const fs::path record = fs::path(cache.directory()) / (nameOf(digest) + ".heu");
@@ -139,6 +156,22 @@ TEST_F(SignedLibraryCacheTest, LookupsUpdateTheUsageRecord) {
     ASSERT_TRUE(cache.find(digest, "app:/two.lmz").has_value());
     text = fileText(record);
     EXPECT_EQ(text.substr(0, 2), std::string("1\0", 2));
+}
+
+// Only bytes whose SHA-256 is the digest go in; the first library stored makes a missing cache folder.
+TEST_F(SignedLibraryCacheTest, StoringChecksTheDigestAndMakesTheFolder) {
+    fs::remove(sandbox.root() / "AssetCache");
+    SignedLibraryCache cache = makeCache();
+    ASSERT_TRUE(cache.directory().empty());
+    const std::vector<uint8_t> library = {'l', 'i', 'b'};
+    SignedLibraryCache::Digest wrong = sha256sumDigest(library);
+    wrong[0] ^= 1;
+    EXPECT_FALSE(cache.addLibrary(wrong, "app:/lib.lmz", library));
+    EXPECT_FALSE(fs::exists(sandbox.root() / "AssetCache"));
+    ASSERT_TRUE(cache.addLibrary(sha256sumDigest(library), "app:/lib.lmz", library));
+    EXPECT_EQ(fs::path(cache.directory()).parent_path(), sandbox.root() / "AssetCache");
+    EXPECT_EQ(fileText(cache.find(sha256sumDigest(library), "app:/lib.lmz").value()), "lib");
+    EXPECT_FALSE(cache.find(wrong, "app:/lib.lmz").has_value());
 }
 
 // With a 1 MB limit, ten libraries of 100000 bytes (25 blocks each, their records one) pass it; a purge
@@ -249,7 +282,8 @@ TEST_F(PlayerLibraryCacheTest, TheSettingsFunctionsTrimTheCacheAndReportItsSize)
     ASSERT_FALSE(cache->directory().empty());
     // Three libraries of 300000 bytes (74 blocks each, with their records 75) under the default limit.
     for (uint8_t first : {0x11, 0x22, 0x33}) {
-        ASSERT_TRUE(cache->addLibrary(digestOf(first), "app:/lib.lmz", std::vector<uint8_t>(300000, first)));
+        const std::vector<uint8_t> library(300000, first);
+        ASSERT_TRUE(cache->addLibrary(sha256sumDigest(library), "app:/lib.lmz", library));
     }
     constexpr int64_t kLibraryBytes = 75 * 4096;
     struct Case {
