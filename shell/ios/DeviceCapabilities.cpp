@@ -1,6 +1,7 @@
 #include "shell/ios/DeviceCapabilities.h"
 
 #include "platform/os/LocaleId.h"
+#include "player/core/CapabilityTable.h"
 
 #include <algorithm>
 #include <array>
@@ -92,6 +93,24 @@ DeviceFacts gatherDeviceFacts(const DeviceView& device, int32_t lmvVersion) {
     facts.supports64BitProcesses = false;
     facts.screenDPI = screenDPI(device);
     return facts;
+}
+
+void fillLegacyCapabilities(lumio::CapabilityTable& table, const DeviceView& device, int32_t lmvVersion) {
+    const DeviceFacts facts = gatherDeviceFacts(device, lmvVersion);
+    table.set("manufacturer", facts.manufacturer);
+    table.set("screenColor", facts.screenColor);
+    table.set("os", facts.os);
+    table.set("cpuArchitecture", facts.cpuArchitecture);
+    table.set("language", facts.language);
+    table.set("screenResolutionX", static_cast<double>(facts.screenResolutionX));
+    table.set("screenResolutionY", static_cast<double>(facts.screenResolutionY));
+    table.set("pixelAspectRatio", static_cast<double>(facts.pixelAspectRatio));
+    table.set("cpuAddressSize", static_cast<double>(facts.cpuAddressSize));
+    table.set("screenDPI", static_cast<double>(facts.screenDPI));
+    table.set("hasIME", facts.hasIME);
+    table.set("supports32BitProcesses", facts.supports32BitProcesses);
+    table.set("supports64BitProcesses", facts.supports64BitProcesses);
+    table.set("languages", preferredLanguageList(device.profile.preferredLanguages));
 }
 
 std::string capabilitiesServerString(const DeviceView& device, int32_t lmvVersion) {

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace lumio {
+class CapabilityTable;
+}
+
 namespace ios {
 
 // What the device reports of itself to scripts: the capabilities server string, the legacy
@@ -35,6 +39,9 @@ struct DeviceView {
 
 // Every fact for a root movie of the given content version.
 [[nodiscard]] DeviceFacts gatherDeviceFacts(const DeviceView& device, int32_t lmvVersion);
+// Writes every fact into the capabilities scripts read: the texts, numbers and flags under their own
+// names, and "languages", the preferred-languages list in order.
+void fillLegacyCapabilities(lumio::CapabilityTable& table, const DeviceView& device, int32_t lmvVersion);
 // "&M=...&R=WxH&COL=...&AR=...&OS=...&ARCH=...&L=...&IME=...&PR32=...&PR64=...&CAS=...&LS=<languages>".
 [[nodiscard]] std::string capabilitiesServerString(const DeviceView& device, int32_t lmvVersion);
 // The system name ("iOS" shown as "iPhone OS"), version and machine, joined by spaces.

@@ -1,5 +1,7 @@
 #include "shell/ios/NimbraRuntime.h"
 
+#include "shell/ios/CTAppController.h"
+#include "shell/ios/CTApplication.h"
 #include "shell/ios/Deleteable.h"
 
 #include <cstdlib>
@@ -59,6 +61,10 @@ void NimbraRuntime::start(const std::filesystem::path& applicationDirectory, con
     limits_.maxLMVVersion = ContentVersionLimits{}.maxLMVVersion;
     applicationDirectory_ = applicationDirectory;
     setApplicationRoot(contentDirectory.string());
+}
+
+void NimbraRuntime::setExitCode(int32_t code) {
+    if (CTAppController* delegate = CTApplication::shared().delegate()) delegate->setExitCode(code);
 }
 
 void NimbraRuntime::setApplicationRoot(const std::string& path) {

@@ -2,6 +2,7 @@
 
 #include "shell/ios/ContentVersion.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -43,9 +44,10 @@ public:
     [[nodiscard]] bool debuggerLaunch() const { return debuggerLaunch_; }
     [[nodiscard]] const std::filesystem::path& applicationDirectory() const { return applicationDirectory_; }
 
-    // The exit code the runtime asks the application to end with.
-    void setExitCode(int code) { exitCode_ = code; }
-    [[nodiscard]] std::optional<int> exitCode() const { return exitCode_; }
+    // The exit code the runtime asks the application to end with: it goes to the application delegate,
+    // which ends the process with it (nothing happens while no delegate is installed).
+    static void setExitCode(int32_t code);
+    static void exit(int32_t code) { setExitCode(code); }
 
 private:
     NimbraRuntime() = default;
@@ -54,7 +56,6 @@ private:
 
     ContentVersionLimits limits_;
     bool trustCreatorRealm_ = false;
-    std::optional<int> exitCode_;
     bool started_ = false;
     bool debuggerLaunch_ = false;
     std::filesystem::path applicationDirectory_;

@@ -1,5 +1,7 @@
 #include "shell/ios/DeviceCapabilities.h"
 
+#include "player/core/CapabilityTable.h"
+
 #include <gtest/gtest.h>
 
 namespace ios {
@@ -65,6 +67,39 @@ TEST(DeviceCapabilitiesTest, ServerStringAndFacts) {
     EXPECT_EQ(gatherDeviceFacts(device, 8).manufacturer, "Stellmar iOS");
     EXPECT_EQ(gatherDeviceFacts(device, 9).manufacturer, "Qorvane iOS");
     EXPECT_EQ(preferredLanguageList("fr-CA;en"), (std::vector<std::string>{"fr-CA", "en"}));
+}
+
+TEST(DeviceCapabilitiesTest, LegacyCapabilitiesHoldEveryFactUnderItsNameAndKind) {
+    host::DeviceProfile profile = profileOf("iPhone10,3", 3, 0);
+    profile.preferredLanguages = "de-AT;ja;en";
+    profile.screenWidth = 375;
+    profile.screenHeight = 812;
+    const DeviceView device{profile, 3};
+    lumio::CapabilityTable table;
+    table.set("screenDPI", std::string("stale"));  // a fact written earlier is replaced, kind and all
+    fillLegacyCapabilities(table, device, 9);
+
+    const std::vector<std::pair<const char*, const char*>> texts{{"manufacturer", "Qorvane iOS"},
+                                                                 {"screenColor", "color"},
+                                                                 {"os", "iPhone OS 14.0 iPhone10,3"},
+                                                                 {"cpuArchitecture", "ARM"},
+                                                                 {"language", "de"}};
+    for (const auto& [key, value] : texts) {
+        ASSERT_NE(table.text(key), nullptr) << key;
+        EXPECT_EQ(*table.text(key), value) << key;
+    }
+    const std::vector<std::pair<const char*, double>> numbers{{"screenResolutionX", 1125}, {"screenResolutionY", 2436},
+                                                              {"pixelAspectRatio", 1},     {"cpuAddressSize", 64},
+                                                              {"screenDPI", 458}};
+    for (const auto& [key, value] : numbers) EXPECT_EQ(table.number(key), value) << key;
+    const std::vector<std::pair<const char*, bool>> flags{
+        {"hasIME", false}, {"supports32BitProcesses", true}, {"supports64BitProcesses", false}};
+    for (const auto& [key, value] : flags) {
+        EXPECT_EQ(table.boolean(key), value) << key;
+        EXPECT_EQ(table.text(key), nullptr) << key << " is a flag, not a text";
+    }
+    ASSERT_NE(table.textList("languages"), nullptr);
+    EXPECT_EQ(*table.textList("languages"), (std::vector<std::string>{"de-AT", "ja", "en"}));
 }
 
 TEST(DeviceCapabilitiesTest, OperatingSystemTextSkipsWhatIsEmpty) {

@@ -2,6 +2,7 @@
 #include "shell/ios/CTApplication.h"
 #include "shell/ios/LaunchInvoke.h"
 #include "shell/ios/NativeApplicationEvents.h"
+#include "shell/ios/NimbraRuntime.h"
 #include "tests/shell/ios/ShellPlayerFixture.h"
 
 namespace ios::testing {
@@ -103,6 +104,10 @@ TEST_F(AppControllerTest, TerminationRaisesExitingOnceAndEndsTheRun) {
     CTStageView& view = makeView();
     CTAppController controller(view, loop_, &application_, {"lumio"});
     runFrame();
+    // The runtime's exit code is the one the application ends with.
+    EXPECT_EQ(controller.exitCode(), 0);
+    NimbraRuntime::exit(3);
+    EXPECT_EQ(controller.exitCode(), 3);
     controller.applicationWillTerminate();
     controller.applicationWillTerminate();
     EXPECT_EQ(application_.events, (std::vector<std::string>{"exiting"}));
