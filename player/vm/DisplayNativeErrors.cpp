@@ -1,9 +1,18 @@
 #include "player/vm/DisplayNativeErrors.h"
 
+#include <string>
+
+#include "display/list/SObject.h"
 #include "net/security/SecurityContext.h"
+#include "player/core/ApiClassTable.h"
+#include "player/core/CorePlayer.h"
+#include "player/core/FrameContent.h"
+#include "player/movie/CharacterRecord.h"
+#include "player/movie/ScriptPlayer.h"
 #include "player/events/DisplayAccess.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerVmCore.h"
+#include "player/vm/PlayerVmOwner.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/String.h"
@@ -26,6 +35,18 @@ void argumentError(vexcore::Toplevel& toplevel, PlayerError id, const char* a1, 
     toplevel.errorClassById(vexcore::BuiltinClassId::ArgumentError)
         .throwError(playerError(id), a1 != nullptr ? core->newStringLatin1(a1) : nullptr,
                     a2 != nullptr ? core->newStringLatin1(a2) : nullptr);
+}
+
+void invalidMovie(vexcore::MethodEnv* env, const SObject* node) {
+    auto& core = static_cast<PlayerVmCore&>(*env->core());
+    const ScriptPlayer* movie = native::scriptPlayer(*env->toplevel());
+    if (movie == nullptr && node != nullptr && node->character() != nullptr) movie = node->character()->movie;
+    const CorePlayer* player = core.owner().player();
+    const std::string url =
+        movie != nullptr ? movie->url() : player != nullptr ? player->content().rootUrl() : std::string();
+    const vexcore::String* arguments[] = {core.newStringUTF8(url.c_str(), static_cast<int32_t>(url.size()))};
+    core.throwFormattedError(*core.apiClasses().get(ApiClass::InvalidLMVError),
+                             static_cast<int32_t>(PlayerError::LMVFileContainsInvalid), arguments);
 }
 
 void requireScriptableOwner(vexcore::MethodEnv* env, vexcore::ScriptObject* displayObject, const char* property) {

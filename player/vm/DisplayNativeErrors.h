@@ -9,6 +9,10 @@ class ScriptObject;
 class Toplevel;
 }
 
+namespace lumio {
+class SObject;
+}
+
 namespace lumio::display_errors {
 
 // The numbered errors the display objects' natives raise, each by the class the scripts see.
@@ -21,6 +25,10 @@ namespace lumio::display_errors {
 // An ArgumentError of the player's table, with up to two texts.
 [[noreturn]] void argumentError(vexcore::Toplevel& toplevel, PlayerError id, const char* a1 = nullptr,
                                 const char* a2 = nullptr);
+
+// InvalidLMVError 2136 "The LMV file %1 contains invalid data." naming the movie whose code runs,
+// else the node's movie, else the player's root movie: a display class met a character it cannot show.
+[[noreturn]] void invalidMovie(vexcore::MethodEnv* env, const SObject* node);
 
 // SecurityError 2047 naming the property, the running code and the owner, unless the running code
 // may script the content that owns the display object (the stage and objects of no content are every

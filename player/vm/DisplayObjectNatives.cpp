@@ -10,6 +10,7 @@
 #include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
+#include "player/vm/ShapeObject.h"
 #include "player/vm/SimpleButtonObject.h"
 #include "player/vm/SpriteObject.h"
 #include "player/vm/TextFieldObject.h"
@@ -46,22 +47,26 @@ void DisplayObject_bindNode(MethodEnv* env, DisplayObjectObject* self) {
     if (self->node() != nullptr) return;
     // A class bound to a character (or derived from one) shows that character. Other sprites and
     // buttons stand on the placeholder sprite of the running code's movie (the toplevel's, for engine
-    // code), which a button's construction exchanges for the button placeholder, and text fields on
-    // its placeholder edit text: so the pointer's, the focus's and the keys' rules take them for
-    // sprites, buttons and text fields. Other objects have no character.
+    // code), which a button's construction exchanges for the button placeholder, text fields on its
+    // placeholder edit text and shapes on its script shape, one for all: so the pointer's, the focus's
+    // and the keys' rules take them for sprites, buttons and text fields, and the renderers find a
+    // shape. Other objects have no character.
     auto* toplevel = static_cast<lumio::PlayerToplevel*>(env->toplevel());
     lumio::CharacterRecord* character =
         toplevel->findCharacterForClass(self->traits(), lumio::ToplevelMovieList::kAnyKind);
     lumio::ScriptPlayer* movie = nullptr;
     const bool textField = dynamic_cast<TextFieldObject*>(self) != nullptr;
-    const bool standsOnPlaceholder =
-        SpriteObject::fromObject(self) != nullptr || dynamic_cast<SimpleButtonObject*>(self) != nullptr || textField;
+    const bool shape = dynamic_cast<ShapeObject*>(self) != nullptr;
+    const bool standsOnPlaceholder = SpriteObject::fromObject(self) != nullptr ||
+                                     dynamic_cast<SimpleButtonObject*>(self) != nullptr || textField || shape;
     if (character == nullptr && standsOnPlaceholder) {
         const auto* context = dynamic_cast<const lumio::PlayerCodeContext*>(core->codeContext());
         movie = context != nullptr && context->movie() != nullptr ? context->movie() : toplevel->movie();
     }
-    (void)core->createNativeDisplayObject(*self, character, movie,
-                                          textField ? lumio::CharacterKind::EditText : lumio::CharacterKind::Sprite);
+    const lumio::CharacterKind placeholderKind = textField ? lumio::CharacterKind::EditText
+                                                 : shape   ? lumio::CharacterKind::Shape
+                                                           : lumio::CharacterKind::Sprite;
+    (void)core->createNativeDisplayObject(*self, character, movie, placeholderKind);
 }
 
 // ---- The object's place in the tree ---------------------------------------------------------------------

@@ -1,6 +1,6 @@
 // The natives of lumio.display::Graphics: each converts the script's arguments, records through the
 // drawing calls into the owner node's command list, and raises the numbered error a call reports.
-// Also the graphics getter of lumio.display::Shape.
+// Also the construction check and the graphics getter of lumio.display::Shape.
 #include <optional>
 #include <span>
 #include <string>
@@ -9,13 +9,19 @@
 #include "api_glue.h"
 #include "display/drawing/GraphicsCalls.h"
 #include "display/list/NodeDrawing.h"
+#include "display/list/NodeHost.h"
 #include "display/list/SObject.h"
 #include "player/core/ApiClassTable.h"
 #include "player/core/PlayerErrorTable.h"
+#include "player/movie/CharacterDictionary.h"
+#include "player/movie/CharacterRecord.h"
+#include "player/movie/ScriptPlayer.h"
 #include "player/vm/BitmapDataObject.h"
+#include "player/vm/DisplayNativeErrors.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/GraphicsObject.h"
 #include "player/vm/PlayerVmCore.h"
+#include "player/vm/PlayerVmOwner.h"
 #include "player/vm/ScriptGeometryValues.h"
 #include "player/vm/ShapeObject.h"
 #include "render/bitmap/NativeBitmapData.h"
@@ -207,6 +213,21 @@ ClassClosure* Shape_createClass(DispatchTable* classTable) {
         new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &ShapeObject::createInstance);
     classObject->createPlainPrototype();
     return classObject;
+}
+
+// After the display-object part bound the node: a shape shown for a character that is no shape means
+// a damaged movie. The character and the node become a shape, so nothing reads the character as the
+// other kind meanwhile, and the player stops.
+void Shape_constructShape(MethodEnv* env, ShapeObject* self) {
+    auto* core = dynamic_cast<lumio::PlayerVmCore*>(env->core());
+    lumio::SObject* node = self->node();
+    const lumio::CharacterRecord* shown = node != nullptr ? node->character() : nullptr;
+    if (core == nullptr || shown == nullptr || shown->kind == lumio::CharacterKind::Shape) return;
+    lumio::CharacterRecord* character = shown->movie != nullptr ? shown->movie->dictionary().find(shown->id) : nullptr;
+    if (character == shown) character->kind = lumio::CharacterKind::Shape;
+    node->setCharacter(shown, static_cast<int32_t>(lumio::CharacterKind::Shape));
+    if (lumio::NodeHost* host = core->owner().nodeHost()) host->requestShutdown();
+    lumio::display_errors::invalidMovie(env, node);
 }
 
 // The same Graphics object on every read, drawing into this shape.

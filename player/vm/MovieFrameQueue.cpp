@@ -54,6 +54,17 @@ std::optional<ApiClass> defaultClassOfKind(int32_t kind) {
     }
 }
 
+uint16_t placeholderIdOfKind(CharacterKind kind) {
+    switch (kind) {
+        case CharacterKind::EditText:
+            return PlayerVmCore::kPlaceholderEditTextId;
+        case CharacterKind::Shape:
+            return PlayerVmCore::kPlaceholderShapeId;
+        default:
+            return PlayerVmCore::kPlaceholderSpriteId;
+    }
+}
+
 bool isSpriteCharacterKind(int32_t kind) {
     return kind == static_cast<int32_t>(CharacterKind::Sprite) ||
            kind == static_cast<int32_t>(CharacterKind::LoadedMovieRoot);
@@ -250,14 +261,13 @@ SObject* PlayerVmCore::createNativeDisplayObject(vexcore::ScriptObject& object, 
     auto* displayObject = vexcore::DisplayObjectObject::fromObject(&object);
     if (host == nullptr || displayObject == nullptr) return nullptr;
     if (character == nullptr && movie != nullptr) {
-        const uint16_t id = placeholderKind == CharacterKind::EditText ? PlayerVmCore::kPlaceholderEditTextId
-                                                                       : PlayerVmCore::kPlaceholderSpriteId;
-        character = movie->dictionary().find(id);
+        character = movie->dictionary().find(placeholderIdOfKind(placeholderKind));
         if (character == nullptr) {
-            character = movie->dictionary().create(id);
-            if (character != nullptr) character->kind = placeholderKind;
+            character = movie->dictionary().create(placeholderIdOfKind(placeholderKind));
+            if (character == nullptr) return nullptr;
+            character->kind = placeholderKind;
         }
-        if (character == nullptr || character->kind != placeholderKind) return nullptr;
+        if (character->kind != placeholderKind && placeholderKind != CharacterKind::Shape) return nullptr;
     }
     SObject* node = SObject::create(*host);
     node->set(SObjectFlag::Detached);

@@ -346,9 +346,10 @@ public:
     [[nodiscard]] SObject* constructingNode() const;
     // The node of a display object that script constructs with new, outside the tree (placement under
     // a parent comes with the container natives), showing character; without one, the placeholder of
-    // placeholderKind (a sprite or an edit text) of movie (the movie of the running code), made on
-    // first use. Null when refused: no display tree, or the movie's placeholder id holds a character
-    // of another kind.
+    // placeholderKind (a sprite, an edit text or a shape) of movie (the movie of the running code), made
+    // on first use. Null when refused: no display tree, the placeholder cannot be made, or a sprite's or
+    // edit text's placeholder id holds a character of another kind (a shape's node takes it anyway:
+    // the shape's construction refuses the movie).
     SObject* createNativeDisplayObject(vexcore::ScriptObject& object, CharacterRecord* character, ScriptPlayer* movie,
                                       CharacterKind placeholderKind);
     // The Stage object of the player's stage node, made on first use (StageNatives.cpp); null when the
@@ -396,10 +397,12 @@ public:
     [[nodiscard]] vexcore::Toplevel* createToplevel(vexcore::BlockEnv* blockEnv) override;
 
     // The characters script-made display objects stand on when no character is bound to their class:
-    // one sprite, one button and one edit text per movie, made on first use.
+    // one sprite, one button, one edit text and one shape per movie, made on first use. The shape has
+    // no definition data: its drawing is the script's.
     static constexpr uint16_t kPlaceholderSpriteId = 65530;
     static constexpr uint16_t kPlaceholderButtonId = 65526;
     static constexpr uint16_t kPlaceholderEditTextId = 65527;
+    static constexpr uint16_t kPlaceholderShapeId = 65528;
 
     // The interrupt reason the core requests of itself when a script keeps catching stack overflows
     // without unwinding: the script is ended at its next check.

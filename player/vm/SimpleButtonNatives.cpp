@@ -15,13 +15,13 @@
 #include "display/list/SObject.h"
 #include "player/core/ApiClassTable.h"
 #include "player/core/CorePlayer.h"
-#include "player/core/FrameContent.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/movie/CharacterDictionary.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/buttons/ButtonRecords.h"
 #include "player/movie/buttons/LegacyButtonStates.h"
+#include "player/vm/DisplayNativeErrors.h"
 #include "player/vm/LegacyNodeProperties.h"
 #include "player/vm/MovieClipObject.h"
 #include "player/vm/NativeBinding.h"
@@ -88,23 +88,6 @@ void restartButtonStateClips(lumio::SObject& container) {
     for (lumio::SObject* child = container.firstChild(); child != nullptr; child = child->nextSibling()) {
         restartButtonStateClips(*child);
     }
-}
-
-// The URL of the movie whose code runs, for the invalid-movie error: the running code's movie, else
-// the button's, else the player's root movie.
-String* buttonCallerUrl(MethodEnv* env, lumio::PlayerVmCore& core, const lumio::SObject* node) {
-    const lumio::ScriptPlayer* movie = lumio::native::scriptPlayer(*env->toplevel());
-    if (movie == nullptr && node != nullptr && node->character() != nullptr) movie = node->character()->movie;
-    const lumio::CorePlayer* player = core.owner().player();
-    const std::string url =
-        movie != nullptr ? movie->url() : player != nullptr ? player->content().rootUrl() : std::string();
-    return core.newStringUTF8(url.c_str(), static_cast<int32_t>(url.size()));
-}
-
-[[noreturn]] void throwInvalidButtonMovie(MethodEnv* env, lumio::PlayerVmCore& core, const lumio::SObject* node) {
-    const String* arguments[] = {buttonCallerUrl(env, core, node)};
-    core.throwFormattedError(*core.apiClasses().get(lumio::ApiClass::InvalidLMVError),
-                             static_cast<int32_t>(lumio::PlayerError::LMVFileContainsInvalid), arguments);
 }
 
 // A script-made button stands on its movie's button placeholder in place of the sprite placeholder
@@ -252,7 +235,7 @@ void SimpleButton_constructButton(MethodEnv* env, SimpleButtonObject* self) {
     if (core == nullptr) return;
     lumio::SObject* node = self->node();
     const lumio::CorePlayer* player = core->owner().player();
-    if (player != nullptr && player->exitRequested()) throwInvalidButtonMovie(env, *core, node);
+    if (player != nullptr && player->exitRequested()) lumio::display_errors::invalidMovie(env, node);
     if (node == nullptr) return;
     // A script-made button without a button character of its own stands on the movie's placeholder
     // button; without a movie it keeps a node without a character.
@@ -264,7 +247,7 @@ void SimpleButton_constructButton(MethodEnv* env, SimpleButtonObject* self) {
     if (!isButtonCharacter(node->character()) && !(madeByScript && node->character() == nullptr)) {
         // A button class bound to a character that is no button: the movie is damaged.
         if (lumio::NodeHost* host = core->owner().nodeHost()) host->requestShutdown();
-        throwInvalidButtonMovie(env, *core, node);
+        lumio::display_errors::invalidMovie(env, node);
     }
     self->buildStates();
 }

@@ -4,8 +4,10 @@ package lumio.display {
   public class Shape extends DisplayObject {
     public function Shape() {
       super();
+      constructShape();
     }
 
+    private native function constructShape():void;
     public native function get graphics():Graphics;
   }
 
