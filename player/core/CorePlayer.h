@@ -451,6 +451,11 @@ public:
     // The closing sequence, run once by close: leaves the player list, shuts the message receivers
     // down, releases the VM and the action manager, and recomputes the timer mode.
     void shutdown();
+    // Releases the VM and everything bound to it: the sound, camera, game-input and microphone states,
+    // the player's message receivers (closingQueue also closes its message queue), the telemetry's
+    // hold on the VM, then the content, then the VM. The closing sequence and the root movie's
+    // replacement both use it.
+    void releaseVm(bool closingQueue);
     [[nodiscard]] bool isClosed() const { return closed_; }
     [[nodiscard]] bool isClosing() const { return closing_; }
     // Set while the player is being destroyed.

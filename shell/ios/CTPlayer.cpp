@@ -474,9 +474,8 @@ void CTPlayer::replaceRootMovie(const lumio::URLRequest& request) {
         lumio::PlayerEntry entry(this);
         (void)entry.run([&] {
             dropStage();
-            setContent(nullptr);
             movieContent_ = nullptr;
-            setVm(nullptr);
+            releaseVm(false);
             vmCore_ = nullptr;
             vmOwner_.reset();
         });

@@ -7,9 +7,12 @@ package {
   import lumio.events.Event;
   import lumio.net.URLRequest;
   import lumio.net.navigateToURL;
+  import lumio.ui.GameInput;
 
   public class level_zero extends MovieClip {
     private var frame:int = 0;
+    // Alive when the replacement comes: its state must not outlive this movie's VM.
+    private var input:GameInput = new GameInput();
 
     public function level_zero() {
       trace("first root", name);
