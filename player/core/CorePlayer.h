@@ -258,9 +258,13 @@ public:
     // player has no browser and drops it; no host hands the URL to a shell.
     virtual void navigateWindow(const URLRequest& request) { (void)request; }
     // The host's root-movie entry: the movie at the request's URL (relative to the root movie's) replaces
-    // the content, its levels and its stages, once the frame that asked for it has ended. The content is
-    // reset before. The base player loads no movies of its own and drops it.
-    virtual void replaceRootMovie(const URLRequest& request) { (void)request; }
+    // the content, its levels and its stages, once the frame that asked for it has ended. True when the
+    // host took the request: only then is the content reset; a refused one leaves the running movie
+    // playing. The base player loads no movies of its own and refuses it.
+    virtual bool replaceRootMovie(const URLRequest& request) {
+        (void)request;
+        return false;
+    }
 
     // ---- Requests of content (URLRequest.h) --------------------------------------------------------------
     // Queues a request for the next frame; false (the request is dropped) when the queue refuses it.

@@ -59,8 +59,7 @@ void CorePlayer::dispatchURLRequest(const URLRequest& request) {
     if (request.url.empty()) {
         unloadLevel(request.level);
     } else if (request.level == 0) {
-        resetContent(false);
-        replaceRootMovie(request);
+        if (replaceRootMovie(request)) resetContent(false);
     } else {
         (void)content_->loadLevel(request.level, request);
     }

@@ -200,8 +200,9 @@ public:
     // This device has no browser: a navigation is recorded on standard output as "[navigation] WINDOW
     // METHOD URL", and never handed to a shell or another program.
     void navigateWindow(const lumio::URLRequest& request) override;
-    // The movie loads like the first one (loadMovie), from the run loop once the frame has ended.
-    void replaceRootMovie(const lumio::URLRequest& request) override;
+    // The movie loads like the first one (loadMovie), from the run loop once the frame has ended; a URL
+    // that names no playable local file is refused.
+    bool replaceRootMovie(const lumio::URLRequest& request) override;
     void scheduleAsyncDelivery() override;
     void startAsyncService() override;
     bool makeThreadGLContext() override { return beginUploadContext(); }

@@ -29,6 +29,10 @@ package {
       }
       trace("first root frame", frame, "stage", names.join(", "));
       if (frame == 3) {
+        // A movie that cannot be read replaces nothing: this one plays on.
+        navigateToURL(new URLRequest("missing_root.lmv"), "_level0");
+        trace("asked for a missing root");
+      } else if (frame == 4) {
         navigateToURL(new URLRequest("replacement_root.lmv"), "_level0");
         trace("queued the replacement");
       }
