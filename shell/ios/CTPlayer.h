@@ -255,6 +255,8 @@ private:
     std::optional<lumio::MovieFailure> rootMovieFailure_;
     // The root movie's content while it is the player's.
     lumio::PlayerMovieContent* movieContent_ = nullptr;
+    // The URL of the movie that replaces the root one once the frame has ended, while that job is posted.
+    std::optional<std::string> pendingRootUrl_;
     // The stage over that content, dropped before it.
     std::unique_ptr<lumio::PlayerStage> stage_;
     // Native text editing on that stage, dropped after the host window whose client it serves.

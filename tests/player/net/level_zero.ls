@@ -33,6 +33,8 @@ package {
         navigateToURL(new URLRequest("missing_root.lmv"), "_level0");
         trace("asked for a missing root");
       } else if (frame == 4) {
+        // Two requests in one frame make one replacement: the new root starts once.
+        navigateToURL(new URLRequest("replacement_root.lmv"), "_level0");
         navigateToURL(new URLRequest("replacement_root.lmv"), "_level0");
         trace("queued the replacement");
       }
