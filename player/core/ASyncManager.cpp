@@ -142,7 +142,11 @@ void ASyncManager::closeAll() {
     for (NetworkASync* receiver : open) receiver->destroy();
 }
 
-void ASyncManager::shutdownPlayer(CorePlayer& player) {
+void ASyncManager::shutdownPlayer(CorePlayer& player) { stopPlayerReceivers(player, true); }
+
+void ASyncManager::cancelPlayerReceivers(CorePlayer& player) { stopPlayerReceivers(player, false); }
+
+void ASyncManager::stopPlayerReceivers(CorePlayer& player, bool closeQueue) {
     // Ask the player's unfinished work to stop.
     std::vector<NetworkASync*> owned;
     {
@@ -157,7 +161,7 @@ void ASyncManager::shutdownPlayer(CorePlayer& player) {
         receiver->cancel();
         anyBusy = true;
     }
-    player.closeMessageQueue();
+    if (closeQueue) player.closeMessageQueue();
     // Close the receivers; wait for busy ones, polling, up to the limit.
     const int32_t start = player.getTime();
     int32_t passes = 0;

@@ -54,6 +54,9 @@ public:
     // Stops the work of player's receivers, closes its message queue and closes the receivers, waiting
     // up to kShutdownWaitLimitMs for busy ones; then serves the registry for the player.
     void shutdownPlayer(CorePlayer& player);
+    // The same stop and close of player's receivers, leaving its message queue open: the player goes on
+    // with a new VM (its root movie is replaced).
+    void cancelPlayerReceivers(CorePlayer& player);
 
     // Aborts the loads of owner: receivers whose stream's loader answers owner, and with byKey receivers
     // without a stream whose owner key is owner's (their second query is cancelled). The receivers are
@@ -83,6 +86,8 @@ private:
     [[nodiscard]] bool isBusy(const CorePlayer& player);
     // Whether player (any player when null) has a background job; the caller holds the lock.
     [[nodiscard]] bool hasBackgroundJobLocked(const CorePlayer* player) const;
+    // shutdownPlayer's work; closeQueue closes the player's message queue once the receivers are asked to stop.
+    void stopPlayerReceivers(CorePlayer& player, bool closeQueue);
 
     NetworkASync* head_ = nullptr;
     platform::PlatformCriticalSection lock_;

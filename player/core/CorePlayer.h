@@ -258,9 +258,13 @@ public:
     // player has no browser and drops it; no host hands the URL to a shell.
     virtual void navigateWindow(const URLRequest& request) { (void)request; }
     // The host's root-movie entry: the movie at the request's URL (relative to the root movie's) replaces
-    // the content, its levels and its stages, once the frame that asked for it has ended. The content is
-    // reset before. The base player loads no movies of its own and drops it.
-    virtual void replaceRootMovie(const URLRequest& request) { (void)request; }
+    // the content, its levels and its stages, once the frame that asked for it has ended. True when the
+    // host took the request: only then is the content reset; a refused one leaves the running movie
+    // playing. The base player loads no movies of its own and refuses it.
+    virtual bool replaceRootMovie(const URLRequest& request) {
+        (void)request;
+        return false;
+    }
 
     // ---- Requests of content (URLRequest.h) --------------------------------------------------------------
     // Queues a request for the next frame; false (the request is dropped) when the queue refuses it.
@@ -451,6 +455,11 @@ public:
     // The closing sequence, run once by close: leaves the player list, shuts the message receivers
     // down, releases the VM and the action manager, and recomputes the timer mode.
     void shutdown();
+    // Releases the VM and everything bound to it: the sound, camera, game-input and microphone states,
+    // the player's message receivers (closingQueue also closes its message queue), the telemetry's
+    // hold on the VM, then the content, then the VM. The closing sequence and the root movie's
+    // replacement both use it.
+    void releaseVm(bool closingQueue);
     [[nodiscard]] bool isClosed() const { return closed_; }
     [[nodiscard]] bool isClosing() const { return closing_; }
     // Set while the player is being destroyed.

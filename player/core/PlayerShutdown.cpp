@@ -59,18 +59,33 @@ void CorePlayer::shutdown() {
     listed_ = false;
     {
         pelgc::GCOwnerScope collector(&gc_);
-        // The action manager quits its thread; the VM releases what script held.
+        // The action manager quits its thread.
         modalDialog_.reset();
         processURLRequests(true);
         intervals_.clear();
+    }
+    releaseVm(true);
+    // Clear the timer counters; the process timer mode is recomputed without this player.
+    setTimerCounters(0, 0);
+}
+
+void CorePlayer::releaseVm(bool closingQueue) {
+    {
+        pelgc::GCOwnerScope collector(&gc_);
+        // The player's media and input states keep the VM and its script objects; the VM releases what
+        // script held.
         sounds_.reset();
         cameras_.reset();
         gameInput_.reset();
         microphones_.reset();
         if (vm_ != nullptr) vm_->prepareForShutdown();
     }
-    // Stop the player's receivers and close its message queue.
-    globals_.asyncManager().shutdownPlayer(*this);
+    // Stop the player's receivers (and close its message queue when the player is closing).
+    if (closingQueue) {
+        globals_.asyncManager().shutdownPlayer(*this);
+    } else {
+        globals_.asyncManager().cancelPlayerReceivers(*this);
+    }
     globals_.asyncManager().serve(this);
     {
         pelgc::GCOwnerScope collector(&gc_);
@@ -79,8 +94,6 @@ void CorePlayer::shutdown() {
         if (telemetry_ != nullptr) telemetry_->releaseVm();
         vm_.reset();
     }
-    // Clear the timer counters; the process timer mode is recomputed without this player.
-    setTimerCounters(0, 0);
 }
 
 }  // namespace lumio

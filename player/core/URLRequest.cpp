@@ -56,11 +56,13 @@ void CorePlayer::dispatchURLRequest(const URLRequest& request) {
         return;
     }
     if (request.level >= kFirstRefusedLevel || characterCount(request.url) > kMaxLevelUrlLength) return;
+    // A background worker has no root movie of its own to replace or unload: resetting its content would
+    // stop its frames and timers for good.
+    if (request.level == 0 && !isMaster()) return;
     if (request.url.empty()) {
         unloadLevel(request.level);
     } else if (request.level == 0) {
-        resetContent(false);
-        replaceRootMovie(request);
+        if (replaceRootMovie(request)) resetContent(false);
     } else {
         (void)content_->loadLevel(request.level, request);
     }

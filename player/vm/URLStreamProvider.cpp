@@ -1,5 +1,6 @@
 #include "player/vm/URLStreamProvider.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include "net/url/UrlPrefixes.h"
 #include "net/url/UrlResolution.h"
+#include "platform/os/AsciiCase.h"
 #include "platform/os/HttpStream.h"
 #include "platform/os/PlayerNetworkSettings.h"
 #include "player/core/ASyncManager.h"
@@ -60,6 +62,17 @@ bool isRedirectStatus(int32_t status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
+// Whether the request's header lines ("Name: value\n" each) set the User-Agent field.
+bool providerHeadersNameUserAgent(std::string_view headers) {
+    constexpr std::string_view kField = "User-Agent:";
+    for (size_t start = 0; start < headers.size();) {
+        const size_t end = std::min(headers.find('\n', start), headers.size());
+        if (platform::asciiStartsWithNoCase(headers.substr(start, end - start), kField)) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 // One exchange with the server of an http or https URL; false when the connection or the response failed.
 bool exchangeOnce(const std::string& url, const UrlRequestBody& request,
                   const platform::HttpStream::ResponseHandler& handler) {
@@ -69,8 +82,12 @@ bool exchangeOnce(const std::string& url, const UrlRequestBody& request,
     settings.tlsTrustAnchorsFile = platform::tlsTrustAnchorsFromEnvironment();
     platform::HttpStream http(settings);
     const bool secure = hasUrlPrefix(parsed.url.c_str(), "https:");
-    // The player names itself first; the request's own fields follow.
-    http.setHeaderText("User-Agent: " + std::string(CorePlayer::kUserAgent) + "\n" + request.headers);
+    // The request's own fields; the player names itself first unless script named the agent (a request's
+    // User-Agent is its agent, sent once).
+    const std::string agent = providerHeadersNameUserAgent(request.headers)
+                                  ? std::string()
+                                  : "User-Agent: " + std::string(CorePlayer::kUserAgent) + "\n";
+    http.setHeaderText(agent + request.headers);
     return http.open(parsed.serverHost.c_str(), parsed.serverPort, secure) &&
            http.prepareRequest(requestTargetOf(url), request.contentType, request.bytes.size(), request.method) &&
            http.appendBody(request.bytes.data(), request.bytes.size()) && http.exchange(handler) == 0;

@@ -463,25 +463,35 @@ void CTPlayer::navigateWindow(const lumio::URLRequest& request) {
     std::cout << "[navigation] " << request.window << " " << method << " " << request.url << "\n";
 }
 
-void CTPlayer::replaceRootMovie(const lumio::URLRequest& request) {
+bool CTPlayer::replaceRootMovie(const lumio::URLRequest& request) {
     host::RunLoop* loop = runLoop();
-    if (loop == nullptr) return;
+    if (loop == nullptr) return false;
     std::string url = lumio::resolveLocalUrl(request.url, content().rootUrl(), application()).url;
+    // The running movie goes only for one that can be played: the player reads root movies from local
+    // files, so a network URL, a missing file or a damaged one leaves the running movie playing.
+    const auto file = localFileOfUrl(url, CTAppDescriptor::activeDescriptor().bundlePath());
+    if (!file || probeMovieFile(*file).failure) return false;
+    // Requests of one frame make one replacement, by the last of them: only the first posts the job.
+    const bool posted = pendingRootUrl_.has_value();
+    pendingRootUrl_ = std::move(url);
+    if (posted) return true;
     // The content that asked is still running its frame: it goes when the loop is back, and its VM
     // with it (the old movie's objects and listeners live there), so the new movie starts afresh.
-    loop->post([this, url = std::move(url)] {
+    loop->post([this] {
         if (!lumio::PlayerInstanceList::contains(*this) || isClosing()) return;
+        const std::string url = std::move(*pendingRootUrl_);
+        pendingRootUrl_.reset();
         lumio::PlayerEntry entry(this);
         (void)entry.run([&] {
             dropStage();
-            setContent(nullptr);
             movieContent_ = nullptr;
-            setVm(nullptr);
+            releaseVm(false);
             vmCore_ = nullptr;
             vmOwner_.reset();
         });
         (void)loadMovie(url);
     });
+    return true;
 }
 
 void CTPlayer::scheduleAsyncDelivery() {

@@ -200,8 +200,9 @@ public:
     // This device has no browser: a navigation is recorded on standard output as "[navigation] WINDOW
     // METHOD URL", and never handed to a shell or another program.
     void navigateWindow(const lumio::URLRequest& request) override;
-    // The movie loads like the first one (loadMovie), from the run loop once the frame has ended.
-    void replaceRootMovie(const lumio::URLRequest& request) override;
+    // The movie loads like the first one (loadMovie), from the run loop once the frame has ended; a URL
+    // that names no playable local file is refused.
+    bool replaceRootMovie(const lumio::URLRequest& request) override;
     void scheduleAsyncDelivery() override;
     void startAsyncService() override;
     bool makeThreadGLContext() override { return beginUploadContext(); }
@@ -254,6 +255,8 @@ private:
     std::optional<lumio::MovieFailure> rootMovieFailure_;
     // The root movie's content while it is the player's.
     lumio::PlayerMovieContent* movieContent_ = nullptr;
+    // The URL of the movie that replaces the root one once the frame has ended, while that job is posted.
+    std::optional<std::string> pendingRootUrl_;
     // The stage over that content, dropped before it.
     std::unique_ptr<lumio::PlayerStage> stage_;
     // Native text editing on that stage, dropped after the host window whose client it serves.

@@ -101,6 +101,18 @@ TEST_F(URLRequestTest, LevelWindowsLoadAndUnloadInsteadOfNavigating) {
     EXPECT_FALSE(player.rootMovieStarted());
 }
 
+// A worker refuses level 0, loading into it or unloading it: its content goes on playing.
+TEST_F(URLRequestTest, AWorkerRefusesLevelZero) {
+    TestPlayer& master = makePlayer();
+    TestPlayer& worker = makePlayer(&master);
+    worker.setRootMovieStarted(true);
+    ASSERT_TRUE(worker.queueURLRequest(windowRequest(worker, "f.lmv", "_level0")));
+    ASSERT_TRUE(worker.queueURLRequest(windowRequest(worker, "", "_level0")));
+    worker.processURLRequests(false);
+    EXPECT_TRUE(worker.record.rootMovies.empty());
+    EXPECT_TRUE(worker.rootMovieStarted());
+}
+
 TEST(PendingURLRequestsTest, RequestsQueuedWhileProcessingWaitForTheNextRound) {
     PendingURLRequests pending;
     ASSERT_TRUE(pending.queue(request("http://a/1", "w")));

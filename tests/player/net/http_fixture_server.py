@@ -6,7 +6,7 @@ Usage: http_fixture_server.py FOLDER PORT_FILE
 Binds a free port, writes its number to PORT_FILE, and serves FOLDER's files; a missing file is a 404
 with a short body. Redirects: /redirect/NAME sends to /NAME, /elsewhere/NAME to /NAME on the host "localhost", /loop to itself, /to-file to a file: URL.
 Requests: /echo answers, for any method, with the method, the path, the request's Content-Type and
-X-Test fields and its body; /agent answers the request's User-Agent field; /ranged serves "0123456789" whole, or the bytes a
+X-Test fields and its body; /agent answers the request's User-Agent fields (joined by " | "); /ranged serves "0123456789" whole, or the bytes a
 "Range: bytes=A-B" asks for (206), or nothing (304) when If-None-Match names its tag "v1"; /status/CODE/NAME redirects with that code to /NAME, for any method.
 Paced bodies (/paced/NAME): the body comes in pieces with a pause of half a second between them, framed
 as STREAMS says (sized, chunked, unsized, or sized but cut short).
@@ -111,7 +111,7 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
             self.answer_ranged()
             return True
         if self.path == "/agent":
-            answer = self.headers.get("User-Agent", "-").encode("latin-1")
+            answer = " | ".join(self.headers.get_all("User-Agent", ["-"])).encode("latin-1")
             self.send_response(200)
             self.send_header("Content-Length", str(len(answer)))
             self.end_headers()

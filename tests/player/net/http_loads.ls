@@ -69,7 +69,9 @@ package {
           sendToURL(post);
           loadWith("sent post", server + "/last-post", URLLoaderDataFormat.TEXT);
         },
-        function():void { loadWith("user agent", server + "/agent", URLLoaderDataFormat.TEXT); }
+        function():void { loadWith("user agent", server + "/agent", URLLoaderDataFormat.TEXT); },
+        // A request that names its agent sends that one alone.
+        function():void { sendWith("script agent", "/agent", [new URLRequestHeader("user-agent", "Script/1")]); }
       ];
       portLoader.load(new URLRequest("http_loads.port"));
       // The well-known ports of other services are refused before anything opens.

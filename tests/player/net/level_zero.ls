@@ -7,9 +7,12 @@ package {
   import lumio.events.Event;
   import lumio.net.URLRequest;
   import lumio.net.navigateToURL;
+  import lumio.ui.GameInput;
 
   public class level_zero extends MovieClip {
     private var frame:int = 0;
+    // Alive when the replacement comes: its state must not outlive this movie's VM.
+    private var input:GameInput = new GameInput();
 
     public function level_zero() {
       trace("first root", name);
@@ -26,6 +29,12 @@ package {
       }
       trace("first root frame", frame, "stage", names.join(", "));
       if (frame == 3) {
+        // A movie that cannot be read replaces nothing: this one plays on.
+        navigateToURL(new URLRequest("missing_root.lmv"), "_level0");
+        trace("asked for a missing root");
+      } else if (frame == 4) {
+        // Two requests in one frame make one replacement: the new root starts once.
+        navigateToURL(new URLRequest("replacement_root.lmv"), "_level0");
         navigateToURL(new URLRequest("replacement_root.lmv"), "_level0");
         trace("queued the replacement");
       }

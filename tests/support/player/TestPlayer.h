@@ -88,7 +88,10 @@ public:
     void writeWarning(std::string_view text) override { record.warnings.emplace_back(text); }
     void showHostCursor(bool show) override { record.cursorShows.push_back(show); }
     void navigateWindow(const URLRequest& request) override { record.navigations.push_back(request.window + " " + request.url); }
-    void replaceRootMovie(const URLRequest& request) override { record.rootMovies.push_back(request.url); }
+    bool replaceRootMovie(const URLRequest& request) override {
+        record.rootMovies.push_back(request.url);
+        return true;
+    }
 
     PlatformRecord record;
     std::map<int32_t, std::string> hostMessages;
