@@ -276,7 +276,7 @@ void TextFieldObject::attachToNode() {
 lumio::SRECT TextFieldObject::localBounds() { return engine_->updateAutoSizeBounds(); }
 
 lumio::EmbeddedFontOutlines* TextFieldObject::outlinesFor(const lumio::classic::ECharFormat& format) {
-    if (engine_->hasFlag(RichEdit::kEmbedFonts)) return nullptr;
+    if (lumio::classic::fieldUsesEmbeddedFonts(*engine_)) return nullptr;
     ProcessDeviceFonts* fonts = ProcessDeviceFonts::shared();
     return fonts != nullptr ? fonts->outlinesFor(engine_->device().deviceRequest(format)) : nullptr;
 }

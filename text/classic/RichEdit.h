@@ -448,4 +448,7 @@ private:
     bool keepCaretX_ = false;  // the insertion under way is typed text
 };
 
+// Whether a field draws with the movie's embedded fonts (its flag bit 8) rather than device fonts.
+[[nodiscard]] inline bool fieldUsesEmbeddedFonts(const RichEdit& field) { return field.hasFlag(RichEdit::kEmbedFonts); }
+
 }  // namespace lumio::classic

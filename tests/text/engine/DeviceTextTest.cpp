@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -136,6 +137,34 @@ TEST_F(DeviceTextTest, TheRecentFontsKeepTheFourLastUsed) {
     for (int i : {0, 2, 3, 4}) EXPECT_EQ(recent.findCachedFont(names[i], 0, 12), faces[i]) << names[i];
     // A lookup through the cache answers the cached face without asking the provider again.
     EXPECT_EQ(fonts_->findOrCreateFont(&recent, "Georgia", 12, 0), faces[2]);
+}
+
+TEST_F(DeviceTextTest, EveryUtf8NameExistsAndOtherBytesDoNot) {
+    struct Case {
+        const char* name;
+        bool exists;
+    } cases[] = {
+        {"Verdana", true},
+        {"No Such Family", true},  // through the system font
+        {"\xE3\x83\x92\xE3\x83\xA9", true},
+        {"Bad\xFF", false},
+        {"Cut \xE3\x83", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fonts_->fontExists(c.name), c.exists) << c.name;
+    EXPECT_EQ(combineFlags(0x5, 0x12), 0x17);
+}
+
+TEST(DeviceFontFamilies, AreTheFirstFamilyOfEachFontFcListSees) {
+    std::vector<std::string> listed;
+    const std::function<void(std::string_view)> collect = [&](std::string_view name) { listed.emplace_back(name); };
+    enumerateDeviceFonts(&collect);
+    enumerateDeviceFonts(nullptr);  // only walks
+    std::string expected = commandOutput("FONTCONFIG_FILE='" + projectFontConfig().string() +
+                                         "' fc-list -f '%{family[0]}\\n' | LC_ALL=C sort -u");
+    std::string joined;
+    for (const std::string& name : listed) joined += (joined.empty() ? "" : "\n") + name;
+    EXPECT_EQ(joined, expected);
+    EXPECT_GT(listed.size(), 10u);
 }
 
 TEST_F(DeviceTextTest, NameListsResolveAsFcMatchChoosesUnderTheProjectsFonts) {
