@@ -179,6 +179,7 @@ public:
     [[nodiscard]] const SRECT& textRect() const { return textRect_; }
     // Twips to device units of a field without embedded fonts (0.05 at a scale of 1).
     void setDeviceScale(double scale);
+    [[nodiscard]] double deviceScale() const { return deviceScale_; }
     [[nodiscard]] int32_t toLayoutUnits(int32_t twips) const;
     // Layout units back to twips.
     [[nodiscard]] double toTwips(double layout) const;

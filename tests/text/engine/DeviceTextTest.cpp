@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -159,11 +160,17 @@ TEST(DeviceFontFamilies, AreTheFirstFamilyOfEachFontFcListSees) {
     const std::function<void(std::string_view)> collect = [&](std::string_view name) { listed.emplace_back(name); };
     enumerateDeviceFonts(&collect);
     enumerateDeviceFonts(nullptr);  // only walks
-    std::string expected = commandOutput("FONTCONFIG_FILE='" + projectFontConfig().string() +
-                                         "' fc-list -f '%{family[0]}\\n' | LC_ALL=C sort -u");
-    std::string joined;
-    for (const std::string& name : listed) joined += (joined.empty() ? "" : "\n") + name;
-    EXPECT_EQ(joined, expected);
+    // Other tests of this program may have added folders of their own fonts: those families come on top.
+    const std::string expected = commandOutput("FONTCONFIG_FILE='" + projectFontConfig().string() +
+                                               "' fc-list -f '%{family[0]}\\n' | LC_ALL=C sort -u");
+    std::size_t start = 0;
+    while (start < expected.size()) {
+        const std::size_t end = std::min(expected.find('\n', start), expected.size());
+        const std::string family = expected.substr(start, end - start);
+        EXPECT_TRUE(std::binary_search(listed.begin(), listed.end(), family)) << family;
+        start = end + 1;
+    }
+    EXPECT_TRUE(std::adjacent_find(listed.begin(), listed.end(), std::greater_equal<>()) == listed.end());
     EXPECT_GT(listed.size(), 10u);
 }
 
