@@ -430,6 +430,17 @@ TEST_F(DeviceTextTest, AStyleTheFamilyLacksIsEmboldenedAndSlantedFromThePlainOut
         DeviceTextRun run(*fonts_, face, kSize, 0, nullptr, (c.styleCode & 2) != 0, (c.styleCode & 1) != 0);
         (void)run.layout(u"R", 1);
         ASSERT_EQ(run.glyphs().size(), 1u) << c.what;
+        // Emboldening widens each advance by 3 % of the em over the family's plain face; slanting
+        // keeps it.
+        if (c.bold || c.italic) {
+            std::vector<double> styled, upright;
+            (void)run.layout(u"RR", 2, &styled);
+            DeviceTextRun plainRun(*fonts_, fonts_->fontForFamily(c.family, 0), kSize, 0, nullptr, false, false);
+            (void)plainRun.layout(u"RR", 2, &upright);
+            EXPECT_NEAR((styled[1] - styled[0]) - (upright[1] - upright[0]), c.bold ? 0.03 * kSize : 0.0, 0.01)
+                << c.what;
+        }
+        (void)run.layout(u"R", 1);
         std::vector<uint32_t> pixels(static_cast<std::size_t>(kSide) * kSide, 0);
         DeviceTextSurface surface{pixels.data(), kSide, kSide, kSide, 0, 0};
         rasterizer->drawRun(run, surface, kPenX, kPenY, 0xFF000000);
