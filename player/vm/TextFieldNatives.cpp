@@ -1,4 +1,5 @@
 // The native members of lumio.text::TextField over the classic text field engine.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -18,6 +19,8 @@
 #include "player/vm/PlayerVmOwner.h"
 #include "player/vm/DisplayNativeErrors.h"
 #include "player/vm/NativeBinding.h"
+#include "player/vm/NodeGeometry.h"
+#include "player/vm/ScriptPointerHost.h"
 #include "player/vm/ProcessDeviceFonts.h"
 #include "player/vm/TextFieldObject.h"
 #include "text/classic/DeviceTextFonts.h"
@@ -276,7 +279,7 @@ void TextFieldObject::attachToNode() {
 lumio::SRECT TextFieldObject::localBounds() { return engine_->updateAutoSizeBounds(); }
 
 lumio::EmbeddedFontOutlines* TextFieldObject::outlinesFor(const lumio::classic::ECharFormat& format) {
-    if (engine_->hasFlag(RichEdit::kEmbedFonts)) return nullptr;
+    if (lumio::classic::fieldUsesEmbeddedFonts(*engine_)) return nullptr;
     ProcessDeviceFonts* fonts = ProcessDeviceFonts::shared();
     return fonts != nullptr ? fonts->outlinesFor(engine_->device().deviceRequest(format)) : nullptr;
 }
@@ -340,7 +343,29 @@ std::optional<lumio::classic::GlyphTextSettings> TextFieldObject::advancedText(i
     return glyphs;
 }
 
+bool TextFieldObject::updateDeviceMatrix() {
+    if (lumio::classic::fieldUsesEmbeddedFonts(*engine_)) return false;
+    // Layout stays within 64 times either way of the unscaled one: drawing scales the glyphs of a
+    // field shown beyond that from its layout's positions.
+    constexpr double kUnscaled = 0.05;
+    double scale = kUnscaled;
+    lumio::SObject* shown = node();
+    lumio::ScriptPointerHost* stage =
+        shown != nullptr ? static_cast<lumio::PlayerVmCore&>(*core()).scriptPointerHost() : nullptr;
+    const std::optional<lumio::MATRIX> stageToView =
+        stage != nullptr ? stage->stageToViewPixels(*shown) : std::optional<lumio::MATRIX>{};
+    if (stageToView) {
+        const lumio::MATRIX toView = lumio::node_geometry::concatenatedPixelMatrix(*shown, &*stageToView);
+        const double vertical = std::hypot(toView.getC(), toView.getD()) * kUnscaled;
+        if (std::isfinite(vertical) && vertical > 0) scale = std::clamp(vertical, kUnscaled / 64, kUnscaled * 64);
+    }
+    if (scale == engine_->deviceScale()) return false;
+    engine_->setDeviceScale(scale);
+    return true;
+}
+
 bool TextFieldObject::buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) {
+    if (!request.hitTestOnly) updateDeviceMatrix();
     ProcessDeviceFonts* fonts = ProcessDeviceFonts::shared();
     if (fonts == nullptr) return lumio::buildTextFieldEdges(*engine_, *this, request, out);
     const std::lock_guard<std::mutex> hold(fonts->drawingLock);
@@ -505,11 +530,13 @@ int32_t TextField_get_length(MethodEnv*, TextFieldObject* self) {
 }
 
 double TextField_get_textWidth(MethodEnv*, TextFieldObject* self) {
-    return twipsToPixels(self->engine(), self->engine().textWidth());
+    RichEdit& field = self->refreshedEngine();
+    return twipsToPixels(field, field.textWidth());
 }
 
 double TextField_get_textHeight(MethodEnv*, TextFieldObject* self) {
-    return twipsToPixels(self->engine(), self->engine().textHeight());
+    RichEdit& field = self->refreshedEngine();
+    return twipsToPixels(field, field.textHeight());
 }
 
 int32_t TextField_get_numLines(MethodEnv*, TextFieldObject* self) { return self->engine().lineCount(); }
@@ -568,16 +595,19 @@ void TextField_set_scrollV(MethodEnv*, TextFieldObject* self, int32_t value) {
 int32_t TextField_get_maxScrollV(MethodEnv*, TextFieldObject* self) { return self->engine().maxScrollV() + 1; }
 int32_t TextField_get_bottomScrollV(MethodEnv*, TextFieldObject* self) { return self->engine().bottomScrollV(); }
 int32_t TextField_get_scrollH(MethodEnv*, TextFieldObject* self) {
-    return static_cast<int32_t>(twipsToPixels(self->engine(), self->engine().scrollH()));
+    RichEdit& field = self->refreshedEngine();
+    return static_cast<int32_t>(twipsToPixels(field, field.scrollH()));
 }
 void TextField_set_scrollH(MethodEnv*, TextFieldObject* self, int32_t value) {
     RichEdit& field = self->engine();
     field.setFlag(RichEdit::kScrollHSet, true);
+    (void)self->refreshedEngine();
     field.setScrollH(field.toLayoutUnits(value * 20));
     self->changed();
 }
 int32_t TextField_get_maxScrollH(MethodEnv*, TextFieldObject* self) {
-    return static_cast<int32_t>(twipsToPixels(self->engine(), self->engine().maxScrollH()));
+    RichEdit& field = self->refreshedEngine();
+    return static_cast<int32_t>(twipsToPixels(field, field.maxScrollH()));
 }
 
 int32_t TextField_get_selectionBeginIndex(MethodEnv*, TextFieldObject* self) {
@@ -643,11 +673,11 @@ int32_t TextField_getLineIndexOfChar(MethodEnv*, TextFieldObject* self, int32_t 
 }
 
 int32_t TextField_getCharIndexAtPoint(MethodEnv*, TextFieldObject* self, double x, double y) {
-    return static_cast<int32_t>(self->engine().charIndexAtPoint(x, y));
+    return static_cast<int32_t>(self->refreshedEngine().charIndexAtPoint(x, y));
 }
 
 int32_t TextField_getLineIndexAtPoint(MethodEnv*, TextFieldObject* self, double x, double y) {
-    return self->engine().lineIndexAtPoint(x, y);
+    return self->refreshedEngine().lineIndexAtPoint(x, y);
 }
 
 int32_t TextField_getFirstCharInParagraph(MethodEnv*, TextFieldObject* self, int32_t index) {
@@ -668,13 +698,13 @@ Atom numberArray(MethodEnv* env, std::initializer_list<double> values) {
 }  // namespace
 
 Atom TextField_charBox(MethodEnv* env, TextFieldObject* self, int32_t index) {
-    const auto box = self->engine().charBoundaries(index);
+    const auto box = self->refreshedEngine().charBoundaries(index);
     if (!box) return kNullObjectAtom;
     return numberArray(env, {(*box)[0], (*box)[1], (*box)[2], (*box)[3]});
 }
 
 Atom TextField_lineMetricValues(MethodEnv* env, TextFieldObject* self, int32_t line) {
-    const auto metrics = self->engine().lineMetricsPixels(line);
+    const auto metrics = self->refreshedEngine().lineMetricsPixels(line);
     if (!metrics) rangeError(env);
     return numberArray(env, {metrics->x, metrics->width, metrics->height, metrics->ascent, metrics->descent,
                              metrics->leading});

@@ -36,6 +36,15 @@ public:
     bool buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) override;
 
     [[nodiscard]] lumio::classic::RichEdit& engine() { return *engine_; }
+    // Lays a device-font field out at its device scale, the vertical scale from twips to the view's
+    // pixels of its node's and its ancestors' matrices and the stage's (0.05 off the stage); true
+    // when that changed and the text was laid out again. Fields that embed fonts lay out in twips.
+    bool updateDeviceMatrix();
+    // The engine at its current device scale, for reads of the layout; a change redraws the field.
+    [[nodiscard]] lumio::classic::RichEdit& refreshedEngine() {
+        if (updateDeviceMatrix()) changed();
+        return *engine_;
+    }
     // The values scripts keep on the field (the selection display, the style sheet and the
     // function reading its styles), by index.
     static constexpr std::size_t kSettingCount = 3;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 
@@ -175,6 +176,29 @@ std::optional<SystemFontMatch> findSystemFont(std::string_view name, bool bold, 
     const SystemFontSubstitute* row = substituteOf(family);
     if (!row) return std::nullopt;
     return fontOfFamily(fonts.config(), row->substitute, bold, italic);
+}
+
+std::vector<std::string> systemFontFamilies() {
+    std::vector<std::string> families;
+    FontConfiguration& fonts = FontConfiguration::instance();
+    std::lock_guard guard(fonts.lock());
+    if (!fonts.config()) return families;
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* found = (pattern && objects) ? FcFontList(fonts.config(), pattern, objects) : nullptr;
+    for (int i = 0; found && i < found->nfont; ++i) {
+        // A font's first family is its own; later ones are localised or typographic variants.
+        FcChar8* family = nullptr;
+        if (FcPatternGetString(found->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch) {
+            families.emplace_back(reinterpret_cast<const char*>(family));
+        }
+    }
+    if (found) FcFontSetDestroy(found);
+    if (objects) FcObjectSetDestroy(objects);
+    if (pattern) FcPatternDestroy(pattern);
+    std::sort(families.begin(), families.end());
+    families.erase(std::unique(families.begin(), families.end()), families.end());
+    return families;
 }
 
 bool addSystemFontFolder(const std::string& folder) {

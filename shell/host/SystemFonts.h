@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace host {
 
@@ -34,6 +35,10 @@ struct SystemFontMatch {
 // choose among a family's styles when the name does not carry a style itself.
 [[nodiscard]] std::optional<SystemFontMatch> findSystemFont(std::string_view name, bool bold = false,
                                                             bool italic = false);
+
+// The family names of the installed fonts, each once, in byte order (fontconfig's own order is
+// that of its cache files, which changes between machines).
+[[nodiscard]] std::vector<std::string> systemFontFamilies();
 
 // Adds the fonts of a folder (an application's own fonts, a test's); false when fontconfig refuses it.
 bool addSystemFontFolder(const std::string& folder);

@@ -179,6 +179,7 @@ public:
     [[nodiscard]] const SRECT& textRect() const { return textRect_; }
     // Twips to device units of a field without embedded fonts (0.05 at a scale of 1).
     void setDeviceScale(double scale);
+    [[nodiscard]] double deviceScale() const { return deviceScale_; }
     [[nodiscard]] int32_t toLayoutUnits(int32_t twips) const;
     // Layout units back to twips.
     [[nodiscard]] double toTwips(double layout) const;
@@ -447,5 +448,8 @@ private:
     bool focused_ = false;
     bool keepCaretX_ = false;  // the insertion under way is typed text
 };
+
+// Whether a field draws with the movie's embedded fonts (its flag bit 8) rather than device fonts.
+[[nodiscard]] inline bool fieldUsesEmbeddedFonts(const RichEdit& field) { return field.hasFlag(RichEdit::kEmbedFonts); }
 
 }  // namespace lumio::classic

@@ -2,6 +2,7 @@
 // a format's name list with its fallback names.
 #include "text/engine/DeviceFonts.h"
 #include "platform/os/AsciiCase.h"
+#include "shell/host/SystemFonts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -216,6 +217,15 @@ ResolvedDeviceFont DeviceFonts::resolveFont(const DeviceFontQuery& query, Recent
     if (tryName(fallbackNameFor(query, last, true))) return resolved;
     if (query.lmvVersion >= 6 && query.languageCode == 2) (void)tryName(fallbackNameFor(query, last, false));
     return resolved;
+}
+
+void enumerateDeviceFonts(const std::function<void(std::string_view)>* visit) {
+    // The family names arrive as UTF-8 into a buffer of 256 bytes and its terminator.
+    constexpr std::size_t kLongestFamilyName = 256;
+    for (const std::string& family : host::systemFontFamilies()) {
+        const std::string_view name = family.size() <= kLongestFamilyName ? std::string_view(family) : "";
+        if (visit != nullptr && !name.starts_with('.')) (*visit)(name);
+    }
 }
 
 }  // namespace lumio::text

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,14 @@ namespace lumio::text {
 [[nodiscard]] std::string_view mapGenericFontName(std::string_view name);
 // The same for the text engine's font names, where "_sans" is "Arial".
 [[nodiscard]] std::string_view mapTextEngineFontName(std::string_view name);
+
+// The flags of two renderer states together (their bitwise or).
+[[nodiscard]] constexpr int combineFlags(int first, int second) { return first | second; }
+
+// Walks the installed font families in the system's order and hands `visit` each one scripts may
+// see (a name starting with "." is private to the system) as UTF-8; a name longer than 256 bytes
+// is handed over as "". Without a visitor the list is only walked, which warms it.
+void enumerateDeviceFonts(const std::function<void(std::string_view)>* visit);
 
 // The style code of a device font lookup: bold x 2 + italic.
 [[nodiscard]] constexpr int deviceStyleCode(bool bold, bool italic) { return (bold ? 2 : 0) + (italic ? 1 : 0); }
@@ -90,6 +99,8 @@ public:
     // The face of a family (or PostScript name) in a style, the system font when no installed font
     // answers it; none for a name that is not UTF-8, or when memory is short.
     [[nodiscard]] fonts::FontFace* fontForFamily(std::string_view family, int styleCode);
+    // Whether a name opens a font: every UTF-8 name does (through the system font), other bytes not.
+    [[nodiscard]] bool fontExists(std::string_view name) { return fontForFamily(name, 0) != nullptr; }
     // The same for a caller that holds the composition lock (a composition looking up its faces).
     [[nodiscard]] fonts::FontFace* lockedFontForFamily(std::string_view family, int styleCode);
     // A name through the player's cache when given (a face found there, or one opened and cached).

@@ -63,6 +63,7 @@ int32_t DeviceTextRun::layout(const char16_t* units, int32_t count, std::vector<
     double width = 0;
     fonts::FontFace* previous = nullptr;
     double scale = 0;
+    int32_t bolden = 0;
     for (int32_t i = 0; i < count; ++i) {
         const int32_t first = i;
         uint32_t code = units[i];
@@ -84,10 +85,12 @@ int32_t DeviceTextRun::layout(const char16_t* units, int32_t count, std::vector<
             previous = face;
             const uint32_t em = fonts::unitsPerEm(face);
             scale = em != 0 ? size_ / em : 0;
+            // An emboldened outline is wider by the strength: the pen moves on by as much.
+            bolden = fonts::emboldenStrength(*face);
         }
         fonts::FontStatus status = 0;
         const int32_t fontAdvance = fonts::advance(&status, *face, glyph);
-        double advance = spacing_ + scale * (status == 0 ? fontAdvance : 0);
+        double advance = spacing_ + scale * (status == 0 ? fontAdvance + bolden : 0);
         if (isDeviceWhiteSpace(code)) advance = std::ceil(width + std::round(advance)) - width;
         if (positions != nullptr) {
             const double at = batches_.back().start + width;

@@ -316,7 +316,7 @@ bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, 
         const bool selected = selection && glyph.index >= selectedFrom && glyph.index < selectedTo;
         return selected ? format.color ^ 0x00FFFFFFu : format.color;
     };
-    const bool embedded = field.hasFlag(classic::RichEdit::kEmbedFonts);
+    const bool embedded = classic::fieldUsesEmbeddedFonts(field);
     std::vector<classic::FieldUnderline> underlines;
     const std::vector<classic::FieldGlyph> glyphs = field.placedGlyphs(&underlines);
     // An underline is one pixel high below its y.

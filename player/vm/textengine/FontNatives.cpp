@@ -1,6 +1,7 @@
 // The native half of lumio.text::Font: fonts filled from a movie's font characters, the device's
 // families, and the glyph test over a font character's code table or CFF face.
 #include <cstring>
+#include <functional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -22,7 +23,7 @@
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/ToplevelMovieList.h"
 #include "player/vm/textengine/FontObject.h"
-#include "shell/host/SystemFonts.h"
+#include "text/engine/DeviceFonts.h"
 #include "text/fonts/FontAllocator.h"
 #include "vm/builtins/ArrayObject.h"
 #include "vm/core/ClassClosure.h"
@@ -203,15 +204,16 @@ Atom Font_static_deviceFonts(MethodEnv* env, ClassClosure* /*cls*/) {
     ScriptObject* result = env->toplevel()->newArray(nullptr, 0);
     auto* array = static_cast<ArrayObject*>(result);
     lumio::PlayerVmCore& player = fontCore(env);
-    // The device's families are those of its font table, each shown by an installed stand-in.
-    for (const host::SystemFontSubstitute& row : host::systemFontSubstitutes()) {
+    // The device's families are those of the installed fonts.
+    const std::function<void(std::string_view)> push = [&](std::string_view family) {
         FontObject* font = newFont(env);
-        font->fontName = env->core()->internStringUTF8(row.family);
+        font->fontName = env->core()->internStringUTF8(family.data(), static_cast<int32_t>(family.size()));
         font->fontStyle = player.constantString(ConstantString::Regular);
         font->fontType = player.constantString(ConstantString::Device);
         const Atom value = font->toAtom();
         array->push(&value, 1);
-    }
+    };
+    lumio::text::enumerateDeviceFonts(&push);
     return result->toAtom();
 }
 

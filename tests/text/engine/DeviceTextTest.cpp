@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -136,6 +138,40 @@ TEST_F(DeviceTextTest, TheRecentFontsKeepTheFourLastUsed) {
     for (int i : {0, 2, 3, 4}) EXPECT_EQ(recent.findCachedFont(names[i], 0, 12), faces[i]) << names[i];
     // A lookup through the cache answers the cached face without asking the provider again.
     EXPECT_EQ(fonts_->findOrCreateFont(&recent, "Georgia", 12, 0), faces[2]);
+}
+
+TEST_F(DeviceTextTest, EveryUtf8NameExistsAndOtherBytesDoNot) {
+    struct Case {
+        const char* name;
+        bool exists;
+    } cases[] = {
+        {"Verdana", true},
+        {"No Such Family", true},  // through the system font
+        {"\xE3\x83\x92\xE3\x83\xA9", true},
+        {"Bad\xFF", false},
+        {"Cut \xE3\x83", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fonts_->fontExists(c.name), c.exists) << c.name;
+    EXPECT_EQ(combineFlags(0x5, 0x12), 0x17);
+}
+
+TEST(DeviceFontFamilies, AreTheFirstFamilyOfEachFontFcListSees) {
+    std::vector<std::string> listed;
+    const std::function<void(std::string_view)> collect = [&](std::string_view name) { listed.emplace_back(name); };
+    enumerateDeviceFonts(&collect);
+    enumerateDeviceFonts(nullptr);  // only walks
+    // Other tests of this program may have added folders of their own fonts: those families come on top.
+    const std::string expected = commandOutput("FONTCONFIG_FILE='" + projectFontConfig().string() +
+                                               "' fc-list -f '%{family[0]}\\n' | LC_ALL=C sort -u");
+    std::size_t start = 0;
+    while (start < expected.size()) {
+        const std::size_t end = std::min(expected.find('\n', start), expected.size());
+        const std::string family = expected.substr(start, end - start);
+        EXPECT_TRUE(std::binary_search(listed.begin(), listed.end(), family)) << family;
+        start = end + 1;
+    }
+    EXPECT_TRUE(std::adjacent_find(listed.begin(), listed.end(), std::greater_equal<>()) == listed.end());
+    EXPECT_GT(listed.size(), 10u);
 }
 
 TEST_F(DeviceTextTest, NameListsResolveAsFcMatchChoosesUnderTheProjectsFonts) {
@@ -394,6 +430,17 @@ TEST_F(DeviceTextTest, AStyleTheFamilyLacksIsEmboldenedAndSlantedFromThePlainOut
         DeviceTextRun run(*fonts_, face, kSize, 0, nullptr, (c.styleCode & 2) != 0, (c.styleCode & 1) != 0);
         (void)run.layout(u"R", 1);
         ASSERT_EQ(run.glyphs().size(), 1u) << c.what;
+        // Emboldening widens each advance by 3 % of the em over the family's plain face; slanting
+        // keeps it.
+        if (c.bold || c.italic) {
+            std::vector<double> styled, upright;
+            (void)run.layout(u"RR", 2, &styled);
+            DeviceTextRun plainRun(*fonts_, fonts_->fontForFamily(c.family, 0), kSize, 0, nullptr, false, false);
+            (void)plainRun.layout(u"RR", 2, &upright);
+            EXPECT_NEAR((styled[1] - styled[0]) - (upright[1] - upright[0]), c.bold ? 0.03 * kSize : 0.0, 0.01)
+                << c.what;
+        }
+        (void)run.layout(u"R", 1);
         std::vector<uint32_t> pixels(static_cast<std::size_t>(kSide) * kSide, 0);
         DeviceTextSurface surface{pixels.data(), kSide, kSide, kSide, 0, 0};
         rasterizer->drawRun(run, surface, kPenX, kPenY, 0xFF000000);
