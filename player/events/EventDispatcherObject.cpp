@@ -13,7 +13,9 @@ using lumio::DisplayAccess;
 using lumio::EventHost;
 
 EventDispatcherObject::EventDispatcherObject(DispatchTable* vtable, ScriptObject* delegate)
-    : ScriptObject(vtable, delegate), creatorCodeContext_(core()->codeContext()), host_(EventHost::of(*core())) {}
+    : ScriptObject(vtable, delegate),
+      host_(EventHost::of(*core())),
+      creatorSecurityContext_(host_ != nullptr ? host_->securityContextOf(core()->codeContext()) : nullptr) {}
 
 // The fields release what they hold.
 EventDispatcherObject::~EventDispatcherObject() = default;
@@ -40,11 +42,6 @@ std::size_t EventDispatcherObject::bytesUsed() const {
 lumio::DisplayList* EventDispatcherObject::displayList() { return nullptr; }
 
 Toplevel& EventDispatcherObject::scriptToplevel() const { return static_cast<Toplevel&>(toplevel()); }
-
-lumio::SecurityContext* EventDispatcherObject::getCreatorSecurityContext() const {
-    if (creatorCodeContext_ == nullptr || host_ == nullptr) return nullptr;
-    return host_->securityContextOf(creatorCodeContext_);
-}
 
 void EventDispatcherObject::captureCreationStack() {
     if (host_ != nullptr && host_->debuggerAttached()) creationStack_ = StackTrace::captureFromFrames(*core());

@@ -35,7 +35,6 @@ class SecurityContext;
 namespace vexcore {
 
 class ClassClosure;
-class CodeContext;
 class EventObject;
 class ScriptException;
 class StackTrace;
@@ -88,8 +87,7 @@ public:
         return aggregateTarget_ != nullptr ? aggregateTarget_.get() : this;
     }
     [[nodiscard]] lumio::ListenerTable* listenerTable() const { return listeners_.get(); }
-    [[nodiscard]] CodeContext* getCreatorCodeContext() const { return creatorCodeContext_; }
-    [[nodiscard]] lumio::SecurityContext* getCreatorSecurityContext() const;
+    [[nodiscard]] lumio::SecurityContext* getCreatorSecurityContext() const { return creatorSecurityContext_; }
     // Stores the script stack when the VM runs with a debugger.
     void captureCreationStack();
     [[nodiscard]] StackTrace* creationStack() const { return creationStack_.get(); }
@@ -300,8 +298,10 @@ private:
 
     pelgc::GCMember<ScriptObject> aggregateTarget_;
     pelgc::GCMember<lumio::ListenerTable> listeners_;
-    CodeContext* creatorCodeContext_ = nullptr;
     lumio::EventHost* host_ = nullptr;
+    // Taken when the object is made: the code context that made it can go before the object does,
+    // while the security table keeps its contexts for the core's life.
+    lumio::SecurityContext* creatorSecurityContext_ = nullptr;
     uint16_t dispatchDepth_ = 0;
     bool depthErrorRaised_ = false;
     pelgc::GCMember<lumio::ListenerList> recordList_;

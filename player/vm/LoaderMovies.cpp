@@ -50,6 +50,15 @@ public:
         return timeline != nullptr ? timeline->rootObject() : nullptr;
     }
     [[nodiscard]] bool retired() const { return retired_; }
+    // Whether this load's Loader, while it lives, sits in the tree under root (a load some movie's
+    // content started under its own root). A live Loader keeps its node, which keeps its ancestors.
+    [[nodiscard]] bool loaderSitsUnder(const SObject& root) const {
+        if (liveLoader() == nullptr) return false;
+        for (const SObject* node = services_.stageRoot; node != nullptr; node = node->parent()) {
+            if (node == &root) return true;
+        }
+        return false;
+    }
     [[nodiscard]] bool releasePending() const { return releasePending_; }
     [[nodiscard]] bool hasPendingWork() const { return awaitingInit_; }
     [[nodiscard]] vexcore::LoaderObject* liveLoader() const {
@@ -177,7 +186,20 @@ LoaderMovies::Entry* LoaderMovies::find(const ScriptPlayer& movie) const {
 }
 
 void LoaderMovies::release(PlayerVmCore& core, ScriptPlayer& movie) {
-    if (Entry* entry = find(movie)) entry->retire(core);
+    if (Entry* entry = find(movie)) retire(core, *entry);
+}
+
+void LoaderMovies::retire(PlayerVmCore& core, Entry& entry) {
+    if (entry.retired()) return;
+    SObject* root = entry.root();
+    entry.retire(core);
+    if (root == nullptr) return;
+    // The loads the movie's content started under its root go with it: their entries would keep the
+    // released movie's tree alive and deliver its listeners their events.
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        Entry& nested = *entries_[i];
+        if (!nested.retired() && nested.loaderSitsUnder(*root)) retire(core, nested);
+    }
 }
 
 SObject* LoaderMovies::rootOf(const ScriptPlayer& movie) const {
@@ -190,7 +212,7 @@ void LoaderMovies::deliverPendingInits(PlayerVmCore& core) {
     // keep their timelines from then on.
     for (const auto& entry : entries_) {
         if (entry->releasePending() || entry->liveLoader() == nullptr || entry->timelineCollected()) {
-            entry->retire(core);
+            retire(core, *entry);
         }
         entry->releasePlacedTimeline();
     }

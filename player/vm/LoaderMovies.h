@@ -53,6 +53,8 @@ public:
 private:
     class Entry;
     [[nodiscard]] Entry* find(const ScriptPlayer& movie) const;
+    // Retires the entry and, with it, the entries of the loads its movie started under its root.
+    void retire(PlayerVmCore& core, Entry& entry);
 
     pelgc::GC& gc_;
     MovieHost& movieHost_;

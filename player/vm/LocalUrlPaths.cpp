@@ -49,8 +49,9 @@ LocalUrlTarget resolveLocalUrl(std::string_view url, std::string_view baseUrl, c
 
 std::string requestingMovieUrl(PlayerVmCore& core) {
     const PlayerCodeContext* context = core.callingMovieCodeContext();
-    // Code of a movie that went asks as the root content.
     if (context != nullptr && context->movie() != nullptr) return context->movie()->url();
+    // Code of a movie that went asks from where its movie was.
+    if (context != nullptr && context->isMovieCode()) return context->goneMovieUrl();
     CorePlayer* player = core.owner().player();
     return player != nullptr ? player->content().rootUrl() : std::string();
 }

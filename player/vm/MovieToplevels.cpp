@@ -139,9 +139,9 @@ SecurityContext& PlayerVmCore::callerSecurityContext() {
 
 void PlayerVmCore::forgetMovie(ScriptPlayer* movie) {
     if (remoteDebugger_ != nullptr) remoteDebugger_->onMovieUnloaded(movie);
-    std::erase_if(blocksBeforeDebugger_, [movie](const auto& block) { return block.first == movie; });
+    std::erase_if(blocksBeforeDebugger_, [movie](const auto& block) { return block.movie == movie; });
     if (const auto code = movieCodeContexts_.find(movie); code != movieCodeContexts_.end()) {
-        code->second->forgetMovie();
+        code->second->forgetMovie(movie->url());
         forgottenCodeContexts_.push_back(std::move(code->second));
         movieCodeContexts_.erase(code);
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "player/vm/RootedWeakRef.h"
 #include "vm/core/CodeContext.h"
@@ -41,8 +43,13 @@ public:
     // Whether this is a movie's code, also after its movie went (not the engine's).
     [[nodiscard]] bool isMovieCode() const { return movieCode_; }
     // The movie went while its code may still run (a shared domain keeps its classes, script holds its
-    // functions): the code stays in the movie's sandbox and names no movie.
-    void forgetMovie() { movie_ = nullptr; }
+    // functions): the code stays in the movie's sandbox and names no movie, but keeps its URL.
+    void forgetMovie(std::string movieUrl) {
+        movie_ = nullptr;
+        goneMovieUrl_ = std::move(movieUrl);
+    }
+    // The URL of the movie that went (empty while it lives): its code's relative URLs resolve against it.
+    [[nodiscard]] const std::string& goneMovieUrl() const { return goneMovieUrl_; }
     // The movie's sandbox; null when the movie has no security record.
     [[nodiscard]] SecurityContext* securityContext() const { return securityContext_; }
 
@@ -51,6 +58,7 @@ private:
     int32_t apiVersion_;
     ScriptPlayer* movie_;
     SecurityContext* securityContext_;
+    std::string goneMovieUrl_;
     bool movieCode_;
 };
 

@@ -20,6 +20,7 @@
 #include "player/vm/EngineBlocks.h"
 #include "player/vm/PlayerEventHost.h"
 #include "player/vm/RemoteNotifierRegistry.h"
+#include "player/vm/RootedWeakRef.h"
 #include "player/vm/ScriptTimeout.h"
 #include "player/vm/StackOverflowRecovery.h"
 #include "vm/engine/VmEngineCore.h"
@@ -456,8 +457,13 @@ private:
     // The kind of movie whose debugger tags count: -1 undecided, 1 script version 3, 0 the others.
     int32_t debuggerMovieKind_ = -1;
     std::unique_ptr<PlayerScriptDebugger> scriptDebugger_;
-    // Movie blocks loaded before the script debugger was made (their movies still live).
-    std::vector<std::pair<ScriptPlayer*, vexcore::PoolObject*>> blocksBeforeDebugger_;
+    // Movie blocks loaded before the script debugger was made (their movies still live). Nothing
+    // else keeps an unloaded child's pool, so each is held weakly and a collected one is skipped.
+    struct BlockBeforeDebugger {
+        ScriptPlayer* movie;
+        std::unique_ptr<RootedWeakRef> pool;
+    };
+    std::vector<BlockBeforeDebugger> blocksBeforeDebugger_;
     void* liveToken_ = nullptr;
     // Held by the core's own root (its allocation is scanned).
     vexcore::DomainEnv* contentDomainEnv_ = nullptr;

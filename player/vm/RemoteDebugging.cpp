@@ -44,7 +44,9 @@ void PlayerVmCore::enableRemoteDebugging(const ScriptPlayer& movie, std::string_
             remoteDebugger_->attachScript(*this, *debugger);
             // Blocks that loaded before the debugger existed are registered now, in their order, so
             // that the handshake of the connection below names their scripts.
-            for (const auto& [loaded, pool] : blocksBeforeDebugger_) noteMovieBlockForDebugger(*loaded, pool);
+            for (const BlockBeforeDebugger& block : blocksBeforeDebugger_) {
+                if (auto* pool = block.pool->get<vexcore::PoolObject>()) noteMovieBlockForDebugger(*block.movie, pool);
+            }
         }
         blocksBeforeDebugger_.clear();
     }
@@ -60,7 +62,7 @@ void PlayerVmCore::noteMovieBlockForDebugger(ScriptPlayer& movie, vexcore::PoolO
     }
     const CorePlayer* player = owner_.player();
     if (debuggingEnabled_ && player != nullptr && player->globals().debuggingPermitted) {
-        blocksBeforeDebugger_.emplace_back(&movie, pool);
+        blocksBeforeDebugger_.push_back({&movie, std::make_unique<RootedWeakRef>(*gc(), pool)});
     }
 }
 

@@ -163,6 +163,17 @@ TEST_F(DispatchPhasesTest, SecurityCutsTheChainAndFiltersStageListeners) {
     });
 }
 
+// A dispatcher answers the sandbox of the code that made it, taken when it was made: that code's
+// context can go while the dispatcher lives.
+TEST_F(DispatchPhasesTest, ADispatcherKeepsTheSandboxOfTheCodeThatMadeIt) {
+    runModel("", [&](EngineCore&, RecordingHost& host, ScriptObject&) {
+        EventDispatcherObject* made = newDispatcher();
+        host.callerContext = &sandboxB;
+        EXPECT_EQ(made->getCreatorSecurityContext(), &sandboxA);
+        EXPECT_EQ(newDispatcher()->getCreatorSecurityContext(), &sandboxB);
+    });
+}
+
 TEST_F(DispatchPhasesTest, AnEventOnTheStageReachesItsCaptureListenersFirst) {
     FakeDisplay display;
     runModel("", [&](EngineCore&, RecordingHost& host, ScriptObject&) {

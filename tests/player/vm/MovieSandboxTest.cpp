@@ -8,9 +8,12 @@
 #include "net/security/SecurityContext.h"
 #include "net/url/UrlResolution.h"
 #include "player/movie/ScriptPlayer.h"
+#include "player/vm/LocalUrlPaths.h"
+#include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PlayerTimelineScripts.h"
 #include "tests/player/movie/MovieFixtures.h"
 #include "tests/player/vm/PlayerVmFixture.h"
+#include "vm/core/CallFrame.h"
 
 namespace lumio::testing {
 namespace {
@@ -57,6 +60,33 @@ TEST_F(MovieSandboxTest, ALoadedMovieIsAdmittedWithTheContextOfItsUrl) {
                       }
                       core.forgetMovie(movie.get());
                   }
+              }),
+              "");
+}
+
+// Code of a movie that went (kept by a shared domain) still asks from where its own movie was: its
+// relative local URLs do not move to the root content's folder.
+TEST_F(MovieSandboxTest, AGoneMovieCodeAsksWithItsOwnMovieUrl) {
+    EXPECT_EQ(withCore([&](PlayerVmCore& core) {
+                  RecordingMovieHost movieHost;
+                  PlayerTimelineScripts scripts(core);
+                  const char* url = "file:///d/sub/child.lmv";
+                  const SecurityContext* requester = core.securityContextTable().contextForURL(
+                      UrlResolution("file:///d/root.lmv"), 5, false, SecurityContextTable::kUseLocalFiles);
+                  auto movie = std::make_unique<ScriptPlayer>(movieHost, url);
+                  ASSERT_EQ(scripts.admitMovie(*movie, requester), 0);
+                  PlayerCodeContext* context = core.codeContextForMovie(movie.get(), 9);
+                  ASSERT_NE(context, nullptr);
+                  const auto askedUrl = [&] {
+                      vexcore::CallFrame frame;
+                      frame.enterContext(core, context);
+                      std::string asked = requestingMovieUrl(core);
+                      frame.exit(core);
+                      return asked;
+                  };
+                  EXPECT_EQ(askedUrl(), url);
+                  core.forgetMovie(movie.get());
+                  EXPECT_EQ(askedUrl(), url);
               }),
               "");
 }
