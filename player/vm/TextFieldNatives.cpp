@@ -539,7 +539,7 @@ double TextField_get_textHeight(MethodEnv*, TextFieldObject* self) {
     return twipsToPixels(field, field.textHeight());
 }
 
-int32_t TextField_get_numLines(MethodEnv*, TextFieldObject* self) { return self->engine().lineCount(); }
+int32_t TextField_get_numLines(MethodEnv*, TextFieldObject* self) { return self->refreshedEngine().lineCount(); }
 
 uint32_t TextField_get_textColor(MethodEnv*, TextFieldObject* self) {
     return self->engine().charFormat().color & 0xFFFFFF;
@@ -592,8 +592,10 @@ void TextField_set_scrollV(MethodEnv*, TextFieldObject* self, int32_t value) {
     self->engine().setScrollV(value == 0 ? 0 : value - 1);
     self->changed();
 }
-int32_t TextField_get_maxScrollV(MethodEnv*, TextFieldObject* self) { return self->engine().maxScrollV() + 1; }
-int32_t TextField_get_bottomScrollV(MethodEnv*, TextFieldObject* self) { return self->engine().bottomScrollV(); }
+int32_t TextField_get_maxScrollV(MethodEnv*, TextFieldObject* self) { return self->refreshedEngine().maxScrollV() + 1; }
+int32_t TextField_get_bottomScrollV(MethodEnv*, TextFieldObject* self) {
+    return self->refreshedEngine().bottomScrollV();
+}
 int32_t TextField_get_scrollH(MethodEnv*, TextFieldObject* self) {
     RichEdit& field = self->refreshedEngine();
     return static_cast<int32_t>(twipsToPixels(field, field.scrollH()));
@@ -601,7 +603,7 @@ int32_t TextField_get_scrollH(MethodEnv*, TextFieldObject* self) {
 void TextField_set_scrollH(MethodEnv*, TextFieldObject* self, int32_t value) {
     RichEdit& field = self->engine();
     field.setFlag(RichEdit::kScrollHSet, true);
-    (void)self->refreshedEngine();
+    (void)self->updateDeviceMatrix();
     field.setScrollH(field.toLayoutUnits(value * 20));
     self->changed();
 }
@@ -647,19 +649,19 @@ void TextField_replaceSelection(MethodEnv* env, TextFieldObject* self, String* t
 }
 
 int32_t TextField_getLineLength(MethodEnv* env, TextFieldObject* self, int32_t line) {
-    RichEdit& field = self->engine();
+    RichEdit& field = self->refreshedEngine();
     if (line < 0 || line >= field.lineCount()) rangeError(env);
     return static_cast<int32_t>(field.line(line).chars.size());
 }
 
 int32_t TextField_getLineOffset(MethodEnv* env, TextFieldObject* self, int32_t line) {
-    RichEdit& field = self->engine();
+    RichEdit& field = self->refreshedEngine();
     if (line < 0 || line >= field.lineCount()) rangeError(env);
     return static_cast<int32_t>(field.lineOffset(line));
 }
 
 String* TextField_getLineText(MethodEnv* env, TextFieldObject* self, int32_t line) {
-    RichEdit& field = self->engine();
+    RichEdit& field = self->refreshedEngine();
     if (line < 0 || line >= field.lineCount()) rangeError(env);
     const int64_t start = field.lineOffset(line);
     const auto count = static_cast<int64_t>(field.line(line).chars.size());
@@ -667,7 +669,7 @@ String* TextField_getLineText(MethodEnv* env, TextFieldObject* self, int32_t lin
 }
 
 int32_t TextField_getLineIndexOfChar(MethodEnv*, TextFieldObject* self, int32_t index) {
-    RichEdit& field = self->engine();
+    RichEdit& field = self->refreshedEngine();
     if (index < 0 || index >= field.length()) return -1;
     return field.lineAndOffset(index).first;
 }
@@ -717,12 +719,12 @@ void TextField_set_autoSizeValue(MethodEnv*, TextFieldObject* self, int32_t valu
 }
 
 double TextField_get_fieldWidth(MethodEnv*, TextFieldObject* self) {
-    const lumio::SRECT& frame = self->engine().updateAutoSizeBounds();
+    const lumio::SRECT& frame = self->refreshedEngine().updateAutoSizeBounds();
     return (frame.xmax - frame.xmin) / 20.0;
 }
 
 double TextField_get_fieldHeight(MethodEnv*, TextFieldObject* self) {
-    const lumio::SRECT& frame = self->engine().updateAutoSizeBounds();
+    const lumio::SRECT& frame = self->refreshedEngine().updateAutoSizeBounds();
     return (frame.ymax - frame.ymin) / 20.0;
 }
 

@@ -201,10 +201,16 @@ void RichEdit::setFrameRect(const SRECT& frame) {
 
 void RichEdit::setDeviceScale(double scale) {
     if (scale == deviceScale_) return;
+    // The horizontal scroll is kept in layout units: it follows the scale, and both scrolls are held to
+    // the new layout's range as after a resize.
+    const double previous = deviceScale_;
     deviceScale_ = scale;
     device_.setDeviceScale(scale);
     updateTextRect();
     relayoutAll();
+    if (!hasFlag(kEmbedFonts)) scrollH_ = static_cast<int32_t>(std::lround(scrollH_ * scale / previous));
+    setScrollV(scrollV_);
+    setScrollH(scrollH_);
 }
 
 int32_t RichEdit::toLayoutUnits(int32_t twips) const {
