@@ -124,7 +124,13 @@ std::optional<std::string> SignedLibraryCache::find(const Digest& digest, std::s
     const std::string library = pathOf(name + ".lmz");
     std::error_code error;
     if (!fs::is_regular_file(library, error)) return std::nullopt;
-    touchUsageRecord(pathOf(name + ".heu"), digest, sha256Text(url));
+    // The file is named by the digest's first 20 bytes only: the record's full digest must be this one.
+    const std::string recordPath = pathOf(name + ".heu");
+    const std::optional<std::string> record = readPrefix(recordPath, kUsageRecordReadLimit);
+    if (!record) return std::nullopt;
+    const std::vector<std::string> fields = recordFields(*record);
+    if (fields.size() < 4 || fields[3] != upperHex(digest.data(), digest.size())) return std::nullopt;
+    touchUsageRecord(recordPath, digest, sha256Text(url));
     return library;
 }
 

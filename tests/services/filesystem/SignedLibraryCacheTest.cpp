@@ -172,6 +172,10 @@ TEST_F(SignedLibraryCacheTest, StoringChecksTheDigestAndMakesTheFolder) {
     EXPECT_EQ(fs::path(cache.directory()).parent_path(), sandbox.root() / "AssetCache");
     EXPECT_EQ(fileText(cache.find(sha256sumDigest(library), "app:/lib.lmz").value()), "lib");
     EXPECT_FALSE(cache.find(wrong, "app:/lib.lmz").has_value());
+    // A digest that shares the file name's 20 bytes but differs after them is another library.
+    SignedLibraryCache::Digest sameName = sha256sumDigest(library);
+    sameName[31] ^= 1;
+    EXPECT_FALSE(cache.find(sameName, "app:/lib.lmz").has_value());
 }
 
 // With a 1 MB limit, ten libraries of 100000 bytes (25 blocks each, their records one) pass it; a purge
