@@ -178,6 +178,21 @@ TEST_F(SignedLibraryCacheTest, StoringChecksTheDigestAndMakesTheFolder) {
     EXPECT_FALSE(cache.find(sameName, "app:/lib.lmz").has_value());
 }
 
+// A library larger than the limit is refused; a store that passes the limit purges the earliest records.
+TEST_F(SignedLibraryCacheTest, StoresStayWithinTheLimit) {
+    limits.crossDomainCacheSizeKilobytes = 40;
+    SignedLibraryCache cache = makeCache();
+    const std::vector<uint8_t> tooLarge(40960, 1);
+    EXPECT_FALSE(cache.addLibrary(sha256sumDigest(tooLarge), "app:/large.lmz", tooLarge));
+    addRecord(cache, 0x20, 20000, 0, 1000);
+    EXPECT_EQ(cache.currentSize(), 6 * 4096);
+    const std::vector<uint8_t> library(20000, 2);
+    ASSERT_TRUE(cache.addLibrary(sha256sumDigest(library), "app:/lib.lmz", library));
+    EXPECT_FALSE(cached(cache, 0x20));
+    EXPECT_TRUE(cache.find(sha256sumDigest(library), "app:/lib.lmz").has_value());
+    EXPECT_LE(cache.currentSize(), cache.limit());
+}
+
 // With a 1 MB limit, ten libraries of 100000 bytes (25 blocks each, their records one) pass it; a purge
 // frees from the earliest records until 0.6 of the limit is reached: 5 of them. A flagged record
 // survives a purge of unflagged ones, and a stray file goes at the stray-file step.
