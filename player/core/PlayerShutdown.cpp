@@ -57,13 +57,6 @@ void CorePlayer::shutdown() {
     // Leave the process's player list first: nothing may find a closing player.
     PlayerInstanceList::remove(*this);
     listed_ = false;
-    {
-        pelgc::GCOwnerScope collector(&gc_);
-        // The action manager quits its thread.
-        modalDialog_.reset();
-        processURLRequests(true);
-        intervals_.clear();
-    }
     releaseVm(true);
     // Clear the timer counters; the process timer mode is recomputed without this player.
     setTimerCounters(0, 0);
@@ -72,6 +65,12 @@ void CorePlayer::shutdown() {
 void CorePlayer::releaseVm(bool closingQueue) {
     {
         pelgc::GCOwnerScope collector(&gc_);
+        // What the old script left behind goes before its VM: the modal dialog's thread quits, queued
+        // requests are dropped undispatched, and its timers and deferred calls can no longer run.
+        modalDialog_.reset();
+        processURLRequests(true);
+        intervals_.clear();
+        deferredCalls_.clear();
         // The player's media and input states keep the VM and its script objects; the VM releases what
         // script held.
         sounds_.reset();

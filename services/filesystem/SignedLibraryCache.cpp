@@ -124,12 +124,20 @@ std::optional<std::string> SignedLibraryCache::find(const Digest& digest, std::s
     const std::string library = pathOf(name + ".lmz");
     std::error_code error;
     if (!fs::is_regular_file(library, error)) return std::nullopt;
-    touchUsageRecord(pathOf(name + ".heu"), digest, sha256Text(url));
+    // The file is named by the digest's first 20 bytes only: the record's full digest must be this one.
+    const std::string recordPath = pathOf(name + ".heu");
+    const std::optional<std::string> record = readPrefix(recordPath, kUsageRecordReadLimit);
+    if (!record) return std::nullopt;
+    const std::vector<std::string> fields = recordFields(*record);
+    if (fields.size() < 4 || fields[3] != upperHex(digest.data(), digest.size())) return std::nullopt;
+    touchUsageRecord(recordPath, digest, sha256Text(url));
     return library;
 }
 
 bool SignedLibraryCache::addLibrary(const Digest& digest, std::string_view url, const std::vector<uint8_t>& bytes) {
     if (limit() == 0 || base_.empty()) return false;
+    // A library larger than the whole cache would only be purged again.
+    if (blocksOf(static_cast<int64_t>(bytes.size())) > limit()) return false;
     // Bytes that are not the library the digest names never go in: a later load by that digest would
     // read them as that library.
     uint8_t actual[SHA256_DIGEST_LENGTH];
@@ -145,6 +153,8 @@ bool SignedLibraryCache::addLibrary(const Digest& digest, std::string_view url, 
     const bool recorded = writeUsageRecord(pathOf(name + ".heu"), 0, 1, digest, true, sha256Text(url), {});
     // The library's blocks and, when it was written, its record's one.
     addToRecordedSize(blocksOf(static_cast<int64_t>(bytes.size())) + (recorded ? kBlockSize : 0));
+    // Each store may pass the limit: the earliest libraries make room.
+    enforceLimit();
     return true;
 }
 

@@ -52,8 +52,9 @@ public:
     // The cached library of digest, its usage record updated for a request from url; none when the
     // cache is disabled or does not hold it.
     [[nodiscard]] std::optional<std::string> find(const Digest& digest, std::string_view url) override;
-    // Stores a fetched library with a new usage record, making the cache's folder when it is the first;
-    // false when the cache is disabled, the bytes' SHA-256 is not digest, or the file cannot be written.
+    // Stores a fetched library with a new usage record, making the cache's folder when it is the first, then
+    // frees the cache below its limit; false when the cache is disabled, the library alone is over the
+    // limit, the bytes' SHA-256 is not digest, or the file cannot be written.
     bool addLibrary(const Digest& digest, std::string_view url, const std::vector<uint8_t>& bytes) override;
 
     // The number in "cacheSize.txt"; without it, the sum over the cache's files, then recorded.

@@ -172,6 +172,25 @@ TEST_F(SignedLibraryCacheTest, StoringChecksTheDigestAndMakesTheFolder) {
     EXPECT_EQ(fs::path(cache.directory()).parent_path(), sandbox.root() / "AssetCache");
     EXPECT_EQ(fileText(cache.find(sha256sumDigest(library), "app:/lib.lmz").value()), "lib");
     EXPECT_FALSE(cache.find(wrong, "app:/lib.lmz").has_value());
+    // A digest that shares the file name's 20 bytes but differs after them is another library.
+    SignedLibraryCache::Digest sameName = sha256sumDigest(library);
+    sameName[31] ^= 1;
+    EXPECT_FALSE(cache.find(sameName, "app:/lib.lmz").has_value());
+}
+
+// A library larger than the limit is refused; a store that passes the limit purges the earliest records.
+TEST_F(SignedLibraryCacheTest, StoresStayWithinTheLimit) {
+    limits.crossDomainCacheSizeKilobytes = 40;
+    SignedLibraryCache cache = makeCache();
+    const std::vector<uint8_t> tooLarge(40960, 1);
+    EXPECT_FALSE(cache.addLibrary(sha256sumDigest(tooLarge), "app:/large.lmz", tooLarge));
+    addRecord(cache, 0x20, 20000, 0, 1000);
+    EXPECT_EQ(cache.currentSize(), 6 * 4096);
+    const std::vector<uint8_t> library(20000, 2);
+    ASSERT_TRUE(cache.addLibrary(sha256sumDigest(library), "app:/lib.lmz", library));
+    EXPECT_FALSE(cached(cache, 0x20));
+    EXPECT_TRUE(cache.find(sha256sumDigest(library), "app:/lib.lmz").has_value());
+    EXPECT_LE(cache.currentSize(), cache.limit());
 }
 
 // With a 1 MB limit, ten libraries of 100000 bytes (25 blocks each, their records one) pass it; a purge
