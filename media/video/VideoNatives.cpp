@@ -11,12 +11,11 @@
 #include "media/video/VideoObject.h"
 #include "platform/os/Clocks.h"
 #include "player/core/CorePlayer.h"
-#include "player/core/PlayerErrorTable.h"
 #include "player/movie/CharacterDictionary.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptPlayer.h"
+#include "player/vm/DisplayNativeErrors.h"
 #include "player/vm/NativeBinding.h"
-#include "player/core/ApiClassTable.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
@@ -112,12 +111,8 @@ void Video_ctor(MethodEnv* env, VideoObject* self, int32_t width, int32_t height
     }
     if (shown->kind != lumio::CharacterKind::Video) {
         // A timeline object of another kind bound to a Video class: its character is left as it is.
-        const std::string url = shown->movie != nullptr ? shown->movie->url() : std::string();
-        String* text = core.newStringUTF8(url.data(), static_cast<int32_t>(url.size()));
-        const String* arguments[] = {text};
         self->unbindNode();
-        core.throwFormattedError(*core.apiClasses().get(lumio::ApiClass::InvalidLMVError),
-                                 static_cast<int32_t>(lumio::PlayerError::LMVFileContainsInvalid), arguments);
+        lumio::display_errors::invalidMovie(core, shown->movie != nullptr ? shown->movie->url() : std::string());
     }
     self->setVideoCharacter(ownRecordOf(shown));
 }

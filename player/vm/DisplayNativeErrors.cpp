@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "display/list/NodeHost.h"
 #include "display/list/SObject.h"
 #include "net/security/SecurityContext.h"
 #include "player/core/ApiClassTable.h"
@@ -42,11 +43,20 @@ void invalidMovie(vexcore::MethodEnv* env, const SObject* node) {
     const ScriptPlayer* movie = native::scriptPlayer(*env->toplevel());
     if (movie == nullptr && node != nullptr && node->character() != nullptr) movie = node->character()->movie;
     const CorePlayer* player = core.owner().player();
-    const std::string url =
-        movie != nullptr ? movie->url() : player != nullptr ? player->content().rootUrl() : std::string();
+    invalidMovie(core, movie != nullptr   ? movie->url()
+                       : player != nullptr ? player->content().rootUrl()
+                                           : std::string());
+}
+
+void invalidMovie(PlayerVmCore& core, const std::string& url) {
     const vexcore::String* arguments[] = {core.newStringUTF8(url.c_str(), static_cast<int32_t>(url.size()))};
     core.throwFormattedError(*core.apiClasses().get(ApiClass::InvalidLMVError),
                              static_cast<int32_t>(PlayerError::LMVFileContainsInvalid), arguments);
+}
+
+void refuseDamagedMovie(vexcore::MethodEnv* env, const SObject* node) {
+    if (NodeHost* host = static_cast<PlayerVmCore&>(*env->core()).owner().nodeHost()) host->requestShutdown();
+    invalidMovie(env, node);
 }
 
 void requireScriptableOwner(vexcore::MethodEnv* env, vexcore::ScriptObject* displayObject, const char* property) {

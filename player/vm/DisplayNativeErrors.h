@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "player/core/PlayerErrorTable.h"
 #include "vm/core/BuiltinClassIds.h"
 
@@ -10,6 +12,7 @@ class Toplevel;
 }
 
 namespace lumio {
+class PlayerVmCore;
 class SObject;
 }
 
@@ -29,6 +32,11 @@ namespace lumio::display_errors {
 // InvalidLMVError 2136 "The LMV file %1 contains invalid data." naming the movie whose code runs,
 // else the node's movie, else the player's root movie: a display class met a character it cannot show.
 [[noreturn]] void invalidMovie(vexcore::MethodEnv* env, const SObject* node);
+// The same error naming the given movie URL.
+[[noreturn]] void invalidMovie(PlayerVmCore& core, const std::string& url);
+// A display class met a character of another kind: the player is asked to stop and the error above
+// is raised.
+[[noreturn]] void refuseDamagedMovie(vexcore::MethodEnv* env, const SObject* node);
 
 // SecurityError 2047 naming the property, the running code and the owner, unless the running code
 // may script the content that owns the display object (the stage and objects of no content are every

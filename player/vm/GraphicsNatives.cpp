@@ -9,7 +9,6 @@
 #include "api_glue.h"
 #include "display/drawing/GraphicsCalls.h"
 #include "display/list/NodeDrawing.h"
-#include "display/list/NodeHost.h"
 #include "display/list/SObject.h"
 #include "player/core/ApiClassTable.h"
 #include "player/core/PlayerErrorTable.h"
@@ -226,8 +225,7 @@ void Shape_constructShape(MethodEnv* env, ShapeObject* self) {
     lumio::CharacterRecord* character = shown->movie != nullptr ? shown->movie->dictionary().find(shown->id) : nullptr;
     if (character == shown) character->kind = lumio::CharacterKind::Shape;
     node->setCharacter(shown, static_cast<int32_t>(lumio::CharacterKind::Shape));
-    if (lumio::NodeHost* host = core->owner().nodeHost()) host->requestShutdown();
-    lumio::display_errors::invalidMovie(env, node);
+    lumio::display_errors::refuseDamagedMovie(env, node);
 }
 
 // The same Graphics object on every read, drawing into this shape.

@@ -1,9 +1,8 @@
 #include <string>
 
-#include "player/core/ApiClassTable.h"
-#include "player/core/PlayerErrorTable.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptPlayer.h"
+#include "player/vm/DisplayNativeErrors.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "vm/bytearray/ByteArrayObject.h"
@@ -16,10 +15,7 @@ CharacterRecord* PlayerToplevel::findCharacterForClass(const vexcore::Traits* in
     // A class bound to a character of another kind: the movie is invalid, the player stops.
     const std::string url = found.invalidMovie->url();
     found.invalidMovie->requestShutdown(-1, "a class is bound to a character of the wrong kind");
-    auto& core = static_cast<PlayerVmCore&>(*this->core());
-    const vexcore::String* arguments[] = {core.newStringUTF8(url.c_str())};
-    core.throwFormattedError(*core.apiClasses().get(ApiClass::InvalidLMVError),
-                             static_cast<int32_t>(PlayerError::LMVFileContainsInvalid), arguments);
+    display_errors::invalidMovie(static_cast<PlayerVmCore&>(*this->core()), url);
 }
 
 void PlayerToplevel::initEmbeddedByteArray(vexcore::ByteArrayObject& bytes) {

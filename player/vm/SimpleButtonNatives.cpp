@@ -9,7 +9,6 @@
 
 #include "api_glue.h"
 #include "display/list/ChildList.h"
-#include "display/list/NodeHost.h"
 #include "display/list/Placement.h"
 #include "display/list/PlacementRecord.h"
 #include "display/list/SObject.h"
@@ -246,8 +245,7 @@ void SimpleButton_constructButton(MethodEnv* env, SimpleButtonObject* self) {
     }
     if (!isButtonCharacter(node->character()) && !(madeByScript && node->character() == nullptr)) {
         // A button class bound to a character that is no button: the movie is damaged.
-        if (lumio::NodeHost* host = core->owner().nodeHost()) host->requestShutdown();
-        lumio::display_errors::invalidMovie(env, node);
+        lumio::display_errors::refuseDamagedMovie(env, node);
     }
     self->buildStates();
 }

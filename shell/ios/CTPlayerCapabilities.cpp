@@ -15,8 +15,9 @@ std::string CTPlayer::addPlatformCapabilities(lumio::CapabilityTable& table) {
     std::replace(version.begin(), version.end(), '.', ',');
     table.set("version", version);
     const DeviceView device{CTAppDescriptor::activeDescriptor().device(), CTUtilities::scale()};
-    fillLegacyCapabilities(table, device, contentVersion());
-    return capabilitiesServerString(device, contentVersion());
+    const DeviceFacts facts = gatherDeviceFacts(device, contentVersion());
+    fillLegacyCapabilities(table, facts, device.profile.preferredLanguages);
+    return capabilitiesServerString(facts, device.profile.preferredLanguages);
 }
 
 }  // namespace ios

@@ -95,8 +95,8 @@ DeviceFacts gatherDeviceFacts(const DeviceView& device, int32_t lmvVersion) {
     return facts;
 }
 
-void fillLegacyCapabilities(lumio::CapabilityTable& table, const DeviceView& device, int32_t lmvVersion) {
-    const DeviceFacts facts = gatherDeviceFacts(device, lmvVersion);
+void fillLegacyCapabilities(lumio::CapabilityTable& table, const DeviceFacts& facts,
+                            const std::string& preferredLanguages) {
     table.set("manufacturer", facts.manufacturer);
     table.set("screenColor", facts.screenColor);
     table.set("os", facts.os);
@@ -110,17 +110,16 @@ void fillLegacyCapabilities(lumio::CapabilityTable& table, const DeviceView& dev
     table.set("hasIME", facts.hasIME);
     table.set("supports32BitProcesses", facts.supports32BitProcesses);
     table.set("supports64BitProcesses", facts.supports64BitProcesses);
-    table.set("languages", preferredLanguageList(device.profile.preferredLanguages));
+    table.set("languages", preferredLanguageList(preferredLanguages));
 }
 
-std::string capabilitiesServerString(const DeviceView& device, int32_t lmvVersion) {
-    const DeviceFacts f = gatherDeviceFacts(device, lmvVersion);
+std::string capabilitiesServerString(const DeviceFacts& f, const std::string& preferredLanguages) {
     std::string text = "&M=" + f.manufacturer + "&R=" + std::to_string(f.screenResolutionX) + "x" +
                        std::to_string(f.screenResolutionY) + "&COL=" + f.screenColor +
                        "&AR=" + std::to_string(f.pixelAspectRatio) + "&OS=" + f.os + "&ARCH=" + f.cpuArchitecture +
                        "&L=" + f.language + "&IME=" + truth(f.hasIME) + "&PR32=" + truth(f.supports32BitProcesses) +
                        "&PR64=" + truth(f.supports64BitProcesses) + "&CAS=" + std::to_string(f.cpuAddressSize);
-    return text + "&LS=" + device.profile.preferredLanguages;
+    return text + "&LS=" + preferredLanguages;
 }
 
 }  // namespace ios

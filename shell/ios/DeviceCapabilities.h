@@ -40,10 +40,11 @@ struct DeviceView {
 // Every fact for a root movie of the given content version.
 [[nodiscard]] DeviceFacts gatherDeviceFacts(const DeviceView& device, int32_t lmvVersion);
 // Writes every fact into the capabilities scripts read: the texts, numbers and flags under their own
-// names, and "languages", the preferred-languages list in order.
-void fillLegacyCapabilities(lumio::CapabilityTable& table, const DeviceView& device, int32_t lmvVersion);
+// names, and "languages", the preferred-languages list (`preferredLanguages`, ";" between) in order.
+void fillLegacyCapabilities(lumio::CapabilityTable& table, const DeviceFacts& facts,
+                            const std::string& preferredLanguages);
 // "&M=...&R=WxH&COL=...&AR=...&OS=...&ARCH=...&L=...&IME=...&PR32=...&PR64=...&CAS=...&LS=<languages>".
-[[nodiscard]] std::string capabilitiesServerString(const DeviceView& device, int32_t lmvVersion);
+[[nodiscard]] std::string capabilitiesServerString(const DeviceFacts& facts, const std::string& preferredLanguages);
 // The system name ("iOS" shown as "iPhone OS"), version and machine, joined by spaces.
 [[nodiscard]] std::string operatingSystemText(const host::DeviceProfile& profile);
 [[nodiscard]] uint32_t screenDPI(const DeviceView& device);

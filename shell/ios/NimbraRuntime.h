@@ -47,7 +47,6 @@ public:
     // The exit code the runtime asks the application to end with: it goes to the application delegate,
     // which ends the process with it (nothing happens while no delegate is installed).
     static void setExitCode(int32_t code);
-    static void exit(int32_t code) { setExitCode(code); }
 
 private:
     NimbraRuntime() = default;

@@ -219,12 +219,12 @@ ResolvedDeviceFont DeviceFonts::resolveFont(const DeviceFontQuery& query, Recent
     return resolved;
 }
 
-void enumerateDeviceFonts(const std::function<void(std::string_view)>* visit) {
+void enumerateDeviceFonts(const std::function<void(std::string_view)>& visit) {
     // The family names arrive as UTF-8 into a buffer of 256 bytes and its terminator.
     constexpr std::size_t kLongestFamilyName = 256;
     for (const std::string& family : host::systemFontFamilies()) {
         const std::string_view name = family.size() <= kLongestFamilyName ? std::string_view(family) : "";
-        if (visit != nullptr && !name.starts_with('.')) (*visit)(name);
+        if (!name.starts_with('.')) visit(name);
     }
 }
 

@@ -17,13 +17,10 @@ namespace lumio::text {
 // The same for the text engine's font names, where "_sans" is "Arial".
 [[nodiscard]] std::string_view mapTextEngineFontName(std::string_view name);
 
-// The flags of two renderer states together (their bitwise or).
-[[nodiscard]] constexpr int combineFlags(int first, int second) { return first | second; }
-
-// Walks the installed font families in the system's order and hands `visit` each one scripts may
-// see (a name starting with "." is private to the system) as UTF-8; a name longer than 256 bytes
-// is handed over as "". Without a visitor the list is only walked, which warms it.
-void enumerateDeviceFonts(const std::function<void(std::string_view)>* visit);
+// Walks the installed font families in byte order and hands `visit` each one scripts may see (a
+// name starting with "." is private to the system) as UTF-8; a name longer than 256 bytes is handed
+// over as "".
+void enumerateDeviceFonts(const std::function<void(std::string_view)>& visit);
 
 // The style code of a device font lookup: bold x 2 + italic.
 [[nodiscard]] constexpr int deviceStyleCode(bool bold, bool italic) { return (bold ? 2 : 0) + (italic ? 1 : 0); }

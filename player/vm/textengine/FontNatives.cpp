@@ -213,7 +213,7 @@ Atom Font_static_deviceFonts(MethodEnv* env, ClassClosure* /*cls*/) {
         const Atom value = font->toAtom();
         array->push(&value, 1);
     };
-    lumio::text::enumerateDeviceFonts(&push);
+    lumio::text::enumerateDeviceFonts(push);
     return result->toAtom();
 }
 

@@ -61,7 +61,7 @@ TEST(DeviceCapabilitiesTest, ServerStringAndFacts) {
     profile.screenWidth = 1024;
     profile.screenHeight = 768;
     const DeviceView device{profile, 2};
-    EXPECT_EQ(capabilitiesServerString(device, 9),
+    EXPECT_EQ(capabilitiesServerString(gatherDeviceFacts(device, 9), profile.preferredLanguages),
               "&M=Qorvane iOS&R=2048x1536&COL=color&AR=1&OS=iPhone OS 14.0 iPad8,1&ARCH=ARM&L=fr&IME=false"
               "&PR32=true&PR64=false&CAS=64&LS=fr-CA;en");
     EXPECT_EQ(gatherDeviceFacts(device, 8).manufacturer, "Stellmar iOS");
@@ -77,7 +77,7 @@ TEST(DeviceCapabilitiesTest, LegacyCapabilitiesHoldEveryFactUnderItsNameAndKind)
     const DeviceView device{profile, 3};
     lumio::CapabilityTable table;
     table.set("screenDPI", std::string("stale"));  // a fact written earlier is replaced, kind and all
-    fillLegacyCapabilities(table, device, 9);
+    fillLegacyCapabilities(table, gatherDeviceFacts(device, 9), profile.preferredLanguages);
 
     const std::vector<std::pair<const char*, const char*>> texts{{"manufacturer", "Qorvane iOS"},
                                                                  {"screenColor", "color"},

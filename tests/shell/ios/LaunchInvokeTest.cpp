@@ -106,7 +106,7 @@ TEST_F(AppControllerTest, TerminationRaisesExitingOnceAndEndsTheRun) {
     runFrame();
     // The runtime's exit code is the one the application ends with.
     EXPECT_EQ(controller.exitCode(), 0);
-    NimbraRuntime::exit(3);
+    NimbraRuntime::setExitCode(3);
     EXPECT_EQ(controller.exitCode(), 3);
     controller.applicationWillTerminate();
     controller.applicationWillTerminate();

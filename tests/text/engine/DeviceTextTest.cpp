@@ -152,14 +152,12 @@ TEST_F(DeviceTextTest, EveryUtf8NameExistsAndOtherBytesDoNot) {
         {"Cut \xE3\x83", false},
     };
     for (const Case& c : cases) EXPECT_EQ(fonts_->fontExists(c.name), c.exists) << c.name;
-    EXPECT_EQ(combineFlags(0x5, 0x12), 0x17);
 }
 
 TEST(DeviceFontFamilies, AreTheFirstFamilyOfEachFontFcListSees) {
     std::vector<std::string> listed;
     const std::function<void(std::string_view)> collect = [&](std::string_view name) { listed.emplace_back(name); };
-    enumerateDeviceFonts(&collect);
-    enumerateDeviceFonts(nullptr);  // only walks
+    enumerateDeviceFonts(collect);
     // Other tests of this program may have added folders of their own fonts: those families come on top.
     const std::string expected = commandOutput("FONTCONFIG_FILE='" + projectFontConfig().string() +
                                                "' fc-list -f '%{family[0]}\\n' | LC_ALL=C sort -u");
