@@ -94,26 +94,53 @@ private:
     std::map<std::string, TextFormatRecord> rules_;
 };
 
+// The device fonts a bench's fields lay out with, for as long as the bench runs.
+class BenchDeviceFonts {
+public:
+    BenchDeviceFonts() {
+        lumio::fonts::FontStatus status = 0;
+        provider_ = lumio::text::DeviceFontProvider::create(allocator_, &status);
+        if (provider_ == nullptr) return;
+        systemFonts_ = std::make_unique<lumio::text::DeviceFonts>(*provider_);
+        fonts_ = std::make_unique<DeviceTextFonts>(*systemFonts_, "en");
+    }
+    ~BenchDeviceFonts() {
+        fonts_.reset();
+        systemFonts_.reset();
+        if (provider_ != nullptr) provider_->release();
+    }
+    BenchDeviceFonts(const BenchDeviceFonts&) = delete;
+    BenchDeviceFonts& operator=(const BenchDeviceFonts&) = delete;
+    [[nodiscard]] DeviceTextFonts* fonts() const { return fonts_.get(); }
+
+private:
+    MallocFontAllocator allocator_;
+    lumio::text::DeviceFontProvider* provider_ = nullptr;
+    std::unique_ptr<lumio::text::DeviceFonts> systemFonts_;
+    std::unique_ptr<DeviceTextFonts> fonts_;
+};
+
+// A wrapping markup field of the page's width and size.
+void setUpPageField(RichEdit& field) {
+    field.setFlag(RichEdit::kWordWrap, true);
+    field.setFlag(RichEdit::kMultiline, true);
+    field.setFlag(RichEdit::kHtml, true);
+    field.charFormat().setFace("DejaVu Sans", 10);
+    field.charFormat().size = -kLayoutPixels * 20;
+    field.setFrameRect(lumio::SRECT{0, (kLayoutWidth + 4) * 20, 0, 2000});
+}
+
 void BM_ClassicFieldLayout(benchmark::State& state) {
-    MallocFontAllocator allocator;
-    lumio::fonts::FontStatus status = 0;
-    lumio::text::DeviceFontProvider* provider = lumio::text::DeviceFontProvider::create(allocator, &status);
-    if (provider == nullptr) {
+    const BenchDeviceFonts fonts;
+    if (fonts.fonts() == nullptr) {
         state.SkipWithError("no device fonts");
         return;
     }
-    lumio::text::DeviceFonts systemFonts(*provider);
-    auto fonts = std::make_unique<DeviceTextFonts>(systemFonts, "en");
     int32_t height = 0;
     int32_t lines = 0;
     for (auto _ : state) {
-        RichEdit field(nullptr, fonts.get(), 10);
-        field.setFlag(RichEdit::kWordWrap, true);
-        field.setFlag(RichEdit::kMultiline, true);
-        field.setFlag(RichEdit::kHtml, true);
-        field.charFormat().setFace("DejaVu Sans", 10);
-        field.charFormat().size = -kLayoutPixels * 20;
-        field.setFrameRect(lumio::SRECT{0, (kLayoutWidth + 4) * 20, 0, 2000});
+        RichEdit field(nullptr, fonts.fonts(), 10);
+        setUpPageField(field);
         field.setText(layoutPage().html, true);
         height = field.textHeight();
         lines = field.lineCount();
@@ -121,43 +148,28 @@ void BM_ClassicFieldLayout(benchmark::State& state) {
     }
     state.counters["lines"] = lines;
     state.counters["height"] = height;
-    fonts.reset();
-    provider->release();
 }
 
 // The page kept by a field with a style sheet, imported again through the sheet.
 void BM_ClassicFieldRestyle(benchmark::State& state) {
-    MallocFontAllocator allocator;
-    lumio::fonts::FontStatus status = 0;
-    lumio::text::DeviceFontProvider* provider = lumio::text::DeviceFontProvider::create(allocator, &status);
-    if (provider == nullptr) {
+    const BenchDeviceFonts fonts;
+    if (fonts.fonts() == nullptr) {
         state.SkipWithError("no device fonts");
         return;
     }
-    lumio::text::DeviceFonts systemFonts(*provider);
-    auto fonts = std::make_unique<DeviceTextFonts>(systemFonts, "en");
     ThirtyRuleSheet sheet;
-    {
-        RichEdit field(nullptr, fonts.get(), 10);
-        field.setFlag(RichEdit::kWordWrap, true);
-        field.setFlag(RichEdit::kMultiline, true);
-        field.setFlag(RichEdit::kHtml, true);
-        field.charFormat().setFace("DejaVu Sans", 10);
-        field.charFormat().size = -kLayoutPixels * 20;
-        field.setFrameRect(lumio::SRECT{0, (kLayoutWidth + 4) * 20, 0, 2000});
-        field.setStyleSheet(&sheet);
-        field.setText(layoutPage().html, true);
-        int32_t height = 0;
-        for (auto _ : state) {
-            field.reapplyStyleSheet();
-            height = field.textHeight();
-            benchmark::DoNotOptimize(height);
-        }
-        state.counters["lines"] = field.lineCount();
-        state.counters["height"] = height;
+    RichEdit field(nullptr, fonts.fonts(), 10);
+    setUpPageField(field);
+    field.setStyleSheet(&sheet);
+    field.setText(layoutPage().html, true);
+    int32_t height = 0;
+    for (auto _ : state) {
+        field.reapplyStyleSheet();
+        height = field.textHeight();
+        benchmark::DoNotOptimize(height);
     }
-    fonts.reset();
-    provider->release();
+    state.counters["lines"] = field.lineCount();
+    state.counters["height"] = height;
 }
 
 void BM_PangoLayout(benchmark::State& state) {
