@@ -12,19 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "api_glue.h"
-#include "builtin_glue.h"
-#include "platform/gc/EnterFrame.h"
-#include "platform/gc/GC.h"
-#include "platform/gc/GCHeap.h"
-#include "platform/gc/GCHeapSettings.h"
-#include "platform/gc/GCOwnerScope.h"
-#include "player/core/CorePlayer.h"
-#include "player/core/ProcessGlobals.h"
-#include "player/vm/CorePlayerVmOwner.h"
-#include "player/vm/PlayerMovieContent.h"
+#include "bench/player_vm_bench/BenchPlayer.h"
 #include "player/vm/PlayerToplevel.h"
-#include "player/vm/PlayerVmCore.h"
 #include "services/filesystem/PlatformFileManager.h"
 #include "services/filesystem/SyncFileIOStream.h"
 #include "vm/core/String.h"
@@ -44,38 +33,14 @@ std::string streamBenchText(uint32_t index) {
     return "slot " + std::to_string(index) + (index % 4 == 0 ? " \xc3\xa9t\xc3\xa9;" : ";");
 }
 
-pelgc::GC& streamBenchHeap() {
-    static pelgc::GC* gc = [] {
-        pelgc::GCHeap::initInstanceLock();
-        return new pelgc::GC(*pelgc::GCHeap::init(pelgc::GCHeapSettings{}), pelgc::GCConfig{});
-    }();
-    return *gc;
-}
-
-// Runs body(toplevel, core) inside a started player with its script core; skips the state otherwise.
+// Runs body(toplevel, core) as script inside a started bench player; skips the state when it raises.
 template <typename Body>
 void withStreamBenchPlayer(benchmark::State& state, const Body& body) {
-    pelgc::GC& gc = streamBenchHeap();
-    const bool ran = pelgc::runInsideHeap([&] {
-        pelgc::GCOwnerScope scope(&gc);
-        static lumio::ProcessGlobals globals;
-        auto player = std::make_unique<lumio::CorePlayer>(globals, gc, nullptr);
-        lumio::CorePlayerVmOwner owner(*player);
-        const lumio::EngineBlocks blocks{&vexcore::glue::builtinGlue(), &vexcore::glue::apiGlue(), nullptr, nullptr};
-        lumio::PlayerVmCore::StartResult started = lumio::PlayerVmCore::create(owner, &gc, blocks, {});
-        if (started.core == nullptr) {
-            state.SkipWithError(started.error.c_str());
-            return;
-        }
-        lumio::PlayerVmCore& core = *started.core;
-        player->setContent(std::make_unique<lumio::PlayerMovieContent>(*player, &core, "bench.lmv"));
-        player->setVm(std::move(started.core));
+    lumio::bench::withBenchPlayer(state, [&](lumio::PlayerVmCore& core, lumio::PlayerMovieContent&) {
         if (core.runScriptEntry([&] { body(*core.engineToplevel(), core); }) != nullptr) {
             state.SkipWithError("the stream raised an error");
         }
-        player.reset();
     });
-    if (!ran) state.SkipWithError("the heap could not be entered");
 }
 
 // Opens the bench file on stream in the given mode.

@@ -9,21 +9,11 @@
 #include <memory>
 #include <vector>
 
-#include "api_glue.h"
-#include "builtin_glue.h"
-#include "platform/gc/EnterFrame.h"
-#include "platform/gc/GC.h"
-#include "platform/gc/GCHeap.h"
-#include "platform/gc/GCHeapSettings.h"
-#include "platform/gc/GCOwnerScope.h"
+#include "bench/player_vm_bench/BenchPlayer.h"
 #include "player/core/ApiClassTable.h"
-#include "player/core/CorePlayer.h"
-#include "player/core/ProcessGlobals.h"
 #include "player/vm/BitmapObject.h"
-#include "player/vm/CorePlayerVmOwner.h"
 #include "player/vm/LoaderMovies.h"
 #include "player/vm/LoaderObject.h"
-#include "player/vm/PlayerMovieContent.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "vm/core/ClassClosure.h"
@@ -62,33 +52,9 @@ const std::vector<uint8_t>& loaderBenchPng() {
     return file;
 }
 
-pelgc::GC& loaderBenchHeap() {
-    static pelgc::GC* gc = [] {
-        pelgc::GCHeap::initInstanceLock();
-        return new pelgc::GC(*pelgc::GCHeap::init(pelgc::GCHeapSettings{}), pelgc::GCConfig{});
-    }();
-    return *gc;
-}
-
 void LoaderLoadBytesPng(benchmark::State& state) {
     const std::vector<uint8_t>& file = loaderBenchPng();
-    pelgc::GC& gc = loaderBenchHeap();
-    const bool ran = pelgc::runInsideHeap([&] {
-        pelgc::GCOwnerScope scope(&gc);
-        static lumio::ProcessGlobals globals;
-        auto player = std::make_unique<lumio::CorePlayer>(globals, gc, nullptr);
-        lumio::CorePlayerVmOwner owner(*player);
-        const lumio::EngineBlocks blocks{&vexcore::glue::builtinGlue(), &vexcore::glue::apiGlue(), nullptr, nullptr};
-        lumio::PlayerVmCore::StartResult started = lumio::PlayerVmCore::create(owner, &gc, blocks, {});
-        if (started.core == nullptr) {
-            state.SkipWithError(started.error.c_str());
-            return;
-        }
-        lumio::PlayerVmCore& core = *started.core;
-        auto content = std::make_unique<lumio::PlayerMovieContent>(*player, &core, "bench.lmv");
-        lumio::PlayerMovieContent& movie = *content;
-        player->setContent(std::move(content));
-        player->setVm(std::move(started.core));
+    lumio::bench::withBenchPlayer(state, [&](lumio::PlayerVmCore& core, lumio::PlayerMovieContent& movie) {
         // One load: the bytes go in; the image becomes the Loader's Bitmap when its init is delivered.
         const auto loadOnce = [&] {
             vexcore::LoaderObject* loader = nullptr;
@@ -108,9 +74,7 @@ void LoaderLoadBytesPng(benchmark::State& state) {
         for (auto _ : state) {
             if (!loadOnce()) state.SkipWithError("the image did not load");
         }
-        player.reset();
     });
-    if (!ran) state.SkipWithError("the heap could not be entered");
 }
 BENCHMARK(LoaderLoadBytesPng)->Iterations(1)->Unit(benchmark::kMillisecond);
 
