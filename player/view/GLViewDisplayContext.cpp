@@ -44,9 +44,7 @@ bool GLViewDisplayContext::telemetryActive() const {
 }
 
 void GLViewDisplayContext::writeMetric(const char* name, const char* value) {
-    if (PlayerTelemetry* telemetry = player_.telemetry(); telemetry != nullptr && telemetry->isActive()) {
-        telemetry->writeMetric(name, std::string_view(value));
-    }
+    if (telemetryActive()) player_.telemetry()->writeMetric(name, std::string_view(value));
 }
 
 void GLViewDisplayContext::beginTelemetrySpan(const char* key) {

@@ -59,18 +59,6 @@ int connectDebuggerSocket(const std::string& host, uint16_t port, RemoteDebugger
     return descriptor;
 }
 
-// Runs step, which waits on the connection or a lock of its own and touches no script values; a player
-// thread of a worker group counts as blocked meanwhile, so that the other workers' safepoints need not
-// wait for it (nor, through it, for the tool).
-template <typename Step>
-void runDebuggerBlocking(Step&& step) {
-    if (vexcore::SafepointRecord* record = vexcore::runningSafepointRecord()) {
-        vexcore::runBlocked(*record, step);
-    } else {
-        step();
-    }
-}
-
 }  // namespace
 
 void DebuggerSocketEventQueue::push(DebuggerSocketEvent event) {
@@ -106,7 +94,7 @@ std::optional<DebuggerSocketEvent> DebuggerSocketEventQueue::waitPop(std::chrono
         events_.pop_front();
     };
     // A halted or connecting player thread waits for the tool.
-    runDebuggerBlocking(wait);
+    vexcore::runSafepointAware(wait);
     return event;
 }
 
@@ -162,7 +150,7 @@ void RemoteDebugger::run(int descriptor, const std::string& host, uint16_t port,
 void RemoteDebugger::send(uint32_t isolateId, std::span<const uint8_t> bytes) {
     // Isolates send from their own threads: a batch and its prefix go out together. Waiting for another
     // isolate's send, or for room on the connection, counts as blocked; the lock is never held beyond.
-    runDebuggerBlocking([this, isolateId, bytes] {
+    vexcore::runSafepointAware([this, isolateId, bytes] {
         const std::lock_guard lock(sendMutex_);
         if (!connected_) return;
         if (isolateId != 0 && isolateId != lastIsolateId_) {
@@ -201,7 +189,7 @@ void RemoteDebugger::close() {
     if (const int descriptor = socket_.load(); descriptor >= 0) ::shutdown(descriptor, SHUT_RDWR);
     // The connection's thread may be handing an event over, and a worker isolate's send may be under way
     // on its thread: both are waited for as blocked. The descriptor is closed between sends.
-    runDebuggerBlocking([this] {
+    vexcore::runSafepointAware([this] {
         if (worker_.joinable()) worker_.join();
         const std::lock_guard lock(sendMutex_);
         if (const int descriptor = socket_.exchange(-1); descriptor >= 0) ::close(descriptor);

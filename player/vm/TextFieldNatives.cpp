@@ -102,6 +102,15 @@ enum TextFormatSlot : uint32_t { kFont, kSize, kColor, kBold, kItalic, kUnderlin
 constexpr const char* kTextFormatDisplayNames[] = {"block", "inline", "none"};
 constexpr const char* kAlignNames[] = {"left", "right", "center", "justify"};
 
+// The index of name in names, or fallback when it is none of them.
+template <size_t N>
+int32_t textFormatNameIndex(const std::string& name, const char* const (&names)[N], int32_t fallback) {
+    for (size_t i = 0; i < N; ++i) {
+        if (name == names[i]) return static_cast<int32_t>(i);
+    }
+    return fallback;
+}
+
 Atom packedFormat(MethodEnv* env, const TextFormatRecord& r) {
     Toplevel& toplevel = *env->toplevel();
     VmCore* core = env->core();
@@ -161,11 +170,7 @@ TextFormatRecord unpackedFormat(VmCore* core, Atom values) {
     if (auto a = value(kUrl, TextFormatRecord::kUrl)) r.url = utf8Of(core->atomToString(*a));
     if (auto a = value(kTarget, TextFormatRecord::kTarget)) r.target = utf8Of(core->atomToString(*a));
     if (auto a = value(kAlign, TextFormatRecord::kAlign)) {
-        const std::string name = utf8Of(core->atomToString(*a));
-        r.align = 0;
-        for (int32_t i = 0; i < 4; ++i) {
-            if (name == kAlignNames[i]) r.align = i;
-        }
+        r.align = textFormatNameIndex(utf8Of(core->atomToString(*a)), kAlignNames, 0);
     }
     if (auto a = value(kLeftMargin, TextFormatRecord::kLeftMargin)) r.leftMargin = saturatedInt(core, *a);
     if (auto a = value(kRightMargin, TextFormatRecord::kRightMargin)) r.rightMargin = saturatedInt(core, *a);
@@ -184,11 +189,8 @@ TextFormatRecord unpackedFormat(VmCore* core, Atom values) {
     if (auto a = value(kLetterSpacing, TextFormatRecord::kLetterSpacing)) r.letterSpacing = core->atomToNumber(*a);
     // The display has no presence bit; a word other than the three known ones is its own value.
     if (const Atom display = array->getUintProperty(kDisplay); !isNullOrUndefinedAtom(display)) {
-        const std::string name = utf8Of(core->atomToString(display));
-        r.display = TextFormatRecord::kDisplayUnknown;
-        for (int32_t i = 0; i < 3; ++i) {
-            if (name == kTextFormatDisplayNames[i]) r.display = i;
-        }
+        r.display = textFormatNameIndex(utf8Of(core->atomToString(display)), kTextFormatDisplayNames,
+                                        TextFormatRecord::kDisplayUnknown);
     }
     return r;
 }

@@ -45,29 +45,17 @@ SafepointRecord* runningSafepointRecord() {
 
 void lockSafepointAware(platform::PlatformMutex& mutex) {
     if (pthread_mutex_trylock(&mutex) == 0) return;
-    if (SafepointRecord* record = runningSafepointRecord()) {
-        runBlocked(*record, [&mutex] { pthread_mutex_lock(&mutex); });
-    } else {
-        pthread_mutex_lock(&mutex);
-    }
+    runSafepointAware([&mutex] { pthread_mutex_lock(&mutex); });
 }
 
 void waitSafepointAware(platform::PlatformCondition& condition, platform::PlatformMutex& mutex) {
-    if (SafepointRecord* record = runningSafepointRecord()) {
-        runBlocked(*record, [&] { platform::conditionWait(condition, mutex); });
-    } else {
-        platform::conditionWait(condition, mutex);
-    }
+    runSafepointAware([&] { platform::conditionWait(condition, mutex); });
 }
 
 bool waitUntilSafepointAware(platform::PlatformCondition& condition, platform::PlatformMutex& mutex,
                              const timespec& deadline) {
     bool timedOut = false;
-    if (SafepointRecord* record = runningSafepointRecord()) {
-        runBlocked(*record, [&] { timedOut = platform::conditionWaitUntil(condition, mutex, deadline); });
-    } else {
-        timedOut = platform::conditionWaitUntil(condition, mutex, deadline);
-    }
+    runSafepointAware([&] { timedOut = platform::conditionWaitUntil(condition, mutex, deadline); });
     return timedOut;
 }
 

@@ -25,6 +25,16 @@ void runBlocked(SafepointRecord& record, Step&& step) {
 // blocking call needs no extra care).
 [[nodiscard]] SafepointRecord* runningSafepointRecord();
 
+// Runs a step that may block: through runBlocked on a thread with a running record, directly otherwise.
+template <typename Step>
+void runSafepointAware(Step&& step) {
+    if (SafepointRecord* record = runningSafepointRecord()) {
+        runBlocked(*record, step);
+    } else {
+        step();
+    }
+}
+
 // Takes the mutex: first a try; on contention a thread with a running record blocks through
 // runBlocked, any other thread simply blocks.
 void lockSafepointAware(platform::PlatformMutex& mutex);

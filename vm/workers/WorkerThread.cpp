@@ -49,11 +49,7 @@ void* WorkerThread::body(void* argument) {
 
 void WorkerThread::join() {
     if (!started_ || joined_ || isCurrentThread()) return;
-    if (SafepointRecord* record = runningSafepointRecord()) {
-        runBlocked(*record, [this] { pthread_join(handle_, nullptr); });
-    } else {
-        pthread_join(handle_, nullptr);
-    }
+    runSafepointAware([this] { pthread_join(handle_, nullptr); });
     joined_ = true;
 }
 
