@@ -48,6 +48,11 @@ void Rasterizer::compositeStack(int32_t x0, int32_t x1, RColor* const* visible, 
              --unfolded) {
             folded = over(visible[unfolded]->color, folded);
         }
+        // The colour is the whole stack's: one run over the span (a dithered format's pattern follows x).
+        if (unfolded < 0) {
+            procs_->colorRun(target_, x0, x1, folded);
+            return;
+        }
     }
     for (int32_t start = x0; start < x1; start += kChunkPixels) {
         const int32_t end = std::min(x1, start + kChunkPixels);
@@ -55,10 +60,6 @@ void Rasterizer::compositeStack(int32_t x0, int32_t x1, RColor* const* visible, 
         RPixelChunk chunk;
         int32_t i = count - 1;
         if (folds) {
-            if (unfolded < 0) {
-                procs_->colorRun(target_, start, end, folded);
-                continue;
-            }
             std::fill(chunk.pixels, chunk.pixels + n, folded);
             i = unfolded;
         } else if (bottom->mode != kModeOpaque || bottom->blendGroup || bottom->kind == FillKind::GlyphRunOverTarget) {

@@ -103,7 +103,7 @@ bool CacheTarget::compositeOnGpu(IGPURenderInterface& gpu) {
     GPUBitmapParams fill;
     fill.textureSource = gpuTexture_.get();
     fill.smooth = translated ? 0 : 1;
-    fill.translucent = source->format() == 2 ? 1 : 0;
+    fill.translucent = (gpuTexture_->flags(gpu) & GPUTextureFlags::kTranslucent) != 0 ? 1 : 0;
     const float scale = static_cast<float>(f);
     fill.setFloatMatrix({scale, 0.0f, 0.0f, scale, static_cast<float>(x), static_cast<float>(y)});
     GPURenderRecord draw;
