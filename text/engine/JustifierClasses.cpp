@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "text/engine/ScriptShaperSteps.h"
 #include "text/fonts/unicode/CharacterProperties.h"
 
 namespace lumio::text {
@@ -189,28 +190,27 @@ constexpr PunctuationWidthEntry kPunctuationWidths[] = {
     {0xFF3D, 2, 2}, {0xFF5B, 0, 0}, {0xFF5D, 2, 2}, {0xFF5F, 0, 0}, {0xFF60, 2, 2},
 };
 
-bool isJustifierLineBreak(int32_t c) { return c == 0x0A || c == 0x0D || c == 0x85 || c == 0x2028 || c == 0x2029; }
-
 }  // namespace
 
 int spaceJustifierClass(const int32_t* text, int32_t count, int32_t at, int32_t length, bool french,
                         bool* noBreakAfter) {
     const int32_t c = text[at];
-    if (c == '\t') return 1;
-    if (isJustifierLineBreak(c)) return 2;
-    if (length > 1) return 0;
-    if (c != ' ') return fonts::isWhiteSpace(c) ? 6 : 0;
-    if (!french) return 5;
+    if (c == '\t') return kJustifyTab;
+    // Tabs were answered above: what remains of the separators are line breaks.
+    if (isSeparatorCharacter(c)) return kJustifyLineBreak;
+    if (length > 1) return kJustifyLetter;
+    if (c != ' ') return fonts::isWhiteSpace(c) ? kJustifyFixedSpace : kJustifyLetter;
+    if (!french) return kJustifyOrdinarySpace;
     const int32_t next = at + 1 < count ? text[at + 1] : -1;
-    int justifyClass = 5;
+    int justifyClass = kJustifyOrdinarySpace;
     if (at > 0 && text[at - 1] == 0xAB) {
-        justifyClass = 6;
+        justifyClass = kJustifyFixedSpace;
     } else if (next == ';' || next == '!' || next == '?') {
-        justifyClass = 7;
+        justifyClass = kJustifyNarrowSpace;
     } else if (next == ':' || next == 0xBB) {
-        justifyClass = 6;
+        justifyClass = kJustifyFixedSpace;
     }
-    if (justifyClass != 5 && noBreakAfter != nullptr) *noBreakAfter = true;
+    if (justifyClass != kJustifyOrdinarySpace && noBreakAfter != nullptr) *noBreakAfter = true;
     return justifyClass;
 }
 
@@ -237,7 +237,8 @@ int punctuationWidthClass(int32_t c, bool oddRotation) {
 
 // French spaces hang too.
 bool spaceClassHangs(int justifyClass) {
-    return justifyClass == 2 || justifyClass == 5 || justifyClass == 6 || justifyClass == 7;
+    return justifyClass == kJustifyLineBreak || justifyClass == kJustifyOrdinarySpace ||
+           justifyClass == kJustifyFixedSpace || justifyClass == kJustifyNarrowSpace;
 }
 
 bool eastAsianClassHangs(int justifyClass, bool trailingIdeographicSpacesHang) {
@@ -258,7 +259,8 @@ const SpacingRule* eastAsianGapRule(int thisClass, int neighbourClass, int side)
 const SpacingRule& eastAsianBaseSpacing() { return kEastAsianBase; }
 
 bool spacePairAdjustable(int thisClass, int neighbourClass) {
-    return thisClass != 1 && neighbourClass != 1 && neighbourClass != 2 && thisClass != 6;
+    return thisClass != kJustifyTab && neighbourClass != kJustifyTab && neighbourClass != kJustifyLineBreak &&
+           thisClass != kJustifyFixedSpace;
 }
 
 bool eastAsianPairAdjustable(int thisClass, int neighbourClass) {
