@@ -93,9 +93,10 @@ bool joinsAcross(int before, int middle, int after) {
 }  // namespace
 
 void markWordStarts(const int32_t* codePoints, int32_t count, uint8_t* wordStart) {
-    // The last two characters that count (marks and format characters do not), by index.
-    int32_t previous = -1;
-    int32_t beforePrevious = -1;
+    // The classes of the last two characters that count (marks and format characters do not); -1:
+    // none yet.
+    int previous = -1;
+    int beforePrevious = -1;
     for (int32_t i = 0; i < count; ++i) {
         const int c = fonts::wordBreakClass(codePoints[i]);
         if (previous >= 0 && isWordAttached(c)) {
@@ -104,23 +105,19 @@ void markWordStarts(const int32_t* codePoints, int32_t count, uint8_t* wordStart
         }
         bool boundary = true;
         if (previous >= 0) {
-            const int p = fonts::wordBreakClass(codePoints[previous]);
-            if (wordsJoin(p, c)) {
+            if (wordsJoin(previous, c)) {
                 boundary = false;
             } else {
                 // A middle sign joins when the next counted character continues the word.
                 int32_t next = i + 1;
                 while (next < count && isWordAttached(fonts::wordBreakClass(codePoints[next]))) ++next;
-                if (next < count && joinsAcross(p, c, fonts::wordBreakClass(codePoints[next]))) boundary = false;
-                if (beforePrevious >= 0 &&
-                    joinsAcross(fonts::wordBreakClass(codePoints[beforePrevious]), p, c)) {
-                    boundary = false;
-                }
+                if (next < count && joinsAcross(previous, c, fonts::wordBreakClass(codePoints[next]))) boundary = false;
+                if (beforePrevious >= 0 && joinsAcross(beforePrevious, previous, c)) boundary = false;
             }
         }
         wordStart[i] = boundary ? 1 : 0;
         beforePrevious = previous;
-        previous = i;
+        previous = c;
     }
     wordStart[count] = 1;
 }
