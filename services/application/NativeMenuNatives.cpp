@@ -14,7 +14,7 @@
 #include "player/vm/PinnedObjects.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
-#include "services/application/MainPlayerClasses.h"
+#include "player/vm/MainPlayerClasses.h"
 #include "services/application/NativeMenuObject.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"

@@ -13,7 +13,7 @@
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "player/vm/StageObject.h"
-#include "services/application/MainPlayerClasses.h"
+#include "player/vm/MainPlayerClasses.h"
 #include "services/application/NativeWindowObject.h"
 #include "vm/builtins/VectorClass.h"
 #include "vm/core/ClassClosure.h"

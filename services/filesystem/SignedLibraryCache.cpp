@@ -130,14 +130,15 @@ std::optional<std::string> SignedLibraryCache::find(const Digest& digest, std::s
     if (!record) return std::nullopt;
     const std::vector<std::string> fields = recordFields(*record);
     if (fields.size() < 4 || fields[3] != upperHex(digest.data(), digest.size())) return std::nullopt;
-    touchUsageRecord(recordPath, digest, sha256Text(url));
+    touchUsageRecord(recordPath, fields, digest, sha256Text(url));
     return library;
 }
 
 bool SignedLibraryCache::addLibrary(const Digest& digest, std::string_view url, const std::vector<uint8_t>& bytes) {
-    if (limit() == 0 || base_.empty()) return false;
+    const int64_t cap = limit();
+    if (cap == 0 || base_.empty()) return false;
     // A library larger than the whole cache would only be purged again.
-    if (blocksOf(static_cast<int64_t>(bytes.size())) > limit()) return false;
+    if (blocksOf(static_cast<int64_t>(bytes.size())) > cap) return false;
     // Bytes that are not the library the digest names never go in: a later load by that digest would
     // read them as that library.
     uint8_t actual[SHA256_DIGEST_LENGTH];
@@ -158,13 +159,8 @@ bool SignedLibraryCache::addLibrary(const Digest& digest, std::string_view url, 
     return true;
 }
 
-void SignedLibraryCache::touchUsageRecord(const std::string& path, const Digest& digest, const std::string& urlHash) {
-    const std::optional<std::string> record = readPrefix(path, kUsageRecordReadLimit);
-    if (!record) {
-        writeUsageRecord(path, 0, 1, digest, false, urlHash, {});
-        return;
-    }
-    const std::vector<std::string> fields = recordFields(*record);
+void SignedLibraryCache::touchUsageRecord(const std::string& path, const std::vector<std::string>& fields,
+                                          const Digest& digest, const std::string& urlHash) {
     const std::string oldUrlHash = fields.size() > 4 ? fields[4] : std::string();
     writeUsageRecord(path, fieldNumber(fields, 0), fieldNumber(fields, 2) + 1, digest, false, urlHash, oldUrlHash);
 }

@@ -75,7 +75,9 @@ private:
     // Takes the first 8-character subdirectory of the base, or makes one; false when the base is not a
     // folder or the subdirectory cannot be made.
     bool openDirectory();
-    void touchUsageRecord(const std::string& path, const Digest& digest, const std::string& urlHash);
+    // Counts one more request in the record whose fields were just read.
+    void touchUsageRecord(const std::string& path, const std::vector<std::string>& fields, const Digest& digest,
+                          const std::string& urlHash);
     // Writes a usage record; false when the file cannot be written.
     bool writeUsageRecord(const std::string& path, int64_t flag, int64_t count, const Digest& digest, bool isNew,
                           const std::string& urlHash, const std::string& oldUrlHash);

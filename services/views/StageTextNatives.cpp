@@ -7,6 +7,7 @@
 #include "api_glue.h"
 #include "player/core/CorePlayer.h"
 #include "player/vm/BitmapDataArguments.h"
+#include "player/vm/MainPlayerClasses.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
@@ -66,19 +67,13 @@ auto onStageTextHost(StageTextObject* self, Action action) -> std::invoke_result
 }  // namespace
 
 ScriptObject* StageTextObject::createInstance(ClassClosure* classObject) {
-    // StageText belongs to the main player only (IllegalOperationError 3731 in a worker).
-    if (dynamic_cast<lumio::PlayerVmCore*>(classObject->core()) != nullptr) {
-        lumio::native::checkMainPlayerOnly(static_cast<Toplevel&>(classObject->toplevel()));
-    }
     DispatchTable* instances = classObject->instanceTable();
     return new (classObject->gc(), instances->traits()) StageTextObject(instances, classObject->prototypePtr());
 }
 
+// StageText belongs to the main player only (IllegalOperationError 3731 in a worker).
 ClassClosure* StageText_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &StageTextObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
+    return createMainPlayerClass<&StageTextObject::createInstance>(classTable);
 }
 
 void StageText_createHost(MethodEnv* env, StageTextObject* self, bool multiline) {

@@ -126,8 +126,7 @@ bool CTWindow::toScriptWindow(const std::function<bool(vexcore::EventDispatcherO
     lumio::PlayerVmCore* core = player_.vmCore();
     if (scriptWindow_ == nullptr || core == nullptr || player_.isClosing()) return false;
     bool answer = false;
-    vexcore::ScriptException* failed = core->runScriptEntry([&] { answer = dispatch(*scriptWindow_); });
-    core->reportUncaughtError(failed, nullptr, nullptr, nullptr);
+    core->runEngineWork(std::nullopt, nullptr, nullptr, [&] { answer = dispatch(*scriptWindow_); });
     return answer;
 }
 

@@ -13,7 +13,7 @@ namespace ios {
 void openInitialWindow(CTPlayer& player) {
     lumio::PlayerVmCore* core = player.vmCore();
     if (core == nullptr || player.window() == nullptr) return;
-    vexcore::ScriptException* failed = core->runScriptEntry([&] {
+    core->runEngineWork(std::nullopt, nullptr, nullptr, [&] {
         lumio::PlayerToplevel& toplevel = *core->engineToplevel();
         vexcore::ClassClosure* optionsClass = core->apiClasses().get(lumio::ApiClass::NativeWindowInitOptions);
         vexcore::Atom optionsArguments[1] = {optionsClass->toAtom()};
@@ -21,9 +21,7 @@ void openInitialWindow(CTPlayer& player) {
         auto set = [&](const char* name, vexcore::Atom value) {
             toplevel.setPublicProperty(options, core->internConstantStringLatin1(name), value);
         };
-        set("type", vexcore::stringAtom(core->internConstantStringLatin1("normal")));
-        set("systemChrome", vexcore::stringAtom(core->internConstantStringLatin1("standard")));
-        set("transparent", vexcore::kFalseAtom);
+        // A new options object is already "normal", "standard" and opaque.
         set("minimizable", vexcore::kFalseAtom);
         set("maximizable", vexcore::kFalseAtom);
         set("resizable", vexcore::kFalseAtom);
@@ -36,7 +34,6 @@ void openInitialWindow(CTPlayer& player) {
                                        vexcore::stringAtom(core->newStringUTF8(title->c_str())));
         }
     });
-    core->reportUncaughtError(failed, nullptr, nullptr, nullptr);
 }
 
 }  // namespace ios
