@@ -1,5 +1,6 @@
 #include "shell/ios/CTAppController.h"
 #include "shell/ios/CTApplication.h"
+#include "shell/ios/CTWindow.h"
 #include "shell/ios/LaunchInvoke.h"
 #include "shell/ios/NativeApplicationEvents.h"
 #include "shell/ios/NimbraRuntime.h"
@@ -70,10 +71,11 @@ public:
     }
     bool dispatchExiting(bool cancelable) override {
         events.push_back(cancelable ? "exiting cancelable" : "exiting");
-        return false;
+        return cancelable && preventExiting;
     }
     void dispatchSuspend() override { events.push_back("suspend"); }
     std::vector<std::string> events;
+    bool preventExiting = false;
 };
 
 class AppControllerTest : public ShellPlayerFixture {
@@ -109,9 +111,41 @@ TEST_F(AppControllerTest, TerminationRaisesExitingOnceAndEndsTheRun) {
     NimbraRuntime::setExitCode(3);
     EXPECT_EQ(controller.exitCode(), 3);
     controller.applicationWillTerminate();
+    EXPECT_TRUE(controller.inSystemInitiatedExitSequence());
     controller.applicationWillTerminate();
     EXPECT_EQ(application_.events, (std::vector<std::string>{"exiting"}));
     EXPECT_TRUE(loop_.stopped());
+    // The runtime's exit code ends the exit sequence.
+    NimbraRuntime::setExitCode(4);
+    EXPECT_FALSE(controller.inSystemInitiatedExitSequence());
+}
+
+// While the system's exit sequence runs the host window closes at once. Its close asks the application
+// about exiting: a prevented "exiting" only ends the sequence (the exit code kept, the run going on);
+// otherwise the runtime records exit code 0 and the run ends.
+TEST_F(AppControllerTest, AWindowClosedInTheExitSequenceSettlesTheExitThroughTheRuntime) {
+    struct Case {
+        bool prevent;
+        int32_t exitCode;
+        bool stopped;
+    };
+    for (const Case c : {Case{true, 5, false}, Case{false, 0, true}}) {
+        application_.events.clear();
+        application_.preventExiting = c.prevent;
+        CTAppController controller(makeView(), loop_, &application_, {"lumio"});
+        ASSERT_TRUE(controller.enterVM());
+        CTWindow* window = views_.back()->existingPlayer()->window();
+        ASSERT_NE(window, nullptr);
+        controller.setExitCode(5);
+        controller.setInSystemInitiatedExitSequence(true);
+        window->close();
+        EXPECT_TRUE(window->isClosed()) << c.prevent;
+        EXPECT_EQ(application_.events, std::vector<std::string>{"exiting cancelable"}) << c.prevent;
+        EXPECT_FALSE(controller.inSystemInitiatedExitSequence()) << c.prevent;
+        EXPECT_EQ(controller.exitCode(), c.exitCode) << c.prevent;
+        EXPECT_EQ(loop_.stopped(), c.stopped) << c.prevent;
+        views_.clear();
+    }
 }
 
 TEST_F(AppControllerTest, TheBackgroundSuspendsAndPausesUntilTheApplicationIsActiveAgain) {
