@@ -1,6 +1,7 @@
 #include "shell/ios/CTAppController.h"
 #include "shell/ios/CTApplication.h"
 #include "shell/ios/CTWindow.h"
+#include "shell/ios/LMVPlayer.h"
 #include "shell/ios/LaunchInvoke.h"
 #include "shell/ios/NativeApplicationEvents.h"
 #include "shell/ios/NimbraRuntime.h"
@@ -100,6 +101,37 @@ TEST_F(AppControllerTest, TheLaunchInvokeFollowsTheFirstFrameAndCarriesAnEarlyUr
     // A URL opened while running is its own invoke.
     controller.openUrl("app://later", std::nullopt, std::nullopt);
     EXPECT_EQ(application_.events.back(), "invoke openUrl app://later null null");
+}
+
+// Launching starts the runtime, whose player host makes the platform player and its VM (the launch time
+// stamped on it); the player starts on the loop's next turn, when the stage view and the application
+// take that same player. Unloading has the host close it; the next one the host makes is a fresh one.
+TEST_F(AppControllerTest, TheRuntimesStartMakesThePlayerTheViewAndTheApplicationTakeLater) {
+    CTStageView& view = makeView();
+    CTAppController controller(view, loop_, &application_, {"lumio"});
+    controller.applicationDidFinishLaunching();
+    NimbraRuntime& runtime = NimbraRuntime::instance();
+    EXPECT_TRUE(runtime.started());
+    ASSERT_NE(runtime.playerHost(), nullptr);
+    CTPlayer* player = runtime.playerHost()->existingPlayer();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(factoryCalls, 1);
+    EXPECT_NE(player->vmCore(), nullptr);
+    EXPECT_EQ(player->startupTime, controller.launchTime());
+    EXPECT_EQ(&runtime.playerHost()->globals(), &CTStageView::initializeGlobals());
+    EXPECT_FALSE(controller.haveEnteredVm());
+    EXPECT_EQ(view.existingPlayer(), nullptr);
+    runFrame();
+    EXPECT_TRUE(controller.haveEnteredVm());
+    EXPECT_EQ(view.existingPlayer(), player);
+    EXPECT_EQ(player->stageView(), &view);
+    EXPECT_EQ(CTApplication::shared().platformPlayer(), player);
+    EXPECT_EQ(factoryCalls, 1);
+    view.unloadMovie();
+    EXPECT_EQ(runtime.playerHost()->existingPlayer(), nullptr);
+    CTApplication::shared().setPlatformPlayer(nullptr);
+    EXPECT_NE(runtime.player(), nullptr);
+    EXPECT_EQ(factoryCalls, 2);
 }
 
 TEST_F(AppControllerTest, TerminationRaisesExitingOnceAndEndsTheRun) {
