@@ -188,6 +188,16 @@ void SdlWindow::pushScriptLine(const InputEvent& line) {
                 return;
             }
             break;
+        case InputVerb::Window:
+            // A close line is the close button's event, as the user's click makes it.
+            if (line.word == "close") {
+                event.type = SDL_WINDOWEVENT;
+                event.window.event = SDL_WINDOWEVENT_CLOSE;
+                event.window.windowID = SDL_GetWindowID(window_);
+                SDL_PushEvent(&event);
+                return;
+            }
+            break;
         case InputVerb::Resize:
             // The fingers after the line are placed on the new size.
             pushedSize_ = {static_cast<int32_t>(line.x), static_cast<int32_t>(line.y)};
