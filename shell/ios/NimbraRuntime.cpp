@@ -121,7 +121,8 @@ void NimbraRuntime::setExitCode(int32_t code) {
 }
 
 void NimbraRuntime::clearSystemExit() {
-    if (CTAppController* delegate = CTApplication::shared().delegate()) delegate->setInSystemInitiatedExitSequence(false);
+    CTAppController* delegate = CTApplication::shared().delegate();
+    if (delegate != nullptr) delegate->setInSystemInitiatedExitSequence(false);
 }
 
 void NimbraRuntime::setApplicationRoot(const std::string& path) {
