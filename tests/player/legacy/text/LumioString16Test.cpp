@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/gc/GCWeakRef.h"
 #include "platform/gc/SystemAlloc.h"
 #include "player/legacy/text/UTF16Builder.h"
 #include "tests/support/player/TestPlayer.h"
@@ -35,8 +36,18 @@ private:
     std::map<std::u16string, StringRep16*> names_;
 };
 
+// Strings live through collections: every allocation runs collection work, and every final mark is
+// checked for reachable objects left unmarked.
 class LumioString16Test : public testing::PlayerFixture {
 protected:
+    pelgc::GCConfig config() const override {
+        pelgc::GCConfig settings;
+        settings.stress = true;
+        settings.verifyMarking = true;
+        return settings;
+    }
+    bool collectsOnItsOwn() const override { return true; }
+
     void SetUp() override {
         PlayerFixture::SetUp();
         player_ = &makePlayer();
@@ -118,6 +129,33 @@ TEST_F(LumioString16Test, ConcatenationIsLazyAndKeepsItsParts) {
     LumioString16 empty(player_);
     empty += middle;
     EXPECT_EQ(&empty.rep(), &middle.rep());
+}
+
+// "ab" + "cd" made in a frame of its own: only the joined handle and weak references to its left part
+// and to a string nobody keeps outlive the frame.
+[[gnu::noinline]] LumioString16 joinedInOwnFrame(CorePlayer* player, pelgc::GCWeakRef** left, pelgc::GCWeakRef** dropped) {
+    LumioString16 joined(player, "ab", 6);
+    *left = player->heap().getWeakRef(&joined.rep());
+    joined += LumioString16(player, "cd", 6);
+    *dropped = player->heap().getWeakRef(&LumioString16(player, "gone", 6).rep());
+    return joined;
+}
+
+// Overwrites the stack below the caller, where the helper's frames left their pointers.
+[[gnu::noinline]] void clobberStackBelow() {
+    volatile char scratch[16384];
+    for (char& byte : const_cast<char(&)[16384]>(scratch)) byte = 0;
+}
+
+TEST_F(LumioString16Test, PendingPartsAreTracedNotJustStacked) {
+    pelgc::GCWeakRef* left = nullptr;
+    pelgc::GCWeakRef* dropped = nullptr;
+    const LumioString16 joined = joinedInOwnFrame(player_, &left, &dropped);
+    clobberStackBelow();
+    player_->heap().collect();
+    EXPECT_EQ(dropped->get(), nullptr);  // what nothing holds goes
+    EXPECT_NE(left->get(), nullptr);     // the left part lives through the pending concatenation
+    EXPECT_EQ(textOf(joined), u"abcd");
 }
 
 TEST_F(LumioString16Test, ComparisonAcrossVersions) {
