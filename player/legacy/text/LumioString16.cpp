@@ -7,6 +7,7 @@
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/SystemAlloc.h"
 #include "player/core/CorePlayer.h"
+#include "player/core/PlayerInstanceList.h"
 #include "player/legacy/text/CodePageUnits.h"
 #include "player/legacy/text/TextEncoding.h"
 #include "vm/runtime/StringUtf16Buffer.h"
@@ -112,7 +113,10 @@ LumioString16 LumioString16::substring(int32_t start, int32_t end) const {
     if (end == -1) end = length;
     if (length == 0) return *this;
     if (start < 0 || end > length || start >= end) {
-        return LumioString16(*new (rep_->gc()) StringRep16(nullptr, 0, rep_->legacyCodePage()));
+        // The empty string of the player whose heap holds the source (a heap without a live player
+        // gets an empty representation of its own).
+        CorePlayer* owner = corePlayerOf(rep_);
+        return LumioString16(owner != nullptr ? emptyStringRep16(*owner) : *new (rep_->gc()) StringRep16(nullptr, 0, false));
     }
     return LumioString16(*new (rep_->gc()) StringRep16(rep_, static_cast<uint32_t>(start), static_cast<uint32_t>(end - start)));
 }

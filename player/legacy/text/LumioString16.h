@@ -45,7 +45,7 @@ public:
 
     // this + right, joined lazily.
     LumioString16& operator+=(const LumioString16& right);
-    // Units [start, end), end -1 meaning the length. An empty or out-of-range range gives an empty
+    // Units [start, end), end -1 meaning the length. An empty or out-of-range range gives the empty
     // string.
     [[nodiscard]] LumioString16 substring(int32_t start, int32_t end) const;
     // The empty string stays the same representation.

@@ -179,7 +179,7 @@ TEST_F(LumioString16Test, SubstringsAndRegions) {
     EXPECT_EQ(textOf(abc.substring(1, -1)), u"bc");
     EXPECT_EQ(textOf(abc.substring(0, 2)), u"ab");
     for (const auto& [start, end] : {std::pair{2, 2}, {3, -1}, {-1, 2}, {1, 9}, {2, 1}}) {
-        EXPECT_TRUE(abc.substring(start, end).isEmpty()) << start << " " << end;
+        EXPECT_EQ(&abc.substring(start, end).rep(), &LumioString16(player_).rep()) << start << " " << end;
     }
     EXPECT_TRUE(abc.regionEquals(0, 2, text("ab")));
     EXPECT_TRUE(text("abc", 5).regionEquals(0, 2, text("ab")));
