@@ -19,14 +19,14 @@ namespace {
 // The longest text a representation holds.
 constexpr uint64_t kLongestStringRep16 = 2147483647;
 
-uint32_t boundedUnitCount(const char16_t* units, uint32_t count) {
+uint32_t stringRepUnitCount(const char16_t* units, uint32_t count) {
     if (units == nullptr) return 0;
     uint32_t length = 0;
     while (length < count && units[length] != 0) ++length;
     return length;
 }
 
-bool unitsHoldNonASCII(const char16_t* units) {
+bool stringRepUnitsHoldNonASCII(const char16_t* units) {
     for (; *units != 0; ++units) {
         if (*units >= 0x80) return true;
     }
@@ -43,7 +43,7 @@ char16_t* StringRep16::allocUTF16(pelgc::GC* gc, uint64_t units) {
 
 StringRep16::StringRep16(const char16_t* units, uint32_t count, bool legacyCodePage)
     : legacyCodePage_(legacyCodePage ? 1 : 0) {
-    const uint32_t length = boundedUnitCount(units, count);
+    const uint32_t length = stringRepUnitCount(units, count);
     char16_t* block = allocUTF16(gc(), uint64_t{length} + 1);
     if (length != 0) std::memcpy(block, units, length * sizeof(char16_t));
     block[length] = 0;
@@ -103,7 +103,7 @@ const char16_t* StringRep16::getBuffer() {
     return buffer_.get();
 }
 
-bool StringRep16::holdsNonASCII() const { return buffer_.get() != nullptr && unitsHoldNonASCII(buffer_.get()); }
+bool StringRep16::holdsNonASCII() const { return buffer_.get() != nullptr && stringRepUnitsHoldNonASCII(buffer_.get()); }
 
 const char* StringRep16::cachedUTF8() {
     if (utf8_ == nullptr) utf8_ = utf16ToUtf8(getBuffer(), false);
@@ -144,7 +144,7 @@ int32_t StringRep16::compareChars(const char16_t* units, bool unitsAreLegacy) co
     if (units == nullptr) return -1;
     if (length_ == 0) return units[0] != 0 ? 1 : 0;
     if (units[0] == 0) return -1;
-    if ((legacyCodePage_ != 0) != unitsAreLegacy && (holdsNonASCII() || unitsHoldNonASCII(units))) return 1;
+    if ((legacyCodePage_ != 0) != unitsAreLegacy && (holdsNonASCII() || stringRepUnitsHoldNonASCII(units))) return 1;
     return utf16Compare(buffer_.get(), units);
 }
 

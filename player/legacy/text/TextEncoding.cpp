@@ -23,38 +23,38 @@ bool isHighSurrogateUnit(uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBF
 bool isLowSurrogateUnit(uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 // A block of count bytes from the engine allocator; 2^32 bytes or more is the too-large abort.
-void* allocTextBlock(uint64_t bytes) {
+void* encodingTextBlock(uint64_t bytes) {
     if (bytes >= (uint64_t{1} << 32)) pelgc::GCHeap::abortObjectTooLarge();
     return pelgc::systemAlloc(static_cast<size_t>(bytes));
 }
 
-char16_t* allocUnitBlock(uint64_t units) { return static_cast<char16_t*>(allocTextBlock(units * 2)); }
+char16_t* encodingUnitBlock(uint64_t units) { return static_cast<char16_t*>(encodingTextBlock(units * 2)); }
 
-char* ownedCopy(const char* text, size_t length) {
-    char* copy = static_cast<char*>(allocTextBlock(uint64_t{length} + 1));
+char* encodingTextCopy(const char* text, size_t length) {
+    char* copy = static_cast<char*>(encodingTextBlock(uint64_t{length} + 1));
     std::memcpy(copy, text, length);
     copy[length] = '\0';
     return copy;
 }
 
-char* ownedEmptyText() { return ownedCopy("", 0); }
+char* encodingEmptyText() { return encodingTextCopy("", 0); }
 
-char16_t swapUnitBytes(char16_t unit) { return static_cast<char16_t>((unit >> 8) | (unit << 8)); }
+char16_t swapUtf16UnitBytes(char16_t unit) { return static_cast<char16_t>((unit >> 8) | (unit << 8)); }
 
 // The UTF-8 bytes the counting rule of utf16ToUtf8Buffer gives: 1, 2 or 3 per unit.
-uint64_t utf8ByteBound(const char16_t* units, uint64_t count) {
+uint64_t utf8ByteBoundOfUnits(const char16_t* units, uint64_t count) {
     uint64_t bytes = 0;
     for (uint64_t i = 0; i < count; ++i) bytes += units[i] < 0x80 ? 1 : units[i] < 0x800 ? 2 : 3;
     return bytes;
 }
 
 // One decoded sequence: its code point mapped to one or two units (a second unit of 0 means none).
-struct DecodedUnits {
+struct DecodedUtf8Units {
     char16_t first;
     char16_t second;
 };
 
-DecodedUnits unitsOfCodePoint(uint32_t value) {
+DecodedUtf8Units utf16UnitsOfCodePoint(uint32_t value) {
     if (value <= 0xFFFF) return {isHighSurrogateUnit(value) || isLowSurrogateUnit(value) ? kReplacementUnit : static_cast<char16_t>(value), 0};
     if (value <= 0x10FFFF) {
         const uint32_t offset = value - 0x10000;
@@ -65,11 +65,11 @@ DecodedUnits unitsOfCodePoint(uint32_t value) {
 
 // The sequence at bytes[0] with `available` bytes left: its units, or U+FFFD (0 for a zero byte)
 // when the text ends inside it.
-DecodedUnits decodeSequence(const uint8_t* bytes, int32_t available, int32_t length) {
+DecodedUtf8Units decodeLegacyUtf8Sequence(const uint8_t* bytes, int32_t available, int32_t length) {
     if (length > available) return {static_cast<char16_t>(bytes[0] == 0 ? 0 : kReplacementUnit), 0};
     uint32_t value = 0;
     for (int32_t k = 0; k < length; ++k) value = value * 64 + bytes[k];
-    return unitsOfCodePoint(value - kUtf8MarkOffsets[length - 1]);
+    return utf16UnitsOfCodePoint(value - kUtf8MarkOffsets[length - 1]);
 }
 
 }  // namespace
@@ -129,9 +129,9 @@ char16_t* utf16DuplicateForCodePage(const char16_t* text, int32_t codePage) {
     const char16_t empty = 0;
     if (text == nullptr) text = &empty;
     const uint32_t length = utf16Length(text);
-    char16_t* copy = allocUnitBlock(uint64_t{length} + 1);
+    char16_t* copy = encodingUnitBlock(uint64_t{length} + 1);
     const bool swap = codePage == static_cast<int32_t>(platform::kCodePageUtf16BigEndian);
-    for (uint32_t i = 0; i <= length; ++i) copy[i] = swap ? swapUnitBytes(text[i]) : text[i];
+    for (uint32_t i = 0; i <= length; ++i) copy[i] = swap ? swapUtf16UnitBytes(text[i]) : text[i];
     return copy;
 }
 
@@ -167,7 +167,7 @@ int32_t encodeUTF8Char(uint32_t unit, uint32_t nextUnit, char* out, const char* 
 int32_t utf16ToUtf8Buffer(const char16_t* units, int32_t count, char* out, int32_t outSize) {
     if (count <= 0) return 0;
     if (out == nullptr) {
-        const uint64_t bytes = utf8ByteBound(units, static_cast<uint64_t>(count));
+        const uint64_t bytes = utf8ByteBoundOfUnits(units, static_cast<uint64_t>(count));
         if (bytes > INT32_MAX) pelgc::GCHeap::abortObjectTooLarge();
         return static_cast<int32_t>(bytes);
     }
@@ -188,16 +188,16 @@ int32_t utf16ToUtf8Buffer(const char16_t* units, int32_t count, char* out, int32
 }
 
 char* utf16ToUtf8(const char16_t* text, bool swapBytes) {
-    if (text == nullptr || text[0] == 0) return ownedEmptyText();
+    if (text == nullptr || text[0] == 0) return encodingEmptyText();
     const uint32_t count = utf16Length(text);
     char16_t* swapped = nullptr;
     if (swapBytes) {
         swapped = utf16DuplicateForCodePage(text, static_cast<int32_t>(platform::kCodePageUtf16BigEndian));
         text = swapped;
     }
-    const uint64_t size = utf8ByteBound(text, count) + 1;
+    const uint64_t size = utf8ByteBoundOfUnits(text, count) + 1;
     if (size > INT32_MAX) pelgc::GCHeap::abortObjectTooLarge();
-    char* out = static_cast<char*>(allocTextBlock(size));
+    char* out = static_cast<char*>(encodingTextBlock(size));
     const int32_t written = utf16ToUtf8Buffer(text, static_cast<int32_t>(count), out, static_cast<int32_t>(size));
     pelgc::systemFree(swapped);
     if (written == 0) {
@@ -214,7 +214,7 @@ int32_t utf8ToUtf16Buffer(const char* bytes, int32_t length, char16_t* out, int3
     int32_t count = 0;
     while (consumed < length) {
         const int32_t sequence = utf8SequenceLength(data[consumed]);
-        const DecodedUnits units = decodeSequence(data + consumed, length - consumed, sequence);
+        const DecodedUtf8Units units = decodeLegacyUtf8Sequence(data + consumed, length - consumed, sequence);
         const int32_t needed = units.second != 0 ? 2 : 1;
         consumed += sequence;
         if (consumed > length) {
@@ -244,7 +244,7 @@ char16_t* utf8ToUtf16(const char* text) {
     if (text == nullptr) text = "";
     const size_t length = std::strlen(text);
     if (length >= INT32_MAX) pelgc::GCHeap::abortObjectTooLarge();
-    char16_t* block = allocUnitBlock(uint64_t{length} + 1);
+    char16_t* block = encodingUnitBlock(uint64_t{length} + 1);
     // Bytes below 0xC0 are units of the same value; the decoder takes over at the first lead byte.
     size_t prefix = 0;
     while (prefix < length && static_cast<uint8_t>(text[prefix]) < 0xC0) {
@@ -263,7 +263,7 @@ char16_t* utf8ToUtf16(const char* text) {
     block[count] = 0;
     // Give back a block that wastes 129 units or more.
     if (length - count >= 129) {
-        char16_t* exact = allocUnitBlock(uint64_t{count} + 1);
+        char16_t* exact = encodingUnitBlock(uint64_t{count} + 1);
         std::memcpy(exact, block, (count + 1) * sizeof(char16_t));
         pelgc::systemFree(block);
         block = exact;
@@ -272,30 +272,30 @@ char16_t* utf8ToUtf16(const char* text) {
 }
 
 char* convertToUTF8(const void* text, int32_t encoding, int32_t flag) {
-    if (text == nullptr) return ownedEmptyText();
+    if (text == nullptr) return encodingEmptyText();
     const auto* bytes = static_cast<const char*>(text);
     switch (encoding) {
         case kTextUtf16Swapped:
         case kTextUtf16Native: {
             const auto* units = static_cast<const char16_t*>(text);
-            if (units[0] == 0) return ownedEmptyText();
+            if (units[0] == 0) return encodingEmptyText();
             char* converted = utf16ToUtf8(units, encoding == kTextUtf16Swapped);
-            return converted != nullptr ? converted : ownedEmptyText();
+            return converted != nullptr ? converted : encodingEmptyText();
         }
         case kTextUtf8:
-            return ownedCopy(bytes, std::strlen(bytes));
+            return encodingTextCopy(bytes, std::strlen(bytes));
         case kTextWindowsLatin1:
         case kTextMacRoman:
         case kTextLatin1:
         case kTextSystemCodePage: {
-            if (bytes[0] == '\0') return ownedEmptyText();
+            if (bytes[0] == '\0') return encodingEmptyText();
             const size_t length = std::strlen(bytes);
-            if (encoding != kTextWindowsLatin1 && isASCIIText(bytes)) return ownedCopy(bytes, length);
+            if (encoding != kTextWindowsLatin1 && isASCIIText(bytes)) return encodingTextCopy(bytes, length);
             const std::string converted = platform::codePageToUtf8(std::string_view(bytes, length), encoding, (flag & 1) != 0);
-            return ownedCopy(converted.data(), converted.size());
+            return encodingTextCopy(converted.data(), converted.size());
         }
         default:
-            return ownedEmptyText();
+            return encodingEmptyText();
     }
 }
 
@@ -310,9 +310,9 @@ int32_t detectTextEncoding(const char* bytes) {
 }
 
 char* versionTextToUTF8(const char* text, int32_t lmvVersion, bool useCodePage) {
-    if (text == nullptr) return ownedEmptyText();
+    if (text == nullptr) return encodingEmptyText();
     if (!isASCIIText(text) && lmvVersion >= 6 && useCodePage) return convertToUTF8(text, kTextSystemCodePage, 1);
-    return ownedCopy(text, std::strlen(text));
+    return encodingTextCopy(text, std::strlen(text));
 }
 
 }  // namespace lumio

@@ -9,7 +9,9 @@
 
 #include "platform/gc/GCWeakRef.h"
 #include "platform/gc/SystemAlloc.h"
+#include "player/legacy/text/LumioFileString.h"
 #include "player/legacy/text/UTF16Builder.h"
+#include "tests/vm/core/CoreTestSupport.h"
 #include "tests/support/player/TestPlayer.h"
 
 namespace lumio {
@@ -98,6 +100,19 @@ TEST_F(LumioString16Test, MadeFromTextOfEachKind) {
     EXPECT_EQ(textOf(LumioString16(player_, u"abcdef", 3, 6)), u"abc");
     EXPECT_EQ(textOf(LumioString16(player_, u"ab\0cd", 5, 6)), u"ab");
     EXPECT_TRUE(LumioString16(player_, u"x", 5).rep().legacyCodePage());
+}
+
+TEST_F(LumioString16Test, MadeFromVmStrings) {
+    const auto owned = std::make_unique<vexcore::testing::TestCore>(&gc());
+    vexcore::testing::TestCore& core = *owned;
+    EXPECT_EQ(textOf(LumioString16(player_, core.newStringUTF16(u"x\u00E9\u20AC"))), u"x\u00E9\u20AC");
+    EXPECT_EQ(textOf(LumioString16(player_, core.newStringLatin1("caf\xE9"))), u"caf\u00E9");
+    EXPECT_FALSE(LumioString16(player_, core.newStringLatin1("x")).rep().legacyCodePage());
+    EXPECT_EQ(&LumioString16(player_, core.newStringLatin1("")).rep(), &LumioString16(player_).rep());
+    LumioFileString path(core.newStringUTF16(u"/p\u00E9"));
+    EXPECT_STREQ(path.getUTF8(), "/p\xC3\xA9");
+    path.setVMString(core.newStringLatin1(""));
+    EXPECT_TRUE(path.isEmpty());
 }
 
 TEST_F(LumioString16Test, CharCodeAtByKind) {
