@@ -17,10 +17,10 @@ namespace {
 // marks, by n - 1.
 constexpr uint32_t kUtf8MarkOffsets[6] = {0x0, 0x3080, 0xE2080, 0x3C82080, 0xFA082080, 0x82082080};
 
-constexpr char16_t kReplacementUnit = 0xFFFD;
+constexpr char16_t kEncodingReplacementUnit = 0xFFFD;
 
-bool isHighSurrogateUnit(uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogateUnit(uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool encodingIsHighSurrogate(uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool encodingIsLowSurrogate(uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 // A block of count bytes from the engine allocator; 2^32 bytes or more is the too-large abort.
 void* encodingTextBlock(uint64_t bytes) {
@@ -55,18 +55,18 @@ struct DecodedUtf8Units {
 };
 
 DecodedUtf8Units utf16UnitsOfCodePoint(uint32_t value) {
-    if (value <= 0xFFFF) return {isHighSurrogateUnit(value) || isLowSurrogateUnit(value) ? kReplacementUnit : static_cast<char16_t>(value), 0};
+    if (value <= 0xFFFF) return {encodingIsHighSurrogate(value) || encodingIsLowSurrogate(value) ? kEncodingReplacementUnit : static_cast<char16_t>(value), 0};
     if (value <= 0x10FFFF) {
         const uint32_t offset = value - 0x10000;
         return {static_cast<char16_t>(0xD800 + (offset >> 10)), static_cast<char16_t>(0xDC00 + (offset & 0x3FF))};
     }
-    return {kReplacementUnit, 0};
+    return {kEncodingReplacementUnit, 0};
 }
 
 // The sequence at bytes[0] with `available` bytes left: its units, or U+FFFD (0 for a zero byte)
 // when the text ends inside it.
 DecodedUtf8Units decodeLegacyUtf8Sequence(const uint8_t* bytes, int32_t available, int32_t length) {
-    if (length > available) return {static_cast<char16_t>(bytes[0] == 0 ? 0 : kReplacementUnit), 0};
+    if (length > available) return {static_cast<char16_t>(bytes[0] == 0 ? 0 : kEncodingReplacementUnit), 0};
     uint32_t value = 0;
     for (int32_t k = 0; k < length; ++k) value = value * 64 + bytes[k];
     return utf16UnitsOfCodePoint(value - kUtf8MarkOffsets[length - 1]);
@@ -154,8 +154,8 @@ int32_t utf8SequenceLength(uint8_t lead) {
 
 int32_t encodeUTF8Char(uint32_t unit, uint32_t nextUnit, char* out, const char* end) {
     uint32_t codePoint = unit;
-    if (isHighSurrogateUnit(unit)) {
-        codePoint = isLowSurrogateUnit(nextUnit) ? 0x10000 + ((unit - 0xD800) << 10) + (nextUnit - 0xDC00) : kReplacementUnit;
+    if (encodingIsHighSurrogate(unit)) {
+        codePoint = encodingIsLowSurrogate(nextUnit) ? 0x10000 + ((unit - 0xD800) << 10) + (nextUnit - 0xDC00) : kEncodingReplacementUnit;
     }
     char bytes[6];
     const int32_t length = vexcore::encodeUtf8(codePoint, bytes);
