@@ -59,6 +59,9 @@ public:
         }
         return false;
     }
+    // The entry of the loaded movie whose code asked for this load, or null.
+    [[nodiscard]] const Entry* requestedBy() const { return requestedBy_; }
+    void setRequestedBy(const Entry* entry) { requestedBy_ = entry; }
     [[nodiscard]] bool releasePending() const { return releasePending_; }
     [[nodiscard]] bool hasPendingWork() const { return awaitingInit_; }
     [[nodiscard]] vexcore::LoaderObject* liveLoader() const {
@@ -161,6 +164,7 @@ private:
     Held held_;
     pelgc::GCRoot root_;
     std::unique_ptr<ScriptPlayer> movie_;
+    const Entry* requestedBy_ = nullptr;
     bool awaitingInit_ = false;
     bool retired_ = false;
     bool releasePending_ = false;
@@ -172,10 +176,14 @@ LoaderMovies::LoaderMovies(pelgc::GC& gc, MovieHost& movieHost, const TimelineSe
 LoaderMovies::~LoaderMovies() = default;
 
 ScriptPlayer& LoaderMovies::create(vexcore::LoaderObject& loader, SObject& loaderNode, std::string url,
-                                   const SecurityContext& requester) {
+                                   const SecurityContext& requester, const ScriptPlayer* requestingMovie) {
+    // Entries stay until the content ends, so the requesting one can be named by its address.
+    Entry* requestedBy = requestingMovie != nullptr ? find(*requestingMovie) : nullptr;
     entries_.push_back(
         std::make_unique<Entry>(gc_, movieHost_, services_, loader, loaderNode, std::move(url), requester));
-    return entries_.back()->movie();
+    Entry& entry = *entries_.back();
+    entry.setRequestedBy(requestedBy);
+    return entry.movie();
 }
 
 LoaderMovies::Entry* LoaderMovies::find(const ScriptPlayer& movie) const {
@@ -193,12 +201,12 @@ void LoaderMovies::retire(PlayerVmCore& core, Entry& entry) {
     if (entry.retired()) return;
     SObject* root = entry.root();
     entry.retire(core);
-    if (root == nullptr) return;
-    // The loads the movie's content started under its root go with it: their entries would keep the
-    // released movie's tree alive and deliver its listeners their events.
+    // The loads the movie's code started, and the loads under its root, go with it: their entries would
+    // keep the released movie's objects alive and deliver its listeners their events.
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         Entry& nested = *entries_[i];
-        if (!nested.retired() && nested.loaderSitsUnder(*root)) retire(core, nested);
+        if (nested.retired()) continue;
+        if (nested.requestedBy() == &entry || (root != nullptr && nested.loaderSitsUnder(*root))) retire(core, nested);
     }
 }
 
@@ -208,10 +216,12 @@ SObject* LoaderMovies::rootOf(const ScriptPlayer& movie) const {
 }
 
 void LoaderMovies::deliverPendingInits(PlayerVmCore& core) {
-    // Damaged movies and the movies of collected Loaders or timelines are retired first; placed roots
-    // keep their timelines from then on.
+    // Damaged movies, the movies of collected Loaders or timelines and the loads of retired movies'
+    // code are retired first; placed roots keep their timelines from then on.
     for (const auto& entry : entries_) {
-        if (entry->releasePending() || entry->liveLoader() == nullptr || entry->timelineCollected()) {
+        const Entry* requester = entry->requestedBy();
+        if (entry->releasePending() || entry->liveLoader() == nullptr || entry->timelineCollected() ||
+            (requester != nullptr && requester->retired())) {
             retire(core, *entry);
         }
         entry->releasePlacedTimeline();
