@@ -67,8 +67,14 @@ public:
     [[nodiscard]] vexcore::LoaderObject* liveLoader() const {
         return static_cast<vexcore::LoaderObject*>(held_.loaderRef != nullptr ? held_.loaderRef->get() : nullptr);
     }
-    // A timeline was made and the collector took it (with its root clip and the tree it sat in).
-    [[nodiscard]] bool timelineCollected() const { return held_.timelineRef != nullptr && liveTimeline() == nullptr; }
+    // A timeline was made and is gone: the collector took it (with its root clip and the tree it sat
+    // in), or it ended with its root clip's node (torn down with a clip that held the Loader), placed
+    // or not: its root can no more be constructed, nor its Loader get its init.
+    [[nodiscard]] bool timelineGone() const {
+        if (held_.timelineRef == nullptr) return false;
+        const ScriptThread* timeline = liveTimeline();
+        return timeline == nullptr || timeline->isTornDown();
+    }
 
     // Once the root clip is placed, its node keeps the timeline: the entry's hold goes.
     void releasePlacedTimeline() {
@@ -216,11 +222,11 @@ SObject* LoaderMovies::rootOf(const ScriptPlayer& movie) const {
 }
 
 void LoaderMovies::deliverPendingInits(PlayerVmCore& core) {
-    // Damaged movies, the movies of collected Loaders or timelines and the loads of retired movies'
-    // code are retired first; placed roots keep their timelines from then on.
+    // Damaged movies, the movies of collected Loaders, of collected or ended timelines and the loads of
+    // retired movies' code are retired first; placed roots keep their timelines from then on.
     for (const auto& entry : entries_) {
         const Entry* requester = entry->requestedBy();
-        if (entry->releasePending() || entry->liveLoader() == nullptr || entry->timelineCollected() ||
+        if (entry->releasePending() || entry->liveLoader() == nullptr || entry->timelineGone() ||
             (requester != nullptr && requester->retired())) {
             retire(core, *entry);
         }
