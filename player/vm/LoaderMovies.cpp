@@ -181,14 +181,17 @@ LoaderMovies::LoaderMovies(pelgc::GC& gc, MovieHost& movieHost, const TimelineSe
 
 LoaderMovies::~LoaderMovies() = default;
 
-ScriptPlayer& LoaderMovies::create(vexcore::LoaderObject& loader, SObject& loaderNode, std::string url,
-                                   const SecurityContext& requester, const ScriptPlayer* requestingMovie) {
+ScriptPlayer& LoaderMovies::create(PlayerVmCore& core, vexcore::LoaderObject& loader, SObject& loaderNode,
+                                   std::string url, const SecurityContext& requester,
+                                   const ScriptPlayer* requestingMovie) {
     // Entries stay until the content ends, so the requesting one can be named by its address.
-    Entry* requestedBy = requestingMovie != nullptr ? find(*requestingMovie) : nullptr;
+    const Entry* requestedBy = requestingMovie != nullptr ? find(*requestingMovie) : nullptr;
     entries_.push_back(
         std::make_unique<Entry>(gc_, movieHost_, services_, loader, loaderNode, std::move(url), requester));
     Entry& entry = *entries_.back();
     entry.setRequestedBy(requestedBy);
+    // Code of a movie that went starts nothing its listeners would hear of.
+    if (requestedBy != nullptr && requestedBy->retired()) entry.retire(core);
     return entry.movie();
 }
 
@@ -222,14 +225,10 @@ SObject* LoaderMovies::rootOf(const ScriptPlayer& movie) const {
 }
 
 void LoaderMovies::deliverPendingInits(PlayerVmCore& core) {
-    // Damaged movies, the movies of collected Loaders, of collected or ended timelines and the loads of
-    // retired movies' code are retired first; placed roots keep their timelines from then on.
+    // Damaged movies and the movies of collected Loaders or of collected or ended timelines are retired
+    // first; placed roots keep their timelines from then on.
     for (const auto& entry : entries_) {
-        const Entry* requester = entry->requestedBy();
-        if (entry->releasePending() || entry->liveLoader() == nullptr || entry->timelineGone() ||
-            (requester != nullptr && requester->retired())) {
-            retire(core, *entry);
-        }
+        if (entry->releasePending() || entry->liveLoader() == nullptr || entry->timelineGone()) retire(core, *entry);
         entry->releasePlacedTimeline();
     }
     // Index-based: an init listener may load again, adding entries.

@@ -38,8 +38,9 @@ public:
     // A new movie at url for loader, whose root clip will be placed under loaderNode, asked for by
     // content of the requester's context, by the code of requestingMovie (null: no movie's). The
     // load's end (complete, failure or a sandbox refusal) is reported to the Loader while it lives. A
-    // load the code of a movie loaded here asks for goes with that movie, wherever its Loader is.
-    ScriptPlayer& create(vexcore::LoaderObject& loader, SObject& loaderNode, std::string url,
+    // load the code of a movie loaded here asks for goes with that movie, wherever its Loader is: at
+    // once when that movie went already.
+    ScriptPlayer& create(PlayerVmCore& core, vexcore::LoaderObject& loader, SObject& loaderNode, std::string url,
                          const SecurityContext& requester, const ScriptPlayer* requestingMovie);
     // Tears the movie's timeline down, takes its root out of the Loader and lets core's hold on its
     // domain go; a movie reporting its damage is released at the next frame instead.
