@@ -10,9 +10,10 @@ class PoolObject;
 class VmCore;
 
 // Hears that a pool of its core is being destroyed (its block was collected), so that records kept by
-// the pool's address go before the address can name another pool. It is told on the thread that
-// sweeps the core's heap, which is the core's own; it must not allocate collected memory nor touch
-// other collected objects, which may die in the same sweep.
+// the pool's address go before the address can name another pool. It is told while the sweep holds the
+// core's heap (on the core's thread, or on another one while the core's thread is outside the heap,
+// and so outside its script code); it must not allocate collected memory nor touch other collected
+// objects, which may die in the same sweep.
 class PoolGoneListener {
 public:
     virtual void onPoolGone(const PoolObject* pool) = 0;
