@@ -4,11 +4,11 @@
 
 #include "api_glue.h"
 #include "builtin_glue.h"
-#include "platform/gc/EnterFrame.h"
-#include "platform/gc/GCOwnerScope.h"
 #include "net/security/SecurityContextTable.h"
 #include "net/url/UrlResolution.h"
+#include "platform/gc/EnterFrame.h"
 #include "platform/gc/GC.h"
+#include "platform/gc/GCOwnerScope.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/CorePlayerVmOwner.h"
@@ -17,12 +17,12 @@
 #include "player/vm/PlayerTimelineScripts.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
+#include "tests/player/movie/MovieFixtures.h"
+#include "tests/support/player/TestPlayer.h"
 #include "vm/core/BlockLoader.h"
 #include "vm/core/CallFrame.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/ScriptObject.h"
-#include "tests/player/movie/MovieFixtures.h"
-#include "tests/support/player/TestPlayer.h"
 
 namespace lumio::testing {
 namespace {
@@ -121,7 +121,8 @@ TEST_F(CorePlayerVmTest, ACollectionIsAskedForByTheApplicationOrWhileDebugging) 
         vexcore::Atom system = vexcore::kUndefinedAtom;
         vexcore::Atom gc = vexcore::kUndefinedAtom;
         ASSERT_EQ(core.runScriptEntry([&] {
-            system = toplevel.getClassByNameIn(toplevel.domainEnv(), core.newStringLatin1("lumio.system.System"))->toAtom();
+            system =
+                toplevel.getClassByNameIn(toplevel.domainEnv(), core.newStringLatin1("lumio.system.System"))->toAtom();
             gc = toplevel.getPublicProperty(system, core.internStringLatin1("gc"));
         }),
                   nullptr);

@@ -424,10 +424,10 @@ TEST_F(PlayerScriptDebuggerTest, SourceIdsBelongToTheFilesOfEachMovie) {
                 vexcore::DomainEnv* base = core.engineToplevel()->domainEnv();
                 vexcore::DomainEnv* own =
                     vexcore::DomainEnv::create(core, vexcore::Domain::create(core, base->domain()), base);
-                pool = core.prepareBlock(bytes.data(), bytes.size(), core.engineToplevel(), own,
-                                         core.engineCodeContext())
-                           ->blockEnv()
-                           ->pool();
+                pool =
+                    core.prepareBlock(bytes.data(), bytes.size(), core.engineToplevel(), own, core.engineCodeContext())
+                        ->blockEnv()
+                        ->pool();
             }),
                       nullptr);
             return pool;

@@ -14,11 +14,11 @@
 #include "tools/lsc/block/BlockReader.h"
 #include "tools/lsc/block/BlockWriter.h"
 #include "tools/lsc/compiler/Compiler.h"
+#include "vm/core/CallFrameRecord.h"
 #include "vm/core/Domain.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/PoolObject.h"
 #include "vm/debugger/Debugger.h"
-#include "vm/core/CallFrameRecord.h"
 
 namespace vexcore::testing {
 namespace {
@@ -46,8 +46,7 @@ public:
 // The bytes of a block compiled from source (named file) with file and line records.
 std::vector<uint8_t> compileWithLines(const std::string& file, const std::string& source) {
     const CompiledBlockRecord* record = glue::builtinGlue().record;
-    auto builtin =
-        lsc::block::BlockReader::read({record->blockBytes, static_cast<std::size_t>(record->blockLength)});
+    auto builtin = lsc::block::BlockReader::read({record->blockBytes, static_cast<std::size_t>(record->blockLength)});
     lsc::compiler::Compiler compiler;
     compiler.setDebugInfo(true);
     compiler.addDependency(std::move(builtin.value()));
