@@ -1,7 +1,7 @@
 #include "player/legacy/natives/RequestHeaders.h"
 
 #include <array>
-#include <vector>
+#include <utility>
 
 #include "platform/os/AsciiCase.h"
 
@@ -41,11 +41,6 @@ std::optional<std::string> normalizedHeaderName(std::string_view name) {
     return normalized;
 }
 
-struct KeptRequestHeader {
-    std::string name;
-    std::string value;
-};
-
 }  // namespace
 
 bool isRefusedRequestHeader(std::string_view name) {
@@ -60,7 +55,7 @@ RequestHeaderText buildRequestHeaders(const char* contentType, std::span<const s
                                       bool strict, const RequestHeaderRefusal* refusal) {
     RequestHeaderText result;
     // Newest first, as the text lists them.
-    std::vector<KeptRequestHeader> kept;
+    std::vector<RequestHeaderText::Header> kept;
     const auto fault = [&](std::string_view quoted) {
         if (strict) result.refused = std::string(quoted);
         return strict;
@@ -81,7 +76,7 @@ RequestHeaderText buildRequestHeaders(const char* contentType, std::span<const s
             continue;
         }
         bool replaced = false;
-        for (KeptRequestHeader& header : kept) {
+        for (RequestHeaderText::Header& header : kept) {
             if (platform::asciiEqualsNoCase(header.name, *name)) {
                 header.value = *value;
                 replaced = true;
@@ -99,16 +94,17 @@ RequestHeaderText buildRequestHeaders(const char* contentType, std::span<const s
             return result;
         }
     }
-    std::string extra;
-    for (const KeptRequestHeader& header : kept) {
+    for (RequestHeaderText::Header& header : kept) {
         if (platform::asciiEqualsNoCase(header.name, "Content-Type")) {
             type = header.value;
             result.contentTypeSet = true;
         } else {
-            extra += "\r\n" + header.name + ": " + header.value;
+            result.headers.push_back(std::move(header));
         }
     }
-    result.text = type + extra;
+    result.text = type;
+    for (const RequestHeaderText::Header& header : result.headers) result.text += "\r\n" + header.name + ": " + header.value;
+    result.contentType = std::move(type);
     return result;
 }
 

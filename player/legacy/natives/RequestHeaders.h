@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumio {
 
@@ -18,9 +19,16 @@ public:
 
 // What the builder made of a request's content type and headers.
 struct RequestHeaderText {
+    struct Header {
+        std::string name;
+        std::string value;
+    };
     // The content type on the first line, then "\r\n" and "Name: value" for each further header (no
     // line end after the last).
     std::string text;
+    // The same in parts: the content type, and the further headers in the order the text lists them.
+    std::string contentType;
+    std::vector<Header> headers;
     // The content type came from the argument or from a Content-Type header.
     bool contentTypeSet = false;
     // Set in strict mode at the first refused or malformed entry, which ends the build: the text to
