@@ -14,9 +14,9 @@ bool Id3TagWatch::collect(const uint8_t* bytes, int32_t length, Phase phase) {
         if (!v2.has_value() && length >= 10) {
             Id3Reader reader;
             if (reader.parseHeader(bytes, length) >= 0 && reader.version() >= 3) {
+                // The buffer grows with the bytes that arrive, not to the size the header announces.
                 v2Total = reader.size();
                 v2.emplace();
-                v2->reserve(static_cast<size_t>(v2Total));
             }
         }
         if (v2.has_value() && static_cast<int32_t>(v2->size()) < v2Total) {

@@ -216,6 +216,18 @@ TEST(Id3TagWatch, CollectsAStreamedTagAndAnnouncesItOnce) {
     EXPECT_TRUE(answers.front());
 }
 
+// A header may announce a tag of 256 MB in its first ten bytes; only what arrives is kept.
+TEST(Id3TagWatch, KeepsOnlyTheBytesThatArrive) {
+    const std::string start = "ID3\x03\0\0"s + syncsafe(0x0FFFFFFF) + std::string(6, 'x');
+    Id3TagWatch watch;
+    EXPECT_FALSE(watch.collect(reinterpret_cast<const uint8_t*>(start.data()), static_cast<int32_t>(start.size()),
+                               Id3TagWatch::Phase::kStreamChunk));
+    EXPECT_EQ(watch.v2Total, 0x0FFFFFFF + 10);
+    ASSERT_TRUE(watch.v2.has_value());
+    EXPECT_EQ(watch.v2->size(), start.size());
+    EXPECT_LT(watch.v2->capacity(), 4096u);
+}
+
 TEST(Id3TagWatch, AnnouncementRules) {
     const std::string v1Block = "TAG"s + std::string(125, ' ');
     const std::string plain(400, '\x55');
