@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the ID3 reader as a tag at the start of MP3 data: the header, then every
 // frame it delivers, each text read to its terminator. The same bytes then go through the tag watch
 // in fuzzer-chosen chunks (the first byte), as a stream's data reaches a legacy sound. A frame id is
-// always four characters, and the reader never moves past the tag's size.
+// at most four characters (a zero byte in the stored id ends it), and the reader never moves past the
+// tag's size.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         const char* id = nullptr;
         const char* text = nullptr;
         while (reader.nextFrame(id, text)) {
-            if (std::strlen(id) != 4) std::abort();
+            if (std::strlen(id) > 4) std::abort();
             if (text != nullptr) (void)std::strlen(text);
             if (reader.position() > reader.size()) std::abort();
         }

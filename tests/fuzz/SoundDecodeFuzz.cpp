@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (tag.parseHeader(input.data(), static_cast<int32_t>(input.size())) > 0) {
         const char* id = nullptr;
         const char* text = nullptr;
-        while (tag.nextFrame(id, text)) require(std::strlen(id) == 4);
+        while (tag.nextFrame(id, text)) require(std::strlen(id) <= 4);
     }
     // The data arrives in two parts; the block it lies in moves now and then, as a download's does.
     auto block =

@@ -10,9 +10,9 @@ namespace lumio {
 namespace {
 
 constexpr int32_t kId3HeaderSize = 10;
-constexpr uint8_t kHeaderUnsync = 0x80;
-constexpr uint8_t kHeaderExtended = 0x40;
-constexpr uint8_t kHeaderFooter = 0x10;
+constexpr uint8_t kId3FlagUnsync = 0x80;
+constexpr uint8_t kId3FlagExtended = 0x40;
+constexpr uint8_t kId3FlagFooter = 0x10;
 
 // How a frame's bytes hold their text.
 enum class Id3FrameText { kNone, kOneString, kTwoStrings, kComment };
@@ -77,11 +77,11 @@ int32_t Id3Reader::parseHeader(const uint8_t* data, int32_t length) {
     if (version_ < 2 || version_ > 4) return -1;
     ++pos_;  // revision
     const uint8_t flags = data_[pos_++];
-    if ((flags & ~(kHeaderUnsync | kHeaderExtended | kHeaderFooter)) != 0) return -1;
+    if ((flags & ~(kId3FlagUnsync | kId3FlagExtended | kId3FlagFooter)) != 0) return -1;
     size_ = static_cast<int32_t>(readSyncsafe(4)) + kId3HeaderSize;
     if (size_ > length) return 0;
-    unsync_ = (flags & kHeaderUnsync) != 0;
-    if ((flags & kHeaderExtended) != 0) {
+    unsync_ = (flags & kId3FlagUnsync) != 0;
+    if ((flags & kId3FlagExtended) != 0) {
         // Version 4 counts the size field in the extended header's size; the older ones do not.
         if (version_ == 4) {
             const uint32_t extended = readSyncsafe(4);

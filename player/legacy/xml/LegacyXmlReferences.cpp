@@ -36,7 +36,7 @@ std::optional<int32_t> numericReferenceValue(const Char* name, size_t length) {
 }
 
 // The bytes of a numeric value for the code-page reading: the high byte when there is one, then the low.
-std::string codePageBytes(int32_t value) {
+std::string numericReferenceBytes(int32_t value) {
     std::string bytes;
     if (value >= 256) bytes.push_back(static_cast<char>((value >> 8) & 0xFF));
     bytes.push_back(static_cast<char>(value & 0xFF));
@@ -69,7 +69,7 @@ size_t decodeReferencesInPlace(Char* text, size_t length, Produce produce) {
     return write;
 }
 
-size_t utf8OfUnit(uint32_t unit, char* out) {
+size_t referenceUtf8OfUnit(uint32_t unit, char* out) {
     if (unit < 0x80) {
         out[0] = static_cast<char>(unit);
         return 1;
@@ -103,18 +103,18 @@ size_t decodeLegacyXmlReferences(char* text, size_t length, int32_t version, boo
     return decodeReferencesInPlace(text, length, [&](const char* name, size_t nameLength, char* out) -> std::optional<size_t> {
         if (const std::optional<int32_t> value = numericReferenceValue(name, nameLength)) {
             if (version < 6) {
-                const std::string bytes = codePageBytes(*value);
+                const std::string bytes = numericReferenceBytes(*value);
                 bytes.copy(out, bytes.size());
                 return bytes.size();
             }
             if (useCodePage) {
                 const std::string utf8 =
-                    platform::legacy8BitToUtf8(codePageBytes(*value), platform::LegacyEncodingKind::kSystemCodePage, false);
+                    platform::legacy8BitToUtf8(numericReferenceBytes(*value), platform::LegacyEncodingKind::kSystemCodePage, false);
                 if (utf8.size() > 8) return std::nullopt;
                 utf8.copy(out, utf8.size());
                 return utf8.size();
             }
-            return utf8OfUnit(static_cast<uint32_t>(*value) & 0xFFFF, out);
+            return referenceUtf8OfUnit(static_cast<uint32_t>(*value) & 0xFFFF, out);
         }
         if (entityTable == nullptr) return std::nullopt;
         for (const char* entry = entityTable; entry[0] != 0;) {
@@ -138,7 +138,7 @@ size_t decodeLegacyXmlReferences16(char16_t* text, size_t length, int32_t versio
         if (const std::optional<int32_t> value = numericReferenceValue(name, nameLength)) {
             if (version >= 6 && useCodePage) {
                 const std::u16string units =
-                    platform::legacy8BitToUtf16(codePageBytes(*value), platform::LegacyEncodingKind::kSystemCodePage, false);
+                    platform::legacy8BitToUtf16(numericReferenceBytes(*value), platform::LegacyEncodingKind::kSystemCodePage, false);
                 if (units.size() > 8) return std::nullopt;
                 units.copy(out, units.size());
                 return units.size();

@@ -19,7 +19,7 @@ std::unique_ptr<char[]> copyLegacyXmlText(const char* bytes, size_t count) {
     return copy;
 }
 
-bool equalsNoCase(const char* a, const char* b) {
+bool attributeNameEqualsNoCase(const char* a, const char* b) {
     for (;; ++a, ++b) {
         auto x = static_cast<unsigned char>(*a);
         auto y = static_cast<unsigned char>(*b);
@@ -124,7 +124,7 @@ bool LegacyXmlToken::setText(const char* bytes, size_t count) {
 
 const char* LegacyXmlToken::getAttribute(const char* name) const {
     for (const LegacyXmlAttribute* attribute = attributes_.get(); attribute != nullptr; attribute = attribute->next.get()) {
-        if (equalsNoCase(attribute->name.get(), name)) return attribute->value.get();
+        if (attributeNameEqualsNoCase(attribute->name.get(), name)) return attribute->value.get();
     }
     return nullptr;
 }
