@@ -233,9 +233,10 @@ const uint8_t* Id3Reader::decodeText(char*& out, const uint8_t* src, const uint8
     while (end - src >= 2) {
         const uint32_t unit = little ? uint32_t{src[1]} << 8 | src[0] : uint32_t{src[0]} << 8 | src[1];
         src += 2;
-        char* const before = out;
+        // A zero unit always ends the string, also after a high half that it leaves unpaired.
+        if (unit == 0) pendingHigh_ = 0;
         out = encodeUtf8(unit, out);
-        if (out != before && out[-1] == 0) return src;
+        if (unit == 0) return src;
     }
     *out = 0;
     return src;

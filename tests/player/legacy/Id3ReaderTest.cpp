@@ -115,6 +115,8 @@ TEST(Id3Reader, FramesAndTheirTexts) {
         {"user URL", tag(3, frame(3, "WXXX", "\x01\xFF\xFE" "d\0\0\0http://a"s)), {{"WXXX", "http://a"}}},
         {"surrogate pair", tag(3, frame(3, "TIT2", "\x02\xD8\x3D\xDE\x00"s)), {{"TIT2", "\xF0\x9F\x98\x80"}}},
         {"lone high half drops both", tag(3, frame(3, "TIT2", "\x02\xD8\x3D\0A\0B"s)), {{"TIT2", "B"}}},
+        // The description's unpaired high half neither swallows its terminator nor reaches the value.
+        {"unpaired half before a terminator", tag(3, frame(3, "TXXX", "\x02\xD8\x3D\0\0\0A"s)), {{"TXXX", "A"}}},
         {"encoding 4 dropped", tag(3, frame(3, "TIT2", "\x04x"s) + frame(3, "TALB", latin + "b")), {{"TALB", "b"}}},
         {"other ids skipped", tag(3, frame(3, "APIC", latin + "image") + frame(3, "TYER", latin + "1999")),
          {{"TYER", "1999"}}},

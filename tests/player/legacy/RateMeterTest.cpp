@@ -52,6 +52,12 @@ TEST(RateMeter, RatesCountValuedEntriesOverAllTime) {
     idle.recordAt(350, 0, 5);
     EXPECT_DOUBLE_EQ(idle.rates(&events, nullptr), 250);
     EXPECT_DOUBLE_EQ(events, 0);
+    // Counted events without time between them measure no rate rather than an infinite one.
+    RateMeter burst;
+    for (int i = 0; i < 3; ++i) burst.recordAt(700, 10, 5);
+    EXPECT_DOUBLE_EQ(burst.rates(&events, &values), 0);
+    EXPECT_DOUBLE_EQ(events, 0);
+    EXPECT_DOUBLE_EQ(values, 0);
 }
 
 TEST(RateMeter, KeepsAboutRateEntriesWithACountedOne) {
