@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "media/camera/PlatformCamera.h"
+#include "player/legacy/natives/RateMeter.h"
 
 namespace lumio::media {
 
@@ -22,17 +23,8 @@ constexpr double kMinAdaptiveFps = 5;
 constexpr double kAdaptiveFpsStep = 0.5;
 
 // A mode's size cut to the requested aspect ratio.
-struct FittedSize {
-    int32_t width;
-    int32_t height;
-};
-
-FittedSize fitToAspect(const CameraMode& mode, const CameraMode& requested) {
-    const float modeAspect = static_cast<float>(mode.width) / static_cast<float>(mode.height);
-    const float wanted = static_cast<float>(requested.width) / static_cast<float>(requested.height);
-    if (modeAspect < wanted) return {mode.width, static_cast<int32_t>(static_cast<float>(mode.width) / wanted + 0.5f)};
-    if (modeAspect > wanted) return {static_cast<int32_t>(wanted * static_cast<float>(mode.height) + 0.5f), mode.height};
-    return {mode.width, mode.height};
+lumio::FittedAspect fitToAspect(const CameraMode& mode, const CameraMode& requested) {
+    return lumio::fitAspect(mode.width, mode.height, requested.width, requested.height);
 }
 
 // How far a mode's rate falls short of the requested one, in percent; 0 when it reaches it.
@@ -45,7 +37,7 @@ float fpsScore(const CameraMode& mode, const CameraMode& requested) {
 // How far a mode's area, cut to the requested aspect, is from the requested area: a little more is
 // best, a little less next, much less or much more worst.
 float areaScore(const CameraMode& mode, const CameraMode& requested) {
-    const FittedSize fitted = fitToAspect(mode, requested);
+    const lumio::FittedAspect fitted = fitToAspect(mode, requested);
     const int64_t wantedArea = static_cast<int64_t>(requested.width) * requested.height;
     const float ratio = static_cast<float>(static_cast<int64_t>(fitted.width) * fitted.height) * 100.0f /
                         static_cast<float>(wantedArea > 0 ? wantedArea : 1);
@@ -133,7 +125,7 @@ void CoreCamera::setMode(int32_t width, int32_t height, double fps, bool favorAr
     const CameraMode chosen = matchMode(requested);
 
     // The chosen mode cut to the requested aspect, unless that is wider than the request.
-    const FittedSize fitted = fitToAspect(chosen, requested);
+    const lumio::FittedAspect fitted = fitToAspect(chosen, requested);
     const bool fittedTooWide = fitted.width > requested.width;
     favorArea_ = favorArea;
     targetFps_ = fps < chosen.fps ? fps : chosen.fps;

@@ -35,32 +35,14 @@ void AdpcmDecompressor::prepare(SoundDefinition* sound, bool /*reset*/, bool /*c
     codeBits_ = 0;
     predicted_ = {};
     stepIndex_ = {};
-    bitBuffer_ = 0;
-    bitCount_ = 0;
     sampleCounter_ = 0;
-    readOffset_ = 0;
-}
-
-bool AdpcmDecompressor::fill(int32_t bits) {
-    while (bitCount_ <= 24 && readOffset_ < length_) {
-        bitBuffer_ |= uint32_t{data_[readOffset_++]} << (24 - bitCount_);
-        bitCount_ += 8;
-    }
-    return bitCount_ >= bits;
-}
-
-int32_t AdpcmDecompressor::readBits(int32_t bits) {
-    if (!fill(bits)) return 0;
-    const uint32_t value = bitBuffer_ >> (32 - bits);
-    bitBuffer_ <<= bits;
-    bitCount_ -= bits;
-    return static_cast<int32_t>(value);
+    bits_.init(nullptr, 0);
 }
 
 bool AdpcmDecompressor::readCodeSize() {
     if (codeBits_ != 0) return true;
-    if (!fill(2)) return false;
-    codeBits_ = 2 + readBits(2);
+    if (!bits_.hasBits(2)) return false;
+    codeBits_ = 2 + bits_.readBits(2);
     return true;
 }
 
@@ -72,16 +54,16 @@ int32_t AdpcmDecompressor::decodeFrames(int16_t* destination, int32_t frames) {
     for (; done < frames; ++done) {
         const bool packetStart = sampleCounter_ % kPacketFrames == 0;
         // A frame needs all its channels' bits.
-        if (!fill(packetStart ? kHeaderBits : codeBits_)) break;
+        if (!bits_.hasBits(packetStart ? kHeaderBits : codeBits_)) break;
         ++sampleCounter_;
         for (int32_t c = 0; c < channels; ++c) {
             if (packetStart) {
-                if (!fill(kHeaderBits)) return done;
-                predicted_[static_cast<size_t>(c)] = static_cast<int16_t>(readBits(16));
-                stepIndex_[static_cast<size_t>(c)] = readBits(6);
+                if (!bits_.hasBits(kHeaderBits)) return done;
+                predicted_[static_cast<size_t>(c)] = static_cast<int16_t>(bits_.readBits(16));
+                stepIndex_[static_cast<size_t>(c)] = bits_.readBits(6);
             } else {
-                if (!fill(codeBits_)) return done;
-                const int32_t code = readBits(codeBits_);
+                if (!bits_.hasBits(codeBits_)) return done;
+                const int32_t code = bits_.readBits(codeBits_);
                 int32_t step = kAdpcmSteps[stepIndex_[static_cast<size_t>(c)]];
                 int32_t magnitude = step >> (codeBits_ - 1);
                 for (int32_t bit = signBit >> 1; bit != 0; bit >>= 1) {
@@ -101,29 +83,15 @@ int32_t AdpcmDecompressor::decodeFrames(int16_t* destination, int32_t frames) {
 }
 
 int32_t AdpcmDecompressor::skipPackets(int32_t packets) {
-    const int32_t channels = stereo_ ? 2 : 1;
+    const int64_t packetBits = int64_t{stereo_ ? 2 : 1} * (kHeaderBits + int64_t{kPacketFrames - 1} * codeBits_);
     int32_t passed = 0;
-    for (; passed < packets; ++passed) {
-        int64_t bits = int64_t{channels} * (kHeaderBits + int64_t{kPacketFrames - 1} * codeBits_);
-        // What the buffer holds first, then whole bytes of the data, then the rest of a byte.
-        const int32_t fromBuffer = static_cast<int32_t>(std::min<int64_t>(bits, bitCount_));
-        bitBuffer_ = fromBuffer == 32 ? 0 : bitBuffer_ << fromBuffer;
-        bitCount_ -= fromBuffer;
-        bits -= fromBuffer;
-        const int64_t bytes = std::min<int64_t>(bits / 8, length_ - readOffset_);
-        readOffset_ += static_cast<int32_t>(bytes);
-        bits -= bytes * 8;
-        if (bits > 0 && !fill(static_cast<int32_t>(bits))) return passed * kPacketFrames;
-        if (bits > 0) (void)readBits(static_cast<int32_t>(bits));
-        sampleCounter_ += kPacketFrames;
-    }
+    for (; passed < packets && bits_.skipBits(packetBits); ++passed) sampleCounter_ += kPacketFrames;
     return passed * kPacketFrames;
 }
 
 int32_t AdpcmDecompressor::decompress(int16_t* destination, int32_t frames) {
     if (sound_ == nullptr || !sixteenBit_ || sound_->data == nullptr || frames <= 0) return 0;
-    data_ = sound_->data;
-    length_ = std::max(sound_->dataLength, 0);
+    bits_.rebase(sound_->data, sound_->dataLength);
     if (!readCodeSize()) return 0;
     if (destination != nullptr) return decodeFrames(destination, frames);
     // A skip: to the next packet's start by decoding, whole packets by their size, then the rest.

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "media/codecs/AdpcmReader.h"
 #include "media/codecs/SoundDecompressor.h"
 
 namespace lumio::media {
@@ -24,8 +25,6 @@ protected:
     void prepare(SoundDefinition* sound, bool reset, bool count) override;
 
 private:
-    [[nodiscard]] bool fill(int32_t bits);
-    [[nodiscard]] int32_t readBits(int32_t bits);
     [[nodiscard]] bool readCodeSize();
     // Decodes up to frames frames into destination (interleaved; a null destination only advances);
     // answers the frames decoded.
@@ -38,13 +37,8 @@ private:
     int32_t codeBits_ = 0;
     std::array<int32_t, 2> predicted_{};
     std::array<int32_t, 2> stepIndex_{};
-    uint32_t bitBuffer_ = 0;
-    int32_t bitCount_ = 0;
-    // The next byte to read, as an offset: the data block may move or grow between pulls, so each
-    // pull takes its place and length afresh.
-    int32_t readOffset_ = 0;
-    const uint8_t* data_ = nullptr;
-    int32_t length_ = 0;
+    // The data block may move or grow between pulls, so each pull rebases the reader on it.
+    AdpcmReader bits_;
     int32_t sampleCounter_ = 0;
 };
 

@@ -3,13 +3,13 @@
 // samples, the length and the ID3 tags.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "api_glue.h"
 #include "media/codecs/SoundDefinition.h"
-#include "media/sound/Id3Tag.h"
 #include "media/sound/PcmResampler.h"
 #include "media/sound/PlayerSoundState.h"
 #include "media/sound/SoundChannelObject.h"
@@ -21,6 +21,7 @@
 #include "player/core/ApplicationRecord.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/PlayerErrorTable.h"
+#include "player/legacy/natives/Id3Reader.h"
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/LoadPermission.h"
 #include "player/vm/LocalUrlPaths.h"
@@ -81,11 +82,12 @@ void dispatchId3(MethodEnv* env, SoundObject* self) {
     (void)self->dispatchSimpleEvent(vmCore(env).constantString(lumio::ConstantString::Id3), false, false);
 }
 
+// An ID3v1 field: Latin-1 up to its first zero byte, without its trailing blanks.
 String* trimmedLatin1(MethodEnv* env, const uint8_t* bytes, size_t count) {
-    size_t length = 0;
-    while (length < count && bytes[length] != 0) ++length;
-    while (length > 0 && bytes[length - 1] == ' ') --length;
-    return env->core()->newStringLatin1(reinterpret_cast<const char*>(bytes), static_cast<int32_t>(length));
+    char field[31] = {};
+    std::memcpy(field, bytes, std::min(count, sizeof field - 1));
+    lumio::trimTrailingSpace(field);
+    return env->core()->newStringLatin1(field, static_cast<int32_t>(std::strlen(field)));
 }
 
 void setTextProperty(MethodEnv* env, ScriptObject* info, const char* name, String* value) {
@@ -254,7 +256,7 @@ Atom Sound_get_id3(MethodEnv* env, SoundObject* self) {
     const std::vector<uint8_t>& data = self->data();
     const int32_t received = self->bytesReceived();
     // ID3v1 at the end: fixed fields, with a track number in version 1.1.
-    if (definition.complete && lumio::media::hasId3v1Tag(data.data(), received)) {
+    if (definition.complete && lumio::hasId3v1Block(data.data(), received)) {
         const uint8_t* tag = data.data() + received - 128;
         const bool version11 = tag[125] == 0;
         setTextProperty(env, info, "songName", trimmedLatin1(env, tag + 3, 30));
@@ -270,15 +272,22 @@ Atom Sound_get_id3(MethodEnv* env, SoundObject* self) {
                                                        {"TIT2", "songName"}, {"TYER", "year"},  {"TRCK", "track"},
                                                        {"COMM", "comment"}};
     std::vector<Atom> comments;
-    for (const auto& frame : lumio::media::id3v2TextFrames(data.data(), received)) {
-        String* text = env->core()->newStringUTF16(frame.text.data(), static_cast<int32_t>(frame.text.size()));
-        for (const auto& named : kNamedFrames) {
-            if (frame.id == named[0]) setTextProperty(env, info, named[1], text);
-        }
-        if (frame.id == "COMM") {
-            comments.push_back(text->toAtom());
-        } else {
-            setTextProperty(env, info, frame.id.c_str(), text);
+    lumio::Id3Reader tag;
+    const char* frameId = nullptr;
+    const char* frameText = nullptr;
+    if (tag.parseHeader(data.data(), received) > 0) {
+        // A frame delivered without text (too short for its encoding) sets nothing.
+        for (frameText = nullptr; tag.nextFrame(frameId, frameText); frameText = nullptr) {
+            if (frameText == nullptr) continue;
+            String* text = env->core()->newStringUTF8(frameText, static_cast<int32_t>(std::strlen(frameText)));
+            for (const auto& named : kNamedFrames) {
+                if (std::strcmp(frameId, named[0]) == 0) setTextProperty(env, info, named[1], text);
+            }
+            if (std::strcmp(frameId, "COMM") == 0) {
+                comments.push_back(text->toAtom());
+            } else {
+                setTextProperty(env, info, frameId, text);
+            }
         }
     }
     if (!comments.empty()) {

@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "media/codecs/MpegFrameProbe.h"
-#include "media/sound/Id3Tag.h"
 #include "media/sound/ProcessSoundMix.h"
 #include "media/sound/SoundDecompressors.h"
 #include "media/sound/SoundLoadStream.h"
 #include "media/sound/SoundMix.h"
 #include "platform/system/CriticalSectionLock.h"
 #include "player/core/PlayerErrorTable.h"
+#include "player/legacy/natives/Id3Reader.h"
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/PinnedObjects.h"
 #include "player/vm/PlayerVmCore.h"
@@ -164,9 +164,10 @@ void SoundObject::refuseRequest(lumio::PlayerError error, const std::string& req
 
 bool SoundObject::findFirstFrame() {
     // A leading ID3v2 tag is skipped once it is complete.
-    const int32_t tagSize = lumio::media::id3v2TagSize(dataBuffer_.data(), bytesReceived_);
+    lumio::Id3Reader tag;
+    const int32_t tagSize = tag.parseHeader(dataBuffer_.data(), bytesReceived_);
     if (tagSize == 0) return false;
-    const bool id3Due = tagSize > 0 && lumio::media::id3v2MajorVersion(dataBuffer_.data()) > 2;
+    const bool id3Due = tagSize > 0 && tag.version() > 2;
     if (tagSize > 0 && dataOffset_ == 0) {
         dataOffset_ = scanPosition_ = tagSize;
         mp3Frames_ = 0;
@@ -217,7 +218,7 @@ bool SoundObject::finishLoad() {
     definition_.underrun = false;
     const int32_t frames = scanLength();
     if (frames > 0) definition_.sampleCount = static_cast<uint32_t>(frames);
-    return lumio::media::hasId3v1Tag(dataBuffer_.data(), bytesReceived_);
+    return lumio::hasId3v1Block(dataBuffer_.data(), bytesReceived_);
 }
 
 int16_t* SoundObject::preparePcm(int32_t frames) {

@@ -91,22 +91,15 @@ ScriptRequest readRequest(Toplevel& toplevel, Atom request) {
         read.url.append(read.body.begin(), read.body.end());
         read.body.clear();
     }
+    const std::string contentType = read.post ? textOf(core, property("contentType")) : std::string();
+    const lumio::RequestHeaderText built = lumio::readScriptRequestHeaders(toplevel, property("requestHeaders"), contentType);
     if (read.post) {
-        read.contentType = textOf(core, property("contentType"));
-        if (read.contentType.empty()) read.contentType = "application/x-www-form-urlencoded";
+        read.contentType = built.contentType;
         read.simpleHeaders = isSimpleHeader("Content-Type", read.contentType);
     }
-    const Atom headers = property("requestHeaders");
-    if (isObjectAtom(headers)) {
-        const uint32_t count = core.toUInt32(toplevel.getPublicProperty(headers, core.internConstantStringLatin1("length")));
-        for (uint32_t i = 0; i < count; ++i) {
-            const Atom header = atomObject(headers)->getUintProperty(i);
-            if (!isObjectAtom(header)) continue;
-            const std::string name = textOf(core, toplevel.getPublicProperty(header, core.internConstantStringLatin1("name")));
-            const std::string value = textOf(core, toplevel.getPublicProperty(header, core.internConstantStringLatin1("value")));
-            read.simpleHeaders = read.simpleHeaders && isSimpleHeader(name, value);
-            read.extraHeaders += name + ": " + value + "\r\n";
-        }
+    for (const lumio::RequestHeaderText::Header& header : built.headers) {
+        read.simpleHeaders = read.simpleHeaders && isSimpleHeader(header.name, header.value);
+        read.extraHeaders += header.name + ": " + header.value + "\r\n";
     }
     return read;
 }

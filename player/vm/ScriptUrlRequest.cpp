@@ -1,9 +1,13 @@
 #include "player/vm/ScriptUrlRequest.h"
 
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "net/security/SandboxTypes.h"
+#include "net/security/SecurityContext.h"
 #include "player/core/PlayerErrorTable.h"
+#include "player/legacy/natives/RequestHeaders.h"
 #include "player/vm/PlayerVmCore.h"
 #include "vm/bytearray/ByteArrayObject.h"
 #include "vm/core/StringUtf8Buffer.h"
@@ -52,6 +56,39 @@ bool isTrustedRequesterSandbox(int32_t sandboxType) {
     return sandboxType == kSandboxApplication || sandboxType == kSandboxLocalTrusted || sandboxType == kSandboxRuntime;
 }
 
+RequestHeaderText readScriptRequestHeaders(vexcore::Toplevel& toplevel, Atom headers, const std::string& contentType) {
+    vexcore::VmCore& core = *toplevel.core();
+    auto property = [&](Atom object, const char* name) {
+        return toplevel.getPublicProperty(object, core.internConstantStringLatin1(name));
+    };
+    std::vector<std::optional<std::string>> pairs;
+    if (vexcore::isObjectAtom(headers)) {
+        const uint32_t count = core.toUInt32(property(headers, "length"));
+        for (uint32_t i = 0; i < count; ++i) {
+            const Atom header = vexcore::atomObject(headers)->getUintProperty(i);
+            if (!vexcore::isObjectAtom(header)) continue;
+            pairs.emplace_back(requestTextOf(core, property(header, "name")));
+            pairs.emplace_back(requestTextOf(core, property(header, "value")));
+        }
+    }
+    // Code that may send any HTTP header (the application's and the runtime's) has no name refused;
+    // control and non-ASCII bytes are refused for all.
+    struct RefusesNoName final : RequestHeaderRefusal {
+        bool isRefused(std::string_view /*name*/) const override { return false; }
+    };
+    static const RefusesNoName anyName;
+    // The application's context is a privileged realm of its own.
+    const SecurityContext& caller = static_cast<PlayerVmCore&>(core).callerSecurityContext();
+    const bool httpAll = caller.isPrivileged() || caller.sandboxType() == kSandboxApplication ||
+                         caller.sandboxType() == kSandboxRuntime;
+    RequestHeaderText built = buildRequestHeaders(contentType.c_str(), pairs, true, httpAll ? &anyName : nullptr);
+    if (built.refused.has_value()) {
+        toplevel.throwArgumentError(playerError(PlayerError::HTTPRequestHeaderCannot),
+                                    core.newStringUTF8(built.refused->data(), static_cast<int32_t>(built.refused->size())));
+    }
+    return built;
+}
+
 ScriptUrlRequest readScriptUrlRequest(vexcore::Toplevel& toplevel, Atom request) {
     vexcore::VmCore& core = *toplevel.core();
     auto property = [&](Atom object, const char* name) {
@@ -77,21 +114,10 @@ ScriptUrlRequest readScriptUrlRequest(vexcore::Toplevel& toplevel, Atom request)
         read.url += read.url.find('?') == std::string::npos ? '?' : '&';
         read.url += text;
     }
-    if (!network.bytes.empty()) {
-        network.contentType = requestTextOf(core, property(request, "contentType"));
-        if (network.contentType.empty()) network.contentType = "application/x-www-form-urlencoded";
-    }
-    const Atom headers = property(request, "requestHeaders");
-    if (vexcore::isObjectAtom(headers)) {
-        const uint32_t count = core.toUInt32(property(headers, "length"));
-        for (uint32_t i = 0; i < count; ++i) {
-            const Atom header = vexcore::atomObject(headers)->getUintProperty(i);
-            if (!vexcore::isObjectAtom(header)) continue;
-            const std::string name = requestTextOf(core, property(header, "name"));
-            if (name.empty()) continue;
-            network.headers += name + ": " + requestTextOf(core, property(header, "value")) + "\n";
-        }
-    }
+    const std::string contentType = network.bytes.empty() ? std::string() : requestTextOf(core, property(request, "contentType"));
+    const RequestHeaderText built = readScriptRequestHeaders(toplevel, property(request, "requestHeaders"), contentType);
+    if (!network.bytes.empty()) network.contentType = built.contentType;
+    for (const RequestHeaderText::Header& header : built.headers) network.headers += header.name + ": " + header.value + "\n";
     read.digest = digestOfText(requestTextOf(core, property(request, "digest")));
     network.trustedRequester =
         isTrustedRequesterSandbox(static_cast<PlayerVmCore&>(core).callerSecurityContext().sandboxType());

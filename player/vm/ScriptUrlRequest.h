@@ -5,6 +5,7 @@
 #include <string>
 
 #include "player/core/PlayerLibraryCache.h"
+#include "player/legacy/natives/RequestHeaders.h"
 #include "player/vm/UrlRequestBody.h"
 #include "vm/core/Atom.h"
 
@@ -27,6 +28,13 @@ struct ScriptUrlRequest {
 // settleRequestMethod says; a GET carries its data as the URL's query. Whether the requester is trusted
 // comes from the calling code's sandbox.
 [[nodiscard]] ScriptUrlRequest readScriptUrlRequest(vexcore::Toplevel& toplevel, vexcore::Atom request);
+
+// The request's content type (empty for none) and requestHeaders (URLRequestHeader objects) through
+// the header rules. The protocol's own headers are refused unless the calling code may send any header
+// (the application's and the runtime's); bytes outside printable ASCII are refused for all. The first
+// refused or malformed one raises ArgumentError 2096, so it never reaches a request.
+[[nodiscard]] RequestHeaderText readScriptRequestHeaders(vexcore::Toplevel& toplevel, vexcore::Atom headers,
+                                                         const std::string& contentType);
 
 // Raises IOError 2042 for a request that names a digest: only URL streams load a library by digest.
 void refuseRequestDigest(vexcore::Toplevel& toplevel, vexcore::Atom request);

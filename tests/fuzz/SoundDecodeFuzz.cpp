@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <random>
@@ -14,7 +15,7 @@
 #include "media/codecs/MpegFrameProbe.h"
 #include "media/codecs/SoundDecompressor.h"
 #include "media/codecs/SoundDefinition.h"
-#include "media/sound/Id3Tag.h"
+#include "player/legacy/natives/Id3Reader.h"
 #include "media/sound/SoundDecompressors.h"
 
 namespace {
@@ -42,10 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t offset = 0; offset + 4 <= input.size(); ++offset) {
         if (probeMpegFrame(input.data() + offset, info)) require(info.frameBits > 0 && info.sampleRate >= 8000);
     }
-    for (const Id3TextFrame& frame : id3v2TextFrames(input.data(), static_cast<int32_t>(input.size()))) {
-        require(!frame.id.empty());
+    lumio::Id3Reader tag;
+    if (tag.parseHeader(input.data(), static_cast<int32_t>(input.size())) > 0) {
+        const char* id = nullptr;
+        const char* text = nullptr;
+        while (tag.nextFrame(id, text)) require(std::strlen(id) <= 4);
     }
-
     // The data arrives in two parts; the block it lies in moves now and then, as a download's does.
     auto block =
         std::make_unique<std::vector<uint8_t>>(input.begin(), input.begin() + static_cast<ptrdiff_t>(input.size() / 2));

@@ -15,6 +15,15 @@ package {
       attempt("without a click", function():void { navigateToURL(new URLRequest("http://example.com/early")); });
       attempt("null request", function():void { navigateToURL(null); });
       attempt("send null", function():void { sendToURL(null); });
+      // Application code may name any header field (navigation then takes only simple ones), but no
+      // byte outside printable ASCII.
+      var sent:URLRequest = new URLRequest("no_such_file.txt");
+      sent.requestHeaders = [new URLRequestHeader("Referer", "here")];
+      attempt("application header", function():void { sendToURL(sent); });
+      sent.requestHeaders = [new URLRequestHeader("X-Name", "caf\u00e9")];
+      attempt("header value beyond ASCII", function():void { sendToURL(sent); });
+      sent.requestHeaders = [new URLRequestHeader("X:Name", "1")];
+      attempt("colon in a header name", function():void { sendToURL(sent); });
       sendToURL(new URLRequest("no_such_file.txt"));
       graphics.beginFill(0xFF0000);
       graphics.drawRect(0, 0, 100, 100);

@@ -62,6 +62,12 @@ package {
         function():void { sound("other host upload", other + "/echo"); },
         function():void {
           attempt("local file", function():void { new URLLoader().load(new URLRequest("file:///etc/hostname")); });
+          // Remote content may not set the protocol's own header fields.
+          attempt("protocol header", function():void {
+            var request:URLRequest = new URLRequest(server + "/echo");
+            request.requestHeaders = [new URLRequestHeader("X-Test", "yes"), new URLRequestHeader("Referer", "elsewhere")];
+            new URLLoader().load(request);
+          });
           next();
         },
         function():void { load("application file", "app:/text.txt", null); },

@@ -1,0 +1,160 @@
+#include "player/legacy/xml/LegacyXmlReferences.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/os/Legacy8BitText.h"
+#include "player/legacy/LegacyNumberText.h"
+
+namespace lumio {
+
+const char kLegacyXmlEntities[] = "&amp\0\"quot\0'apos\0<lt\0>gt\0\xA0nbsp\0";
+
+std::optional<int32_t> readLegacyXmlInteger(std::string_view text, int radix) {
+    const double value = parseIntRadix(text, radix);
+    if (std::isnan(value)) return std::nullopt;
+    if (!std::isfinite(value)) return 0;
+    const double wrapped = std::fmod(value, 4294967296.0);
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(wrapped < 0 ? wrapped + 4294967296.0 : wrapped)));
+}
+
+namespace {
+
+// A numeric reference's value from its name (the text between '&' and ';', starting with '#'):
+// decimal, or hexadecimal after a lower-case 'x'.
+template <typename Char>
+std::optional<int32_t> numericReferenceValue(const Char* name, size_t length) {
+    if (length < 1 || name[0] != '#') return std::nullopt;
+    // Units outside ASCII are no digits of either radix.
+    std::string ascii;
+    for (size_t i = 1; i < length; ++i) ascii.push_back(name[i] < 0x80 ? static_cast<char>(name[i]) : '\x7F');
+    if (std::optional<int32_t> value = readLegacyXmlInteger(ascii, 10)) return value;
+    if (length >= 3 && name[1] == 'x') return readLegacyXmlInteger(std::string_view(ascii).substr(1), 16);
+    return std::nullopt;
+}
+
+// The bytes of a numeric value for the code-page reading: the high byte when there is one, then the low.
+std::string numericReferenceBytes(int32_t value) {
+    std::string bytes;
+    if (value >= 256) bytes.push_back(static_cast<char>((value >> 8) & 0xFF));
+    bytes.push_back(static_cast<char>(value & 0xFF));
+    return bytes;
+}
+
+// Walks the references of text, asking produce for each one's replacement (written into the buffer it
+// is given, answering how many units, or none when it does not decode), and compacts in place.
+template <typename Char, typename Produce>
+size_t decodeReferencesInPlace(Char* text, size_t length, Produce produce) {
+    size_t write = 0;
+    size_t read = 0;
+    Char produced[8];
+    while (read < length) {
+        if (text[read] == '&') {
+            size_t close = read + 1;
+            while (close < length && text[close] != ';') ++close;
+            if (close < length) {
+                const std::optional<size_t> count = produce(text + read + 1, close - read - 1, produced);
+                // A reference is never shorter than what it stands for; one that would be is left.
+                if (count.has_value() && *count <= close + 1 - read) {
+                    for (size_t i = 0; i < *count; ++i) text[write++] = produced[i];
+                    read = close + 1;
+                    continue;
+                }
+            }
+        }
+        text[write++] = text[read++];
+    }
+    return write;
+}
+
+size_t referenceUtf8OfUnit(uint32_t unit, char* out) {
+    if (unit < 0x80) {
+        out[0] = static_cast<char>(unit);
+        return 1;
+    }
+    if (unit < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (unit >> 6));
+        out[1] = static_cast<char>(0x80 | (unit & 0x3F));
+        return 2;
+    }
+    out[0] = static_cast<char>(0xE0 | (unit >> 12));
+    out[1] = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (unit & 0x3F));
+    return 3;
+}
+
+bool entityNameEquals(const char* name, size_t length, const char* entity) {
+    size_t i = 0;
+    for (; i < length && entity[i] != 0; ++i) {
+        auto a = static_cast<unsigned char>(name[i]);
+        auto b = static_cast<unsigned char>(entity[i]);
+        if (a >= 'A' && a <= 'Z') a = static_cast<unsigned char>(a - 'A' + 'a');
+        if (b >= 'A' && b <= 'Z') b = static_cast<unsigned char>(b - 'A' + 'a');
+        if (a != b) return false;
+    }
+    return i == length && entity[i] == 0;
+}
+
+}  // namespace
+
+size_t decodeLegacyXmlReferences(char* text, size_t length, int32_t version, bool useCodePage, const char* entityTable) {
+    return decodeReferencesInPlace(text, length, [&](const char* name, size_t nameLength, char* out) -> std::optional<size_t> {
+        if (const std::optional<int32_t> value = numericReferenceValue(name, nameLength)) {
+            if (version < 6) {
+                const std::string bytes = numericReferenceBytes(*value);
+                bytes.copy(out, bytes.size());
+                return bytes.size();
+            }
+            if (useCodePage) {
+                const std::string utf8 =
+                    platform::legacy8BitToUtf8(numericReferenceBytes(*value), platform::LegacyEncodingKind::kSystemCodePage, false);
+                if (utf8.size() > 8) return std::nullopt;
+                utf8.copy(out, utf8.size());
+                return utf8.size();
+            }
+            return referenceUtf8OfUnit(static_cast<uint32_t>(*value) & 0xFFFF, out);
+        }
+        if (entityTable == nullptr) return std::nullopt;
+        for (const char* entry = entityTable; entry[0] != 0;) {
+            const char* entity = entry + 1;
+            if (entityNameEquals(name, nameLength, entity)) {
+                out[0] = entry[0];
+                return 1;
+            }
+            entry = entity + std::char_traits<char>::length(entity) + 1;
+        }
+        return std::nullopt;
+    });
+}
+
+size_t decodeLegacyXmlReferences16(char16_t* text, size_t length, int32_t version, bool useCodePage) {
+    static constexpr struct {
+        std::u16string_view name;
+        char16_t unit;
+    } kNamed[] = {{u"amp", u'&'}, {u"apos", u'\''}, {u"gt", u'>'}, {u"lt", u'<'}, {u"nbsp", u'\u00A0'}, {u"quot", u'"'}};
+    return decodeReferencesInPlace(text, length, [&](const char16_t* name, size_t nameLength, char16_t* out) -> std::optional<size_t> {
+        if (const std::optional<int32_t> value = numericReferenceValue(name, nameLength)) {
+            if (version >= 6 && useCodePage) {
+                const std::u16string units =
+                    platform::legacy8BitToUtf16(numericReferenceBytes(*value), platform::LegacyEncodingKind::kSystemCodePage, false);
+                if (units.size() > 8) return std::nullopt;
+                units.copy(out, units.size());
+                return units.size();
+            }
+            out[0] = static_cast<char16_t>(*value & 0xFFFF);
+            return 1;
+        }
+        const std::u16string_view reference(name, nameLength);
+        for (const auto& named : kNamed) {
+            if (reference == named.name) {
+                out[0] = named.unit;
+                return 1;
+            }
+        }
+        return std::nullopt;
+    });
+}
+
+}  // namespace lumio
