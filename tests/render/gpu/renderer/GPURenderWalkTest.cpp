@@ -14,6 +14,7 @@
 #include "player/movie/display/MovieNodeContent.h"
 #include "player/movie/display/MovieStageTree.h"
 #include "render/bitmap/BitmapRef.h"
+#include "render/software/BitmapStore.h"
 #include "render/filters/NativeBlurFilter.h"
 #include "render/gpu/gl/GLDispatch.h"
 #include "render/window/CacheTarget.h"
@@ -45,6 +46,7 @@ struct WalkPlacement {
     uint8_t blend = 1;
     uint16_t ratio = 0;  // of a morph shape
     bool scripted = false;  // a script drawing under the character: a curved translucent fill, outlined
+    bool bitmapFilled = false;  // a script drawing with a bitmap fill (which the walk leaves to the rasteriser)
     int32_t parent = -1;    // the index of the placement holding this one (the root without)
     uint8_t cache = 0;      // cache reasons of the node's own cache
     SRECT scroll{};         // its scroll rectangle (twips: x, width, y, height as xmin, xmax, ymin, ymax)
@@ -104,6 +106,21 @@ void drawWalkScript(NodeDrawing& drawing) {
     EXPECT_TRUE(list.endFill());
 }
 
+// The script drawing of a bitmap-filled placement: a square filled with a red 2x2 bitmap.
+void drawWalkBitmapFill(NodeDrawing& drawing) {
+    GraphicsCommandList& list = drawing.commands();
+    MATRIX matrix;
+    matrix.setScaleFloat(20.0f, 20.0f);
+    EXPECT_TRUE(list.beginBitmapFill(BitmapStore::adoptArgb(2, 2, std::vector<uint32_t>(4, 0xffc02020u), true), matrix,
+                                     false, false, false));
+    EXPECT_TRUE(list.moveTo(200, 200));
+    EXPECT_TRUE(list.lineTo(1000, 200));
+    EXPECT_TRUE(list.lineTo(1000, 1000));
+    EXPECT_TRUE(list.lineTo(200, 1000));
+    EXPECT_TRUE(list.lineTo(200, 200));
+    EXPECT_TRUE(list.endFill());
+}
+
 struct WalkScene {
     const char* name;
     std::vector<WalkPlacement> nodes;
@@ -127,6 +144,7 @@ struct WalkStage {
                 n->setCharacter(record, static_cast<int32_t>(record->kind));
             }
             if (p.scripted) drawWalkScript(n->ensureGraphics());
+            if (p.bitmapFilled) drawWalkBitmapFill(n->ensureGraphics());
             n->set(SObjectFlag::Visible);
             n->depth = p.depth;
             n->matrix.tx = p.x;
@@ -424,7 +442,7 @@ TEST(GPURenderWalk, ACacheTheFrameCouldNotPlaceHasItsContentCheckedAndRepainted)
     test::GpuDevice device(kWalkStageSize, kWalkStageSize);
     if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
     attachGLRenderInterface(*device.context);
-    // A sprite holding a static text (which the walk cannot draw) asks for a cache bitmap the GPU
+    // A sprite holding a script bitmap fill (which the walk cannot draw) asks for a cache bitmap the GPU
     // frame cannot place: no surface can be made for it (the rasteriser then draws it uncached), or
     // its surface cannot be read into a texture (nor drawn into by the rasteriser).
     struct Case {
@@ -433,8 +451,9 @@ TEST(GPURenderWalk, ACacheTheFrameCouldNotPlaceHasItsContentCheckedAndRepainted)
     };
     for (const Case& c : {Case{"no cache surface", true}, Case{"an unreadable cache surface", false}}) {
         SCOPED_TRACE(c.name);
-        WalkStage stage(WalkScene{"a text in a sprite",
-                                  {{.id = 0, .depth = 1, .x = 100, .y = 100}, {.id = 21, .depth = 1, .parent = 0}}});
+        WalkStage stage(WalkScene{"a bitmap fill in a sprite",
+                                  {{.id = 0, .depth = 1, .x = 100, .y = 100},
+                                   {.id = 0, .depth = 1, .bitmapFilled = true, .parent = 0}}});
         SObject* sprite = stage.root->firstChild();
         const std::vector<uint32_t> uncached = test::surfaceArgb(stage.context.surface());
         applyWalkCache(*sprite, {.id = 0, .depth = 1, .cache = kCacheReasonCacheAsBitmap}, stage.player);
@@ -447,7 +466,7 @@ TEST(GPURenderWalk, ACacheTheFrameCouldNotPlaceHasItsContentCheckedAndRepainted)
         ASSERT_NE(target, nullptr);
         EXPECT_NE(target->state & kCacheStateGpuPlacingFailed, 0u);
 
-        // The next frame finds the text and is rasterised, repainting the sprite's area unasked.
+        // The next frame finds the bitmap fill and is rasterised, repainting the sprite's area unasked.
         BitmapSurface& surface = stage.context.surface();
         const SRECT whole{0, kWalkStageSize, 0, kWalkStageSize};
         ASSERT_TRUE(surface.lock(&whole));
@@ -467,7 +486,7 @@ TEST(GPURenderWalk, ACacheTheFrameCouldNotPlaceHasItsContentCheckedAndRepainted)
                 inked += uncached[i] != (0xff000000u | kWalkBackground) ? 1 : 0;
             }
         }
-        EXPECT_GT(inked, 0) << "the text lies in the area";
+        EXPECT_GT(inked, 0) << "the fill lies in the area";
         EXPECT_EQ(unpainted, 0);
         if (c.noSurface) {
             EXPECT_EQ(differing, 0);
@@ -484,7 +503,9 @@ TEST(GPURenderWalk, TreesWithContentTheWalkCannotDrawAreRasterised) {
     const Case cases[] = {
         {"shapes and strokes", {{1, 1}, {8, 2}}, true},
         {"a morph shape", {{1, 1}, {10, 2}}, true},
-        {"a static text", {{21, 1}}, false},
+        {"a static text", {{21, 1}}, true},
+        {"a static text as a clip layer", {{.id = 21, .depth = 1, .clipDepth = 2}, {.id = 1, .depth = 2}}, false},
+        {"a script bitmap fill", {{.id = 0, .depth = 1, .bitmapFilled = true}}, false},
         {"an erase blend", {{1, 1}, {5, 2, 0, 0, 0, -1, false, 12}}, false},
         {"filled shapes in a stretched sprite with a scaling grid",
          {{.id = 0, .depth = 1, .grid = {100, 300, 100, 300}, .scaleX = 2.0f}, {.id = 1, .depth = 1, .parent = 0},
