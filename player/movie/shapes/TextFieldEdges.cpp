@@ -17,6 +17,7 @@
 #include "player/movie/shapes/GpuTextDrawing.h"
 #include "player/movie/shapes/StaticTextEdges.h"
 #include "display/drawing/DrawingEdges.h"
+#include "render/gpu/IGPURenderInterface.h"
 #include "render/software/BitmapFill.h"
 #include "render/software/BitmapStore.h"
 #include "render/software/RColor.h"
@@ -36,6 +37,12 @@ namespace {
 constexpr int32_t kTextFieldEdgeVersion = 44;
 // Anti-aliased glyphs are drawn over the frame grown by this much on every side (twips).
 constexpr int32_t kGlyphRunMargin = 60;
+
+// Where a field's anti-aliased glyphs show: its frame grown by the margin (twips of the node).
+SRECT glyphRunRect(const classic::RichEdit& field) {
+    const SRECT& f = field.frameRect();
+    return SRECT{f.xmin - kGlyphRunMargin, f.xmax + kGlyphRunMargin, f.ymin - kGlyphRunMargin, f.ymax + kGlyphRunMargin};
+}
 
 // A glyph's colour as shown (a selected glyph's inverted).
 using ShownGlyphColor = std::function<uint32_t(const classic::FieldGlyph&, const classic::ECharFormat&)>;
@@ -215,9 +222,7 @@ bool drawAdvancedGlyphs(classic::RichEdit& field, TextFieldOutlines& outlines, c
         return false;
     }
     if (run->glyphCount() == 0) return true;
-    const SRECT& f = field.frameRect();
-    walk.glyphRun(std::move(run), SRECT{f.xmin - kGlyphRunMargin, f.xmax + kGlyphRunMargin, f.ymin - kGlyphRunMargin,
-                                        f.ymax + kGlyphRunMargin});
+    walk.glyphRun(std::move(run), glyphRunRect(field));
     drawn = true;
     return true;
 }
@@ -416,7 +421,13 @@ bool drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlines& outlines, c
                              parts.glyphs, parts.shownColor(), run)) {
         return false;
     }
-    return classic::drawGlyphRunFillOnGpu(run, request.renderer) || drawn;
+    if (run.glyphCount() == 0) return drawn;
+    // The glyphs show where the rasteriser's glyph-run fill would paint them.
+    IGPURenderInterface& renderer = request.renderer;
+    renderer.pushStencilClipRect(glyphRunRect(field), &request.matrix);
+    drawn = classic::drawGlyphRunFillOnGpu(run, renderer) || drawn;
+    renderer.popMask();
+    return drawn;
 }
 
 }  // namespace lumio

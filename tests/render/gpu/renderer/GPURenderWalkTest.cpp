@@ -4,6 +4,9 @@
 // and nodes drawn through the stage's caches.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,8 @@
 #include "display/list/NodeRenderingState.h"
 #include "player/movie/display/MovieNodeContent.h"
 #include "player/movie/display/MovieStageTree.h"
+#include "player/movie/fonts/MovieFieldFonts.h"
+#include "player/movie/shapes/TextFieldEdges.h"
 #include "render/bitmap/BitmapRef.h"
 #include "render/software/BitmapStore.h"
 #include "render/filters/NativeBlurFilter.h"
@@ -22,6 +27,7 @@
 #include "render/gpu/shapes/GPURenderWalk.h"
 #include "render/window/DisplayList.h"
 #include "render/window/StageScaling.h"
+#include "text/classic/RichEdit.h"
 #include "support/RendererDevice.h"
 #include "tests/display/list/TreeTestHost.h"
 #include "tests/player/movie/MovieFixtures.h"
@@ -57,6 +63,56 @@ struct WalkPlacement {
     float cacheTurn = 0.0f;   // or one turning by these degrees
     SRECT grid{};             // a scaling grid (twips)
     float scaleX = 1.0f;      // a horizontal stretch
+    const char* field = nullptr;  // the text of a field in the fixture's embedded "Sans" (no character)
+    bool advanced = false;        // the field asks for advanced anti-aliasing
+    float turn = 0.0f;            // degrees the node is turned by, at the scale
+    float scale = 1.0f;
+};
+
+// A text field that embeds the drawing fixture's font, 20 pixels high, on a background inside a
+// border, as the player's text field objects show one: the software walk builds its edges (or its
+// glyph run, asked for advanced anti-aliasing) and the GPU walk draws it through the glyph atlas.
+class WalkField final : public NodeTextContent, public TextFieldOutlines {
+public:
+    WalkField(MovieFieldFonts& fonts, int32_t version, const WalkPlacement& p)
+        : fonts_(fonts), field_(&fonts, nullptr, version), version_(version), advanced_(p.advanced) {
+        field_.setFlag(classic::RichEdit::kEmbedFonts, true);
+        field_.setFlag(classic::RichEdit::kBackground, true);
+        field_.setFlag(classic::RichEdit::kBorder, true);
+        field_.setBackgroundColor(0xFFE0F0D0);
+        field_.setBorderColor(0xFF802040);
+        field_.charFormat().setFace("Sans", version);
+        field_.charFormat().size = -20 * 20;
+        field_.charFormat().color = 0xFF204080;
+        field_.setFrameRect(SRECT{0, 1000, 0, 560});
+        field_.setText(p.field, false);
+    }
+
+    SRECT localBounds() override { return field_.frameRect(); }
+    bool buildTextEdges(const TextContentRequest& request, DrawingData& out) override {
+        return buildTextFieldEdges(field_, *this, request, out);
+    }
+    bool drawsTextOnGpu() override { return drawsTextFieldOnGpu(field_); }
+    bool drawTextOnGpu(const GpuTextRequest& request) override { return drawTextFieldOnGpu(field_, *this, request); }
+
+    EmbeddedFontOutlines* outlinesFor(const classic::ECharFormat&) override { return nullptr; }
+    const MovieFieldFont* embeddedFontFor(const classic::ECharFormat& format) override {
+        return fonts_.find(format.font.face(), false, false);
+    }
+    // Forced, a field without advanced anti-aliasing is placed without grid fitting.
+    std::optional<classic::GlyphTextSettings> advancedText(int32_t, bool forced) override {
+        if (!advanced_ && !forced) return std::nullopt;
+        classic::GlyphTextSettings text;
+        text.gridFit = advanced_ ? classic::kGridFitPixel : classic::kGridFitNone;
+        text.movieVersion = text.contentVersion = static_cast<uint16_t>(version_);
+        return text;
+    }
+
+private:
+    MovieFieldFonts& fonts_;
+    classic::RichEdit field_;
+    int32_t version_;
+    bool advanced_;
 };
 
 // The filters of a blurred placement: a chain of two blurs, which the GPU filter passes run whole.
@@ -126,6 +182,7 @@ struct WalkScene {
     std::vector<WalkPlacement> nodes;
     const char* movie = MOVIE_DRAWING;
     int32_t edgeTolerance = 255;  // of pixels on edges, where the two sides may round apart
+    int32_t interiorTolerance = 4;
 };
 
 // The fixture's movie and a window over a tree of its characters, painted once on the CPU (which
@@ -162,6 +219,16 @@ struct WalkStage {
             applyWalkCache(*n, p, player);
             if (!p.grid.isEmpty()) n->ensureOwnAuxiliaryData().scale9Grid = p.grid;
             if (p.scaleX != 1.0f) n->matrix.setScaleFloat(p.scaleX, 1.0f);
+            if (p.turn != 0.0f || p.scale != 1.0f) {
+                const double angle = p.turn * 3.14159265358979 / 180.0;
+                n->matrix.form = MATRIX::kFloatForm;
+                n->matrix.setValues(0, 0, p.scale * std::cos(angle), p.scale * std::sin(angle),
+                                    -p.scale * std::sin(angle), p.scale * std::cos(angle));
+            }
+            if (p.field != nullptr) {
+                fields.push_back(std::make_unique<WalkField>(fonts, movie.lmvVersion(), p));
+                n->setTextContent(fields.back().get());
+            }
             n->matrix.tx = p.x;
             n->matrix.ty = p.y;
             ChildList::insertByDepth(p.parent >= 0 ? *nodes[static_cast<size_t>(p.parent)] : *root, *n);
@@ -220,6 +287,8 @@ struct WalkStage {
 
     RecordingMovieHost host;
     ScriptPlayer movie{host, "walk.lmv"};
+    MovieFieldFonts fonts{movie};
+    std::vector<std::unique_ptr<WalkField>> fields;
     TreeTestHost tree;
     MovieNodeContent content;
     SObject* root = tree.node("root", false);
@@ -248,6 +317,17 @@ const WalkScene kWalkScenes[] = {
     {"script drawings under a shape and tinted",
      {{0, 1, 0, 0, 0, -1, false, 1, 0, true}, {0, 2, 200, 100, 0, -1, true, 1, 0, true}, {1, 3, 300, 300}}},
     {"a translucent bitmap on whole pixels", {{2, 1, 200, 100}}, MOVIE_WALK_BITMAPS, 2},
+    {"a static text, opaque and translucent glyphs", {{21, 1}}},
+    {"a static text under a tint, over a shape", {{1, 1}, {.id = 21, .depth = 2, .tinted = true}}},
+    // The software walk draws static text as edges, the GPU walk as distance-field glyphs: turned,
+    // their outlines round apart along the strokes.
+    {"a static text turned and enlarged", {{.id = 21, .depth = 1, .x = 300, .y = -100, .turn = 20.0f, .scale = 1.2f}},
+     MOVIE_DRAWING, 255, 72},
+    {"a field with advanced anti-aliasing", {{.id = 0, .depth = 1, .x = 100, .y = 200, .field = "AVoT", .advanced = true}}},
+    {"a field drawn anti-aliased on the GPU only", {{.id = 0, .depth = 1, .x = 100, .y = 200, .field = "ToVA"}}},
+    {"a tinted field", {{.id = 0, .depth = 1, .x = 60, .y = 100, .tinted = true, .field = "TAVo", .advanced = true}}},
+    {"a field turned and enlarged",
+     {{.id = 0, .depth = 1, .x = 300, .y = 0, .field = "AoT", .advanced = true, .turn = 30.0f, .scale = 1.3f}}},
 };
 
 TEST(GPURenderWalk, TreesDrawAsTheSoftwareWalkDrawsThem) {
@@ -260,9 +340,17 @@ TEST(GPURenderWalk, TreesDrawAsTheSoftwareWalkDrawsThem) {
         const std::vector<uint32_t> gpu = stage.gpuFrame(device, shapes);
         const std::vector<uint32_t> cpu = test::surfaceArgb(stage.context.surface());
         const test::ImageComparison c = test::compareImages(gpu, cpu, kWalkStageSize, kWalkStageSize);
+        if (getenv("WALK_DUMP")) {  // DEBUGDUMP
+            for (int k = 0; k < 2; ++k) {
+                FILE* f = fopen((std::string("/tmp/gputext_") + scene.name + (k ? "_cpu" : "_gpu") + ".ppm").c_str(), "wb");
+                fprintf(f, "P6 64 64 255\n");
+                for (uint32_t px : (k ? cpu : gpu)) { fputc((px >> 16) & 255, f); fputc((px >> 8) & 255, f); fputc(px & 255, f); }
+                fclose(f);
+            }
+        }
         // Neither side anti-aliases at this quality: edge pixels may fall either way, what lies
         // inside the shapes, clips and masks must agree.
-        EXPECT_LE(c.maxInteriorDiff, 4);
+        EXPECT_LE(c.maxInteriorDiff, scene.interiorTolerance);
         EXPECT_LE(c.maxEdgeDiff, scene.edgeTolerance);
         EXPECT_GE(c.psnr, 20.0);
     }
@@ -345,6 +433,12 @@ const WalkScene kWindowWalkScenes[] = {
       {.id = 0, .depth = 2, .x = 700, .y = 100, .cache = kCacheReasonCacheAsBitmap, .grid = {300, 700, 300, 700},
        .scaleX = 0.6f},
       {.id = 5, .depth = 1, .parent = 3}}},
+    {"a static text and a field in a cached sprite, and both outside it",
+     {{.id = 0, .depth = 1, .cache = kCacheReasonCacheAsBitmap},
+      {.id = 21, .depth = 1, .parent = 0},
+      {.id = 0, .depth = 2, .x = 40, .y = 600, .parent = 0, .field = "AT", .advanced = true},
+      {.id = 21, .depth = 2, .x = 100, .y = 600, .scale = 0.5f},
+      {.id = 0, .depth = 3, .x = 640, .y = 640, .field = "Vo", .advanced = true}}},
 };
 
 // Whether the last bounds pass left node or one below it drawing through a cache.
