@@ -28,6 +28,7 @@
 #include "render/window/DisplayList.h"
 #include "render/window/StageScaling.h"
 #include "text/classic/RichEdit.h"
+#include "text/classic/Varnel.h"
 #include "support/RendererDevice.h"
 #include "tests/display/list/TreeTestHost.h"
 #include "tests/player/movie/MovieFixtures.h"
@@ -530,6 +531,36 @@ TEST(GPURenderWalk, ACacheThatChangesIsUploadedAgainAndItsTextureGoesWithIt) {
     EXPECT_EQ(stage.stageTree.caches().targetOf(*sprite), nullptr);
     EXPECT_TRUE(stage.stageTree.caches().noneProjected());
     EXPECT_EQ(liveTextures(), texturesWithCache - 1);
+}
+
+TEST(GPURenderWalk, TextGlyphsGoUpToTheAtlasOnceAndItHoldsTheirBitmapsUntilItDropsThem) {
+    test::GpuDevice device(kWalkStageSize, kWalkStageSize);
+    if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
+    attachGLRenderInterface(*device.context);
+    classic::GlyphAtlasImages& images = classic::Varnel::instance().atlasImages();
+    const size_t heldBefore = images.heldCount();
+    WalkStage stage(WalkScene{"texts", {{21, 1}, {.id = 0, .depth = 2, .x = 100, .y = 700, .field = "AVoT"}}});
+    GPUMovieTreeRenderer renderer;
+    const auto uploads = [] { return gl().calls(GLCall::TexSubImage2D) + gl().calls(GLCall::TexImage2D); };
+    const uint64_t first = uploads();
+    (void)stage.gpuWindowFrame(device, renderer);
+    ASSERT_TRUE(stage.stageTree.drawsOnGpu());
+    EXPECT_GT(uploads(), first);
+    // One use of each distinct glyph bitmap, whatever the caches do with theirs.
+    const size_t held = images.heldCount();
+    EXPECT_GE(held, heldBefore + 4);
+    // The frame's end merged the pages the two text objects filled: their glyphs go up again once.
+    (void)stage.gpuWindowFrame(device, renderer);
+    const uint64_t third = uploads();
+    const std::vector<uint32_t> again = stage.gpuWindowFrame(device, renderer);
+    EXPECT_EQ(uploads(), third) << "glyphs already in the atlas are not uploaded again";
+    EXPECT_EQ(images.heldCount(), held);
+    const test::ImageComparison c =
+        test::compareImages(again, test::surfaceArgb(stage.context.surface()), kWalkStageSize, kWalkStageSize);
+    EXPECT_GE(c.psnr, 20.0);
+    // The device dropping its resources (a lost context) gives every use back.
+    device.context->resources().releaseLinks();
+    EXPECT_EQ(images.heldCount(), heldBefore);
 }
 
 TEST(GPURenderWalk, ACacheTheFrameCouldNotPlaceHasItsContentCheckedAndRepainted) {
