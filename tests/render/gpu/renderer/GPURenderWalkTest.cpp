@@ -16,8 +16,6 @@
 #include "display/list/NodeRenderingState.h"
 #include "player/movie/display/MovieNodeContent.h"
 #include "player/movie/display/MovieStageTree.h"
-#include "player/movie/fonts/MovieFieldFonts.h"
-#include "player/movie/shapes/TextFieldEdges.h"
 #include "render/bitmap/BitmapRef.h"
 #include "render/software/BitmapStore.h"
 #include "render/filters/NativeBlurFilter.h"
@@ -27,8 +25,8 @@
 #include "render/gpu/shapes/GPURenderWalk.h"
 #include "render/window/DisplayList.h"
 #include "render/window/StageScaling.h"
-#include "text/classic/RichEdit.h"
 #include "text/classic/Varnel.h"
+#include "support/EmbeddedFontField.h"
 #include "support/RendererDevice.h"
 #include "tests/display/list/TreeTestHost.h"
 #include "tests/player/movie/MovieFixtures.h"
@@ -70,51 +68,6 @@ struct WalkPlacement {
     float scale = 1.0f;
 };
 
-// A text field that embeds the drawing fixture's font, 20 pixels high, on a background inside a
-// border, as the player's text field objects show one: the software walk builds its edges (or its
-// glyph run, asked for advanced anti-aliasing) and the GPU walk draws it through the glyph atlas.
-class WalkField final : public NodeTextContent, public TextFieldOutlines {
-public:
-    WalkField(MovieFieldFonts& fonts, int32_t version, const WalkPlacement& p)
-        : fonts_(fonts), field_(&fonts, nullptr, version), version_(version), advanced_(p.advanced) {
-        field_.setFlag(classic::RichEdit::kEmbedFonts, true);
-        field_.setFlag(classic::RichEdit::kBackground, true);
-        field_.setFlag(classic::RichEdit::kBorder, true);
-        field_.setBackgroundColor(0xFFE0F0D0);
-        field_.setBorderColor(0xFF802040);
-        field_.charFormat().setFace("Sans", version);
-        field_.charFormat().size = -20 * 20;
-        field_.charFormat().color = 0xFF204080;
-        field_.setFrameRect(SRECT{0, 1000, 0, 560});
-        field_.setText(p.field, false);
-    }
-
-    SRECT localBounds() override { return field_.frameRect(); }
-    bool buildTextEdges(const TextContentRequest& request, DrawingData& out) override {
-        return buildTextFieldEdges(field_, *this, request, out);
-    }
-    bool drawsTextOnGpu() override { return drawsTextFieldOnGpu(field_); }
-    bool drawTextOnGpu(const GpuTextRequest& request) override { return drawTextFieldOnGpu(field_, *this, request); }
-
-    EmbeddedFontOutlines* outlinesFor(const classic::ECharFormat&) override { return nullptr; }
-    const MovieFieldFont* embeddedFontFor(const classic::ECharFormat& format) override {
-        return fonts_.find(format.font.face(), false, false);
-    }
-    // Forced, a field without advanced anti-aliasing is placed without grid fitting.
-    std::optional<classic::GlyphTextSettings> advancedText(int32_t, bool forced) override {
-        if (!advanced_ && !forced) return std::nullopt;
-        classic::GlyphTextSettings text;
-        text.gridFit = advanced_ ? classic::kGridFitPixel : classic::kGridFitNone;
-        text.movieVersion = text.contentVersion = static_cast<uint16_t>(version_);
-        return text;
-    }
-
-private:
-    MovieFieldFonts& fonts_;
-    classic::RichEdit field_;
-    int32_t version_;
-    bool advanced_;
-};
 
 // The filters of a blurred placement: a chain of two blurs, which the GPU filter passes run whole.
 class WalkBlur final : public NodeFilterList {
@@ -227,7 +180,7 @@ struct WalkStage {
                                     -p.scale * std::sin(angle), p.scale * std::cos(angle));
             }
             if (p.field != nullptr) {
-                fields.push_back(std::make_unique<WalkField>(fonts, movie.lmvVersion(), p));
+                fields.push_back(std::make_unique<test::EmbeddedFontField>(fonts, movie.lmvVersion(), p.field, p.advanced));
                 n->setTextContent(fields.back().get());
             }
             n->matrix.tx = p.x;
@@ -289,7 +242,7 @@ struct WalkStage {
     RecordingMovieHost host;
     ScriptPlayer movie{host, "walk.lmv"};
     MovieFieldFonts fonts{movie};
-    std::vector<std::unique_ptr<WalkField>> fields;
+    std::vector<std::unique_ptr<test::EmbeddedFontField>> fields;
     TreeTestHost tree;
     MovieNodeContent content;
     SObject* root = tree.node("root", false);
@@ -327,6 +280,8 @@ const WalkScene kWalkScenes[] = {
     {"a field with advanced anti-aliasing", {{.id = 0, .depth = 1, .x = 100, .y = 200, .field = "AVoT", .advanced = true}}},
     {"a field drawn anti-aliased on the GPU only", {{.id = 0, .depth = 1, .x = 100, .y = 200, .field = "ToVA"}}},
     {"a tinted field", {{.id = 0, .depth = 1, .x = 60, .y = 100, .tinted = true, .field = "TAVo", .advanced = true}}},
+    {"a field in a clip bracket", {{.id = 5, .depth = 1, .clipDepth = 2},
+                                   {.id = 0, .depth = 2, .x = 100, .y = 300, .field = "AVo", .advanced = true}}},
     {"a field turned and enlarged",
      {{.id = 0, .depth = 1, .x = 300, .y = 0, .field = "AoT", .advanced = true, .turn = 30.0f, .scale = 1.3f}}},
 };
@@ -341,14 +296,6 @@ TEST(GPURenderWalk, TreesDrawAsTheSoftwareWalkDrawsThem) {
         const std::vector<uint32_t> gpu = stage.gpuFrame(device, shapes);
         const std::vector<uint32_t> cpu = test::surfaceArgb(stage.context.surface());
         const test::ImageComparison c = test::compareImages(gpu, cpu, kWalkStageSize, kWalkStageSize);
-        if (getenv("WALK_DUMP")) {  // DEBUGDUMP
-            for (int k = 0; k < 2; ++k) {
-                FILE* f = fopen((std::string("/tmp/gputext_") + scene.name + (k ? "_cpu" : "_gpu") + ".ppm").c_str(), "wb");
-                fprintf(f, "P6 64 64 255\n");
-                for (uint32_t px : (k ? cpu : gpu)) { fputc((px >> 16) & 255, f); fputc((px >> 8) & 255, f); fputc(px & 255, f); }
-                fclose(f);
-            }
-        }
         // Neither side anti-aliases at this quality: edge pixels may fall either way, what lies
         // inside the shapes, clips and masks must agree.
         EXPECT_LE(c.maxInteriorDiff, scene.interiorTolerance);
