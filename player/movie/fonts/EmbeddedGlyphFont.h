@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "player/movie/fonts/EmbeddedFontOutlines.h"
 #include "text/classic/FieldGlyphs.h"
