@@ -422,9 +422,16 @@ bool drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlines& outlines, c
         return false;
     }
     if (run.glyphCount() == 0) return drawn;
-    // The glyphs show where the rasteriser's glyph-run fill would paint them.
+    // The glyphs show where the rasteriser's glyph-run fill would paint them: inside the frame grown
+    // by the margin, as a mask.
     IGPURenderInterface& renderer = request.renderer;
-    renderer.pushStencilClipRect(glyphRunRect(field), &request.matrix);
+    const SRECT shown = glyphRunRect(field);
+    MATRIX toWorld = request.matrix;
+    const SRECT world = toWorld.transformRect(shown);
+    const int32_t f = std::max(request.factor, 1);
+    renderer.beginMask(SRECT{world.xmin / f, (world.xmax + f - 1) / f, world.ymin / f, (world.ymax + f - 1) / f});
+    (void)drawGpuTextRectangle(request, shown, 0xFFFFFFFF);
+    renderer.endMaskContent();
     drawn = classic::drawGlyphRunFillOnGpu(run, renderer) || drawn;
     renderer.popMask();
     return drawn;

@@ -259,7 +259,9 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, con
     // Alpha, erase and shader blends take the layer below them.
     const uint8_t blend = root.auxiliary().blendMode;
     if (blend == 11 || blend == 12 || blend == 15) return false;
-    if (const CharacterRecord* record = shownCharacterOf(root)) {
+    // A node with text content shows that content, not its character.
+    const CharacterRecord* shown = root.textContent() == nullptr ? shownCharacterOf(root) : nullptr;
+    if (const CharacterRecord* record = shown) {
         switch (record->kind) {
             case CharacterKind::Shape:
             case CharacterKind::MorphShape: {
