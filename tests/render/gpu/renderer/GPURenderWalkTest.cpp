@@ -145,6 +145,9 @@ struct WalkStage {
     explicit WalkStage(const WalkScene& scene) : context(kWalkStageSize, kWalkStageSize), window(&player) {
         pushInChunks(movie, readFileBytes(scene.movie), 4096);
         defineCharacters(movie);
+        // The edit-text character fields show: any tag bytes of the movie do.
+        editText.movie = &movie;
+        if (const CharacterRecord* text = movie.dictionary().find(21)) editText.span = text->span;
         root->set(SObjectFlag::Visible);
         std::vector<SObject*> nodes;
         for (const WalkPlacement& p : scene.nodes) {
@@ -181,6 +184,8 @@ struct WalkStage {
             }
             if (p.field != nullptr) {
                 fields.push_back(std::make_unique<test::EmbeddedFontField>(fonts, movie.lmvVersion(), p.field, p.advanced));
+                // Placed by the timeline, the field's node shows an edit-text character.
+                n->setCharacter(&editText, static_cast<int32_t>(CharacterKind::EditText));
                 n->setTextContent(fields.back().get());
             }
             n->matrix.tx = p.x;
@@ -243,6 +248,11 @@ struct WalkStage {
     ScriptPlayer movie{host, "walk.lmv"};
     MovieFieldFonts fonts{movie};
     std::vector<std::unique_ptr<test::EmbeddedFontField>> fields;
+    CharacterRecord editText = [] {
+        CharacterRecord record;
+        record.kind = CharacterKind::EditText;
+        return record;
+    }();
     TreeTestHost tree;
     MovieNodeContent content;
     SObject* root = tree.node("root", false);
