@@ -137,6 +137,7 @@ struct WalkScene {
     const char* movie = MOVIE_DRAWING;
     int32_t edgeTolerance = 255;  // of pixels on edges, where the two sides may round apart
     int32_t interiorTolerance = 4;
+    int32_t shift = 0;  // the stage's supersampling: a factor of 2 to this power
 };
 
 // The fixture's movie and a window over a tree of its characters, painted once on the CPU (which
@@ -204,7 +205,8 @@ struct WalkStage {
         window.setDisplayContext(&context);
         window.bindRootPlayer();
         window.setBackgroundColor(kWalkBackground, -1);
-        window.setStageMatrix({0, kWalkStageSize * 20, 0, kWalkStageSize * 20}, view.viewRect(), 0, kScaleModeShowAll);
+        window.setStageMatrix({0, kWalkStageSize * 20, 0, kWalkStageSize * 20}, view.viewRect(), scene.shift,
+                              kScaleModeShowAll);
         window.requestCalc();
         window.render();
     }
@@ -292,6 +294,8 @@ const WalkScene kWalkScenes[] = {
     {"a tinted field", {{.id = 0, .depth = 1, .x = 60, .y = 100, .tinted = true, .field = "TAVo", .advanced = true}}},
     {"a field in a clip bracket", {{.id = 5, .depth = 1, .clipDepth = 2},
                                    {.id = 0, .depth = 2, .x = 100, .y = 300, .field = "AVo", .advanced = true}}},
+    {"a field with advanced anti-aliasing and a static text, supersampled 4 times",
+     {{21, 1}, {.id = 0, .depth = 2, .x = 100, .y = 700, .field = "AVoT", .advanced = true}}, MOVIE_DRAWING, 255, 4, 2},
     {"a field turned and enlarged",
      {{.id = 0, .depth = 1, .x = 300, .y = 0, .field = "AoT", .advanced = true, .turn = 30.0f, .scale = 1.3f}}},
 };
