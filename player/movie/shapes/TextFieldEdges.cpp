@@ -428,8 +428,11 @@ bool drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlines& outlines, c
     const SRECT shown = glyphRunRect(field);
     MATRIX toWorld = request.matrix;
     const SRECT world = toWorld.transformRect(shown);
-    const int32_t f = std::max(request.factor, 1);
-    renderer.beginMask(SRECT{world.xmin / f, (world.xmax + f - 1) / f, world.ymin / f, (world.ymax + f - 1) / f});
+    // The mask's area in target pixels, outward.
+    const double f = std::max(request.factor, 1);
+    const auto down = [f](int32_t v) { return static_cast<int32_t>(std::floor(v / f)); };
+    const auto up = [f](int32_t v) { return static_cast<int32_t>(std::ceil(v / f)); };
+    renderer.beginMask(SRECT{down(world.xmin), up(world.xmax), down(world.ymin), up(world.ymax)});
     (void)drawGpuTextRectangle(request, shown, 0xFFFFFFFF);
     renderer.endMaskContent();
     drawn = classic::drawGlyphRunFillOnGpu(run, renderer) || drawn;
