@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "display/list/TextSelection.h"
 #include "player/movie/CharacterRecord.h"
@@ -52,42 +53,50 @@ bool drawGpuTextRectangle(const GpuTextRequest& request, const SRECT& rect, uint
                                      static_cast<float>(rect.xmax), static_cast<float>(rect.ymax));
 }
 
-bool drawStaticTextOnGpu(ScriptPlayer& movie, const CharacterRecord& text, const GpuTextRequest& request,
-                         const TextSelection* selection) {
-    const bool highlights = selection != nullptr && selection->selectedCount() > 0;
-    const classic::GlyphTextSettings settings = gpuStaticTextSettings(movie, text, request.factor);
-    classic::Varnel& context = classic::Varnel::instance();
-    classic::GlyphRunFill run(context.glyphLock(), nullptr);
-    std::optional<classic::SVarnelRenderer> renderer;
-    std::unordered_map<const CharacterRecord*, std::unique_ptr<MovieGlyphFont>> fonts;
+std::optional<bool> drawStaticTextOnGpu(ScriptPlayer& movie, const CharacterRecord& text, const GpuTextRequest& request,
+                                        const TextSelection* selection) {
+    std::vector<StaticTextGlyphInfo> glyphs;
+    if (!forEachStaticTextGlyph(movie, text, request.matrix, [&](const StaticTextGlyphInfo& glyph) {
+            glyphs.push_back(glyph);
+            return true;
+        })) {
+        return std::nullopt;
+    }
+    if (glyphs.empty()) return false;
     bool drawn = false;
-    GpuTextRequest highlight{request.renderer, MATRIX{}, ColorTransform{}, request.factor};
-    (void)forEachStaticTextGlyph(movie, text, request.matrix, [&](const StaticTextGlyphInfo& glyph) {
-        if (highlights && selection->glyphSelected(glyph.runningIndex)) {
+    if (selection != nullptr && selection->selectedCount() > 0) {
+        GpuTextRequest highlight{request.renderer, MATRIX{}, ColorTransform{}, request.factor};
+        for (const StaticTextGlyphInfo& glyph : glyphs) {
+            if (!selection->glyphSelected(glyph.runningIndex)) continue;
             if (const std::optional<SRECT> box = staticGlyphHighlight(*glyph.font, glyph.glyphIndex)) {
                 highlight.matrix = glyph.matrix;
                 drawn = drawGpuTextRectangle(highlight, *box, static_cast<uint32_t>(selection->color)) || drawn;
             }
         }
-        const FontData& data = *glyph.font->font;
-        const ClassicCodeTable codes(data);
-        if (!codes.valid() || glyph.glyphIndex >= codes.glyphCount()) return true;
-        if (!renderer) {
-            const MATRIX& m = glyph.textMatrix;
-            const SPOINT origin = m.transformPoint({0, 0});
-            renderer.emplace(context, m.getA(), m.getB(), m.getC(), m.getD(), origin.x, origin.y, request.factor,
-                             settings);
-        }
+    }
+    classic::Varnel& context = classic::Varnel::instance();
+    // The text's matrix is the same for every glyph.
+    const MATRIX& m = glyphs.front().textMatrix;
+    const SPOINT origin = m.transformPoint({0, 0});
+    classic::SVarnelRenderer renderer(context, m.getA(), m.getB(), m.getC(), m.getD(), origin.x, origin.y,
+                                      request.factor, gpuStaticTextSettings(movie, text, request.factor));
+    classic::GlyphRunFill run(context.glyphLock(), nullptr);
+    std::unordered_map<const CharacterRecord*, std::unique_ptr<MovieGlyphFont>> fonts;
+    for (const StaticTextGlyphInfo& glyph : glyphs) {
+        const ClassicCodeTable codes(*glyph.font->font);
+        if (!codes.valid() || glyph.glyphIndex >= codes.glyphCount()) continue;
         std::unique_ptr<MovieGlyphFont>& source = fonts[glyph.font];
         if (!source) source = std::make_unique<MovieGlyphFont>(*glyph.font);
         uint32_t colour = glyph.color;
         if (request.colorTransform.flags != 0) colour = request.colorTransform.applyToColor(colour);
         const auto code = static_cast<uint16_t>(codes.codeAt(glyph.glyphIndex));
         // A damaged glyph asked the movie to stop: nothing more is drawn.
-        return classic::placeFieldGlyph(*renderer, *source, code, colour, glyph.height, static_cast<float>(glyph.x),
-                                        static_cast<float>(glyph.y), run) ||
-               movie.status() == LoadStatus::Ok;
-    });
+        if (!classic::placeFieldGlyph(renderer, *source, code, colour, glyph.height, static_cast<float>(glyph.x),
+                                      static_cast<float>(glyph.y), run) &&
+            movie.status() != LoadStatus::Ok) {
+            break;
+        }
+    }
     return classic::drawGlyphRunFillOnGpu(run, request.renderer) || drawn;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "display/drawing/NodeTextContent.h"
 #include "display/geom/SRECT.h"
@@ -19,9 +20,10 @@ bool drawGpuTextRectangle(const GpuTextRequest& request, const SRECT& rect, uint
 // glyphs first (in the selection colour, without the colour transform), then every glyph of its
 // fonts with glyph shapes placed and rendered anti-aliased, as with advanced anti-aliasing (forced,
 // without grid fitting, for a text that would not use it), through the interface's glyph atlas in
-// one flush. The walk stops at a record naming a missing font or damaged data (a damaged glyph asks
-// the movie to stop). False when nothing was drawn.
-bool drawStaticTextOnGpu(ScriptPlayer& movie, const CharacterRecord& text, const GpuTextRequest& request,
-                         const TextSelection* selection);
+// one flush; whether anything was drawn. None, with nothing drawn, for a text whose records cannot
+// be walked whole (a font missing or of the embedded form, damaged data): the rasteriser's drawing
+// shows what of it can be drawn (and reports the damage).
+std::optional<bool> drawStaticTextOnGpu(ScriptPlayer& movie, const CharacterRecord& text, const GpuTextRequest& request,
+                                        const TextSelection* selection);
 
 }  // namespace lumio

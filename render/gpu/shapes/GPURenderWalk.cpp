@@ -408,7 +408,9 @@ bool GPURenderWalk::drawOwnShapes(SObject& node, const ClipContext& own) {
     if (record->kind == CharacterKind::StaticText) {
         if (renderer_.isDrawingMask() || record->movie == nullptr) return drawn;
         const GpuTextRequest request{renderer_, own.matrix, own.colorTransform, renderer_.renderScale()};
-        return drawStaticTextOnGpu(*record->movie, *record, request, node.auxiliary().textSelection.get()) || drawn;
+        const std::optional<bool> text =
+            drawStaticTextOnGpu(*record->movie, *record, request, node.auxiliary().textSelection.get());
+        return (text ? *text : drawThroughBitmap(node, own)) || drawn;
     }
     // The node's ratio runs to 65535, mixed as t / 65536 like the software morph.
     const float ratio = static_cast<float>(node.auxiliary().ratio) / 65536.0f;

@@ -122,7 +122,8 @@ private:
     // bitmap.
     bool drawText(SObject& node, NodeTextContent& text, const ClipContext& own);
     // The node's own content painted by the rasteriser into a bitmap of the target pixels it covers
-    // in the area, drawn as one texture (what the GPU does not draw itself: device text).
+    // in the area, drawn as one texture (what the GPU does not draw itself: device text, static
+    // text that cannot be walked whole).
     bool drawThroughBitmap(SObject& node, const ClipContext& own);
 
     IGPURenderInterface& renderer_;

@@ -285,6 +285,9 @@ const WalkScene kWalkScenes[] = {
     {"a translucent bitmap on whole pixels", {{2, 1, 200, 100}}, MOVIE_WALK_BITMAPS, 2},
     {"a static text, opaque and translucent glyphs", {{21, 1}}},
     {"a static text under a tint, over a shape", {{1, 1}, {.id = 21, .depth = 2, .tinted = true}}},
+    // Its glyph fields are wider than 32 bits: the rasteriser's drawing stops the movie, and draws
+    // nothing of it.
+    {"a damaged static text over a shape", {{1, 1}, {22, 2}}},
     // The software walk draws static text as edges, the GPU walk as distance-field glyphs: turned,
     // their outlines round apart along the strokes.
     {"a static text turned and enlarged", {{.id = 21, .depth = 1, .x = 300, .y = -100, .turn = 20.0f, .scale = 1.2f}},
