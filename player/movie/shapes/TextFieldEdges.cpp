@@ -423,20 +423,28 @@ bool drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlines& outlines, c
     }
     if (run.glyphCount() == 0) return drawn;
     // The glyphs show where the rasteriser's glyph-run fill would paint them: inside the frame grown
-    // by the margin, as a mask.
+    // by the margin. Upright, glyphs wholly inside need no mask.
     IGPURenderInterface& renderer = request.renderer;
     const SRECT shown = glyphRunRect(field);
     MATRIX toWorld = request.matrix;
     const SRECT world = toWorld.transformRect(shown);
-    // The mask's area in target pixels, outward.
     const double f = std::max(request.factor, 1);
     const auto down = [f](int32_t v) { return static_cast<int32_t>(std::floor(v / f)); };
     const auto up = [f](int32_t v) { return static_cast<int32_t>(std::ceil(v / f)); };
-    renderer.beginMask(SRECT{down(world.xmin), up(world.xmax), down(world.ymin), up(world.ymax)});
-    (void)drawGpuTextRectangle(request, shown, 0xFFFFFFFF);
-    renderer.endMaskContent();
+    const SRECT inner{up(world.xmin), down(world.xmax), up(world.ymin), down(world.ymax)};
+    bool masked = toWorld.getB() != 0 || toWorld.getC() != 0;
+    for (size_t i = 0; i < run.glyphCount() && !masked; ++i) {
+        const classic::PlacedGlyph& glyph = run.glyph(i);
+        masked = glyph.left < inner.xmin || glyph.right > inner.xmax || glyph.top < inner.ymin ||
+                 glyph.bottom > inner.ymax;
+    }
+    if (masked) {
+        renderer.beginMask(SRECT{down(world.xmin), up(world.xmax), down(world.ymin), up(world.ymax)});
+        (void)drawGpuTextRectangle(request, shown, 0xFFFFFFFF);
+        renderer.endMaskContent();
+    }
     drawn = classic::drawGlyphRunFillOnGpu(run, renderer) || drawn;
-    renderer.popMask();
+    if (masked) renderer.popMask();
     return drawn;
 }
 
