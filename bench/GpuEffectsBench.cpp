@@ -365,7 +365,8 @@ struct FieldFrameTree {
             n->depth = i + 1;
             n->matrix.tx = (i % kFieldColumns) * 240 * 20;
             n->matrix.ty = (i / kFieldColumns) * 26 * 20;
-            fields.push_back(std::make_unique<test::EmbeddedFontField>(fonts, movie.lmvVersion(), kFieldText, advanced));
+            fields.push_back(
+                std::make_unique<test::EmbeddedFontField>(fonts, movie.lmvVersion(), kFieldText, advanced));
             fields.back()->engine().setFrameRect(SRECT{0, 230 * 20, 0, 25 * 20});
             n->setTextContent(fields.back().get());
             ChildList::insertByDepth(*root, *n);
@@ -431,7 +432,8 @@ void BM_FieldFrameRasterised(benchmark::State& state) {
         raster.reset();
         const uint8_t white[3] = {255, 255, 255};
         raster.setBackground(white, false);
-        RenderWalk walk(scene.content, raster, SRECT{0, kEffectsWidth * kFieldFactor, 0, kEffectsHeight * kFieldFactor});
+        RenderWalk walk(scene.content, raster,
+                        SRECT{0, kEffectsWidth * kFieldFactor, 0, kEffectsHeight * kFieldFactor});
         walk.renderNode(*scene.root, scene.stage, nullptr);
         raster.paintAll();
     }

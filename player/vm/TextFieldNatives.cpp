@@ -326,8 +326,8 @@ lumio::classic::AdvancedTextQuery TextFieldObject::renderQuery(int32_t factor) {
 std::optional<lumio::classic::GlyphTextSettings> TextFieldObject::advancedText(int32_t factor, bool forced) {
     const lumio::SObject* placed = node();
     const lumio::CharacterRecord* character = placed != nullptr ? placed->character() : nullptr;
-    const bool fromMovie = character != nullptr && character->movie != nullptr &&
-                           character->kind == lumio::CharacterKind::EditText;
+    const bool fromMovie =
+        character != nullptr && character->movie != nullptr && character->kind == lumio::CharacterKind::EditText;
     if (!fromMovie && !forced) return std::nullopt;
     lumio::classic::AdvancedTextQuery query = renderQuery(factor);
     // Forcing the advanced renderer turns grid fitting off.

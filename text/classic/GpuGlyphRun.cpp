@@ -60,9 +60,10 @@ bool drawGlyphRunFillOnGpu(GlyphRunFill& fill, IGPURenderInterface& renderer) {
     for (size_t i = 0; i < fill.glyphCount(); ++i) {
         const PlacedGlyph& glyph = fill.glyph(i);
         if (!glyph.bitmap || glyph.bitmap->width == 0 || glyph.bitmap->height == 0) continue;
-        quads->drawGlyph(GlyphAtlasImages::imageOf(*glyph.bitmap),
-                         SRECT{glyph.left, glyph.left + glyph.bitmap->width, glyph.top, glyph.top + glyph.bitmap->height},
-                         gpuGlyphStraightColour(glyph.colour));
+        quads->drawGlyph(
+            GlyphAtlasImages::imageOf(*glyph.bitmap),
+            SRECT{glyph.left, glyph.left + glyph.bitmap->width, glyph.top, glyph.top + glyph.bitmap->height},
+            gpuGlyphStraightColour(glyph.colour));
         drawn = true;
     }
     quads->flush();

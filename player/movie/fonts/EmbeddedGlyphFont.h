@@ -14,8 +14,7 @@ namespace lumio {
 // font file's hash and the name its CSM table is chosen by.
 class EmbeddedGlyphFont final : public classic::GlyphFontSource {
 public:
-    EmbeddedGlyphFont(EmbeddedFontOutlines& outlines, std::string name)
-        : outlines_(outlines), name_(std::move(name)) {}
+    EmbeddedGlyphFont(EmbeddedFontOutlines& outlines, std::string name) : outlines_(outlines), name_(std::move(name)) {}
 
     [[nodiscard]] uint32_t fontHash() override { return outlines_.dataHash(); }
     [[nodiscard]] classic::CsmFontKey csmKey() override {

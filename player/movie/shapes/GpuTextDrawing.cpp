@@ -8,8 +8,8 @@
 #include "display/list/TextSelection.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptPlayer.h"
-#include "player/movie/fonts/MovieGlyphFont.h"
 #include "player/movie/fonts/ClassicCodeTable.h"
+#include "player/movie/fonts/MovieGlyphFont.h"
 #include "player/movie/shapes/StaticTextGlyphs.h"
 #include "render/gpu/GPURenderParams.h"
 #include "render/gpu/IGPURenderInterface.h"
@@ -22,7 +22,8 @@ namespace {
 
 // How a static text's glyphs are drawn through the GPU: its text-settings tag read under its
 // movie's switch, advanced anti-aliasing forced when it would not be used.
-classic::GlyphTextSettings gpuStaticTextSettings(const ScriptPlayer& movie, const CharacterRecord& text, int32_t factor) {
+classic::GlyphTextSettings gpuStaticTextSettings(const ScriptPlayer& movie, const CharacterRecord& text,
+                                                 int32_t factor) {
     const DataSpan& tag = text.text.textSettings;
     classic::AdvancedTextQuery query;
     query.settings = classic::TextRenderSettings::fromTagBody({tag.data, tag.data != nullptr ? tag.length : 0});

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "display/drawing/DrawingEdges.h"
 #include "display/drawing/EdgeBuilder.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptPlayer.h"
@@ -16,7 +17,6 @@
 #include "player/movie/fonts/MovieGlyphFont.h"
 #include "player/movie/shapes/GpuTextDrawing.h"
 #include "player/movie/shapes/StaticTextEdges.h"
-#include "display/drawing/DrawingEdges.h"
 #include "render/gpu/IGPURenderInterface.h"
 #include "render/software/BitmapFill.h"
 #include "render/software/BitmapStore.h"
@@ -41,7 +41,8 @@ constexpr int32_t kGlyphRunMargin = 60;
 // Where a field's anti-aliased glyphs show: its frame grown by the margin (twips of the node).
 SRECT glyphRunRect(const classic::RichEdit& field) {
     const SRECT& f = field.frameRect();
-    return SRECT{f.xmin - kGlyphRunMargin, f.xmax + kGlyphRunMargin, f.ymin - kGlyphRunMargin, f.ymax + kGlyphRunMargin};
+    return SRECT{f.xmin - kGlyphRunMargin, f.xmax + kGlyphRunMargin, f.ymin - kGlyphRunMargin,
+                 f.ymax + kGlyphRunMargin};
 }
 
 // A glyph's colour as shown (a selected glyph's inverted).
@@ -141,8 +142,7 @@ private:
 // The device text of the field's glyphs in one bitmap over the frame's device pixels; false when
 // the frame covers no pixel.
 bool drawDeviceTextBitmap(classic::RichEdit& field, DeviceTextDrawing& drawing, const TextContentRequest& request,
-                          const std::vector<classic::FieldGlyph>& glyphs,
-                          const ShownGlyphColor& shown,
+                          const std::vector<classic::FieldGlyph>& glyphs, const ShownGlyphColor& shown,
                           TextFieldEdgeWalk& walk) {
     if (glyphs.empty()) return false;
     std::optional<DeviceTextBitmap> bitmap = deviceTextBitmapOver(request, field.frameRect());
@@ -191,7 +191,8 @@ bool queueAdvancedGlyphs(classic::RichEdit& field, TextFieldOutlines& outlines, 
                          classic::GlyphRunFill& run) {
     classic::Varnel& context = classic::Varnel::instance();
     const SPOINT origin = m.transformPoint({0, 0});
-    classic::SVarnelRenderer renderer(context, m.getA(), m.getB(), m.getC(), m.getD(), origin.x, origin.y, factor, text);
+    classic::SVarnelRenderer renderer(context, m.getA(), m.getB(), m.getC(), m.getD(), origin.x, origin.y, factor,
+                                      text);
     std::unordered_map<const MovieFieldFont*, std::unique_ptr<MovieGlyphFont>> fonts;
     for (const classic::FieldGlyph& glyph : glyphs) {
         const classic::ECharFormat& format = field.charFormats()[glyph.charFormat];
@@ -259,7 +260,8 @@ public:
         selectedFrom_ = std::min(field.selectionBegin(), field.selectionEnd());
         selectedTo_ = std::max(field.selectionBegin(), field.selectionEnd());
         constexpr uint32_t kSelectionColor = 0xFF000000;
-        for (const SRECT& box : highlight) under.push_back({box, selection_ ? kSelectionColor : field.charFormat().color});
+        for (const SRECT& box : highlight)
+            under.push_back({box, selection_ ? kSelectionColor : field.charFormat().color});
         std::vector<classic::FieldUnderline> underlines;
         glyphs = field.placedGlyphs(&underlines);
         // An underline is one pixel high below its y.
@@ -435,8 +437,8 @@ bool drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlines& outlines, c
     bool masked = toWorld.getB() != 0 || toWorld.getC() != 0;
     for (size_t i = 0; i < run.glyphCount() && !masked; ++i) {
         const classic::PlacedGlyph& glyph = run.glyph(i);
-        masked = glyph.left < inner.xmin || glyph.right > inner.xmax || glyph.top < inner.ymin ||
-                 glyph.bottom > inner.ymax;
+        masked =
+            glyph.left < inner.xmin || glyph.right > inner.xmax || glyph.top < inner.ymin || glyph.bottom > inner.ymax;
     }
     if (masked) {
         renderer.beginMask(SRECT{down(world.xmin), up(world.xmax), down(world.ymin), up(world.ymax)});

@@ -14,20 +14,20 @@
 
 #include "display/drawing/DrawingEdges.h"
 #include "display/drawing/EdgeBuilder.h"
+#include "player/core/CorePlayer.h"
+#include "player/core/FrameContent.h"
 #include "player/movie/fonts/EmbeddedFontOutlines.h"
 #include "player/movie/fonts/EmbeddedGlyphFont.h"
 #include "player/movie/shapes/StaticTextEdges.h"
 #include "player/movie/shapes/TextFieldEdges.h"
-#include "player/core/CorePlayer.h"
-#include "player/core/FrameContent.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "player/vm/ProcessDeviceFonts.h"
 #include "player/vm/textengine/TextLineObject.h"
-#include "text/engine/DeviceGlyphRasterizer.h"
-#include "text/engine/LineFitting.h"
 #include "text/classic/GpuGlyphRun.h"
 #include "text/classic/Varnel.h"
+#include "text/engine/DeviceGlyphRasterizer.h"
+#include "text/engine/LineFitting.h"
 #include "text/engine/TextRotation.h"
 
 namespace vexcore {
@@ -242,7 +242,8 @@ bool TextLineObject::drawTextOnGpu(const lumio::GpuTextRequest& request) {
         uint32_t colour = glyph.colour;
         if (request.colorTransform.flags != 0) colour = request.colorTransform.applyToColor(colour);
         const LinePenTwips pen = linePenTwips(glyph, 0);
-        const auto height = static_cast<int32_t>(std::lround(static_cast<double>(glyph.size) * 20 / kComposerUnitsPerPixel));
+        const auto height =
+            static_cast<int32_t>(std::lround(static_cast<double>(glyph.size) * 20 / kComposerUnitsPerPixel));
         (void)lumio::classic::placeFieldGlyph(renderer, *source, static_cast<uint16_t>(glyph.glyph), colour, height,
                                               static_cast<float>(pen.x), static_cast<float>(pen.y), run);
     }

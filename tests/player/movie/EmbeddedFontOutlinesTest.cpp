@@ -138,7 +138,8 @@ TEST(EmbeddedFontOutlinesTest, GlyphOutlinesForTheAntiAliasedRendererMatchFreeTy
     ASSERT_EQ(FT_Init_FreeType(&library), 0);
     uint32_t hashes[2] = {};
     int f = 0;
-    for (const Font& font : {Font{kOutlineFontFile, false}, Font{"/usr/share/fonts/opentype/freefont/FreeSans.otf", true}}) {
+    for (const Font& font :
+         {Font{kOutlineFontFile, false}, Font{"/usr/share/fonts/opentype/freefont/FreeSans.otf", true}}) {
         SCOPED_TRACE(font.file);
         std::ifstream in(font.file, std::ios::binary);
         const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
