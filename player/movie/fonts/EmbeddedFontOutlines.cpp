@@ -150,8 +150,9 @@ bool EmbeddedFontOutlines::glyphOutline(uint32_t glyph, classic::GlyphOutline& o
     const auto close = [&] {
         if (out.points.empty()) return;
         const classic::OutlinePoint& last = out.points.back();
-        if (last.x != startX || last.y != startY)
+        if (last.x != startX || last.y != startY) {
             out.points.push_back({classic::OutlineCommand::LineTo, startX, startY});
+        }
     };
     while (at < end) {
         const auto kind = static_cast<fonts::SegmentKind>(*at++);

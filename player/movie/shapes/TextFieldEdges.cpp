@@ -260,8 +260,9 @@ public:
         selectedFrom_ = std::min(field.selectionBegin(), field.selectionEnd());
         selectedTo_ = std::max(field.selectionBegin(), field.selectionEnd());
         constexpr uint32_t kSelectionColor = 0xFF000000;
-        for (const SRECT& box : highlight)
+        for (const SRECT& box : highlight) {
             under.push_back({box, selection_ ? kSelectionColor : field.charFormat().color});
+        }
         std::vector<classic::FieldUnderline> underlines;
         glyphs = field.placedGlyphs(&underlines);
         // An underline is one pixel high below its y.
