@@ -1,7 +1,8 @@
 // GPU filter passes and glyph batching on a 960 x 640 frame: the blur and glow through GL passes
-// beside the CPU filters and ImageMagick's -blur of the same picture and radius (a process), and a
+// beside the CPU filters and ImageMagick's -blur of the same picture and radius (a process), a
 // text-heavy frame through the glyph atlas beside the same text through the text run cache, with
-// draw calls and uploaded bytes per frame.
+// draw calls and uploaded bytes per frame, and a frame of text fields drawn by the GPU render walk
+// beside the same tree rasterised.
 #include <benchmark/benchmark.h>
 
 #include "GpuBenchHost.h"
@@ -17,6 +18,18 @@
 #include "render/gpu/renderer/GPUDropShadowEffect.h"
 #include "render/gpu/renderer/GPUTextRunCache.h"
 #include "render/gpu/renderer/GlyphAtlas.h"
+
+#if defined(MOVIE_DRAWING)
+#include "display/list/ChildList.h"
+#include "display/render/RenderWalk.h"
+#include "display/render/UpdateWalk.h"
+#include "player/movie/display/MovieNodeContent.h"
+#include "render/gpu/shapes/GPURenderWalk.h"
+#include "render/software/Rasterizer.h"
+#include "tests/display/list/TreeTestHost.h"
+#include "tests/player/movie/MovieFixtures.h"
+#include "tests/render/gpu/renderer/support/EmbeddedFontField.h"
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -332,6 +345,102 @@ void BM_TextFrameAsRunTextures(benchmark::State& state) {
     state.counters["first_frame_bytes"] = firstFrameBytes;
 }
 BENCHMARK(BM_TextFrameAsRunTextures)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#if defined(MOVIE_DRAWING)
+// A frame of text fields: 4 columns of 24 fields of 16 glyphs of the drawing fixture's embedded font,
+// 20 pixels high, each on a background inside a border, at the anti-aliasing factor of high quality.
+constexpr int32_t kFieldColumns = 4;
+constexpr int32_t kFieldRows = 24;
+constexpr int32_t kFieldFactor = 4;
+constexpr const char* kFieldText = "AVoT ToVA oTAV VAoT";
+
+struct FieldFrameTree {
+    explicit FieldFrameTree(bool advanced) {
+        testing::pushInChunks(movie, testing::readFileBytes(MOVIE_DRAWING), 4096);
+        (void)testing::defineCharacters(movie);
+        root->set(SObjectFlag::Visible);
+        for (int32_t i = 0; i < kFieldColumns * kFieldRows; ++i) {
+            SObject* n = tree.node("f" + std::to_string(i), false);
+            n->set(SObjectFlag::Visible);
+            n->depth = i + 1;
+            n->matrix.tx = (i % kFieldColumns) * 240 * 20;
+            n->matrix.ty = (i / kFieldColumns) * 26 * 20;
+            fields.push_back(
+                std::make_unique<test::EmbeddedFontField>(fonts, movie.lmvVersion(), kFieldText, advanced));
+            fields.back()->engine().setFrameRect(SRECT{0, 230 * 20, 0, 25 * 20});
+            n->setTextContent(fields.back().get());
+            ChildList::insertByDepth(*root, *n);
+            n->invalidate(bits(SObjectFlag::Dirty));
+        }
+        stage.matrix.form = MATRIX::kFloatForm;
+        stage.matrix.setValues(0, 0, kFieldFactor / 20.0, 0, 0, kFieldFactor / 20.0);
+        UpdateWalk update(content, [](const SRECT&) {});
+        update.updateTree(*root, stage.matrix);
+    }
+    [[nodiscard]] double glyphs() const { return static_cast<double>(fields.size()) * 16; }
+
+    testing::RecordingMovieHost host;
+    ScriptPlayer movie{host, "bench.lmv"};
+    MovieFieldFonts fonts{movie};
+    std::vector<std::unique_ptr<test::EmbeddedFontField>> fields;
+    testing::TreeTestHost tree;
+    MovieNodeContent content;
+    SObject* root = tree.node("root", false);
+    ClipContext stage;
+};
+
+// The walk draws every field's rectangles and its glyphs through the atlas (placed anti-aliased).
+void BM_FieldFrameThroughTheWalk(benchmark::State& state) {
+    EffectsDevice device;
+    if (!device.open()) {
+        state.SkipWithError("no headless OpenGL ES");
+        return;
+    }
+    FieldFrameTree scene(false);
+    GLTextureTarget target(*device.context, kEffectsWidth, kEffectsHeight);
+    GPUCharacterShapes shapes;
+    const SRECT whole{0, kEffectsWidth, 0, kEffectsHeight};
+    device.renderer->setRenderScale(kFieldFactor);
+    auto frame = [&] {
+        device.renderer->beginTargetClear(target, &whole, 1, 0xffffffff);
+        GPURenderWalk walk(*device.renderer, shapes, whole, scene.content);
+        walk.renderNode(*scene.root, scene.stage);
+        device.renderer->endTarget();
+        device.renderer->endGlyphFrame();
+        gl().Finish();
+    };
+    frame();
+    gl().resetCounts();
+    for (auto _ : state) frame();
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["glyphs"] = scene.glyphs();
+    state.counters["draws_per_frame"] =
+        static_cast<double>(gl().calls(GLCall::DrawElements) + gl().calls(GLCall::DrawArrays)) / frames;
+    state.counters["uploads_per_frame"] =
+        static_cast<double>(gl().calls(GLCall::TexSubImage2D) + gl().calls(GLCall::TexImage2D)) / frames;
+}
+BENCHMARK(BM_FieldFrameThroughTheWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same tree rasterised by the software walk: glyphs as edges (0) or as the anti-aliased glyph
+// run (1).
+void BM_FieldFrameRasterised(benchmark::State& state) {
+    FieldFrameTree scene(state.range(0) != 0);
+    auto surface = MemoryBitmapSurface::create(kEffectsWidth, kEffectsHeight, 2);
+    for (auto _ : state) {
+        Rasterizer raster;
+        raster.setTarget(surface.get(), nullptr, kFieldFactor);
+        raster.reset();
+        const uint8_t white[3] = {255, 255, 255};
+        raster.setBackground(white, false);
+        RenderWalk walk(scene.content, raster,
+                        SRECT{0, kEffectsWidth * kFieldFactor, 0, kEffectsHeight * kFieldFactor});
+        walk.renderNode(*scene.root, scene.stage, nullptr);
+        raster.paintAll();
+    }
+    state.counters["glyphs"] = scene.glyphs();
+}
+BENCHMARK(BM_FieldFrameRasterised)->ArgName("glyph_run")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
 
 }  // namespace
 }  // namespace lumio

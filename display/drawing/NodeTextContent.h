@@ -10,6 +10,7 @@
 namespace lumio {
 
 class EdgeSink;
+class IGPURenderInterface;
 class Rasterizer;
 class RColor;
 
@@ -28,6 +29,15 @@ struct TextContentRequest {
     EdgeSink* capture = nullptr;
 };
 
+// How a text node is drawn through a GPU render interface: the node's matrix to the interface's
+// world units, its colour transform and the world units of a target pixel (the frame's scale).
+struct GpuTextRequest {
+    IGPURenderInterface& renderer;
+    MATRIX matrix;
+    ColorTransform colorTransform;
+    int32_t factor = 1;
+};
+
 // The drawing side of a text field node, which the render and hit-test walks ask for its bounds
 // and edges; the field's owner (the player's text field object) provides it.
 class NodeTextContent {
@@ -37,6 +47,12 @@ public:
     [[nodiscard]] virtual SRECT localBounds() = 0;
     // Builds the background and glyph edges with their fills into out; false when nothing is drawn.
     virtual bool buildTextEdges(const TextContentRequest& request, DrawingData& out) = 0;
+    // Whether drawTextOnGpu draws the text; without, the GPU walk shows the text's edges painted
+    // into a bitmap.
+    [[nodiscard]] virtual bool drawsTextOnGpu() { return false; }
+    // Draws the text's rectangles and glyphs through the GPU render interface; false when nothing
+    // was drawn.
+    virtual bool drawTextOnGpu(const GpuTextRequest& /*request*/) { return false; }
 };
 
 }  // namespace lumio

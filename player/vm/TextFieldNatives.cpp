@@ -323,26 +323,36 @@ lumio::classic::AdvancedTextQuery TextFieldObject::renderQuery(int32_t factor) {
     return query;
 }
 
-std::optional<lumio::classic::GlyphTextSettings> TextFieldObject::advancedText(int32_t factor) {
+std::optional<lumio::classic::GlyphTextSettings> TextFieldObject::advancedText(int32_t factor, bool forced) {
     const lumio::SObject* placed = node();
     const lumio::CharacterRecord* character = placed != nullptr ? placed->character() : nullptr;
-    if (character == nullptr || character->movie == nullptr || character->kind != lumio::CharacterKind::EditText) {
-        return std::nullopt;
-    }
-    const lumio::classic::AdvancedTextQuery query = renderQuery(factor);
+    const bool fromMovie =
+        character != nullptr && character->movie != nullptr && character->kind == lumio::CharacterKind::EditText;
+    if (!fromMovie && !forced) return std::nullopt;
+    lumio::classic::AdvancedTextQuery query = renderQuery(factor);
+    // Forcing the advanced renderer turns grid fitting off.
+    if (forced && !lumio::classic::usesAdvancedAntiAliasing(query)) query.forceAdvancedText = true;
     if (!lumio::classic::usesAdvancedAntiAliasing(query)) return std::nullopt;
-    const lumio::ScriptPlayer& movie = *character->movie;
     lumio::classic::GlyphTextSettings glyphs;
     glyphs.settings = query.settings;
     glyphs.gridFit = lumio::classic::drawGridFit(query, lumio::classic::Varnel::instance().defaultGridFit);
     glyphs.movieSwitchSet = query.movieSwitch != lumio::classic::kTextSettingDefault;
-    glyphs.movieTables = &movie.textRendering().tables;
+    glyphs.movieTables = fromMovie ? &character->movie->textRendering().tables : nullptr;
     // The version of the content the player plays (the movie's own without a player).
     lumio::CorePlayer* player = static_cast<lumio::PlayerVmCore&>(*core()).owner().player();
+    glyphs.movieVersion = static_cast<uint16_t>(query.movieVersion);
     glyphs.contentVersion =
-        static_cast<uint16_t>(player != nullptr ? player->content().contentVersion() : movie.lmvVersion());
-    glyphs.movieVersion = static_cast<uint16_t>(movie.lmvVersion());
+        static_cast<uint16_t>(player != nullptr ? player->content().contentVersion() : query.movieVersion);
     return glyphs;
+}
+
+bool TextFieldObject::drawsTextOnGpu() { return lumio::drawsTextFieldOnGpu(*engine_); }
+
+bool TextFieldObject::drawTextOnGpu(const lumio::GpuTextRequest& request) {
+    ProcessDeviceFonts* fonts = ProcessDeviceFonts::shared();
+    if (fonts == nullptr) return lumio::drawTextFieldOnGpu(*engine_, *this, request);
+    const std::lock_guard<std::mutex> hold(fonts->drawingLock);
+    return lumio::drawTextFieldOnGpu(*engine_, *this, request);
 }
 
 bool TextFieldObject::updateDeviceMatrix() {

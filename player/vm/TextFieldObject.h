@@ -34,6 +34,9 @@ public:
     // NodeTextContent.
     [[nodiscard]] lumio::SRECT localBounds() override;
     bool buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) override;
+    // Fields that embed fonts draw through the GPU; device text is drawn into a bitmap.
+    [[nodiscard]] bool drawsTextOnGpu() override;
+    bool drawTextOnGpu(const lumio::GpuTextRequest& request) override;
 
     [[nodiscard]] lumio::classic::RichEdit& engine() { return *engine_; }
     // Lays a device-font field out at its device scale, the vertical scale from twips to the view's
@@ -70,8 +73,8 @@ private:
     // Fields that embed fonts draw with their movie's fonts.
     [[nodiscard]] const lumio::MovieFieldFont* embeddedFontFor(const lumio::classic::ECharFormat& format) override;
     // A placed field draws anti-aliased when its movie, its character's text settings or script ask
-    // for the advanced renderer.
-    [[nodiscard]] std::optional<lumio::classic::GlyphTextSettings> advancedText(int32_t factor) override;
+    // for the advanced renderer, or when drawn through the GPU (forced).
+    [[nodiscard]] std::optional<lumio::classic::GlyphTextSettings> advancedText(int32_t factor, bool forced) override;
 
     class FieldStyleSheet;
 

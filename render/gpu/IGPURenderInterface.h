@@ -14,7 +14,9 @@ namespace lumio {
 
 class BitmapFilter;
 class BitmapSurface;
+class GPUGlyphQuads;
 class GPULineParams;
+class GlyphImageOwner;
 class GPURenderParams;
 class IGPURenderInterface;
 
@@ -143,6 +145,9 @@ public:
     virtual void popClip() = 0;
     // The end of a rendered frame for what the interface keeps across frames (its glyph atlas).
     virtual void endGlyphFrame() {}
+    // The glyph atlas text objects draw their glyphs through, made on first use with the owner of
+    // the glyph images (the same owner every time); null when the interface has none.
+    [[nodiscard]] virtual GPUGlyphQuads* glyphQuads(GlyphImageOwner& /*images*/) { return nullptr; }
     // Runs a chain of bitmap filters on the GPU over the sourceRect region of a locked premultiplied
     // 32-bit surface and writes the output into the destination rectangle of another locked one, as
     // the CPU chain would: output pixel p takes source pixel p - reach, where reach is how far the

@@ -5,6 +5,7 @@
 #include "platform/os/SpinLock.h"
 #include "text/classic/CsmTables.h"
 #include "text/classic/GlyphCaches.h"
+#include "text/classic/GpuGlyphRun.h"
 #include "text/classic/TextRenderSettings.h"
 
 namespace lumio::classic {
@@ -23,6 +24,8 @@ public:
     [[nodiscard]] platform::SpinLock& glyphLock() { return glyphLock_; }
     // The caches: use them with the glyph lock held.
     [[nodiscard]] GlyphCaches& caches() { return caches_; }
+    // The bitmaps the GPU renderers' glyph atlases hold.
+    [[nodiscard]] GlyphAtlasImages& atlasImages() { return atlasImages_; }
 
     // Each frame: the caches' stamp becomes the player's time and entries unused for 30 seconds go.
     void expireGlyphCaches(int32_t nowMilliseconds);
@@ -35,6 +38,7 @@ private:
     CSMTableList globalTables_ = CSMTableList::builtin();
     platform::SpinLock glyphLock_;
     GlyphCaches caches_;
+    GlyphAtlasImages atlasImages_;
 };
 
 }  // namespace lumio::classic

@@ -56,17 +56,17 @@ uint32_t ClassicCodeTable::codeAt(uint32_t index) const {
     return wideCodes_ ? codeTableWord(codes_ + index * 2, false) : codes_[index];
 }
 
-bool ClassicCodeTable::contains(uint32_t code) const {
+std::optional<uint32_t> ClassicCodeTable::indexOf(uint32_t code) const {
     uint32_t low = 0;
     uint32_t high = count_;
     while (low < high) {
         const uint32_t middle = low + (high - low) / 2;
         const uint32_t found = codeAt(middle);
-        if (found == code) return true;
+        if (found == code) return middle;
         if (found < code) low = middle + 1;
         else high = middle;
     }
-    return false;
+    return std::nullopt;
 }
 
 }  // namespace lumio

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "player/movie/fonts/FontData.h"
 
@@ -20,7 +21,9 @@ public:
     // The code of glyph index; index must be below glyphCount().
     [[nodiscard]] uint32_t codeAt(uint32_t index) const;
     // Binary search of the ascending codes.
-    [[nodiscard]] bool contains(uint32_t code) const;
+    [[nodiscard]] bool contains(uint32_t code) const { return indexOf(code).has_value(); }
+    // The index of a code, by the same search.
+    [[nodiscard]] std::optional<uint32_t> indexOf(uint32_t code) const;
 
 private:
     void readInformationCodes(const FontData& data);

@@ -1,10 +1,14 @@
 #include "player/movie/fonts/EmbeddedFontOutlines.h"
 
+#include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "display/drawing/EdgeBuilder.h"
 #include "display/geom/QuadCurve.h"
 #include "player/movie/fonts/FontData.h"
+#include "text/classic/FontHash.h"
+#include "text/classic/GlyphOutline.h"
 #include "text/fonts/FontFace.h"
 #include "text/fonts/MemoryFontSource.h"
 #include "text/fonts/scaler/GlyphScaler.h"
@@ -51,6 +55,7 @@ std::unique_ptr<EmbeddedFontOutlines> EmbeddedFontOutlines::open(fonts::FontAllo
     outlines->scaler_->setOutlineMode(&status, kQuadraticOutlines);
     if (status != 0) return nullptr;
     outlines->path_ = std::make_unique<fonts::GlyphPath>();
+    outlines->dataHash_ = classic::fontDataHash(std::span<const uint8_t>(bytes, length));
     return outlines;
 }
 
@@ -117,6 +122,73 @@ bool EmbeddedFontOutlines::drawGlyph(uint32_t glyph, const MATRIX& matrix, EdgeB
     }
     close();
     return true;
+}
+
+bool EmbeddedFontOutlines::glyphOutline(uint32_t glyph, classic::GlyphOutline& out) {
+    fonts::FontStatus status = 0;
+    fonts::GlyphTransform transform;
+    transform.a = kOutlineScale;
+    transform.d = kOutlineScale;
+    scaler_->glyphOutline(&status, glyph, transform, *path_);
+    if (status != 0) return false;
+    out = {};
+    const int32_t* at = path_->data;
+    const int32_t* end = path_->data + path_->intCount;
+    constexpr float kUnit = 1.0f / 65536;
+    const auto cover = [&](float x, float y) {
+        if (out.points.empty()) {
+            out.xmin = out.xmax = x;
+            out.ymin = out.ymax = y;
+        }
+        out.xmin = std::min(out.xmin, x);
+        out.xmax = std::max(out.xmax, x);
+        out.ymin = std::min(out.ymin, y);
+        out.ymax = std::max(out.ymax, y);
+    };
+    // Each contour is closed by a line back to its start, as the edges close it.
+    float startX = 0, startY = 0;
+    const auto close = [&] {
+        if (out.points.empty()) return;
+        const classic::OutlinePoint& last = out.points.back();
+        if (last.x != startX || last.y != startY) {
+            out.points.push_back({classic::OutlineCommand::LineTo, startX, startY});
+        }
+    };
+    while (at < end) {
+        const auto kind = static_cast<fonts::SegmentKind>(*at++);
+        const int points = kind == fonts::SegmentKind::Quadratic ? 2 : kind == fonts::SegmentKind::Cubic ? 3 : 1;
+        if (end - at < points * 2) break;
+        // The end point of the segment; a stray cubic is drawn by its chord, as the edges draw it.
+        const int32_t* to = at + (points - 1) * 2;
+        const float x = static_cast<float>(to[0]) * kUnit, y = static_cast<float>(to[1]) * kUnit;
+        switch (kind) {
+            case fonts::SegmentKind::Move:
+                close();
+                cover(x, y);
+                out.points.push_back({classic::OutlineCommand::MoveTo, x, y});
+                startX = x;
+                startY = y;
+                ++out.contourCount;
+                break;
+            case fonts::SegmentKind::Quadratic: {
+                const float cx = static_cast<float>(at[0]) * kUnit, cy = static_cast<float>(at[1]) * kUnit;
+                cover(cx, cy);
+                cover(x, y);
+                out.points.push_back({classic::OutlineCommand::QuadTo, x, y, cx, cy});
+                break;
+            }
+            case fonts::SegmentKind::Line:
+            case fonts::SegmentKind::Cubic:
+                cover(x, y);
+                out.points.push_back({classic::OutlineCommand::LineTo, x, y});
+                break;
+        }
+        at += points * 2;
+    }
+    close();
+    out.emSize = 1024;
+    out.characterCode = glyph;
+    return out.contourCount > 0 && out.points.size() >= 2;
 }
 
 }  // namespace lumio

@@ -19,6 +19,10 @@ struct GlyphPath;
 class EdgeBuilder;
 struct FontData;
 
+namespace classic {
+struct GlyphOutline;
+}
+
 // The glyph outlines of a font embedded whole in a movie (DefineFont4), through the font engine:
 // glyph lookup by character code, and each glyph's outline walked as segments in twips (1024 units
 // to the em, 20 twips each: 20480 twips to the em, y down) into the edge builder under a matrix.
@@ -47,6 +51,11 @@ public:
     // Adds the glyph's outline, closed contour by contour, to the builder (with its fills and rule)
     // under the matrix from outline twips to device units. False on an engine error.
     bool drawGlyph(uint32_t glyph, const MATRIX& matrix, EdgeBuilder& builder);
+    // The glyph's outline in a 1024-unit em, y up, as the anti-aliased renderer reads it. False on an
+    // engine error or for a glyph without contours.
+    bool glyphOutline(uint32_t glyph, classic::GlyphOutline& out);
+    // The hash of the font file, which keys the glyph images the anti-aliased renderer makes of it.
+    [[nodiscard]] uint32_t dataHash() const { return dataHash_; }
 
 private:
     explicit EmbeddedFontOutlines(fonts::FontAllocator& allocator);
@@ -56,6 +65,7 @@ private:
     fonts::FontFace* face_ = nullptr;
     fonts::GlyphScaler* scaler_ = nullptr;
     std::unique_ptr<fonts::GlyphPath> path_;
+    uint32_t dataHash_ = 0;
 };
 
 }  // namespace lumio

@@ -7,6 +7,7 @@
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/TagCatalogue.h"
+#include "player/movie/fonts/ClassicCodeTable.h"
 #include "player/movie/fonts/FontData.h"
 #include "player/movie/fonts/MovieFieldFonts.h"
 #include "player/movie/shapes/ShapeParser.h"
@@ -60,10 +61,19 @@ std::optional<GlyphShapeSpan> glyphShapeSpan(ScriptPlayer& movie, const FontData
                           static_cast<int32_t>(table.end - shape)};
 }
 
-MovieGlyphFont::MovieGlyphFont(const MovieFieldFont& font) : font_(font) {}
+MovieGlyphFont::MovieGlyphFont(const MovieFieldFont& font) : record_(font.record()), field_(&font) {}
+
+MovieGlyphFont::MovieGlyphFont(const CharacterRecord& font) : record_(font) {}
+
+uint16_t MovieGlyphFont::glyphIndex(uint16_t code) const {
+    if (field_ != nullptr) return field_->glyphIndex(code);
+    if (!record_.font) return classic::EmbeddedFieldFont::kNoGlyph;
+    const std::optional<uint32_t> index = ClassicCodeTable(*record_.font).indexOf(code);
+    return index ? static_cast<uint16_t>(*index) : classic::EmbeddedFieldFont::kNoGlyph;
+}
 
 uint32_t MovieGlyphFont::fontHash() {
-    const CharacterRecord& record = font_.record();
+    const CharacterRecord& record = record_;
     if (!record.font || record.font->nameToTable == nullptr) return 0;
     const FontData& data = *record.font;
     if (data.glyphShapeHash) return *data.glyphShapeHash;
@@ -82,7 +92,7 @@ uint32_t MovieGlyphFont::fontHash() {
 }
 
 classic::CsmFontKey MovieGlyphFont::csmKey() {
-    const FontData& data = *font_.record().font;
+    const FontData& data = *record_.font;
     classic::CsmFontKey key;
     key.name = data.name;
     key.bold = (data.flags & FontData::kBold) != 0;
@@ -92,9 +102,9 @@ classic::CsmFontKey MovieGlyphFont::csmKey() {
 }
 
 bool MovieGlyphFont::glyphOutline(uint16_t code, classic::GlyphOutline& out) {
-    const CharacterRecord& record = font_.record();
+    const CharacterRecord& record = record_;
     ScriptPlayer* movie = record.movie;
-    const uint16_t index = font_.glyphIndex(code);
+    const uint16_t index = glyphIndex(code);
     if (movie == nullptr || !record.font || index == classic::EmbeddedFieldFont::kNoGlyph) return false;
     bool damaged = false;
     const std::optional<GlyphShapeSpan> span = glyphShapeSpan(*movie, *record.font, index, damaged);

@@ -8,6 +8,7 @@
 namespace lumio {
 
 class MovieFieldFont;
+struct CharacterRecord;
 class ScriptPlayer;
 struct FontData;
 
@@ -26,14 +27,22 @@ struct GlyphShapeSpan {
 // (kept on the font character) and the name and style its CSM table is chosen by.
 class MovieGlyphFont final : public classic::GlyphFontSource {
 public:
+    // A field's font: codes to glyphs through its layout's code table.
     explicit MovieGlyphFont(const MovieFieldFont& font);
+    // A font character of the second or third form, its codes to glyphs through its code table
+    // (static text, which names glyphs by index, draws the code of each).
+    explicit MovieGlyphFont(const CharacterRecord& font);
 
     [[nodiscard]] uint32_t fontHash() override;
     [[nodiscard]] classic::CsmFontKey csmKey() override;
     [[nodiscard]] bool glyphOutline(uint16_t code, classic::GlyphOutline& out) override;
 
 private:
-    const MovieFieldFont& font_;
+    // The glyph of a code, EmbeddedFieldFont::kNoGlyph for none.
+    [[nodiscard]] uint16_t glyphIndex(uint16_t code) const;
+
+    const CharacterRecord& record_;
+    const MovieFieldFont* field_ = nullptr;
 };
 
 }  // namespace lumio

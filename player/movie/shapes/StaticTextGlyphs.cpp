@@ -68,7 +68,8 @@ bool forEachStaticTextGlyph(ScriptPlayer& movie, const CharacterRecord& text, co
     if (glyphBits > kWidestGlyphField || advanceBits > kWidestGlyphField) return false;
     const bool withAlpha = text.tagCode == static_cast<uint16_t>(TagCode::DefineText2);
     StaticTextGlyphInfo glyph;
-    int32_t x = 0;
+    glyph.textMatrix = toSpace;
+    int32_t& x = glyph.x;
     while (!reader.failed()) {
         reader.returnUnusedBits();
         reader.resetBits();

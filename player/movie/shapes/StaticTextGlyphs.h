@@ -24,7 +24,7 @@ struct StaticTextRecordFlags {
 
 // One glyph of a static text as the glyph walk hands it on: its font character, colour (0xAARRGGBB),
 // index in the font, running index over the whole text and index inside its run, the text height and
-// the record's y (twips), the advance, and the glyph's matrix from glyph space (font units) to the
+// the glyph's pen (twips of the text), the advance, and the glyph's matrix from glyph space (font units) to the
 // space of the matrix the walk was given.
 struct StaticTextGlyphInfo {
     const CharacterRecord* font = nullptr;
@@ -33,9 +33,12 @@ struct StaticTextGlyphInfo {
     int32_t runningIndex = 0;
     int32_t indexInRun = 0;
     int32_t height = 0;
+    int32_t x = 0;
     int32_t y = 0;
     int32_t advance = 0;
     MATRIX matrix;
+    // The text's matrix into the space of the walk's matrix (text twips to that space).
+    MATRIX textMatrix;
 };
 
 // The matrix of a glyph of font drawn height twips high with its pen at (x, y): font units scaled to

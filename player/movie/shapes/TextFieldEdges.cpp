@@ -8,20 +8,23 @@
 #include <unordered_map>
 #include <vector>
 
+#include "display/drawing/DrawingEdges.h"
 #include "display/drawing/EdgeBuilder.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/fonts/EmbeddedFontOutlines.h"
 #include "player/movie/fonts/MovieFieldFonts.h"
 #include "player/movie/fonts/MovieGlyphFont.h"
+#include "player/movie/shapes/GpuTextDrawing.h"
 #include "player/movie/shapes/StaticTextEdges.h"
-#include "display/drawing/DrawingEdges.h"
+#include "render/gpu/IGPURenderInterface.h"
 #include "render/software/BitmapFill.h"
 #include "render/software/BitmapStore.h"
 #include "render/software/RColor.h"
 #include "render/software/Rasterizer.h"
 #include "text/classic/DeviceTextFonts.h"
 #include "text/classic/GlyphRunFillSource.h"
+#include "text/classic/GpuGlyphRun.h"
 #include "text/classic/RichEdit.h"
 #include "text/classic/Varnel.h"
 #include "text/engine/DeviceGlyphRasterizer.h"
@@ -34,6 +37,16 @@ namespace {
 constexpr int32_t kTextFieldEdgeVersion = 44;
 // Anti-aliased glyphs are drawn over the frame grown by this much on every side (twips).
 constexpr int32_t kGlyphRunMargin = 60;
+
+// Where a field's anti-aliased glyphs show: its frame grown by the margin (twips of the node).
+SRECT glyphRunRect(const classic::RichEdit& field) {
+    const SRECT& f = field.frameRect();
+    return SRECT{f.xmin - kGlyphRunMargin, f.xmax + kGlyphRunMargin, f.ymin - kGlyphRunMargin,
+                 f.ymax + kGlyphRunMargin};
+}
+
+// A glyph's colour as shown (a selected glyph's inverted).
+using ShownGlyphColor = std::function<uint32_t(const classic::FieldGlyph&, const classic::ECharFormat&)>;
 
 class TextFieldEdgeWalk {
 public:
@@ -129,8 +142,7 @@ private:
 // The device text of the field's glyphs in one bitmap over the frame's device pixels; false when
 // the frame covers no pixel.
 bool drawDeviceTextBitmap(classic::RichEdit& field, DeviceTextDrawing& drawing, const TextContentRequest& request,
-                          const std::vector<classic::FieldGlyph>& glyphs,
-                          const std::function<uint32_t(const classic::FieldGlyph&, const classic::ECharFormat&)>& shown,
+                          const std::vector<classic::FieldGlyph>& glyphs, const ShownGlyphColor& shown,
                           TextFieldEdgeWalk& walk) {
     if (glyphs.empty()) return false;
     std::optional<DeviceTextBitmap> bitmap = deviceTextBitmapOver(request, field.frameRect());
@@ -170,19 +182,17 @@ bool drawDeviceTextBitmap(classic::RichEdit& field, DeviceTextDrawing& drawing, 
     return true;
 }
 
-// The field's embedded glyphs placed and rendered anti-aliased, composited by one glyph-run fill
-// over the frame (`drawn` set when a glyph was queued); false when a font's data is damaged (the
-// movie was asked to stop).
-bool drawAdvancedGlyphs(classic::RichEdit& field, TextFieldOutlines& outlines, const classic::GlyphTextSettings& text,
-                        const TextContentRequest& request, const std::vector<classic::FieldGlyph>& glyphs,
-                        const std::function<uint32_t(const classic::FieldGlyph&, const classic::ECharFormat&)>& shown,
-                        TextFieldEdgeWalk& walk, bool& drawn) {
+// Places and renders the field's embedded glyphs anti-aliased on a glyph-run fill, under the
+// matrix to device units at the supersampling factor, in their shown colours under the colour
+// transform; false when a font's data is damaged (the movie was asked to stop).
+bool queueAdvancedGlyphs(classic::RichEdit& field, TextFieldOutlines& outlines, const classic::GlyphTextSettings& text,
+                         const MATRIX& m, int32_t factor, const ColorTransform& colorTransform,
+                         const std::vector<classic::FieldGlyph>& glyphs, const ShownGlyphColor& shown,
+                         classic::GlyphRunFill& run) {
     classic::Varnel& context = classic::Varnel::instance();
-    auto run = std::make_shared<classic::GlyphRunFill>(context.glyphLock(), nullptr);
-    const MATRIX& m = request.matrix;
     const SPOINT origin = m.transformPoint({0, 0});
-    classic::SVarnelRenderer renderer(context, m.getA(), m.getB(), m.getC(), m.getD(), origin.x, origin.y,
-                                      request.factor, text);
+    classic::SVarnelRenderer renderer(context, m.getA(), m.getB(), m.getC(), m.getD(), origin.x, origin.y, factor,
+                                      text);
     std::unordered_map<const MovieFieldFont*, std::unique_ptr<MovieGlyphFont>> fonts;
     for (const classic::FieldGlyph& glyph : glyphs) {
         const classic::ECharFormat& format = field.charFormats()[glyph.charFormat];
@@ -191,20 +201,96 @@ bool drawAdvancedGlyphs(classic::RichEdit& field, TextFieldOutlines& outlines, c
         std::unique_ptr<MovieGlyphFont>& source = fonts[font];
         if (!source) source = std::make_unique<MovieGlyphFont>(*font);
         uint32_t colour = shown(glyph, format);
-        if (request.colorTransform.flags != 0) colour = request.colorTransform.applyToColor(colour);
+        if (colorTransform.flags != 0) colour = colorTransform.applyToColor(colour);
         if (!classic::placeFieldGlyph(renderer, *source, glyph.code, colour, format.pointHeight(),
-                                      static_cast<float>(glyph.x), static_cast<float>(glyph.baseline), *run) &&
+                                      static_cast<float>(glyph.x), static_cast<float>(glyph.baseline), run) &&
             font->record().movie->status() != LoadStatus::Ok) {
             return false;
         }
     }
+    return true;
+}
+
+// The field's embedded glyphs placed and rendered anti-aliased, composited by one glyph-run fill
+// over the frame (`drawn` set when a glyph was queued); false when a font's data is damaged (the
+// movie was asked to stop).
+bool drawAdvancedGlyphs(classic::RichEdit& field, TextFieldOutlines& outlines, const classic::GlyphTextSettings& text,
+                        const TextContentRequest& request, const std::vector<classic::FieldGlyph>& glyphs,
+                        const ShownGlyphColor& shown, TextFieldEdgeWalk& walk, bool& drawn) {
+    auto run = std::make_shared<classic::GlyphRunFill>(classic::Varnel::instance().glyphLock(), nullptr);
+    if (!queueAdvancedGlyphs(field, outlines, text, request.matrix, request.factor, request.colorTransform, glyphs,
+                             shown, *run)) {
+        return false;
+    }
     if (run->glyphCount() == 0) return true;
-    const SRECT& f = field.frameRect();
-    walk.glyphRun(std::move(run), SRECT{f.xmin - kGlyphRunMargin, f.xmax + kGlyphRunMargin, f.ymin - kGlyphRunMargin,
-                                        f.ymax + kGlyphRunMargin});
+    walk.glyphRun(std::move(run), glyphRunRect(field));
     drawn = true;
     return true;
 }
+
+// A rectangle of the node (twips) in a colour (0xAARRGGBB).
+struct FieldRectangle {
+    SRECT rect;
+    uint32_t argb;
+};
+
+// What a field shows, in drawing order: its background, border and the selection's or caret's boxes
+// below its glyphs, its underlines above the selection (inverted glyphs may take the background's
+// colour), and its glyphs, a selected one in its inverted colour.
+class FieldParts {
+public:
+    FieldParts(classic::RichEdit& field, bool fillsOnly) {
+        if (field.hasFlag(classic::RichEdit::kBackground) && !fillsOnly) {
+            under.push_back({field.frameRect(), field.backgroundColor()});
+        }
+        if (field.hasFlag(classic::RichEdit::kBorder) && !fillsOnly) {
+            // A one-pixel line inside each edge of the frame.
+            const SRECT f = field.frameRect();
+            constexpr int32_t kBorderTwips = 20;
+            const uint32_t border = field.borderColor();
+            under.push_back({{f.xmin, f.xmax, f.ymin, f.ymin + kBorderTwips}, border});
+            under.push_back({{f.xmin, f.xmax, f.ymax - kBorderTwips, f.ymax}, border});
+            under.push_back({{f.xmin, f.xmin + kBorderTwips, f.ymin, f.ymax}, border});
+            under.push_back({{f.xmax - kBorderTwips, f.xmax, f.ymin, f.ymax}, border});
+        }
+        // A focused field's selection is drawn black under its glyphs, which take inverted colours;
+        // its caret takes the colour of the text typed next.
+        const std::vector<SRECT> highlight = fillsOnly ? std::vector<SRECT>{} : field.highlightBoxes();
+        selection_ = !highlight.empty() && field.selectionBegin() != field.selectionEnd();
+        selectedFrom_ = std::min(field.selectionBegin(), field.selectionEnd());
+        selectedTo_ = std::max(field.selectionBegin(), field.selectionEnd());
+        constexpr uint32_t kSelectionColor = 0xFF000000;
+        for (const SRECT& box : highlight) {
+            under.push_back({box, selection_ ? kSelectionColor : field.charFormat().color});
+        }
+        std::vector<classic::FieldUnderline> underlines;
+        glyphs = field.placedGlyphs(&underlines);
+        // An underline is one pixel high below its y.
+        constexpr int32_t kUnderlineTwips = 20;
+        for (const classic::FieldUnderline& line : underlines) {
+            const auto y = static_cast<int32_t>(std::lround(line.y));
+            over.push_back({{static_cast<int32_t>(std::lround(line.x0)), static_cast<int32_t>(std::lround(line.x1)), y,
+                             y + kUnderlineTwips},
+                            field.charFormats()[line.charFormat].color});
+        }
+    }
+
+    [[nodiscard]] ShownGlyphColor shownColor() const {
+        return [this](const classic::FieldGlyph& glyph, const classic::ECharFormat& format) {
+            const bool selected = selection_ && glyph.index >= selectedFrom_ && glyph.index < selectedTo_;
+            return selected ? format.color ^ 0x00FFFFFFu : format.color;
+        };
+    }
+
+    std::vector<FieldRectangle> under;
+    std::vector<FieldRectangle> over;
+    std::vector<classic::FieldGlyph> glyphs;
+
+private:
+    bool selection_ = false;
+    int64_t selectedFrom_ = 0;
+    int64_t selectedTo_ = 0;
+};
 
 }  // namespace
 
@@ -284,50 +370,21 @@ void pushDeviceTextBitmap(const TextContentRequest& request, const DeviceTextBit
 bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, const TextContentRequest& request,
                          DrawingData& out) {
     TextFieldEdgeWalk walk(request, out);
+    const FieldParts parts(field, request.fillsOnly);
     bool drawn = false;
-    if (field.hasFlag(classic::RichEdit::kBackground) && !request.fillsOnly) {
-        walk.rectangle(field.frameRect(), field.backgroundColor());
-        drawn = true;
-    }
-    if (field.hasFlag(classic::RichEdit::kBorder) && !request.fillsOnly) {
-        // A one-pixel line inside each edge of the frame.
-        const SRECT f = field.frameRect();
-        constexpr int32_t kBorderTwips = 20;
-        walk.rectangle({f.xmin, f.xmax, f.ymin, f.ymin + kBorderTwips}, field.borderColor());
-        walk.rectangle({f.xmin, f.xmax, f.ymax - kBorderTwips, f.ymax}, field.borderColor());
-        walk.rectangle({f.xmin, f.xmin + kBorderTwips, f.ymin, f.ymax}, field.borderColor());
-        walk.rectangle({f.xmax - kBorderTwips, f.xmax, f.ymin, f.ymax}, field.borderColor());
-        drawn = true;
-    }
-    // A focused field's selection is drawn black under its glyphs, which take inverted colours; its
-    // caret takes the colour of the text typed next.
-    const std::vector<SRECT> highlight = request.fillsOnly ? std::vector<SRECT>{} : field.highlightBoxes();
-    const bool selection = !highlight.empty() && field.selectionBegin() != field.selectionEnd();
-    const int64_t selectedFrom = std::min(field.selectionBegin(), field.selectionEnd());
-    const int64_t selectedTo = std::max(field.selectionBegin(), field.selectionEnd());
-    constexpr uint32_t kSelectionColor = 0xFF000000;
-    for (const SRECT& box : highlight) {
-        walk.rectangle(box, selection ? kSelectionColor : field.charFormat().color);
+    for (const FieldRectangle& part : parts.under) {
+        walk.rectangle(part.rect, part.argb);
         drawn = true;
     }
     // Inverted glyphs may take the background's colour: they draw above the selection.
     walk.startLayer();
-    auto shownColor = [&](const classic::FieldGlyph& glyph, const classic::ECharFormat& format) {
-        const bool selected = selection && glyph.index >= selectedFrom && glyph.index < selectedTo;
-        return selected ? format.color ^ 0x00FFFFFFu : format.color;
-    };
-    const bool embedded = classic::fieldUsesEmbeddedFonts(field);
-    std::vector<classic::FieldUnderline> underlines;
-    const std::vector<classic::FieldGlyph> glyphs = field.placedGlyphs(&underlines);
-    // An underline is one pixel high below its y.
-    constexpr int32_t kUnderlineTwips = 20;
-    for (const classic::FieldUnderline& line : underlines) {
-        const auto y = static_cast<int32_t>(std::lround(line.y));
-        walk.rectangle({static_cast<int32_t>(std::lround(line.x0)), static_cast<int32_t>(std::lround(line.x1)), y,
-                        y + kUnderlineTwips},
-                       field.charFormats()[line.charFormat].color);
+    for (const FieldRectangle& part : parts.over) {
+        walk.rectangle(part.rect, part.argb);
         drawn = true;
     }
+    const ShownGlyphColor shownColor = parts.shownColor();
+    const std::vector<classic::FieldGlyph>& glyphs = parts.glyphs;
+    const bool embedded = classic::fieldUsesEmbeddedFonts(field);
     DeviceTextDrawing* deviceText = embedded ? nullptr : outlines.deviceTextDrawing();
     if (deviceText != nullptr && drawsDeviceTextBitmap(request)) {
         return drawDeviceTextBitmap(field, *deviceText, request, glyphs, shownColor, walk) || drawn;
@@ -335,7 +392,7 @@ bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, 
     const bool paints = request.rasterizer != nullptr && !request.hitTestOnly && !request.fillsOnly &&
                         request.clipFill == nullptr && request.capture == nullptr;
     const std::optional<classic::GlyphTextSettings> advanced =
-        embedded && paints ? outlines.advancedText(request.factor) : std::nullopt;
+        embedded && paints ? outlines.advancedText(request.factor, false) : std::nullopt;
     if (advanced) {
         return drawAdvancedGlyphs(field, outlines, *advanced, request, glyphs, shownColor, walk, drawn) && drawn;
     }
@@ -349,6 +406,48 @@ bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, 
             drawn = walk.glyph(*source, format, glyph, color) || drawn;
         }
     }
+    return drawn;
+}
+
+bool drawsTextFieldOnGpu(const classic::RichEdit& field) { return classic::fieldUsesEmbeddedFonts(field); }
+
+bool drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlines& outlines, const GpuTextRequest& request) {
+    const FieldParts parts(field, false);
+    bool drawn = false;
+    for (const FieldRectangle& part : parts.under) drawn = drawGpuTextRectangle(request, part.rect, part.argb) || drawn;
+    for (const FieldRectangle& part : parts.over) drawn = drawGpuTextRectangle(request, part.rect, part.argb) || drawn;
+    // Through the GPU every embedded glyph is drawn anti-aliased, as the advanced renderer draws it.
+    const std::optional<classic::GlyphTextSettings> text = outlines.advancedText(request.factor, true);
+    if (!text) return drawn;
+    classic::GlyphRunFill run(classic::Varnel::instance().glyphLock(), nullptr);
+    if (!queueAdvancedGlyphs(field, outlines, *text, request.matrix, request.factor, request.colorTransform,
+                             parts.glyphs, parts.shownColor(), run)) {
+        return false;
+    }
+    if (run.glyphCount() == 0) return drawn;
+    // The glyphs show where the rasteriser's glyph-run fill would paint them: inside the frame grown
+    // by the margin. Upright, glyphs wholly inside need no mask.
+    IGPURenderInterface& renderer = request.renderer;
+    const SRECT shown = glyphRunRect(field);
+    MATRIX toWorld = request.matrix;
+    const SRECT world = toWorld.transformRect(shown);
+    const double f = std::max(request.factor, 1);
+    const auto down = [f](int32_t v) { return static_cast<int32_t>(std::floor(v / f)); };
+    const auto up = [f](int32_t v) { return static_cast<int32_t>(std::ceil(v / f)); };
+    const SRECT inner{up(world.xmin), down(world.xmax), up(world.ymin), down(world.ymax)};
+    bool masked = toWorld.getB() != 0 || toWorld.getC() != 0;
+    for (size_t i = 0; i < run.glyphCount() && !masked; ++i) {
+        const classic::PlacedGlyph& glyph = run.glyph(i);
+        masked =
+            glyph.left < inner.xmin || glyph.right > inner.xmax || glyph.top < inner.ymin || glyph.bottom > inner.ymax;
+    }
+    if (masked) {
+        renderer.beginMask(SRECT{down(world.xmin), up(world.xmax), down(world.ymin), up(world.ymax)});
+        (void)drawGpuTextRectangle(request, shown, 0xFFFFFFFF);
+        renderer.endMaskContent();
+    }
+    drawn = classic::drawGlyphRunFillOnGpu(run, renderer) || drawn;
+    if (masked) renderer.popMask();
     return drawn;
 }
 

@@ -41,7 +41,9 @@ public:
     // The settings its embedded fonts are drawn anti-aliased with, glyph by glyph, when the field
     // uses advanced anti-aliasing at the drawing's supersampling factor; none draws their glyphs as
     // edges.
-    [[nodiscard]] virtual std::optional<classic::GlyphTextSettings> advancedText(int32_t /*factor*/) {
+    // Forced (the field drawn through the GPU), a field that would not use advanced
+    // anti-aliasing is drawn so all the same, without grid fitting.
+    [[nodiscard]] virtual std::optional<classic::GlyphTextSettings> advancedText(int32_t /*factor*/, bool /*forced*/) {
         return std::nullopt;
     }
 };
@@ -84,5 +86,15 @@ void pushDeviceTextBitmap(const TextContentRequest& request, const DeviceTextBit
 
 bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, const TextContentRequest& request,
                          DrawingData& out);
+
+// Whether drawTextFieldOnGpu draws the field: one that embeds its fonts (device text is drawn into
+// a bitmap by the rasteriser's drawing).
+[[nodiscard]] bool drawsTextFieldOnGpu(const classic::RichEdit& field);
+// Draws a field through the GPU render interface: its background, border, selection boxes and
+// underlines as rectangles under the node's matrix and colour transform, then its embedded glyphs,
+// placed and rendered anti-aliased as with advanced anti-aliasing (forced, for a field without it),
+// through the interface's glyph atlas in one flush. False when nothing was drawn or a damaged font
+// stopped the drawing.
+bool drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlines& outlines, const GpuTextRequest& request);
 
 }  // namespace lumio

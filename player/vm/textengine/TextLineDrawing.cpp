@@ -1,9 +1,12 @@
 // How a composed text line draws on its node: each glyph at its pen, turned with the line, in its
 // element's colour. Embedded faces give their outlines; device faces draw into a bitmap of device
 // pixels through the device glyph rasteriser as text fields do, or give their installed file's
-// outlines where a bitmap cannot show them (a turned line or matrix, hit tests, clip shapes).
+// outlines where a bitmap cannot show them (a turned line or matrix, hit tests, clip shapes). Through
+// the GPU, a line of embedded faces places its glyphs anti-aliased and draws them through the
+// renderer's glyph atlas.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
@@ -11,11 +14,18 @@
 
 #include "display/drawing/DrawingEdges.h"
 #include "display/drawing/EdgeBuilder.h"
+#include "player/core/CorePlayer.h"
+#include "player/core/FrameContent.h"
 #include "player/movie/fonts/EmbeddedFontOutlines.h"
+#include "player/movie/fonts/EmbeddedGlyphFont.h"
 #include "player/movie/shapes/StaticTextEdges.h"
 #include "player/movie/shapes/TextFieldEdges.h"
+#include "player/vm/PlayerVmCore.h"
+#include "player/vm/PlayerVmOwner.h"
 #include "player/vm/ProcessDeviceFonts.h"
 #include "player/vm/textengine/TextLineObject.h"
+#include "text/classic/GpuGlyphRun.h"
+#include "text/classic/Varnel.h"
 #include "text/engine/DeviceGlyphRasterizer.h"
 #include "text/engine/LineFitting.h"
 #include "text/engine/TextRotation.h"
@@ -28,6 +38,8 @@ using lumio::text::kComposerUnitsPerPixel;
 
 // Lines draw with the edge rules of current content.
 constexpr int32_t kTextLineEdgeVersion = 44;
+// The content version glyph images are made for without a player.
+constexpr int32_t kTextLineGlyphVersion = 10;
 
 // A glyph's pen in the node's twips (y down): turned into the line's frame, then scaled.
 struct LinePenTwips {
@@ -188,6 +200,54 @@ bool TextLineObject::buildTextEdges(const lumio::TextContentRequest& request, lu
         if (outlines != nullptr && walk.outline(*outlines, glyph)) drawn = true;
     }
     return drawn;
+}
+
+bool TextLineObject::drawsTextOnGpu() {
+    return !glyphs.empty() && std::all_of(glyphs.begin(), glyphs.end(), [this](const DrawnGlyph& glyph) {
+        return embeddedFontOf(glyph.face) != nullptr;
+    });
+}
+
+bool TextLineObject::drawTextOnGpu(const lumio::GpuTextRequest& request) {
+    ProcessDeviceFonts* fonts = ProcessDeviceFonts::shared();
+    // The outlines keep one path buffer each: drawing is serialised as the edges' is.
+    std::unique_lock<std::mutex> hold;
+    if (fonts != nullptr) hold = std::unique_lock<std::mutex>(fonts->drawingLock);
+    // Glyphs are placed in the line's own frame, turned with the line into the node's.
+    static constexpr int kTurns[4][4] = {{1, 0, 0, 1}, {0, -1, 1, 0}, {-1, 0, 0, -1}, {0, 1, -1, 0}};
+    const int* turn = kTurns[rotation & 3];
+    lumio::MATRIX local;
+    local.form = lumio::MATRIX::kFloatForm;
+    local.setValues(0, 0, turn[0], turn[1], turn[2], turn[3]);
+    lumio::MATRIX node = request.matrix;
+    lumio::MATRIX m;
+    lumio::MATRIX::concat(local, node, m);
+    lumio::classic::GlyphTextSettings text;
+    text.settings.renderer = lumio::classic::kTextRendererAdvanced;
+    text.gridFit = lumio::classic::kGridFitSubpixel;
+    lumio::CorePlayer* player = static_cast<lumio::PlayerVmCore&>(*core()).owner().player();
+    text.contentVersion = text.movieVersion =
+        static_cast<uint16_t>(player != nullptr ? player->content().contentVersion() : kTextLineGlyphVersion);
+    lumio::classic::Varnel& context = lumio::classic::Varnel::instance();
+    const lumio::SPOINT origin = m.transformPoint({0, 0});
+    lumio::classic::SVarnelRenderer renderer(context, m.getA(), m.getB(), m.getC(), m.getD(), origin.x, origin.y,
+                                             request.factor, text);
+    lumio::classic::GlyphRunFill run(context.glyphLock(), nullptr);
+    std::unordered_map<const lumio::fonts::FontFace*, std::unique_ptr<lumio::EmbeddedGlyphFont>> sources;
+    for (const DrawnGlyph& glyph : glyphs) {
+        const ParagraphEmbeddedFont* embedded = embeddedFontOf(glyph.face);
+        if (embedded == nullptr) continue;
+        std::unique_ptr<lumio::EmbeddedGlyphFont>& source = sources[glyph.face];
+        if (!source) source = std::make_unique<lumio::EmbeddedGlyphFont>(*embedded->outlines, embedded->name.name);
+        uint32_t colour = glyph.colour;
+        if (request.colorTransform.flags != 0) colour = request.colorTransform.applyToColor(colour);
+        const LinePenTwips pen = linePenTwips(glyph, 0);
+        const auto height =
+            static_cast<int32_t>(std::lround(static_cast<double>(glyph.size) * 20 / kComposerUnitsPerPixel));
+        (void)lumio::classic::placeFieldGlyph(renderer, *source, static_cast<uint16_t>(glyph.glyph), colour, height,
+                                              static_cast<float>(pen.x), static_cast<float>(pen.y), run);
+    }
+    return lumio::classic::drawGlyphRunFillOnGpu(run, request.renderer);
 }
 
 }  // namespace vexcore

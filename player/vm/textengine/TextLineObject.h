@@ -89,6 +89,11 @@ public:
     // The line's glyphs in their colours: embedded faces as outlines, device faces into a bitmap of
     // device pixels when the line and its matrix are upright, else as their installed file's outlines.
     bool buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) override;
+    // A line whose glyphs all come from embedded faces draws through the GPU; one with device faces
+    // is painted into a bitmap.
+    [[nodiscard]] bool drawsTextOnGpu() override;
+    // The glyphs placed and rendered anti-aliased (grid fit subpixel), through the glyph atlas.
+    bool drawTextOnGpu(const lumio::GpuTextRequest& request) override;
 
     // The bitmap the line's device glyphs were last drawn into, with the matrix and pixels it was
     // drawn for: while they stay the same the line shows it again without drawing its glyphs. A new

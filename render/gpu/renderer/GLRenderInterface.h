@@ -127,6 +127,7 @@ public:
     GlyphAtlas& glyphAtlas(GlyphImageOwner& images);
     // End of a rendered frame for the glyph atlas (nothing before it exists).
     void endGlyphFrame() override;
+    [[nodiscard]] GPUGlyphQuads* glyphQuads(GlyphImageOwner& images) override;
     // The GPU effect of a bitmap filter, drawing through the renderer's shared passes; null for the
     // shader filter and for filters the passes cannot draw (they stay with the CPU filters).
     [[nodiscard]] std::unique_ptr<GPUFilterEffect> createFilterEffect(const NativeBitmapFilter& filter);

@@ -31,6 +31,13 @@ GlyphAtlas& GLRenderInterface::glyphAtlas(GlyphImageOwner& images) {
     return *glyphAtlas_;
 }
 
+GPUGlyphQuads* GLRenderInterface::glyphQuads(GlyphImageOwner& images) {
+    GlyphAtlas& atlas = glyphAtlas(images);
+    // Glyph boxes are in target pixels, drawn at the frame's scale into world units.
+    atlas.setAntialiasScale(renderScale());
+    return &atlas;
+}
+
 void GLRenderInterface::endGlyphFrame() {
     if (glyphAtlas_) glyphAtlas_->endFrame();
 }

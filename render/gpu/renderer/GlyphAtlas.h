@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/geom/SRECT.h"
+#include "render/gpu/GPUGlyphQuads.h"
 #include "render/gpu/gl/GPUResource.h"
 #include "render/gpu/renderer/AtlasPacker.h"
 
@@ -14,31 +15,12 @@ namespace lumio {
 class GLRenderInterface;
 class GLTexture;
 
-// One glyph's 8-bit coverage image as the text renderer hands it over: rows of exactly width
-// bytes, bottom row first. The key identifies the image (the text renderer's glyph bitmap); the
-// pixels stay valid while the atlas holds a use of it.
-struct GlyphImage {
-    const void* key = nullptr;
-    uint16_t width = 0;
-    uint16_t height = 0;
-    const uint8_t* pixels = nullptr;
-};
-
-// The glyph cache that owns the images: the atlas takes one use of an image when it first sees it
-// and gives it back when it drops the image.
-class GlyphImageOwner {
-public:
-    virtual ~GlyphImageOwner() = default;
-    virtual void retain(const void* key) = 0;
-    virtual void release(const void* key) = 0;
-};
-
 // Anti-aliased text on the GPU: glyph images packed into shared 8-bit alpha pages of at most
 // 512 x 512 texels, every glyph occurrence one textured quad, and the quads of one page drawn with a
 // single indexed draw when the text object is flushed. A page drawn in a frame takes no new images
 // until the frame ends; small pages are merged at the end of a frame. One per render interface, on
 // its rendering thread.
-class GlyphAtlas final : private GPUResourceLink {
+class GlyphAtlas final : public GPUGlyphQuads, private GPUResourceLink {
 public:
     static constexpr int32_t kPageSize = 512;
     // 16-bit indices reach 65,536 vertices: a page's batch is drawn before it would pass them.
@@ -53,9 +35,9 @@ public:
 
     // Queues one quad showing the image over rect (in the draw's coordinates) tinted by colour
     // (ARGB, not premultiplied). Empty, missing and larger-than-a-page images are ignored.
-    void drawGlyph(const GlyphImage& image, const SRECT& rect, uint32_t colour);
+    void drawGlyph(const GlyphImage& image, const SRECT& rect, uint32_t colour) override;
     // Places the images queued since the last flush and draws every page with quads.
-    void flush();
+    void flush() override;
     // End of a rendered frame: pages drawn become writable again; pages added are sorted and
     // small ones merged.
     void endFrame();

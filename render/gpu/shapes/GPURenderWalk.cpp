@@ -1,5 +1,6 @@
 #include "render/gpu/shapes/GPURenderWalk.h"
 
+#include "display/drawing/NodeTextContent.h"
 #include "display/drawing/RectangleEdges.h"
 #include "display/geom/ColorTransformCombine.h"
 #include "display/geom/RectOps.h"
@@ -13,10 +14,16 @@
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/display/CharacterBitmaps.h"
 #include "player/movie/display/ShownCharacter.h"
+#include "player/movie/shapes/GpuTextDrawing.h"
 #include "render/bitmap/BitmapRef.h"
+#include "render/gpu/BitmapSurface.h"
 #include "render/gpu/IGPURenderInterface.h"
+#include "render/software/REdgeList.h"
+#include "render/software/Rasterizer.h"
+#include "render/window/CacheTexture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -229,17 +236,22 @@ GPURenderWalk::GPURenderWalk(IGPURenderInterface& renderer, GPUCharacterShapes& 
     worldArea_ = area.isEmpty() ? area : SRECT{area.xmin * scale, area.xmax * scale, area.ymin * scale, area.ymax * scale};
 }
 
+GPURenderWalk::~GPURenderWalk() = default;
+
 // Hidden nodes count too: a mask's subtree clips whether its nodes are visible or not.
 bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, const GpuCachedNodeDrawer* caches,
-                            bool enclosed, bool underGrid) {
+                            bool enclosed, bool underGrid, bool shaping) {
     // A cache bitmap holds whatever the rasteriser drew of the node's content.
     if (caches != nullptr && !enclosed && caches->drawsFromBitmap(root)) return true;
     // Without caches, a node asking for one would lose its scroll rectangle, background and filters.
-    if (root.textContent() != nullptr || root.is3D() || (caches == nullptr && root.needsBitmapCache())) return false;
+    if (root.is3D() || (caches == nullptr && root.needsBitmapCache())) return false;
     // A scaling grid (the node's own, a script's or its character's) maps the node's content and the
     // shapes just below it.
     const bool gridded = hasScale9Grid(root);
     const bool mapped = gridded || underGrid;
+    // Text draws glyph images or a painted bitmap, which make no stencil shapes and take no grid.
+    shaping = shaping || root.has(SObjectFlag::IsMask);
+    if (root.textContent() != nullptr && (shaping || mapped)) return false;
     if (NodeDrawing* drawing = root.graphics(); drawing != nullptr && drawing->commands().commandCount() != 0) {
         const GPUPathList* paths = shapes.scriptPathsOf(*drawing);
         if (paths == nullptr || !gpuWalkDrawablePaths(*paths, mapped)) return false;
@@ -247,7 +259,9 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, con
     // Alpha, erase and shader blends take the layer below them.
     const uint8_t blend = root.auxiliary().blendMode;
     if (blend == 11 || blend == 12 || blend == 15) return false;
-    if (const CharacterRecord* record = shownCharacterOf(root)) {
+    // A node with text content shows that content, not its character.
+    const CharacterRecord* shown = root.textContent() == nullptr ? shownCharacterOf(root) : nullptr;
+    if (const CharacterRecord* record = shown) {
         switch (record->kind) {
             case CharacterKind::Shape:
             case CharacterKind::MorphShape: {
@@ -258,6 +272,9 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, con
             case CharacterKind::Bitmap:
             case CharacterKind::BitmapObject:
                 if (mapped || shapes.textureOf(*record) == nullptr) return false;
+                break;
+            case CharacterKind::StaticText:
+                if (shaping || mapped) return false;
                 break;
             case CharacterKind::Sprite:
             case CharacterKind::Button:
@@ -273,7 +290,9 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, con
         const bool inBracket = child->depth <= bracketEnd;
         const bool clipLayer = child->auxiliary().clipDepth != 0;
         if (clipLayer) bracketEnd = std::max<int32_t>(bracketEnd, child->auxiliary().clipDepth);
-        if (!canDraw(*child, shapes, caches, enclosed || inBracket || clipLayer, gridded)) return false;
+        if (!canDraw(*child, shapes, caches, enclosed || inBracket || clipLayer, gridded, shaping || clipLayer)) {
+            return false;
+        }
     }
     return true;
 }
@@ -380,10 +399,18 @@ bool GPURenderWalk::drawOwnShapes(SObject& node, const ClipContext& own) {
             }
         }
     }
+    if (NodeTextContent* text = node.textContent()) return drawText(node, *text, own) || drawn;
     const CharacterRecord* record = shownCharacterOf(node);
     if (record == nullptr) return drawn;
     if (record->kind == CharacterKind::Bitmap || record->kind == CharacterKind::BitmapObject) {
         return drawBitmap(*record, own) || drawn;
+    }
+    if (record->kind == CharacterKind::StaticText) {
+        if (renderer_.isDrawingMask() || record->movie == nullptr) return drawn;
+        const GpuTextRequest request{renderer_, own.matrix, own.colorTransform, renderer_.renderScale()};
+        const std::optional<bool> text =
+            drawStaticTextOnGpu(*record->movie, *record, request, node.auxiliary().textSelection.get());
+        return (text ? *text : drawThroughBitmap(node, own)) || drawn;
     }
     // The node's ratio runs to 65535, mixed as t / 65536 like the software morph.
     const float ratio = static_cast<float>(node.auxiliary().ratio) / 65536.0f;
@@ -406,6 +433,60 @@ bool GPURenderWalk::drawBitmap(const CharacterRecord& record, const ClipContext&
     if (!renderer_.setupFill(draw, nullptr, 0, fill, nullptr, 0, nullptr)) return false;
     return renderer_.drawQuad(0.0f, 0.0f, kTwipsPerPixel * static_cast<float>(texture->width()),
                               kTwipsPerPixel * static_cast<float>(texture->height()));
+}
+
+bool GPURenderWalk::drawText(SObject& node, NodeTextContent& text, const ClipContext& own) {
+    if (renderer_.isDrawingMask()) return false;
+    if (!text.drawsTextOnGpu()) return drawThroughBitmap(node, own);
+    return text.drawTextOnGpu(GpuTextRequest{renderer_, own.matrix, own.colorTransform, renderer_.renderScale()});
+}
+
+bool GPURenderWalk::drawThroughBitmap(SObject& node, const ClipContext& own) {
+    // The largest side of a painted bitmap, in target pixels.
+    constexpr int32_t kLargestPaintedSide = 4096;
+    const int32_t scale = std::max(renderer_.renderScale(), 1);
+    const SRECT world = rectIntersection(content_.transformedBounds(node, own.matrix), worldArea_);
+    if (world.isEmpty()) return false;
+    const auto left = static_cast<int32_t>(std::floor(static_cast<double>(world.xmin) / scale));
+    const auto top = static_cast<int32_t>(std::floor(static_cast<double>(world.ymin) / scale));
+    const int32_t width =
+        std::min(static_cast<int32_t>(std::ceil(static_cast<double>(world.xmax) / scale)) - left, kLargestPaintedSide);
+    const int32_t height =
+        std::min(static_cast<int32_t>(std::ceil(static_cast<double>(world.ymax) / scale)) - top, kLargestPaintedSide);
+    if (width <= 0 || height <= 0) return false;
+    // Premultiplied 32-bit pixels, transparent where nothing is painted.
+    std::unique_ptr<MemoryBitmapSurface> surface = MemoryBitmapSurface::create(width, height, 2);
+    if (surface == nullptr) return false;
+    Rasterizer raster;
+    raster.setTarget(surface.get(), nullptr, scale);
+    raster.reset();
+    ClipContext painted = own;
+    painted.matrix.tx -= left * scale;
+    painted.matrix.ty -= top * scale;
+    REdgeList edges;
+    RColor* fills = content_.buildRenderCache(node, painted, raster, edges);
+    if (fills == nullptr || edges.head() == nullptr) return false;
+    (void)raster.addShapeEdges(edges.head(), fills);
+    raster.paintAll();
+    raster.setTarget(nullptr, nullptr, 0);
+    auto texture = std::make_unique<CacheTexture>();
+    if (!texture->update(renderer_, *surface, true)) return false;
+    // Texel (u, v) lies at the bitmap's corner plus (u, v) pixels, in world units.
+    GPUBitmapParams fill;
+    fill.textureSource = texture.get();
+    fill.translucent = 1;
+    const auto unit = static_cast<float>(scale);
+    const float x = static_cast<float>(left) * unit;
+    const float y = static_cast<float>(top) * unit;
+    fill.setFloatMatrix({unit, 0.0f, 0.0f, unit, x, y});
+    GPURenderRecord draw;
+    bool drawn = false;
+    if (renderer_.setupFill(draw, nullptr, 0, fill, nullptr, 0, nullptr)) {
+        drawn = renderer_.drawQuad(x, y, x + unit * static_cast<float>(width), y + unit * static_cast<float>(height));
+    }
+    // The texture outlives the draw: it goes when the walk ends.
+    paintedTextures_.push_back(std::move(texture));
+    return drawn;
 }
 
 }  // namespace lumio

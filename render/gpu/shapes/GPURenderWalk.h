@@ -16,8 +16,10 @@
 
 namespace lumio {
 
+class CacheTexture;
 class IGPURenderInterface;
 class NodeDrawing;
+class NodeTextContent;
 class SObject;
 struct CharacterRecord;
 
@@ -85,19 +87,23 @@ public:
     // over.
     GPURenderWalk(IGPURenderInterface& renderer, GPUCharacterShapes& shapes, const SRECT& area,
                   RenderContentSource& content, GpuCachedNodeDrawer* caches = nullptr);
+    ~GPURenderWalk() override;
+    GPURenderWalk(const GPURenderWalk&) = delete;
+    GPURenderWalk& operator=(const GPURenderWalk&) = delete;
 
     // Renders node (the stage root, or any node) under the parent's context.
     void renderNode(SObject& node, const ClipContext& parent);
     // Whether the walk draws everything of root's subtree the software walk would: shapes, morph
-    // shapes, bitmap characters and script drawings without bitmap fills or triangles, in
-    // containers, without texts, 3D or blend modes that need the layer below; under a scaling grid
-    // (the node's own, or for a shape its parent's) only fills of shapes and script drawings. A node
-    // drawn from its cache bitmap counts as drawn whatever lies below it; without caches, a node
-    // with cache reasons is refused. enclosed: root lies inside a clip bracket or is (or lies in) a
-    // clip layer, which draw nothing through a cache.
+    // shapes, bitmap characters and script drawings without bitmap fills or triangles, static
+    // texts, text fields and text lines, in containers, without 3D or blend modes that need the
+    // layer below; under a scaling grid (the node's own, or for a shape its parent's) only fills of
+    // shapes and script drawings; texts not as a clip layer's or a mask's shapes. A node drawn from
+    // its cache bitmap counts as drawn whatever lies below it; without caches, a node with cache
+    // reasons is refused. enclosed: root lies inside a clip bracket or is (or lies in) a clip layer,
+    // which draw nothing through a cache; shaping: root is (or lies in) a clip layer or a mask.
     [[nodiscard]] static bool canDraw(const SObject& root, GPUCharacterShapes& shapes,
                                       const GpuCachedNodeDrawer* caches = nullptr, bool enclosed = false,
-                                      bool underGrid = false);
+                                      bool underGrid = false, bool shaping = false);
     // The content of a cached node drawn without a cache bitmap.
     void drawContent(SObject& node, const ClipContext& own) override { updateRenderObject(node, own); }
 
@@ -112,6 +118,13 @@ private:
     bool drawOwnShapes(SObject& node, const ClipContext& own);
     // A bitmap character's pixels over its rectangle, as the node's pixel snapping places them.
     bool drawBitmap(const CharacterRecord& record, const ClipContext& own);
+    // A text field's or text line's text: through the GPU when it draws there, else painted into a
+    // bitmap.
+    bool drawText(SObject& node, NodeTextContent& text, const ClipContext& own);
+    // The node's own content painted by the rasteriser into a bitmap of the target pixels it covers
+    // in the area, drawn as one texture (what the GPU does not draw itself: device text, static
+    // text that cannot be walked whole).
+    bool drawThroughBitmap(SObject& node, const ClipContext& own);
 
     IGPURenderInterface& renderer_;
     GPUCharacterShapes& shapes_;
@@ -121,6 +134,8 @@ private:
     SRECT worldArea_;   // the interface's world units, as the nodes' device bounds
     ClipContext stage_;
     int32_t bracketNesting_ = 0;  // clip brackets being drawn
+    // The bitmaps painted this frame, kept until the walk ends.
+    std::vector<std::unique_ptr<CacheTexture>> paintedTextures_;
 };
 
 // The stage window's GPU draw of a movie's display tree: the render walk over the characters' GPU

@@ -11,13 +11,16 @@
 #include "render/gpu/BitmapSurface.h"
 #include "render/software/Rasterizer.h"
 #include "tests/player/movie/MovieFixtures.h"
+#include "text/classic/GlyphOutline.h"
 #include "text/fonts/FontAllocator.h"
 
 #if defined(LUMIO_HAVE_CAIRO)
 #include <cairo-ft.h>
 #include <cairo.h>
 #include <ft2build.h>
+#include FT_BBOX_H
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include "tests/render/software/support/CairoOracle.h"
 #include "tests/render/software/support/RasterTestSupport.h"
@@ -118,6 +121,63 @@ TEST(EmbeddedFontOutlinesTest, SingleGlyphsPaintLikeCairosFreeTypeFace) {
         EXPECT_LE(cmp.maxInteriorDiff, 2);
     }
     FT_Done_Face(face);
+    FT_Done_FreeType(library);
+}
+
+// What the anti-aliased renderer reads of a glyph (a 1024-unit em, y up, contours closed) against
+// FreeType's unscaled outline of the same font file: the same contours, and the control box of a
+// quadratic font, or for a cubic one the exact box contained in ours, which holds the quadratic
+// controls made of the cubic ones.
+TEST(EmbeddedFontOutlinesTest, GlyphOutlinesForTheAntiAliasedRendererMatchFreeTypes) {
+    struct Font {
+        const char* file;
+        bool cubic;
+    };
+    OutlineMallocAllocator allocator;
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    uint32_t hashes[2] = {};
+    int f = 0;
+    for (const Font& font :
+         {Font{kOutlineFontFile, false}, Font{"/usr/share/fonts/opentype/freefont/FreeSans.otf", true}}) {
+        SCOPED_TRACE(font.file);
+        std::ifstream in(font.file, std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_FALSE(bytes.empty());
+        auto outlines = EmbeddedFontOutlines::open(allocator, bytes.data(), bytes.size());
+        ASSERT_NE(outlines, nullptr);
+        hashes[f++] = outlines->dataHash();
+        FT_Face face = nullptr;
+        ASSERT_EQ(FT_New_Face(library, font.file, 0, &face), 0);
+        const float unit = 1024.0f / static_cast<float>(face->units_per_EM);
+        for (const char c : {'A', 'g', '&', '@', 'O'}) {
+            SCOPED_TRACE(c);
+            const uint16_t glyph = outlines->glyphIndex(static_cast<uint32_t>(c));
+            classic::GlyphOutline ours;
+            ASSERT_TRUE(outlines->glyphOutline(glyph, ours));
+            ASSERT_EQ(FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE), 0);
+            const FT_Outline& theirs = face->glyph->outline;
+            EXPECT_EQ(ours.contourCount, theirs.n_contours);
+            EXPECT_EQ(ours.points.front().command, classic::OutlineCommand::MoveTo);
+            FT_BBox box;
+            if (font.cubic) {
+                FT_Outline_Get_BBox(&face->glyph->outline, &box);
+            } else {
+                FT_Outline_Get_CBox(&face->glyph->outline, &box);
+            }
+            const float slack = font.cubic ? 24.0f : 0.5f;
+            EXPECT_LE(ours.xmin, box.xMin * unit + 0.5f);
+            EXPECT_GE(ours.xmin, box.xMin * unit - slack);
+            EXPECT_LE(ours.ymin, box.yMin * unit + 0.5f);
+            EXPECT_GE(ours.ymin, box.yMin * unit - slack);
+            EXPECT_GE(ours.xmax, box.xMax * unit - 0.5f);
+            EXPECT_LE(ours.xmax, box.xMax * unit + slack);
+            EXPECT_GE(ours.ymax, box.yMax * unit - 0.5f);
+            EXPECT_LE(ours.ymax, box.yMax * unit + slack);
+        }
+        FT_Done_Face(face);
+    }
+    EXPECT_NE(hashes[0], hashes[1]);
     FT_Done_FreeType(library);
 }
 

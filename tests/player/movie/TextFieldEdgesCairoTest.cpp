@@ -47,7 +47,7 @@ public:
         return fonts_ != nullptr ? fonts_->find(format.font.face(), false, false) : nullptr;
     }
     DeviceTextDrawing* deviceTextDrawing() override { return drawing_; }
-    std::optional<classic::GlyphTextSettings> advancedText(int32_t) override { return advanced; }
+    std::optional<classic::GlyphTextSettings> advancedText(int32_t, bool) override { return advanced; }
 
     std::optional<classic::GlyphTextSettings> advanced;
 

@@ -1,22 +1,26 @@
-#!/bin/sh
-# line_pixel_oracle.sh PLAYER ARGS...: runs the player, writing its frames as pictures, and passes
-# its output through, except the bitmaps it prints ("image NAME WIDTH HEIGHT X Y SIZE RRGGBB ALPHA
-# TURN TEXT", then rows of RGB hex; the line's origin lies at (X, Y) and it is turned TURN degrees
-# clockwise) and the stage areas it names ("stage NAME LEFT TOP WIDTH HEIGHT X Y SIZE ...", read
-# from the last frame). Each is turned upright by ImageMagick and compared with hb-view drawing the
-# same text from the same font file at the same size and colour on white, origin on origin; a line
-# "NAME: psnr above B" or "NAME: psnr P" takes its place.
+#!/bin/bash
+# line_pixel_oracle.sh PLAYER ARGS...: runs the player in the cpu and gpu render modes (in place of the
+# mode ARGS name; "--render-modes" in ARGS names others), writing its frames as pictures, and passes
+# the first run's output through, except the bitmaps it prints ("image NAME WIDTH HEIGHT X Y SIZE
+# RRGGBB ALPHA TURN TEXT", then rows of RGB hex; the line's origin lies at (X, Y) and it is turned TURN
+# degrees clockwise) and the stage areas it names ("stage NAME LEFT TOP WIDTH HEIGHT X Y SIZE ...",
+# read from the last frame). Each is turned upright by ImageMagick and compared with hb-view drawing
+# the same text from the same font file at the same size and colour on white, origin on origin; a line
+# "NAME: psnr above B" or "NAME: psnr P" takes its place. The later runs print only their stage areas,
+# as "MODE stage-NAME: ...": bitmaps are drawn by the rasteriser in every mode.
 set -u
-work=$(mktemp -d) || exit 2
-trap 'rm -rf "$work"' EXIT
-mkdir "$work/frames"
-player=$1
-shift
-"$player" --png "$work/frames" "$@" > "$work/output" 2>&1
-status=$?
-python3 - "$work" <<'PY'
+here=$(dirname "$0")
+. "$here/../render_modes.sh"
+top=$(mktemp -d) || exit 2
+trap 'rm -rf "$top"' EXIT
+first=
+
+check_lines() {
+    local prefix=
+    if [ -z "$first" ]; then first=$2; else prefix="$2 "; fi
+    python3 - "$1" "$prefix" <<'PY'
 import os, subprocess, sys
-work = sys.argv[1]
+work, prefix = sys.argv[1], sys.argv[2]
 fonts = {"embedded": "/usr/share/fonts/opentype/freefont/FreeSans.otf",
          "device": subprocess.run(["fc-match", "-f", "%{file}", "Liberation Serif"],
                                   capture_output=True, text=True).stdout}
@@ -32,18 +36,22 @@ def run(*command):
 lines = open(work + "/output", encoding="utf-8", errors="replace").read().split("\n")
 if lines and lines[-1] == "":
     lines.pop()
-frames = sorted(os.listdir(work + "/frames"))
+frames = sorted(f for f in os.listdir(work) if f.endswith(".png"))
 i = 0
 while i < len(lines):
     fields = lines[i].split(" ")
     if fields[0] not in ("image", "stage") or len(fields) < 11:
-        print(lines[i])
+        if not prefix:
+            print(lines[i])
         i += 1
         continue
     name = case = fields[1]
     drawn = "%s/%s.ppm" % (work, name)
     if fields[0] == "image":
         width, height, x, y = (int(v) for v in fields[2:6])
+        if prefix:
+            i += 1 + height
+            continue
         with open(drawn, "wb") as out:
             out.write(b"P6\n%d %d\n255\n" % (width, height))
             for row in lines[i + 1:i + 1 + height]:
@@ -54,7 +62,7 @@ while i < len(lines):
         name = "stage-" + name
         drawn = "%s/%s.ppm" % (work, name)
         left, top, width, height, x, y = (int(v) for v in fields[2:8])
-        run("convert", "%s/frames/%s" % (work, frames[-1]), "-crop", "%dx%d+%d+%d" % (width, height, left, top),
+        run("convert", "%s/%s" % (work, frames[-1]), "-crop", "%dx%d+%d+%d" % (width, height, left, top),
             "+repage", drawn)
         i += 1
         fields = fields[8:]
@@ -94,6 +102,8 @@ while i < len(lines):
     psnr = (result.stderr.split() or ["0"])[0]
     value = float("inf") if psnr == "inf" else float(psnr)
     bound = bounds[kind]
-    print("%s: %s" % (name, "psnr above %g" % bound if value > bound else "psnr " + psnr))
+    print("%s%s: %s" % (prefix, name, "psnr above %g" % bound if value > bound else "psnr " + psnr))
 PY
-exit $status
+}
+
+run_in_render_modes "$top" check_lines "$@"

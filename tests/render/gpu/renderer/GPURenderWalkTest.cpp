@@ -4,6 +4,9 @@
 // and nodes drawn through the stage's caches.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "player/movie/display/MovieNodeContent.h"
 #include "player/movie/display/MovieStageTree.h"
 #include "render/bitmap/BitmapRef.h"
+#include "render/software/BitmapStore.h"
 #include "render/filters/NativeBlurFilter.h"
 #include "render/gpu/gl/GLDispatch.h"
 #include "render/window/CacheTarget.h"
@@ -21,6 +25,8 @@
 #include "render/gpu/shapes/GPURenderWalk.h"
 #include "render/window/DisplayList.h"
 #include "render/window/StageScaling.h"
+#include "text/classic/Varnel.h"
+#include "support/EmbeddedFontField.h"
 #include "support/RendererDevice.h"
 #include "tests/display/list/TreeTestHost.h"
 #include "tests/player/movie/MovieFixtures.h"
@@ -45,6 +51,7 @@ struct WalkPlacement {
     uint8_t blend = 1;
     uint16_t ratio = 0;  // of a morph shape
     bool scripted = false;  // a script drawing under the character: a curved translucent fill, outlined
+    bool bitmapFilled = false;  // a script drawing with a bitmap fill (which the walk leaves to the rasteriser)
     int32_t parent = -1;    // the index of the placement holding this one (the root without)
     uint8_t cache = 0;      // cache reasons of the node's own cache
     SRECT scroll{};         // its scroll rectangle (twips: x, width, y, height as xmin, xmax, ymin, ymax)
@@ -55,7 +62,12 @@ struct WalkPlacement {
     float cacheTurn = 0.0f;   // or one turning by these degrees
     SRECT grid{};             // a scaling grid (twips)
     float scaleX = 1.0f;      // a horizontal stretch
+    const char* field = nullptr;  // the text of a field in the fixture's embedded "Sans" (no character)
+    bool advanced = false;        // the field asks for advanced anti-aliasing
+    float turn = 0.0f;            // degrees the node is turned by, at the scale
+    float scale = 1.0f;
 };
+
 
 // The filters of a blurred placement: a chain of two blurs, which the GPU filter passes run whole.
 class WalkBlur final : public NodeFilterList {
@@ -104,11 +116,28 @@ void drawWalkScript(NodeDrawing& drawing) {
     EXPECT_TRUE(list.endFill());
 }
 
+// The script drawing of a bitmap-filled placement: a square filled with a red 2x2 bitmap.
+void drawWalkBitmapFill(NodeDrawing& drawing) {
+    GraphicsCommandList& list = drawing.commands();
+    MATRIX matrix;
+    matrix.setScaleFloat(20.0f, 20.0f);
+    EXPECT_TRUE(list.beginBitmapFill(BitmapStore::adoptArgb(2, 2, std::vector<uint32_t>(4, 0xffc02020u), true), matrix,
+                                     false, false, false));
+    EXPECT_TRUE(list.moveTo(200, 200));
+    EXPECT_TRUE(list.lineTo(1000, 200));
+    EXPECT_TRUE(list.lineTo(1000, 1000));
+    EXPECT_TRUE(list.lineTo(200, 1000));
+    EXPECT_TRUE(list.lineTo(200, 200));
+    EXPECT_TRUE(list.endFill());
+}
+
 struct WalkScene {
     const char* name;
     std::vector<WalkPlacement> nodes;
     const char* movie = MOVIE_DRAWING;
     int32_t edgeTolerance = 255;  // of pixels on edges, where the two sides may round apart
+    int32_t interiorTolerance = 4;
+    int32_t shift = 0;  // the stage's supersampling: a factor of 2 to this power
 };
 
 // The fixture's movie and a window over a tree of its characters, painted once on the CPU (which
@@ -117,6 +146,9 @@ struct WalkStage {
     explicit WalkStage(const WalkScene& scene) : context(kWalkStageSize, kWalkStageSize), window(&player) {
         pushInChunks(movie, readFileBytes(scene.movie), 4096);
         defineCharacters(movie);
+        // The edit-text character fields show: any tag bytes of the movie do.
+        editText.movie = &movie;
+        if (const CharacterRecord* text = movie.dictionary().find(21)) editText.span = text->span;
         root->set(SObjectFlag::Visible);
         std::vector<SObject*> nodes;
         for (const WalkPlacement& p : scene.nodes) {
@@ -127,6 +159,7 @@ struct WalkStage {
                 n->setCharacter(record, static_cast<int32_t>(record->kind));
             }
             if (p.scripted) drawWalkScript(n->ensureGraphics());
+            if (p.bitmapFilled) drawWalkBitmapFill(n->ensureGraphics());
             n->set(SObjectFlag::Visible);
             n->depth = p.depth;
             n->matrix.tx = p.x;
@@ -144,6 +177,18 @@ struct WalkStage {
             applyWalkCache(*n, p, player);
             if (!p.grid.isEmpty()) n->ensureOwnAuxiliaryData().scale9Grid = p.grid;
             if (p.scaleX != 1.0f) n->matrix.setScaleFloat(p.scaleX, 1.0f);
+            if (p.turn != 0.0f || p.scale != 1.0f) {
+                const double angle = p.turn * 3.14159265358979 / 180.0;
+                n->matrix.form = MATRIX::kFloatForm;
+                n->matrix.setValues(0, 0, p.scale * std::cos(angle), p.scale * std::sin(angle),
+                                    -p.scale * std::sin(angle), p.scale * std::cos(angle));
+            }
+            if (p.field != nullptr) {
+                fields.push_back(std::make_unique<test::EmbeddedFontField>(fonts, movie.lmvVersion(), p.field, p.advanced));
+                // Placed by the timeline, the field's node shows an edit-text character.
+                n->setCharacter(&editText, static_cast<int32_t>(CharacterKind::EditText));
+                n->setTextContent(fields.back().get());
+            }
             n->matrix.tx = p.x;
             n->matrix.ty = p.y;
             ChildList::insertByDepth(p.parent >= 0 ? *nodes[static_cast<size_t>(p.parent)] : *root, *n);
@@ -160,7 +205,8 @@ struct WalkStage {
         window.setDisplayContext(&context);
         window.bindRootPlayer();
         window.setBackgroundColor(kWalkBackground, -1);
-        window.setStageMatrix({0, kWalkStageSize * 20, 0, kWalkStageSize * 20}, view.viewRect(), 0, kScaleModeShowAll);
+        window.setStageMatrix({0, kWalkStageSize * 20, 0, kWalkStageSize * 20}, view.viewRect(), scene.shift,
+                              kScaleModeShowAll);
         window.requestCalc();
         window.render();
     }
@@ -202,6 +248,13 @@ struct WalkStage {
 
     RecordingMovieHost host;
     ScriptPlayer movie{host, "walk.lmv"};
+    MovieFieldFonts fonts{movie};
+    std::vector<std::unique_ptr<test::EmbeddedFontField>> fields;
+    CharacterRecord editText = [] {
+        CharacterRecord record;
+        record.kind = CharacterKind::EditText;
+        return record;
+    }();
     TreeTestHost tree;
     MovieNodeContent content;
     SObject* root = tree.node("root", false);
@@ -230,6 +283,24 @@ const WalkScene kWalkScenes[] = {
     {"script drawings under a shape and tinted",
      {{0, 1, 0, 0, 0, -1, false, 1, 0, true}, {0, 2, 200, 100, 0, -1, true, 1, 0, true}, {1, 3, 300, 300}}},
     {"a translucent bitmap on whole pixels", {{2, 1, 200, 100}}, MOVIE_WALK_BITMAPS, 2},
+    {"a static text, opaque and translucent glyphs", {{21, 1}}},
+    {"a static text under a tint, over a shape", {{1, 1}, {.id = 21, .depth = 2, .tinted = true}}},
+    // Its glyph fields are wider than 32 bits: the rasteriser's drawing stops the movie, and draws
+    // nothing of it.
+    {"a damaged static text over a shape", {{1, 1}, {22, 2}}},
+    // The software walk draws static text as edges, the GPU walk as distance-field glyphs: turned,
+    // their outlines round apart along the strokes.
+    {"a static text turned and enlarged", {{.id = 21, .depth = 1, .x = 300, .y = -100, .turn = 20.0f, .scale = 1.2f}},
+     MOVIE_DRAWING, 255, 72},
+    {"a field with advanced anti-aliasing", {{.id = 0, .depth = 1, .x = 100, .y = 200, .field = "AVoT", .advanced = true}}},
+    {"a field drawn anti-aliased on the GPU only", {{.id = 0, .depth = 1, .x = 100, .y = 200, .field = "ToVA"}}},
+    {"a tinted field", {{.id = 0, .depth = 1, .x = 60, .y = 100, .tinted = true, .field = "TAVo", .advanced = true}}},
+    {"a field in a clip bracket", {{.id = 5, .depth = 1, .clipDepth = 2},
+                                   {.id = 0, .depth = 2, .x = 100, .y = 300, .field = "AVo", .advanced = true}}},
+    {"a field with advanced anti-aliasing and a static text, supersampled 4 times",
+     {{21, 1}, {.id = 0, .depth = 2, .x = 100, .y = 700, .field = "AVoT", .advanced = true}}, MOVIE_DRAWING, 255, 4, 2},
+    {"a field turned and enlarged",
+     {{.id = 0, .depth = 1, .x = 300, .y = 0, .field = "AoT", .advanced = true, .turn = 30.0f, .scale = 1.3f}}},
 };
 
 TEST(GPURenderWalk, TreesDrawAsTheSoftwareWalkDrawsThem) {
@@ -244,7 +315,7 @@ TEST(GPURenderWalk, TreesDrawAsTheSoftwareWalkDrawsThem) {
         const test::ImageComparison c = test::compareImages(gpu, cpu, kWalkStageSize, kWalkStageSize);
         // Neither side anti-aliases at this quality: edge pixels may fall either way, what lies
         // inside the shapes, clips and masks must agree.
-        EXPECT_LE(c.maxInteriorDiff, 4);
+        EXPECT_LE(c.maxInteriorDiff, scene.interiorTolerance);
         EXPECT_LE(c.maxEdgeDiff, scene.edgeTolerance);
         EXPECT_GE(c.psnr, 20.0);
     }
@@ -327,6 +398,12 @@ const WalkScene kWindowWalkScenes[] = {
       {.id = 0, .depth = 2, .x = 700, .y = 100, .cache = kCacheReasonCacheAsBitmap, .grid = {300, 700, 300, 700},
        .scaleX = 0.6f},
       {.id = 5, .depth = 1, .parent = 3}}},
+    {"a static text and a field in a cached sprite, and both outside it",
+     {{.id = 0, .depth = 1, .cache = kCacheReasonCacheAsBitmap},
+      {.id = 21, .depth = 1, .parent = 0},
+      {.id = 0, .depth = 2, .x = 40, .y = 600, .parent = 0, .field = "AT", .advanced = true},
+      {.id = 21, .depth = 2, .x = 100, .y = 600, .scale = 0.5f},
+      {.id = 0, .depth = 3, .x = 640, .y = 640, .field = "Vo", .advanced = true}}},
 };
 
 // Whether the last bounds pass left node or one below it drawing through a cache.
@@ -420,11 +497,41 @@ TEST(GPURenderWalk, ACacheThatChangesIsUploadedAgainAndItsTextureGoesWithIt) {
     EXPECT_EQ(liveTextures(), texturesWithCache - 1);
 }
 
+TEST(GPURenderWalk, TextGlyphsGoUpToTheAtlasOnceAndItHoldsTheirBitmapsUntilItDropsThem) {
+    test::GpuDevice device(kWalkStageSize, kWalkStageSize);
+    if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
+    attachGLRenderInterface(*device.context);
+    classic::GlyphAtlasImages& images = classic::Varnel::instance().atlasImages();
+    const size_t heldBefore = images.heldCount();
+    WalkStage stage(WalkScene{"texts", {{21, 1}, {.id = 0, .depth = 2, .x = 100, .y = 700, .field = "AVoT"}}});
+    GPUMovieTreeRenderer renderer;
+    const auto uploads = [] { return gl().calls(GLCall::TexSubImage2D) + gl().calls(GLCall::TexImage2D); };
+    const uint64_t first = uploads();
+    (void)stage.gpuWindowFrame(device, renderer);
+    ASSERT_TRUE(stage.stageTree.drawsOnGpu());
+    EXPECT_GT(uploads(), first);
+    // One use of each distinct glyph bitmap, whatever the caches do with theirs.
+    const size_t held = images.heldCount();
+    EXPECT_GE(held, heldBefore + 4);
+    // The frame's end merged the pages the two text objects filled: their glyphs go up again once.
+    (void)stage.gpuWindowFrame(device, renderer);
+    const uint64_t third = uploads();
+    const std::vector<uint32_t> again = stage.gpuWindowFrame(device, renderer);
+    EXPECT_EQ(uploads(), third) << "glyphs already in the atlas are not uploaded again";
+    EXPECT_EQ(images.heldCount(), held);
+    const test::ImageComparison c =
+        test::compareImages(again, test::surfaceArgb(stage.context.surface()), kWalkStageSize, kWalkStageSize);
+    EXPECT_GE(c.psnr, 20.0);
+    // The device dropping its resources (a lost context) gives every use back.
+    device.context->resources().releaseLinks();
+    EXPECT_EQ(images.heldCount(), heldBefore);
+}
+
 TEST(GPURenderWalk, ACacheTheFrameCouldNotPlaceHasItsContentCheckedAndRepainted) {
     test::GpuDevice device(kWalkStageSize, kWalkStageSize);
     if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
     attachGLRenderInterface(*device.context);
-    // A sprite holding a static text (which the walk cannot draw) asks for a cache bitmap the GPU
+    // A sprite holding a script bitmap fill (which the walk cannot draw) asks for a cache bitmap the GPU
     // frame cannot place: no surface can be made for it (the rasteriser then draws it uncached), or
     // its surface cannot be read into a texture (nor drawn into by the rasteriser).
     struct Case {
@@ -433,8 +540,9 @@ TEST(GPURenderWalk, ACacheTheFrameCouldNotPlaceHasItsContentCheckedAndRepainted)
     };
     for (const Case& c : {Case{"no cache surface", true}, Case{"an unreadable cache surface", false}}) {
         SCOPED_TRACE(c.name);
-        WalkStage stage(WalkScene{"a text in a sprite",
-                                  {{.id = 0, .depth = 1, .x = 100, .y = 100}, {.id = 21, .depth = 1, .parent = 0}}});
+        WalkStage stage(WalkScene{"a bitmap fill in a sprite",
+                                  {{.id = 0, .depth = 1, .x = 100, .y = 100},
+                                   {.id = 0, .depth = 1, .bitmapFilled = true, .parent = 0}}});
         SObject* sprite = stage.root->firstChild();
         const std::vector<uint32_t> uncached = test::surfaceArgb(stage.context.surface());
         applyWalkCache(*sprite, {.id = 0, .depth = 1, .cache = kCacheReasonCacheAsBitmap}, stage.player);
@@ -447,7 +555,7 @@ TEST(GPURenderWalk, ACacheTheFrameCouldNotPlaceHasItsContentCheckedAndRepainted)
         ASSERT_NE(target, nullptr);
         EXPECT_NE(target->state & kCacheStateGpuPlacingFailed, 0u);
 
-        // The next frame finds the text and is rasterised, repainting the sprite's area unasked.
+        // The next frame finds the bitmap fill and is rasterised, repainting the sprite's area unasked.
         BitmapSurface& surface = stage.context.surface();
         const SRECT whole{0, kWalkStageSize, 0, kWalkStageSize};
         ASSERT_TRUE(surface.lock(&whole));
@@ -467,7 +575,7 @@ TEST(GPURenderWalk, ACacheTheFrameCouldNotPlaceHasItsContentCheckedAndRepainted)
                 inked += uncached[i] != (0xff000000u | kWalkBackground) ? 1 : 0;
             }
         }
-        EXPECT_GT(inked, 0) << "the text lies in the area";
+        EXPECT_GT(inked, 0) << "the fill lies in the area";
         EXPECT_EQ(unpainted, 0);
         if (c.noSurface) {
             EXPECT_EQ(differing, 0);
@@ -484,7 +592,9 @@ TEST(GPURenderWalk, TreesWithContentTheWalkCannotDrawAreRasterised) {
     const Case cases[] = {
         {"shapes and strokes", {{1, 1}, {8, 2}}, true},
         {"a morph shape", {{1, 1}, {10, 2}}, true},
-        {"a static text", {{21, 1}}, false},
+        {"a static text", {{21, 1}}, true},
+        {"a static text as a clip layer", {{.id = 21, .depth = 1, .clipDepth = 2}, {.id = 1, .depth = 2}}, false},
+        {"a script bitmap fill", {{.id = 0, .depth = 1, .bitmapFilled = true}}, false},
         {"an erase blend", {{1, 1}, {5, 2, 0, 0, 0, -1, false, 12}}, false},
         {"filled shapes in a stretched sprite with a scaling grid",
          {{.id = 0, .depth = 1, .grid = {100, 300, 100, 300}, .scaleX = 2.0f}, {.id = 1, .depth = 1, .parent = 0},

@@ -1,0 +1,104 @@
+#include "player/movie/shapes/GpuTextDrawing.h"
+
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "display/list/TextSelection.h"
+#include "player/movie/CharacterRecord.h"
+#include "player/movie/ScriptPlayer.h"
+#include "player/movie/fonts/ClassicCodeTable.h"
+#include "player/movie/fonts/MovieGlyphFont.h"
+#include "player/movie/shapes/StaticTextGlyphs.h"
+#include "render/gpu/GPURenderParams.h"
+#include "render/gpu/IGPURenderInterface.h"
+#include "text/classic/GpuGlyphRun.h"
+#include "text/classic/Varnel.h"
+
+namespace lumio {
+
+namespace {
+
+// How a static text's glyphs are drawn through the GPU: its text-settings tag read under its
+// movie's switch, advanced anti-aliasing forced when it would not be used.
+classic::GlyphTextSettings gpuStaticTextSettings(const ScriptPlayer& movie, const CharacterRecord& text,
+                                                 int32_t factor) {
+    const DataSpan& tag = text.text.textSettings;
+    classic::AdvancedTextQuery query;
+    query.settings = classic::TextRenderSettings::fromTagBody({tag.data, tag.data != nullptr ? tag.length : 0});
+    query.movieSwitch = movie.textRendering().antiAliasSwitch;
+    query.movieVersion = movie.lmvVersion();
+    query.displayListFactor = factor;
+    if (!classic::usesAdvancedAntiAliasing(query)) query.forceAdvancedText = true;
+    classic::GlyphTextSettings glyphs;
+    glyphs.settings = query.settings;
+    glyphs.gridFit = classic::drawGridFit(query, classic::Varnel::instance().defaultGridFit);
+    glyphs.movieSwitchSet = query.movieSwitch != classic::kTextSettingDefault;
+    glyphs.movieTables = &movie.textRendering().tables;
+    glyphs.contentVersion = glyphs.movieVersion = static_cast<uint16_t>(movie.lmvVersion());
+    return glyphs;
+}
+
+}  // namespace
+
+bool drawGpuTextRectangle(const GpuTextRequest& request, const SRECT& rect, uint32_t argb) {
+    if (rect.isEmpty()) return false;
+    GPURenderRecord draw;
+    draw.matrix = request.matrix;
+    draw.colorTransform = request.colorTransform;
+    GPURenderParams fill;
+    fill.color = argb;
+    if (!request.renderer.setupFill(draw, nullptr, 0, fill, nullptr, 0, nullptr)) return false;
+    return request.renderer.drawQuad(static_cast<float>(rect.xmin), static_cast<float>(rect.ymin),
+                                     static_cast<float>(rect.xmax), static_cast<float>(rect.ymax));
+}
+
+std::optional<bool> drawStaticTextOnGpu(ScriptPlayer& movie, const CharacterRecord& text, const GpuTextRequest& request,
+                                        const TextSelection* selection) {
+    std::vector<StaticTextGlyphInfo> glyphs;
+    if (!forEachStaticTextGlyph(movie, text, request.matrix, [&](const StaticTextGlyphInfo& glyph) {
+            glyphs.push_back(glyph);
+            return true;
+        })) {
+        return std::nullopt;
+    }
+    if (glyphs.empty()) return false;
+    bool drawn = false;
+    if (selection != nullptr && selection->selectedCount() > 0) {
+        GpuTextRequest highlight{request.renderer, MATRIX{}, ColorTransform{}, request.factor};
+        for (const StaticTextGlyphInfo& glyph : glyphs) {
+            if (!selection->glyphSelected(glyph.runningIndex)) continue;
+            if (const std::optional<SRECT> box = staticGlyphHighlight(*glyph.font, glyph.glyphIndex)) {
+                highlight.matrix = glyph.matrix;
+                drawn = drawGpuTextRectangle(highlight, *box, static_cast<uint32_t>(selection->color)) || drawn;
+            }
+        }
+    }
+    classic::Varnel& context = classic::Varnel::instance();
+    // The text's matrix is the same for every glyph.
+    const MATRIX& m = glyphs.front().textMatrix;
+    const SPOINT origin = m.transformPoint({0, 0});
+    classic::SVarnelRenderer renderer(context, m.getA(), m.getB(), m.getC(), m.getD(), origin.x, origin.y,
+                                      request.factor, gpuStaticTextSettings(movie, text, request.factor));
+    classic::GlyphRunFill run(context.glyphLock(), nullptr);
+    std::unordered_map<const CharacterRecord*, std::unique_ptr<MovieGlyphFont>> fonts;
+    for (const StaticTextGlyphInfo& glyph : glyphs) {
+        const ClassicCodeTable codes(*glyph.font->font);
+        if (!codes.valid() || glyph.glyphIndex >= codes.glyphCount()) continue;
+        std::unique_ptr<MovieGlyphFont>& source = fonts[glyph.font];
+        if (!source) source = std::make_unique<MovieGlyphFont>(*glyph.font);
+        uint32_t colour = glyph.color;
+        if (request.colorTransform.flags != 0) colour = request.colorTransform.applyToColor(colour);
+        const auto code = static_cast<uint16_t>(codes.codeAt(glyph.glyphIndex));
+        // A damaged glyph asked the movie to stop: nothing more is drawn.
+        if (!classic::placeFieldGlyph(renderer, *source, code, colour, glyph.height, static_cast<float>(glyph.x),
+                                      static_cast<float>(glyph.y), run) &&
+            movie.status() != LoadStatus::Ok) {
+            break;
+        }
+    }
+    return classic::drawGlyphRunFillOnGpu(run, request.renderer) || drawn;
+}
+
+}  // namespace lumio

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "display/drawing/NodeTextContent.h"
+#include "display/geom/SRECT.h"
+
+namespace lumio {
+
+struct CharacterRecord;
+class ScriptPlayer;
+class TextSelection;
+
+// Fills a rectangle of a text node (twips) with a colour (0xAARRGGBB) through the GPU render
+// interface, under the node's matrix and colour transform; false when nothing was drawn.
+bool drawGpuTextRectangle(const GpuTextRequest& request, const SRECT& rect, uint32_t argb);
+
+// Draws a static text character through the GPU render interface: the highlights of selected
+// glyphs first (in the selection colour, without the colour transform), then every glyph of its
+// fonts with glyph shapes placed and rendered anti-aliased, as with advanced anti-aliasing (forced,
+// without grid fitting, for a text that would not use it), through the interface's glyph atlas in
+// one flush; whether anything was drawn. None, with nothing drawn, for a text whose records cannot
+// be walked whole (a font missing or of the embedded form, damaged data): the rasteriser's drawing
+// shows what of it can be drawn (and reports the damage).
+std::optional<bool> drawStaticTextOnGpu(ScriptPlayer& movie, const CharacterRecord& text, const GpuTextRequest& request,
+                                        const TextSelection* selection);
+
+}  // namespace lumio

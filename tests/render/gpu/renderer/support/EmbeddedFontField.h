@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "display/drawing/NodeTextContent.h"
+#include "player/movie/fonts/MovieFieldFonts.h"
+#include "player/movie/shapes/TextFieldEdges.h"
+#include "text/classic/RichEdit.h"
+
+namespace lumio::test {
+
+// A text field that embeds a movie's "Sans" (the drawing fixture's font), 20 pixels high, on a
+// background inside a border, as the player's text field objects show one: the software walk builds
+// its edges (or its glyph run, asked for advanced anti-aliasing) and the GPU walk draws it through
+// the glyph atlas.
+class EmbeddedFontField final : public NodeTextContent, public TextFieldOutlines {
+public:
+    EmbeddedFontField(MovieFieldFonts& fonts, int32_t version, const std::string& text, bool advanced)
+        : fonts_(fonts), field_(&fonts, nullptr, version), version_(version), advanced_(advanced) {
+        field_.setFlag(classic::RichEdit::kEmbedFonts, true);
+        field_.setFlag(classic::RichEdit::kBackground, true);
+        field_.setFlag(classic::RichEdit::kBorder, true);
+        field_.setBackgroundColor(0xFFE0F0D0);
+        field_.setBorderColor(0xFF802040);
+        field_.charFormat().setFace("Sans", version);
+        field_.charFormat().size = -20 * 20;
+        field_.charFormat().color = 0xFF204080;
+        field_.setFrameRect(SRECT{0, 1000, 0, 560});
+        field_.setText(text, false);
+    }
+
+    [[nodiscard]] classic::RichEdit& engine() { return field_; }
+
+    SRECT localBounds() override { return field_.frameRect(); }
+    bool buildTextEdges(const TextContentRequest& request, DrawingData& out) override {
+        return buildTextFieldEdges(field_, *this, request, out);
+    }
+    bool drawsTextOnGpu() override { return drawsTextFieldOnGpu(field_); }
+    bool drawTextOnGpu(const GpuTextRequest& request) override { return drawTextFieldOnGpu(field_, *this, request); }
+
+    EmbeddedFontOutlines* outlinesFor(const classic::ECharFormat&) override { return nullptr; }
+    const MovieFieldFont* embeddedFontFor(const classic::ECharFormat& format) override {
+        return fonts_.find(format.font.face(), false, false);
+    }
+    // Forced, a field without advanced anti-aliasing is placed without grid fitting.
+    std::optional<classic::GlyphTextSettings> advancedText(int32_t, bool forced) override {
+        if (!advanced_ && !forced) return std::nullopt;
+        classic::GlyphTextSettings text;
+        text.gridFit = advanced_ ? classic::kGridFitPixel : classic::kGridFitNone;
+        text.movieVersion = text.contentVersion = static_cast<uint16_t>(version_);
+        return text;
+    }
+
+private:
+    MovieFieldFonts& fonts_;
+    classic::RichEdit field_;
+    int32_t version_;
+    bool advanced_;
+};
+
+}  // namespace lumio::test
