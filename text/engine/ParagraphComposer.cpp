@@ -4,7 +4,7 @@
 #include <new>
 
 #include "text/engine/BidiLevels.h"
-#include "text/engine/DefaultShaper.h"
+#include "text/engine/ScriptShapers.h"
 #include "text/engine/JustifierClasses.h"
 #include "text/engine/JustifierRules.h"
 #include "text/engine/TextAnalysis.h"
@@ -51,13 +51,12 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
         return nullptr;
     }
     auto* composer = new (record) ParagraphComposer(allocator);
-    // One block for the arrays kept, and a scratch block for those of the analysis alone; the face
-    // pointers come first, the other arrays start on four-byte boundaries.
+    // One block for the per-character arrays kept, and a scratch block for those of the analysis
+    // alone; the face pointers come first, the other arrays start on four-byte boundaries.
     auto n = static_cast<size_t>(length);
     auto padded = [](size_t bytes) { return (bytes + 3) & ~size_t{3}; };
-    size_t keptBytes = sizeof(fonts::FontFace*) * n + 7 * padded(sizeof(int32_t) * (n + 1)) +
-                       padded(sizeof(FitAtom) * n) + padded(sizeof(uint16_t) * n) + padded(n);
-    size_t scratchBytes = 2 * padded(sizeof(int32_t) * n) + padded(n) + 3 * padded(n + 1);
+    size_t keptBytes = sizeof(fonts::FontFace*) * n + 3 * padded(sizeof(int32_t) * (n + 1));
+    size_t scratchBytes = 2 * padded(sizeof(int32_t) * n) + 2 * padded(n) + 3 * padded(n + 1);
     composer->block_ = allocator.allocate(keptBytes);
     auto* scratch = static_cast<uint8_t*>(allocator.allocate(scratchBytes));
     if (!composer->block_ || !scratch) {
@@ -75,18 +74,12 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     composer->faces_ = reinterpret_cast<fonts::FontFace**>(take(kept, sizeof(fonts::FontFace*) * n));
     composer->sizes_ = reinterpret_cast<int32_t*>(take(kept, sizeof(int32_t) * n));
     composer->textIndex_ = reinterpret_cast<int32_t*>(take(kept, sizeof(int32_t) * (n + 1)));
-    composer->atomFirst_ = reinterpret_cast<int32_t*>(take(kept, sizeof(int32_t) * (n + 1)));
-    composer->advances_ = reinterpret_cast<int32_t*>(take(kept, sizeof(int32_t) * n));
-    composer->xOffsets_ = reinterpret_cast<int32_t*>(take(kept, sizeof(int32_t) * n));
-    composer->yOffsets_ = reinterpret_cast<int32_t*>(take(kept, sizeof(int32_t) * n));
     composer->colours_ = reinterpret_cast<uint32_t*>(take(kept, sizeof(uint32_t) * n));
-    composer->atoms_ = reinterpret_cast<FitAtom*>(take(kept, sizeof(FitAtom) * n));
-    composer->glyphs_ = reinterpret_cast<uint16_t*>(take(kept, sizeof(uint16_t) * n));
-    composer->levels_ = take(kept, n);
     uint8_t* at = scratch;
     auto* codePoints = reinterpret_cast<int32_t*>(take(at, sizeof(int32_t) * n));
     auto* brackets = reinterpret_cast<int32_t*>(take(at, sizeof(int32_t) * n));
     uint8_t* classes = take(at, n);
+    uint8_t* levels = take(at, n);
     uint8_t* atomStart = take(at, n + 1);
     uint8_t* breaks = take(at, n + 1);
     uint8_t* wordStart = take(at, n + 1);
@@ -107,55 +100,26 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
             classes[i] = static_cast<uint8_t>(fonts::bidiClass(codePoints[i]));
             brackets[i] = bidiBracketCode(codePoints[i]);
         }
-        resolveBidiLevels(allocator, status, classes, brackets, count, paragraphLevel, composer->levels_,
+        resolveBidiLevels(allocator, status, classes, brackets, count, paragraphLevel, levels,
                           &composer->paragraphLevel_);
         markAtoms(codePoints, count, atomStart);
         findBreakOpportunities(codePoints, count, breaks);
         markWordStarts(codePoints, count, wordStart);
     }
-    // Glyphs from the character map; bidi controls and default-ignorable characters take no room (the
-    // bidi classes are done with: the array now marks them). An atom is set whole: its marks and
-    // joiners go with its first character's level.
+    // Bidi controls and default-ignorable characters take no room (the bidi classes are done with:
+    // the array now marks them). An atom is set whole: its marks and joiners go with its first
+    // character's level.
     uint8_t* invisible = classes;
     int32_t atomFirst = 0;
     for (int32_t i = 0; decoded && !fonts::failed(status) && i < count; ++i) {
-        int32_t cp = codePoints[i];
-        // Right-to-left text shows the mirrored form of brackets and the like.
-        int32_t shown = (composer->levels_[i] & 1) ? fonts::mirror(cp) : cp;
-        fonts::FontFace& own = *composer->faces_[i];
-        composer->glyphs_[i] = fonts::glyphForCode(status, own, static_cast<uint32_t>(shown));
-        invisible[i] = isRemovedBidiClass(classes[i]) || fonts::isIgnorable(cp) ? 1 : 0;
-        composer->advances_[i] =
-            invisible[i] ? 0 : composer->scaled(fonts::advance(status, own, composer->glyphs_[i]), i);
-        composer->xOffsets_[i] = composer->yOffsets_[i] = 0;
+        invisible[i] = isRemovedBidiClass(classes[i]) || fonts::isIgnorable(codePoints[i]) ? 1 : 0;
         if (atomStart[i]) atomFirst = i;
-        composer->levels_[i] = composer->levels_[atomFirst];
+        levels[i] = levels[atomFirst];
     }
-    if (decoded && !fonts::failed(status)) composer->shapeRuns(status, codePoints, invisible);
-    for (int32_t i = 0; decoded && !fonts::failed(status) && i < count; ++i) {
-        if (atomStart[i]) {
-            composer->atomFirst_[composer->atomCount_] = i;
-            int32_t cp = codePoints[i];
-            composer->atoms_[composer->atomCount_++] = {0, kNoBreak, fonts::isWhiteSpace(cp), cp == '\t',
-                                                        wordStart[i] != 0, kJustifyLetter};
-        }
-        FitAtom& atom = composer->atoms_[composer->atomCount_ - 1];
-        atom.width += composer->advances_[i];
-        atom.breakAfter = breaks[i + 1];
-    }
-    composer->atomFirst_[composer->atomCount_] = count;
-    // The justifier's classes; under a justifier its classes say which atoms hang at a line end, and
-    // a space bound to the sign after it gives no break there.
-    for (int32_t a = 0; a < composer->atomCount_; ++a) {
-        FitAtom& atom = composer->atoms_[a];
-        const int32_t first = composer->atomFirst_[a], length = composer->atomFirst_[a + 1] - first;
-        bool noBreakAfter = false;
-        const int justifyClass = justifier != nullptr
-                                     ? justifier->classOf(codePoints, count, first, length, vertical, &noBreakAfter)
-                                     : spaceJustifierClass(codePoints, count, first, length, false);
-        atom.justifyClass = static_cast<JustifyClass>(justifyClass);
-        if (justifier != nullptr) atom.hangs = justifier->classHangs(justifyClass);
-        if (noBreakAfter && atom.breakAfter == kBreakAllowed) atom.breakAfter = kNoBreak;
+    if (decoded && !fonts::failed(status)) composer->shapeRuns(status, codePoints, levels, invisible);
+    if (decoded && !fonts::failed(status) &&
+        !composer->buildAtoms(codePoints, atomStart, breaks, wordStart, justifier, vertical)) {
+        fonts::setFontStatus(status, kComposerAllocation);
     }
     allocator.release(scratch);
     if (fonts::failed(status)) {
@@ -170,7 +134,8 @@ int32_t ParagraphComposer::scaled(int32_t fontUnits, int32_t i) const {
     return static_cast<int32_t>(int64_t{fontUnits} * sizes_[i] / (unitsPerEm ? unitsPerEm : 2048));
 }
 
-void ParagraphComposer::shapeRuns(FontStatus* status, const int32_t* codePoints, const uint8_t* invisible) {
+void ParagraphComposer::shapeRuns(FontStatus* status, const int32_t* codePoints, const uint8_t* levels,
+                                  const uint8_t* invisible) {
     constexpr int kSharedScript = 254;
     fonts::ShapingBuffer* run = fonts::ShapingBuffer::create(allocator_);
     if (!run) {
@@ -182,7 +147,7 @@ void ParagraphComposer::shapeRuns(FontStatus* status, const int32_t* codePoints,
         // join any).
         int runScript = fonts::script(codePoints[first]);
         int32_t end = first + 1;
-        for (; end < count_ && levels_[end] == levels_[first] && faces_[end] == faces_[first] &&
+        for (; end < count_ && levels[end] == levels[first] && faces_[end] == faces_[first] &&
                sizes_[end] == sizes_[first];
              ++end) {
             int script = fonts::script(codePoints[end]);
@@ -190,34 +155,109 @@ void ParagraphComposer::shapeRuns(FontStatus* status, const int32_t* codePoints,
             if (runScript != kSharedScript && script != runScript) break;
             runScript = script;
         }
-        run->clear();
-        for (int32_t i = first; i < end; ++i) run->appendGlyph(glyphs_[i], 0, levels_[i]);
-        ShapingOptions options;
-        options.ligatures = false;
-        if (run->status() == 0) shapeDefaultRun(*faces_[first], status, *run, runScript, options);
-        if (run->status() != 0) fonts::setFontStatus(status, kComposerAllocation);
-        if (!fonts::failed(status) && run->glyphCount() == static_cast<uint32_t>(end - first)) {
-            for (int32_t i = first; i < end; ++i) {
-                auto k = static_cast<uint32_t>(i - first);
-                glyphs_[i] = static_cast<uint16_t>(run->glyphAt(k));
-                if (!invisible[i]) advances_[i] = scaled(run->xAdvanceOf(k), i);
-                xOffsets_[i] = scaled(run->xOffsetOf(k), i);
-                yOffsets_[i] = scaled(run->yOffsetOf(k), i);
-            }
+        (void)shapeScriptRun(*faces_[first], status, codePoints + first, static_cast<uint32_t>(end - first),
+                             levels[first], runScript, ShapingOptions{}, *run);
+        if (!fonts::failed(status) && !appendRun(*run, first, invisible)) {
+            fonts::setFontStatus(status, kComposerAllocation);
         }
         first = end;
     }
     run->destroy();
 }
 
+bool ParagraphComposer::appendRun(const fonts::ShapingBuffer& run, int32_t first, const uint8_t* invisible) {
+    const auto added = static_cast<int32_t>(run.glyphCount());
+    if (added == 0) return true;
+    if (glyphCount_ + added > glyphCapacity_) {
+        const int64_t capacity = std::max<int64_t>(int64_t{glyphCapacity_} * 2, int64_t{glyphCount_} + added);
+        if (capacity > INT32_MAX / static_cast<int64_t>(sizeof(ComposedGlyph))) return false;
+        void* grown = allocator_.reallocate(glyphs_, static_cast<size_t>(capacity) * sizeof(ComposedGlyph));
+        if (!grown) return false;
+        glyphs_ = static_cast<ComposedGlyph*>(grown);
+        glyphCapacity_ = static_cast<int32_t>(capacity);
+    }
+    ComposedGlyph* glyphs = glyphs_ + glyphCount_;
+    // A fitting atom may start before a glyph when every glyph before it in the run comes from
+    // earlier characters than every glyph from it on; it starts at the lowest of the latter (the
+    // run's first character for the run's first glyph, so characters without glyphs go with the
+    // glyphs before them). Forwards the highest character so far, then backwards the lowest.
+    int32_t highest = -1;
+    for (int32_t k = 0; k < added; ++k) {
+        const auto position = static_cast<uint32_t>(k);
+        const int32_t character = first + static_cast<int32_t>(run.clusterOf(position));
+        const int32_t advance = invisible[character] ? 0 : scaled(run.xAdvanceOf(position), character);
+        glyphs[k] = {run.glyphAt(position),
+                     character,
+                     highest,
+                     scaled(run.xOffsetOf(position), character),
+                     scaled(run.yOffsetOf(position), character),
+                     advance,
+                     run.bidiLevelOf(position)};
+        highest = std::max(highest, character);
+    }
+    int32_t lowest = INT32_MAX;
+    for (int32_t k = added - 1; k >= 0; --k) {
+        lowest = std::min(lowest, glyphs[k].character);
+        glyphs[k].atomStart = k == 0 ? first : glyphs[k].atomStart < lowest ? lowest : -1;
+    }
+    glyphCount_ += added;
+    return true;
+}
+
+bool ParagraphComposer::buildAtoms(const int32_t* codePoints, const uint8_t* atomStart, const uint8_t* breaks,
+                                   const uint8_t* wordStart, const JustifierRules* justifier, bool vertical) {
+    // An atom starts where the glyphs allow one and the characters have one (the first glyph always).
+    int32_t atoms = 0;
+    for (int32_t g = 0; g < glyphCount_; ++g) {
+        const int32_t start = glyphs_[g].atomStart;
+        if (g == 0 || (start >= 0 && atomStart[start])) ++atoms;
+    }
+    auto n = static_cast<size_t>(atoms);
+    atomBlock_ = allocator_.allocate(2 * sizeof(int32_t) * (n + 1) + sizeof(FitAtom) * n);
+    if (!atomBlock_) return false;
+    atomFirst_ = static_cast<int32_t*>(atomBlock_);
+    atomChar_ = atomFirst_ + n + 1;
+    atoms_ = reinterpret_cast<FitAtom*>(atomChar_ + n + 1);
+    for (int32_t g = 0; g < glyphCount_; ++g) {
+        const int32_t start = g == 0 ? 0 : glyphs_[g].atomStart;
+        if (g == 0 || (start >= 0 && atomStart[start])) {
+            const int32_t cp = codePoints[start];
+            atomFirst_[atomCount_] = g;
+            atomChar_[atomCount_] = start;
+            atoms_[atomCount_++] = {0, kNoBreak, fonts::isWhiteSpace(cp), cp == '\t', wordStart[start] != 0,
+                                    kJustifyLetter};
+        }
+        atoms_[atomCount_ - 1].width += glyphs_[g].advance;
+    }
+    atomFirst_[atomCount_] = glyphCount_;
+    atomChar_[atomCount_] = count_;
+    // The break after each atom; the justifier's classes, which under a justifier also say which
+    // atoms hang at a line end, and a space bound to the sign after it gives no break there.
+    for (int32_t a = 0; a < atomCount_; ++a) {
+        FitAtom& atom = atoms_[a];
+        const int32_t first = atomChar_[a], length = atomChar_[a + 1] - first;
+        atom.breakAfter = breaks[atomChar_[a + 1]];
+        bool noBreakAfter = false;
+        const int justifyClass = justifier != nullptr
+                                     ? justifier->classOf(codePoints, count_, first, length, vertical, &noBreakAfter)
+                                     : spaceJustifierClass(codePoints, count_, first, length, false);
+        atom.justifyClass = static_cast<JustifyClass>(justifyClass);
+        if (justifier != nullptr) atom.hangs = justifier->classHangs(justifyClass);
+        if (noBreakAfter && atom.breakAfter == kBreakAllowed) atom.breakAfter = kNoBreak;
+    }
+    return true;
+}
+
 void ParagraphComposer::destroy() {
     fonts::FontAllocator& allocator = allocator_;
     allocator.release(block_);
+    allocator.release(glyphs_);
+    allocator.release(atomBlock_);
     this->~ParagraphComposer();
     allocator.release(this);
 }
 
-int32_t ParagraphComposer::atomTextIndex(int32_t atom) const { return textIndex_[atomFirst_[atom]]; }
+int32_t ParagraphComposer::atomTextIndex(int32_t atom) const { return textIndex_[atomChar_[atom]]; }
 
 FittedLine ParagraphComposer::composeLine(int32_t start, int32_t widthLimit, bool fitFirstAtom,
                                           const TabStopQuery* tabs, const SpacingRule* spaces) {
@@ -243,20 +283,21 @@ LineGlyphStream* ParagraphComposer::buildStream(FontStatus* status, int32_t star
         const bool justified = widths != nullptr && atom < line.contentEnd;
         const int32_t change = justified ? widths[atom - start] - atoms_[atom].width : 0;
         for (int32_t i = atomFirst_[atom]; i < atomFirst_[atom + 1]; ++i) {
+            const ComposedGlyph& g = glyphs_[i];
             // A tab's advance is the space fitting gave it.
-            int32_t advance = atoms_[atom].tab ? atoms_[atom].width : advances_[i];
+            int32_t advance = atoms_[atom].tab ? atoms_[atom].width : g.advance;
             if (i + 1 == atomFirst_[atom + 1]) advance += change;
-            glyphs[i - first] = {faces_[i],
-                                 glyphs_[i],
-                                 sizes_[i],
-                                 xOffsets_[i],
-                                 yOffsets_[i],
+            glyphs[i - first] = {faces_[g.character],
+                                 g.glyph,
+                                 sizes_[g.character],
+                                 g.xOffset,
+                                 g.yOffset,
                                  advance,
-                                 textIndex_[atomFirst_[atom]],
-                                 textIndex_[atomFirst_[atom + 1]],
-                                 levels_[i],
+                                 textIndex_[atomChar_[atom]],
+                                 textIndex_[atomChar_[atom + 1]],
+                                 g.level,
                                  atoms_[atom].wordStart,
-                                 colours_[i]};
+                                 colours_[g.character]};
         }
     }
     LineGlyphStream* stream =

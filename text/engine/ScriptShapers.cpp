@@ -104,7 +104,9 @@ uint32_t shapeScriptRun(fonts::FontFace& face, fonts::FontStatus* status, const 
                         uint8_t bidiLevel, int script, const ShapingOptions& options, fonts::ShapingBuffer& run) {
     run.clear();
     const uint32_t ligatureMask = options.ligatures ? kAllLigatures : 0;
-    for (uint32_t i = 0; i < count; ++i) run.appendGlyph(static_cast<uint32_t>(codePoints[i]), ligatureMask, bidiLevel);
+    for (uint32_t i = 0; i < count; ++i) {
+        run.appendGlyph(static_cast<uint32_t>(codePoints[i]), ligatureMask, bidiLevel, i);
+    }
     if (run.status() != 0) {
         fonts::setFontStatus(status, kShaperAllocation);
         return 0;
