@@ -4,6 +4,7 @@
 #include <new>
 
 #include "text/engine/BidiLevels.h"
+#include "text/engine/ScriptShaperSteps.h"
 #include "text/engine/ScriptShapers.h"
 #include "text/engine/JustifierClasses.h"
 #include "text/engine/JustifierRules.h"
@@ -55,7 +56,7 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     // alone; the face pointers come first, the other arrays start on four-byte boundaries.
     auto n = static_cast<size_t>(length);
     auto padded = [](size_t bytes) { return (bytes + 3) & ~size_t{3}; };
-    size_t keptBytes = sizeof(fonts::FontFace*) * n + 3 * padded(sizeof(int32_t) * (n + 1));
+    size_t keptBytes = sizeof(fonts::FontFace*) * n + 3 * padded(sizeof(int32_t) * (n + 1)) + padded(n + 1);
     size_t scratchBytes = 2 * padded(sizeof(int32_t) * n) + 2 * padded(n) + 3 * padded(n + 1);
     composer->block_ = allocator.allocate(keptBytes);
     auto* scratch = static_cast<uint8_t*>(allocator.allocate(scratchBytes));
@@ -75,6 +76,7 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     composer->sizes_ = reinterpret_cast<int32_t*>(take(kept, sizeof(int32_t) * n));
     composer->textIndex_ = reinterpret_cast<int32_t*>(take(kept, sizeof(int32_t) * (n + 1)));
     composer->colours_ = reinterpret_cast<uint32_t*>(take(kept, sizeof(uint32_t) * n));
+    composer->charFlags_ = take(kept, n + 1);
     uint8_t* at = scratch;
     auto* codePoints = reinterpret_cast<int32_t*>(take(at, sizeof(int32_t) * n));
     auto* brackets = reinterpret_cast<int32_t*>(take(at, sizeof(int32_t) * n));
@@ -113,9 +115,13 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     int32_t atomFirst = 0;
     for (int32_t i = 0; decoded && !fonts::failed(status) && i < count; ++i) {
         invisible[i] = isRemovedBidiClass(classes[i]) || fonts::isIgnorable(codePoints[i]) ? 1 : 0;
+        const bool hidden = invisible[i] || isControlCharacter(codePoints[i]);
+        composer->charFlags_[i] = static_cast<uint8_t>((atomStart[i] ? kCharAtomStart : 0) |
+                                                       (wordStart[i] ? kCharWordStart : 0) | (hidden ? kCharHidden : 0));
         if (atomStart[i]) atomFirst = i;
         levels[i] = levels[atomFirst];
     }
+    composer->charFlags_[count] = kCharAtomStart | kCharWordStart;
     if (decoded && !fonts::failed(status)) composer->shapeRuns(status, codePoints, levels, invisible);
     if (decoded && !fonts::failed(status) &&
         !composer->buildAtoms(codePoints, atomStart, breaks, wordStart, justifier, vertical)) {
@@ -269,40 +275,102 @@ int32_t ParagraphComposer::justify(int32_t start, const FittedLine& line, int32_
     return justifyLine(atoms_, start, line.contentEnd, target, spacing, widths);
 }
 
+int32_t ParagraphComposer::nextCharacterAtom(int32_t character, int32_t atomEnd) const {
+    do ++character;
+    while (character < atomEnd && !(charFlags_[character] & kCharAtomStart));
+    return character;
+}
+
+int32_t ParagraphComposer::atomEntries(int32_t atom, int32_t change, LineGlyph* out) const {
+    const int32_t firstGlyph = atomFirst_[atom], endGlyph = atomFirst_[atom + 1];
+    const int32_t atomBegin = atomChar_[atom], atomEnd = atomChar_[atom + 1];
+    bool inOrder = true;
+    for (int32_t i = firstGlyph + 1; i < endGlyph; ++i) {
+        inOrder = inOrder && glyphs_[i].character >= glyphs_[i - 1].character;
+    }
+    int32_t n = 0;
+    auto add = [&](const ComposedGlyph& g, int32_t advance, int32_t textBegin, int32_t textEnd, bool component) {
+        out[n++] = {faces_[g.character],
+                    g.glyph,
+                    sizes_[g.character],
+                    component ? 0 : g.xOffset,
+                    g.yOffset,
+                    advance,
+                    textIndex_[textBegin],
+                    textIndex_[textEnd],
+                    g.level,
+                    (charFlags_[textBegin] & kCharWordStart) != 0,
+                    colours_[g.character],
+                    component};
+    };
+    // A tab's advance is the space fitting gave it; the atom's last glyph takes up the change that
+    // justification makes to the atom's width.
+    auto advanceOf = [&](int32_t i) {
+        return (atoms_[atom].tab ? atoms_[atom].width : glyphs_[i].advance) + (i + 1 == endGlyph ? change : 0);
+    };
+    if (!inOrder) {
+        // Glyphs reordered across characters stay one atom.
+        for (int32_t i = firstGlyph; i < endGlyph; ++i) add(glyphs_[i], advanceOf(i), atomBegin, atomEnd, false);
+        return n;
+    }
+    // Glyphs in their characters' order are cut at the atoms of their characters. A glyph belongs to
+    // the atom its first character is in; a glyph whose characters start further atoms (a ligature)
+    // is cut into components: each visible one takes an equal share of its room, hidden ones
+    // (controls) none. The glyph stands in its first component's place, or at an odd level in its
+    // last one's: the one that comes first in visual order.
+    int32_t begin = atomBegin;  // where the atom of the current glyph starts
+    for (int32_t i = firstGlyph; i < endGlyph; ++i) {
+        const ComposedGlyph& g = glyphs_[i];
+        if (i > firstGlyph && (charFlags_[g.character] & kCharAtomStart)) begin = g.character;
+        const int32_t coverEnd = i + 1 < endGlyph ? glyphs_[i + 1].character : atomEnd;
+        int32_t components = 1, visible = (charFlags_[begin] & kCharHidden) ? 0 : 1;
+        for (int32_t c = nextCharacterAtom(g.character, atomEnd); c < coverEnd; c = nextCharacterAtom(c, atomEnd)) {
+            ++components;
+            visible += (charFlags_[c] & kCharHidden) ? 0 : 1;
+        }
+        const int32_t advance = advanceOf(i);
+        if (components == 1) {
+            add(g, advance, begin, nextCharacterAtom(begin, atomEnd), false);
+            continue;
+        }
+        const int32_t drawnComponent = (g.level & 1) ? components - 1 : 0;
+        int32_t given = 0, shared = 0;
+        for (int32_t k = 0, c = begin, cursor = g.character; k < components; ++k) {
+            if (k > 0) c = cursor = nextCharacterAtom(cursor, atomEnd);
+            int32_t share = 0;
+            if (visible == 0) {
+                share = k == 0 ? advance : 0;
+            } else if (!(charFlags_[c] & kCharHidden)) {
+                share = ++shared == visible ? advance - given : advance / visible;
+            }
+            given += share;
+            add(g, share, c, nextCharacterAtom(c, atomEnd), k != drawnComponent);
+            begin = c;
+        }
+    }
+    return n;
+}
+
 LineGlyphStream* ParagraphComposer::buildStream(FontStatus* status, int32_t start, const FittedLine& line,
                                                 const int32_t* widths) {
-    int32_t first = atomFirst_[start], contentEnd = atomFirst_[line.contentEnd], end = atomFirst_[line.lineEnd];
-    auto* glyphs =
-        static_cast<LineGlyph*>(allocator_.allocate(sizeof(LineGlyph) * static_cast<size_t>(end - first + 1)));
-    if (!glyphs) {
+    // Room for every glyph, and one entry more for each character at most (ligature components).
+    const int32_t glyphs = atomFirst_[line.lineEnd] - atomFirst_[start];
+    const int32_t characters = atomChar_[line.lineEnd] - atomChar_[start];
+    auto* entries = static_cast<LineGlyph*>(
+        allocator_.allocate(sizeof(LineGlyph) * (static_cast<size_t>(glyphs) + static_cast<size_t>(characters) + 1)));
+    if (!entries) {
         fonts::setFontStatus(status, kComposerAllocation);
         return nullptr;
     }
+    int32_t count = 0, contentEnd = 0;
     for (int32_t atom = start; atom < line.lineEnd; ++atom) {
-        // A justified atom's last glyph takes up the change of the atom's width.
+        if (atom == line.contentEnd) contentEnd = count;
         const bool justified = widths != nullptr && atom < line.contentEnd;
-        const int32_t change = justified ? widths[atom - start] - atoms_[atom].width : 0;
-        for (int32_t i = atomFirst_[atom]; i < atomFirst_[atom + 1]; ++i) {
-            const ComposedGlyph& g = glyphs_[i];
-            // A tab's advance is the space fitting gave it.
-            int32_t advance = atoms_[atom].tab ? atoms_[atom].width : g.advance;
-            if (i + 1 == atomFirst_[atom + 1]) advance += change;
-            glyphs[i - first] = {faces_[g.character],
-                                 g.glyph,
-                                 sizes_[g.character],
-                                 g.xOffset,
-                                 g.yOffset,
-                                 advance,
-                                 textIndex_[atomChar_[atom]],
-                                 textIndex_[atomChar_[atom + 1]],
-                                 g.level,
-                                 atoms_[atom].wordStart,
-                                 colours_[g.character]};
-        }
+        count += atomEntries(atom, justified ? widths[atom - start] - atoms_[atom].width : 0, entries + count);
     }
-    LineGlyphStream* stream =
-        buildLineGlyphStream(allocator_, status, glyphs, end - first, contentEnd - first, paragraphLevel_);
-    allocator_.release(glyphs);
+    if (line.contentEnd >= line.lineEnd) contentEnd = count;
+    LineGlyphStream* stream = buildLineGlyphStream(allocator_, status, entries, count, contentEnd, paragraphLevel_);
+    allocator_.release(entries);
     return stream;
 }
 

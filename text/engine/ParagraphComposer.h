@@ -65,6 +65,11 @@ public:
 private:
     // One glyph of the paragraph in logical order: its id, the code point it comes from (the first
     // of a ligature's), its placement and advance in composer units and its bidi level.
+    // What the character flags say of a code point.
+    static constexpr uint8_t kCharAtomStart = 1;  // an atom of the characters starts here
+    static constexpr uint8_t kCharWordStart = 2;
+    static constexpr uint8_t kCharHidden = 4;  // a control or ignorable character: it shows nothing
+
     struct ComposedGlyph {
         uint32_t glyph;
         int32_t character;
@@ -83,6 +88,11 @@ private:
     // The atoms: where the glyphs allow one to start at an atom of the characters.
     [[nodiscard]] bool buildAtoms(const int32_t* codePoints, const uint8_t* atomStart, const uint8_t* breaks,
                                   const uint8_t* wordStart, const JustifierRules* justifier, bool vertical);
+    // The stream entries of an atom's glyphs (one per glyph, and one per further component of a
+    // ligature), the atom's width changed by change; answers their count.
+    [[nodiscard]] int32_t atomEntries(int32_t atom, int32_t change, LineGlyph* out) const;
+    // The next code point after character that starts an atom of the characters, at most atomEnd.
+    [[nodiscard]] int32_t nextCharacterAtom(int32_t character, int32_t atomEnd) const;
     // Font units of code point i's face at its size, in composer units.
     [[nodiscard]] int32_t scaled(int32_t fontUnits, int32_t i) const;
 
@@ -97,6 +107,7 @@ private:
     int32_t* sizes_ = nullptr;           // per code point, composer units
     int32_t* textIndex_ = nullptr;       // per code point, and the length at the end
     uint32_t* colours_ = nullptr;        // per code point (ARGB)
+    uint8_t* charFlags_ = nullptr;       // per code point (kChar* bits)
     ComposedGlyph* glyphs_ = nullptr;
     int32_t glyphCount_ = 0;
     int32_t glyphCapacity_ = 0;
