@@ -180,5 +180,67 @@ TEST(ComposedScripts, LinesAreHarfBuzzsRunsInVisualOrder) {
     }
 }
 
+// Caret positions: a ligature is one glyph but an atom per character atom it joins, its room cut
+// into equal shares (hidden characters take none) and its later components marked as such; a
+// syllable whose glyphs are reordered is one atom over all of them. Atoms in visual order as
+// "begin-end", "+" for a component joined to the atom before it.
+TEST(ComposedScripts, CaretsInsideLigaturesAndReorderedSyllables) {
+    struct CaretCase {
+        const char* font;
+        std::u16string text;
+        const char* atoms;
+    };
+    const CaretCase cases[] = {
+        {"dejavu/DejaVuSans.ttf", u"office", "0-1 1-2 2-3+ 3-4+ 4-5 5-6"},
+        {"dejavu/DejaVuSans.ttf", u"a\u200Bfl", "0-1 1-2+ 2-3 3-4+"},
+        {"noto/NotoSansArabic-Regular.ttf", u"\u0644\u0627", "1-2 0-1+"},
+        {"noto/NotoSansDevanagari-Regular.ttf", u"\u0915\u093F \u0915\u094D\u0937", "0-2 2-3 3-6"},
+        {"noto/NotoSansThai-Regular.ttf", u"\u0E19\u0E49\u0E33", "0-3"},
+    };
+    for (const CaretCase& c : cases) {
+        SCOPED_TRACE(c.atoms);
+        TestAllocator allocator;
+        {
+            OpenedFont font = openFont(allocator, kFonts + c.font);
+            ASSERT_NE(font.face->face, nullptr);
+            fonts::FontStatus status = 0;
+            ParagraphComposer* composer =
+                ParagraphComposer::create(allocator, &status, c.text.data(), static_cast<int32_t>(c.text.size()),
+                                          *font.face->face, font.pixelSize, -1);
+            ASSERT_NE(composer, nullptr);
+            LineGlyphStream* stream = composer->buildStream(&status, 0, composer->composeLine(0, kUnlimitedWidth, false));
+            ASSERT_NE(stream, nullptr);
+            const ReplayedLine line = replayLine(*stream);
+            std::string atoms;
+            for (const ReplayedLine::Atom& atom : line.atoms) {
+                atoms += (atoms.empty() ? "" : " ") + std::to_string(atom.begin) + "-" + std::to_string(atom.end) +
+                         (atom.component ? "+" : "");
+            }
+            EXPECT_EQ(atoms, c.atoms);
+            // Atoms tile the line; a ligature's visible components share its room equally, the
+            // glyph drawn at the left of the first.
+            auto hidden = [&c](const ReplayedLine::Atom& atom) {
+                return c.text[static_cast<size_t>(atom.begin)] == u'\u200B';
+            };
+            for (size_t a = 1; a < line.atoms.size(); ++a) {
+                const ReplayedLine::Atom &atom = line.atoms[a], &before = line.atoms[a - 1];
+                EXPECT_EQ(atom.left, before.right);
+                if (atom.component && !hidden(atom) && !hidden(before)) {
+                    EXPECT_NEAR(atom.right - atom.left, before.right - before.left, 1);
+                }
+                if (hidden(atom)) {
+                    EXPECT_EQ(atom.right, atom.left);
+                }
+            }
+            for (const ReplayedLine::Glyph& g : line.glyphs) {
+                EXPECT_FALSE(line.atoms[g.atom].component);
+            }
+            freeLineGlyphStream(stream);
+            composer->destroy();
+        }
+        EXPECT_EQ(allocator.live(), 0);
+    }
+}
+
 }  // namespace
 }  // namespace lumio::text
