@@ -178,6 +178,19 @@ TEST(ScriptShapers, ControlsSeparatorsAndMirroring) {
             EXPECT_EQ(run->xAdvanceOf(i) == 0, c.zeroAdvance[i]) << i;
         }
     }
+    // A Tibetan run does its own separators and controls, and mirrors at an odd level too.
+    auto tibetan = fonts::testing::openFace(allocator, fonts::testing::readFile(kNotoFolder + "NotoSerifTibetan-Regular.ttf"));
+    ASSERT_NE(tibetan->face, nullptr);
+    for (const ControlCase& c : {ControlCase{U"\u0F3A\u0F40\t\u200B\u0F3B", 1, U"\u0F3B\u0F40 \u0F3A", {}},
+                                 ControlCase{U"\u0F3A\u0F40\u0F3B", 0, U"\u0F3A\u0F40\u0F3B", {}}}) {
+        std::vector<int32_t> codes(c.text.begin(), c.text.end());
+        ASSERT_EQ(shapeScriptRun(*tibetan->face, &status, codes.data(), static_cast<uint32_t>(codes.size()), c.level,
+                                 61, ShapingOptions{}, *run),
+                  c.shown.size());
+        for (uint32_t i = 0; i < run->glyphCount(); ++i) {
+            EXPECT_EQ(run->glyphAt(i), fonts::glyphForCode(&status, *tibetan->face, c.shown[i])) << i;
+        }
+    }
     // The joiner folds into the f; with it the ligature still forms.
     ASSERT_EQ(shape(U"fi", 0), 1u);
     uint32_t ligature = run->glyphAt(0);
