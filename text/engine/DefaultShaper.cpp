@@ -149,12 +149,4 @@ uint32_t applyFeatures(fonts::FontFace& face, fonts::FontStatus* status, fonts::
     return end;
 }
 
-uint32_t shapeDefaultRun(fonts::FontFace& face, fonts::FontStatus* status, fonts::ShapingBuffer& run, int script,
-                         const ShapingOptions& options) {
-    for (uint32_t i = 0; i < run.glyphCount(); ++i) {
-        run.setFlags(i, withLigatureMask(run.flagsOf(i), options.ligatures ? kAllLigatures : 0));
-    }
-    return applyFeatures(face, status, run, 0, run.glyphCount(), openTypeScriptTag(script), options, {});
-}
-
 }  // namespace lumio::text

@@ -60,9 +60,4 @@ struct ScriptFeatures {
 uint32_t applyFeatures(fonts::FontFace& face, fonts::FontStatus* status, fonts::ShapingBuffer& run, uint32_t first,
                        uint32_t end, uint32_t scriptTag, const ShapingOptions& options, const ScriptFeatures& extra);
 
-// Shapes a run of glyphs of one script and direction with the default features alone; the run's
-// glyphs are the characters' glyphs from the face's character map. Returns the run's new glyph count.
-uint32_t shapeDefaultRun(fonts::FontFace& face, fonts::FontStatus* status, fonts::ShapingBuffer& run, int script,
-                         const ShapingOptions& options);
-
 }  // namespace lumio::text
