@@ -9,6 +9,7 @@
 #include "text/engine/JustifierClasses.h"
 #include "text/engine/JustifierRules.h"
 #include "text/engine/TextAnalysis.h"
+#include "text/fonts/FaceLayout.h"
 #include "text/fonts/unicode/CharacterProperties.h"
 
 namespace lumio::text {
@@ -20,6 +21,9 @@ namespace {
 constexpr auto kComposer = fonts::FontComponent::ParagraphComposer;
 constexpr FontStatus kComposerAllocation = fontCode(1, kComposer, fonts::FailureKind::Allocation);
 constexpr FontStatus kUnpairedSurrogate = fontCode(2, kComposer, fonts::FailureKind::UnpairedSurrogate);
+// The most carets a ligature's caret list is read for (a ligature of more visible components is cut
+// into equal parts).
+constexpr int32_t kMaxLigatureCarets = 15;
 
 // Code points of UTF-16 text with the index each starts at; false at an unpaired surrogate.
 bool decodeText(const char16_t* text, int32_t length, int32_t* codePoints, int32_t* textIndex, int32_t& count) {
@@ -316,8 +320,9 @@ int32_t ParagraphComposer::atomEntries(int32_t atom, int32_t change, LineGlyph* 
     // Glyphs in their characters' order are cut at the atoms of their characters. A glyph belongs to
     // the atom its first character is in; a glyph whose characters start further atoms (a ligature)
     // is cut into components: each visible one takes an equal share of its room, hidden ones
-    // (controls) none. The glyph stands in its first component's place, or at an odd level in its
-    // last one's: the one that comes first in visual order.
+    // (controls) none; the font's ligature carets, when it lists one between each two visible
+    // components, place the cuts. The glyph stands in its first component's place, or at an odd
+    // level in its last one's: the one that comes first in visual order.
     int32_t begin = atomBegin;  // where the atom of the current glyph starts
     for (int32_t i = firstGlyph; i < endGlyph; ++i) {
         const ComposedGlyph& g = glyphs_[i];
@@ -333,17 +338,30 @@ int32_t ParagraphComposer::atomEntries(int32_t atom, int32_t change, LineGlyph* 
             add(g, advance, begin, nextCharacterAtom(begin, atomEnd), false);
             continue;
         }
-        const int32_t drawnComponent = (g.level & 1) ? components - 1 : 0;
-        int32_t given = 0, shared = 0;
-        for (int32_t k = 0, c = begin, cursor = g.character; k < components; ++k) {
+        const bool oddLevel = (g.level & 1) != 0;
+        const int32_t drawnComponent = oddLevel ? components - 1 : 0;
+        // The visible components' edges from the glyph's left: the font's caret list when it has a
+        // caret between each two of them, else equal parts.
+        int32_t edges[kMaxLigatureCarets + 2];
+        fonts::FontStatus caretStatus = 0;
+        const bool carets = visible >= 2 && visible <= kMaxLigatureCarets + 1 &&
+                            fonts::ligatureCarets(&caretStatus, *faces_[g.character], g.glyph, edges + 1,
+                                                  kMaxLigatureCarets) == visible - 1;
+        edges[0] = 0;
+        for (int32_t v = 1; v < visible; ++v) {
+            edges[v] = carets ? std::clamp(scaled(edges[v], g.character), edges[v - 1], advance)
+                              : static_cast<int32_t>(int64_t{advance} * v / visible);
+        }
+        edges[std::max(visible, 1)] = advance;
+        for (int32_t k = 0, c = begin, cursor = g.character, shown = 0; k < components; ++k) {
             if (k > 0) c = cursor = nextCharacterAtom(cursor, atomEnd);
-            int32_t share = 0;
-            if (visible == 0) {
-                share = k == 0 ? advance : 0;
-            } else if (!(charFlags_[c] & kCharHidden)) {
-                share = ++shared == visible ? advance - given : advance / visible;
+            int32_t share = visible == 0 && k == 0 ? advance : 0;
+            if (visible > 0 && !(charFlags_[c] & kCharHidden)) {
+                // At an odd level the first component is the rightmost.
+                const int32_t v = oddLevel ? visible - 1 - shown : shown;
+                share = edges[v + 1] - edges[v];
+                ++shown;
             }
-            given += share;
             add(g, share, c, nextCharacterAtom(c, atomEnd), k != drawnComponent);
             begin = c;
         }

@@ -180,10 +180,11 @@ TEST(ComposedScripts, LinesAreHarfBuzzsRunsInVisualOrder) {
     }
 }
 
-// Caret positions: a ligature is one glyph but an atom per character atom it joins, its room cut
-// into equal shares (hidden characters take none) and its later components marked as such; a
-// syllable whose glyphs are reordered is one atom over all of them. Atoms in visual order as
-// "begin-end", "+" for a component joined to the atom before it.
+// Caret positions: a ligature is one glyph but an atom per character atom it joins, its room cut at
+// the font's ligature carets (as HarfBuzz reads them) or else into equal shares (hidden characters
+// take none), its later components marked as such; a syllable whose glyphs are reordered is one
+// atom over all of them. Atoms in visual order as "begin-end", "+" for a component joined to the
+// atom before it.
 TEST(ComposedScripts, CaretsInsideLigaturesAndReorderedSyllables) {
     struct CaretCase {
         const char* font;
@@ -194,6 +195,7 @@ TEST(ComposedScripts, CaretsInsideLigaturesAndReorderedSyllables) {
         {"dejavu/DejaVuSans.ttf", u"office", "0-1 1-2 2-3+ 3-4+ 4-5 5-6"},
         {"dejavu/DejaVuSans.ttf", u"a\u200Bfl", "0-1 1-2+ 2-3 3-4+"},
         {"noto/NotoSansArabic-Regular.ttf", u"\u0644\u0627", "1-2 0-1+"},
+        {"noto/NotoSansArabic-Regular.ttf", u"\u0628\u0644\u0627", "2-3 1-2+ 0-1"},
         {"noto/NotoSansDevanagari-Regular.ttf", u"\u0915\u093F \u0915\u094D\u0937", "0-2 2-3 3-6"},
         {"noto/NotoSansThai-Regular.ttf", u"\u0E19\u0E49\u0E33", "0-3"},
     };
@@ -217,19 +219,32 @@ TEST(ComposedScripts, CaretsInsideLigaturesAndReorderedSyllables) {
                          (atom.component ? "+" : "");
             }
             EXPECT_EQ(atoms, c.atoms);
-            // Atoms tile the line; a ligature's visible components share its room equally, the
-            // glyph drawn at the left of the first.
+            // Atoms tile the line; a ligature's visible components are cut at its carets or share its
+            // room equally, the glyph drawn at the left of the first.
             auto hidden = [&c](const ReplayedLine::Atom& atom) {
                 return c.text[static_cast<size_t>(atom.begin)] == u'\u200B';
             };
             for (size_t a = 1; a < line.atoms.size(); ++a) {
-                const ReplayedLine::Atom &atom = line.atoms[a], &before = line.atoms[a - 1];
-                EXPECT_EQ(atom.left, before.right);
-                if (atom.component && !hidden(atom) && !hidden(before)) {
-                    EXPECT_NEAR(atom.right - atom.left, before.right - before.left, 1);
+                EXPECT_EQ(line.atoms[a].left, line.atoms[a - 1].right);
+                if (hidden(line.atoms[a])) {
+                    EXPECT_EQ(line.atoms[a].right, line.atoms[a].left);
                 }
-                if (hidden(atom)) {
-                    EXPECT_EQ(atom.right, atom.left);
+            }
+            for (const ReplayedLine::Glyph& g : line.glyphs) {
+                size_t last = g.atom + 1;
+                while (last < line.atoms.size() && line.atoms[last].component) ++last;
+                if (last == g.atom + 1 || hidden(line.atoms[g.atom + 1])) continue;
+                EXPECT_EQ(g.x, line.atoms[g.atom].left);
+                const std::vector<int32_t> carets = font.reference->ligatureCarets(g.id);
+                const int32_t width = line.atoms[last - 1].right - line.atoms[g.atom].left;
+                for (size_t k = 1; k < last - g.atom; ++k) {
+                    const int32_t cut = line.atoms[g.atom + k].left - g.x;
+                    if (carets.size() == last - g.atom - 1) {
+                        EXPECT_EQ(cut, carets[k - 1] * kComposerUnitsPerPixel);
+                    } else {
+                        EXPECT_EQ(cut, static_cast<int32_t>(int64_t{width} * static_cast<int64_t>(k) /
+                                                            static_cast<int64_t>(last - g.atom)));
+                    }
                 }
             }
             for (const ReplayedLine::Glyph& g : line.glyphs) {

@@ -4,6 +4,7 @@
 // advances in font units, listed in logical order as "glyph@x,y+advance"; or a whole line, its
 // directional runs from ICU's bidi in visual order, as "glyph@x,y^cluster".
 
+#include <hb-ot.h>
 #include <hb.h>
 #include <unicode/ubidi.h>
 
@@ -121,6 +122,14 @@ public:
         }
         ubidi_close(bidi);
         return line;
+    }
+
+    // The caret positions the font lists inside a ligature glyph, in font units from its left.
+    [[nodiscard]] std::vector<int32_t> ligatureCarets(uint32_t glyph) const {
+        hb_position_t carets[16];
+        unsigned count = 16;
+        hb_ot_layout_get_ligature_carets(font_, HB_DIRECTION_LTR, glyph, 0, &count, carets);
+        return {carets, carets + count};
     }
 
 private:
