@@ -318,7 +318,8 @@ int32_t ParagraphComposer::atomEntries(int32_t atom, int32_t change, LineGlyph* 
         return n;
     }
     // Glyphs in their characters' order are cut at the atoms of their characters. A glyph belongs to
-    // the atom its first character is in; a glyph whose characters start further atoms (a ligature)
+    // the atom its first character is in (the atom's first glyph to the atoms of the characters
+    // before it that have none); a glyph whose characters start further atoms (a ligature)
     // is cut into components: each visible one takes an equal share of its room, hidden ones
     // (controls) none; the font's ligature carets, when it lists one between each two visible
     // components, place the cuts. The glyph stands in its first component's place, or at an odd
@@ -329,7 +330,7 @@ int32_t ParagraphComposer::atomEntries(int32_t atom, int32_t change, LineGlyph* 
         if (i > firstGlyph && (charFlags_[g.character] & kCharAtomStart)) begin = g.character;
         const int32_t coverEnd = i + 1 < endGlyph ? glyphs_[i + 1].character : atomEnd;
         int32_t components = 1, visible = (charFlags_[begin] & kCharHidden) ? 0 : 1;
-        for (int32_t c = nextCharacterAtom(g.character, atomEnd); c < coverEnd; c = nextCharacterAtom(c, atomEnd)) {
+        for (int32_t c = nextCharacterAtom(begin, atomEnd); c < coverEnd; c = nextCharacterAtom(c, atomEnd)) {
             ++components;
             visible += (charFlags_[c] & kCharHidden) ? 0 : 1;
         }
@@ -353,8 +354,8 @@ int32_t ParagraphComposer::atomEntries(int32_t atom, int32_t change, LineGlyph* 
                               : static_cast<int32_t>(int64_t{advance} * v / visible);
         }
         edges[std::max(visible, 1)] = advance;
-        for (int32_t k = 0, c = begin, cursor = g.character, shown = 0; k < components; ++k) {
-            if (k > 0) c = cursor = nextCharacterAtom(cursor, atomEnd);
+        for (int32_t k = 0, c = begin, shown = 0; k < components; ++k) {
+            if (k > 0) c = nextCharacterAtom(c, atomEnd);
             int32_t share = visible == 0 && k == 0 ? advance : 0;
             if (visible > 0 && !(charFlags_[c] & kCharHidden)) {
                 // At an odd level the first component is the rightmost.

@@ -198,6 +198,8 @@ TEST(ComposedScripts, CaretsInsideLigaturesAndReorderedSyllables) {
         {"noto/NotoSansArabic-Regular.ttf", u"\u0628\u0644\u0627", "2-3 1-2+ 0-1"},
         {"noto/NotoSansDevanagari-Regular.ttf", u"\u0915\u093F \u0915\u094D\u0937", "0-2 2-3 3-6"},
         {"noto/NotoSansThai-Regular.ttf", u"\u0E19\u0E49\u0E33", "0-3"},
+        // A control that the Tibetan analysis deletes is a hidden atom of the glyph after it.
+        {"noto/NotoSerifTibetan-Regular.ttf", std::u16string(u"\0\u0F40", 2), "0-1 1-2+"},
     };
     for (const CaretCase& c : cases) {
         SCOPED_TRACE(c.atoms);
@@ -222,7 +224,8 @@ TEST(ComposedScripts, CaretsInsideLigaturesAndReorderedSyllables) {
             // Atoms tile the line; a ligature's visible components are cut at its carets or share its
             // room equally, the glyph drawn at the left of the first.
             auto hidden = [&c](const ReplayedLine::Atom& atom) {
-                return c.text[static_cast<size_t>(atom.begin)] == u'\u200B';
+                const char16_t first = c.text[static_cast<size_t>(atom.begin)];
+                return first < 0x20 || first == u'\u200B';
             };
             for (size_t a = 1; a < line.atoms.size(); ++a) {
                 EXPECT_EQ(line.atoms[a].left, line.atoms[a - 1].right);
@@ -233,7 +236,11 @@ TEST(ComposedScripts, CaretsInsideLigaturesAndReorderedSyllables) {
             for (const ReplayedLine::Glyph& g : line.glyphs) {
                 size_t last = g.atom + 1;
                 while (last < line.atoms.size() && line.atoms[last].component) ++last;
-                if (last == g.atom + 1 || hidden(line.atoms[g.atom + 1])) continue;
+                if (last == g.atom + 1 ||
+                    std::any_of(line.atoms.begin() + static_cast<std::ptrdiff_t>(g.atom),
+                                line.atoms.begin() + static_cast<std::ptrdiff_t>(last), hidden)) {
+                    continue;
+                }
                 EXPECT_EQ(g.x, line.atoms[g.atom].left);
                 const std::vector<int32_t> carets = font.reference->ligatureCarets(g.id);
                 const int32_t width = line.atoms[last - 1].right - line.atoms[g.atom].left;
