@@ -83,7 +83,8 @@ void applyLegacyKerning(fonts::FontFace& face, fonts::FontStatus* status, fonts:
                         uint32_t end, uint32_t scriptTag) {
     if (!fonts::hasKerning(face)) return;
     const uint32_t kern = fontTag("kern");
-    if (fonts::hasGpos(face) && fonts::layoutHasLookups(face, status, fontTag("GPOS"), scriptTag, fontTag("dflt"), &kern, 1))
+    if (fonts::hasGpos(face) &&
+        fonts::layoutHasLookups(face, status, fontTag("GPOS"), scriptTag, fontTag("dflt"), &kern, 1))
         return;
     for (uint32_t i = first; i + 1 < end; ++i) {
         if ((run.flagsOf(i) | run.flagsOf(i + 1)) & kSpaceSubstituteFlag) continue;

@@ -4,10 +4,10 @@
 #include <new>
 
 #include "text/engine/BidiLevels.h"
-#include "text/engine/ScriptShaperSteps.h"
-#include "text/engine/ScriptShapers.h"
 #include "text/engine/JustifierClasses.h"
 #include "text/engine/JustifierRules.h"
+#include "text/engine/ScriptShaperSteps.h"
+#include "text/engine/ScriptShapers.h"
 #include "text/engine/TextAnalysis.h"
 #include "text/fonts/FaceLayout.h"
 #include "text/fonts/unicode/CharacterProperties.h"
@@ -120,8 +120,8 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     for (int32_t i = 0; decoded && !fonts::failed(status) && i < count; ++i) {
         invisible[i] = isRemovedBidiClass(classes[i]) || fonts::isIgnorable(codePoints[i]) ? 1 : 0;
         const bool hidden = invisible[i] || isControlCharacter(codePoints[i]);
-        composer->charFlags_[i] = static_cast<uint8_t>((atomStart[i] ? kCharAtomStart : 0) |
-                                                       (wordStart[i] ? kCharWordStart : 0) | (hidden ? kCharHidden : 0));
+        composer->charFlags_[i] = static_cast<uint8_t>(
+            (atomStart[i] ? kCharAtomStart : 0) | (wordStart[i] ? kCharWordStart : 0) | (hidden ? kCharHidden : 0));
         if (atomStart[i]) atomFirst = i;
         levels[i] = levels[atomFirst];
     }
@@ -234,8 +234,8 @@ bool ParagraphComposer::buildAtoms(const int32_t* codePoints, const uint8_t* ato
             const int32_t cp = codePoints[start];
             atomFirst_[atomCount_] = g;
             atomChar_[atomCount_] = start;
-            atoms_[atomCount_++] = {0, kNoBreak, fonts::isWhiteSpace(cp), cp == '\t', wordStart[start] != 0,
-                                    kJustifyLetter};
+            atoms_[atomCount_++] = {
+                0, kNoBreak, fonts::isWhiteSpace(cp), cp == '\t', wordStart[start] != 0, kJustifyLetter};
         }
         atoms_[atomCount_ - 1].width += glyphs_[g].advance;
     }

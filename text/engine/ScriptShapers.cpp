@@ -24,8 +24,8 @@ struct SpaceSubstitute {
     int32_t reference;
 };
 constexpr SpaceSubstitute kSpaceSubstitutes[] = {
-    {0x00A0, 0, 0x20}, {0x2000, 2, 0}, {0x2001, 1, 0}, {0x2002, 2, 0},   {0x2003, 1, 0},
-    {0x2004, 3, 0},    {0x2005, 4, 0}, {0x2006, 6, 0}, {0x2007, 0, '0'}, {0x2008, 0, '.'},
+    {0x00A0, 0, 0x20}, {0x2000, 2, 0},  {0x2001, 1, 0}, {0x2002, 2, 0},   {0x2003, 1, 0},
+    {0x2004, 3, 0},    {0x2005, 4, 0},  {0x2006, 6, 0}, {0x2007, 0, '0'}, {0x2008, 0, '.'},
     {0x2009, 8, 0},    {0x200A, 24, 0}, {0x202F, 8, 0}, {0x205F, 5, 0},   {0x3000, 1, 0},
 };
 
@@ -48,7 +48,8 @@ void mapShapingEntry(fonts::FontFace& face, fonts::FontStatus* status, fonts::Sh
             const int32_t advance =
                 space.emDivisor != 0
                     ? static_cast<int32_t>(fonts::unitsPerEm(&face)) / space.emDivisor
-                    : fonts::advance(status, face, fonts::glyphForCode(status, face, static_cast<uint32_t>(space.reference)));
+                    : fonts::advance(status, face,
+                                     fonts::glyphForCode(status, face, static_cast<uint32_t>(space.reference)));
             glyph = spaceGlyph;
             run.setFlags(i, run.flagsOf(i) | kSpaceSubstituteFlag);
             run.setPosition(i, 0, 0, advance, 0);

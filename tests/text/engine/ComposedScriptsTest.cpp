@@ -114,19 +114,26 @@ TEST(ComposedScripts, LinesAreHarfBuzzsRunsInVisualOrder) {
          u"\u0661\u0662\u0663 \u0644\u0627",
          6},
         // Hebrew with points beside Latin words and digits, in both paragraph directions.
-        {"dejavu/DejaVuSans.ttf", u"\u05E9\u05C1\u05B8\u05DC\u05D5\u05B9\u05DD world 42 \u05E2\u05D1\u05E8\u05D9\u05EA!",
-         4},
+        {"dejavu/DejaVuSans.ttf",
+         u"\u05E9\u05C1\u05B8\u05DC\u05D5\u05B9\u05DD world 42 \u05E2\u05D1\u05E8\u05D9\u05EA!", 4},
         {"dejavu/DejaVuSans.ttf", u"Shalom \u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD, friends.", 4},
         // Pre-base matras, conjuncts, half forms, reph and split matras.
         {"noto/NotoSansDevanagari-Regular.ttf",
          u"\u0928\u092E\u0938\u094D\u0924\u0947 \u0915\u093F\u0924\u093E\u092C \u0939\u093F\u0928\u094D\u0926\u0940 "
          u"\u0915\u094D\u0937\u0924\u094D\u0930\u093F\u092F \u0927\u0930\u094D\u092E",
          3},
-        {"noto/NotoSansBengali-Regular.ttf", u"\u0995\u09CB\u09A8 \u09AC\u09BE\u0982\u09B2\u09BE \u09B0\u09CD\u0995\u09BF",
-         3},
+        {"noto/NotoSansBengali-Regular.ttf",
+         u"\u0995\u09CB\u09A8 \u09AC\u09BE\u0982\u09B2\u09BE \u09B0\u09CD\u0995\u09BF", 3},
         // Sara am split and moved, tone marks over above vowels.
         {"noto/NotoSansThai-Regular.ttf",
          u"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35 \u0E19\u0E49\u0E33 \u0E17\u0E35\u0E48 \u0E20\u0E39\u0E21\u0E34", 3},
+        {"noto/NotoSansLao-Regular.ttf",
+         u"\u0EAA\u0EB0\u0E9A\u0EB2\u0E8D\u0E94\u0EB5 \u0E99\u0EC9\u0EB3 \u0EA5\u0EB2\u0EA7", 3},
+        // Stacks and split vowels.
+        {"noto/NotoSerifTibetan-Regular.ttf",
+         u"\u0F56\u0F7C\u0F51\u0F0B\u0F66\u0F90\u0F51 \u0F40\u0F77 \u0F67\u0F71\u0F74\u0F83 "
+         u"\u0F66\u0F92\u0FB2\u0F74\u0F56",
+         4},
         // Subscript consonants, the pre-base coeng ro, split vowels.
         {"noto/NotoSansKhmer-Regular.ttf",
          u"\u1781\u17D2\u1798\u17C2\u179A \u1780\u17BE \u179F\u17D2\u178F\u17D2\u179A\u17B8 \u1780\u17C5", 3},
@@ -158,7 +165,8 @@ TEST(ComposedScripts, LinesAreHarfBuzzsRunsInVisualOrder) {
             for (int32_t start = 0; start < composer->atomCount(); ++lines) {
                 FittedLine line = composer->composeLine(start, width, true);
                 ASSERT_GT(line.lineEnd, start);
-                const int32_t begin = composer->atomTextIndex(start), contentEnd = composer->atomTextIndex(line.contentEnd);
+                const int32_t begin = composer->atomTextIndex(start),
+                              contentEnd = composer->atomTextIndex(line.contentEnd);
                 stream = composer->buildStream(&status, start, line);
                 ASSERT_NE(stream, nullptr);
                 const std::u16string lineText =
@@ -212,7 +220,8 @@ TEST(ComposedScripts, CaretsInsideLigaturesAndReorderedSyllables) {
                 ParagraphComposer::create(allocator, &status, c.text.data(), static_cast<int32_t>(c.text.size()),
                                           *font.face->face, font.pixelSize, -1);
             ASSERT_NE(composer, nullptr);
-            LineGlyphStream* stream = composer->buildStream(&status, 0, composer->composeLine(0, kUnlimitedWidth, false));
+            LineGlyphStream* stream =
+                composer->buildStream(&status, 0, composer->composeLine(0, kUnlimitedWidth, false));
             ASSERT_NE(stream, nullptr);
             const ReplayedLine line = replayLine(*stream);
             std::string atoms;
@@ -236,9 +245,8 @@ TEST(ComposedScripts, CaretsInsideLigaturesAndReorderedSyllables) {
             for (const ReplayedLine::Glyph& g : line.glyphs) {
                 size_t last = g.atom + 1;
                 while (last < line.atoms.size() && line.atoms[last].component) ++last;
-                if (last == g.atom + 1 ||
-                    std::any_of(line.atoms.begin() + static_cast<std::ptrdiff_t>(g.atom),
-                                line.atoms.begin() + static_cast<std::ptrdiff_t>(last), hidden)) {
+                if (last == g.atom + 1 || std::any_of(line.atoms.begin() + static_cast<std::ptrdiff_t>(g.atom),
+                                                      line.atoms.begin() + static_cast<std::ptrdiff_t>(last), hidden)) {
                     continue;
                 }
                 EXPECT_EQ(g.x, line.atoms[g.atom].left);

@@ -10,8 +10,8 @@
 
 #include "tests/text/engine/HarfBuzzShaping.h"
 #include "tests/text/fonts/FontTestSupport.h"
-#include "text/engine/ScriptShapers.h"
 #include "text/engine/DeviceFontProvider.h"
+#include "text/engine/ScriptShapers.h"
 #include "text/fonts/unicode/CharacterProperties.h"
 
 namespace lumio::text {

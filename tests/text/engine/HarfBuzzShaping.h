@@ -103,8 +103,8 @@ public:
             int32_t start = 0, length = 0;
             const UBiDiDirection direction = ubidi_getVisualRun(bidi, r, &start, &length);
             hb_buffer_t* buffer = hb_buffer_create();
-            hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.data()),
-                                static_cast<int>(text.size()), static_cast<unsigned>(start), length);
+            hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.data()), static_cast<int>(text.size()),
+                                static_cast<unsigned>(start), length);
             hb_buffer_guess_segment_properties(buffer);
             hb_buffer_set_direction(buffer, direction == UBIDI_RTL ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
             hb_shape(font_, buffer, nullptr, 0);

@@ -179,7 +179,8 @@ TEST(ScriptShapers, ControlsSeparatorsAndMirroring) {
         }
     }
     // A Tibetan run does its own separators and controls, and mirrors at an odd level too.
-    auto tibetan = fonts::testing::openFace(allocator, fonts::testing::readFile(kNotoFolder + "NotoSerifTibetan-Regular.ttf"));
+    auto tibetan =
+        fonts::testing::openFace(allocator, fonts::testing::readFile(kNotoFolder + "NotoSerifTibetan-Regular.ttf"));
     ASSERT_NE(tibetan->face, nullptr);
     for (const ControlCase& c : {ControlCase{U"\u0F3A\u0F40\t\u200B\u0F3B", 1, U"\u0F3B\u0F40 \u0F3A", {}},
                                  ControlCase{U"\u0F3A\u0F40\u0F3B", 0, U"\u0F3A\u0F40\u0F3B", {}}}) {
