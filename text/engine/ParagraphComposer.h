@@ -27,9 +27,11 @@ struct UnitFont {
 // request: its atoms, break opportunities, word boundaries and bidi levels, its glyphs (each run of
 // one script, level, face and size through its script's shaper: joining forms, reordering,
 // decompositions, ligatures, kerning and marks), and a glyph stream per line. Each glyph keeps the
-// character it comes from; an atom is a stretch of characters whose glyphs lie together, the
-// characters' own atoms joined where a glyph spans them (a ligature across letters) or glyphs
-// reorder across them. All its memory comes from the allocator it is made with.
+// character it comes from; the atoms lines are fitted in are stretches of characters whose glyphs
+// lie together: the characters' own atoms, joined where a glyph spans them (a ligature across
+// letters) or glyphs reorder across them. A line's stream has an atom per atom of its characters
+// again, a ligature's room cut between its components. All its memory comes from the allocator it
+// is made with.
 class ParagraphComposer {
 public:
     // None with a status: kind 18 for an unpaired surrogate (script error 2192), kind 1 when memory
@@ -63,13 +65,13 @@ public:
                                                const int32_t* widths = nullptr);
 
 private:
-    // One glyph of the paragraph in logical order: its id, the code point it comes from (the first
-    // of a ligature's), its placement and advance in composer units and its bidi level.
     // What the character flags say of a code point.
     static constexpr uint8_t kCharAtomStart = 1;  // an atom of the characters starts here
     static constexpr uint8_t kCharWordStart = 2;
     static constexpr uint8_t kCharHidden = 4;  // a control or ignorable character: it shows nothing
 
+    // One glyph of the paragraph in logical order: its id, the code point it comes from (the first
+    // of a ligature's), its placement and advance in composer units and its bidi level.
     struct ComposedGlyph {
         uint32_t glyph;
         int32_t character;
