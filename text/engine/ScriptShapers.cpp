@@ -29,9 +29,36 @@ constexpr SpaceSubstitute kSpaceSubstitutes[] = {
     {0x2009, 8, 0},    {0x200A, 24, 0}, {0x202F, 8, 0}, {0x205F, 5, 0},   {0x3000, 1, 0},
 };
 
+// The most characters of a base and its marks tried as one composed character.
+constexpr uint32_t kMaxComposedLength = 8;
+constexpr int kMarkMajorCategory = 3;  // Mc, Me, Mn
+
+// When the font lacks a glyph for a character of entry i and the marks after it, the character
+// that composes them, if the font has it, takes their place: true then.
+bool mapComposition(fonts::FontFace& face, fonts::FontStatus* status, fonts::ShapingBuffer& run, uint32_t i) {
+    uint32_t end = i + 1;
+    while (end < run.glyphCount() && end - i < kMaxComposedLength &&
+           fonts::generalCategory(static_cast<int32_t>(run.glyphAt(end))) / 8 == kMarkMajorCategory) {
+        ++end;
+    }
+    if (end == i + 1) return false;
+    int32_t codes[kMaxComposedLength];
+    bool missing = false;
+    for (uint32_t k = i; k < end; ++k) {
+        codes[k - i] = static_cast<int32_t>(run.glyphAt(k));
+        missing = missing || fonts::glyphForCode(status, face, run.glyphAt(k)) == 0;
+    }
+    const int32_t composed = missing ? fonts::compose(codes, static_cast<int>(end - i)) : -1;
+    const uint16_t glyph = composed >= 0 ? fonts::glyphForCode(status, face, static_cast<uint32_t>(composed)) : 0;
+    if (glyph == 0) return false;
+    run.mergeRange(i, end, glyph);
+    return true;
+}
+
 // Maps entry i from its code point: a variation selector after it picks the font's variant of the
-// pair (else the base's own glyph) and folds into it; a space character the font lacks takes the
-// space glyph with its substitute advance.
+// pair (else the base's own glyph) and folds into it; a base and marks the font cannot show one by
+// one may show composed; a space character the font lacks takes the space glyph with its
+// substitute advance.
 void mapShapingEntry(fonts::FontFace& face, fonts::FontStatus* status, fonts::ShapingBuffer& run, uint32_t i) {
     const uint32_t code = run.glyphAt(i);
     if (i + 1 < run.glyphCount() && fonts::isVariationSelector(static_cast<int32_t>(run.glyphAt(i + 1)))) {
@@ -39,6 +66,7 @@ void mapShapingEntry(fonts::FontFace& face, fonts::FontStatus* status, fonts::Sh
         run.mergeRange(i, i + 2, variant != 0 ? variant : fonts::glyphForCode(status, face, code));
         return;
     }
+    if (mapComposition(face, status, run, i)) return;
     uint16_t glyph = fonts::glyphForCode(status, face, code);
     if (glyph == 0) {
         for (const SpaceSubstitute& space : kSpaceSubstitutes) {

@@ -271,21 +271,23 @@ TEST(ScriptShapers, ThaiFormsWithoutSubstitutionTables) {
 }
 
 // Mapping on a font made for it: a variation sequence picks the font's variant or folds into its
-// base; space characters the font lacks take its space glyph at the widths of the substitute table
-// (ems of 1000 units, or the advance of "0", "." or the space); a font whose only kerning is a
-// legacy table kerns from it into the first glyph's advance, unless kerning is off.
-TEST(ScriptShapers, VariationsSpaceSubstitutesAndLegacyKerning) {
+// base; a base and a mark the font lacks show as their composed character (a mark that composes
+// with nothing stays the missing glyph); space characters the font lacks take its space glyph at the widths of the
+// substitute table (ems of 1000 units, or the advance of "0", "." or the space); a font whose only kerning is a legacy
+// table kerns from it into the first glyph's advance, unless kerning is off.
+TEST(ScriptShapers, MappingFallbacksAndLegacyKerning) {
     struct MappingCase {
         std::u32string text;
         bool kerning;
         std::vector<uint32_t> glyphs;
         std::vector<int32_t> advances;
     };
-    // Glyphs: 1 space, 2 zero, 3 period, 4 A, 5 alternate A, 6 B, 7 V.
+    // Glyphs: 1 space, 2 zero, 3 period, 4 A, 5 alternate A, 6 B, 7 V, 8 A with ring.
     const MappingCase cases[] = {
         {U"AV", true, {4, 7}, {350, 480}},
         {U"AV", false, {4, 7}, {500, 480}},
         {U"A\uFE00B\uFE00", true, {5, 6}, {550, 520}},
+        {U"A\u030AB\u030A", true, {8, 6, 0}, {510, 520, 500}},
         {U"\u2003\u2002\u2004\u2006\u2007\u2008\u00A0\u2009\u200A\u202F\u205F\u3000",
          true,
          {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
