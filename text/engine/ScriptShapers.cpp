@@ -33,40 +33,47 @@ constexpr SpaceSubstitute kSpaceSubstitutes[] = {
 constexpr uint32_t kMaxComposedLength = 8;
 constexpr int kMarkMajorCategory = 3;  // Mc, Me, Mn
 
-// When the font lacks a glyph for a character of entry i and the marks after it, the character
-// that composes them, if the font has it, takes their place: true then.
-bool mapComposition(fonts::FontFace& face, fonts::FontStatus* status, fonts::ShapingBuffer& run, uint32_t i) {
+// A base at entry i with the marks after it: mapped one by one when the font has every glyph, else
+// as the character that composes them when the font has that. Answers the entries mapped (0 when
+// the entry has no marks after it or neither way serves).
+uint32_t mapMarkedBase(fonts::FontFace& face, fonts::FontStatus* status, fonts::ShapingBuffer& run, uint32_t i) {
     uint32_t end = i + 1;
     while (end < run.glyphCount() && end - i < kMaxComposedLength &&
            fonts::generalCategory(static_cast<int32_t>(run.glyphAt(end))) / 8 == kMarkMajorCategory) {
         ++end;
     }
-    if (end == i + 1) return false;
+    if (end == i + 1) return 0;
     int32_t codes[kMaxComposedLength];
+    uint16_t glyphs[kMaxComposedLength];
     bool missing = false;
     for (uint32_t k = i; k < end; ++k) {
         codes[k - i] = static_cast<int32_t>(run.glyphAt(k));
-        missing = missing || fonts::glyphForCode(status, face, run.glyphAt(k)) == 0;
+        glyphs[k - i] = fonts::glyphForCode(status, face, run.glyphAt(k));
+        missing = missing || glyphs[k - i] == 0;
     }
-    const int32_t composed = missing ? fonts::compose(codes, static_cast<int>(end - i)) : -1;
+    if (!missing) {
+        for (uint32_t k = i; k < end; ++k) run.setGlyphAt(k, glyphs[k - i]);
+        return end - i;
+    }
+    const int32_t composed = fonts::compose(codes, static_cast<int>(end - i));
     const uint16_t glyph = composed >= 0 ? fonts::glyphForCode(status, face, static_cast<uint32_t>(composed)) : 0;
-    if (glyph == 0) return false;
+    if (glyph == 0) return 0;
     run.mergeRange(i, end, glyph);
-    return true;
+    return 1;
 }
 
-// Maps entry i from its code point: a variation selector after it picks the font's variant of the
-// pair (else the base's own glyph) and folds into it; a base and marks the font cannot show one by
-// one may show composed; a space character the font lacks takes the space glyph with its
-// substitute advance.
-void mapShapingEntry(fonts::FontFace& face, fonts::FontStatus* status, fonts::ShapingBuffer& run, uint32_t i) {
+// Maps entry i (and maybe those after it) from code points: a variation selector after it picks the
+// font's variant of the pair (else the base's own glyph) and folds into it; a base and marks the
+// font cannot show one by one may show composed; a space character the font lacks takes the space
+// glyph with its substitute advance. Answers the entries mapped.
+uint32_t mapShapingEntries(fonts::FontFace& face, fonts::FontStatus* status, fonts::ShapingBuffer& run, uint32_t i) {
     const uint32_t code = run.glyphAt(i);
     if (i + 1 < run.glyphCount() && fonts::isVariationSelector(static_cast<int32_t>(run.glyphAt(i + 1)))) {
         uint16_t variant = fonts::variationGlyph(face, status, code, run.glyphAt(i + 1));
         run.mergeRange(i, i + 2, variant != 0 ? variant : fonts::glyphForCode(status, face, code));
-        return;
+        return 1;
     }
-    if (mapComposition(face, status, run, i)) return;
+    if (const uint32_t mapped = mapMarkedBase(face, status, run, i)) return mapped;
     uint16_t glyph = fonts::glyphForCode(status, face, code);
     if (glyph == 0) {
         for (const SpaceSubstitute& space : kSpaceSubstitutes) {
@@ -85,6 +92,7 @@ void mapShapingEntry(fonts::FontFace& face, fonts::FontStatus* status, fonts::Sh
         }
     }
     run.setGlyphAt(i, glyph);
+    return 1;
 }
 
 struct ShaperScript {
@@ -208,7 +216,7 @@ uint32_t shapeScriptRun(fonts::FontFace& face, fonts::FontStatus* status, const 
     }
     if (run.status() != 0) fonts::setFontStatus(status, kShaperAllocation);
     if (fonts::failed(status)) return run.glyphCount();
-    for (uint32_t i = 0; i < run.glyphCount(); ++i) mapShapingEntry(face, status, run, i);
+    for (uint32_t i = 0; i < run.glyphCount();) i += mapShapingEntries(face, status, run, i);
     if (kind == ShaperKind::Indic || kind == ShaperKind::Khmer) {
         return shapeIndic(face, status, run, openTypeScriptTag(script), options);
     }
