@@ -132,9 +132,9 @@ LineGlyphStream* buildLineGlyphStream(fonts::FontAllocator& allocator, FontStatu
             openBegin = g.textBegin;
             openEnd = g.textEnd;
             openPacked = (g.wordStart ? 1u << 16 : 0u) | levels[order[v]];
-            openMark = g.ligatureComponent ? kComponentMark : kAtomMark;
+            openMark = g.componentBoundary ? kComponentMark : kAtomMark;
         }
-        if (!g.ligatureComponent) writer.glyph(g, pen + g.xOffset);
+        if (!g.ligatureRoom) writer.glyph(g, pen + g.xOffset);
         pen += g.advance;
     }
     if (open) writer.atom(openLeft, pen, openBegin, openEnd, openPacked, openMark);

@@ -24,9 +24,11 @@ struct LineGlyph {
     bool wordStart;
     // The colour of the glyph's text element (ARGB, not premultiplied).
     uint32_t colour;
-    // The entry draws nothing: it is the room of a ligature's component that follows, in visual
-    // order, the one the glyph stands in (its atom's boundary mark is 17).
-    bool ligatureComponent = false;
+    // The entry draws nothing: it is the room a ligature gives one of its components.
+    bool ligatureRoom = false;
+    // The atom this entry opens starts inside a glyph that the atom before it also covers (a
+    // ligature's component): its boundary mark is 17.
+    bool componentBoundary = false;
 };
 
 // The colour of glyphs whose text sets none.

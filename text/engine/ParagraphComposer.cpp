@@ -285,86 +285,134 @@ int32_t ParagraphComposer::nextCharacterAtom(int32_t character, int32_t atomEnd)
     return character;
 }
 
-int32_t ParagraphComposer::atomEntries(int32_t atom, int32_t change, LineGlyph* out) const {
+int32_t ParagraphComposer::atomEntries(int32_t atom, int32_t change, LineGlyph* out, int32_t* scratch) const {
     const int32_t firstGlyph = atomFirst_[atom], endGlyph = atomFirst_[atom + 1];
     const int32_t atomBegin = atomChar_[atom], atomEnd = atomChar_[atom + 1];
+    const int32_t glyphCount = endGlyph - firstGlyph;
     bool inOrder = true;
     for (int32_t i = firstGlyph + 1; i < endGlyph; ++i) {
         inOrder = inOrder && glyphs_[i].character >= glyphs_[i - 1].character;
     }
+    // A tab's advance is the space fitting gave it; the atom's last glyph takes up the change that
+    // justification makes to the atom's width.
+    auto advanceOf = [&](int32_t g) {
+        return (atoms_[atom].tab ? atoms_[atom].width : glyphs_[firstGlyph + g].advance) +
+               (g + 1 == glyphCount ? change : 0);
+    };
     int32_t n = 0;
-    auto add = [&](const ComposedGlyph& g, int32_t advance, int32_t textBegin, int32_t textEnd, bool component) {
-        out[n++] = {faces_[g.character],
-                    g.glyph,
-                    sizes_[g.character],
-                    component ? 0 : g.xOffset,
-                    g.yOffset,
+    auto add = [&](int32_t g, int32_t advance, int32_t textBegin, int32_t textEnd, bool room) {
+        const ComposedGlyph& glyph = glyphs_[firstGlyph + g];
+        out[n++] = {faces_[glyph.character],
+                    glyph.glyph,
+                    sizes_[glyph.character],
+                    glyph.xOffset,
+                    glyph.yOffset,
                     advance,
                     textIndex_[textBegin],
                     textIndex_[textEnd],
-                    g.level,
+                    glyph.level,
                     (charFlags_[textBegin] & kCharWordStart) != 0,
-                    colours_[g.character],
-                    component};
-    };
-    // A tab's advance is the space fitting gave it; the atom's last glyph takes up the change that
-    // justification makes to the atom's width.
-    auto advanceOf = [&](int32_t i) {
-        return (atoms_[atom].tab ? atoms_[atom].width : glyphs_[i].advance) + (i + 1 == endGlyph ? change : 0);
+                    colours_[glyph.character],
+                    room,
+                    false};
     };
     if (!inOrder) {
         // Glyphs reordered across characters stay one atom.
-        for (int32_t i = firstGlyph; i < endGlyph; ++i) add(glyphs_[i], advanceOf(i), atomBegin, atomEnd, false);
+        for (int32_t g = 0; g < glyphCount; ++g) add(g, advanceOf(g), atomBegin, atomEnd, false);
         return n;
     }
     // Glyphs in their characters' order are cut at the atoms of their characters. A glyph belongs to
-    // the atom its first character is in (the atom's first glyph to the atoms of the characters
-    // before it that have none); a glyph whose characters start further atoms (a ligature)
-    // is cut into components: each visible one takes an equal share of its room, hidden ones
-    // (controls) none; the font's ligature carets, when it lists one between each two visible
-    // components, place the cuts. The glyph stands in its first component's place, or at an odd
-    // level in its last one's: the one that comes first in visual order.
-    int32_t begin = atomBegin;  // where the atom of the current glyph starts
-    for (int32_t i = firstGlyph; i < endGlyph; ++i) {
-        const ComposedGlyph& g = glyphs_[i];
-        if (i > firstGlyph && (charFlags_[g.character] & kCharAtomStart)) begin = g.character;
-        const int32_t coverEnd = i + 1 < endGlyph ? glyphs_[i + 1].character : atomEnd;
-        int32_t components = 1, visible = (charFlags_[begin] & kCharHidden) ? 0 : 1;
-        for (int32_t c = nextCharacterAtom(begin, atomEnd); c < coverEnd; c = nextCharacterAtom(c, atomEnd)) {
-            ++components;
-            visible += (charFlags_[c] & kCharHidden) ? 0 : 1;
+    // the atom its first character is in. An atom without a glyph of its own (a ligature's later
+    // letter, or characters that lost their glyphs) is a component of the last glyph with room
+    // before it (the first glyph for atoms before every glyph); a glyph's visible components take
+    // its room between them, hidden ones (controls) none, cut at the font's ligature carets when it
+    // lists one between each two, else into equal parts. The entries go atom by atom, the drawn
+    // glyphs placed where they were.
+    const int32_t characters = atomEnd - atomBegin;
+    int32_t* starts = scratch;                       // the atoms' first characters, and atomEnd
+    int32_t* owner = starts + characters + 1;        // per atom: the glyph it is a component of; -2 own glyphs
+    int32_t* glyphAtom = owner + characters;         // per glyph: its atom
+    int32_t* visibleCount = glyphAtom + glyphCount;  // per glyph: its visible components
+    int32_t* seen = visibleCount + glyphCount;       // per glyph: its components given room so far
+    int32_t* seenVisible = seen + glyphCount;        // per glyph: its visible ones among them
+    int32_t* pens = seenVisible + glyphCount;        // per glyph: where it was drawn
+    int32_t* entryGlyph = pens + glyphCount;         // per entry: its glyph
+    int32_t atoms = 0;
+    for (int32_t c = atomBegin; c < atomEnd; c = nextCharacterAtom(c, atomEnd)) starts[atoms++] = c;
+    starts[atoms] = atomEnd;
+    for (int32_t j = 0; j < atoms; ++j) owner[j] = -1;
+    for (int32_t g = 0, j = 0; g < glyphCount; ++g) {
+        while (j + 1 < atoms && starts[j + 1] <= glyphs_[firstGlyph + g].character) ++j;
+        glyphAtom[g] = j;
+        owner[j] = -2;
+        seen[g] = seenVisible[g] = 0;
+        visibleCount[g] = (charFlags_[starts[j]] & kCharHidden) ? 0 : 1;
+    }
+    for (int32_t j = 0, g = -1, withRoom = -1; j < atoms; ++j) {
+        while (g + 1 < glyphCount && glyphAtom[g + 1] < j) {
+            ++g;
+            if (advanceOf(g) != 0) withRoom = g;
         }
-        const int32_t advance = advanceOf(i);
-        if (components == 1) {
-            add(g, advance, begin, nextCharacterAtom(begin, atomEnd), false);
-            continue;
-        }
-        const bool oddLevel = (g.level & 1) != 0;
-        const int32_t drawnComponent = oddLevel ? components - 1 : 0;
-        // The visible components' edges from the glyph's left: the font's caret list when it has a
-        // caret between each two of them, else equal parts.
-        int32_t edges[kMaxLigatureCarets + 2];
+        if (owner[j] != -1) continue;
+        owner[j] = withRoom >= 0 ? withRoom : std::max(g, 0);
+        if (!(charFlags_[starts[j]] & kCharHidden)) ++visibleCount[owner[j]];
+    }
+    // The room of a glyph's visible component v (in visual order).
+    auto share = [&](int32_t g, int32_t v) {
+        const int32_t advance = advanceOf(g), parts = visibleCount[g];
+        if (parts <= 1) return advance;
+        int32_t carets[kMaxLigatureCarets];
         fonts::FontStatus caretStatus = 0;
-        const bool carets = visible >= 2 && visible <= kMaxLigatureCarets + 1 &&
-                            fonts::ligatureCarets(&caretStatus, *faces_[g.character], g.glyph, edges + 1,
-                                                  kMaxLigatureCarets) == visible - 1;
-        edges[0] = 0;
-        for (int32_t v = 1; v < visible; ++v) {
-            edges[v] = carets ? std::clamp(scaled(edges[v], g.character), edges[v - 1], advance)
-                              : static_cast<int32_t>(int64_t{advance} * v / visible);
+        const ComposedGlyph& glyph = glyphs_[firstGlyph + g];
+        const bool listed = parts <= kMaxLigatureCarets + 1 &&
+                            fonts::ligatureCarets(&caretStatus, *faces_[glyph.character], glyph.glyph, carets,
+                                                  kMaxLigatureCarets) == parts - 1;
+        auto edge = [&](int32_t k) {
+            if (k <= 0) return 0;
+            if (k >= parts) return advance;
+            return listed ? std::clamp(scaled(carets[k - 1], glyph.character), 0, advance)
+                          : static_cast<int32_t>(int64_t{advance} * k / parts);
+        };
+        return std::max(0, edge(v + 1) - edge(v));
+    };
+    // The room of a glyph's next component in text order; at an odd level the first visible one is
+    // the rightmost. A glyph without visible components gives its room to its first.
+    const bool odd = (glyphs_[firstGlyph].level & 1) != 0;
+    auto nextShare = [&](int32_t g, bool hidden) {
+        const bool first = seen[g]++ == 0;
+        if (visibleCount[g] == 0) return first ? advanceOf(g) : 0;
+        if (hidden) return 0;
+        const int32_t v = seenVisible[g]++;
+        return share(g, odd ? visibleCount[g] - 1 - v : v);
+    };
+    for (int32_t j = 0, g = 0; j < atoms; ++j) {
+        const bool hidden = (charFlags_[starts[j]] & kCharHidden) != 0;
+        for (; g < glyphCount && glyphAtom[g] == j; ++g) {
+            entryGlyph[n] = g;
+            add(g, nextShare(g, hidden), starts[j], starts[j + 1], false);
         }
-        edges[std::max(visible, 1)] = advance;
-        for (int32_t k = 0, c = begin, shown = 0; k < components; ++k) {
-            if (k > 0) c = nextCharacterAtom(c, atomEnd);
-            int32_t share = visible == 0 && k == 0 ? advance : 0;
-            if (visible > 0 && !(charFlags_[c] & kCharHidden)) {
-                // At an odd level the first component is the rightmost.
-                const int32_t v = oddLevel ? visible - 1 - shown : shown;
-                share = edges[v + 1] - edges[v];
-                ++shown;
-            }
-            add(g, share, c, nextCharacterAtom(c, atomEnd), k != drawnComponent);
-            begin = c;
+        if (owner[j] >= 0) {
+            entryGlyph[n] = owner[j];
+            add(owner[j], nextShare(owner[j], hidden), starts[j], starts[j + 1], true);
+        }
+    }
+    // Each drawn glyph's offset from its new pen position to where it was drawn. An atom opening
+    // where the entry before it (in visual order) has a glyph that also lies in the atom is a
+    // ligature's component.
+    for (int32_t g = 0, pen = 0; g < glyphCount; ++g) {
+        const int32_t at = odd ? glyphCount - 1 - g : g;
+        pens[at] = pen;
+        pen += advanceOf(at);
+    }
+    auto visual = [&](int32_t v) { return odd ? n - 1 - v : v; };
+    for (int32_t v = 0, pen = 0; v < n; ++v) {
+        LineGlyph& entry = out[visual(v)];
+        if (!entry.ligatureRoom) entry.xOffset += pens[entryGlyph[visual(v)]] - pen;
+        pen += entry.advance;
+        if (v == 0 || out[visual(v - 1)].textBegin == entry.textBegin) continue;
+        const int32_t before = entryGlyph[visual(v - 1)];
+        for (int32_t w = v; w < n && out[visual(w)].textBegin == entry.textBegin; ++w) {
+            entry.componentBoundary = entry.componentBoundary || entryGlyph[visual(w)] == before;
         }
     }
     return n;
@@ -377,7 +425,12 @@ LineGlyphStream* ParagraphComposer::buildStream(FontStatus* status, int32_t star
     const int32_t characters = atomChar_[line.lineEnd] - atomChar_[start];
     auto* entries = static_cast<LineGlyph*>(
         allocator_.allocate(sizeof(LineGlyph) * (static_cast<size_t>(glyphs) + static_cast<size_t>(characters) + 1)));
-    if (!entries) {
+    // Scratch room for atomEntries: three words a character and eight a glyph cover any atom's.
+    auto* scratch = static_cast<int32_t*>(allocator_.allocate(
+        sizeof(int32_t) * (3 * static_cast<size_t>(characters) + 8 * static_cast<size_t>(glyphs) + 2)));
+    if (!entries || !scratch) {
+        allocator_.release(entries);
+        allocator_.release(scratch);
         fonts::setFontStatus(status, kComposerAllocation);
         return nullptr;
     }
@@ -385,9 +438,10 @@ LineGlyphStream* ParagraphComposer::buildStream(FontStatus* status, int32_t star
     for (int32_t atom = start; atom < line.lineEnd; ++atom) {
         if (atom == line.contentEnd) contentEnd = count;
         const bool justified = widths != nullptr && atom < line.contentEnd;
-        count += atomEntries(atom, justified ? widths[atom - start] - atoms_[atom].width : 0, entries + count);
+        count += atomEntries(atom, justified ? widths[atom - start] - atoms_[atom].width : 0, entries + count, scratch);
     }
     if (line.contentEnd >= line.lineEnd) contentEnd = count;
+    allocator_.release(scratch);
     LineGlyphStream* stream = buildLineGlyphStream(allocator_, status, entries, count, contentEnd, paragraphLevel_);
     allocator_.release(entries);
     return stream;

@@ -108,6 +108,9 @@ std::vector<uint8_t> atomStarts(const std::u16string& text) {
 
 TEST(ComposedScripts, LinesAreHarfBuzzsRunsInVisualOrder) {
     const ComposedCase cases[] = {
+        // Lam-alef with a mark on the lam.
+        {"noto/NotoSansArabic-Regular.ttf",
+         u"\u0644\u064E\u0627 \u0628\u0644\u064E\u0627 \u0633\u064E\u0644\u064E\u0627\u0645", 3},
         // Joining forms, lam-alef, marks, mirrored brackets and digits in a right-to-left paragraph.
         {"noto/NotoSansArabic-Regular.ttf",
          u"\u0643\u0644\u0627\u0645 (\u0627\u0644\u0639\u0631\u0628\u064A\u0629) \u0628\u0650\u0633\u0652\u0645\u0650 "
@@ -190,9 +193,9 @@ TEST(ComposedScripts, LinesAreHarfBuzzsRunsInVisualOrder) {
 
 // Caret positions: a ligature is one glyph but an atom per character atom it joins, its room cut at
 // the font's ligature carets (as HarfBuzz reads them) or else into equal shares (hidden characters
-// take none), its later components marked as such; a syllable whose glyphs are reordered is one
-// atom over all of them. Atoms in visual order as "begin-end", "+" for a component joined to the
-// atom before it.
+// take none), its later components marked as such, marks on it drawn where they were; a syllable
+// whose glyphs are reordered is one atom over all of them. Atoms in visual order as "begin-end", "+" for a component
+// joined to the atom before it.
 TEST(ComposedScripts, CaretsInsideLigaturesAndReorderedSyllables) {
     struct CaretCase {
         const char* font;
@@ -204,6 +207,9 @@ TEST(ComposedScripts, CaretsInsideLigaturesAndReorderedSyllables) {
         {"dejavu/DejaVuSans.ttf", u"a\u200Bfl", "0-1 1-2+ 2-3 3-4+"},
         {"noto/NotoSansArabic-Regular.ttf", u"\u0644\u0627", "1-2 0-1+"},
         {"noto/NotoSansArabic-Regular.ttf", u"\u0628\u0644\u0627", "2-3 1-2+ 0-1"},
+        // A mark on a ligature's first letter: the later letter is still a component of the ligature.
+        {"noto/NotoSansArabic-Regular.ttf", u"\u0644\u064E\u0627 \u0628\u0644\u064E\u0627",
+         "7-8 5-7+ 4-5 3-4 2-3 0-2+"},
         {"noto/NotoSansDevanagari-Regular.ttf", u"\u0915\u093F \u0915\u094D\u0937", "0-2 2-3 3-6"},
         {"noto/NotoSansThai-Regular.ttf", u"\u0E19\u0E49\u0E33", "0-3"},
         // A control that the Tibetan analysis deletes is a hidden atom of the glyph after it.
@@ -242,28 +248,31 @@ TEST(ComposedScripts, CaretsInsideLigaturesAndReorderedSyllables) {
                     EXPECT_EQ(line.atoms[a].right, line.atoms[a].left);
                 }
             }
-            for (const ReplayedLine::Glyph& g : line.glyphs) {
-                size_t last = g.atom + 1;
+            // Each ligature: atoms joined as its components, cut where the font's carets for one of
+            // the glyphs drawn over them say (when it lists one between each two), else equally.
+            for (size_t first = 0, last = 0; first < line.atoms.size(); first = last) {
+                last = first + 1;
                 while (last < line.atoms.size() && line.atoms[last].component) ++last;
-                if (last == g.atom + 1 || std::any_of(line.atoms.begin() + static_cast<std::ptrdiff_t>(g.atom),
-                                                      line.atoms.begin() + static_cast<std::ptrdiff_t>(last), hidden)) {
+                const auto begin = line.atoms.begin() + static_cast<std::ptrdiff_t>(first);
+                if (last == first + 1 ||
+                    std::any_of(begin, begin + static_cast<std::ptrdiff_t>(last - first), hidden)) {
                     continue;
                 }
-                EXPECT_EQ(g.x, line.atoms[g.atom].left);
-                const std::vector<int32_t> carets = font.reference->ligatureCarets(g.id);
-                const int32_t width = line.atoms[last - 1].right - line.atoms[g.atom].left;
-                for (size_t k = 1; k < last - g.atom; ++k) {
-                    const int32_t cut = line.atoms[g.atom + k].left - g.x;
-                    if (carets.size() == last - g.atom - 1) {
+                std::vector<int32_t> carets;
+                for (const ReplayedLine::Glyph& g : line.glyphs) {
+                    std::vector<int32_t> listed = font.reference->ligatureCarets(g.id);
+                    if (g.atom >= first && g.atom < last && listed.size() == last - first - 1) carets = listed;
+                }
+                const int32_t left = line.atoms[first].left, width = line.atoms[last - 1].right - left;
+                for (size_t k = 1; k < last - first; ++k) {
+                    const int32_t cut = line.atoms[first + k].left - left;
+                    if (!carets.empty()) {
                         EXPECT_EQ(cut, carets[k - 1] * kComposerUnitsPerPixel);
                     } else {
                         EXPECT_EQ(cut, static_cast<int32_t>(int64_t{width} * static_cast<int64_t>(k) /
-                                                            static_cast<int64_t>(last - g.atom)));
+                                                            static_cast<int64_t>(last - first)));
                     }
                 }
-            }
-            for (const ReplayedLine::Glyph& g : line.glyphs) {
-                EXPECT_FALSE(line.atoms[g.atom].component);
             }
             freeLineGlyphStream(stream);
             composer->destroy();
