@@ -1,8 +1,7 @@
 // A page of ten paragraphs (Latin, Arabic, Devanagari, Japanese) composed into 400-pixel lines at
 // 16 pixels, in the stand-ins of the device fonts, against Pango laying out the same paragraphs with
 // the same font files and width; and the shaping alone (each paragraph one run through its script's
-// shaper) against hb_shape. The paragraph composer still shapes every script with the default
-// shaper, so on Arabic and Devanagari it does less than Pango.
+// shaper) against hb_shape.
 #include <benchmark/benchmark.h>
 #include <hb.h>
 #include <pango/pangocairo.h>

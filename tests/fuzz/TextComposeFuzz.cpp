@@ -1,7 +1,9 @@
 // Fuzz entry for the text composer: the input is two bytes of line width (pixels), one byte of
 // paragraph level (0, 1 or automatic) and UTF-16LE text, composed in the "Verdana" device font into
 // lines, each built into its glyph stream and replayed. Bad text must give the composer's error
-// (2192 for an unpaired surrogate), never a crash; every line must take at least one atom.
+// (2192 for an unpaired surrogate), never a crash; every line must take at least one atom, and the
+// atoms its stream replays (one per atom of its characters where a ligature joins several) must
+// cover its text exactly.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -29,8 +31,17 @@ public:
     void release(void* block) override { std::free(block); }
 };
 
-void countAtom(void* context, int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t) {
-    ++*static_cast<int32_t*>(context);
+struct ReplayedAtoms {
+    int32_t count = 0;
+    int32_t covered = 0;
+    bool empty = false;
+};
+
+void countAtom(void* context, int32_t, int32_t, int32_t, int32_t begin, int32_t end, uint32_t) {
+    auto* atoms = static_cast<ReplayedAtoms*>(context);
+    ++atoms->count;
+    atoms->covered += end - begin;
+    atoms->empty = atoms->empty || end <= begin;
 }
 
 }  // namespace
@@ -59,12 +70,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (line.lineEnd <= start || line.contentEnd > line.lineEnd) fail("a line took no atom");
         LineGlyphStream* stream = composer->buildStream(&status, start, line);
         if (!stream) fail("no stream");
-        int32_t atoms = 0;
+        ReplayedAtoms atoms;
         LineGlyphVisitor visitor;
         visitor.atom = countAtom;
         visitor.context = &atoms;
         replayLineGlyphStream(*stream, visitor);
-        if (atoms != line.lineEnd - start) fail("the stream's atoms are not the line's");
+        const int32_t length = composer->atomTextIndex(line.lineEnd) - composer->atomTextIndex(start);
+        if (atoms.count < line.lineEnd - start || atoms.empty || atoms.covered != length) {
+            fail("the stream's atoms do not cover the line's text");
+        }
         freeLineGlyphStream(stream);
         start = line.lineEnd;
     }

@@ -60,6 +60,9 @@ struct ShapingFeaturePass {
 int featurePassAllows(void* context, fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count,
                       const int32_t* featureIndexes, uint32_t featureIndexCount) {
     const auto* pass = static_cast<const ShapingFeaturePass*>(context);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (run.flagsOf(positions[i]) & kSpaceSubstituteFlag) return 0;
+    }
     for (uint32_t i = 0; i < featureIndexCount; ++i) {
         const ShapingFeature& feature = pass->features[featureIndexes[i]];
         if (!feature.test || feature.test(run, positions, count, feature.value)) return 1;
@@ -72,6 +75,22 @@ uint32_t applyFeaturePass(fonts::FontFace& face, fonts::FontStatus* status, uint
     fonts::LayoutFilterObject filter{&pass, featurePassAllows};
     return fonts::applyLayout(face, status, table, scriptTag, fontTag("dflt"), pass.tags, pass.count, run,
                               {first, end, first, end}, &filter);
+}
+
+// A font whose positioning tables give no kerning for the script kerns from its legacy table:
+// each adjacent pair's value goes into the first glyph's advance.
+void applyLegacyKerning(fonts::FontFace& face, fonts::FontStatus* status, fonts::ShapingBuffer& run, uint32_t first,
+                        uint32_t end, uint32_t scriptTag) {
+    if (!fonts::hasKerning(face)) return;
+    const uint32_t kern = fontTag("kern");
+    if (fonts::hasGpos(face) &&
+        fonts::layoutHasLookups(face, status, fontTag("GPOS"), scriptTag, fontTag("dflt"), &kern, 1))
+        return;
+    for (uint32_t i = first; i + 1 < end; ++i) {
+        if ((run.flagsOf(i) | run.flagsOf(i + 1)) & kSpaceSubstituteFlag) continue;
+        const int32_t value = fonts::kernValue(status, *face.kernTable, run.glyphAt(i), run.glyphAt(i + 1));
+        if (value != 0) run.addAdjustment(i, 0, 0, value, 0);
+    }
 }
 
 }  // namespace
@@ -110,8 +129,10 @@ uint32_t applyFeatures(fonts::FontFace& face, fonts::FontStatus* status, fonts::
     substitutions.add(kDefaultSubstitutions, static_cast<uint32_t>(std::size(kDefaultSubstitutions)));
     substitutions.add(extra.substitutions, extra.substitutionCount);
     end = applyFeaturePass(face, status, fontTag("GSUB"), scriptTag, substitutions, run, first, end);
-    // Advances from the metrics; a glyph that GDEF does not class as a mark is never attached as one.
+    // Advances from the metrics (a space substitute keeps its own); a glyph that GDEF does not class
+    // as a mark is never attached as one.
     for (uint32_t i = first; i < end; ++i) {
+        if (run.flagsOf(i) & kSpaceSubstituteFlag) continue;
         uint32_t glyph = run.glyphAt(i);
         bool mark = face.tables.gdef &&
                     fonts::gdefGlyphClass(*face.tables.gdef, face.firstClassRange, status, glyph) == fonts::kMarkGlyph;
@@ -120,20 +141,13 @@ uint32_t applyFeatures(fonts::FontFace& face, fonts::FontStatus* status, fonts::
         int32_t advance = (flags & kZeroAdvanceFlag) ? 0 : fonts::advance(status, face, glyph);
         run.setPosition(i, 0, 0, advance, 0);
     }
+    if (options.kerning) applyLegacyKerning(face, status, run, first, end, scriptTag);
     ShapingFeaturePass positioning;
     auto defaultPositioning = static_cast<uint32_t>(std::size(kDefaultPositioning));
     positioning.add(kDefaultPositioning, options.kerning ? defaultPositioning : defaultPositioning - 1);
     positioning.add(extra.positioning, extra.positioningCount);
     (void)applyFeaturePass(face, status, fontTag("GPOS"), scriptTag, positioning, run, first, end);
     return end;
-}
-
-uint32_t shapeDefaultRun(fonts::FontFace& face, fonts::FontStatus* status, fonts::ShapingBuffer& run, int script,
-                         const ShapingOptions& options) {
-    for (uint32_t i = 0; i < run.glyphCount(); ++i) {
-        run.setFlags(i, withLigatureMask(run.flagsOf(i), options.ligatures ? kAllLigatures : 0));
-    }
-    return applyFeatures(face, status, run, 0, run.glyphCount(), openTypeScriptTag(script), options, {});
 }
 
 }  // namespace lumio::text

@@ -16,6 +16,8 @@ namespace lumio::text {
 struct ShapingOptions {
     // The common ligatures (required, standard and contextual).
     bool ligatures = true;
+    // Kerning through the positioning tables, or the legacy kerning table of a font whose
+    // positioning tables do not kern the script.
     bool kerning = true;
 };
 
@@ -53,14 +55,9 @@ struct ScriptFeatures {
 // The shaping step every shaper ends with, over run positions [first, end) of glyphs mapped from
 // characters: the substitution features in their order (lookups apply in the font's lookup order,
 // each when a feature that refers to it accepts the match), the advances from the face's metrics in
-// font units (0 for entries with the zero-advance flag), then the positioning features. Returns the
-// new end.
+// font units (0 for entries with the zero-advance flag), legacy kerning where the positioning tables
+// have none, then the positioning features. Returns the new end.
 uint32_t applyFeatures(fonts::FontFace& face, fonts::FontStatus* status, fonts::ShapingBuffer& run, uint32_t first,
                        uint32_t end, uint32_t scriptTag, const ShapingOptions& options, const ScriptFeatures& extra);
-
-// Shapes a run of glyphs of one script and direction with the default features alone; the run's
-// glyphs are the characters' glyphs from the face's character map. Returns the run's new glyph count.
-uint32_t shapeDefaultRun(fonts::FontFace& face, fonts::FontStatus* status, fonts::ShapingBuffer& run, int script,
-                         const ShapingOptions& options);
 
 }  // namespace lumio::text

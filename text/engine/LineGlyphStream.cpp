@@ -27,6 +27,7 @@ enum Opcode : uint8_t {
     kPacked = 11,
     kAtom = 15,
     kAtomMark = 16,
+    kComponentMark = 17,
     kGlyphWithId = 18,
     kFirstGlyphOpcode = 19,
 };
@@ -67,7 +68,7 @@ public:
         operand(static_cast<uint64_t>(static_cast<uint32_t>(x)));
     }
 
-    void atom(int32_t left, int32_t right, int32_t begin, int32_t end, uint32_t packed) {
+    void atom(int32_t left, int32_t right, int32_t begin, int32_t end, uint32_t packed, uint8_t mark) {
         changed(kLeft, left_, left);
         changed(kRight, right_, right);
         changed(kBegin, begin_, begin);
@@ -79,7 +80,7 @@ public:
         begin_ = end;
         end_ = end + 1;
         packed_ = static_cast<int32_t>(((packed >> 8) & 0xFF) << 16 | (packed & 0xFFFFu));
-        op(kAtomMark);
+        op(mark);
     }
 
 private:
@@ -119,21 +120,24 @@ LineGlyphStream* buildLineGlyphStream(fonts::FontAllocator& allocator, FontStatu
     bool open = false;
     int32_t openLeft = 0, openBegin = 0, openEnd = 0;
     uint32_t openPacked = 0;
+    uint8_t openMark = kAtomMark;
     for (int32_t v = 0; v < count; ++v) {
         const LineGlyph& g = glyphs[order[v]];
         // An atom runs over the glyphs of one text range, in whichever direction the run goes.
         if (!open || g.textBegin != openBegin) {
-            if (open) writer.atom(openLeft, pen, openBegin, openEnd, openPacked | (g.wordStart ? 1u << 8 : 0u));
+            if (open)
+                writer.atom(openLeft, pen, openBegin, openEnd, openPacked | (g.wordStart ? 1u << 8 : 0u), openMark);
             open = true;
             openLeft = pen;
             openBegin = g.textBegin;
             openEnd = g.textEnd;
             openPacked = (g.wordStart ? 1u << 16 : 0u) | levels[order[v]];
+            openMark = g.componentBoundary ? kComponentMark : kAtomMark;
         }
-        writer.glyph(g, pen + g.xOffset);
+        if (!g.ligatureRoom) writer.glyph(g, pen + g.xOffset);
         pen += g.advance;
     }
-    if (open) writer.atom(openLeft, pen, openBegin, openEnd, openPacked);
+    if (open) writer.atom(openLeft, pen, openBegin, openEnd, openPacked, openMark);
     writer.op(kEnd);
     allocator.release(order);
     allocator.release(levels);
@@ -178,6 +182,7 @@ void replayLineGlyphStream(const LineGlyphStream& stream, const LineGlyphVisitor
                 end = end + 1;
                 break;
             case kAtomMark:
+            case kComponentMark:
                 if (visitor.boundary) visitor.boundary(visitor.context, code);
                 break;
             default: {

@@ -24,6 +24,11 @@ struct LineGlyph {
     bool wordStart;
     // The colour of the glyph's text element (ARGB, not premultiplied).
     uint32_t colour;
+    // The entry draws nothing: it is the room a ligature gives one of its components.
+    bool ligatureRoom = false;
+    // The atom this entry opens starts inside a glyph that the atom before it also covers (a
+    // ligature's component): its boundary mark is 17.
+    bool componentBoundary = false;
 };
 
 // The colour of glyphs whose text sets none.
@@ -32,8 +37,8 @@ constexpr uint32_t kDefaultGlyphColour = 0xFF000000u;
 // A line's glyphs in visual order with absolute positions, byte-coded once and replayed for bounds,
 // hit tests and drawing. Opcodes: 0 end; 1 font, 2 size, 3 y, 4 colour (the current state); 6 left, 8 right
 // (the centre becomes their middle), 9 begin, 10 end, 11 packed word flags and level (the current
-// atom); 15 an atom; 16 a boundary mark after an atom start; 18 glyph and x; 19 + id (ids to 236)
-// with x.
+// atom); 15 an atom; 16 a boundary mark after an atom start, 17 after a ligature component's; 18
+// glyph and x; 19 + id (ids to 236) with x.
 struct LineGlyphStream {
     fonts::FontAllocator* allocator;
     fonts::GrowArray opcodes;

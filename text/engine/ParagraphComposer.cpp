@@ -4,10 +4,12 @@
 #include <new>
 
 #include "text/engine/BidiLevels.h"
-#include "text/engine/DefaultShaper.h"
 #include "text/engine/JustifierClasses.h"
 #include "text/engine/JustifierRules.h"
+#include "text/engine/ScriptShaperSteps.h"
+#include "text/engine/ScriptShapers.h"
 #include "text/engine/TextAnalysis.h"
+#include "text/fonts/FaceLayout.h"
 #include "text/fonts/unicode/CharacterProperties.h"
 
 namespace lumio::text {
@@ -19,6 +21,9 @@ namespace {
 constexpr auto kComposer = fonts::FontComponent::ParagraphComposer;
 constexpr FontStatus kComposerAllocation = fontCode(1, kComposer, fonts::FailureKind::Allocation);
 constexpr FontStatus kUnpairedSurrogate = fontCode(2, kComposer, fonts::FailureKind::UnpairedSurrogate);
+// The most carets a ligature's caret list is read for (a ligature of more visible components is cut
+// into equal parts).
+constexpr int32_t kMaxLigatureCarets = 15;
 
 // Code points of UTF-16 text with the index each starts at; false at an unpaired surrogate.
 bool decodeText(const char16_t* text, int32_t length, int32_t* codePoints, int32_t* textIndex, int32_t& count) {
@@ -51,13 +56,12 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
         return nullptr;
     }
     auto* composer = new (record) ParagraphComposer(allocator);
-    // One block for the arrays kept, and a scratch block for those of the analysis alone; the face
-    // pointers come first, the other arrays start on four-byte boundaries.
+    // One block for the per-character arrays kept, and a scratch block for those of the analysis
+    // alone; the face pointers come first, the other arrays start on four-byte boundaries.
     auto n = static_cast<size_t>(length);
     auto padded = [](size_t bytes) { return (bytes + 3) & ~size_t{3}; };
-    size_t keptBytes = sizeof(fonts::FontFace*) * n + 7 * padded(sizeof(int32_t) * (n + 1)) +
-                       padded(sizeof(FitAtom) * n) + padded(sizeof(uint16_t) * n) + padded(n);
-    size_t scratchBytes = 2 * padded(sizeof(int32_t) * n) + padded(n) + 3 * padded(n + 1);
+    size_t keptBytes = sizeof(fonts::FontFace*) * n + 3 * padded(sizeof(int32_t) * (n + 1)) + padded(n + 1);
+    size_t scratchBytes = 2 * padded(sizeof(int32_t) * n) + 2 * padded(n) + 3 * padded(n + 1);
     composer->block_ = allocator.allocate(keptBytes);
     auto* scratch = static_cast<uint8_t*>(allocator.allocate(scratchBytes));
     if (!composer->block_ || !scratch) {
@@ -75,18 +79,13 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     composer->faces_ = reinterpret_cast<fonts::FontFace**>(take(kept, sizeof(fonts::FontFace*) * n));
     composer->sizes_ = reinterpret_cast<int32_t*>(take(kept, sizeof(int32_t) * n));
     composer->textIndex_ = reinterpret_cast<int32_t*>(take(kept, sizeof(int32_t) * (n + 1)));
-    composer->atomFirst_ = reinterpret_cast<int32_t*>(take(kept, sizeof(int32_t) * (n + 1)));
-    composer->advances_ = reinterpret_cast<int32_t*>(take(kept, sizeof(int32_t) * n));
-    composer->xOffsets_ = reinterpret_cast<int32_t*>(take(kept, sizeof(int32_t) * n));
-    composer->yOffsets_ = reinterpret_cast<int32_t*>(take(kept, sizeof(int32_t) * n));
     composer->colours_ = reinterpret_cast<uint32_t*>(take(kept, sizeof(uint32_t) * n));
-    composer->atoms_ = reinterpret_cast<FitAtom*>(take(kept, sizeof(FitAtom) * n));
-    composer->glyphs_ = reinterpret_cast<uint16_t*>(take(kept, sizeof(uint16_t) * n));
-    composer->levels_ = take(kept, n);
+    composer->charFlags_ = take(kept, n + 1);
     uint8_t* at = scratch;
     auto* codePoints = reinterpret_cast<int32_t*>(take(at, sizeof(int32_t) * n));
     auto* brackets = reinterpret_cast<int32_t*>(take(at, sizeof(int32_t) * n));
     uint8_t* classes = take(at, n);
+    uint8_t* levels = take(at, n);
     uint8_t* atomStart = take(at, n + 1);
     uint8_t* breaks = take(at, n + 1);
     uint8_t* wordStart = take(at, n + 1);
@@ -107,55 +106,30 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
             classes[i] = static_cast<uint8_t>(fonts::bidiClass(codePoints[i]));
             brackets[i] = bidiBracketCode(codePoints[i]);
         }
-        resolveBidiLevels(allocator, status, classes, brackets, count, paragraphLevel, composer->levels_,
+        resolveBidiLevels(allocator, status, classes, brackets, count, paragraphLevel, levels,
                           &composer->paragraphLevel_);
         markAtoms(codePoints, count, atomStart);
         findBreakOpportunities(codePoints, count, breaks);
         markWordStarts(codePoints, count, wordStart);
     }
-    // Glyphs from the character map; bidi controls and default-ignorable characters take no room (the
-    // bidi classes are done with: the array now marks them). An atom is set whole: its marks and
-    // joiners go with its first character's level.
+    // Bidi controls and default-ignorable characters take no room (the bidi classes are done with:
+    // the array now marks them). An atom is set whole: its marks and joiners go with its first
+    // character's level.
     uint8_t* invisible = classes;
     int32_t atomFirst = 0;
     for (int32_t i = 0; decoded && !fonts::failed(status) && i < count; ++i) {
-        int32_t cp = codePoints[i];
-        // Right-to-left text shows the mirrored form of brackets and the like.
-        int32_t shown = (composer->levels_[i] & 1) ? fonts::mirror(cp) : cp;
-        fonts::FontFace& own = *composer->faces_[i];
-        composer->glyphs_[i] = fonts::glyphForCode(status, own, static_cast<uint32_t>(shown));
-        invisible[i] = isRemovedBidiClass(classes[i]) || fonts::isIgnorable(cp) ? 1 : 0;
-        composer->advances_[i] =
-            invisible[i] ? 0 : composer->scaled(fonts::advance(status, own, composer->glyphs_[i]), i);
-        composer->xOffsets_[i] = composer->yOffsets_[i] = 0;
+        invisible[i] = isRemovedBidiClass(classes[i]) || fonts::isIgnorable(codePoints[i]) ? 1 : 0;
+        const bool hidden = invisible[i] || isControlCharacter(codePoints[i]);
+        composer->charFlags_[i] = static_cast<uint8_t>(
+            (atomStart[i] ? kCharAtomStart : 0) | (wordStart[i] ? kCharWordStart : 0) | (hidden ? kCharHidden : 0));
         if (atomStart[i]) atomFirst = i;
-        composer->levels_[i] = composer->levels_[atomFirst];
+        levels[i] = levels[atomFirst];
     }
-    if (decoded && !fonts::failed(status)) composer->shapeRuns(status, codePoints, invisible);
-    for (int32_t i = 0; decoded && !fonts::failed(status) && i < count; ++i) {
-        if (atomStart[i]) {
-            composer->atomFirst_[composer->atomCount_] = i;
-            int32_t cp = codePoints[i];
-            composer->atoms_[composer->atomCount_++] = {0, kNoBreak, fonts::isWhiteSpace(cp), cp == '\t',
-                                                        wordStart[i] != 0, kJustifyLetter};
-        }
-        FitAtom& atom = composer->atoms_[composer->atomCount_ - 1];
-        atom.width += composer->advances_[i];
-        atom.breakAfter = breaks[i + 1];
-    }
-    composer->atomFirst_[composer->atomCount_] = count;
-    // The justifier's classes; under a justifier its classes say which atoms hang at a line end, and
-    // a space bound to the sign after it gives no break there.
-    for (int32_t a = 0; a < composer->atomCount_; ++a) {
-        FitAtom& atom = composer->atoms_[a];
-        const int32_t first = composer->atomFirst_[a], length = composer->atomFirst_[a + 1] - first;
-        bool noBreakAfter = false;
-        const int justifyClass = justifier != nullptr
-                                     ? justifier->classOf(codePoints, count, first, length, vertical, &noBreakAfter)
-                                     : spaceJustifierClass(codePoints, count, first, length, false);
-        atom.justifyClass = static_cast<JustifyClass>(justifyClass);
-        if (justifier != nullptr) atom.hangs = justifier->classHangs(justifyClass);
-        if (noBreakAfter && atom.breakAfter == kBreakAllowed) atom.breakAfter = kNoBreak;
+    composer->charFlags_[count] = kCharAtomStart | kCharWordStart;
+    if (decoded && !fonts::failed(status)) composer->shapeRuns(status, codePoints, levels, invisible);
+    if (decoded && !fonts::failed(status) &&
+        !composer->buildAtoms(codePoints, atomStart, breaks, wordStart, justifier, vertical)) {
+        fonts::setFontStatus(status, kComposerAllocation);
     }
     allocator.release(scratch);
     if (fonts::failed(status)) {
@@ -170,7 +144,8 @@ int32_t ParagraphComposer::scaled(int32_t fontUnits, int32_t i) const {
     return static_cast<int32_t>(int64_t{fontUnits} * sizes_[i] / (unitsPerEm ? unitsPerEm : 2048));
 }
 
-void ParagraphComposer::shapeRuns(FontStatus* status, const int32_t* codePoints, const uint8_t* invisible) {
+void ParagraphComposer::shapeRuns(FontStatus* status, const int32_t* codePoints, const uint8_t* levels,
+                                  const uint8_t* invisible) {
     constexpr int kSharedScript = 254;
     fonts::ShapingBuffer* run = fonts::ShapingBuffer::create(allocator_);
     if (!run) {
@@ -182,7 +157,7 @@ void ParagraphComposer::shapeRuns(FontStatus* status, const int32_t* codePoints,
         // join any).
         int runScript = fonts::script(codePoints[first]);
         int32_t end = first + 1;
-        for (; end < count_ && levels_[end] == levels_[first] && faces_[end] == faces_[first] &&
+        for (; end < count_ && levels[end] == levels[first] && faces_[end] == faces_[first] &&
                sizes_[end] == sizes_[first];
              ++end) {
             int script = fonts::script(codePoints[end]);
@@ -190,34 +165,109 @@ void ParagraphComposer::shapeRuns(FontStatus* status, const int32_t* codePoints,
             if (runScript != kSharedScript && script != runScript) break;
             runScript = script;
         }
-        run->clear();
-        for (int32_t i = first; i < end; ++i) run->appendGlyph(glyphs_[i], 0, levels_[i]);
-        ShapingOptions options;
-        options.ligatures = false;
-        if (run->status() == 0) shapeDefaultRun(*faces_[first], status, *run, runScript, options);
-        if (run->status() != 0) fonts::setFontStatus(status, kComposerAllocation);
-        if (!fonts::failed(status) && run->glyphCount() == static_cast<uint32_t>(end - first)) {
-            for (int32_t i = first; i < end; ++i) {
-                auto k = static_cast<uint32_t>(i - first);
-                glyphs_[i] = static_cast<uint16_t>(run->glyphAt(k));
-                if (!invisible[i]) advances_[i] = scaled(run->xAdvanceOf(k), i);
-                xOffsets_[i] = scaled(run->xOffsetOf(k), i);
-                yOffsets_[i] = scaled(run->yOffsetOf(k), i);
-            }
+        (void)shapeScriptRun(*faces_[first], status, codePoints + first, static_cast<uint32_t>(end - first),
+                             levels[first], runScript, ShapingOptions{}, *run);
+        if (!fonts::failed(status) && !appendRun(*run, first, invisible)) {
+            fonts::setFontStatus(status, kComposerAllocation);
         }
         first = end;
     }
     run->destroy();
 }
 
+bool ParagraphComposer::appendRun(const fonts::ShapingBuffer& run, int32_t first, const uint8_t* invisible) {
+    const auto added = static_cast<int32_t>(run.glyphCount());
+    if (added == 0) return true;
+    if (glyphCount_ + added > glyphCapacity_) {
+        const int64_t capacity = std::max<int64_t>(int64_t{glyphCapacity_} * 2, int64_t{glyphCount_} + added);
+        if (capacity > INT32_MAX / static_cast<int64_t>(sizeof(ComposedGlyph))) return false;
+        void* grown = allocator_.reallocate(glyphs_, static_cast<size_t>(capacity) * sizeof(ComposedGlyph));
+        if (!grown) return false;
+        glyphs_ = static_cast<ComposedGlyph*>(grown);
+        glyphCapacity_ = static_cast<int32_t>(capacity);
+    }
+    ComposedGlyph* glyphs = glyphs_ + glyphCount_;
+    // A fitting atom may start before a glyph when every glyph before it in the run comes from
+    // earlier characters than every glyph from it on; it starts at the lowest of the latter (the
+    // run's first character for the run's first glyph, so characters without glyphs go with the
+    // glyphs before them). Forwards the highest character so far, then backwards the lowest.
+    int32_t highest = -1;
+    for (int32_t k = 0; k < added; ++k) {
+        const auto position = static_cast<uint32_t>(k);
+        const int32_t character = first + static_cast<int32_t>(run.clusterOf(position));
+        const int32_t advance = invisible[character] ? 0 : scaled(run.xAdvanceOf(position), character);
+        glyphs[k] = {run.glyphAt(position),
+                     character,
+                     highest,
+                     scaled(run.xOffsetOf(position), character),
+                     scaled(run.yOffsetOf(position), character),
+                     advance,
+                     run.bidiLevelOf(position)};
+        highest = std::max(highest, character);
+    }
+    int32_t lowest = INT32_MAX;
+    for (int32_t k = added - 1; k >= 0; --k) {
+        lowest = std::min(lowest, glyphs[k].character);
+        glyphs[k].atomStart = k == 0 ? first : glyphs[k].atomStart < lowest ? lowest : -1;
+    }
+    glyphCount_ += added;
+    return true;
+}
+
+bool ParagraphComposer::buildAtoms(const int32_t* codePoints, const uint8_t* atomStart, const uint8_t* breaks,
+                                   const uint8_t* wordStart, const JustifierRules* justifier, bool vertical) {
+    // An atom starts where the glyphs allow one and the characters have one (the first glyph always).
+    int32_t atoms = 0;
+    for (int32_t g = 0; g < glyphCount_; ++g) {
+        const int32_t start = glyphs_[g].atomStart;
+        if (g == 0 || (start >= 0 && atomStart[start])) ++atoms;
+    }
+    auto n = static_cast<size_t>(atoms);
+    atomBlock_ = allocator_.allocate(2 * sizeof(int32_t) * (n + 1) + sizeof(FitAtom) * n);
+    if (!atomBlock_) return false;
+    atomFirst_ = static_cast<int32_t*>(atomBlock_);
+    atomChar_ = atomFirst_ + n + 1;
+    atoms_ = reinterpret_cast<FitAtom*>(atomChar_ + n + 1);
+    for (int32_t g = 0; g < glyphCount_; ++g) {
+        const int32_t start = g == 0 ? 0 : glyphs_[g].atomStart;
+        if (g == 0 || (start >= 0 && atomStart[start])) {
+            const int32_t cp = codePoints[start];
+            atomFirst_[atomCount_] = g;
+            atomChar_[atomCount_] = start;
+            atoms_[atomCount_++] = {
+                0, kNoBreak, fonts::isWhiteSpace(cp), cp == '\t', wordStart[start] != 0, kJustifyLetter};
+        }
+        atoms_[atomCount_ - 1].width += glyphs_[g].advance;
+    }
+    atomFirst_[atomCount_] = glyphCount_;
+    atomChar_[atomCount_] = count_;
+    // The break after each atom; the justifier's classes, which under a justifier also say which
+    // atoms hang at a line end, and a space bound to the sign after it gives no break there.
+    for (int32_t a = 0; a < atomCount_; ++a) {
+        FitAtom& atom = atoms_[a];
+        const int32_t first = atomChar_[a], length = atomChar_[a + 1] - first;
+        atom.breakAfter = breaks[atomChar_[a + 1]];
+        bool noBreakAfter = false;
+        const int justifyClass = justifier != nullptr
+                                     ? justifier->classOf(codePoints, count_, first, length, vertical, &noBreakAfter)
+                                     : spaceJustifierClass(codePoints, count_, first, length, false);
+        atom.justifyClass = static_cast<JustifyClass>(justifyClass);
+        if (justifier != nullptr) atom.hangs = justifier->classHangs(justifyClass);
+        if (noBreakAfter && atom.breakAfter == kBreakAllowed) atom.breakAfter = kNoBreak;
+    }
+    return true;
+}
+
 void ParagraphComposer::destroy() {
     fonts::FontAllocator& allocator = allocator_;
     allocator.release(block_);
+    allocator.release(glyphs_);
+    allocator.release(atomBlock_);
     this->~ParagraphComposer();
     allocator.release(this);
 }
 
-int32_t ParagraphComposer::atomTextIndex(int32_t atom) const { return textIndex_[atomFirst_[atom]]; }
+int32_t ParagraphComposer::atomTextIndex(int32_t atom) const { return textIndex_[atomChar_[atom]]; }
 
 FittedLine ParagraphComposer::composeLine(int32_t start, int32_t widthLimit, bool fitFirstAtom,
                                           const TabStopQuery* tabs, const SpacingRule* spaces) {
@@ -229,39 +279,171 @@ int32_t ParagraphComposer::justify(int32_t start, const FittedLine& line, int32_
     return justifyLine(atoms_, start, line.contentEnd, target, spacing, widths);
 }
 
+int32_t ParagraphComposer::nextCharacterAtom(int32_t character, int32_t atomEnd) const {
+    do ++character;
+    while (character < atomEnd && !(charFlags_[character] & kCharAtomStart));
+    return character;
+}
+
+int32_t ParagraphComposer::atomEntries(int32_t atom, int32_t change, LineGlyph* out, int32_t* scratch) const {
+    const int32_t firstGlyph = atomFirst_[atom], endGlyph = atomFirst_[atom + 1];
+    const int32_t atomBegin = atomChar_[atom], atomEnd = atomChar_[atom + 1];
+    const int32_t glyphCount = endGlyph - firstGlyph;
+    bool inOrder = true;
+    for (int32_t i = firstGlyph + 1; i < endGlyph; ++i) {
+        inOrder = inOrder && glyphs_[i].character >= glyphs_[i - 1].character;
+    }
+    // A tab's advance is the space fitting gave it; the atom's last glyph takes up the change that
+    // justification makes to the atom's width.
+    auto advanceOf = [&](int32_t g) {
+        return (atoms_[atom].tab ? atoms_[atom].width : glyphs_[firstGlyph + g].advance) +
+               (g + 1 == glyphCount ? change : 0);
+    };
+    int32_t n = 0;
+    auto add = [&](int32_t g, int32_t advance, int32_t textBegin, int32_t textEnd, bool room) {
+        const ComposedGlyph& glyph = glyphs_[firstGlyph + g];
+        out[n++] = {faces_[glyph.character],
+                    glyph.glyph,
+                    sizes_[glyph.character],
+                    glyph.xOffset,
+                    glyph.yOffset,
+                    advance,
+                    textIndex_[textBegin],
+                    textIndex_[textEnd],
+                    glyph.level,
+                    (charFlags_[textBegin] & kCharWordStart) != 0,
+                    colours_[glyph.character],
+                    room,
+                    false};
+    };
+    if (!inOrder) {
+        // Glyphs reordered across characters stay one atom.
+        for (int32_t g = 0; g < glyphCount; ++g) add(g, advanceOf(g), atomBegin, atomEnd, false);
+        return n;
+    }
+    // Glyphs in their characters' order are cut at the atoms of their characters. A glyph belongs to
+    // the atom its first character is in. An atom without a glyph of its own (a ligature's later
+    // letter, or characters that lost their glyphs) is a component of the last glyph with room
+    // before it (the first glyph for atoms before every glyph); a glyph's visible components take
+    // its room between them, hidden ones (controls) none, cut at the font's ligature carets when it
+    // lists one between each two, else into equal parts. The entries go atom by atom, the drawn
+    // glyphs placed where they were.
+    const int32_t characters = atomEnd - atomBegin;
+    int32_t* starts = scratch;                       // the atoms' first characters, and atomEnd
+    int32_t* owner = starts + characters + 1;        // per atom: the glyph it is a component of; -2 own glyphs
+    int32_t* glyphAtom = owner + characters;         // per glyph: its atom
+    int32_t* visibleCount = glyphAtom + glyphCount;  // per glyph: its visible components
+    int32_t* seen = visibleCount + glyphCount;       // per glyph: its components given room so far
+    int32_t* seenVisible = seen + glyphCount;        // per glyph: its visible ones among them
+    int32_t* pens = seenVisible + glyphCount;        // per glyph: where it was drawn
+    int32_t* entryGlyph = pens + glyphCount;         // per entry: its glyph
+    int32_t atoms = 0;
+    for (int32_t c = atomBegin; c < atomEnd; c = nextCharacterAtom(c, atomEnd)) starts[atoms++] = c;
+    starts[atoms] = atomEnd;
+    for (int32_t j = 0; j < atoms; ++j) owner[j] = -1;
+    for (int32_t g = 0, j = 0; g < glyphCount; ++g) {
+        while (j + 1 < atoms && starts[j + 1] <= glyphs_[firstGlyph + g].character) ++j;
+        glyphAtom[g] = j;
+        owner[j] = -2;
+        seen[g] = seenVisible[g] = 0;
+        visibleCount[g] = (charFlags_[starts[j]] & kCharHidden) ? 0 : 1;
+    }
+    for (int32_t j = 0, g = -1, withRoom = -1; j < atoms; ++j) {
+        while (g + 1 < glyphCount && glyphAtom[g + 1] < j) {
+            ++g;
+            if (advanceOf(g) != 0) withRoom = g;
+        }
+        if (owner[j] != -1) continue;
+        owner[j] = withRoom >= 0 ? withRoom : std::max(g, 0);
+        if (!(charFlags_[starts[j]] & kCharHidden)) ++visibleCount[owner[j]];
+    }
+    // The room of a glyph's visible component v (in visual order).
+    auto share = [&](int32_t g, int32_t v) {
+        const int32_t advance = advanceOf(g), parts = visibleCount[g];
+        if (parts <= 1) return advance;
+        int32_t carets[kMaxLigatureCarets];
+        fonts::FontStatus caretStatus = 0;
+        const ComposedGlyph& glyph = glyphs_[firstGlyph + g];
+        const bool listed = parts <= kMaxLigatureCarets + 1 &&
+                            fonts::ligatureCarets(&caretStatus, *faces_[glyph.character], glyph.glyph, carets,
+                                                  kMaxLigatureCarets) == parts - 1;
+        auto edge = [&](int32_t k) {
+            if (k <= 0) return 0;
+            if (k >= parts) return advance;
+            return listed ? std::clamp(scaled(carets[k - 1], glyph.character), 0, advance)
+                          : static_cast<int32_t>(int64_t{advance} * k / parts);
+        };
+        return std::max(0, edge(v + 1) - edge(v));
+    };
+    // The room of a glyph's next component in text order; at an odd level the first visible one is
+    // the rightmost. A glyph without visible components gives its room to its first.
+    const bool odd = (glyphs_[firstGlyph].level & 1) != 0;
+    auto nextShare = [&](int32_t g, bool hidden) {
+        const bool first = seen[g]++ == 0;
+        if (visibleCount[g] == 0) return first ? advanceOf(g) : 0;
+        if (hidden) return 0;
+        const int32_t v = seenVisible[g]++;
+        return share(g, odd ? visibleCount[g] - 1 - v : v);
+    };
+    for (int32_t j = 0, g = 0; j < atoms; ++j) {
+        const bool hidden = (charFlags_[starts[j]] & kCharHidden) != 0;
+        for (; g < glyphCount && glyphAtom[g] == j; ++g) {
+            entryGlyph[n] = g;
+            add(g, nextShare(g, hidden), starts[j], starts[j + 1], false);
+        }
+        if (owner[j] >= 0) {
+            entryGlyph[n] = owner[j];
+            add(owner[j], nextShare(owner[j], hidden), starts[j], starts[j + 1], true);
+        }
+    }
+    // Each drawn glyph's offset from its new pen position to where it was drawn. An atom opening
+    // where the entry before it (in visual order) has a glyph that also lies in the atom is a
+    // ligature's component.
+    for (int32_t g = 0, pen = 0; g < glyphCount; ++g) {
+        const int32_t at = odd ? glyphCount - 1 - g : g;
+        pens[at] = pen;
+        pen += advanceOf(at);
+    }
+    auto visual = [&](int32_t v) { return odd ? n - 1 - v : v; };
+    for (int32_t v = 0, pen = 0; v < n; ++v) {
+        LineGlyph& entry = out[visual(v)];
+        if (!entry.ligatureRoom) entry.xOffset += pens[entryGlyph[visual(v)]] - pen;
+        pen += entry.advance;
+        if (v == 0 || out[visual(v - 1)].textBegin == entry.textBegin) continue;
+        const int32_t before = entryGlyph[visual(v - 1)];
+        for (int32_t w = v; w < n && out[visual(w)].textBegin == entry.textBegin; ++w) {
+            entry.componentBoundary = entry.componentBoundary || entryGlyph[visual(w)] == before;
+        }
+    }
+    return n;
+}
+
 LineGlyphStream* ParagraphComposer::buildStream(FontStatus* status, int32_t start, const FittedLine& line,
                                                 const int32_t* widths) {
-    int32_t first = atomFirst_[start], contentEnd = atomFirst_[line.contentEnd], end = atomFirst_[line.lineEnd];
-    auto* glyphs =
-        static_cast<LineGlyph*>(allocator_.allocate(sizeof(LineGlyph) * static_cast<size_t>(end - first + 1)));
-    if (!glyphs) {
+    // Room for every glyph, and one entry more for each character at most (ligature components).
+    const int32_t glyphs = atomFirst_[line.lineEnd] - atomFirst_[start];
+    const int32_t characters = atomChar_[line.lineEnd] - atomChar_[start];
+    auto* entries = static_cast<LineGlyph*>(
+        allocator_.allocate(sizeof(LineGlyph) * (static_cast<size_t>(glyphs) + static_cast<size_t>(characters) + 1)));
+    // Scratch room for atomEntries: three words a character and eight a glyph cover any atom's.
+    auto* scratch = static_cast<int32_t*>(allocator_.allocate(
+        sizeof(int32_t) * (3 * static_cast<size_t>(characters) + 8 * static_cast<size_t>(glyphs) + 2)));
+    if (!entries || !scratch) {
+        allocator_.release(entries);
+        allocator_.release(scratch);
         fonts::setFontStatus(status, kComposerAllocation);
         return nullptr;
     }
+    int32_t count = 0, contentEnd = 0;
     for (int32_t atom = start; atom < line.lineEnd; ++atom) {
-        // A justified atom's last glyph takes up the change of the atom's width.
+        if (atom == line.contentEnd) contentEnd = count;
         const bool justified = widths != nullptr && atom < line.contentEnd;
-        const int32_t change = justified ? widths[atom - start] - atoms_[atom].width : 0;
-        for (int32_t i = atomFirst_[atom]; i < atomFirst_[atom + 1]; ++i) {
-            // A tab's advance is the space fitting gave it.
-            int32_t advance = atoms_[atom].tab ? atoms_[atom].width : advances_[i];
-            if (i + 1 == atomFirst_[atom + 1]) advance += change;
-            glyphs[i - first] = {faces_[i],
-                                 glyphs_[i],
-                                 sizes_[i],
-                                 xOffsets_[i],
-                                 yOffsets_[i],
-                                 advance,
-                                 textIndex_[atomFirst_[atom]],
-                                 textIndex_[atomFirst_[atom + 1]],
-                                 levels_[i],
-                                 atoms_[atom].wordStart,
-                                 colours_[i]};
-        }
+        count += atomEntries(atom, justified ? widths[atom - start] - atoms_[atom].width : 0, entries + count, scratch);
     }
-    LineGlyphStream* stream =
-        buildLineGlyphStream(allocator_, status, glyphs, end - first, contentEnd - first, paragraphLevel_);
-    allocator_.release(glyphs);
+    if (line.contentEnd >= line.lineEnd) contentEnd = count;
+    allocator_.release(scratch);
+    LineGlyphStream* stream = buildLineGlyphStream(allocator_, status, entries, count, contentEnd, paragraphLevel_);
+    allocator_.release(entries);
     return stream;
 }
 

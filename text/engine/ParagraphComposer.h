@@ -9,6 +9,10 @@
 #include "text/fonts/FontFace.h"
 #include "text/fonts/FontStatus.h"
 
+namespace lumio::fonts {
+class ShapingBuffer;
+}
+
 namespace lumio::text {
 
 class JustifierRules;
@@ -20,9 +24,14 @@ struct UnitFont {
 };
 
 // A paragraph of UTF-16 text in runs of faces and pixel sizes, analysed once and cut into lines on
-// request: its atoms, break opportunities, word boundaries and bidi levels, its glyphs (the character
-// map's, kerned and with marks placed by the default shaper, run by run), and a glyph stream per
-// line. All its memory comes from the allocator it is made with.
+// request: its atoms, break opportunities, word boundaries and bidi levels, its glyphs (each run of
+// one script, level, face and size through its script's shaper: joining forms, reordering,
+// decompositions, ligatures, kerning and marks), and a glyph stream per line. Each glyph keeps the
+// character it comes from; the atoms lines are fitted in are stretches of characters whose glyphs
+// lie together: the characters' own atoms, joined where a glyph spans them (a ligature across
+// letters) or glyphs reorder across them. A line's stream has an atom per atom of its characters
+// again, a ligature's room cut between its components. All its memory comes from the allocator it
+// is made with.
 class ParagraphComposer {
 public:
     // None with a status: kind 18 for an unpaired surrogate (script error 2192), kind 1 when memory
@@ -56,9 +65,37 @@ public:
                                                const int32_t* widths = nullptr);
 
 private:
-    // Shapes each run of one script, level, face and size with the default shaper (kerning and marks;
-    // a run whose glyph count the font's substitutions change keeps its character map glyphs).
-    void shapeRuns(fonts::FontStatus* status, const int32_t* codePoints, const uint8_t* invisible);
+    // What the character flags say of a code point.
+    static constexpr uint8_t kCharAtomStart = 1;  // an atom of the characters starts here
+    static constexpr uint8_t kCharWordStart = 2;
+    static constexpr uint8_t kCharHidden = 4;  // a control or ignorable character: it shows nothing
+
+    // One glyph of the paragraph in logical order: its id, the code point it comes from (the first
+    // of a ligature's), its placement and advance in composer units and its bidi level.
+    struct ComposedGlyph {
+        uint32_t glyph;
+        int32_t character;
+        // While shaping: where a fitting atom starts (the code point), else -1.
+        int32_t atomStart;
+        int32_t xOffset, yOffset, advance;
+        uint8_t level;
+    };
+
+    // Shapes each run of one script, level, face and size through its script's shaper into glyphs_,
+    // marking where the glyphs let an atom start.
+    void shapeRuns(fonts::FontStatus* status, const int32_t* codePoints, const uint8_t* levels,
+                   const uint8_t* invisible);
+    // Appends a shaped run whose characters start at code point first; false when memory is short.
+    [[nodiscard]] bool appendRun(const fonts::ShapingBuffer& run, int32_t first, const uint8_t* invisible);
+    // The atoms: where the glyphs allow one to start at an atom of the characters.
+    [[nodiscard]] bool buildAtoms(const int32_t* codePoints, const uint8_t* atomStart, const uint8_t* breaks,
+                                  const uint8_t* wordStart, const JustifierRules* justifier, bool vertical);
+    // The stream entries of an atom's glyphs (one per glyph, and one per further component of a
+    // ligature), the atom's width changed by change; answers their count. scratch holds three words
+    // per character and eight per glyph of the atom.
+    [[nodiscard]] int32_t atomEntries(int32_t atom, int32_t change, LineGlyph* out, int32_t* scratch) const;
+    // The next code point after character that starts an atom of the characters, at most atomEnd.
+    [[nodiscard]] int32_t nextCharacterAtom(int32_t character, int32_t atomEnd) const;
     // Font units of code point i's face at its size, in composer units.
     [[nodiscard]] int32_t scaled(int32_t fontUnits, int32_t i) const;
 
@@ -72,13 +109,14 @@ private:
     fonts::FontFace** faces_ = nullptr;  // per code point
     int32_t* sizes_ = nullptr;           // per code point, composer units
     int32_t* textIndex_ = nullptr;       // per code point, and the length at the end
-    uint16_t* glyphs_ = nullptr;    // per code point
-    int32_t* advances_ = nullptr;   // per code point
-    int32_t* xOffsets_ = nullptr;   // per code point
-    int32_t* yOffsets_ = nullptr;   // per code point
-    uint32_t* colours_ = nullptr;   // per code point (ARGB)
-    uint8_t* levels_ = nullptr;     // per code point
-    int32_t* atomFirst_ = nullptr;  // first code point of each atom, and the count at the end
+    uint32_t* colours_ = nullptr;        // per code point (ARGB)
+    uint8_t* charFlags_ = nullptr;       // per code point (kChar* bits)
+    ComposedGlyph* glyphs_ = nullptr;
+    int32_t glyphCount_ = 0;
+    int32_t glyphCapacity_ = 0;
+    void* atomBlock_ = nullptr;
+    int32_t* atomFirst_ = nullptr;  // first glyph of each atom, and the glyph count at the end
+    int32_t* atomChar_ = nullptr;   // first code point of each atom, and the code point count at the end
     FitAtom* atoms_ = nullptr;
 };
 

@@ -16,6 +16,85 @@ constexpr int kNonspacingMarkCategory = 27;  // Mn
 constexpr int32_t kZeroWidthJoiner = 0x200D;
 constexpr int32_t kZeroWidthNonJoiner = 0x200C;
 
+// The advance of the space glyph that stands in for a space character the font lacks: a part of an
+// em, or the advance of another character's glyph.
+struct SpaceSubstitute {
+    int32_t code;
+    int32_t emDivisor;  // 0: the advance of `reference`
+    int32_t reference;
+};
+constexpr SpaceSubstitute kSpaceSubstitutes[] = {
+    {0x00A0, 0, 0x20}, {0x2000, 2, 0},  {0x2001, 1, 0}, {0x2002, 2, 0},   {0x2003, 1, 0},
+    {0x2004, 3, 0},    {0x2005, 4, 0},  {0x2006, 6, 0}, {0x2007, 0, '0'}, {0x2008, 0, '.'},
+    {0x2009, 8, 0},    {0x200A, 24, 0}, {0x202F, 8, 0}, {0x205F, 5, 0},   {0x3000, 1, 0},
+};
+
+// The most characters of a base and its marks tried as one composed character.
+constexpr uint32_t kMaxComposedLength = 8;
+constexpr int kMarkMajorCategory = 3;  // Mc, Me, Mn
+
+// A base at entry i with the marks after it: mapped one by one when the font has every glyph, else
+// as the character that composes them when the font has that. Answers the entries mapped (0 when
+// the entry has no marks after it or neither way serves).
+uint32_t mapMarkedBase(fonts::FontFace& face, fonts::FontStatus* status, fonts::ShapingBuffer& run, uint32_t i) {
+    uint32_t end = i + 1;
+    while (end < run.glyphCount() && end - i < kMaxComposedLength &&
+           fonts::generalCategory(static_cast<int32_t>(run.glyphAt(end))) / 8 == kMarkMajorCategory) {
+        ++end;
+    }
+    if (end == i + 1) return 0;
+    int32_t codes[kMaxComposedLength];
+    uint16_t glyphs[kMaxComposedLength];
+    bool missing = false;
+    for (uint32_t k = i; k < end; ++k) {
+        codes[k - i] = static_cast<int32_t>(run.glyphAt(k));
+        glyphs[k - i] = fonts::glyphForCode(status, face, run.glyphAt(k));
+        missing = missing || glyphs[k - i] == 0;
+    }
+    if (!missing) {
+        for (uint32_t k = i; k < end; ++k) run.setGlyphAt(k, glyphs[k - i]);
+        return end - i;
+    }
+    const int32_t composed = fonts::compose(codes, static_cast<int>(end - i));
+    const uint16_t glyph = composed >= 0 ? fonts::glyphForCode(status, face, static_cast<uint32_t>(composed)) : 0;
+    if (glyph == 0) return 0;
+    run.mergeRange(i, end, glyph);
+    return 1;
+}
+
+// Maps entry i (and maybe those after it) from code points: a variation selector after it picks the
+// font's variant of the pair (else the base's own glyph) and folds into it; a base and marks the
+// font cannot show one by one may show composed; a space character the font lacks takes the space
+// glyph with its substitute advance. Answers the entries mapped.
+uint32_t mapShapingEntries(fonts::FontFace& face, fonts::FontStatus* status, fonts::ShapingBuffer& run, uint32_t i) {
+    const uint32_t code = run.glyphAt(i);
+    if (i + 1 < run.glyphCount() && fonts::isVariationSelector(static_cast<int32_t>(run.glyphAt(i + 1)))) {
+        uint16_t variant = fonts::variationGlyph(face, status, code, run.glyphAt(i + 1));
+        run.mergeRange(i, i + 2, variant != 0 ? variant : fonts::glyphForCode(status, face, code));
+        return 1;
+    }
+    if (const uint32_t mapped = mapMarkedBase(face, status, run, i)) return mapped;
+    uint16_t glyph = fonts::glyphForCode(status, face, code);
+    if (glyph == 0) {
+        for (const SpaceSubstitute& space : kSpaceSubstitutes) {
+            if (space.code != static_cast<int32_t>(code)) continue;
+            const uint16_t spaceGlyph = fonts::glyphForCode(status, face, 0x20);
+            if (spaceGlyph == 0) break;
+            const int32_t advance =
+                space.emDivisor != 0
+                    ? static_cast<int32_t>(fonts::unitsPerEm(&face)) / space.emDivisor
+                    : fonts::advance(status, face,
+                                     fonts::glyphForCode(status, face, static_cast<uint32_t>(space.reference)));
+            glyph = spaceGlyph;
+            run.setFlags(i, run.flagsOf(i) | kSpaceSubstituteFlag);
+            run.setPosition(i, 0, 0, advance, 0);
+            break;
+        }
+    }
+    run.setGlyphAt(i, glyph);
+    return 1;
+}
+
 struct ShaperScript {
     int script;
     ShaperKind kind;
@@ -104,7 +183,9 @@ uint32_t shapeScriptRun(fonts::FontFace& face, fonts::FontStatus* status, const 
                         uint8_t bidiLevel, int script, const ShapingOptions& options, fonts::ShapingBuffer& run) {
     run.clear();
     const uint32_t ligatureMask = options.ligatures ? kAllLigatures : 0;
-    for (uint32_t i = 0; i < count; ++i) run.appendGlyph(static_cast<uint32_t>(codePoints[i]), ligatureMask, bidiLevel);
+    for (uint32_t i = 0; i < count; ++i) {
+        run.appendGlyph(static_cast<uint32_t>(codePoints[i]), ligatureMask, bidiLevel, i);
+    }
     if (run.status() != 0) {
         fonts::setFontStatus(status, kShaperAllocation);
         return 0;
@@ -135,8 +216,7 @@ uint32_t shapeScriptRun(fonts::FontFace& face, fonts::FontStatus* status, const 
     }
     if (run.status() != 0) fonts::setFontStatus(status, kShaperAllocation);
     if (fonts::failed(status)) return run.glyphCount();
-    for (uint32_t i = 0; i < run.glyphCount(); ++i)
-        run.setGlyphAt(i, fonts::glyphForCode(status, face, run.glyphAt(i)));
+    for (uint32_t i = 0; i < run.glyphCount();) i += mapShapingEntries(face, status, run, i);
     if (kind == ShaperKind::Indic || kind == ShaperKind::Khmer) {
         return shapeIndic(face, status, run, openTypeScriptTag(script), options);
     }

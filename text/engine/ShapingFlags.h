@@ -11,6 +11,9 @@ constexpr uint32_t kLigatureMaskBits = 0xFu;  // which ligature features may end
 constexpr uint32_t kZeroAdvanceFlag = 1u << 4;
 constexpr uint32_t kControlFlag = 1u << 5;
 constexpr uint32_t kWordStartFlag = 1u << 6;
+// The font's space glyph standing in for a space character the font lacks: its advance is set when
+// mapped, and no substitution or positioning touches it.
+constexpr uint32_t kSpaceSubstituteFlag = 1u << 7;
 constexpr int kShapingClassShift = 20;
 constexpr uint32_t kShapingClassBits = 0xFFu << kShapingClassShift;
 

@@ -6,11 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/text/engine/HarfBuzzShaping.h"
 #include "tests/text/fonts/FontTestSupport.h"
-#include "text/engine/DefaultShaper.h"
 #include "text/engine/DeviceFontProvider.h"
+#include "text/engine/ScriptShapers.h"
 #include "text/fonts/unicode/CharacterProperties.h"
 
 namespace lumio::text {
@@ -19,10 +20,11 @@ namespace {
 std::string ours(fonts::FontFace& face, const std::u32string& text, bool kerning) {
     fonts::FontStatus status = 0;
     fonts::ShapingBuffer* run = fonts::ShapingBuffer::create(*face.allocator);
-    for (char32_t c : text) run->appendGlyph(fonts::glyphForCode(&status, face, c), 0, 0);
+    std::vector<int32_t> codes(text.begin(), text.end());
     ShapingOptions options;
     options.kerning = kerning;
-    shapeDefaultRun(face, &status, *run, fonts::script(static_cast<int32_t>(text[0])), options);
+    shapeScriptRun(face, &status, codes.data(), static_cast<uint32_t>(codes.size()), 0,
+                   fonts::script(static_cast<int32_t>(text[0])), options, *run);
     std::string glyphs = reference::describeRun(*run);
     EXPECT_EQ(status, 0);
     run->destroy();

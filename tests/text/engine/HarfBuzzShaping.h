@@ -1,9 +1,12 @@
 #pragma once
 
 // HarfBuzz's shaping of a text as the reference for the composer's shapers: glyph ids, offsets and
-// advances in font units, listed in logical order as "glyph@x,y+advance".
+// advances in font units, listed in logical order as "glyph@x,y+advance"; or a whole line, its
+// directional runs from ICU's bidi in visual order, as "glyph@x,y^cluster".
 
+#include <hb-ot.h>
 #include <hb.h>
+#include <unicode/ubidi.h>
 
 #include <algorithm>
 #include <string>
@@ -81,6 +84,52 @@ public:
         std::string joined;
         for (const std::string& g : glyphs) joined += g;
         return joined;
+    }
+
+    // A line of UTF-16 text laid out as the composer does: ICU's visual runs at the paragraph level
+    // (0 or 1), each shaped in the context of the whole text; glyph ids at their pen positions plus
+    // offsets in font units, clusters as UTF-16 indices, each taken down to the start of the atom
+    // it lies in when atomStart is given (one flag per unit).
+    [[nodiscard]] std::string shapeLine(const std::u16string& text, int paragraphLevel,
+                                        const std::vector<uint8_t>* atomStart = nullptr) const {
+        UErrorCode error = U_ZERO_ERROR;
+        UBiDi* bidi = ubidi_open();
+        ubidi_setPara(bidi, reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()),
+                      static_cast<UBiDiLevel>(paragraphLevel), nullptr, &error);
+        const int32_t runs = ubidi_countRuns(bidi, &error);
+        std::string line;
+        int32_t pen = 0;
+        for (int32_t r = 0; r < runs && U_SUCCESS(error); ++r) {
+            int32_t start = 0, length = 0;
+            const UBiDiDirection direction = ubidi_getVisualRun(bidi, r, &start, &length);
+            hb_buffer_t* buffer = hb_buffer_create();
+            hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.data()), static_cast<int>(text.size()),
+                                static_cast<unsigned>(start), length);
+            hb_buffer_guess_segment_properties(buffer);
+            hb_buffer_set_direction(buffer, direction == UBIDI_RTL ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+            hb_shape(font_, buffer, nullptr, 0);
+            unsigned count = 0;
+            hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+            hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+            for (unsigned i = 0; i < count; ++i) {
+                uint32_t cluster = infos[i].cluster;
+                while (atomStart != nullptr && cluster > 0 && !(*atomStart)[cluster]) --cluster;
+                line += std::to_string(infos[i].codepoint) + "@" + std::to_string(pen + positions[i].x_offset) + "," +
+                        std::to_string(positions[i].y_offset) + "^" + std::to_string(cluster) + " ";
+                pen += positions[i].x_advance;
+            }
+            hb_buffer_destroy(buffer);
+        }
+        ubidi_close(bidi);
+        return line;
+    }
+
+    // The caret positions the font lists inside a ligature glyph, in font units from its left.
+    [[nodiscard]] std::vector<int32_t> ligatureCarets(uint32_t glyph) const {
+        hb_position_t carets[16];
+        unsigned count = 16;
+        hb_ot_layout_get_ligature_carets(font_, HB_DIRECTION_LTR, glyph, 0, &count, carets);
+        return {carets, carets + count};
     }
 
 private:

@@ -178,6 +178,20 @@ TEST(ScriptShapers, ControlsSeparatorsAndMirroring) {
             EXPECT_EQ(run->xAdvanceOf(i) == 0, c.zeroAdvance[i]) << i;
         }
     }
+    // A Tibetan run does its own separators and controls, and mirrors at an odd level too.
+    auto tibetan =
+        fonts::testing::openFace(allocator, fonts::testing::readFile(kNotoFolder + "NotoSerifTibetan-Regular.ttf"));
+    ASSERT_NE(tibetan->face, nullptr);
+    for (const ControlCase& c : {ControlCase{U"\u0F3A\u0F40\t\u200B\u0F3B", 1, U"\u0F3B\u0F40 \u0F3A", {}},
+                                 ControlCase{U"\u0F3A\u0F40\u0F3B", 0, U"\u0F3A\u0F40\u0F3B", {}}}) {
+        std::vector<int32_t> codes(c.text.begin(), c.text.end());
+        ASSERT_EQ(shapeScriptRun(*tibetan->face, &status, codes.data(), static_cast<uint32_t>(codes.size()), c.level,
+                                 61, ShapingOptions{}, *run),
+                  c.shown.size());
+        for (uint32_t i = 0; i < run->glyphCount(); ++i) {
+            EXPECT_EQ(run->glyphAt(i), fonts::glyphForCode(&status, *tibetan->face, c.shown[i])) << i;
+        }
+    }
     // The joiner folds into the f; with it the ligature still forms.
     ASSERT_EQ(shape(U"fi", 0), 1u);
     uint32_t ligature = run->glyphAt(0);
@@ -253,6 +267,63 @@ TEST(ScriptShapers, ThaiFormsWithoutSubstitutionTables) {
         EXPECT_EQ(status, 0);
         run->destroy();
     }
+    std::filesystem::remove_all(folder);
+}
+
+// Mapping on a font made for it: a variation sequence picks the font's variant or folds into its
+// base; a base and a mark the font lacks show as their composed character (a mark that composes
+// with nothing stays the missing glyph); space characters the font lacks take its space glyph at the widths of the
+// substitute table (ems of 1000 units, or the advance of "0", "." or the space); a font whose only kerning is a legacy
+// table kerns from it into the first glyph's advance, unless kerning is off.
+TEST(ScriptShapers, MappingFallbacksAndLegacyKerning) {
+    struct MappingCase {
+        std::u32string text;
+        bool kerning;
+        std::vector<uint32_t> glyphs;
+        std::vector<int32_t> advances;
+    };
+    // Glyphs: 1 space, 2 zero, 3 period, 4 A, 5 alternate A, 6 B, 7 V, 8 A with ring.
+    const MappingCase cases[] = {
+        {U"AV", true, {4, 7}, {350, 480}},
+        {U"AV", false, {4, 7}, {500, 480}},
+        {U"A\uFE00B\uFE00", true, {5, 6}, {550, 520}},
+        {U"A\u030AB\u030A", true, {8, 6, 0}, {510, 520, 500}},
+        {U"\u2003\u2002\u2004\u2006\u2007\u2008\u00A0\u2009\u200A\u202F\u205F\u3000",
+         true,
+         {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+         {1000, 500, 333, 166, 600, 300, 250, 125, 41, 125, 200, 1000}},
+    };
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("lumio-mapping-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::string script = (lumio::testing::sourcePath(__FILE__).parent_path() / "fixtures" / "make_mapping_font.py");
+    std::string path = (folder / "mapping.ttf").string();
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + script + " " + path).c_str()), 0);
+    fonts::testing::TestAllocator allocator;
+    {
+        auto opened = fonts::testing::openFace(allocator, fonts::testing::readFile(path));
+        ASSERT_NE(opened->face, nullptr);
+        fonts::ShapingBuffer* run = fonts::ShapingBuffer::create(allocator);
+        for (const MappingCase& c : cases) {
+            fonts::FontStatus status = 0;
+            std::vector<int32_t> codes(c.text.begin(), c.text.end());
+            ShapingOptions options;
+            options.kerning = c.kerning;
+            shapeScriptRun(*opened->face, &status, codes.data(), static_cast<uint32_t>(codes.size()), 0, 35, options,
+                           *run);
+            std::vector<uint32_t> glyphs;
+            std::vector<int32_t> advances;
+            for (uint32_t i = 0; i < run->glyphCount(); ++i) {
+                glyphs.push_back(run->glyphAt(i));
+                advances.push_back(run->xAdvanceOf(i));
+            }
+            EXPECT_EQ(glyphs, c.glyphs) << static_cast<uint32_t>(c.text[0]);
+            EXPECT_EQ(advances, c.advances) << static_cast<uint32_t>(c.text[0]);
+            EXPECT_EQ(status, 0);
+        }
+        run->destroy();
+    }
+    EXPECT_EQ(allocator.live(), 0);
     std::filesystem::remove_all(folder);
 }
 

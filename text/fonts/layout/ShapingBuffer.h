@@ -7,8 +7,11 @@
 namespace lumio::fonts {
 
 // The line composer's glyph run, as the layout lookups edit it: per position a glyph id, a flag word,
-// a bidi level, ligature component data, optional positioning (offsets and advances) and two
-// attachment flags. Growth failures set the buffer's status and leave it unchanged.
+// a bidi level, the cluster (the index of the character it comes from), ligature component data,
+// optional positioning (offsets and advances) and two attachment flags. Every edit keeps the
+// clusters: glyphs made from one glyph share its cluster, a merged glyph takes the lowest of the
+// merged ones, a moved entry keeps its own. Growth failures set the buffer's status and leave it
+// unchanged.
 class ShapingBuffer {
 public:
     // Set in a glyph's flag word: the glyph is never positioned by mark attachment.
@@ -20,7 +23,7 @@ public:
     // Empties the run, keeping its memory; the status is cleared.
     void clear();
     // Adds a glyph at the end (component count 1, no positioning).
-    void appendGlyph(uint32_t glyph, uint32_t flags, uint8_t bidiLevel);
+    void appendGlyph(uint32_t glyph, uint32_t flags, uint8_t bidiLevel, uint32_t cluster = 0);
 
     [[nodiscard]] int32_t status() const { return status_; }
     [[nodiscard]] uint32_t glyphCount() const { return count_; }
@@ -30,6 +33,7 @@ public:
     void setFlags(uint32_t position, uint32_t flags) { entries_[position].flags = flags; }
     [[nodiscard]] bool isNotMark(uint32_t position) const { return (entries_[position].flags & kNotMarkFlag) != 0; }
     [[nodiscard]] uint8_t bidiLevelOf(uint32_t position) const { return entries_[position].bidiLevel; }
+    [[nodiscard]] uint32_t clusterOf(uint32_t position) const { return entries_[position].cluster; }
 
     // Replaces the glyph at position by count glyphs; the new positions copy its data.
     void replaceWithSequence(uint32_t position, const uint32_t* glyphs, uint32_t count);
@@ -68,6 +72,7 @@ private:
     struct Entry {
         uint32_t glyph;
         uint32_t flags;
+        uint32_t cluster;
         uint8_t bidiLevel;
         bool unattached;
         bool inAttachment;
