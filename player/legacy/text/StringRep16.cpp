@@ -103,6 +103,17 @@ const char16_t* StringRep16::getBuffer() {
     return buffer_.get();
 }
 
+char16_t StringRep16::caseMappedUnit(char16_t unit, bool upper) const {
+    if (unit < 0x80) {
+        const char c = static_cast<char>(unit);
+        return static_cast<uint8_t>(upper ? foldUpper(c) : foldLower(c));
+    }
+    // Code-page units mean characters of the system code page (or halves of double-byte ones); a
+    // Unicode mapping would turn them into other characters, bytes the page lacks or lead bytes.
+    if (legacyCodePage_ != 0) return unit;
+    return upper ? vexcore::String::unitToUpper(unit) : vexcore::String::unitToLower(unit);
+}
+
 bool StringRep16::holdsNonASCII() const { return buffer_.get() != nullptr && stringRepUnitsHoldNonASCII(buffer_.get()); }
 
 const char* StringRep16::cachedUTF8() {
@@ -152,12 +163,7 @@ StringRep16* StringRep16::caseMapped(bool upper) {
     const char16_t* source = getBuffer();
     auto* mapped = new (gc()) StringRep16(source, length_, legacyCodePage_ != 0);
     char16_t* units = mapped->buffer_.get();
-    uint32_t i = 0;
-    for (; i < length_ && units[i] < 0x80; ++i) {
-        const char c = static_cast<char>(units[i]);
-        units[i] = static_cast<uint8_t>(upper ? foldUpper(c) : foldLower(c));
-    }
-    for (; i < length_; ++i) units[i] = upper ? vexcore::String::unitToUpper(units[i]) : vexcore::String::unitToLower(units[i]);
+    for (uint32_t i = 0; i < length_; ++i) units[i] = caseMappedUnit(units[i], upper);
     return mapped;
 }
 

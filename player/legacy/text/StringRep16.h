@@ -61,8 +61,8 @@ public:
     // as it is. Null units give -1.
     [[nodiscard]] int32_t compareChars(const char16_t* units, bool unitsAreLegacy) const;
 
-    // A new flat representation of the text case-mapped (the ASCII table, then the VM's Unicode case
-    // mapping from the first unit of 128 or more).
+    // A new flat representation of the text case-mapped: ASCII letters by the ASCII table, other
+    // UTF-16 units by the VM's Unicode case mapping; other code-page units stay as they are.
     [[nodiscard]] StringRep16* caseMapped(bool upper);
     // For a representation being interned: its lower-case twin is itself when lower-casing changes
     // nothing, else the interned lower-case copy, which is its own twin.
@@ -80,6 +80,8 @@ private:
     void flatten();
     // True when any of the length units of the flat text is 128 or more.
     [[nodiscard]] bool holdsNonASCII() const;
+    // One unit as caseMapped maps it for this kind of text.
+    [[nodiscard]] char16_t caseMappedUnit(char16_t unit, bool upper) const;
     [[nodiscard]] const char* cachedUTF8();
 
     pelgc::GCMember<char16_t> buffer_;

@@ -222,6 +222,18 @@ TEST_F(LumioString16Test, CaseMappingAndLowerTwins) {
     EXPECT_EQ(textOf(text("Stra\xC3\x9F" "E \xC3\x89t\xC3\xA9").toUpperCase()), u"STRA\u00DFE \u00C9T\u00C9");
     EXPECT_EQ(textOf(text("MiXeD \xC3\x89T\xC3\x89").toLowerCase()), u"mixed \u00E9t\u00E9");
     EXPECT_TRUE(text("ABC", 5).toLowerCase().rep().legacyCodePage());
+    // Code-page units of older content change only where they are ASCII letters: 0xE9, 0xFF and 0xC0
+    // are characters of the system code page, not Latin-1.
+    const struct {
+        const char* bytes;
+        bool upper;
+        const char* mapped;
+    } codePageCases[] = {{"ab\xE9\xFF", true, "AB\xE9\xFF"}, {"X\xC0\xDE", false, "x\xC0\xDE"}};
+    for (const auto& c : codePageCases) {
+        const LumioString16 source = text(c.bytes, 5);
+        String16OwnedText bytes((c.upper ? source.toUpperCase() : source.toLowerCase()).rep().toCString());
+        EXPECT_STREQ(bytes.get(), c.mapped) << c.bytes;
+    }
 
     TestInterner interner;
     StringRep16& lower = text("plain_name").rep();
