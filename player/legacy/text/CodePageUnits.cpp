@@ -2,6 +2,7 @@
 
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/SystemAlloc.h"
+#include "platform/os/CodePageConversion.h"
 #include "player/legacy/text/CharsetTable.h"
 
 namespace lumio {
@@ -78,6 +79,13 @@ char* unitsToCodePage(const char16_t* units, uint32_t start, uint32_t count) {
     }
     bytes[made] = '\0';
     return bytes;
+}
+
+std::u16string codePageUnitsToUtf16(const char16_t* units, uint32_t count, uint32_t codePage) {
+    char* bytes = unitsToCodePage(units, 0, count);
+    std::u16string text = platform::codePageToUtf16(bytes, codePage);
+    pelgc::systemFree(bytes);
+    return text;
 }
 
 }  // namespace lumio

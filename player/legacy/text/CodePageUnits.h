@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace lumio {
 
@@ -31,5 +32,8 @@ enum class DoubleBytePage : uint8_t { kNone, kJapanese, kTraditionalChinese, kKo
 // count units from start back to new zero-terminated 8-bit text: a unit below 256 gives one byte, any
 // other its high byte then its low byte.
 [[nodiscard]] char* unitsToCodePage(const char16_t* units, uint32_t start, uint32_t count);
+
+// count units (split by the lead bytes of codePage) read as text of codePage.
+[[nodiscard]] std::u16string codePageUnitsToUtf16(const char16_t* units, uint32_t count, uint32_t codePage);
 
 }  // namespace lumio

@@ -103,7 +103,7 @@ LumioString16& LumioString16::operator+=(const LumioString16& right) {
     if (isEmpty()) {
         rep_ = right.rep_;
     } else {
-        rep_ = new (rep_->gc()) StringRep16(rep_, right.rep_);
+        rep_ = StringRep16::concatenated(rep_, right.rep_);
     }
     return *this;
 }

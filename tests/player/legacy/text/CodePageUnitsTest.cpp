@@ -44,5 +44,12 @@ TEST(CodePageUnitsTest, DoubleByteCharactersPackIntoOneUnit) {
     EXPECT_EQ(std::u16string(single.get()), (std::u16string{0x93, 0xFA}));
 }
 
+TEST(CodePageUnitsTest, UnitsReadAsTextOfTheirCodePage) {
+    const char16_t units[] = {0x82A0, u'a', 0xB1};  // Shift-JIS: hiragana a, "a", half-width katakana a
+    EXPECT_EQ(codePageUnitsToUtf16(units, 3, 932), u"\u3042a\uFF71");
+    const char16_t latin[] = {u'c', 0xE9};
+    EXPECT_EQ(codePageUnitsToUtf16(latin, 2, 1252), u"c\u00E9");
+}
+
 }  // namespace
 }  // namespace lumio

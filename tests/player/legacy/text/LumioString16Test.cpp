@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/gc/GCWeakRef.h"
@@ -171,6 +173,58 @@ TEST_F(LumioString16Test, PendingPartsAreTracedNotJustStacked) {
     EXPECT_EQ(dropped->get(), nullptr);  // what nothing holds goes
     EXPECT_NE(left->get(), nullptr);     // the left part lives through the pending concatenation
     EXPECT_EQ(textOf(joined), u"abcd");
+}
+
+// Sets one environment variable for the life of the guard.
+class String16ScopedEnv {
+public:
+    String16ScopedEnv(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        if (old != nullptr) old_ = old;
+        setenv(name, value, 1);
+    }
+    ~String16ScopedEnv() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST_F(LumioString16Test, JoinedTextsOfBothKindsKeepTheirCharacters) {
+    // Older content's bytes read as UTF-8 when the system uses it.
+    const String16ScopedEnv locale("LC_ALL", "C.UTF-8");
+    const struct {
+        const char* left;
+        int32_t leftVersion;
+        const char* right;
+        int32_t rightVersion;
+        std::u16string joined;
+        bool legacy;
+    } cases[] = {
+        {"ab", 5, "\xE2\x82\xAC", 6, u"ab\u20AC", false},        // the ASCII part takes the other's kind
+        {"\xE2\x82\xAC", 6, "ab", 5, u"\u20ACab", false},
+        {"ab", 6, "caf\xE9", 5, u"abcaf\u00E9", true},
+        {"caf\xE9", 5, "ab", 6, u"caf\u00E9ab", true},
+        {"\xC3\xA9", 5, "\xE2\x82\xAC", 6, u"\u00E9\u20AC", false},  // the code-page part is read
+        {"\xE2\x82\xAC", 6, "\xC3\xA9", 5, u"\u20AC\u00E9", false},
+    };
+    for (const auto& c : cases) {
+        LumioString16 joined = text(c.left, c.leftVersion);
+        joined += text(c.right, c.rightVersion);
+        EXPECT_EQ(textOf(joined), c.joined) << c.left << " + " << c.right;
+        EXPECT_EQ(joined.rep().legacyCodePage(), c.legacy) << c.left << " + " << c.right;
+    }
+    LumioString16 euro = text("ab", 5);
+    euro += text("\xE2\x82\xAC");
+    EXPECT_TRUE(euro.equals(text("ab\xE2\x82\xAC")));
+    String16OwnedText bytes(euro.rep().toCString());
+    EXPECT_STREQ(bytes.get(), "ab\xE2\x82\xAC");
 }
 
 TEST_F(LumioString16Test, ComparisonAcrossVersions) {
