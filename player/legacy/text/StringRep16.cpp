@@ -197,7 +197,7 @@ StringRep16* StringRep16::caseMapped(bool upper) {
 void StringRep16::computeLowerTwin(StringInterner& interner) {
     const char16_t* units = getBuffer();
     bool unchanged = true;
-    for (uint32_t i = 0; i < length_ && unchanged; ++i) unchanged = units[i] < 0x80 && (units[i] < 'A' || units[i] > 'Z');
+    for (uint32_t i = 0; i < length_ && unchanged; ++i) unchanged = caseMappedUnit(units[i], false) == units[i];
     if (unchanged) {
         lowerTwin_ = this;
         return;

@@ -294,6 +294,16 @@ TEST_F(LumioString16Test, CaseMappingAndLowerTwins) {
     lower.computeLowerTwin(interner);
     EXPECT_EQ(lower.lowerTwin(), &lower);
     EXPECT_EQ(interner.calls, 0);
+    // Text that lower-casing leaves alone is its own twin, whatever its characters.
+    for (const auto& [bytes, version] : {std::pair{"\xC3\xA9", 6}, {"\xE6\x97\xA5\xE6\x9C\xAC", 6}, {"\xC0", 5}}) {
+        StringRep16& same = text(bytes, version).rep();
+        same.computeLowerTwin(interner);
+        EXPECT_EQ(same.lowerTwin(), &same) << bytes;
+    }
+    EXPECT_EQ(interner.calls, 0);
+    StringRep16& accented = text("\xC3\x89").rep();
+    accented.computeLowerTwin(interner);
+    EXPECT_EQ(std::u16string(accented.lowerTwin()->getBuffer()), u"\u00E9");
     StringRep16& mixed = text("Name").rep();
     mixed.computeLowerTwin(interner);
     ASSERT_NE(mixed.lowerTwin(), nullptr);
