@@ -271,6 +271,30 @@ char16_t* utf8ToUtf16(const char* text) {
     return block;
 }
 
+char16_t* utf8ToUtf16Replacing(const char* text) {
+    if (text == nullptr) text = "";
+    const size_t length = std::strlen(text);
+    if (length >= INT32_MAX) pelgc::GCHeap::abortObjectTooLarge();
+    // A sequence gives at most one unit per byte (a four-byte one two units).
+    char16_t* block = encodingUnitBlock(uint64_t{length} + 1);
+    size_t count = 0;
+    for (size_t at = 0; at < length;) {
+        uint32_t codePoint = 0;
+        const int32_t sequence = vexcore::decodeUtf8Sequence(text + at, static_cast<int32_t>(length - at), &codePoint, true);
+        if (sequence == 0) {
+            block[count++] = kEncodingReplacementUnit;
+            ++at;
+            continue;
+        }
+        const DecodedUtf8Units units = utf16UnitsOfCodePoint(codePoint);
+        block[count++] = units.first;
+        if (units.second != 0) block[count++] = units.second;
+        at += static_cast<size_t>(sequence);
+    }
+    block[count] = 0;
+    return block;
+}
+
 char* convertToUTF8(const void* text, int32_t encoding, int32_t flag) {
     if (text == nullptr) return encodingEmptyText();
     const auto* bytes = static_cast<const char*>(text);
