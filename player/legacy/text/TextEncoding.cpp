@@ -216,8 +216,8 @@ int32_t utf8ToUtf16Buffer(const char* bytes, int32_t length, char16_t* out, int3
         const int32_t sequence = utf8SequenceLength(data[consumed]);
         const DecodedUtf8Units units = decodeLegacyUtf8Sequence(data + consumed, length - consumed, sequence);
         const int32_t needed = units.second != 0 ? 2 : 1;
-        consumed += sequence;
-        if (consumed > length) {
+        // Compared before adding: a sequence near the largest length must not overflow the byte count.
+        if (sequence > length - consumed) {
             // The text ended inside the sequence: counting gives up; decoding ends with a zero unit.
             if (out == nullptr) return 0;
             if (outUnits >= 2 && count < outUnits) {
@@ -227,6 +227,7 @@ int32_t utf8ToUtf16Buffer(const char* bytes, int32_t length, char16_t* out, int3
             if (outUnits > 0) out[0] = 0;
             return 0;
         }
+        consumed += sequence;
         if (out != nullptr) {
             if (count + needed > outUnits) {
                 if (outUnits > 0) out[0] = 0;

@@ -264,6 +264,7 @@ TEST_F(LumioString16Test, SearchesAndPrefixes) {
     EXPECT_EQ(text("ab:").indexOfChar(u':', 0), -1);
     EXPECT_EQ(text("a:b:c").indexOfChar(u':', 2), 1);
     EXPECT_EQ(text("abc").indexOfChar(u':', 9), -1);
+    EXPECT_EQ(text("a:b").indexOfChar(u'a', 0xFFFFFFFF), -1);  // a start whose successor wraps to 0
     const struct {
         const char* text;
         bool agrees;
