@@ -2,6 +2,7 @@
 
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/SystemAlloc.h"
+#include "platform/os/CodePageConversion.h"
 #include "player/legacy/text/CharsetTable.h"
 
 namespace lumio {
@@ -11,15 +12,20 @@ DoubleBytePage doubleBytePageOf(uint32_t codePage) {
         case 932:
         case 10001:
             return DoubleBytePage::kJapanese;
-        case 950:
+        case 51932:
+            return DoubleBytePage::kJapaneseEuc;
         case 10002:
-            return DoubleBytePage::kTraditionalChinese;
-        case 949:
+            return DoubleBytePage::kMacTraditionalChinese;
+        case 51949:
+        case 51936:
         case 10003:
-            return DoubleBytePage::kKorean;
-        case 936:
         case 10008:
-            return DoubleBytePage::kSimplifiedChinese;
+            return DoubleBytePage::kEuc;
+        case 936:
+        case 949:
+        case 950:
+        case 54936:
+            return DoubleBytePage::kWindowsChineseKorean;
         default:
             return DoubleBytePage::kNone;
     }
@@ -29,11 +35,14 @@ bool isLeadByteOf(DoubleBytePage page, uint8_t byte) {
     switch (page) {
         case DoubleBytePage::kJapanese:
             return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-        case DoubleBytePage::kTraditionalChinese:
+        case DoubleBytePage::kJapaneseEuc:
+            return byte == 0x8E || byte == 0x8F || (byte >= 0xA1 && byte <= 0xFE);
+        case DoubleBytePage::kMacTraditionalChinese:
             return byte >= 0xA1 && byte <= 0xF9;
-        case DoubleBytePage::kKorean:
-        case DoubleBytePage::kSimplifiedChinese:
+        case DoubleBytePage::kEuc:
             return byte >= 0xA1 && byte <= 0xFE;
+        case DoubleBytePage::kWindowsChineseKorean:
+            return byte >= 0x81 && byte <= 0xFE;
         case DoubleBytePage::kNone:
             break;
     }
@@ -59,6 +68,10 @@ char16_t* codePageToUnits(const char* text, uint32_t start, uint32_t length, Dou
         } else if (i + 1 < length) {
             units[made++] = static_cast<char16_t>(bytes[i] << 8 | bytes[i + 1]);
             ++i;
+            // The third byte of an EUC-JP 0x8F character is a unit of its own.
+            if (page == DoubleBytePage::kJapaneseEuc && bytes[i - 1] == 0x8F && i + 1 < length) {
+                units[made++] = bytes[++i];
+            }
         }
     }
     units[made] = 0;
@@ -78,6 +91,13 @@ char* unitsToCodePage(const char16_t* units, uint32_t start, uint32_t count) {
     }
     bytes[made] = '\0';
     return bytes;
+}
+
+std::u16string codePageUnitsToUtf16(const char16_t* units, uint32_t count, uint32_t codePage) {
+    char* bytes = unitsToCodePage(units, 0, count);
+    std::u16string text = platform::codePageToUtf16(bytes, codePage);
+    pelgc::systemFree(bytes);
+    return text;
 }
 
 }  // namespace lumio

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace lumio {
 
@@ -8,14 +9,26 @@ namespace lumio {
 // is its byte, a double-byte one (a lead byte of the code page, then its trail byte) lead * 256 + trail.
 // These units are not Unicode; only those below 128 mean the same in both kinds of text.
 
-// The double-byte families of system code pages, by their lead bytes.
-enum class DoubleBytePage : uint8_t { kNone, kJapanese, kTraditionalChinese, kKorean, kSimplifiedChinese };
+// The double-byte families of system code pages, by their lead bytes:
+//   kJapanese (Shift-JIS: 932, 10001)                      0x81-0x9F and 0xE0-0xFC
+//   kJapaneseEuc (EUC-JP: 51932)                           0x8E, 0x8F and 0xA1-0xFE
+//   kMacTraditionalChinese (10002)                         0xA1-0xF9
+//   kEuc (EUC-KR 51949, EUC-CN 51936, Mac 10003 and 10008)  0xA1-0xFE
+//   kWindowsChineseKorean (936, 949, 950, GB18030 54936)   0x81-0xFE
+// EUC-JP's 0x8F leads a three-byte character: its last byte stands as a unit of its own. A four-byte
+// GB18030 character is two lead-and-trail pairs.
+enum class DoubleBytePage : uint8_t {
+    kNone,
+    kJapanese,
+    kJapaneseEuc,
+    kMacTraditionalChinese,
+    kEuc,
+    kWindowsChineseKorean,
+};
 
-// The family of a Windows or Mac code page (932 and 10001 Japanese, 950 and 10002 traditional Chinese,
-// 949 and 10003 Korean, 936 and 10008 simplified Chinese); kNone for every other one.
+// The family of a code page; kNone for every other one.
 [[nodiscard]] DoubleBytePage doubleBytePageOf(uint32_t codePage);
-// Whether byte leads a double-byte character of the family: Japanese 0x81-0x9F and 0xE0-0xFC,
-// traditional Chinese 0xA1-0xF9, Korean and simplified Chinese 0xA1-0xFE.
+// Whether byte leads a multi-byte character of the family.
 [[nodiscard]] bool isLeadByteOf(DoubleBytePage page, uint8_t byte);
 
 // The system code page's family, looked up once.
@@ -31,5 +44,8 @@ enum class DoubleBytePage : uint8_t { kNone, kJapanese, kTraditionalChinese, kKo
 // count units from start back to new zero-terminated 8-bit text: a unit below 256 gives one byte, any
 // other its high byte then its low byte.
 [[nodiscard]] char* unitsToCodePage(const char16_t* units, uint32_t start, uint32_t count);
+
+// count units (split by the lead bytes of codePage) read as text of codePage.
+[[nodiscard]] std::u16string codePageUnitsToUtf16(const char16_t* units, uint32_t count, uint32_t codePage);
 
 }  // namespace lumio

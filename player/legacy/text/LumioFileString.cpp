@@ -103,7 +103,8 @@ const char* LumioFileString::getNative() const {
 }
 
 const char16_t* LumioFileString::getUTF16() const {
-    if (utf16_ == nullptr) utf16_ = utf8ToUtf16(getUTF8());
+    // Malformed bytes of a path stand for themselves as U+FFFD; the rest of the path survives them.
+    if (utf16_ == nullptr) utf16_ = utf8ToUtf16Replacing(getUTF8());
     return utf16_;
 }
 

@@ -39,7 +39,8 @@ public:
     void setPrimary(const char* text);
 
     // The forms, made on first request. A native-primary string reads its UTF-8 form in the system code
-    // page (Mac Roman); the native form is the UTF-8 text in the system code page.
+    // page (Mac Roman); the native form is the UTF-8 text in the system code page; the UTF-16 form reads
+    // the UTF-8 form checked, each malformed byte as U+FFFD.
     [[nodiscard]] const char* getUTF8() const;
     [[nodiscard]] const char* getNative() const;
     [[nodiscard]] const char16_t* getUTF16() const;

@@ -91,6 +91,7 @@ bool LumioString16::prefixAgrees(const char* ascii) const {
 int32_t LumioString16::indexOfChar(char16_t ch, uint32_t start) const {
     const uint32_t length = rep_->length();
     const char16_t* units = getBuffer();
+    if (start >= length) return -1;
     // The scan ends before the last unit.
     for (uint32_t i = start; i + 1 < length; ++i) {
         if (units[i] == ch) return static_cast<int32_t>(i - start);
@@ -103,7 +104,7 @@ LumioString16& LumioString16::operator+=(const LumioString16& right) {
     if (isEmpty()) {
         rep_ = right.rep_;
     } else {
-        rep_ = new (rep_->gc()) StringRep16(rep_, right.rep_);
+        rep_ = StringRep16::concatenated(rep_, right.rep_);
     }
     return *this;
 }

@@ -3,11 +3,13 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/SystemAlloc.h"
 #include "player/core/text/CText.h"
+#include "player/legacy/text/CharsetTable.h"
 #include "player/legacy/text/CodePageUnits.h"
 #include "player/legacy/text/TextEncoding.h"
 #include "vm/core/String.h"
@@ -51,7 +53,8 @@ StringRep16::StringRep16(const char16_t* units, uint32_t count, bool legacyCodeP
     length_ = length;
 }
 
-StringRep16::StringRep16(StringRep16* left, StringRep16* right) : legacyCodePage_(left->legacyCodePage_) {
+StringRep16::StringRep16(bool legacyCodePage, StringRep16* left, StringRep16* right)
+    : legacyCodePage_(legacyCodePage ? 1 : 0) {
     // A text too long to represent is left without units.
     const uint64_t length = uint64_t{left->length_} + right->length_;
     if (length > kLongestStringRep16) return;
@@ -59,6 +62,20 @@ StringRep16::StringRep16(StringRep16* left, StringRep16* right) : legacyCodePage
     buffer_ = right->buffer_.get();
     prefix_ = left;
     length_ = static_cast<uint32_t>(length);
+}
+
+StringRep16* StringRep16::concatenated(StringRep16* left, StringRep16* right) {
+    bool legacy = left->legacyCodePage_ != 0;
+    if (left->legacyCodePage_ != right->legacyCodePage_ && right->readsAsNonASCII()) {
+        if (!left->readsAsNonASCII()) {
+            legacy = !legacy;
+        } else {
+            if (legacy) left = left->readThroughSystemCodePage();
+            else right = right->readThroughSystemCodePage();
+            legacy = false;
+        }
+    }
+    return new (left->gc()) StringRep16(legacy, left, right);
 }
 
 StringRep16::StringRep16(StringRep16* source, uint32_t start, uint32_t count) : legacyCodePage_(source->legacyCodePage_) {
@@ -103,7 +120,28 @@ const char16_t* StringRep16::getBuffer() {
     return buffer_.get();
 }
 
+char16_t StringRep16::caseMappedUnit(char16_t unit, bool upper) const {
+    if (unit < 0x80) {
+        const char c = static_cast<char>(unit);
+        return static_cast<uint8_t>(upper ? foldUpper(c) : foldLower(c));
+    }
+    // Code-page units mean characters of the system code page (or halves of double-byte ones); a
+    // Unicode mapping would turn them into other characters, bytes the page lacks or lead bytes.
+    if (legacyCodePage_ != 0) return unit;
+    return upper ? vexcore::String::unitToUpper(unit) : vexcore::String::unitToLower(unit);
+}
+
 bool StringRep16::holdsNonASCII() const { return buffer_.get() != nullptr && stringRepUnitsHoldNonASCII(buffer_.get()); }
+
+bool StringRep16::readsAsNonASCII() {
+    flatten();
+    return holdsNonASCII();
+}
+
+StringRep16* StringRep16::readThroughSystemCodePage() {
+    const std::u16string text = codePageUnitsToUtf16(getBuffer(), length_, charsetSystemCodePage());
+    return new (gc()) StringRep16(text.c_str(), static_cast<uint32_t>(text.size()), false);
+}
 
 const char* StringRep16::cachedUTF8() {
     if (utf8_ == nullptr) utf8_ = utf16ToUtf8(getBuffer(), false);
@@ -152,19 +190,14 @@ StringRep16* StringRep16::caseMapped(bool upper) {
     const char16_t* source = getBuffer();
     auto* mapped = new (gc()) StringRep16(source, length_, legacyCodePage_ != 0);
     char16_t* units = mapped->buffer_.get();
-    uint32_t i = 0;
-    for (; i < length_ && units[i] < 0x80; ++i) {
-        const char c = static_cast<char>(units[i]);
-        units[i] = static_cast<uint8_t>(upper ? foldUpper(c) : foldLower(c));
-    }
-    for (; i < length_; ++i) units[i] = upper ? vexcore::String::unitToUpper(units[i]) : vexcore::String::unitToLower(units[i]);
+    for (uint32_t i = 0; i < length_; ++i) units[i] = caseMappedUnit(units[i], upper);
     return mapped;
 }
 
 void StringRep16::computeLowerTwin(StringInterner& interner) {
     const char16_t* units = getBuffer();
     bool unchanged = true;
-    for (uint32_t i = 0; i < length_ && unchanged; ++i) unchanged = units[i] < 0x80 && (units[i] < 'A' || units[i] > 'Z');
+    for (uint32_t i = 0; i < length_ && unchanged; ++i) unchanged = caseMappedUnit(units[i], false) == units[i];
     if (unchanged) {
         lowerTwin_ = this;
         return;

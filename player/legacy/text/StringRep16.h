@@ -31,13 +31,17 @@ class StringRep16 : public pelgc::GCObject {
 public:
     // The smaller of count and the zero-terminated length of units (null: none) is copied.
     StringRep16(const char16_t* units, uint32_t count, bool legacyCodePage);
-    // left + right, pending: right is flattened and its buffer shared, left becomes the prefix.
-    StringRep16(StringRep16* left, StringRep16* right);
     // count units of source from start (source is flattened first).
     StringRep16(StringRep16* source, uint32_t start, uint32_t count);
     ~StringRep16() override;
 
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
+
+    // left + right as one kind of text, pending (on left's heap). Code-page units and UTF-16 agree only
+    // below 128: the text keeps left's kind unless right holds other units and left none (then it
+    // takes right's); when both hold other units and their kinds differ, the code-page part is read
+    // through the system code page first and the text is UTF-16.
+    [[nodiscard]] static StringRep16* concatenated(StringRep16* left, StringRep16* right);
 
     // A block of units on the heap; a byte size of 2^32 or more is the too-large abort.
     [[nodiscard]] static char16_t* allocUTF16(pelgc::GC* gc, uint64_t units);
@@ -61,8 +65,8 @@ public:
     // as it is. Null units give -1.
     [[nodiscard]] int32_t compareChars(const char16_t* units, bool unitsAreLegacy) const;
 
-    // A new flat representation of the text case-mapped (the ASCII table, then the VM's Unicode case
-    // mapping from the first unit of 128 or more).
+    // A new flat representation of the text case-mapped: ASCII letters by the ASCII table, other
+    // UTF-16 units by the VM's Unicode case mapping; other code-page units stay as they are.
     [[nodiscard]] StringRep16* caseMapped(bool upper);
     // For a representation being interned: its lower-case twin is itself when lower-casing changes
     // nothing, else the interned lower-case copy, which is its own twin.
@@ -77,9 +81,19 @@ public:
     void setCachedInteger(int32_t value);
 
 private:
+    // left + right, pending, as text of the kind legacyCodePage: right is flattened and its buffer
+    // shared, left becomes the prefix.
+    StringRep16(bool legacyCodePage, StringRep16* left, StringRep16* right);
+
     void flatten();
+    // Whether the text holds a unit of 128 or more (joining it first).
+    [[nodiscard]] bool readsAsNonASCII();
+    // A new flat UTF-16 representation of this code-page text read through the system code page.
+    [[nodiscard]] StringRep16* readThroughSystemCodePage();
     // True when any of the length units of the flat text is 128 or more.
     [[nodiscard]] bool holdsNonASCII() const;
+    // One unit as caseMapped maps it for this kind of text.
+    [[nodiscard]] char16_t caseMappedUnit(char16_t unit, bool upper) const;
     [[nodiscard]] const char* cachedUTF8();
 
     pelgc::GCMember<char16_t> buffer_;

@@ -216,8 +216,8 @@ int32_t utf8ToUtf16Buffer(const char* bytes, int32_t length, char16_t* out, int3
         const int32_t sequence = utf8SequenceLength(data[consumed]);
         const DecodedUtf8Units units = decodeLegacyUtf8Sequence(data + consumed, length - consumed, sequence);
         const int32_t needed = units.second != 0 ? 2 : 1;
-        consumed += sequence;
-        if (consumed > length) {
+        // Compared before adding: a sequence near the largest length must not overflow the byte count.
+        if (sequence > length - consumed) {
             // The text ended inside the sequence: counting gives up; decoding ends with a zero unit.
             if (out == nullptr) return 0;
             if (outUnits >= 2 && count < outUnits) {
@@ -227,6 +227,7 @@ int32_t utf8ToUtf16Buffer(const char* bytes, int32_t length, char16_t* out, int3
             if (outUnits > 0) out[0] = 0;
             return 0;
         }
+        consumed += sequence;
         if (out != nullptr) {
             if (count + needed > outUnits) {
                 if (outUnits > 0) out[0] = 0;
@@ -268,6 +269,30 @@ char16_t* utf8ToUtf16(const char* text) {
         pelgc::systemFree(block);
         block = exact;
     }
+    return block;
+}
+
+char16_t* utf8ToUtf16Replacing(const char* text) {
+    if (text == nullptr) text = "";
+    const size_t length = std::strlen(text);
+    if (length >= INT32_MAX) pelgc::GCHeap::abortObjectTooLarge();
+    // A sequence gives at most one unit per byte (a four-byte one two units).
+    char16_t* block = encodingUnitBlock(uint64_t{length} + 1);
+    size_t count = 0;
+    for (size_t at = 0; at < length;) {
+        uint32_t codePoint = 0;
+        const int32_t sequence = vexcore::decodeUtf8Sequence(text + at, static_cast<int32_t>(length - at), &codePoint, true);
+        if (sequence == 0) {
+            block[count++] = kEncodingReplacementUnit;
+            ++at;
+            continue;
+        }
+        const DecodedUtf8Units units = utf16UnitsOfCodePoint(codePoint);
+        block[count++] = units.first;
+        if (units.second != 0) block[count++] = units.second;
+        at += static_cast<size_t>(sequence);
+    }
+    block[count] = 0;
     return block;
 }
 

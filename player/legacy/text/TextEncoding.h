@@ -70,6 +70,9 @@ void utf16ToLowerInPlace(char16_t* text);
 // A new zero-terminated UTF-16 text (null reads as empty). Bytes below 0xC0 pass as units of the same
 // value, so Latin-1 text without a byte of 0xC0 or more survives. Null when non-empty text gives no unit.
 [[nodiscard]] char16_t* utf8ToUtf16(const char* text);
+// A new zero-terminated UTF-16 text of checked UTF-8 (null reads as empty): a byte that does not
+// start a well-formed sequence becomes U+FFFD and decoding goes on at the next byte.
+[[nodiscard]] char16_t* utf8ToUtf16Replacing(const char* text);
 
 // A new UTF-8 text from text in one of the TextEncoding encodings (flag: see kTextSystemCodePage);
 // null text and an unknown encoding give an owned empty text.

@@ -25,6 +25,17 @@ TEST(LumioFileStringTest, ComponentsAndForms) {
     EXPECT_STREQ(bare.getUTF8(), "name");
     bare.clear();
     EXPECT_TRUE(bare.isEmpty());
+    // A malformed byte is one U+FFFD; what follows it is still read.
+    const struct {
+        const char* utf8;
+        std::u16string utf16;
+    } cases[] = {
+        {"/tmp/caf\xE9/x", u"/tmp/caf\uFFFD/x"},
+        {"/a\xE2\x82", u"/a\uFFFD\uFFFD"},
+        {"/\xA3/\xC0\xAF", u"/\uFFFD/\uFFFD\uFFFD"},  // a stray continuation byte; an overlong "/"
+        {"/\xF0\x9F\x98\x80\xED\xA0\x80", u"/\U0001F600\uFFFD"},  // a pair; an encoded surrogate
+    };
+    for (const auto& c : cases) EXPECT_EQ(std::u16string(LumioFileString(c.utf8).getUTF16()), c.utf16) << c.utf8;
 }
 
 TEST(LumioFileStringTest, AppendComponentAddsOneSeparator) {

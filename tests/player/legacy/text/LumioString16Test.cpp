@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/gc/GCWeakRef.h"
@@ -173,6 +175,58 @@ TEST_F(LumioString16Test, PendingPartsAreTracedNotJustStacked) {
     EXPECT_EQ(textOf(joined), u"abcd");
 }
 
+// Sets one environment variable for the life of the guard.
+class String16ScopedEnv {
+public:
+    String16ScopedEnv(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        if (old != nullptr) old_ = old;
+        setenv(name, value, 1);
+    }
+    ~String16ScopedEnv() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST_F(LumioString16Test, JoinedTextsOfBothKindsKeepTheirCharacters) {
+    // Older content's bytes read as UTF-8 when the system uses it.
+    const String16ScopedEnv locale("LC_ALL", "C.UTF-8");
+    const struct {
+        const char* left;
+        int32_t leftVersion;
+        const char* right;
+        int32_t rightVersion;
+        std::u16string joined;
+        bool legacy;
+    } cases[] = {
+        {"ab", 5, "\xE2\x82\xAC", 6, u"ab\u20AC", false},        // the ASCII part takes the other's kind
+        {"\xE2\x82\xAC", 6, "ab", 5, u"\u20ACab", false},
+        {"ab", 6, "caf\xE9", 5, u"abcaf\u00E9", true},
+        {"caf\xE9", 5, "ab", 6, u"caf\u00E9ab", true},
+        {"\xC3\xA9", 5, "\xE2\x82\xAC", 6, u"\u00E9\u20AC", false},  // the code-page part is read
+        {"\xE2\x82\xAC", 6, "\xC3\xA9", 5, u"\u20AC\u00E9", false},
+    };
+    for (const auto& c : cases) {
+        LumioString16 joined = text(c.left, c.leftVersion);
+        joined += text(c.right, c.rightVersion);
+        EXPECT_EQ(textOf(joined), c.joined) << c.left << " + " << c.right;
+        EXPECT_EQ(joined.rep().legacyCodePage(), c.legacy) << c.left << " + " << c.right;
+    }
+    LumioString16 euro = text("ab", 5);
+    euro += text("\xE2\x82\xAC");
+    EXPECT_TRUE(euro.equals(text("ab\xE2\x82\xAC")));
+    String16OwnedText bytes(euro.rep().toCString());
+    EXPECT_STREQ(bytes.get(), "ab\xE2\x82\xAC");
+}
+
 TEST_F(LumioString16Test, ComparisonAcrossVersions) {
     EXPECT_TRUE(text("abc", 5).equals(text("abc", 6)));
     EXPECT_FALSE(text("caf\xE9", 5).equals(text("caf\xC3\xA9", 6)));  // the same unit 0xE9 of two kinds
@@ -210,6 +264,7 @@ TEST_F(LumioString16Test, SearchesAndPrefixes) {
     EXPECT_EQ(text("ab:").indexOfChar(u':', 0), -1);
     EXPECT_EQ(text("a:b:c").indexOfChar(u':', 2), 1);
     EXPECT_EQ(text("abc").indexOfChar(u':', 9), -1);
+    EXPECT_EQ(text("a:b").indexOfChar(u'a', 0xFFFFFFFF), -1);  // a start whose successor wraps to 0
     const struct {
         const char* text;
         bool agrees;
@@ -222,12 +277,34 @@ TEST_F(LumioString16Test, CaseMappingAndLowerTwins) {
     EXPECT_EQ(textOf(text("Stra\xC3\x9F" "E \xC3\x89t\xC3\xA9").toUpperCase()), u"STRA\u00DFE \u00C9T\u00C9");
     EXPECT_EQ(textOf(text("MiXeD \xC3\x89T\xC3\x89").toLowerCase()), u"mixed \u00E9t\u00E9");
     EXPECT_TRUE(text("ABC", 5).toLowerCase().rep().legacyCodePage());
+    // Code-page units of older content change only where they are ASCII letters: 0xE9, 0xFF and 0xC0
+    // are characters of the system code page, not Latin-1.
+    const struct {
+        const char* bytes;
+        bool upper;
+        const char* mapped;
+    } codePageCases[] = {{"ab\xE9\xFF", true, "AB\xE9\xFF"}, {"X\xC0\xDE", false, "x\xC0\xDE"}};
+    for (const auto& c : codePageCases) {
+        const LumioString16 source = text(c.bytes, 5);
+        String16OwnedText bytes((c.upper ? source.toUpperCase() : source.toLowerCase()).rep().toCString());
+        EXPECT_STREQ(bytes.get(), c.mapped) << c.bytes;
+    }
 
     TestInterner interner;
     StringRep16& lower = text("plain_name").rep();
     lower.computeLowerTwin(interner);
     EXPECT_EQ(lower.lowerTwin(), &lower);
     EXPECT_EQ(interner.calls, 0);
+    // Text that lower-casing leaves alone is its own twin, whatever its characters.
+    for (const auto& [bytes, version] : {std::pair{"\xC3\xA9", 6}, {"\xE6\x97\xA5\xE6\x9C\xAC", 6}, {"\xC0", 5}}) {
+        StringRep16& same = text(bytes, version).rep();
+        same.computeLowerTwin(interner);
+        EXPECT_EQ(same.lowerTwin(), &same) << bytes;
+    }
+    EXPECT_EQ(interner.calls, 0);
+    StringRep16& accented = text("\xC3\x89").rep();
+    accented.computeLowerTwin(interner);
+    EXPECT_EQ(std::u16string(accented.lowerTwin()->getBuffer()), u"\u00E9");
     StringRep16& mixed = text("Name").rep();
     mixed.computeLowerTwin(interner);
     ASSERT_NE(mixed.lowerTwin(), nullptr);
