@@ -354,8 +354,10 @@ void LoaderObject::nameMovieDomain(lumio::ScriptPlayer& loaded) {
     const lumio::SecurityContext* owner = core.decidedSecurityContext(loaded);
     if (named == nullptr || domainClass == nullptr || owner == nullptr) return;
     // The caller's object keeps its owner (script may hold it or name it for other loads): the movie's
-    // content gets an object of its own over the same domain, which its LoaderInfo answers.
-    ApplicationDomainObject* own = ApplicationDomainObject::wrap(domainClass, named->domainEnv(), owner);
+    // content gets an object of its own over the same domain (over one of its own sandbox when it runs
+    // in another toplevel), which its LoaderInfo answers.
+    ApplicationDomainObject* own =
+        ApplicationDomainObject::wrap(domainClass, core.domainEnvForLoad(loaded, named->domainEnv()), owner);
     contentLoaderInfo()->setApplicationDomain(own);
     core.setMovieDomain(loaded, *own);
 }
