@@ -39,6 +39,13 @@ bool isMovieCodeContext(const vexcore::CodeContext& context) {
     return static_cast<const PlayerCodeContext&>(context).isMovieCode();
 }
 
+// A new domain over base's, in toplevel.
+vexcore::DomainEnv* newChildDomainEnv(vexcore::VmCore& core, vexcore::DomainEnv* base, vexcore::Toplevel* toplevel) {
+    vexcore::DomainEnv* env = vexcore::DomainEnv::create(core, vexcore::Domain::create(core, base->domain()), base);
+    env->setToplevel(toplevel);
+    return env;
+}
+
 }  // namespace
 
 PlayerToplevel* PlayerVmCore::toplevelForPlayer(ScriptPlayer* movie) {
@@ -46,9 +53,7 @@ PlayerToplevel* PlayerVmCore::toplevelForPlayer(ScriptPlayer* movie) {
     PlayerToplevel* toplevel = engineToplevel();
     // The first movie gives the engine's toplevel its content domain and its security domain.
     if (contentDomainEnv_ == nullptr) {
-        vexcore::DomainEnv* base = toplevel->domainEnv();
-        contentDomainEnv_ = vexcore::DomainEnv::create(*this, vexcore::Domain::create(*this, base->domain()), base);
-        contentDomainEnv_->setToplevel(toplevel);
+        contentDomainEnv_ = newChildDomainEnv(*this, toplevel->domainEnv(), toplevel);
         if (toplevel->movie() == nullptr) toplevel->setMovie(movie);
         if (SecurityContext* security = securityContextForMovie(*movie)) {
             engineRealm_ = security->getRealm(SecurityContext::Realm::kActive);
@@ -91,14 +96,12 @@ ScriptSandbox* PlayerVmCore::makeSandbox(const SecurityDomain& realm, SecurityCo
         vexcore::BlockEnv* api = vexcore::BlockEnv::create(apiPool_, base, code);
         (void)createScriptEnvs(toplevel, api)->initGlobal();
         engineHost_.addToplevelClasses(*toplevel).resolve(*toplevel, api);
-        vexcore::DomainEnv* content = vexcore::DomainEnv::create(*this, vexcore::Domain::create(*this, base->domain()), base);
-        content->setToplevel(toplevel);
-        sandbox.setDomainEnv(content);
+        sandbox.setDomainEnv(newChildDomainEnv(*this, base, toplevel));
     });
     if (failed == nullptr) return &sandbox;
     // A sandbox without its classes cannot run code: its movies run in the engine's toplevel.
     uncaughtExceptionInContext(failed, &security, engineToplevel());
-    sandbox.setToplevel(nullptr, nullptr);
+    sandbox.abandon();
     return nullptr;
 }
 
@@ -122,10 +125,7 @@ vexcore::DomainEnv* PlayerVmCore::domainEnvForMovie(ScriptPlayer* movie) {
 vexcore::DomainEnv* PlayerVmCore::domainEnvForLoad(ScriptPlayer& movie, vexcore::DomainEnv* named) {
     PlayerToplevel* toplevel = toplevelForPlayer(&movie);
     if (named == nullptr || toplevel == nullptr || named->toplevel() == toplevel) return named;
-    vexcore::DomainEnv* base = contentDomainEnvFor(movie);
-    vexcore::DomainEnv* own = vexcore::DomainEnv::create(*this, vexcore::Domain::create(*this, base->domain()), base);
-    own->setToplevel(toplevel);
-    return own;
+    return newChildDomainEnv(*this, contentDomainEnvFor(movie), toplevel);
 }
 
 void PlayerVmCore::setMovieDomain(ScriptPlayer& movie, vexcore::ApplicationDomainObject& domain) {
