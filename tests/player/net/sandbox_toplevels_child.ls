@@ -5,6 +5,7 @@
 package {
   import lumio.display.Loader;
   import lumio.display.MovieClip;
+  import lumio.display.Scene;
   import lumio.display.Sprite;
   import lumio.events.Event;
   import lumio.geom.Point;
@@ -56,7 +57,9 @@ package {
 
     private function tellPlacedClip(event:Event):void {
       removeEventListener(Event.ENTER_FRAME, tellPlacedClip);
-      trace(label, "child's placed clip instanceof MovieClip", clip instanceof MovieClip);
+      // What a native makes for the child's own code is of the child's toplevel.
+      trace(label, "child's placed clip instanceof MovieClip", clip instanceof MovieClip, "its scene instanceof Scene",
+            currentScene instanceof Scene);
     }
   }
 
