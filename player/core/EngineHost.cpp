@@ -2,8 +2,7 @@
 
 #include <cassert>
 
-#include "vm/core/CallFrame.h"
-#include "vm/core/MethodEnv.h"
+#include "vm/core/CallStack.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
 
@@ -19,10 +18,7 @@ EngineHost& EngineHost::of(vexcore::VmCore& core) {
 
 ApiClassTable& EngineHost::apiClasses() {
     if (toplevelClasses_.empty()) return apiClasses_;
-    for (const vexcore::CallFrame* frame = core_.innermostFrame(); frame != nullptr; frame = frame->previous()) {
-        if (const vexcore::MethodEnv* env = frame->methodEnv()) return apiClassesOf(env->toplevel());
-    }
-    return apiClasses_;
+    return apiClassesOf(static_cast<const vexcore::Toplevel*>(core_.callStack().innermostToplevel()));
 }
 
 ApiClassTable& EngineHost::apiClassesOf(const vexcore::Toplevel* toplevel) {

@@ -183,6 +183,12 @@ bool PlayerVmCore::isMainPlayerCore() const { return !worker_ && owner_.isMainPl
 
 PlayerToplevel* PlayerVmCore::engineToplevel() const { return static_cast<PlayerToplevel*>(builtinToplevel()); }
 
+PlayerToplevel& PlayerVmCore::runningToplevel() {
+    // Every toplevel of this core is a PlayerToplevel.
+    vexcore::InterpreterToplevel* running = VmCore::callStack().innermostToplevel();
+    return running != nullptr ? static_cast<PlayerToplevel&>(*running) : *engineToplevel();
+}
+
 PlayerCodeContext* PlayerVmCore::engineCodeContext() const {
     // Every code context of this core is made by start's factory.
     return static_cast<PlayerCodeContext*>(builtinCodeContext());

@@ -130,6 +130,9 @@ public:
     [[nodiscard]] const ApiClassTable& apiClasses() { return engineHost_.apiClasses(); }
     // The toplevel of the engine's own code (the builtin and API blocks run in it).
     [[nodiscard]] PlayerToplevel* engineToplevel() const;
+    // The toplevel of the running code (the innermost script method's), the engine's when none runs:
+    // the one whose error classes a native without an object of its own throws.
+    [[nodiscard]] PlayerToplevel& runningToplevel();
     // The code context of engine code and of blocks run without a movie.
     [[nodiscard]] PlayerCodeContext* engineCodeContext() const;
     // The application context: engine code's, and every movie's from under the application root.
