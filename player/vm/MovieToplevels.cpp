@@ -26,6 +26,7 @@
 #include "vm/core/Domain.h"
 #include "vm/core/DomainEnv.h"
 #include "vm/core/ScriptEnv.h"
+#include "vm/sampler/PseudoFrame.h"
 
 namespace lumio {
 
@@ -79,6 +80,9 @@ ScriptSandbox* PlayerVmCore::sandboxForMovie(ScriptPlayer& movie) {
 
 ScriptSandbox* PlayerVmCore::makeSandbox(const SecurityDomain& realm, SecurityContext& security, ScriptPlayer& movie) {
     ScriptSandbox& sandbox = *sandboxes_.emplace_back(std::make_unique<ScriptSandbox>(*gc(), realm));
+    // Samples taken meanwhile show the work as the builtins' set-up.
+    const vexcore::PseudoFrame sampled(*this,
+                                       hostFrameNames_ != nullptr ? (*hostFrameNames_)[vexcore::HostFrame::kBuiltins] : -1);
     vexcore::ScriptException* failed = runScriptEntry([&] {
         // The builtin classes, then the API block's scripts in the toplevel's builtin domain, as the
         // engine's toplevel has them; its own code runs in the sandbox of its first movie.
