@@ -1,11 +1,16 @@
 #pragma once
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "player/core/ApiClassTable.h"
 #include "vm/core/HostExtension.h"
 
 namespace vexcore {
+class Toplevel;
 class VmCore;
-}
+}  // namespace vexcore
 
 namespace lumio {
 
@@ -23,7 +28,17 @@ public:
     // The engine host attached to core; the core must have one.
     [[nodiscard]] static EngineHost& of(vexcore::VmCore& core);
 
-    [[nodiscard]] ApiClassTable& apiClasses() { return apiClasses_; }
+    // The API classes of the running code's toplevel: the toplevel of the innermost script method
+    // running (and so of the natives it calls), the engine's own when no script runs or the toplevel
+    // has no table of its own. A native that knows the object it runs for asks apiClassesOf its
+    // toplevel instead.
+    [[nodiscard]] ApiClassTable& apiClasses();
+    // The API classes of the engine's own toplevel, where the API block first loaded.
+    [[nodiscard]] ApiClassTable& engineApiClasses() { return apiClasses_; }
+    // The API classes of the toplevel: its own once resolved, else the engine's.
+    [[nodiscard]] ApiClassTable& apiClassesOf(const vexcore::Toplevel* toplevel);
+    // A new, empty table for a further toplevel with API classes of its own, to be resolved.
+    [[nodiscard]] ApiClassTable& addToplevelClasses(const vexcore::Toplevel& toplevel);
     // The player services the event model reaches the core's host through (null until one is made).
     [[nodiscard]] EventHost* eventHost() const { return eventHost_; }
     void setEventHost(EventHost* host) { eventHost_ = host; }
@@ -32,7 +47,10 @@ public:
     void setPlayer(CorePlayer* player) { player_ = player; }
 
 private:
+    vexcore::VmCore& core_;
     ApiClassTable apiClasses_;
+    // The further toplevels' tables; a core has few of them (one per script sandbox).
+    std::vector<std::pair<const vexcore::Toplevel*, std::unique_ptr<ApiClassTable>>> toplevelClasses_;
     EventHost* eventHost_ = nullptr;
     CorePlayer* player_ = nullptr;
 };

@@ -42,13 +42,16 @@ lumio::PlayerMovieContent* movieContentOf(lumio::PlayerVmCore& core) {
     return player != nullptr ? dynamic_cast<lumio::PlayerMovieContent*>(&player->content()) : nullptr;
 }
 
-[[noreturn]] void throwArgumentErrorNaming(lumio::PlayerVmCore& core, lumio::PlayerError error, const char* name) {
-    core.engineToplevel()->throwArgumentError(lumio::playerError(error), core.newStringLatin1(name));
+// The Loader's own toplevel, whose error classes its operations throw (the sandbox that made it).
+Toplevel& loaderToplevel(const ScriptObject& loader) { return static_cast<Toplevel&>(loader.toplevel()); }
+
+[[noreturn]] void throwArgumentErrorNaming(Toplevel& toplevel, lumio::PlayerError error, const char* name) {
+    toplevel.throwArgumentError(lumio::playerError(error), toplevel.core()->newStringLatin1(name));
 }
 
-[[noreturn]] void throwIllegalOperationNaming(lumio::PlayerVmCore& core, lumio::PlayerError error, const char* name) {
-    core.engineToplevel()->errorClassById(BuiltinClassId::IllegalOperationError)
-        .throwError(lumio::playerError(error), core.newStringLatin1(name));
+[[noreturn]] void throwIllegalOperationNaming(Toplevel& toplevel, lumio::PlayerError error, const char* name) {
+    toplevel.errorClassById(BuiltinClassId::IllegalOperationError)
+        .throwError(lumio::playerError(error), toplevel.core()->newStringLatin1(name));
 }
 
 }  // namespace
@@ -103,19 +106,20 @@ void LoaderObject::prepareLoad(const LoadContext& context) {
     if (domain != nullptr && domain->owner() != nullptr &&
         domain->owner()->getRealm(lumio::SecurityContext::Realm::kActive) !=
             core.callerSecurityContext().getRealm(lumio::SecurityContext::Realm::kActive)) {
-        core.engineToplevel()->errorClassById(BuiltinClassId::SecurityError)
+        loaderToplevel(*this).errorClassById(BuiltinClassId::SecurityError)
             .throwError(lumio::playerError(lumio::PlayerError::ProvidedParameterLoaderContextApplicationDomain));
     }
     const bool contextHonoured = playerContentVersion(core) >= LoaderInfoObject::kFirstVersionWithContextParameters;
     // The requested parent may not be a Loader; the parameters must all be texts.
     if (contextHonoured && fromObject(context.requestedContentParent) != nullptr) {
-        throwArgumentErrorNaming(core, lumio::PlayerError::ParameterCannotLoader, "LoaderContext.requestedContentParent");
+        throwArgumentErrorNaming(loaderToplevel(*this), lumio::PlayerError::ParameterCannotLoader,
+                                 "LoaderContext.requestedContentParent");
     }
     if (contextHonoured && context.parameters != nullptr) {
         for (int32_t index = context.parameters->nextNameIndex(0); index > 0;
              index = context.parameters->nextNameIndex(index)) {
             if (!isStringAtom(context.parameters->nextValue(index))) {
-                throwArgumentErrorNaming(core, lumio::PlayerError::ParameterObjectStringValues,
+                throwArgumentErrorNaming(loaderToplevel(*this), lumio::PlayerError::ParameterObjectStringValues,
                                          "LoaderContext.parameters");
             }
         }
@@ -126,14 +130,14 @@ void LoaderObject::prepareLoad(const LoadContext& context) {
 }
 
 void LoaderObject::checkBytesContext(const LoadContext& context) {
-    lumio::PlayerVmCore& core = *playerCore();
+    Toplevel& toplevel = loaderToplevel(*this);
     if (context.securityDomain != nullptr) {
-        throwIllegalOperationNaming(core, lumio::PlayerError::ParameterNull, "LoaderContext.securityDomain");
+        throwIllegalOperationNaming(toplevel, lumio::PlayerError::ParameterNull, "LoaderContext.securityDomain");
     }
     if (context.checkPolicyFile) {
-        throwIllegalOperationNaming(core, lumio::PlayerError::ParameterFalse, "LoaderContext.checkPolicyFile");
+        throwIllegalOperationNaming(toplevel, lumio::PlayerError::ParameterFalse, "LoaderContext.checkPolicyFile");
     }
-    if (context.applicationDomain == nullptr) core.engineToplevel()->throwArgumentError(ErrorId::NullArgument);
+    if (context.applicationDomain == nullptr) toplevel.throwArgumentError(ErrorId::NullArgument);
 }
 
 bool LoaderObject::createMovie(std::string url, const LoadContext& context) {
@@ -161,7 +165,7 @@ bool LoaderObject::createMovie(std::string url, const LoadContext& context) {
 void LoaderObject::loadBytes(std::span<const uint8_t> bytes, const LoadContext& context) {
     lumio::PlayerVmCore& core = *playerCore();
     if (bytes.empty()) {
-        core.engineToplevel()->throwArgumentError(
+        loaderToplevel(*this).throwArgumentError(
             lumio::playerError(lumio::PlayerError::ByteArrayParameterLoaderLoadBytes));
     }
     // Bytes carry no security domain and no policy file; they load into a given application domain.
@@ -259,7 +263,7 @@ void LoaderObject::close() {
         return;
     }
     if (!promiseLoading_) {
-        playerCore()->engineToplevel()->throwIOError(lumio::playerError(lumio::PlayerError::URLStreamObjectDoesNot));
+        loaderToplevel(*this).throwIOError(lumio::playerError(lumio::PlayerError::URLStreamObjectDoesNot));
     }
     promiseLoading_ = false;
 }
@@ -287,7 +291,7 @@ void LoaderObject::addToRequestedParent(ScriptObject& parent, ScriptObject& cont
     const bool added = catchScriptException(
         core,
         [&] {
-            Toplevel& toplevel = *core.engineToplevel();
+            Toplevel& toplevel = loaderToplevel(*this);
             const Multiname addChild = toplevel.publicName(core.internConstantStringLatin1("addChild"));
             Atom argv[2] = {parent.toAtom(), content.toAtom()};
             (void)toplevel.callproperty(parent.toAtom(), &addChild, 1, argv, toplevel.toVTable(parent.toAtom()));
@@ -357,8 +361,10 @@ void LoaderObject::nameMovieDomain(lumio::ScriptPlayer& loaded) {
     const lumio::SecurityContext* owner = core.decidedSecurityContext(loaded);
     if (named == nullptr || domainClass == nullptr || owner == nullptr) return;
     // The caller's object keeps its owner (script may hold it or name it for other loads): the movie's
-    // content gets an object of its own over the same domain, which its LoaderInfo answers.
-    ApplicationDomainObject* own = ApplicationDomainObject::wrap(domainClass, named->domainEnv(), owner);
+    // content gets an object of its own over the same domain (over one of its own sandbox when it runs
+    // in another toplevel), which its LoaderInfo answers.
+    ApplicationDomainObject* own =
+        ApplicationDomainObject::wrap(domainClass, core.domainEnvForLoad(loaded, named->domainEnv()), owner);
     contentLoaderInfo()->setApplicationDomain(own);
     core.setMovieDomain(loaded, *own);
 }

@@ -91,15 +91,17 @@ vexcore::ScriptObject* createScriptObjectForNode(PlayerVmCore& core, FrameConstr
     MovieScripts* scripts = MovieScripts::find(*character->movie);
     if (scripts == nullptr) return nullptr;
     vexcore::ClassClosure* classObject = scripts->toplevel().findClassForCharacter(*character);
+    // The classes of the movie's own toplevel (its sandbox's).
+    const ApiClassTable& classes = core.engineHost().apiClassesOf(&scripts->toplevel());
     // A bitmap bound to a BitmapData class is placed as a Bitmap, which shows that class's pixels.
-    vexcore::ClassClosure* bitmapDataClass = core.apiClasses().get(ApiClass::BitmapData);
+    vexcore::ClassClosure* bitmapDataClass = classes.get(ApiClass::BitmapData);
     if (classObject != nullptr && node.kind() == static_cast<int32_t>(CharacterKind::Bitmap) &&
         classObject->instanceTraits()->isSubtypeOf(bitmapDataClass->instanceTraits())) {
-        classObject = core.apiClasses().get(ApiClass::Bitmap);
+        classObject = classes.get(ApiClass::Bitmap);
     }
     if (classObject == nullptr) {
         if (const std::optional<ApiClass> byKind = defaultClassOfKind(node.kind())) {
-            classObject = core.apiClasses().get(*byKind);
+            classObject = classes.get(*byKind);
         }
     }
     if (classObject == nullptr) return nullptr;

@@ -1,9 +1,13 @@
-// The toplevel, domain and code contexts of movies' code. Every movie runs in the engine's toplevel.
-// A Loader's movie defines its names in the application domain its load named, so that the same
-// class name in two movies resolves per domain (a child domain finds its bases' definitions first);
-// the other movies share one content domain over the engine's. Each movie's code context carries the
-// security context of the movie's own URL, so that what its code asks for is decided by its own
-// sandbox.
+// The toplevels, domains and code contexts of movies' code. The first movie's security domain (and
+// the application's) runs in the engine's toplevel; each other security domain gets a toplevel of its
+// own, with builtin and API classes and prototypes of its own, so that one sandbox's changes to them
+// stay its own. Values pass between toplevels with their traits, which the toplevels share: type tests
+// and coercions hold across them, instanceof follows each toplevel's prototypes. A Loader's movie
+// defines its names in the application domain its load named when it runs in the loading code's
+// toplevel, so that the same class name in two movies resolves per domain (a child domain finds its
+// bases' definitions first); the other movies share their toplevel's content domain. Each movie's code
+// context carries the security context of the movie's own URL, so that what its code asks for is
+// decided by its own sandbox.
 
 #include <algorithm>
 
@@ -18,8 +22,12 @@
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "player/vm/PinnedObjects.h"
+#include "player/core/EngineHost.h"
+#include "vm/core/BlockEnv.h"
 #include "vm/core/Domain.h"
 #include "vm/core/DomainEnv.h"
+#include "vm/core/ScriptEnv.h"
+#include "vm/sampler/PseudoFrame.h"
 
 namespace lumio {
 
@@ -33,19 +41,78 @@ bool isMovieCodeContext(const vexcore::CodeContext& context) {
     return static_cast<const PlayerCodeContext&>(context).isMovieCode();
 }
 
+// A new domain over base's, in toplevel.
+vexcore::DomainEnv* newChildDomainEnv(vexcore::VmCore& core, vexcore::DomainEnv* base, vexcore::Toplevel* toplevel) {
+    vexcore::DomainEnv* env = vexcore::DomainEnv::create(core, vexcore::Domain::create(core, base->domain()), base);
+    env->setToplevel(toplevel);
+    return env;
+}
+
 }  // namespace
 
 PlayerToplevel* PlayerVmCore::toplevelForPlayer(ScriptPlayer* movie) {
     if (movie == nullptr) return nullptr;
     PlayerToplevel* toplevel = engineToplevel();
-    // The first movie of the sandbox gives it its content domain.
+    // The first movie gives the engine's toplevel its content domain and its security domain.
     if (contentDomainEnv_ == nullptr) {
-        vexcore::DomainEnv* base = toplevel->domainEnv();
-        contentDomainEnv_ = vexcore::DomainEnv::create(*this, vexcore::Domain::create(*this, base->domain()), base);
-        contentDomainEnv_->setToplevel(toplevel);
+        contentDomainEnv_ = newChildDomainEnv(*this, toplevel->domainEnv(), toplevel);
         if (toplevel->movie() == nullptr) toplevel->setMovie(movie);
+        if (SecurityContext* security = securityContextForMovie(*movie)) {
+            engineRealm_ = security->getRealm(SecurityContext::Realm::kActive);
+        }
     }
-    return toplevel;
+    ScriptSandbox* sandbox = sandboxForMovie(*movie);
+    return sandbox != nullptr ? sandbox->toplevel() : toplevel;
+}
+
+ScriptSandbox* PlayerVmCore::sandboxForMovie(ScriptPlayer& movie) {
+    SecurityContext* security = securityContextForMovie(movie);
+    if (security == nullptr) return nullptr;
+    const SecurityDomain* realm = security->getRealm(SecurityContext::Realm::kActive);
+    if (realm == nullptr || realm == engineRealm_ ||
+        realm == securityContext().getRealm(SecurityContext::Realm::kActive)) {
+        return nullptr;
+    }
+    for (const std::unique_ptr<ScriptSandbox>& sandbox : sandboxes_) {
+        if (&sandbox->realm() == realm) return sandbox->toplevel() != nullptr ? sandbox.get() : nullptr;
+    }
+    return makeSandbox(*realm, *security, movie);
+}
+
+ScriptSandbox* PlayerVmCore::makeSandbox(const SecurityDomain& realm, SecurityContext& security, ScriptPlayer& movie) {
+    ScriptSandbox& sandbox = *sandboxes_.emplace_back(std::make_unique<ScriptSandbox>(*gc(), realm));
+    // Samples taken meanwhile show the work as the builtins' set-up.
+    const vexcore::PseudoFrame sampled(*this,
+                                       hostFrameNames_ != nullptr ? (*hostFrameNames_)[vexcore::HostFrame::kBuiltins] : -1);
+    vexcore::ScriptException* failed = runScriptEntry([&] {
+        // The builtin classes, then the API block's scripts in the toplevel's builtin domain, as the
+        // engine's toplevel has them; its own code runs in the sandbox of its first movie.
+        MadeToplevel made = makeToplevel([&](vexcore::DomainEnv* domainEnv, const vexcore::CompatibilityFlags* flags) {
+            return std::make_unique<PlayerCodeContext>(*gc(), domainEnv, flags, owner_.apiVersion(), nullptr,
+                                                       &security);
+        });
+        auto* toplevel = static_cast<PlayerToplevel*>(made.toplevel);
+        // Every code context of this core is a PlayerCodeContext.
+        auto* code = static_cast<PlayerCodeContext*>(made.codeContext.release());
+        sandbox.setToplevel(toplevel, std::unique_ptr<PlayerCodeContext>(code));
+        toplevel->setCodeContext(code);
+        toplevel->setMovie(&movie);
+        vexcore::DomainEnv* base = toplevel->domainEnv();
+        vexcore::BlockEnv* api = vexcore::BlockEnv::create(apiPool_, base, code);
+        (void)createScriptEnvs(toplevel, api)->initGlobal();
+        engineHost_.addToplevelClasses(*toplevel).resolve(*toplevel, api);
+        sandbox.setDomainEnv(newChildDomainEnv(*this, base, toplevel));
+    });
+    if (failed == nullptr) return &sandbox;
+    // A sandbox without its classes cannot run code: its movies run in the engine's toplevel.
+    uncaughtExceptionInContext(failed, &security, engineToplevel());
+    sandbox.abandon();
+    return nullptr;
+}
+
+vexcore::DomainEnv* PlayerVmCore::contentDomainEnvFor(ScriptPlayer& movie) {
+    ScriptSandbox* sandbox = sandboxForMovie(movie);
+    return sandbox != nullptr ? sandbox->domainEnv() : contentDomainEnv_;
 }
 
 vexcore::DomainEnv* PlayerVmCore::domainEnvForMovie(ScriptPlayer* movie) {
@@ -57,7 +124,13 @@ vexcore::DomainEnv* PlayerVmCore::domainEnvForMovie(ScriptPlayer* movie) {
     }
     const auto named = movieDomains_.find(movie);
     if (named != movieDomains_.end() && named->second->domainEnv() != nullptr) return named->second->domainEnv();
-    return contentDomainEnv_;
+    return contentDomainEnvFor(*movie);
+}
+
+vexcore::DomainEnv* PlayerVmCore::domainEnvForLoad(ScriptPlayer& movie, vexcore::DomainEnv* named) {
+    PlayerToplevel* toplevel = toplevelForPlayer(&movie);
+    if (named == nullptr || toplevel == nullptr || named->toplevel() == toplevel) return named;
+    return newChildDomainEnv(*this, contentDomainEnvFor(movie), toplevel);
 }
 
 void PlayerVmCore::setMovieDomain(ScriptPlayer& movie, vexcore::ApplicationDomainObject& domain) {

@@ -65,7 +65,7 @@ bool equalsLatin1(const String* string, const char* latin1) {
 }
 
 vexcore::ScriptObject* construct(Toplevel& toplevel, ApiClass type, std::initializer_list<double> values) {
-    vexcore::ClassClosure* closure = playerCore(toplevel).apiClasses().get(type);
+    vexcore::ClassClosure* closure = playerCore(toplevel).engineHost().apiClassesOf(&toplevel).get(type);
     // The receiver, then at most eight numbers (a colour transform's).
     vexcore::Atom arguments[9] = {closure->toAtom()};
     int32_t count = 0;

@@ -220,7 +220,7 @@ bool PlayerMovieContent::isAborting() { return player_.isClosing() || player_.is
 void PlayerMovieContent::throwError(PlayerError error) {
     // Only script reaches the tree's throwing setters, so a VM exists whenever one throws.
     if (vm_ == nullptr) std::abort();
-    vm_->engineToplevel()->throwError(playerError(error));
+    vm_->runningToplevel().throwError(playerError(error));
 }
 
 void PlayerMovieContent::requestShutdown() { player_.requestShutdown(); }

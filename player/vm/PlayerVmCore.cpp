@@ -169,7 +169,8 @@ void PlayerVmCore::start(const EngineBlocks& blocks) {
         prepareBlock(nullptr, 0, toplevel, nullptr, engineCodeContext(), glueOf(blocks.api, blocks.apiCode));
     if (blocks.apiCode != nullptr) vexcore::aot::bindCompiledMethods(api->blockEnv()->pool(), *blocks.apiCode);
     api->initGlobal();
-    engineHost_.apiClasses().resolve(*toplevel, api->blockEnv());
+    apiPool_ = api->blockEnv()->pool();
+    engineHost_.engineApiClasses().resolve(*toplevel, api->blockEnv());
 
     // Only a main player's core watches its scripts' time.
     if (isMainPlayerCore()) (void)timeout_.startWatchdog(owner_.threadList());
@@ -181,6 +182,12 @@ void PlayerVmCore::start(const EngineBlocks& blocks) {
 bool PlayerVmCore::isMainPlayerCore() const { return !worker_ && owner_.isMainPlayer(); }
 
 PlayerToplevel* PlayerVmCore::engineToplevel() const { return static_cast<PlayerToplevel*>(builtinToplevel()); }
+
+PlayerToplevel& PlayerVmCore::runningToplevel() {
+    // Every toplevel of this core is a PlayerToplevel.
+    vexcore::InterpreterToplevel* running = VmCore::callStack().innermostToplevel();
+    return running != nullptr ? static_cast<PlayerToplevel&>(*running) : *engineToplevel();
+}
 
 PlayerCodeContext* PlayerVmCore::engineCodeContext() const {
     // Every code context of this core is made by start's factory.

@@ -21,6 +21,7 @@
 #include "player/vm/PlayerEventHost.h"
 #include "player/vm/RemoteNotifierRegistry.h"
 #include "player/vm/RootedWeakRef.h"
+#include "player/vm/ScriptSandbox.h"
 #include "player/vm/ScriptTimeout.h"
 #include "player/vm/StackOverflowRecovery.h"
 #include "vm/engine/VmEngineCore.h"
@@ -30,6 +31,7 @@ namespace vexcore {
 class ApplicationDomainObject;
 class ClassClosure;
 class DomainEnv;
+class PoolObject;
 class Sampler;
 class EventDispatcherObject;
 class ScriptEnv;
@@ -128,6 +130,9 @@ public:
     [[nodiscard]] const ApiClassTable& apiClasses() { return engineHost_.apiClasses(); }
     // The toplevel of the engine's own code (the builtin and API blocks run in it).
     [[nodiscard]] PlayerToplevel* engineToplevel() const;
+    // The toplevel of the running code (the innermost script method's), the engine's when none runs:
+    // the one whose error classes a native without an object of its own throws.
+    [[nodiscard]] PlayerToplevel& runningToplevel();
     // The code context of engine code and of blocks run without a movie.
     [[nodiscard]] PlayerCodeContext* engineCodeContext() const;
     // The application context: engine code's, and every movie's from under the application root.
@@ -254,10 +259,14 @@ public:
     [[nodiscard]] bool verifyErrorSeen() const { return verifyErrorSeen_; }
 
     // ---- Movies' code (MovieToplevels.cpp) ------------------------------------------------------------------
-    // Every movie's code runs in the engine's toplevel. A Loader's movie defines its names in the
-    // domain its load named (by default a child of the loading code's domain); the other movies share
-    // one content domain over the engine's, which the first movie makes. Each movie's code context
-    // carries the security context of the movie's own URL.
+    // The movies of the first movie's security domain (and of the application's) run in the engine's
+    // toplevel; every other security domain's movies run in a toplevel of their own (its
+    // ScriptSandbox), with builtin and API classes and prototypes of its own, so that what one
+    // sandbox's code changes of them the other's never sees. A Loader's movie defines its names in
+    // the domain its load named (by default a child of the loading code's domain) when it runs in the
+    // loading code's toplevel, else in a new domain of its own sandbox; the other movies share their
+    // toplevel's content domain. Each movie's code context carries the security context of the movie's
+    // own URL.
 
     // The security context of the movie's URL, decided once, when the movie is admitted or its code
     // context made; null when the context table refuses it one (asked again next time).
@@ -274,6 +283,13 @@ public:
     // is made (so that the movie's MovieScripts record forgets it) and held until the movie is
     // unloaded. The object is the movie's own (owned by its content), never the one script passed in.
     void setMovieDomain(ScriptPlayer& movie, vexcore::ApplicationDomainObject& domain);
+    // The domain environment a Loader's movie defines its names in when its load named the domain
+    // environment named (null for none): named itself when the movie's code runs in the toplevel named
+    // belongs to, else a new child of the content domain of the movie's own toplevel (a movie of
+    // another sandbox never resolves names through the loading code's domains).
+    [[nodiscard]] vexcore::DomainEnv* domainEnvForLoad(ScriptPlayer& movie, vexcore::DomainEnv* named);
+    // The toplevels of the security domains other than the engine's that ran code so far.
+    [[nodiscard]] std::size_t sandboxCount() const { return sandboxes_.size(); }
     // The movie's Loader let it go (unloaded, failed, or collected): its domain and class bindings
     // are held no more, so they live on only while script references the movie's classes, functions
     // or objects; the movie's code context then finds the domain while it lives.
@@ -414,6 +430,16 @@ private:
     // The process's start settings of every VM a player makes: verbose flags and method rules, the
     // sizes of the binding and metadata caches, the execution mode.
     void applyInitialSettings(ProcessGlobals& globals);
+    // The sandbox of the movie's security domain, made on first use; null when the movie runs in the
+    // engine's toplevel (the first movie's or the application's security domain, no security record,
+    // or a sandbox whose toplevel could not be made).
+    [[nodiscard]] ScriptSandbox* sandboxForMovie(ScriptPlayer& movie);
+    // A toplevel of its own for the realm, with the API block's classes and a content domain; its
+    // engine code runs in security (the context of the sandbox's first movie).
+    [[nodiscard]] ScriptSandbox* makeSandbox(const SecurityDomain& realm, SecurityContext& security,
+                                             ScriptPlayer& movie);
+    // The content domain of the movie's toplevel: its sandbox's, or the engine's shared one.
+    [[nodiscard]] vexcore::DomainEnv* contentDomainEnvFor(ScriptPlayer& movie);
     // Drops the movie's named domain, unpinning it when no other movie uses it.
     void forgetMovieDomain(const ScriptPlayer& movie);
     // Loads both blocks and resolves the API classes; starts the watchdog of a main player.
@@ -467,6 +493,10 @@ private:
     void* liveToken_ = nullptr;
     // Held by the core's own root (its allocation is scanned).
     vexcore::DomainEnv* contentDomainEnv_ = nullptr;
+    vexcore::PoolObject* apiPool_ = nullptr;
+    // The security domain of the engine's toplevel's movies (the first movie's).
+    const SecurityDomain* engineRealm_ = nullptr;
+    std::vector<std::unique_ptr<ScriptSandbox>> sandboxes_;
     std::unordered_map<ScriptPlayer*, std::unique_ptr<PlayerCodeContext>> movieCodeContexts_;
     // The code contexts of movies that went: their code's frames and blocks point at them, so each
     // stays until its domain (which every block of the code keeps) is collected.

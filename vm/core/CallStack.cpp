@@ -5,6 +5,7 @@
 
 #include "vm/core/CallFrame.h"
 #include "vm/core/CodeContext.h"
+#include "vm/core/MethodEnv.h"
 #include "vm/core/MethodFrameInfo.h"
 #include "vm/core/Namespace.h"
 #include "vm/core/VmCore.h"
@@ -32,6 +33,13 @@ CodeContext* CallStack::codeContextWhere(bool (*accept)(const CodeContext&)) con
             context = methodFrames().codeContext(env);
         }
         if (accept == nullptr || (context != nullptr && accept(*context))) return context;
+    }
+    return nullptr;
+}
+
+InterpreterToplevel* CallStack::innermostToplevel() const {
+    for (const CallFrame* frame = core_.innermostFrame(); frame != nullptr; frame = frame->previous()) {
+        if (const MethodEnv* env = frame->methodEnv()) return env->interpreterToplevel();
     }
     return nullptr;
 }

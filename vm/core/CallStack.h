@@ -10,6 +10,7 @@ namespace vexcore {
 class CallFrame;
 class CallFrameRecord;
 class CodeContext;
+class InterpreterToplevel;
 class MethodFrameInfo;
 class MethodInfo;
 class Namespace;
@@ -55,6 +56,9 @@ public:
     // dxns, or the first method frame's scope default; null when no frame answers.
     [[nodiscard]] Namespace* defaultXmlNamespace() const;
     [[nodiscard]] bool isNamespaceVisible(const Namespace* ns) const;
+    // The toplevel of the innermost frame's method (a native method has no frame of its own: it
+    // counts as its caller's); null when no method runs.
+    [[nodiscard]] InterpreterToplevel* innermostToplevel() const;
     // No frame has a method environment with a method.
     [[nodiscard]] bool noScriptOnStack() const;
     // The methods of the method frames, innermost first, into out[0..capacity); the count, or

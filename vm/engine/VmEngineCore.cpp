@@ -98,22 +98,39 @@ std::unique_ptr<CodeContext> VmEngineCore::CodeContextFactory::operator()(Domain
 }
 
 Toplevel* VmEngineCore::initBuiltinClasses(const CodeContextFactory& factory) {
+    if (builtinToplevel() != nullptr) return builtinToplevel();
+    return bootstrapToplevel(factory, nullptr);
+}
+
+VmEngineCore::MadeToplevel VmEngineCore::makeToplevel(const CodeContextFactory& factory) {
+    if (builtinToplevel() == nullptr) BlockErrorReporter::stop("makeToplevel before initBuiltinClasses");
+    MadeToplevel made;
+    made.toplevel = bootstrapToplevel(factory, &made.codeContext);
+    return made;
+}
+
+Toplevel* VmEngineCore::bootstrapToplevel(const CodeContextFactory& factory, std::unique_ptr<CodeContext>* keep) {
     PoolObject* builtinPool = this->builtinPool();
     if (builtinPool == nullptr) BlockErrorReporter::stop("initBuiltinClasses before initBuiltinPool");
-    if (builtinToplevel() != nullptr) return builtinToplevel();
     if (builtinPool->classCount() < 2 || builtinPool->scriptCount() == 0) {
         BlockErrorReporter::stop("the builtin block lacks Object, Class or its entry script");
     }
     pelgc::GC* collector = gc();
 
-    // 1. The builtin domain environment, its code context, block environment and toplevel (which makes
-    //    arrays and method closures through the builtin classes).
+    // 1. A builtin domain environment of its own over the shared builtin domain, its code context,
+    //    block environment and toplevel (which makes arrays and method closures through its own
+    //    builtin classes). The first toplevel is the core's builtin toplevel, whose code context the
+    //    core keeps; a later one's goes to keep.
     DomainEnv* domainEnv = DomainEnv::create(*this, builtinDomain(), nullptr);
     std::unique_ptr<CodeContext> codeContext = factory(domainEnv, defaultCompatibilityFlags());
     BlockEnv* blockEnv = BlockEnv::create(builtinPool, domainEnv, codeContext.get());
     Toplevel* toplevel = createToplevel(blockEnv);
     toplevel->setObjectFactory(&BuiltinObjects::instance());
-    setBuiltinToplevel(toplevel, std::move(codeContext));
+    if (keep != nullptr) {
+        *keep = std::move(codeContext);
+    } else {
+        setBuiltinToplevel(toplevel, std::move(codeContext));
+    }
     domainEnv->setToplevel(toplevel);
     toplevel->initBuiltinClassTable(builtinPool);
 

@@ -56,6 +56,16 @@ public:
     // environments, and runs the builtin entry script. The factory makes the builtin code context,
     // which the core keeps.
     Toplevel* initBuiltinClasses(const CodeContextFactory& factory);
+    // A further toplevel with builtin classes and prototypes of its own (its own global object and
+    // script environments over the shared builtin block), for code that must not see the changes
+    // other toplevels' code makes to them. Values pass between toplevels: their traits are the same,
+    // so type tests and coercions hold across them, while instanceof follows each one's prototypes.
+    // The toplevel's builtin code runs with the code context the factory makes, which the caller keeps.
+    struct MadeToplevel {
+        Toplevel* toplevel = nullptr;
+        std::unique_ptr<CodeContext> codeContext;
+    };
+    [[nodiscard]] MadeToplevel makeToplevel(const CodeContextFactory& factory);
 
     // Parses a block (bytes null: the glue's own bytes) into domainEnv's domain (the toplevel's domain
     // environment when null), requires an entry point (VerifyError #1047 without a script) and makes
@@ -71,6 +81,11 @@ public:
 
     // Null before initBuiltinPool.
     [[nodiscard]] ExecutionManager* execMgr() const;
+
+private:
+    // Makes a toplevel over the builtin block and runs its builtin initialisers: the core's builtin
+    // toplevel when keep is null, else a further one whose code context goes to keep.
+    Toplevel* bootstrapToplevel(const CodeContextFactory& factory, std::unique_ptr<CodeContext>* keep);
 };
 
 }  // namespace vexcore

@@ -6,11 +6,10 @@
 // areas stay refused, and so do redirects there that carry the header field unless the header area's
 // policy grants it; local files (2148) and the application's files (2048) are closed to it. Its
 // grants check their arguments (2001, 2052), and it may not set disableVEX1Loading (2110). Its code
-// runs in the domain its load made, a child of the application's: it may use that domain, which
-// finds the application's classes through its base, but not the application's own domain (2047) nor
-// the application's LoaderInfo.applicationDomain (2119), nor the application's own object of the domain
-// its load made (2047), nor its own domain's parent, the application's (2047), nor name the application's domain for a
-// load of its own (2112); values pass both ways through the sandbox bridges. It may draw itself (a red square) into a bitmap, not its
+// runs in a domain of its own sandbox, whose classes are its own: it may use that domain, which does
+// not find the application's classes, but not the application's own domain (2047) nor the
+// application's LoaderInfo.applicationDomain (2119), nor the application's own object of the domain
+// its load named (2047), nor name the application's domain for a load of its own (2112); values pass both ways through the sandbox bridges. It may draw itself (a red square) into a bitmap, not its
 // loader, which is the application's (2193; the bitmap and the loader's transform stay as they were,
 // where the loader's drawing would have shown the square), nor itself while the loader masks one of
 // its shapes, since the mask's shapes would reach the bitmap; it reads its own children's parent,
@@ -116,15 +115,18 @@ package {
       next();
     }
 
-    // The domain of its load is its own (it names its own definitions only, and finds the
-    // application's through its base); the application's domain and LoaderInfo belong to the
-    // application (2047 and 2119, nothing answered); its own security domain and loader contexts that
-    // may import code; the bridges both ways.
+    // The domain of its load is its own (it names its own definitions only); it lies in the child's
+    // own sandbox, whose classes are its own, so the application's are not found through its base
+    // (the application hands its class over on a shared event); the application's domain and LoaderInfo
+    // belong to the application (2047 and 2119, nothing answered); its own security domain and loader
+    // contexts that may import code; the bridges both ways.
     private function domainsAndBridges():void {
       var own:ApplicationDomain = loaderInfo.applicationDomain;
-      trace("load's domain", own.getQualifiedDefinitionNames().join(), own.getDefinition("sandbox_child") == sandbox_child,
+      trace("load's domain", own.getQualifiedDefinitionNames().join().split(",").sort().join(), own.getDefinition("sandbox_child") == sandbox_child,
             "finds the application's", own.hasDefinition("sandbox_loads"));
-      var root:Object = ApplicationDomain.currentDomain.getDefinition("sandbox_loads");
+      var request:StaticsRequest = new StaticsRequest();
+      loaderInfo.sharedEvents.dispatchEvent(request);
+      var root:Object = request.statics;
       var roots:ApplicationDomain = root.rootDomain;
       trace("application's domain", roots.hasDefinition("sandbox_loads"));
       attempt("application's domain definition", function():void { roots.getDefinition("sandbox_loads"); });
@@ -134,12 +136,8 @@ package {
       attempt("application's object of the load's domain", function():void {
         root.childDomain.getDefinition("sandbox_child");
       });
-      var parent:ApplicationDomain = ApplicationDomain.currentDomain.parentDomain;
-      attempt("parent domain definition", function():void { parent.getDefinition("sandbox_loads"); });
-      attempt("parent domain names", function():void { parent.getQualifiedDefinitionNames(); });
-      attempt("load into the parent domain", function():void {
-        new Loader().load(new URLRequest(server + "/text.txt"), new LoaderContext(false, parent));
-      });
+      // Its domain lies right under its own sandbox's system domain, not under the application's.
+      trace("parent domain has the application's class", ApplicationDomain.currentDomain.parentDomain.hasDefinition("sandbox_loads"));
       attempt("load into the application's domain", function():void {
         new Loader().load(new URLRequest(server + "/text.txt"), new LoaderContext(false, roots));
       });
@@ -228,6 +226,15 @@ package {
       var played:Sound = new Sound();
       watch(label, played, function():void { trace(label, "complete"); });
       played.load(request);
+    }
+  }
+
+  // Asks the loader for its class on the shared events: the listener stores it in the event.
+  class StaticsRequest extends Event {
+    public var statics:Object;
+
+    public function StaticsRequest() {
+      super("askStatics");
     }
   }
 }

@@ -26,8 +26,8 @@ package {
     // This movie's domain and LoaderInfo, which the child may not use.
     public static var rootDomain:ApplicationDomain = ApplicationDomain.currentDomain;
     public static var rootInfo:LoaderInfo;
-    // The domain this movie names for the child's load: it stays this movie's, the child's code runs
-    // in it through an object of its own.
+    // The domain this movie names for the child's load: it stays this movie's; the child, of another
+    // sandbox, defines its names in a domain of its own sandbox instead.
     public static var childDomain:ApplicationDomain = new ApplicationDomain(ApplicationDomain.currentDomain);
     private var held:Array = [];
     private var twinClasses:Array = [];
@@ -85,7 +85,11 @@ package {
         trace("root reads the child's domain", loader.contentLoaderInfo.applicationDomain.getDefinition("sandbox_child"),
               "its own has it", ApplicationDomain.currentDomain.hasDefinition("sandbox_child"));
         trace("child bridge", loader.contentLoaderInfo.childSandboxBridge.answer("the root"));
-        trace("root's own object of the child's domain", childDomain.getDefinition("sandbox_child"));
+        trace("root's own object of the child's domain has it", childDomain.hasDefinition("sandbox_child"));
+      });
+      // The child's event object passes by reference: this movie hands it its class.
+      loader.contentLoaderInfo.sharedEvents.addEventListener("askStatics", function(event:Event):void {
+        Object(event).statics = sandbox_loads;
       });
       loader.contentLoaderInfo.addEventListener(IOErrorEvent.IO_ERROR, function(event:IOErrorEvent):void {
         trace("child ioError", event.errorID);

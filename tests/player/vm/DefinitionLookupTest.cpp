@@ -135,15 +135,49 @@ TEST_F(DefinitionLookupTest, AMoviesDomainDefinesItsNamesAndRunsTheirScriptOnFir
                   // The code context reads the movie's URL for its sandbox: these movies are real.
                   auto first = std::make_unique<ScriptPlayer>(movieHost_, "app:/first.lmv");
                   auto second = std::make_unique<ScriptPlayer>(movieHost_, "http://site.lan/second.lmv");
+                  auto third = std::make_unique<ScriptPlayer>(movieHost_, "app:/third.lmv");
+                  auto fourth = std::make_unique<ScriptPlayer>(movieHost_, "http://site.lan/fourth.lmv");
                   auto movie = [&](int32_t which = 0) { return which == 0 ? first.get() : second.get(); };
                   PlayerToplevel* top = core.toplevelForPlayer(movie());
                   ASSERT_EQ(top, core.engineToplevel());
                   // Every movie of the sandbox shares the toplevel and the domain.
-                  EXPECT_EQ(core.toplevelForPlayer(movie(1)), top);
+                  EXPECT_EQ(core.toplevelForPlayer(third.get()), top);
                   vexcore::DomainEnv* env = core.domainEnvForMovie(movie());
                   ASSERT_NE(env, nullptr);
-                  EXPECT_EQ(core.domainEnvForMovie(movie(1)), env);
+                  EXPECT_EQ(core.domainEnvForMovie(third.get()), env);
                   EXPECT_NE(env, top->domainEnv());
+                  // Another sandbox's movies share a toplevel of their own, with builtin and API classes
+                  // of its own over the same traits, and a content domain in it.
+                  EXPECT_EQ(core.sandboxCount(), 0U);
+                  PlayerToplevel* remoteTop = core.toplevelForPlayer(movie(1));
+                  ASSERT_NE(remoteTop, nullptr);
+                  EXPECT_NE(remoteTop, top);
+                  EXPECT_EQ(core.toplevelForPlayer(fourth.get()), remoteTop);
+                  EXPECT_EQ(core.sandboxCount(), 1U);
+                  EXPECT_NE(remoteTop->objectClass(), top->objectClass());
+                  EXPECT_EQ(remoteTop->objectClass()->instanceTraits(), top->objectClass()->instanceTraits());
+                  EXPECT_NE(remoteTop->codeContext(), nullptr);
+                  EXPECT_EQ(remoteTop->movie(), movie(1));
+                  vexcore::DomainEnv* remoteEnv = core.domainEnvForMovie(movie(1));
+                  ASSERT_NE(remoteEnv, nullptr);
+                  EXPECT_EQ(remoteEnv->toplevel(), remoteTop);
+                  EXPECT_EQ(core.domainEnvForMovie(fourth.get()), remoteEnv);
+                  const std::string classNames[] = {"Object", "Array", "lumio.display.Sprite"};
+                  for (const std::string& name : classNames) {
+                      vexcore::String* text = core.newStringLatin1(name.c_str());
+                      vexcore::ClassClosure* ours = nullptr;
+                      vexcore::ClassClosure* theirs = nullptr;
+                      EXPECT_EQ(core.runScriptEntry([&] {
+                                    ours = top->getClassByNameIn(env, text);
+                                    theirs = remoteTop->getClassByNameIn(remoteEnv, text);
+                                }),
+                                nullptr)
+                          << name;
+                      ASSERT_NE(ours, nullptr) << name;
+                      EXPECT_NE(ours, theirs) << name;
+                      EXPECT_NE(ours->prototypePtr(), theirs->prototypePtr()) << name;
+                      EXPECT_EQ(ours->instanceTraits(), theirs->instanceTraits()) << name;
+                  }
                   PlayerCodeContext* context = core.codeContextForMovie(movie(), 10);
                   ASSERT_NE(context, nullptr);
                   EXPECT_EQ(context->movie(), movie());
@@ -181,6 +215,8 @@ TEST_F(DefinitionLookupTest, AMoviesDomainDefinesItsNamesAndRunsTheirScriptOnFir
                   EXPECT_THAT(names, UnorderedElementsAre("Shape", "Square", "square", "halt", "fail"));
                   core.forgetMovie(movie());
                   core.forgetMovie(movie(1));
+                  core.forgetMovie(third.get());
+                  core.forgetMovie(fourth.get());
                   EXPECT_EQ(core.decidedSecurityContext(*movie(1)), nullptr);
                   EXPECT_EQ(remote->getScriptPlayer(), nullptr);
               }),

@@ -1,0 +1,80 @@
+// Loaded by sandbox_toplevels from its own folder and from the loopback server: it reads and sets
+// marks on its Object, Array and Sprite prototypes, and trades values with its loader on the shared
+// events (see sandbox_toplevels.ls), and asks natives of its own objects and of its loader's for
+// values; its timeline places a clip of no class of its own. Played as the root movie, it only says so.
+package {
+  import lumio.display.Loader;
+  import lumio.display.MovieClip;
+  import lumio.display.Scene;
+  import lumio.display.Sprite;
+  import lumio.events.Event;
+  import lumio.geom.Point;
+  import lumio.system.Security;
+  import lumio.utils.ByteArray;
+
+  public class sandbox_toplevels_child extends MovieClip {
+    public var clip:MovieClip;
+    private var label:String;
+
+    public function sandbox_toplevels_child() {
+      if (loaderInfo.loader == null) {
+        trace("child played alone");
+        return;
+      }
+      label = Security.sandboxType == "remote" ? "remote" : "same";
+      trace(label, "child sees Object mark", {}.rootMark, "Array mark", [].rootMark, "Sprite mark",
+            Sprite.prototype.rootMark);
+      Object.prototype.childMark = label;
+      Array.prototype.childMark = label;
+      Sprite.prototype.childMark = label;
+      var probe:Probe = new Probe();
+      probe.childObject = {};
+      probe.childArray = [];
+      probe.childThrows = function():void { throw new TypeError("the " + label + " child refuses"); };
+      loaderInfo.sharedEvents.dispatchEvent(probe);
+      trace(label, "child gets an Object", probe.rootObject is Object, "instanceof Object",
+            probe.rootObject instanceof Object, "an Array", probe.rootArray is Array, "instanceof Array",
+            probe.rootArray instanceof Array, "a Sprite", probe.rootSprite is Sprite, "instanceof Sprite",
+            probe.rootSprite instanceof Sprite, "its Array mark", probe.rootArray.childMark);
+      // Its timeline's clip of no class of its own is a MovieClip of the child's toplevel.
+      addEventListener(Event.ENTER_FRAME, tellPlacedClip);
+      // A native makes its values with the classes of the object it runs for.
+      var sprite:Sprite = probe.rootSprite;
+      trace(label, "child's point from its own sprite instanceof Point", new Sprite().localToGlobal(new Point()) instanceof Point,
+            "from the root's", sprite.localToGlobal(new Point()) instanceof Point, "is Point",
+            sprite.localToGlobal(new Point()) is Point);
+      try {
+        new Loader().loadBytes(new ByteArray());
+      } catch (error:ArgumentError) {
+        trace(label, "child's Loader throws", error.errorID, "instanceof ArgumentError", error instanceof ArgumentError);
+      }
+      try {
+        probe.rootThrows();
+      } catch (error:RangeError) {
+        trace(label, "child catches", error.message, "instanceof RangeError", error instanceof RangeError);
+      }
+    }
+
+    private function tellPlacedClip(event:Event):void {
+      removeEventListener(Event.ENTER_FRAME, tellPlacedClip);
+      // What a native makes for the child's own code is of the child's toplevel.
+      trace(label, "child's placed clip instanceof MovieClip", clip instanceof MovieClip, "its scene instanceof Scene",
+            currentScene instanceof Scene);
+    }
+  }
+
+  // What the child and its loader hand each other.
+  class Probe extends Event {
+    public var childObject:Object;
+    public var childArray:Array;
+    public var childThrows:Function;
+    public var rootObject:Object;
+    public var rootArray:Array;
+    public var rootSprite:Object;
+    public var rootThrows:Function;
+
+    public function Probe() {
+      super("probe");
+    }
+  }
+}
