@@ -115,8 +115,16 @@ public:
             case host::InputVerb::Window:
                 if (event.word == "move") {
                     moveHostWindow(static_cast<int32_t>(event.x), static_cast<int32_t>(event.y));
-                } else {
+                } else if (applicationWindowOpen()) {
                     controller_.userClosedWindow();
+                } else {
+                    // With no application window left to ask, the close button is the system's quit:
+                    // the application terminates and the run ends.
+                    host::InputEvent terminate = event;
+                    terminate.verb = host::InputVerb::App;
+                    terminate.word = "terminate";
+                    applyInput(terminate, loop);
+                    loop.stop();
                 }
                 return;
             case host::InputVerb::OpenUrl:
@@ -247,6 +255,13 @@ private:
         if (window == nullptr) return;
         lumio::PlayerEntry entry(player);
         (void)entry.run([&] { window->boundsChanged(before); });
+    }
+
+    // Whether the player's main stage has an application window that is not closed.
+    bool applicationWindowOpen() const {
+        const ios::CTPlayer* player = view_.existingPlayer();
+        const ios::CTWindow* window = player != nullptr ? player->window() : nullptr;
+        return window != nullptr && !window->isClosed();
     }
 
     // The host window moved on the screen: the application's window follows it.
