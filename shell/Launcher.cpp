@@ -264,13 +264,16 @@ private:
         return window != nullptr && !window->isClosed();
     }
 
-    // The host window moved on the screen: the application's window follows it.
+    // The host window moved on the screen: the stage view keeps its position, which the application's
+    // window (this one and any later stage's) takes for its bounds, and the window tells of the move.
     void moveHostWindow(int32_t x, int32_t y) {
         ios::CTPlayer* player = view_.existingPlayer();
         ios::CTWindow* window = player != nullptr ? player->window() : nullptr;
+        const lumio::WindowEdges before = window != nullptr ? window->bounds() : lumio::WindowEdges{};
+        view_.setScreenPosition({x, y});
         if (window == nullptr) return;
         lumio::PlayerEntry entry(player);
-        (void)entry.run([&] { window->moved(x, y); });
+        (void)entry.run([&] { window->moved(before); });
     }
 
     // The view of the player's main stage, or null before the root movie has one.
