@@ -115,8 +115,16 @@ public:
             case host::InputVerb::Window:
                 if (event.word == "move") {
                     moveHostWindow(static_cast<int32_t>(event.x), static_cast<int32_t>(event.y));
-                } else {
+                } else if (applicationWindowOpen()) {
                     controller_.userClosedWindow();
+                } else {
+                    // With no application window left to ask, the close button is the system's quit:
+                    // the application terminates and the run ends.
+                    host::InputEvent terminate = event;
+                    terminate.verb = host::InputVerb::App;
+                    terminate.word = "terminate";
+                    applyInput(terminate, loop);
+                    loop.stop();
                 }
                 return;
             case host::InputVerb::OpenUrl:
@@ -249,13 +257,23 @@ private:
         (void)entry.run([&] { window->boundsChanged(before); });
     }
 
-    // The host window moved on the screen: the application's window follows it.
+    // Whether the player's main stage has an application window that is not closed.
+    bool applicationWindowOpen() const {
+        const ios::CTPlayer* player = view_.existingPlayer();
+        const ios::CTWindow* window = player != nullptr ? player->window() : nullptr;
+        return window != nullptr && !window->isClosed();
+    }
+
+    // The host window moved on the screen: the stage view keeps its position, which the application's
+    // window (this one and any later stage's) takes for its bounds, and the window tells of the move.
     void moveHostWindow(int32_t x, int32_t y) {
         ios::CTPlayer* player = view_.existingPlayer();
         ios::CTWindow* window = player != nullptr ? player->window() : nullptr;
+        const lumio::WindowEdges before = window != nullptr ? window->bounds() : lumio::WindowEdges{};
+        view_.setScreenPosition({x, y});
         if (window == nullptr) return;
         lumio::PlayerEntry entry(player);
-        (void)entry.run([&] { window->moved(x, y); });
+        (void)entry.run([&] { window->moved(before); });
     }
 
     // The view of the player's main stage, or null before the root movie has one.

@@ -42,6 +42,19 @@ private:
     ios::CTStageView& view_;
 };
 
+// Runs the host frames on the idle movie with the runtime making its player on the collector; answers
+// why they could not run, or null.
+const char* runIdleFrames(benchmark::State& state, host::HeadlessHost& host, pelgc::GC& gc) {
+    ios::NimbraRuntime::instance().setPlayerFactory(
+        [&gc](lumio::ProcessGlobals& globals) { return std::make_unique<ios::CTPlayer>(globals, gc, nullptr); });
+    ios::CTStageView view({1024, 768}, host.loop());
+    TickingApplication application(view);
+    host.run(application);
+    if (!view.loadMovieWithUrl("app:/Idle.lmv")) return "the idle movie did not load";
+    for (auto _ : state) host.run(application);
+    return nullptr;
+}
+
 void BM_IdlePlayerFrame(benchmark::State& state) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "lumio-idle-frame-bench";
     std::filesystem::create_directories(folder);
@@ -54,21 +67,17 @@ void BM_IdlePlayerFrame(benchmark::State& state) {
     settings.renderingEngineType = 3;  // an OpenGL ES layer, as the floor has
     settings.framesPerSecond = 24;
     auto created = host::HeadlessHost::create(std::move(settings));
-    if (!created.host) return state.SkipWithError(created.error.c_str());
-    pelgc::GC* gc = nullptr;
-    (void)pelgc::runInsideHeap([&] { gc = new pelgc::GC(*pelgc::GCHeap::instance(), pelgc::GCConfig{}); });
-    {
-        ios::NimbraRuntime::instance().setPlayerFactory(
-            [&](lumio::ProcessGlobals& globals) { return std::make_unique<ios::CTPlayer>(globals, *gc, nullptr); });
-        ios::CTStageView view({1024, 768}, created.host->loop());
-        TickingApplication application(view);
-        created.host->run(application);
-        if (!view.loadMovieWithUrl("app:/Idle.lmv")) return state.SkipWithError("the idle movie did not load");
-        for (auto _ : state) created.host->run(application);
+    const char* failure = created.host ? nullptr : created.error.c_str();
+    if (created.host) {
+        pelgc::GC* gc = nullptr;
+        (void)pelgc::runInsideHeap([&] { gc = new pelgc::GC(*pelgc::GCHeap::instance(), pelgc::GCConfig{}); });
+        failure = runIdleFrames(state, *created.host, *gc);
+        // The runtime goes first: its player host and the factory it keeps refer to the collector.
+        ios::NimbraRuntime::destroyInstance();
+        (void)pelgc::runInsideHeap([&] { delete gc; });
     }
-    ios::NimbraRuntime::destroyInstance();
-    (void)pelgc::runInsideHeap([&] { delete gc; });
     std::filesystem::remove_all(folder);
+    if (failure != nullptr) state.SkipWithError(failure);
 }
 BENCHMARK(BM_IdlePlayerFrame)->Unit(benchmark::kMicrosecond);
 

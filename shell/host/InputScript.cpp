@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <span>
 
 #include "shell/host/VirtualPads.h"
@@ -206,7 +205,10 @@ std::string readArguments(const VerbEntry& entry, std::span<const Word> args, In
             if (auto wrong = expectCount(3, "move X Y"); !wrong.empty()) return wrong;
             auto x = integerWord(args[1].text);
             auto y = integerWord(args[2].text);
-            if (!x || !y || std::abs(*x) > kMaxWindowPosition || std::abs(*y) > kMaxWindowPosition) {
+            const auto inReach = [](std::optional<int64_t> value) {
+                return value && *value >= -kMaxWindowPosition && *value <= kMaxWindowPosition;
+            };
+            if (!inReach(x) || !inReach(y)) {
                 return "window move takes a position from -" + std::to_string(kMaxWindowPosition) + " to " +
                        std::to_string(kMaxWindowPosition);
             }

@@ -81,8 +81,8 @@ SdlWindow::OpenResult SdlWindow::open(ScreenSize size) {
     // own, whose EGL display (the same one as the host's on the off-screen driver) SDL would make
     // current and terminate behind the host's context.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // The close button asks the application (a window close line), which may refuse; only the system's
-    // own quit ends the run.
+    // The close button asks the application (a window close line), which may refuse; the close ends the
+    // run only as the system's quit does, once the application has no window left to ask.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return {nullptr, std::string("no SDL video: ") + SDL_GetError()};
     // The window starts at the screen's origin, where the headless host's window is; the window manager

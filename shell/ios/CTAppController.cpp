@@ -275,7 +275,10 @@ void CTAppController::userClosedWindow() {
     lumio::PlayerEntry entry(player);
     (void)entry.run([&] {
         CTWindow* window = player->window();
-        if (window != nullptr && window->mayClose()) window->close();
+        // A window already closed, or whose close waits for the next turn, is asked nothing again: a
+        // second "closing" could only be cancelled without effect.
+        if (window == nullptr || window->isClosed() || window->isClosing()) return;
+        if (window->mayClose()) window->close();
     });
 }
 

@@ -84,7 +84,7 @@ public:
     // with the exit code.
     void applicationWillTerminate();
     // The user asks to close the application's window: the window closes unless its script window
-    // prevents the cancelable "closing".
+    // prevents the cancelable "closing". A window closed or closing already hears nothing.
     void userClosedWindow();
     // The application's window has closed (its closed callback): outside the system's exit sequence the
     // application hears a cancelable "exiting". A prevented one clears the exit sequence through the

@@ -5,6 +5,7 @@
 #include "shell/ios/CTStageTouches.h"
 #include "shell/ios/CTViewRotationContext.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +24,13 @@ struct ViewSize {
     double width = 0;
     double height = 0;
     bool operator==(const ViewSize&) const = default;
+};
+
+// The host window's position on the screen (pixels).
+struct ScreenPosition {
+    int32_t x = 0;
+    int32_t y = 0;
+    bool operator==(const ScreenPosition&) const = default;
 };
 
 // The view the player draws on and its frame clock. Creating it starts the clock: the display link
@@ -81,6 +89,10 @@ public:
     // ---- Geometry ----------------------------------------------------------------------------------------
     [[nodiscard]] ViewSize frame() const { return frame_; }
     void setFrame(ViewSize frame);
+    // Where the host window showing the view is on the screen: the origin until it moves. The view keeps
+    // it for every window the player's stages attach, so a rebuilt stage's window starts there too.
+    [[nodiscard]] ScreenPosition screenPosition() const { return screenPosition_; }
+    void setScreenPosition(ScreenPosition position) { screenPosition_ = position; }
     [[nodiscard]] ViewSize contentSize() const { return contentSize_; }
     void setContentSize(ViewSize size);
     [[nodiscard]] bool autoScalesContent() const { return autoScalesContent_; }
@@ -131,6 +143,7 @@ private:
     host::RunLoop& loop_;
     CTPlayer* player_ = nullptr;
     ViewSize frame_;
+    ScreenPosition screenPosition_;
     ViewSize contentSize_;
     ViewSize layerBounds_;
     ViewSize layerPosition_;

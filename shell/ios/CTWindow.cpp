@@ -55,19 +55,17 @@ void CTWindow::setActive(bool active) {
 
 lumio::WindowEdges CTWindow::bounds() const {
     const CTStageView* view = player_.stageView();
-    if (view == nullptr) return {x_, x_, y_, y_};
-    return {x_, clampedEdge(int64_t{x_} + lumio::saturatingTruncate(view->frame().width)), y_,
-            clampedEdge(int64_t{y_} + lumio::saturatingTruncate(view->frame().height))};
+    if (view == nullptr) return {};
+    const ScreenPosition at = view->screenPosition();
+    return {at.x, clampedEdge(int64_t{at.x} + lumio::saturatingTruncate(view->frame().width)), at.y,
+            clampedEdge(int64_t{at.y} + lumio::saturatingTruncate(view->frame().height))};
 }
 
 void CTWindow::boundsChanged(const lumio::WindowEdges& before) {
     if (!closed_) dispatchBoundsEvent(lumio::ConstantString::Resize, before);
 }
 
-void CTWindow::moved(int32_t x, int32_t y) {
-    const lumio::WindowEdges before = bounds();
-    x_ = x;
-    y_ = y;
+void CTWindow::moved(const lumio::WindowEdges& before) {
     if (!closed_ && moveTracking_) dispatchBoundsEvent(lumio::ConstantString::Move, before);
 }
 

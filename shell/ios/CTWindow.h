@@ -29,8 +29,8 @@ using CTWindowSettings = lumio::WindowSettings;
 // on the next turn of the player's run loop (at once during the system's exit), once, inside a player
 // entry: the script window hears a plain "closing", then "close", and the closed callback runs; the
 // player's collector is asked for a collection. Its bounds are the stage view's frame at the host
-// window's screen position (the origin until the host window moves); the title and the bounds cannot
-// be set on this host.
+// window's screen position, which the stage view keeps (empty at the origin without a stage view); the
+// title and the bounds cannot be set on this host.
 class CTWindow final : public lumio::PlatformWindow {
 public:
     using ClosedCallback = std::function<void(CTWindow&)>;
@@ -59,9 +59,9 @@ public:
     // The stage view's frame changed from before: the script window hears "resize" with both bounds,
     // unless it is closed.
     void boundsChanged(const lumio::WindowEdges& before);
-    // The host window moved to a screen position: the bounds follow it, and while move tracking is on
-    // the script window hears "move" with both bounds, unless it is closed.
-    void moved(int32_t x, int32_t y);
+    // The host window moved from before (the stage view has its new position): while move tracking is
+    // on the script window hears "move" with both bounds, unless it is closed.
+    void moved(const lumio::WindowEdges& before);
     [[nodiscard]] bool moveTracking() const { return moveTracking_; }
 
     void activate() override;
@@ -99,9 +99,6 @@ private:
     bool active_ = false;
     bool visible_ = false;
     bool moveTracking_ = false;
-    // The host window's screen position.
-    int32_t x_ = 0;
-    int32_t y_ = 0;
     // The loop and timer of the close waiting for the next turn.
     host::RunLoop* closeLoop_ = nullptr;
     std::optional<host::RunLoop::TimerId> closeTimer_;

@@ -2,13 +2,14 @@
 
 #include "platform/gc/EnterFrame.h"
 #include "player/core/ProcessGlobals.h"
+#include "shell/ios/CTApplication.h"
 #include "shell/ios/CTPlayer.h"
 #include "shell/ios/CTStageView.h"
 
 namespace ios {
 
-LMVPlayer::LMVPlayer(PlayerFactory factory, bool debuggerMode)
-    : factory_(std::move(factory)), globals_(CTStageView::initializeGlobals()) {
+LMVPlayer::LMVPlayer(const PlayerFactory& factory, bool debuggerMode)
+    : factory_(factory), globals_(CTStageView::initializeGlobals()) {
     // A debugger launch lets the debugger's settings take their defaults.
     globals_.debuggingPermitted = debuggerMode;
 }
@@ -24,6 +25,7 @@ CTPlayer* LMVPlayer::player() {
 
 void LMVPlayer::closePlayer() {
     if (!player_) return;
+    if (CTApplication::shared().platformPlayer() == player_.get()) CTApplication::shared().setPlatformPlayer(nullptr);
     player_->close();
     player_.reset();
 }

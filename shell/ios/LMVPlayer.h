@@ -13,14 +13,18 @@ class CTPlayer;
 
 // The process's player host: the one maker of the platform player. It holds the process globals (their
 // debugger switch set from the launch's debugger mode when the host is made) and the platform player it
-// made with the launch's factory, which knows the host's graphics and collector. The stage view and the
-// runtime both take their player from here; after closePlayer the next player() makes a fresh one.
+// made with the launch's factory, which knows the host's graphics and collector. The factory is the
+// runtime's, read each time a player is made, so a factory given later makes the next player. The stage
+// view and the runtime both take their player from here; after closePlayer the next player() makes a
+// fresh one.
 class LMVPlayer {
 public:
     // Makes the platform player with the process globals; null when it cannot be made.
     using PlayerFactory = std::function<std::unique_ptr<CTPlayer>(lumio::ProcessGlobals& globals)>;
 
-    LMVPlayer(PlayerFactory factory, bool debuggerMode);
+    // factory: the runtime's own, which outlives the host (a temporary one is refused).
+    LMVPlayer(const PlayerFactory& factory, bool debuggerMode);
+    LMVPlayer(PlayerFactory&& factory, bool debuggerMode) = delete;
     ~LMVPlayer();
     LMVPlayer(const LMVPlayer&) = delete;
     LMVPlayer& operator=(const LMVPlayer&) = delete;
@@ -30,11 +34,12 @@ public:
     CTPlayer* player();
     [[nodiscard]] CTPlayer* existingPlayer() const { return player_.get(); }
     [[nodiscard]] lumio::ProcessGlobals& globals() const { return globals_; }
-    // Closes the player and lets it go (nothing without one).
+    // Closes the player and lets it go (nothing without one); the application's platform player, when it
+    // was this one, is cleared.
     void closePlayer();
 
 private:
-    PlayerFactory factory_;
+    const PlayerFactory& factory_;
     lumio::ProcessGlobals& globals_;
     std::unique_ptr<CTPlayer> player_;
 };

@@ -39,7 +39,7 @@ public:
     [[nodiscard]] static std::optional<std::string> applicationRoot();
 
     // How the player host makes the platform player (given by the launch before anything asks for a
-    // player).
+    // player); the host's next player is made with the factory given last.
     void setPlayerFactory(LMVPlayer::PlayerFactory factory) { playerFactory_ = std::move(factory); }
     // The player host, made on first use (inside the heap) with the factory and the launch's debugger
     // mode; null when the heap refused the entry.
@@ -70,6 +70,8 @@ private:
     ~NimbraRuntime();
     friend struct NimbraRuntimeDeleter;
 
+    // The host calls the factory where it stands here, so the factory is declared before the host and
+    // outlives it.
     LMVPlayer::PlayerFactory playerFactory_;
     std::unique_ptr<LMVPlayer> playerHost_;
     ContentVersionLimits limits_;

@@ -147,6 +147,8 @@ TEST(InputScriptTest, ABadLineIsNamedByItsNumber) {
         {"1 window move 10\n", 1, "window takes move X Y"},
         {"1 window move 1.5 2\n", 1, "position from -16384 to 16384"},
         {"1 window move 0 16385\n", 1, "position from -16384 to 16384"},
+        {"1 window move -9223372036854775808 0\n", 1, "position from -16384 to 16384"},
+        {"1 window move 0 -9223372036854775808\n", 1, "position from -16384 to 16384"},
         {"1 open-url\n", 1, "open-url takes one URL"},
         {"1 proximity maybe\n", 1, "on|off"},
         {"1 rotate 5\n", 1, "orientation from 1 to 4"},

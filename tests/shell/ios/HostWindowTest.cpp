@@ -105,7 +105,8 @@ TEST_F(HostWindowTest, EdgeRelaysChangeOneEdgeOrSize) {
 }
 
 // The window's bounds are the stage view's frame at the host window's position; an edge past the
-// integer range stops at its end.
+// integer range stops at its end. The window of a root movie replacing the stage starts where the host
+// window is.
 TEST_F(HostWindowTest, BoundsFollowTheHostWindowsPositionAndSaturate) {
     CTStageView& view = makeView();
     ASSERT_TRUE(view.loadMovieWithUrl("app:/Main.lmv"));
@@ -120,9 +121,13 @@ TEST_F(HostWindowTest, BoundsFollowTheHostWindowsPositionAndSaturate) {
     for (const Case c : {Case{40, -20, {40, 680, -20, 460}},
                          Case{INT32_MAX - 10, INT32_MIN, {INT32_MAX - 10, INT32_MAX, INT32_MIN, INT32_MIN + 480}},
                          Case{INT32_MIN, INT32_MAX, {INT32_MIN, INT32_MIN + 640, INT32_MAX, INT32_MAX}}}) {
-        window->moved(c.x, c.y);
+        view.setScreenPosition({c.x, c.y});
         EXPECT_EQ(window->bounds(), c.expected) << c.x << " " << c.y;
     }
+    view.setScreenPosition({40, -20});
+    ASSERT_TRUE(view.loadMovieWithUrl("app:/Main.lmv"));
+    ASSERT_NE(view.existingPlayer()->window(), nullptr);
+    EXPECT_EQ(view.existingPlayer()->window()->bounds(), (lumio::WindowEdges{40, 680, -20, 460}));
 }
 
 // The application's window binds the host window once; listeners for "move" or "moving" switch the

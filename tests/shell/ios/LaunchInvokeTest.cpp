@@ -105,7 +105,8 @@ TEST_F(AppControllerTest, TheLaunchInvokeFollowsTheFirstFrameAndCarriesAnEarlyUr
 
 // Launching starts the runtime, whose player host makes the platform player and its VM (the launch time
 // stamped on it); the player starts on the loop's next turn, when the stage view and the application
-// take that same player. Unloading has the host close it; the next one the host makes is a fresh one.
+// take that same player. Unloading has the host close it, and the application lets go of it; the next
+// one the host makes is a fresh one, made by the factory the runtime was given last.
 TEST_F(AppControllerTest, TheRuntimesStartMakesThePlayerTheViewAndTheApplicationTakeLater) {
     CTStageView& view = makeView();
     CTAppController controller(view, loop_, &application_, {"lumio"});
@@ -129,8 +130,17 @@ TEST_F(AppControllerTest, TheRuntimesStartMakesThePlayerTheViewAndTheApplication
     EXPECT_EQ(factoryCalls, 1);
     view.unloadMovie();
     EXPECT_EQ(runtime.playerHost()->existingPlayer(), nullptr);
-    CTApplication::shared().setPlatformPlayer(nullptr);
+    EXPECT_EQ(CTApplication::shared().platformPlayer(), nullptr);
     EXPECT_NE(runtime.player(), nullptr);
+    EXPECT_EQ(factoryCalls, 2);
+    runtime.playerHost()->closePlayer();
+    int32_t laterCalls = 0;
+    runtime.setPlayerFactory([&](lumio::ProcessGlobals& globals) {
+        ++laterCalls;
+        return std::make_unique<CTPlayer>(globals, gc(), nullptr);
+    });
+    EXPECT_NE(runtime.player(), nullptr);
+    EXPECT_EQ(laterCalls, 1);
     EXPECT_EQ(factoryCalls, 2);
 }
 
