@@ -175,7 +175,8 @@ bool Id3Reader::nextFrame(const char*& frameId, const char*& text) {
         for (int32_t i = 0; i < 4; ++i) frameId_[i] = static_cast<char>(id >> (24 - 8 * i));
         frameId_[4] = 0;
         const Id3FrameText kind = classifyId3Frame(frameId_);
-        if (kind == Id3FrameText::kNone || remaining < 1 || frameSize > kMaxFrameBytes) {
+        if (kind == Id3FrameText::kNone || remaining < 1 || frameSize > kMaxFrameBytes ||
+            (compressed && frameSize > kMaxInflatedFrameBytes)) {
             skipFrame();
             continue;
         }
@@ -187,7 +188,9 @@ bool Id3Reader::nextFrame(const char*& frameId, const char*& text) {
         if (count > kMaxFrameBytes || count < textStart) return true;
         const uint8_t encoding = body[0];
         if (encoding > 3) continue;
-        const size_t needed = static_cast<size_t>(count) * 6 + 2;
+        // Latin-1 needs at most two output bytes a byte, UTF-16 three for two, UTF-8 one; two more
+        // for the terminators.
+        const size_t needed = static_cast<size_t>(count) * 2 + 2;
         if (text_.size() < needed) text_.resize(needed);
         const uint8_t* end = body.data() + count;
         char* out = text_.data();

@@ -12,8 +12,11 @@ namespace lumio {
 // Made on the stack for one parse.
 class Id3Reader {
 public:
-    // A frame's size must leave room for six output bytes a byte, two more and 32 bits.
+    // Larger frames are skipped.
     static constexpr int32_t kMaxFrameBytes = 715827882;
+    // A compressed frame announcing a larger inflated size is skipped before anything is allocated for
+    // it: a few kilobytes of deflated data could otherwise ask for hundreds of megabytes.
+    static constexpr int32_t kMaxInflatedFrameBytes = 4 << 20;
 
     // The tag size (10 + the body size), 0 when the tag is longer than length (more data needed;
     // size() and version() are still set), -1 when data holds no acceptable ID3v2 header.
