@@ -285,6 +285,15 @@ size_t trimTrailingSpace(char* text) {
     return length;
 }
 
+int32_t leadingId3v2Span(const uint8_t* bytes, int32_t length) {
+    if (bytes == nullptr || length < 3 || std::memcmp(bytes, "ID3", 3) != 0) return -1;
+    if (length < kId3HeaderSize) return 0;
+    int64_t span = kId3HeaderSize;
+    for (int32_t i = 6; i < 10; ++i) span += int64_t{bytes[i] & 0x7F} << (7 * (9 - i));
+    if ((bytes[5] & kId3FlagFooter) != 0) span += kId3HeaderSize;
+    return span <= length ? static_cast<int32_t>(span) : 0;
+}
+
 bool hasId3v1Block(const uint8_t* bytes, int64_t length) {
     return bytes != nullptr && length >= 128 && std::memcmp(bytes + length - 128, "TAG", 3) == 0;
 }

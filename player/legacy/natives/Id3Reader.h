@@ -69,6 +69,11 @@ private:
 // zero bytes (the padding of ID3v1 fields); answers the length before trimming.
 size_t trimTrailingSpace(char* text);
 
+// The bytes a leading ID3v2 tag takes in MP3 data, its header and footer included, whatever its
+// version and flags, so that a tag the reader refuses is still stepped over: -1 when the data does
+// not start with "ID3", 0 until the whole tag has arrived.
+[[nodiscard]] int32_t leadingId3v2Span(const uint8_t* bytes, int32_t length);
+
 // Whether the last 128 of length bytes are an ID3v1 block (they start with "TAG").
 [[nodiscard]] bool hasId3v1Block(const uint8_t* bytes, int64_t length);
 
