@@ -128,7 +128,8 @@ ScriptUrlRequest readScriptUrlRequest(vexcore::Toplevel& toplevel, Atom request)
     }
     const std::string contentType = network.bytes.empty() ? std::string() : requestTextOf(core, property(request, "contentType"));
     const RequestHeaderText built = readScriptRequestHeaders(toplevel, property(request, "requestHeaders"), contentType);
-    if (!network.bytes.empty()) network.contentType = built.contentType;
+    // A request without a body has a content type only when a Content-Type header names one.
+    if (!network.bytes.empty() || built.contentTypeSet) network.contentType = built.contentType;
     for (const RequestHeaderText::Header& header : built.headers) network.headers += header.name + ": " + header.value + "\n";
     read.digest = digestOfText(requestTextOf(core, property(request, "digest")));
     network.trustedRequester =
