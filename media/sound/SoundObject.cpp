@@ -163,11 +163,12 @@ void SoundObject::refuseRequest(lumio::PlayerError error, const std::string& req
 }
 
 bool SoundObject::findFirstFrame() {
-    // A leading ID3v2 tag is skipped once it is complete.
-    lumio::Id3Reader tag;
-    const int32_t tagSize = tag.parseHeader(dataBuffer_.data(), bytesReceived_);
+    // A leading ID3v2 tag is skipped once it is complete, also one the reader would not read; it is
+    // announced when the reader reads its frames.
+    const int32_t tagSize = lumio::leadingId3v2Span(dataBuffer_.data(), bytesReceived_);
     if (tagSize == 0) return false;
-    const bool id3Due = tagSize > 0 && tag.version() > 2;
+    lumio::Id3Reader tag;
+    const bool id3Due = tagSize > 0 && tag.parseHeader(dataBuffer_.data(), bytesReceived_) > 0 && tag.version() > 2;
     if (tagSize > 0 && dataOffset_ == 0) {
         dataOffset_ = scanPosition_ = tagSize;
         mp3Frames_ = 0;

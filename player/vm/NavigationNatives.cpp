@@ -38,7 +38,7 @@ namespace {
 // What the natives read of a lumio.net::URLRequest.
 struct ScriptRequest {
     std::string url;
-    std::string contentType;
+    std::string contentType;   // a POST's, or a GET's from a Content-Type header; empty for none
     std::string extraHeaders;  // the "Name: value\r\n" lines of requestHeaders
     std::vector<uint8_t> body;
     bool post = false;
@@ -93,7 +93,8 @@ ScriptRequest readRequest(Toplevel& toplevel, Atom request) {
     }
     const std::string contentType = read.post ? textOf(core, property("contentType")) : std::string();
     const lumio::RequestHeaderText built = lumio::readScriptRequestHeaders(toplevel, property("requestHeaders"), contentType);
-    if (read.post) {
+    // A GET has a content type only when a Content-Type header names one.
+    if (read.post || built.contentTypeSet) {
         read.contentType = built.contentType;
         read.simpleHeaders = isSimpleHeader("Content-Type", read.contentType);
     }
@@ -146,8 +147,9 @@ void queueRequest(Toplevel& toplevel, lumio::CorePlayer& player, const ScriptReq
     record->level = level;
     record->postData = read.body;
     record->flags = read.post ? lumio::URLRequest::kMethodPost : lumio::URLRequest::kMethodGet;
-    // A POST names its content type before the request's own header lines.
-    record->headers = (read.post ? "Content-Type: " + read.contentType + "\r\n" : std::string()) + read.extraHeaders;
+    // The content type, when there is one, comes before the request's own header lines.
+    record->headers =
+        (read.contentType.empty() ? std::string() : "Content-Type: " + read.contentType + "\r\n") + read.extraHeaders;
     record->securityContext = context;
     record->fromUserAction = fromUserAction;
     record->userInitiated = player.isUserInitiatedContext(context->isPrivileged());
@@ -235,9 +237,9 @@ void Global_lumio_net_sendToURL(MethodEnv* env, ScriptObject* /*global*/, Atom r
     lumio::UrlRequestBody body;
     if (read.post) {
         body.method = "POST";
-        body.contentType = read.contentType;
         body.bytes = read.body;
     }
+    body.contentType = read.contentType;
     body.headers = read.extraHeaders;
     core.sendOnlyStreams(*player).start(*player, lumio::resolveLocalUrl(read.url, caller, player->masterPlayer().application()),
                                         std::move(body));

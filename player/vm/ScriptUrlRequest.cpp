@@ -1,7 +1,9 @@
 #include "player/vm/ScriptUrlRequest.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "net/security/SandboxTypes.h"
@@ -20,10 +22,16 @@ namespace {
 
 using vexcore::Atom;
 
-std::string requestTextOf(vexcore::VmCore& core, Atom value) {
-    if (vexcore::isNullAtom(value) || vexcore::isUndefinedAtom(value)) return {};
+// The value's script string conversion as UTF-8 ("null" for null).
+std::string scriptStringOf(vexcore::VmCore& core, Atom value) {
     const vexcore::StringUtf8Buffer utf8(core.atomToString(value));
     return std::string(utf8.data(), static_cast<std::size_t>(utf8.length()));
+}
+
+// The same, empty for null and undefined.
+std::string requestTextOf(vexcore::VmCore& core, Atom value) {
+    if (vexcore::isNullAtom(value) || vexcore::isUndefinedAtom(value)) return {};
+    return scriptStringOf(core, value);
 }
 
 // The 32 bytes of a digest written as 64 hexadecimal digits; none for any other text.
@@ -67,8 +75,12 @@ RequestHeaderText readScriptRequestHeaders(vexcore::Toplevel& toplevel, Atom hea
         for (uint32_t i = 0; i < count; ++i) {
             const Atom header = vexcore::atomObject(headers)->getUintProperty(i);
             if (!vexcore::isObjectAtom(header)) continue;
-            pairs.emplace_back(requestTextOf(core, property(header, "name")));
-            pairs.emplace_back(requestTextOf(core, property(header, "value")));
+            std::string name = scriptStringOf(core, property(header, "name"));
+            std::string value = scriptStringOf(core, property(header, "value"));
+            // A named header with an empty value goes out with two double quotes as its value.
+            if (value.empty() && !name.empty()) value = "\"\"";
+            pairs.emplace_back(std::move(name));
+            pairs.emplace_back(std::move(value));
         }
     }
     // Code that may send any HTTP header (the application's and the runtime's) has no name refused;
@@ -116,7 +128,8 @@ ScriptUrlRequest readScriptUrlRequest(vexcore::Toplevel& toplevel, Atom request)
     }
     const std::string contentType = network.bytes.empty() ? std::string() : requestTextOf(core, property(request, "contentType"));
     const RequestHeaderText built = readScriptRequestHeaders(toplevel, property(request, "requestHeaders"), contentType);
-    if (!network.bytes.empty()) network.contentType = built.contentType;
+    // A request without a body has a content type only when a Content-Type header names one.
+    if (!network.bytes.empty() || built.contentTypeSet) network.contentType = built.contentType;
     for (const RequestHeaderText::Header& header : built.headers) network.headers += header.name + ": " + header.value + "\n";
     read.digest = digestOfText(requestTextOf(core, property(request, "digest")));
     network.trustedRequester =

@@ -29,8 +29,9 @@ struct ScriptUrlRequest {
 // comes from the calling code's sandbox.
 [[nodiscard]] ScriptUrlRequest readScriptUrlRequest(vexcore::Toplevel& toplevel, vexcore::Atom request);
 
-// The request's content type (empty for none) and requestHeaders (URLRequestHeader objects) through
-// the header rules. The protocol's own headers are refused unless the calling code may send any header
+// The request's content type (empty for none) and requestHeaders (URLRequestHeader objects, their
+// name and value as script strings; an empty value of a named header is sent as two double quotes)
+// through the header rules. The protocol's own headers are refused unless the calling code may send any header
 // (the application's and the runtime's); bytes outside printable ASCII are refused for all. The first
 // refused or malformed one raises ArgumentError 2096, so it never reaches a request.
 [[nodiscard]] RequestHeaderText readScriptRequestHeaders(vexcore::Toplevel& toplevel, vexcore::Atom headers,

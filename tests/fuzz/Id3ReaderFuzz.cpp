@@ -1,8 +1,8 @@
-// Feeds arbitrary bytes to the ID3 reader as a tag at the start of MP3 data: the header, then every
-// frame it delivers, each text read to its terminator. The same bytes then go through the tag watch
-// in fuzzer-chosen chunks (the first byte), as a stream's data reaches a legacy sound. A frame id is
-// at most four characters (a zero byte in the stored id ends it), and the reader never moves past the
-// tag's size.
+// Feeds arbitrary bytes to the ID3 reader as a tag at the start of MP3 data: the span a sound steps
+// over stays within the bytes; the header, then every frame it delivers, each text read to its
+// terminator. The same bytes then go through the tag watch in fuzzer-chosen chunks (the first byte),
+// as a stream's data reaches a legacy sound. A frame id is at most four characters (a zero byte in
+// the stored id ends it), and the reader never moves past the tag's size.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const auto length = static_cast<int32_t>(size - 1);
     const uint8_t* bytes = data + 1;
 
+    if (lumio::leadingId3v2Span(bytes, length) > length) std::abort();
     lumio::Id3Reader reader;
     if (reader.parseHeader(bytes, length) > 0) {
         const char* id = nullptr;

@@ -175,7 +175,8 @@ bool Id3Reader::nextFrame(const char*& frameId, const char*& text) {
         for (int32_t i = 0; i < 4; ++i) frameId_[i] = static_cast<char>(id >> (24 - 8 * i));
         frameId_[4] = 0;
         const Id3FrameText kind = classifyId3Frame(frameId_);
-        if (kind == Id3FrameText::kNone || remaining < 1 || frameSize > kMaxFrameBytes) {
+        if (kind == Id3FrameText::kNone || remaining < 1 || frameSize > kMaxFrameBytes ||
+            (compressed && frameSize > kMaxInflatedFrameBytes)) {
             skipFrame();
             continue;
         }
@@ -187,7 +188,9 @@ bool Id3Reader::nextFrame(const char*& frameId, const char*& text) {
         if (count > kMaxFrameBytes || count < textStart) return true;
         const uint8_t encoding = body[0];
         if (encoding > 3) continue;
-        const size_t needed = static_cast<size_t>(count) * 6 + 2;
+        // Latin-1 needs at most two output bytes a byte, UTF-16 three for two, UTF-8 one; two more
+        // for the terminators.
+        const size_t needed = static_cast<size_t>(count) * 2 + 2;
         if (text_.size() < needed) text_.resize(needed);
         const uint8_t* end = body.data() + count;
         char* out = text_.data();
@@ -280,6 +283,15 @@ size_t trimTrailingSpace(char* text) {
         text[end - 1] = 0;
     }
     return length;
+}
+
+int32_t leadingId3v2Span(const uint8_t* bytes, int32_t length) {
+    if (bytes == nullptr || length < 3 || std::memcmp(bytes, "ID3", 3) != 0) return -1;
+    if (length < kId3HeaderSize) return 0;
+    int64_t span = kId3HeaderSize;
+    for (int32_t i = 6; i < 10; ++i) span += int64_t{bytes[i] & 0x7F} << (7 * (9 - i));
+    if ((bytes[5] & kId3FlagFooter) != 0) span += kId3HeaderSize;
+    return span <= length ? static_cast<int32_t>(span) : 0;
 }
 
 bool hasId3v1Block(const uint8_t* bytes, int64_t length) {

@@ -12,8 +12,11 @@ namespace lumio {
 // Made on the stack for one parse.
 class Id3Reader {
 public:
-    // A frame's size must leave room for six output bytes a byte, two more and 32 bits.
+    // Larger frames are skipped.
     static constexpr int32_t kMaxFrameBytes = 715827882;
+    // A compressed frame announcing a larger inflated size is skipped before anything is allocated for
+    // it: a few kilobytes of deflated data could otherwise ask for hundreds of megabytes.
+    static constexpr int32_t kMaxInflatedFrameBytes = 4 << 20;
 
     // The tag size (10 + the body size), 0 when the tag is longer than length (more data needed;
     // size() and version() are still set), -1 when data holds no acceptable ID3v2 header.
@@ -65,6 +68,11 @@ private:
 // Replaces the trailing spaces, tabs, line feeds and carriage returns of a zero-terminated text by
 // zero bytes (the padding of ID3v1 fields); answers the length before trimming.
 size_t trimTrailingSpace(char* text);
+
+// The bytes a leading ID3v2 tag takes in MP3 data, its header and footer included, whatever its
+// version and flags, so that a tag the reader refuses is still stepped over: -1 when the data does
+// not start with "ID3", 0 until the whole tag has arrived.
+[[nodiscard]] int32_t leadingId3v2Span(const uint8_t* bytes, int32_t length);
 
 // Whether the last 128 of length bytes are an ID3v1 block (they start with "TAG").
 [[nodiscard]] bool hasId3v1Block(const uint8_t* bytes, int64_t length);

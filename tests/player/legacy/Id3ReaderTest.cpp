@@ -97,6 +97,10 @@ TEST(Id3Reader, HeaderSizesAndRefusals) {
 
 TEST(Id3Reader, FramesAndTheirTexts) {
     const std::string latin = "\x00"s;
+    // Compressed frames inflating to the largest size read, and to one byte more.
+    const std::string largest(Id3Reader::kMaxInflatedFrameBytes - 1, 'a');
+    const std::string largestPacked = bigEndian(Id3Reader::kMaxInflatedFrameBytes) + deflated(latin + largest);
+    const std::string tooLargePacked = bigEndian(Id3Reader::kMaxInflatedFrameBytes + 1) + deflated(latin + largest + "a");
     struct Case {
         const char* what;
         std::string bytes;
@@ -152,6 +156,14 @@ TEST(Id3Reader, FramesAndTheirTexts) {
         {"bad compressed size",
          tag(3, frame(3, "TIT2", bigEndian(9) + deflated(latin + "packed"), 0x80) + frame(3, "TALB", latin + "b")), {}},
         {"announced size beyond any inflation", tag(3, frame(3, "TIT2", bigEndian(600000000) + "xx"s, 0x80)), {}},
+        {"largest inflated size", tag(3, frame(3, "TIT2", largestPacked, 0x80)), {{"TIT2", largest}}},
+        // Inflating it would be possible, but the frame is skipped without a buffer made for it.
+        {"inflated size beyond the limit skipped",
+         tag(3, frame(3, "TIT2", tooLargePacked, 0x80) + frame(3, "TALB", latin + "b")), {{"TALB", "b"}}},
+        {"version 4 inflated size beyond the limit skipped",
+         tag(4, frame(4, "TIT2", syncsafe(Id3Reader::kMaxInflatedFrameBytes + 1) + tooLargePacked.substr(4), 0x09) +
+                    frame(4, "TALB", latin + "b")),
+         {{"TALB", "b"}}},
     };
     for (const Case& c : cases) EXPECT_EQ(readFrames(c.bytes), c.expected) << c.what;
 }

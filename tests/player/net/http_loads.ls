@@ -8,7 +8,9 @@
 // Requests with methods, data, content types and header fields reach an echoing handler: a POST goes
 // on as a GET after a 302, a 307 is not followed for a POST, nor a 302 for a PUT. Range and
 // conditional fields reach the server as given (nothing is cached): a part (206), a not-modified
-// answer without a body (304). Every request names the player in its User-Agent field.
+// answer without a body (304); a header field with an empty value is sent with two double quotes,
+// and a Content-Type field gives a request without a body its content type.
+// Every request names the player in its User-Agent field.
 package {
   import lumio.display.Bitmap;
   import lumio.display.Loader;
@@ -60,6 +62,12 @@ package {
         function():void { sendWith("range", "/ranged", [new URLRequestHeader("Range", "bytes=2-4")]); },
         function():void { sendWith("not modified", "/ranged", [new URLRequestHeader("If-None-Match", "\"v1\"")]); },
         function():void { sendWith("modified", "/ranged", [new URLRequestHeader("If-None-Match", "\"v0\"")]); },
+        // A named header with an empty value goes out as two double quotes, a null one as "null".
+        function():void { sendWith("empty header value", "/echo", [new URLRequestHeader("X-Test", "")]); },
+        function():void { sendWith("null header value", "/echo", [new URLRequestHeader("X-Test", null)]); },
+        function():void {
+          sendWith("content type header without a body", "/echo", [new URLRequestHeader("Content-Type", "text/xml")]);
+        },
         function():void { loadWith("refused", "http://127.0.0.1:0/text.txt", URLLoaderDataFormat.TEXT); },
         function():void {
           var post:URLRequest = new URLRequest(server + "/record?step=1");

@@ -24,6 +24,9 @@ package {
       attempt("header value beyond ASCII", function():void { sendToURL(sent); });
       sent.requestHeaders = [new URLRequestHeader("X:Name", "1")];
       attempt("colon in a header name", function():void { sendToURL(sent); });
+      // A request without a body takes its content type from the header field, which must be simple.
+      sent.requestHeaders = [new URLRequestHeader("Content-Type", "text/xml")];
+      attempt("content type header without a body", function():void { sendToURL(sent); });
       sendToURL(new URLRequest("no_such_file.txt"));
       graphics.beginFill(0xFF0000);
       graphics.drawRect(0, 0, 100, 100);
