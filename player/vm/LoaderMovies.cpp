@@ -245,11 +245,13 @@ SObject* LoaderMovies::rootOf(const ScriptPlayer& movie) const {
 void LoaderMovies::deliverPendingInits(PlayerVmCore& core) {
     // Damaged movies and the movies of collected Loaders or of collected or ended timelines are retired
     // first (only the damaged and the ended count as unloaded); placed roots keep their timelines from
-    // then on.
-    for (const auto& entry : entries_) {
-        const bool unloaded = entry->releasePending() || entry->timelineTornDown();
-        if (unloaded || entry->liveLoader() == nullptr || entry->timelineGone()) retire(core, *entry, unloaded);
-        entry->releasePlacedTimeline();
+    // then on. Index-based: a root that leaves its Loader tells its listeners, which may load again,
+    // adding entries.
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        Entry& entry = *entries_[i];
+        const bool unloaded = entry.releasePending() || entry.timelineTornDown();
+        if (unloaded || entry.liveLoader() == nullptr || entry.timelineGone()) retire(core, entry, unloaded);
+        entry.releasePlacedTimeline();
     }
     // Index-based: an init listener may load again, adding entries.
     for (std::size_t i = 0; i < entries_.size(); ++i) {
