@@ -50,6 +50,10 @@ public:
         return timeline != nullptr ? timeline->rootObject() : nullptr;
     }
     [[nodiscard]] bool retired() const { return retired_; }
+    // Retired because its movie was unloaded (released, damaged, or its timeline torn down), not
+    // because the collector took its Loader or timeline: the movie's code may run on then, through its
+    // classes that live in a domain or an object script keeps, and the loads it starts are its own.
+    [[nodiscard]] bool unloaded() const { return unloaded_; }
     // Whether this load's Loader, while it lives, sits in the tree under root (a load some movie's
     // content started under its own root). A live Loader keeps its node, which keeps its ancestors.
     [[nodiscard]] bool loaderSitsUnder(const SObject& root) const {
@@ -74,6 +78,11 @@ public:
         if (held_.timelineRef == nullptr) return false;
         const ScriptThread* timeline = liveTimeline();
         return timeline == nullptr || timeline->isTornDown();
+    }
+    // The timeline ended while it lives: torn down with its root clip's node, not collected.
+    [[nodiscard]] bool timelineTornDown() const {
+        const ScriptThread* timeline = liveTimeline();
+        return timeline != nullptr && timeline->isTornDown();
     }
 
     // Once the root clip is placed, its node keeps the timeline: the entry's hold goes.
@@ -103,9 +112,10 @@ public:
     }
 
     // Stops the timeline and takes the root out of the Loader; the movie stays (see above).
-    void retire(PlayerVmCore& core) {
+    void retire(PlayerVmCore& core, bool unloaded) {
         if (retired_) return;
         retired_ = true;
+        unloaded_ = unloaded;
         awaitingInit_ = false;
         held_.loader = nullptr;
         if (ScriptThread* timeline = liveTimeline()) timeline->teardownAndLeaveStage();
@@ -173,6 +183,7 @@ private:
     const Entry* requestedBy_ = nullptr;
     bool awaitingInit_ = false;
     bool retired_ = false;
+    bool unloaded_ = false;
     bool releasePending_ = false;
 };
 
@@ -190,9 +201,14 @@ ScriptPlayer& LoaderMovies::create(PlayerVmCore& core, vexcore::LoaderObject& lo
         std::make_unique<Entry>(gc_, movieHost_, services_, loader, loaderNode, std::move(url), requester));
     Entry& entry = *entries_.back();
     entry.setRequestedBy(requestedBy);
-    // Code of a movie that went starts nothing its listeners would hear of.
-    if (requestedBy != nullptr && requestedBy->retired()) entry.retire(core);
+    // Code of a movie that was unloaded starts nothing its listeners would hear of.
+    if (requestedBy != nullptr && requestedBy->unloaded()) entry.retire(core, true);
     return entry.movie();
+}
+
+bool LoaderMovies::refused(const ScriptPlayer& movie) const {
+    const Entry* entry = find(movie);
+    return entry != nullptr && entry->retired();
 }
 
 LoaderMovies::Entry* LoaderMovies::find(const ScriptPlayer& movie) const {
@@ -203,19 +219,21 @@ LoaderMovies::Entry* LoaderMovies::find(const ScriptPlayer& movie) const {
 }
 
 void LoaderMovies::release(PlayerVmCore& core, ScriptPlayer& movie) {
-    if (Entry* entry = find(movie)) retire(core, *entry);
+    if (Entry* entry = find(movie)) retire(core, *entry, true);
 }
 
-void LoaderMovies::retire(PlayerVmCore& core, Entry& entry) {
+void LoaderMovies::retire(PlayerVmCore& core, Entry& entry, bool unloaded) {
     if (entry.retired()) return;
     SObject* root = entry.root();
-    entry.retire(core);
-    // The loads the movie's code started, and the loads under its root, go with it: their entries would
-    // keep the released movie's objects alive and deliver its listeners their events.
+    entry.retire(core, unloaded);
+    // The loads under its root go with it, torn down with its tree, and so do the loads an unloaded
+    // movie's code started: their entries would keep the released movie's objects alive and deliver
+    // its listeners their events.
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         Entry& nested = *entries_[i];
         if (nested.retired()) continue;
-        if (nested.requestedBy() == &entry || (root != nullptr && nested.loaderSitsUnder(*root))) retire(core, nested);
+        const bool startedByUnloaded = unloaded && nested.requestedBy() == &entry;
+        if (startedByUnloaded || (root != nullptr && nested.loaderSitsUnder(*root))) retire(core, nested, true);
     }
 }
 
@@ -226,10 +244,14 @@ SObject* LoaderMovies::rootOf(const ScriptPlayer& movie) const {
 
 void LoaderMovies::deliverPendingInits(PlayerVmCore& core) {
     // Damaged movies and the movies of collected Loaders or of collected or ended timelines are retired
-    // first; placed roots keep their timelines from then on.
-    for (const auto& entry : entries_) {
-        if (entry->releasePending() || entry->liveLoader() == nullptr || entry->timelineGone()) retire(core, *entry);
-        entry->releasePlacedTimeline();
+    // first (only the damaged and the ended count as unloaded); placed roots keep their timelines from
+    // then on. Index-based: a root that leaves its Loader tells its listeners, which may load again,
+    // adding entries.
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        Entry& entry = *entries_[i];
+        const bool unloaded = entry.releasePending() || entry.timelineTornDown();
+        if (unloaded || entry.liveLoader() == nullptr || entry.timelineGone()) retire(core, entry, unloaded);
+        entry.releasePlacedTimeline();
     }
     // Index-based: an init listener may load again, adding entries.
     for (std::size_t i = 0; i < entries_.size(); ++i) {

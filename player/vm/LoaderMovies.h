@@ -38,10 +38,13 @@ public:
     // A new movie at url for loader, whose root clip will be placed under loaderNode, asked for by
     // content of the requester's context, by the code of requestingMovie (null: no movie's). The
     // load's end (complete, failure or a sandbox refusal) is reported to the Loader while it lives. A
-    // load the code of a movie loaded here asks for goes with that movie, wherever its Loader is: at
-    // once when that movie went already.
+    // load the code of a movie loaded here asks for goes when that movie is unloaded, wherever its
+    // Loader is: at once (refused) when that movie was unloaded already. A movie whose Loader was
+    // merely collected keeps the loads of its code that lives on.
     ScriptPlayer& create(PlayerVmCore& core, vexcore::LoaderObject& loader, SObject& loaderNode, std::string url,
                          const SecurityContext& requester, const ScriptPlayer* requestingMovie);
+    // Whether the load of a movie just created was refused at once: nothing is to be fed to it.
+    [[nodiscard]] bool refused(const ScriptPlayer& movie) const;
     // Tears the movie's timeline down, takes its root out of the Loader and lets core's hold on its
     // domain go; a movie reporting its damage is released at the next frame instead.
     void release(PlayerVmCore& core, ScriptPlayer& movie);
@@ -55,9 +58,9 @@ public:
 private:
     class Entry;
     [[nodiscard]] Entry* find(const ScriptPlayer& movie) const;
-    // Retires the entry and, with it, the entries of the loads its movie's code started and of those
-    // whose Loader sits under its root.
-    void retire(PlayerVmCore& core, Entry& entry);
+    // Retires the entry and, with it, the entries of the loads whose Loader sits under its root and,
+    // when its movie was unloaded (not merely left by a collected Loader), of those its code started.
+    void retire(PlayerVmCore& core, Entry& entry, bool unloaded);
 
     pelgc::GC& gc_;
     MovieHost& movieHost_;

@@ -159,7 +159,7 @@ bool LoaderObject::createMovie(std::string url, const LoadContext& context) {
     movieHandle_->addRef();
     contentLoaderInfo()->setMovieHandle(movieHandle_);
     state_ = State::Loading;
-    return true;
+    return !content->loaderMovies().refused(loaded);
 }
 
 void LoaderObject::loadBytes(std::span<const uint8_t> bytes, const LoadContext& context) {

@@ -109,7 +109,7 @@ private:
     // The checks of bytes from script (no security domain, no policy file, an application domain).
     void checkBytesContext(const LoadContext& context);
     // A new movie for this Loader in the player's content, as its contentLoaderInfo's movie; false
-    // without a content to load into.
+    // without a content to load into, or when the load was refused at once (nothing is fed to it).
     bool createMovie(std::string url, const LoadContext& context);
     // content becomes the content: added to the requested parent by its own addChild (overrides run)
     // when one was given, else under the Loader's node.

@@ -1,5 +1,6 @@
 #include "player/vm/PlayerScriptDebugger.h"
 
+#include <algorithm>
 #include <string>
 
 #include "player/core/ApiClassTable.h"
@@ -171,16 +172,25 @@ void PlayerScriptDebugger::onBlockLoaded(vexcore::PoolObject* pool, vexcore::Str
     registerPool(pool, blockName);
     vexcore::BlockDebugInfo* block = blockOf(pool);
     if (block == nullptr) return;
-    // Each source file new to the movie gets the next id: its id, its name and an empty text.
+    // Each source file new to the movie is announced: its id, its name and an empty text. A file that
+    // has no id yet gets the movie's id of that name, or the next one; a file of a block another movie
+    // loaded first (one compiled block serves both) keeps its id, which this movie then knows it by.
     ByteOutputBuffer sources;
     int32_t added = 0;
     for (int32_t i = 0; i < block->fileCount(); ++i) {
         vexcore::SourceFileInfo& file = *block->fileAt(i);
-        if (file.hostId() >= 0) continue;
-        auto [known, isNew] = movieSourceIds_.try_emplace({movie, debuggerUtf8(file.name())}, nextSourceId_);
-        file.setHostId(known->second);
+        const bool hadId = file.hostId() >= 0;
+        auto [known, isNew] =
+            movieSourceIds_.try_emplace({movie, debuggerUtf8(file.name())}, hadId ? file.hostId() : nextSourceId_);
+        if (!hadId) {
+            file.setHostId(known->second);
+            // The breakpoints set on the file while other blocks named it hold in this block too.
+            if (const auto lines = breakpointLines_.find(known->second); lines != breakpointLines_.end()) {
+                for (const int32_t line : lines->second) (void)setLineBreakpoint(file, line);
+            }
+        }
         if (!isNew) continue;
-        ++nextSourceId_;
+        if (!hadId) ++nextSourceId_;
         sources.putU32(static_cast<uint32_t>(known->second));
         sources.putString(file.name());
         sources.putCString("");
@@ -192,6 +202,11 @@ void PlayerScriptDebugger::onBlockLoaded(vexcore::PoolObject* pool, vexcore::Str
 
 void PlayerScriptDebugger::forgetMovie(const void* movie) {
     std::erase_if(movieSourceIds_, [movie](const auto& entry) { return entry.first.first == movie; });
+    // The breakpoints of sources no movie knows any more go too.
+    std::erase_if(breakpointLines_, [this](const auto& lines) {
+        return std::none_of(movieSourceIds_.begin(), movieSourceIds_.end(),
+                            [&lines](const auto& entry) { return entry.second == lines.first; });
+    });
 }
 
 int32_t PlayerScriptDebugger::sourceId(const vexcore::CallFrameRecord& frame) const {
@@ -200,7 +215,8 @@ int32_t PlayerScriptDebugger::sourceId(const vexcore::CallFrameRecord& frame) co
 }
 
 bool PlayerScriptDebugger::setBreakpoint(int32_t id, int32_t line, bool set) {
-    // Every block of the movie that names the file shares its breakpoints.
+    // Every block of the movie that names the file shares its breakpoints, and so do its blocks
+    // registered later.
     bool changed = false;
     for (int32_t b = 0; b < blockCount(); ++b) {
         vexcore::BlockDebugInfo* block = blockAt(b);
@@ -208,6 +224,14 @@ bool PlayerScriptDebugger::setBreakpoint(int32_t id, int32_t line, bool set) {
             vexcore::SourceFileInfo& file = *block->fileAt(f);
             if (file.hostId() != id) continue;
             changed = (set ? setLineBreakpoint(file, line) : clearLineBreakpoint(file, line)) || changed;
+        }
+    }
+    if (set && changed) {
+        breakpointLines_[id].insert(line);
+    } else if (!set) {
+        if (const auto lines = breakpointLines_.find(id); lines != breakpointLines_.end()) {
+            lines->second.erase(line);
+            if (lines->second.empty()) breakpointLines_.erase(lines);
         }
     }
     return changed;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -64,8 +65,9 @@ public:
     [[nodiscard]] bool onStepCheck();
     // A block of movie's code was loaded (movie: an identity kept stable while the movie lives, null for
     // the engine's own blocks): the debugger learns it and the client hears of its new source files. A
-    // source file has one id in a movie, whichever of its blocks names it; another movie's file of the
-    // same name is another source.
+    // source file has one id in a movie, whichever of its blocks names it, and its breakpoints hold in
+    // each of them, also in those loaded later; another movie's file of the same name is another
+    // source, unless both movies run one compiled block.
     void onBlockLoaded(vexcore::PoolObject* pool, vexcore::String* blockName, const void* movie);
     // The movie went: a movie later known by the same identity has sources of its own.
     void forgetMovie(const void* movie);
@@ -186,6 +188,9 @@ private:
     std::size_t sentCount_ = 0;
     // The ids of each movie's source files by name; ids count from 1 and are never given twice.
     std::map<std::pair<const void*, std::string>, int32_t> movieSourceIds_;
+    // The lines with breakpoints by source id, kept while a movie knows the source: a block registered
+    // later, after the blocks that held them went too, takes them.
+    std::map<int32_t, std::set<int32_t>> breakpointLines_;
     int32_t nextSourceId_ = 1;
 };
 

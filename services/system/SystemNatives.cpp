@@ -6,6 +6,7 @@
 #include <string>
 
 #include "api_glue.h"
+#include "net/security/SandboxTypes.h"
 #include "net/security/SecurityContext.h"
 #include "net/security/SecurityDomain.h"
 #include "platform/gc/GC.h"
@@ -14,6 +15,8 @@
 #include "player/core/PlayerErrorTable.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/vm/NativeBinding.h"
+#include "player/vm/PlayerCodeContext.h"
+#include "player/vm/PlayerVmCore.h"
 #include "services/system/CallingPlayer.h"
 #include "shell/host/HostClipboard.h"
 #include "vm/core/StringUtf8Buffer.h"
@@ -35,6 +38,20 @@ bool systemCallerPrivileged(MethodEnv* env) {
     const lumio::SecurityContext& context = lumio::native::securityContext(*env->toplevel());
     const lumio::SecurityDomain* realm = context.getRealm(lumio::SecurityContext::Realm::kActive);
     return realm != nullptr && (realm->isTrusted() || realm->isApplicationSandbox());
+}
+
+// Whether the movie code on the call stack is the application's content (its privileged context, or
+// the application or runtime sandbox) or trusted. Engine code that no movie's code called (a timer
+// running a function it was handed) acts for no one.
+bool systemCallerIsApplication(MethodEnv* env) {
+    auto* core = dynamic_cast<lumio::PlayerVmCore*>(env->core());
+    const lumio::PlayerCodeContext* caller = core != nullptr ? core->callingMovieCodeContext() : nullptr;
+    const lumio::SecurityContext* context = caller != nullptr ? caller->securityContext() : nullptr;
+    if (context == nullptr) return false;
+    const int32_t type = context->sandboxType();
+    const lumio::SecurityDomain* realm = context->getRealm(lumio::SecurityContext::Realm::kActive);
+    return context->isPrivileged() || type == lumio::kSandboxApplication || type == lumio::kSandboxRuntime ||
+           (realm != nullptr && realm->isTrusted());
 }
 
 }  // namespace
@@ -80,12 +97,12 @@ void System_static_exit(MethodEnv* env, ClassClosure* /*cls*/, uint32_t code) {
     std::exit(static_cast<int>(code));
 }
 
-// Trusted code and the application's content (its privileged context, or the application sandbox)
-// may ask for a collection, and any code while the runtime permits debugging; others are ignored.
+// Trusted code and the application's content may ask for a collection, and any code while the runtime
+// permits debugging; others are ignored.
 void System_static_gc(MethodEnv* env, ClassClosure* /*cls*/) {
     const lumio::CorePlayer* player = lumio::system_services::callingPlayer(env);
     const bool debugging = player != nullptr && player->globals().debuggingPermitted;
-    if (debugging || lumio::native::isApplicationContent(*env->toplevel()) || systemCallerPrivileged(env)) {
+    if (debugging || systemCallerIsApplication(env)) {
         env->core()->gc()->requestCollection();
     }
 }

@@ -101,7 +101,8 @@ TEST_F(CorePlayerVmTest, OnlyTheMainPlayersCoreWatchesItsScripts) {
 
 // System.gc asks for a collection from the application's content and from any code while the runtime
 // permits debugging; a remote movie's request is ignored otherwise. (The application's own requests
-// were ignored: its privileged context is neither trusted nor of the application sandbox.)
+// were ignored: its privileged context is neither trusted nor of the application sandbox.) Engine
+// code with no movie's code under it, as a timer calling the function it was handed, acts for no one.
 TEST_F(CorePlayerVmTest, ACollectionIsAskedForByTheApplicationOrWhileDebugging) {
     TestPlayer& player = makePlayer();
     withPlayerVm(player, [&](PlayerVmCore& core) {
@@ -127,13 +128,20 @@ TEST_F(CorePlayerVmTest, ACollectionIsAskedForByTheApplicationOrWhileDebugging) 
         }),
                   nullptr);
         ASSERT_TRUE(vexcore::isObjectAtom(gc));
+        PlayerCodeContext* engineCode = core.engineCodeContext();
         const struct {
             PlayerCodeContext* caller;
             bool debugging;
             bool requested;
-        } cases[] = {{applicationCode, false, true}, {remoteCode, false, false}, {remoteCode, true, true}};
+        } cases[] = {{applicationCode, false, true},
+                     {remoteCode, false, false},
+                     {remoteCode, true, true},
+                     {engineCode, false, false},
+                     {engineCode, true, true}};
         for (const auto& c : cases) {
-            SCOPED_TRACE(c.caller == applicationCode ? "application" : c.debugging ? "remote, debugging" : "remote");
+            SCOPED_TRACE(c.caller == applicationCode ? "application"
+                         : c.caller == engineCode    ? (c.debugging ? "engine, debugging" : "engine")
+                                                     : (c.debugging ? "remote, debugging" : "remote"));
             player.globals().debuggingPermitted = c.debugging;
             core.gc()->policy().clearCollectionRequest();
             vexcore::CallFrame frame;

@@ -413,7 +413,8 @@ TEST_F(PlayerScriptDebuggerTest, CallsAndOperatorsAnswerOneRecord) {
 // Source ids belong to a movie's files, not to the addresses of their names or blocks: another movie's
 // file of the same name is another source, a movie's second block naming its file adds nothing, and a
 // movie known later by a gone one's identity has sources of its own. A breakpoint holds in the blocks
-// of its movie only.
+// of its movie only, also in one registered after it was set, and after the blocks holding it went.
+// A movie that runs a block another movie registered first hears of that block's sources by their ids.
 TEST_F(PlayerScriptDebuggerTest, SourceIdsBelongToTheFilesOfEachMovie) {
     withDebugger([&](PlayerVmCore& core, PlayerScriptDebugger& debugger) {
         const std::vector<uint8_t> bytes = blockFile(playerVmBlockPath("debugger").c_str());
@@ -464,6 +465,17 @@ TEST_F(PlayerScriptDebuggerTest, SourceIdsBelongToTheFilesOfEachMovie) {
         EXPECT_TRUE(breaks(firstA));
         EXPECT_TRUE(breaks(firstB));
         EXPECT_FALSE(breaks(secondA));
+        vexcore::PoolObject* firstC = prepare();
+        EXPECT_EQ(announcedAfter(firstC, first), 0u);
+        EXPECT_TRUE(breaks(firstC)) << "a later block of the movie takes the file's breakpoints";
+
+        ScriptPlayer third(movieHost, "http://site.lan/third.lmv");
+        EXPECT_EQ(announcedAfter(firstA, third), firstId) << "the shared block's source, by its id";
+        // The movie's next block takes the file's breakpoints also once the blocks that held them went.
+        for (vexcore::PoolObject* pool : {firstA, firstB, firstC}) debugger.forgetPool(pool);
+        vexcore::PoolObject* firstD = prepare();
+        EXPECT_EQ(announcedAfter(firstD, first), 0u);
+        EXPECT_TRUE(breaks(firstD));
 
         // The first movie goes; a movie known by the same identity later is new to the tool.
         core.forgetMovie(&first);
@@ -471,6 +483,7 @@ TEST_F(PlayerScriptDebuggerTest, SourceIdsBelongToTheFilesOfEachMovie) {
         EXPECT_NE(laterId, 0u);
         EXPECT_NE(laterId, firstId);
         EXPECT_NE(laterId, secondId);
+        core.forgetMovie(&third);
     });
 }
 
