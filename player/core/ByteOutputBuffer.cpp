@@ -2,7 +2,7 @@
 
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/SystemAlloc.h"
-#include "player/core/records/ScriptAtom.h"
+#include "player/legacy/ScriptAtom.h"
 #include "vm/core/StringUtf8Buffer.h"
 
 #include <cstring>
@@ -58,8 +58,14 @@ void ByteOutputBuffer::putCString(const char* text) {
 }
 
 void ByteOutputBuffer::putScriptAtomText(const ScriptAtom& value) {
-    const ScriptAtom& resolved = value.resolved();
-    putCString(resolved.isText() ? resolved.text.c_str() : nullptr);
+    const ScriptAtom::Kind kind = value.kind();
+    if (kind != ScriptAtom::Kind::kString && kind != ScriptAtom::Kind::kName) {
+        putU8(0);
+        return;
+    }
+    char* text = value.toUTF8();
+    putCString(text);
+    pelgc::systemFree(text);
 }
 
 void ByteOutputBuffer::putString(const vexcore::String* string) {

@@ -8,7 +8,7 @@ class String;
 
 namespace lumio {
 
-struct ScriptAtom;
+class ScriptAtom;
 
 // The growable byte sink in which the engine assembles byte-coded messages (debugger protocol, socket
 // queues) before sending them. Multi-byte values are little-endian. The buffer only appends; the owner
@@ -37,8 +37,8 @@ public:
     void putCString(const char* text);
     // The string's UTF-8 form and a zero byte; null or empty writes one zero byte.
     void putString(const vexcore::String* string);
-    // A legacy text value's UTF-8 text (after following indirections) and a zero byte; any other value
-    // writes one zero byte.
+    // A legacy string or name value's UTF-8 text (a bound value's held value) and a zero byte; any other
+    // value writes one zero byte.
     void putScriptAtomText(const ScriptAtom& value);
 
     // Forgets the bytes written; the block stays.
