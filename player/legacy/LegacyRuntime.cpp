@@ -57,6 +57,10 @@ char* LegacyRuntime::targetPathOf(ScriptThread&) { return nullptr; }
 
 ScriptObject* LegacyRuntime::findTargetPath(const char*) { return nullptr; }
 
+bool LegacyRuntime::isGlobalPseudoMovie(const ScriptThread&) const { return false; }
+
+void LegacyRuntime::slotAdded(ScriptObject&, ScriptVariable&) {}
+
 void LegacyRuntime::runInSecurityContext(SecurityContext*, void (*work)(void*), void* data) { work(data); }
 
 void LegacyRuntime::objectCreated(ScriptObject&) {}

@@ -15,6 +15,7 @@ class AuxiliaryData;
 class ScriptObject;
 class ScriptThread;
 class SecurityContext;
+struct ScriptVariable;
 
 // The player as the legacy value and object model sees it: the collector, the shared default extension
 // record of legacy objects, the current and effective security contexts, and the questions whose
@@ -70,6 +71,10 @@ public:
     [[nodiscard]] virtual char* targetPathOf(ScriptThread& timeline);
     // The legacy object a dot-syntax target path names from the root movie's root timeline, or null.
     [[nodiscard]] virtual ScriptObject* findTargetPath(const char* path);
+    // The movie kept at the global pseudo-level, which scope chains pass over.
+    [[nodiscard]] virtual bool isGlobalPseudoMovie(const ScriptThread& timeline) const;
+    // A slot was added: a connected debugger gives it its two ids.
+    virtual void slotAdded(ScriptObject& object, ScriptVariable& slot);
     // Runs a native data destructor inside the security context of its object's content.
     virtual void runInSecurityContext(SecurityContext* context, void (*work)(void*), void* data);
     // The debugger learns of new and gone objects.

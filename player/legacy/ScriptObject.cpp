@@ -251,7 +251,12 @@ void ScriptObject::clear() {
     kind_ = 0;
     eventMask_ = 0;
     aux_ = 0;
-    if ((pelgc::GC::objectBits(this) & pelgc::ObjectBits::kHasWeakRef) != 0 && !heapGoing) collector->clearWeakRef(this);
+    // A sweep that frees the object clears its weak reference itself.
+    if (hasWeakRef() && !heapGoing && !collector->diesInSweep(this)) collector->clearWeakRef(this);
+}
+
+bool ScriptObject::hasWeakRef() const {
+    return (pelgc::GC::objectBits(this) & pelgc::ObjectBits::kHasWeakRef) != 0;
 }
 
 // ---- Clip objects ---------------------------------------------------------------------------------
@@ -270,9 +275,10 @@ ScriptClipObject::~ScriptClipObject() {
 void ScriptClipObject::detachClip(bool keepContents) {
     if (detached_ != 0) return;
     detached_ = 1;
-    if (timeline_ != nullptr) runtime().forgetLegacyObject(*timeline_);
+    const bool heapGoing = gc()->isDestroying();
+    if (timeline_ != nullptr && !heapGoing) runtime().forgetLegacyObject(*timeline_);
     timeline_ = nullptr;
-    if ((pelgc::GC::objectBits(this) & pelgc::ObjectBits::kHasWeakRef) != 0) gc()->clearWeakRef(this);
+    if (hasWeakRef() && !heapGoing && !gc()->diesInSweep(this)) gc()->clearWeakRef(this);
     if (!keepContents) clear();
 }
 

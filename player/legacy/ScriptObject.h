@@ -6,6 +6,7 @@
 #include "platform/gc/RCObject.h"
 #include "player/legacy/AuxiliaryData.h"
 #include "player/legacy/RCScriptAtom.h"
+#include "player/legacy/ScriptObjectKind.h"
 #include "player/legacy/ScriptVariable.h"
 
 namespace lumio {
@@ -18,17 +19,6 @@ class ScriptTargetReference;
 class ScriptThread;
 class ScriptVariableArray;
 class SecurityContext;
-
-// The native class a legacy object belongs to. The object model itself treats Array, Sound, Stream,
-// SharedObjectData and the holder of a newer-machine value specially.
-enum class ScriptObjectKind : uint8_t {
-    kObject = 0,
-    kArray = 7,
-    kSound = 9,
-    kStream = 16,
-    kSharedObjectData = 20,
-    kVmValue = 39,
-};
 
 // An object of the legacy action language. Its named properties live in a slot table (a growable
 // array, with a hash index once it holds more than 8 slots); it keeps a counted link to its prototype,
@@ -154,6 +144,7 @@ public:
     void clear();
 
 protected:
+    [[nodiscard]] bool hasWeakRef() const;
     // Clip objects are not reported gone to the debugger.
     void markAsClipObject() { isClipObject_ = true; }
     // Stores a value into one of this object's own value fields.

@@ -145,6 +145,7 @@ ScriptVariable* ScriptObject::addSlot(ScriptAtom name, uint16_t flags) {
     added.nameWord = 0;
     added.setName(*this, name);
     added.addFlags(gc(), flags & static_cast<uint16_t>(~kForce));
+    runtime_->slotAdded(*this, added);
     insertIntoIndex(slotCount_);
     ++slotCount_;
     if (findAccessorRecord(name) != nullptr) added.addFlags(gc(), kHasAccessorRecord);

@@ -6,6 +6,7 @@
 #include "player/legacy/ScriptObjectHandle.h"
 #include "player/legacy/ScriptObjectIterator.h"
 #include "player/legacy/ScriptObjectRoot.h"
+#include "player/legacy/ScriptScopeNode.h"
 #include "tests/player/legacy/LegacyRuntimeFixture.h"
 
 namespace lumio {
@@ -66,6 +67,41 @@ TEST_F(LegacyHandleStackTest, AClipValueOfAReplacedClipFindsTheNewClipByItsPath)
     EXPECT_EQ(clip.handleValue()->resolve(0), newClip);
     EXPECT_EQ(clip.toScriptThread(), secondTimeline);
     EXPECT_EQ(runtime().objectsGone, 0) << "clip objects are not reported gone";
+}
+
+TEST_F(LegacyHandleStackTest, ScopeChainsCountTheirScopesAndStopAtSixteen) {
+    FakeTimeline global;
+    FakeTimeline movie;
+    auto* globalTimeline = reinterpret_cast<ScriptThread*>(&global);
+    auto* movieTimeline = reinterpret_cast<ScriptThread*>(&movie);
+    runtime().globalMovie = globalTimeline;
+    auto* movieClip = new (&gc()) ScriptClipObject(*movieTimeline, runtime());
+    auto* globalClip = new (&gc()) ScriptClipObject(*globalTimeline, runtime());
+    ScriptObject* activation = newObject();
+
+    ScriptScopeNode* chain = ScriptScopeNode::create(*movieClip, nullptr);
+    chain->incrementRef();
+    ScriptScopeNode* inner = ScriptScopeNode::create(*activation, ScriptScopeNode::create(*globalClip, chain));
+    inner->incrementRef();
+    EXPECT_EQ(activation->count(), 1u);
+    EXPECT_EQ(ScriptScopeNode::firstTimeline(inner), movieTimeline);
+    EXPECT_EQ(ScriptScopeNode::firstTimeline(nullptr), nullptr);
+
+    ScriptScopeNode* longest = inner;
+    for (int i = 3; i < 16; ++i) longest = ScriptScopeNode::create(*activation, longest);
+    longest->incrementRef();
+    EXPECT_EQ(ScriptScopeNode::create(*activation, longest), longest);
+    EXPECT_EQ(activation->count(), 14u);
+
+    // Dropping the nodes in front of the chain gives the activation its counts back, and with none
+    // left it is reaped in the same pass; the movie's clip stays counted by the chain.
+    pelgc::RCObject::decrementRef(longest);
+    pelgc::RCObject::decrementRef(inner);
+    ASSERT_EQ(runtime().objectsGone, 0);
+    gc().reap(false);
+    EXPECT_EQ(runtime().objectsGone, 1);
+    EXPECT_EQ(chain->count(), 1u);
+    EXPECT_EQ(movieClip->count(), 1u);
 }
 
 TEST_F(LegacyHandleStackTest, IterationVisitsNamedSlotsAndEndsWhenTheTableIsReplaced) {

@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "platform/gc/GC.h"
+#include "player/legacy/ScriptBoundValue.h"
+#include "player/legacy/ScriptNameHashTable.h"
 #include "player/legacy/ScriptNameProbe.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/ScriptSlotIndex.h"
@@ -211,6 +213,70 @@ TEST_F(LegacyObjectTest, TeardownRunsTheNativeDestructorOnceAndEmptiesTheObject)
     EXPECT_EQ(object->findSlot(name("x")), nullptr);
     EXPECT_EQ(object->addSlot(name("y"), 0), nullptr);
     EXPECT_EQ(runtime().objectsGone, 1);
+}
+
+TEST_F(LegacyObjectTest, NameTablesMapNamesToCountedValues) {
+    auto* heapTable = new (&gc()) HeapScriptNameHashTable(&gc(), 2);
+    ScriptNameHashTable& table = heapTable->table;
+    ScriptBoundValue* values[20];
+    for (int i = 0; i < 20; ++i) {
+        values[i] = ScriptBoundValue::create(&gc(), ScriptAtom::undefined(), ScriptAtom::null());
+        values[i]->incrementRef();  // the count the table's owner gives a stored value
+        EXPECT_TRUE(table.insert(static_cast<const StringRep16*>(name(("Key" + std::to_string(i)).c_str()).pointer()),
+                                 values[i], true));
+    }
+    EXPECT_EQ(table.capacity(), 32u);
+    void* found = nullptr;
+    const auto* lower = static_cast<const StringRep16*>(name("key7").pointer());
+    EXPECT_FALSE(table.lookup(lower, &found, true));
+    ASSERT_TRUE(table.lookup(lower, &found, false));
+    EXPECT_EQ(found, values[7]);
+    EXPECT_TRUE(table.remove(lower, false));
+    EXPECT_FALSE(table.lookup(lower, &found, false));
+    EXPECT_FALSE(table.remove(lower, false));
+    table.releaseAll();
+    EXPECT_EQ(table.used(), 0u);
+    EXPECT_EQ(values[3]->count(), 0u);
+    EXPECT_TRUE(values[3]->inZct());
+    // The removed entry kept its count: the table's owner drops it.
+    EXPECT_EQ(values[7]->count(), 1u);
+
+    // An object whose accessor table has a record for a name marks the slot of that name.
+    ScriptObject* object = newObject();
+    auto* accessors = new (&gc()) HeapScriptNameHashTable(&gc(), 16);
+    (void)accessors->table.insert(static_cast<const StringRep16*>(name("watched").pointer()), values[0], true);
+    object->setAccessorTable(accessors);
+    EXPECT_EQ(object->findAccessorRecord(name("watched")), reinterpret_cast<ScriptAccessorRecord*>(values[0]));
+    EXPECT_EQ(object->addSlot(name("watched"), 0)->getFlags(), kHasAccessorRecord);
+    EXPECT_EQ(object->addSlot(name("plain"), 0)->getFlags(), 0);
+}
+
+TEST_F(LegacyObjectTest, KindsNameTheirClasses) {
+    struct Case {
+        uint8_t kind;
+        bool function;
+        const char* name;
+    } cases[] = {
+        {0, false, "Object"}, {0, true, "Function"}, {7, true, "Array"},  {21, false, "Object"},
+        {39, false, "Object"}, {40, false, "XMLSocket"}, {43, false, "Object"}, {46, false, "LocalConnection"},
+        {47, false, "Object"}, {255, false, "Object"},
+    };
+    for (const Case& c : cases) EXPECT_STREQ(scriptObjectKindName(c.kind, c.function), c.name) << int{c.kind};
+    static_assert(static_cast<int>(ScriptObjectKind::kSharedObjectData) == 20);
+}
+
+TEST_F(LegacyObjectTest, NamelessLookupsAndSuperTargets) {
+    ScriptObject* object = newObject();
+    // Slot 0 is the remembered slot of a new object and has no name: looking up no name finds nothing.
+    EXPECT_EQ(object->findSlotExact(ScriptAtom::undefined()), nullptr);
+    EXPECT_EQ(object->findSlot(ScriptAtom::undefined()), nullptr);
+    EXPECT_EQ(object->getSuperTarget(), nullptr);
+    ScriptObject* target = newObject();
+    ScriptAtom value;
+    value.makeObject(target);
+    object->setSuperTarget(value);
+    EXPECT_EQ(object->getSuperTarget(), target);
+    EXPECT_EQ(target->count(), 1u);
 }
 
 }  // namespace

@@ -60,6 +60,7 @@ public:
         const auto found = timelines.find(path);
         return found != timelines.end() ? found->second.second : nullptr;
     }
+    bool isGlobalPseudoMovie(const ScriptThread& timeline) const override { return &timeline == globalMovie; }
     void objectGone(ScriptObject&) override { ++objectsGone; }
 
     const TestName* intern(const std::string& text) {
@@ -80,6 +81,7 @@ public:
     int32_t version = 10;
     bool caseSensitive = true;
     const ScriptObject* refused = nullptr;
+    const ScriptThread* globalMovie = nullptr;
     int objectsGone = 0;
     // Target path -> (timeline, its current legacy object).
     std::map<std::string, std::pair<ScriptThread*, ScriptObject*>> timelines;

@@ -172,6 +172,26 @@ TEST_F(LegacyValueTest, ObjectsOfOldContentStayOutOfTheZeroCountTable) {
     runtime().setCurrentSecurityContext(nullptr);
 }
 
+// Counting never frees a cycle: the sweep does, finalizing objects whose slot arrays, records and
+// handles die in the same sweep.
+TEST_F(LegacyValueTest, DeadCyclesGoWithTheSweep) {
+    [this] {
+        for (int i = 0; i < 50; ++i) {
+            ScriptObject* a = newObject(i % 2 == 0 ? 4 : 12);
+            ScriptObject* b = newObject();
+            a->addSlot(name("b"), 0)->value.setObject(b);
+            b->addSlot(name("a"), kReadOnly)->value.setObject(a);
+            ScriptAtom::bindName(&gc(), &b->slot(0)->value, name("_level0:a"));
+            (void)a->getHandle();
+            a->setDebugName("cycle");
+        }
+    }();
+    gc().reap(false);
+    EXPECT_EQ(runtime().objectsGone, 0);
+    gc().collect(false);
+    EXPECT_EQ(runtime().objectsGone, 100);
+}
+
 // While the collector marks incrementally, a black container that gains a pointer to a white object
 // turns grey again; without the barrier the new object would be swept while still referenced.
 TEST_F(LegacyValueTest, StoresIntoMarkedContainersKeepTheirValuesAlive) {

@@ -1,0 +1,17 @@
+#include "player/legacy/ScriptObjectKind.h"
+
+namespace lumio {
+
+const char* scriptObjectKindName(uint8_t kind, bool isFunction) {
+    if (kind == 0 && isFunction) return "Function";
+    switch (kind) {
+#define SCRIPT_OBJECT_KIND(identifier, byte, name) \
+    case byte:                                     \
+        return name;
+#include "player/legacy/ScriptObjectKinds.def"
+        default:
+            return "Object";
+    }
+}
+
+}  // namespace lumio
