@@ -9,8 +9,8 @@ namespace lumio {
 
 namespace {
 
-const StringRep16* const kEmptyKey = nullptr;
-const auto* const kDeletedKey = reinterpret_cast<const StringRep16*>(uintptr_t{1});
+const StringRep16* const kEmptyNameKey = nullptr;
+const auto* const kDeletedNameKey = reinterpret_cast<const StringRep16*>(uintptr_t{1});
 
 }  // namespace
 
@@ -30,8 +30,8 @@ NameProbeResult ScriptNameHashTable::probe(const StringRep16* name, bool caseSen
     const Entry* entries = entries_.get();
     return probeNameTable(name, capacity_, [&](uint32_t position) {
         const StringRep16* key = entries[position].key;
-        if (key == kEmptyKey) return NameProbeAnswer::kEmpty;
-        if (key == kDeletedKey) return NameProbeAnswer::kMiss;
+        if (key == kEmptyNameKey) return NameProbeAnswer::kEmpty;
+        if (key == kDeletedNameKey) return NameProbeAnswer::kMiss;
         return nameKeyMatches(key, name, caseSensitive) ? NameProbeAnswer::kMatch : NameProbeAnswer::kMiss;
     });
 }
@@ -59,7 +59,7 @@ bool ScriptNameHashTable::lookup(const StringRep16* name, void** value, bool cas
 bool ScriptNameHashTable::remove(const StringRep16* name, bool caseSensitive) {
     const NameProbeResult result = probe(name, caseSensitive);
     if (!result.found) return false;
-    entries_.get()[result.position] = {kDeletedKey, nullptr};
+    entries_.get()[result.position] = {kDeletedNameKey, nullptr};
     ++deleted_;
     return true;
 }
@@ -75,7 +75,7 @@ void ScriptNameHashTable::grow() {
     deleted_ = 0;
     for (uint32_t i = 0; i < oldCapacity; ++i) {
         const Entry entry = oldRoot[i];
-        if (entry.key != kEmptyKey && entry.key != kDeletedKey) insert(entry.key, entry.value, true);
+        if (entry.key != kEmptyNameKey && entry.key != kDeletedNameKey) insert(entry.key, entry.value, true);
     }
     gc_->free(old);
 }
@@ -83,7 +83,7 @@ void ScriptNameHashTable::grow() {
 void ScriptNameHashTable::releaseAll() {
     Entry* entries = entries_.get();
     for (uint32_t i = 0; i < capacity_; ++i) {
-        if (entries[i].key != kEmptyKey && entries[i].key != kDeletedKey && entries[i].value != nullptr) {
+        if (entries[i].key != kEmptyNameKey && entries[i].key != kDeletedNameKey && entries[i].value != nullptr) {
             pelgc::RCObject::decrementRef(static_cast<pelgc::RCObject*>(entries[i].value));
         }
     }
@@ -92,7 +92,7 @@ void ScriptNameHashTable::releaseAll() {
 
 void ScriptNameHashTable::clearEntries() {
     Entry* entries = entries_.get();
-    for (uint32_t i = 0; i < capacity_; ++i) entries[i] = {kEmptyKey, nullptr};
+    for (uint32_t i = 0; i < capacity_; ++i) entries[i] = {kEmptyNameKey, nullptr};
     used_ = 0;
     deleted_ = 0;
 }

@@ -222,11 +222,15 @@ void ScriptObject::clear() {
         runtime_->runInSecurityContext(baseContext_, runNativeDataDestructor, &teardown);
         record->nativeDataDestructor = nullptr;
     }
-    if (record != nullptr && !heapGoing) {
-        // Handles and target references outlive the object: they can only find it again by path.
-        if (ScriptObjectHandle* handle = record->handle.get()) handle->detach();
+    // A record that dies in the same sweep gives back its own memory.
+    if (record != nullptr && !heapGoing && !collector->diesInSweep(record)) {
+        // Handles and target references outlive the object: they can only find it again by path. Those
+        // that die in the same sweep are left alone (they may be finalized already).
+        ScriptObjectHandle* handle = record->handle.get();
+        if (handle != nullptr && !collector->diesInSweep(handle)) handle->detach();
         record->handle = nullptr;
-        if (ScriptTargetReference* reference = record->targetReference.get()) reference->detach();
+        ScriptTargetReference* reference = record->targetReference.get();
+        if (reference != nullptr && !collector->diesInSweep(reference)) reference->detach();
         record->targetReference = nullptr;
         if (kind() == ScriptObjectKind::kVmValue) record->nativeData = vexcore::kUndefinedAtom;
         record->freeOwnedMemory();
