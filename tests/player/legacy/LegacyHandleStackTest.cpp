@@ -148,6 +148,12 @@ TEST_F(LegacyHandleStackTest, TheStackGrowsByDoublingAndClearsWhatItDrops) {
     LumioScriptStack wide(&gc());
     wide.ensureSpace(300);
     EXPECT_EQ(wide.capacity(), 300u);
+    EXPECT_DEATH(
+        {
+            pelgc::testing::sendOutputToStandardError();
+            wide.ensureSpace(0x20000000);
+        },
+        "too-large object");
 }
 
 TEST_F(LegacyHandleStackTest, ValuesOnTheStackAndRootedObjectsSurviveCollections) {

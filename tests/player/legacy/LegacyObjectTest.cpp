@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/gc/GC.h"
+#include "platform/gc/GCRoot.h"
 #include "player/legacy/ScriptBoundValue.h"
 #include "player/legacy/ScriptNameHashTable.h"
 #include "player/legacy/ScriptNameProbe.h"
@@ -9,6 +10,7 @@
 #include "player/legacy/ScriptSlotIndex.h"
 #include "player/legacy/ScriptVariableArray.h"
 #include "tests/player/legacy/LegacyRuntimeFixture.h"
+#include "vm/core/Atom.h"
 
 namespace lumio {
 namespace {
@@ -277,6 +279,46 @@ TEST_F(LegacyObjectTest, NamelessLookupsAndSuperTargets) {
     object->setSuperTarget(value);
     EXPECT_EQ(object->getSuperTarget(), target);
     EXPECT_EQ(target->count(), 1u);
+}
+
+TEST_F(LegacyObjectTest, NativeDataOfEachKindIsKeptAndTornDown) {
+    ScriptObject* object = newObject();
+    object->incrementRef();
+    ScriptObject* holders[1] = {object};
+    pelgc::GCRoot root(&gc(), holders, sizeof holders);
+    // Collected native data lives as long as its object.
+    [this, object] {
+        auto* peer = static_cast<double*>(gc().alloc(sizeof(double)));
+        *peer = 6.5;
+        object->setNativeDataGC(peer);
+    }();
+    gc().collect(false);
+    EXPECT_EQ(*static_cast<double*>(object->getNativeData()), 6.5);
+    // A value of the newer machine makes the object its holder; teardown leaves that machine's
+    // undefined value in its place.
+    const uintptr_t vmInteger = (uintptr_t{21} << 3) | vexcore::kIntegerTag;
+    object->setVMValue(vmInteger);
+    EXPECT_EQ(object->kind(), ScriptObjectKind::kVmValue);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(object->getNativeData()), vmInteger);
+    const AuxiliaryData& record = object->auxiliaryData();
+    object->clear();
+    EXPECT_EQ(record.nativeData, vexcore::kUndefinedAtom);
+    EXPECT_EQ(object->kind(), ScriptObjectKind::kObject);
+}
+
+TEST_F(LegacyObjectTest, TablesAboveTheirLimitsAbortAsTooLarge) {
+    EXPECT_DEATH(
+        {
+            pelgc::testing::sendOutputToStandardError();
+            (void)ScriptVariableArray::create(&gc(), ScriptVariableArray::kMaxCapacity + 1);
+        },
+        "too-large object");
+    EXPECT_DEATH(
+        {
+            pelgc::testing::sendOutputToStandardError();
+            ScriptNameHashTable table(&gc(), ScriptNameHashTable::kMaxCapacity);
+        },
+        "too-large object");
 }
 
 }  // namespace

@@ -101,6 +101,29 @@ TEST_F(LegacyValueTest, ABoundValueReportsWhatItHolds) {
     EXPECT_EQ(slot->value.boundValue()->count(), 1u);
 }
 
+TEST_F(LegacyValueTest, CountedHoldersCountObjectValuesButNotClipValues) {
+    int timeline = 0;  // the runtime only compares a timeline's address
+    auto* clipObject = new (&gc()) ScriptClipObject(*reinterpret_cast<ScriptThread*>(&timeline), runtime());
+    ScriptObject* plain = newObject();
+    ScriptObject* holder = newObject();
+    holder->incrementRef();
+    ScriptVariable* slot = holder->addSlot(name("o"), 0);
+    slot->value.setObject(clipObject);
+    EXPECT_EQ(slot->value.tag(), ScriptAtom::kMovieClipTag);
+    EXPECT_EQ(clipObject->count(), 0u);
+    slot->value.setObject(plain);
+    EXPECT_EQ(plain->count(), 1u);
+    slot->value.setObject(nullptr);
+    EXPECT_EQ(slot->value, ScriptAtom::undefined());
+    EXPECT_EQ(plain->count(), 0u);
+    slot->value.setCString(runtime(), nullptr, 5);
+    EXPECT_EQ(slot->value, ScriptAtom::undefined());
+    slot->value.setCString(runtime(), "text", 7);
+    char* text = slot->value.toCString();
+    EXPECT_STREQ(text, "text");
+    pelgc::systemFree(text);
+}
+
 TEST_F(LegacyValueTest, MakeObjectRefusesWhatTheScriptMayNotAccess) {
     ScriptObject* object = newObject();
     ScriptAtom value;
