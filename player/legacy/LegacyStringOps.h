@@ -13,12 +13,13 @@ class StringRep16;
 // once at start-up. Until one is installed every name is its own lower-case twin, has length 1, and the
 // texts are empty.
 struct LegacyStringOps {
-    // The interned lower-case form of a name (the name itself when lower-casing changes nothing).
+    // The interned lower-case form of a name (the name itself when lower-casing changes nothing); null
+    // for a string that was never interned.
     const StringRep16* (*lowerTwin)(const StringRep16* name);
     // The length in UTF-16 units.
     uint32_t (*length)(const StringRep16* string);
-    // Newly allocated 8-bit copies (systemAlloc; the caller frees them): toCString keeps the code page
-    // of text made for old content, toUTF8 always gives UTF-8.
+    // Newly allocated 8-bit copies (systemAlloc; the caller frees them), or null for the empty string:
+    // toCString keeps the code page of text made for old content, toUTF8 always gives UTF-8.
     char* (*toCString)(const StringRep16* string);
     char* (*toUTF8)(const StringRep16* string);
     // A new string of C text, decoded as UTF-8 from content version 6 on and in the system code page

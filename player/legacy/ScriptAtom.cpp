@@ -3,6 +3,7 @@
 #include "platform/gc/GC.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyStringOps.h"
+#include "player/legacy/ScriptNameProbe.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptBoundValue.h"
 #include "player/legacy/ScriptObject.h"
@@ -82,19 +83,20 @@ ScriptThread* ScriptAtom::toScriptThread() const {
 
 char* ScriptAtom::toCString() const {
     const ScriptAtom value = unwrapped();
-    return value.hasPayload() ? legacyStringOps().toCString(value.stringValue()) : newEmptyCText();
+    char* text = value.hasPayload() ? legacyStringOps().toCString(value.stringValue()) : nullptr;
+    return text != nullptr ? text : newEmptyCText();
 }
 
 char* ScriptAtom::toUTF8() const {
     const ScriptAtom value = unwrapped();
-    return value.hasPayload() ? legacyStringOps().toUTF8(value.stringValue()) : newEmptyCText();
+    char* text = value.hasPayload() ? legacyStringOps().toUTF8(value.stringValue()) : nullptr;
+    return text != nullptr ? text : newEmptyCText();
 }
 
 bool ScriptAtom::namesEqual(ScriptAtom a, ScriptAtom b, bool caseSensitive) {
     if (a == b) return true;
     if (caseSensitive || !a.hasPayload() || !b.hasPayload()) return false;
-    const LegacyStringOps& ops = legacyStringOps();
-    return ops.lowerTwin(a.stringValue()) == ops.lowerTwin(b.stringValue());
+    return nameKeyMatches(a.stringValue(), b.stringValue(), false);
 }
 
 void ScriptAtom::assignInObject(pelgc::GC* gc, ScriptAtom* slot, ScriptAtom value) {

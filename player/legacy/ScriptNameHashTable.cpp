@@ -4,6 +4,7 @@
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/RCObject.h"
 #include "player/legacy/ScriptNameProbe.h"
+#include "vm/core/NumericUtil.h"
 
 namespace lumio {
 
@@ -14,15 +15,19 @@ const auto* const kDeletedNameKey = reinterpret_cast<const StringRep16*>(uintptr
 
 }  // namespace
 
-ScriptNameHashTable::Entry* ScriptNameHashTable::newEntries(pelgc::GC* gc, uint32_t capacity) {
+uint32_t ScriptNameHashTable::checkedCapacity(uint32_t capacity) {
     if (capacity >= kMaxCapacity) pelgc::GCHeap::abortObjectTooLarge();
+    return vexcore::NumericUtil::roundUpPowerOfTwo(static_cast<int32_t>(capacity));
+}
+
+ScriptNameHashTable::Entry* ScriptNameHashTable::newEntries(pelgc::GC* gc, uint32_t capacity) {
     // Zeroed memory: every key empty.
     return static_cast<Entry*>(
         gc->allocExtra(0, std::size_t{capacity} * sizeof(Entry), pelgc::GC::kZero | pelgc::GC::kContainsPointers));
 }
 
 ScriptNameHashTable::ScriptNameHashTable(pelgc::GC* gc, uint32_t capacity)
-    : gc_(gc), capacity_(roundUpPowerOfTwo(capacity)) {
+    : gc_(gc), capacity_(checkedCapacity(capacity)) {
     entries_ = newEntries(gc, capacity_);
 }
 
@@ -69,7 +74,7 @@ void ScriptNameHashTable::grow() {
     Entry* old = entries_.get();
     // Kept on the stack while the new entries are allocated.
     Entry* volatile oldRoot = old;
-    capacity_ = nameTableRebuiltSize(oldCapacity, deleted_);
+    capacity_ = checkedCapacity(nameTableRebuiltSize(oldCapacity, deleted_));
     entries_ = newEntries(gc_, capacity_);
     used_ = 0;
     deleted_ = 0;

@@ -42,6 +42,8 @@ public:
 
 private:
     [[nodiscard]] NameProbeResult probe(const StringRep16* name, bool caseSensitive) const;
+    // The power-of-two size for a requested one; 2^28 or more aborts as too large.
+    [[nodiscard]] static uint32_t checkedCapacity(uint32_t capacity);
     [[nodiscard]] static Entry* newEntries(pelgc::GC* gc, uint32_t capacity);
 
     pelgc::GC* gc_;

@@ -43,7 +43,8 @@ template <typename Inspect>
     if (key == name) return true;
     if (caseSensitive || key == nullptr || name == nullptr) return false;
     const LegacyStringOps& ops = legacyStringOps();
-    return ops.lowerTwin(key) == ops.lowerTwin(name);
+    const StringRep16* twin = ops.lowerTwin(key);
+    return twin != nullptr && twin == ops.lowerTwin(name);
 }
 
 // The tables rebuild before an insertion that would leave less than a fifth of them unused; the new
@@ -54,12 +55,6 @@ template <typename Inspect>
 }
 [[nodiscard]] inline uint32_t nameTableRebuiltSize(uint32_t size, uint32_t deleted) {
     return deleted < 5 ? size * 2 : size;
-}
-// The smallest power of two, at least 2, that is >= n.
-[[nodiscard]] inline uint32_t roundUpPowerOfTwo(uint32_t n) {
-    uint32_t size = 2;
-    while (size < n && size < (1u << 31)) size <<= 1;
-    return size;
 }
 
 }  // namespace lumio

@@ -5,7 +5,6 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/SystemAlloc.h"
 #include "player/legacy/LegacyRuntime.h"
-#include "player/legacy/ScriptNameProbe.h"
 #include "player/legacy/ScriptObjectHandle.h"
 #include "player/legacy/ScriptSlotIndex.h"
 #include "player/legacy/ScriptVariableArray.h"
@@ -20,7 +19,7 @@ ScriptObject::ScriptObject(LegacyRuntime& runtime, uint32_t capacity)
     slots_ = ScriptVariableArray::create(gc(), slotCapacity_);
     cachedSlot_ = slots_->slots();
     if (slotCapacity_ >= kIndexedSlots && !runtime.isShuttingDown()) {
-        nameIndex_ = ScriptSlotIndex::create(gc(), roundUpPowerOfTwo(slotCapacity_));
+        nameIndex_ = ScriptSlotIndex::create(gc(), slotCapacity_);
     }
     debuggerId_ = reinterpret_cast<uintptr_t>(this);
     // Objects made by content of LMV 8 and older are not reclaimed by counting before they were first

@@ -4,6 +4,7 @@
 
 #include "platform/gc/GC.h"
 #include "player/legacy/ScriptNameProbe.h"
+#include "vm/core/NumericUtil.h"
 #include "player/legacy/ScriptVariableArray.h"
 
 namespace lumio {
@@ -18,7 +19,7 @@ uint32_t* ScriptSlotIndex::newBuckets(pelgc::GC* gc, uint32_t count, bool mayFai
 }
 
 ScriptSlotIndex* ScriptSlotIndex::create(pelgc::GC* gc, uint32_t bucketCount) {
-    const uint32_t size = roundUpPowerOfTwo(bucketCount);
+    const uint32_t size = vexcore::NumericUtil::roundUpPowerOfTwo(static_cast<int32_t>(bucketCount));
     void* memory = gc->alloc(sizeof(ScriptSlotIndex), pelgc::GCObject::kDefaultFlags | pelgc::GC::kCanFail);
     if (memory == nullptr) return nullptr;
     uint32_t* buckets = newBuckets(gc, size, true);
