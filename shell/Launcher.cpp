@@ -41,6 +41,7 @@
 #include "shell/ios/LaunchImages.h"
 #include "shell/ios/MovieFiles.h"
 #include "shell/ios/NativeApplicationReceiver.h"
+#include "shell/ios/NimbraRuntime.h"
 #include "shell/ios/StageTextEditing.h"
 #include "text/classic/TextUnits.h"
 
@@ -112,7 +113,11 @@ public:
                 if (event.word == "memory-warning") controller_.applicationDidReceiveMemoryWarning();
                 return;
             case host::InputVerb::Window:
-                controller_.userClosedWindow();
+                if (event.word == "move") {
+                    moveHostWindow(static_cast<int32_t>(event.x), static_cast<int32_t>(event.y));
+                } else {
+                    controller_.userClosedWindow();
+                }
                 return;
             case host::InputVerb::OpenUrl:
                 controller_.openUrl(event.text, std::nullopt, std::nullopt);
@@ -242,6 +247,15 @@ private:
         if (window == nullptr) return;
         lumio::PlayerEntry entry(player);
         (void)entry.run([&] { window->boundsChanged(before); });
+    }
+
+    // The host window moved on the screen: the application's window follows it.
+    void moveHostWindow(int32_t x, int32_t y) {
+        ios::CTPlayer* player = view_.existingPlayer();
+        ios::CTWindow* window = player != nullptr ? player->window() : nullptr;
+        if (window == nullptr) return;
+        lumio::PlayerEntry entry(player);
+        (void)entry.run([&] { window->moved(x, y); });
     }
 
     // The view of the player's main stage, or null before the root movie has one.
@@ -478,10 +492,9 @@ int launch(std::span<const std::string_view> arguments) {
     processGlobals.startUp(processHeapSettings());
     processGlobals.setConfigurationDirectories(files.bundlePath, platform::userConfigurationDirectory());
     processGlobals.setLogDirectory(platform::documentsDirectory() / "Logs");
-    // An application built for debugging reads the debug configuration "zq.cfg" too, and lets the
-    // debugger's settings take their defaults.
+    // An application built for debugging reads the debug configuration "zq.cfg" too (the player host
+    // lets the debugger's settings take their defaults).
     processGlobals.readDebugConfiguration = descriptor.debugMode();
-    processGlobals.debuggingPermitted = descriptor.debugMode();
     ios::MovieProbe probe;
     (void)pelgc::runInsideHeap([&] { probe = ios::probeMovieFile(options.movie); });
     if (probe.failure) return refuse(describeFailure(*probe.failure));
@@ -531,12 +544,19 @@ int launch(std::span<const std::string_view> arguments) {
     {
         const ios::PlayerGraphics graphics{host.host->display(), host.host->context(), &host.host->layer(),
                                            [&host] { return host.host->openContext(); }};
-        const ios::ViewSize viewSize{double(screen.width), double(screen.height)};
-        ios::CTStageView view(viewSize, host.host->loop(), [&](ProcessGlobals& globals) {
+        // The application launches on the host's clock and main run loop, as it would inside the device's
+        // run loop: its player and VM start at the clock's zero.
+        const host::InstalledClock launchClock(host.host->clock());
+        const host::MainRunLoopScope launchLoop(host.host->loop());
+        // The runtime's player host makes the platform player on the host's graphics and collector.
+        ios::NimbraRuntime& runtime = ios::NimbraRuntime::instance();
+        runtime.setPlayerFactory([&](ProcessGlobals& globals) {
             auto player = std::make_unique<ios::CTPlayer>(globals, *gc, nullptr, graphics);
             player->setInterpretMovieBlocks(options.interpret);
             return player;
         });
+        const ios::ViewSize viewSize{double(screen.width), double(screen.height)};
+        ios::CTStageView view(viewSize, host.host->loop());
         // The window's root view controller holds the stage view.
         ios::CTStandaloneViewController viewController(view, host.host->loop(), descriptor.wantsFullScreen());
         std::vector<std::string> processArguments{"lumio"};
@@ -564,6 +584,9 @@ int launch(std::span<const std::string_view> arguments) {
         }
     }
     host::setHostDragSource(nullptr);
+    // The runtime goes with the run: its player closed with the stage view, and the factory it kept
+    // refers to this run's graphics and collector.
+    ios::NimbraRuntime::destroyInstance();
     (void)pelgc::runInsideHeap([&] { delete gc; });
     media::installSoundOutput(nullptr, nullptr);
     installWebViewFactory(nullptr);

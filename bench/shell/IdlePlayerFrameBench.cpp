@@ -19,6 +19,7 @@
 #include "shell/ios/CTAppDescriptor.h"
 #include "shell/ios/CTPlayer.h"
 #include "shell/ios/CTStageView.h"
+#include "shell/ios/NimbraRuntime.h"
 
 namespace {
 
@@ -57,14 +58,15 @@ void BM_IdlePlayerFrame(benchmark::State& state) {
     pelgc::GC* gc = nullptr;
     (void)pelgc::runInsideHeap([&] { gc = new pelgc::GC(*pelgc::GCHeap::instance(), pelgc::GCConfig{}); });
     {
-        ios::CTStageView view({1024, 768}, created.host->loop(), [&](lumio::ProcessGlobals& globals) {
-            return std::make_unique<ios::CTPlayer>(globals, *gc, nullptr);
-        });
+        ios::NimbraRuntime::instance().setPlayerFactory(
+            [&](lumio::ProcessGlobals& globals) { return std::make_unique<ios::CTPlayer>(globals, *gc, nullptr); });
+        ios::CTStageView view({1024, 768}, created.host->loop());
         TickingApplication application(view);
         created.host->run(application);
         if (!view.loadMovieWithUrl("app:/Idle.lmv")) return state.SkipWithError("the idle movie did not load");
         for (auto _ : state) created.host->run(application);
     }
+    ios::NimbraRuntime::destroyInstance();
     (void)pelgc::runInsideHeap([&] { delete gc; });
     std::filesystem::remove_all(folder);
 }

@@ -51,6 +51,7 @@ class NetworkASyncMessageImpl;
 class PlayerVm;
 class ProcessGlobals;
 class SettingsManager;
+class StringRep16;
 
 // One player: one stage with its movies, timelines, timers and statistics, driven by the platform's frame
 // timer through doPlay. The process has a master player (the application's) and may have more (those of
@@ -110,6 +111,10 @@ public:
     // The movies, timelines and stages the frame loop drives (EmptyFrameContent until content loads).
     [[nodiscard]] FrameContent& content() const { return *content_; }
     void setContent(std::unique_ptr<FrameContent> content);
+    // The one empty text of the player's legacy strings, on its heap (made by the legacy strings on
+    // first use; this root keeps it alive).
+    [[nodiscard]] StringRep16* legacyEmptyString() const { return legacyEmptyString_; }
+    void setLegacyEmptyString(StringRep16* empty) { legacyEmptyString_ = empty; }
     // The action thread manager (the modal dialog object); the platform installs it after construction.
     [[nodiscard]] DoActionsManager* modalDialog() const { return modalDialog_.get(); }
     void setModalDialog(std::unique_ptr<DoActionsManager> manager);
@@ -756,6 +761,7 @@ private:
     std::vector<StageOverlay*> stageOverlays_;
     bool stageOverlaysChanged_ = false;
     std::vector<PlayerClient*> clients_;
+    StringRep16* legacyEmptyString_ = nullptr;
 
 protected:
     // The gesture list, made on first use.

@@ -1,15 +1,18 @@
 #include "player/legacy/LegacyRuntime.h"
 
+#include "net/security/SecurityContext.h"
 #include "platform/gc/GC.h"
+#include "player/core/CorePlayer.h"
 #include "player/legacy/AuxiliaryData.h"
 #include "player/legacy/ScriptObject.h"
 
 namespace lumio {
 
-LegacyRuntime::LegacyRuntime(pelgc::GC& gc)
-    : gc_(gc),
-      sharedAuxRecord_(new (&gc) AuxiliaryData()),
-      sharedAuxRoot_(&gc, &sharedAuxRecord_, sizeof sharedAuxRecord_),
+LegacyRuntime::LegacyRuntime(CorePlayer& player)
+    : player_(player),
+      gc_(player.heap()),
+      sharedAuxRecord_(new (&gc_) AuxiliaryData()),
+      sharedAuxRoot_(&gc_, &sharedAuxRecord_, sizeof sharedAuxRecord_),
       sharedAux_(reinterpret_cast<uintptr_t>(sharedAuxRecord_) | 1) {}
 
 LegacyRuntime::~LegacyRuntime() = default;
@@ -35,7 +38,9 @@ ScriptObject* LegacyRuntime::newLegacyObject(uint32_t capacity) {
     return object;
 }
 
-int32_t LegacyRuntime::securityContextVersion(const SecurityContext&) const { return contentVersion(); }
+int32_t LegacyRuntime::contentVersion() const { return player_.contentVersion(); }
+
+int32_t LegacyRuntime::securityContextVersion(const SecurityContext& context) const { return context.version(); }
 
 bool LegacyRuntime::canAccessScriptObject(const ScriptObject&, bool) { return true; }
 

@@ -12,25 +12,28 @@ class GC;
 namespace lumio {
 
 class AuxiliaryData;
+class CorePlayer;
 class ScriptObject;
 class ScriptThread;
 class SecurityContext;
 struct ScriptVariable;
 
-// The player as the legacy value and object model sees it: the collector, the shared default extension
-// record of legacy objects, the current and effective security contexts, and the questions whose
-// answers belong to the player (content versions, the access rule, timelines, target paths, the
-// debugger). The player derives from it and answers them; the defaults here are those of a player
-// without content: every access allowed, no timelines, no debugger.
+// The player's part of the legacy value and object model: the player's collector, the shared default
+// extension record of legacy objects, the current and effective security contexts, and the questions
+// whose answers belong to the player (content versions, the access rule, the name table, timelines,
+// target paths, the debugger). Made with its player, which answers the questions by overriding them;
+// the defaults here are those of a player without legacy content: every access allowed, no name table,
+// no timelines, no debugger.
 //
 // Everything here runs on the thread that does the player's script work.
 class LegacyRuntime {
 public:
-    explicit LegacyRuntime(pelgc::GC& gc);
+    explicit LegacyRuntime(CorePlayer& player);
     virtual ~LegacyRuntime();
     LegacyRuntime(const LegacyRuntime&) = delete;
     LegacyRuntime& operator=(const LegacyRuntime&) = delete;
 
+    [[nodiscard]] CorePlayer& player() const { return player_; }
     [[nodiscard]] pelgc::GC& gc() const { return gc_; }
     // The shared default extension record, tagged with bit 0 as objects hold it.
     [[nodiscard]] uintptr_t sharedAuxiliaryData() const { return sharedAux_; }
@@ -51,9 +54,9 @@ public:
     // ---- What the player answers ---------------------------------------------------------------------
 
     // The LMV version that governs version-dependent behaviour.
-    [[nodiscard]] virtual int32_t contentVersion() const { return 10; }
+    [[nodiscard]] virtual int32_t contentVersion() const;
     // Whether names are compared with their case (the current movie is of LMV 7 or later).
-    [[nodiscard]] virtual bool namesCaseSensitive() const { return true; }
+    [[nodiscard]] virtual bool namesCaseSensitive() const { return contentVersion() >= 7; }
     // The LMV version of a security context's content.
     [[nodiscard]] virtual int32_t securityContextVersion(const SecurityContext& context) const;
     // Whether the running script may touch the object; a refusal is reported when report is set.
@@ -82,6 +85,7 @@ public:
     virtual void objectGone(ScriptObject& object);
 
 private:
+    CorePlayer& player_;
     pelgc::GC& gc_;
     // The shared record, kept alive by the root over this field.
     AuxiliaryData* sharedAuxRecord_ = nullptr;

@@ -31,7 +31,12 @@ void RCScriptAtom::assign(const ScriptAtom& value) {
 
 void RCScriptAtom::setStringRep(const StringRep16* string) {
     release();
-    makeString16(string);
+    static_cast<ScriptAtom&>(*this) = tagged(string, kStringTag);
+}
+
+void RCScriptAtom::setString(LegacyRuntime& runtime, const LumioString& text, int32_t lmvVersion) {
+    release();
+    makeStringFromLumioString(runtime, text, lmvVersion);
 }
 
 void RCScriptAtom::setCString(LegacyRuntime& runtime, const char* text, int32_t lmvVersion) {

@@ -21,6 +21,7 @@ public:
 
     // Release, then store (counting what makes a counted value).
     void setStringRep(const StringRep16* string);
+    void setString(LegacyRuntime& runtime, const LumioString& text, int32_t lmvVersion);
     // Null text below version 6 leaves the holder undefined.
     void setCString(LegacyRuntime& runtime, const char* text, int32_t lmvVersion);
     void setNumber(LegacyRuntime& runtime, double value);

@@ -2,14 +2,29 @@
 
 #include "platform/gc/GC.h"
 #include "player/legacy/LegacyRuntime.h"
-#include "player/legacy/LegacyStringOps.h"
+#include "platform/gc/SystemAlloc.h"
+#include "player/core/ByteOutputBuffer.h"
+#include "player/core/text/LumioString.h"
 #include "player/legacy/ScriptNameProbe.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptBoundValue.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/ScriptObjectHandle.h"
+#include "player/legacy/text/LumioString16.h"
 
 namespace lumio {
+
+namespace {
+
+// The string layer answers null for the empty string; callers here always get a text to free.
+char* ownedText(char* text) {
+    if (text != nullptr) return text;
+    auto* empty = static_cast<char*>(pelgc::systemAlloc(1));
+    empty[0] = '\0';
+    return empty;
+}
+
+}  // namespace
 
 ScriptAtom ScriptAtom::unwrapped() const {
     if (tag() == kBoundTag && hasPayload()) return boundValue()->value();
@@ -38,8 +53,14 @@ void ScriptAtom::makeString(LegacyRuntime& runtime, const char* text, int32_t lm
         if (lmvVersion < 6) return;
         text = "";
     }
-    makeString16(legacyStringOps().fromCText(runtime, text, lmvVersion));
+    makeString16(LumioString16(&runtime.player(), text, lmvVersion));
 }
+
+void ScriptAtom::makeStringFromLumioString(LegacyRuntime& runtime, const LumioString& text, int32_t lmvVersion) {
+    makeString(runtime, text.c_str(), lmvVersion);
+}
+
+void ScriptAtom::makeString16(const LumioString16& string) { *this = tagged(&string.rep(), kStringTag); }
 
 void ScriptAtom::makeObject(ScriptObject* object) {
     *this = undefined();
@@ -62,7 +83,7 @@ void ScriptAtom::newArray(LegacyRuntime& runtime) { makeObject(runtime.newArrayO
 
 bool ScriptAtom::isName() const {
     const ScriptAtom value = unwrapped();
-    return value.tag() == kNameTag && value.hasPayload() && legacyStringOps().length(value.stringValue()) != 0;
+    return value.tag() == kNameTag && value.hasPayload() && value.stringValue()->length() != 0;
 }
 
 ScriptAtom ScriptAtom::boundName() const {
@@ -83,14 +104,12 @@ ScriptThread* ScriptAtom::toScriptThread() const {
 
 char* ScriptAtom::toCString() const {
     const ScriptAtom value = unwrapped();
-    char* text = value.hasPayload() ? legacyStringOps().toCString(value.stringValue()) : nullptr;
-    return text != nullptr ? text : newEmptyCText();
+    return ownedText(value.hasPayload() ? value.stringValue()->toCString() : nullptr);
 }
 
 char* ScriptAtom::toUTF8() const {
     const ScriptAtom value = unwrapped();
-    char* text = value.hasPayload() ? legacyStringOps().toUTF8(value.stringValue()) : nullptr;
-    return text != nullptr ? text : newEmptyCText();
+    return ownedText(value.hasPayload() ? value.stringValue()->toUTF8() : nullptr);
 }
 
 bool ScriptAtom::namesEqual(ScriptAtom a, ScriptAtom b, bool caseSensitive) {
@@ -117,9 +136,7 @@ void ScriptAtom::setNumberWithBarrier(LegacyRuntime& runtime, ScriptAtom* slot, 
 }
 
 void ScriptAtom::setStringRepWithBarrier(pelgc::GC* gc, ScriptAtom* slot, const StringRep16* string) {
-    ScriptAtom made;
-    made.makeString16(string);
-    assignInObject(gc, slot, made);
+    assignInObject(gc, slot, tagged(string, kStringTag));
 }
 
 void ScriptAtom::setStringWithBarrier(LegacyRuntime& runtime, ScriptAtom* slot, const char* text,
@@ -127,6 +144,11 @@ void ScriptAtom::setStringWithBarrier(LegacyRuntime& runtime, ScriptAtom* slot, 
     ScriptAtom made = *slot;
     made.makeString(runtime, text, lmvVersion);
     assignInObject(&runtime.gc(), slot, made);
+}
+
+void ScriptAtom::setLumioStringWithBarrier(LegacyRuntime& runtime, ScriptAtom* slot, const LumioString& text,
+                                           int32_t lmvVersion) {
+    setStringWithBarrier(runtime, slot, text.c_str(), lmvVersion);
 }
 
 void ScriptAtom::setObjectWithBarrier(pelgc::GC* gc, ScriptAtom* slot, ScriptObject* object) {
@@ -159,6 +181,17 @@ bool compareScriptAtomTargets(ScriptAtom a, ScriptAtom b, bool identityOnly) {
     if (identityOnly) return false;
     ScriptObject* object = objectBehindAtom(left);
     return object != nullptr && object == objectBehindAtom(right);
+}
+
+void putScriptAtomText(ByteOutputBuffer& buffer, ScriptAtom value) {
+    const ScriptAtom::Kind kind = value.kind();
+    if (kind != ScriptAtom::Kind::kString && kind != ScriptAtom::Kind::kName) {
+        buffer.putU8(0);
+        return;
+    }
+    char* text = value.toUTF8();
+    buffer.putCString(text);
+    pelgc::systemFree(text);
 }
 
 void ScriptAtom::trace(pelgc::GC* gc) const {

@@ -8,7 +8,10 @@ class GC;
 
 namespace lumio {
 
+class ByteOutputBuffer;
 class LegacyRuntime;
+class LumioString;
+class LumioString16;
 class ScriptBoundValue;
 class ScriptObject;
 class ScriptObjectHandle;
@@ -103,7 +106,7 @@ public:
     [[nodiscard]] bool booleanValue() const { return (word_ & kTruthBit) != 0; }
     [[nodiscard]] ScriptObject* objectValue() const { return static_cast<ScriptObject*>(untagged()); }
     [[nodiscard]] ScriptObjectHandle* handleValue() const { return static_cast<ScriptObjectHandle*>(untagged()); }
-    [[nodiscard]] const StringRep16* stringValue() const { return static_cast<const StringRep16*>(untagged()); }
+    [[nodiscard]] StringRep16* stringValue() const { return static_cast<StringRep16*>(untagged()); }
     [[nodiscard]] ScriptBoundValue* boundValue() const { return static_cast<ScriptBoundValue*>(untagged()); }
 
     // ---- Making values (each writes this word; nothing is counted) --------------------------------
@@ -116,8 +119,10 @@ public:
     // A string of C text decoded by the content version (UTF-8 from 6 on). Null text leaves the word as
     // it was below version 6 and gives the empty string from 6 on.
     void makeString(LegacyRuntime& runtime, const char* text, int32_t lmvVersion);
-    // A string value of a representation (tag 4), or an interned name (tag 5).
-    void makeString16(const StringRep16* string) { *this = tagged(string, kStringTag); }
+    void makeStringFromLumioString(LegacyRuntime& runtime, const LumioString& text, int32_t lmvVersion);
+    // The string's representation (tag 4).
+    void makeString16(const LumioString16& string);
+    // An interned name (tag 5).
     void makeName(const StringRep16* name) { *this = tagged(name, kNameTag); }
     // Undefined for null and for an object the running script may not access; the movie-clip value of
     // the timeline an object stands for; else the object value.
@@ -153,6 +158,8 @@ public:
     static void setNumberWithBarrier(LegacyRuntime& runtime, ScriptAtom* slot, double value);
     static void setStringRepWithBarrier(pelgc::GC* gc, ScriptAtom* slot, const StringRep16* string);
     static void setStringWithBarrier(LegacyRuntime& runtime, ScriptAtom* slot, const char* text, int32_t lmvVersion);
+    static void setLumioStringWithBarrier(LegacyRuntime& runtime, ScriptAtom* slot, const LumioString& text,
+                                          int32_t lmvVersion);
     static void setObjectWithBarrier(pelgc::GC* gc, ScriptAtom* slot, ScriptObject* object);
     // Wraps the field's value (unwrapped first) in a new bound value under the name and stores the
     // holder, counted.
@@ -170,5 +177,9 @@ static_assert(sizeof(ScriptAtom) == 8, "a legacy value is one word");
 // Compares two values after unwrapping bound values: equal words are equal; unless identityOnly, an
 // object value and a movie-clip value of the same object are equal too.
 [[nodiscard]] bool compareScriptAtomTargets(ScriptAtom a, ScriptAtom b, bool identityOnly);
+
+// Writes a string or name value's UTF-8 text (a bound value's held value) and a zero byte; any other
+// value writes one zero byte.
+void putScriptAtomText(ByteOutputBuffer& buffer, ScriptAtom value);
 
 }  // namespace lumio

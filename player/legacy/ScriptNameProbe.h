@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "player/legacy/LegacyStringOps.h"
+#include "player/legacy/text/StringRep16.h"
 
 namespace lumio {
 
@@ -21,7 +21,7 @@ struct NameProbeResult {
 // inspect(position) answers what the position holds for the name.
 template <typename Inspect>
 [[nodiscard]] NameProbeResult probeNameTable(const StringRep16* name, uint32_t size, Inspect&& inspect) {
-    const auto start = reinterpret_cast<uintptr_t>(legacyStringOps().lowerTwin(name));
+    const auto start = reinterpret_cast<uintptr_t>(name != nullptr ? name->lowerTwin() : nullptr);
     uint32_t position = static_cast<uint32_t>(start >> 3) & (size - 1);
     uint32_t step = 7;
     for (uint64_t tries = 0; tries < uint64_t{size} * 2; ++tries) {
@@ -42,9 +42,9 @@ template <typename Inspect>
 [[nodiscard]] inline bool nameKeyMatches(const StringRep16* key, const StringRep16* name, bool caseSensitive) {
     if (key == name) return true;
     if (caseSensitive || key == nullptr || name == nullptr) return false;
-    const LegacyStringOps& ops = legacyStringOps();
-    const StringRep16* twin = ops.lowerTwin(key);
-    return twin != nullptr && twin == ops.lowerTwin(name);
+    // Interned names carry their lower-case twin; other strings have none and match only themselves.
+    const StringRep16* twin = key->lowerTwin();
+    return twin != nullptr && twin == name->lowerTwin();
 }
 
 // The tables rebuild before an insertion that would leave less than a fifth of them unused; the new

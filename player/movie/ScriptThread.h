@@ -126,6 +126,8 @@ public:
     void teardown();
     // teardown, and the root clip leaves the stage when it sits there.
     void teardownAndLeaveStage();
+    // Whether the timeline ended (torn down, or its root clip's node was).
+    [[nodiscard]] bool isTornDown() const { return destroyed_; }
 
     // One tag; see the result constants.
     int dispatchTag();

@@ -59,13 +59,22 @@ public:
         }
         return false;
     }
+    // The entry of the loaded movie whose code asked for this load, or null.
+    [[nodiscard]] const Entry* requestedBy() const { return requestedBy_; }
+    void setRequestedBy(const Entry* entry) { requestedBy_ = entry; }
     [[nodiscard]] bool releasePending() const { return releasePending_; }
     [[nodiscard]] bool hasPendingWork() const { return awaitingInit_; }
     [[nodiscard]] vexcore::LoaderObject* liveLoader() const {
         return static_cast<vexcore::LoaderObject*>(held_.loaderRef != nullptr ? held_.loaderRef->get() : nullptr);
     }
-    // A timeline was made and the collector took it (with its root clip and the tree it sat in).
-    [[nodiscard]] bool timelineCollected() const { return held_.timelineRef != nullptr && liveTimeline() == nullptr; }
+    // A timeline was made and is gone: the collector took it (with its root clip and the tree it sat
+    // in), or it ended with its root clip's node (torn down with a clip that held the Loader), placed
+    // or not: its root can no more be constructed, nor its Loader get its init.
+    [[nodiscard]] bool timelineGone() const {
+        if (held_.timelineRef == nullptr) return false;
+        const ScriptThread* timeline = liveTimeline();
+        return timeline == nullptr || timeline->isTornDown();
+    }
 
     // Once the root clip is placed, its node keeps the timeline: the entry's hold goes.
     void releasePlacedTimeline() {
@@ -161,6 +170,7 @@ private:
     Held held_;
     pelgc::GCRoot root_;
     std::unique_ptr<ScriptPlayer> movie_;
+    const Entry* requestedBy_ = nullptr;
     bool awaitingInit_ = false;
     bool retired_ = false;
     bool releasePending_ = false;
@@ -171,11 +181,18 @@ LoaderMovies::LoaderMovies(pelgc::GC& gc, MovieHost& movieHost, const TimelineSe
 
 LoaderMovies::~LoaderMovies() = default;
 
-ScriptPlayer& LoaderMovies::create(vexcore::LoaderObject& loader, SObject& loaderNode, std::string url,
-                                   const SecurityContext& requester) {
+ScriptPlayer& LoaderMovies::create(PlayerVmCore& core, vexcore::LoaderObject& loader, SObject& loaderNode,
+                                   std::string url, const SecurityContext& requester,
+                                   const ScriptPlayer* requestingMovie) {
+    // Entries stay until the content ends, so the requesting one can be named by its address.
+    const Entry* requestedBy = requestingMovie != nullptr ? find(*requestingMovie) : nullptr;
     entries_.push_back(
         std::make_unique<Entry>(gc_, movieHost_, services_, loader, loaderNode, std::move(url), requester));
-    return entries_.back()->movie();
+    Entry& entry = *entries_.back();
+    entry.setRequestedBy(requestedBy);
+    // Code of a movie that went starts nothing its listeners would hear of.
+    if (requestedBy != nullptr && requestedBy->retired()) entry.retire(core);
+    return entry.movie();
 }
 
 LoaderMovies::Entry* LoaderMovies::find(const ScriptPlayer& movie) const {
@@ -193,12 +210,12 @@ void LoaderMovies::retire(PlayerVmCore& core, Entry& entry) {
     if (entry.retired()) return;
     SObject* root = entry.root();
     entry.retire(core);
-    if (root == nullptr) return;
-    // The loads the movie's content started under its root go with it: their entries would keep the
-    // released movie's tree alive and deliver its listeners their events.
+    // The loads the movie's code started, and the loads under its root, go with it: their entries would
+    // keep the released movie's objects alive and deliver its listeners their events.
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         Entry& nested = *entries_[i];
-        if (!nested.retired() && nested.loaderSitsUnder(*root)) retire(core, nested);
+        if (nested.retired()) continue;
+        if (nested.requestedBy() == &entry || (root != nullptr && nested.loaderSitsUnder(*root))) retire(core, nested);
     }
 }
 
@@ -208,12 +225,10 @@ SObject* LoaderMovies::rootOf(const ScriptPlayer& movie) const {
 }
 
 void LoaderMovies::deliverPendingInits(PlayerVmCore& core) {
-    // Damaged movies and the movies of collected Loaders or timelines are retired first; placed roots
-    // keep their timelines from then on.
+    // Damaged movies and the movies of collected Loaders or of collected or ended timelines are retired
+    // first; placed roots keep their timelines from then on.
     for (const auto& entry : entries_) {
-        if (entry->releasePending() || entry->liveLoader() == nullptr || entry->timelineCollected()) {
-            retire(core, *entry);
-        }
+        if (entry->releasePending() || entry->liveLoader() == nullptr || entry->timelineGone()) retire(core, *entry);
         entry->releasePlacedTimeline();
     }
     // Index-based: an init listener may load again, adding entries.

@@ -36,10 +36,12 @@ public:
     LoaderMovies& operator=(const LoaderMovies&) = delete;
 
     // A new movie at url for loader, whose root clip will be placed under loaderNode, asked for by
-    // content of the requester's context. The load's end (complete, failure or a sandbox refusal) is
-    // reported to the Loader while it lives.
-    ScriptPlayer& create(vexcore::LoaderObject& loader, SObject& loaderNode, std::string url,
-                         const SecurityContext& requester);
+    // content of the requester's context, by the code of requestingMovie (null: no movie's). The
+    // load's end (complete, failure or a sandbox refusal) is reported to the Loader while it lives. A
+    // load the code of a movie loaded here asks for goes with that movie, wherever its Loader is: at
+    // once when that movie went already.
+    ScriptPlayer& create(PlayerVmCore& core, vexcore::LoaderObject& loader, SObject& loaderNode, std::string url,
+                         const SecurityContext& requester, const ScriptPlayer* requestingMovie);
     // Tears the movie's timeline down, takes its root out of the Loader and lets core's hold on its
     // domain go; a movie reporting its damage is released at the next frame instead.
     void release(PlayerVmCore& core, ScriptPlayer& movie);
@@ -53,7 +55,8 @@ public:
 private:
     class Entry;
     [[nodiscard]] Entry* find(const ScriptPlayer& movie) const;
-    // Retires the entry and, with it, the entries of the loads its movie started under its root.
+    // Retires the entry and, with it, the entries of the loads its movie's code started and of those
+    // whose Loader sits under its root.
     void retire(PlayerVmCore& core, Entry& entry);
 
     pelgc::GC& gc_;

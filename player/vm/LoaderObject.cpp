@@ -20,6 +20,7 @@
 #include "player/vm/LoaderInfoObject.h"
 #include "player/vm/LoaderMovies.h"
 #include "player/vm/LocalUrlPaths.h"
+#include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PlayerMovieContent.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
@@ -146,8 +147,10 @@ bool LoaderObject::createMovie(std::string url, const LoadContext& context) {
     requestedContentParent_ = contextHonoured ? context.requestedContentParent : nullptr;
     contentLoaderInfo()->setApplicationDomain(context.applicationDomain);
     url_ = std::move(url);
-    lumio::ScriptPlayer& loaded =
-        content->loaderMovies().create(*this, *node(), url_, playerCore()->callerSecurityContext());
+    lumio::PlayerVmCore& core = *playerCore();
+    const lumio::PlayerCodeContext* caller = core.callingMovieCodeContext();
+    lumio::ScriptPlayer& loaded = content->loaderMovies().create(
+        core, *this, *node(), url_, core.callerSecurityContext(), caller != nullptr ? caller->movie() : nullptr);
     movieHandle_ = loaded.getHandle();
     movieHandle_->addRef();
     contentLoaderInfo()->setMovieHandle(movieHandle_);

@@ -12,6 +12,7 @@
 #include "player/vm/MovieScripts.h"
 #include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PlayerDebugger.h"
+#include "player/vm/PlayerScriptDebugger.h"
 #include "player/vm/PlayerCompatibilityFlags.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
@@ -139,6 +140,7 @@ SecurityContext& PlayerVmCore::callerSecurityContext() {
 
 void PlayerVmCore::forgetMovie(ScriptPlayer* movie) {
     if (remoteDebugger_ != nullptr) remoteDebugger_->onMovieUnloaded(movie);
+    if (scriptDebugger_ != nullptr) scriptDebugger_->forgetMovie(movie);
     std::erase_if(blocksBeforeDebugger_, [movie](const auto& block) { return block.movie == movie; });
     if (const auto code = movieCodeContexts_.find(movie); code != movieCodeContexts_.end()) {
         code->second->forgetMovie(movie->url());

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "platform/os/CodePageConversion.h"
-#include "player/core/text/CharsetNames.h"
+#include "player/legacy/text/CharsetTable.h"
+#include "player/legacy/text/TextEncoding.h"
 #include "player/vm/PlayerToplevel.h"
 #include "vm/bytearray/DataInput.h"
 #include "vm/bytearray/DataOutput.h"
@@ -19,11 +20,6 @@ namespace lumio {
 
 namespace {
 
-bool isUtf16CodePage(int32_t codePage) {
-    return codePage == static_cast<int32_t>(platform::kCodePageUtf16LittleEndian) ||
-           codePage == static_cast<int32_t>(platform::kCodePageUtf16BigEndian);
-}
-
 // Code page 0 (a name the player does not know) is Mac Roman.
 uint32_t conversionCodePage(int32_t codePage) {
     return codePage == 0 ? platform::kCodePageMacRoman : static_cast<uint32_t>(codePage);
@@ -32,13 +28,15 @@ uint32_t conversionCodePage(int32_t codePage) {
 }  // namespace
 
 int32_t PlayerToplevel::codePageForCharset(const vexcore::String* charSet) {
+    // Unknown names (-1) select code page 0.
     const vexcore::StringUtf8Buffer name(charSet);
-    return charsetCodePage(std::string_view(name.data(), name.length()));
+    const int32_t codePage = charsetTable().codePageForName(name.data());
+    return codePage < 0 ? 0 : codePage;
 }
 
 vexcore::String* PlayerToplevel::decodeMultiByte(int32_t codePage, uint32_t length, vexcore::DataInput& input) {
     // UTF-16 takes whole units only: an odd last byte stays in the stream.
-    const bool utf16 = isUtf16CodePage(codePage);
+    const bool utf16 = isUTF16CodePage(codePage);
     const uint32_t count = utf16 ? length & ~1u : length;
     std::vector<char> bytes(count);
     if (count != 0) input.read(bytes.data(), count);
@@ -54,7 +52,7 @@ void PlayerToplevel::encodeMultiByte(int32_t codePage, const vexcore::String* va
     std::u16string_view units(copy.data(), static_cast<std::size_t>(copy.length()));
     units = units.substr(0, units.find(u'\0'));
     std::string bytes = platform::utf16ToCodePage(units, conversionCodePage(codePage));
-    if (!isUtf16CodePage(codePage)) bytes.resize(std::min(bytes.size(), bytes.find('\0')));
+    if (!isUTF16CodePage(codePage)) bytes.resize(std::min(bytes.size(), bytes.find('\0')));
     if (!bytes.empty()) output.write(bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 

@@ -97,7 +97,7 @@ void PlayerScriptDebugger::sendCallStack() {
     for (int32_t depth = 0; depth < frameCount(); ++depth) {
         vexcore::CallFrameRecord* frame = frameAt(depth);
         if (frame == nullptr || frame->method() == nullptr) continue;
-        const int32_t file = sourceId(frame->file());
+        const int32_t file = sourceId(*frame);
         const int32_t line = frame->line();
         frames.putString(frame->method()->getMethodName());
         frames.putU32(static_cast<uint32_t>(file));
@@ -167,20 +167,22 @@ bool PlayerScriptDebugger::onExceptionThrown(vexcore::ScriptException& exception
 
 // ---- Sources --------------------------------------------------------------------------------------------------
 
-void PlayerScriptDebugger::onBlockLoaded(vexcore::PoolObject* pool, vexcore::String* blockName) {
+void PlayerScriptDebugger::onBlockLoaded(vexcore::PoolObject* pool, vexcore::String* blockName, const void* movie) {
     registerPool(pool, blockName);
     vexcore::BlockDebugInfo* block = blockOf(pool);
     if (block == nullptr) return;
-    // Each source file not known yet gets the next id: its id, its name and an empty text.
+    // Each source file new to the movie gets the next id: its id, its name and an empty text.
     ByteOutputBuffer sources;
     int32_t added = 0;
     for (int32_t i = 0; i < block->fileCount(); ++i) {
-        const vexcore::String* name = block->fileAt(i)->name();
-        if (sourceIds_.contains(name)) continue;
-        const auto id = static_cast<int32_t>(sourceIds_.size()) + 1;
-        sourceIds_.emplace(name, id);
-        sources.putU32(static_cast<uint32_t>(id));
-        sources.putString(name);
+        vexcore::SourceFileInfo& file = *block->fileAt(i);
+        if (file.hostId() >= 0) continue;
+        auto [known, isNew] = movieSourceIds_.try_emplace({movie, debuggerUtf8(file.name())}, nextSourceId_);
+        file.setHostId(known->second);
+        if (!isNew) continue;
+        ++nextSourceId_;
+        sources.putU32(static_cast<uint32_t>(known->second));
+        sources.putString(file.name());
         sources.putCString("");
         ++added;
     }
@@ -188,21 +190,27 @@ void PlayerScriptDebugger::onBlockLoaded(vexcore::PoolObject* pool, vexcore::Str
     if (added > 0) agent_.announceSources(sources);
 }
 
-int32_t PlayerScriptDebugger::sourceId(const vexcore::String* file) const {
-    const auto found = sourceIds_.find(file);
-    return found != sourceIds_.end() ? found->second : -1;
+void PlayerScriptDebugger::forgetMovie(const void* movie) {
+    std::erase_if(movieSourceIds_, [movie](const auto& entry) { return entry.first.first == movie; });
+}
+
+int32_t PlayerScriptDebugger::sourceId(const vexcore::CallFrameRecord& frame) const {
+    const vexcore::SourceFileInfo* source = sourceOf(frame);
+    return source != nullptr ? source->hostId() : -1;
 }
 
 bool PlayerScriptDebugger::setBreakpoint(int32_t id, int32_t line, bool set) {
+    // Every block of the movie that names the file shares its breakpoints.
+    bool changed = false;
     for (int32_t b = 0; b < blockCount(); ++b) {
         vexcore::BlockDebugInfo* block = blockAt(b);
         for (int32_t f = 0; f < block->fileCount(); ++f) {
             vexcore::SourceFileInfo& file = *block->fileAt(f);
-            if (sourceId(file.name()) != id) continue;
-            return set ? setLineBreakpoint(file, line) : clearLineBreakpoint(file, line);
+            if (file.hostId() != id) continue;
+            changed = (set ? setLineBreakpoint(file, line) : clearLineBreakpoint(file, line)) || changed;
         }
     }
-    return false;
+    return changed;
 }
 
 // ---- Objects the client saw --------------------------------------------------------------------------------------

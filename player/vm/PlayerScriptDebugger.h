@@ -2,10 +2,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/gc/GCRoot.h"
@@ -14,6 +15,7 @@
 #include "vm/debugger/Debugger.h"
 
 namespace vexcore {
+class CallFrameRecord;
 class Namespace;
 class PoolObject;
 class ScriptException;
@@ -60,10 +62,15 @@ public:
     bool onExceptionThrown(vexcore::ScriptException& exception, bool willBeCaught);
     // At each line: whether the client asks the player to stop.
     [[nodiscard]] bool onStepCheck();
-    // A block was loaded: the debugger learns it and the client hears of its new source files.
-    void onBlockLoaded(vexcore::PoolObject* pool, vexcore::String* blockName);
-    // The id the client knows a source file by, or -1.
-    [[nodiscard]] int32_t sourceId(const vexcore::String* file) const;
+    // A block of movie's code was loaded (movie: an identity kept stable while the movie lives, null for
+    // the engine's own blocks): the debugger learns it and the client hears of its new source files. A
+    // source file has one id in a movie, whichever of its blocks names it; another movie's file of the
+    // same name is another source.
+    void onBlockLoaded(vexcore::PoolObject* pool, vexcore::String* blockName, const void* movie);
+    // The movie went: a movie later known by the same identity has sources of its own.
+    void forgetMovie(const void* movie);
+    // The id the client knows the source of the frame's code by, or -1.
+    [[nodiscard]] int32_t sourceId(const vexcore::CallFrameRecord& frame) const;
     // Sets (or clears) a breakpoint on a line of the source file the client knows by sourceId; true when
     // the file is known and the line changed (only lines with code take breakpoints).
     bool setBreakpoint(int32_t sourceId, int32_t line, bool set);
@@ -177,7 +184,9 @@ private:
     std::unique_ptr<AtomChunk> watchRoots_;
     std::vector<std::unique_ptr<AtomChunk>> sent_;
     std::size_t sentCount_ = 0;
-    std::unordered_map<const vexcore::String*, int32_t> sourceIds_;
+    // The ids of each movie's source files by name; ids count from 1 and are never given twice.
+    std::map<std::pair<const void*, std::string>, int32_t> movieSourceIds_;
+    int32_t nextSourceId_ = 1;
 };
 
 }  // namespace lumio

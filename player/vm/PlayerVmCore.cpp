@@ -214,7 +214,7 @@ vexcore::ScriptException* PlayerVmCore::runBlock(std::span<const uint8_t> bytes,
         vexcore::ScriptEnv* entry = prepareBlock(bytes.data(), bytes.size(), engineToplevel(), nullptr,
                                                  engineCodeContext(), compiled != nullptr ? &compiled->glue : nullptr);
         if (compiled != nullptr) vexcore::aot::bindCompiledMethods(entry->blockEnv()->pool(), *compiled);
-        if (scriptDebugger_ != nullptr) scriptDebugger_->onBlockLoaded(entry->blockEnv()->pool(), nullptr);
+        if (scriptDebugger_ != nullptr) scriptDebugger_->onBlockLoaded(entry->blockEnv()->pool(), nullptr, nullptr);
         vexcore::ScriptObject* object = entry->initGlobal();
         if (global != nullptr) *global = object;
     });

@@ -57,7 +57,7 @@ void PlayerVmCore::enableRemoteDebugging(const ScriptPlayer& movie, std::string_
 void PlayerVmCore::noteMovieBlockForDebugger(ScriptPlayer& movie, vexcore::PoolObject* pool) {
     if (scriptDebugger_ != nullptr) {
         if (remoteDebugger_ != nullptr) remoteDebugger_->noteMovieBlock(&movie, movie.url());
-        scriptDebugger_->onBlockLoaded(pool, nullptr);
+        scriptDebugger_->onBlockLoaded(pool, nullptr, &movie);
         return;
     }
     const CorePlayer* player = owner_.player();

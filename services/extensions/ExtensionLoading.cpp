@@ -9,7 +9,7 @@
 #include "player/core/files/FileUrlConversion.h"
 #include "services/extensions/ExtensionDescriptor.h"
 #include "services/extensions/ExtensionRegistry.h"
-#include "services/filesystem/LumioFileString.h"
+#include "player/legacy/text/LumioFileString.h"
 
 namespace lumio {
 
@@ -19,11 +19,8 @@ constexpr uintmax_t kLargestExtensionLibrary = uintmax_t{1} << 32;
 
 // The folder of the extension's files for the platform: "META-INF/NNE/<platform>" under its directory.
 LumioFileString platformFolderOf(const std::string& directoryPath, const CTExtensionPlatform& platform) {
-    LumioFileString folder(directoryPath);
-    for (const std::string_view component : {std::string_view("META-INF"), std::string_view("NNE"),
-                                             std::string_view(platform.platformName)}) {
-        folder.appendComponent(component);
-    }
+    LumioFileString folder(directoryPath.c_str());
+    for (const char* component : {"META-INF", "NNE", platform.platformName.c_str()}) folder.appendComponent(component);
     return folder;
 }
 
@@ -47,7 +44,7 @@ NativeExtension* loadNativeExtension(CorePlayer& player, const std::string& exte
     std::string libraryPath;
     if (!platform.nativeLibrary.empty()) {
         LumioFileString nativeLibrary = platformFolder;
-        nativeLibrary.appendComponent(platform.nativeLibrary);
+        nativeLibrary.appendComponent(platform.nativeLibrary.c_str());
         libraryPath = nativeLibrary.getUTF8();
     }
     NativeExtension::Names names{extensionId,

@@ -12,7 +12,7 @@
 #include "player/core/ProcessGlobals.h"
 #include "services/filesystem/FileOperations.h"
 #include "services/filesystem/KeychainFile.h"
-#include "services/filesystem/LumioFileString.h"
+#include "player/legacy/text/LumioFileString.h"
 #include "services/filesystem/PlatformFileManager.h"
 #include "vm/bytearray/ByteArrayObject.h"
 #include "vm/core/MethodEnv.h"
@@ -37,9 +37,10 @@ std::optional<lumio::KeychainFile> storeKeychain(MethodEnv* env, bool forWrite) 
     if (player == nullptr) return std::nullopt;
     const lumio::ApplicationRecord& record = player->masterPlayer().application();
     if (record.applicationId.empty()) return std::nullopt;
-    lumio::LumioFileString folder(lumio::PlatformFileManager::storageBaseDirectory());
-    folder.appendComponent(record.publisherId.empty() ? record.applicationId
-                                                      : record.applicationId + "." + record.publisherId);
+    lumio::LumioFileString folder(lumio::PlatformFileManager::storageBaseDirectory().c_str());
+    const std::string storeName =
+        record.publisherId.empty() ? record.applicationId : record.applicationId + "." + record.publisherId;
+    folder.appendComponent(storeName.c_str());
     folder.appendComponent("ELS");
     const std::filesystem::path folderPath(folder.getUTF8());
     std::error_code error;

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "services/filesystem/LumioFileString.h"
+#include "player/legacy/text/LumioFileString.h"
 
 namespace lumio {
 
@@ -77,7 +77,7 @@ std::string PlatformFileManager::documentsDirectory() { return platform::documen
 std::string PlatformFileManager::temporaryDirectory() { return platform::directoryFromEnvironment("TMPDIR", "/tmp").string(); }
 
 std::string PlatformFileManager::storageBaseDirectory() {
-    LumioFileString fallback(homeDirectory());
+    LumioFileString fallback(homeDirectory().c_str());
     fallback.appendComponent(".local/share");
     return platform::directoryFromEnvironment("XDG_DATA_HOME", fallback.getUTF8()).string();
 }
@@ -90,8 +90,9 @@ std::string PlatformFileManager::currentDirectory() {
 
 std::string PlatformFileManager::applicationStorageDirectory(const std::string& applicationId,
                                                              const std::string& publisherId) {
-    LumioFileString path(storageBaseDirectory());
-    path.appendComponent(publisherId.empty() ? applicationId : applicationId + "." + publisherId);
+    LumioFileString path(storageBaseDirectory().c_str());
+    const std::string storeName = publisherId.empty() ? applicationId : applicationId + "." + publisherId;
+    path.appendComponent(storeName.c_str());
     path.appendComponent("Local Store");
     return path.getUTF8();
 }
@@ -155,7 +156,7 @@ bool PlatformFileManager::readSymbolicLink(const std::string& link, std::string&
 }
 
 bool PlatformFileManager::makeUniqueTemp(const std::string& directory, std::string& path, bool wantDirectory) {
-    LumioFileString pattern(directory);
+    LumioFileString pattern(directory.c_str());
     pattern.appendComponent("LumioTmp.XXXXXX");
     std::string name = pattern.getUTF8();
     if (wantDirectory) {

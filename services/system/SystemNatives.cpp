@@ -12,6 +12,7 @@
 #include "platform/gc/GCHeap.h"
 #include "platform/os/VirtualMemory.h"
 #include "player/core/PlayerErrorTable.h"
+#include "player/core/ProcessGlobals.h"
 #include "player/vm/NativeBinding.h"
 #include "services/system/CallingPlayer.h"
 #include "shell/host/HostClipboard.h"
@@ -79,9 +80,14 @@ void System_static_exit(MethodEnv* env, ClassClosure* /*cls*/, uint32_t code) {
     std::exit(static_cast<int>(code));
 }
 
-// Only trusted code and the application's may ask for a collection; others are ignored.
+// Trusted code and the application's content (its privileged context, or the application sandbox)
+// may ask for a collection, and any code while the runtime permits debugging; others are ignored.
 void System_static_gc(MethodEnv* env, ClassClosure* /*cls*/) {
-    if (systemCallerPrivileged(env)) env->core()->gc()->requestCollection();
+    const lumio::CorePlayer* player = lumio::system_services::callingPlayer(env);
+    const bool debugging = player != nullptr && player->globals().debuggingPermitted;
+    if (debugging || lumio::native::isApplicationContent(*env->toplevel()) || systemCallerPrivileged(env)) {
+        env->core()->gc()->requestCollection();
+    }
 }
 
 void System_static_pauseForGCIfCollectionImminent(MethodEnv* env, ClassClosure* /*cls*/, double imminence) {

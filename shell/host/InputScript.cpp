@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <span>
 
 #include "shell/host/VirtualPads.h"
@@ -128,8 +129,10 @@ std::string specialKeyNames() {
     return names;
 }
 
-// The longest side a resize line may give the host window (pixels).
+// The longest side a resize line may give the host window (pixels), and the farthest a window move line
+// may place it from the screen's origin.
 constexpr int64_t kMaxWindowSide = 4096;
+constexpr int64_t kMaxWindowPosition = 16384;
 
 // Reads the arguments of one verb into the event; answers what is wrong, or empty.
 std::string readArguments(const VerbEntry& entry, std::span<const Word> args, InputEvent& event) {
@@ -198,8 +201,20 @@ std::string readArguments(const VerbEntry& entry, std::span<const Word> args, In
             event.y = static_cast<double>(*end);
             return "";
         }
+        case InputVerb::Window: {
+            if (event.word == "close") return expectCount(1, "close, or move X Y");
+            if (auto wrong = expectCount(3, "move X Y"); !wrong.empty()) return wrong;
+            auto x = integerWord(args[1].text);
+            auto y = integerWord(args[2].text);
+            if (!x || !y || std::abs(*x) > kMaxWindowPosition || std::abs(*y) > kMaxWindowPosition) {
+                return "window move takes a position from -" + std::to_string(kMaxWindowPosition) + " to " +
+                       std::to_string(kMaxWindowPosition);
+            }
+            event.x = static_cast<double>(*x);
+            event.y = static_cast<double>(*y);
+            return "";
+        }
         case InputVerb::App:
-        case InputVerb::Window:
         case InputVerb::Proximity:
             return expectCount(1, "one of " + listOf(entry.choices));
         case InputVerb::OpenUrl:

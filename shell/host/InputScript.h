@@ -31,6 +31,7 @@ struct InputEvent {
     bool special = false;     // key: id is a special-key identifier (the key was named)
     bool typedAsText = false; // key: the window's text input brings the character as a text line too
     double x = 0;             // touch, mouse and drag: the position; resize: the width and height;
+                              // window move: the window's new screen position
                               // pad: a button's state (1 down, 0 up) or an axis's value
                               // select: the two ends of the selection (character indices)
     double y = 0;

@@ -81,9 +81,13 @@ SdlWindow::OpenResult SdlWindow::open(ScreenSize size) {
     // own, whose EGL display (the same one as the host's on the off-screen driver) SDL would make
     // current and terminate behind the host's context.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The close button asks the application (a window close line), which may refuse; only the system's
+    // own quit ends the run.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return {nullptr, std::string("no SDL video: ") + SDL_GetError()};
-    SDL_Window* window = SDL_CreateWindow("lumio", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.width, size.height,
-                                          SDL_WINDOW_RESIZABLE);
+    // The window starts at the screen's origin, where the headless host's window is; the window manager
+    // placing it elsewhere is a move.
+    SDL_Window* window = SDL_CreateWindow("lumio", 0, 0, size.width, size.height, SDL_WINDOW_RESIZABLE);
     if (window == nullptr) {
         std::string error = std::string("no window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -184,6 +188,16 @@ void SdlWindow::pushScriptLine(const InputEvent& line) {
                 return;
             }
             break;
+        case InputVerb::Window:
+            // A close line is the close button's event, as the user's click makes it.
+            if (line.word == "close") {
+                event.type = SDL_WINDOWEVENT;
+                event.window.event = SDL_WINDOWEVENT_CLOSE;
+                event.window.windowID = SDL_GetWindowID(window_);
+                SDL_PushEvent(&event);
+                return;
+            }
+            break;
         case InputVerb::Resize:
             // The fingers after the line are placed on the new size.
             pushedSize_ = {static_cast<int32_t>(line.x), static_cast<int32_t>(line.y)};
@@ -204,10 +218,14 @@ void SdlWindow::takeEvents(int64_t frame, std::vector<InputEvent>& events) {
             continue;
         }
         const InputEvent& line = *static_cast<const InputEvent*>(event.user.data1);
-        // A resize line resizes the window itself; its own size report then changes nothing.
+        // A resize or move line resizes or moves the window itself; its own report then changes nothing.
         if (line.verb == InputVerb::Resize) {
             size_ = {static_cast<int32_t>(line.x), static_cast<int32_t>(line.y)};
             SDL_SetWindowSize(window_, size_.width, size_.height);
+        }
+        if (line.verb == InputVerb::Window && line.word == "move") {
+            position_ = {static_cast<int32_t>(line.x), static_cast<int32_t>(line.y)};
+            SDL_SetWindowPosition(window_, position_.x, position_.y);
         }
         // The device keys turn on from where a rotate line left the device.
         if (line.verb == InputVerb::Rotate) deviceOrientation_ = line.id;
@@ -345,6 +363,18 @@ void SdlWindow::translate(const SDL_Event& event, int64_t frame, std::vector<Inp
                 case SDL_WINDOWEVENT_RESTORED:
                     if (!std::exchange(minimised_, false)) return;
                     events.push_back(lineOf(frame, InputVerb::App, "foreground"));
+                    return;
+                case SDL_WINDOWEVENT_MOVED: {
+                    if (event.window.data1 == position_.x && event.window.data2 == position_.y) return;
+                    position_ = {event.window.data1, event.window.data2};
+                    InputEvent line = lineOf(frame, InputVerb::Window, "move");
+                    line.x = position_.x;
+                    line.y = position_.y;
+                    events.push_back(line);
+                    return;
+                }
+                case SDL_WINDOWEVENT_CLOSE:
+                    events.push_back(lineOf(frame, InputVerb::Window, "close"));
                     return;
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
                     if (event.window.data1 == size_.width && event.window.data2 == size_.height) return;

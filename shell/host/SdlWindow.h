@@ -63,6 +63,12 @@ private:
     // positions are fractions of it.
     ScreenSize pushedSize_;
     ScreenSize textureSize_{0, 0};
+    // The window's position on the screen, as last reported or set.
+    struct Position {
+        int32_t x = 0;
+        int32_t y = 0;
+    };
+    Position position_;
     const bool paced_;
     uint32_t scriptEventType_;
     uint64_t startTicks_ = 0;  // the performance counter's reading when frame 0 was due

@@ -4,7 +4,6 @@
 #include "platform/os/Clocks.h"
 #include "platform/os/UserDirectories.h"
 #include "player/core/ASyncManager.h"
-#include "player/core/DebuggerConnectSettings.h"
 #include "player/core/FrameContent.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/core/PlayerEntry.h"
@@ -64,24 +63,6 @@ private:
     CTPlayer& player_;
 };
 
-// The descriptor's debugging options: a listening port (the player waits there for the tool), and a
-// host to connect out to (without one, no host is asked for).
-void applyDebuggerLaunchOptions(CTPlayer& player, const CTAppDescriptor& descriptor) {
-    lumio::DebuggerConnectSettings settings = lumio::DebuggerConnectSettings::read(player.settingsManager());
-    if (const int32_t port = descriptor.incomingDebugPort(); port != -1) {
-        settings.listenForConnection = true;
-        settings.port = port;
-    }
-    if (const std::optional<std::string> host = descriptor.debugHost()) {
-        settings.localhost = false;
-        settings.dontShow = false;
-        settings.machine = *host;
-    } else {
-        settings.dontShow = true;
-    }
-    settings.write(player.settingsManager());
-}
-
 }  // namespace
 
 LaunchDirectories launchDirectories(const std::filesystem::path& current, const std::filesystem::path& home,
@@ -111,7 +92,9 @@ void CTAppController::applicationDidFinishLaunching() {
     const LaunchDirectories directories =
         launchDirectories(std::filesystem::current_path(noDirectory), platform::homeDirectory(),
                           CTAppDescriptor::activeDescriptor().initialWindowContent());
-    NimbraRuntime::instance().start(directories.application, directories.content, CTAppDescriptor::activeDescriptor().debugMode());
+    NimbraRuntime& runtime = NimbraRuntime::instance();
+    runtime.start(directories.application, directories.content, CTAppDescriptor::activeDescriptor().debugMode());
+    if (CTPlayer* player = runtime.player()) player->startupTime = launchTime_;
     // The player starts on the next turn of the run loop, after launching returns.
     loop_.post([this] { (void)enterVM(); });
 }
@@ -124,7 +107,6 @@ bool CTAppController::enterVM() {
         rootLoadFailed_ = true;
         return false;
     }
-    player->startupTime = launchTime_;
     CTAppDescriptor& descriptor = CTAppDescriptor::activeDescriptor();
     // Who the application is, for its application object, before any script runs.
     lumio::ApplicationRecord& application = player->application();
@@ -148,9 +130,6 @@ bool CTAppController::enterVM() {
         rootLoadFailed_ = true;
         return false;
     }
-    // An application launched for debugging takes its descriptor's debugger options into the player's
-    // settings before the movie can ask for a session.
-    if (NimbraRuntime::instance().debuggerLaunch()) applyDebuggerLaunchOptions(*player, descriptor);
     // The extensions the application lists are registered before its root movie loads.
     if (const auto extensions = descriptor.extensions()) loadApplicationExtensions(*player, descriptor.bundlePath(), *extensions);
     const bool loaded = view_.loadMovieWithUrl(rootUrl);
@@ -274,12 +253,13 @@ void CTAppController::applicationWillTerminate() {
     terminated_ = true;
     if (!autoExited_) {
         autoExited_ = true;
+        setInSystemInitiatedExitSequence(true);
         CTPlayer* player = view_.existingPlayer();
         if (player != nullptr) {
             lumio::PlayerEntry entry(player);
             // The system's exit closes the host window at once, then tells the application.
             const auto outcome = entry.run([&] {
-                if (CTWindow* window = player->window()) window->requestClose(true);
+                if (CTWindow* window = player->window()) window->close();
                 if (application_ != nullptr) (void)application_->dispatchExiting(false);
             });
             // A refused or aborted entry, or a player shutting down, leaves the process running.
@@ -295,13 +275,17 @@ void CTAppController::userClosedWindow() {
     lumio::PlayerEntry entry(player);
     (void)entry.run([&] {
         CTWindow* window = player->window();
-        if (window != nullptr && window->mayClose()) window->requestClose(false);
+        if (window != nullptr && window->mayClose()) window->close();
     });
 }
 
 void CTAppController::windowClosed() {
     if (terminated_ || autoExited_ || application_ == nullptr) return;
-    if (application_->dispatchExiting(true)) return;
+    if (application_->dispatchExiting(true)) {
+        NimbraRuntime::clearSystemExit();
+        return;
+    }
+    NimbraRuntime::setExitCode(0);
     autoExited_ = true;
     loop_.stop();
 }

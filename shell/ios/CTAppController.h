@@ -87,7 +87,8 @@ public:
     // prevents the cancelable "closing".
     void userClosedWindow();
     // The application's window has closed (its closed callback): outside the system's exit sequence the
-    // application hears a cancelable "exiting" and, unless a listener prevents it, ends.
+    // application hears a cancelable "exiting". A prevented one clears the exit sequence through the
+    // runtime and the application goes on; otherwise the runtime records exit code 0 and the run ends.
     void windowClosed();
     void applicationDidReceiveMemoryWarning();
     // The application's activity. Resigning tells scripts "deactivate" and throttles the off-screen
@@ -123,6 +124,10 @@ public:
 
     void setExitCode(int32_t code) { exitCode_ = code; }
     [[nodiscard]] int32_t exitCode() const { return exitCode_; }
+    // Set while the system ends the application (the exit sequence), so that the host window closes at
+    // once rather than on the next turn; the runtime clears it when the application's exit is settled.
+    [[nodiscard]] bool inSystemInitiatedExitSequence() const { return inSystemInitiatedExitSequence_; }
+    void setInSystemInitiatedExitSequence(bool inSequence) { inSystemInitiatedExitSequence_ = inSequence; }
     [[nodiscard]] uint64_t launchTime() const { return launchTime_; }
     [[nodiscard]] bool lastInvokeCancelled() const { return lastInvokeCancelled_; }
 
@@ -155,6 +160,7 @@ private:
     bool lastInvokeCancelled_ = false;
     bool autoExited_ = false;
     bool terminated_ = false;
+    bool inSystemInitiatedExitSequence_ = false;
     // The application resigned and has not become active again; the background paused the player.
     bool inResignation_ = false;
     bool playerWasPaused_ = false;

@@ -1,6 +1,5 @@
 #include "shell/ios/CTStageView.h"
 
-#include "platform/gc/EnterFrame.h"
 #include "player/core/PlayerEntry.h"
 #include "player/core/ProcessGlobals.h"
 #include "shell/host/NotificationCenter.h"
@@ -8,21 +7,30 @@
 #include "shell/ios/CTAppDescriptor.h"
 #include "shell/ios/CTPlayer.h"
 #include "shell/ios/CTUtilities.h"
+#include "shell/ios/NimbraRuntime.h"
 #include "shell/ios/StageCoordinates.h"
 
 #include <cmath>
 
 namespace ios {
 
-CTStageView::CTStageView(ViewSize frame, host::RunLoop& loop, PlayerFactory factory, bool displayLinkSupported)
-    : loop_(loop), factory_(std::move(factory)), frame_(frame), displayLinkSupported_(displayLinkSupported) {
+CTStageView::CTStageView(ViewSize frame, host::RunLoop& loop, bool displayLinkSupported)
+    : loop_(loop), frame_(frame), displayLinkSupported_(displayLinkSupported) {
     // The clock runs from creation on.
     startAnimation(false);
 }
 
 CTStageView::~CTStageView() {
     stopAnimation();
-    player_.reset();
+    closePlayer();
+}
+
+void CTStageView::closePlayer() {
+    if (player_ == nullptr) return;
+    player_ = nullptr;
+    // A runtime already destroyed closed its player with it.
+    if (!NimbraRuntime::exists()) return;
+    if (LMVPlayer* host = NimbraRuntime::instance().playerHost()) host->closePlayer();
 }
 
 lumio::ProcessGlobals& CTStageView::initializeGlobals() {
@@ -63,13 +71,11 @@ void CTStageView::tick() {
 }
 
 CTPlayer* CTStageView::player() {
-    if (player_) return player_.get();
-    lumio::ProcessGlobals& globals = initializeGlobals();
-    // The player is made inside the heap; a refused entry leaves the view without one.
-    std::unique_ptr<CTPlayer> made;
-    if (!pelgc::runInsideHeap([&] { made = factory_(globals); }) || !made) return nullptr;
-    player_ = std::move(made);
-    lumio::PlayerEntry entry(player_.get());
+    if (player_ != nullptr) return player_;
+    // The host makes the player inside the heap; a refused entry leaves the view without one.
+    player_ = NimbraRuntime::instance().player();
+    if (player_ == nullptr) return nullptr;
+    lumio::PlayerEntry entry(player_);
     (void)entry.run([&] {
         player_->setRunLoop(&loop_);
         player_->setHostString("");
@@ -77,7 +83,7 @@ CTPlayer* CTStageView::player() {
         player_->setAutoQualityEnabled(false);
         player_->attachStageView(this);
     });
-    return player_.get();
+    return player_;
 }
 
 bool CTStageView::loadMovieWithUrl(std::string_view url) {
@@ -86,9 +92,9 @@ bool CTStageView::loadMovieWithUrl(std::string_view url) {
 }
 
 void CTStageView::unloadMovie() {
-    if (!player_) return;
+    if (player_ == nullptr) return;
     player_->unloadMovie();
-    player_.reset();
+    closePlayer();
 }
 
 void CTStageView::pause() {

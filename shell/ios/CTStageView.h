@@ -27,8 +27,9 @@ struct ViewSize {
 
 // The view the player draws on and its frame clock. Creating it starts the clock: the display link
 // (the host's frame ticks) where there is one, else a 1/60 s timer; an inactive application moves it
-// to a 0.25 s timer. Each tick asks for the player first, so the first tick creates it when no movie
-// load did; the player then runs one frame when its content is running.
+// to a 0.25 s timer. Each tick asks for the player first, so the first tick takes it from the process's
+// player host (which makes it) when no movie load did; the player then runs one frame when its content
+// is running.
 //
 // "CTStageViewDidLoadNotification" is posted each time the player reports its first frame (didLoad).
 // Its orientation and full-screen state are its controller's, up the responder chain.
@@ -38,15 +39,13 @@ struct ViewSize {
 class CTStageView final : public CTResponder, private CTTouchClient {
 public:
     enum class Clock : uint8_t { none, displayLink, slowTimer, fastTimer };
-    // Makes the platform player with the process globals; null when it cannot be made.
-    using PlayerFactory = std::function<std::unique_ptr<CTPlayer>(lumio::ProcessGlobals& globals)>;
 
     static constexpr uint64_t kSlowTimerNanos = 250'000'000;
     static constexpr uint64_t kFastTimerNanos = 1'000'000'000 / 60;
     static constexpr const char* kDidLoadNotification = "CTStageViewDidLoadNotification";
 
     // frame: the view's size; loop: the run loop of the view's thread.
-    CTStageView(ViewSize frame, host::RunLoop& loop, PlayerFactory factory, bool displayLinkSupported = true);
+    CTStageView(ViewSize frame, host::RunLoop& loop, bool displayLinkSupported = true);
     ~CTStageView() override;
     CTStageView(const CTStageView&) = delete;
     CTStageView& operator=(const CTStageView&) = delete;
@@ -66,13 +65,13 @@ public:
     void tick();
 
     // ---- The player -------------------------------------------------------------------------------------
-    // The player, created on first use with the globals and configured inside a player entry; null when
-    // the heap refused the entry or the factory made none.
+    // The player, taken on first use from the runtime's player host and configured inside a player
+    // entry; null when the host has none.
     CTPlayer* player();
-    [[nodiscard]] CTPlayer* existingPlayer() const { return player_.get(); }
+    [[nodiscard]] CTPlayer* existingPlayer() const { return player_; }
     // Loads the root movie, creating the player first; false when there is no player or the load failed.
     bool loadMovieWithUrl(std::string_view url);
-    // Unloads the movie and deletes the player (the next tick makes a fresh one).
+    // Unloads the movie and has the player host close the player (the next tick takes a fresh one).
     void unloadMovie();
     void pause();
     void resume();
@@ -126,9 +125,11 @@ private:
     void onDoubleClick(host::ViewPoint playerPoint) override;
     void onGesture(const char* type, lumio::GestureRecord& record) override;
 
+    // Has the player host close the player the view took (nothing without one).
+    void closePlayer();
+
     host::RunLoop& loop_;
-    PlayerFactory factory_;
-    std::unique_ptr<CTPlayer> player_;
+    CTPlayer* player_ = nullptr;
     ViewSize frame_;
     ViewSize contentSize_;
     ViewSize layerBounds_;

@@ -11,6 +11,8 @@
 #include "player/vm/PlayerVmCore.h"
 #include "player/view/PlayerStage.h"
 #include "player/view/ViewClient.h"
+#include "shell/ios/CTAppController.h"
+#include "shell/ios/CTApplication.h"
 #include "shell/ios/CTPlayer.h"
 #include "shell/ios/CTStageView.h"
 #include "vm/core/ClassClosure.h"
@@ -53,27 +55,38 @@ void CTWindow::setActive(bool active) {
 
 lumio::WindowEdges CTWindow::bounds() const {
     const CTStageView* view = player_.stageView();
-    if (view == nullptr) return {};
-    return {0, lumio::saturatingTruncate(view->frame().width), 0, lumio::saturatingTruncate(view->frame().height)};
+    if (view == nullptr) return {x_, x_, y_, y_};
+    return {x_, clampedEdge(int64_t{x_} + lumio::saturatingTruncate(view->frame().width)), y_,
+            clampedEdge(int64_t{y_} + lumio::saturatingTruncate(view->frame().height))};
 }
 
 void CTWindow::boundsChanged(const lumio::WindowEdges& before) {
-    if (closed_) return;
+    if (!closed_) dispatchBoundsEvent(lumio::ConstantString::Resize, before);
+}
+
+void CTWindow::moved(int32_t x, int32_t y) {
+    const lumio::WindowEdges before = bounds();
+    x_ = x;
+    y_ = y;
+    if (!closed_ && moveTracking_) dispatchBoundsEvent(lumio::ConstantString::Move, before);
+}
+
+void CTWindow::dispatchBoundsEvent(lumio::ConstantString type, const lumio::WindowEdges& before) {
     const lumio::WindowEdges after = bounds();
     if (after == before) return;
     (void)toScriptWindow([&](vexcore::EventDispatcherObject& window) {
         lumio::PlayerVmCore& core = *player_.vmCore();
-        vexcore::String* resize = core.constantString(lumio::ConstantString::Resize);
-        if (!window.hasListenerInChain(resize, false)) return false;
+        vexcore::String* name = core.constantString(type);
+        if (!window.hasListenerInChain(name, false)) return false;
         lumio::PlayerToplevel& toplevel = *core.engineToplevel();
         auto rectangle = [&](const lumio::WindowEdges& edges) {
             return lumio::native::newRectangleFromBounds(toplevel, edges.left, edges.top, edges.right, edges.bottom)
                 ->toAtom();
         };
-        vexcore::ClassClosure* type = core.apiClasses().get(lumio::ApiClass::NativeWindowBoundsEvent);
-        vexcore::Atom arguments[6] = {type->toAtom(),      vexcore::stringAtom(resize), vexcore::kFalseAtom,
-                                      vexcore::kFalseAtom, rectangle(before),          rectangle(after)};
-        auto* event = dynamic_cast<vexcore::EventObject*>(vexcore::atomObject(type->construct(5, arguments)));
+        vexcore::ClassClosure* eventClass = core.apiClasses().get(lumio::ApiClass::NativeWindowBoundsEvent);
+        vexcore::Atom arguments[6] = {eventClass->toAtom(), vexcore::stringAtom(name), vexcore::kFalseAtom,
+                                      vexcore::kFalseAtom,  rectangle(before),         rectangle(after)};
+        auto* event = dynamic_cast<vexcore::EventObject*>(vexcore::atomObject(eventClass->construct(5, arguments)));
         return event != nullptr && !window.dispatchEventFunction(*event);
     });
 }
@@ -84,6 +97,11 @@ bool CTWindow::mayClose() {
         return window.dispatchSimpleEvent(player_.vmCore()->constantString(lumio::ConstantString::Closing), false,
                                           true);
     });
+}
+
+void CTWindow::close() {
+    const CTAppController* delegate = CTApplication::shared().delegate();
+    requestClose(delegate != nullptr && delegate->inSystemInitiatedExitSequence());
 }
 
 void CTWindow::requestClose(bool systemExit) {

@@ -9,6 +9,7 @@
 #include <string>
 
 namespace lumio {
+enum class ConstantString : int32_t;
 class ViewClient;
 }  // namespace lumio
 
@@ -27,8 +28,9 @@ using CTWindowSettings = lumio::WindowSettings;
 // application's NativeWindow binds to it at start-up (its script window). A close asked for completes
 // on the next turn of the player's run loop (at once during the system's exit), once, inside a player
 // entry: the script window hears a plain "closing", then "close", and the closed callback runs; the
-// player's collector is asked for a collection. Its bounds are the stage view's frame at the origin;
-// the title and the bounds cannot be set on this host.
+// player's collector is asked for a collection. Its bounds are the stage view's frame at the host
+// window's screen position (the origin until the host window moves); the title and the bounds cannot
+// be set on this host.
 class CTWindow final : public lumio::PlatformWindow {
 public:
     using ClosedCallback = std::function<void(CTWindow&)>;
@@ -57,6 +59,9 @@ public:
     // The stage view's frame changed from before: the script window hears "resize" with both bounds,
     // unless it is closed.
     void boundsChanged(const lumio::WindowEdges& before);
+    // The host window moved to a screen position: the bounds follow it, and while move tracking is on
+    // the script window hears "move" with both bounds, unless it is closed.
+    void moved(int32_t x, int32_t y);
     [[nodiscard]] bool moveTracking() const { return moveTracking_; }
 
     void activate() override;
@@ -66,7 +71,9 @@ public:
     void setTitle(std::u16string_view /*title*/) override {}
     [[nodiscard]] bool isClosed() const override { return closed_; }
     bool mayClose() override;
-    void close() override { requestClose(false); }
+    // Closes at once while the application delegate runs the system's exit sequence, else on the next
+    // turn.
+    void close() override;
     [[nodiscard]] lumio::WindowEdges bounds() const override;
     void setBounds(const lumio::WindowEdges& /*bounds*/) override {}
     void setMoveTracking(bool wanted) override { moveTracking_ = wanted; }
@@ -79,6 +86,9 @@ private:
     // entry into script; a listener's error is reported as uncaught. Answers what dispatch answered
     // (false when nothing ran).
     bool toScriptWindow(const std::function<bool(vexcore::EventDispatcherObject&)>& dispatch);
+    // A NativeWindowBoundsEvent of the type, from before to the bounds now, to a script window that
+    // listens for it (not bubbling, not cancelable).
+    void dispatchBoundsEvent(lumio::ConstantString type, const lumio::WindowEdges& before);
 
     CTPlayer& player_;
     ClosedCallback closedCallback_;
@@ -89,6 +99,9 @@ private:
     bool active_ = false;
     bool visible_ = false;
     bool moveTracking_ = false;
+    // The host window's screen position.
+    int32_t x_ = 0;
+    int32_t y_ = 0;
     // The loop and timer of the close waiting for the next turn.
     host::RunLoop* closeLoop_ = nullptr;
     std::optional<host::RunLoop::TimerId> closeTimer_;

@@ -14,6 +14,7 @@
 #include "vm/core/NameTable.h"
 #include "vm/core/Namespace.h"
 #include "vm/core/NamespaceSet.h"
+#include "vm/core/PoolGoneNotices.h"
 #include "vm/core/StoredMultinameArray.h"
 #include "vm/core/String.h"
 #include "vm/core/TextBuilder.h"
@@ -53,6 +54,7 @@ PoolObject::PoolObject(BlockLoader& loader, BlockBuffer* buffer, int32_t apiVers
 
 PoolObject::~PoolObject() {
     CompiledBlockRecordPools::instance().forgetPool(this);
+    PoolGoneNotices::instance().poolGone(this, core_);
     // When the whole heap goes, the namespaces go with it: there is no count to give back.
     if (gc()->isDestroying()) return;
     for (Namespace* ns : namespaces_) {

@@ -42,9 +42,11 @@ Debugger::Debugger(VmCore& core, int32_t consoleTraceLevel)
     core.setExecutionObserver(this);
     core.setDebugger(this);
     if (core.throwHooks().debugger() == nullptr) core.throwHooks().setDebugger(&exceptionReporter_);
+    PoolGoneNotices::instance().listen(&core, &poolForgetter_);
 }
 
 Debugger::~Debugger() {
+    PoolGoneNotices::instance().stopListening(&poolForgetter_);
     if (core_.executionObserver() == this) core_.setExecutionObserver(core_.sampler());
     if (core_.debugger() == this) core_.setDebugger(nullptr);
     if (core_.throwHooks().debugger() == &exceptionReporter_) core_.throwHooks().setDebugger(nullptr);
@@ -74,8 +76,16 @@ void Debugger::registerPool(PoolObject* pool, String* blockName) {
             scanMethod(*block, pool, method);
         }
     }
-    poolIndex_.emplace(pool, blockCount());
+    poolIndex_.emplace(pool, block.get());
     blocks_.push_back(std::move(block));
+}
+
+void Debugger::forgetPool(const PoolObject* pool) {
+    const auto found = poolIndex_.find(pool);
+    if (found == poolIndex_.end()) return;
+    const BlockDebugInfo* block = found->second;
+    poolIndex_.erase(found);
+    std::erase_if(blocks_, [block](const std::unique_ptr<BlockDebugInfo>& known) { return known.get() == block; });
 }
 
 void Debugger::addCompiledLines(BlockDebugInfo& block, PoolObject* pool, MethodInfo* method,
@@ -123,7 +133,14 @@ void Debugger::scanMethod(BlockDebugInfo& block, PoolObject* pool, MethodInfo* m
 
 BlockDebugInfo* Debugger::blockOf(const PoolObject* pool) const {
     auto found = poolIndex_.find(pool);
-    return found != poolIndex_.end() ? blockAt(found->second) : nullptr;
+    return found != poolIndex_.end() ? found->second : nullptr;
+}
+
+SourceFileInfo* Debugger::sourceOf(const CallFrameRecord& record) const {
+    const MethodInfo* method = record.method();
+    if (method == nullptr || record.file() == nullptr) return nullptr;
+    const BlockDebugInfo* block = blockOf(method->pool());
+    return block != nullptr ? block->fileNamed(record.file()) : nullptr;
 }
 
 // ---- Following the code ----------------------------------------------------------------------------------
@@ -151,11 +168,8 @@ void Debugger::onLineChange(int32_t line) {
     if (firstLine) return;
     if (stepping_ && (stopAtDepth_ == -1 || stopAtDepth_ >= top->depth())) return stop();
     // 4. A breakpoint on the line.
-    if (top->method() != nullptr && top->file() != nullptr) {
-        BlockDebugInfo* block = blockOf(top->method()->pool());
-        SourceFileInfo* source = block != nullptr ? block->fileNamed(top->file()) : nullptr;
-        if (source != nullptr && source->isBreakpoint(line)) return stop();
-    }
+    const SourceFileInfo* source = sourceOf(*top);
+    if (source != nullptr && source->isBreakpoint(line)) return stop();
     // 5. Somebody asked to pause.
     if (pauseRequested()) stop();
 }

@@ -9,6 +9,7 @@
 #include "platform/gc/GCRoot.h"
 #include "vm/core/Atom.h"
 #include "vm/core/ExecutionObserver.h"
+#include "vm/core/PoolGoneNotices.h"
 #include "vm/core/ThrowHooks.h"
 #include "vm/debugger/BlockDebugInfo.h"
 #include "vm/debugger/FrameInspector.h"
@@ -36,7 +37,8 @@ class VmCore;
 // on, and whose invocation counts it feeds), so that the interpreter reports method entries, lines and
 // files to it, the core's debugger, and (unless the host set another) the throw machinery's debugger,
 // which reports thrown exceptions to reportException and makes blocks loaded from then on keep their
-// register names; destroyed, it hands the observer back to the core's sampler.
+// register names; destroyed, it hands the observer back to the core's sampler. A block's records go
+// when its pool is destroyed, so a pool made later at the same address is learnt afresh.
 class Debugger : public ExecutionObserver {
 public:
     Debugger(VmCore& core, int32_t consoleTraceLevel);
@@ -59,6 +61,8 @@ public:
     // Learns a block once: its sources, their lines with code and the names of its methods' registers
     // (from the bytecode of interpreted methods, from the block's debug table for compiled ones).
     void registerPool(PoolObject* pool, String* blockName);
+    // Drops the records of a pool that is being destroyed (nothing for a pool it never learnt).
+    void forgetPool(const PoolObject* pool);
     // The debugfile instruction: the top frame's file.
     void onFileChange(String* file) override;
     // The debugline instruction: the trace, then a stop for a step, a breakpoint or a pause request.
@@ -92,6 +96,8 @@ public:
     }
     // The block of a registered pool, or null.
     [[nodiscard]] BlockDebugInfo* blockOf(const PoolObject* pool) const;
+    // The source the record's code runs in, as its block knows it; null without one.
+    [[nodiscard]] SourceFileInfo* sourceOf(const CallFrameRecord& record) const;
 
     // ---- Trace -------------------------------------------------------------------------------------------
 
@@ -126,8 +132,19 @@ private:
         Debugger& debugger_;
     };
 
+    // What a pool's destruction calls: forgetPool.
+    class PoolForgetter final : public PoolGoneListener {
+    public:
+        explicit PoolForgetter(Debugger& debugger) : debugger_(debugger) {}
+        void onPoolGone(const PoolObject* pool) override { debugger_.forgetPool(pool); }
+
+    private:
+        Debugger& debugger_;
+    };
+
     VmCore& core_;
     ExceptionReporter exceptionReporter_{*this};
+    PoolForgetter poolForgetter_{*this};
     int32_t consoleLevel_;
     int32_t listenerLevel_ = 0;
     // Kept alive by the root over it.
@@ -138,8 +155,9 @@ private:
     int32_t stopAtDepth_ = -1;
     int32_t stopAboveDepth_ = -1;
     bool tracing_ = false;
+    // The blocks of live pools, in the order they were learnt.
     std::vector<std::unique_ptr<BlockDebugInfo>> blocks_;
-    std::unordered_map<const PoolObject*, int32_t> poolIndex_;
+    std::unordered_map<const PoolObject*, BlockDebugInfo*> poolIndex_;
 };
 
 }  // namespace vexcore

@@ -36,12 +36,8 @@ bool FrameInspector::layout(Layout& out) const {
 }
 
 bool FrameInspector::location(SourceFileInfo*& source, int32_t& line) const {
-    source = nullptr;
     line = record_.line();
-    const MethodInfo* method = record_.method();
-    if (method == nullptr || record_.file() == nullptr) return false;
-    const BlockDebugInfo* block = debugger_.blockOf(method->pool());
-    source = block != nullptr ? block->fileNamed(record_.file()) : nullptr;
+    source = debugger_.sourceOf(record_);
     return source != nullptr && line > 0;
 }
 

@@ -29,8 +29,13 @@ public:
     bool removeBreakpoint(int32_t line);
     [[nodiscard]] bool isBreakpoint(int32_t line) const { return breakpoints_.contains(line); }
 
+    // The id the host's debugging tool knows this source by; -1 until the host gives one.
+    [[nodiscard]] int32_t hostId() const { return hostId_; }
+    void setHostId(int32_t id) { hostId_ = id; }
+
 private:
     String* name_;
+    int32_t hostId_ = -1;
     std::vector<MethodInfo*> functions_;
     LineBitset lines_;
     LineBitset breakpoints_;

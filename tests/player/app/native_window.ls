@@ -1,9 +1,10 @@
 // The application's window: the main stage's NativeWindow, the same as the application's one opened
 // window, bound to the host's window (its bounds are the view's, its title and bounds cannot be set),
 // active from the launch; windows made by script stay inert. The input script's lines make it hear
-// "deactivate" and "activate", "resize" with both bounds, and a user's close: a prevented "closing"
-// keeps it open, then "closing", "close" and the application's cancelable "exiting". Once closed, it
-// hears no "activate" or "resize" and stays inactive.
+// "deactivate" and "activate", "resize" and "move" with both bounds (its bounds follow the host window
+// on the screen), and a user's close: a prevented "closing" keeps it open, then "closing", "close" and
+// the application's cancelable "exiting". Once closed, it hears no "activate", "resize" or "move" and
+// stays inactive, though its bounds still follow the host window.
 package {
   import lumio.desktop.NativeApplication;
   import lumio.display.MovieClip;
@@ -46,9 +47,11 @@ package {
         trace("window closing", e.cancelable, window.closed);
         if (e.cancelable && ++closings == 1) e.preventDefault();
       });
-      window.addEventListener(NativeWindowBoundsEvent.RESIZE, function(e:NativeWindowBoundsEvent):void {
-        trace("window resize", e.beforeBounds, e.afterBounds, window.bounds);
-      });
+      for each (var change:String in [NativeWindowBoundsEvent.RESIZE, NativeWindowBoundsEvent.MOVE]) {
+        window.addEventListener(change, function(e:NativeWindowBoundsEvent):void {
+          trace("window", e.type, e.cancelable, e.beforeBounds, e.afterBounds, window.bounds);
+        });
+      }
       application.addEventListener(Event.EXITING, function(e:Event):void {
         trace("exiting", e.cancelable, window.closed);
         e.preventDefault();

@@ -1,8 +1,5 @@
 #include "player/core/ByteOutputBuffer.h"
 #include "player/core/text/LumioString.h"
-#include "player/legacy/ScriptAtom.h"
-#include "player/legacy/ScriptObject.h"
-#include "tests/player/legacy/LegacyRuntimeFixture.h"
 #include "tests/player/support/EngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -48,59 +45,6 @@ TEST(ByteOutputBufferTest, GrowsByTwiceTheLengthAndASpareKeepingTheBytes) {
 }
 
 class VmStringTextTest : public testing::EngineFixture {};
-
-class ByteOutputBufferLegacyTest : public testing::LegacyRuntimeFixture {
-protected:
-    // A bound value (in a slot of a held object) that holds the value.
-    ScriptAtom boundValueOf(ScriptAtom value) {
-        ScriptObject* object = newObject();
-        object->incrementRef();
-        ScriptVariable* slot = object->addSlot(name("v"), 0);
-        ScriptAtom::assignInObject(&gc(), &slot->value, value);
-        ScriptAtom::bindName(&gc(), &slot->value, name("_level0:v"));
-        return slot->value;
-    }
-};
-
-// Legacy values: string and name values (also held by a bound value) write their text, other kinds one
-// zero byte.
-TEST_F(ByteOutputBufferLegacyTest, LegacyTextValuesGoOutWithTheirZeroByte) {
-    ScriptAtom number;
-    number.makeInt(7, runtime());
-    ScriptAtom text;
-    text.makeString(runtime(), "ab", 6);
-    ByteOutputBuffer buffer;
-    for (const ScriptAtom value : {boundValueOf(name("_x")), number, text, ScriptAtom::undefined()}) {
-        buffer.putScriptAtomText(value);
-    }
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.data()), buffer.length()),
-              std::string("_x\0\0ab\0\0", 8));
-}
-
-TEST_F(ByteOutputBufferLegacyTest, LegacyValuesCompareByValueOrByTheObjectTheyStandFor) {
-    int timeline = 0;  // the runtime only compares a timeline's address
-    auto* clipObject = new (&gc()) ScriptClipObject(*reinterpret_cast<ScriptThread*>(&timeline), runtime());
-    clipObject->incrementRef();
-    ScriptAtom clip;
-    clip.makeObject(clipObject);
-    ASSERT_EQ(clip.tag(), ScriptAtom::kMovieClipTag);
-    const ScriptAtom sameObject = ScriptAtom::tagged(clipObject, ScriptAtom::kObjectTag);
-    const ScriptAtom slot = boundValueOf(clip);
-    ScriptAtom text;
-    text.makeString(runtime(), "a", 6);
-    const ScriptAtom sameText = text;
-    const ScriptAtom nameA = name("a");
-    struct Case {
-        ScriptAtom a;
-        ScriptAtom b;
-        bool identityOnly, equal;
-    };
-    const Case cases[] = {
-        {slot, clip, true, true},      {clip, sameObject, false, true}, {clip, sameObject, true, false},
-        {text, sameText, true, true},  {text, nameA, false, false},     {slot, sameObject, false, true},
-    };
-    for (const Case& c : cases) EXPECT_EQ(compareScriptAtomTargets(c.a, c.b, c.identityOnly), c.equal) << &c - cases;
-}
 
 TEST_F(VmStringTextTest, StringsGoOutAsUtf8) {
     const std::string error = runInEngine([](testing::EngineCore& core, vexcore::Toplevel&, vexcore::ScriptEnv&) {

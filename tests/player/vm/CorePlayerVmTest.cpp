@@ -4,14 +4,25 @@
 
 #include "api_glue.h"
 #include "builtin_glue.h"
+#include "net/security/SecurityContextTable.h"
+#include "net/url/UrlResolution.h"
 #include "platform/gc/EnterFrame.h"
+#include "platform/gc/GC.h"
 #include "platform/gc/GCOwnerScope.h"
 #include "player/core/ProcessGlobals.h"
+#include "player/movie/ScriptPlayer.h"
 #include "player/vm/CorePlayerVmOwner.h"
+#include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PlayerCompatibilityFlags.h"
+#include "player/vm/PlayerTimelineScripts.h"
+#include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
-#include "vm/core/BlockLoader.h"
+#include "tests/player/movie/MovieFixtures.h"
 #include "tests/support/player/TestPlayer.h"
+#include "vm/core/BlockLoader.h"
+#include "vm/core/CallFrame.h"
+#include "vm/core/ClassClosure.h"
+#include "vm/core/ScriptObject.h"
 
 namespace lumio::testing {
 namespace {
@@ -86,6 +97,60 @@ TEST_F(CorePlayerVmTest, OnlyTheMainPlayersCoreWatchesItsScripts) {
     TestPlayer& worker = makePlayer(&master);
     withPlayerVm(master, [](PlayerVmCore& core) { EXPECT_TRUE(core.watchdogRunning()); });
     withPlayerVm(worker, [](PlayerVmCore& core) { EXPECT_FALSE(core.watchdogRunning()); });
+}
+
+// System.gc asks for a collection from the application's content and from any code while the runtime
+// permits debugging; a remote movie's request is ignored otherwise. (The application's own requests
+// were ignored: its privileged context is neither trusted nor of the application sandbox.)
+TEST_F(CorePlayerVmTest, ACollectionIsAskedForByTheApplicationOrWhileDebugging) {
+    TestPlayer& player = makePlayer();
+    withPlayerVm(player, [&](PlayerVmCore& core) {
+        RecordingMovieHost movieHost;
+        PlayerTimelineScripts scripts(core);
+        const SecurityContext* requester = core.securityContextTable().contextForURL(
+            UrlResolution("http://site.lan/root.lmv"), 9, true, SecurityContextTable::kUseNetwork);
+        ScriptPlayer application(movieHost, "app:/child.lmv");
+        ScriptPlayer remote(movieHost, "http://site.lan/child.lmv");
+        ASSERT_EQ(scripts.admitMovie(application, requester), 0);
+        ASSERT_EQ(scripts.admitMovie(remote, requester), 0);
+        PlayerCodeContext* applicationCode = core.codeContextForMovie(&application, 9);
+        PlayerCodeContext* remoteCode = core.codeContextForMovie(&remote, 9);
+        ASSERT_NE(applicationCode, nullptr);
+        ASSERT_NE(remoteCode, nullptr);
+        PlayerToplevel& toplevel = *core.engineToplevel();
+        vexcore::Atom system = vexcore::kUndefinedAtom;
+        vexcore::Atom gc = vexcore::kUndefinedAtom;
+        ASSERT_EQ(core.runScriptEntry([&] {
+            system =
+                toplevel.getClassByNameIn(toplevel.domainEnv(), core.newStringLatin1("lumio.system.System"))->toAtom();
+            gc = toplevel.getPublicProperty(system, core.internStringLatin1("gc"));
+        }),
+                  nullptr);
+        ASSERT_TRUE(vexcore::isObjectAtom(gc));
+        const struct {
+            PlayerCodeContext* caller;
+            bool debugging;
+            bool requested;
+        } cases[] = {{applicationCode, false, true}, {remoteCode, false, false}, {remoteCode, true, true}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.caller == applicationCode ? "application" : c.debugging ? "remote, debugging" : "remote");
+            player.globals().debuggingPermitted = c.debugging;
+            core.gc()->policy().clearCollectionRequest();
+            vexcore::CallFrame frame;
+            frame.enterContext(core, c.caller);
+            EXPECT_EQ(core.runScriptEntry([&] {
+                vexcore::Atom receiver = system;
+                (void)vexcore::atomObject(gc)->call(0, &receiver);
+            }),
+                      nullptr);
+            frame.exit(core);
+            EXPECT_EQ(core.gc()->policy().collectionRequested(), c.requested);
+        }
+        player.globals().debuggingPermitted = false;
+        core.gc()->policy().clearCollectionRequest();
+        core.forgetMovie(&application);
+        core.forgetMovie(&remote);
+    });
 }
 
 }  // namespace

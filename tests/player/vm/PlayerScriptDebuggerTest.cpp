@@ -8,14 +8,21 @@
 #include <vector>
 
 #include "player/core/ByteOutputBuffer.h"
+#include "player/movie/ScriptPlayer.h"
 #include "player/vm/DebugAgent.h"
 #include "player/vm/DebugValueRecords.h"
 #include "player/vm/PlayerScriptDebugger.h"
 #include "player/vm/PlayerToplevel.h"
+#include "tests/player/movie/MovieFixtures.h"
 #include "tests/player/vm/PlayerVmFixture.h"
+#include "vm/core/BlockEnv.h"
 #include "vm/core/CallFrameRecord.h"
+#include "vm/core/Domain.h"
+#include "vm/core/DomainEnv.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/Namespace.h"
+#include "vm/core/PoolObject.h"
+#include "vm/core/ScriptEnv.h"
 #include "vm/core/ScriptObject.h"
 
 namespace lumio::testing {
@@ -401,6 +408,70 @@ TEST_F(PlayerScriptDebuggerTest, CallsAndOperatorsAnswerOneRecord) {
     // The area getter sees the size written through the object's id.
     EXPECT_EQ(agent.acknowledged, 1);
     EXPECT_EQ(results[7].value, "9");
+}
+
+// Source ids belong to a movie's files, not to the addresses of their names or blocks: another movie's
+// file of the same name is another source, a movie's second block naming its file adds nothing, and a
+// movie known later by a gone one's identity has sources of its own. A breakpoint holds in the blocks
+// of its movie only.
+TEST_F(PlayerScriptDebuggerTest, SourceIdsBelongToTheFilesOfEachMovie) {
+    withDebugger([&](PlayerVmCore& core, PlayerScriptDebugger& debugger) {
+        const std::vector<uint8_t> bytes = blockFile(playerVmBlockPath("debugger").c_str());
+        // The block again, in a domain of its own, not run.
+        const auto prepare = [&] {
+            vexcore::PoolObject* pool = nullptr;
+            EXPECT_EQ(core.runScriptEntry([&] {
+                vexcore::DomainEnv* base = core.engineToplevel()->domainEnv();
+                vexcore::DomainEnv* own =
+                    vexcore::DomainEnv::create(core, vexcore::Domain::create(core, base->domain()), base);
+                pool =
+                    core.prepareBlock(bytes.data(), bytes.size(), core.engineToplevel(), own, core.engineCodeContext())
+                        ->blockEnv()
+                        ->pool();
+            }),
+                      nullptr);
+            return pool;
+        };
+        RecordingMovieHost movieHost;
+        ScriptPlayer first(movieHost, "http://site.lan/first.lmv");
+        ScriptPlayer second(movieHost, "http://site.lan/second.lmv");
+        const std::size_t engineAnnouncements = agent.announced.size();
+        // The id of the one source each announcement names, or 0 for none.
+        const auto announcedAfter = [&](vexcore::PoolObject* pool, ScriptPlayer& movie) -> uint64_t {
+            const std::size_t before = agent.announced.size();
+            core.noteMovieBlockForDebugger(movie, pool);
+            if (agent.announced.size() == before) return 0;
+            RecordReader sources(*agent.announced.back());
+            const uint64_t id = sources.number(4);
+            EXPECT_THAT(sources.text(), HasSubstr("debugger.ls"));
+            return id;
+        };
+        vexcore::PoolObject* firstA = prepare();
+        vexcore::PoolObject* firstB = prepare();
+        vexcore::PoolObject* secondA = prepare();
+        const uint64_t firstId = announcedAfter(firstA, first);
+        const uint64_t secondId = announcedAfter(secondA, second);
+        EXPECT_NE(firstId, 0u);
+        EXPECT_NE(secondId, 0u);
+        EXPECT_NE(firstId, secondId);
+        EXPECT_EQ(announcedAfter(firstB, first), 0u) << "the movie knows its file already";
+        EXPECT_EQ(agent.announced.size(), engineAnnouncements + 2);
+
+        ASSERT_TRUE(debugger.setBreakpoint(static_cast<int32_t>(firstId), kHaltLine, true));
+        const auto breaks = [&](vexcore::PoolObject* pool) {
+            return debugger.blockOf(pool)->fileAt(0)->isBreakpoint(kHaltLine);
+        };
+        EXPECT_TRUE(breaks(firstA));
+        EXPECT_TRUE(breaks(firstB));
+        EXPECT_FALSE(breaks(secondA));
+
+        // The first movie goes; a movie known by the same identity later is new to the tool.
+        core.forgetMovie(&first);
+        const uint64_t laterId = announcedAfter(prepare(), first);
+        EXPECT_NE(laterId, 0u);
+        EXPECT_NE(laterId, firstId);
+        EXPECT_NE(laterId, secondId);
+    });
 }
 
 TEST_F(PlayerScriptDebuggerTest, WatchpointsTakeOnlyWritableSlots) {

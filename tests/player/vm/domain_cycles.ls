@@ -79,9 +79,9 @@ package {
         return;
       }
       if (framesAfterCollection < 0) trace("loaded and unloaded", LOADS);
-      // Garbage on every frame brings collections (this content may not ask for one); the watched
-      // objects are counted until those of the unkept loads are gone, or the frames run out. The
-      // collector scans stacks conservatively, so a stale word may hold a class or two of the eleven.
+      // Garbage on every frame brings collections; the watched objects are counted until those of the
+      // unkept loads are gone, or the frames run out. The collector scans stacks conservatively, so a
+      // stale word may hold a class or two of the eleven.
       var garbage:Array = [];
       for (var i:int = 0; i < 100000; i++) garbage.push({n: i});
       var alive:Object = aliveCounts();

@@ -1,5 +1,4 @@
 #include "services/filesystem/PlatformFileManager.h"
-#include "services/filesystem/LumioFileString.h"
 #include "FileSandboxTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -205,26 +204,6 @@ TEST_F(PlatformFileManagerTest, OpeningFollowsTheRequestsFlags) {
         EXPECT_TRUE(fs::exists(temporaryPath));
     }
     EXPECT_FALSE(fs::exists(temporaryPath));
-}
-
-TEST(LumioFileStringTest, ComponentsAndForms) {
-    LumioFileString path("/a/b");
-    path.appendComponent("c\xC3\xA9");
-    EXPECT_EQ(path.getUTF8(), "/a/b/c\xC3\xA9");
-    EXPECT_EQ(path.getUTF16(), u"/a/b/c\u00E9");
-    LumioFileString slashEnded("/x/");
-    slashEnded.appendComponent("y");
-    EXPECT_EQ(slashEnded.getUTF8(), "/x/y");
-    LumioFileString last;
-    EXPECT_TRUE(path.splitParent(&last));
-    EXPECT_EQ(path.getUTF8(), "/a/b");
-    EXPECT_EQ(path.getUTF16(), u"/a/b");
-    EXPECT_EQ(last.getUTF8(), "c\xC3\xA9");
-    LumioFileString bare("name");
-    EXPECT_FALSE(bare.splitParent());
-    EXPECT_EQ(bare.getUTF8(), "name");
-    bare.clear();
-    EXPECT_TRUE(bare.isEmpty());
 }
 
 }  // namespace

@@ -28,9 +28,10 @@ TEST(InputScriptTest, EveryVerbReadsItsArguments) {
         "7 audio route headphones\n"
         "8 notify aps=alert \"message=a = b\" empty=\n"
         "8 notify-fail \"no network\"\n"
-        "9 quit\r\n");
+        "9 quit\r\n"
+        "9 window move -20 30\n");
     ASSERT_FALSE(result.errorLine) << result.error;
-    ASSERT_EQ(result.events.size(), 17u);
+    ASSERT_EQ(result.events.size(), 18u);
     const auto& e = result.events;
     EXPECT_EQ(e[0].verb, InputVerb::Touch);
     EXPECT_EQ(e[0].line, 3);
@@ -66,6 +67,9 @@ TEST(InputScriptTest, EveryVerbReadsItsArguments) {
     EXPECT_EQ(e[15].text, "no network");
     EXPECT_EQ(e[16].verb, InputVerb::Quit);
     EXPECT_EQ(e[16].frame, 9);
+    EXPECT_EQ(e[17].word, "move");
+    EXPECT_EQ(e[17].x, -20);
+    EXPECT_EQ(e[17].y, 30);
 }
 
 TEST(InputScriptTest, DragLinesMoveDropLeaveAndCancel) {
@@ -138,7 +142,11 @@ TEST(InputScriptTest, ABadLineIsNamedByItsNumber) {
         {"1 select 0 -1\n", 1, "two character indices"},
         {"1 select a 2\n", 1, "two character indices"},
         {"1 app sleep\n", 1, "resign|active|background|foreground|memory-warning|terminate"},
-        {"1 window open\n", 1, "window needs one of close, not \"open\""},
+        {"1 window open\n", 1, "window needs one of close|move, not \"open\""},
+        {"1 window close now\n", 1, "window takes close, or move X Y"},
+        {"1 window move 10\n", 1, "window takes move X Y"},
+        {"1 window move 1.5 2\n", 1, "position from -16384 to 16384"},
+        {"1 window move 0 16385\n", 1, "position from -16384 to 16384"},
         {"1 open-url\n", 1, "open-url takes one URL"},
         {"1 proximity maybe\n", 1, "on|off"},
         {"1 rotate 5\n", 1, "orientation from 1 to 4"},

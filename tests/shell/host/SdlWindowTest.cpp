@@ -70,11 +70,13 @@ SDL_Event key(uint32_t type, SDL_Keycode sym) {
     return e;
 }
 
-SDL_Event windowEvent(uint8_t what) {
+SDL_Event windowEvent(uint8_t what, int32_t first = 0, int32_t second = 0) {
     SDL_Event e;
     SDL_zero(e);
     e.type = SDL_WINDOWEVENT;
     e.window.event = what;
+    e.window.data1 = first;
+    e.window.data2 = second;
     return e;
 }
 
@@ -97,13 +99,15 @@ TEST_F(SdlWindowTest, SdlEventsBecomeInputLines) {
         windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED),  // no return without a loss first
         windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED),
         windowEvent(SDL_WINDOWEVENT_MINIMIZED), windowEvent(SDL_WINDOWEVENT_RESTORED),
+        windowEvent(SDL_WINDOWEVENT_MOVED, 30, -40), windowEvent(SDL_WINDOWEVENT_MOVED, 30, -40),  // one move
+        windowEvent(SDL_WINDOWEVENT_CLOSE),  // the close button asks; it quits nothing
     });
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "touch begin 1000000 10 20", "touch move 1000000 15 25", "touch end 1000000 15 25",
                          "touch begin 1000001 100 25", "key down 97 0 0", "key up 1 0 0",
                          // a landscape window turned clockwise: from landscape right to upside down
                          "rotate  2 0 0", "app resign 0 0 0", "app active 0 0 0", "app background 0 0 0",
-                         "app foreground 0 0 0"}));
+                         "app foreground 0 0 0", "window move 0 30 -40", "window close 0 0 0"}));
     SDL_Event quit;
     SDL_zero(quit);
     quit.type = SDL_QUIT;
@@ -136,7 +140,7 @@ TEST_F(SdlWindowTest, ScriptLinesComeBackAsTheyWereWritten) {
         "1 touch 3 begin 51.49 25.63\n1 touch 4 begin 0 99.99\n1 touch 3 move 120 80.5\n1 touch 4 cancel 1 2\n"
         "1 touch 3 end -5.25 130\n1 key down 97\n1 key up tab\n1 key down 0\n1 key down 9\n1 app resign\n1 app active\n"
         "1 app background\n1 app foreground\n1 app memory-warning\n1 rotate 3\n1 resize 300 150\n"
-        "1 touch 5 begin 299.99 0.01\n1 mouse down 4.5 6\n");
+        "1 touch 5 begin 299.99 0.01\n1 mouse down 4.5 6\n1 window move 12 -7\n1 window close\n");
     ASSERT_FALSE(parsed.errorLine) << parsed.error;
     for (const InputEvent& line : parsed.events) window_->pushScriptLine(line);
     std::vector<InputEvent> taken;
@@ -151,6 +155,8 @@ TEST_F(SdlWindowTest, ScriptLinesComeBackAsTheyWereWritten) {
             << " " << got.y;
     }
     EXPECT_EQ(linesOf({key(SDL_KEYDOWN, SDLK_F12)}), (std::vector<std::string>{"rotate  1 0 0"}));
+    // The move line moved the window itself: the driver's report of that position is no second move.
+    EXPECT_EQ(linesOf({windowEvent(SDL_WINDOWEVENT_MOVED, 12, -7)}), std::vector<std::string>{});
 }
 
 // A presented frame fills the window, stretched to its size.

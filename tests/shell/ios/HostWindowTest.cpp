@@ -104,6 +104,27 @@ TEST_F(HostWindowTest, EdgeRelaysChangeOneEdgeOrSize) {
     }
 }
 
+// The window's bounds are the stage view's frame at the host window's position; an edge past the
+// integer range stops at its end.
+TEST_F(HostWindowTest, BoundsFollowTheHostWindowsPositionAndSaturate) {
+    CTStageView& view = makeView();
+    ASSERT_TRUE(view.loadMovieWithUrl("app:/Main.lmv"));
+    CTWindow* window = view.existingPlayer()->window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->bounds(), (lumio::WindowEdges{0, 640, 0, 480}));
+    struct Case {
+        int32_t x;
+        int32_t y;
+        lumio::WindowEdges expected;
+    };
+    for (const Case c : {Case{40, -20, {40, 680, -20, 460}},
+                         Case{INT32_MAX - 10, INT32_MIN, {INT32_MAX - 10, INT32_MAX, INT32_MIN, INT32_MIN + 480}},
+                         Case{INT32_MIN, INT32_MAX, {INT32_MIN, INT32_MIN + 640, INT32_MAX, INT32_MAX}}}) {
+        window->moved(c.x, c.y);
+        EXPECT_EQ(window->bounds(), c.expected) << c.x << " " << c.y;
+    }
+}
+
 // The application's window binds the host window once; listeners for "move" or "moving" switch the
 // host window's move tracking; a second window made natively must agree with the player in being
 // "gpu" (1508).

@@ -1,5 +1,7 @@
 #include "shell/ios/CTAppController.h"
 #include "shell/ios/CTApplication.h"
+#include "shell/ios/CTWindow.h"
+#include "shell/ios/LMVPlayer.h"
 #include "shell/ios/LaunchInvoke.h"
 #include "shell/ios/NativeApplicationEvents.h"
 #include "shell/ios/NimbraRuntime.h"
@@ -70,10 +72,11 @@ public:
     }
     bool dispatchExiting(bool cancelable) override {
         events.push_back(cancelable ? "exiting cancelable" : "exiting");
-        return false;
+        return cancelable && preventExiting;
     }
     void dispatchSuspend() override { events.push_back("suspend"); }
     std::vector<std::string> events;
+    bool preventExiting = false;
 };
 
 class AppControllerTest : public ShellPlayerFixture {
@@ -100,6 +103,37 @@ TEST_F(AppControllerTest, TheLaunchInvokeFollowsTheFirstFrameAndCarriesAnEarlyUr
     EXPECT_EQ(application_.events.back(), "invoke openUrl app://later null null");
 }
 
+// Launching starts the runtime, whose player host makes the platform player and its VM (the launch time
+// stamped on it); the player starts on the loop's next turn, when the stage view and the application
+// take that same player. Unloading has the host close it; the next one the host makes is a fresh one.
+TEST_F(AppControllerTest, TheRuntimesStartMakesThePlayerTheViewAndTheApplicationTakeLater) {
+    CTStageView& view = makeView();
+    CTAppController controller(view, loop_, &application_, {"lumio"});
+    controller.applicationDidFinishLaunching();
+    NimbraRuntime& runtime = NimbraRuntime::instance();
+    EXPECT_TRUE(runtime.started());
+    ASSERT_NE(runtime.playerHost(), nullptr);
+    CTPlayer* player = runtime.playerHost()->existingPlayer();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(factoryCalls, 1);
+    EXPECT_NE(player->vmCore(), nullptr);
+    EXPECT_EQ(player->startupTime, controller.launchTime());
+    EXPECT_EQ(&runtime.playerHost()->globals(), &CTStageView::initializeGlobals());
+    EXPECT_FALSE(controller.haveEnteredVm());
+    EXPECT_EQ(view.existingPlayer(), nullptr);
+    runFrame();
+    EXPECT_TRUE(controller.haveEnteredVm());
+    EXPECT_EQ(view.existingPlayer(), player);
+    EXPECT_EQ(player->stageView(), &view);
+    EXPECT_EQ(CTApplication::shared().platformPlayer(), player);
+    EXPECT_EQ(factoryCalls, 1);
+    view.unloadMovie();
+    EXPECT_EQ(runtime.playerHost()->existingPlayer(), nullptr);
+    CTApplication::shared().setPlatformPlayer(nullptr);
+    EXPECT_NE(runtime.player(), nullptr);
+    EXPECT_EQ(factoryCalls, 2);
+}
+
 TEST_F(AppControllerTest, TerminationRaisesExitingOnceAndEndsTheRun) {
     CTStageView& view = makeView();
     CTAppController controller(view, loop_, &application_, {"lumio"});
@@ -109,9 +143,41 @@ TEST_F(AppControllerTest, TerminationRaisesExitingOnceAndEndsTheRun) {
     NimbraRuntime::setExitCode(3);
     EXPECT_EQ(controller.exitCode(), 3);
     controller.applicationWillTerminate();
+    EXPECT_TRUE(controller.inSystemInitiatedExitSequence());
     controller.applicationWillTerminate();
     EXPECT_EQ(application_.events, (std::vector<std::string>{"exiting"}));
     EXPECT_TRUE(loop_.stopped());
+    // The runtime's exit code ends the exit sequence.
+    NimbraRuntime::setExitCode(4);
+    EXPECT_FALSE(controller.inSystemInitiatedExitSequence());
+}
+
+// While the system's exit sequence runs the host window closes at once. Its close asks the application
+// about exiting: a prevented "exiting" only ends the sequence (the exit code kept, the run going on);
+// otherwise the runtime records exit code 0 and the run ends.
+TEST_F(AppControllerTest, AWindowClosedInTheExitSequenceSettlesTheExitThroughTheRuntime) {
+    struct Case {
+        bool prevent;
+        int32_t exitCode;
+        bool stopped;
+    };
+    for (const Case c : {Case{true, 5, false}, Case{false, 0, true}}) {
+        application_.events.clear();
+        application_.preventExiting = c.prevent;
+        CTAppController controller(makeView(), loop_, &application_, {"lumio"});
+        ASSERT_TRUE(controller.enterVM());
+        CTWindow* window = views_.back()->existingPlayer()->window();
+        ASSERT_NE(window, nullptr);
+        controller.setExitCode(5);
+        controller.setInSystemInitiatedExitSequence(true);
+        window->close();
+        EXPECT_TRUE(window->isClosed()) << c.prevent;
+        EXPECT_EQ(application_.events, std::vector<std::string>{"exiting cancelable"}) << c.prevent;
+        EXPECT_FALSE(controller.inSystemInitiatedExitSequence()) << c.prevent;
+        EXPECT_EQ(controller.exitCode(), c.exitCode) << c.prevent;
+        EXPECT_EQ(loop_.stopped(), c.stopped) << c.prevent;
+        views_.clear();
+    }
 }
 
 TEST_F(AppControllerTest, TheBackgroundSuspendsAndPausesUntilTheApplicationIsActiveAgain) {

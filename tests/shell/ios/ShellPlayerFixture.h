@@ -32,12 +32,17 @@ protected:
         info.set("CTInitialWindowContent", std::string("Main.lmv"));
         info.set("CTNamespaceURI", newestDescriptorNamespaceURI());
         CTAppDescriptor::installBundle(AppBundle{info, scratch_.path(), scratch_.path() / "Main", {}, {}});
+        // The runtime's player host makes players from the fixture's collector; factoryCalls counts them.
+        NimbraRuntime::instance().setPlayerFactory([this](lumio::ProcessGlobals& globals) {
+            ++factoryCalls;
+            return std::make_unique<CTPlayer>(globals, gc(), nullptr);
+        });
     }
     void TearDown() override {
         views_.clear();
         players_.clear();
         CTAppDescriptor::installBundle(AppBundle{});
-        // A launch started the process's runtime: the next test starts from none.
+        // The runtime holds the fixture's factory, and a launch started it: the next test starts from none.
         if (NimbraRuntime::exists()) NimbraRuntime::destroyInstance();
         CollectorFixture::TearDown();
     }
@@ -48,15 +53,9 @@ protected:
         players_.back()->setRunLoop(&loop_);
         return *players_.back();
     }
-    // A stage view whose players come from the fixture's collector; factoryCalls counts them.
+    // A stage view, whose player comes from the runtime's player host.
     CTStageView& makeView(bool displayLinkSupported = true) {
-        views_.push_back(std::make_unique<CTStageView>(
-            ViewSize{640, 480}, loop_,
-            [this](lumio::ProcessGlobals& globals) {
-                ++factoryCalls;
-                return std::make_unique<CTPlayer>(globals, gc(), nullptr);
-            },
-            displayLinkSupported));
+        views_.push_back(std::make_unique<CTStageView>(ViewSize{640, 480}, loop_, displayLinkSupported));
         return *views_.back();
     }
     // Runs the loop's next frame; the display link of each view fires at its tick.

@@ -8,15 +8,17 @@
 #include <span>
 #include <vector>
 
+#include "platform/gc/GCWeakRef.h"
 #include "tests/vm/core/CoreTestSupport.h"
 #include "tests/vm/runtime/ToplevelTestSupport.h"
 #include "tools/lsc/block/BlockReader.h"
 #include "tools/lsc/block/BlockWriter.h"
 #include "tools/lsc/compiler/Compiler.h"
+#include "vm/core/CallFrameRecord.h"
+#include "vm/core/Domain.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/PoolObject.h"
 #include "vm/debugger/Debugger.h"
-#include "vm/core/CallFrameRecord.h"
 
 namespace vexcore::testing {
 namespace {
@@ -40,6 +42,19 @@ public:
     std::vector<std::pair<Atom, bool>> reported;
     std::function<void()> onStop;
 };
+
+// The bytes of a block compiled from source (named file) with file and line records.
+std::vector<uint8_t> compileWithLines(const std::string& file, const std::string& source) {
+    const CompiledBlockRecord* record = glue::builtinGlue().record;
+    auto builtin = lsc::block::BlockReader::read({record->blockBytes, static_cast<std::size_t>(record->blockLength)});
+    lsc::compiler::Compiler compiler;
+    compiler.setDebugInfo(true);
+    compiler.addDependency(std::move(builtin.value()));
+    compiler.addSource(file, source);
+    auto block = compiler.compile();
+    EXPECT_TRUE(block.has_value()) << compiler.errors();
+    return lsc::block::BlockWriter::write(*block).value();
+}
 
 class DebuggerTest : public ToplevelTest {
 protected:
@@ -66,17 +81,7 @@ protected:
 
     // A block compiled with file and line records; entry_ is its entry script's environment.
     PoolObject* loadWithLines(const std::string& source) {
-        const CompiledBlockRecord* record = glue::builtinGlue().record;
-        auto builtin =
-            lsc::block::BlockReader::read({record->blockBytes, static_cast<std::size_t>(record->blockLength)});
-        lsc::compiler::Compiler compiler;
-        compiler.setDebugInfo(true);
-        compiler.addDependency(std::move(builtin.value()));
-        compiler.addSource("lines.ls", source);
-        auto block = compiler.compile();
-        EXPECT_TRUE(block.has_value()) << compiler.errors();
-        auto bytes = lsc::block::BlockWriter::write(*block);
-        blockBytes_ = bytes.value();
+        blockBytes_ = compileWithLines("lines.ls", source);
         PoolObject* pool = nullptr;
         EXPECT_TRUE(catchScriptException(
             core(),
@@ -139,6 +144,58 @@ TEST_F(DebuggerTest, BreakpointStopsTheFrameOfItsSource) {
     EXPECT_EQ(debugger_->stops, 0);
     debugger_->onLineChange(4);
     EXPECT_EQ(debugger_->stops, 1);
+}
+
+// Registers a block of source file parsed into a domain of its own, which goes when this returns;
+// answers the pool's address and a weak reference to it.
+[[gnu::noinline]] std::pair<const PoolObject*, pelgc::GCWeakRef*> registerInPassingDomain(
+    VmEngineCore& core, Toplevel* toplevel, Debugger& debugger, std::vector<std::vector<uint8_t>>& bytes,
+    const char* file) {
+    bytes.push_back(compileWithLines(file, "package {\n  public var kept:int = 1;\n}\n"));
+    PoolObject* pool = nullptr;
+    EXPECT_TRUE(catchScriptException(
+        core,
+        [&] {
+            pool = core.parseBlock(bytes.back().data(), bytes.back().size(), toplevel,
+                                   Domain::create(core, core.builtinDomain()), nullptr, ApiVersions::kHighestVersion);
+        },
+        [](ScriptException*) {}));
+    if (pool == nullptr) return {nullptr, nullptr};
+    debugger.registerPool(pool, nullptr);
+    return {pool, core.gc()->getWeakRef(pool)};
+}
+
+// A collected pool's records go with it, so that a pool made later at its address is learnt as the
+// block it is (before, the dead block's records answered for it and its sources stayed unknown).
+TEST_F(DebuggerTest, ACollectedPoolsRecordsGoWithIt) {
+    constexpr int kLoads = 6;
+    std::vector<std::vector<uint8_t>> bytes;
+    bytes.reserve(2 * kLoads);
+    std::vector<std::pair<const PoolObject*, pelgc::GCWeakRef*>> gone;
+    for (int i = 0; i < kLoads; ++i) {
+        gone.push_back(registerInPassingDomain(core(), toplevel_, *debugger_, bytes, "gone.ls"));
+    }
+    ASSERT_EQ(debugger_->blockCount(), kLoads);
+    gc().collect();
+    int collected = 0;
+    for (const auto& [pool, weak] : gone) {
+        ASSERT_NE(pool, nullptr);
+        const bool alive = weak->get() != nullptr;
+        collected += alive ? 0 : 1;
+        EXPECT_EQ(debugger_->blockOf(pool) != nullptr, alive);
+    }
+    // A stale stack word may still hold one.
+    EXPECT_GE(collected, kLoads - 1);
+    EXPECT_EQ(debugger_->blockCount(), kLoads - collected);
+    // New pools may take the collected ones' addresses: each is known by its own source.
+    String* later = core().internStringLatin1("later.ls");
+    for (int i = 0; i < kLoads; ++i) {
+        const auto [pool, weak] = registerInPassingDomain(core(), toplevel_, *debugger_, bytes, "later.ls");
+        const BlockDebugInfo* block = debugger_->blockOf(pool);
+        ASSERT_NE(block, nullptr);
+        ASSERT_EQ(block->fileCount(), 1);
+        EXPECT_EQ(block->fileAt(0)->name(), later);
+    }
 }
 
 TEST_F(DebuggerTest, FirstLineOfAFrameIsNeitherTracedNorAStop) {
