@@ -45,14 +45,9 @@ bool AuxiliaryData::trace(pelgc::GC* gc, std::size_t) {
     handle.trace(gc);
     targetReference.trace(gc);
     switch (nativeDataKind) {
-        case NativeDataKind::kPlain:
-            break;
-        case NativeDataKind::kCollected:
-            gc->traceObject(reinterpret_cast<const void*>(nativeData));
-            break;
-        case NativeDataKind::kVmValue:
-            gc->traceAtom(nativeData);
-            break;
+        case NativeDataKind::kPlain: break;
+        case NativeDataKind::kCollected: gc->traceObject(reinterpret_cast<const void*>(nativeData)); break;
+        case NativeDataKind::kVmValue: gc->traceAtom(nativeData); break;
     }
     return false;
 }

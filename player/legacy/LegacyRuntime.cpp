@@ -17,6 +17,8 @@ LegacyRuntime::LegacyRuntime(CorePlayer& player)
 
 LegacyRuntime::~LegacyRuntime() = default;
 
+bool LegacyRuntime::isShuttingDown() const { return player_.isShutdownPending(); }
+
 ScriptAtom LegacyRuntime::boxNumber(double value) {
     // Exactly a 29-bit integer (checked before converting: a double outside the int32 range or NaN has
     // no defined conversion).

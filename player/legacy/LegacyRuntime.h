@@ -42,8 +42,8 @@ public:
     [[nodiscard]] SecurityContext* effectiveSecurityContext() const { return effectiveContext_; }
     void setCurrentSecurityContext(SecurityContext* context) { currentContext_ = context; }
     void setEffectiveSecurityContext(SecurityContext* context) { effectiveContext_ = context; }
-    [[nodiscard]] bool isShuttingDown() const { return shuttingDown_; }
-    void setShuttingDown(bool value) { shuttingDown_ = value; }
+    // The player is shutting down.
+    [[nodiscard]] bool isShuttingDown() const;
 
     // A number value: the integer form for an exact 29-bit integer, else a new collected double.
     [[nodiscard]] ScriptAtom boxNumber(double value);
@@ -93,7 +93,6 @@ private:
     uintptr_t sharedAux_;
     SecurityContext* currentContext_ = nullptr;
     SecurityContext* effectiveContext_ = nullptr;
-    bool shuttingDown_ = false;
 };
 
 }  // namespace lumio

@@ -12,7 +12,8 @@ void RCScriptAtom::countTarget(ScriptAtom value) {
 }
 
 void RCScriptAtom::uncountTarget(ScriptAtom value) {
-    if (value.isCounted() && value.hasPayload()) pelgc::RCObject::decrementRef(static_cast<pelgc::RCObject*>(value.untagged()));
+    if (value.isCounted() && value.hasPayload())
+        pelgc::RCObject::decrementRef(static_cast<pelgc::RCObject*>(value.untagged()));
 }
 
 void RCScriptAtom::release() {

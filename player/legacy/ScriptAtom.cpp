@@ -1,13 +1,13 @@
 #include "player/legacy/ScriptAtom.h"
 
 #include "platform/gc/GC.h"
-#include "player/legacy/LegacyRuntime.h"
 #include "platform/gc/SystemAlloc.h"
 #include "player/core/ByteOutputBuffer.h"
 #include "player/core/text/LumioString.h"
-#include "player/legacy/ScriptNameProbe.h"
+#include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptBoundValue.h"
+#include "player/legacy/ScriptNameProbe.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/ScriptObjectHandle.h"
 #include "player/legacy/text/LumioString16.h"
@@ -139,8 +139,7 @@ void ScriptAtom::setStringRepWithBarrier(pelgc::GC* gc, ScriptAtom* slot, const 
     assignInObject(gc, slot, tagged(string, kStringTag));
 }
 
-void ScriptAtom::setStringWithBarrier(LegacyRuntime& runtime, ScriptAtom* slot, const char* text,
-                                      int32_t lmvVersion) {
+void ScriptAtom::setStringWithBarrier(LegacyRuntime& runtime, ScriptAtom* slot, const char* text, int32_t lmvVersion) {
     ScriptAtom made = *slot;
     made.makeString(runtime, text, lmvVersion);
     assignInObject(&runtime.gc(), slot, made);

@@ -26,12 +26,9 @@ template <typename Inspect>
     uint32_t step = 7;
     for (uint64_t tries = 0; tries < uint64_t{size} * 2; ++tries) {
         switch (inspect(position)) {
-            case NameProbeAnswer::kEmpty:
-                return {position, false, false};
-            case NameProbeAnswer::kMatch:
-                return {position, true, false};
-            case NameProbeAnswer::kMiss:
-                break;
+            case NameProbeAnswer::kEmpty: return {position, false, false};
+            case NameProbeAnswer::kMatch: return {position, true, false};
+            case NameProbeAnswer::kMiss: break;
         }
         position = (position + step++) & (size - 1);
     }

@@ -66,7 +66,8 @@ ScriptObject* ScriptObject::getSuperTarget() const {
     const ScriptAtom target = superTarget_.unwrapped();
     if (!target.hasPayload()) return nullptr;
     if (target.tag() == ScriptAtom::kObjectTag) return target.objectValue();
-    if (target.tag() == ScriptAtom::kMovieClipTag) return target.handleValue()->resolve(ScriptObjectHandle::kSkipAccessRule);
+    if (target.tag() == ScriptAtom::kMovieClipTag)
+        return target.handleValue()->resolve(ScriptObjectHandle::kSkipAccessRule);
     return nullptr;
 }
 
@@ -258,9 +259,7 @@ void ScriptObject::clear() {
     if (hasWeakRef() && !heapGoing && !collector->diesInSweep(this)) collector->clearWeakRef(this);
 }
 
-bool ScriptObject::hasWeakRef() const {
-    return (pelgc::GC::objectBits(this) & pelgc::ObjectBits::kHasWeakRef) != 0;
-}
+bool ScriptObject::hasWeakRef() const { return (pelgc::GC::objectBits(this) & pelgc::ObjectBits::kHasWeakRef) != 0; }
 
 // ---- Clip objects ---------------------------------------------------------------------------------
 

@@ -5,12 +5,11 @@ namespace lumio {
 const char* scriptObjectKindName(uint8_t kind, bool isFunction) {
     if (kind == 0 && isFunction) return "Function";
     switch (kind) {
-#define SCRIPT_OBJECT_KIND(identifier, byte, name) \
-    case byte:                                     \
-        return name;
+        // clang-format off
+#define SCRIPT_OBJECT_KIND(identifier, byte, name) case byte: return name;
 #include "player/legacy/ScriptObjectKinds.def"
-        default:
-            return "Object";
+        // clang-format on
+        default: return "Object";
     }
 }
 

@@ -35,7 +35,9 @@ ScriptVariable* ScriptObject::findSlotWithCase(ScriptAtom name, bool caseSensiti
     return lookUp(name, caseSensitive);
 }
 
-ScriptVariable* ScriptObject::findSlot(ScriptAtom name) { return findSlotWithCase(name, runtime_->namesCaseSensitive()); }
+ScriptVariable* ScriptObject::findSlot(ScriptAtom name) {
+    return findSlotWithCase(name, runtime_->namesCaseSensitive());
+}
 
 ScriptVariable* ScriptObject::findSlotExact(ScriptAtom name) {
     ScriptVariable* found = lookUp(name, true);

@@ -4,8 +4,8 @@
 
 #include "platform/gc/GC.h"
 #include "player/legacy/ScriptNameProbe.h"
-#include "vm/core/NumericUtil.h"
 #include "player/legacy/ScriptVariableArray.h"
+#include "vm/core/NumericUtil.h"
 
 namespace lumio {
 
@@ -30,7 +30,8 @@ ScriptSlotIndex* ScriptSlotIndex::create(pelgc::GC* gc, uint32_t bucketCount) {
     return ::new (memory) ScriptSlotIndex(size, buckets);
 }
 
-ScriptSlotIndex::ScriptSlotIndex(uint32_t bucketCount, uint32_t* buckets) : bucketCount_(bucketCount), buckets_(buckets) {}
+ScriptSlotIndex::ScriptSlotIndex(uint32_t bucketCount, uint32_t* buckets)
+    : bucketCount_(bucketCount), buckets_(buckets) {}
 
 bool ScriptSlotIndex::trace(pelgc::GC* gc, std::size_t) {
     buckets_.trace(gc);
@@ -44,7 +45,7 @@ NameProbeResult ScriptSlotIndex::probe(ScriptVariableArray& slots, const StringR
         if (entry == kEmpty) return NameProbeAnswer::kEmpty;
         if (entry == kDeleted) return NameProbeAnswer::kMiss;
         return nameKeyMatches(slots[entry].name(), name, caseSensitive) ? NameProbeAnswer::kMatch
-                                                                         : NameProbeAnswer::kMiss;
+                                                                        : NameProbeAnswer::kMiss;
     });
 }
 

@@ -35,7 +35,8 @@ void ScriptVariable::addFlags(pelgc::GC* gc, uint16_t flags) {
 
 void ScriptVariable::clearFlags(uint16_t flags) {
     nameWord &= ~(uintptr_t{flags} & kLowFlagMask);
-    if (ScriptNameRecord* nameRecord = record()) nameRecord->attributes &= static_cast<uint16_t>(~flags & ~kLowFlagMask);
+    if (ScriptNameRecord* nameRecord = record())
+        nameRecord->attributes &= static_cast<uint16_t>(~flags & ~kLowFlagMask);
 }
 
 void ScriptVariable::setName(ScriptObject& object, ScriptAtom nameValue) {

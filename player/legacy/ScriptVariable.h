@@ -11,19 +11,19 @@ class ScriptObject;
 
 // Attribute bits of a legacy property slot.
 enum ScriptVariableFlags : uint16_t {
-    kDontEnum = 0x0001,             // skipped by enumeration
-    kDontDelete = 0x0002,           // deletion refused
-    kReadOnly = 0x0004,             // assignment refused unless forced
-    kActivationVariable = 0x0020,   // stored into a function's variables object
-    kForce = 0x0040,                // an assignment argument only: ignore kReadOnly; never stored
-    kFromVersion6 = 0x0080,         // hidden from content below LMV 6
-    kSystemSet = 0x0100,            // set by the system, not yet assigned by a script
-    kNoProtoWalk = 0x0200,          // an assignment argument (also stored): no inherited setter
-    kFromVersion7 = 0x0400,         // hidden from content below LMV 7
-    kHasAccessorRecord = 0x0800,    // the object's accessor table has a record for the name
-    kFromVersion8 = 0x1000,         // hidden from content below LMV 8
-    kFromVersion9 = 0x2000,         // hidden from content below LMV 9
-    kFromVersion10 = 0x4000,        // hidden from content below LMV 10
+    kDontEnum = 0x0001,            // skipped by enumeration
+    kDontDelete = 0x0002,          // deletion refused
+    kReadOnly = 0x0004,            // assignment refused unless forced
+    kActivationVariable = 0x0020,  // stored into a function's variables object
+    kForce = 0x0040,               // an assignment argument only: ignore kReadOnly; never stored
+    kFromVersion6 = 0x0080,        // hidden from content below LMV 6
+    kSystemSet = 0x0100,           // set by the system, not yet assigned by a script
+    kNoProtoWalk = 0x0200,         // an assignment argument (also stored): no inherited setter
+    kFromVersion7 = 0x0400,        // hidden from content below LMV 7
+    kHasAccessorRecord = 0x0800,   // the object's accessor table has a record for the name
+    kFromVersion8 = 0x1000,        // hidden from content below LMV 8
+    kFromVersion9 = 0x2000,        // hidden from content below LMV 9
+    kFromVersion10 = 0x4000,       // hidden from content below LMV 10
 };
 
 // The record a slot gets the first time it needs an attribute above bit 1 or a shared-object mark: it

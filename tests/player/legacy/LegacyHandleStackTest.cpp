@@ -112,8 +112,8 @@ TEST_F(LegacyHandleStackTest, IterationVisitsNamedSlotsAndEndsWhenTheTableIsRepl
         ScriptObjectIterator iterator(object, backwards);
         std::vector<ScriptAtom> seen;
         while (ScriptVariable* slot = iterator.next()) seen.push_back(slot->getNameAtom());
-        const std::vector<ScriptAtom> expected = backwards ? std::vector{name("c"), name("a")}
-                                                           : std::vector{name("a"), name("c")};
+        const std::vector<ScriptAtom> expected =
+            backwards ? std::vector{name("c"), name("a")} : std::vector{name("a"), name("c")};
         EXPECT_EQ(seen, expected);
     }
     object->addSlot(name("d"), 0);

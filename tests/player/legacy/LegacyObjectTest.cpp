@@ -130,9 +130,14 @@ TEST_F(LegacyObjectTest, PrototypeLinksFlaggedForNewerContentAreHiddenFromOlder)
         bool visible;
     } cases[] = {
         {0, 5, true},
-        {kFromVersion7, 6, false}, {kFromVersion7, 7, true},
-        {kFromVersion9, 7, true},  {kFromVersion9, 8, false}, {kFromVersion9, 9, true},
-        {kFromVersion8, 6, true},  {kFromVersion6, 5, false}, {kFromVersion10, 9, false},
+        {kFromVersion7, 6, false},
+        {kFromVersion7, 7, true},
+        {kFromVersion9, 7, true},
+        {kFromVersion9, 8, false},
+        {kFromVersion9, 9, true},
+        {kFromVersion8, 6, true},
+        {kFromVersion6, 5, false},
+        {kFromVersion10, 9, false},
         {kFromVersion10, 10, true},
     };
     for (const Case& c : cases) {
@@ -259,7 +264,7 @@ TEST_F(LegacyObjectTest, KindsNameTheirClasses) {
         bool function;
         const char* name;
     } cases[] = {
-        {0, false, "Object"}, {0, true, "Function"}, {7, true, "Array"},  {21, false, "Object"},
+        {0, false, "Object"},  {0, true, "Function"},    {7, true, "Array"},    {21, false, "Object"},
         {39, false, "Object"}, {40, false, "XMLSocket"}, {43, false, "Object"}, {46, false, "LocalConnection"},
         {47, false, "Object"}, {255, false, "Object"},
     };

@@ -22,9 +22,11 @@ TEST_F(LegacyValueTest, IntegersAndNumbersTakeTheIntegerFormOnlyWhenExact) {
         double value;
         bool integer;
     } cases[] = {
-        {268435455, true},  {268435456, false}, {-268435456, true}, {-268435457, false},
-        {3.0, true},        {-0.0, true},       {0.5, false},       {std::nan(""), false},
-        {4294967296.0 + 3, false},  // would truncate to 3 if converted without a range check
+        {268435455, true}, {268435456, false}, {-268435456, true},    {-268435457, false},       {3.0, true},
+        {-0.0, true},      {0.5, false},       {std::nan(""), false}, {4294967296.0 + 3, false},  // would truncate to 3
+                                                                                                  // if converted
+                                                                                                  // without a range
+                                                                                                  // check
         {-1e300, false},
     };
     for (const Case& c : cases) {
@@ -296,8 +298,8 @@ TEST_F(ByteOutputBufferLegacyTest, LegacyValuesCompareByValueOrByTheObjectTheySt
         bool identityOnly, equal;
     };
     const Case cases[] = {
-        {slot, clip, true, true},      {clip, sameObject, false, true}, {clip, sameObject, true, false},
-        {text, sameText, true, true},  {text, nameA, false, false},     {slot, sameObject, false, true},
+        {slot, clip, true, true},     {clip, sameObject, false, true}, {clip, sameObject, true, false},
+        {text, sameText, true, true}, {text, nameA, false, false},     {slot, sameObject, false, true},
     };
     for (const Case& c : cases) EXPECT_EQ(compareScriptAtomTargets(c.a, c.b, c.identityOnly), c.equal) << &c - cases;
 }
