@@ -2,7 +2,6 @@
 
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/SystemAlloc.h"
-#include "player/core/records/ScriptAtom.h"
 #include "vm/core/StringUtf8Buffer.h"
 
 #include <cstring>
@@ -55,11 +54,6 @@ void ByteOutputBuffer::putCString(const char* text) {
     const size_t length = std::strlen(text);
     if (length >= static_cast<size_t>(INT32_MAX)) pelgc::GCHeap::abortObjectTooLarge();
     putBytes(text, static_cast<int32_t>(length) + 1);
-}
-
-void ByteOutputBuffer::putScriptAtomText(const ScriptAtom& value) {
-    const ScriptAtom& resolved = value.resolved();
-    putCString(resolved.isText() ? resolved.text.c_str() : nullptr);
 }
 
 void ByteOutputBuffer::putString(const vexcore::String* string) {

@@ -8,8 +8,6 @@ class String;
 
 namespace lumio {
 
-struct ScriptAtom;
-
 // The growable byte sink in which the engine assembles byte-coded messages (debugger protocol, socket
 // queues) before sending them. Multi-byte values are little-endian. The buffer only appends; the owner
 // reads data() and length() and resets or destroys it.
@@ -37,9 +35,6 @@ public:
     void putCString(const char* text);
     // The string's UTF-8 form and a zero byte; null or empty writes one zero byte.
     void putString(const vexcore::String* string);
-    // A legacy text value's UTF-8 text (after following indirections) and a zero byte; any other value
-    // writes one zero byte.
-    void putScriptAtomText(const ScriptAtom& value);
 
     // Forgets the bytes written; the block stays.
     void reset() { length_ = 0; }

@@ -1,5 +1,4 @@
 #include "player/core/ByteOutputBuffer.h"
-#include "player/core/records/ScriptAtom.h"
 #include "player/core/text/LumioString.h"
 #include "tests/player/support/EngineFixture.h"
 
@@ -46,36 +45,6 @@ TEST(ByteOutputBufferTest, GrowsByTwiceTheLengthAndASpareKeepingTheBytes) {
 }
 
 class VmStringTextTest : public testing::EngineFixture {};
-
-// Legacy values: text kinds after their indirections write their text, other kinds one zero byte.
-TEST(ByteOutputBufferTest, LegacyTextValuesGoOutWithTheirZeroByte) {
-    const ScriptAtom name{ScriptAtom::Kind::internedName, "_x"};
-    const ScriptAtom slot{ScriptAtom::Kind::indirection, {}, &name};
-    const ScriptAtom number{ScriptAtom::Kind::other, "7"};
-    ByteOutputBuffer buffer;
-    for (const ScriptAtom* value : {&slot, &number}) buffer.putScriptAtomText(*value);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.data()), buffer.length()), std::string("_x\0\0", 4));
-}
-
-TEST(ByteOutputBufferTest, LegacyValuesCompareByValueOrByTheObjectTheyStandFor) {
-    const int object = 0;
-    const ScriptAtom clip{ScriptAtom::Kind::clip, {}, nullptr, &object};
-    const ScriptAtom sameObject{ScriptAtom::Kind::object, {}, nullptr, &object};
-    const ScriptAtom slot{ScriptAtom::Kind::indirection, {}, &clip};
-    const ScriptAtom text{ScriptAtom::Kind::string, "a"};
-    const ScriptAtom sameText{ScriptAtom::Kind::string, "a"};
-    const ScriptAtom name{ScriptAtom::Kind::internedName, "a"};
-    struct Case {
-        const ScriptAtom& a;
-        const ScriptAtom& b;
-        bool identityOnly, equal;
-    };
-    const Case cases[] = {
-        {slot, clip, true, true},          {clip, sameObject, false, true}, {clip, sameObject, true, false},
-        {text, sameText, true, true},      {text, name, false, false},      {slot, sameObject, false, true},
-    };
-    for (const Case& c : cases) EXPECT_EQ(compareScriptAtomTargets(c.a, c.b, c.identityOnly), c.equal) << &c - cases;
-}
 
 TEST_F(VmStringTextTest, StringsGoOutAsUtf8) {
     const std::string error = runInEngine([](testing::EngineCore& core, vexcore::Toplevel&, vexcore::ScriptEnv&) {

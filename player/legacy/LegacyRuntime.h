@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/gc/GCRoot.h"
+#include "player/legacy/ScriptAtom.h"
+
+namespace pelgc {
+class GC;
+}
+
+namespace lumio {
+
+class AuxiliaryData;
+class CorePlayer;
+class ScriptObject;
+class ScriptThread;
+class SecurityContext;
+struct ScriptVariable;
+
+// The player's part of the legacy value and object model: the player's collector, the shared default
+// extension record of legacy objects, the current and effective security contexts, and the questions
+// whose answers belong to the player (content versions, the access rule, the name table, timelines,
+// target paths, the debugger). Made with its player, which answers the questions by overriding them;
+// the defaults here are those of a player without legacy content: every access allowed, no name table,
+// no timelines, no debugger.
+//
+// Everything here runs on the thread that does the player's script work.
+class LegacyRuntime {
+public:
+    explicit LegacyRuntime(CorePlayer& player);
+    virtual ~LegacyRuntime();
+    LegacyRuntime(const LegacyRuntime&) = delete;
+    LegacyRuntime& operator=(const LegacyRuntime&) = delete;
+
+    [[nodiscard]] CorePlayer& player() const { return player_; }
+    [[nodiscard]] pelgc::GC& gc() const { return gc_; }
+    // The shared default extension record, tagged with bit 0 as objects hold it.
+    [[nodiscard]] uintptr_t sharedAuxiliaryData() const { return sharedAux_; }
+
+    [[nodiscard]] SecurityContext* currentSecurityContext() const { return currentContext_; }
+    [[nodiscard]] SecurityContext* effectiveSecurityContext() const { return effectiveContext_; }
+    void setCurrentSecurityContext(SecurityContext* context) { currentContext_ = context; }
+    void setEffectiveSecurityContext(SecurityContext* context) { effectiveContext_ = context; }
+    // The player is shutting down.
+    [[nodiscard]] bool isShuttingDown() const;
+
+    // A number value: the integer form for an exact 29-bit integer, else a new collected double.
+    [[nodiscard]] ScriptAtom boxNumber(double value);
+    // A new legacy object with the current security context as its base and the effective one as its
+    // own, reported to the debugger.
+    [[nodiscard]] ScriptObject* newLegacyObject(uint32_t capacity);
+
+    // ---- What the player answers ---------------------------------------------------------------------
+
+    // The LMV version that governs version-dependent behaviour.
+    [[nodiscard]] virtual int32_t contentVersion() const;
+    // Whether names are compared with their case (the current movie is of LMV 7 or later).
+    [[nodiscard]] virtual bool namesCaseSensitive() const { return contentVersion() >= 7; }
+    // The LMV version of a security context's content.
+    [[nodiscard]] virtual int32_t securityContextVersion(const SecurityContext& context) const;
+    // Whether the running script may touch the object; a refusal is reported when report is set.
+    [[nodiscard]] virtual bool canAccessScriptObject(const ScriptObject& object, bool report);
+    // The interned name of UTF-8 text for the current movie; undefined when it cannot be made.
+    [[nodiscard]] virtual ScriptAtom internName(const char* text);
+    // A new plain Object or Array of the global classes.
+    [[nodiscard]] virtual ScriptObject* newPlainObject();
+    [[nodiscard]] virtual ScriptObject* newArrayObject();
+    // The legacy object of a timeline, made on first use; null when it has none.
+    [[nodiscard]] virtual ScriptObject* legacyObjectOf(ScriptThread& timeline);
+    // The timeline forgets its legacy object (a clip object detaching).
+    virtual void forgetLegacyObject(ScriptThread& timeline);
+    // The dot-syntax target path of a timeline, newly allocated (systemAlloc), or null.
+    [[nodiscard]] virtual char* targetPathOf(ScriptThread& timeline);
+    // The legacy object a dot-syntax target path names from the root movie's root timeline, or null.
+    [[nodiscard]] virtual ScriptObject* findTargetPath(const char* path);
+    // The movie kept at the global pseudo-level, which scope chains pass over.
+    [[nodiscard]] virtual bool isGlobalPseudoMovie(const ScriptThread& timeline) const;
+    // A slot was added: a connected debugger gives it its two ids.
+    virtual void slotAdded(ScriptObject& object, ScriptVariable& slot);
+    // Runs a native data destructor inside the security context of its object's content.
+    virtual void runInSecurityContext(SecurityContext* context, void (*work)(void*), void* data);
+    // The debugger learns of new and gone objects.
+    virtual void objectCreated(ScriptObject& object);
+    virtual void objectGone(ScriptObject& object);
+
+private:
+    CorePlayer& player_;
+    pelgc::GC& gc_;
+    // The shared record, kept alive by the root over this field.
+    AuxiliaryData* sharedAuxRecord_ = nullptr;
+    pelgc::GCRoot sharedAuxRoot_;
+    uintptr_t sharedAux_;
+    SecurityContext* currentContext_ = nullptr;
+    SecurityContext* effectiveContext_ = nullptr;
+};
+
+}  // namespace lumio

@@ -1,0 +1,198 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/gc/GCMember.h"
+#include "platform/gc/RCObject.h"
+#include "player/legacy/AuxiliaryData.h"
+#include "player/legacy/RCScriptAtom.h"
+#include "player/legacy/ScriptObjectKind.h"
+#include "player/legacy/ScriptVariable.h"
+
+namespace lumio {
+
+class LegacyRuntime;
+class ScriptAccessorRecord;
+class ScriptObjectHandle;
+class ScriptSlotIndex;
+class ScriptTargetReference;
+class ScriptThread;
+class ScriptVariableArray;
+class SecurityContext;
+
+// An object of the legacy action language. Its named properties live in a slot table (a growable
+// array, with a hash index once it holds more than 8 slots); it keeps a counted link to its prototype,
+// the security contexts that decide who may touch it, a kind byte naming its native class and an
+// extension record for the rarer parts (native data, accessors, its handle).
+//
+// Slot pointers stay valid only until the next slot is added. After teardown (clear) the object has no
+// slots: every lookup finds nothing.
+class ScriptObject : public pelgc::RCObject {
+public:
+    static constexpr uint32_t kMinCapacity = 4;
+    // An object gets its name index once it has this many slots.
+    static constexpr uint32_t kIndexedSlots = 8;
+    static constexpr uintptr_t kGlobalObjectDebuggerId = 0xfffffffe;
+
+    // Object flags.
+    static constexpr uint8_t kHasAccessorProperties = 0x01;
+    static constexpr uint8_t kNativeAccessorsInstalled = 0x02;
+    static constexpr uint8_t kHasResolveObject = 0x04;
+
+    ScriptObject(LegacyRuntime& runtime, uint32_t capacity);
+    ~ScriptObject() override;
+    bool trace(pelgc::GC* gc, std::size_t cursor) override;
+
+    // A native function object (its record has a native dispatcher).
+    [[nodiscard]] virtual bool isFunction() const;
+    // The timeline the object stands for; null but for clip objects.
+    [[nodiscard]] virtual ScriptThread* getClip() const { return nullptr; }
+
+    [[nodiscard]] LegacyRuntime& runtime() const { return *runtime_; }
+
+    // ---- Slot lookup ------------------------------------------------------------------------------
+
+    // The slot of the name under the legacy access rule (null when the running script may not access
+    // the object).
+    [[nodiscard]] ScriptVariable* findSlotWithCase(ScriptAtom name, bool caseSensitive);
+    // The same with the case rule of the current movie.
+    [[nodiscard]] ScriptVariable* findSlot(ScriptAtom name);
+    // Case-sensitive, without the access rule; remembers the slot found.
+    [[nodiscard]] ScriptVariable* findSlotExact(ScriptAtom name);
+    // Interns the text for the current movie first.
+    [[nodiscard]] ScriptVariable* findVariable(const char* name);
+    [[nodiscard]] ScriptVariable* findVariableNoCase(const char* name);
+    [[nodiscard]] ScriptVariable* findResolveSlot();
+    [[nodiscard]] ScriptAccessorRecord* findAccessorRecord(ScriptAtom name);
+    // The prototype stored in "__proto__", or null when absent, not an object, or hidden from the
+    // content version.
+    [[nodiscard]] ScriptObject* getPrototype();
+    // The object a super reference forwards to, or null.
+    [[nodiscard]] ScriptObject* getSuperTarget() const;
+
+    // A new slot of the name (assignment adds one when the name has none): the table grows or is
+    // compacted when full; the attribute bits come from flags (kForce is never stored).
+    ScriptVariable* addSlot(ScriptAtom name, uint16_t flags);
+
+    // ---- Fields -----------------------------------------------------------------------------------
+
+    [[nodiscard]] uint32_t slotCount() const { return slotCount_; }
+    [[nodiscard]] uint32_t slotCapacity() const { return slotCapacity_; }
+    [[nodiscard]] ScriptVariableArray* slotArray() const { return slots_.get(); }
+    [[nodiscard]] ScriptVariable* slot(uint32_t index) const;
+    [[nodiscard]] ScriptSlotIndex* nameIndex() const { return nameIndex_.get(); }
+    [[nodiscard]] ScriptObjectKind kind() const { return static_cast<ScriptObjectKind>(kind_); }
+    [[nodiscard]] uint8_t kindByte() const { return kind_; }
+    void setKind(uint8_t kind) { kind_ = kind; }
+    [[nodiscard]] uint8_t flags() const { return flags_; }
+    void addObjectFlags(uint8_t flags) { flags_ |= flags; }
+    [[nodiscard]] uint32_t eventMask() const { return eventMask_; }
+    void addEventMask(uint32_t bits) { eventMask_ |= bits; }
+    [[nodiscard]] bool isActivation() const { return activation_ != 0; }
+    void setActivation(bool value) { activation_ = value ? 1 : 0; }
+    [[nodiscard]] bool isCleared() const { return cleared_ != 0; }
+    [[nodiscard]] uintptr_t debuggerId() const { return debuggerId_; }
+    void setDebuggerId(uintptr_t id) { debuggerId_ = id; }
+    // The counted prototype link (assignment keeps it equal to the object stored in "__proto__").
+    [[nodiscard]] ScriptObject* prototypeLink() const { return prototype_.get(); }
+    void setPrototypeLink(ScriptObject* prototype) { prototype_ = prototype; }
+    [[nodiscard]] ScriptAtom superTarget() const { return superTarget_; }
+    void setSuperTarget(ScriptAtom target) { assignInObject(&superTarget_, target); }
+    [[nodiscard]] ScriptAtom globalName() const { return globalName_; }
+    void setGlobalName(ScriptAtom name) { assignInObject(&globalName_, name); }
+    [[nodiscard]] ScriptAtom className() const { return className_; }
+    void setClassName(ScriptAtom name) { assignInObject(&className_, name); }
+
+    // ---- Security contexts -------------------------------------------------------------------------
+
+    // The own context when set, else the one inherited from the movie.
+    [[nodiscard]] SecurityContext* getSecurityContext() const;
+    [[nodiscard]] SecurityContext* baseSecurityContext() const { return baseContext_; }
+    void setBaseSecurityContext(SecurityContext* context) { baseContext_ = context; }
+    void setOwnSecurityContext(SecurityContext* context) { ownContext_ = context; }
+
+    // ---- Extension record (each setter makes the record private unless the value is unchanged) ----
+
+    // The object's own record (the shared default one until the first write).
+    [[nodiscard]] const AuxiliaryData& auxiliaryData() const;
+    [[nodiscard]] bool hasPrivateAuxiliaryData() const { return (aux_ & 1) == 0; }
+    AuxiliaryData& ownAuxiliaryData();
+    [[nodiscard]] void* getNativeData() const { return reinterpret_cast<void*>(auxiliaryData().nativeData); }
+    void setNativeData(void* data);
+    void setNativeDataGC(void* data);
+    // A value of the newer script machine (its atom word); the object becomes kind kVmValue.
+    void setVMValue(uintptr_t value);
+    void setNativeDataDestructor(AuxiliaryData::NativeDataDestructor destructor);
+    void setNativeDispatcher(AuxiliaryData::NativeDispatcher dispatcher);
+    void setDebugName(const char* name);
+    void setBindingName(ScriptAtom name);
+    void setAccessorTable(HeapScriptNameHashTable* table);
+    void setHandle(ScriptObjectHandle* handle);
+    void setTargetReference(ScriptTargetReference* reference);
+    void setSharedObjectMark(int32_t mark);
+    [[nodiscard]] ContainerLink** getContainerLinks();
+    // The Sound position (kind kSound only; 0 without a record).
+    [[nodiscard]] int32_t getSoundPosition();
+    void setSoundPosition(int32_t position);
+    [[nodiscard]] SoundPositionRecord* soundPositionRecord();
+
+    // The object's handle and plain target reference, made on first use.
+    [[nodiscard]] ScriptObjectHandle* getHandle();
+    [[nodiscard]] ScriptTargetReference* getTargetReference();
+
+    // Teardown, once: the native data destructor runs, handles let go, every slot is released.
+    void clear();
+
+protected:
+    [[nodiscard]] bool hasWeakRef() const;
+    // Clip objects are not reported gone to the debugger.
+    void markAsClipObject() { isClipObject_ = true; }
+    // Stores a value into one of this object's own value fields.
+    void assignInObject(ScriptAtom* field, ScriptAtom value) { ScriptAtom::assignInObject(gc(), field, value); }
+
+private:
+    // Steps 2-4 of a lookup: the remembered slot, the index, or a scan.
+    [[nodiscard]] ScriptVariable* lookUp(ScriptAtom name, bool caseSensitive);
+    // Makes room for one more slot: doubles the array when three quarters are live, else compacts it.
+    void makeRoomForSlot();
+    void insertIntoIndex(uint32_t slotIndex);
+
+    RCScriptAtom superTarget_;
+    pelgc::GCMember<ScriptObject> prototype_;
+    ScriptVariable* cachedSlot_ = nullptr;
+    pelgc::GCMember<ScriptSlotIndex> nameIndex_;
+    pelgc::GCMember<ScriptVariableArray> slots_;
+    uint32_t slotCount_ = 0;
+    uint32_t slotCapacity_ = 0;
+    uint8_t cleared_ = 0;
+    uint32_t eventMask_ = 0;
+    uintptr_t aux_;
+    SecurityContext* baseContext_ = nullptr;
+    SecurityContext* ownContext_ = nullptr;
+    RCScriptAtom globalName_;
+    uintptr_t debuggerId_ = 0;
+    RCScriptAtom className_;
+    uint8_t flags_ = 0;
+    uint8_t kind_ = 0;
+    uint8_t activation_ = 0;
+    bool isClipObject_ = false;
+    LegacyRuntime* runtime_;
+};
+
+// The legacy object of a timeline: its clip accessor answers the timeline.
+class ScriptClipObject : public ScriptObject {
+public:
+    ScriptClipObject(ScriptThread& timeline, LegacyRuntime& runtime);
+    ~ScriptClipObject() override;
+
+    [[nodiscard]] ScriptThread* getClip() const override { return timeline_; }
+    // Once: the timeline and the object forget each other, the object's weak reference goes and,
+    // unless keepContents, the object is cleared.
+    void detachClip(bool keepContents = false);
+
+private:
+    ScriptThread* timeline_;
+    uint8_t detached_ = 0;
+};
+
+}  // namespace lumio

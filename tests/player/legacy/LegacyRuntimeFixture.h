@@ -1,0 +1,102 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/gc/GC.h"
+#include "platform/gc/GCRoot.h"
+#include "platform/gc/SystemAlloc.h"
+#include "player/legacy/LegacyRuntime.h"
+#include "player/legacy/ScriptObject.h"
+#include "player/legacy/text/LumioString16.h"
+#include "tests/support/player/TestPlayer.h"
+
+namespace lumio::testing {
+
+// The legacy model of a test player: names interned in a rooted table of the test (the player has no
+// name table yet), the content version and case rule as fields, security contexts that are only
+// addresses, access refused to one chosen object, timelines found by path in a map, and a count of the
+// objects that went.
+class TestLegacyRuntime final : public LegacyRuntime, private StringInterner {
+public:
+    explicit TestLegacyRuntime(CorePlayer& player)
+        : LegacyRuntime(player), namesRoot_(&player.heap(), names_, sizeof names_) {}
+
+    int32_t contentVersion() const override { return version; }
+    bool namesCaseSensitive() const override { return caseSensitive; }
+    int32_t securityContextVersion(const SecurityContext&) const override { return version; }
+    bool canAccessScriptObject(const ScriptObject& object, bool) override { return &object != refused; }
+    ScriptAtom internName(const char* text) override {
+        StringRep16* name = internString16(&LumioString16(&player(), text, 7).rep());
+        if (name->lowerTwin() == nullptr) name->computeLowerTwin(*this);
+        ScriptAtom atom;
+        atom.makeName(name);
+        return atom;
+    }
+    char* targetPathOf(ScriptThread& timeline) override {
+        for (const auto& [path, entry] : timelines) {
+            if (entry.first == &timeline) {
+                auto* copy = static_cast<char*>(pelgc::systemAlloc(path.size() + 1));
+                path.copy(copy, path.size());
+                copy[path.size()] = '\0';
+                return copy;
+            }
+        }
+        return nullptr;
+    }
+    ScriptObject* findTargetPath(const char* path) override {
+        const auto found = timelines.find(path);
+        return found != timelines.end() ? found->second.second : nullptr;
+    }
+    bool isGlobalPseudoMovie(const ScriptThread& timeline) const override { return &timeline == globalMovie; }
+    void objectGone(ScriptObject&) override { ++objectsGone; }
+
+    int32_t version = 10;
+    bool caseSensitive = true;
+    const ScriptObject* refused = nullptr;
+    const ScriptThread* globalMovie = nullptr;
+    int objectsGone = 0;
+    // Target path -> (timeline, its current legacy object).
+    std::map<std::string, std::pair<ScriptThread*, ScriptObject*>> timelines;
+
+private:
+    StringRep16* internString16(StringRep16* text) override {
+        const auto [entry, added] = index_.emplace(std::u16string(text->getBuffer()), nameCount_);
+        if (added) names_[nameCount_++] = text;
+        return names_[entry->second];
+    }
+
+    StringRep16* names_[256] = {};
+    uint32_t nameCount_ = 0;
+    std::map<std::u16string, uint32_t> index_;
+    pelgc::GCRoot namesRoot_;
+};
+
+// A player without content over a collector that collects only when asked, and its legacy model. The
+// collector goes before the legacy model, so that the destructors of the objects still alive find it.
+class LegacyRuntimeFixture : public PlayerFixture {
+protected:
+    void SetUp() override {
+        PlayerFixture::SetUp();
+        runtime_ = std::make_unique<TestLegacyRuntime>(makePlayer());
+    }
+    void TearDown() override {
+        players_.clear();
+        destroyCollector();
+        runtime_.reset();
+        PlayerFixture::TearDown();
+    }
+
+    [[nodiscard]] TestLegacyRuntime& runtime() { return *runtime_; }
+    [[nodiscard]] ScriptAtom name(const char* text) { return runtime_->internName(text); }
+    // A new object that only the counted references the test makes keep alive from the heap.
+    [[nodiscard]] ScriptObject* newObject(uint32_t capacity = 0) { return runtime_->newLegacyObject(capacity); }
+
+    std::unique_ptr<TestLegacyRuntime> runtime_;
+};
+
+}  // namespace lumio::testing
