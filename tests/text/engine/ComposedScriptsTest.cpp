@@ -210,6 +210,9 @@ TEST(ComposedScripts, CaretsInsideLigaturesAndReorderedSyllables) {
         // A mark on a ligature's first letter: the later letter is still a component of the ligature.
         {"noto/NotoSansArabic-Regular.ttf", u"\u0644\u064E\u0627 \u0628\u0644\u064E\u0627",
          "7-8 5-7+ 4-5 3-4 2-3 0-2+"},
+        // A mark on a ligature's later letter: that letter is a component all the same.
+        {"noto/NotoSansArabic-Regular.ttf", u"\u0644\u0627\u064E", "1-3 0-1+"},
+        {"dejavu/DejaVuSans.ttf", u"fi\u0331", "0-1 1-3+"},
         {"noto/NotoSansDevanagari-Regular.ttf", u"\u0915\u093F \u0915\u094D\u0937", "0-2 2-3 3-6"},
         {"noto/NotoSansThai-Regular.ttf", u"\u0E19\u0E49\u0E33", "0-3"},
         // A control that the Tibetan analysis deletes is a hidden atom of the glyph after it.

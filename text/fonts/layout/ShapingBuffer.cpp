@@ -53,7 +53,7 @@ void ShapingBuffer::clear() {
 
 void ShapingBuffer::appendGlyph(uint32_t glyph, uint32_t flags, uint8_t bidiLevel, uint32_t cluster) {
     if (!reserve(count_ + 1)) return;
-    entries_[count_++] = Entry{glyph, flags, cluster, bidiLevel, true, false, 0, 1, -1};
+    entries_[count_++] = Entry{glyph, flags, cluster, cluster, bidiLevel, true, false, 0, 1, -1};
 }
 
 void ShapingBuffer::replaceWithSequence(uint32_t position, const uint32_t* glyphs, uint32_t count) {
@@ -108,13 +108,17 @@ void ShapingBuffer::moveEntry(uint32_t from, uint32_t to) {
     entries_[to] = moved;
 }
 
+void ShapingBuffer::mergeClusters(Entry& merged, const Entry& component) {
+    if (component.cluster < merged.cluster) merged.cluster = component.cluster;
+    if (component.lastCluster > merged.lastCluster) merged.lastCluster = component.lastCluster;
+}
+
 void ShapingBuffer::mergeRange(uint32_t first, uint32_t end, uint32_t glyph) {
     if (first >= count_) return;
     if (end > count_) end = count_;
-    entries_[first].glyph = glyph;
-    for (uint32_t i = first + 1; i < end; ++i) {
-        if (entries_[i].cluster < entries_[first].cluster) entries_[first].cluster = entries_[i].cluster;
-    }
+    Entry& merged = entries_[first];
+    merged.glyph = glyph;
+    for (uint32_t i = first + 1; i < end; ++i) mergeClusters(merged, entries_[i]);
     if (end > first + 1) removeRange(first + 1, end);
 }
 
@@ -122,9 +126,7 @@ void ShapingBuffer::mergeComponents(const uint32_t* positions, uint32_t count, u
     if (count == 0 || positions[0] >= count_) return;
     Entry& merged = entries_[positions[0]];
     merged.glyph = glyph;
-    for (uint32_t i = 1; i < count && positions[i] < count_; ++i) {
-        if (entries_[positions[i]].cluster < merged.cluster) merged.cluster = entries_[positions[i]].cluster;
-    }
+    for (uint32_t i = 1; i < count && positions[i] < count_; ++i) mergeClusters(merged, entries_[positions[i]]);
     // Walk the span once, keeping every position that is not listed after the first.
     uint32_t write = positions[0] + 1;
     uint32_t listed = 1;

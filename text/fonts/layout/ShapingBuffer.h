@@ -10,7 +10,7 @@ namespace lumio::fonts {
 // a bidi level, the cluster (the index of the character it comes from), ligature component data,
 // optional positioning (offsets and advances) and two attachment flags. Every edit keeps the
 // clusters: glyphs made from one glyph share its cluster, a merged glyph takes the lowest of the
-// merged ones, a moved entry keeps its own. Growth failures set the buffer's status and leave it
+// merged ones (and keeps the highest as its last cluster), a moved entry keeps its own. Growth failures set the buffer's status and leave it
 // unchanged.
 class ShapingBuffer {
 public:
@@ -34,6 +34,8 @@ public:
     [[nodiscard]] bool isNotMark(uint32_t position) const { return (entries_[position].flags & kNotMarkFlag) != 0; }
     [[nodiscard]] uint8_t bidiLevelOf(uint32_t position) const { return entries_[position].bidiLevel; }
     [[nodiscard]] uint32_t clusterOf(uint32_t position) const { return entries_[position].cluster; }
+    // The highest cluster merged into the glyph (its own cluster when nothing was).
+    [[nodiscard]] uint32_t lastClusterOf(uint32_t position) const { return entries_[position].lastCluster; }
 
     // Replaces the glyph at position by count glyphs; the new positions copy its data.
     void replaceWithSequence(uint32_t position, const uint32_t* glyphs, uint32_t count);
@@ -73,6 +75,7 @@ private:
         uint32_t glyph;
         uint32_t flags;
         uint32_t cluster;
+        uint32_t lastCluster;
         uint8_t bidiLevel;
         bool unattached;
         bool inAttachment;
@@ -85,6 +88,8 @@ private:
     ~ShapingBuffer();
 
     [[nodiscard]] bool reserve(uint32_t count);
+    // The clusters of a glyph merged into another: the lowest and the highest of both.
+    static void mergeClusters(Entry& merged, const Entry& component);
     [[nodiscard]] const Positioning& positioningOf(uint32_t position) const;
     // The position's own record, made on first use; null on allocation failure.
     [[nodiscard]] Positioning* ownPositioning(uint32_t position);
