@@ -380,11 +380,15 @@ int32_t ParagraphComposer::atomEntries(int32_t atom, int32_t change, LineGlyph* 
         const bool listed = parts <= kMaxLigatureCarets + 1 &&
                             fonts::ligatureCarets(&caretStatus, *faces_[glyph.character], glyph.glyph, carets,
                                                   kMaxLigatureCarets) == parts - 1;
+        // Carets taken in ascending order, so that the shares add up to the advance, and kept
+        // between 0 and the advance (which kerning or justification may have made negative).
+        if (listed) std::sort(carets, carets + parts - 1);
         auto edge = [&](int32_t k) {
             if (k <= 0) return 0;
             if (k >= parts) return advance;
-            return listed ? std::clamp(scaled(carets[k - 1], glyph.character), 0, advance)
-                          : static_cast<int32_t>(int64_t{advance} * k / parts);
+            return listed
+                       ? std::clamp(scaled(carets[k - 1], glyph.character), std::min(0, advance), std::max(0, advance))
+                       : static_cast<int32_t>(int64_t{advance} * k / parts);
         };
         return std::max(0, edge(v + 1) - edge(v));
     };

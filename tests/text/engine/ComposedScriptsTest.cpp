@@ -6,8 +6,11 @@
 // grapheme cluster, which holds a conjunct whole), so they are taken down to the atoms' starts.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -282,6 +285,56 @@ TEST(ComposedScripts, CaretsInsideLigaturesAndReorderedSyllables) {
         }
         EXPECT_EQ(allocator.live(), 0);
     }
+}
+
+// A ligature's room is cut at its carets in ascending order whatever order the font lists them in,
+// so that its components' room adds up to its advance. Atoms as "begin-end:left", then the right
+// edge, in font units.
+TEST(ComposedScripts, LigatureRoomAddsUpWithCaretsOutOfOrder) {
+    struct RoomCase {
+        std::u16string text;
+        const char* atoms;
+    };
+    // The ligature f_f_i (advance 2100) lists its carets as 1400 and 700; i's advance is 400.
+    const RoomCase cases[] = {
+        {u"ffi", "0-1:0 1-2:700 2-3:1400 |2100"},
+        {u"iffi", "0-1:0 1-2:400 2-3:1100 3-4:1800 |2500"},
+    };
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("lumio-carets-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string script =
+        (lumio::testing::sourcePath(__FILE__).parent_path() / "fixtures" / "make_caret_font.py").string();
+    const std::string path = (folder / "carets.ttf").string();
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + script + " " + path).c_str()), 0);
+    TestAllocator allocator;
+    {
+        auto opened = fonts::testing::openFace(allocator, fonts::testing::readFile(path));
+        ASSERT_NE(opened->face, nullptr);
+        for (const RoomCase& c : cases) {
+            SCOPED_TRACE(c.atoms);
+            fonts::FontStatus status = 0;
+            ParagraphComposer* composer = ParagraphComposer::create(
+                allocator, &status, c.text.data(), static_cast<int32_t>(c.text.size()), *opened->face, 1000, 0);
+            ASSERT_NE(composer, nullptr);
+            LineGlyphStream* stream =
+                composer->buildStream(&status, 0, composer->composeLine(0, kUnlimitedWidth, false));
+            ASSERT_NE(stream, nullptr);
+            std::string atoms;
+            const ReplayedLine line = replayLine(*stream);
+            for (const ReplayedLine::Atom& atom : line.atoms) {
+                atoms += std::to_string(atom.begin) + "-" + std::to_string(atom.end) + ":" +
+                         std::to_string(atom.left / kComposerUnitsPerPixel) + " ";
+            }
+            atoms += "|" + std::to_string(line.atoms.back().right / kComposerUnitsPerPixel);
+            EXPECT_EQ(atoms, c.atoms);
+            freeLineGlyphStream(stream);
+            composer->destroy();
+            EXPECT_EQ(status, 0);
+        }
+    }
+    EXPECT_EQ(allocator.live(), 0);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
