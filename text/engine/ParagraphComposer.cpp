@@ -190,20 +190,23 @@ bool ParagraphComposer::appendRun(const fonts::ShapingBuffer& run, int32_t first
     // A fitting atom may start before a glyph when every glyph before it in the run comes from
     // earlier characters than every glyph from it on; it starts at the lowest of the latter (the
     // run's first character for the run's first glyph, so characters without glyphs go with the
-    // glyphs before them). Forwards the highest character so far, then backwards the lowest.
+    // glyphs before them). Forwards the highest character so far (a ligature's last one counting),
+    // then backwards the lowest.
     int32_t highest = -1;
     for (int32_t k = 0; k < added; ++k) {
         const auto position = static_cast<uint32_t>(k);
         const int32_t character = first + static_cast<int32_t>(run.clusterOf(position));
         const int32_t advance = invisible[character] ? 0 : scaled(run.xAdvanceOf(position), character);
+        const int32_t lastCharacter = first + static_cast<int32_t>(run.lastClusterOf(position));
         glyphs[k] = {run.glyphAt(position),
                      character,
+                     lastCharacter,
                      highest,
                      scaled(run.xOffsetOf(position), character),
                      scaled(run.yOffsetOf(position), character),
                      advance,
                      run.bidiLevelOf(position)};
-        highest = std::max(highest, character);
+        highest = std::max(highest, lastCharacter);
     }
     int32_t lowest = INT32_MAX;
     for (int32_t k = added - 1; k >= 0; --k) {
@@ -322,15 +325,17 @@ int32_t ParagraphComposer::atomEntries(int32_t atom, int32_t change, LineGlyph* 
         return n;
     }
     // Glyphs in their characters' order are cut at the atoms of their characters. A glyph belongs to
-    // the atom its first character is in. An atom without a glyph of its own (a ligature's later
-    // letter, or characters that lost their glyphs) is a component of the last glyph with room
-    // before it (the first glyph for atoms before every glyph); a glyph's visible components take
-    // its room between them, hidden ones (controls) none, cut at the font's ligature carets when it
-    // lists one between each two, else into equal parts. The entries go atom by atom, the drawn
-    // glyphs placed where they were.
+    // the atom its first character is in. The atoms of a ligature's later letters are components of
+    // the ligature, even where marks on them keep glyphs of their own; any other atom without a
+    // glyph of its own (characters that lost their glyphs) is a component of the last glyph with
+    // room before it (the first glyph for atoms before every glyph). A glyph's visible components
+    // take its room between them, hidden ones (controls) none, cut at the font's ligature carets
+    // when it lists one between each two, else into equal parts. The entries go atom by atom, a
+    // component's room before the atom's own glyphs (its marks), so that it lies beside the
+    // ligature's other components at either level; the drawn glyphs stay where they were.
     const int32_t characters = atomEnd - atomBegin;
     int32_t* starts = scratch;                       // the atoms' first characters, and atomEnd
-    int32_t* owner = starts + characters + 1;        // per atom: the glyph it is a component of; -2 own glyphs
+    int32_t* owner = starts + characters + 1;        // per atom: the glyph it is a component of; -2 own glyphs only
     int32_t* glyphAtom = owner + characters;         // per glyph: its atom
     int32_t* visibleCount = glyphAtom + glyphCount;  // per glyph: its visible components
     int32_t* seen = visibleCount + glyphCount;       // per glyph: its components given room so far
@@ -347,6 +352,14 @@ int32_t ParagraphComposer::atomEntries(int32_t atom, int32_t change, LineGlyph* 
         owner[j] = -2;
         seen[g] = seenVisible[g] = 0;
         visibleCount[g] = (charFlags_[starts[j]] & kCharHidden) ? 0 : 1;
+    }
+    for (int32_t g = 0; g < glyphCount; ++g) {
+        const int32_t last = glyphs_[firstGlyph + g].lastCharacter;
+        for (int32_t j = glyphAtom[g] + 1; j < atoms && starts[j] <= last; ++j) {
+            if (owner[j] >= 0) continue;
+            owner[j] = g;
+            if (!(charFlags_[starts[j]] & kCharHidden)) ++visibleCount[g];
+        }
     }
     for (int32_t j = 0, g = -1, withRoom = -1; j < atoms; ++j) {
         while (g + 1 < glyphCount && glyphAtom[g + 1] < j) {
@@ -367,11 +380,15 @@ int32_t ParagraphComposer::atomEntries(int32_t atom, int32_t change, LineGlyph* 
         const bool listed = parts <= kMaxLigatureCarets + 1 &&
                             fonts::ligatureCarets(&caretStatus, *faces_[glyph.character], glyph.glyph, carets,
                                                   kMaxLigatureCarets) == parts - 1;
+        // Carets taken in ascending order, so that the shares add up to the advance, and kept
+        // between 0 and the advance (which kerning or justification may have made negative).
+        if (listed) std::sort(carets, carets + parts - 1);
         auto edge = [&](int32_t k) {
             if (k <= 0) return 0;
             if (k >= parts) return advance;
-            return listed ? std::clamp(scaled(carets[k - 1], glyph.character), 0, advance)
-                          : static_cast<int32_t>(int64_t{advance} * k / parts);
+            return listed
+                       ? std::clamp(scaled(carets[k - 1], glyph.character), std::min(0, advance), std::max(0, advance))
+                       : static_cast<int32_t>(int64_t{advance} * k / parts);
         };
         return std::max(0, edge(v + 1) - edge(v));
     };
@@ -387,13 +404,13 @@ int32_t ParagraphComposer::atomEntries(int32_t atom, int32_t change, LineGlyph* 
     };
     for (int32_t j = 0, g = 0; j < atoms; ++j) {
         const bool hidden = (charFlags_[starts[j]] & kCharHidden) != 0;
-        for (; g < glyphCount && glyphAtom[g] == j; ++g) {
-            entryGlyph[n] = g;
-            add(g, nextShare(g, hidden), starts[j], starts[j + 1], false);
-        }
         if (owner[j] >= 0) {
             entryGlyph[n] = owner[j];
             add(owner[j], nextShare(owner[j], hidden), starts[j], starts[j + 1], true);
+        }
+        for (; g < glyphCount && glyphAtom[g] == j; ++g) {
+            entryGlyph[n] = g;
+            add(g, nextShare(g, hidden), starts[j], starts[j + 1], false);
         }
     }
     // Each drawn glyph's offset from its new pen position to where it was drawn. An atom opening

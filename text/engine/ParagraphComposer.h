@@ -71,10 +71,12 @@ private:
     static constexpr uint8_t kCharHidden = 4;  // a control or ignorable character: it shows nothing
 
     // One glyph of the paragraph in logical order: its id, the code point it comes from (the first
-    // of a ligature's), its placement and advance in composer units and its bidi level.
+    // of a ligature's) and the last one merged into it, its placement and advance in composer units
+    // and its bidi level.
     struct ComposedGlyph {
         uint32_t glyph;
         int32_t character;
+        int32_t lastCharacter;
         // While shaping: where a fitting atom starts (the code point), else -1.
         int32_t atomStart;
         int32_t xOffset, yOffset, advance;

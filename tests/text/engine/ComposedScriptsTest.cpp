@@ -6,8 +6,11 @@
 // grapheme cluster, which holds a conjunct whole), so they are taken down to the atoms' starts.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -210,6 +213,9 @@ TEST(ComposedScripts, CaretsInsideLigaturesAndReorderedSyllables) {
         // A mark on a ligature's first letter: the later letter is still a component of the ligature.
         {"noto/NotoSansArabic-Regular.ttf", u"\u0644\u064E\u0627 \u0628\u0644\u064E\u0627",
          "7-8 5-7+ 4-5 3-4 2-3 0-2+"},
+        // A mark on a ligature's later letter: that letter is a component all the same.
+        {"noto/NotoSansArabic-Regular.ttf", u"\u0644\u0627\u064E", "1-3 0-1+"},
+        {"dejavu/DejaVuSans.ttf", u"fi\u0331", "0-1 1-3+"},
         {"noto/NotoSansDevanagari-Regular.ttf", u"\u0915\u093F \u0915\u094D\u0937", "0-2 2-3 3-6"},
         {"noto/NotoSansThai-Regular.ttf", u"\u0E19\u0E49\u0E33", "0-3"},
         // A control that the Tibetan analysis deletes is a hidden atom of the glyph after it.
@@ -279,6 +285,56 @@ TEST(ComposedScripts, CaretsInsideLigaturesAndReorderedSyllables) {
         }
         EXPECT_EQ(allocator.live(), 0);
     }
+}
+
+// A ligature's room is cut at its carets in ascending order whatever order the font lists them in,
+// so that its components' room adds up to its advance. Atoms as "begin-end:left", then the right
+// edge, in font units.
+TEST(ComposedScripts, LigatureRoomAddsUpWithCaretsOutOfOrder) {
+    struct RoomCase {
+        std::u16string text;
+        const char* atoms;
+    };
+    // The ligature f_f_i (advance 2100) lists its carets as 1400 and 700; i's advance is 400.
+    const RoomCase cases[] = {
+        {u"ffi", "0-1:0 1-2:700 2-3:1400 |2100"},
+        {u"iffi", "0-1:0 1-2:400 2-3:1100 3-4:1800 |2500"},
+    };
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("lumio-carets-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string script =
+        (lumio::testing::sourcePath(__FILE__).parent_path() / "fixtures" / "make_caret_font.py").string();
+    const std::string path = (folder / "carets.ttf").string();
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + script + " " + path).c_str()), 0);
+    TestAllocator allocator;
+    {
+        auto opened = fonts::testing::openFace(allocator, fonts::testing::readFile(path));
+        ASSERT_NE(opened->face, nullptr);
+        for (const RoomCase& c : cases) {
+            SCOPED_TRACE(c.atoms);
+            fonts::FontStatus status = 0;
+            ParagraphComposer* composer = ParagraphComposer::create(
+                allocator, &status, c.text.data(), static_cast<int32_t>(c.text.size()), *opened->face, 1000, 0);
+            ASSERT_NE(composer, nullptr);
+            LineGlyphStream* stream =
+                composer->buildStream(&status, 0, composer->composeLine(0, kUnlimitedWidth, false));
+            ASSERT_NE(stream, nullptr);
+            std::string atoms;
+            const ReplayedLine line = replayLine(*stream);
+            for (const ReplayedLine::Atom& atom : line.atoms) {
+                atoms += std::to_string(atom.begin) + "-" + std::to_string(atom.end) + ":" +
+                         std::to_string(atom.left / kComposerUnitsPerPixel) + " ";
+            }
+            atoms += "|" + std::to_string(line.atoms.back().right / kComposerUnitsPerPixel);
+            EXPECT_EQ(atoms, c.atoms);
+            freeLineGlyphStream(stream);
+            composer->destroy();
+            EXPECT_EQ(status, 0);
+        }
+    }
+    EXPECT_EQ(allocator.live(), 0);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -327,5 +327,48 @@ TEST(ScriptShapers, MappingFallbacksAndLegacyKerning) {
     std::filesystem::remove_all(folder);
 }
 
+// A long run costs its edits work in proportion to its length: shaping twice as many copies of a
+// word that every pass edits (a merged variation sequence, a ligature, a folded soft hyphen, a
+// conjunct) moves about twice as many buffer entries, not four times as many.
+TEST(ScriptShapers, LongRunsEditInLinearWork) {
+    struct LongRunCase {
+        const char* font;
+        std::u32string word;
+        uint8_t level;
+    };
+    const LongRunCase cases[] = {
+        {"dejavu/DejaVuSans.ttf", U"\u2764\uFE0F", 0},
+        {"dejavu/DejaVuSans.ttf", U"fi ", 0},
+        {"dejavu/DejaVuSans.ttf", U"Ab\u00ADcd ", 0},
+        {"noto/NotoSansArabic-Regular.ttf", U"\u0644\u0627 ", 1},
+        {"noto/NotoSansDevanagari-Regular.ttf", U"\u0915\u094D\u0937 ", 0},
+    };
+    constexpr int kCopies = 3000;
+    for (const LongRunCase& c : cases) {
+        SCOPED_TRACE(c.font);
+        fonts::testing::TestAllocator allocator;
+        {
+            auto opened = fonts::testing::openFace(
+                allocator, fonts::testing::readFile(std::string("/usr/share/fonts/truetype/") + c.font));
+            ASSERT_NE(opened->face, nullptr);
+            uint64_t moved[2] = {};
+            for (int size = 0; size < 2; ++size) {
+                std::vector<int32_t> codes;
+                for (int k = 0; k < kCopies << size; ++k) codes.insert(codes.end(), c.word.begin(), c.word.end());
+                fonts::ShapingBuffer* run = fonts::ShapingBuffer::create(allocator);
+                fonts::FontStatus status = 0;
+                shapeScriptRun(*opened->face, &status, codes.data(), static_cast<uint32_t>(codes.size()), c.level,
+                               runScript(c.word), ShapingOptions{}, *run);
+                EXPECT_EQ(status, 0);
+                EXPECT_LT(run->glyphCount(), codes.size());
+                moved[size] = run->entriesMoved();
+                run->destroy();
+            }
+            EXPECT_LE(moved[1], 3 * moved[0]) << moved[0];
+        }
+        EXPECT_EQ(allocator.live(), 0);
+    }
+}
+
 }  // namespace
 }  // namespace lumio::text

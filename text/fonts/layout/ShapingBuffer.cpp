@@ -26,6 +26,18 @@ ShapingBuffer::~ShapingBuffer() {
     if (positionings_) allocator_.release(positionings_);
 }
 
+void ShapingBuffer::moveGap(uint32_t position) {
+    const uint32_t gap = capacity_ - count_;
+    if (gap != 0 && position < gapStart_) {
+        std::memmove(entries_ + position + gap, entries_ + position, (gapStart_ - position) * sizeof(Entry));
+        entriesMoved_ += gapStart_ - position;
+    } else if (gap != 0 && position > gapStart_) {
+        std::memmove(entries_ + gapStart_, entries_ + gapStart_ + gap, (position - gapStart_) * sizeof(Entry));
+        entriesMoved_ += position - gapStart_;
+    }
+    gapStart_ = position;
+}
+
 bool ShapingBuffer::reserve(uint32_t count) {
     if (count <= capacity_) return true;
     uint64_t capacity = uint64_t{capacity_} * 2;
@@ -35,6 +47,7 @@ bool ShapingBuffer::reserve(uint32_t count) {
         status_ = kGrowthFailed;
         return false;
     }
+    moveGap(count_);
     void* grown = allocator_.reallocate(entries_, capacity * sizeof(Entry));
     if (!grown) {
         status_ = kGrowthFailed;
@@ -47,13 +60,16 @@ bool ShapingBuffer::reserve(uint32_t count) {
 
 void ShapingBuffer::clear() {
     count_ = 0;
+    gapStart_ = 0;
     positioningCount_ = 0;
     status_ = 0;
 }
 
 void ShapingBuffer::appendGlyph(uint32_t glyph, uint32_t flags, uint8_t bidiLevel, uint32_t cluster) {
     if (!reserve(count_ + 1)) return;
-    entries_[count_++] = Entry{glyph, flags, cluster, bidiLevel, true, false, 0, 1, -1};
+    moveGap(count_);
+    entries_[gapStart_++] = Entry{glyph, flags, cluster, cluster, bidiLevel, true, false, 0, 1, -1};
+    ++count_;
 }
 
 void ShapingBuffer::replaceWithSequence(uint32_t position, const uint32_t* glyphs, uint32_t count) {
@@ -63,7 +79,7 @@ void ShapingBuffer::replaceWithSequence(uint32_t position, const uint32_t* glyph
             status_ = kGrowthFailed;
             return;
         }
-        Entry replaced = entries_[position];
+        Entry replaced = entry(position);
         // The new positions get positioning records of their own when the replaced glyph has one.
         int32_t firstRecord = -1;
         if (replaced.positioning >= 0) {
@@ -80,51 +96,54 @@ void ShapingBuffer::replaceWithSequence(uint32_t position, const uint32_t* glyph
             firstRecord = static_cast<int32_t>(positioningCount_);
             for (uint32_t i = 0; i + 1 < count; ++i) positionings_[positioningCount_++] = positionings_[replaced.positioning];
         }
-        std::memmove(entries_ + position + count, entries_ + position + 1, (count_ - position - 1) * sizeof(Entry));
+        // The new entries fill the gap's start, just after the replaced one.
+        moveGap(position + 1);
         for (uint32_t i = 1; i < count; ++i) {
-            entries_[position + i] = replaced;
-            if (firstRecord >= 0) entries_[position + i].positioning = firstRecord + static_cast<int32_t>(i) - 1;
+            Entry& added = entries_[gapStart_++];
+            added = replaced;
+            if (firstRecord >= 0) added.positioning = firstRecord + static_cast<int32_t>(i) - 1;
         }
         count_ += count - 1;
     }
-    for (uint32_t i = 0; i < count; ++i) entries_[position + i].glyph = glyphs[i];
+    for (uint32_t i = 0; i < count; ++i) entry(position + i).glyph = glyphs[i];
 }
 
 void ShapingBuffer::removeRange(uint32_t first, uint32_t end) {
     if (end > count_) end = count_;
     if (first >= end) return;
-    std::memmove(entries_ + first, entries_ + end, (count_ - end) * sizeof(Entry));
+    // The removed entries then lie just after the gap, which takes them in.
+    moveGap(first);
     count_ -= end - first;
 }
 
 void ShapingBuffer::moveEntry(uint32_t from, uint32_t to) {
     if (from >= count_ || to >= count_ || from == to) return;
-    Entry moved = entries_[from];
-    if (from < to) {
-        std::memmove(entries_ + from, entries_ + from + 1, (to - from) * sizeof(Entry));
-    } else {
-        std::memmove(entries_ + to + 1, entries_ + to, (from - to) * sizeof(Entry));
-    }
-    entries_[to] = moved;
+    Entry moved = entry(from);
+    for (uint32_t i = from; i < to; ++i) entry(i) = entry(i + 1);
+    for (uint32_t i = from; i > to; --i) entry(i) = entry(i - 1);
+    entry(to) = moved;
+    entriesMoved_ += from < to ? to - from : from - to;
+}
+
+void ShapingBuffer::mergeClusters(Entry& merged, const Entry& component) {
+    if (component.cluster < merged.cluster) merged.cluster = component.cluster;
+    if (component.lastCluster > merged.lastCluster) merged.lastCluster = component.lastCluster;
 }
 
 void ShapingBuffer::mergeRange(uint32_t first, uint32_t end, uint32_t glyph) {
     if (first >= count_) return;
     if (end > count_) end = count_;
-    entries_[first].glyph = glyph;
-    for (uint32_t i = first + 1; i < end; ++i) {
-        if (entries_[i].cluster < entries_[first].cluster) entries_[first].cluster = entries_[i].cluster;
-    }
+    Entry& merged = entry(first);
+    merged.glyph = glyph;
+    for (uint32_t i = first + 1; i < end; ++i) mergeClusters(merged, entry(i));
     if (end > first + 1) removeRange(first + 1, end);
 }
 
 void ShapingBuffer::mergeComponents(const uint32_t* positions, uint32_t count, uint32_t glyph) {
     if (count == 0 || positions[0] >= count_) return;
-    Entry& merged = entries_[positions[0]];
+    Entry& merged = entry(positions[0]);
     merged.glyph = glyph;
-    for (uint32_t i = 1; i < count && positions[i] < count_; ++i) {
-        if (entries_[positions[i]].cluster < merged.cluster) merged.cluster = entries_[positions[i]].cluster;
-    }
+    for (uint32_t i = 1; i < count && positions[i] < count_; ++i) mergeClusters(merged, entry(positions[i]));
     // Walk the span once, keeping every position that is not listed after the first.
     uint32_t write = positions[0] + 1;
     uint32_t listed = 1;
@@ -134,20 +153,21 @@ void ShapingBuffer::mergeComponents(const uint32_t* positions, uint32_t count, u
             ++listed;
             continue;
         }
-        entries_[write++] = entries_[read];
+        entry(write++) = entry(read);
+        ++entriesMoved_;
     }
     removeRange(write, last + 1);
 }
 
 const ShapingBuffer::Positioning& ShapingBuffer::positioningOf(uint32_t position) const {
     static constexpr Positioning kNone{0, 0, 0, 0};
-    int32_t index = entries_[position].positioning;
+    int32_t index = entry(position).positioning;
     return index < 0 ? kNone : positionings_[index];
 }
 
 ShapingBuffer::Positioning* ShapingBuffer::ownPositioning(uint32_t position) {
-    Entry& entry = entries_[position];
-    if (entry.positioning >= 0) return &positionings_[entry.positioning];
+    Entry& owner = entry(position);
+    if (owner.positioning >= 0) return &positionings_[owner.positioning];
     if (positioningCount_ == positioningCapacity_) {
         uint64_t capacity = positioningCapacity_ < kMinimumCapacity ? kMinimumCapacity : uint64_t{positioningCapacity_} * 2;
         void* grown = capacity > UINT32_MAX / sizeof(Positioning)
@@ -160,7 +180,7 @@ ShapingBuffer::Positioning* ShapingBuffer::ownPositioning(uint32_t position) {
         positionings_ = static_cast<Positioning*>(grown);
         positioningCapacity_ = static_cast<uint32_t>(capacity);
     }
-    entry.positioning = static_cast<int32_t>(positioningCount_);
+    owner.positioning = static_cast<int32_t>(positioningCount_);
     positionings_[positioningCount_] = Positioning{0, 0, 0, 0};
     return &positionings_[positioningCount_++];
 }
@@ -178,7 +198,7 @@ void ShapingBuffer::addAdjustment(uint32_t position, int32_t xPlacement, int32_t
     record->yOffset += yPlacement;
     record->xAdvance += xAdvance;
     record->yAdvance += yAdvance;
-    if (yPlacement != 0) entries_[position].unattached = false;
+    if (yPlacement != 0) entry(position).unattached = false;
 }
 
 }  // namespace lumio::fonts

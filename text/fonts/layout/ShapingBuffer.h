@@ -10,8 +10,12 @@ namespace lumio::fonts {
 // a bidi level, the cluster (the index of the character it comes from), ligature component data,
 // optional positioning (offsets and advances) and two attachment flags. Every edit keeps the
 // clusters: glyphs made from one glyph share its cluster, a merged glyph takes the lowest of the
-// merged ones, a moved entry keeps its own. Growth failures set the buffer's status and leave it
-// unchanged.
+// merged ones (and keeps the highest as its last cluster), a moved entry keeps its own. Growth
+// failures set the buffer's status and leave it unchanged.
+//
+// The entries lie in one block with a gap where the last edit was: an edit moves only the entries
+// between the gap and itself, so a pass that edits its way along the run moves each entry about
+// once however long the run is.
 class ShapingBuffer {
 public:
     // Set in a glyph's flag word: the glyph is never positioned by mark attachment.
@@ -27,13 +31,15 @@ public:
 
     [[nodiscard]] int32_t status() const { return status_; }
     [[nodiscard]] uint32_t glyphCount() const { return count_; }
-    [[nodiscard]] uint32_t glyphAt(uint32_t position) const { return entries_[position].glyph; }
-    void setGlyphAt(uint32_t position, uint32_t glyph) { entries_[position].glyph = glyph; }
-    [[nodiscard]] uint32_t flagsOf(uint32_t position) const { return entries_[position].flags; }
-    void setFlags(uint32_t position, uint32_t flags) { entries_[position].flags = flags; }
-    [[nodiscard]] bool isNotMark(uint32_t position) const { return (entries_[position].flags & kNotMarkFlag) != 0; }
-    [[nodiscard]] uint8_t bidiLevelOf(uint32_t position) const { return entries_[position].bidiLevel; }
-    [[nodiscard]] uint32_t clusterOf(uint32_t position) const { return entries_[position].cluster; }
+    [[nodiscard]] uint32_t glyphAt(uint32_t position) const { return entry(position).glyph; }
+    void setGlyphAt(uint32_t position, uint32_t glyph) { entry(position).glyph = glyph; }
+    [[nodiscard]] uint32_t flagsOf(uint32_t position) const { return entry(position).flags; }
+    void setFlags(uint32_t position, uint32_t flags) { entry(position).flags = flags; }
+    [[nodiscard]] bool isNotMark(uint32_t position) const { return (entry(position).flags & kNotMarkFlag) != 0; }
+    [[nodiscard]] uint8_t bidiLevelOf(uint32_t position) const { return entry(position).bidiLevel; }
+    [[nodiscard]] uint32_t clusterOf(uint32_t position) const { return entry(position).cluster; }
+    // The highest cluster merged into the glyph (its own cluster when nothing was).
+    [[nodiscard]] uint32_t lastClusterOf(uint32_t position) const { return entry(position).lastCluster; }
 
     // Replaces the glyph at position by count glyphs; the new positions copy its data.
     void replaceWithSequence(uint32_t position, const uint32_t* glyphs, uint32_t count);
@@ -47,10 +53,10 @@ public:
     // Moves the entry at `from` to position `to`, the entries between shifting by one.
     void moveEntry(uint32_t from, uint32_t to);
 
-    [[nodiscard]] uint16_t componentIndexOf(uint32_t position) const { return entries_[position].componentIndex; }
-    void setComponentIndex(uint32_t position, uint16_t value) { entries_[position].componentIndex = value; }
-    [[nodiscard]] uint16_t componentCountOf(uint32_t position) const { return entries_[position].componentCount; }
-    void setComponentCount(uint32_t position, uint16_t value) { entries_[position].componentCount = value; }
+    [[nodiscard]] uint16_t componentIndexOf(uint32_t position) const { return entry(position).componentIndex; }
+    void setComponentIndex(uint32_t position, uint16_t value) { entry(position).componentIndex = value; }
+    [[nodiscard]] uint16_t componentCountOf(uint32_t position) const { return entry(position).componentCount; }
+    void setComponentCount(uint32_t position, uint16_t value) { entry(position).componentCount = value; }
 
     [[nodiscard]] int32_t xOffsetOf(uint32_t position) const { return positioningOf(position).xOffset; }
     [[nodiscard]] int32_t yOffsetOf(uint32_t position) const { return positioningOf(position).yOffset; }
@@ -60,10 +66,13 @@ public:
     void addAdjustment(uint32_t position, int32_t xPlacement, int32_t yPlacement, int32_t xAdvance,
                        int32_t yAdvance);
 
-    [[nodiscard]] bool isUnattached(uint32_t position) const { return entries_[position].unattached; }
-    void setUnattached(uint32_t position, bool value) { entries_[position].unattached = value; }
-    [[nodiscard]] bool isInAttachment(uint32_t position) const { return entries_[position].inAttachment; }
-    void setInAttachment(uint32_t position, bool value) { entries_[position].inAttachment = value; }
+    [[nodiscard]] bool isUnattached(uint32_t position) const { return entry(position).unattached; }
+    void setUnattached(uint32_t position, bool value) { entry(position).unattached = value; }
+    [[nodiscard]] bool isInAttachment(uint32_t position) const { return entry(position).inAttachment; }
+    void setInAttachment(uint32_t position, bool value) { entry(position).inAttachment = value; }
+
+    // The entries that edits have moved since the buffer was made: the work its edits cost.
+    [[nodiscard]] uint64_t entriesMoved() const { return entriesMoved_; }
 
 private:
     struct Positioning {
@@ -73,6 +82,7 @@ private:
         uint32_t glyph;
         uint32_t flags;
         uint32_t cluster;
+        uint32_t lastCluster;
         uint8_t bidiLevel;
         bool unattached;
         bool inAttachment;
@@ -84,7 +94,19 @@ private:
     explicit ShapingBuffer(FontAllocator& allocator) : allocator_(allocator) {}
     ~ShapingBuffer();
 
+    // The entry at a position: those from the gap on lie after it.
+    [[nodiscard]] Entry& entry(uint32_t position) {
+        return entries_[position < gapStart_ ? position : position + (capacity_ - count_)];
+    }
+    [[nodiscard]] const Entry& entry(uint32_t position) const {
+        return entries_[position < gapStart_ ? position : position + (capacity_ - count_)];
+    }
+    // Moves the gap to just before position (at most the count).
+    void moveGap(uint32_t position);
+    // Room for count entries; the gap goes to the end when the block grows.
     [[nodiscard]] bool reserve(uint32_t count);
+    // The clusters of a glyph merged into another: the lowest and the highest of both.
+    static void mergeClusters(Entry& merged, const Entry& component);
     [[nodiscard]] const Positioning& positioningOf(uint32_t position) const;
     // The position's own record, made on first use; null on allocation failure.
     [[nodiscard]] Positioning* ownPositioning(uint32_t position);
@@ -94,6 +116,8 @@ private:
     Entry* entries_ = nullptr;
     uint32_t count_ = 0;
     uint32_t capacity_ = 0;
+    uint32_t gapStart_ = 0;  // the position the gap (capacity_ - count_ entries) lies before
+    uint64_t entriesMoved_ = 0;
     Positioning* positionings_ = nullptr;
     uint32_t positioningCount_ = 0;
     uint32_t positioningCapacity_ = 0;
