@@ -5,6 +5,8 @@
 
 #include "api_glue.h"
 #include "player/core/CorePlayer.h"
+#include "player/core/PlayerErrorTable.h"
+#include "player/legacy/text/CharsetTable.h"
 #include "player/core/files/FileUrlConversion.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
@@ -27,6 +29,14 @@ const lumio::ApplicationRecord* fileApplicationRecord(MethodEnv* env) {
 }
 
 }  // namespace
+
+String* File_static_initSystemCharset(MethodEnv* env, ClassClosure* /*cls*/) {
+    const char* name = lumio::systemCharsetName(lumio::charsetTable());
+    if (name == nullptr) {
+        env->toplevel()->throwIllegalOperationError(lumio::playerError(lumio::PlayerError::FeatureNotAvailableTime));
+    }
+    return env->core()->newStringUTF8(name);
+}
 
 String* File_static__homeDirectory(MethodEnv* env, ClassClosure* /*cls*/) {
     return fileText(env, lumio::PlatformFileManager::homeDirectory());

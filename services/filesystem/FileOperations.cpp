@@ -1,6 +1,7 @@
 #include "services/filesystem/FileOperations.h"
 
 #include "player/core/PlayerErrorTable.h"
+#include "player/legacy/text/CharsetTable.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "services/filesystem/PlatformFileManager.h"
@@ -81,6 +82,10 @@ vexcore::Atom directoryNamesArray(vexcore::Toplevel& toplevel, const std::vector
         array->setUintProperty(index++, vexcore::stringAtom(toplevel.core()->newStringUTF8(name.c_str())));
     }
     return vexcore::objectAtom(array);
+}
+
+const char* systemCharsetName(const HashTable& charsets) {
+    return charsetNameForCodePage(charsets, static_cast<int32_t>(charsetSystemCodePage()));
 }
 
 }  // namespace lumio

@@ -13,6 +13,7 @@ class Toplevel;
 
 namespace lumio {
 
+class HashTable;
 class PlatformFileManager;
 
 class CorePlayer;
@@ -41,5 +42,8 @@ enum class FileOperation : int32_t {
 [[nodiscard]] std::vector<std::string> directoryEntryNames(const std::string& path);
 // The names as a script Array of Strings.
 [[nodiscard]] vexcore::Atom directoryNamesArray(vexcore::Toplevel& toplevel, const std::vector<std::string>& names);
+
+// The table's charset name for the system's code page, or null when the table has none for it.
+[[nodiscard]] const char* systemCharsetName(const HashTable& charsets);
 
 }  // namespace lumio

@@ -1,12 +1,15 @@
 #include "player/legacy/xml/LegacyXmlReferences.h"
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/os/Legacy8BitText.h"
+#include "platform/gc/SystemAlloc.h"
 #include "player/legacy/LegacyNumberText.h"
+#include "player/legacy/text/TextEncoding.h"
 
 namespace lumio {
 
@@ -41,6 +44,18 @@ std::string numericReferenceBytes(int32_t value) {
     if (value >= 256) bytes.push_back(static_cast<char>((value >> 8) & 0xFF));
     bytes.push_back(static_cast<char>(value & 0xFF));
     return bytes;
+}
+
+struct ReferenceTextFree {
+    void operator()(void* text) const { pelgc::systemFree(text); }
+};
+template <typename Char>
+using ReferenceText = std::unique_ptr<Char, ReferenceTextFree>;
+
+// A numeric value's bytes read in the system code page, as new UTF-8 text. The bytes are a C text, so
+// a zero byte ends them.
+ReferenceText<char> codePageReferenceUtf8(int32_t value) {
+    return ReferenceText<char>(convertToUTF8(numericReferenceBytes(value).c_str(), kTextSystemCodePage, 0));
 }
 
 // Walks the references of text, asking produce for each one's replacement (written into the buffer it
@@ -108,11 +123,11 @@ size_t decodeLegacyXmlReferences(char* text, size_t length, int32_t version, boo
                 return bytes.size();
             }
             if (useCodePage) {
-                const std::string utf8 =
-                    platform::legacy8BitToUtf8(numericReferenceBytes(*value), platform::LegacyEncodingKind::kSystemCodePage, false);
-                if (utf8.size() > 8) return std::nullopt;
-                utf8.copy(out, utf8.size());
-                return utf8.size();
+                const ReferenceText<char> utf8 = codePageReferenceUtf8(*value);
+                const size_t count = std::strlen(utf8.get());
+                if (count > 8) return std::nullopt;
+                std::memcpy(out, utf8.get(), count);
+                return count;
             }
             return referenceUtf8OfUnit(static_cast<uint32_t>(*value) & 0xFFFF, out);
         }
@@ -137,11 +152,12 @@ size_t decodeLegacyXmlReferences16(char16_t* text, size_t length, int32_t versio
     return decodeReferencesInPlace(text, length, [&](const char16_t* name, size_t nameLength, char16_t* out) -> std::optional<size_t> {
         if (const std::optional<int32_t> value = numericReferenceValue(name, nameLength)) {
             if (version >= 6 && useCodePage) {
-                const std::u16string units =
-                    platform::legacy8BitToUtf16(numericReferenceBytes(*value), platform::LegacyEncodingKind::kSystemCodePage, false);
-                if (units.size() > 8) return std::nullopt;
-                units.copy(out, units.size());
-                return units.size();
+                const ReferenceText<char16_t> units(utf8ToUtf16(codePageReferenceUtf8(*value).get()));
+                if (units == nullptr) return std::nullopt;
+                const size_t count = utf16Length(units.get());
+                if (count > 8) return std::nullopt;
+                std::memcpy(out, units.get(), count * sizeof(char16_t));
+                return count;
             }
             out[0] = static_cast<char16_t>(*value & 0xFFFF);
             return 1;

@@ -37,6 +37,8 @@ package lumio.filesystem {
     private static const uriParts:RegExp = /^ (([^:\/?#]+):)? (\/\/([^\/?#]*))? ([^?#]*) (\?([^#]*))? (\#(.*))? $/xi;
     private static const fileUrlLocalhostPrefix:RegExp = /^ file:\/\/localhost\/ /xi;
     private static const parentComps:Array = [".."];
+    // The charset name of the system's text encoding, asked once when the class initialises.
+    private static const _systemCharset:String = initSystemCharset();
 
     private static var m_userDirectoryPath:String;
     private static var m_documentsDirectoryPath:String;
@@ -77,6 +79,8 @@ package lumio.filesystem {
 
     // ---- The natives ----------------------------------------------------------------------------------
 
+    // IllegalOperationError 2014 when the charset table has no name for the system's code page.
+    private static native function initSystemCharset():String;
     private static native function _homeDirectory():String;
     private static native function _documentsDirectory():String;
     private static native function _storageDirectory():String;
@@ -119,7 +123,7 @@ package lumio.filesystem {
 
     public static function get separator():String { return "/"; }
     public static function get lineEnding():String { return "\n"; }
-    public static function get systemCharset():String { return "utf-8"; }
+    public static function get systemCharset():String { return _systemCharset; }
     public static function get permissionStatus():String { return "granted"; }
 
     private static function directoryPath(path:String):String {

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/os/Legacy8BitText.h"
 #include "player/legacy/xml/LegacyXmlReferences.h"
 #include "player/legacy/xml/LegacyXmlTokenizer16.h"
 
@@ -170,10 +169,23 @@ TEST(LegacyXmlTokenizer, DecodesReferencesInTheEightBitForm) {
         {"a \t\n\r b", {}, "T[a \t\n\r b] =-1"},
     };
     for (const Case& c : cases) EXPECT_EQ(tokens8(c.text, c.reading), c.tokens) << c.text;
-    // From version 6 with the code-page reading, the value's byte is read in the system code page.
-    const std::string fromCodePage =
-        platform::legacy8BitToUtf8("\xE9", platform::LegacyEncodingKind::kSystemCodePage, false);
-    EXPECT_EQ(tokens8("&#233;", {6, false, true}), "T[" + fromCodePage + "] =-1");
+    // From version 6 with the code-page reading, the value's bytes (the high byte first) are read in the
+    // system code page, Mac Roman (the expected texts come from Python's mac_roman codec); a zero byte
+    // ends them. The UTF-16 form decodes attribute values the same way, to units.
+    const struct {
+        const char* reference;
+        const char* utf8;
+        const char* units;  // each byte one unit
+    } codePageCases[] = {
+        {"&#233;", "\xC3\x88", "\xC8"}, {"&#x8e;", "\xC3\xA9", "\xE9"}, {"&#33635;", "\xC3\x89" "c", "\xC9" "c"},
+        {"&#65;", "A", "A"},           {"&#0;", "", ""},
+    };
+    for (const auto& c : codePageCases) {
+        EXPECT_EQ(tokens8(c.reference, {6, false, true}), "T[" + std::string(c.utf8) + "] =-1") << c.reference;
+        EXPECT_EQ(tokens16(std::string("<a v=\"") + c.reference + "\"/>", {6, false, true}),
+                  "E[a]{v=" + std::string(c.units) + "}/ =-1")
+            << c.reference;
+    }
 }
 
 TEST(LegacyXmlTokenizer, UnitsOfTheUtf16Form) {
