@@ -460,6 +460,9 @@ bool GPURenderWalk::drawThroughBitmap(SObject& node, const ClipContext& own) {
     Rasterizer raster;
     raster.setTarget(surface.get(), nullptr, scale);
     raster.reset();
+    // Spans start from the surface's transparent pixels: what the text leaves uncovered shows the
+    // content drawn below it.
+    raster.setReadsTarget(true);
     ClipContext painted = own;
     painted.matrix.tx -= left * scale;
     painted.matrix.ty -= top * scale;

@@ -64,6 +64,7 @@ struct WalkPlacement {
     float scaleX = 1.0f;      // a horizontal stretch
     const char* field = nullptr;  // the text of a field in the fixture's embedded "Sans" (no character)
     bool advanced = false;        // the field asks for advanced anti-aliasing
+    bool deviceFont = false;      // the field is in a device font, on a translucent background
     float turn = 0.0f;            // degrees the node is turned by, at the scale
     float scale = 1.0f;
 };
@@ -184,7 +185,8 @@ struct WalkStage {
                                     -p.scale * std::sin(angle), p.scale * std::cos(angle));
             }
             if (p.field != nullptr) {
-                fields.push_back(std::make_unique<test::EmbeddedFontField>(fonts, movie.lmvVersion(), p.field, p.advanced));
+                fields.push_back(std::make_unique<test::EmbeddedFontField>(fonts, movie.lmvVersion(), p.field, p.advanced,
+                                                                          p.deviceFont));
                 // Placed by the timeline, the field's node shows an edit-text character.
                 n->setCharacter(&editText, static_cast<int32_t>(CharacterKind::EditText));
                 n->setTextContent(fields.back().get());
@@ -301,6 +303,9 @@ const WalkScene kWalkScenes[] = {
      {{21, 1}, {.id = 0, .depth = 2, .x = 100, .y = 700, .field = "AVoT", .advanced = true}}, MOVIE_DRAWING, 255, 4, 2},
     {"a field turned and enlarged",
      {{.id = 0, .depth = 1, .x = 300, .y = 0, .field = "AoT", .advanced = true, .turn = 30.0f, .scale = 1.3f}}},
+    // Painted into a bitmap: the shape shows through the field's translucent background.
+    {"a device-font field over a shape",
+     {{1, 1}, {.id = 0, .depth = 2, .x = 100, .y = 200, .field = "AVo", .deviceFont = true}}},
 };
 
 TEST(GPURenderWalk, TreesDrawAsTheSoftwareWalkDrawsThem) {
