@@ -192,7 +192,8 @@ void GlyphAtlas::endFrame() {
         for (const std::unique_ptr<Page>& page : pages_) page->inUse = false;
         pagesDrawn_ = false;
     }
-    if (pagesAdded_) {
+    const bool repacked = dropUnkeptImages();
+    if (pagesAdded_ || repacked) {
         sortPages();
         mergePages();
         pagesAdded_ = false;
@@ -247,13 +248,17 @@ void GlyphAtlas::mergeInto(Page& target, Page& other) {
                std::back_inserter(all),
                [](const Region* a, const Region* b) { return tallerOrWider(a->image, b->image); });
     other.regions.clear();
+    other.toUpload.clear();
+    repack(target, all);
+}
+
+void GlyphAtlas::repack(Page& target, const std::vector<Region*>& regions) {
     target.regions.clear();
     // A new texture at the next draw, with every region uploaded again: no list of uploads.
     target.releaseTexture();
     target.toUpload.clear();
-    other.toUpload.clear();
     target.packer.reset(kPageSize, kPageSize);
-    for (Region* region : all) {
+    for (Region* region : regions) {
         const std::optional<AtlasRect> slot = target.packer.allocate(region->image.width, region->image.height);
         if (!slot) {
             region->page = nullptr;
@@ -264,6 +269,32 @@ void GlyphAtlas::mergeInto(Page& target, Page& other) {
         region->page = &target;
         target.regions.push_back(region);
     }
+}
+
+bool GlyphAtlas::dropUnkeptImages() {
+    // Queued quads point at their regions.
+    if (hasPending_) return false;
+    std::vector<Region*> unkept;
+    for (const auto& [key, region] : regions_) {
+        if (!images_.keptElsewhere(key)) unkept.push_back(region.get());
+    }
+    if (unkept.empty()) return false;
+    std::vector<Page*> changed;
+    for (Region* region : unkept) {
+        if (region->page != nullptr) {
+            std::erase(region->page->regions, region);
+            changed.push_back(region->page);
+        }
+        dropRegion(*region);
+    }
+    // A page left empty goes; the others are packed again with the images they keep.
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    for (Page* page : changed) {
+        if (!page->regions.empty()) repack(*page, std::vector<Region*>(page->regions));
+    }
+    std::erase_if(pages_, [](const std::unique_ptr<Page>& page) { return page->regions.empty(); });
+    return true;
 }
 
 void GlyphAtlas::dropRegion(Region& region) {

@@ -20,6 +20,8 @@
 #include "render/software/BitmapStore.h"
 #include "render/filters/NativeBlurFilter.h"
 #include "render/gpu/gl/GLDispatch.h"
+#include "render/gpu/renderer/GLRenderInterface.h"
+#include "render/gpu/renderer/GlyphAtlas.h"
 #include "render/window/CacheTarget.h"
 #include "render/window/CacheTexture.h"
 #include "render/gpu/shapes/GPURenderWalk.h"
@@ -530,6 +532,33 @@ TEST(GPURenderWalk, TextGlyphsGoUpToTheAtlasOnceAndItHoldsTheirBitmapsUntilItDro
     // The device dropping its resources (a lost context) gives every use back.
     device.context->resources().releaseLinks();
     EXPECT_EQ(images.heldCount(), heldBefore);
+}
+
+TEST(GPURenderWalk, TurningTextLeavesNoGlyphsInTheAtlasAfterItsFrames) {
+    test::GpuDevice device(kWalkStageSize, kWalkStageSize);
+    if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
+    attachGLRenderInterface(*device.context);
+    classic::GlyphAtlasImages& images = classic::Varnel::instance().atlasImages();
+    const size_t heldBefore = images.heldCount();
+    WalkStage stage(WalkScene{"a turning text", {{.id = 21, .depth = 1, .x = 300, .y = -100, .turn = 20.0f}}});
+    GPUMovieTreeRenderer renderer;
+    SObject& text = *stage.root->firstChild();
+    auto& atlas = static_cast<GLRenderInterface&>(*device.context->gpuRenderer()).glyphAtlas(images);
+    // Turned glyphs are rendered again every frame into bitmaps no cache keeps: each frame's go
+    // when it ends.
+    for (int32_t frame = 0; frame < 5; ++frame) {
+        SCOPED_TRACE(frame);
+        const double angle = (20.0 + 9.0 * frame) * 3.14159265358979 / 180.0;
+        text.matrix.setValues(0, 0, std::cos(angle), std::sin(angle), -std::sin(angle), std::cos(angle));
+        text.matrix.tx = 300;
+        text.matrix.ty = -100;
+        text.invalidate(bits(SObjectFlag::Dirty));
+        (void)stage.gpuWindowFrame(device, renderer);
+        ASSERT_TRUE(stage.stageTree.drawsOnGpu());
+        EXPECT_EQ(images.heldCount(), heldBefore);
+        EXPECT_EQ(atlas.regionCount(), 0u);
+        EXPECT_TRUE(atlas.pages().empty());
+    }
 }
 
 TEST(GPURenderWalk, ACacheTheFrameCouldNotPlaceHasItsContentCheckedAndRepainted) {

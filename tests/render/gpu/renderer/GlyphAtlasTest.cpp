@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace lumio::test {
@@ -24,9 +25,11 @@ struct TestGlyphs final : GlyphImageOwner {
     };
     std::vector<Glyph> glyphs;
     std::map<const void*, int> uses;
+    std::set<const void*> letGo;  // images nothing but the atlas keeps
 
     void retain(const void* key) override { ++uses[key]; }
     void release(const void* key) override { --uses[key]; }
+    bool keptElsewhere(const void* key) override { return letGo.count(key) == 0; }
 
     size_t add(uint16_t w, uint16_t h, uint32_t seed) {
         Glyph g{w, h, std::vector<uint8_t>(size_t{w} * h)};
@@ -156,6 +159,34 @@ TEST(GlyphAtlas, UploadsNewRegionsOnlyAndDrawsOncePerPageThenMergesSmallPages) {
     EXPECT_EQ(gl().calls(GLCall::DrawElements), 1u);
     frame({first, second}, 3);
     EXPECT_EQ(uploads(), 0u) << "nothing new";
+}
+
+TEST(GlyphAtlas, DropsImagesNobodyElseKeepsAtTheFrameEndAndPacksTheirPageAgain) {
+    RendererDevice d(8, 8);
+    LUMIO_REQUIRE_RENDERER(d);
+    TestGlyphs glyphs;
+    const size_t kept = glyphs.add(5, 7, 1), gone = glyphs.add(9, 12, 2);
+    GlyphAtlas atlas(*d.renderer, glyphs);
+    const SRECT whole{0, 8, 0, 8};
+    ASSERT_TRUE(d.renderer->beginTargetClear(*d.target, &whole, 1, 0xff000000));
+    for (size_t i : {kept, gone}) atlas.drawGlyph(glyphs.image(i), at(0, 0, glyphs.image(i)), 0xffffffff);
+    atlas.flush();
+    d.renderer->endTarget();
+    glyphs.letGo.insert(&glyphs.glyphs[gone]);
+    atlas.endFrame();
+    EXPECT_EQ(atlas.regionCount(), 1u);
+    EXPECT_EQ(glyphs.uses[&glyphs.glyphs[gone]], 0) << "its use given back";
+    ASSERT_EQ(atlas.pages().size(), 1u);
+    int32_t pageIndex = -1;
+    AtlasRect slot;
+    ASSERT_TRUE(atlas.placement(&glyphs.glyphs[kept], pageIndex, slot));
+    EXPECT_EQ(slot.x + slot.y, 0) << "the page packed again with the image it keeps";
+    EXPECT_EQ(atlas.pages()[0].textureWidth, 0) << "its texture made and filled again at the next draw";
+    // A page left empty goes.
+    glyphs.letGo.insert(&glyphs.glyphs[kept]);
+    atlas.endFrame();
+    EXPECT_TRUE(atlas.pages().empty());
+    EXPECT_EQ(glyphs.liveUses(), 0);
 }
 
 TEST(GlyphAtlas, MergesPagesOnlyWhileTheirExtentsSumBelowAPage) {
