@@ -17,6 +17,7 @@ constexpr int32_t kAtlasAlphaFormat = 14;
 
 // One page texture and its batch of quads. Regions are kept tallest first, then widest.
 struct GlyphAtlas::Page {
+    int32_t width, height;  // the packer's extent: a page's size, or a larger image's
     AtlasPacker packer;
     std::vector<Region*> regions;
     std::vector<Region*> toUpload;  // placed since the texture was last written
@@ -30,7 +31,7 @@ struct GlyphAtlas::Page {
     std::vector<uint16_t> indices;
     int32_t quadCount = 0;
 
-    Page() { packer.reset(kPageSize, kPageSize); }
+    explicit Page(int32_t w = kPageSize, int32_t h = kPageSize) : width(w), height(h) { packer.reset(w, h); }
     [[nodiscard]] int64_t usedArea() const { return int64_t{packer.usedWidth()} * packer.usedHeight(); }
     void releaseTexture() {
         texture.reset();
@@ -61,10 +62,7 @@ GlyphAtlas::GlyphAtlas(GLRenderInterface& renderer, GlyphImageOwner& images)
 GlyphAtlas::~GlyphAtlas() { releaseAll(); }
 
 void GlyphAtlas::drawGlyph(const GlyphImage& image, const SRECT& rect, uint32_t colour) {
-    if (image.key == nullptr || image.pixels == nullptr || image.width == 0 || image.height == 0 ||
-        image.width > kPageSize || image.height > kPageSize) {
-        return;
-    }
+    if (image.key == nullptr || image.pixels == nullptr || image.width == 0 || image.height == 0) return;
     hasPending_ = true;
     std::unique_ptr<Region>& slot = regions_[image.key];
     if (!slot) {
@@ -99,10 +97,12 @@ void GlyphAtlas::flush() {
 void GlyphAtlas::place(Region& region) {
     const int32_t w = region.image.width;
     const int32_t h = region.image.height;
+    // An image larger than a page fills a page of its own size.
+    const bool oversize = w > kPageSize || h > kPageSize;
     Page* chosen = nullptr;
     std::optional<AtlasRect> slot;
     for (const std::unique_ptr<Page>& page : pages_) {
-        if (page->inUse) continue;
+        if (oversize || page->inUse) continue;
         slot = page->packer.allocate(w, h);
         if (slot) {
             chosen = page.get();
@@ -110,7 +110,7 @@ void GlyphAtlas::place(Region& region) {
         }
     }
     if (chosen == nullptr) {
-        auto page = std::make_unique<Page>();
+        auto page = oversize ? std::make_unique<Page>(w, h) : std::make_unique<Page>();
         slot = page->packer.allocate(w, h);
         if (!slot) return;
         chosen = page.get();
@@ -257,7 +257,7 @@ void GlyphAtlas::repack(Page& target, const std::vector<Region*>& regions) {
     // A new texture at the next draw, with every region uploaded again: no list of uploads.
     target.releaseTexture();
     target.toUpload.clear();
-    target.packer.reset(kPageSize, kPageSize);
+    target.packer.reset(target.width, target.height);
     for (Region* region : regions) {
         const std::optional<AtlasRect> slot = target.packer.allocate(region->image.width, region->image.height);
         if (!slot) {

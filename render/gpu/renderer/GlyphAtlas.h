@@ -35,7 +35,8 @@ public:
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
     // Queues one quad showing the image over rect (in the draw's coordinates) tinted by colour
-    // (ARGB, not premultiplied). Empty, missing and larger-than-a-page images are ignored.
+    // (ARGB, not premultiplied). Empty and missing images are ignored; an image larger than a page
+    // gets a page of its own size.
     void drawGlyph(const GlyphImage& image, const SRECT& rect, uint32_t colour) override;
     // Places the images queued since the last flush and draws every page with quads.
     void flush() override;
