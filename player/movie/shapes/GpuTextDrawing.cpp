@@ -83,9 +83,12 @@ std::optional<bool> drawStaticTextOnGpu(ScriptPlayer& movie, const CharacterReco
         if (!source) source = std::make_unique<MovieGlyphFont>(*glyph.font);
         uint32_t colour = glyph.color;
         if (request.colorTransform.flags != 0) colour = request.colorTransform.applyToColor(colour);
-        const auto code = static_cast<uint16_t>(codes.codeAt(glyph.glyphIndex));
-        if (classic::placeFieldGlyph(renderer, *source, code, colour, glyph.height, static_cast<float>(glyph.x),
-                                     static_cast<float>(glyph.y), run)) {
+        // The glyph source finds glyphs by code: a code table whose codes do not lead back to each
+        // glyph (repeated or out of order) leaves the text to the rasteriser, which draws by index.
+        const uint32_t code = codes.codeAt(glyph.glyphIndex);
+        if (codes.indexOf(code) != glyph.glyphIndex) return std::nullopt;
+        if (classic::placeFieldGlyph(renderer, *source, static_cast<uint16_t>(code), colour, glyph.height,
+                                     static_cast<float>(glyph.x), static_cast<float>(glyph.y), run)) {
             continue;
         }
         // A damaged glyph asked the movie to stop: nothing more is drawn.

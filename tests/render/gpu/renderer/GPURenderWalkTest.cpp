@@ -305,6 +305,8 @@ const WalkScene kWalkScenes[] = {
      {{21, 1}, {.id = 0, .depth = 2, .x = 100, .y = 700, .field = "AVoT", .advanced = true}}, MOVIE_DRAWING, 255, 4, 2},
     {"a field turned and enlarged",
      {{.id = 0, .depth = 1, .x = 300, .y = 0, .field = "AoT", .advanced = true, .turn = 30.0f, .scale = 1.3f}}},
+    // Its font gives two glyphs one code: the glyphs are drawn by index, a square and a triangle.
+    {"a static text in a font of repeated codes", {{24, 1}}},
     // Glyphs larger than an atlas page, and larger than a glyph bitmap (drawn by the rasteriser).
     {"a static text enlarged 25 times", {{.id = 21, .depth = 1, .x = -5000, .y = -10200, .scale = 25.0f}}},
     {"a static text enlarged 60 times", {{.id = 21, .depth = 1, .x = -13200, .y = -25000, .scale = 60.0f}}},
