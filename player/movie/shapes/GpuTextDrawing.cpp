@@ -52,7 +52,7 @@ bool drawGpuTextRectangle(const GpuTextRequest& request, const SRECT& rect, uint
     draw.matrix = request.matrix;
     draw.colorTransform = request.colorTransform;
     GPURenderParams fill;
-    fill.color = argb;
+    fill.setColor(argb);
     if (!request.renderer.setupFill(draw, nullptr, 0, fill, nullptr, 0, nullptr)) return false;
     return request.renderer.drawQuad(static_cast<float>(rect.xmin), static_cast<float>(rect.ymin),
                                      static_cast<float>(rect.xmax), static_cast<float>(rect.ymax));

@@ -66,7 +66,7 @@ struct WalkPlacement {
     float scaleX = 1.0f;      // a horizontal stretch
     const char* field = nullptr;  // the text of a field in the fixture's embedded "Sans" (no character)
     bool advanced = false;        // the field asks for advanced anti-aliasing
-    bool deviceFont = false;      // the field is in a device font, on a translucent background
+    test::FieldLook look{};       // a device-font field, or one underlined in a translucent colour
     float turn = 0.0f;            // degrees the node is turned by, at the scale
     float scale = 1.0f;
 };
@@ -188,7 +188,7 @@ struct WalkStage {
             }
             if (p.field != nullptr) {
                 fields.push_back(std::make_unique<test::EmbeddedFontField>(fonts, movie.lmvVersion(), p.field, p.advanced,
-                                                                          p.deviceFont));
+                                                                          p.look));
                 // Placed by the timeline, the field's node shows an edit-text character.
                 n->setCharacter(&editText, static_cast<int32_t>(CharacterKind::EditText));
                 n->setTextContent(fields.back().get());
@@ -310,9 +310,13 @@ const WalkScene kWalkScenes[] = {
     // Glyphs larger than an atlas page, and larger than a glyph bitmap (drawn by the rasteriser).
     {"a static text enlarged 25 times", {{.id = 21, .depth = 1, .x = -5000, .y = -10200, .scale = 25.0f}}},
     {"a static text enlarged 60 times", {{.id = 21, .depth = 1, .x = -13200, .y = -25000, .scale = 60.0f}}},
+    // Three times the size, the underline's middle row lies inside it.
+    {"a field underlined in a translucent colour",
+     {{.id = 0, .depth = 1, .x = 0, .y = -600, .field = "ToV", .advanced = true, .look = {.translucentUnderlined = true},
+       .scale = 3.0f}}},
     // Painted into a bitmap: the shape shows through the field's translucent background.
     {"a device-font field over a shape",
-     {{1, 1}, {.id = 0, .depth = 2, .x = 100, .y = 200, .field = "AVo", .deviceFont = true}}},
+     {{1, 1}, {.id = 0, .depth = 2, .x = 100, .y = 200, .field = "AVo", .look = {.deviceFont = true}}}},
 };
 
 TEST(GPURenderWalk, TreesDrawAsTheSoftwareWalkDrawsThem) {
