@@ -570,6 +570,38 @@ TEST(GPURenderWalk, TurningTextLeavesNoGlyphsInTheAtlasAfterItsFrames) {
     }
 }
 
+TEST(GPURenderWalk, AFieldPaintedAsBeforeIsNotUploadedAgain) {
+    test::GpuDevice device(kWalkStageSize, kWalkStageSize);
+    if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
+    attachGLRenderInterface(*device.context);
+    const auto scene = [](int32_t x) {
+        return WalkScene{"a device-font field over a shape",
+                         {{1, 1}, {.id = 0, .depth = 2, .x = x, .y = 200, .field = "AVo", .look = {.deviceFont = true}}}};
+    };
+    WalkStage stage(scene(100));
+    GPUMovieTreeRenderer renderer;
+    const auto uploads = [] { return gl().calls(GLCall::TexSubImage2D) + gl().calls(GLCall::TexImage2D); };
+    const uint64_t before = uploads();
+    (void)stage.gpuWindowFrame(device, renderer);
+    ASSERT_TRUE(stage.stageTree.drawsOnGpu());
+    const uint64_t first = uploads();
+    EXPECT_GT(first, before);
+    const std::vector<uint32_t> again = stage.gpuWindowFrame(device, renderer);
+    EXPECT_EQ(uploads(), first) << "the field's pixels are those of the last frame";
+    EXPECT_GE(test::compareImages(again, test::surfaceArgb(stage.context.surface()), kWalkStageSize, kWalkStageSize).psnr,
+              20.0);
+    // Moved, it is painted and uploaded again.
+    SObject& field = *stage.root->firstChild()->nextSibling();
+    field.matrix.tx = 140;
+    field.invalidate(bits(SObjectFlag::Dirty));
+    const std::vector<uint32_t> moved = stage.gpuWindowFrame(device, renderer);
+    EXPECT_GT(uploads(), first);
+    WalkStage reference(scene(140));
+    EXPECT_GE(test::compareImages(moved, test::surfaceArgb(reference.context.surface()), kWalkStageSize, kWalkStageSize)
+                  .psnr,
+              20.0);
+}
+
 TEST(GPURenderWalk, ACacheTheFrameCouldNotPlaceHasItsContentCheckedAndRepainted) {
     test::GpuDevice device(kWalkStageSize, kWalkStageSize);
     if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
