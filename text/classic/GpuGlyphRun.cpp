@@ -43,6 +43,13 @@ void GlyphAtlasImages::release(const void* key) {
     // A bitmap the caches dropped goes with this use, outside the lock.
 }
 
+bool GlyphAtlasImages::keptElsewhere(const void* key) {
+    const std::lock_guard<std::mutex> guard(lock_);
+    const auto found = held_.find(key);
+    // One use is this table's own.
+    return found != held_.end() && found->second.bitmap->useCount() > 1;
+}
+
 size_t GlyphAtlasImages::heldCount() {
     const std::lock_guard<std::mutex> guard(lock_);
     return held_.size();

@@ -21,6 +21,8 @@ class GlyphAtlasImages final : public GlyphImageOwner {
 public:
     void retain(const void* key) override;
     void release(const void* key) override;
+    // Whether the glyph caches (or a run being drawn) still hold the bitmap.
+    [[nodiscard]] bool keptElsewhere(const void* key) override;
     // The bitmaps held for atlases.
     [[nodiscard]] size_t heldCount();
 

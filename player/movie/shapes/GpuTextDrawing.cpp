@@ -1,5 +1,6 @@
 #include "player/movie/shapes/GpuTextDrawing.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -19,6 +20,9 @@
 namespace lumio {
 
 namespace {
+
+// Glyph bitmaps reach 1023 pixels a side: a glyph of a larger em (target pixels) may pass it.
+constexpr float kGpuTextLargestEm = 512.0f;
 
 // How a static text's glyphs are drawn through the GPU: its text-settings tag read under its
 // movie's switch, advanced anti-aliasing forced when it would not be used.
@@ -48,7 +52,7 @@ bool drawGpuTextRectangle(const GpuTextRequest& request, const SRECT& rect, uint
     draw.matrix = request.matrix;
     draw.colorTransform = request.colorTransform;
     GPURenderParams fill;
-    fill.color = argb;
+    fill.setColor(argb);
     if (!request.renderer.setupFill(draw, nullptr, 0, fill, nullptr, 0, nullptr)) return false;
     return request.renderer.drawQuad(static_cast<float>(rect.xmin), static_cast<float>(rect.ymin),
                                      static_cast<float>(rect.xmax), static_cast<float>(rect.ymax));
@@ -64,17 +68,6 @@ std::optional<bool> drawStaticTextOnGpu(ScriptPlayer& movie, const CharacterReco
         return std::nullopt;
     }
     if (glyphs.empty()) return false;
-    bool drawn = false;
-    if (selection != nullptr && selection->selectedCount() > 0) {
-        GpuTextRequest highlight{request.renderer, MATRIX{}, ColorTransform{}, request.factor};
-        for (const StaticTextGlyphInfo& glyph : glyphs) {
-            if (!selection->glyphSelected(glyph.runningIndex)) continue;
-            if (const std::optional<SRECT> box = staticGlyphHighlight(*glyph.font, glyph.glyphIndex)) {
-                highlight.matrix = glyph.matrix;
-                drawn = drawGpuTextRectangle(highlight, *box, static_cast<uint32_t>(selection->color)) || drawn;
-            }
-        }
-    }
     classic::Varnel& context = classic::Varnel::instance();
     // The text's matrix is the same for every glyph.
     const MATRIX& m = glyphs.front().textMatrix;
@@ -90,12 +83,30 @@ std::optional<bool> drawStaticTextOnGpu(ScriptPlayer& movie, const CharacterReco
         if (!source) source = std::make_unique<MovieGlyphFont>(*glyph.font);
         uint32_t colour = glyph.color;
         if (request.colorTransform.flags != 0) colour = request.colorTransform.applyToColor(colour);
-        const auto code = static_cast<uint16_t>(codes.codeAt(glyph.glyphIndex));
+        // The glyph source finds glyphs by code: a code table whose codes do not lead back to each
+        // glyph (repeated or out of order) leaves the text to the rasteriser, which draws by index.
+        const uint32_t code = codes.codeAt(glyph.glyphIndex);
+        if (codes.indexOf(code) != glyph.glyphIndex) return std::nullopt;
+        if (classic::placeFieldGlyph(renderer, *source, static_cast<uint16_t>(code), colour, glyph.height,
+                                     static_cast<float>(glyph.x), static_cast<float>(glyph.y), run)) {
+            continue;
+        }
         // A damaged glyph asked the movie to stop: nothing more is drawn.
-        if (!classic::placeFieldGlyph(renderer, *source, code, colour, glyph.height, static_cast<float>(glyph.x),
-                                      static_cast<float>(glyph.y), run) &&
-            movie.status() != LoadStatus::Ok) {
-            break;
+        if (movie.status() != LoadStatus::Ok) break;
+        // A glyph this large may have got no bitmap: the rasteriser draws the text's outlines.
+        if (std::max(renderer.xScale, renderer.yScale) * static_cast<float>(glyph.height) / 20 > kGpuTextLargestEm) {
+            return std::nullopt;
+        }
+    }
+    bool drawn = false;
+    if (selection != nullptr && selection->selectedCount() > 0) {
+        GpuTextRequest highlight{request.renderer, MATRIX{}, ColorTransform{}, request.factor};
+        for (const StaticTextGlyphInfo& glyph : glyphs) {
+            if (!selection->glyphSelected(glyph.runningIndex)) continue;
+            if (const std::optional<SRECT> box = staticGlyphHighlight(*glyph.font, glyph.glyphIndex)) {
+                highlight.matrix = glyph.matrix;
+                drawn = drawGpuTextRectangle(highlight, *box, static_cast<uint32_t>(selection->color)) || drawn;
+            }
         }
     }
     return classic::drawGlyphRunFillOnGpu(run, request.renderer) || drawn;

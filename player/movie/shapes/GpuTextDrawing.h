@@ -21,8 +21,8 @@ bool drawGpuTextRectangle(const GpuTextRequest& request, const SRECT& rect, uint
 // fonts with glyph shapes placed and rendered anti-aliased, as with advanced anti-aliasing (forced,
 // without grid fitting, for a text that would not use it), through the interface's glyph atlas in
 // one flush; whether anything was drawn. None, with nothing drawn, for a text whose records cannot
-// be walked whole (a font missing or of the embedded form, damaged data): the rasteriser's drawing
-// shows what of it can be drawn (and reports the damage).
+// be walked whole (a font missing or of the embedded form, damaged data), in a font whose codes do
+// not name each glyph once, or with a glyph too large for a bitmap: the rasteriser's drawing shows what of it can be drawn (and reports the damage).
 std::optional<bool> drawStaticTextOnGpu(ScriptPlayer& movie, const CharacterRecord& text, const GpuTextRequest& request,
                                         const TextSelection* selection);
 

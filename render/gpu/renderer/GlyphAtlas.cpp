@@ -17,6 +17,7 @@ constexpr int32_t kAtlasAlphaFormat = 14;
 
 // One page texture and its batch of quads. Regions are kept tallest first, then widest.
 struct GlyphAtlas::Page {
+    int32_t width, height;  // the packer's extent: a page's size, or a larger image's
     AtlasPacker packer;
     std::vector<Region*> regions;
     std::vector<Region*> toUpload;  // placed since the texture was last written
@@ -30,7 +31,7 @@ struct GlyphAtlas::Page {
     std::vector<uint16_t> indices;
     int32_t quadCount = 0;
 
-    Page() { packer.reset(kPageSize, kPageSize); }
+    explicit Page(int32_t w = kPageSize, int32_t h = kPageSize) : width(w), height(h) { packer.reset(w, h); }
     [[nodiscard]] int64_t usedArea() const { return int64_t{packer.usedWidth()} * packer.usedHeight(); }
     void releaseTexture() {
         texture.reset();
@@ -61,10 +62,7 @@ GlyphAtlas::GlyphAtlas(GLRenderInterface& renderer, GlyphImageOwner& images)
 GlyphAtlas::~GlyphAtlas() { releaseAll(); }
 
 void GlyphAtlas::drawGlyph(const GlyphImage& image, const SRECT& rect, uint32_t colour) {
-    if (image.key == nullptr || image.pixels == nullptr || image.width == 0 || image.height == 0 ||
-        image.width > kPageSize || image.height > kPageSize) {
-        return;
-    }
+    if (image.key == nullptr || image.pixels == nullptr || image.width == 0 || image.height == 0) return;
     hasPending_ = true;
     std::unique_ptr<Region>& slot = regions_[image.key];
     if (!slot) {
@@ -99,10 +97,12 @@ void GlyphAtlas::flush() {
 void GlyphAtlas::place(Region& region) {
     const int32_t w = region.image.width;
     const int32_t h = region.image.height;
+    // An image larger than a page fills a page of its own size.
+    const bool oversize = w > kPageSize || h > kPageSize;
     Page* chosen = nullptr;
     std::optional<AtlasRect> slot;
     for (const std::unique_ptr<Page>& page : pages_) {
-        if (page->inUse) continue;
+        if (oversize || page->inUse) continue;
         slot = page->packer.allocate(w, h);
         if (slot) {
             chosen = page.get();
@@ -110,7 +110,7 @@ void GlyphAtlas::place(Region& region) {
         }
     }
     if (chosen == nullptr) {
-        auto page = std::make_unique<Page>();
+        auto page = oversize ? std::make_unique<Page>(w, h) : std::make_unique<Page>();
         slot = page->packer.allocate(w, h);
         if (!slot) return;
         chosen = page.get();
@@ -192,7 +192,8 @@ void GlyphAtlas::endFrame() {
         for (const std::unique_ptr<Page>& page : pages_) page->inUse = false;
         pagesDrawn_ = false;
     }
-    if (pagesAdded_) {
+    const bool repacked = dropUnkeptImages();
+    if (pagesAdded_ || repacked) {
         sortPages();
         mergePages();
         pagesAdded_ = false;
@@ -247,13 +248,17 @@ void GlyphAtlas::mergeInto(Page& target, Page& other) {
                std::back_inserter(all),
                [](const Region* a, const Region* b) { return tallerOrWider(a->image, b->image); });
     other.regions.clear();
+    other.toUpload.clear();
+    repack(target, all);
+}
+
+void GlyphAtlas::repack(Page& target, const std::vector<Region*>& regions) {
     target.regions.clear();
     // A new texture at the next draw, with every region uploaded again: no list of uploads.
     target.releaseTexture();
     target.toUpload.clear();
-    other.toUpload.clear();
-    target.packer.reset(kPageSize, kPageSize);
-    for (Region* region : all) {
+    target.packer.reset(target.width, target.height);
+    for (Region* region : regions) {
         const std::optional<AtlasRect> slot = target.packer.allocate(region->image.width, region->image.height);
         if (!slot) {
             region->page = nullptr;
@@ -264,6 +269,32 @@ void GlyphAtlas::mergeInto(Page& target, Page& other) {
         region->page = &target;
         target.regions.push_back(region);
     }
+}
+
+bool GlyphAtlas::dropUnkeptImages() {
+    // Queued quads point at their regions.
+    if (hasPending_) return false;
+    std::vector<Region*> unkept;
+    for (const auto& [key, region] : regions_) {
+        if (!images_.keptElsewhere(key)) unkept.push_back(region.get());
+    }
+    if (unkept.empty()) return false;
+    std::vector<Page*> changed;
+    for (Region* region : unkept) {
+        if (region->page != nullptr) {
+            std::erase(region->page->regions, region);
+            changed.push_back(region->page);
+        }
+        dropRegion(*region);
+    }
+    // A page left empty goes; the others are packed again with the images they keep.
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    for (Page* page : changed) {
+        if (!page->regions.empty()) repack(*page, std::vector<Region*>(page->regions));
+    }
+    std::erase_if(pages_, [](const std::unique_ptr<Page>& page) { return page->regions.empty(); });
+    return true;
 }
 
 void GlyphAtlas::dropRegion(Region& region) {

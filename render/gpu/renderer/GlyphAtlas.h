@@ -18,8 +18,9 @@ class GLTexture;
 // Anti-aliased text on the GPU: glyph images packed into shared 8-bit alpha pages of at most
 // 512 x 512 texels, every glyph occurrence one textured quad, and the quads of one page drawn with a
 // single indexed draw when the text object is flushed. A page drawn in a frame takes no new images
-// until the frame ends; small pages are merged at the end of a frame. One per render interface, on
-// its rendering thread.
+// until the frame ends; at the end of a frame the images nobody else keeps are dropped (the pages
+// that lost some packed again) and small pages are merged. One per render interface, on its
+// rendering thread.
 class GlyphAtlas final : public GPUGlyphQuads, private GPUResourceLink {
 public:
     static constexpr int32_t kPageSize = 512;
@@ -34,12 +35,13 @@ public:
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
     // Queues one quad showing the image over rect (in the draw's coordinates) tinted by colour
-    // (ARGB, not premultiplied). Empty, missing and larger-than-a-page images are ignored.
+    // (ARGB, not premultiplied). Empty and missing images are ignored; an image larger than a page
+    // gets a page of its own size.
     void drawGlyph(const GlyphImage& image, const SRECT& rect, uint32_t colour) override;
     // Places the images queued since the last flush and draws every page with quads.
     void flush() override;
-    // End of a rendered frame: pages drawn become writable again; pages added are sorted and
-    // small ones merged.
+    // End of a rendered frame: pages drawn become writable again; images their owner no longer
+    // keeps elsewhere are dropped; pages added or packed again are sorted and small ones merged.
     void endFrame();
     // Drops every page, texture and image (also on context loss).
     void releaseAll();
@@ -78,6 +80,11 @@ private:
     void sortPages();
     void mergePages();
     void mergeInto(Page& target, Page& other);
+    // Packs the regions (tallest first, then widest) into the emptied target; what does not fit is
+    // dropped.
+    void repack(Page& target, const std::vector<Region*>& regions);
+    // Drops the regions whose images nobody else keeps; whether any page changed.
+    bool dropUnkeptImages();
     void dropRegion(Region& region);
 
     GLRenderInterface& renderer_;

@@ -229,9 +229,12 @@ GPUPathList* GPUCharacterShapes::scriptPathsOf(NodeDrawing& drawing) {
 }
 
 GPURenderWalk::GPURenderWalk(IGPURenderInterface& renderer, GPUCharacterShapes& shapes, const SRECT& area,
-                             RenderContentSource& content, GpuCachedNodeDrawer* caches)
-    : renderer_(renderer), shapes_(shapes), caches_(caches), content_(content), area_(area) {
+                             RenderContentSource& content, GpuCachedNodeDrawer* caches,
+                             PaintedNodeTextures* painted)
+    : renderer_(renderer), shapes_(shapes), caches_(caches), content_(content), area_(area),
+      painted_(painted != nullptr ? painted : &ownPainted_) {
     shapes_.dropUnowned();
+    painted_->beginPass();
     const int32_t scale = renderer.renderScale();
     worldArea_ = area.isEmpty() ? area : SRECT{area.xmin * scale, area.xmax * scale, area.ymin * scale, area.ymax * scale};
 }
@@ -299,7 +302,7 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, con
 
 void GPUMovieTreeRenderer::render(SObject& root, IGPURenderInterface& renderer, const ClipContext& stage,
                                   const SRECT& area, GpuCachedNodeDrawer* caches, RenderContentSource& content) {
-    GPURenderWalk walk(renderer, shapes_, area, content, caches);
+    GPURenderWalk walk(renderer, shapes_, area, content, caches, &painted_);
     walk.renderNode(root, stage);
 }
 
@@ -460,6 +463,9 @@ bool GPURenderWalk::drawThroughBitmap(SObject& node, const ClipContext& own) {
     Rasterizer raster;
     raster.setTarget(surface.get(), nullptr, scale);
     raster.reset();
+    // Spans start from the surface's transparent pixels: what the text leaves uncovered shows the
+    // content drawn below it.
+    raster.setReadsTarget(true);
     ClipContext painted = own;
     painted.matrix.tx -= left * scale;
     painted.matrix.ty -= top * scale;
@@ -469,11 +475,13 @@ bool GPURenderWalk::drawThroughBitmap(SObject& node, const ClipContext& own) {
     (void)raster.addShapeEdges(edges.head(), fills);
     raster.paintAll();
     raster.setTarget(nullptr, nullptr, 0);
-    auto texture = std::make_unique<CacheTexture>();
-    if (!texture->update(renderer_, *surface, true)) return false;
+    // Pixels painted as the last time show the texture made then.
+    CacheTexture* texture =
+        painted_->textureOf(renderer_, node, SRECT{left, left + width, top, top + height}, std::move(surface));
+    if (texture == nullptr) return false;
     // Texel (u, v) lies at the bitmap's corner plus (u, v) pixels, in world units.
     GPUBitmapParams fill;
-    fill.textureSource = texture.get();
+    fill.textureSource = texture;
     fill.translucent = 1;
     const auto unit = static_cast<float>(scale);
     const float x = static_cast<float>(left) * unit;
@@ -484,8 +492,6 @@ bool GPURenderWalk::drawThroughBitmap(SObject& node, const ClipContext& own) {
     if (renderer_.setupFill(draw, nullptr, 0, fill, nullptr, 0, nullptr)) {
         drawn = renderer_.drawQuad(x, y, x + unit * static_cast<float>(width), y + unit * static_cast<float>(height));
     }
-    // The texture outlives the draw: it goes when the walk ends.
-    paintedTextures_.push_back(std::move(texture));
     return drawn;
 }
 

@@ -8,6 +8,7 @@
 #include "render/gpu/shapes/GPUBitmapTexture.h"
 #include "render/gpu/shapes/GPUPathShapes.h"
 #include "render/gpu/shapes/MorphStyleReader.h"
+#include "render/gpu/shapes/PaintedNodeTextures.h"
 #include "render/gpu/shapes/ShapeStyleReader.h"
 
 #include <memory>
@@ -16,7 +17,6 @@
 
 namespace lumio {
 
-class CacheTexture;
 class IGPURenderInterface;
 class NodeDrawing;
 class NodeTextContent;
@@ -85,8 +85,10 @@ class GPURenderWalk final : public GpuContentDrawer {
 public:
     // area: the rectangle being updated, in target pixels; content: the bounds scaling grids are laid
     // over.
+    // painted: the textures of painted nodes kept between walks (without, the walk keeps its own).
     GPURenderWalk(IGPURenderInterface& renderer, GPUCharacterShapes& shapes, const SRECT& area,
-                  RenderContentSource& content, GpuCachedNodeDrawer* caches = nullptr);
+                  RenderContentSource& content, GpuCachedNodeDrawer* caches = nullptr,
+                  PaintedNodeTextures* painted = nullptr);
     ~GPURenderWalk() override;
     GPURenderWalk(const GPURenderWalk&) = delete;
     GPURenderWalk& operator=(const GPURenderWalk&) = delete;
@@ -134,8 +136,8 @@ private:
     SRECT worldArea_;   // the interface's world units, as the nodes' device bounds
     ClipContext stage_;
     int32_t bracketNesting_ = 0;  // clip brackets being drawn
-    // The bitmaps painted this frame, kept until the walk ends.
-    std::vector<std::unique_ptr<CacheTexture>> paintedTextures_;
+    PaintedNodeTextures ownPainted_;
+    PaintedNodeTextures* painted_;
 };
 
 // The stage window's GPU draw of a movie's display tree: the render walk over the characters' GPU
@@ -151,6 +153,7 @@ public:
 
 private:
     GPUCharacterShapes shapes_;
+    PaintedNodeTextures painted_;
 };
 
 }  // namespace lumio

@@ -20,6 +20,8 @@
 #include "render/software/BitmapStore.h"
 #include "render/filters/NativeBlurFilter.h"
 #include "render/gpu/gl/GLDispatch.h"
+#include "render/gpu/renderer/GLRenderInterface.h"
+#include "render/gpu/renderer/GlyphAtlas.h"
 #include "render/window/CacheTarget.h"
 #include "render/window/CacheTexture.h"
 #include "render/gpu/shapes/GPURenderWalk.h"
@@ -64,6 +66,7 @@ struct WalkPlacement {
     float scaleX = 1.0f;      // a horizontal stretch
     const char* field = nullptr;  // the text of a field in the fixture's embedded "Sans" (no character)
     bool advanced = false;        // the field asks for advanced anti-aliasing
+    test::FieldLook look{};       // a device-font field, or one underlined in a translucent colour
     float turn = 0.0f;            // degrees the node is turned by, at the scale
     float scale = 1.0f;
 };
@@ -184,7 +187,8 @@ struct WalkStage {
                                     -p.scale * std::sin(angle), p.scale * std::cos(angle));
             }
             if (p.field != nullptr) {
-                fields.push_back(std::make_unique<test::EmbeddedFontField>(fonts, movie.lmvVersion(), p.field, p.advanced));
+                fields.push_back(std::make_unique<test::EmbeddedFontField>(fonts, movie.lmvVersion(), p.field, p.advanced,
+                                                                          p.look));
                 // Placed by the timeline, the field's node shows an edit-text character.
                 n->setCharacter(&editText, static_cast<int32_t>(CharacterKind::EditText));
                 n->setTextContent(fields.back().get());
@@ -301,6 +305,18 @@ const WalkScene kWalkScenes[] = {
      {{21, 1}, {.id = 0, .depth = 2, .x = 100, .y = 700, .field = "AVoT", .advanced = true}}, MOVIE_DRAWING, 255, 4, 2},
     {"a field turned and enlarged",
      {{.id = 0, .depth = 1, .x = 300, .y = 0, .field = "AoT", .advanced = true, .turn = 30.0f, .scale = 1.3f}}},
+    // Its font gives two glyphs one code: the glyphs are drawn by index, a square and a triangle.
+    {"a static text in a font of repeated codes", {{24, 1}}},
+    // Glyphs larger than an atlas page, and larger than a glyph bitmap (drawn by the rasteriser).
+    {"a static text enlarged 25 times", {{.id = 21, .depth = 1, .x = -5000, .y = -10200, .scale = 25.0f}}},
+    {"a static text enlarged 60 times", {{.id = 21, .depth = 1, .x = -13200, .y = -25000, .scale = 60.0f}}},
+    // Three times the size, the underline's middle row lies inside it.
+    {"a field underlined in a translucent colour",
+     {{.id = 0, .depth = 1, .x = 0, .y = -600, .field = "ToV", .advanced = true, .look = {.translucentUnderlined = true},
+       .scale = 3.0f}}},
+    // Painted into a bitmap: the shape shows through the field's translucent background.
+    {"a device-font field over a shape",
+     {{1, 1}, {.id = 0, .depth = 2, .x = 100, .y = 200, .field = "AVo", .look = {.deviceFont = true}}}},
 };
 
 TEST(GPURenderWalk, TreesDrawAsTheSoftwareWalkDrawsThem) {
@@ -525,6 +541,65 @@ TEST(GPURenderWalk, TextGlyphsGoUpToTheAtlasOnceAndItHoldsTheirBitmapsUntilItDro
     // The device dropping its resources (a lost context) gives every use back.
     device.context->resources().releaseLinks();
     EXPECT_EQ(images.heldCount(), heldBefore);
+}
+
+TEST(GPURenderWalk, TurningTextLeavesNoGlyphsInTheAtlasAfterItsFrames) {
+    test::GpuDevice device(kWalkStageSize, kWalkStageSize);
+    if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
+    attachGLRenderInterface(*device.context);
+    classic::GlyphAtlasImages& images = classic::Varnel::instance().atlasImages();
+    const size_t heldBefore = images.heldCount();
+    WalkStage stage(WalkScene{"a turning text", {{.id = 21, .depth = 1, .x = 300, .y = -100, .turn = 20.0f}}});
+    GPUMovieTreeRenderer renderer;
+    SObject& text = *stage.root->firstChild();
+    auto& atlas = static_cast<GLRenderInterface&>(*device.context->gpuRenderer()).glyphAtlas(images);
+    // Turned glyphs are rendered again every frame into bitmaps no cache keeps: each frame's go
+    // when it ends.
+    for (int32_t frame = 0; frame < 5; ++frame) {
+        SCOPED_TRACE(frame);
+        const double angle = (20.0 + 9.0 * frame) * 3.14159265358979 / 180.0;
+        text.matrix.setValues(0, 0, std::cos(angle), std::sin(angle), -std::sin(angle), std::cos(angle));
+        text.matrix.tx = 300;
+        text.matrix.ty = -100;
+        text.invalidate(bits(SObjectFlag::Dirty));
+        (void)stage.gpuWindowFrame(device, renderer);
+        ASSERT_TRUE(stage.stageTree.drawsOnGpu());
+        EXPECT_EQ(images.heldCount(), heldBefore);
+        EXPECT_EQ(atlas.regionCount(), 0u);
+        EXPECT_TRUE(atlas.pages().empty());
+    }
+}
+
+TEST(GPURenderWalk, AFieldPaintedAsBeforeIsNotUploadedAgain) {
+    test::GpuDevice device(kWalkStageSize, kWalkStageSize);
+    if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
+    attachGLRenderInterface(*device.context);
+    const auto scene = [](int32_t x) {
+        return WalkScene{"a device-font field over a shape",
+                         {{1, 1}, {.id = 0, .depth = 2, .x = x, .y = 200, .field = "AVo", .look = {.deviceFont = true}}}};
+    };
+    WalkStage stage(scene(100));
+    GPUMovieTreeRenderer renderer;
+    const auto uploads = [] { return gl().calls(GLCall::TexSubImage2D) + gl().calls(GLCall::TexImage2D); };
+    const uint64_t before = uploads();
+    (void)stage.gpuWindowFrame(device, renderer);
+    ASSERT_TRUE(stage.stageTree.drawsOnGpu());
+    const uint64_t first = uploads();
+    EXPECT_GT(first, before);
+    const std::vector<uint32_t> again = stage.gpuWindowFrame(device, renderer);
+    EXPECT_EQ(uploads(), first) << "the field's pixels are those of the last frame";
+    EXPECT_GE(test::compareImages(again, test::surfaceArgb(stage.context.surface()), kWalkStageSize, kWalkStageSize).psnr,
+              20.0);
+    // Moved, it is painted and uploaded again.
+    SObject& field = *stage.root->firstChild()->nextSibling();
+    field.matrix.tx = 140;
+    field.invalidate(bits(SObjectFlag::Dirty));
+    const std::vector<uint32_t> moved = stage.gpuWindowFrame(device, renderer);
+    EXPECT_GT(uploads(), first);
+    WalkStage reference(scene(140));
+    EXPECT_GE(test::compareImages(moved, test::surfaceArgb(reference.context.surface()), kWalkStageSize, kWalkStageSize)
+                  .psnr,
+              20.0);
 }
 
 TEST(GPURenderWalk, ACacheTheFrameCouldNotPlaceHasItsContentCheckedAndRepainted) {

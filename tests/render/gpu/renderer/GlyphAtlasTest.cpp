@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace lumio::test {
@@ -24,9 +25,11 @@ struct TestGlyphs final : GlyphImageOwner {
     };
     std::vector<Glyph> glyphs;
     std::map<const void*, int> uses;
+    std::set<const void*> letGo;  // images nothing but the atlas keeps
 
     void retain(const void* key) override { ++uses[key]; }
     void release(const void* key) override { --uses[key]; }
+    bool keptElsewhere(const void* key) override { return letGo.count(key) == 0; }
 
     size_t add(uint16_t w, uint16_t h, uint32_t seed) {
         Glyph g{w, h, std::vector<uint8_t>(size_t{w} * h)};
@@ -84,7 +87,7 @@ TEST(AtlasPacker, SplitsStripsAndStaysInsideItsExtentAfterPruning) {
     EXPECT_FALSE(packer.allocate(513, 1).has_value());
 }
 
-TEST(GlyphAtlas, PlacesTallestFirstAndIgnoresImagesLargerThanAPage) {
+TEST(GlyphAtlas, PlacesTallestFirstAndGivesAnImageLargerThanAPageAPageOfItsOwn) {
     RendererDevice d(8, 8);
     LUMIO_REQUIRE_RENDERER(d);
     TestGlyphs glyphs;
@@ -108,16 +111,19 @@ TEST(GlyphAtlas, PlacesTallestFirstAndIgnoresImagesLargerThanAPage) {
         ASSERT_TRUE(atlas.placement(&glyphs.glyphs[twinA], pageIndex, a));
         ASSERT_TRUE(atlas.placement(&glyphs.glyphs[twinB], pageIndex, b));
         EXPECT_LT(b.x + b.y * 512, a.x + a.y * 512) << "of two equal sizes the later request is placed first";
-        EXPECT_EQ(atlas.regionCount(), 4u) << "the 513-wide and the empty image are ignored";
+        EXPECT_EQ(atlas.regionCount(), 5u) << "the empty image is ignored";
+        ASSERT_TRUE(atlas.placement(&glyphs.glyphs[wide], pageIndex, slot));
+        EXPECT_EQ(atlas.pages()[static_cast<size_t>(pageIndex)].usedWidth, 513) << "on a page of its own";
+        EXPECT_EQ(atlas.pages()[static_cast<size_t>(pageIndex)].regionCount, 1);
         // The page was drawn this frame: a new image goes to a new page, and a page-sized one
         // fills a page alone.
         atlas.drawGlyph(glyphs.image(page), at(0, 0, glyphs.image(page)), 0xffffffff);
         atlas.flush();
         d.renderer->endTarget();
         ASSERT_TRUE(atlas.placement(&glyphs.glyphs[page], pageIndex, slot));
-        EXPECT_EQ(atlas.pages().size(), 2u);
+        EXPECT_EQ(atlas.pages().size(), 3u);
         EXPECT_EQ(atlas.pages()[static_cast<size_t>(pageIndex)].regionCount, 1);
-        EXPECT_EQ(glyphs.liveUses(), 5);
+        EXPECT_EQ(glyphs.liveUses(), 6);
     }
     EXPECT_EQ(glyphs.liveUses(), 0) << "every use given back";
 }
@@ -158,6 +164,34 @@ TEST(GlyphAtlas, UploadsNewRegionsOnlyAndDrawsOncePerPageThenMergesSmallPages) {
     EXPECT_EQ(uploads(), 0u) << "nothing new";
 }
 
+TEST(GlyphAtlas, DropsImagesNobodyElseKeepsAtTheFrameEndAndPacksTheirPageAgain) {
+    RendererDevice d(8, 8);
+    LUMIO_REQUIRE_RENDERER(d);
+    TestGlyphs glyphs;
+    const size_t kept = glyphs.add(5, 7, 1), gone = glyphs.add(9, 12, 2);
+    GlyphAtlas atlas(*d.renderer, glyphs);
+    const SRECT whole{0, 8, 0, 8};
+    ASSERT_TRUE(d.renderer->beginTargetClear(*d.target, &whole, 1, 0xff000000));
+    for (size_t i : {kept, gone}) atlas.drawGlyph(glyphs.image(i), at(0, 0, glyphs.image(i)), 0xffffffff);
+    atlas.flush();
+    d.renderer->endTarget();
+    glyphs.letGo.insert(&glyphs.glyphs[gone]);
+    atlas.endFrame();
+    EXPECT_EQ(atlas.regionCount(), 1u);
+    EXPECT_EQ(glyphs.uses[&glyphs.glyphs[gone]], 0) << "its use given back";
+    ASSERT_EQ(atlas.pages().size(), 1u);
+    int32_t pageIndex = -1;
+    AtlasRect slot;
+    ASSERT_TRUE(atlas.placement(&glyphs.glyphs[kept], pageIndex, slot));
+    EXPECT_EQ(slot.x + slot.y, 0) << "the page packed again with the image it keeps";
+    EXPECT_EQ(atlas.pages()[0].textureWidth, 0) << "its texture made and filled again at the next draw";
+    // A page left empty goes.
+    glyphs.letGo.insert(&glyphs.glyphs[kept]);
+    atlas.endFrame();
+    EXPECT_TRUE(atlas.pages().empty());
+    EXPECT_EQ(glyphs.liveUses(), 0);
+}
+
 TEST(GlyphAtlas, MergesPagesOnlyWhileTheirExtentsSumBelowAPage) {
     struct Case {
         uint16_t w0, h0, w1, h1;
@@ -196,9 +230,11 @@ TEST(GlyphAtlas, QuadsEqualTheCpuCompositingOfTheirCoverage) {
         int32_t x, y;
         uint32_t argb;
     };
-    const size_t g0 = glyphs.add(9, 13, 1), g1 = glyphs.add(5, 6, 2), g2 = glyphs.add(12, 3, 3);
+    // The last glyph is taller than a page: the target shows its bottom rows.
+    const size_t g0 = glyphs.add(9, 13, 1), g1 = glyphs.add(5, 6, 2), g2 = glyphs.add(12, 3, 3),
+                 g3 = glyphs.add(3, 600, 4);
     const Draw draws[] = {{g0, 1, 2, 0xffffffff}, {g1, 14, 3, 0xff20c040}, {g2, 22, 30, 0x80ff8000},
-                          {g0, 30, 10, 0x40102030}, {g1, 3, 30, 0xc00000ff}};
+                          {g0, 30, 10, 0x40102030}, {g1, 3, 30, 0xc00000ff}, {g3, 40, -560, 0xffc08040}};
     constexpr uint32_t kBackground = 0xff304050;
     GlyphAtlas atlas(*d.renderer, glyphs);
     const SRECT whole{0, kSize, 0, kSize};
@@ -213,10 +249,12 @@ TEST(GlyphAtlas, QuadsEqualTheCpuCompositingOfTheirCoverage) {
     for (const Draw& draw : draws) {
         const TestGlyphs::Glyph& g = glyphs.glyphs[draw.glyph];
         for (int32_t row = 0; row < g.height; ++row) {
+            const int32_t y = draw.y + g.height - 1 - row;
+            if (y < 0 || y >= kSize) continue;
             for (int32_t col = 0; col < g.width; ++col) {
                 const double coverage = g.pixels[static_cast<size_t>(row * g.width + col)] / 255.0;
                 const double a = (draw.argb >> 24) / 255.0 * coverage;
-                uint32_t& dst = expected[static_cast<size_t>((draw.y + g.height - 1 - row) * kSize + draw.x + col)];
+                uint32_t& dst = expected[static_cast<size_t>(y * kSize + draw.x + col)];
                 uint32_t out = 0;
                 for (uint32_t shift : {0u, 8u, 16u, 24u}) {
                     const double s = shift == 24 ? a : ((draw.argb >> shift) & 0xff) / 255.0 * a;

@@ -14,19 +14,28 @@ namespace lumio::test {
 // A text field that embeds a movie's "Sans" (the drawing fixture's font), 20 pixels high, on a
 // background inside a border, as the player's text field objects show one: the software walk builds
 // its edges (or its glyph run, asked for advanced anti-aliasing) and the GPU walk draws it through
-// the glyph atlas.
+// the glyph atlas. A device-font field shows only its border and a translucent background (no
+// device font is at hand), which the GPU walk paints into a bitmap.
+struct FieldLook {
+    bool deviceFont = false;
+    bool translucentUnderlined = false;  // underlined, in a colour of half alpha
+};
+
 class EmbeddedFontField final : public NodeTextContent, public TextFieldOutlines {
 public:
-    EmbeddedFontField(MovieFieldFonts& fonts, int32_t version, const std::string& text, bool advanced)
+    EmbeddedFontField(MovieFieldFonts& fonts, int32_t version, const std::string& text, bool advanced,
+                      FieldLook look = {})
         : fonts_(fonts), field_(&fonts, nullptr, version), version_(version), advanced_(advanced) {
-        field_.setFlag(classic::RichEdit::kEmbedFonts, true);
+        const bool deviceFont = look.deviceFont;
+        field_.setFlag(classic::RichEdit::kEmbedFonts, !deviceFont);
         field_.setFlag(classic::RichEdit::kBackground, true);
         field_.setFlag(classic::RichEdit::kBorder, true);
-        field_.setBackgroundColor(0xFFE0F0D0);
+        field_.setBackgroundColor(deviceFont ? 0x60E0F0D0 : 0xFFE0F0D0);
         field_.setBorderColor(0xFF802040);
         field_.charFormat().setFace("Sans", version);
         field_.charFormat().size = -20 * 20;
-        field_.charFormat().color = 0xFF204080;
+        field_.charFormat().color = look.translucentUnderlined ? 0x80204080 : 0xFF204080;
+        if (look.translucentUnderlined) field_.charFormat().styleFlags |= classic::ECharFormat::kUnderline;
         field_.setFrameRect(SRECT{0, 1000, 0, 560});
         field_.setText(text, false);
     }
