@@ -42,21 +42,18 @@ char* objectText(LegacyRuntime& runtime, ScriptObject& object) {
     return conversionText(object.isFunction() ? "[type Function]" : "[type Object]");
 }
 
-// Text to number by the running code's rules.
+// Text to number by the running code's rules: from LMV 6 on the hex and octal forms read as integers
+// (a signed hex text fails); decimal texts are whole numbers except in version-4 code, which reads their
+// leading number and takes a text without one as 0.
 double textToNumber(LegacyRuntime& runtime, const char* text, bool strict) {
     const bool version4 = runtime.isVersion4Code();
-    double value = 0;
-    if (runtime.runningCodeVersion() < 6) {
-        if (parseNumber(text, &value, strict || !version4)) return value;
-    } else if (isHexNumberText(text)) {
+    if (runtime.runningCodeVersion() >= 6) {
         int32_t read = 0;
-        return parseIntRadix(std::string_view(text).substr(2), &read, 16, true) ? read : kConversionNaN;
-    } else if (isOctalNumberText(text)) {
-        int32_t read = 0;
-        return parseIntRadix(text, &read, 8, true) ? read : kConversionNaN;
-    } else if (parseNumber(text, &value, false)) {
-        return value;
+        if (isHexNumberText(text)) return parseIntRadix(std::string_view(text).substr(2), &read, 16, true) ? read : kConversionNaN;
+        if (isOctalNumberText(text)) return parseIntRadix(text, &read, 8, true) ? read : kConversionNaN;
     }
+    double value = 0;
+    if (parseNumber(text, &value, strict || !version4)) return value;
     return version4 && !strict ? 0 : kConversionNaN;
 }
 
