@@ -115,7 +115,8 @@ size_t formatLegacyNumber(double value, char* out) {
         if (n > 0) out[length++] = '+';
         length = static_cast<size_t>(std::to_chars(out + length, out + length + 12, n).ptr - out);
     }
-    if (placeholder != SIZE_MAX && out[placeholder] == '0' && !(placeholder + 1 < length && out[placeholder + 1] == '.')) {
+    if (placeholder != SIZE_MAX && out[placeholder] == '0' &&
+        !(placeholder + 1 < length && out[placeholder + 1] == '.')) {
         std::memmove(out + placeholder, out + placeholder + 1, length - placeholder - 1);
         --length;
     }

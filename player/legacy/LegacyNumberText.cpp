@@ -1,6 +1,5 @@
 #include "player/legacy/LegacyNumberText.h"
 
-
 #include "platform/gc/SystemAlloc.h"
 
 namespace lumio {
@@ -122,7 +121,8 @@ bool parseNumber(std::string_view text, double* out, bool strict) {
         bool negativeExponent = false;
         if (at < number.size() && (number[at] == '-' || number[at] == '+')) negativeExponent = number[at++] == '-';
         uint32_t exponent = 0;
-        for (; at < number.size() && number[at] >= '0' && number[at] <= '9'; ++at) exponent = exponent * 10 + static_cast<uint32_t>(number[at] - '0');
+        for (; at < number.size() && number[at] >= '0' && number[at] <= '9'; ++at)
+            exponent = exponent * 10 + static_cast<uint32_t>(number[at] - '0');
         power += negativeExponent ? 0u - exponent : exponent;
     }
     if (strict && at < number.size()) return false;
@@ -163,7 +163,8 @@ char* intToStringRadix(int64_t value, int radix) {
 bool intToString16Radix(int32_t value, char16_t* buffer, int radix) {
     if (radix < 2 || radix > 36) return false;
     char reversed[32];
-    const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(static_cast<int64_t>(value)) : static_cast<uint64_t>(value);
+    const uint64_t magnitude =
+        value < 0 ? 0 - static_cast<uint64_t>(static_cast<int64_t>(value)) : static_cast<uint64_t>(value);
     const int count = legacyRadixDigitsReversed(magnitude, radix, reversed);
     if (value < 0) *buffer++ = u'-';
     for (int i = count - 1; i >= 0; --i) *buffer++ = static_cast<char16_t>(reversed[i]);

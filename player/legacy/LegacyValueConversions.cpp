@@ -49,7 +49,9 @@ double textToNumber(LegacyRuntime& runtime, const char* text, bool strict) {
     const bool version4 = runtime.isVersion4Code();
     if (runtime.runningCodeVersion() >= 6) {
         int32_t read = 0;
-        if (isHexNumberText(text)) return parseIntRadix(std::string_view(text).substr(2), &read, 16, true) ? read : kConversionNaN;
+        if (isHexNumberText(text)) {
+            return parseIntRadix(std::string_view(text).substr(2), &read, 16, true) ? read : kConversionNaN;
+        }
         if (isOctalNumberText(text)) return parseIntRadix(text, &read, 8, true) ? read : kConversionNaN;
     }
     double value = 0;
@@ -59,17 +61,13 @@ double textToNumber(LegacyRuntime& runtime, const char* text, bool strict) {
 
 double primitiveNumber(LegacyRuntime& runtime, ScriptAtom value, bool strict, bool objectsAllowed) {
     switch (value.kind()) {
-        case ScriptAtom::Kind::kInteger:
-            return value.integerValue();
-        case ScriptAtom::Kind::kNumber:
-            return value.numberValue();
+        case ScriptAtom::Kind::kInteger: return value.integerValue();
+        case ScriptAtom::Kind::kNumber: return value.numberValue();
         case ScriptAtom::Kind::kUndefined:
         case ScriptAtom::Kind::kNull:
             return strict || (!runtime.isVersion4Code() && runtime.isLmv7Movie()) ? kConversionNaN : 0;
-        case ScriptAtom::Kind::kBoolean:
-            return value.booleanValue() ? 1 : 0;
-        case ScriptAtom::Kind::kMovieClip:
-            return runtime.isVersion4Code() && !strict ? 0 : kConversionNaN;
+        case ScriptAtom::Kind::kBoolean: return value.booleanValue() ? 1 : 0;
+        case ScriptAtom::Kind::kMovieClip: return runtime.isVersion4Code() && !strict ? 0 : kConversionNaN;
         case ScriptAtom::Kind::kString:
         case ScriptAtom::Kind::kName: {
             char* text = stringAtomText(value);
@@ -96,15 +94,12 @@ double primitiveNumber(LegacyRuntime& runtime, ScriptAtom value, bool strict, bo
 
 char* nameText(LegacyRuntime& runtime, ScriptAtom value, bool strictObjects) {
     switch (value.kind()) {
-        case ScriptAtom::Kind::kBoolean:
-            return conversionText(value.booleanValue() ? "true" : "false");
-        case ScriptAtom::Kind::kString:
-            return value.toUTF8();
+        case ScriptAtom::Kind::kBoolean: return conversionText(value.booleanValue() ? "true" : "false");
+        case ScriptAtom::Kind::kString: return value.toUTF8();
         case ScriptAtom::Kind::kMovieClip:
         case ScriptAtom::Kind::kObject:
             return strictObjects ? toStringArg(runtime, value) : atomToString(runtime, value);
-        default:
-            return atomToString(runtime, value);
+        default: return atomToString(runtime, value);
     }
 }
 
@@ -129,14 +124,10 @@ StringRep16* stringObjectValue(const ScriptObject& object) { return static_cast<
 char* atomToString(LegacyRuntime& runtime, ScriptAtom value) {
     value = value.unwrapped();
     switch (value.kind()) {
-        case ScriptAtom::Kind::kInteger:
-            return intToStringRadix(value.integerValue(), 10);
-        case ScriptAtom::Kind::kNumber:
-            return doubleToString(value.numberValue());
-        case ScriptAtom::Kind::kUndefined:
-            return conversionText(runtime.isLmv7Movie() ? "undefined" : "");
-        case ScriptAtom::Kind::kNull:
-            return conversionText("null");
+        case ScriptAtom::Kind::kInteger: return intToStringRadix(value.integerValue(), 10);
+        case ScriptAtom::Kind::kNumber: return doubleToString(value.numberValue());
+        case ScriptAtom::Kind::kUndefined: return conversionText(runtime.isLmv7Movie() ? "undefined" : "");
+        case ScriptAtom::Kind::kNull: return conversionText("null");
         case ScriptAtom::Kind::kBoolean:
             if (runtime.isVersion4Code()) return conversionText(value.booleanValue() ? "1" : "0");
             return conversionText(value.booleanValue() ? "true" : "false");
@@ -146,8 +137,7 @@ char* atomToString(LegacyRuntime& runtime, ScriptAtom value) {
             return path != nullptr ? path : conversionText("");
         }
         case ScriptAtom::Kind::kString:
-        case ScriptAtom::Kind::kName:
-            return stringAtomText(value);
+        case ScriptAtom::Kind::kName: return stringAtomText(value);
         case ScriptAtom::Kind::kObject:
             if (value.hasPayload()) return objectText(runtime, *value.objectValue());
             break;
@@ -159,8 +149,7 @@ bool ScriptAtom::toBoolean(LegacyRuntime& runtime) const {
     const ScriptAtom value = unwrapped();
     switch (value.kind()) {
         case Kind::kMovieClip:
-        case Kind::kObject:
-            return true;
+        case Kind::kObject: return true;
         case Kind::kString:
         case Kind::kName:
             if (runtime.isLmv7Movie()) return value.hasPayload() && value.stringValue()->length() != 0;
@@ -170,11 +159,9 @@ bool ScriptAtom::toBoolean(LegacyRuntime& runtime) const {
             const double number = atomToNumber(runtime, value);
             return number != 0 && !std::isnan(number);
         }
-        case Kind::kBoolean:
-            return value.booleanValue();
+        case Kind::kBoolean: return value.booleanValue();
         case Kind::kUndefined:
-        case Kind::kNull:
-            break;
+        case Kind::kNull: break;
     }
     return false;
 }
@@ -191,7 +178,8 @@ double toNumberArg(LegacyRuntime& runtime, ScriptAtom value, bool strict) {
         if (value.hasPayload() && value.objectValue()->kind() == ScriptObjectKind::kNumber) {
             return numberObjectValue(*value.objectValue());
         }
-        runtime.traceWarning("Parameters of type Object are no longer coerced into the required primitive type - number.\n");
+        runtime.traceWarning(
+            "Parameters of type Object are no longer coerced into the required primitive type - number.\n");
         return 0;
     }
     return toNumberGeneral(runtime, value, strict);
@@ -221,23 +209,18 @@ bool coerceObjectArgToName(LegacyRuntime& runtime, ScriptAtom* value) {
 ScriptObject* toScriptObject(LegacyRuntime& runtime, ScriptAtom value) {
     value = value.unwrapped();
     switch (value.kind()) {
-        case ScriptAtom::Kind::kObject:
-            return value.hasPayload() ? value.objectValue() : nullptr;
+        case ScriptAtom::Kind::kObject: return value.hasPayload() ? value.objectValue() : nullptr;
         case ScriptAtom::Kind::kMovieClip: {
             ScriptThread* timeline = value.toScriptThread();
             return timeline != nullptr ? runtime.legacyObjectOf(*timeline) : nullptr;
         }
         case ScriptAtom::Kind::kInteger:
-        case ScriptAtom::Kind::kNumber:
-            return runtime.constructGlobalObject("Number", value);
+        case ScriptAtom::Kind::kNumber: return runtime.constructGlobalObject("Number", value);
         case ScriptAtom::Kind::kString:
-        case ScriptAtom::Kind::kName:
-            return runtime.constructGlobalObject("String", value);
-        case ScriptAtom::Kind::kBoolean:
-            return runtime.constructGlobalObject("Boolean", value);
+        case ScriptAtom::Kind::kName: return runtime.constructGlobalObject("String", value);
+        case ScriptAtom::Kind::kBoolean: return runtime.constructGlobalObject("Boolean", value);
         case ScriptAtom::Kind::kUndefined:
-        case ScriptAtom::Kind::kNull:
-            break;
+        case ScriptAtom::Kind::kNull: break;
     }
     return nullptr;
 }
@@ -249,10 +232,10 @@ ScriptObject* toObjectArg(LegacyRuntime& runtime, ScriptAtom value) {
         case ScriptAtom::Kind::kInteger:
         case ScriptAtom::Kind::kNumber:
         case ScriptAtom::Kind::kBoolean:
-            runtime.traceWarning("Parameters of primitive types are no longer coerced into the required type - Object.\n");
+            runtime.traceWarning(
+                "Parameters of primitive types are no longer coerced into the required type - Object.\n");
             return nullptr;
-        default:
-            return toScriptObject(runtime, value);
+        default: return toScriptObject(runtime, value);
     }
 }
 

@@ -51,6 +51,20 @@ TEST(LegacyNumberTextTest, FormsAndRadixReads) {
         EXPECT_EQ(parseIntRadix16(units, &wide, c.radix, false), c.lenientRead) << c.text;
         EXPECT_EQ(wide, c.value) << c.text;
     }
+    // Digit values of every code unit around the digit and letter ranges.
+    for (uint32_t c = 0; c < 0x180; ++c) {
+        const bool decimal = c >= '0' && c <= '9';
+        const bool lower = c >= 'a' && c <= 'z';
+        const bool upper = c >= 'A' && c <= 'Z';
+        const int expected = decimal ? int(c - '0') : lower ? int(c - 'a' + 10) : upper ? int(c - 'A' + 10) : -1;
+        EXPECT_EQ(digitValue(c), expected) << c;
+        EXPECT_EQ(hexDigitValue(c), expected < 16 ? expected : -1) << c;
+    }
+    bool negative = false;
+    EXPECT_EQ(parseSign(skipSpaces(" \t-12"), &negative), "12");
+    EXPECT_TRUE(negative);
+    EXPECT_EQ(parseSign(skipSpaces("\v+1"), &negative), "\v+1");
+    EXPECT_FALSE(negative);
     // Units past ASCII are no digits, even where their low byte would be.
     int32_t wide = 99;
     EXPECT_TRUE(parseIntRadix16(u"7\u0131", &wide, 10, false));
