@@ -6,6 +6,9 @@ namespace lumio {
 
 namespace {
 
+// Far beyond the decimal exponents of doubles (-324 to 308) and of any digit run's length.
+constexpr uint32_t kLegacyExponentBound = 100000000;
+
 constexpr bool isLegacyNumberSpace(uint32_t c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
 
 // The text after an optional sign.
@@ -114,15 +117,17 @@ bool parseNumber(std::string_view text, double* out, bool strict) {
         fractionDigits = digitRun();
     }
     if (integerDigits + fractionDigits == 0) return false;
-    // Powers and the exponent are 32-bit quantities that wrap.
     uint32_t power = integerDigits - 1;
     if (at < number.size() && (number[at] == 'e' || number[at] == 'E')) {
         ++at;
         bool negativeExponent = false;
         if (at < number.size() && (number[at] == '-' || number[at] == '+')) negativeExponent = number[at++] == '-';
+        // Held at a bound past every double's range, so a long exponent never wraps round to a small
+        // one ("1e4294967297" is an infinity, not 10).
         uint32_t exponent = 0;
-        for (; at < number.size() && number[at] >= '0' && number[at] <= '9'; ++at)
-            exponent = exponent * 10 + static_cast<uint32_t>(number[at] - '0');
+        for (; at < number.size() && number[at] >= '0' && number[at] <= '9'; ++at) {
+            if (exponent < kLegacyExponentBound) exponent = exponent * 10 + static_cast<uint32_t>(number[at] - '0');
+        }
         power += negativeExponent ? 0u - exponent : exponent;
     }
     if (strict && at < number.size()) return false;

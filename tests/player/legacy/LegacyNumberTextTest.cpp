@@ -243,6 +243,8 @@ TEST(LegacyNumberTextTest, DecimalTextsReadByVersionRules) {
         {"1e+", true, true, 1},         {"5.", true, true, 5},        {"\v1", false, false, 0},
         {"0e400", true, true, 0},       {"1e400", true, true, std::numeric_limits<double>::infinity()},
         {"1e-400", true, true, 0},      {"12 ", true, false, 12},     {"e5", false, false, 0},
+        // Exponents past 32 bits stay out of range instead of wrapping.
+        {"1e4294967297", true, true, std::numeric_limits<double>::infinity()}, {"1e-4294967295", true, true, 0},
     };
     for (const auto& c : cases) {
         double lenient = 99;
