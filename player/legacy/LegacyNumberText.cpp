@@ -1,26 +1,79 @@
 #include "player/legacy/LegacyNumberText.h"
 
-#include <limits>
+#include "platform/gc/SystemAlloc.h"
 
 namespace lumio {
 
 namespace {
 
+// Far beyond the decimal exponents of doubles (-324 to 308) and of any digit run's length.
+constexpr uint32_t kLegacyExponentBound = 100000000;
+
+constexpr bool isLegacyNumberSpace(uint32_t c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
+
 // The text after an optional sign.
 std::string_view legacyUnsignedPart(std::string_view text) {
-    if (!text.empty() && (text[0] == '-' || text[0] == '+')) text.remove_prefix(1);
-    return text;
+    bool negative = false;
+    return parseSign(text, &negative);
 }
 
-// 0-9 for the digits, 10-35 for the letters in either case, 36 for anything else.
-int legacyDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
-    return 36;
+// Writes the magnitude's digits in radix, least significant first; answers their count.
+int legacyRadixDigitsReversed(uint64_t magnitude, int radix, char* out) {
+    static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    int count = 0;
+    do {
+        out[count++] = kDigits[magnitude % static_cast<uint64_t>(radix)];
+        magnitude /= static_cast<uint64_t>(radix);
+    } while (magnitude != 0);
+    return count;
+}
+
+// Both widths of the integer reader.
+template <typename Char>
+bool parseIntRadixOf(std::basic_string_view<Char> text, int32_t* out, int radix, bool strict) {
+    if (radix < 2 || radix > 36) return false;
+    size_t at = 0;
+    while (at < text.size() && isLegacyNumberSpace(text[at])) ++at;
+    const bool negative = at < text.size() && text[at] == '-';
+    if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
+    if (at == text.size()) return false;
+    uint32_t value = 0;
+    const size_t firstDigit = at;
+    for (; at < text.size(); ++at) {
+        const int digit = digitValue(static_cast<uint32_t>(text[at]));
+        if (digit < 0 || digit >= radix) break;
+        value = value * static_cast<uint32_t>(radix) + static_cast<uint32_t>(digit);
+    }
+    if (at < text.size() && strict) return false;
+    *out = static_cast<int32_t>(negative ? 0u - value : value);
+    return at == text.size() || at > firstDigit;
 }
 
 }  // namespace
+
+int digitValue(uint32_t c) {
+    if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
+    if (c >= 'a' && c <= 'z') return static_cast<int>(c - 'a' + 10);
+    if (c >= 'A' && c <= 'Z') return static_cast<int>(c - 'A' + 10);
+    return -1;
+}
+
+int hexDigitValue(uint32_t c) {
+    const int digit = digitValue(c);
+    return digit < 16 ? digit : -1;
+}
+
+std::string_view skipSpaces(std::string_view text) {
+    size_t at = 0;
+    while (at < text.size() && isLegacyNumberSpace(static_cast<unsigned char>(text[at]))) ++at;
+    return text.substr(at);
+}
+
+std::string_view parseSign(std::string_view text, bool* negative) {
+    *negative = !text.empty() && text[0] == '-';
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) text.remove_prefix(1);
+    return text;
+}
 
 bool isHexNumberText(std::string_view text) {
     const std::string_view digits = legacyUnsignedPart(text);
@@ -36,22 +89,92 @@ bool isOctalNumberText(std::string_view text) {
     return true;
 }
 
-double parseIntRadix(std::string_view text, int radix) {
-    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-    if (radix < 2 || radix > 36) return kNaN;
-    size_t at = 0;
-    while (at < text.size() && (text[at] == '\t' || text[at] == '\n' || text[at] == '\r' || text[at] == ' ')) ++at;
-    const bool negative = at < text.size() && text[at] == '-';
-    if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
-    if (at == text.size() || legacyDigitValue(text[at]) >= radix) return kNaN;
-    // Accumulated in double precision, as the runtime always has: long texts round the same way.
-    double value = 0;
-    for (; at < text.size(); ++at) {
-        const int digit = legacyDigitValue(text[at]);
-        if (digit >= radix) break;
-        value = value * radix + digit;
+double scaleByPowerOfTen(int32_t n, double x) {
+    // The magnitude as unsigned, so the most negative n has one too.
+    uint32_t bits = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
+    double factor = 10;
+    while (bits != 0) {
+        if ((bits & 1) != 0) x = n < 0 ? x / factor : x * factor;
+        factor *= factor;
+        bits >>= 1;
     }
-    return negative ? -value : value;
+    return x;
+}
+
+bool parseNumber(std::string_view text, double* out, bool strict) {
+    bool negative = false;
+    const std::string_view number = parseSign(skipSpaces(text), &negative);
+    size_t at = 0;
+    auto digitRun = [&] {
+        const size_t start = at;
+        while (at < number.size() && number[at] >= '0' && number[at] <= '9') ++at;
+        return static_cast<uint32_t>(at - start);
+    };
+    const uint32_t integerDigits = digitRun();
+    uint32_t fractionDigits = 0;
+    if (at < number.size() && number[at] == '.') {
+        ++at;
+        fractionDigits = digitRun();
+    }
+    if (integerDigits + fractionDigits == 0) return false;
+    uint32_t power = integerDigits - 1;
+    if (at < number.size() && (number[at] == 'e' || number[at] == 'E')) {
+        ++at;
+        bool negativeExponent = false;
+        if (at < number.size() && (number[at] == '-' || number[at] == '+')) negativeExponent = number[at++] == '-';
+        // Held at a bound past every double's range, so a long exponent never wraps round to a small
+        // one ("1e4294967297" is an infinity, not 10).
+        uint32_t exponent = 0;
+        for (; at < number.size() && number[at] >= '0' && number[at] <= '9'; ++at) {
+            if (exponent < kLegacyExponentBound) exponent = exponent * 10 + static_cast<uint32_t>(number[at] - '0');
+        }
+        power += negativeExponent ? 0u - exponent : exponent;
+    }
+    if (strict && at < number.size()) return false;
+
+    double sum = 0;
+    for (const char c : number) {
+        if (c == '.') continue;
+        if (c < '0' || c > '9') break;
+        // A zero digit adds nothing; scaling it could make 0 times an infinite power (NaN).
+        if (c != '0') sum += scaleByPowerOfTen(static_cast<int32_t>(power), c - '0');
+        --power;
+    }
+    *out = negative ? -sum : sum;
+    return true;
+}
+
+bool parseIntRadix(std::string_view text, int32_t* out, int radix, bool strict) {
+    return parseIntRadixOf(text, out, radix, strict);
+}
+
+bool parseIntRadix16(std::u16string_view text, int32_t* out, int radix, bool strict) {
+    return parseIntRadixOf(text, out, radix, strict);
+}
+
+char* intToStringRadix(int64_t value, int radix) {
+    if (radix < 2 || radix > 36) return nullptr;
+    char reversed[64];
+    const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    const int count = legacyRadixDigitsReversed(magnitude, radix, reversed);
+    auto* text = static_cast<char*>(pelgc::systemAlloc(static_cast<size_t>(count) + 2));
+    size_t length = 0;
+    if (value < 0) text[length++] = '-';
+    for (int i = count - 1; i >= 0; --i) text[length++] = reversed[i];
+    text[length] = 0;
+    return text;
+}
+
+bool intToString16Radix(int32_t value, char16_t* buffer, int radix) {
+    if (radix < 2 || radix > 36) return false;
+    char reversed[32];
+    const uint64_t magnitude =
+        value < 0 ? 0 - static_cast<uint64_t>(static_cast<int64_t>(value)) : static_cast<uint64_t>(value);
+    const int count = legacyRadixDigitsReversed(magnitude, radix, reversed);
+    if (value < 0) *buffer++ = u'-';
+    for (int i = count - 1; i >= 0; --i) *buffer++ = static_cast<char16_t>(reversed[i]);
+    *buffer = 0;
+    return true;
 }
 
 }  // namespace lumio

@@ -48,6 +48,12 @@ bool LegacyRuntime::canAccessScriptObject(const ScriptObject&, bool) { return tr
 
 ScriptAtom LegacyRuntime::internName(const char*) { return ScriptAtom::undefined(); }
 
+ScriptAtom LegacyRuntime::callMethodByName(ScriptObject&, const char*) { return ScriptAtom::undefined(); }
+
+ScriptObject* LegacyRuntime::constructGlobalObject(const char*, ScriptAtom) { return nullptr; }
+
+void LegacyRuntime::traceWarning(const char*) {}
+
 ScriptObject* LegacyRuntime::newPlainObject() { return newLegacyObject(0); }
 
 ScriptObject* LegacyRuntime::newArrayObject() {

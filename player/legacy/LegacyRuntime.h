@@ -57,6 +57,20 @@ public:
     [[nodiscard]] virtual int32_t contentVersion() const;
     // Whether names are compared with their case (the current movie is of LMV 7 or later).
     [[nodiscard]] virtual bool namesCaseSensitive() const { return contentVersion() >= 7; }
+    // Whether the current movie's header declares LMV 7 or later.
+    [[nodiscard]] virtual bool isLmv7Movie() const { return contentVersion() >= 7; }
+    // The LMV version of the running actions (the content version when none run), and whether they are
+    // of LMV 4 or older (never when none run).
+    [[nodiscard]] virtual int32_t runningCodeVersion() const { return contentVersion(); }
+    [[nodiscard]] virtual bool isVersion4Code() const { return false; }
+    // Calls the object's method of that name with no arguments (a queued script body is handled as an
+    // abort) and answers the result; undefined when there is no such method or nothing came back.
+    [[nodiscard]] virtual ScriptAtom callMethodByName(ScriptObject& self, const char* name);
+    // A new object of the global class of that name ("Number", "String", "Boolean") constructed with the
+    // value as its one argument; null when it cannot be made.
+    [[nodiscard]] virtual ScriptObject* constructGlobalObject(const char* className, ScriptAtom value);
+    // Writes a warning line of the script's argument conversions where trace output goes, when it is on.
+    virtual void traceWarning(const char* message);
     // The LMV version of a security context's content.
     [[nodiscard]] virtual int32_t securityContextVersion(const SecurityContext& context) const;
     // Whether the running script may touch the object; a refusal is reported when report is set.

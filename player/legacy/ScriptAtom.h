@@ -135,6 +135,8 @@ public:
 
     // ---- Questions ---------------------------------------------------------------------------------
 
+    // The truth value by the current movie's version rules (LegacyValueConversions.cpp).
+    [[nodiscard]] bool toBoolean(LegacyRuntime& runtime) const;
     // A name value of non-zero length.
     [[nodiscard]] bool isName() const;
     // The name a bound value is bound under; undefined for other values.

@@ -49,6 +49,20 @@ bool isLeadByteOf(DoubleBytePage page, uint8_t byte) {
     return false;
 }
 
+bool isLeadByteForEncoding(uint8_t byte, int32_t platformEncoding) {
+    switch (platformEncoding) {
+        case 1:
+            return isLeadByteOf(DoubleBytePage::kJapanese, byte);
+        case 2:
+            return isLeadByteOf(DoubleBytePage::kMacTraditionalChinese, byte);
+        case 3:
+        case 25:
+            return isLeadByteOf(DoubleBytePage::kEuc, byte);
+        default:
+            return false;
+    }
+}
+
 DoubleBytePage systemDoubleBytePage() {
     static const DoubleBytePage page = doubleBytePageOf(charsetSystemCodePage());
     return page;

@@ -31,6 +31,11 @@ enum class DoubleBytePage : uint8_t {
 // Whether byte leads a multi-byte character of the family.
 [[nodiscard]] bool isLeadByteOf(DoubleBytePage page, uint8_t byte);
 
+// Whether byte leads a double-byte character in the platform's text encoding constant: 1 (Mac
+// Japanese), 2 (Mac Traditional Chinese), 3 (Mac Korean) and 25 (Mac Simplified Chinese) have lead
+// bytes, every other encoding none.
+[[nodiscard]] bool isLeadByteForEncoding(uint8_t byte, int32_t platformEncoding);
+
 // The system code page's family, looked up once.
 [[nodiscard]] DoubleBytePage systemDoubleBytePage();
 [[nodiscard]] bool isDoubleByteSystemCodePage();

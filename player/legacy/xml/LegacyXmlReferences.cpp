@@ -1,6 +1,5 @@
 #include "player/legacy/xml/LegacyXmlReferences.h"
 
-#include <cmath>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -16,11 +15,9 @@ namespace lumio {
 const char kLegacyXmlEntities[] = "&amp\0\"quot\0'apos\0<lt\0>gt\0\xA0nbsp\0";
 
 std::optional<int32_t> readLegacyXmlInteger(std::string_view text, int radix) {
-    const double value = parseIntRadix(text, radix);
-    if (std::isnan(value)) return std::nullopt;
-    if (!std::isfinite(value)) return 0;
-    const double wrapped = std::fmod(value, 4294967296.0);
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(wrapped < 0 ? wrapped + 4294967296.0 : wrapped)));
+    int32_t value = 0;
+    if (!parseIntRadix(text, &value, radix, false)) return std::nullopt;
+    return value;
 }
 
 namespace {

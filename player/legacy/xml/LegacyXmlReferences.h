@@ -12,8 +12,7 @@ namespace lumio {
 extern const char kLegacyXmlEntities[];
 
 // The integer of the text's leading digits in radix, read leniently (leading white space and a sign
-// accepted, stopping at the first non-digit) and wrapped to 32 bits as the script's integer reading
-// does; none without a digit.
+// accepted, stopping at the first non-digit, wrapping in 32 bits); none without a digit.
 [[nodiscard]] std::optional<int32_t> readLegacyXmlInteger(std::string_view text, int radix);
 
 // Decodes the character and entity references ("&#65;", "&#x41;", "&amp;") of text in place, left to

@@ -4,6 +4,7 @@
 #include <new>
 #include <optional>
 
+#include "player/legacy/LegacyNumberText.h"
 #include "player/legacy/xml/LegacyXmlGrammar.h"
 #include "player/legacy/xml/LegacyXmlReferences.h"
 
@@ -136,6 +137,11 @@ bool LegacyXmlToken::getAttributeInt(const char* name, int32_t& out) const {
     if (!read.has_value()) return false;
     out = *read;
     return true;
+}
+
+bool LegacyXmlToken::getAttributeNumber(const char* name, double& out) const {
+    const char* value = getAttribute(name);
+    return value != nullptr && parseNumber(value, &out, false);
 }
 
 void LegacyXmlTokenizer::init(const char* text, int32_t version, bool useCodePage, bool copyText, bool skipWhite) {

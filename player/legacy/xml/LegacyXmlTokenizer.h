@@ -40,6 +40,9 @@ public:
     // The value read as a decimal integer by the lenient reader (leading white space and a sign, up
     // to the first non-digit); false when the attribute is absent or has no digits.
     [[nodiscard]] bool getAttributeInt(const char* name, int32_t& out) const;
+    // The value read as a decimal number by the lenient reader (fraction and exponent accepted, up to
+    // the first character that does not fit); false when the attribute is absent or has no digits.
+    [[nodiscard]] bool getAttributeNumber(const char* name, double& out) const;
 
 private:
     friend class LegacyXmlTokenizer;

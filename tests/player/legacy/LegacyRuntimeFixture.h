@@ -54,12 +54,30 @@ public:
     }
     bool isGlobalPseudoMovie(const ScriptThread& timeline) const override { return &timeline == globalMovie; }
     void objectGone(ScriptObject&) override { ++objectsGone; }
+    bool isVersion4Code() const override { return version4Code; }
+    ScriptAtom callMethodByName(ScriptObject&, const char* method) override {
+        calledMethods += std::string(method) + ";";
+        return methodResult;
+    }
+    ScriptObject* constructGlobalObject(const char* className, ScriptAtom) override {
+        constructedClasses += std::string(className) + ";";
+        return constructed;
+    }
+    void traceWarning(const char* message) override { warnings += message; }
 
     int32_t version = 10;
     bool caseSensitive = true;
     const ScriptObject* refused = nullptr;
     const ScriptThread* globalMovie = nullptr;
     int objectsGone = 0;
+    bool version4Code = false;
+    // What every method call answers, and the names called; what global constructors answer and the
+    // classes asked for; the warning lines written.
+    ScriptAtom methodResult;
+    std::string calledMethods;
+    ScriptObject* constructed = nullptr;
+    std::string constructedClasses;
+    std::string warnings;
     // Target path -> (timeline, its current legacy object).
     std::map<std::string, std::pair<ScriptThread*, ScriptObject*>> timelines;
 

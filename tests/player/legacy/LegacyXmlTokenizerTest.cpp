@@ -158,6 +158,8 @@ TEST(LegacyXmlTokenizer, DecodesReferencesInTheEightBitForm) {
         {"&nbsp;", {}, "T[\xA0] =-1"},
         {"&#65;&#x42;&#X43;&#12z;", {}, "T[AB&#X43;\x0C] =-1"},
         {"&bogus; & &amp", {}, "T[&bogus; & &amp] =-1"},
+        // Values wrap in 32 bits digit by digit: 2^64 + 66 is 'B' (a double sum would lose the 66).
+        {"&#18446744073709551682;&#x10000000000000043;", {}, "T[BC] =-1"},
         {"&#233;", {6}, "T[\xC3\xA9] =-1"},
         {"&#x263A;", {6}, "T[\xE2\x98\xBA] =-1"},
         // Below version 6 the value's bytes are written as they are.
@@ -214,7 +216,8 @@ TEST(LegacyXmlTokenizer, UnitsOfTheUtf16Form) {
 
 TEST(LegacyXmlTokenizer, AttributeLookups) {
     LegacyXmlTokenizer tokenizer;
-    tokenizer.init("<font SIZE=\"12\" size=\" -7px\" face=\"x\" color=\"#FF0000\" Face=\"Times\"/>", 7, false, false, false);
+    tokenizer.init("<font SIZE=\"12\" size=\" -7px\" face=\"x\" color=\"#FF0000\" Face=\"Times\" w=\"\t+1.25e2.5\" h=\".\"/>", 7,
+                   false, false, false);
     LegacyXmlToken token;
     ASSERT_EQ(tokenizer.next(token, kLegacyXmlEntities), LegacyXmlStatus::kNoError);
     // A repeated name: the last in the tag, whatever its case.
@@ -226,6 +229,16 @@ TEST(LegacyXmlTokenizer, AttributeLookups) {
     EXPECT_FALSE(token.getAttributeInt("color", color));
     EXPECT_FALSE(token.getAttributeInt("missing", color));
     EXPECT_EQ(token.getAttribute("missing"), nullptr);
+    // Numbers read the fraction and exponent and stop at what does not fit; a lone point is none.
+    double number = 0;
+    ASSERT_TRUE(token.getAttributeNumber("W", number));
+    EXPECT_EQ(number, 125);
+    ASSERT_TRUE(token.getAttributeNumber("size", number));
+    EXPECT_EQ(number, -7);
+    number = 3;
+    EXPECT_FALSE(token.getAttributeNumber("h", number));
+    EXPECT_FALSE(token.getAttributeNumber("color", number));
+    EXPECT_EQ(number, 3);
 }
 
 // Long texts leave the inline buffer for a copy of their own, and many attributes free cleanly.

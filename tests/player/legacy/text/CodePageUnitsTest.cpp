@@ -35,6 +35,21 @@ TEST(CodePageUnitsTest, LeadBytesByFamily) {
     }
 }
 
+// The platform's text encoding constants: Mac Japanese, Traditional Chinese, Korean and Simplified
+// Chinese have lead bytes; Mac Roman (0) and the rest have none.
+TEST(CodePageUnitsTest, LeadBytesByPlatformEncoding) {
+    const struct {
+        int32_t encoding;
+        uint8_t byte;
+        bool lead;
+    } cases[] = {
+        {1, 0x80, false}, {1, 0x81, true},  {1, 0x9F, true},  {1, 0xA0, false}, {1, 0xE0, true},  {1, 0xFD, false},
+        {2, 0xA0, false}, {2, 0xA1, true},  {2, 0xF9, true},  {2, 0xFA, false}, {3, 0xA1, true},  {3, 0xFE, true},
+        {3, 0xFF, false}, {25, 0xA0, false}, {25, 0xFE, true}, {0, 0x81, false}, {0, 0xA1, false}, {26, 0xA1, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(isLeadByteForEncoding(c.byte, c.encoding), c.lead) << c.encoding << " " << int(c.byte);
+}
+
 TEST(CodePageUnitsTest, DoubleByteCharactersPackIntoOneUnit) {
     // "a", the Shift-JIS pair 93 FA, "b", then a lead byte with nothing after it.
     const char text[] = "xa\x93\xFA" "b\x81";

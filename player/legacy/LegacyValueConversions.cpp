@@ -1,0 +1,265 @@
+#include "player/legacy/LegacyValueConversions.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "platform/gc/SystemAlloc.h"
+#include "player/legacy/LegacyNumberFormat.h"
+#include "player/legacy/LegacyNumberText.h"
+#include "player/legacy/LegacyRuntime.h"
+#include "player/legacy/ScriptObject.h"
+#include "player/legacy/ScriptObjectKind.h"
+#include "player/legacy/text/StringRep16.h"
+
+namespace lumio {
+
+namespace {
+
+constexpr double kConversionNaN = std::numeric_limits<double>::quiet_NaN();
+
+char* conversionText(const char* text) {
+    const size_t length = std::strlen(text);
+    auto* copy = static_cast<char*>(pelgc::systemAlloc(length + 1));
+    std::memcpy(copy, text, length + 1);
+    return copy;
+}
+
+// A string value's text by the runtime's rule for such values (never null).
+char* stringAtomText(ScriptAtom value) { return value.toCString(); }
+
+bool isTextKind(ScriptAtom::Kind kind) { return kind == ScriptAtom::Kind::kString || kind == ScriptAtom::Kind::kName; }
+
+char* objectText(LegacyRuntime& runtime, ScriptObject& object) {
+    if (object.kind() == ScriptObjectKind::kString) {
+        if (StringRep16* text = stringObjectValue(object)) {
+            char* bytes = text->toCString();
+            return bytes != nullptr ? bytes : conversionText("");
+        }
+    }
+    const ScriptAtom result = runtime.callMethodByName(object, "toString").unwrapped();
+    if (isTextKind(result.kind())) return stringAtomText(result);
+    return conversionText(object.isFunction() ? "[type Function]" : "[type Object]");
+}
+
+// Text to number by the running code's rules: from LMV 6 on the hex and octal forms read as integers
+// (a signed hex text fails); decimal texts are whole numbers except in version-4 code, which reads their
+// leading number and takes a text without one as 0.
+double textToNumber(LegacyRuntime& runtime, const char* text, bool strict) {
+    const bool version4 = runtime.isVersion4Code();
+    if (runtime.runningCodeVersion() >= 6) {
+        int32_t read = 0;
+        if (isHexNumberText(text)) {
+            return parseIntRadix(std::string_view(text).substr(2), &read, 16, true) ? read : kConversionNaN;
+        }
+        if (isOctalNumberText(text)) return parseIntRadix(text, &read, 8, true) ? read : kConversionNaN;
+    }
+    double value = 0;
+    if (parseNumber(text, &value, strict || !version4)) return value;
+    return version4 && !strict ? 0 : kConversionNaN;
+}
+
+double primitiveNumber(LegacyRuntime& runtime, ScriptAtom value, bool strict, bool objectsAllowed) {
+    switch (value.kind()) {
+        case ScriptAtom::Kind::kInteger: return value.integerValue();
+        case ScriptAtom::Kind::kNumber: return value.numberValue();
+        case ScriptAtom::Kind::kUndefined:
+        case ScriptAtom::Kind::kNull:
+            return strict || (!runtime.isVersion4Code() && runtime.isLmv7Movie()) ? kConversionNaN : 0;
+        case ScriptAtom::Kind::kBoolean: return value.booleanValue() ? 1 : 0;
+        case ScriptAtom::Kind::kMovieClip: return runtime.isVersion4Code() && !strict ? 0 : kConversionNaN;
+        case ScriptAtom::Kind::kString:
+        case ScriptAtom::Kind::kName: {
+            char* text = stringAtomText(value);
+            const double number = textToNumber(runtime, text, strict);
+            pelgc::systemFree(text);
+            return number;
+        }
+        case ScriptAtom::Kind::kObject: {
+            if (!objectsAllowed || !value.hasPayload()) return kConversionNaN;
+            ScriptObject& object = *value.objectValue();
+            if (object.kind() == ScriptObjectKind::kNumber) return numberObjectValue(object);
+            if (object.kind() == ScriptObjectKind::kString) {
+                StringRep16* rep = stringObjectValue(object);
+                ScriptAtom text;
+                if (rep != nullptr) text.makeName(rep);
+                return rep != nullptr ? primitiveNumber(runtime, text, strict, false) : kConversionNaN;
+            }
+            // Its primitive value; a second object is no number.
+            return primitiveNumber(runtime, runtime.callMethodByName(object, "valueOf").unwrapped(), strict, false);
+        }
+    }
+    return kConversionNaN;
+}
+
+char* nameText(LegacyRuntime& runtime, ScriptAtom value, bool strictObjects) {
+    switch (value.kind()) {
+        case ScriptAtom::Kind::kBoolean: return conversionText(value.booleanValue() ? "true" : "false");
+        case ScriptAtom::Kind::kString: return value.toUTF8();
+        case ScriptAtom::Kind::kMovieClip:
+        case ScriptAtom::Kind::kObject:
+            return strictObjects ? toStringArg(runtime, value) : atomToString(runtime, value);
+        default: return atomToString(runtime, value);
+    }
+}
+
+ScriptAtom nameAtomOf(LegacyRuntime& runtime, ScriptAtom value, bool strictObjects) {
+    value = value.unwrapped();
+    if (value.kind() == ScriptAtom::Kind::kName) return value;
+    char* text = nameText(runtime, value, strictObjects);
+    const ScriptAtom name = runtime.internName(text);
+    pelgc::systemFree(text);
+    return name;
+}
+
+}  // namespace
+
+double numberObjectValue(const ScriptObject& object) {
+    const auto* value = static_cast<const double*>(object.getNativeData());
+    return value != nullptr ? *value : kConversionNaN;
+}
+
+StringRep16* stringObjectValue(const ScriptObject& object) { return static_cast<StringRep16*>(object.getNativeData()); }
+
+char* atomToString(LegacyRuntime& runtime, ScriptAtom value) {
+    value = value.unwrapped();
+    switch (value.kind()) {
+        case ScriptAtom::Kind::kInteger: return intToStringRadix(value.integerValue(), 10);
+        case ScriptAtom::Kind::kNumber: return doubleToString(value.numberValue());
+        case ScriptAtom::Kind::kUndefined: return conversionText(runtime.isLmv7Movie() ? "undefined" : "");
+        case ScriptAtom::Kind::kNull: return conversionText("null");
+        case ScriptAtom::Kind::kBoolean:
+            if (runtime.isVersion4Code()) return conversionText(value.booleanValue() ? "1" : "0");
+            return conversionText(value.booleanValue() ? "true" : "false");
+        case ScriptAtom::Kind::kMovieClip: {
+            ScriptThread* timeline = value.toScriptThread();
+            char* path = timeline != nullptr ? runtime.targetPathOf(*timeline) : nullptr;
+            return path != nullptr ? path : conversionText("");
+        }
+        case ScriptAtom::Kind::kString:
+        case ScriptAtom::Kind::kName: return stringAtomText(value);
+        case ScriptAtom::Kind::kObject:
+            if (value.hasPayload()) return objectText(runtime, *value.objectValue());
+            break;
+    }
+    return conversionText("");
+}
+
+bool ScriptAtom::toBoolean(LegacyRuntime& runtime) const {
+    const ScriptAtom value = unwrapped();
+    switch (value.kind()) {
+        case Kind::kMovieClip:
+        case Kind::kObject: return true;
+        case Kind::kString:
+        case Kind::kName:
+            if (runtime.isLmv7Movie()) return value.hasPayload() && value.stringValue()->length() != 0;
+            [[fallthrough]];
+        case Kind::kInteger:
+        case Kind::kNumber: {
+            const double number = atomToNumber(runtime, value);
+            return number != 0 && !std::isnan(number);
+        }
+        case Kind::kBoolean: return value.booleanValue();
+        case Kind::kUndefined:
+        case Kind::kNull: break;
+    }
+    return false;
+}
+
+double toNumberGeneral(LegacyRuntime& runtime, ScriptAtom value, bool strict) {
+    return primitiveNumber(runtime, value.unwrapped(), strict, true);
+}
+
+double atomToNumber(LegacyRuntime& runtime, ScriptAtom value) { return toNumberGeneral(runtime, value, false); }
+
+double toNumberArg(LegacyRuntime& runtime, ScriptAtom value, bool strict) {
+    value = value.unwrapped();
+    if (value.kind() == ScriptAtom::Kind::kObject) {
+        if (value.hasPayload() && value.objectValue()->kind() == ScriptObjectKind::kNumber) {
+            return numberObjectValue(*value.objectValue());
+        }
+        runtime.traceWarning(
+            "Parameters of type Object are no longer coerced into the required primitive type - number.\n");
+        return 0;
+    }
+    return toNumberGeneral(runtime, value, strict);
+}
+
+int32_t atomToInt(LegacyRuntime& runtime, ScriptAtom value) {
+    value = value.unwrapped();
+    if (value.kind() == ScriptAtom::Kind::kInteger) return value.integerValue();
+    double number = atomToNumber(runtime, value);
+    if (!std::isfinite(number)) return 0;
+    number = std::trunc(number);
+    if (std::fabs(number) > 4294967295.0) number = std::fmod(number, 4294967296.0);
+    if (number < 0) number += 4294967296.0;
+    return static_cast<int32_t>(static_cast<uint32_t>(number));
+}
+
+ScriptAtom toNameAtom(LegacyRuntime& runtime, ScriptAtom value) { return nameAtomOf(runtime, value, false); }
+
+ScriptAtom toNameAtomStrict(LegacyRuntime& runtime, ScriptAtom value) { return nameAtomOf(runtime, value, true); }
+
+bool coerceObjectArgToName(LegacyRuntime& runtime, ScriptAtom* value) {
+    if (value->unwrapped().kind() != ScriptAtom::Kind::kObject) return true;
+    *value = toNameAtom(runtime, *value);
+    return false;
+}
+
+ScriptObject* toScriptObject(LegacyRuntime& runtime, ScriptAtom value) {
+    value = value.unwrapped();
+    switch (value.kind()) {
+        case ScriptAtom::Kind::kObject: return value.hasPayload() ? value.objectValue() : nullptr;
+        case ScriptAtom::Kind::kMovieClip: {
+            ScriptThread* timeline = value.toScriptThread();
+            return timeline != nullptr ? runtime.legacyObjectOf(*timeline) : nullptr;
+        }
+        case ScriptAtom::Kind::kInteger:
+        case ScriptAtom::Kind::kNumber: return runtime.constructGlobalObject("Number", value);
+        case ScriptAtom::Kind::kString:
+        case ScriptAtom::Kind::kName: return runtime.constructGlobalObject("String", value);
+        case ScriptAtom::Kind::kBoolean: return runtime.constructGlobalObject("Boolean", value);
+        case ScriptAtom::Kind::kUndefined:
+        case ScriptAtom::Kind::kNull: break;
+    }
+    return nullptr;
+}
+
+ScriptObject* toObjectArg(LegacyRuntime& runtime, ScriptAtom value) {
+    switch (value.unwrapped().kind()) {
+        case ScriptAtom::Kind::kString:
+        case ScriptAtom::Kind::kName:
+        case ScriptAtom::Kind::kInteger:
+        case ScriptAtom::Kind::kNumber:
+        case ScriptAtom::Kind::kBoolean:
+            runtime.traceWarning(
+                "Parameters of primitive types are no longer coerced into the required type - Object.\n");
+            return nullptr;
+        default: return toScriptObject(runtime, value);
+    }
+}
+
+char* toStringArg(LegacyRuntime& runtime, ScriptAtom value) {
+    value = value.unwrapped();
+    if (value.kind() == ScriptAtom::Kind::kObject &&
+        (!value.hasPayload() || value.objectValue()->kind() != ScriptObjectKind::kString)) {
+        runtime.traceWarning("Parameters of type Object are no longer coerced into the required type - String.\n");
+        return conversionText("");
+    }
+    return atomToString(runtime, value);
+}
+
+void coerceObjectArgToNumber(LegacyRuntime& runtime, ScriptAtom* value) {
+    if (value->unwrapped().kind() != ScriptAtom::Kind::kObject) return;
+    const double number = atomToNumber(runtime, *value);
+    value->makeNumber(runtime, number);
+}
+
+void coerceObjectArgToString(LegacyRuntime& runtime, ScriptAtom* value) {
+    if (value->unwrapped().kind() != ScriptAtom::Kind::kObject) return;
+    char* text = atomToString(runtime, *value);
+    value->makeString(runtime, text, runtime.contentVersion());
+    pelgc::systemFree(text);
+}
+
+}  // namespace lumio

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+#include "player/legacy/ScriptAtom.h"
+
+namespace lumio {
+
+class LegacyRuntime;
+class ScriptObject;
+
+// Conversions of legacy values to text, numbers, names and objects by the version rules of the
+// running content (the current movie's LMV-7 flag, version-4 code). Bound values are followed to what
+// they hold. Texts are newly allocated with systemAlloc; the caller frees them with systemFree. Values
+// written in place are plain words: the caller keeps the counts of its slot.
+
+// The text of a value: numbers by the legacy formatter; undefined as "undefined" in LMV-7 movies and
+// empty before; booleans "1"/"0" in version-4 code, else "true"/"false"; a clip its dot-syntax target
+// path; a String object its text; any other object what its "toString" answers when that is text, else
+// "[type Function]" or "[type Object]". Never null.
+[[nodiscard]] char* atomToString(LegacyRuntime& runtime, ScriptAtom value);
+
+// The general number conversion (strict: undefined, null, clips and failed texts give NaN wherever the
+// version-4 rule would give 0).
+[[nodiscard]] double toNumberGeneral(LegacyRuntime& runtime, ScriptAtom value, bool strict);
+[[nodiscard]] double atomToNumber(LegacyRuntime& runtime, ScriptAtom value);
+// A number argument of the newer natives: a Number object gives its value, any other object 0 with a
+// warning; the rest as toNumberGeneral.
+[[nodiscard]] double toNumberArg(LegacyRuntime& runtime, ScriptAtom value, bool strict);
+// The number wrapped to 32 bits (NaN and infinities give 0).
+[[nodiscard]] int32_t atomToInt(LegacyRuntime& runtime, ScriptAtom value);
+
+// The interned name of a value's text (a name value unchanged); booleans are always "true"/"false".
+[[nodiscard]] ScriptAtom toNameAtom(LegacyRuntime& runtime, ScriptAtom value);
+// The same with objects taken through toStringArg (an object other than a String object names "").
+[[nodiscard]] ScriptAtom toNameAtomStrict(LegacyRuntime& runtime, ScriptAtom value);
+// Replaces an object value by its name and answers false; any other value stays and answers true.
+[[nodiscard]] bool coerceObjectArgToName(LegacyRuntime& runtime, ScriptAtom* value);
+
+// The object of a value: an object itself, a clip's timeline object, a primitive wrapped by its global
+// class ("Number", "String", "Boolean"); null for undefined and null or when none can be made.
+[[nodiscard]] ScriptObject* toScriptObject(LegacyRuntime& runtime, ScriptAtom value);
+// The strict forms of the newer natives: primitives refused as objects (null), objects other than
+// String objects refused as text (empty), each refusal with its warning line.
+[[nodiscard]] ScriptObject* toObjectArg(LegacyRuntime& runtime, ScriptAtom value);
+[[nodiscard]] char* toStringArg(LegacyRuntime& runtime, ScriptAtom value);
+// An object value replaced by its number or its text; other values stay.
+void coerceObjectArgToNumber(LegacyRuntime& runtime, ScriptAtom* value);
+void coerceObjectArgToString(LegacyRuntime& runtime, ScriptAtom* value);
+
+// The primitive a Number object holds (NaN without one) and the text representation a String object
+// holds (null without one).
+[[nodiscard]] double numberObjectValue(const ScriptObject& object);
+[[nodiscard]] StringRep16* stringObjectValue(const ScriptObject& object);
+
+}  // namespace lumio
