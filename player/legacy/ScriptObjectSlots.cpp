@@ -115,6 +115,7 @@ void ScriptObject::makeRoomForSlot() {
     }
     slotCapacity_ = capacity;
     slotCount_ = live;
+    ++slotLayout_;
     cachedSlot_ = target->slots();
     if (dropped) {
         if (ScriptSlotIndex* index = nameIndex_.get()) {

@@ -125,6 +125,22 @@ TEST_F(LegacyHandleStackTest, IterationVisitsNamedSlotsAndEndsWhenTheTableIsRepl
     EXPECT_EQ(none.next(), nullptr);
 }
 
+TEST_F(LegacyHandleStackTest, IterationEndsWhenTheTableIsCompactedInPlace) {
+    // Slots a-h fill a table of 8; the walk is past e (or, backwards, past f) when b, c and d go and i
+    // is added: the survivors move to the front of the same array, so the walk cannot go on.
+    for (const bool backwards : {false, true}) {
+        ScriptObject* object = newObject(8);
+        for (const char* text : {"a", "b", "c", "d", "e", "f", "g", "h"}) object->addSlot(name(text), 0);
+        ScriptVariableArray* array = object->slotArray();
+        ScriptObjectIterator iterator(object, backwards);
+        for (int i = 0; i < (backwards ? 3 : 5); ++i) ASSERT_NE(iterator.next(), nullptr);
+        for (const char* text : {"b", "c", "d"}) object->findVariable(text)->clear(&gc());
+        object->addSlot(name("i"), 0);
+        ASSERT_EQ(object->slotArray(), array);
+        EXPECT_EQ(iterator.next(), nullptr) << backwards;
+    }
+}
+
 TEST_F(LegacyHandleStackTest, TheStackGrowsByDoublingAndClearsWhatItDrops) {
     LumioScriptStack stack(&gc());
     EXPECT_EQ(stack.capacity(), 0u);
