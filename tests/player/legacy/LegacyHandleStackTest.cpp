@@ -104,6 +104,21 @@ TEST_F(LegacyHandleStackTest, ScopeChainsCountTheirScopesAndStopAtSixteen) {
     EXPECT_EQ(movieClip->count(), 1u);
 }
 
+TEST_F(LegacyHandleStackTest, ScopeNodesGiveTheirCountBackWhenTheClipWasRemovedFirst) {
+    FakeTimeline movie;
+    auto* clip = new (&gc()) ScriptClipObject(*reinterpret_cast<ScriptThread*>(&movie), runtime());
+    clip->incrementRef();  // the holder that keeps the clip itself
+    ScriptScopeNode* chain = ScriptScopeNode::create(*clip, ScriptScopeNode::create(*clip, nullptr));
+    chain->incrementRef();
+    EXPECT_EQ(clip->count(), 3u);
+    // The clip is removed from the stage while a function's scope chain still holds it.
+    clip->detachClip();
+    ASSERT_TRUE(clip->isCleared());
+    pelgc::RCObject::decrementRef(chain);
+    gc().reap(false);
+    EXPECT_EQ(clip->count(), 1u);
+}
+
 TEST_F(LegacyHandleStackTest, IterationVisitsNamedSlotsAndEndsWhenTheTableIsReplaced) {
     ScriptObject* object = newObject(4);
     for (const char* text : {"a", "b", "c"}) object->addSlot(name(text), 0);
