@@ -254,6 +254,23 @@ TEST_F(LegacyObjectTest, TeardownRunsTheNativeDestructorOnceAndEmptiesTheObject)
     EXPECT_EQ(runtime().objectsGone, 1);
 }
 
+TEST_F(LegacyObjectTest, ADeadCycleSweptAwayGivesBackTheCountsOfTheObjectsItHeld) {
+    ScriptObject* kept = newObject();
+    kept->incrementRef();  // its holder
+    ScriptObject* holders[1] = {kept};
+    pelgc::GCRoot root(&gc(), holders, sizeof holders);
+    ScriptObject* first = newObject();
+    ScriptObject* second = newObject();
+    first->addSlot(name("kept"), 0)->value.setObject(kept);
+    first->addSlot(name("other"), 0)->value.setObject(second);
+    second->addSlot(name("other"), 0)->value.setObject(first);
+    EXPECT_EQ(kept->count(), 2u);
+    // Counting cannot free the cycle; the full collection finds it dead and sweeps it.
+    gc().collect(false);
+    EXPECT_EQ(runtime().objectsGone, 2);
+    EXPECT_EQ(kept->count(), 1u);
+}
+
 TEST_F(LegacyObjectTest, NameTablesMapNamesToCountedValues) {
     auto* heapTable = new (&gc()) HeapScriptNameHashTable(&gc(), 2);
     ScriptNameHashTable& table = heapTable->table;
