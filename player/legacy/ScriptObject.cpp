@@ -241,12 +241,15 @@ void ScriptObject::clear() {
     baseContext_ = nullptr;
     ownContext_ = nullptr;
 
-    // Every slot lets go of its value; the array goes back to the collector unless this sweep frees it.
+    // Every slot lets go of its value, also in a sweep that frees the array with the object (the values
+    // it kept may live on); the array goes back to the collector unless that sweep frees it.
     ScriptVariableArray* array = slots_.get();
-    if (array != nullptr && !heapGoing && !collector->diesInSweep(array)) {
+    if (array != nullptr && !heapGoing) {
         for (uint32_t i = 0; i < slotCount_; ++i) (*array)[i].value.release();
-        slots_ = nullptr;
-        collector->free(array);
+        if (!collector->diesInSweep(array)) {
+            slots_ = nullptr;
+            collector->free(array);
+        }
     }
     cachedSlot_ = nullptr;
     slotCount_ = 0;

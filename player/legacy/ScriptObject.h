@@ -79,6 +79,8 @@ public:
     [[nodiscard]] uint32_t slotCount() const { return slotCount_; }
     [[nodiscard]] uint32_t slotCapacity() const { return slotCapacity_; }
     [[nodiscard]] ScriptVariableArray* slotArray() const { return slots_.get(); }
+    // Changes each time the slots move: the table grew or was compacted in place.
+    [[nodiscard]] uint32_t slotLayout() const { return slotLayout_; }
     [[nodiscard]] ScriptVariable* slot(uint32_t index) const;
     [[nodiscard]] ScriptSlotIndex* nameIndex() const { return nameIndex_.get(); }
     [[nodiscard]] ScriptObjectKind kind() const { return static_cast<ScriptObjectKind>(kind_); }
@@ -176,6 +178,7 @@ private:
     uint8_t kind_ = 0;
     uint8_t activation_ = 0;
     bool isClipObject_ = false;
+    uint32_t slotLayout_ = 0;
     LegacyRuntime* runtime_;
 };
 

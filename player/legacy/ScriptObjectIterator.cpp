@@ -8,6 +8,7 @@ namespace lumio {
 ScriptObjectIterator::ScriptObjectIterator(ScriptObject* object, bool backwards) : object_(object) {
     if (object == nullptr || object->slotArray() == nullptr) return;
     slots_ = object->slotArray();
+    layout_ = object->slotLayout();
     const auto capacity = static_cast<int32_t>(object->slotCapacity());
     if (backwards) {
         position_ = capacity - 1;
@@ -19,7 +20,7 @@ ScriptObjectIterator::ScriptObjectIterator(ScriptObject* object, bool backwards)
 }
 
 ScriptVariable* ScriptObjectIterator::next() {
-    if (position_ == end_ || object_->slotArray() != slots_) return nullptr;
+    if (position_ == end_ || object_->slotArray() != slots_ || object_->slotLayout() != layout_) return nullptr;
     for (; position_ != end_; position_ += step_) {
         ScriptVariable& candidate = (*slots_)[static_cast<uint32_t>(position_)];
         if (candidate.hasName()) {

@@ -115,11 +115,12 @@ void ScriptObject::makeRoomForSlot() {
     }
     slotCapacity_ = capacity;
     slotCount_ = live;
+    ++slotLayout_;
     cachedSlot_ = target->slots();
     if (dropped) {
         if (ScriptSlotIndex* index = nameIndex_.get()) {
             index->clear();
-            for (uint32_t i = 0; i < slotCount_; ++i) index->insert(*target, i, runtime_->namesCaseSensitive());
+            for (uint32_t i = 0; i < slotCount_; ++i) index->insert(*target, i);
         }
     }
 }
@@ -127,7 +128,7 @@ void ScriptObject::makeRoomForSlot() {
 void ScriptObject::insertIntoIndex(uint32_t slotIndex) {
     ScriptVariableArray& array = *slots_.get();
     if (ScriptSlotIndex* index = nameIndex_.get()) {
-        index->insert(array, slotIndex, runtime_->namesCaseSensitive());
+        index->insert(array, slotIndex);
         return;
     }
     if (slotIndex < kIndexedSlots) return;
@@ -135,7 +136,7 @@ void ScriptObject::insertIntoIndex(uint32_t slotIndex) {
     if (index == nullptr) return;
     nameIndex_ = index;
     for (uint32_t i = 0; i <= slotIndex; ++i) {
-        if (array[i].hasName()) index->insert(array, i, runtime_->namesCaseSensitive());
+        if (array[i].hasName()) index->insert(array, i);
     }
 }
 

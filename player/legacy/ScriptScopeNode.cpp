@@ -12,9 +12,11 @@ ScriptScopeNode* ScriptScopeNode::create(ScriptObject& scope, ScriptScopeNode* n
     for (const ScriptScopeNode* node = next; node != nullptr; node = node->next()) {
         if (++length >= kMaxChain) return next;
     }
-    scope.incrementRef();
-    return new (scope.gc()) ScriptScopeNode(scope.getHandle(), next);
+    return new (scope.gc()) ScriptScopeNode(scope, next);
 }
+
+ScriptScopeNode::ScriptScopeNode(ScriptObject& scope, ScriptScopeNode* next)
+    : scope_(&scope), handle_(scope.getHandle()), next_(next) {}
 
 ScriptThread* ScriptScopeNode::firstTimeline(const ScriptScopeNode* node) {
     for (; node != nullptr; node = node->next()) {
@@ -25,15 +27,11 @@ ScriptThread* ScriptScopeNode::firstTimeline(const ScriptScopeNode* node) {
     return nullptr;
 }
 
-ScriptScopeNode::~ScriptScopeNode() {
-    if (gc()->isDestroying()) return;
-    // The scope object's count goes with the node (a torn-down object no longer has one to lose).
-    if (ScriptObjectHandle* handle = handle_.get(); handle != nullptr && !gc()->diesInSweep(handle)) {
-        if (ScriptObject* scope = handle->object()) pelgc::RCObject::decrementRef(scope);
-    }
-}
+// Defined here, where the scope field knows its object is counted: its destructor gives the count back.
+ScriptScopeNode::~ScriptScopeNode() = default;
 
 bool ScriptScopeNode::trace(pelgc::GC* gc, std::size_t) {
+    scope_.trace(gc);
     handle_.trace(gc);
     next_.trace(gc);
     return false;

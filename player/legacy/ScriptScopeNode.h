@@ -11,8 +11,9 @@ class ScriptObject;
 class ScriptObjectHandle;
 class ScriptThread;
 
-// One link of a legacy function's scope chain. It reaches its scope object through the object's handle
-// and keeps the object alive by one count for as long as the node lives.
+// One link of a legacy function's scope chain. It keeps its scope object alive by one count for as long
+// as the node lives (given back even when the object was torn down meanwhile), and resolves the scope
+// through the object's handle, which finds a replaced timeline by its path.
 class ScriptScopeNode : public pelgc::RCObject {
 public:
     // Chains stop growing at this many nodes.
@@ -30,8 +31,9 @@ public:
     [[nodiscard]] ScriptScopeNode* next() const { return next_.get(); }
 
 private:
-    ScriptScopeNode(ScriptObjectHandle* handle, ScriptScopeNode* next) : handle_(handle), next_(next) {}
+    ScriptScopeNode(ScriptObject& scope, ScriptScopeNode* next);
 
+    pelgc::GCMember<ScriptObject> scope_;
     pelgc::GCMember<ScriptObjectHandle, pelgc::MemberCounting::kNever> handle_;
     pelgc::GCMember<ScriptScopeNode> next_;
 };

@@ -54,9 +54,9 @@ int32_t ScriptSlotIndex::find(ScriptVariableArray& slots, const StringRep16* nam
     return result.found ? static_cast<int32_t>(buckets_.get()[result.position]) : kNotFound;
 }
 
-void ScriptSlotIndex::insert(ScriptVariableArray& slots, uint32_t slotIndex, bool caseSensitive) {
+void ScriptSlotIndex::insert(ScriptVariableArray& slots, uint32_t slotIndex) {
     if (nameTableNeedsRebuild(used_, bucketCount_)) rebuild(slots);
-    const NameProbeResult result = probe(slots, slots[slotIndex].name(), caseSensitive);
+    const NameProbeResult result = probe(slots, slots[slotIndex].name(), true);
     if (result.full) return;
     if (!result.found) ++used_;
     buckets_.get()[result.position] = slotIndex;
@@ -81,7 +81,7 @@ void ScriptSlotIndex::rebuild(ScriptVariableArray& slots) {
     deleted_ = 0;
     for (uint32_t i = 0; i < oldSize; ++i) {
         const uint32_t entry = oldRoot[i];
-        if (entry != kEmpty && entry != kDeleted) insert(slots, entry, true);
+        if (entry != kEmpty && entry != kDeleted) insert(slots, entry);
     }
     gc()->free(old);
 }

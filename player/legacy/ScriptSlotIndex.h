@@ -25,8 +25,9 @@ public:
 
     // The slot of the name, or kNotFound.
     [[nodiscard]] int32_t find(ScriptVariableArray& slots, const StringRep16* name, bool caseSensitive) const;
-    // Adds a slot (by its name), rebuilding first when the index is too full.
-    void insert(ScriptVariableArray& slots, uint32_t slotIndex, bool caseSensitive);
+    // Adds a slot (by its name), rebuilding first when the index is too full. Only the slot's own
+    // name matches: names that differ in case each keep their bucket whatever rule the lookups follow.
+    void insert(ScriptVariableArray& slots, uint32_t slotIndex);
     void remove(ScriptVariableArray& slots, const StringRep16* name, bool caseSensitive);
     // Re-makes the buckets (twice as many unless five or more were deleted) from the entries.
     void rebuild(ScriptVariableArray& slots);

@@ -104,6 +104,21 @@ TEST_F(LegacyHandleStackTest, ScopeChainsCountTheirScopesAndStopAtSixteen) {
     EXPECT_EQ(movieClip->count(), 1u);
 }
 
+TEST_F(LegacyHandleStackTest, ScopeNodesGiveTheirCountBackWhenTheClipWasRemovedFirst) {
+    FakeTimeline movie;
+    auto* clip = new (&gc()) ScriptClipObject(*reinterpret_cast<ScriptThread*>(&movie), runtime());
+    clip->incrementRef();  // the holder that keeps the clip itself
+    ScriptScopeNode* chain = ScriptScopeNode::create(*clip, ScriptScopeNode::create(*clip, nullptr));
+    chain->incrementRef();
+    EXPECT_EQ(clip->count(), 3u);
+    // The clip is removed from the stage while a function's scope chain still holds it.
+    clip->detachClip();
+    ASSERT_TRUE(clip->isCleared());
+    pelgc::RCObject::decrementRef(chain);
+    gc().reap(false);
+    EXPECT_EQ(clip->count(), 1u);
+}
+
 TEST_F(LegacyHandleStackTest, IterationVisitsNamedSlotsAndEndsWhenTheTableIsReplaced) {
     ScriptObject* object = newObject(4);
     for (const char* text : {"a", "b", "c"}) object->addSlot(name(text), 0);
@@ -123,6 +138,22 @@ TEST_F(LegacyHandleStackTest, IterationVisitsNamedSlotsAndEndsWhenTheTableIsRepl
     EXPECT_EQ(iterator.next(), nullptr);
     ScriptObjectIterator none(nullptr, false);
     EXPECT_EQ(none.next(), nullptr);
+}
+
+TEST_F(LegacyHandleStackTest, IterationEndsWhenTheTableIsCompactedInPlace) {
+    // Slots a-h fill a table of 8; the walk is past e (or, backwards, past f) when b, c and d go and i
+    // is added: the survivors move to the front of the same array, so the walk cannot go on.
+    for (const bool backwards : {false, true}) {
+        ScriptObject* object = newObject(8);
+        for (const char* text : {"a", "b", "c", "d", "e", "f", "g", "h"}) object->addSlot(name(text), 0);
+        ScriptVariableArray* array = object->slotArray();
+        ScriptObjectIterator iterator(object, backwards);
+        for (int i = 0; i < (backwards ? 3 : 5); ++i) ASSERT_NE(iterator.next(), nullptr);
+        for (const char* text : {"b", "c", "d"}) object->findVariable(text)->clear(&gc());
+        object->addSlot(name("i"), 0);
+        ASSERT_EQ(object->slotArray(), array);
+        EXPECT_EQ(iterator.next(), nullptr) << backwards;
+    }
 }
 
 TEST_F(LegacyHandleStackTest, TheStackGrowsByDoublingAndClearsWhatItDrops) {

@@ -99,19 +99,51 @@ TEST_F(LegacyObjectTest, CaseInsensitiveLookupsFindNamesThatDifferInCase) {
     }
 }
 
+TEST_F(LegacyObjectTest, NamesThatDifferInCaseKeepTheirOwnSlotsWhenCaselessContentIndexesThem) {
+    // Case-sensitive content made "foo" and "Foo" (or only "foo"); content that ignores case then adds
+    // a slot that builds the index, compacts the table, or goes into an existing index ("Foo" itself).
+    struct Case {
+        const char* what;
+        uint32_t capacity;
+        int slots;
+        int deleted;
+        const char* addedCaseless;
+    } cases[] = {
+        {"first index", 4, 6, 0, "added"}, {"compaction", 8, 6, 3, "added"}, {"existing index", 16, 2, 0, "Foo"}};
+    for (const Case& c : cases) {
+        runtime().caseSensitive = true;
+        // The p slots come first, so that the remembered slot (slot 0) is none of the names checked.
+        ScriptObject* object = newObject(c.capacity);
+        addSlots(object, c.slots);
+        object->addSlot(name("foo"), 0);
+        if (std::string(c.addedCaseless) != "Foo") object->addSlot(name("Foo"), 0);
+        for (int i = 0; i < c.deleted; ++i) object->findVariable(("p" + std::to_string(i)).c_str())->clear(&gc());
+        runtime().caseSensitive = false;
+        object->addSlot(name(c.addedCaseless), 0);
+        ASSERT_NE(object->nameIndex(), nullptr) << c.what;
+        EXPECT_NE(object->findVariable("FOO"), nullptr) << c.what;
+        runtime().caseSensitive = true;
+        for (const char* text : {"foo", "Foo", c.addedCaseless}) {
+            ScriptVariable* found = object->findVariable(text);
+            EXPECT_EQ(found != nullptr ? found->getNameAtom() : ScriptAtom::undefined(), name(text))
+                << c.what << " " << text;
+        }
+    }
+}
+
 TEST_F(LegacyObjectTest, TheSlotIndexRebuildsBeforeItGetsTooFull) {
     ScriptObject* object = newObject(64);
     addSlots(object, 40);
     ScriptSlotIndex* index = ScriptSlotIndex::create(&gc(), 16);
     ScriptVariableArray& slots = *object->slotArray();
-    for (uint32_t i = 0; i < 12; ++i) index->insert(slots, i, true);
+    for (uint32_t i = 0; i < 12; ++i) index->insert(slots, i);
     EXPECT_EQ(index->bucketCount(), 16u);  // 11 x 5 + 5 < 64 before the 12th
-    index->insert(slots, 12, true);        // 12 x 5 + 5 >= 64
+    index->insert(slots, 12);              // 12 x 5 + 5 >= 64
     EXPECT_EQ(index->bucketCount(), 32u);
     // With five or more deleted buckets the rebuild keeps the size.
     for (uint32_t i = 0; i < 6; ++i) index->remove(slots, slots[i].name(), true);
-    for (uint32_t i = 13; index->used() * 5 + 5 < 32 * 4; ++i) index->insert(slots, i, true);
-    index->insert(slots, 30, true);
+    for (uint32_t i = 13; index->used() * 5 + 5 < 32 * 4; ++i) index->insert(slots, i);
+    index->insert(slots, 30);
     EXPECT_EQ(index->bucketCount(), 32u);
     EXPECT_EQ(index->deleted(), 0u);
     for (uint32_t i = 0; i < 31; ++i) {
@@ -220,6 +252,23 @@ TEST_F(LegacyObjectTest, TeardownRunsTheNativeDestructorOnceAndEmptiesTheObject)
     EXPECT_EQ(object->findSlot(name("x")), nullptr);
     EXPECT_EQ(object->addSlot(name("y"), 0), nullptr);
     EXPECT_EQ(runtime().objectsGone, 1);
+}
+
+TEST_F(LegacyObjectTest, ADeadCycleSweptAwayGivesBackTheCountsOfTheObjectsItHeld) {
+    ScriptObject* kept = newObject();
+    kept->incrementRef();  // its holder
+    ScriptObject* holders[1] = {kept};
+    pelgc::GCRoot root(&gc(), holders, sizeof holders);
+    ScriptObject* first = newObject();
+    ScriptObject* second = newObject();
+    first->addSlot(name("kept"), 0)->value.setObject(kept);
+    first->addSlot(name("other"), 0)->value.setObject(second);
+    second->addSlot(name("other"), 0)->value.setObject(first);
+    EXPECT_EQ(kept->count(), 2u);
+    // Counting cannot free the cycle; the full collection finds it dead and sweeps it.
+    gc().collect(false);
+    EXPECT_EQ(runtime().objectsGone, 2);
+    EXPECT_EQ(kept->count(), 1u);
 }
 
 TEST_F(LegacyObjectTest, NameTablesMapNamesToCountedValues) {
