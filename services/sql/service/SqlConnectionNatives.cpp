@@ -157,6 +157,13 @@ void SQLConnection_internalExec(MethodEnv* env, SQLConnectionObject* self, Strin
     submitSqlOperation<lumio::SqlTextOperation>(env, self, done, sqlConnectionText(sql), std::move(bound), collectDetails);
 }
 
+// A begin: on a worker the engine's state read at the call belongs to whatever the worker runs then,
+// so whether a transaction is already open is decided where the begin runs.
+void SQLConnection_internalBegin(MethodEnv* env, SQLConnectionObject* self, String* sql, Atom done) {
+    submitSqlOperation<lumio::SqlTextOperation>(env, self, done, sqlConnectionText(sql), std::vector<std::string>(), true,
+                                                lumio::SqlTextOperation::When::kOutsideTransaction);
+}
+
 void SQLConnection_internalAttach(MethodEnv* env, SQLConnectionObject* self, String* name, String* path, bool existed,
                                   Atom key, Atom done) {
     submitSqlOperation<lumio::SqlAttachOperation>(env, self, done,
