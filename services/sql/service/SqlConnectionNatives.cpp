@@ -192,7 +192,7 @@ bool SQLConnection_internalCancel(MethodEnv* env, SQLConnectionObject* self, Ato
     if (self->synchronous()) {
         for (const std::shared_ptr<lumio::SqlPreparedState>& prepared : self->preparedStates()) prepared->lose();
         sqlite3* handle = self->handle();
-        return handle != nullptr && lumio::sqlite3_in_transaction(handle);
+        return lumio::sqlTransactionOpen(handle);
     }
     for (SQLStatementObject* statement : self->statements()) statement->cancel();
     const bool first = !self->state()->cancelFlag.exchange(true);

@@ -148,9 +148,7 @@ void SqlTextOperation::execute() {
     const std::shared_ptr<SqlDatabase> database = requireDatabase();
     if (database == nullptr) return;
     const std::lock_guard<std::mutex> guard(database->layerLock);
-    // The engine leaves autocommit mode from a begin until its commit or rollback; a statement's own read
-    // or write outside a transaction does not count.
-    skipped_ = when_ == When::kOutsideTransaction && sqlite3_get_autocommit(database->handle()) == 0;
+    skipped_ = when_ == When::kOutsideTransaction && sqlTransactionBegun(database->handle());
     if (skipped_) return;
     resultCode_ = values_.empty() ? database->engine().exec(sql_.c_str()) : runBound(database->engine());
     if (collectDetails_) collectErrorDetails(&database->engine());

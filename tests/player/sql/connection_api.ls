@@ -187,6 +187,10 @@ package {
       db.rollback();
       page.cancel();
       trace("rows after rollback", first("SELECT count(*) AS c FROM t").c);
+      // A begin that has read nothing yet is still a transaction for a cancel to roll back.
+      db.begin();
+      db.cancel();
+      trace("after the empty transaction's cancel", db.inTransaction);
 
       // A database made with a key reads back with it, and with a new key after a re-encryption; without
       // the key it is no database.
