@@ -194,8 +194,10 @@ bool SQLConnection_internalCancel(MethodEnv* env, SQLConnectionObject* self, Ato
         sqlite3* handle = self->handle();
         return lumio::sqlTransactionOpen(handle);
     }
-    for (SQLStatementObject* statement : self->statements()) statement->cancel();
+    // The flag goes up before the statements are cancelled: a statement that is not running finalizes
+    // here, which waits for the engine while the worker steps, and the flag is what stops that step.
     const bool first = !self->state()->cancelFlag.exchange(true);
+    for (SQLStatementObject* statement : self->statements()) statement->cancel();
     if (first) submitSqlOperation<lumio::SqlCancelOperation>(env, self, done, self->preparedStates());
     return false;
 }
