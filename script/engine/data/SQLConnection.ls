@@ -117,15 +117,20 @@ package lumio.data {
 
     // ---- Transactions ----------------------------------------------------------------------------------
 
+    // Inside an open transaction a begin sends nothing and reports nothing. The natives decide that when
+    // the begin runs: on an asynchronous connection inTransaction tells what the worker is doing now (a
+    // statement reading, a page of rows left open), not what will be open when the begin's turn comes.
     public function begin(option:String = null, responder:Responder = null):void {
       checkConnected();
-      if (!inTransaction) {
-        if (option != null && option != SQLTransactionLockType.DEFERRED && option != SQLTransactionLockType.EXCLUSIVE &&
-            option != SQLTransactionLockType.IMMEDIATE) {
-          Error.throwError(ArgumentError, 3112);
-        }
-        runText("begin " + (option == null ? "" : option) + ";", SQLEvent.BEGIN, SQLErrorOperation.BEGIN, responder);
+      if (option != null && option != SQLTransactionLockType.DEFERRED && option != SQLTransactionLockType.EXCLUSIVE &&
+          option != SQLTransactionLockType.IMMEDIATE) {
+        Error.throwError(ArgumentError, 3112);
       }
+      var report:Function = reporter(SQLEvent.BEGIN, SQLErrorOperation.BEGIN, responder);
+      internalBegin("begin " + (option == null ? "" : option) + ";",
+        function(code:int, errorId:int, detailID:int, details:String, detailArgs:Array, skipped:Boolean):void {
+          if (!skipped) report(code, errorId, detailID, details, detailArgs, null);
+        });
       _allowCommitRollback = true;
     }
 
@@ -365,6 +370,7 @@ package lumio.data {
     private native function internalOpen(path:String, existed:Boolean, flags:int, autoCompact:Boolean, pageSize:int,
                                          key:ByteArray, synchronous:Boolean, done:Function):void;
     private native function internalExec(sql:String, values:Array, collectDetails:Boolean, done:Function):void;
+    private native function internalBegin(sql:String, done:Function):void;
     private native function internalAttach(name:String, path:String, existed:Boolean, key:ByteArray,
                                            done:Function):void;
     private native function internalClose(done:Function):void;

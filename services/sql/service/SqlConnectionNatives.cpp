@@ -157,6 +157,13 @@ void SQLConnection_internalExec(MethodEnv* env, SQLConnectionObject* self, Strin
     submitSqlOperation<lumio::SqlTextOperation>(env, self, done, sqlConnectionText(sql), std::move(bound), collectDetails);
 }
 
+// A begin: on a worker the engine's state read at the call belongs to whatever the worker runs then,
+// so whether a transaction is already open is decided where the begin runs.
+void SQLConnection_internalBegin(MethodEnv* env, SQLConnectionObject* self, String* sql, Atom done) {
+    submitSqlOperation<lumio::SqlTextOperation>(env, self, done, sqlConnectionText(sql), std::vector<std::string>(), true,
+                                                lumio::SqlTextOperation::When::kOutsideTransaction);
+}
+
 void SQLConnection_internalAttach(MethodEnv* env, SQLConnectionObject* self, String* name, String* path, bool existed,
                                   Atom key, Atom done) {
     submitSqlOperation<lumio::SqlAttachOperation>(env, self, done,
@@ -185,10 +192,12 @@ bool SQLConnection_internalCancel(MethodEnv* env, SQLConnectionObject* self, Ato
     if (self->synchronous()) {
         for (const std::shared_ptr<lumio::SqlPreparedState>& prepared : self->preparedStates()) prepared->lose();
         sqlite3* handle = self->handle();
-        return handle != nullptr && lumio::sqlite3_in_transaction(handle);
+        return lumio::sqlTransactionOpen(handle);
     }
-    for (SQLStatementObject* statement : self->statements()) statement->cancel();
+    // The flag goes up before the statements are cancelled: a statement that is not running finalizes
+    // here, which waits for the engine while the worker steps, and the flag is what stops that step.
     const bool first = !self->state()->cancelFlag.exchange(true);
+    for (SQLStatementObject* statement : self->statements()) statement->cancel();
     if (first) submitSqlOperation<lumio::SqlCancelOperation>(env, self, done, self->preparedStates());
     return false;
 }

@@ -35,10 +35,14 @@ void SqlPreparedState::lose() {
     statementKind = -1;
 }
 
+bool sqlTransactionBegun(sqlite3* handle) { return handle != nullptr && sqlite3_get_autocommit(handle) == 0; }
+
+bool sqlTransactionOpen(sqlite3* handle) { return sqlite3_in_transaction(handle) || sqlTransactionBegun(handle); }
+
 void endOpenTransaction(const std::vector<std::shared_ptr<SqlPreparedState>>& statements, SqlDatabase* database,
                         const char* endText) {
     for (const std::shared_ptr<SqlPreparedState>& statement : statements) statement->lose();
-    if (database == nullptr || !sqlite3_in_transaction(database->handle())) return;
+    if (database == nullptr || !sqlTransactionOpen(database->handle())) return;
     const std::lock_guard<std::mutex> guard(database->layerLock);
     (void)database->engine().exec(endText);
 }

@@ -70,6 +70,14 @@ struct SqlPreparedState {
     [[nodiscard]] bool prepared() const { return statement.load() != nullptr; }
 };
 
+// Whether a begin has taken handle out of autocommit mode, until its commit or rollback, whether or not
+// the transaction has read anything yet; a statement's own read or write outside one does not count.
+// False without a handle.
+[[nodiscard]] bool sqlTransactionBegun(sqlite3* handle);
+// Whether a cancel or close has a transaction to end on handle: one begun, or the engine's b-tree still
+// in one.
+[[nodiscard]] bool sqlTransactionOpen(sqlite3* handle);
+
 // Loses the prepared statement of every one of statements, then ends a transaction still open on
 // database (none for null) with endText ("commit;" or "rollback;").
 void endOpenTransaction(const std::vector<std::shared_ptr<SqlPreparedState>>& statements, SqlDatabase* database,

@@ -21,6 +21,11 @@ void reportRowChange(void* operation, int action, const char* /*database*/, cons
     static_cast<SqlExecuteOperation*>(operation)->rowChanged(action, table, rowId);
 }
 
+// How many of its instructions the engine runs between two looks at a cancel of a worker's statement.
+constexpr int kSqlCancelCheckInstructions = 1000;
+
+int stopSqlExecutionOnCancel(void* operation) { return static_cast<SqlExecuteOperation*>(operation)->cancelPending() ? 1 : 0; }
+
 // Binds a date given as its local parts "year month day hours minutes seconds milliseconds" (month
 // 1-12): the Julian day number of that wall-clock time, marked as a date.
 int bindSqlDate(SqlEngineConnection& engine, sqlite3_stmt* statement, int index, const SqlParameter& parameter) {
@@ -96,6 +101,8 @@ void SqlExecuteOperation::rowChanged(int action, const char* table, sqlite3_int6
 }
 
 bool SqlExecuteOperation::cancelRequested() { return request_.statement->cancelRequested || cancelSeen(); }
+
+bool SqlExecuteOperation::cancelPending() const { return request_.statement->cancelRequested || connection().cancelFlag; }
 
 void SqlExecuteOperation::cancelExecution() {
     request_.statement->lose();
@@ -235,13 +242,19 @@ void SqlExecuteOperation::execute() {
     // Row changes are noted while the statement runs and reported once it is done, so that a listener
     // never runs inside the engine.
     if (request_.reportUpdates) sqlite3_update_hook(handle, &reportRowChange, this);
-    struct RemoveUpdateHook {
+    // The connection's cancel interrupts a statement that is stepping, but a cancel that comes just as a
+    // step begins finds none (the engine forgets an interrupt when a statement starts): on a worker the
+    // engine also asks for a cancel while it steps.
+    if (!synchronous()) sqlite3_progress_handler(handle, kSqlCancelCheckInstructions, &stopSqlExecutionOnCancel, this);
+    struct RemoveHooks {
         sqlite3* handle;
-        bool installed;
-        ~RemoveUpdateHook() {
-            if (installed) sqlite3_update_hook(handle, nullptr, nullptr);
+        bool updates;
+        bool progress;
+        ~RemoveHooks() {
+            if (updates) sqlite3_update_hook(handle, nullptr, nullptr);
+            if (progress) sqlite3_progress_handler(handle, 0, nullptr, nullptr);
         }
-    } removeHook{handle, request_.reportUpdates};
+    } removeHooks{handle, request_.reportUpdates, !synchronous()};
 
     if (!prepare(database)) return;
     if (request_.hasText && !bindParameters(*database)) return;

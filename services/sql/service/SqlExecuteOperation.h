@@ -46,6 +46,9 @@ public:
 
     // Called by the engine for every row the statement changes.
     void rowChanged(int action, const char* table, sqlite3_int64 rowId);
+    // Asked by the engine while the statement steps: whether its statement or its connection has been
+    // cancelled since.
+    [[nodiscard]] bool cancelPending() const;
 
 private:
     struct RowChange {

@@ -148,9 +148,13 @@ void SqlTextOperation::execute() {
     const std::shared_ptr<SqlDatabase> database = requireDatabase();
     if (database == nullptr) return;
     const std::lock_guard<std::mutex> guard(database->layerLock);
+    skipped_ = when_ == When::kOutsideTransaction && sqlTransactionBegun(database->handle());
+    if (skipped_) return;
     resultCode_ = values_.empty() ? database->engine().exec(sql_.c_str()) : runBound(database->engine());
     if (collectDetails_) collectErrorDetails(&database->engine());
 }
+
+vexcore::Atom SqlTextOperation::outcome(vexcore::Toplevel& /*toplevel*/) { return vexcore::atomFromBool(skipped_); }
 
 int SqlTextOperation::runBound(SqlEngineConnection& engine) const {
     sqlite3_stmt* statement = nullptr;

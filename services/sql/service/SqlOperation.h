@@ -105,19 +105,27 @@ private:
 
 // One SQL text of the service's own (transactions, savepoints, detach, analyze, compact) on the
 // connection's present database; values from the script are bound to its parameters ?1, ?2...
+// A begin runs only outside a transaction: whether one is open is read when the text would run, in
+// the order of the connection's commands; the outcome is true when the text was left out so.
 class SqlTextOperation final : public SqlOperation {
 public:
+    enum class When { kAlways, kOutsideTransaction };
+
     SqlTextOperation(const SqlOperationOrigin& origin, std::string sql, std::vector<std::string> values,
-                     bool collectDetails)
-        : SqlOperation(origin), sql_(std::move(sql)), values_(std::move(values)), collectDetails_(collectDetails) {}
+                     bool collectDetails, When when = When::kAlways)
+        : SqlOperation(origin), sql_(std::move(sql)), values_(std::move(values)), collectDetails_(collectDetails),
+          when_(when) {}
 
 private:
     void execute() override;
+    [[nodiscard]] vexcore::Atom outcome(vexcore::Toplevel& toplevel) override;
     // Runs the text with its values bound; answers the engine's result.
     [[nodiscard]] int runBound(SqlEngineConnection& engine) const;
     const std::string sql_;
     const std::vector<std::string> values_;
     const bool collectDetails_;
+    const When when_;
+    bool skipped_ = false;
 };
 
 // A new encryption key for the database's pages; a database made without one refuses it.

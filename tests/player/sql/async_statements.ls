@@ -51,6 +51,8 @@ package {
 
     private function queueWork():void {
       statement("CREATE TABLE crew (id INTEGER PRIMARY KEY, name TEXT, rank INTEGER)").execute();
+      // The second begin finds the first one's transaction when its turn comes: it sends nothing.
+      connection.begin();
       connection.begin();
       var insert:SQLStatement = statement("INSERT INTO crew (name, rank) VALUES (:name, :rank)");
       insert.parameters[":name"] = "Ada";

@@ -177,6 +177,21 @@ package {
       db.cancel();
       trace("rows after cancel", first("SELECT count(*) AS c FROM t").c, db.inTransaction);
 
+      // A page of rows left open is no transaction: a begin still begins, and its rollback undoes what
+      // followed it.
+      var page:SQLStatement = statementOf(db, "SELECT x FROM t, (SELECT 1 UNION ALL SELECT 2)");
+      page.execute(1);
+      trace("page open", page.getResult().complete, db.inTransaction);
+      db.begin();
+      exec("DELETE FROM t");
+      db.rollback();
+      page.cancel();
+      trace("rows after rollback", first("SELECT count(*) AS c FROM t").c);
+      // A begin that has read nothing yet is still a transaction for a cancel to roll back.
+      db.begin();
+      db.cancel();
+      trace("after the empty transaction's cancel", db.inTransaction);
+
       // A database made with a key reads back with it, and with a new key after a re-encryption; without
       // the key it is no database.
       var secret:File = store.resolvePath("secret.db");
