@@ -26,6 +26,17 @@ inline constexpr std::array<uint8_t, 256> upperCaseFold = ctext_detail::foldTabl
     return static_cast<char>(c ^ upperCaseFold[static_cast<uint8_t>(c)]);
 }
 
+// The length of the UTF-8 sequence a first byte starts: 1 up to 0xBF (so a stray continuation byte
+// stands for itself), 2 from 0xC0, 3 from 0xE0, 4 from 0xF0, 5 from 0xF8, 6 from 0xFC.
+[[nodiscard]] inline int32_t utf8SequenceLength(uint8_t lead) {
+    if (lead < 0xC0) return 1;
+    if (lead < 0xE0) return 2;
+    if (lead < 0xF0) return 3;
+    if (lead < 0xF8) return 4;
+    if (lead < 0xFC) return 5;
+    return 6;
+}
+
 // Helpers over NUL-terminated C texts. A new text comes from systemAlloc and is freed by the caller
 // with systemFree. Helpers that accept null say what it gives; the others need text.
 

@@ -14,16 +14,6 @@ constexpr int32_t kCodePageContentVersion = 5;
 
 bool isAsciiAlphanumeric(uint8_t c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// The bytes of the UTF-8 sequence a lead byte starts (continuation bytes count as one).
-int sequenceLength(uint8_t lead) {
-    if (lead < 0xC0) return 1;
-    if (lead < 0xE0) return 2;
-    if (lead < 0xF0) return 3;
-    if (lead < 0xF8) return 4;
-    if (lead < 0xFC) return 5;
-    return 6;
-}
-
 }  // namespace
 
 void LumioString::appendURLEscaped(const char* text, int32_t contentVersion, bool spaceAsPlus, bool useCodePage) {
@@ -52,7 +42,7 @@ char* LumioString::percentEncoded(bool encodeReserved) const {
     LumioString encoded;
     const auto* p = reinterpret_cast<const uint8_t*>(data_);
     while (*p != '\0') {
-        const int bytes = sequenceLength(*p);
+        const int bytes = utf8SequenceLength(*p);
         if (bytes == 1) {
             // One-byte characters stay, unless reserved ones are asked for: then only letters, digits,
             // '-' and '.' do.

@@ -17,15 +17,6 @@ constexpr int32_t kLastVersionDecodingNul = 8;
 // From this version on unescapeMultiByte converts the whole result rather than each run of escapes.
 constexpr int32_t kFirstWholeTextUnescapeVersion = 10;
 
-// The bytes of the UTF-8 sequence a lead byte of 192 or more starts.
-std::size_t utf8SequenceLength(uint8_t lead) {
-    if (lead <= 223) return 2;
-    if (lead <= 239) return 3;
-    if (lead <= 247) return 4;
-    if (lead <= 251) return 5;
-    return 6;
-}
-
 // The escape at the start of text ("%XY..."): its byte, or -1 with *skip the bytes that an invalid
 // escape drops ("%" and the characters examined, never past the end).
 int escapeAt(std::string_view text, std::size_t* skip) {
@@ -70,7 +61,7 @@ std::size_t decodeUrlChar(std::string_view text, std::string& out, const UrlChar
     const auto first = static_cast<uint8_t>(text[0]);
     // 1. A UTF-8 sequence whole (cut at the end of the text).
     if (rules.contentVersion >= kFirstUtf8UrlVersion && !rules.useCodePage && first >= 192) {
-        const std::size_t length = std::min(utf8SequenceLength(first), text.size());
+        const std::size_t length = std::min(static_cast<std::size_t>(utf8SequenceLength(first)), text.size());
         out.append(text.substr(0, length));
         return length;
     }

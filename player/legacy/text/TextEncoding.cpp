@@ -143,15 +143,6 @@ bool isASCIIText(const char* text) {
     return true;
 }
 
-int32_t utf8SequenceLength(uint8_t lead) {
-    if (lead < 0xC0) return 1;
-    if (lead < 0xE0) return 2;
-    if (lead < 0xF0) return 3;
-    if (lead < 0xF8) return 4;
-    if (lead < 0xFC) return 5;
-    return 6;
-}
-
 int32_t encodeUTF8Char(uint32_t unit, uint32_t nextUnit, char* out, const char* end) {
     uint32_t codePoint = unit;
     if (encodingIsHighSurrogate(unit)) {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "player/core/text/CText.h"  // utf8SequenceLength
+
 namespace lumio {
 
 // The text conversions the player shares: UTF-8 (its C texts), UTF-16 (legacy strings, file names,
@@ -42,10 +44,6 @@ void utf16ToLowerInPlace(char16_t* text);
 [[nodiscard]] bool isASCIIText(const char* text);
 
 // ---- UTF-8 and UTF-16 -------------------------------------------------------------------------
-
-// The length of the sequence a first byte starts: 1 up to 0xBF (so a stray continuation byte stands
-// for itself), 2 from 0xC0, 3 from 0xE0, 4 from 0xF0, 5 from 0xF8, 6 from 0xFC.
-[[nodiscard]] int32_t utf8SequenceLength(uint8_t lead);
 
 // One unit as UTF-8 into [out, end): a high surrogate followed by a low one (nextUnit) as one 4-byte
 // sequence, a high surrogate without one as U+FFFD, any other unit (a lone low surrogate too) as
