@@ -10,7 +10,8 @@
 // and size, GlobalMemoryView) and tests each access against the view inline. An access past the
 // view's end reads the view again (aotDomainMemoryView: the guard check, and RangeError #1506 where
 // the memory really ends), as does the first access after code that may have replaced or resized
-// the memory, after which the translator leaves the view's size 0.
+// the memory, after which the translator leaves the view's size 0. A counted loop whose remaining
+// accesses all lie inside the view runs them without the tests (countedLoopRun).
 
 #include <cstdint>
 #include <cstring>

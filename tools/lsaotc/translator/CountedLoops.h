@@ -6,7 +6,7 @@
 // at each back edge: from i up to the last value below n that i takes, plus the widest access (plus
 // k for an access after the write). When that
 // range lies inside the body's view of the memory, the next iterations need no bounds tests; the
-// translator runs them as a straight copy of the body (MethodWriter::countedLoopRun), a bounded
+// translator runs them as a straight copy of the body (MethodWriter::addCountedLoopRun), a bounded
 // number at a time, so the back edge still polls for interrupts between runs.
 
 #include <optional>

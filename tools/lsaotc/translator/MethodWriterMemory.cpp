@@ -1,7 +1,8 @@
 // The typed form's global-memory accesses: loads and stores of the running code's domain memory
 // with a numeric address (and, for a store, a numeric value) are inline C++ over the body's view of
 // the memory (vm/aot/AotElements.h). Code that may replace or resize the memory leaves the view to
-// be read again at the next access.
+// be read again at the next access. Counted loops (CountedLoops.h) run the iterations that stay
+// inside the view as a copy of their body without bounds tests.
 
 #include "tools/lsaotc/translator/MethodWriter.h"
 
