@@ -165,8 +165,8 @@ void runCppLoop(benchmark::State& state, int32_t (*sum)(const uint8_t*)) {
 void CppLoopS32(benchmark::State& state) { runCppLoop(state, sumS32); }
 BENCHMARK(CppLoopS32)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The same loop one word at a time, as compiled script code (which checks every address and polls
-// for interrupts on its back edges) runs it.
+// The same loop one word at a time, as compiled script code runs it (its counted loops read their
+// in-range words without bounds tests, polling for interrupts between runs of them, unvectorised).
 [[gnu::noinline, gnu::optimize("no-tree-vectorize")]] int32_t sumS32Scalar(const uint8_t* bytes) {
     return addS32Words(bytes);
 }

@@ -10,7 +10,8 @@
 // and size, GlobalMemoryView) and tests each access against the view inline. An access past the
 // view's end reads the view again (aotDomainMemoryView: the guard check, and RangeError #1506 where
 // the memory really ends), as does the first access after code that may have replaced or resized
-// the memory, after which the translator leaves the view's size 0.
+// the memory, after which the translator leaves the view's size 0. A counted loop whose remaining
+// accesses all lie inside the view runs them without the tests (countedLoopRun).
 
 #include <cstdint>
 #include <cstring>
@@ -42,6 +43,33 @@ inline void storeMemory(vexcore::MethodEnv* env, vexcore::GlobalMemoryView& view
     if (uint64_t{address} + sizeof(Value) > view.size) [[unlikely]] {
         view = vexcore::aotDomainMemoryView(env, address, sizeof(Value));
     }
+    std::memcpy(view.base + address, &value, sizeof(Value));
+}
+
+// A counted loop's iterations that need no bounds tests (see the translator's counted loops): at
+// its back edge, with counter < limit, the body reads and writes only at the counter, which grows by
+// stride per iteration, touching at most reach bytes from the counter's value at the iteration's start. When every
+// remaining iteration stays inside the view (and the counter does not wrap), the number of them to
+// run in a row, at most kCountedLoopRun so that the back edge still polls for interrupts; else 0.
+inline constexpr int64_t kCountedLoopRun = int64_t{1} << 16;
+[[nodiscard]] inline int32_t countedLoopRun(const vexcore::GlobalMemoryView& view, int32_t counter, int32_t limit,
+                                            int32_t stride, int32_t reach) {
+    if (counter < 0) return 0;
+    const int64_t remaining = (int64_t{limit} - 1 - counter) / stride + 1;
+    const int64_t last = counter + (remaining - 1) * stride;  // the counter in the last iteration
+    if (last + reach > static_cast<int64_t>(view.size) || last + stride > INT32_MAX) return 0;
+    return static_cast<int32_t>(remaining < kCountedLoopRun ? remaining : kCountedLoopRun);
+}
+
+// Value at address of a view that holds it, and a store there.
+template <typename Value>
+[[nodiscard]] inline Value loadMemoryInView(const vexcore::GlobalMemoryView& view, uint32_t address) {
+    Value value;
+    std::memcpy(&value, view.base + address, sizeof(Value));
+    return value;
+}
+template <typename Value>
+inline void storeMemoryInView(const vexcore::GlobalMemoryView& view, uint32_t address, Value value) {
     std::memcpy(view.base + address, &value, sizeof(Value));
 }
 

@@ -6,6 +6,7 @@
 #include "vm/core/BlockEnv.h"
 #include "vm/core/DomainEnv.h"
 #include "vm/runtime/GlobalFunctions.h"
+#include "vm/aot/AotElements.h"
 #include "vm/aot/AotMemory.h"
 
 namespace vexcore::testing {
@@ -34,6 +35,36 @@ TEST_F(AotMemoryTest, DefaultMemoryBounds) {
         EXPECT_EQ(id, c.inside ? 0 : 1506) << c.address << " width " << c.width;
     }
     EXPECT_EQ(inFrame([&](CallFrame*) { aotThrowDomainMemoryRangeError(env()); }), 1506);
+}
+
+// The iterations of a counted loop that run without bounds tests: all that remain when the last
+// one's accesses end inside the view, at most a run's worth, none when any access would leave it
+// or the counter would wrap.
+TEST(AotCountedLoopRun, RunsOnlyIterationsInsideTheView) {
+    uint8_t byte = 0;
+    const GlobalMemoryView view{&byte, 4096};
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    const struct {
+        uint64_t size;
+        int32_t counter, limit, stride, reach, run;
+    } cases[] = {
+        {4096, 1, 4096, 1, 1, 4095},        // bytes to the last one
+        {4096, 4, 4096, 4, 4, 1023},        // words to the last one
+        {4098, 4, 4097, 4, 4, 0},           // the word at 4096, below the limit, would straddle the end
+        {4096, 4, 4093, 4, 4, 1023},        // the last counter below the limit is 4092
+        {4096, 0, 4093, 4, 8, 0},           // after the step, the last access would read 4096..4099
+        {4096, 0, 4092, 4, 8, 1023},        // ... and with 4092 it reads 4092..4095
+        {4096, 4000, 5000, 1, 1, 0},        // the limit past the end
+        {4096, -1, 10, 1, 1, 0},            // a negative counter
+        {0, 0, 10, 1, 1, 0},                // a view dropped after a call or an interrupt
+        {uint64_t{1} << 31, 0, 1 << 30, 1, 1, 1 << 16},                // a long loop runs in bounded parts
+        {uint64_t{1} << 32, kMax - 10, kMax, 16, 1, 0},                // the step would wrap the counter
+    };
+    for (const auto& c : cases) {
+        const GlobalMemoryView sized{view.base, c.size};
+        EXPECT_EQ(aot::typed::countedLoopRun(sized, c.counter, c.limit, c.stride, c.reach), c.run)
+            << c.size << " " << c.counter << " < " << c.limit << " by " << c.stride << " reach " << c.reach;
+    }
 }
 
 TEST_F(AotMemoryTest, ArrayAndObjectElements) {

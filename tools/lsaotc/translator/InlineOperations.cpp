@@ -27,10 +27,16 @@ constexpr std::string_view kInlineCalls[] = {
     "vexcore::aot::typed::isDoubleExact", "vexcore::aot::typed::numberToInt", "vexcore::aot::typed::numberToUint",
     "vexcore::aot::typed::numberToBoolean"};
 
-// Calls that read and write the global memory through the body's view of it, or deliver an
-// interrupt and then mark the view to be read again: none of them leaves the view out of date.
-constexpr std::string_view kMemoryViewCalls[] = {"vexcore::aot::typed::loadMemory", "vexcore::aot::typed::storeMemory",
-                                                 "vexcore::aot::typed::memoryBackEdge"};
+// Calls that read and write the global memory through the body's view of it: repeated without a
+// back edge, they neither change the memory nor poll for interrupts.
+constexpr std::string_view kMemoryAccessCalls[] = {"vexcore::aot::typed::loadMemory",
+                                                   "vexcore::aot::typed::storeMemory"};
+// Calls that leave the view current too: the back edge that delivers an interrupt and then marks the
+// view to be read again, and the runs of counted loops within the view.
+constexpr std::string_view kMemoryViewCalls[] = {"vexcore::aot::typed::memoryBackEdge",
+                                                 "vexcore::aot::typed::countedLoopRun",
+                                                 "vexcore::aot::typed::loadMemoryInView",
+                                                 "vexcore::aot::typed::storeMemoryInView"};
 
 template <std::size_t N>
 [[nodiscard]] bool isListed(const std::string_view (&names)[N], const std::string& name) {
@@ -100,7 +106,13 @@ bool callsOnlyInlineOperations(std::string_view code) {
 }
 
 bool leavesMemoryViewCurrent(std::string_view code) {
-  return callsOnly(code, [](const std::string& name) { return isListed(kInlineCalls, name) || isListed(kMemoryViewCalls, name); });
+  return callsOnly(code, [](const std::string& name) {
+    return isListed(kInlineCalls, name) || isListed(kMemoryAccessCalls, name) || isListed(kMemoryViewCalls, name);
+  });
+}
+
+bool onlyAccessesMemoryView(std::string_view code) {
+  return callsOnly(code, [](const std::string& name) { return isListed(kInlineCalls, name) || isListed(kMemoryAccessCalls, name); });
 }
 
 }  // namespace lsaotc

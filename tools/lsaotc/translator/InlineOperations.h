@@ -21,4 +21,8 @@ namespace lsaotc {
 // read again after an interrupt. Any other call may run code that replaces or resizes the memory.
 [[nodiscard]] bool leavesMemoryViewCurrent(std::string_view code);
 
+// Whether every call in the C++ text is an inline operation or an access to the memory through the
+// view: code that neither changes the memory nor polls for interrupts.
+[[nodiscard]] bool onlyAccessesMemoryView(std::string_view code);
+
 }  // namespace lsaotc

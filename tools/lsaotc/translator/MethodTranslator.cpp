@@ -550,6 +550,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   }
 
   keepsMemoryView_ = types_ != nullptr && usesGlobalMemory();
+  findCountedLoops();
   // Handlers: one try frame, a catch that resumes at the chosen handler.
   const std::size_t handlerCount = body_.handlers.size();
   if (hasHandlers_) {
@@ -618,8 +619,10 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
         exact_.clear();
         exactLocals_.clear();
       }
+      takeCountedLoopBody(index);
     }
     if (entry.branchTarget) code_ += label(entry.instruction.offset) + ":\n";
+    if (types_ != nullptr) markCountedLoopHead(index);
     // In a body with handlers, the offset of every instruction that may throw picks the handler.
     if (hasHandlers_ && entry.instruction.info().mayThrow) line("offset = " + num(entry.instruction.offset) + ";");
     if (types_ == nullptr) {
@@ -628,6 +631,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     }
     const std::size_t instructionAt = code_.size();
     if (!typedInstruction(entry) && !boxedInstruction(entry, failure)) return false;
+    addCountedLoopRun(index, instructionAt);
     // A memory access changes nothing before its own access; other code is marked where it starts,
     // so that every path out of it (its branches included) reads the view again.
     markMemoryChanges(instructionAt, isGlobalMemoryAccess(entry.instruction.opcode) ? code_.size() : instructionAt);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/lsaotc/translator/CountedLoops.h"
 #include "tools/lsaotc/translator/MethodTranslator.h"
 #include "tools/lsaotc/translator/NumberText.h"
 #include "tools/lsaotc/translator/OwnTexts.h"
@@ -194,6 +195,15 @@ class MethodWriter {
   // When the code written since offset from (of code_) may change the memory, marks the view to be
   // read again at offset markAt.
   void markMemoryChanges(std::size_t from, std::size_t markAt);
+  // The counted loops over the memory (CountedLoops.h), by their back edge's layout index.
+  void findCountedLoops();
+  // Where the C++ of each counted loop's first instruction starts in code_, after its label.
+  void markCountedLoopHead(int index);
+  // At the back edge's layout index, before its code: the C++ of one iteration, for the run below.
+  void takeCountedLoopBody(int index);
+  // After the back edge's code (from edgeAt of code_): the iterations that stay inside the view run
+  // there as a copy of the body without bounds tests, a bounded number at a time.
+  void addCountedLoopRun(int index, std::size_t edgeAt);
 
   // A call the verifier bound to a dispatch slot (a callproperty's method, a getproperty's getter, a
   // setproperty's or initproperty's setter): the callee's compiled function with native arguments
@@ -226,6 +236,9 @@ class MethodWriter {
   OwnTextAppends ownTexts_;  // of a typed body
   bool trustsNullProofs_ = false;  // typed, and no debug records
   bool keepsMemoryView_ = false;   // typed, and accesses the global memory
+  std::map<int, CountedMemoryLoop> countedLoops_;  // by the back edge's layout index
+  std::map<int, std::size_t> countedLoopHeads_;    // by the first instruction's layout index: its code's start
+  std::string countedLoopBody_;                    // the C++ of one iteration of the loop being written
 };
 
 

@@ -1,11 +1,15 @@
 // The typed form's global-memory accesses: loads and stores of the running code's domain memory
 // with a numeric address (and, for a store, a numeric value) are inline C++ over the body's view of
 // the memory (vm/aot/AotElements.h). Code that may replace or resize the memory leaves the view to
-// be read again at the next access.
+// be read again at the next access. Counted loops (CountedLoops.h) run the iterations that stay
+// inside the view as a copy of their body without bounds tests.
 
 #include "tools/lsaotc/translator/MethodWriter.h"
 
 #include <algorithm>
+#include <string_view>
+
+#include "tools/lsaotc/translator/InlineOperations.h"
 
 namespace lsaotc {
 
@@ -85,6 +89,84 @@ bool MethodWriter::memoryAccess(const LaidOutInstruction& entry) {
 void MethodWriter::markMemoryChanges(std::size_t from, std::size_t markAt) {
   if (!keepsMemoryView_ || leavesMemoryViewCurrent(std::string_view(code_).substr(from))) return;
   code_.insert(markAt, "    memoryView.size = 0;\n");
+}
+
+void MethodWriter::findCountedLoops() {
+  countedLoops_.clear();
+  countedLoopHeads_.clear();
+  if (!keepsMemoryView_) return;
+  for (int k = 0; k < static_cast<int>(layout_.instructions.size()); ++k) {
+    if (const std::optional<CountedMemoryLoop> loop = countedMemoryLoopAt(layout_, *types_, k)) {
+      countedLoops_.emplace(k, *loop);
+      countedLoopHeads_.emplace(loop->head, std::string::npos);
+    }
+  }
+}
+
+void MethodWriter::markCountedLoopHead(int index) {
+  if (const auto head = countedLoopHeads_.find(index); head != countedLoopHeads_.end()) head->second = code_.size();
+}
+
+void MethodWriter::takeCountedLoopBody(int index) {
+  countedLoopBody_.clear();
+  const auto loop = countedLoops_.find(index);
+  if (loop == countedLoops_.end()) return;
+  const std::size_t bodyAt = countedLoopHeads_.at(loop->second.head);
+  if (bodyAt != std::string::npos && bodyAt <= code_.size()) countedLoopBody_ = code_.substr(bodyAt);
+}
+
+namespace {
+
+// Every occurrence of from in text replaced by to.
+void replaceAll(std::string& text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+// One iteration's C++ to repeat inside the back edge: without its labels (the loop's own entries
+// stay on the original), its accesses through the view without bounds tests.
+[[nodiscard]] std::string uncheckedIteration(std::string_view body) {
+  std::string copy;
+  for (std::size_t at = 0; at < body.size();) {
+    std::size_t end = body.find('\n', at);
+    end = end == std::string_view::npos ? body.size() : end + 1;
+    const std::string_view text = body.substr(at, end - at);
+    const bool isLabel = !text.empty() && text.front() == 'L' && text.find(":\n") == text.size() - 2;
+    if (!isLabel) copy += "    " + std::string(text);
+    at = end;
+  }
+  replaceAll(copy, "vexcore::aot::typed::loadMemory<", "vexcore::aot::typed::loadMemoryInView<");
+  replaceAll(copy, "vexcore::aot::typed::storeMemory<", "vexcore::aot::typed::storeMemoryInView<");
+  replaceAll(copy, "(env, memoryView, ", "(memoryView, ");
+  return copy;
+}
+
+}  // namespace
+
+void MethodWriter::addCountedLoopRun(int index, std::size_t edgeAt) {
+  const auto found = countedLoops_.find(index);
+  if (found == countedLoops_.end() || countedLoopBody_.empty()) return;
+  const CountedMemoryLoop& loop = found->second;
+  // Only inline operations and accesses through the view: nothing in an iteration can change the
+  // memory, throw or poll, and no branch leaves it.
+  if (!onlyAccessesMemoryView(countedLoopBody_) || countedLoopBody_.find("goto ") != std::string::npos) return;
+  const std::uint32_t edgeOffset = layout_.instructions[static_cast<std::size_t>(loop.backEdge)].instruction.offset;
+  const std::string headLabel = label(layout_.instructions[static_cast<std::size_t>(loop.head)].instruction.offset);
+  // The back edge moves no values (it would say so before its poll).
+  const std::string taken = "{ " + backEdge(edgeOffset) + " goto " + headLabel + "; }";
+  const std::size_t takenAt = code_.find(taken, edgeAt);
+  const std::size_t testAt = code_.rfind("if (", takenAt);
+  if (takenAt == std::string::npos || testAt == std::string::npos || testAt < edgeAt) return;
+  const std::string test = code_.substr(testAt + 4, takenAt - 2 - (testAt + 4));
+  const std::string exit = "E" + num(edgeOffset);
+  const std::string run =
+      "{ " + backEdge(edgeOffset) + "\n    if (int32_t run = vexcore::aot::typed::countedLoopRun(memoryView, " +
+      rv(loop.counter, TypedForm::Int) + ", " + rv(loop.limit, TypedForm::Int) + ", " + num(loop.stride) + ", " +
+      num(loop.reach) + "); run > 0) {\n    do {\n" + uncheckedIteration(countedLoopBody_) +
+      "    } while (--run > 0);\n    if (!(" + test + ")) goto " + exit + ";\n    }\n    goto " + headLabel + "; }";
+  code_.replace(takenAt, taken.size(), run);
+  code_ += exit + ":\n";
 }
 
 }  // namespace lsaotc

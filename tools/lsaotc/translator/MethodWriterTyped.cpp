@@ -85,18 +85,6 @@ std::string slotKind(TypedForm form) {
   return "Atom";
 }
 
-// The registers an instruction writes.
-std::vector<int> writtenRegisters(const Instruction& in) {
-  if (const int local = localWrite(in); local >= 0) return {local};
-  switch (in.opcode) {
-    case Opcode::Kill: case Opcode::IncLocal: case Opcode::DecLocal: case Opcode::IncLocalI:
-    case Opcode::DecLocalI:
-      return {static_cast<int>(in.operands[0])};
-    case Opcode::HasNext2: return {static_cast<int>(in.operands[0]), static_cast<int>(in.operands[1])};
-    default: return {};
-  }
-}
-
 // The C++ type in which a direct call passes a `*` argument (its Atom, code 0) or a String,
 // Namespace or class-typed one (its untagged pointer, by AotValueKind code), as the callee takes it.
 std::string pointerArgumentType(std::uint8_t pointerKind) {

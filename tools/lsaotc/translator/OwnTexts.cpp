@@ -59,6 +59,17 @@ int localWrite(const lsc::block::Instruction& in) {
   return -1;
 }
 
+std::vector<int> writtenRegisters(const lsc::block::Instruction& in) {
+  if (const int local = localWrite(in); local >= 0) return {local};
+  switch (in.opcode) {
+    case Opcode::Kill: case Opcode::IncLocal: case Opcode::DecLocal: case Opcode::IncLocalI:
+    case Opcode::DecLocalI:
+      return {static_cast<int>(in.operands[0])};
+    case Opcode::HasNext2: return {static_cast<int>(in.operands[0]), static_cast<int>(in.operands[1])};
+    default: return {};
+  }
+}
+
 OwnTextAppends findOwnTextAppends(const StackLayout& layout, const VerifiedMethod& types) {
   OwnTextAppends found;
   std::set<int> keptElsewhere;  // registers some other instruction names

@@ -9,6 +9,7 @@
 // reading keeps the mark too.
 
 #include <set>
+#include <vector>
 
 #include "tools/lsaotc/translator/StackLayout.h"
 #include "tools/lsaotc/translator/VerifiedTypes.h"
@@ -31,6 +32,8 @@ struct OwnTextAppends {
 // The register an instruction reads (get_local) or writes (set_local), or -1.
 [[nodiscard]] int localRead(const lsc::block::Instruction& in);
 [[nodiscard]] int localWrite(const lsc::block::Instruction& in);
+// The registers an instruction writes.
+[[nodiscard]] std::vector<int> writtenRegisters(const lsc::block::Instruction& in);
 // Calls visit with each register an instruction names by an operand (its own or a debug record's).
 template <class Visit>
 void forEachRegisterOperand(const lsc::block::Instruction& in, Visit visit) {
