@@ -227,6 +227,20 @@ void PlayerVmCore::forgetMovie(ScriptPlayer* movie) {
     retiredMovies_.erase(movie);
     securityContextTable().forgetMovie(movie);
     if (engineToplevel() != nullptr && engineToplevel()->movie() == movie) engineToplevel()->setMovie(nullptr);
+    // A sandbox outlives its movies: its toplevel answers for another movie of its own that still
+    // runs code, or for none.
+    for (const std::unique_ptr<ScriptSandbox>& sandbox : sandboxes_) {
+        PlayerToplevel* toplevel = sandbox->toplevel();
+        if (toplevel != nullptr && toplevel->movie() == movie) toplevel->setMovie(liveMovieOf(sandbox->realm()));
+    }
+}
+
+ScriptPlayer* PlayerVmCore::liveMovieOf(const SecurityDomain& realm) const {
+    for (const auto& [movie, code] : movieCodeContexts_) {
+        const SecurityContext* security = code->securityContext();
+        if (security != nullptr && security->getRealm(SecurityContext::Realm::kActive) == &realm) return movie;
+    }
+    return nullptr;
 }
 
 }  // namespace lumio

@@ -438,6 +438,8 @@ private:
     // engine code runs in security (the context of the sandbox's first movie).
     [[nodiscard]] ScriptSandbox* makeSandbox(const SecurityDomain& realm, SecurityContext& security,
                                              ScriptPlayer& movie);
+    // A movie of the realm whose code context is still held (null for none).
+    [[nodiscard]] ScriptPlayer* liveMovieOf(const SecurityDomain& realm) const;
     // The content domain of the movie's toplevel: its sandbox's, or the engine's shared one.
     [[nodiscard]] vexcore::DomainEnv* contentDomainEnvFor(ScriptPlayer& movie);
     // Drops the movie's named domain, unpinning it when no other movie uses it.

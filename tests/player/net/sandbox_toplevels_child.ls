@@ -1,7 +1,9 @@
 // Loaded by sandbox_toplevels from its own folder and from the loopback server: it reads and sets
 // marks on its Object, Array and Sprite prototypes, and trades values with its loader on the shared
 // events (see sandbox_toplevels.ls), and asks natives of its own objects and of its loader's for
-// values; its timeline places a clip of no class of its own. Played as the root movie, it only says so.
+// values; its timeline places a clip of no class of its own, and it tells its loader when it is done.
+// Loaded again (its URL's query "again"), it only asks for its fonts and makes display objects. Played
+// as the root movie, it only says so.
 package {
   import lumio.display.Loader;
   import lumio.display.MovieClip;
@@ -10,6 +12,8 @@ package {
   import lumio.events.Event;
   import lumio.geom.Point;
   import lumio.system.Security;
+  import lumio.text.Font;
+  import lumio.text.TextField;
   import lumio.utils.ByteArray;
 
   public class sandbox_toplevels_child extends MovieClip {
@@ -19,6 +23,15 @@ package {
     public function sandbox_toplevels_child() {
       if (loaderInfo.loader == null) {
         trace("child played alone");
+        return;
+      }
+      if (loaderInfo.url.indexOf("?again") >= 0) {
+        // The sandbox outlives the first child: its marks are still there (enumerated by the font
+        // tables too, so they go first).
+        trace("again child sees its sandbox's Object mark", {}.childMark);
+        delete Object.prototype.childMark;
+        trace("again child's fonts", Font.enumerateFonts(false).length, "its sprite instanceof Sprite",
+              new Sprite() instanceof Sprite, "its text field's text", JSON.stringify(new TextField().text));
         return;
       }
       label = Security.sandboxType == "remote" ? "remote" : "same";
@@ -60,6 +73,7 @@ package {
       // What a native makes for the child's own code is of the child's toplevel.
       trace(label, "child's placed clip instanceof MovieClip", clip instanceof MovieClip, "its scene instanceof Scene",
             currentScene instanceof Scene);
+      loaderInfo.sharedEvents.dispatchEvent(new Event("done"));
     }
   }
 
