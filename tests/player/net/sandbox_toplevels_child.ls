@@ -5,16 +5,21 @@
 // Loaded again (its URL's query "again"), it only asks for its fonts and makes display objects. Played
 // as the root movie, it only says so.
 package {
+  import lumio.display.Bitmap;
+  import lumio.display.BitmapData;
   import lumio.display.Loader;
   import lumio.display.MovieClip;
   import lumio.display.Scene;
   import lumio.display.Sprite;
   import lumio.events.Event;
+  import lumio.events.TimerEvent;
   import lumio.geom.Point;
+  import lumio.net.URLRequest;
   import lumio.system.Security;
   import lumio.text.Font;
   import lumio.text.TextField;
   import lumio.utils.ByteArray;
+  import lumio.utils.Timer;
 
   public class sandbox_toplevels_child extends MovieClip {
     public var clip:MovieClip;
@@ -73,7 +78,26 @@ package {
       // What a native makes for the child's own code is of the child's toplevel.
       trace(label, "child's placed clip instanceof MovieClip", clip instanceof MovieClip, "its scene instanceof Scene",
             currentScene instanceof Scene);
-      loaderInfo.sharedEvents.dispatchEvent(new Event("done"));
+      // The events the engine makes with no script running are of the child's classes too.
+      tellEvent("ENTER_FRAME", event);
+      var timer:Timer = new Timer(1, 1);
+      timer.addEventListener(TimerEvent.TIMER, function(event:TimerEvent):void {
+        tellEvent("TIMER", event);
+        var images:Loader = new Loader();
+        images.contentLoaderInfo.addEventListener(Event.COMPLETE, function(event:Event):void {
+          tellEvent("COMPLETE", event);
+          var image:Object = images.content;
+          trace(label, "child's image instanceof Bitmap", image instanceof Bitmap, "its pixels instanceof BitmapData",
+                image.bitmapData instanceof BitmapData, "sees the root's Object mark", "rootMark" in image);
+          loaderInfo.sharedEvents.dispatchEvent(new Event("done"));
+        });
+        images.load(new URLRequest("image.png"));
+      });
+      timer.start();
+    }
+
+    private function tellEvent(name:String, event:Event):void {
+      trace(label, "child's", name, "instanceof Event", event instanceof Event, "sees the root's Object mark", "rootMark" in event);
     }
   }
 
