@@ -84,28 +84,33 @@ ScriptSandbox* PlayerVmCore::makeSandbox(const SecurityDomain& realm, SecurityCo
     // Samples taken meanwhile show the work as the builtins' set-up.
     const vexcore::PseudoFrame sampled(*this,
                                        hostFrameNames_ != nullptr ? (*hostFrameNames_)[vexcore::HostFrame::kBuiltins] : -1);
+    // The code context of the toplevel's builtin and API code, here before any of that code runs:
+    // what a throw leaves made of the toplevel points at it.
+    std::unique_ptr<vexcore::CodeContext> made;
     vexcore::ScriptException* failed = runScriptEntry([&] {
         // The builtin classes, then the API block's scripts in the toplevel's builtin domain, as the
         // engine's toplevel has them; its own code runs in the sandbox of its first movie.
-        MadeToplevel made = makeToplevel([&](vexcore::DomainEnv* domainEnv, const vexcore::CompatibilityFlags* flags) {
-            return std::make_unique<PlayerCodeContext>(*gc(), domainEnv, flags, owner_.apiVersion(), nullptr,
-                                                       &security);
-        });
-        auto* toplevel = static_cast<PlayerToplevel*>(made.toplevel);
+        auto* toplevel = static_cast<PlayerToplevel*>(
+            makeToplevel([&](vexcore::DomainEnv* domainEnv, const vexcore::CompatibilityFlags* flags) {
+                return std::make_unique<PlayerCodeContext>(*gc(), domainEnv, flags, owner_.apiVersion(), nullptr,
+                                                           &security);
+            }, made));
         // Every code context of this core is a PlayerCodeContext.
-        auto* code = static_cast<PlayerCodeContext*>(made.codeContext.release());
-        sandbox.setToplevel(toplevel, std::unique_ptr<PlayerCodeContext>(code));
+        auto* code = static_cast<PlayerCodeContext*>(made.get());
+        sandbox.setToplevel(toplevel);
         toplevel->setCodeContext(code);
         toplevel->setMovie(&movie);
         vexcore::DomainEnv* base = toplevel->domainEnv();
         vexcore::BlockEnv* api = vexcore::BlockEnv::create(apiPool_, base, code);
         (void)createScriptEnvs(toplevel, api)->initGlobal();
-        engineHost_.addToplevelClasses(*toplevel).resolve(*toplevel, api);
+        engineHost_.resolveToplevelClasses(*toplevel, api);
         sandbox.setDomainEnv(newChildDomainEnv(*this, base, toplevel));
     });
+    sandbox.setCodeContext(std::unique_ptr<PlayerCodeContext>(static_cast<PlayerCodeContext*>(made.release())));
     if (failed == nullptr) return &sandbox;
     // A sandbox without its classes cannot run code: its movies run in the engine's toplevel.
     uncaughtExceptionInContext(failed, &security, engineToplevel());
+    if (const PlayerToplevel* toplevel = sandbox.toplevel()) engineHost_.forgetToplevelClasses(*toplevel);
     sandbox.abandon();
     return nullptr;
 }

@@ -223,6 +223,35 @@ TEST_F(DefinitionLookupTest, AMoviesDomainDefinesItsNamesAndRunsTheirScriptOnFir
               "");
 }
 
+// A sandbox whose toplevel cannot be made (here its builtin code overflows the stack at once) reports
+// the error and leaves no half-made toplevel or partial class table in use.
+TEST_F(DefinitionLookupTest, ASandboxThatCannotBeMadeLeavesNothingHalfMadeInUse) {
+    EXPECT_EQ(withCore([&](PlayerVmCore& core) {
+                  auto first = std::make_unique<ScriptPlayer>(movieHost_, "app:/first.lmv");
+                  auto failing = std::make_unique<ScriptPlayer>(movieHost_, "http://site.lan/failing.lmv");
+                  PlayerToplevel* top = core.toplevelForPlayer(first.get());
+                  ASSERT_NE(top, nullptr);
+                  // Asked deep in script (here, the stack's end moved up to the asking frame), the
+                  // builtin code's first call overflows.
+                  PlayerToplevel* made = nullptr;
+                  EXPECT_EQ(core.runScriptEntry([&] {
+                                const char probe = 0;
+                                core.setStackBase(reinterpret_cast<uintptr_t>(&probe));
+                                made = core.toplevelForPlayer(failing.get());
+                            }),
+                            nullptr);
+                  EXPECT_EQ(made, top);
+                  EXPECT_EQ(&core.engineHost().apiClassesOf(top), &core.engineHost().engineApiClasses());
+                  EXPECT_TRUE(core.engineHost().engineApiClasses().isResolved());
+                  // What was made of the toplevel goes with the next collection; the engine goes on.
+                  core.gc()->collect();
+                  EXPECT_NE(core.domainEnvForMovie(first.get()), nullptr);
+                  core.forgetMovie(failing.get());
+                  core.forgetMovie(first.get());
+              }),
+              "");
+}
+
 TEST_F(DefinitionLookupTest, ALoadedMoviesCodeDefinesIntoTheDomainItsLoadNamed) {
     EXPECT_EQ(withCore([&](PlayerVmCore& core) {
                   auto first = std::make_unique<ScriptPlayer>(movieHost_, "http://site.lan/first.lmv");
