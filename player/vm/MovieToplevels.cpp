@@ -62,10 +62,13 @@ PlayerToplevel* PlayerVmCore::toplevelForPlayer(ScriptPlayer* movie) {
         }
     }
     ScriptSandbox* sandbox = sandboxForMovie(*movie);
-    return sandbox != nullptr ? sandbox->toplevel() : toplevel;
+    if (sandbox != nullptr) return sandbox->toplevel();
+    // A movie whose sandbox could not be made runs no code (never the application's toplevel's).
+    return sandboxRefusedMovies_.contains(movie) ? nullptr : toplevel;
 }
 
 ScriptSandbox* PlayerVmCore::sandboxForMovie(ScriptPlayer& movie) {
+    if (sandboxRefusedMovies_.contains(&movie)) return nullptr;
     SecurityContext* security = securityContextForMovie(movie);
     if (security == nullptr) return nullptr;
     const SecurityDomain* realm = security->getRealm(SecurityContext::Realm::kActive);
@@ -74,9 +77,12 @@ ScriptSandbox* PlayerVmCore::sandboxForMovie(ScriptPlayer& movie) {
         return nullptr;
     }
     for (const std::unique_ptr<ScriptSandbox>& sandbox : sandboxes_) {
+        // A sandbox still being made (asked again meanwhile) has no toplevel yet.
         if (&sandbox->realm() == realm) return sandbox->toplevel() != nullptr ? sandbox.get() : nullptr;
     }
-    return makeSandbox(*realm, *security, movie);
+    ScriptSandbox* made = makeSandbox(*realm, *security, movie);
+    if (made == nullptr) sandboxRefusedMovies_.insert(&movie);
+    return made;
 }
 
 ScriptSandbox* PlayerVmCore::makeSandbox(const SecurityDomain& realm, SecurityContext& security, ScriptPlayer& movie) {
@@ -106,12 +112,17 @@ ScriptSandbox* PlayerVmCore::makeSandbox(const SecurityDomain& realm, SecurityCo
         engineHost_.resolveToplevelClasses(*toplevel, api);
         sandbox.setDomainEnv(newChildDomainEnv(*this, base, toplevel));
     });
-    sandbox.setCodeContext(std::unique_ptr<PlayerCodeContext>(static_cast<PlayerCodeContext*>(made.release())));
-    if (failed == nullptr) return &sandbox;
-    // A sandbox without its classes cannot run code: its movies run in the engine's toplevel.
+    std::unique_ptr<PlayerCodeContext> code(static_cast<PlayerCodeContext*>(made.release()));
+    if (failed == nullptr) {
+        sandbox.setCodeContext(std::move(code));
+        return &sandbox;
+    }
+    // A sandbox without its classes cannot run code. Its record goes, so that the realm's next movie
+    // tries again; the code context stays until what was made of the toplevel (its domain) is collected.
     uncaughtExceptionInContext(failed, &security, engineToplevel());
     if (const PlayerToplevel* toplevel = sandbox.toplevel()) engineHost_.forgetToplevelClasses(*toplevel);
-    sandbox.abandon();
+    if (code != nullptr) forgottenCodeContexts_.push_back(std::move(code));
+    std::erase_if(sandboxes_, [&sandbox](const auto& held) { return held.get() == &sandbox; });
     return nullptr;
 }
 
@@ -230,6 +241,7 @@ void PlayerVmCore::forgetMovie(ScriptPlayer* movie) {
     movieSecurityContexts_.erase(movie);
     forgetMovieDomain(*movie);
     retiredMovies_.erase(movie);
+    sandboxRefusedMovies_.erase(movie);
     securityContextTable().forgetMovie(movie);
     if (engineToplevel() != nullptr && engineToplevel()->movie() == movie) engineToplevel()->setMovie(nullptr);
     // A sandbox outlives its movies: its toplevel answers for another movie of its own that still

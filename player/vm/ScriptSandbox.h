@@ -30,9 +30,6 @@ public:
     void setToplevel(PlayerToplevel* toplevel) { held_.toplevel = toplevel; }
     void setCodeContext(std::unique_ptr<PlayerCodeContext> codeContext) { codeContext_ = std::move(codeContext); }
     void setDomainEnv(vexcore::DomainEnv* domainEnv) { held_.domainEnv = domainEnv; }
-    // The toplevel could not be made: the sandbox holds nothing (the code context stays, as what was
-    // made of the toplevel may still point at it until it is collected).
-    void abandon() { held_ = {}; }
 
 private:
     // What the root below keeps alive.
