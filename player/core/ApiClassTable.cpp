@@ -46,6 +46,7 @@ void resolveClasses(vexcore::Toplevel& toplevel, vexcore::BlockEnv* block, std::
 
 void ApiClassTable::resolve(vexcore::Toplevel& toplevel, vexcore::BlockEnv* block) {
     resolveClasses(toplevel, block, kApiClassNames, classes_);
+    resolved_ = true;
 }
 
 }  // namespace lumio

@@ -42,11 +42,12 @@ public:
     void resolve(vexcore::Toplevel& toplevel, vexcore::BlockEnv* block);
 
     [[nodiscard]] vexcore::ClassClosure* get(ApiClass id) const { return classes_[static_cast<std::size_t>(id)]; }
-    // resolve fills every entry or throws, so one entry tells.
-    [[nodiscard]] bool isResolved() const { return kApiClassCount == 0 || classes_[0] != nullptr; }
+    // Every entry is filled (a resolve that threw part-way leaves the table unresolved).
+    [[nodiscard]] bool isResolved() const { return resolved_; }
 
 private:
     std::array<vexcore::ClassClosure*, kApiClassCount> classes_{};
+    bool resolved_ = false;
 };
 
 // Each name's class object, in order, through the definitions block sees; throws error 1014 naming

@@ -23,13 +23,20 @@ ApiClassTable& EngineHost::apiClasses() {
 
 ApiClassTable& EngineHost::apiClassesOf(const vexcore::Toplevel* toplevel) {
     for (const auto& [owner, table] : toplevelClasses_) {
-        if (owner == toplevel && table->isResolved()) return *table;
+        if (owner == toplevel) return *table;
     }
     return apiClasses_;
 }
 
-ApiClassTable& EngineHost::addToplevelClasses(const vexcore::Toplevel& toplevel) {
-    return *toplevelClasses_.emplace_back(&toplevel, std::make_unique<ApiClassTable>()).second;
+void EngineHost::resolveToplevelClasses(vexcore::Toplevel& toplevel, vexcore::BlockEnv* block) {
+    auto table = std::make_unique<ApiClassTable>();
+    table->resolve(toplevel, block);
+    forgetToplevelClasses(toplevel);
+    toplevelClasses_.emplace_back(&toplevel, std::move(table));
+}
+
+void EngineHost::forgetToplevelClasses(const vexcore::Toplevel& toplevel) {
+    std::erase_if(toplevelClasses_, [&toplevel](const auto& entry) { return entry.first == &toplevel; });
 }
 
 }  // namespace lumio

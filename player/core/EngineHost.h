@@ -8,6 +8,7 @@
 #include "vm/core/HostExtension.h"
 
 namespace vexcore {
+class BlockEnv;
 class Toplevel;
 class VmCore;
 }  // namespace vexcore
@@ -37,8 +38,12 @@ public:
     [[nodiscard]] ApiClassTable& engineApiClasses() { return apiClasses_; }
     // The API classes of the toplevel: its own once resolved, else the engine's.
     [[nodiscard]] ApiClassTable& apiClassesOf(const vexcore::Toplevel* toplevel);
-    // A new, empty table for a further toplevel with API classes of its own, to be resolved.
-    [[nodiscard]] ApiClassTable& addToplevelClasses(const vexcore::Toplevel& toplevel);
+    // Resolves the API classes of a further toplevel through the definitions block sees (as
+    // ApiClassTable::resolve does); the toplevel has them only once every class resolved, so that a
+    // throw part-way leaves it none of its own.
+    void resolveToplevelClasses(vexcore::Toplevel& toplevel, vexcore::BlockEnv* block);
+    // The toplevel's own table goes (its making failed): a later toplevel at its address has none.
+    void forgetToplevelClasses(const vexcore::Toplevel& toplevel);
     // The player services the event model reaches the core's host through (null until one is made).
     [[nodiscard]] EventHost* eventHost() const { return eventHost_; }
     void setEventHost(EventHost* host) { eventHost_ = host; }

@@ -75,7 +75,7 @@ bool EventDispatcherObject::dispatchErrorEvent(String* type, bool bubbles, bool 
     // Listeners never hear an error event without a text.
     auto make = [&]() -> EventObject* {
         if (text == nullptr) return nullptr;
-        return lumio::constructEvent(core, ApiClass::ErrorEvent,
+        return lumio::constructEvent(*this, ApiClass::ErrorEvent,
                                      {stringAtom(type), booleanArgument(bubbles), booleanArgument(cancelable),
                                       stringAtom(text), core.intToAtom(errorId)});
     };
@@ -109,7 +109,7 @@ bool EventDispatcherObject::dispatchIOError(String* type, bool bubbles, bool can
                                   core.newStringUTF8(location, static_cast<int32_t>(std::strlen(location))));
     }
     auto make = [&] {
-        return lumio::constructEvent(core, ApiClass::IOErrorEvent,
+        return lumio::constructEvent(*this, ApiClass::IOErrorEvent,
                                      {stringAtom(type), booleanArgument(bubbles), booleanArgument(cancelable),
                                       stringAtom(text), core.intToAtom(errorId)});
     };
@@ -122,7 +122,7 @@ bool EventDispatcherObject::dispatchIOError(String* type, bool bubbles, bool can
 bool EventDispatcherObject::dispatchIOErrorEventWithText(String* type, String* text, int32_t errorId) {
     VmCore& core = *this->core();
     auto make = [&] {
-        return lumio::constructEvent(core, ApiClass::IOErrorEvent,
+        return lumio::constructEvent(*this, ApiClass::IOErrorEvent,
                                      {stringAtom(type), kFalseAtom, kFalseAtom, stringAtom(text), core.intToAtom(errorId)});
     };
     auto line = [&] {
@@ -136,7 +136,7 @@ bool EventDispatcherObject::dispatchSecurityErrorEvent(int32_t errorId, String* 
     String* type = latin1(core, "securityError");
     String* text = core.formatErrorMessage(errorId, a1, a2, a3);
     auto make = [&] {
-        return lumio::constructEvent(core, ApiClass::SecurityErrorEvent,
+        return lumio::constructEvent(*this, ApiClass::SecurityErrorEvent,
                                      {stringAtom(type), kFalseAtom, kFalseAtom, stringAtom(text), core.intToAtom(errorId)});
     };
     auto line = [&] {
@@ -159,7 +159,7 @@ bool EventDispatcherObject::dispatchAsyncErrorEvent(String* type, bool bubbles, 
                        ? core.formatErrorMessage(errorId, traits()->name(), argument)
                        : core.formatErrorMessage(errorId, argument);
     auto make = [&] {
-        return lumio::constructEvent(core, ApiClass::AsyncErrorEvent,
+        return lumio::constructEvent(*this, ApiClass::AsyncErrorEvent,
                                      {stringAtom(type), booleanArgument(bubbles), booleanArgument(cancelable),
                                       stringArgument(text), *error});
     };
@@ -176,7 +176,7 @@ bool EventDispatcherObject::dispatchStatusEvent(String* type, bool bubbles, bool
                                                 String* level) {
     VmCore& core = *this->core();
     auto make = [&] {
-        return lumio::constructEvent(core, ApiClass::StatusEvent,
+        return lumio::constructEvent(*this, ApiClass::StatusEvent,
                                      {stringAtom(type), booleanArgument(bubbles), booleanArgument(cancelable),
                                       stringArgument(code), stringArgument(level)});
     };
@@ -191,7 +191,7 @@ bool EventDispatcherObject::dispatchNetStatusEvent(String* type, bool bubbles, b
     VmCore& core = *this->core();
     const Atom infoAtom = info != nullptr ? info->toAtom() : kNullObjectAtom;
     auto make = [&] {
-        return lumio::constructEvent(core, ApiClass::NetStatusEvent,
+        return lumio::constructEvent(*this, ApiClass::NetStatusEvent,
                                      {stringAtom(type), booleanArgument(bubbles), booleanArgument(cancelable), infoAtom});
     };
     auto line = [&]() -> String* {
@@ -207,7 +207,7 @@ bool EventDispatcherObject::dispatchNetStatusEvent(String* type, bool bubbles, b
 bool EventDispatcherObject::dispatchHttpStatus(String* type, bool bubbles, bool cancelable, int32_t status,
                                                const char* requestUrl, const char* responseUrl) {
     auto make = [&] {
-        return lumio::constructEvent(*core(), ApiClass::HTTPStatusEvent,
+        return lumio::constructEvent(*this, ApiClass::HTTPStatusEvent,
                                      {stringAtom(type), booleanArgument(bubbles), booleanArgument(cancelable),
                                       core()->intToAtom(status),
                                       booleanArgument(lumio::urlsDiffer(requestUrl, responseUrl))});

@@ -6,14 +6,27 @@
 #include "player/events/EventObject.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/DispatchTable.h"
+#include "vm/core/ScriptObject.h"
 #include "vm/core/VmCore.h"
+#include "vm/runtime/Toplevel.h"
 
 namespace lumio {
 
 using vexcore::Atom;
 
-vexcore::EventObject* constructEvent(vexcore::VmCore& core, ApiClass eventClass, std::initializer_list<Atom> arguments) {
-    vexcore::ClassClosure* classObject = EngineHost::of(core).apiClasses().get(eventClass);
+ApiClassTable& apiClassesFor(const vexcore::ScriptObject& owner) {
+    // Every toplevel of an engine host's core is a runtime toplevel.
+    return EngineHost::of(*owner.core()).apiClassesOf(static_cast<const vexcore::Toplevel*>(&owner.toplevel()));
+}
+
+vexcore::EventObject* constructEvent(const vexcore::ScriptObject& owner, ApiClass eventClass,
+                                     std::initializer_list<Atom> arguments) {
+    return constructEvent(apiClassesFor(owner), eventClass, arguments);
+}
+
+vexcore::EventObject* constructEvent(const ApiClassTable& classes, ApiClass eventClass,
+                                     std::initializer_list<Atom> arguments) {
+    vexcore::ClassClosure* classObject = classes.get(eventClass);
     // argv[0] receives the new instance; the call reads argv[0 .. argc] only, so the rest stays unset
     // (zero-filling all of it was a measurable part of every event's creation).
     Atom argv[24];
@@ -24,12 +37,13 @@ vexcore::EventObject* constructEvent(vexcore::VmCore& core, ApiClass eventClass,
     return static_cast<vexcore::EventObject*>(vexcore::atomObject(classObject->construct(argc, argv)));
 }
 
-vexcore::EventObject* constructPlainEvent(vexcore::VmCore& core, vexcore::String* type, bool bubbles,
+vexcore::EventObject* constructPlainEvent(const vexcore::ScriptObject& owner, vexcore::String* type, bool bubbles,
                                          bool cancelable) {
+    vexcore::VmCore& core = *owner.core();
     if (type == nullptr || core.executionObserver() != nullptr) {
-        return constructEvent(core, ApiClass::Event, {stringArgument(type), booleanArgument(bubbles), booleanArgument(cancelable)});
+        return constructEvent(owner, ApiClass::Event, {stringArgument(type), booleanArgument(bubbles), booleanArgument(cancelable)});
     }
-    vexcore::ClassClosure* classObject = EngineHost::of(core).apiClasses().get(ApiClass::Event);
+    vexcore::ClassClosure* classObject = apiClassesFor(owner).get(ApiClass::Event);
     auto* event = static_cast<vexcore::EventObject*>(classObject->instanceTable()->createInstance()(classObject));
     event->initialise(core.internString(type), bubbles, cancelable);
     return event;

@@ -8,6 +8,7 @@
 
 namespace vexcore {
 class EventObject;
+class ScriptObject;
 class String;
 class VmCore;
 }  // namespace vexcore
@@ -15,17 +16,26 @@ class VmCore;
 namespace lumio {
 
 // A new event of an API event class, built by its script constructor from positional arguments (type,
-// bubbles, cancelable, then the class's own values in its constructor's order). Script exceptions of
-// the constructor propagate.
-[[nodiscard]] vexcore::EventObject* constructEvent(vexcore::VmCore& core, ApiClass eventClass,
+// bubbles, cancelable, then the class's own values in its constructor's order). It is of the API
+// classes of the toplevel of owner, the object it is made for (the dispatcher whose listeners hear it),
+// whatever code runs meanwhile: a sandbox's objects hear events of its own classes. Script exceptions
+// of the constructor propagate.
+[[nodiscard]] vexcore::EventObject* constructEvent(const vexcore::ScriptObject& owner, ApiClass eventClass,
+                                                   std::initializer_list<vexcore::Atom> arguments);
+// The same, of the API classes given (when no object stands for the event's listeners).
+[[nodiscard]] vexcore::EventObject* constructEvent(const ApiClassTable& classes, ApiClass eventClass,
                                                    std::initializer_list<vexcore::Atom> arguments);
 
-// A new lumio.events::Event with its three values. Its script constructor only stores them in the
-// native object (after Object's empty constructor), so while no observer records calls the instance is
-// made and filled here without running it; an observer sees the constructor run as for any class. A
-// null type goes the constructor's way, which throws.
-[[nodiscard]] vexcore::EventObject* constructPlainEvent(vexcore::VmCore& core, vexcore::String* type, bool bubbles,
-                                                        bool cancelable);
+// A new lumio.events::Event with its three values, of the classes of owner's toplevel as above. Its
+// script constructor only stores them in the native object (after Object's empty constructor), so
+// while no observer records calls the instance is made and filled here without running it; an
+// observer sees the constructor run as for any class. A null type goes the constructor's way, which
+// throws.
+[[nodiscard]] vexcore::EventObject* constructPlainEvent(const vexcore::ScriptObject& owner, vexcore::String* type,
+                                                        bool bubbles, bool cancelable);
+
+// The API classes of the toplevel of owner, the object native code makes values for.
+[[nodiscard]] ApiClassTable& apiClassesFor(const vexcore::ScriptObject& owner);
 
 // Whether value is an instance of an API class.
 [[nodiscard]] bool isInstanceOf(vexcore::VmCore& core, ApiClass apiClass, vexcore::Atom value);

@@ -105,7 +105,7 @@ bool EventDispatcherObject::dispatchMouseEvent(String* type, bool bubbles, bool 
         bool withheld = false;
         ScriptObject* related = accessibleRelatedObject(relatedObject, withheld);
         EventObject* event = lumio::constructEvent(
-            core, ApiClass::MouseEvent,
+            *this, ApiClass::MouseEvent,
             {stringAtom(type), booleanArgument(bubbles), booleanArgument(cancelable), core.doubleToAtom(values.localX),
              core.doubleToAtom(values.localY), related != nullptr ? related->toAtom() : kNullObjectAtom,
              booleanArgument(kModifierDown), booleanArgument(kModifierDown), booleanArgument(kModifierDown),
@@ -132,7 +132,7 @@ bool EventDispatcherObject::dispatchTouchEvent(String* type, bool bubbles, bool 
                              : (record.intent & lumio::kIntentEraser) != 0 ? "eraser"
                                                                             : "unknown";
         EventObject* event = lumio::constructEvent(
-            core, ApiClass::TouchEvent,
+            *this, ApiClass::TouchEvent,
             {stringAtom(type), booleanArgument(bubbles), booleanArgument(cancelable),
              core.intToAtom(static_cast<int32_t>(record.touchPointID)), booleanArgument(record.isPrimaryTouchPoint != 0),
              core.doubleToAtom(local.x), core.doubleToAtom(local.y), core.doubleToAtom(record.sizeX),
@@ -166,7 +166,7 @@ bool EventDispatcherObject::dispatchNativeDragEvent(String* type, const lumio::L
         };
         const Atom up = booleanArgument(kModifierDown);
         return lumio::constructEvent(
-            core, ApiClass::NativeDragEvent,
+            *this, ApiClass::NativeDragEvent,
             {stringAtom(type), booleanArgument(true), booleanArgument(false), core.doubleToAtom(local.x),
              core.doubleToAtom(local.y), kNullObjectAtom, objectArgument(clipboard), objectArgument(allowedActions),
              dropAction != nullptr ? stringAtom(dropAction) : kNullObjectAtom, up, up, up, up});
@@ -186,7 +186,7 @@ bool EventDispatcherObject::dispatchGestureEvent(String* type, bool bubbles, boo
         const Atom phase = phaseName != nullptr ? stringAtom(inputEventLatin1(core, phaseName)) : kNullObjectAtom;
         const Atom up = booleanArgument(kModifierDown);
         if (type != nullptr && type->equalsLatin1("gesturePressAndTap")) {
-            return lumio::constructEvent(core, ApiClass::PressAndTapGestureEvent,
+            return lumio::constructEvent(*this, ApiClass::PressAndTapGestureEvent,
                                          {stringAtom(type), booleanArgument(bubbles), booleanArgument(cancelable), phase,
                                           core.doubleToAtom(local.x), core.doubleToAtom(local.y),
                                           core.doubleToAtom(record.offsetX), core.doubleToAtom(record.offsetY), up, up,
@@ -194,13 +194,13 @@ bool EventDispatcherObject::dispatchGestureEvent(String* type, bool bubbles, boo
         }
         if (record.isTransform != 0) {
             return lumio::constructEvent(
-                core, ApiClass::TransformGestureEvent,
+                *this, ApiClass::TransformGestureEvent,
                 {stringAtom(type), booleanArgument(bubbles), booleanArgument(cancelable), phase, core.doubleToAtom(local.x),
                  core.doubleToAtom(local.y), core.doubleToAtom(record.scaleX), core.doubleToAtom(record.scaleY),
                  core.doubleToAtom(record.rotation), core.doubleToAtom(record.offsetX), core.doubleToAtom(record.offsetY),
                  up, up, up, up, up, core.doubleToAtom(record.velocity)});
         }
-        return lumio::constructEvent(core, ApiClass::GestureEvent,
+        return lumio::constructEvent(*this, ApiClass::GestureEvent,
                                      {stringAtom(type), booleanArgument(bubbles), booleanArgument(cancelable), phase,
                                       core.doubleToAtom(local.x), core.doubleToAtom(local.y), up, up, up, up, up});
     };

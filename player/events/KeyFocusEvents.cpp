@@ -30,7 +30,7 @@ bool EventDispatcherObject::dispatchKeyboardEvent(String* type, bool bubbles, bo
                                                   uint32_t keyCode, uint32_t keyLocation, bool* handled) {
     auto make = [&]() -> EventObject* {
         const Atom up = booleanArgument(false);
-        return lumio::constructEvent(*core(), ApiClass::KeyboardEvent,
+        return lumio::constructEvent(*this, ApiClass::KeyboardEvent,
                                      {stringAtom(type), booleanArgument(bubbles), booleanArgument(cancelable),
                                       core()->uintToAtom(charCode), core()->uintToAtom(keyCode),
                                       core()->uintToAtom(keyLocation), up, up, up, up, up});
@@ -45,7 +45,7 @@ bool EventDispatcherObject::dispatchFocusEvent(String* type, bool bubbles, bool 
         bool withheld = false;
         ScriptObject* related = accessibleRelatedObject(relatedObject, withheld);
         EventObject* event = lumio::constructEvent(
-            *core(), ApiClass::FocusEvent,
+            *this, ApiClass::FocusEvent,
             {stringAtom(type), booleanArgument(bubbles), booleanArgument(cancelable),
              related != nullptr ? related->toAtom() : kNullObjectAtom, booleanArgument(kFocusShiftDown),
              core()->uintToAtom(keyCode), focusDirection(*core(), direction)});
@@ -59,7 +59,7 @@ bool EventDispatcherObject::dispatchUnrelatedFocusEvent(String* type, bool bubbl
                                                         bool inaccessible) {
     auto make = [&]() -> EventObject* {
         EventObject* event = lumio::constructEvent(
-            *core(), ApiClass::FocusEvent,
+            *this, ApiClass::FocusEvent,
             {stringAtom(type), booleanArgument(bubbles), booleanArgument(cancelable), kNullObjectAtom,
              booleanArgument(false), core()->uintToAtom(0), focusDirection(*core(), direction)});
         if (inaccessible) setEventProperty(*event, "isRelatedObjectInaccessible", true);
@@ -71,7 +71,7 @@ bool EventDispatcherObject::dispatchUnrelatedFocusEvent(String* type, bool bubbl
 bool EventDispatcherObject::dispatchSoftKeyboardEvent(String* type, bool bubbles, bool cancelable,
                                                       ScriptObject* relatedObject, String* triggerType) {
     auto make = [&]() -> EventObject* {
-        return lumio::constructEvent(*core(), ApiClass::SoftKeyboardEvent,
+        return lumio::constructEvent(*this, ApiClass::SoftKeyboardEvent,
                                      {stringAtom(type), booleanArgument(bubbles), booleanArgument(cancelable),
                                       relatedObject != nullptr ? relatedObject->toAtom() : kNullObjectAtom,
                                       lumio::stringArgument(triggerType)});
@@ -96,7 +96,7 @@ bool EventDispatcherObject::dispatchImeStartComposition() {
         *core(),
         [&] {
             EventObject* event = lumio::constructEvent(
-                *core(), ApiClass::IMEEvent,
+                *this, ApiClass::IMEEvent,
                 {stringAtom(type), kFalseAtom, kFalseAtom, stringAtom(core()->internConstantStringLatin1("")),
                  kNullObjectAtom});
             host_->imeStartRunning = true;

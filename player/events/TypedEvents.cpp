@@ -21,11 +21,11 @@ namespace {
 
 Atom objectArgument(ScriptObject* object) { return object != nullptr ? object->toAtom() : kNullObjectAtom; }
 
-// A new lumio.media::MediaPromise, its constructor run with no arguments, with the fields fill stores
-// into its native object.
+// A new lumio.media::MediaPromise of owner's toplevel, its constructor run with no arguments, with the
+// fields fill stores into its native object.
 template <typename Fill>
-Atom newMediaPromise(VmCore& core, Fill fill) {
-    ClassClosure* classObject = lumio::EngineHost::of(core).apiClasses().get(lumio::ApiClass::MediaPromise);
+Atom newMediaPromise(const ScriptObject& owner, Fill fill) {
+    ClassClosure* classObject = lumio::apiClassesFor(owner).get(lumio::ApiClass::MediaPromise);
     Atom receiver[1] = {kNullObjectAtom};
     ScriptObject* promise = atomObject(classObject->construct(0, receiver));
     if (auto* fields = dynamic_cast<lumio::MediaPromiseFields*>(promise)) fill(*fields);
@@ -73,7 +73,7 @@ void EventDispatcherObject::createAndDeliverAtTarget(String* type, ScriptObject*
 }
 
 bool EventDispatcherObject::dispatchSimpleEvent(String* type, bool bubbles, bool cancelable) {
-    auto make = [&] { return lumio::constructPlainEvent(*core(), type, bubbles, cancelable); };
+    auto make = [&] { return lumio::constructPlainEvent(*this, type, bubbles, cancelable); };
     return createAndDispatch(type, make);
 }
 
@@ -89,13 +89,13 @@ void EventDispatcherObject::dispatchSimpleEventToSubtree(String* type, bool bubb
 }
 
 void EventDispatcherObject::dispatchEventAtTarget(String* type, ScriptObject* target) {
-    auto make = [&] { return lumio::constructPlainEvent(*core(), type, false, false); };
+    auto make = [&] { return lumio::constructPlainEvent(*this, type, false, false); };
     createAndDeliverAtTarget(type, target, make);
 }
 
 bool EventDispatcherObject::dispatchTimerEvent(String* type, bool bubbles, bool cancelable) {
     auto make = [&] {
-        return lumio::constructEvent(*core(), ApiClass::TimerEvent,
+        return lumio::constructEvent(*this, ApiClass::TimerEvent,
                                      {stringAtom(type), booleanArgument(bubbles), booleanArgument(cancelable)});
     };
     const bool prevented = createAndDispatch(type, make);
@@ -108,7 +108,7 @@ bool EventDispatcherObject::dispatchProgressEvent(String* type, bool bubbles, bo
     auto make = [&] {
         const ApiClass eventClass =
             type->equalsLatin1("outputProgress") ? ApiClass::OutputProgressEvent : ApiClass::ProgressEvent;
-        return lumio::constructEvent(*core(), eventClass,
+        return lumio::constructEvent(*this, eventClass,
                                      {stringAtom(type), booleanArgument(bubbles), booleanArgument(cancelable),
                                       core()->doubleToAtom(static_cast<double>(bytesLoaded)),
                                       core()->doubleToAtom(static_cast<double>(bytesTotal))});
@@ -119,7 +119,7 @@ bool EventDispatcherObject::dispatchProgressEvent(String* type, bool bubbles, bo
 void EventDispatcherObject::dispatchThrottleEvent(String* type, String* state, double targetFrameRate,
                                                   ScriptObject* target) {
     auto make = [&] {
-        return lumio::constructEvent(*core(), ApiClass::ThrottleEvent,
+        return lumio::constructEvent(*this, ApiClass::ThrottleEvent,
                                      {stringAtom(type), kFalseAtom, kFalseAtom, lumio::stringArgument(state),
                                       core()->doubleToAtom(targetFrameRate)});
     };
@@ -136,7 +136,7 @@ bool EventDispatcherObject::dispatchStageOrientationEvent(String* type, bool bub
         *core(),
         [&] {
             EventObject* event = lumio::constructEvent(
-                *core(), ApiClass::StageOrientationEvent,
+                *this, ApiClass::StageOrientationEvent,
                 {stringAtom(type), booleanArgument(bubbles), booleanArgument(cancelable),
                  lumio::stringArgument(beforeOrientation), lumio::stringArgument(afterOrientation)});
             dispatchToChain(*event, chain);
@@ -149,7 +149,7 @@ bool EventDispatcherObject::dispatchStageOrientationEvent(String* type, bool bub
 // The members whose values follow type, bubbles and cancelable in the constructor's order.
 #define TYPED_EVENT_CALL(eventClass, ...)                                                                   \
     auto make = [&] {                                                                                    \
-        return lumio::constructEvent(*core(), ApiClass::eventClass,                                     \
+        return lumio::constructEvent(*this, ApiClass::eventClass,                                     \
                                      {stringAtom(type), booleanArgument(bubbles), booleanArgument(cancelable), \
                                       __VA_ARGS__});                                                     \
     };                                                                                                   \
@@ -170,7 +170,7 @@ bool EventDispatcherObject::dispatchVsyncAvailabilityEvent(String* type, bool bu
 
 bool EventDispatcherObject::dispatchPermissionEvent(String* type, bool bubbles, bool cancelable, String* status) {
     auto make = [&] {
-        return lumio::constructEvent(*core(), ApiClass::PermissionEvent,
+        return lumio::constructEvent(*this, ApiClass::PermissionEvent,
                                      {stringAtom(type), booleanArgument(bubbles), booleanArgument(cancelable),
                                       lumio::stringArgument(status)});
     };
@@ -190,13 +190,13 @@ bool EventDispatcherObject::dispatchMediaPromiseEvent(String* type, bool bubbles
                                                       const std::string& uri, const std::string& mediaType,
                                                       const std::string& relativePath) {
     const auto file = [&](lumio::MediaPromiseFields& fields) { fields.setFile(uri, mediaType, relativePath); };
-    TYPED_EVENT_CALL(MediaEvent, newMediaPromise(*core(), file));
+    TYPED_EVENT_CALL(MediaEvent, newMediaPromise(*this, file));
 }
 
 bool EventDispatcherObject::dispatchMediaStreamEvent(String* type, bool bubbles, bool cancelable, ScriptObject* stream,
                                                      const std::string& mediaType) {
     const auto media = [&](lumio::MediaPromiseFields& fields) { fields.setStream(stream, mediaType); };
-    TYPED_EVENT_CALL(MediaEvent, newMediaPromise(*core(), media));
+    TYPED_EVENT_CALL(MediaEvent, newMediaPromise(*this, media));
 }
 
 bool EventDispatcherObject::dispatchRemoteNotificationToken(String* type, bool bubbles, bool cancelable,
@@ -285,7 +285,7 @@ bool EventDispatcherObject::dispatchDeviceRotationEvent(String* type, bool bubbl
 bool EventDispatcherObject::dispatchTextEvent(String* type, bool bubbles, bool cancelable, String* text,
                                               const lumio::LumioKey* key) {
     auto make = [&] {
-        EventObject* event = lumio::constructEvent(*core(), ApiClass::TextEvent,
+        EventObject* event = lumio::constructEvent(*this, ApiClass::TextEvent,
                                                    {stringAtom(type), booleanArgument(bubbles),
                                                     booleanArgument(cancelable), lumio::stringArgument(text)});
         if (key != nullptr) static_cast<TextEventObject*>(event)->setKeyRecord(*key);

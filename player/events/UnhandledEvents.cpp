@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "net/security/SecurityContext.h"
+#include "player/core/EngineHost.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/core/PlayerTelemetry.h"
 #include "player/events/DisplayAccess.h"
@@ -145,7 +146,7 @@ bool offerUncaughtError(EventDispatcherObject* dispatcher, EventObject* errorEve
     SecurityContext* failing = dispatcher->getCreatorSecurityContext();
     ScriptPlayer* movie = failing != nullptr ? failing->getScriptPlayer() : nullptr;
     if (movie == nullptr) movie = host->movieOf(core.codeContext());
-    EventObject* event = constructEvent(core, ApiClass::UncaughtErrorEvent,
+    EventObject* event = constructEvent(*dispatcher, ApiClass::UncaughtErrorEvent,
                                         {vexcore::stringAtom(core.internConstantStringLatin1("uncaughtError")),
                                          vexcore::kTrueAtom, vexcore::kTrueAtom, errorEvent->toAtom()});
     dispatchUncaughtErrorEvent(core, failing, *event, movie);
@@ -156,7 +157,8 @@ bool offerUncaughtException(VmCore& core, SecurityContext* failing, Atom thrown,
     EventHost* host = EventHost::of(core);
     if (host == nullptr || failing == nullptr || !host->hasUncaughtErrorListeners()) return true;
     if (thrown == vexcore::kNoAtom) thrown = vexcore::kNullObjectAtom;
-    EventObject* event = constructEvent(core, ApiClass::UncaughtErrorEvent,
+    // No object stands for the failing code here: the classes of the code that runs.
+    EventObject* event = constructEvent(EngineHost::of(core).apiClasses(), ApiClass::UncaughtErrorEvent,
                                         {vexcore::stringAtom(core.internConstantStringLatin1("uncaughtError")),
                                          vexcore::kTrueAtom, vexcore::kTrueAtom, thrown});
     dispatchUncaughtErrorEvent(core, failing, *event, movie);

@@ -46,10 +46,10 @@ EventObject* makeVideoCodecEvent(EventDispatcherObject& dispatcher, ApiClass eve
                                  const char* codecInfo, bool versionGated) {
     VmCore& core = *dispatcher.core();
     EventObject* event =
-        colorSpace ? lumio::constructEvent(core, eventClass,
+        colorSpace ? lumio::constructEvent(dispatcher, eventClass,
                                            {stringAtom(type), booleanArgument(bubbles), booleanArgument(cancelable),
                                             stringArgument(status), stringArgument(*colorSpace)})
-                   : lumio::constructEvent(core, eventClass,
+                   : lumio::constructEvent(dispatcher, eventClass,
                                            {stringAtom(type), booleanArgument(bubbles), booleanArgument(cancelable),
                                             stringArgument(status)});
     if (codecInfo != nullptr && (!versionGated || rootVersionOf(dispatcher) > kCodecInfoAfterVersion)) {
@@ -65,7 +65,7 @@ bool EventDispatcherObject::dispatchStageVideoAvailabilityEvent(String* type, bo
                                                                 String* driver) {
     auto make = [&] {
         EventObject* event = lumio::constructEvent(
-            *core(), ApiClass::StageVideoAvailabilityEvent,
+            *this, ApiClass::StageVideoAvailabilityEvent,
             {stringAtom(type), booleanArgument(bubbles), booleanArgument(cancelable), stringArgument(availability)});
         const int32_t version = rootVersionOf(*this);
         if (reason != nullptr && version >= kReasonFromVersion) storeVideoEventField(*event, "reason", reason);

@@ -19,9 +19,9 @@ class SObject;
 class TimelineScriptHost {
 public:
     virtual ~TimelineScriptHost() = default;
-    // Whether a loaded movie may play: 0 when it gets a security context of its own URL, else the
-    // security error that refuses it (requester: the context of the content that asked for the load,
-    // none for a level).
+    // Whether a loaded movie may play: 0 when it gets a security context of its own URL and a toplevel
+    // to run its code in, else the security error that refuses it (requester: the context of the
+    // content that asked for the load, none for a level).
     [[nodiscard]] virtual int32_t admitMovie(ScriptPlayer& movie, const SecurityContext* requester) = 0;
     // Hands movie's code blocks and class bindings to the VM (made on first use).
     [[nodiscard]] virtual CodeBlockSink& codeSinkFor(ScriptPlayer& movie) = 0;

@@ -312,8 +312,10 @@ ScriptObject* LoaderObject::decodeImageContent(lumio::ScriptPlayer& loaded) {
     const std::optional<lumio::ImageRecord> record =
         image != nullptr ? lumio::characterImageRecord(*image) : std::nullopt;
     if (!record) return nullptr;
-    ClassClosure* bitmapDataClass = core.apiClasses().get(lumio::ApiClass::BitmapData);
-    ClassClosure* bitmapClass = core.apiClasses().get(lumio::ApiClass::Bitmap);
+    // The content is of the Loader's own toplevel, as its errors are.
+    const lumio::ApiClassTable& classes = core.engineHost().apiClassesOf(&loaderToplevel(*this));
+    ClassClosure* bitmapDataClass = classes.get(lumio::ApiClass::BitmapData);
+    ClassClosure* bitmapClass = classes.get(lumio::ApiClass::Bitmap);
     if (bitmapDataClass == nullptr || bitmapClass == nullptr) return nullptr;
     // The store comes from the image, not from the constructor's size and fill.
     auto* pixels = BitmapDataObject::fromObject(BitmapDataObject::createInstance(bitmapDataClass));

@@ -62,10 +62,13 @@ PlayerToplevel* PlayerVmCore::toplevelForPlayer(ScriptPlayer* movie) {
         }
     }
     ScriptSandbox* sandbox = sandboxForMovie(*movie);
-    return sandbox != nullptr ? sandbox->toplevel() : toplevel;
+    if (sandbox != nullptr) return sandbox->toplevel();
+    // A movie whose sandbox could not be made runs no code (never the application's toplevel's).
+    return sandboxRefusedMovies_.contains(movie) ? nullptr : toplevel;
 }
 
 ScriptSandbox* PlayerVmCore::sandboxForMovie(ScriptPlayer& movie) {
+    if (sandboxRefusedMovies_.contains(&movie)) return nullptr;
     SecurityContext* security = securityContextForMovie(movie);
     if (security == nullptr) return nullptr;
     const SecurityDomain* realm = security->getRealm(SecurityContext::Realm::kActive);
@@ -74,9 +77,12 @@ ScriptSandbox* PlayerVmCore::sandboxForMovie(ScriptPlayer& movie) {
         return nullptr;
     }
     for (const std::unique_ptr<ScriptSandbox>& sandbox : sandboxes_) {
+        // A sandbox still being made (asked again meanwhile) has no toplevel yet.
         if (&sandbox->realm() == realm) return sandbox->toplevel() != nullptr ? sandbox.get() : nullptr;
     }
-    return makeSandbox(*realm, *security, movie);
+    ScriptSandbox* made = makeSandbox(*realm, *security, movie);
+    if (made == nullptr) sandboxRefusedMovies_.insert(&movie);
+    return made;
 }
 
 ScriptSandbox* PlayerVmCore::makeSandbox(const SecurityDomain& realm, SecurityContext& security, ScriptPlayer& movie) {
@@ -84,29 +90,39 @@ ScriptSandbox* PlayerVmCore::makeSandbox(const SecurityDomain& realm, SecurityCo
     // Samples taken meanwhile show the work as the builtins' set-up.
     const vexcore::PseudoFrame sampled(*this,
                                        hostFrameNames_ != nullptr ? (*hostFrameNames_)[vexcore::HostFrame::kBuiltins] : -1);
+    // The code context of the toplevel's builtin and API code, here before any of that code runs:
+    // what a throw leaves made of the toplevel points at it.
+    std::unique_ptr<vexcore::CodeContext> made;
     vexcore::ScriptException* failed = runScriptEntry([&] {
         // The builtin classes, then the API block's scripts in the toplevel's builtin domain, as the
         // engine's toplevel has them; its own code runs in the sandbox of its first movie.
-        MadeToplevel made = makeToplevel([&](vexcore::DomainEnv* domainEnv, const vexcore::CompatibilityFlags* flags) {
-            return std::make_unique<PlayerCodeContext>(*gc(), domainEnv, flags, owner_.apiVersion(), nullptr,
-                                                       &security);
-        });
-        auto* toplevel = static_cast<PlayerToplevel*>(made.toplevel);
+        auto* toplevel = static_cast<PlayerToplevel*>(
+            makeToplevel([&](vexcore::DomainEnv* domainEnv, const vexcore::CompatibilityFlags* flags) {
+                return std::make_unique<PlayerCodeContext>(*gc(), domainEnv, flags, owner_.apiVersion(), nullptr,
+                                                           &security);
+            }, made));
         // Every code context of this core is a PlayerCodeContext.
-        auto* code = static_cast<PlayerCodeContext*>(made.codeContext.release());
-        sandbox.setToplevel(toplevel, std::unique_ptr<PlayerCodeContext>(code));
+        auto* code = static_cast<PlayerCodeContext*>(made.get());
+        sandbox.setToplevel(toplevel);
         toplevel->setCodeContext(code);
         toplevel->setMovie(&movie);
         vexcore::DomainEnv* base = toplevel->domainEnv();
         vexcore::BlockEnv* api = vexcore::BlockEnv::create(apiPool_, base, code);
         (void)createScriptEnvs(toplevel, api)->initGlobal();
-        engineHost_.addToplevelClasses(*toplevel).resolve(*toplevel, api);
+        engineHost_.resolveToplevelClasses(*toplevel, api);
         sandbox.setDomainEnv(newChildDomainEnv(*this, base, toplevel));
     });
-    if (failed == nullptr) return &sandbox;
-    // A sandbox without its classes cannot run code: its movies run in the engine's toplevel.
+    std::unique_ptr<PlayerCodeContext> code(static_cast<PlayerCodeContext*>(made.release()));
+    if (failed == nullptr) {
+        sandbox.setCodeContext(std::move(code));
+        return &sandbox;
+    }
+    // A sandbox without its classes cannot run code. Its record goes, so that the realm's next movie
+    // tries again; the code context stays until what was made of the toplevel (its domain) is collected.
     uncaughtExceptionInContext(failed, &security, engineToplevel());
-    sandbox.abandon();
+    if (const PlayerToplevel* toplevel = sandbox.toplevel()) engineHost_.forgetToplevelClasses(*toplevel);
+    if (code != nullptr) forgottenCodeContexts_.push_back(std::move(code));
+    std::erase_if(sandboxes_, [&sandbox](const auto& held) { return held.get() == &sandbox; });
     return nullptr;
 }
 
@@ -225,8 +241,23 @@ void PlayerVmCore::forgetMovie(ScriptPlayer* movie) {
     movieSecurityContexts_.erase(movie);
     forgetMovieDomain(*movie);
     retiredMovies_.erase(movie);
+    sandboxRefusedMovies_.erase(movie);
     securityContextTable().forgetMovie(movie);
     if (engineToplevel() != nullptr && engineToplevel()->movie() == movie) engineToplevel()->setMovie(nullptr);
+    // A sandbox outlives its movies: its toplevel answers for another movie of its own that still
+    // runs code, or for none.
+    for (const std::unique_ptr<ScriptSandbox>& sandbox : sandboxes_) {
+        PlayerToplevel* toplevel = sandbox->toplevel();
+        if (toplevel != nullptr && toplevel->movie() == movie) toplevel->setMovie(liveMovieOf(sandbox->realm()));
+    }
+}
+
+ScriptPlayer* PlayerVmCore::liveMovieOf(const SecurityDomain& realm) const {
+    for (const auto& [movie, code] : movieCodeContexts_) {
+        const SecurityContext* security = code->securityContext();
+        if (security != nullptr && security->getRealm(SecurityContext::Realm::kActive) == &realm) return movie;
+    }
+    return nullptr;
 }
 
 }  // namespace lumio

@@ -26,7 +26,13 @@ int32_t PlayerTimelineScripts::admitMovie(ScriptPlayer& movie, const SecurityCon
                                        isLocalSandbox(context->sandboxType()) &&
                                        isLocalSandbox(requester->sandboxType()) &&
                                        context->sandboxType() != requester->sandboxType();
-    return crossesLocalSandboxes ? refused : 0;
+    if (crossesLocalSandboxes) return refused;
+    // A movie whose sandbox's toplevel could not be made (the error is reported) may not run its code
+    // anywhere else.
+    if (core_.toplevelForPlayer(&movie) == nullptr) {
+        return static_cast<int32_t>(playerError(PlayerError::SecuritySandboxViolationCannotLoad));
+    }
+    return 0;
 }
 
 CodeBlockSink& PlayerTimelineScripts::codeSinkFor(ScriptPlayer& movie) { return MovieScripts::of(core_, movie); }

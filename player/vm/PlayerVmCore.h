@@ -274,7 +274,8 @@ public:
     // The context decided for the movie so far (null before it was decided or when it was refused).
     [[nodiscard]] SecurityContext* decidedSecurityContext(const ScriptPlayer& movie) const;
 
-    // The toplevel of the movie's sandbox; null for no movie.
+    // The toplevel of the movie's sandbox; null for no movie and for a movie whose sandbox could not be
+    // made (it runs no code).
     [[nodiscard]] PlayerToplevel* toplevelForPlayer(ScriptPlayer* movie);
     // The domain environment the movie's code defines its names in; null for no movie, and for an
     // unloaded movie whose domain was collected (never the shared content domain in its place).
@@ -431,13 +432,15 @@ private:
     // sizes of the binding and metadata caches, the execution mode.
     void applyInitialSettings(ProcessGlobals& globals);
     // The sandbox of the movie's security domain, made on first use; null when the movie runs in the
-    // engine's toplevel (the first movie's or the application's security domain, no security record,
-    // or a sandbox whose toplevel could not be made).
+    // engine's toplevel (the first movie's or the application's security domain, no security record),
+    // or when its sandbox could not be made: the movie is then refused code until it is forgotten.
     [[nodiscard]] ScriptSandbox* sandboxForMovie(ScriptPlayer& movie);
     // A toplevel of its own for the realm, with the API block's classes and a content domain; its
     // engine code runs in security (the context of the sandbox's first movie).
     [[nodiscard]] ScriptSandbox* makeSandbox(const SecurityDomain& realm, SecurityContext& security,
                                              ScriptPlayer& movie);
+    // A movie of the realm whose code context is still held (null for none).
+    [[nodiscard]] ScriptPlayer* liveMovieOf(const SecurityDomain& realm) const;
     // The content domain of the movie's toplevel: its sandbox's, or the engine's shared one.
     [[nodiscard]] vexcore::DomainEnv* contentDomainEnvFor(ScriptPlayer& movie);
     // Drops the movie's named domain, unpinning it when no other movie uses it.
@@ -497,6 +500,8 @@ private:
     // The security domain of the engine's toplevel's movies (the first movie's).
     const SecurityDomain* engineRealm_ = nullptr;
     std::vector<std::unique_ptr<ScriptSandbox>> sandboxes_;
+    // The movies whose sandbox could not be made: they get no toplevel and no code context.
+    std::unordered_set<const ScriptPlayer*> sandboxRefusedMovies_;
     std::unordered_map<ScriptPlayer*, std::unique_ptr<PlayerCodeContext>> movieCodeContexts_;
     // The code contexts of movies that went: their code's frames and blocks point at them, so each
     // stays until its domain (which every block of the code keeps) is collected.

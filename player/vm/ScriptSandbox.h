@@ -27,14 +27,9 @@ public:
     [[nodiscard]] vexcore::DomainEnv* domainEnv() const { return held_.domainEnv; }
     [[nodiscard]] PlayerCodeContext* codeContext() const { return codeContext_.get(); }
 
-    void setToplevel(PlayerToplevel* toplevel, std::unique_ptr<PlayerCodeContext> codeContext) {
-        held_.toplevel = toplevel;
-        codeContext_ = std::move(codeContext);
-    }
+    void setToplevel(PlayerToplevel* toplevel) { held_.toplevel = toplevel; }
+    void setCodeContext(std::unique_ptr<PlayerCodeContext> codeContext) { codeContext_ = std::move(codeContext); }
     void setDomainEnv(vexcore::DomainEnv* domainEnv) { held_.domainEnv = domainEnv; }
-    // The toplevel could not be made: the sandbox holds nothing (the code context stays, as what was
-    // made of the toplevel may still point at it until it is collected).
-    void abandon() { held_ = {}; }
 
 private:
     // What the root below keeps alive.

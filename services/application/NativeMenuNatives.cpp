@@ -139,7 +139,7 @@ bool NativeMenuObject::dispatchDisplaying() {
 }
 
 bool NativeMenuObject::dispatchToTree(String* type) {
-    EventObject* event = lumio::constructPlainEvent(*core(), type, false, false);
+    EventObject* event = lumio::constructPlainEvent(*this, type, false, false);
     lumio::DispatchChain chain(gc());
     if (collectDispatchChain(type, false, chain)) (void)dispatchPrepared(event, chain);
     lumio::PlatformMenu* menu = platformMenu();
@@ -207,7 +207,7 @@ bool NativeMenuItemObject::platformSelect() {
 
 bool NativeMenuItemObject::selectInScript() {
     String* select = core()->internConstantStringLatin1("select");
-    EventObject* event = lumio::constructPlainEvent(*core(), select, false, false);
+    EventObject* event = lumio::constructPlainEvent(*this, select, false, false);
     bool prevented = false;
     lumio::DispatchChain chain(gc());
     if (collectDispatchChain(select, false, chain)) {
@@ -224,7 +224,7 @@ bool NativeMenuItemObject::selectInScript() {
 bool NativeMenuItemObject::dispatchType(String* type) {
     lumio::DispatchChain chain(gc());
     if (!collectDispatchChain(type, false, chain)) return false;
-    return dispatchPrepared(lumio::constructPlainEvent(*core(), type, false, false), chain);
+    return dispatchPrepared(lumio::constructPlainEvent(*this, type, false, false), chain);
 }
 
 // ---- ContextMenuItemObject ------------------------------------------------------------------------------
@@ -241,7 +241,7 @@ bool ContextMenuItemObject::platformSelect() {
         lumio::DispatchChain chain(gc());
         if (!collectDispatchChain(type, false, chain)) return false;
         // This player opens no context menus: it holds no object one was opened on, and no owner.
-        EventObject* event = lumio::constructEvent(*core(), lumio::ApiClass::ContextMenuEvent,
+        EventObject* event = lumio::constructEvent(*this, lumio::ApiClass::ContextMenuEvent,
                                                    {stringAtom(type), kFalseAtom, kFalseAtom, kNullObjectAtom,
                                                     kNullObjectAtom});
         return dispatchPrepared(event, chain);

@@ -102,11 +102,9 @@ Toplevel* VmEngineCore::initBuiltinClasses(const CodeContextFactory& factory) {
     return bootstrapToplevel(factory, nullptr);
 }
 
-VmEngineCore::MadeToplevel VmEngineCore::makeToplevel(const CodeContextFactory& factory) {
+Toplevel* VmEngineCore::makeToplevel(const CodeContextFactory& factory, std::unique_ptr<CodeContext>& keep) {
     if (builtinToplevel() == nullptr) BlockErrorReporter::stop("makeToplevel before initBuiltinClasses");
-    MadeToplevel made;
-    made.toplevel = bootstrapToplevel(factory, &made.codeContext);
-    return made;
+    return bootstrapToplevel(factory, &keep);
 }
 
 Toplevel* VmEngineCore::bootstrapToplevel(const CodeContextFactory& factory, std::unique_ptr<CodeContext>* keep) {
@@ -120,7 +118,7 @@ Toplevel* VmEngineCore::bootstrapToplevel(const CodeContextFactory& factory, std
     // 1. A builtin domain environment of its own over the shared builtin domain, its code context,
     //    block environment and toplevel (which makes arrays and method closures through its own
     //    builtin classes). The first toplevel is the core's builtin toplevel, whose code context the
-    //    core keeps; a later one's goes to keep.
+    //    core keeps; a later one's goes to keep, before any code runs.
     DomainEnv* domainEnv = DomainEnv::create(*this, builtinDomain(), nullptr);
     std::unique_ptr<CodeContext> codeContext = factory(domainEnv, defaultCompatibilityFlags());
     BlockEnv* blockEnv = BlockEnv::create(builtinPool, domainEnv, codeContext.get());

@@ -60,12 +60,10 @@ public:
     // script environments over the shared builtin block), for code that must not see the changes
     // other toplevels' code makes to them. Values pass between toplevels: their traits are the same,
     // so type tests and coercions hold across them, while instanceof follows each one's prototypes.
-    // The toplevel's builtin code runs with the code context the factory makes, which the caller keeps.
-    struct MadeToplevel {
-        Toplevel* toplevel = nullptr;
-        std::unique_ptr<CodeContext> codeContext;
-    };
-    [[nodiscard]] MadeToplevel makeToplevel(const CodeContextFactory& factory);
+    // The toplevel's builtin code runs with the code context the factory makes, which goes to keep (the
+    // caller's) before any of that code runs: a throw of the builtin initialisers leaves it there, as
+    // the half-made toplevel's environments point at it until the toplevel is collected.
+    [[nodiscard]] Toplevel* makeToplevel(const CodeContextFactory& factory, std::unique_ptr<CodeContext>& keep);
 
     // Parses a block (bytes null: the glue's own bytes) into domainEnv's domain (the toplevel's domain
     // environment when null), requires an entry point (VerifyError #1047 without a script) and makes

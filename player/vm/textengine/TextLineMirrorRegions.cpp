@@ -330,7 +330,7 @@ void mirrorLineEvent(TextLineObject& line, EventObject& event, String* type) {
                 core,
                 [&] {
                     EventObject* made =
-                        lumio::constructEvent(core, lumio::ApiClass::MouseEvent,
+                        lumio::constructEvent(*mirror, lumio::ApiClass::MouseEvent,
                                               {announced->toAtom(), kFalseAtom, kFalseAtom, core.doubleToAtom(localX),
                                                core.doubleToAtom(localY), line.toAtom(), kFalseAtom, kFalseAtom,
                                                kFalseAtom, lumio::booleanArgument(buttonDown), core.intToAtom(0)});

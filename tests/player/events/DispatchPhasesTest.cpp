@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "player/core/ApiClassTable.h"
+#include "player/core/EngineHost.h"
 #include "player/events/EventConstruction.h"
 #include "player/events/EventObject.h"
 #include "tests/player/events/EventModelFixture.h"
@@ -27,7 +28,7 @@ protected:
         return object;
     }
     EventObject* event(const char* name, bool bubbles, lumio::ApiClass eventClass = lumio::ApiClass::Event) {
-        return constructEvent(*core_, eventClass,
+        return constructEvent(EngineHost::of(*core_).apiClasses(), eventClass,
                               {string(name), booleanArgument(bubbles), booleanArgument(true)});
     }
 };

@@ -3,7 +3,9 @@
 // sandbox_toplevels_child twice: from its own folder (its own sandbox: one toplevel, the marks are
 // shared both ways) and from the loopback server (a remote sandbox: neither side sees the other's
 // marks). Values pass between them on the shared events by reference: type tests and catch clauses
-// hold across the toplevels, instanceof follows each one's prototypes.
+// hold across the toplevels, instanceof follows each one's prototypes. Once the remote child is done,
+// it is unloaded and the child loaded again from the same server: the sandbox outlives its first
+// movie, and the second child's fonts and display objects are its own.
 package {
   import lumio.display.Loader;
   import lumio.display.MovieClip;
@@ -22,14 +24,19 @@ package {
       var portLoader:URLLoader = new URLLoader();
       held.push(portLoader);
       portLoader.addEventListener(Event.COMPLETE, function(event:Event):void {
+        var remote:String = "http://127.0.0.1:" + portLoader.data + "/sandbox_toplevels_child.lmv";
         load("same", "sandbox_toplevels_child.lmv", function():void {
-          load("remote", "http://127.0.0.1:" + portLoader.data + "/sandbox_toplevels_child.lmv", null);
+          var remoteLoader:Loader = load("remote", remote, function():void {
+            remoteLoader.unloadAndStop();
+            load("again", remote + "?again", null);
+          });
         });
       });
       portLoader.load(new URLRequest("sandbox_toplevels.port"));
     }
 
-    private function load(label:String, url:String, then:Function):void {
+    // The child tells its loader on the shared events when it is done; then comes next.
+    private function load(label:String, url:String, then:Function):Loader {
       var loader:Loader = new Loader();
       held.push(loader);
       loader.contentLoaderInfo.sharedEvents.addEventListener("probe", function(event:Event):void {
@@ -48,13 +55,16 @@ package {
                 "instanceof Error", error instanceof Error);
         }
       });
+      loader.contentLoaderInfo.sharedEvents.addEventListener("done", function(event:Event):void {
+        if (then != null) then();
+      });
       loader.contentLoaderInfo.addEventListener(Event.INIT, function(event:Event):void {
         trace("root after", label, "Object mark", {}.childMark, "Array mark", [].childMark, "Sprite mark",
               Sprite.prototype.childMark);
-        if (then != null) then();
       });
       addChild(loader);
       loader.load(new URLRequest(url));
+      return loader;
     }
   }
 }

@@ -1,16 +1,25 @@
 // Loaded by sandbox_toplevels from its own folder and from the loopback server: it reads and sets
 // marks on its Object, Array and Sprite prototypes, and trades values with its loader on the shared
 // events (see sandbox_toplevels.ls), and asks natives of its own objects and of its loader's for
-// values; its timeline places a clip of no class of its own. Played as the root movie, it only says so.
+// values; its timeline places a clip of no class of its own, and it tells its loader when it is done.
+// Loaded again (its URL's query "again"), it only asks for its fonts and makes display objects. Played
+// as the root movie, it only says so.
 package {
+  import lumio.display.Bitmap;
+  import lumio.display.BitmapData;
   import lumio.display.Loader;
   import lumio.display.MovieClip;
   import lumio.display.Scene;
   import lumio.display.Sprite;
   import lumio.events.Event;
+  import lumio.events.TimerEvent;
   import lumio.geom.Point;
+  import lumio.net.URLRequest;
   import lumio.system.Security;
+  import lumio.text.Font;
+  import lumio.text.TextField;
   import lumio.utils.ByteArray;
+  import lumio.utils.Timer;
 
   public class sandbox_toplevels_child extends MovieClip {
     public var clip:MovieClip;
@@ -19,6 +28,15 @@ package {
     public function sandbox_toplevels_child() {
       if (loaderInfo.loader == null) {
         trace("child played alone");
+        return;
+      }
+      if (loaderInfo.url.indexOf("?again") >= 0) {
+        // The sandbox outlives the first child: its marks are still there (enumerated by the font
+        // tables too, so they go first).
+        trace("again child sees its sandbox's Object mark", {}.childMark);
+        delete Object.prototype.childMark;
+        trace("again child's fonts", Font.enumerateFonts(false).length, "its sprite instanceof Sprite",
+              new Sprite() instanceof Sprite, "its text field's text", JSON.stringify(new TextField().text));
         return;
       }
       label = Security.sandboxType == "remote" ? "remote" : "same";
@@ -60,6 +78,26 @@ package {
       // What a native makes for the child's own code is of the child's toplevel.
       trace(label, "child's placed clip instanceof MovieClip", clip instanceof MovieClip, "its scene instanceof Scene",
             currentScene instanceof Scene);
+      // The events the engine makes with no script running are of the child's classes too.
+      tellEvent("ENTER_FRAME", event);
+      var timer:Timer = new Timer(1, 1);
+      timer.addEventListener(TimerEvent.TIMER, function(event:TimerEvent):void {
+        tellEvent("TIMER", event);
+        var images:Loader = new Loader();
+        images.contentLoaderInfo.addEventListener(Event.COMPLETE, function(event:Event):void {
+          tellEvent("COMPLETE", event);
+          var image:Object = images.content;
+          trace(label, "child's image instanceof Bitmap", image instanceof Bitmap, "its pixels instanceof BitmapData",
+                image.bitmapData instanceof BitmapData, "sees the root's Object mark", "rootMark" in image);
+          loaderInfo.sharedEvents.dispatchEvent(new Event("done"));
+        });
+        images.load(new URLRequest("image.png"));
+      });
+      timer.start();
+    }
+
+    private function tellEvent(name:String, event:Event):void {
+      trace(label, "child's", name, "instanceof Event", event instanceof Event, "sees the root's Object mark", "rootMark" in event);
     }
   }
 

@@ -8,6 +8,7 @@
 
 #include "net/security/SecurityContext.h"
 #include "player/core/ApiClassTable.h"
+#include "player/core/PlayerErrorTable.h"
 #include "player/movie/ScriptPlayer.h"
 #include "platform/gc/GC.h"
 #include "platform/gc/GCWeakRef.h"
@@ -15,6 +16,7 @@
 #include "player/vm/MovieScripts.h"
 #include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PinnedObjects.h"
+#include "player/vm/PlayerTimelineScripts.h"
 #include "player/vm/PlayerToplevel.h"
 #include "tests/player/movie/MovieFixtures.h"
 #include "tests/player/vm/PlayerVmFixture.h"
@@ -219,6 +221,61 @@ TEST_F(DefinitionLookupTest, AMoviesDomainDefinesItsNamesAndRunsTheirScriptOnFir
                   core.forgetMovie(fourth.get());
                   EXPECT_EQ(core.decidedSecurityContext(*movie(1)), nullptr);
                   EXPECT_EQ(remote->getScriptPlayer(), nullptr);
+              }),
+              "");
+}
+
+// A sandbox whose toplevel cannot be made (here its builtin code overflows the stack at once) reports
+// the error and leaves no half-made toplevel or partial class table in use: its movie is refused code
+// (never run in the application's toplevel), and the realm's next movie tries again.
+TEST_F(DefinitionLookupTest, ASandboxThatCannotBeMadeLeavesNothingHalfMadeInUse) {
+    EXPECT_EQ(withCore([&](PlayerVmCore& core) {
+                  auto first = std::make_unique<ScriptPlayer>(movieHost_, "app:/first.lmv");
+                  auto failing = std::make_unique<ScriptPlayer>(movieHost_, "http://site.lan/failing.lmv");
+                  auto next = std::make_unique<ScriptPlayer>(movieHost_, "http://site.lan/next.lmv");
+                  PlayerToplevel* top = core.toplevelForPlayer(first.get());
+                  ASSERT_NE(top, nullptr);
+                  // Asked deep in script (here, the stack's end moved up to the asking frame), the
+                  // builtin code's first call overflows.
+                  PlayerToplevel* made = nullptr;
+                  const uintptr_t stackBase = core.stackBase();
+                  EXPECT_EQ(core.runScriptEntry([&] {
+                                const char probe = 0;
+                                core.setStackBase(reinterpret_cast<uintptr_t>(&probe));
+                                made = core.toplevelForPlayer(failing.get());
+                            }),
+                            nullptr);
+                  // The asking script, which would be ended at its next check (the overflow was caught
+                  // above the stack's end), has ended.
+                  core.setStackBase(stackBase);
+                  core.clearInterrupt();
+                  EXPECT_EQ(made, nullptr);
+                  EXPECT_EQ(core.sandboxCount(), 0U);
+                  EXPECT_EQ(core.domainEnvForMovie(failing.get()), nullptr);
+                  EXPECT_EQ(core.codeContextForMovie(failing.get(), 10), nullptr);
+                  PlayerTimelineScripts timelines(core);
+                  EXPECT_EQ(timelines.admitMovie(*failing, nullptr),
+                            static_cast<int32_t>(playerError(PlayerError::SecuritySandboxViolationCannotLoad)));
+                  EXPECT_EQ(&core.engineHost().apiClassesOf(top), &core.engineHost().engineApiClasses());
+                  EXPECT_TRUE(core.engineHost().engineApiClasses().isResolved());
+                  // What was made of the toplevel goes with the next collection; the realm's next movie
+                  // gets a sandbox with API classes of its own.
+                  core.gc()->collect();
+                  EXPECT_EQ(timelines.admitMovie(*next, nullptr), 0);
+                  PlayerToplevel* nextTop = core.toplevelForPlayer(next.get());
+                  ASSERT_NE(nextTop, nullptr);
+                  EXPECT_NE(nextTop, top);
+                  EXPECT_EQ(core.sandboxCount(), 1U);
+                  const ApiClassTable& nextClasses = core.engineHost().apiClassesOf(nextTop);
+                  EXPECT_NE(&nextClasses, &core.engineHost().engineApiClasses());
+                  EXPECT_TRUE(nextClasses.isResolved());
+                  EXPECT_EQ(&nextClasses.get(ApiClass::Sprite)->toplevel(), nextTop);
+                  EXPECT_NE(core.codeContextForMovie(next.get(), 10), nullptr);
+                  // The refused movie stays refused until it goes.
+                  EXPECT_EQ(core.toplevelForPlayer(failing.get()), nullptr);
+                  core.forgetMovie(failing.get());
+                  core.forgetMovie(next.get());
+                  core.forgetMovie(first.get());
               }),
               "");
 }
