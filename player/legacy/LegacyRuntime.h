@@ -12,6 +12,7 @@ class GC;
 namespace lumio {
 
 class AuxiliaryData;
+class RCScriptAtom;
 class CorePlayer;
 class ScriptObject;
 class ScriptThread;
@@ -84,6 +85,26 @@ public:
     virtual void objectCreated(ScriptObject& object);
     virtual void objectGone(ScriptObject& object);
 
+    // ---- Property assignment -------------------------------------------------------------------------
+
+    // The integer of a value: an integer directly, a number truncated toward zero and reduced modulo
+    // 2^32 (NaN and infinities 0); the default gives every other kind 0.
+    [[nodiscard]] virtual int32_t atomToInt(ScriptAtom value);
+    // Whether the name reads as a decimal array index, and which; the default accepts plain digits.
+    [[nodiscard]] virtual bool parseIndexName(ScriptAtom name, int32_t* index);
+    // Calls a function object as a method of self with the arguments (first argument first); false
+    // when nothing was called, which the default answers.
+    virtual bool callMethod(ScriptObject& self, ScriptObject& function, const ScriptAtom* arguments, int count,
+                            RCScriptAtom* result);
+    // A prototype chain ran past its limit: the debugger learns of it and legacy scripts stop.
+    virtual void prototypeChainTooLong() { scriptsAborted_ = true; }
+    [[nodiscard]] bool scriptsAborted() const { return scriptsAborted_; }
+    // A clip event handler was stored somewhere: the player starts dispatching clip events.
+    virtual void noteClipEventHandler() {}
+    // The debugger learns of changed and deleted properties.
+    virtual void variableChanged(ScriptObject& object, ScriptAtom name, ScriptAtom value, uint16_t flags);
+    virtual void variableDeleted(ScriptObject& object, ScriptAtom name);
+
 private:
     CorePlayer& player_;
     pelgc::GC& gc_;
@@ -93,6 +114,7 @@ private:
     uintptr_t sharedAux_;
     SecurityContext* currentContext_ = nullptr;
     SecurityContext* effectiveContext_ = nullptr;
+    bool scriptsAborted_ = false;
 };
 
 }  // namespace lumio

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -54,12 +55,24 @@ public:
     }
     bool isGlobalPseudoMovie(const ScriptThread& timeline) const override { return &timeline == globalMovie; }
     void objectGone(ScriptObject&) override { ++objectsGone; }
+    bool callMethod(ScriptObject& self, ScriptObject& function, const ScriptAtom* arguments, int count,
+                    RCScriptAtom* result) override {
+        const auto found = functions.find(&function);
+        if (found == functions.end()) return false;
+        result->assign(found->second(self, arguments, count));
+        return true;
+    }
+    void noteClipEventHandler() override { ++clipEventHandlersNoted; }
 
     int32_t version = 10;
     bool caseSensitive = true;
     const ScriptObject* refused = nullptr;
     const ScriptThread* globalMovie = nullptr;
     int objectsGone = 0;
+    int clipEventHandlersNoted = 0;
+    // What calling each function object does (see LegacyRuntimeFixture::newFunction).
+    std::map<const ScriptObject*, std::function<ScriptAtom(ScriptObject& self, const ScriptAtom* arguments, int count)>>
+        functions;
     // Target path -> (timeline, its current legacy object).
     std::map<std::string, std::pair<ScriptThread*, ScriptObject*>> timelines;
 
@@ -95,6 +108,17 @@ protected:
     [[nodiscard]] ScriptAtom name(const char* text) { return runtime_->internName(text); }
     // A new object that only the counted references the test makes keep alive from the heap.
     [[nodiscard]] ScriptObject* newObject(uint32_t capacity = 0) { return runtime_->newLegacyObject(capacity); }
+
+    // A function object whose calls run the code.
+    [[nodiscard]] ScriptAtom newFunction(
+        std::function<ScriptAtom(ScriptObject& self, const ScriptAtom* arguments, int count)> code) {
+        ScriptObject* function = newObject();
+        function->setNativeDispatcher(+[] {});
+        runtime_->functions[function] = std::move(code);
+        ScriptAtom value;
+        value.makeObject(function);
+        return value;
+    }
 
     std::unique_ptr<TestLegacyRuntime> runtime_;
 };
