@@ -107,6 +107,12 @@ bool LegacyRuntime::parseIndexName(ScriptAtom name, int32_t* index) {
 
 bool LegacyRuntime::callMethod(ScriptObject&, ScriptObject&, const ScriptAtom*, int, RCScriptAtom*) { return false; }
 
+int32_t LegacyRuntime::clipMovieVersion(ScriptThread&) { return -1; }
+
+int32_t LegacyRuntime::clipCharacterType(ScriptThread&) { return 0; }
+
+void LegacyRuntime::storeClipEventMask(ScriptThread&, uint32_t) {}
+
 void LegacyRuntime::variableChanged(ScriptObject&, ScriptAtom, ScriptAtom, uint16_t) {}
 
 void LegacyRuntime::variableDeleted(ScriptObject&, ScriptAtom) {}

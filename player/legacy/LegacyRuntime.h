@@ -101,6 +101,12 @@ public:
     [[nodiscard]] bool scriptsAborted() const { return scriptsAborted_; }
     // A clip event handler was stored somewhere: the player starts dispatching clip events.
     virtual void noteClipEventHandler() {}
+    // The LMV version of the movie a timeline belongs to, or -1 when it has none.
+    [[nodiscard]] virtual int32_t clipMovieVersion(ScriptThread& clip);
+    // The type of the character a timeline shows (0 when it has none).
+    [[nodiscard]] virtual int32_t clipCharacterType(ScriptThread& clip);
+    // Stores the clip events a timeline's scripts handle.
+    virtual void storeClipEventMask(ScriptThread& clip, uint32_t mask);
     // The debugger learns of changed and deleted properties.
     virtual void variableChanged(ScriptObject& object, ScriptAtom name, ScriptAtom value, uint16_t flags);
     virtual void variableDeleted(ScriptObject& object, ScriptAtom name);

@@ -99,6 +99,18 @@ public:
     bool unwatch(ScriptAtom name);
     // Getter a function object, setter null or a function object.
     bool addProperty(ScriptAtom name, ScriptAtom getter, ScriptAtom setter, uint16_t flags);
+    // An accessor property whose getter and setter are native function objects of the dispatcher.
+    bool addNativeProperty(const char* name, AuxiliaryData::NativeDispatcher dispatcher, int32_t getterIndex,
+                           int32_t setterIndex, uint16_t flags);
+    // Once per prototype, inside its security context: one native accessor per name of the list
+    // ("a\0b\0\0"), with the method indices firstIndex, firstIndex + 1 for the first name and so on.
+    bool addNativeProperties(const char* names, AuxiliaryData::NativeDispatcher dispatcher, int32_t firstIndex);
+
+    // The clip events the object and its prototypes handle; 0 but for clip objects of LMV 6 movies and
+    // later. Characters other than clips and buttons leave out the clip-only events.
+    [[nodiscard]] uint32_t computeEventMask();
+    // Stores computeEventMask into the clip.
+    void updateEventMask();
 
     // ---- Array-style access (ScriptObjectElements.cpp); elements are named by their decimal index ----
 

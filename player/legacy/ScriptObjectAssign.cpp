@@ -1,3 +1,4 @@
+#include <cstring>
 #include <string_view>
 
 #include "platform/gc/GC.h"
@@ -372,6 +373,40 @@ bool ScriptObject::addProperty(ScriptAtom name, ScriptAtom getter, ScriptAtom se
     ScriptAtom::assignInObject(gc(), &record->getter, getter.unwrapped());
     ScriptAtom::assignInObject(gc(), &record->setter, setter.unwrapped());
     addObjectFlags(kHasAccessorProperties);
+    return true;
+}
+
+bool ScriptObject::addNativeProperty(const char* name, AuxiliaryData::NativeDispatcher dispatcher,
+                                     int32_t getterIndex, int32_t setterIndex, uint16_t flags) {
+    ScriptAtom accessors[2];
+    const int32_t indices[2] = {getterIndex, setterIndex};
+    for (int i = 0; i < 2; ++i) {
+        ScriptObject* function = runtime_->newPlainObject();
+        if (function == nullptr) return false;
+        function->setNativeDispatcher(dispatcher);
+        function->setNativeData(reinterpret_cast<void*>(static_cast<intptr_t>(indices[i])));
+        accessors[i].makeObject(function);
+    }
+    return addProperty(runtime_->internName(name), accessors[0], accessors[1], flags);
+}
+
+bool ScriptObject::addNativeProperties(const char* names, AuxiliaryData::NativeDispatcher dispatcher,
+                                       int32_t firstIndex) {
+    ScriptObject* prototype = getPrototype();
+    if (prototype == nullptr || (prototype->flags() & kNativeAccessorsInstalled) != 0) return false;
+    // The accessor functions belong to the prototype's content.
+    LegacyRuntime& rt = *runtime_;
+    SecurityContext* savedCurrent = rt.currentSecurityContext();
+    SecurityContext* savedEffective = rt.effectiveSecurityContext();
+    rt.setCurrentSecurityContext(prototype->getSecurityContext());
+    rt.setEffectiveSecurityContext(nullptr);
+    int32_t index = firstIndex;
+    for (const char* name = names; *name != '\0'; name += std::strlen(name) + 1, index += 2) {
+        (void)prototype->addNativeProperty(name, dispatcher, index, index + 1, 0);
+    }
+    rt.setCurrentSecurityContext(savedCurrent);
+    rt.setEffectiveSecurityContext(savedEffective);
+    prototype->addObjectFlags(kNativeAccessorsInstalled);
     return true;
 }
 

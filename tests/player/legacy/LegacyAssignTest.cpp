@@ -212,6 +212,36 @@ TEST_F(LegacyAssignTest, InheritedSetterTakesTheValueWithoutAnOwnSlot) {
     EXPECT_FALSE(prototype->unwatch(name("readOnly")));
 }
 
+TEST_F(LegacyAssignTest, NativeAccessorsAreInstalledOnThePrototypeOnce) {
+    ScriptObject* prototype = newObject();
+    ScriptObject* object = newObjectWithPrototype(prototype);
+    auto* protoContext = reinterpret_cast<SecurityContext*>(uintptr_t{0x1000});
+    prototype->setBaseSecurityContext(protoContext);
+    const AuxiliaryData::NativeDispatcher dispatcher = +[] {};
+    ASSERT_TRUE(object->addNativeProperties("width\0height\0", dispatcher, 4));
+    EXPECT_NE(prototype->flags() & ScriptObject::kNativeAccessorsInstalled, 0);
+    EXPECT_EQ(object->findSlot(name("width")), nullptr);
+    const struct {
+        const char* property;
+        intptr_t getterIndex;
+    } expected[] = {{"width", 4}, {"height", 6}};
+    for (const auto& e : expected) {
+        ScriptAccessorRecord* record = prototype->findAccessorRecord(name(e.property));
+        ASSERT_NE(record, nullptr) << e.property;
+        ScriptObject* getter = record->getter.objectValue();
+        ScriptObject* setter = record->setter.objectValue();
+        EXPECT_TRUE(getter->isFunction() && setter->isFunction());
+        EXPECT_EQ(reinterpret_cast<intptr_t>(getter->getNativeData()), e.getterIndex) << e.property;
+        EXPECT_EQ(reinterpret_cast<intptr_t>(setter->getNativeData()), e.getterIndex + 1) << e.property;
+        // Made inside the prototype's security context, which is left again afterwards.
+        EXPECT_EQ(getter->getSecurityContext(), protoContext);
+        EXPECT_NE(prototype->findSlot(name(e.property))->getFlags() & kHasAccessorRecord, 0);
+    }
+    EXPECT_EQ(runtime().currentSecurityContext(), nullptr);
+    EXPECT_FALSE(object->addNativeProperties("depth\0", dispatcher, 8));
+    EXPECT_EQ(prototype->findAccessorRecord(name("depth")), nullptr);
+}
+
 TEST_F(LegacyAssignTest, OldContentWritingRestoresVisibility) {
     struct Case {
         int32_t version;
@@ -264,6 +294,33 @@ TEST_F(LegacyAssignTest, SpecialNamesAndDeletion) {
         EXPECT_TRUE(object->deleteVariable(name(c.handler)));
         EXPECT_EQ(object->eventMask(), 0u) << c.handler;
     }
+}
+
+TEST_F(LegacyAssignTest, ClipEventMaskJoinsThePrototypesAndFollowsTheCharacterType) {
+    int timelineStandIn = 0;
+    auto* clip = new (&gc()) ScriptClipObject(*reinterpret_cast<ScriptThread*>(&timelineStandIn), runtime());
+    clip->setBaseSecurityContext(reinterpret_cast<SecurityContext*>(uintptr_t{0x1000}));
+    ScriptObject* prototype = newObject();
+    ASSERT_TRUE(clip->setPrototype(objectValue(prototype), 0));
+    ASSERT_NE(prototype->setVariable(name("onKeyDown"), integer(1), 0), nullptr);
+    ASSERT_NE(clip->setVariable(name("onPress"), integer(1), 0), nullptr);
+    ASSERT_NE(clip->setVariable(name("onLoad"), integer(1), 0), nullptr);
+    const uint32_t all = (1u << 0) | (1u << 6) | (1u << 10);
+    struct Case {
+        int32_t version;
+        int32_t type;
+        uint32_t expected;
+    } cases[] = {
+        {5, 97, 0}, {6, 97, all}, {6, 0, all}, {6, 6, all}, {6, 2, (1u << 6) | (1u << 10)}, {6, 4, 1u << 10},
+    };
+    for (const Case& c : cases) {
+        runtime().clipVersion = c.version;
+        runtime().clipType = c.type;
+        EXPECT_EQ(clip->computeEventMask(), c.expected) << c.version << " " << c.type;
+    }
+    // Plain objects have no clip events.
+    EXPECT_EQ(prototype->computeEventMask(), 0u);
+    clip->detachClip();
 }
 
 TEST_F(LegacyAssignTest, AnObjectClearedByItsWatchEndsTheAssignment) {

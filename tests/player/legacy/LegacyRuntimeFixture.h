@@ -63,6 +63,8 @@ public:
         return true;
     }
     void noteClipEventHandler() override { ++clipEventHandlersNoted; }
+    int32_t clipMovieVersion(ScriptThread&) override { return clipVersion; }
+    int32_t clipCharacterType(ScriptThread&) override { return clipType; }
 
     int32_t version = 10;
     bool caseSensitive = true;
@@ -70,6 +72,9 @@ public:
     const ScriptThread* globalMovie = nullptr;
     int objectsGone = 0;
     int clipEventHandlersNoted = 0;
+    // What every timeline answers for its movie's version and its character's type.
+    int32_t clipVersion = -1;
+    int32_t clipType = 0;
     // What calling each function object does (see LegacyRuntimeFixture::newFunction).
     std::map<const ScriptObject*, std::function<ScriptAtom(ScriptObject& self, const ScriptAtom* arguments, int count)>>
         functions;
