@@ -107,6 +107,8 @@ bool LegacyRuntime::parseIndexName(ScriptAtom name, int32_t* index) {
 
 bool LegacyRuntime::callMethod(ScriptObject&, ScriptObject&, const ScriptAtom*, int, RCScriptAtom*) { return false; }
 
+bool LegacyRuntime::argumentsAccessors(ScriptAtom*, ScriptAtom*) { return false; }
+
 int32_t LegacyRuntime::clipMovieVersion(ScriptThread&) { return -1; }
 
 int32_t LegacyRuntime::clipCharacterType(ScriptThread&) { return 0; }

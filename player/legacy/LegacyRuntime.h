@@ -29,6 +29,8 @@ struct ScriptVariable;
 // Everything here runs on the thread that does the player's script work.
 class LegacyRuntime {
 public:
+    static constexpr int32_t kNewestActionVersion = 0x7fffffff;
+
     explicit LegacyRuntime(CorePlayer& player);
     virtual ~LegacyRuntime();
     LegacyRuntime(const LegacyRuntime&) = delete;
@@ -87,6 +89,11 @@ public:
 
     // ---- Property assignment -------------------------------------------------------------------------
 
+    // The LMV version of the innermost running action; without one (the default) new enough for
+    // everything.
+    [[nodiscard]] virtual int32_t runningActionVersion() const { return kNewestActionVersion; }
+    // The player's two built-in accessor functions of "arguments"; false when it has none (the default).
+    virtual bool argumentsAccessors(ScriptAtom* getter, ScriptAtom* setter);
     // The integer of a value: an integer directly, a number truncated toward zero and reduced modulo
     // 2^32 (NaN and infinities 0); the default gives every other kind 0.
     [[nodiscard]] virtual int32_t atomToInt(ScriptAtom value);

@@ -105,6 +105,8 @@ public:
     // Once per prototype, inside its security context: one native accessor per name of the list
     // ("a\0b\0\0"), with the method indices firstIndex, firstIndex + 1 for the first name and so on.
     bool addNativeProperties(const char* names, AuxiliaryData::NativeDispatcher dispatcher, int32_t firstIndex);
+    // The "arguments" property of a function's variables, read and written through the player's accessors.
+    bool addArgumentsProperty();
 
     // The clip events the object and its prototypes handle; 0 but for clip objects of LMV 6 movies and
     // later. Characters other than clips and buttons leave out the clip-only events.

@@ -159,7 +159,7 @@ ScriptVariable* ScriptObject::setVariable(ScriptAtom name, ScriptAtom value, uin
             rt.player().requestShutdown();
             return nullptr;
         }
-        if (assignHiddenFromVersion(slot->getFlags(), version)) {
+        if (assignHiddenFromVersion(slot->getFlags(), rt.runningActionVersion())) {
             // Older content does not see the accessor: it becomes a plain property of this object.
             target->getter.clearInObject(gc());
             target->setter.clearInObject(gc());
@@ -408,6 +408,14 @@ bool ScriptObject::addNativeProperties(const char* names, AuxiliaryData::NativeD
     rt.setEffectiveSecurityContext(savedEffective);
     prototype->addObjectFlags(kNativeAccessorsInstalled);
     return true;
+}
+
+bool ScriptObject::addArgumentsProperty() {
+    const ScriptAtom argumentsName = runtime_->internName("arguments");
+    if (setVariable(argumentsName, ScriptAtom::undefined(), 0) == nullptr) return false;
+    ScriptAtom getter;
+    ScriptAtom setter;
+    return runtime_->argumentsAccessors(&getter, &setter) && addProperty(argumentsName, getter, setter, 0);
 }
 
 }  // namespace lumio

@@ -212,6 +212,34 @@ TEST_F(LegacyAssignTest, InheritedSetterTakesTheValueWithoutAnOwnSlot) {
     EXPECT_FALSE(prototype->unwatch(name("readOnly")));
 }
 
+TEST_F(LegacyAssignTest, AccessorsOfNewerContentAreDroppedWhenOlderActionsWrite) {
+    struct Case {
+        uint16_t hidden;
+        int32_t actionVersion;
+        bool setterRuns;
+    } cases[] = {
+        {kFromVersion8, 7, false}, {kFromVersion8, 8, true}, {kFromVersion9, 8, false},
+        {kFromVersion10, 9, false}, {kFromVersion10, 10, true}, {0, 5, true},
+    };
+    for (const Case& c : cases) {
+        ScriptObject* object = newObject();
+        int setterCalls = 0;
+        const ScriptAtom getter = newFunction([](ScriptObject&, const ScriptAtom*, int) { return ScriptAtom::undefined(); });
+        const ScriptAtom setter = newFunction([&](ScriptObject&, const ScriptAtom*, int) {
+            ++setterCalls;
+            return ScriptAtom::undefined();
+        });
+        ASSERT_TRUE(object->addProperty(name("p"), getter, setter, c.hidden));
+        runtime().actionVersion = c.actionVersion;
+        ScriptVariable* slot = object->setVariable(name("p"), integer(1), 0);
+        runtime().actionVersion = LegacyRuntime::kNewestActionVersion;
+        ASSERT_NE(slot, nullptr);
+        EXPECT_EQ(setterCalls, c.setterRuns ? 1 : 0) << c.hidden << " " << c.actionVersion;
+        // A dropped accessor leaves a plain property.
+        EXPECT_EQ((slot->getFlags() & kHasAccessorRecord) != 0, c.setterRuns) << c.hidden << " " << c.actionVersion;
+    }
+}
+
 TEST_F(LegacyAssignTest, NativeAccessorsAreInstalledOnThePrototypeOnce) {
     ScriptObject* prototype = newObject();
     ScriptObject* object = newObjectWithPrototype(prototype);

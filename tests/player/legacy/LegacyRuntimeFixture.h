@@ -63,6 +63,7 @@ public:
         return true;
     }
     void noteClipEventHandler() override { ++clipEventHandlersNoted; }
+    int32_t runningActionVersion() const override { return actionVersion; }
     int32_t clipMovieVersion(ScriptThread&) override { return clipVersion; }
     int32_t clipCharacterType(ScriptThread&) override { return clipType; }
 
@@ -74,6 +75,7 @@ public:
     int clipEventHandlersNoted = 0;
     // What every timeline answers for its movie's version and its character's type.
     int32_t clipVersion = -1;
+    int32_t actionVersion = kNewestActionVersion;
     int32_t clipType = 0;
     // What calling each function object does (see LegacyRuntimeFixture::newFunction).
     std::map<const ScriptObject*, std::function<ScriptAtom(ScriptObject& self, const ScriptAtom* arguments, int count)>>
