@@ -205,7 +205,7 @@ ScriptVariable* ScriptObject::setVariable(ScriptAtom name, ScriptAtom value, uin
 
     // The special names.
     if (assignNameStartsWith(name, u'_', 0)) {
-        if (assignNameIs(name, "__proto__", true)) {
+        if (assignNameIs(name, "__proto__", caseSensitive)) {
             const ScriptAtom stored = slot->value.unwrapped();
             ScriptObject* proto = assignHeldObject(stored) ? stored.objectValue() : nullptr;
             setPrototypeLink(proto);
@@ -216,7 +216,7 @@ ScriptVariable* ScriptObject::setVariable(ScriptAtom name, ScriptAtom value, uin
                     break;
                 }
             }
-        } else if (assignNameIs(name, "__resolve", true) && assignHeldObject(slot->value)) {
+        } else if (assignNameIs(name, "__resolve", caseSensitive) && assignHeldObject(slot->value)) {
             addObjectFlags(kHasResolveObject);
         }
     } else if (const uint32_t bit = assignEventMaskBit(name, caseSensitive)) {
