@@ -15,7 +15,11 @@ SecurityContext::SecurityContext(SecurityContextTable& table, const UrlResolutio
       vmContent_(vmContent),
       exactRealm_(exactRealm),
       superRealm_(superRealm),
-      exactSettings_(version > 7) {}
+      exactSettings_(version > 7) {
+    if (!keepsVersion(version)) version_ = 0;
+}
+
+bool SecurityContext::keepsVersion(int32_t version) const { return version > 6 || !isPrivileged(); }
 
 const UrlResolution& SecurityContext::originUrl() const {
     const SecurityContext* context = this;

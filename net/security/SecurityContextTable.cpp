@@ -84,7 +84,7 @@ SecurityContext* SecurityContextTable::findOrCreateContext(const UrlResolution& 
         return context;
     }
     if (version != context->version_) {
-        if (version > context->version_ && (version > 6 || !context->exactRealm_->isPrivileged())) {
+        if (version > context->version_ && context->keepsVersion(version)) {
             context->version_ = version;
         }
         return context;
@@ -101,7 +101,7 @@ SecurityContext* SecurityContextTable::findOrCreateContext(const UrlResolution& 
 
 void SecurityContextTable::completeProvisional(SecurityContext& context, int32_t version, bool vmContent,
                                                int32_t networkUse, ScriptPlayer* movie) {
-    if (version > 6 || !context.exactRealm_->isPrivileged()) context.version_ = version;
+    if (context.keepsVersion(version)) context.version_ = version;
     context.exactSettings_ = version > 7;
     context.provisional = false;
     context.vmContent_ = vmContent;

@@ -12,6 +12,7 @@ class GC;
 namespace lumio {
 
 class AuxiliaryData;
+class RCScriptAtom;
 class CorePlayer;
 class ScriptObject;
 class ScriptThread;
@@ -28,6 +29,8 @@ struct ScriptVariable;
 // Everything here runs on the thread that does the player's script work.
 class LegacyRuntime {
 public:
+    static constexpr int32_t kNewestActionVersion = 0x7fffffff;
+
     explicit LegacyRuntime(CorePlayer& player);
     virtual ~LegacyRuntime();
     LegacyRuntime(const LegacyRuntime&) = delete;
@@ -98,6 +101,37 @@ public:
     virtual void objectCreated(ScriptObject& object);
     virtual void objectGone(ScriptObject& object);
 
+    // ---- Property assignment -------------------------------------------------------------------------
+
+    // The LMV version of the innermost running action; without one (the default) new enough for
+    // everything.
+    [[nodiscard]] virtual int32_t runningActionVersion() const { return kNewestActionVersion; }
+    // The player's two built-in accessor functions of "arguments"; false when it has none (the default).
+    virtual bool argumentsAccessors(ScriptAtom* getter, ScriptAtom* setter);
+    // The integer of a value: an integer directly, a number truncated toward zero and reduced modulo
+    // 2^32 (NaN and infinities 0); the default gives every other kind 0.
+    [[nodiscard]] virtual int32_t atomToInt(ScriptAtom value);
+    // Whether the name reads as a decimal array index, and which; the default accepts plain digits.
+    [[nodiscard]] virtual bool parseIndexName(ScriptAtom name, int32_t* index);
+    // Calls a function object as a method of self with the arguments (first argument first); false
+    // when nothing was called, which the default answers.
+    virtual bool callMethod(ScriptObject& self, ScriptObject& function, const ScriptAtom* arguments, int count,
+                            RCScriptAtom* result);
+    // A prototype chain ran past its limit: the debugger learns of it and legacy scripts stop.
+    virtual void prototypeChainTooLong() { scriptsAborted_ = true; }
+    [[nodiscard]] bool scriptsAborted() const { return scriptsAborted_; }
+    // A clip event handler was stored somewhere: the player starts dispatching clip events.
+    virtual void noteClipEventHandler() {}
+    // The LMV version of the movie a timeline belongs to, or -1 when it has none.
+    [[nodiscard]] virtual int32_t clipMovieVersion(ScriptThread& clip);
+    // The type of the character a timeline shows (0 when it has none).
+    [[nodiscard]] virtual int32_t clipCharacterType(ScriptThread& clip);
+    // Stores the clip events a timeline's scripts handle.
+    virtual void storeClipEventMask(ScriptThread& clip, uint32_t mask);
+    // The debugger learns of changed and deleted properties.
+    virtual void variableChanged(ScriptObject& object, ScriptAtom name, ScriptAtom value, uint16_t flags);
+    virtual void variableDeleted(ScriptObject& object, ScriptAtom name);
+
 private:
     CorePlayer& player_;
     pelgc::GC& gc_;
@@ -107,6 +141,7 @@ private:
     uintptr_t sharedAux_;
     SecurityContext* currentContext_ = nullptr;
     SecurityContext* effectiveContext_ = nullptr;
+    bool scriptsAborted_ = false;
 };
 
 }  // namespace lumio

@@ -74,6 +74,63 @@ public:
     // compacted when full; the attribute bits come from flags (kForce is never stored).
     ScriptVariable* addSlot(ScriptAtom name, uint16_t flags);
 
+    // ---- Assignment, deletion, watches and accessors (ScriptObjectAssign.cpp) -------------------------
+
+    // Every write of a named property: keeps an Array's "length" in step, honours read-only slots, runs
+    // watches and setters (an inherited setter takes the value without an own slot), restores version
+    // visibility and notices the special names. The slot that now holds the value (or whose setter took
+    // it); null when refused or when a callback destroyed the object or its slot.
+    ScriptVariable* setVariable(ScriptAtom name, ScriptAtom value, uint16_t flags);
+    // Interning the name for the current movie; flags 0 but for the first. Whether a slot resulted.
+    bool setAtomVariable(const char* name, ScriptAtom value, uint16_t flags);
+    bool setStringVariable(const char* name, const char* text);
+    bool setStringVariableAtom(ScriptAtom name, const char* text);
+    bool setNumberVariable(const char* name, double value);
+    bool setBooleanVariable(const char* name, bool value);
+    // Stores into "__proto__", hidden from enumeration and deletion.
+    bool setPrototype(ScriptAtom value, uint16_t flags);
+    // Stores into an existing slot; a value bound to a text-field variable stays bound under its name.
+    void setSlotValue(ScriptVariable& slot, ScriptAtom value);
+    void bindSlot(ScriptVariable& slot, ScriptAtom name);
+    // False when absent or kDontDelete. The slot stays as a hole; a watch of the name survives.
+    bool deleteVariable(ScriptAtom name);
+    bool watch(ScriptAtom name, ScriptAtom callback, ScriptAtom userData, bool caseSensitive);
+    // Fails for a name whose record has a getter.
+    bool unwatch(ScriptAtom name);
+    // Getter a function object, setter null or a function object.
+    bool addProperty(ScriptAtom name, ScriptAtom getter, ScriptAtom setter, uint16_t flags);
+    // An accessor property whose getter and setter are native function objects of the dispatcher.
+    bool addNativeProperty(const char* name, AuxiliaryData::NativeDispatcher dispatcher, int32_t getterIndex,
+                           int32_t setterIndex, uint16_t flags);
+    // Once per prototype, inside its security context: one native accessor per name of the list
+    // ("a\0b\0\0"), with the method indices firstIndex, firstIndex + 1 for the first name and so on.
+    bool addNativeProperties(const char* names, AuxiliaryData::NativeDispatcher dispatcher, int32_t firstIndex);
+    // The "arguments" property of a function's variables, read and written through the player's accessors.
+    bool addArgumentsProperty();
+
+    // The clip events the object and its prototypes handle; 0 but for clip objects of LMV 6 movies and
+    // later. Characters other than clips and buttons leave out the clip-only events.
+    [[nodiscard]] uint32_t computeEventMask();
+    // Stores computeEventMask into the clip.
+    void updateEventMask();
+
+    // ---- Array-style access (ScriptObjectElements.cpp); elements are named by their decimal index ----
+
+    [[nodiscard]] int32_t getLength();
+    [[nodiscard]] int32_t getLengthFast();
+    // Creates "length" when absent and create is set; a shorter Array loses the elements beyond it.
+    void setLength(int32_t length, bool create);
+    void push(ScriptAtom value, uint16_t flags);
+    void pop(RCScriptAtom& value);
+    // The element when 0 <= index < length and present; else value is left as it was.
+    void getElement(int32_t index, RCScriptAtom& value);
+    void getElementFast(int32_t index, RCScriptAtom& value);
+    void setElement(int32_t index, ScriptAtom value);
+    void moveElement(int32_t from, int32_t to);
+    // Moves every element by count (up when positive, filling the gap with undefined; down dropping
+    // the first -count).
+    void shiftElements(int32_t count);
+
     // ---- Fields -----------------------------------------------------------------------------------
 
     [[nodiscard]] uint32_t slotCount() const { return slotCount_; }
@@ -88,8 +145,10 @@ public:
     void setKind(uint8_t kind) { kind_ = kind; }
     [[nodiscard]] uint8_t flags() const { return flags_; }
     void addObjectFlags(uint8_t flags) { flags_ |= flags; }
+    void clearObjectFlags(uint8_t flags) { flags_ &= static_cast<uint8_t>(~flags); }
     [[nodiscard]] uint32_t eventMask() const { return eventMask_; }
     void addEventMask(uint32_t bits) { eventMask_ |= bits; }
+    void clearEventMask(uint32_t bits) { eventMask_ &= ~bits; }
     [[nodiscard]] bool isActivation() const { return activation_ != 0; }
     void setActivation(bool value) { activation_ = value ? 1 : 0; }
     [[nodiscard]] bool isCleared() const { return cleared_ != 0; }
@@ -158,6 +217,15 @@ private:
     // Makes room for one more slot: doubles the array when three quarters are live, else compacts it.
     void makeRoomForSlot();
     void insertIntoIndex(uint32_t slotIndex);
+    // Calls the record's watch with the old and the new value; the callback's answer replaces value.
+    void callWatch(ScriptAccessorRecord* record, ScriptAtom name, ScriptAtom oldValue, RCScriptAtom& value);
+    // The value of the name on the nearest prototype that has it (undefined when none).
+    [[nodiscard]] ScriptAtom inheritedValue(ScriptAtom name);
+    // Removes the name's getter and setter; the record goes too unless it holds a watch.
+    void removeAccessor(ScriptAtom name);
+    // The accessor table, made on first use.
+    HeapScriptNameHashTable* ensureAccessorTable();
+    [[nodiscard]] ScriptAtom indexName(int32_t index);
 
     RCScriptAtom superTarget_;
     pelgc::GCMember<ScriptObject> prototype_;

@@ -111,6 +111,21 @@ TEST_F(SecurityContextTableTest, ContextsNameTheMovieTheyWereMadeFor) {
     EXPECT_EQ(page.getScriptPlayer(), second);
 }
 
+TEST_F(SecurityContextTableTest, PrivilegedContextsRecordOnlyNewerVersions) {
+    SecurityDomain privileged(table_, UrlResolution("http://root.lan/"), kSandboxRemote, true);
+    privileged.markPrivileged();
+    SecurityDomain plain(table_, UrlResolution("http://site.lan/"), kSandboxRemote, true);
+    const struct {
+        SecurityDomain* realm;
+        int32_t version;
+        int32_t recorded;
+    } cases[] = {{&privileged, 6, 0}, {&privileged, 7, 7}, {&privileged, 9, 9}, {&plain, 6, 6}, {&plain, 5, 5}};
+    for (const auto& c : cases) {
+        const SecurityContext context(table_, c.realm->url(), c.version, false, c.realm, nullptr);
+        EXPECT_EQ(context.version(), c.recorded) << c.version;
+    }
+}
+
 TEST_F(SecurityContextTableTest, ProvisionalAndDerivedContexts) {
     const UrlResolution page("file:///d/page.lmv");
     SecurityContext& provisional = table_.contextForPageURL(page);

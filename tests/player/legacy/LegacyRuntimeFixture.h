@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -64,6 +65,17 @@ public:
         return constructed;
     }
     void traceWarning(const char* message) override { warnings += message; }
+    bool callMethod(ScriptObject& self, ScriptObject& function, const ScriptAtom* arguments, int count,
+                    RCScriptAtom* result) override {
+        const auto found = functions.find(&function);
+        if (found == functions.end()) return false;
+        result->assign(found->second(self, arguments, count));
+        return true;
+    }
+    void noteClipEventHandler() override { ++clipEventHandlersNoted; }
+    int32_t runningActionVersion() const override { return actionVersion; }
+    int32_t clipMovieVersion(ScriptThread&) override { return clipVersion; }
+    int32_t clipCharacterType(ScriptThread&) override { return clipType; }
 
     int32_t version = 10;
     bool caseSensitive = true;
@@ -78,6 +90,14 @@ public:
     ScriptObject* constructed = nullptr;
     std::string constructedClasses;
     std::string warnings;
+    int clipEventHandlersNoted = 0;
+    // What every timeline answers for its movie's version and its character's type.
+    int32_t clipVersion = -1;
+    int32_t actionVersion = kNewestActionVersion;
+    int32_t clipType = 0;
+    // What calling each function object does (see LegacyRuntimeFixture::newFunction).
+    std::map<const ScriptObject*, std::function<ScriptAtom(ScriptObject& self, const ScriptAtom* arguments, int count)>>
+        functions;
     // Target path -> (timeline, its current legacy object).
     std::map<std::string, std::pair<ScriptThread*, ScriptObject*>> timelines;
 
@@ -113,6 +133,17 @@ protected:
     [[nodiscard]] ScriptAtom name(const char* text) { return runtime_->internName(text); }
     // A new object that only the counted references the test makes keep alive from the heap.
     [[nodiscard]] ScriptObject* newObject(uint32_t capacity = 0) { return runtime_->newLegacyObject(capacity); }
+
+    // A function object whose calls run the code.
+    [[nodiscard]] ScriptAtom newFunction(
+        std::function<ScriptAtom(ScriptObject& self, const ScriptAtom* arguments, int count)> code) {
+        ScriptObject* function = newObject();
+        function->setNativeDispatcher(+[] {});
+        runtime_->functions[function] = std::move(code);
+        ScriptAtom value;
+        value.makeObject(function);
+        return value;
+    }
 
     std::unique_ptr<TestLegacyRuntime> runtime_;
 };

@@ -1,0 +1,137 @@
+#include <algorithm>
+#include <string>
+
+#include "platform/gc/GC.h"
+#include "platform/gc/GCWeakRef.h"
+#include "player/legacy/LegacyRuntime.h"
+#include "player/legacy/ScriptObject.h"
+#include "player/legacy/ScriptVariableArray.h"
+
+namespace lumio {
+
+namespace {
+
+// The integer of a stored length: an integer, a number truncated, anything else 0.
+int32_t elementsStoredLength(ScriptAtom value) {
+    const ScriptAtom held = value.unwrapped();
+    if (held.tag() == ScriptAtom::kIntegerTag) return held.integerValue();
+    if (held.tag() == ScriptAtom::kNumberTag && held.hasPayload()) {
+        const double number = held.numberValue();
+        if (number >= -2147483648.0 && number < 2147483648.0) return static_cast<int32_t>(number);
+    }
+    return 0;
+}
+
+}  // namespace
+
+ScriptAtom ScriptObject::indexName(int32_t index) { return runtime_->internName(std::to_string(index).c_str()); }
+
+int32_t ScriptObject::getLength() {
+    (void)getHandle();
+    ScriptVariable* slot = findVariable("length");
+    if (slot == nullptr) return 0;
+    pelgc::GCWeakRef* self = gc()->getWeakRef(this);
+    const int32_t length = runtime_->atomToInt(slot->value);
+    return self->get() != nullptr ? length : 0;
+}
+
+int32_t ScriptObject::getLengthFast() {
+    ScriptVariable* slot = findVariable("length");
+    return slot != nullptr ? runtime_->atomToInt(slot->value) : 0;
+}
+
+void ScriptObject::setLength(int32_t length, bool create) {
+    LegacyRuntime& rt = *runtime_;
+    const ScriptAtom lengthName = rt.internName("length");
+    ScriptVariable* slot = findSlot(lengthName);
+    if (slot == nullptr) {
+        if (!create) return;
+        slot = addSlot(lengthName, kDontEnum | kDontDelete);
+        if (slot != nullptr) ScriptAtom::setIntWithBarrier(rt, &slot->value, length);
+        return;
+    }
+    const int32_t previous = elementsStoredLength(slot->value);
+    // A watch of "length" learns of the new length; it cannot change it.
+    pelgc::GCWeakRef* self = gc()->getWeakRef(this);
+    RCScriptAtom proposed;
+    proposed.setInt(length, rt);
+    callWatch(findAccessorRecord(lengthName), lengthName, slot->value.unwrapped(), proposed);
+    proposed.release();
+    if (self->get() == nullptr) return;
+    if (previous == length) return;
+    if (length < previous && kind() == ScriptObjectKind::kArray) {
+        // The elements from the new length on go. The slots are scanned rather than the index range,
+        // which may be far larger than the object.
+        const int32_t first = std::max(length, 0);
+        for (uint32_t i = 0; i < slotCount_; ++i) {
+            ScriptVariable* candidate = this->slot(i);
+            if (candidate == nullptr || !candidate->hasName()) continue;
+            const ScriptAtom candidateName = candidate->getNameAtom();
+            int32_t index = 0;
+            if (!rt.parseIndexName(candidateName, &index) || index < first || index >= previous) continue;
+            if (indexName(index) == candidateName) (void)deleteVariable(candidateName);
+        }
+    }
+    slot = findSlot(lengthName);
+    if (slot != nullptr) ScriptAtom::setIntWithBarrier(rt, &slot->value, length);
+}
+
+void ScriptObject::push(ScriptAtom value, uint16_t flags) {
+    const int32_t length = getLength();
+    (void)setVariable(indexName(length), value, flags);
+    // An Array grew in the assignment already.
+    if (kind() != ScriptObjectKind::kArray) setLength(length + 1, true);
+}
+
+void ScriptObject::pop(RCScriptAtom& value) {
+    const int32_t length = getLength();
+    if (length <= 0) return;
+    const ScriptAtom last = indexName(length - 1);
+    if (ScriptVariable* slot = findSlot(last)) value.assign(slot->value.unwrapped());
+    (void)deleteVariable(last);
+    if (kind() == ScriptObjectKind::kArray) setLength(length - 1, false);
+}
+
+void ScriptObject::getElement(int32_t index, RCScriptAtom& value) {
+    if (index < 0 || index >= getLength()) return;
+    if (ScriptVariable* slot = findSlot(indexName(index))) value.assign(slot->value.unwrapped());
+}
+
+void ScriptObject::getElementFast(int32_t index, RCScriptAtom& value) {
+    if (index < 0 || index >= getLengthFast()) return;
+    if (ScriptVariable* slot = findSlot(indexName(index))) value.assign(slot->value.unwrapped());
+}
+
+void ScriptObject::setElement(int32_t index, ScriptAtom value) {
+    const ScriptAtom name = indexName(index);
+    (void)deleteVariable(name);
+    (void)setVariable(name, value, 0);
+}
+
+void ScriptObject::moveElement(int32_t from, int32_t to) {
+    RCScriptAtom moved;
+    if (ScriptVariable* source = findSlotExact(indexName(from))) moved.assign(source->value.unwrapped());
+    // The destination is written afresh: deleted first (when it may be), then assigned.
+    const ScriptAtom destination = indexName(to);
+    (void)deleteVariable(destination);
+    (void)setVariable(destination, moved, 0);
+    moved.release();
+}
+
+void ScriptObject::shiftElements(int32_t count) {
+    if (!runtime_->canAccessScriptObject(*this, true) || count == 0) return;
+    const int32_t length = getLength();
+    if (length == 0) return;
+    const bool array = kind() == ScriptObjectKind::kArray;
+    if (count > 0) {
+        for (int32_t i = length - 1; i >= 0; --i) moveElement(i, i + count);
+        for (int32_t i = 0; i < count; ++i) setElement(i, ScriptAtom::undefined());
+        if (array) setLength(length + count, false);
+        return;
+    }
+    const int32_t drop = -count;
+    for (int32_t i = 0; drop < length && i < length - drop; ++i) moveElement(i + drop, i);
+    if (array) setLength(std::max(length - drop, 0), false);
+}
+
+}  // namespace lumio
