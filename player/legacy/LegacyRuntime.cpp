@@ -1,6 +1,5 @@
 #include "player/legacy/LegacyRuntime.h"
 
-#include <cmath>
 
 #include "net/security/SecurityContext.h"
 #include "platform/gc/GC.h"
@@ -83,33 +82,6 @@ void LegacyRuntime::runInSecurityContext(SecurityContext*, void (*work)(void*), 
 void LegacyRuntime::objectCreated(ScriptObject&) {}
 
 void LegacyRuntime::objectGone(ScriptObject&) {}
-
-int32_t LegacyRuntime::atomToInt(ScriptAtom value) {
-    const ScriptAtom held = value.unwrapped();
-    if (held.tag() == ScriptAtom::kIntegerTag) return held.integerValue();
-    if (held.tag() != ScriptAtom::kNumberTag || !held.hasPayload()) return 0;
-    const double number = held.numberValue();
-    if (!std::isfinite(number)) return 0;
-    const double reduced = std::fmod(std::trunc(number), 4294967296.0);
-    const double unsignedValue = reduced < 0 ? reduced + 4294967296.0 : reduced;
-    return static_cast<int32_t>(static_cast<uint32_t>(unsignedValue));
-}
-
-bool LegacyRuntime::parseIndexName(ScriptAtom name, int32_t* index) {
-    const ScriptAtom held = name.unwrapped();
-    if ((held.tag() != ScriptAtom::kNameTag && held.tag() != ScriptAtom::kStringTag) || !held.hasPayload()) return false;
-    StringRep16* text = held.stringValue();
-    const uint32_t length = text->length();
-    const char16_t* units = text->getBuffer();
-    if (length == 0 || length > 9 || units == nullptr) return false;
-    int32_t parsed = 0;
-    for (uint32_t i = 0; i < length; ++i) {
-        if (units[i] < u'0' || units[i] > u'9') return false;
-        parsed = parsed * 10 + (units[i] - u'0');
-    }
-    *index = parsed;
-    return true;
-}
 
 bool LegacyRuntime::callMethod(ScriptObject&, ScriptObject&, const ScriptAtom*, int, RCScriptAtom*) { return false; }
 

@@ -108,11 +108,6 @@ public:
     [[nodiscard]] virtual int32_t runningActionVersion() const { return kNewestActionVersion; }
     // The player's two built-in accessor functions of "arguments"; false when it has none (the default).
     virtual bool argumentsAccessors(ScriptAtom* getter, ScriptAtom* setter);
-    // The integer of a value: an integer directly, a number truncated toward zero and reduced modulo
-    // 2^32 (NaN and infinities 0); the default gives every other kind 0.
-    [[nodiscard]] virtual int32_t atomToInt(ScriptAtom value);
-    // Whether the name reads as a decimal array index, and which; the default accepts plain digits.
-    [[nodiscard]] virtual bool parseIndexName(ScriptAtom name, int32_t* index);
     // Calls a function object as a method of self with the arguments (first argument first); false
     // when nothing was called, which the default answers.
     virtual bool callMethod(ScriptObject& self, ScriptObject& function, const ScriptAtom* arguments, int count,

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "platform/gc/SystemAlloc.h"
 #include "player/legacy/LegacyNumberFormat.h"
@@ -260,6 +261,15 @@ void coerceObjectArgToString(LegacyRuntime& runtime, ScriptAtom* value) {
     char* text = atomToString(runtime, *value);
     value->makeString(runtime, text, runtime.contentVersion());
     pelgc::systemFree(text);
+}
+
+bool readDecimalName(ScriptAtom name, int32_t* value) {
+    const ScriptAtom held = name.unwrapped();
+    if ((held.tag() != ScriptAtom::kNameTag && held.tag() != ScriptAtom::kStringTag) || !held.hasPayload()) return false;
+    StringRep16* text = held.stringValue();
+    const char16_t* units = text->getBuffer();
+    if (units == nullptr) return false;
+    return parseIntRadix16(std::u16string_view(units, text->length()), value, 10, false);
 }
 
 }  // namespace lumio

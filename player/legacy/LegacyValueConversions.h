@@ -30,6 +30,10 @@ class ScriptObject;
 // The number wrapped to 32 bits (NaN and infinities give 0).
 [[nodiscard]] int32_t atomToInt(LegacyRuntime& runtime, ScriptAtom value);
 
+// The decimal integer a name or string's text starts with, read leniently (leading spaces and a sign,
+// digits up to the first other character); false when the value has no text or no digit leads.
+[[nodiscard]] bool readDecimalName(ScriptAtom name, int32_t* value);
+
 // The interned name of a value's text (a name value unchanged); booleans are always "true"/"false".
 [[nodiscard]] ScriptAtom toNameAtom(LegacyRuntime& runtime, ScriptAtom value);
 // The same with objects taken through toStringArg (an object other than a String object names "").

@@ -6,6 +6,7 @@
 #include "player/core/CorePlayer.h"
 #include "player/core/LegacyNames.h"
 #include "player/legacy/LegacyRuntime.h"
+#include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/ScriptAccessorRecord.h"
 #include "player/legacy/ScriptNameHashTable.h"
 #include "player/legacy/ScriptObject.h"
@@ -113,8 +114,8 @@ ScriptVariable* ScriptObject::setVariable(ScriptAtom name, ScriptAtom value, uin
     if (kind() == ScriptObjectKind::kArray) {
         int32_t index = 0;
         if (assignNameIs(name, "length", caseSensitive)) {
-            setLength(rt.atomToInt(value), false);
-        } else if (rt.parseIndexName(name, &index) && (version <= 6 || indexName(index) == ScriptAtom(name.unwrapped()))) {
+            setLength(atomToInt(rt, value), false);
+        } else if (readDecimalName(name, &index) && (version <= 6 || indexName(index) == ScriptAtom(name.unwrapped()))) {
             // Newer content counts only the canonical index names.
             if (getLength() <= index) setLength(index + 1, true);
         }

@@ -4,6 +4,7 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/GCWeakRef.h"
 #include "player/legacy/LegacyRuntime.h"
+#include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/ScriptVariableArray.h"
 
@@ -31,13 +32,13 @@ int32_t ScriptObject::getLength() {
     ScriptVariable* slot = findVariable("length");
     if (slot == nullptr) return 0;
     pelgc::GCWeakRef* self = gc()->getWeakRef(this);
-    const int32_t length = runtime_->atomToInt(slot->value);
+    const int32_t length = atomToInt(*runtime_, slot->value);
     return self->get() != nullptr ? length : 0;
 }
 
 int32_t ScriptObject::getLengthFast() {
     ScriptVariable* slot = findVariable("length");
-    return slot != nullptr ? runtime_->atomToInt(slot->value) : 0;
+    return slot != nullptr ? atomToInt(*runtime_, slot->value) : 0;
 }
 
 void ScriptObject::setLength(int32_t length, bool create) {
@@ -68,7 +69,7 @@ void ScriptObject::setLength(int32_t length, bool create) {
             if (candidate == nullptr || !candidate->hasName()) continue;
             const ScriptAtom candidateName = candidate->getNameAtom();
             int32_t index = 0;
-            if (!rt.parseIndexName(candidateName, &index) || index < first || index >= previous) continue;
+            if (!readDecimalName(candidateName, &index) || index < first || index >= previous) continue;
             if (indexName(index) == candidateName) (void)deleteVariable(candidateName);
         }
     }

@@ -53,6 +53,8 @@ TEST_F(LegacyAssignTest, ArrayLengthFollowsElementAndLengthWrites) {
         {10, "length", -2, -2, {}},
         {10, "07", 5, 3, {0, 1, 2}},      // newer content counts canonical index names only
         {6, "07", 5, 8, {0, 1, 2}},       // older content reads any decimal text
+        {6, " 5th", 5, 6, {0, 1, 2}},     // leniently: leading spaces, digits up to the first other character
+        {6, "x5", 5, 3, {0, 1, 2}},       // no leading digit: no element
         {10, "2", 20, 3, {0, 1, 2}},
     };
     for (const Case& c : cases) {
