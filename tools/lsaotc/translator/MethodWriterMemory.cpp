@@ -142,12 +142,18 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to) {
   return copy;
 }
 
+// The longest loop body (in instructions, head to back edge) run without bounds tests.
+constexpr int kMaxUncheckedLoopInstructions = 64;
+
 }  // namespace
 
 void MethodWriter::addCountedLoopRun(int index, std::size_t edgeAt) {
   const auto found = countedLoops_.find(index);
   if (found == countedLoops_.end() || countedLoopBody_.empty()) return;
   const CountedMemoryLoop& loop = found->second;
+  // A run holds off interrupts for up to kCountedLoopRun iterations: only short bodies take it, so the
+  // stretch between polls stays far inside the script time limit.
+  if (loop.backEdge - loop.head > kMaxUncheckedLoopInstructions) return;
   // Only inline operations and accesses through the view: nothing in an iteration can change the
   // memory, throw or poll, and no branch leaves it.
   if (!onlyAccessesMemoryView(countedLoopBody_) || countedLoopBody_.find("goto ") != std::string::npos) return;
