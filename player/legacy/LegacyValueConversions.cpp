@@ -11,6 +11,7 @@
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/ScriptObjectKind.h"
+#include "player/legacy/text/LumioString16.h"
 #include "player/legacy/text/StringRep16.h"
 
 namespace lumio {
@@ -31,16 +32,33 @@ char* stringAtomText(ScriptAtom value) { return value.toCString(); }
 
 bool isTextKind(ScriptAtom::Kind kind) { return kind == ScriptAtom::Kind::kString || kind == ScriptAtom::Kind::kName; }
 
-char* objectText(LegacyRuntime& runtime, ScriptObject& object) {
+// The representation of an object's text when it has one: a String object's held text, else what its
+// "toString" answers when that is text. Null when the object stands for its type's text.
+StringRep16* objectTextRep(LegacyRuntime& runtime, ScriptObject& object) {
     if (object.kind() == ScriptObjectKind::kString) {
-        if (StringRep16* text = stringObjectValue(object)) {
-            char* bytes = text->toCString();
-            return bytes != nullptr ? bytes : conversionText("");
-        }
+        if (StringRep16* text = stringObjectValue(object)) return text;
     }
     const ScriptAtom result = runtime.callMethodByName(object, "toString").unwrapped();
-    if (isTextKind(result.kind())) return stringAtomText(result);
-    return conversionText(object.isFunction() ? "[type Function]" : "[type Object]");
+    if (!isTextKind(result.kind())) return nullptr;
+    return result.hasPayload() ? result.stringValue() : &emptyStringRep16(runtime.player());
+}
+
+const char* objectTypeText(const ScriptObject& object) {
+    return object.isFunction() ? "[type Function]" : "[type Object]";
+}
+
+char* objectText(LegacyRuntime& runtime, ScriptObject& object) {
+    StringRep16* rep = objectTextRep(runtime, object);
+    if (rep == nullptr) return conversionText(objectTypeText(object));
+    char* bytes = rep->toCString();
+    return bytes != nullptr ? bytes : conversionText("");
+}
+
+// The same text kept as a legacy string: the units themselves, never through an 8-bit form, so the
+// text is not re-read by an encoding other than its own.
+LumioString16 objectText16(LegacyRuntime& runtime, ScriptObject& object) {
+    if (StringRep16* rep = objectTextRep(runtime, object)) return LumioString16(*rep);
+    return LumioString16(&runtime.player(), objectTypeText(object), runtime.contentVersion());
 }
 
 // Text to number by the running code's rules: from LMV 6 on the hex and octal forms read as integers
@@ -258,9 +276,9 @@ void coerceObjectArgToNumber(LegacyRuntime& runtime, ScriptAtom* value) {
 
 void coerceObjectArgToString(LegacyRuntime& runtime, ScriptAtom* value) {
     if (value->unwrapped().kind() != ScriptAtom::Kind::kObject) return;
-    char* text = atomToString(runtime, *value);
-    value->makeString(runtime, text, runtime.contentVersion());
-    pelgc::systemFree(text);
+    const ScriptAtom object = value->unwrapped();
+    value->makeString16(object.hasPayload() ? objectText16(runtime, *object.objectValue())
+                                            : LumioString16(&runtime.player()));
 }
 
 bool readDecimalName(ScriptAtom name, int32_t* value) {

@@ -48,7 +48,9 @@ class ScriptObject;
 // String objects refused as text (empty), each refusal with its warning line.
 [[nodiscard]] ScriptObject* toObjectArg(LegacyRuntime& runtime, ScriptAtom value);
 [[nodiscard]] char* toStringArg(LegacyRuntime& runtime, ScriptAtom value);
-// An object value replaced by its number or its text; other values stay.
+// An object value replaced by its number or its text; other values stay. The text is the object's own
+// legacy string (a String object's held text, the string its "toString" answers) or a new
+// "[type Function]"/"[type Object]"; its units are kept as they are.
 void coerceObjectArgToNumber(LegacyRuntime& runtime, ScriptAtom* value);
 void coerceObjectArgToString(LegacyRuntime& runtime, ScriptAtom* value);
 

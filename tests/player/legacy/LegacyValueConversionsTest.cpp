@@ -7,6 +7,7 @@
 #include "platform/gc/SystemAlloc.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/ScriptObjectKind.h"
+#include "player/legacy/text/LumioString16.h"
 #include "player/legacy/text/StringRep16.h"
 #include "tests/player/legacy/LegacyRuntimeFixture.h"
 
@@ -268,6 +269,42 @@ TEST_F(LegacyValueConversionsTest, ObjectsAndTheStrictArgumentForms) {
     coerceObjectArgToNumber(runtime(), &untouched);
     coerceObjectArgToString(runtime(), &untouched);
     EXPECT_EQ(untouched, ScriptAtom::boolean(true));
+}
+
+TEST_F(LegacyValueConversionsTest, ObjectArgumentsKeepTheUnitsOfTheirText) {
+    // "caf\u00e9" as UTF-16 and as the code-page units of older content, and a lone surrogate: an object
+    // argument's text is its own string whatever version the running content has.
+    CorePlayer* player = &runtime().player();
+    StringRep16* unicode = &LumioString16(player, u"caf\u00e9", 7).rep();
+    StringRep16* codePage = &LumioString16(player, u"caf\u00e9", 5).rep();
+    StringRep16* surrogate = &LumioString16(player, u"a\xD800" u"b", 7).rep();
+    const struct {
+        int32_t version;
+        StringRep16* text;
+        bool held;  // by a String object, else answered by "toString"
+    } cases[] = {
+        {5, unicode, false}, {10, codePage, true}, {5, unicode, true}, {10, codePage, false}, {10, surrogate, false},
+    };
+    for (const auto& c : cases) {
+        runAs(c.version);
+        ScriptObject* target = newObject();
+        if (c.held) {
+            target->setKind(static_cast<uint8_t>(ScriptObjectKind::kString));
+            target->setNativeData(c.text);
+        } else {
+            runtime().methodResult.makeString16(LumioString16(*c.text));
+        }
+        ScriptAtom argument = object(target);
+        coerceObjectArgToString(runtime(), &argument);
+        ASSERT_EQ(argument.kind(), ScriptAtom::Kind::kString);
+        EXPECT_EQ(argument.stringValue(), c.text) << c.version << ' ' << c.held;
+        EXPECT_EQ(std::u16string(argument.stringValue()->getBuffer()), std::u16string(c.text->getBuffer()));
+    }
+    runAs(5);
+    runtime().methodResult = ScriptAtom::null();
+    ScriptAtom argument = object(newObject());
+    coerceObjectArgToString(runtime(), &argument);
+    EXPECT_EQ(text(argument), "[type Object]");
 }
 
 }  // namespace
