@@ -183,7 +183,9 @@ TEST(ScriptShapers, ControlsSeparatorsAndMirroring) {
         fonts::testing::openFace(allocator, fonts::testing::readFile(kNotoFolder + "NotoSerifTibetan-Regular.ttf"));
     ASSERT_NE(tibetan->face, nullptr);
     for (const ControlCase& c : {ControlCase{U"\u0F3A\u0F40\t\u200B\u0F3B", 1, U"\u0F3B\u0F40 \u0F3A", {}},
-                                 ControlCase{U"\u0F3A\u0F40\u0F3B", 0, U"\u0F3A\u0F40\u0F3B", {}}}) {
+                                 ControlCase{U"\u0F3A\u0F40\u0F3B", 0, U"\u0F3A\u0F40\u0F3B", {}},
+                                 // Nothing left once the control goes: the mirroring reads no level.
+                                 ControlCase{U"\u200B", 1, U"", {}}}) {
         std::vector<int32_t> codes(c.text.begin(), c.text.end());
         ASSERT_EQ(shapeScriptRun(*tibetan->face, &status, codes.data(), static_cast<uint32_t>(codes.size()), c.level,
                                  61, ShapingOptions{}, *run),
