@@ -244,36 +244,46 @@ private:
         return player != nullptr ? player->textEditing() : nullptr;
     }
 
+    // The application's window of the player's main stage, or null.
+    ios::CTWindow* applicationWindow() const {
+        ios::CTPlayer* player = view_.existingPlayer();
+        return player != nullptr ? player->window() : nullptr;
+    }
+
     // The stage view takes the window's size, and the player's view, drawn again in full, finds its new
     // drawable size at its next rendering pass; the application's window tells its new bounds.
     void resizeHostWindow(double width, double height) {
-        ios::CTPlayer* player = view_.existingPlayer();
-        ios::CTWindow* window = player != nullptr ? player->window() : nullptr;
-        const lumio::WindowEdges before = window != nullptr ? window->bounds() : lumio::WindowEdges{};
-        view_.setFrame({width, height});
-        if (View* stage = stageView()) stage->invalidate(true);
-        if (window == nullptr) return;
-        lumio::PlayerEntry entry(player);
-        (void)entry.run([&] { window->boundsChanged(before); });
+        changeHostWindow(
+            [&] {
+                view_.setFrame({width, height});
+                if (View* stage = stageView()) stage->invalidate(true);
+            },
+            &ios::CTWindow::boundsChanged);
     }
 
     // Whether the player's main stage has an application window that is not closed.
     bool applicationWindowOpen() const {
-        const ios::CTPlayer* player = view_.existingPlayer();
-        const ios::CTWindow* window = player != nullptr ? player->window() : nullptr;
+        const ios::CTWindow* window = applicationWindow();
         return window != nullptr && !window->isClosed();
     }
 
     // The host window moved on the screen: the stage view keeps its position, which the application's
     // window (this one and any later stage's) takes for its bounds, and the window tells of the move.
     void moveHostWindow(int32_t x, int32_t y) {
+        changeHostWindow([&] { view_.setScreenPosition({x, y}); }, &ios::CTWindow::moved);
+    }
+
+    // Applies change to the host window, then has the application's window, if any, tell of it
+    // against its bounds before the change.
+    template <typename Change>
+    void changeHostWindow(Change change, void (ios::CTWindow::*tell)(const lumio::WindowEdges& before)) {
         ios::CTPlayer* player = view_.existingPlayer();
-        ios::CTWindow* window = player != nullptr ? player->window() : nullptr;
+        ios::CTWindow* window = applicationWindow();
         const lumio::WindowEdges before = window != nullptr ? window->bounds() : lumio::WindowEdges{};
-        view_.setScreenPosition({x, y});
+        change();
         if (window == nullptr) return;
         lumio::PlayerEntry entry(player);
-        (void)entry.run([&] { window->moved(before); });
+        (void)entry.run([&] { (window->*tell)(before); });
     }
 
     // The view of the player's main stage, or null before the root movie has one.

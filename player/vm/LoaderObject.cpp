@@ -11,6 +11,7 @@
 #include "player/core/FrameContent.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/core/containers/RefCountedBlock.h"
+#include "player/events/EventConstruction.h"
 #include "player/movie/ImageMovieWriter.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/display/CharacterBitmaps.h"
@@ -41,9 +42,6 @@ lumio::PlayerMovieContent* movieContentOf(lumio::PlayerVmCore& core) {
     lumio::CorePlayer* player = core.owner().player();
     return player != nullptr ? dynamic_cast<lumio::PlayerMovieContent*>(&player->content()) : nullptr;
 }
-
-// The Loader's own toplevel, whose error classes its operations throw (the sandbox that made it).
-Toplevel& loaderToplevel(const ScriptObject& loader) { return static_cast<Toplevel&>(loader.toplevel()); }
 
 [[noreturn]] void throwArgumentErrorNaming(Toplevel& toplevel, lumio::PlayerError error, const char* name) {
     toplevel.throwArgumentError(lumio::playerError(error), toplevel.core()->newStringLatin1(name));
@@ -106,20 +104,20 @@ void LoaderObject::prepareLoad(const LoadContext& context) {
     if (domain != nullptr && domain->owner() != nullptr &&
         domain->owner()->getRealm(lumio::SecurityContext::Realm::kActive) !=
             core.callerSecurityContext().getRealm(lumio::SecurityContext::Realm::kActive)) {
-        loaderToplevel(*this).errorClassById(BuiltinClassId::SecurityError)
+        scriptToplevel().errorClassById(BuiltinClassId::SecurityError)
             .throwError(lumio::playerError(lumio::PlayerError::ProvidedParameterLoaderContextApplicationDomain));
     }
     const bool contextHonoured = playerContentVersion(core) >= LoaderInfoObject::kFirstVersionWithContextParameters;
     // The requested parent may not be a Loader; the parameters must all be texts.
     if (contextHonoured && fromObject(context.requestedContentParent) != nullptr) {
-        throwArgumentErrorNaming(loaderToplevel(*this), lumio::PlayerError::ParameterCannotLoader,
+        throwArgumentErrorNaming(scriptToplevel(), lumio::PlayerError::ParameterCannotLoader,
                                  "LoaderContext.requestedContentParent");
     }
     if (contextHonoured && context.parameters != nullptr) {
         for (int32_t index = context.parameters->nextNameIndex(0); index > 0;
              index = context.parameters->nextNameIndex(index)) {
             if (!isStringAtom(context.parameters->nextValue(index))) {
-                throwArgumentErrorNaming(loaderToplevel(*this), lumio::PlayerError::ParameterObjectStringValues,
+                throwArgumentErrorNaming(scriptToplevel(), lumio::PlayerError::ParameterObjectStringValues,
                                          "LoaderContext.parameters");
             }
         }
@@ -130,7 +128,7 @@ void LoaderObject::prepareLoad(const LoadContext& context) {
 }
 
 void LoaderObject::checkBytesContext(const LoadContext& context) {
-    Toplevel& toplevel = loaderToplevel(*this);
+    Toplevel& toplevel = scriptToplevel();
     if (context.securityDomain != nullptr) {
         throwIllegalOperationNaming(toplevel, lumio::PlayerError::ParameterNull, "LoaderContext.securityDomain");
     }
@@ -165,7 +163,7 @@ bool LoaderObject::createMovie(std::string url, const LoadContext& context) {
 void LoaderObject::loadBytes(std::span<const uint8_t> bytes, const LoadContext& context) {
     lumio::PlayerVmCore& core = *playerCore();
     if (bytes.empty()) {
-        loaderToplevel(*this).throwArgumentError(
+        scriptToplevel().throwArgumentError(
             lumio::playerError(lumio::PlayerError::ByteArrayParameterLoaderLoadBytes));
     }
     // Bytes carry no security domain and no policy file; they load into a given application domain.
@@ -263,7 +261,7 @@ void LoaderObject::close() {
         return;
     }
     if (!promiseLoading_) {
-        loaderToplevel(*this).throwIOError(lumio::playerError(lumio::PlayerError::URLStreamObjectDoesNot));
+        scriptToplevel().throwIOError(lumio::playerError(lumio::PlayerError::URLStreamObjectDoesNot));
     }
     promiseLoading_ = false;
 }
@@ -291,7 +289,7 @@ void LoaderObject::addToRequestedParent(ScriptObject& parent, ScriptObject& cont
     const bool added = catchScriptException(
         core,
         [&] {
-            Toplevel& toplevel = loaderToplevel(*this);
+            Toplevel& toplevel = scriptToplevel();
             const Multiname addChild = toplevel.publicName(core.internConstantStringLatin1("addChild"));
             Atom argv[2] = {parent.toAtom(), content.toAtom()};
             (void)toplevel.callproperty(parent.toAtom(), &addChild, 1, argv, toplevel.toVTable(parent.toAtom()));
@@ -313,7 +311,7 @@ ScriptObject* LoaderObject::decodeImageContent(lumio::ScriptPlayer& loaded) {
         image != nullptr ? lumio::characterImageRecord(*image) : std::nullopt;
     if (!record) return nullptr;
     // The content is of the Loader's own toplevel, as its errors are.
-    const lumio::ApiClassTable& classes = core.engineHost().apiClassesOf(&loaderToplevel(*this));
+    const lumio::ApiClassTable& classes = lumio::apiClassesFor(*this);
     ClassClosure* bitmapDataClass = classes.get(lumio::ApiClass::BitmapData);
     ClassClosure* bitmapClass = classes.get(lumio::ApiClass::Bitmap);
     if (bitmapDataClass == nullptr || bitmapClass == nullptr) return nullptr;

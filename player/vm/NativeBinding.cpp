@@ -88,7 +88,10 @@ SecurityContext& securityContext(Toplevel& toplevel) {
 
 bool isApplicationContent(Toplevel& toplevel) {
     if (dynamic_cast<PlayerVmCore*>(toplevel.core()) == nullptr) return false;
-    const SecurityContext& context = securityContext(toplevel);
+    return isApplicationContext(securityContext(toplevel));
+}
+
+bool isApplicationContext(const SecurityContext& context) {
     const int32_t type = context.sandboxType();
     return context.isPrivileged() || type == kSandboxApplication || type == kSandboxRuntime;
 }

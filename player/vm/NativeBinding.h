@@ -47,6 +47,8 @@ struct ConstantEnumEntry {
 // the application or runtime sandbox. Code on a core that belongs to no player (the command-line
 // runner's) is no application's.
 [[nodiscard]] bool isApplicationContent(vexcore::Toplevel& toplevel);
+// Whether code of context is application content: privileged, or of the application or runtime sandbox.
+[[nodiscard]] bool isApplicationContext(const SecurityContext& context);
 // SecurityError 3205 for code that is not application content.
 void checkApplicationContent(vexcore::Toplevel& toplevel);
 // IllegalOperationError 3731 in a worker's core: features only the main player offers.

@@ -59,4 +59,9 @@ private:
     std::unordered_map<const lumio::fonts::FontFace*, lumio::EmbeddedFontOutlines*> byFace_;
 };
 
+// Holds the drawing lock of fonts for as long as the lock lives; holds nothing without fonts.
+[[nodiscard]] inline std::unique_lock<std::mutex> holdDeviceFontDrawing(ProcessDeviceFonts* fonts) {
+    return fonts != nullptr ? std::unique_lock<std::mutex>(fonts->drawingLock) : std::unique_lock<std::mutex>();
+}
+
 }  // namespace vexcore

@@ -25,7 +25,6 @@ public:
     [[nodiscard]] const SecurityDomain& realm() const { return realm_; }
     [[nodiscard]] PlayerToplevel* toplevel() const { return held_.toplevel; }
     [[nodiscard]] vexcore::DomainEnv* domainEnv() const { return held_.domainEnv; }
-    [[nodiscard]] PlayerCodeContext* codeContext() const { return codeContext_.get(); }
 
     void setToplevel(PlayerToplevel* toplevel) { held_.toplevel = toplevel; }
     void setCodeContext(std::unique_ptr<PlayerCodeContext> codeContext) { codeContext_ = std::move(codeContext); }

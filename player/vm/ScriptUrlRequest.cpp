@@ -10,6 +10,7 @@
 #include "net/security/SecurityContext.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/legacy/natives/RequestHeaders.h"
+#include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerVmCore.h"
 #include "vm/bytearray/ByteArrayObject.h"
 #include "vm/core/StringUtf8Buffer.h"
@@ -90,9 +91,7 @@ RequestHeaderText readScriptRequestHeaders(vexcore::Toplevel& toplevel, Atom hea
     };
     static const RefusesNoName anyName;
     // The application's context is a privileged realm of its own.
-    const SecurityContext& caller = static_cast<PlayerVmCore&>(core).callerSecurityContext();
-    const bool httpAll = caller.isPrivileged() || caller.sandboxType() == kSandboxApplication ||
-                         caller.sandboxType() == kSandboxRuntime;
+    const bool httpAll = native::isApplicationContext(static_cast<PlayerVmCore&>(core).callerSecurityContext());
     RequestHeaderText built = buildRequestHeaders(contentType.c_str(), pairs, true, httpAll ? &anyName : nullptr);
     if (built.refused.has_value()) {
         toplevel.throwArgumentError(playerError(PlayerError::HTTPRequestHeaderCannot),

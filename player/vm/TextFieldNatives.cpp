@@ -349,9 +349,7 @@ std::optional<lumio::classic::GlyphTextSettings> TextFieldObject::advancedText(i
 bool TextFieldObject::drawsTextOnGpu() { return lumio::drawsTextFieldOnGpu(*engine_); }
 
 bool TextFieldObject::drawTextOnGpu(const lumio::GpuTextRequest& request) {
-    ProcessDeviceFonts* fonts = ProcessDeviceFonts::shared();
-    if (fonts == nullptr) return lumio::drawTextFieldOnGpu(*engine_, *this, request);
-    const std::lock_guard<std::mutex> hold(fonts->drawingLock);
+    const std::unique_lock<std::mutex> hold = holdDeviceFontDrawing(ProcessDeviceFonts::shared());
     return lumio::drawTextFieldOnGpu(*engine_, *this, request);
 }
 
@@ -378,9 +376,7 @@ bool TextFieldObject::updateDeviceMatrix() {
 
 bool TextFieldObject::buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) {
     if (!request.hitTestOnly) updateDeviceMatrix();
-    ProcessDeviceFonts* fonts = ProcessDeviceFonts::shared();
-    if (fonts == nullptr) return lumio::buildTextFieldEdges(*engine_, *this, request, out);
-    const std::lock_guard<std::mutex> hold(fonts->drawingLock);
+    const std::unique_lock<std::mutex> hold = holdDeviceFontDrawing(ProcessDeviceFonts::shared());
     return lumio::buildTextFieldEdges(*engine_, *this, request, out);
 }
 

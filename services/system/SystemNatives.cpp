@@ -48,10 +48,8 @@ bool systemCallerIsApplication(MethodEnv* env) {
     const lumio::PlayerCodeContext* caller = core != nullptr ? core->callingMovieCodeContext() : nullptr;
     const lumio::SecurityContext* context = caller != nullptr ? caller->securityContext() : nullptr;
     if (context == nullptr) return false;
-    const int32_t type = context->sandboxType();
     const lumio::SecurityDomain* realm = context->getRealm(lumio::SecurityContext::Realm::kActive);
-    return context->isPrivileged() || type == lumio::kSandboxApplication || type == lumio::kSandboxRuntime ||
-           (realm != nullptr && realm->isTrusted());
+    return lumio::native::isApplicationContext(*context) || (realm != nullptr && realm->isTrusted());
 }
 
 }  // namespace

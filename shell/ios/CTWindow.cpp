@@ -2,12 +2,11 @@
 
 #include "display/geom/SaturatingConversion.h"
 #include "platform/gc/GC.h"
-#include "player/core/ApiClassTable.h"
 #include "player/core/PlayerEntry.h"
+#include "player/events/EventConstruction.h"
 #include "player/events/EventDispatcherObject.h"
 #include "player/events/EventObject.h"
 #include "player/vm/NativeBinding.h"
-#include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/view/PlayerStage.h"
 #include "player/view/ViewClient.h"
@@ -15,7 +14,6 @@
 #include "shell/ios/CTApplication.h"
 #include "shell/ios/CTPlayer.h"
 #include "shell/ios/CTStageView.h"
-#include "vm/core/ClassClosure.h"
 #include "vm/core/ScriptException.h"
 
 namespace ios {
@@ -76,15 +74,15 @@ void CTWindow::dispatchBoundsEvent(lumio::ConstantString type, const lumio::Wind
         lumio::PlayerVmCore& core = *player_.vmCore();
         vexcore::String* name = core.constantString(type);
         if (!window.hasListenerInChain(name, false)) return false;
-        lumio::PlayerToplevel& toplevel = *core.engineToplevel();
+        vexcore::Toplevel& toplevel = window.scriptToplevel();
         auto rectangle = [&](const lumio::WindowEdges& edges) {
             return lumio::native::newRectangleFromBounds(toplevel, edges.left, edges.top, edges.right, edges.bottom)
                 ->toAtom();
         };
-        vexcore::ClassClosure* eventClass = core.apiClasses().get(lumio::ApiClass::NativeWindowBoundsEvent);
-        vexcore::Atom arguments[6] = {eventClass->toAtom(), vexcore::stringAtom(name), vexcore::kFalseAtom,
-                                      vexcore::kFalseAtom,  rectangle(before),         rectangle(after)};
-        auto* event = dynamic_cast<vexcore::EventObject*>(vexcore::atomObject(eventClass->construct(5, arguments)));
+        vexcore::EventObject* event =
+            lumio::constructEvent(window, lumio::ApiClass::NativeWindowBoundsEvent,
+                                  {vexcore::stringAtom(name), vexcore::kFalseAtom, vexcore::kFalseAtom,
+                                   rectangle(before), rectangle(after)});
         return event != nullptr && !window.dispatchEventFunction(*event);
     });
 }

@@ -38,6 +38,9 @@ using lumio::text::kComposerUnitsPerPixel;
 
 // Lines draw with the edge rules of current content.
 constexpr int32_t kTextLineEdgeVersion = 44;
+
+// The quarter turns of a line in y-down coordinates, by rotation: x' = a x + c y, y' = b x + d y.
+constexpr int kLineQuarterTurns[4][4] = {{1, 0, 0, 1}, {0, -1, 1, 0}, {-1, 0, 0, -1}, {0, 1, -1, 0}};
 // The content version glyph images are made for without a player.
 constexpr int32_t kTextLineGlyphVersion = 10;
 
@@ -63,9 +66,7 @@ public:
         // The outline's em is kEmTwips; the glyph's em is its size in twips.
         const double scale = static_cast<double>(glyph.size) * 20 / kComposerUnitsPerPixel /
                              lumio::EmbeddedFontOutlines::kEmTwips;
-        // A quarter turn of the line in y-down coordinates: x' = a x + c y, y' = b x + d y.
-        static constexpr int kTurns[4][4] = {{1, 0, 0, 1}, {0, -1, 1, 0}, {-1, 0, 0, -1}, {0, 1, -1, 0}};
-        const int* turn = kTurns[rotation_];
+        const int* turn = kLineQuarterTurns[rotation_];
         const LinePenTwips pen = linePenTwips(glyph, rotation_);
         lumio::MATRIX local;
         local.form = lumio::MATRIX::kFloatForm;
@@ -180,8 +181,7 @@ bool TextLineObject::buildTextEdges(const lumio::TextContentRequest& request, lu
     ProcessDeviceFonts* fonts = ProcessDeviceFonts::shared();
     // Drawing is serialised with the text fields': the rasteriser keeps glyph images and each set of
     // outlines a path buffer.
-    std::unique_lock<std::mutex> hold;
-    if (fonts != nullptr) hold = std::unique_lock<std::mutex>(fonts->drawingLock);
+    const std::unique_lock<std::mutex> hold = holdDeviceFontDrawing(fonts);
     LineEdgeWalk walk(request, out, rotation);
     const bool allDevice = std::none_of(glyphs.begin(), glyphs.end(),
                                         [this](const DrawnGlyph& glyph) { return embeddedFontOf(glyph.face) != nullptr; });
@@ -211,11 +211,9 @@ bool TextLineObject::drawsTextOnGpu() {
 bool TextLineObject::drawTextOnGpu(const lumio::GpuTextRequest& request) {
     ProcessDeviceFonts* fonts = ProcessDeviceFonts::shared();
     // The outlines keep one path buffer each: drawing is serialised as the edges' is.
-    std::unique_lock<std::mutex> hold;
-    if (fonts != nullptr) hold = std::unique_lock<std::mutex>(fonts->drawingLock);
+    const std::unique_lock<std::mutex> hold = holdDeviceFontDrawing(fonts);
     // Glyphs are placed in the line's own frame, turned with the line into the node's.
-    static constexpr int kTurns[4][4] = {{1, 0, 0, 1}, {0, -1, 1, 0}, {-1, 0, 0, -1}, {0, 1, -1, 0}};
-    const int* turn = kTurns[rotation & 3];
+    const int* turn = kLineQuarterTurns[rotation & 3];
     lumio::MATRIX local;
     local.form = lumio::MATRIX::kFloatForm;
     local.setValues(0, 0, turn[0], turn[1], turn[2], turn[3]);

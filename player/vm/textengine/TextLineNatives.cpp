@@ -96,9 +96,7 @@ TextLineObject::~TextLineObject() {
 void TextLineObject::attachToNode() {
     {
         // The surface is read under the drawing lock.
-        ProcessDeviceFonts* fonts = ProcessDeviceFonts::shared();
-        std::unique_lock<std::mutex> hold;
-        if (fonts != nullptr) hold = std::unique_lock<std::mutex>(fonts->drawingLock);
+        const std::unique_lock<std::mutex> hold = holdDeviceFontDrawing(ProcessDeviceFonts::shared());
         deviceSurface.reset();
     }
     lumio::SObject* n = node();

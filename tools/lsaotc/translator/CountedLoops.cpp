@@ -13,22 +13,9 @@ namespace {
 
 using vexcore::Opcode;
 
-[[nodiscard]] int memoryAccessWidth(vexcore::MemoryAccess access) {
-  switch (access) {
-    case vexcore::MemoryAccess::kI8: return 1;
-    case vexcore::MemoryAccess::kI16: return 2;
-    case vexcore::MemoryAccess::kI32:
-    case vexcore::MemoryAccess::kF32: return 4;
-    case vexcore::MemoryAccess::kF64: break;
-  }
-  return 8;
-}
-
 // Whether control may leave the instruction other than to the next one.
-[[nodiscard]] bool branchesAway(Opcode opcode) {
-  const int code = static_cast<int>(opcode);
-  const bool conditional = code >= static_cast<int>(Opcode::IfNlt) && code <= static_cast<int>(Opcode::IfStrictNe);
-  return conditional || !fallsThrough(opcode) || opcode == Opcode::HasNext2;
+[[nodiscard]] bool branchesAway(const lsc::block::Instruction& in) {
+  return in.info().flow != vexcore::ControlFlow::Next || in.opcode == Opcode::HasNext2;
 }
 
 // The constant k of a write of `counter` at layout index at that gives it counter + k, or 0.
@@ -76,7 +63,7 @@ std::optional<CountedMemoryLoop> countedMemoryLoopAt(const StackLayout& layout, 
     if (before.local(loop.counter) != TypedForm::Int || before.local(loop.limit) != TypedForm::Int) return std::nullopt;
     if (k == backEdge) break;
     const lsc::block::Instruction& in = entry.instruction;
-    if (branchesAway(in.opcode)) return std::nullopt;
+    if (branchesAway(in)) return std::nullopt;
     for (const int written : writtenRegisters(in)) {
       if (written == loop.limit || (written == loop.counter && write >= 0)) return std::nullopt;
       if (written == loop.counter) write = k;
@@ -85,7 +72,7 @@ std::optional<CountedMemoryLoop> countedMemoryLoopAt(const StackLayout& layout, 
       if (k == loop.head || localRead(layout.instructions[static_cast<std::size_t>(k - 1)].instruction) != loop.counter) {
         return std::nullopt;
       }
-      accessAt.emplace_back(k, memoryAccessWidth(memory->access));
+      accessAt.emplace_back(k, memoryAccessKindOf(memory->access).width);
     }
   }
   if (write < 0 || accessAt.empty()) return std::nullopt;

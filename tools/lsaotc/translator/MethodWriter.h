@@ -35,6 +35,15 @@ struct GlobalMemoryAccess {
   bool load;
 };
 
+// The C++ type an access reads or writes, the form a load gives, and the bytes it spans.
+struct MemoryAccessKind {
+  const char* cppType;
+  TypedForm form;
+  int width;
+};
+
+[[nodiscard]] MemoryAccessKind memoryAccessKindOf(vexcore::MemoryAccess access);
+
 // The access of an instruction that loads or stores the global memory; nothing for any other.
 [[nodiscard]] std::optional<GlobalMemoryAccess> globalMemoryAccessOf(vexcore::Opcode opcode);
 

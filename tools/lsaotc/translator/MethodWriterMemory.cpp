@@ -21,24 +21,18 @@ using vexcore::Opcode;
   return form == TypedForm::Int || form == TypedForm::Uint || form == TypedForm::Number;
 }
 
-// The C++ type an access reads or writes, and the form a load gives.
-struct MemoryAccessKind {
-  const char* cppType;
-  TypedForm form;
-};
+}  // namespace
 
-[[nodiscard]] MemoryAccessKind memoryAccessKindOf(vexcore::MemoryAccess access) {
+MemoryAccessKind memoryAccessKindOf(vexcore::MemoryAccess access) {
   switch (access) {
-    case vexcore::MemoryAccess::kI8: return {"uint8_t", TypedForm::Int};
-    case vexcore::MemoryAccess::kI16: return {"uint16_t", TypedForm::Int};
-    case vexcore::MemoryAccess::kI32: return {"int32_t", TypedForm::Int};
-    case vexcore::MemoryAccess::kF32: return {"float", TypedForm::Number};
+    case vexcore::MemoryAccess::kI8: return {"uint8_t", TypedForm::Int, 1};
+    case vexcore::MemoryAccess::kI16: return {"uint16_t", TypedForm::Int, 2};
+    case vexcore::MemoryAccess::kI32: return {"int32_t", TypedForm::Int, 4};
+    case vexcore::MemoryAccess::kF32: return {"float", TypedForm::Number, 4};
     case vexcore::MemoryAccess::kF64: break;
   }
-  return {"double", TypedForm::Number};
+  return {"double", TypedForm::Number, 8};
 }
-
-}  // namespace
 
 std::optional<GlobalMemoryAccess> globalMemoryAccessOf(Opcode opcode) {
   using vexcore::MemoryAccess;
