@@ -62,7 +62,6 @@ GlyphImage GlyphAtlasImages::imageOf(const GlyphBitmap& bitmap) {
 bool drawGlyphRunFillOnGpu(GlyphRunFill& fill, IGPURenderInterface& renderer) {
     GPUGlyphQuads* quads = renderer.glyphQuads(Varnel::instance().atlasImages());
     if (quads == nullptr) return false;
-    fill.renderUnrendered();
     bool drawn = false;
     for (size_t i = 0; i < fill.glyphCount(); ++i) {
         const PlacedGlyph& glyph = fill.glyph(i);

@@ -38,10 +38,10 @@ private:
     std::unordered_map<const void*, Held> held_;
 };
 
-// Draws a text node's glyph run through the renderer's glyph atlas: every glyph rendered (those
-// queued unrendered are rendered now) becomes one quad over its box in target pixels in its
-// colour, and the run is flushed so the text keeps its place among the other objects drawn. False
-// when the renderer has no atlas or no glyph was drawn.
+// Draws a text node's glyph run through the renderer's glyph atlas: every glyph queued with its
+// bitmap becomes one quad over its box in target pixels in its colour, and the run is flushed so
+// the text keeps its place among the other objects drawn. False when the renderer has no atlas or
+// no glyph was drawn.
 bool drawGlyphRunFillOnGpu(GlyphRunFill& fill, IGPURenderInterface& renderer);
 
 }  // namespace lumio::classic
