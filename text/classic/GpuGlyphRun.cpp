@@ -27,11 +27,12 @@ void GlyphAtlasImages::release(const void* key) {
     // A bitmap the caches dropped goes with this use, outside the lock.
 }
 
-bool GlyphAtlasImages::keptElsewhere(const void* key) {
+void GlyphAtlasImages::collectUnkept(std::vector<const void*>& unkept) {
     const std::lock_guard<std::mutex> guard(lock_);
-    const auto found = held_.find(key);
     // One use is this table's own.
-    return found != held_.end() && found->second.bitmap->useCount() > 1;
+    for (const auto& [key, held] : held_) {
+        if (held.bitmap->useCount() <= 1) unkept.push_back(key);
+    }
 }
 
 size_t GlyphAtlasImages::heldCount() {

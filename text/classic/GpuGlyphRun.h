@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "render/gpu/GPUGlyphQuads.h"
 #include "text/classic/GlyphBitmap.h"
@@ -21,8 +22,8 @@ class GlyphAtlasImages final : public GlyphImageOwner {
 public:
     void retain(const void* key) override;
     void release(const void* key) override;
-    // Whether the glyph caches (or a run being drawn) still hold the bitmap.
-    [[nodiscard]] bool keptElsewhere(const void* key) override;
+    // The held bitmaps that neither the glyph caches nor a run being drawn hold any more.
+    void collectUnkept(std::vector<const void*>& unkept) override;
     // The bitmaps held for atlases.
     [[nodiscard]] size_t heldCount();
 
