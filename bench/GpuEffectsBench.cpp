@@ -220,7 +220,7 @@ struct BenchGlyphs final : GlyphImageOwner {
     }
     void retain(const void*) override {}
     void release(const void*) override {}
-    bool keptElsewhere(const void*) override { return true; }
+    void collectUnkept(std::vector<const void*>&) override {}
     [[nodiscard]] GlyphImage image(int32_t g) const {
         return {&images[static_cast<size_t>(g)], kGlyphW, kGlyphH, images[static_cast<size_t>(g)].data()};
     }

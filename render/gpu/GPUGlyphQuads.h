@@ -3,6 +3,7 @@
 #include "display/geom/SRECT.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace lumio {
 
@@ -23,9 +24,10 @@ public:
     virtual ~GlyphImageOwner() = default;
     virtual void retain(const void* key) = 0;
     virtual void release(const void* key) = 0;
-    // Whether anything beside the renderers' uses still keeps the image (its cache). An image
-    // nobody else keeps is never asked for again: the renderer drops it at the end of the frame.
-    [[nodiscard]] virtual bool keptElsewhere(const void* key) = 0;
+    // Appends the images the renderers hold a use of that nothing else keeps any more (their
+    // caches dropped them). Such an image is never asked for again: the renderer drops it at the
+    // end of the frame.
+    virtual void collectUnkept(std::vector<const void*>& unkept) = 0;
 };
 
 // Where a text object's glyphs go on the GPU: one textured quad per glyph occurrence, queued and

@@ -28,15 +28,6 @@ void GlyphRunFill::clear() {
     sorted_ = false;
 }
 
-void GlyphRunFill::renderUnrendered() {
-    if (renderer_ == nullptr) return;
-    for (PlacedGlyph& glyph : glyphs_) {
-        if (glyph.ready || glyph.bitmap) continue;
-        const std::lock_guard guard(lock_);
-        if (!glyph.bitmap) renderer_->renderPlacedGlyph(glyph);
-    }
-}
-
 void GlyphRunFill::sortForPainting() {
     order_.resize(glyphs_.size());
     std::iota(order_.begin(), order_.end(), 0u);

@@ -51,8 +51,6 @@ public:
     void clear();
     // Orders the glyphs by top row for painting.
     void sortForPainting();
-    // Renders the glyphs queued without a bitmap (the GPU draws them all at once, not row by row).
-    void renderUnrendered();
 
     [[nodiscard]] size_t glyphCount() const { return glyphs_.size(); }
     [[nodiscard]] const PlacedGlyph& glyph(size_t index) const { return glyphs_[index]; }

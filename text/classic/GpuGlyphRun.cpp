@@ -1,27 +1,11 @@
 #include "text/classic/GpuGlyphRun.h"
 
-#include <algorithm>
-
+#include "display/geom/ColorTransform.h"
 #include "render/gpu/IGPURenderInterface.h"
 #include "text/classic/GlyphRunFill.h"
 #include "text/classic/Varnel.h"
 
 namespace lumio::classic {
-
-namespace {
-
-// A premultiplied 0xAARRGGBB colour as the atlas tints with it, not premultiplied.
-uint32_t gpuGlyphStraightColour(uint32_t premultiplied) {
-    const uint32_t alpha = premultiplied >> 24;
-    if (alpha == 0 || alpha == 255) return premultiplied;
-    const auto channel = [&](int shift) {
-        const uint32_t value = (premultiplied >> shift) & 0xFFu;
-        return std::min<uint32_t>(255, (value * 255 + alpha / 2) / alpha) << shift;
-    };
-    return alpha << 24 | channel(16) | channel(8) | channel(0);
-}
-
-}  // namespace
 
 void GlyphAtlasImages::retain(const void* key) {
     const std::lock_guard<std::mutex> guard(lock_);
@@ -43,11 +27,12 @@ void GlyphAtlasImages::release(const void* key) {
     // A bitmap the caches dropped goes with this use, outside the lock.
 }
 
-bool GlyphAtlasImages::keptElsewhere(const void* key) {
+void GlyphAtlasImages::collectUnkept(std::vector<const void*>& unkept) {
     const std::lock_guard<std::mutex> guard(lock_);
-    const auto found = held_.find(key);
     // One use is this table's own.
-    return found != held_.end() && found->second.bitmap->useCount() > 1;
+    for (const auto& [key, held] : held_) {
+        if (held.bitmap->useCount() <= 1) unkept.push_back(key);
+    }
 }
 
 size_t GlyphAtlasImages::heldCount() {
@@ -62,7 +47,6 @@ GlyphImage GlyphAtlasImages::imageOf(const GlyphBitmap& bitmap) {
 bool drawGlyphRunFillOnGpu(GlyphRunFill& fill, IGPURenderInterface& renderer) {
     GPUGlyphQuads* quads = renderer.glyphQuads(Varnel::instance().atlasImages());
     if (quads == nullptr) return false;
-    fill.renderUnrendered();
     bool drawn = false;
     for (size_t i = 0; i < fill.glyphCount(); ++i) {
         const PlacedGlyph& glyph = fill.glyph(i);
@@ -70,7 +54,7 @@ bool drawGlyphRunFillOnGpu(GlyphRunFill& fill, IGPURenderInterface& renderer) {
         quads->drawGlyph(
             GlyphAtlasImages::imageOf(*glyph.bitmap),
             SRECT{glyph.left, glyph.left + glyph.bitmap->width, glyph.top, glyph.top + glyph.bitmap->height},
-            gpuGlyphStraightColour(glyph.colour));
+            argbUnpremultiply(glyph.colour));
         drawn = true;
     }
     quads->flush();

@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "render/gpu/GPUGlyphQuads.h"
 #include "text/classic/GlyphBitmap.h"
@@ -21,8 +22,8 @@ class GlyphAtlasImages final : public GlyphImageOwner {
 public:
     void retain(const void* key) override;
     void release(const void* key) override;
-    // Whether the glyph caches (or a run being drawn) still hold the bitmap.
-    [[nodiscard]] bool keptElsewhere(const void* key) override;
+    // The held bitmaps that neither the glyph caches nor a run being drawn hold any more.
+    void collectUnkept(std::vector<const void*>& unkept) override;
     // The bitmaps held for atlases.
     [[nodiscard]] size_t heldCount();
 
@@ -38,10 +39,10 @@ private:
     std::unordered_map<const void*, Held> held_;
 };
 
-// Draws a text node's glyph run through the renderer's glyph atlas: every glyph rendered (those
-// queued unrendered are rendered now) becomes one quad over its box in target pixels in its
-// colour, and the run is flushed so the text keeps its place among the other objects drawn. False
-// when the renderer has no atlas or no glyph was drawn.
+// Draws a text node's glyph run through the renderer's glyph atlas: every glyph queued with its
+// bitmap becomes one quad over its box in target pixels in its colour, and the run is flushed so
+// the text keeps its place among the other objects drawn. False when the renderer has no atlas or
+// no glyph was drawn.
 bool drawGlyphRunFillOnGpu(GlyphRunFill& fill, IGPURenderInterface& renderer);
 
 }  // namespace lumio::classic

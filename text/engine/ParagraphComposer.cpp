@@ -341,7 +341,9 @@ int32_t ParagraphComposer::atomEntries(int32_t atom, int32_t change, LineGlyph* 
     int32_t* seen = visibleCount + glyphCount;       // per glyph: its components given room so far
     int32_t* seenVisible = seen + glyphCount;        // per glyph: its visible ones among them
     int32_t* pens = seenVisible + glyphCount;        // per glyph: where it was drawn
-    int32_t* entryGlyph = pens + glyphCount;         // per entry: its glyph
+    int32_t* edgeStart = pens + glyphCount;          // per glyph: its first inner edge in edges
+    int32_t* edges = edgeStart + glyphCount;         // the inner edges of glyphs with components
+    int32_t* entryGlyph = edges + characters;        // per entry: its glyph
     int32_t atoms = 0;
     for (int32_t c = atomBegin; c < atomEnd; c = nextCharacterAtom(c, atomEnd)) starts[atoms++] = c;
     starts[atoms] = atomEnd;
@@ -370,26 +372,41 @@ int32_t ParagraphComposer::atomEntries(int32_t atom, int32_t change, LineGlyph* 
         owner[j] = withRoom >= 0 ? withRoom : std::max(g, 0);
         if (!(charFlags_[starts[j]] & kCharHidden)) ++visibleCount[owner[j]];
     }
-    // The room of a glyph's visible component v (in visual order).
-    auto share = [&](int32_t g, int32_t v) {
+    // A glyph with several visible components keeps the parts - 1 edges between them; a glyph owns
+    // at most one component per atom beyond its own, so the edges fit one word a character.
+    for (int32_t g = 0, at = 0; g < glyphCount; ++g) {
+        edgeStart[g] = at;
+        if (visibleCount[g] > 1) at += visibleCount[g] - 1;
+    }
+    // Reads the edges between a glyph's visible components: at its ligature carets when the font
+    // lists one between each two, else into equal parts.
+    auto findEdges = [&](int32_t g) {
         const int32_t advance = advanceOf(g), parts = visibleCount[g];
-        if (parts <= 1) return advance;
+        int32_t* inner = edges + edgeStart[g];
         int32_t carets[kMaxLigatureCarets];
         fonts::FontStatus caretStatus = 0;
         const ComposedGlyph& glyph = glyphs_[firstGlyph + g];
         const bool listed = parts <= kMaxLigatureCarets + 1 &&
                             fonts::ligatureCarets(&caretStatus, *faces_[glyph.character], glyph.glyph, carets,
                                                   kMaxLigatureCarets) == parts - 1;
+        if (!listed) {
+            for (int32_t k = 1; k < parts; ++k) inner[k - 1] = static_cast<int32_t>(int64_t{advance} * k / parts);
+            return;
+        }
         // Carets taken in ascending order, so that the shares add up to the advance, and kept
         // between 0 and the advance (which kerning or justification may have made negative).
-        if (listed) std::sort(carets, carets + parts - 1);
-        auto edge = [&](int32_t k) {
-            if (k <= 0) return 0;
-            if (k >= parts) return advance;
-            return listed
-                       ? std::clamp(scaled(carets[k - 1], glyph.character), std::min(0, advance), std::max(0, advance))
-                       : static_cast<int32_t>(int64_t{advance} * k / parts);
-        };
+        std::copy(carets, carets + parts - 1, inner);
+        std::sort(inner, inner + parts - 1);
+        for (int32_t k = 0; k + 1 < parts; ++k) {
+            inner[k] = std::clamp(scaled(inner[k], glyph.character), std::min(0, advance), std::max(0, advance));
+        }
+    };
+    // The room of a glyph's visible component v (in visual order), its edges found.
+    auto share = [&](int32_t g, int32_t v) {
+        const int32_t advance = advanceOf(g), parts = visibleCount[g];
+        if (parts <= 1) return advance;
+        const int32_t* inner = edges + edgeStart[g];
+        auto edge = [&](int32_t k) { return k <= 0 ? 0 : k >= parts ? advance : inner[k - 1]; };
         return std::max(0, edge(v + 1) - edge(v));
     };
     // The room of a glyph's next component in text order; at an odd level the first visible one is
@@ -400,6 +417,7 @@ int32_t ParagraphComposer::atomEntries(int32_t atom, int32_t change, LineGlyph* 
         if (visibleCount[g] == 0) return first ? advanceOf(g) : 0;
         if (hidden) return 0;
         const int32_t v = seenVisible[g]++;
+        if (v == 0 && visibleCount[g] > 1) findEdges(g);
         return share(g, odd ? visibleCount[g] - 1 - v : v);
     };
     for (int32_t j = 0, g = 0; j < atoms; ++j) {
@@ -442,9 +460,9 @@ LineGlyphStream* ParagraphComposer::buildStream(FontStatus* status, int32_t star
     const int32_t characters = atomChar_[line.lineEnd] - atomChar_[start];
     auto* entries = static_cast<LineGlyph*>(
         allocator_.allocate(sizeof(LineGlyph) * (static_cast<size_t>(glyphs) + static_cast<size_t>(characters) + 1)));
-    // Scratch room for atomEntries: three words a character and eight a glyph cover any atom's.
+    // Scratch room for atomEntries: four words a character and eight a glyph cover any atom's.
     auto* scratch = static_cast<int32_t*>(allocator_.allocate(
-        sizeof(int32_t) * (3 * static_cast<size_t>(characters) + 8 * static_cast<size_t>(glyphs) + 2)));
+        sizeof(int32_t) * (4 * static_cast<size_t>(characters) + 8 * static_cast<size_t>(glyphs) + 2)));
     if (!entries || !scratch) {
         allocator_.release(entries);
         allocator_.release(scratch);

@@ -93,7 +93,7 @@ private:
     [[nodiscard]] bool buildAtoms(const int32_t* codePoints, const uint8_t* atomStart, const uint8_t* breaks,
                                   const uint8_t* wordStart, const JustifierRules* justifier, bool vertical);
     // The stream entries of an atom's glyphs (one per glyph, and one per further component of a
-    // ligature), the atom's width changed by change; answers their count. scratch holds three words
+    // ligature), the atom's width changed by change; answers their count. scratch holds four words
     // per character and eight per glyph of the atom.
     [[nodiscard]] int32_t atomEntries(int32_t atom, int32_t change, LineGlyph* out, int32_t* scratch) const;
     // The next code point after character that starts an atom of the characters, at most atomEnd.

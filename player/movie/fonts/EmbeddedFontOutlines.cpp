@@ -72,120 +72,118 @@ uint16_t EmbeddedFontOutlines::glyphIndex(uint32_t code) {
     return status != 0 || glyph == 0 ? kMissingGlyph : glyph;
 }
 
-bool EmbeddedFontOutlines::drawGlyph(uint32_t glyph, const MATRIX& matrix, EdgeBuilder& builder) {
+template <typename Visitor>
+bool EmbeddedFontOutlines::walkOutline(uint32_t glyph, int32_t yScale, Visitor& visitor) {
     fonts::FontStatus status = 0;
     fonts::GlyphTransform transform;
     transform.a = kOutlineScale;
-    transform.d = -kOutlineScale;
+    transform.d = yScale;
     scaler_->glyphOutline(&status, glyph, transform, *path_);
     if (status != 0) return false;
     const int32_t* at = path_->data;
     const int32_t* end = path_->data + path_->intCount;
-    SPOINT start, current;
-    bool open = false;
-    const auto point = [&](const int32_t* p) { return matrix.transformPoint({outlineTwips(p[0]), outlineTwips(p[1])}); };
-    const auto close = [&] {
-        if (open && !(current == start)) builder.addCurve(curveFromLine(current, start));
-        open = false;
-    };
     while (at < end) {
         const auto kind = static_cast<fonts::SegmentKind>(*at++);
         const int points = kind == fonts::SegmentKind::Quadratic ? 2 : kind == fonts::SegmentKind::Cubic ? 3 : 1;
         if (end - at < points * 2) break;
         switch (kind) {
             case fonts::SegmentKind::Move:
-                close();
-                start = current = point(at);
-                open = true;
+                visitor.close();
+                visitor.move(at);
                 break;
-            case fonts::SegmentKind::Line: {
-                const SPOINT to = point(at);
-                builder.addCurve(curveFromLine(current, to));
-                current = to;
+            case fonts::SegmentKind::Line:
+                visitor.line(at);
                 break;
-            }
-            case fonts::SegmentKind::Quadratic: {
-                const SPOINT control = point(at), to = point(at + 2);
-                builder.addCurve(makeCurve(current, control, to));
-                current = to;
+            case fonts::SegmentKind::Quadratic:
+                visitor.quad(at, at + 2);
                 break;
-            }
-            case fonts::SegmentKind::Cubic: {
+            case fonts::SegmentKind::Cubic:
                 // The quadratic outline mode leaves none; a stray one is drawn by its chord.
-                const SPOINT to = point(at + 4);
-                builder.addCurve(curveFromLine(current, to));
-                current = to;
+                visitor.line(at + 4);
                 break;
-            }
         }
         at += points * 2;
     }
-    close();
+    visitor.close();
     return true;
 }
 
+bool EmbeddedFontOutlines::drawGlyph(uint32_t glyph, const MATRIX& matrix, EdgeBuilder& builder) {
+    struct EdgeVisitor {
+        EdgeVisitor(const MATRIX& m, EdgeBuilder& b) : matrix(m), builder(b) {}
+        const MATRIX& matrix;
+        EdgeBuilder& builder;
+        SPOINT start, current;
+        bool open = false;
+
+        SPOINT point(const int32_t* p) const { return matrix.transformPoint({outlineTwips(p[0]), outlineTwips(p[1])}); }
+        void close() {
+            if (open && !(current == start)) builder.addCurve(curveFromLine(current, start));
+            open = false;
+        }
+        void move(const int32_t* p) {
+            start = current = point(p);
+            open = true;
+        }
+        void line(const int32_t* p) {
+            const SPOINT to = point(p);
+            builder.addCurve(curveFromLine(current, to));
+            current = to;
+        }
+        void quad(const int32_t* c, const int32_t* p) {
+            const SPOINT control = point(c), to = point(p);
+            builder.addCurve(makeCurve(current, control, to));
+            current = to;
+        }
+    } visitor(matrix, builder);
+    return walkOutline(glyph, -kOutlineScale, visitor);
+}
+
 bool EmbeddedFontOutlines::glyphOutline(uint32_t glyph, classic::GlyphOutline& out) {
-    fonts::FontStatus status = 0;
-    fonts::GlyphTransform transform;
-    transform.a = kOutlineScale;
-    transform.d = kOutlineScale;
-    scaler_->glyphOutline(&status, glyph, transform, *path_);
-    if (status != 0) return false;
     out = {};
-    const int32_t* at = path_->data;
-    const int32_t* end = path_->data + path_->intCount;
-    constexpr float kUnit = 1.0f / 65536;
-    const auto cover = [&](float x, float y) {
-        if (out.points.empty()) {
-            out.xmin = out.xmax = x;
-            out.ymin = out.ymax = y;
-        }
-        out.xmin = std::min(out.xmin, x);
-        out.xmax = std::max(out.xmax, x);
-        out.ymin = std::min(out.ymin, y);
-        out.ymax = std::max(out.ymax, y);
-    };
-    // Each contour is closed by a line back to its start, as the edges close it.
-    float startX = 0, startY = 0;
-    const auto close = [&] {
-        if (out.points.empty()) return;
-        const classic::OutlinePoint& last = out.points.back();
-        if (last.x != startX || last.y != startY) {
-            out.points.push_back({classic::OutlineCommand::LineTo, startX, startY});
-        }
-    };
-    while (at < end) {
-        const auto kind = static_cast<fonts::SegmentKind>(*at++);
-        const int points = kind == fonts::SegmentKind::Quadratic ? 2 : kind == fonts::SegmentKind::Cubic ? 3 : 1;
-        if (end - at < points * 2) break;
-        // The end point of the segment; a stray cubic is drawn by its chord, as the edges draw it.
-        const int32_t* to = at + (points - 1) * 2;
-        const float x = static_cast<float>(to[0]) * kUnit, y = static_cast<float>(to[1]) * kUnit;
-        switch (kind) {
-            case fonts::SegmentKind::Move:
-                close();
-                cover(x, y);
-                out.points.push_back({classic::OutlineCommand::MoveTo, x, y});
-                startX = x;
-                startY = y;
-                ++out.contourCount;
-                break;
-            case fonts::SegmentKind::Quadratic: {
-                const float cx = static_cast<float>(at[0]) * kUnit, cy = static_cast<float>(at[1]) * kUnit;
-                cover(cx, cy);
-                cover(x, y);
-                out.points.push_back({classic::OutlineCommand::QuadTo, x, y, cx, cy});
-                break;
+    struct OutlineVisitor {
+        explicit OutlineVisitor(classic::GlyphOutline& o) : out(o) {}
+        classic::GlyphOutline& out;
+        float startX = 0, startY = 0;
+
+        static float unit(int32_t v) { return static_cast<float>(v) * (1.0f / 65536); }
+        void cover(float x, float y) {
+            if (out.points.empty()) {
+                out.xmin = out.xmax = x;
+                out.ymin = out.ymax = y;
             }
-            case fonts::SegmentKind::Line:
-            case fonts::SegmentKind::Cubic:
-                cover(x, y);
-                out.points.push_back({classic::OutlineCommand::LineTo, x, y});
-                break;
+            out.xmin = std::min(out.xmin, x);
+            out.xmax = std::max(out.xmax, x);
+            out.ymin = std::min(out.ymin, y);
+            out.ymax = std::max(out.ymax, y);
         }
-        at += points * 2;
-    }
-    close();
+        // Each contour is closed by a line back to its start, as the edges close it.
+        void close() {
+            if (out.points.empty()) return;
+            const classic::OutlinePoint& last = out.points.back();
+            if (last.x != startX || last.y != startY) out.points.push_back({classic::OutlineCommand::LineTo, startX, startY});
+        }
+        void move(const int32_t* p) {
+            const float x = unit(p[0]), y = unit(p[1]);
+            cover(x, y);
+            out.points.push_back({classic::OutlineCommand::MoveTo, x, y});
+            startX = x;
+            startY = y;
+            ++out.contourCount;
+        }
+        void line(const int32_t* p) {
+            const float x = unit(p[0]), y = unit(p[1]);
+            cover(x, y);
+            out.points.push_back({classic::OutlineCommand::LineTo, x, y});
+        }
+        void quad(const int32_t* c, const int32_t* p) {
+            const float cx = unit(c[0]), cy = unit(c[1]), x = unit(p[0]), y = unit(p[1]);
+            cover(cx, cy);
+            cover(x, y);
+            out.points.push_back({classic::OutlineCommand::QuadTo, x, y, cx, cy});
+        }
+    } visitor(out);
+    if (!walkOutline(glyph, kOutlineScale, visitor)) return false;
     out.emSize = 1024;
     out.characterCode = glyph;
     return out.contourCount > 0 && out.points.size() >= 2;

@@ -59,6 +59,11 @@ public:
 
 private:
     explicit EmbeddedFontOutlines(fonts::FontAllocator& allocator);
+    // Loads the glyph's outline under the y scale (16.16) and walks its segments into the visitor:
+    // move, line and quad with 16.16 points, a stray cubic as a line to its end, and close before
+    // each move and at the end. False on an engine error.
+    template <typename Visitor>
+    bool walkOutline(uint32_t glyph, int32_t yScale, Visitor& visitor);
 
     fonts::FontAllocator& allocator_;
     fonts::MemoryFontSource* source_ = nullptr;

@@ -63,12 +63,14 @@ std::optional<GlyphShapeSpan> glyphShapeSpan(ScriptPlayer& movie, const FontData
 
 MovieGlyphFont::MovieGlyphFont(const MovieFieldFont& font) : record_(font.record()), field_(&font) {}
 
-MovieGlyphFont::MovieGlyphFont(const CharacterRecord& font) : record_(font) {}
+MovieGlyphFont::MovieGlyphFont(const CharacterRecord& font) : record_(font) {
+    if (font.font) codes_.emplace(*font.font);
+}
 
 uint16_t MovieGlyphFont::glyphIndex(uint16_t code) const {
     if (field_ != nullptr) return field_->glyphIndex(code);
-    if (!record_.font) return classic::EmbeddedFieldFont::kNoGlyph;
-    const std::optional<uint32_t> index = ClassicCodeTable(*record_.font).indexOf(code);
+    if (!codes_) return classic::EmbeddedFieldFont::kNoGlyph;
+    const std::optional<uint32_t> index = codes_->indexOf(code);
     return index ? static_cast<uint16_t>(*index) : classic::EmbeddedFieldFont::kNoGlyph;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "player/movie/fonts/ClassicCodeTable.h"
 #include "text/classic/FieldGlyphs.h"
 
 namespace lumio {
@@ -33,6 +34,10 @@ public:
     // (static text, which names glyphs by index, draws the code of each).
     explicit MovieGlyphFont(const CharacterRecord& font);
 
+    // The code table of a font character read when this source was made; null for a field's font
+    // or a character without font data.
+    [[nodiscard]] const ClassicCodeTable* codeTable() const { return codes_ ? &*codes_ : nullptr; }
+
     [[nodiscard]] uint32_t fontHash() override;
     [[nodiscard]] classic::CsmFontKey csmKey() override;
     [[nodiscard]] bool glyphOutline(uint16_t code, classic::GlyphOutline& out) override;
@@ -43,6 +48,7 @@ private:
 
     const CharacterRecord& record_;
     const MovieFieldFont* field_ = nullptr;
+    std::optional<ClassicCodeTable> codes_;
 };
 
 }  // namespace lumio

@@ -1,7 +1,6 @@
 #include "player/movie/shapes/GpuTextDrawing.h"
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -44,6 +43,16 @@ classic::GlyphTextSettings gpuStaticTextSettings(const ScriptPlayer& movie, cons
     return glyphs;
 }
 
+// A font of the text as its glyphs are drawn: the glyph source, with its code table, and the glyph
+// indexes already found to lead back from their codes.
+struct GpuStaticTextFont {
+    explicit GpuStaticTextFont(const CharacterRecord& font) : source(font) {
+        if (const ClassicCodeTable* codes = source.codeTable()) checked.assign(codes->glyphCount(), false);
+    }
+    MovieGlyphFont source;
+    std::vector<bool> checked;
+};
+
 }  // namespace
 
 bool drawGpuTextRectangle(const GpuTextRequest& request, const SRECT& rect, uint32_t argb) {
@@ -75,19 +84,21 @@ std::optional<bool> drawStaticTextOnGpu(ScriptPlayer& movie, const CharacterReco
     classic::SVarnelRenderer renderer(context, m.getA(), m.getB(), m.getC(), m.getD(), origin.x, origin.y,
                                       request.factor, gpuStaticTextSettings(movie, text, request.factor));
     classic::GlyphRunFill run(context.glyphLock(), nullptr);
-    std::unordered_map<const CharacterRecord*, std::unique_ptr<MovieGlyphFont>> fonts;
+    std::unordered_map<const CharacterRecord*, GpuStaticTextFont> fonts;
     for (const StaticTextGlyphInfo& glyph : glyphs) {
-        const ClassicCodeTable codes(*glyph.font->font);
+        GpuStaticTextFont& font = fonts.try_emplace(glyph.font, *glyph.font).first->second;
+        const ClassicCodeTable& codes = *font.source.codeTable();
         if (!codes.valid() || glyph.glyphIndex >= codes.glyphCount()) continue;
-        std::unique_ptr<MovieGlyphFont>& source = fonts[glyph.font];
-        if (!source) source = std::make_unique<MovieGlyphFont>(*glyph.font);
         uint32_t colour = glyph.color;
         if (request.colorTransform.flags != 0) colour = request.colorTransform.applyToColor(colour);
         // The glyph source finds glyphs by code: a code table whose codes do not lead back to each
         // glyph (repeated or out of order) leaves the text to the rasteriser, which draws by index.
         const uint32_t code = codes.codeAt(glyph.glyphIndex);
-        if (codes.indexOf(code) != glyph.glyphIndex) return std::nullopt;
-        if (classic::placeFieldGlyph(renderer, *source, static_cast<uint16_t>(code), colour, glyph.height,
+        if (!font.checked[glyph.glyphIndex]) {
+            if (codes.indexOf(code) != glyph.glyphIndex) return std::nullopt;
+            font.checked[glyph.glyphIndex] = true;
+        }
+        if (classic::placeFieldGlyph(renderer, font.source, static_cast<uint16_t>(code), colour, glyph.height,
                                      static_cast<float>(glyph.x), static_cast<float>(glyph.y), run)) {
             continue;
         }

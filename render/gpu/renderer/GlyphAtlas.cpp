@@ -274,9 +274,13 @@ void GlyphAtlas::repack(Page& target, const std::vector<Region*>& regions) {
 bool GlyphAtlas::dropUnkeptImages() {
     // Queued quads point at their regions.
     if (hasPending_) return false;
+    std::vector<const void*> unkeptKeys;
+    images_.collectUnkept(unkeptKeys);
+    // The owner may serve other atlases too: only this atlas's regions are dropped here.
     std::vector<Region*> unkept;
-    for (const auto& [key, region] : regions_) {
-        if (!images_.keptElsewhere(key)) unkept.push_back(region.get());
+    for (const void* key : unkeptKeys) {
+        const auto found = regions_.find(key);
+        if (found != regions_.end()) unkept.push_back(found->second.get());
     }
     if (unkept.empty()) return false;
     std::vector<Page*> changed;

@@ -29,7 +29,9 @@ struct TestGlyphs final : GlyphImageOwner {
 
     void retain(const void* key) override { ++uses[key]; }
     void release(const void* key) override { --uses[key]; }
-    bool keptElsewhere(const void* key) override { return letGo.count(key) == 0; }
+    void collectUnkept(std::vector<const void*>& unkept) override {
+        unkept.insert(unkept.end(), letGo.begin(), letGo.end());
+    }
 
     size_t add(uint16_t w, uint16_t h, uint32_t seed) {
         Glyph g{w, h, std::vector<uint8_t>(size_t{w} * h)};
