@@ -9,6 +9,7 @@
 #include "platform/gc/SystemAlloc.h"
 #include "player/legacy/LegacyNumberText.h"
 #include "player/legacy/text/TextEncoding.h"
+#include "vm/core/UnicodeUtils.h"
 
 namespace lumio {
 
@@ -81,22 +82,6 @@ size_t decodeReferencesInPlace(Char* text, size_t length, Produce produce) {
     return write;
 }
 
-size_t referenceUtf8OfUnit(uint32_t unit, char* out) {
-    if (unit < 0x80) {
-        out[0] = static_cast<char>(unit);
-        return 1;
-    }
-    if (unit < 0x800) {
-        out[0] = static_cast<char>(0xC0 | (unit >> 6));
-        out[1] = static_cast<char>(0x80 | (unit & 0x3F));
-        return 2;
-    }
-    out[0] = static_cast<char>(0xE0 | (unit >> 12));
-    out[1] = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (unit & 0x3F));
-    return 3;
-}
-
 bool entityNameEquals(const char* name, size_t length, const char* entity) {
     size_t i = 0;
     for (; i < length && entity[i] != 0; ++i) {
@@ -126,7 +111,7 @@ size_t decodeLegacyXmlReferences(char* text, size_t length, int32_t version, boo
                 std::memcpy(out, utf8.get(), count);
                 return count;
             }
-            return referenceUtf8OfUnit(static_cast<uint32_t>(*value) & 0xFFFF, out);
+            return static_cast<size_t>(vexcore::encodeUtf8(static_cast<uint32_t>(*value) & 0xFFFF, out));
         }
         if (entityTable == nullptr) return std::nullopt;
         for (const char* entry = entityTable; entry[0] != 0;) {
