@@ -28,11 +28,18 @@ namespace {
 template <typename Char>
 std::optional<int32_t> numericReferenceValue(const Char* name, size_t length) {
     if (length < 1 || name[0] != '#') return std::nullopt;
-    // Units outside ASCII are no digits of either radix.
-    std::string ascii;
-    for (size_t i = 1; i < length; ++i) ascii.push_back(name[i] < 0x80 ? static_cast<char>(name[i]) : '\x7F');
-    if (std::optional<int32_t> value = readLegacyXmlInteger(ascii, 10)) return value;
-    if (length >= 3 && name[1] == 'x') return readLegacyXmlInteger(std::string_view(ascii).substr(1), 16);
+    auto read = [](std::basic_string_view<Char> text, int radix) -> std::optional<int32_t> {
+        if constexpr (sizeof(Char) == 1) {
+            return readLegacyXmlInteger(text, radix);
+        } else {
+            int32_t value = 0;
+            if (!parseIntRadix16(text, &value, radix, false)) return std::nullopt;
+            return value;
+        }
+    };
+    const std::basic_string_view<Char> digits(name + 1, length - 1);
+    if (std::optional<int32_t> value = read(digits, 10)) return value;
+    if (length >= 3 && name[1] == 'x') return read(digits.substr(1), 16);
     return std::nullopt;
 }
 
