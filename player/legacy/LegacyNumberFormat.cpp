@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/gc/SystemAlloc.h"
+#include "player/core/text/CText.h"
 #include "player/legacy/LegacyNumberText.h"
 
 namespace lumio {
@@ -128,10 +129,7 @@ size_t formatLegacyNumber(double value, char* out) {
 
 char* doubleToString(double value) {
     char text[kLegacyNumberTextUnits + 8];
-    const size_t length = formatLegacyNumber(value, text);
-    auto* result = static_cast<char*>(pelgc::systemAlloc(length + 1));
-    std::memcpy(result, text, length + 1);
-    return result;
+    return stringDuplicateN(text, formatLegacyNumber(value, text));
 }
 
 void doubleToString16(char16_t* buffer, int, int, double value) {

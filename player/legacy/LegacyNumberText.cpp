@@ -1,6 +1,9 @@
 #include "player/legacy/LegacyNumberText.h"
 
-#include "platform/gc/SystemAlloc.h"
+#include <optional>
+
+#include "player/core/text/CText.h"
+#include "vm/core/NumericUtil.h"
 
 namespace lumio {
 
@@ -17,18 +20,6 @@ std::string_view legacyUnsignedPart(std::string_view text) {
     return parseSign(text, &negative);
 }
 
-// Writes the magnitude's digits in radix, least significant first; answers their count.
-int legacyRadixDigitsReversed(uint64_t magnitude, int radix, char* out) {
-    static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    int count = 0;
-    do {
-        out[count++] = kDigits[magnitude % static_cast<uint64_t>(radix)];
-        magnitude /= static_cast<uint64_t>(radix);
-    } while (magnitude != 0);
-    return count;
-}
-
-// Both widths of the integer reader.
 template <typename Char>
 bool parseIntRadixOf(std::basic_string_view<Char> text, int32_t* out, int radix, bool strict) {
     if (radix < 2 || radix > 36) return false;
@@ -56,11 +47,6 @@ int digitValue(uint32_t c) {
     if (c >= 'a' && c <= 'z') return static_cast<int>(c - 'a' + 10);
     if (c >= 'A' && c <= 'Z') return static_cast<int>(c - 'A' + 10);
     return -1;
-}
-
-int hexDigitValue(uint32_t c) {
-    const int digit = digitValue(c);
-    return digit < 16 ? digit : -1;
 }
 
 std::string_view skipSpaces(std::string_view text) {
@@ -153,26 +139,14 @@ bool parseIntRadix16(std::u16string_view text, int32_t* out, int radix, bool str
 }
 
 char* intToStringRadix(int64_t value, int radix) {
-    if (radix < 2 || radix > 36) return nullptr;
-    char reversed[64];
-    const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    const int count = legacyRadixDigitsReversed(magnitude, radix, reversed);
-    auto* text = static_cast<char*>(pelgc::systemAlloc(static_cast<size_t>(count) + 2));
-    size_t length = 0;
-    if (value < 0) text[length++] = '-';
-    for (int i = count - 1; i >= 0; --i) text[length++] = reversed[i];
-    text[length] = 0;
-    return text;
+    const std::optional<vexcore::NumericUtil::IntegerText> text = vexcore::NumericUtil::int64ToText(value, radix, false);
+    return text ? stringDuplicateN(text->data(), text->length()) : nullptr;
 }
 
 bool intToString16Radix(int32_t value, char16_t* buffer, int radix) {
-    if (radix < 2 || radix > 36) return false;
-    char reversed[32];
-    const uint64_t magnitude =
-        value < 0 ? 0 - static_cast<uint64_t>(static_cast<int64_t>(value)) : static_cast<uint64_t>(value);
-    const int count = legacyRadixDigitsReversed(magnitude, radix, reversed);
-    if (value < 0) *buffer++ = u'-';
-    for (int i = count - 1; i >= 0; --i) *buffer++ = static_cast<char16_t>(reversed[i]);
+    const std::optional<vexcore::NumericUtil::IntegerText> text = vexcore::NumericUtil::int64ToText(value, radix, false);
+    if (!text) return false;
+    for (const char c : text->view()) *buffer++ = static_cast<char16_t>(c);
     *buffer = 0;
     return true;
 }

@@ -11,8 +11,6 @@ namespace lumio {
 
 // 0-9 for '0'-'9', 10-35 for the letters in either case; -1 for anything else.
 [[nodiscard]] int digitValue(uint32_t c);
-// 0-15 for '0'-'9', 'a'-'f' and 'A'-'F'; -1 for anything else.
-[[nodiscard]] int hexDigitValue(uint32_t c);
 // The text after its leading tab, line feed, carriage return and space characters.
 [[nodiscard]] std::string_view skipSpaces(std::string_view text);
 // The text after a leading '-' (reported in negative) or '+'; negative is cleared otherwise.

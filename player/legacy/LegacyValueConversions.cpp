@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/gc/SystemAlloc.h"
+#include "player/core/text/CText.h"
 #include "player/legacy/LegacyNumberFormat.h"
 #include "player/legacy/LegacyNumberText.h"
 #include "player/legacy/LegacyRuntime.h"
@@ -19,13 +20,6 @@ namespace lumio {
 namespace {
 
 constexpr double kConversionNaN = std::numeric_limits<double>::quiet_NaN();
-
-char* conversionText(const char* text) {
-    const size_t length = std::strlen(text);
-    auto* copy = static_cast<char*>(pelgc::systemAlloc(length + 1));
-    std::memcpy(copy, text, length + 1);
-    return copy;
-}
 
 // A string value's text by the runtime's rule for such values (never null).
 char* stringAtomText(ScriptAtom value) { return value.toCString(); }
@@ -49,9 +43,9 @@ const char* objectTypeText(const ScriptObject& object) {
 
 char* objectText(LegacyRuntime& runtime, ScriptObject& object) {
     StringRep16* rep = objectTextRep(runtime, object);
-    if (rep == nullptr) return conversionText(objectTypeText(object));
+    if (rep == nullptr) return stringDuplicate(objectTypeText(object));
     char* bytes = rep->toCString();
-    return bytes != nullptr ? bytes : conversionText("");
+    return bytes != nullptr ? bytes : stringDuplicate("");
 }
 
 // The same text kept as a legacy string: the units themselves, never through an 8-bit form, so the
@@ -113,7 +107,7 @@ double primitiveNumber(LegacyRuntime& runtime, ScriptAtom value, bool strict, bo
 
 char* nameText(LegacyRuntime& runtime, ScriptAtom value, bool strictObjects) {
     switch (value.kind()) {
-        case ScriptAtom::Kind::kBoolean: return conversionText(value.booleanValue() ? "true" : "false");
+        case ScriptAtom::Kind::kBoolean: return stringDuplicate(value.booleanValue() ? "true" : "false");
         case ScriptAtom::Kind::kString: return value.toUTF8();
         case ScriptAtom::Kind::kMovieClip:
         case ScriptAtom::Kind::kObject:
@@ -145,15 +139,15 @@ char* atomToString(LegacyRuntime& runtime, ScriptAtom value) {
     switch (value.kind()) {
         case ScriptAtom::Kind::kInteger: return intToStringRadix(value.integerValue(), 10);
         case ScriptAtom::Kind::kNumber: return doubleToString(value.numberValue());
-        case ScriptAtom::Kind::kUndefined: return conversionText(runtime.isLmv7Movie() ? "undefined" : "");
-        case ScriptAtom::Kind::kNull: return conversionText("null");
+        case ScriptAtom::Kind::kUndefined: return stringDuplicate(runtime.isLmv7Movie() ? "undefined" : "");
+        case ScriptAtom::Kind::kNull: return stringDuplicate("null");
         case ScriptAtom::Kind::kBoolean:
-            if (runtime.isVersion4Code()) return conversionText(value.booleanValue() ? "1" : "0");
-            return conversionText(value.booleanValue() ? "true" : "false");
+            if (runtime.isVersion4Code()) return stringDuplicate(value.booleanValue() ? "1" : "0");
+            return stringDuplicate(value.booleanValue() ? "true" : "false");
         case ScriptAtom::Kind::kMovieClip: {
             ScriptThread* timeline = value.toScriptThread();
             char* path = timeline != nullptr ? runtime.targetPathOf(*timeline) : nullptr;
-            return path != nullptr ? path : conversionText("");
+            return path != nullptr ? path : stringDuplicate("");
         }
         case ScriptAtom::Kind::kString:
         case ScriptAtom::Kind::kName: return stringAtomText(value);
@@ -161,7 +155,7 @@ char* atomToString(LegacyRuntime& runtime, ScriptAtom value) {
             if (value.hasPayload()) return objectText(runtime, *value.objectValue());
             break;
     }
-    return conversionText("");
+    return stringDuplicate("");
 }
 
 bool ScriptAtom::toBoolean(LegacyRuntime& runtime) const {
@@ -263,7 +257,7 @@ char* toStringArg(LegacyRuntime& runtime, ScriptAtom value) {
     if (value.kind() == ScriptAtom::Kind::kObject &&
         (!value.hasPayload() || value.objectValue()->kind() != ScriptObjectKind::kString)) {
         runtime.traceWarning("Parameters of type Object are no longer coerced into the required type - String.\n");
-        return conversionText("");
+        return stringDuplicate("");
     }
     return atomToString(runtime, value);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/gc/GC.h"
 #include "platform/gc/SystemAlloc.h"
+#include "player/core/text/CText.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/ScriptObjectHandle.h"
 #include "player/legacy/ScriptSlotIndex.h"
@@ -123,12 +124,7 @@ void ScriptObject::setDebugName(const char* name) {
     const char* stored = auxiliaryData().debugName;
     if (stored == name || (stored != nullptr && name != nullptr && std::strcmp(stored, name) == 0)) return;
     AuxiliaryData& record = ownAuxiliaryData();
-    char* copy = nullptr;
-    if (name != nullptr) {
-        const std::size_t length = std::strlen(name);
-        copy = static_cast<char*>(pelgc::systemAlloc(length + 1));
-        std::memcpy(copy, name, length + 1);
-    }
+    char* copy = stringDuplicate(name);
     pelgc::systemFree(record.debugName);
     record.debugName = copy;
 }

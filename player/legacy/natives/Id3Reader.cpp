@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "vm/core/UnicodeUtils.h"
+
 namespace lumio {
 
 namespace {
@@ -257,22 +259,7 @@ char* Id3Reader::encodeUtf8(uint32_t codePoint, char* out) {
         if (codePoint < 0xDC00 || codePoint > 0xDFFF) return out;
         codePoint = (((high - 0xD800) << 10) | (codePoint & 0x3FF)) + 0x10000;
     }
-    if (codePoint < 0x80) {
-        *out++ = static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        *out++ = static_cast<char>(0xC0 | (codePoint >> 6));
-        *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        *out++ = static_cast<char>(0xE0 | (codePoint >> 12));
-        *out++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        *out++ = static_cast<char>(0xF0 | (codePoint >> 18));
-        *out++ = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        *out++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-    return out;
+    return out + vexcore::encodeUtf8(codePoint, out);
 }
 
 size_t trimTrailingSpace(char* text) {

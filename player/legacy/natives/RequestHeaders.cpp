@@ -54,7 +54,7 @@ bool isRefusedRequestHeader(std::string_view name) {
 RequestHeaderText buildRequestHeaders(const char* contentType, std::span<const std::optional<std::string>> elements,
                                       bool strict, const RequestHeaderRefusal* refusal) {
     RequestHeaderText result;
-    // Newest first, as the text lists them.
+    // Newest first, as they go out.
     std::vector<RequestHeaderText::Header> kept;
     const auto fault = [&](std::string_view quoted) {
         if (strict) result.refused = std::string(quoted);
@@ -102,8 +102,6 @@ RequestHeaderText buildRequestHeaders(const char* contentType, std::span<const s
             result.headers.push_back(std::move(header));
         }
     }
-    result.text = type;
-    for (const RequestHeaderText::Header& header : result.headers) result.text += "\r\n" + header.name + ": " + header.value;
     result.contentType = std::move(type);
     return result;
 }

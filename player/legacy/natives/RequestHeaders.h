@@ -23,17 +23,14 @@ struct RequestHeaderText {
         std::string name;
         std::string value;
     };
-    // The content type on the first line, then "\r\n" and "Name: value" for each further header (no
-    // line end after the last).
-    std::string text;
-    // The same in parts: the content type, and the further headers in the order the text lists them.
+    // The content type, and the further headers in the order they go out.
     std::string contentType;
     std::vector<Header> headers;
     // The content type came from the argument or from a Content-Type header.
     bool contentTypeSet = false;
     // Set in strict mode at the first refused or malformed entry, which ends the build: the text to
-    // quote in the error (the unchanged name, or the value or content type at fault). text is then
-    // unset.
+    // quote in the error (the unchanged name, or the value or content type at fault). contentType and
+    // headers are then empty.
     std::optional<std::string> refused;
 };
 

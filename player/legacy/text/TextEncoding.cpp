@@ -30,14 +30,7 @@ void* encodingTextBlock(uint64_t bytes) {
 
 char16_t* encodingUnitBlock(uint64_t units) { return static_cast<char16_t*>(encodingTextBlock(units * 2)); }
 
-char* encodingTextCopy(const char* text, size_t length) {
-    char* copy = static_cast<char*>(encodingTextBlock(uint64_t{length} + 1));
-    std::memcpy(copy, text, length);
-    copy[length] = '\0';
-    return copy;
-}
-
-char* encodingEmptyText() { return encodingTextCopy("", 0); }
+char* encodingEmptyText() { return stringDuplicateN("", 0); }
 
 char16_t swapUtf16UnitBytes(char16_t unit) { return static_cast<char16_t>((unit >> 8) | (unit << 8)); }
 
@@ -299,16 +292,16 @@ char* convertToUTF8(const void* text, int32_t encoding, int32_t flag) {
             return converted != nullptr ? converted : encodingEmptyText();
         }
         case kTextUtf8:
-            return encodingTextCopy(bytes, std::strlen(bytes));
+            return stringDuplicate(bytes);
         case kTextWindowsLatin1:
         case kTextMacRoman:
         case kTextLatin1:
         case kTextSystemCodePage: {
             if (bytes[0] == '\0') return encodingEmptyText();
             const size_t length = std::strlen(bytes);
-            if (encoding != kTextWindowsLatin1 && isASCIIText(bytes)) return encodingTextCopy(bytes, length);
+            if (encoding != kTextWindowsLatin1 && isASCIIText(bytes)) return stringDuplicateN(bytes, length);
             const std::string converted = platform::codePageToUtf8(std::string_view(bytes, length), encoding, (flag & 1) != 0);
-            return encodingTextCopy(converted.data(), converted.size());
+            return stringDuplicateN(converted.data(), converted.size());
         }
         default:
             return encodingEmptyText();
@@ -328,7 +321,7 @@ int32_t detectTextEncoding(const char* bytes) {
 char* versionTextToUTF8(const char* text, int32_t lmvVersion, bool useCodePage) {
     if (text == nullptr) return encodingEmptyText();
     if (!isASCIIText(text) && lmvVersion >= 6 && useCodePage) return convertToUTF8(text, kTextSystemCodePage, 1);
-    return encodingTextCopy(text, std::strlen(text));
+    return stringDuplicate(text);
 }
 
 }  // namespace lumio

@@ -9,6 +9,7 @@
 #include "platform/gc/SystemAlloc.h"
 #include "player/legacy/LegacyNumberText.h"
 #include "player/legacy/text/TextEncoding.h"
+#include "vm/core/UnicodeUtils.h"
 
 namespace lumio {
 
@@ -27,11 +28,18 @@ namespace {
 template <typename Char>
 std::optional<int32_t> numericReferenceValue(const Char* name, size_t length) {
     if (length < 1 || name[0] != '#') return std::nullopt;
-    // Units outside ASCII are no digits of either radix.
-    std::string ascii;
-    for (size_t i = 1; i < length; ++i) ascii.push_back(name[i] < 0x80 ? static_cast<char>(name[i]) : '\x7F');
-    if (std::optional<int32_t> value = readLegacyXmlInteger(ascii, 10)) return value;
-    if (length >= 3 && name[1] == 'x') return readLegacyXmlInteger(std::string_view(ascii).substr(1), 16);
+    auto read = [](std::basic_string_view<Char> text, int radix) -> std::optional<int32_t> {
+        if constexpr (sizeof(Char) == 1) {
+            return readLegacyXmlInteger(text, radix);
+        } else {
+            int32_t value = 0;
+            if (!parseIntRadix16(text, &value, radix, false)) return std::nullopt;
+            return value;
+        }
+    };
+    const std::basic_string_view<Char> digits(name + 1, length - 1);
+    if (std::optional<int32_t> value = read(digits, 10)) return value;
+    if (length >= 3 && name[1] == 'x') return read(digits.substr(1), 16);
     return std::nullopt;
 }
 
@@ -81,22 +89,6 @@ size_t decodeReferencesInPlace(Char* text, size_t length, Produce produce) {
     return write;
 }
 
-size_t referenceUtf8OfUnit(uint32_t unit, char* out) {
-    if (unit < 0x80) {
-        out[0] = static_cast<char>(unit);
-        return 1;
-    }
-    if (unit < 0x800) {
-        out[0] = static_cast<char>(0xC0 | (unit >> 6));
-        out[1] = static_cast<char>(0x80 | (unit & 0x3F));
-        return 2;
-    }
-    out[0] = static_cast<char>(0xE0 | (unit >> 12));
-    out[1] = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (unit & 0x3F));
-    return 3;
-}
-
 bool entityNameEquals(const char* name, size_t length, const char* entity) {
     size_t i = 0;
     for (; i < length && entity[i] != 0; ++i) {
@@ -126,7 +118,7 @@ size_t decodeLegacyXmlReferences(char* text, size_t length, int32_t version, boo
                 std::memcpy(out, utf8.get(), count);
                 return count;
             }
-            return referenceUtf8OfUnit(static_cast<uint32_t>(*value) & 0xFFFF, out);
+            return static_cast<size_t>(vexcore::encodeUtf8(static_cast<uint32_t>(*value) & 0xFFFF, out));
         }
         if (entityTable == nullptr) return std::nullopt;
         for (const char* entry = entityTable; entry[0] != 0;) {

@@ -58,7 +58,6 @@ TEST(LegacyNumberTextTest, FormsAndRadixReads) {
         const bool upper = c >= 'A' && c <= 'Z';
         const int expected = decimal ? int(c - '0') : lower ? int(c - 'a' + 10) : upper ? int(c - 'A' + 10) : -1;
         EXPECT_EQ(digitValue(c), expected) << c;
-        EXPECT_EQ(hexDigitValue(c), expected < 16 ? expected : -1) << c;
     }
     bool negative = false;
     EXPECT_EQ(parseSign(skipSpaces(" \t-12"), &negative), "12");

@@ -11,6 +11,13 @@ namespace {
 
 using Elements = std::vector<std::optional<std::string>>;
 
+// The content type, then "\r\n" and "Name: value" for each further header.
+std::string headerText(const RequestHeaderText& built) {
+    std::string text = built.contentType;
+    for (const RequestHeaderText::Header& header : built.headers) text += "\r\n" + header.name + ": " + header.value;
+    return text;
+}
+
 TEST(RequestHeaders, BuildsTheHeaderText) {
     struct Case {
         const char* what;
@@ -36,7 +43,7 @@ TEST(RequestHeaders, BuildsTheHeaderText) {
         for (const bool strict : {false, true}) {
             const RequestHeaderText built = buildRequestHeaders(c.contentType, c.elements, strict, nullptr);
             EXPECT_FALSE(built.refused.has_value()) << c.what;
-            EXPECT_EQ(built.text, c.text) << c.what;
+            EXPECT_EQ(headerText(built), c.text) << c.what;
             EXPECT_EQ(built.contentTypeSet, c.contentTypeSet) << c.what;
         }
     }
@@ -67,11 +74,11 @@ TEST(RequestHeaders, RefusesProtocolHeadersAndControlBytes) {
         Elements withGood = c.elements;
         withGood.insert(withGood.begin(), {"X-Good", "yes"});
         const RequestHeaderText lenient = buildRequestHeaders(c.contentType, withGood, false, nullptr);
-        EXPECT_EQ(lenient.text, "application/x-www-form-urlencoded\r\nX-Good: yes") << c.what;
+        EXPECT_EQ(headerText(lenient), "application/x-www-form-urlencoded\r\nX-Good: yes") << c.what;
         EXPECT_FALSE(lenient.contentTypeSet) << c.what;
         const RequestHeaderText strict = buildRequestHeaders(c.contentType, withGood, true, nullptr);
         EXPECT_EQ(strict.refused, c.quoted) << c.what;
-        EXPECT_TRUE(strict.text.empty()) << c.what;
+        EXPECT_TRUE(headerText(strict).empty()) << c.what;
     }
 }
 
@@ -104,7 +111,7 @@ TEST(RequestHeaders, ARequestsOwnCheckAloneDecides) {
     } check;
     const RequestHeaderText built =
         buildRequestHeaders(nullptr, Elements{"Referer", "r", "X_Drop", "1", "Bad Name", "2", "Keep", "3"}, false, &check);
-    EXPECT_EQ(built.text, "application/x-www-form-urlencoded\r\nKeep: 3\r\nReferer: r");
+    EXPECT_EQ(headerText(built), "application/x-www-form-urlencoded\r\nKeep: 3\r\nReferer: r");
     EXPECT_EQ(check.asked, (std::vector<std::string>{"Referer", "X-Drop", "Keep"}));
 }
 
