@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/gc/GCRoot.h"
 #include "player/legacy/ScriptAtom.h"
@@ -62,10 +63,15 @@ public:
     [[nodiscard]] virtual bool namesCaseSensitive() const { return contentVersion() >= 7; }
     // Whether the current movie's header declares LMV 7 or later.
     [[nodiscard]] virtual bool isLmv7Movie() const { return contentVersion() >= 7; }
-    // The LMV version of the running actions (the content version when none run), and whether they are
-    // of LMV 4 or older (never when none run).
-    [[nodiscard]] virtual int32_t runningCodeVersion() const { return contentVersion(); }
-    [[nodiscard]] virtual bool isVersion4Code() const { return false; }
+    // The LMV version of the innermost running action; none (the default) when no actions run.
+    [[nodiscard]] virtual std::optional<int32_t> runningActionVersion() const { return std::nullopt; }
+    // The LMV version of the running actions, the content version when none run.
+    [[nodiscard]] int32_t runningCodeVersion() const { return runningActionVersion().value_or(contentVersion()); }
+    // Whether the running actions are of LMV 4 or older (never when none run).
+    [[nodiscard]] bool isVersion4Code() const {
+        const std::optional<int32_t> version = runningActionVersion();
+        return version && *version <= 4;
+    }
     // Calls the object's method of that name with no arguments (a queued script body is handled as an
     // abort) and answers the result; undefined when there is no such method or nothing came back.
     [[nodiscard]] virtual ScriptAtom callMethodByName(ScriptObject& self, const char* name);
@@ -103,9 +109,6 @@ public:
 
     // ---- Property assignment -------------------------------------------------------------------------
 
-    // The LMV version of the innermost running action; without one (the default) new enough for
-    // everything.
-    [[nodiscard]] virtual int32_t runningActionVersion() const { return kNewestActionVersion; }
     // The player's two built-in accessor functions of "arguments"; false when it has none (the default).
     virtual bool argumentsAccessors(ScriptAtom* getter, ScriptAtom* setter);
     // Calls a function object as a method of self with the arguments (first argument first); false

@@ -160,7 +160,7 @@ ScriptVariable* ScriptObject::setVariable(ScriptAtom name, ScriptAtom value, uin
             rt.player().requestShutdown();
             return nullptr;
         }
-        if (assignHiddenFromVersion(slot->getFlags(), rt.runningActionVersion())) {
+        if (assignHiddenFromVersion(slot->getFlags(), rt.runningActionVersion().value_or(LegacyRuntime::kNewestActionVersion))) {
             // Older content does not see the accessor: it becomes a plain property of this object.
             target->getter.clearInObject(gc());
             target->setter.clearInObject(gc());

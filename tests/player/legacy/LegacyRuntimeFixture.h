@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -55,7 +56,6 @@ public:
     }
     bool isGlobalPseudoMovie(const ScriptThread& timeline) const override { return &timeline == globalMovie; }
     void objectGone(ScriptObject&) override { ++objectsGone; }
-    bool isVersion4Code() const override { return version4Code; }
     ScriptAtom callMethodByName(ScriptObject&, const char* method) override {
         calledMethods += std::string(method) + ";";
         return methodResult;
@@ -73,7 +73,12 @@ public:
         return true;
     }
     void noteClipEventHandler() override { ++clipEventHandlersNoted; }
-    int32_t runningActionVersion() const override { return actionVersion; }
+    // Version-4 code runs as actions of LMV 4; the newest action version stands for none running.
+    std::optional<int32_t> runningActionVersion() const override {
+        if (version4Code) return 4;
+        if (actionVersion != kNewestActionVersion) return actionVersion;
+        return std::nullopt;
+    }
     int32_t clipMovieVersion(ScriptThread&) override { return clipVersion; }
     int32_t clipCharacterType(ScriptThread&) override { return clipType; }
 
