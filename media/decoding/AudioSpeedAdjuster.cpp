@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "media/decoding/PcmBufferQueue.h"
+#include "media/decoding/SampleDropAdjuster.h"
+#include "media/decoding/TimeScaleAdjuster.h"
 
 namespace lumio {
 
@@ -13,6 +15,11 @@ int32_t AudioSpeedAdjuster::processBuffer(PcmBuffer& buffer, int32_t frameCount,
 
 int32_t AudioSpeedAdjuster::framesIn(int32_t capacityBytes, uint8_t format) {
     return std::max(capacityBytes, 0) / (2 * channelsOf(format));
+}
+
+std::unique_ptr<AudioSpeedAdjuster> streamSpeedAdjuster(uint8_t format) {
+    if ((format & 1) != 0) return std::make_unique<SampleDropAdjuster>();
+    return std::make_unique<TimeScaleAdjuster>();
 }
 
 }  // namespace lumio

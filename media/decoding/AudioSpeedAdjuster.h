@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace lumio {
 
@@ -32,5 +33,9 @@ protected:
     // The frames of 16-bit samples that fit capacityBytes.
     [[nodiscard]] static int32_t framesIn(int32_t capacityBytes, uint8_t format);
 };
+
+// The adjuster a stream's audio path catches up with: the frame drop for stereo formats, the time
+// scaler for mono ones. (The mixer always takes the time scaler.)
+[[nodiscard]] std::unique_ptr<AudioSpeedAdjuster> streamSpeedAdjuster(uint8_t format);
 
 }  // namespace lumio

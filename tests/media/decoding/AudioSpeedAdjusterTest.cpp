@@ -256,6 +256,12 @@ TEST(AudioSpeedAdjusterTest, ABufferRecordLendsItsRoom) {
     EXPECT_EQ(samples[1023], 2047);
 }
 
+TEST(AudioSpeedAdjusterTest, StreamsDropFramesOfStereoAndScaleMono) {
+    EXPECT_NE(dynamic_cast<SampleDropAdjuster*>(streamSpeedAdjuster(kPcm44kStereo).get()), nullptr);
+    EXPECT_NE(dynamic_cast<TimeScaleAdjuster*>(streamSpeedAdjuster(kPcm44k).get()), nullptr);
+    EXPECT_NE(dynamic_cast<TimeScaleAdjuster*>(streamSpeedAdjuster(kSpeexAt5k).get()), nullptr);
+}
+
 TEST(AudioSpeedAdjusterTest, SoxTonesKeepTheirPitch) {
     struct Case {
         int32_t rate;
