@@ -12,14 +12,15 @@ int32_t TimeScaleAdjuster::process(int16_t* samples, int32_t frameCount, int32_t
     if (step == 0 && !stretcher_.active()) return frameCount;
     if (frameCount > kMaxFrames) return 0;
     const int32_t channels = channelsOf(format);
-    // Frames held for another layout would come out garbled; the stretcher starts over as well.
-    if (channels != channels_) held_.clear();
+    const int32_t rate = media::SoundDefinition::streamRateOf(format);
+    // Frames held for another format would play wrongly; the stretcher starts over as well.
+    if (channels != channels_ || rate != rate_) held_.clear();
     channels_ = channels;
+    rate_ = rate;
     const int32_t room = framesIn(capacityBytes, format);
     frameCount = std::min(frameCount, room);
     speed_ = media::StreamStretcher::speedForFactor(step);
-    (void)stretcher_.process(samples, frameCount, channels, media::SoundDefinition::streamRateOf(format), step,
-                             produced_);
+    (void)stretcher_.process(samples, frameCount, channels, rate, step, produced_);
     held_.insert(held_.end(), produced_.begin(), produced_.end());
     const int32_t given = std::min(static_cast<int32_t>(held_.size()) / channels, room);
     const auto givenSamples = static_cast<ptrdiff_t>(given) * channels;

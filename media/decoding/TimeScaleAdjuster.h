@@ -27,6 +27,7 @@ private:
     std::vector<int16_t> held_;
     std::vector<int16_t> produced_;
     int32_t channels_ = 0;
+    int32_t rate_ = 0;
     double speed_ = 1;
 };
 

@@ -26,6 +26,7 @@ using media::testing::ScratchFolder;
 // Audio header bytes: 16-bit linear PCM (codec 3) at each rate index, bit 0 for stereo.
 constexpr uint8_t kPcm5k = 0x32;
 constexpr uint8_t kPcm11kStereo = 0x37;
+constexpr uint8_t kPcm22kMono = 0x3A;
 constexpr uint8_t kPcm22kStereo = 0x3B;
 constexpr uint8_t kPcm44k = 0x3E;
 constexpr uint8_t kPcm44kStereo = 0x3F;
@@ -197,6 +198,14 @@ TEST(AudioSpeedAdjusterTest, ANewFormatStartsOver) {
     // 44.1 kHz mono: the stereo frames are gone, the blocks are 44.1 kHz ones (1480 out of 2960).
     EXPECT_EQ(adjuster.process(block.data(), 3000, 2, 16384, kPcm44k), 1480);
     EXPECT_EQ(adjuster.takePending(nullptr, 0), 40);
+    // Output held back for a small room goes with its format too. At speed 1, 40 + 1000 frames wait;
+    // 1000 more make a block of 1480 of which the room takes 1000.
+    block = ramp(8192);
+    EXPECT_EQ(adjuster.process(block.data(), 1000, 1, 2000, kPcm44k), 0);
+    EXPECT_EQ(adjuster.process(block.data(), 1000, 1, 2000, kPcm44k), 1000);
+    EXPECT_EQ(adjuster.takePending(nullptr, 0), 480 + 560);
+    EXPECT_EQ(adjuster.process(block.data(), 100, 1, 2000, kPcm22kMono), 0);
+    EXPECT_EQ(adjuster.takePending(nullptr, 0), 100);
 }
 
 TEST(AudioSpeedAdjusterTest, OversizedBlocksAreNotProcessed) {
