@@ -1,10 +1,13 @@
 // The decoded frame queue: due times (the midpoint rule, after a flush, forced and first-frame takes),
-// frames overtaken by the play time dropped and handed back, frames out of order, a full queue, flush
-// and destruction handing frames back, and a decoding thread against a display thread.
+// frames overtaken by the play time dropped and handed back with the lock given up, frames out of
+// order, a full queue, flush and destruction handing frames back, and a decoding thread against a
+// display thread.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -116,6 +119,31 @@ TEST(DecodedFrameQueueTest, APutInOrderDropsWhatThePlayTimePassed) {
     EXPECT_EQ(host.released(), std::vector<int32_t>{0});
     EXPECT_EQ(two.droppedCount(), 1);
     EXPECT_EQ(two.freeCount(), 1);
+}
+
+// Asks the queue from another thread, inside each release, whether it can get in.
+class ProbingHost final : public DecoderHost {
+public:
+    void releaseFrame(VideoFrame& frame) override {
+        (void)frame;
+        probes.push_back(std::async(std::launch::async, [this] { return queue->readyCount(); }));
+        reachable.push_back(probes.back().wait_for(std::chrono::seconds(5)) == std::future_status::ready);
+    }
+    DecodedFrameQueue* queue = nullptr;
+    std::vector<std::future<int32_t>> probes;
+    std::vector<bool> reachable;
+};
+
+TEST(DecodedFrameQueueTest, DroppedFramesGoBackWithTheLockGivenUp) {
+    // The owner's release takes the decoder's lock, which a thread waiting for the queue may hold.
+    ProbingHost host;
+    DecodedFrameQueue queue(&host, 3);
+    host.queue = &queue;
+    for (int32_t time : {0, 40, 80}) ASSERT_TRUE(queue.put(frameAt(time), kBeforeAll));
+    VideoFrame out;
+    ASSERT_TRUE(queue.take(85, out, false));
+    EXPECT_EQ(host.reachable, (std::vector<bool>{true, true}));
+    for (std::future<int32_t>& probe : host.probes) probe.wait();
 }
 
 TEST(DecodedFrameQueueTest, FlushAndDestructionHandFramesBack) {
