@@ -422,8 +422,8 @@ void StreamStretcher::processChunk(const int16_t* input, int32_t frames, std::ve
         const size_t start = output.size();
         output.resize(start + 2 * static_cast<size_t>(produced));
         for (int32_t i = 0; i < produced; ++i) {
-            storeStereo(midOut_[static_cast<size_t>(i)], sideOut_[static_cast<size_t>(i)],
-                         output.data() + start + 2 * static_cast<size_t>(i));
+            const auto at = static_cast<size_t>(i);
+            storeStereo(midOut_[at], sideOut_[at], output.data() + start + 2 * at);
         }
         done += step;
     }

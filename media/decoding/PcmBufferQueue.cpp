@@ -123,7 +123,8 @@ int32_t PcmBufferQueue::readGap(PcmBuffer& gap, uint8_t* dst, int32_t length, in
     // The gap lasts until the next entry's time; without a timed next entry it has no end.
     const bool ends = filled_.count() > 1 && filled_.get(1)->timeMs != kNoTime;
     const int32_t endMs = ends ? filled_.get(1)->timeMs : 0;
-    const int64_t gapBytes = ends && endMs > gap.timeMs ? int64_t{bytesPerSecond_} * (int64_t{endMs} - gap.timeMs) / 1000 : 0;
+    const int64_t gapBytes =
+        ends && endMs > gap.timeMs ? int64_t{bytesPerSecond_} * (int64_t{endMs} - gap.timeMs) / 1000 : 0;
     if (!ends || readOffset_ < gapBytes) {
         const auto count = static_cast<int32_t>(ends ? std::min<int64_t>(gapBytes - readOffset_, length) : length);
         std::memset(dst, 0, static_cast<size_t>(count));

@@ -44,7 +44,8 @@ double ByteRateMeter::currentRate() const {
         const uint32_t age = time - entry.timeMs;
         if (age >= kWindowMs) continue;
         oldestAge = std::max(oldestAge, age);
-        const double weight = age <= kFullWeightMs ? 1.0 : 1.0 - double(age - kFullWeightMs) / double(kWindowMs - kFullWeightMs);
+        const double weight =
+            age <= kFullWeightMs ? 1.0 : 1.0 - double(age - kFullWeightMs) / double(kWindowMs - kFullWeightMs);
         sum += static_cast<double>(entry.bytes) * weight;
     }
     if (sum <= 0) return 0;

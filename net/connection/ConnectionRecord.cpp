@@ -10,7 +10,8 @@ int32_t playerTimerMillis(const ConnectionRecord* owner) { return owner != nullp
 
 double playerHeapBytes(const ConnectionRecord* owner) {
     if (owner == nullptr) return 0;
-    return static_cast<double>(owner->player().heap().heap().heapPages()) * static_cast<double>(pelgc::GCHeap::kPageSize);
+    return static_cast<double>(owner->player().heap().heap().heapPages()) *
+           static_cast<double>(pelgc::GCHeap::kPageSize);
 }
 
 }  // namespace lumio

@@ -65,11 +65,13 @@ TEST(AudioSpeedAdjusterTest, SampleDropKeepsAllButEveryStepthFrame) {
         std::vector<int16_t> block(static_cast<size_t>(std::max(c.frames, c.capacityFrames) * channels));
         for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<int16_t>(100 * (i / channels) + i % channels);
         SampleDropAdjuster adjuster;
-        const int32_t kept = adjuster.process(block.data(), c.frames, c.step, c.capacityFrames * channels * 2, c.format);
+        const int32_t kept =
+            adjuster.process(block.data(), c.frames, c.step, c.capacityFrames * channels * 2, c.format);
         ASSERT_EQ(kept, static_cast<int32_t>(c.kept.size()));
         for (int32_t i = 0; i < kept; ++i) {
             for (int32_t ch = 0; ch < channels; ++ch) {
-                EXPECT_EQ(block[static_cast<size_t>(i * channels + ch)], 100 * c.kept[static_cast<size_t>(i)] + ch) << i;
+                EXPECT_EQ(block[static_cast<size_t>(i * channels + ch)], 100 * c.kept[static_cast<size_t>(i)] + ch)
+                    << i;
             }
         }
         EXPECT_EQ(adjuster.takePending(block.data(), 100), 0);
@@ -300,7 +302,8 @@ TEST(AudioSpeedAdjusterTest, SoxTonesKeepTheirPitch) {
             output.insert(output.end(), block.begin(), block.begin() + ptrdiff_t{given} * channels);
         }
         const double speed = double(c.step) / (c.step - 1);
-        EXPECT_NEAR(static_cast<double>(output.size()) / channels, frames / speed, 2 * TimeStretcher::blockLengthFor(c.rate));
+        EXPECT_NEAR(static_cast<double>(output.size()) / channels, frames / speed,
+                    2 * TimeStretcher::blockLengthFor(c.rate));
         std::ofstream(folder.path() / "out.raw", std::ios::binary)
             .write(reinterpret_cast<const char*>(output.data()), std::streamsize(output.size() * 2));
         const std::vector<double> found = dominantFrequencies(folder, "out.raw", c.rate, channels);

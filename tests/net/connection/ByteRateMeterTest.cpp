@@ -67,7 +67,8 @@ TEST_F(ByteRateMeterTest, CurrentRateCountsTheLastTwoSecondsFading) {
         SCOPED_TRACE(c.name);
         ByteRateMeter meter(connection_.get());
         std::vector<Arrival> arrivals = c.arrivals;
-        std::sort(arrivals.begin(), arrivals.end(), [](const Arrival& a, const Arrival& b) { return a.ageMs > b.ageMs; });
+        std::sort(arrivals.begin(), arrivals.end(),
+                  [](const Arrival& a, const Arrival& b) { return a.ageMs > b.ageMs; });
         const int32_t now = arrivals.empty() ? 0 : arrivals.front().ageMs;
         for (const Arrival& arrival : arrivals) {
             at(now - arrival.ageMs);
