@@ -39,7 +39,16 @@ public:
         atom.makeName(name);
         return atom;
     }
+    // Timelines stand-ins (addresses only) are found in the map; real timelines by the runtime.
+    ScriptObject* legacyObjectOf(ScriptThread& timeline) override {
+        return realTimelines ? LegacyRuntime::legacyObjectOf(timeline) : nullptr;
+    }
+    void forgetLegacyObject(ScriptThread& timeline) override {
+        if (realTimelines) LegacyRuntime::forgetLegacyObject(timeline);
+    }
+    SObject* displayListRoot() override { return stage; }
     char* targetPathOf(ScriptThread& timeline) override {
+        if (realTimelines) return LegacyRuntime::targetPathOf(timeline);
         for (const auto& [path, entry] : timelines) {
             if (entry.first == &timeline) {
                 auto* copy = static_cast<char*>(pelgc::systemAlloc(path.size() + 1));
@@ -51,6 +60,7 @@ public:
         return nullptr;
     }
     ScriptObject* findTargetPath(const char* path) override {
+        if (realTimelines) return LegacyRuntime::findTargetPath(path);
         const auto found = timelines.find(path);
         return found != timelines.end() ? found->second.second : nullptr;
     }
@@ -84,6 +94,9 @@ public:
 
     int32_t version = 10;
     bool caseSensitive = true;
+    // Whether the test's timelines are real ones under stage, the display list's root.
+    bool realTimelines = false;
+    SObject* stage = nullptr;
     const ScriptObject* refused = nullptr;
     const ScriptThread* globalMovie = nullptr;
     int objectsGone = 0;
