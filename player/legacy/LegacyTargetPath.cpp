@@ -41,9 +41,10 @@ public:
     ScriptObject* run(ScriptObject& start, const char* path, uint32_t flags);
 
 private:
-    // One segment from a clip position; false ends the walk with null. A name that is no child of the
-    // clip leaves the clip's own object as the position, for the member lookup.
-    bool clipStep(const std::string& segment, bool first);
+    // What a segment from a clip position did: ended the walk with null, moved, or found no child of
+    // that name, leaving the clip's own object as the position for the member lookup.
+    enum class ClipStep { kFailed, kMoved, kLookUpMember };
+    ClipStep clipStep(const std::string& segment, bool first);
     // One segment looked up as a member of the plain-object position.
     bool memberStep(const std::string& segment, uint32_t flags);
 
@@ -75,8 +76,9 @@ ScriptObject* TargetPathWalk::run(ScriptObject& start, const char* path, uint32_
         const bool firstSegment = first;
         first = false;
         if (node_ != nullptr) {
-            if (!clipStep(segment, firstSegment)) return nullptr;
-            if (node_ != nullptr) continue;
+            const ClipStep step = clipStep(segment, firstSegment);
+            if (step == ClipStep::kFailed) return nullptr;
+            if (step == ClipStep::kMoved) continue;
         }
         if (!memberStep(segment, flags)) return nullptr;
     }
@@ -84,32 +86,35 @@ ScriptObject* TargetPathWalk::run(ScriptObject& start, const char* path, uint32_
     return result != nullptr && canAccessScriptObject(runtime_, *result, false) ? result : nullptr;
 }
 
-bool TargetPathWalk::clipStep(const std::string& segment, bool first) {
-    if (first && levelNumber(segment.c_str(), true, runtime_) != -1) {
-        node_ = levelMovieNode(runtime_, levelNumber(segment.c_str(), true, runtime_));
-        return node_ != nullptr;
+TargetPathWalk::ClipStep TargetPathWalk::clipStep(const std::string& segment, bool first) {
+    const auto moved = [](bool ok) { return ok ? ClipStep::kMoved : ClipStep::kFailed; };
+    if (first) {
+        if (const int32_t level = levelNumber(segment.c_str(), true, runtime_); level != -1) {
+            node_ = levelMovieNode(runtime_, level);
+            return moved(node_ != nullptr);
+        }
     }
     if (!version4_ && segmentIs(segment, "_root", caseSensitive_)) {
         node_ = rootClipOf(runtime_, *node_, context_);
-        return true;
+        return ClipStep::kMoved;
     }
     if (segment == ".." || (!version4_ && segmentIs(segment, "_parent", caseSensitive_))) {
         node_ = parentClipOf(runtime_, *node_, context_);
-        return node_ != nullptr;
+        return moved(node_ != nullptr);
     }
     if (version_ > 5 && segmentIs(segment, "_global", caseSensitive_)) {
         node_ = nullptr;
         object_ = runtime_.getGlobalObject(false);
-        return object_ != nullptr;
+        return moved(object_ != nullptr);
     }
     if (SObject* child = childClipNamed(runtime_, *node_, segment.c_str())) {
         node_ = child;
-        return true;
+        return ClipStep::kMoved;
     }
     // Not a child: the name may be a member of the clip's own object.
     object_ = clipObjectOfNode(runtime_, *node_);
     node_ = nullptr;
-    return object_ != nullptr;
+    return object_ != nullptr ? ClipStep::kLookUpMember : ClipStep::kFailed;
 }
 
 bool TargetPathWalk::memberStep(const std::string& segment, uint32_t flags) {

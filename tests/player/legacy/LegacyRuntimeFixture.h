@@ -23,7 +23,7 @@ namespace lumio::testing {
 // name table yet), the content version and case rule as fields, security contexts that are only
 // addresses, access refused to one chosen object, timelines found by path in a map, and a count of the
 // objects that went.
-class TestLegacyRuntime final : public LegacyRuntime, private StringInterner {
+class TestLegacyRuntime : public LegacyRuntime, private StringInterner {
 public:
     explicit TestLegacyRuntime(CorePlayer& player)
         : LegacyRuntime(player), namesRoot_(&player.heap(), names_, sizeof names_) {}
@@ -39,16 +39,11 @@ public:
         atom.makeName(name);
         return atom;
     }
-    // Timelines stand-ins (addresses only) are found in the map; real timelines by the runtime.
-    ScriptObject* legacyObjectOf(ScriptThread& timeline) override {
-        return realTimelines ? LegacyRuntime::legacyObjectOf(timeline) : nullptr;
-    }
-    void forgetLegacyObject(ScriptThread& timeline) override {
-        if (realTimelines) LegacyRuntime::forgetLegacyObject(timeline);
-    }
-    SObject* displayListRoot() override { return stage; }
+    // Timelines here are stand-ins that only their addresses tell apart: they have no objects of
+    // their own (LegacyStageFixture.h runs real ones).
+    ScriptObject* legacyObjectOf(ScriptThread&) override { return nullptr; }
+    void forgetLegacyObject(ScriptThread&) override {}
     char* targetPathOf(ScriptThread& timeline) override {
-        if (realTimelines) return LegacyRuntime::targetPathOf(timeline);
         for (const auto& [path, entry] : timelines) {
             if (entry.first == &timeline) {
                 auto* copy = static_cast<char*>(pelgc::systemAlloc(path.size() + 1));
@@ -60,7 +55,6 @@ public:
         return nullptr;
     }
     ScriptObject* findTargetPath(const char* path) override {
-        if (realTimelines) return LegacyRuntime::findTargetPath(path);
         const auto found = timelines.find(path);
         return found != timelines.end() ? found->second.second : nullptr;
     }
@@ -94,9 +88,6 @@ public:
 
     int32_t version = 10;
     bool caseSensitive = true;
-    // Whether the test's timelines are real ones under stage, the display list's root.
-    bool realTimelines = false;
-    SObject* stage = nullptr;
     const ScriptObject* refused = nullptr;
     const ScriptThread* globalMovie = nullptr;
     int objectsGone = 0;
