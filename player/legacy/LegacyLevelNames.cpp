@@ -3,9 +3,11 @@
 #include <strings.h>
 
 #include <cstring>
+#include <type_traits>
 
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyVariablePath.h"
+#include "player/legacy/text/StringRep16.h"
 
 namespace lumio {
 
@@ -76,16 +78,51 @@ const char* findLastOfTwo(char a, char b, const char* text) {
     return last;
 }
 
-const char* findVariableSeparator(const LegacyRuntime& runtime, const char* text) {
-    if (!runtime.isVersion4Code()) return findLastOfTwo('.', ':', text);
-    // Version-4 code names variables after ':'; a '.' only splits off the scroll properties.
-    if (const char* dot = std::strrchr(text, '.')) {
-        const bool caseSensitive = runtime.namesCaseSensitive();
-        for (const char* ending : {".scroll", ".maxscroll"}) {
-            if ((caseSensitive ? std::strcmp(dot, ending) : strcasecmp(dot, ending)) == 0) return dot;
-        }
+namespace {
+
+// Whether the units from at to the end spell the ASCII literal, by the case rule.
+template <typename Unit>
+bool endingIs(const Unit* at, const Unit* end, const char* literal, bool caseSensitive) {
+    for (; at < end && *literal != '\0'; ++at, ++literal) {
+        uint32_t unit = static_cast<std::make_unsigned_t<Unit>>(*at);
+        if (!caseSensitive && unit >= 'A' && unit <= 'Z') unit += 'a' - 'A';
+        if (unit != static_cast<unsigned char>(*literal)) return false;
     }
-    return std::strrchr(text, ':');
+    return at == end && *literal == '\0';
+}
+
+// The separator among units [begin, end), or null: see findVariableSeparator.
+template <typename Unit>
+const Unit* separatorIn(const LegacyRuntime& runtime, const Unit* begin, const Unit* end) {
+    const Unit* lastDot = nullptr;
+    const Unit* lastColon = nullptr;
+    for (const Unit* at = begin; at < end; ++at) {
+        if (*at == '.') lastDot = at;
+        if (*at == ':') lastColon = at;
+    }
+    if (!runtime.isVersion4Code()) return lastDot > lastColon ? lastDot : lastColon;
+    // Version-4 code names variables after ':'; a '.' only splits off the scroll properties.
+    const bool caseSensitive = runtime.namesCaseSensitive();
+    if (lastDot != nullptr && (endingIs(lastDot, end, ".scroll", caseSensitive) ||
+                               endingIs(lastDot, end, ".maxscroll", caseSensitive)))
+        return lastDot;
+    return lastColon;
+}
+
+}  // namespace
+
+const char* findVariableSeparator(const LegacyRuntime& runtime, const char* text) {
+    return separatorIn(runtime, text, text + std::strlen(text));
+}
+
+int32_t findVariableSeparator16(const LegacyRuntime& runtime, ScriptAtom name) {
+    const ScriptAtom value = name.unwrapped();
+    if ((value.tag() != ScriptAtom::kNameTag && value.tag() != ScriptAtom::kStringTag) || !value.hasPayload())
+        return -1;
+    StringRep16* text = value.stringValue();
+    const char16_t* units = text->getBuffer();
+    const char16_t* separator = separatorIn(runtime, units, units + text->length());
+    return separator != nullptr ? static_cast<int32_t>(separator - units) : -1;
 }
 
 }  // namespace lumio

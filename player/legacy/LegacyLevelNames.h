@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "player/legacy/ScriptAtom.h"
+
 namespace lumio {
 
 class LegacyRuntime;
@@ -27,5 +29,7 @@ void appendLevelName(std::string& out, int32_t level);
 // Where a variable name's path ends: the last '.' or ':'; in version-4 code the last ':' unless the
 // name ends in ".scroll" or ".maxscroll" (case by the current movie's rule). Null when there is none.
 [[nodiscard]] const char* findVariableSeparator(const LegacyRuntime& runtime, const char* text);
+// The same for a name or string value: the separator's offset in its UTF-16 units, or -1.
+[[nodiscard]] int32_t findVariableSeparator16(const LegacyRuntime& runtime, ScriptAtom name);
 
 }  // namespace lumio

@@ -205,7 +205,8 @@ ScriptThread* resolveFrameReference(LegacyRuntime& runtime, const char* text, Sc
     double number = 0;
     const char* rest = text;
     ScriptThread* target = nullptr;
-    if (parseNumber(text, &number, false)) {
+    // A text that is a number as a whole names a frame of the clip itself.
+    if (parseNumber(text, &number, true)) {
         target = startingClip(runtime, clip);
     } else {
         target = splitTargetPath(runtime, text, clip, &rest);

@@ -58,13 +58,16 @@ TEST_F(LegacyLevelNamesTest, VariableSeparatorsByVersion) {
              Case{"a.b.MAXSCROLL", 3, -1},
              Case{"plain", -1, -1},
          }) {
+        // The 8-bit and the UTF-16 forms agree.
         runtime().version4Code = false;
         const char* separator = findVariableSeparator(runtime(), c.text);
         EXPECT_EQ(separator != nullptr ? separator - c.text : -1, c.newer) << c.text;
+        EXPECT_EQ(findVariableSeparator16(runtime(), name(c.text)), c.newer) << c.text;
         runtime().version4Code = true;
         runtime().caseSensitive = true;
         separator = findVariableSeparator(runtime(), c.text);
         EXPECT_EQ(separator != nullptr ? separator - c.text : -1, c.version4) << c.text;
+        EXPECT_EQ(findVariableSeparator16(runtime(), name(c.text)), c.version4) << c.text;
     }
     runtime().caseSensitive = false;
     const char* text = "a.b.MAXSCROLL";
@@ -94,7 +97,8 @@ TEST(LegacyPathSegmentsTest, SegmentsEndAtSeparatorsAndDotSyntaxEndsAtTheFirstSl
         while (segments.next(segment)) seen += segment + "|";
         EXPECT_EQ(seen, c.expected) << c.path;
     }
-    LegacyPathSegments longName(std::string(130, 'x'), true, false);
+    const std::string longPath(130, 'x');
+    LegacyPathSegments longName(longPath, true, false);
     std::string segment;
     ASSERT_TRUE(longName.next(segment));
     EXPECT_EQ(segment.size(), LegacyPathSegments::kMaxSegment);

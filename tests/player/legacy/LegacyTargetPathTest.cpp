@@ -141,6 +141,7 @@ TEST_F(LegacyTargetPathTest, FrameReferencesNameAClipAndAFrameNumberOrLabel) {
     };
     for (const Case& c : {
              Case{"3", "0", 2},
+             Case{"2x", nullptr, 0},
              Case{"a:5", "0.a", 4},
              Case{"/a/b: 2", "0.a.b", 1},
              Case{"_level1.a.b:-2", nullptr, 0},
