@@ -86,6 +86,11 @@ SObject* levelMovieNode(LegacyRuntime& runtime, int32_t level) {
     return nullptr;
 }
 
+void detachClipObjects(SObject& node) {
+    for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) detachClipObjects(*child);
+    if (auto* object = dynamic_cast<ScriptClipObject*>(node.scriptObject())) object->detachClip();
+}
+
 ScriptObject* clipObjectOfNode(LegacyRuntime& runtime, SObject& node) {
     if (ScriptThread* timeline = nodeTimeline(node)) return runtime.legacyObjectOf(*timeline);
     return dynamic_cast<ScriptObject*>(node.scriptObject());

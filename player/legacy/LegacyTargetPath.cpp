@@ -259,6 +259,8 @@ void removeClip(LegacyRuntime& runtime, ScriptThread& clip) {
         runtime.unloadLevel(node->depth);
         return;
     }
+    // Values of the clip and its children find no object once they are gone.
+    detachClipObjects(*node);
     (void)Placement::removeObjectAtDepth(*node->parent(), node->depth, &clip);
 }
 

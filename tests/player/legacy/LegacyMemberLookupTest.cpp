@@ -214,6 +214,16 @@ TEST_F(LegacyMemberLookupTest, ClipsAnswerTheirBuiltInNames) {
         }
     }
     runtime().version4Code = false;
+
+    // The exact lookup gives a child clip of a newer movie its class; any walk past a clip object
+    // without a prototype does.
+    stageRuntime().classesSet.clear();
+    RCScriptAtom child;
+    ASSERT_TRUE(getMemberCaseSensitive(runtime(), *object("1.a"), name("b"), child, 0, nullptr));
+    EXPECT_EQ(stageRuntime().classesSet, std::vector<std::string>{"MovieClip clip"});
+    EXPECT_FALSE(getMember(runtime(), *object("1.c"), name("nothing"), child, 0, nullptr));
+    EXPECT_EQ(stageRuntime().classesSet.size(), 2u);
+
     // An inaccessible clip answers no parent.
     runtime().refused = object("0.a");
     RCScriptAtom value;

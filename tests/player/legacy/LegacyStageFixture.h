@@ -58,6 +58,10 @@ public:
     int32_t boundFieldScroll(VariableBoundField&, bool maximum) override { return maximum ? 9 : scroll; }
     void setBoundFieldScroll(VariableBoundField&, int32_t line) override { scroll = line; }
     void refreshFocusedField() override { ++focusRefreshes; }
+    bool setClassByName(ScriptObject& object, const char* className, uint16_t) override {
+        classesSet.emplace_back(std::string(className) + (object.getClip() != nullptr ? " clip" : ""));
+        return false;
+    }
 
     SObject* stage = nullptr;
     bool lockRootOverride = false;
@@ -72,6 +76,8 @@ public:
     std::vector<std::string> shownTexts;
     int32_t scroll = 0;
     int focusRefreshes = 0;
+    // The classes objects were made instances of ("MovieClip clip" for a clip's object).
+    std::vector<std::string> classesSet;
 };
 
 // The tree's side of the stage: the test collector, no events.

@@ -178,8 +178,16 @@ TEST_F(LegacyTargetPathTest, ClipsAreDuplicatedAndRemovedByTheirParents) {
     EXPECT_EQ(duplicateClip(runtime(), *clip("0"), "main", 5, nullptr), nullptr) << "a movie's main timeline";
     EXPECT_EQ(duplicateClip(runtime(), *clip("0.c"), "deep", kHighestLevelWithoutPrivilege + 1, nullptr), nullptr);
 
+    ScriptObject* copyObject = object("0.a2");
+    ScriptObject* copyChild = object("0.a2.b");
+    ScriptAtom copyValue;
+    copyValue.makeObject(copyObject);
     removeClip(runtime(), *copy);
     EXPECT_EQ(clip("0.a2"), nullptr);
+    EXPECT_TRUE(copyObject->isCleared());
+    EXPECT_TRUE(copyChild->isCleared());
+    EXPECT_EQ(copyObject->getClip(), nullptr);
+    EXPECT_EQ(copyValue.handleValue()->resolve(0), nullptr) << "no clip at its path now";
     EXPECT_EQ(resolve("0", "a2"), "");
     // The main clip of a level unloads its level.
     removeClip(runtime(), *clip("1"));

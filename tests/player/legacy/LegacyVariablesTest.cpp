@@ -132,6 +132,24 @@ TEST_F(LegacyVariablesTest, AssignmentsReachClipPropertiesAndInheritedSetters) {
     pelgc::RCObject::decrementRef(stageRuntime().scopeChain);
 }
 
+TEST_F(LegacyVariablesTest, ASetterSearchThroughTooManyPrototypesAbortsAndGoesOn) {
+    for (const int prototypes : {255, 256}) {
+        ScriptObject* activation = enterFunction(clip("0.a"));
+        ScriptObject* at = activation;
+        for (int i = 0; i < prototypes; ++i) {
+            ScriptObject* prototype = newObject();
+            ScriptAtom value;
+            value.makeObject(prototype);
+            ASSERT_TRUE(at->setPrototype(value, 0));
+            at = prototype;
+        }
+        setVariable(runtime(), clip("0.a"), name("counted"), integer(prototypes));
+        EXPECT_EQ(runtime().scriptsAborted(), prototypes == 256) << prototypes;
+        EXPECT_EQ(own(object("0.a"), "counted"), prototypes) << "the next entry takes the value";
+        pelgc::RCObject::decrementRef(stageRuntime().scopeChain);
+    }
+}
+
 TEST_F(LegacyVariablesTest, VariablesAsText) {
     setVariableText(runtime(), clip("0.a"), "score", "12");
     char* text = getVariableTextByName(runtime(), clip("0.a"), "score");
