@@ -114,9 +114,11 @@ protected:
         stageRuntime().stage = stage_;
     }
     void TearDown() override {
-        FrameTimelineList::Iterator timelines(registry_->newThreads);
-        while (NodeTimeline* each = timelines.next()) {
-            if (auto* thread = dynamic_cast<ScriptThread*>(each)) thread->teardown();
+        {
+            FrameTimelineList::Iterator timelines(registry_->newThreads);
+            while (NodeTimeline* each = timelines.next()) {
+                if (auto* thread = dynamic_cast<ScriptThread*>(each)) thread->teardown();
+            }
         }
         registry_.reset();
         rebuild_.reset();
