@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "platform/gc/GCRoot.h"
@@ -13,12 +14,16 @@ class GC;
 namespace lumio {
 
 class AuxiliaryData;
+class LegacyBoundVariables;
 class RCScriptAtom;
 class CorePlayer;
 class ScriptObject;
 class ScriptThread;
 class SecurityContext;
+class ScriptScopeNode;
+class SObject;
 struct ScriptVariable;
+struct VariableBoundField;
 
 // The player's part of the legacy value and object model: the player's collector, the shared default
 // extension record of legacy objects, the current and effective security contexts, and the questions
@@ -130,6 +135,49 @@ public:
     virtual void variableChanged(ScriptObject& object, ScriptAtom name, ScriptAtom value, uint16_t flags);
     virtual void variableDeleted(ScriptObject& object, ScriptAtom name);
 
+    // ---- Clips, variables and target paths (LegacyLookup.cpp, LegacyTargetPath.cpp) ------------------
+    // What the lookups ask of the player; the defaults are those of a player without a stage.
+
+    // The root node of the display list the movies sit in, at their level's depth; null without one.
+    [[nodiscard]] virtual SObject* displayListRoot() { return nullptr; }
+    // The root display node of a security context (null: the player's override context, else the
+    // current one); the default is the movie at level 0.
+    [[nodiscard]] virtual SObject* securityContextRoot(SecurityContext* context);
+    // Whether levels (and those above 2130706428, which need a privileged context) are out of reach of
+    // the current security context.
+    [[nodiscard]] virtual bool levelAccessDenied() const { return false; }
+    // The player's override that lets "_root" pass over lock-root clips, and its flag that reads
+    // getter properties as their stored values.
+    [[nodiscard]] virtual bool lockRootOverridden() const { return false; }
+    [[nodiscard]] virtual bool gettersSuppressed() const { return false; }
+    // The legacy global object of the current security context (null without one); made first when
+    // create is set and it is missing.
+    [[nodiscard]] virtual ScriptObject* getGlobalObject(bool create);
+    // The scope chain of the running action context, null when none runs or it has none.
+    [[nodiscard]] virtual ScriptScopeNode* currentScopeChain() const { return nullptr; }
+    // Makes the object an instance of the global class of that name; false when there is none.
+    virtual bool setClassByName(ScriptObject& object, const char* className, uint16_t flags);
+    // The built-in clip properties, by number from 0 ("_x") to 21 ("_ymouse"): false when the clip has
+    // no value for it (the default) or refuses the new one.
+    virtual bool getClipProperty(ScriptThread& clip, int32_t property, RCScriptAtom* value);
+    virtual bool setClipProperty(ScriptThread& clip, int32_t property, ScriptAtom value);
+    // The movie at a level was asked to unload.
+    virtual void unloadLevel(int32_t level) { (void)level; }
+    // The text fields bound to variables: the text of the field bound to a clip's variable (newly
+    // allocated, systemAlloc; null when none), a field's owner, text and scroll positions. The default
+    // player has no text fields.
+    [[nodiscard]] virtual char* boundFieldText(ScriptThread& clip, ScriptAtom name);
+    [[nodiscard]] virtual bool boundFieldHasOwner(VariableBoundField& field) { (void)field; return false; }
+    // Sets the field's text; true when it changed (the field then redraws).
+    virtual bool setBoundFieldText(VariableBoundField& field, const char* text);
+    virtual void clearBoundFieldPending(VariableBoundField& field) { (void)field; }
+    [[nodiscard]] virtual int32_t boundFieldScroll(VariableBoundField& field, bool maximum);
+    virtual void setBoundFieldScroll(VariableBoundField& field, int32_t line);
+    // The focused text field shows its variable's new value.
+    virtual void refreshFocusedField() {}
+    // The bound variables changed since their text fields were last updated, made on first use.
+    [[nodiscard]] LegacyBoundVariables& boundVariables();
+
 private:
     CorePlayer& player_;
     pelgc::GC& gc_;
@@ -140,6 +188,7 @@ private:
     SecurityContext* currentContext_ = nullptr;
     SecurityContext* effectiveContext_ = nullptr;
     bool scriptsAborted_ = false;
+    std::unique_ptr<LegacyBoundVariables> boundVariables_;
 };
 
 }  // namespace lumio

@@ -23,7 +23,7 @@ namespace lumio::testing {
 // name table yet), the content version and case rule as fields, security contexts that are only
 // addresses, access refused to one chosen object, timelines found by path in a map, and a count of the
 // objects that went.
-class TestLegacyRuntime final : public LegacyRuntime, private StringInterner {
+class TestLegacyRuntime : public LegacyRuntime, private StringInterner {
 public:
     explicit TestLegacyRuntime(CorePlayer& player)
         : LegacyRuntime(player), namesRoot_(&player.heap(), names_, sizeof names_) {}
@@ -39,6 +39,10 @@ public:
         atom.makeName(name);
         return atom;
     }
+    // Timelines here are stand-ins that only their addresses tell apart: they have no objects of
+    // their own (LegacyStageFixture.h runs real ones).
+    ScriptObject* legacyObjectOf(ScriptThread&) override { return nullptr; }
+    void forgetLegacyObject(ScriptThread&) override {}
     char* targetPathOf(ScriptThread& timeline) override {
         for (const auto& [path, entry] : timelines) {
             if (entry.first == &timeline) {
