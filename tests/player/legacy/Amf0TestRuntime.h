@@ -2,7 +2,7 @@
 
 // The legacy test runtime with what the AMF0 serialiser asks of a player: Dates whose times live in a
 // map, a class registry, a fixed time-zone offset, an XML "parser" that keeps the text, and counts of
-// the constructors run. Also the python3 run that makes the expected bytes.
+// the constructors run; its fixture; the python3 run that makes the expected bytes.
 
 #include <array>
 #include <cstdio>
@@ -67,6 +67,16 @@ public:
     int32_t zoneOffset = -60;
     std::map<const ScriptObject*, std::u16string> xmlTexts;
     bool xmlParses = true;
+};
+
+// The legacy fixture over the AMF0 test runtime.
+class Amf0Fixture : public LegacyRuntimeFixture {
+protected:
+    void SetUp() override {
+        LegacyRuntimeFixture::SetUp();
+        runtime_ = std::make_unique<Amf0TestRuntime>(makePlayer());
+    }
+    [[nodiscard]] Amf0TestRuntime& amf() { return static_cast<Amf0TestRuntime&>(runtime()); }
 };
 
 // Lower-case hex digits of the bytes.

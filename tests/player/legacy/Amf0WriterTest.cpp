@@ -20,14 +20,8 @@ std::vector<uint8_t> bytesOf(const std::string& hex) {
     return bytes;
 }
 
-class Amf0WriterTest : public testing::LegacyRuntimeFixture {
+class Amf0WriterTest : public testing::Amf0Fixture {
 protected:
-    void SetUp() override {
-        LegacyRuntimeFixture::SetUp();
-        runtime_ = std::make_unique<testing::Amf0TestRuntime>(makePlayer());
-    }
-
-    [[nodiscard]] testing::Amf0TestRuntime& amf() { return static_cast<testing::Amf0TestRuntime&>(runtime()); }
     [[nodiscard]] ScriptAtom integer(int32_t value) {
         ScriptAtom atom;
         atom.makeInt(value, runtime());
@@ -54,6 +48,13 @@ protected:
     [[nodiscard]] ScriptAtom get(ScriptObject* object, const char* property) {
         ScriptVariable* slot = object->findSlot(name(property));
         return slot != nullptr ? ScriptAtom(slot->value.unwrapped()) : ScriptAtom::undefined();
+    }
+    // A new object whose two members hold the value.
+    [[nodiscard]] ScriptAtom holdingTwice(const char* first, const char* second, ScriptAtom value) {
+        ScriptObject* object = newObject();
+        set(object, first, value);
+        set(object, second, value);
+        return objectValue(object);
     }
     [[nodiscard]] ScriptObject* newDate(double milliseconds) {
         ScriptObject* date = amf().constructDate();
@@ -135,6 +136,13 @@ show('vmValue', UNDEFINED)
         std::function<ScriptAtom()> make;
         int32_t strictArrayMode = 0;
     };
+    // [1, (hole), "z"]
+    const auto sparseArray = [&] {
+        ScriptObject* array = runtime().newArrayObject();
+        array->setElement(0, integer(1));
+        array->setElement(2, text("z"));
+        return objectValue(array);
+    };
     const std::vector<Case> cases = {
         {"integer", [&] { return integer(5); }},
         {"double", [&] { return number(1.5); }},
@@ -176,10 +184,7 @@ show('vmValue', UNDEFINED)
          [&] {
              ScriptObject* inner = newObject();
              set(inner, "v", integer(1));
-             ScriptObject* object = newObject();
-             set(object, "x", objectValue(inner));
-             set(object, "y", objectValue(inner));
-             return objectValue(object);
+             return holdingTwice("x", "y", objectValue(inner));
          }},
         {"ecmaArray",
          [&] {
@@ -189,14 +194,7 @@ show('vmValue', UNDEFINED)
              set(array, "tag", ScriptAtom::boolean(true));
              return objectValue(array);
          }},
-        {"strictArray",
-         [&] {
-             ScriptObject* array = runtime().newArrayObject();
-             array->setElement(0, integer(1));
-             array->setElement(2, text("z"));
-             return objectValue(array);
-         },
-         1},
+        {"strictArray", sparseArray, 1},
         {"strictModeEcma",
          [&] {
              ScriptObject* array = runtime().newArrayObject();
@@ -205,22 +203,9 @@ show('vmValue', UNDEFINED)
              return objectValue(array);
          },
          1},
-        {"arrayOutsideStrictMode",
-         [&] {
-             ScriptObject* array = runtime().newArrayObject();
-             array->setElement(0, integer(1));
-             array->setElement(2, text("z"));
-             return objectValue(array);
-         }},
-        {"dates",
-         [&] {
-             // The same Date twice: dates never become references.
-             ScriptObject* date = newDate(1.5e12);
-             ScriptObject* object = newObject();
-             set(object, "d", objectValue(date));
-             set(object, "e", objectValue(date));
-             return objectValue(object);
-         }},
+        {"arrayOutsideStrictMode", sparseArray},
+        // The same Date twice: dates never become references.
+        {"dates", [&] { return holdingTwice("d", "e", objectValue(newDate(1.5e12))); }},
         {"typed",
          [&] {
              ScriptObject* point = registerClass("Point");
@@ -322,6 +307,13 @@ TEST_F(Amf0WriterTest, ValuesSurviveARoundTrip) {
     ASSERT_NE(date, nullptr);
     EXPECT_EQ(amf().dateTimes.at(date), -1234.5);
     EXPECT_EQ(runtime().objectsGone, 0);
+
+    // Every shorter stream is cut short, and says so.
+    const std::vector<uint8_t>& whole = writer.buffer().bytes();
+    for (size_t length = 0; length < whole.size(); ++length) {
+        ASSERT_TRUE(read(std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)), value).failed)
+            << length;
+    }
 }
 
 TEST_F(Amf0WriterTest, TypedObjectsAndDocumentsAreRebuiltThroughThePlayer) {

@@ -26,11 +26,10 @@ show('changes', event(3, name('a') + num(1)) + event(10, name('gone')))
     return table;
 }
 
-class SharedObjectRecordsTest : public testing::LegacyRuntimeFixture {
+class SharedObjectRecordsTest : public testing::Amf0Fixture {
 protected:
     void SetUp() override {
-        LegacyRuntimeFixture::SetUp();
-        runtime_ = std::make_unique<testing::Amf0TestRuntime>(makePlayer());
+        Amf0Fixture::SetUp();
         scriptObject_ = newObject();
         data_ = newObject();
         data_->setKind(static_cast<uint8_t>(ScriptObjectKind::kSharedObjectData));
