@@ -112,7 +112,8 @@ private:
     // Whether a plain object's "constructor" (else "__constructor__") is a function registered as a
     // class of the current security context; its registered name in *name when given.
     [[nodiscard]] bool registeredClassOf(ScriptObject& object, std::string* name);
-    // Whether every enumerable member of an Array that holds no function is named by decimal digits.
+    // Whether every enumerable member of an Array that holds no function is named by decimal digits,
+    // and the Array has no more holes than elements.
     [[nodiscard]] bool hasOnlyElements(ScriptObject& array);
     // The interned name of the text (undefined when the runtime cannot make one).
     [[nodiscard]] ScriptAtom nameOf(const char* text) const;

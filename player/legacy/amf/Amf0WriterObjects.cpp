@@ -59,12 +59,17 @@ bool Amf0Writer::registeredClassOf(ScriptObject& object, std::string* name) {
 }
 
 bool Amf0Writer::hasOnlyElements(ScriptObject& array) {
+    int64_t elements = 0;
     ScriptObjectIterator members(&array, false);
     while (ScriptVariable* slot = members.next()) {
         if ((slot->getFlags() & kDontEnum) != 0 || isFunctionValue(slot->value)) continue;
         if (!isDigitName(slot->name())) return false;
+        ++elements;
     }
-    return true;
+    // A strict array spells out every hole: one with more holes than elements goes as an ECMA array,
+    // which says the same with its count and present members, so that a short array with a huge
+    // "length" never becomes billions of values.
+    return array.getLength() <= 2 * elements;
 }
 
 void Amf0Writer::serializeObject(Amf0Value& value, uint8_t marker) {

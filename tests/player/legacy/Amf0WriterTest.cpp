@@ -120,6 +120,7 @@ show('self', obj([('me', ref(0)), ('n', NULL)]))
 show('shared', obj([('x', obj([('v', num(1))])), ('y', ref(1))]))
 show('ecmaArray', ecma(2, [('0', num(1)), ('1', string('two')), ('tag', boolean(True))]))
 show('strictArray', strict([num(1), UNDEFINED, string('z')]))
+show('strictModeSparse', ecma(1000000000, [('0', num(1))]))
 show('strictModeEcma', ecma(1, [('0', num(1)), ('x', num(2))]))
 show('arrayOutsideStrictMode', ecma(3, [('0', num(1)), ('2', string('z'))]))
 show('dates', obj([('d', date(1.5e12, -60)), ('e', date(1.5e12, -60))]))
@@ -195,6 +196,14 @@ show('vmValue', UNDEFINED)
              return objectValue(array);
          }},
         {"strictArray", sparseArray, 1},
+        {"strictModeSparse",
+         [&] {
+             ScriptObject* array = runtime().newArrayObject();
+             array->setElement(0, integer(1));
+             array->setLength(1000000000, false);
+             return objectValue(array);
+         },
+         1},
         {"strictModeEcma",
          [&] {
              ScriptObject* array = runtime().newArrayObject();
@@ -406,6 +415,42 @@ TEST_F(Amf0WriterTest, BrokenAndHostileInputEndsCleanly) {
     for (int i = 0; i < 5000; ++i) deep += "03000161";
     EXPECT_TRUE(read(bytesOf(deep), value).failed);
     EXPECT_NE(Amf0Writer::objectValueOf(value), nullptr);
+}
+
+// A serialiser of the newer machine's values writes their switch and payload itself.
+class SwitchingWriter final : public Amf0Writer {
+public:
+    using Amf0Writer::Amf0Writer;
+    uint8_t serializeAmf3Switch(Amf0Value&) override {
+        buffer().writeU8(0x11);
+        buffer().writeU8(0x01);
+        return 0x11;
+    }
+};
+
+TEST_F(Amf0WriterTest, NewerValuesAndOverlongNamesKeepTheStreamWellFormed) {
+    ScriptObject* wrapper = newObject();
+    wrapper->setKind(static_cast<uint8_t>(ScriptObjectKind::kVmValue));
+    ScriptObject* object = newObject();
+    set(object, "v", objectValue(wrapper));
+    RCScriptAtom held;
+    held.assign(objectValue(object));
+    SwitchingWriter switching(runtime(), 0);
+    EXPECT_EQ(switching.writeAtom(held, true), 0x03);
+    EXPECT_EQ(hexOf(switching.buffer().bytes()), "03" "000176" "1101" "000009");
+
+    // A name longer than its 16-bit length can say is cut to what it can say.
+    const std::string longName(70000, 'n');
+    ScriptObject* named = newObject();
+    set(named, longName.c_str(), integer(1));
+    held.assign(objectValue(named));
+    Amf0Writer writer(runtime(), 0);
+    writer.writeAtomNoResult(held, true);
+    RCScriptAtom value;
+    ASSERT_FALSE(read(writer.buffer().bytes(), value).failed);
+    ScriptObject* copy = Amf0Writer::objectValueOf(value);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(atomToNumber(runtime(), get(copy, longName.substr(0, 65535).c_str())), 1.0);
 }
 
 TEST_F(Amf0WriterTest, TheWriterPutsUndefinedForObjectsNestedTooDeep) {
