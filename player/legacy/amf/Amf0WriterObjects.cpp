@@ -125,8 +125,11 @@ void Amf0Writer::writeEntries(ScriptObject& object) {
     // The object's members in slot order, then each prototype's, each name once.
     const bool caseSensitive = runtime_.namesCaseSensitive();
     std::unordered_set<const StringRep16*> written;
+    // A prototype met again (a chain made into a loop) has nothing left to give.
+    std::unordered_set<const ScriptObject*> walked;
     ScriptObject* holder = &object;
-    for (int links = 0; holder != nullptr && links <= kMaxEntryPrototypes; ++links, holder = holder->getPrototype()) {
+    for (int links = 0; holder != nullptr && links <= kMaxEntryPrototypes && walked.insert(holder).second;
+         ++links, holder = holder->getPrototype()) {
         ScriptObjectIterator members(holder, false);
         while (ScriptVariable* slot = members.next()) {
             if ((slot->getFlags() & kDontEnum) != 0 || isFunctionValue(slot->value)) continue;

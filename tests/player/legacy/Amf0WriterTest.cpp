@@ -116,6 +116,7 @@ show('text', string('h\u00e9llo \u2603'))
 show('longText', string('x' * 70000))
 show('object', obj([('a', num(1)), ('b', string('x'))]))
 show('inherited', obj([('a', num(1)), ('p', num(2))]))
+show('prototypeLoop', obj([('x', num(1)), ('y', num(2))]))
 show('self', obj([('me', ref(0)), ('n', NULL)]))
 show('shared', obj([('x', obj([('v', num(1))])), ('y', ref(1))]))
 show('ecmaArray', ecma(2, [('0', num(1)), ('1', string('two')), ('tag', boolean(True))]))
@@ -173,6 +174,16 @@ show('vmValue', UNDEFINED)
              EXPECT_TRUE(object->setPrototype(objectValue(prototype), 0));
              set(object, "a", integer(1));
              return objectValue(object);
+         }},
+        {"prototypeLoop",
+         [&] {
+             ScriptObject* first = newObject();
+             ScriptObject* second = newObject();
+             set(first, "x", integer(1));
+             set(second, "y", integer(2));
+             EXPECT_TRUE(first->setPrototype(objectValue(second), 0));
+             EXPECT_TRUE(second->setPrototype(objectValue(first), 0));
+             return objectValue(first);
          }},
         {"self",
          [&] {
