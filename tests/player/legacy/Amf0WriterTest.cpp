@@ -22,11 +22,6 @@ std::vector<uint8_t> bytesOf(const std::string& hex) {
 
 class Amf0WriterTest : public testing::Amf0Fixture {
 protected:
-    [[nodiscard]] ScriptAtom integer(int32_t value) {
-        ScriptAtom atom;
-        atom.makeInt(value, runtime());
-        return atom;
-    }
     [[nodiscard]] ScriptAtom number(double value) {
         ScriptAtom atom;
         atom.makeNumber(runtime(), value);
@@ -35,11 +30,6 @@ protected:
     [[nodiscard]] ScriptAtom text(const char* value) {
         ScriptAtom atom;
         atom.makeString(runtime(), value, 10);
-        return atom;
-    }
-    [[nodiscard]] static ScriptAtom objectValue(ScriptObject* object) {
-        ScriptAtom atom;
-        atom.makeObject(object);
         return atom;
     }
     void set(ScriptObject* object, const char* property, ScriptAtom value, uint16_t flags = 0) {
