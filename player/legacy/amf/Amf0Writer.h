@@ -66,8 +66,9 @@ public:
 
     // ---- Shared-object data records (SharedObjectRecords.cpp) ----
 
-    // Every taking-part member of the shared object's "data": the data version, then per member its
-    // entry and sync byte. True when at least one entry was written.
+    // The members of the shared object's "data" in slot order (but functions, and hidden members that
+    // hold something other than undefined): the data version, then per member its entry and sync byte.
+    // True when at least one entry was written.
     bool writeSharedObjectData(SharedObjectFields& sharedObject, bool reset);
     // Reads a full record into the existing "data" object up to the end offset.
     void readSharedObjectData(SharedObjectFields& sharedObject, size_t endOffset, bool reset);
