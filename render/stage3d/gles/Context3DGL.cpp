@@ -185,6 +185,9 @@ bool Context3DGL::initialize() {
     if (has("GL_EXT_texture_compression_dxt1")) formats |= 0x01;
     if (has("GL_EXT_texture_compression_dxt5")) formats |= 0x10;
     if ((formats & 0x50) == 0x50) formats &= ~0x40u;
+    // ES 2 devices with ETC1 and no alpha block format keep alpha as a second ETC1 texture, sampled
+    // from its green (ES 3 reads ETC1 blocks as ETC2).
+    if (!es3 && has("GL_OES_compressed_ETC1_RGB8_texture")) formats |= (formats & 0x50) == 0 ? 0x22 : 0x02;
     device_.compressedFormats = formats;
     device_.bgraTextures = has("GL_EXT_texture_format_BGRA8888") && context3DBgraTexturesRenderable();
     return true;

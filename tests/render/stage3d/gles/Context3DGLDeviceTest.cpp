@@ -69,6 +69,12 @@ TEST(Context3DGLDevice, ProbeDecidesProfilesQuirksAndBlockFormats) {
         {"Imagination Technologies", "PowerVR SGX 543",
          "GL_IMG_texture_compression_pvrtc GL_EXT_texture_compression_dxt5", 2, 4096, context3d::kProfileBaseline, true, true,
          true, 0x14},
+        // ES 2 with ETC1: alpha as a second ETC1 texture only where no alpha block format exists;
+        // ES 3 reads ETC1 as ETC2.
+        {"Mesa", "llvmpipe", "GL_OES_compressed_ETC1_RGB8_texture", 2, 4096, context3d::kProfileBaseline, true, true, false, 0x22},
+        {"Mesa", "llvmpipe", "GL_OES_compressed_ETC1_RGB8_texture GL_EXT_texture_compression_s3tc", 2, 4096,
+         context3d::kProfileBaseline, true, true, false, 0x13},
+        {"Mesa", "llvmpipe", "GL_OES_compressed_ETC1_RGB8_texture", 3, 4096, context3d::kProfileStandard, true, true, false, 0x88},
         // An extension name that only starts another name is not present.
         {"Mesa", "llvmpipe", "GL_EXT_texture_compression_s3tc_srgb", 3, 4096, context3d::kProfileStandard, true, true, false, 0x88},
     };
