@@ -351,13 +351,17 @@ bool Context3DGL::executeDraw(Context3DState& state, FramebufferGL& target, bool
         shadow_.scissor = {Context3DGLShadow::kInvalidSize, 0, Context3DGLShadow::kInvalidSize, 0};
         shadow_.yFlip = flipSign;
     }
-    applyTextures(state);
+    const bool bindingsHold = !stateChanged && !programChanged && drawBindingsHold();
+    if (!bindingsHold) {
+        drawBindings_ = DrawBindings{};
+        applyTextures(state);
+    }
     applyBlend(state);
     applyCulling(state, yFlip);
     applyDepth(state, target.hasDepthAndStencil());
     applyStencil(state, yFlip);
     applyColorMask(state.writeMask & 15u);
-    if (!applyAttributes(state, stateChanged, programChanged)) return false;
+    if (!bindingsHold && !applyAttributes(state, stateChanged, programChanged)) return false;
     if (programChanged) {
         program.glProgram()->use();
         shadow_.program = program.identity();
@@ -373,6 +377,23 @@ bool Context3DGL::executeDraw(Context3DState& state, FramebufferGL& target, bool
         gl().DrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, first, static_cast<GLsizei>(state.numInstances));
     } else {
         gl().DrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, first);
+    }
+    if (!bindingsHold && !drawBindings_.samplesVideo) drawBindings_.stateGeneration = stateGeneration();
+    return true;
+}
+
+bool Context3DGL::drawBindingsHold() const {
+    const DrawBindings& last = drawBindings_;
+    if (last.stateGeneration == 0 || last.stateGeneration != stateGeneration()) return false;
+    for (uint32_t i = 0; i < last.textureCount; ++i) {
+        const GLTextureRecord& record = *last.textures[i];
+        const uint32_t unit = last.units[i];
+        if (!record.samplerKnown || shadow_.unitTextures[unit] != record.sampledName()) return false;
+        const GLuint alpha = record.sampledAlphaName();
+        if (alpha != 0 && shadow_.unitTextures[unit + 1] != alpha) return false;
+    }
+    for (uint32_t i = 0; i < last.streamCount; ++i) {
+        if (last.streams[i]->identity() != last.streamIdentities[i] || last.streams[i]->hasPendingBytes()) return false;
     }
     return true;
 }

@@ -214,8 +214,11 @@ void Context3DGL::applyTextures(const Context3DState& state) {
         const GLuint alphaName = record->sampledAlphaName();
         const uint32_t colourUnit = unit;
         if (alphaName != 0) ++unit;
-        // A video texture without a frame to show leaves its unit as it is.
-        if (texture->kind() == ResourceKind::VideoTexture && !static_cast<VideoTextureGL*>(texture)->showsFrame()) continue;
+        if (texture->kind() == ResourceKind::VideoTexture) {
+            drawBindings_.samplesVideo = true;
+            // A video texture without a frame to show leaves its unit as it is.
+            if (!static_cast<VideoTextureGL*>(texture)->showsFrame()) continue;
+        }
         // The fragment program's settings, or for the first samplers the vertex program's.
         SamplerWord word = state.samplers[sampler];
         const bool fragmentDeclares = program != nullptr && SamplerWord{program->fragmentUsage().textureSamplers[sampler]}.declared();
@@ -236,6 +239,8 @@ void Context3DGL::applyTextures(const Context3DState& state) {
             sendSamplerSettings(*record, word, mipFilter);
             rememberSamplerSettings(*record, word, mipFilter);
         }
+        drawBindings_.textures[drawBindings_.textureCount] = record;
+        drawBindings_.units[drawBindings_.textureCount++] = colourUnit;
     }
 }
 
@@ -257,6 +262,8 @@ bool Context3DGL::applyAttributes(const Context3DState& state, bool stateChanged
         const uint32_t stride = buffer.data32PerVertex() * 4;
         const auto pointer = reinterpret_cast<uintptr_t>(storage.pointerAt(static_cast<uint32_t>(slot.byteOffset)));
         storage.prepareForDraw(*this, rebind);
+        drawBindings_.streams[drawBindings_.streamCount] = &storage;
+        drawBindings_.streamIdentities[drawBindings_.streamCount++] = storage.identity();
         if (attribute < limit) {
             if (!shadow.enabled) api.EnableVertexAttribArray(attribute);
             const bool same = !rebind && shadow.format == slot.format && shadow.bufferIdentity == storage.identity() &&

@@ -377,7 +377,8 @@ bool TextureGL::createStorage() {
     if (keepsBaseLevelTextures()) {
         const uint32_t levels = std::min<uint32_t>(mipLevelCount(width_, height_, 0), baseLevelNames_.size());
         for (uint32_t k = 1; k < levels; ++k) {
-            defineChain(baseLevelNames_[k], baseLevelAlphaNames_[k], std::max(1u, width_ >> k), std::max(1u, height_ >> k));
+            defineChain(baseLevelNames_[k], baseLevelAlphaNames_[k], std::max(1u, width_ >> k),
+                        std::max(1u, height_ >> k));
         }
     }
     api.BindTexture(GL_TEXTURE_2D, 0);

@@ -51,14 +51,16 @@ TEST(Context3DGLSplitAlpha, EtcPairsSampleOnTwoUnitsAndShiftTheSamplersAfterThem
     TextureGL* split = harness.newTexture(kSide, kSide, kCompressedAlphaFormat);
     split->setCompressedKind(0x20);  // the kind the compressed upload gives an ETC1 alpha payload
     split->uploadLevel = 0;
-    ASSERT_TRUE(split->uploadFromMemory({blocks.data(), 16 * kSide / 4, kCompressedAlphaFormat, kSide, kSide, false}, false));
+    const TextureUploadSource payload{blocks.data(), 16 * kSide / 4, kCompressedAlphaFormat, kSide, kSide, false};
+    ASSERT_TRUE(split->uploadFromMemory(payload, false));
     // A plain texture on the next sampler: it must land on the unit after the alpha texture's.
     TextureGL* plain = harness.newTexture(1, 1);
     const uint8_t magenta[4] = {0xC0, 0x10, 0xE0, 0x80};  // bgra
     plain->uploadLevel = 0;
     ASSERT_TRUE(plain->uploadFromMemory({magenta, 4, 1, 1, 1, false}, false));
 
-    VertexBufferGL* quad = harness.newVertexBuffer({-1, 1, 0.5f, 0, 0, 1, 1, 0.5f, 1, 0, -1, -1, 0.5f, 0, 1, 1, -1, 0.5f, 1, 1}, 5);
+    VertexBufferGL* quad =
+        harness.newVertexBuffer({-1, 1, 0.5f, 0, 0, 1, 1, 0.5f, 1, 0, -1, -1, 0.5f, 0, 1, 1, -1, 0.5f, 1, 1}, 5);
     IndexBufferGL* indices = harness.newIndexBuffer({0, 1, 2, 2, 1, 3});
     // Either sampler's texel, chosen by the constants.
     ProgramGL* program = harness.newProgram("mov op, va0\nmov v0, va1",

@@ -54,11 +54,11 @@ TEST(Context3DGLShadowCache, ARepeatedDrawSendsOnlyTheDrawAndChangedConstants) {
     harness.setFragmentConstant(0, {0, 1, 0, 1});
     EXPECT_EQ(scene.drawCalls(), 1u);
 
-    // A resource operation of the same context between draws keeps the shadow.
+    // A resource operation of the same context between draws that leaves the draw's own resources
+    // alone keeps the shadow and the bindings.
     VertexBufferGL* other = harness.newVertexBuffer({0, 0, 0}, 3);
     ASSERT_NE(other, nullptr);
-    EXPECT_EQ(scene.drawCalls(), 2u) << "the upload bound another array buffer";
-    EXPECT_EQ(scene.drawCalls(), 1u);
+    EXPECT_EQ(scene.drawCalls(), 1u) << "the attribute still reads its own buffer";
 
     // Another user of the GL context: everything is sent again.
     const int displayRenderer = 0;
@@ -69,6 +69,69 @@ TEST(Context3DGLShadowCache, ARepeatedDrawSendsOnlyTheDrawAndChangedConstants) {
     EXPECT_EQ(scene.drawCalls(), 1u);
     harness.present();
     EXPECT_EQ(harness.pixel(16, 16), 0xFF00FF00u);
+}
+
+// A draw repeating the last one's state still sees what changed in its resources in between: a
+// texture written again (the upload binds on unit 0 and leaves it empty), vertex colours written
+// again into a CPU copy that a device of small-buffer copies sends at the draw, and a texture
+// disposed and another bound in its sampler.
+TEST(Context3DGLShadowCache, ARepeatedDrawSeesItsResourcesChangedInBetween) {
+    enum class Change { RewriteTexture, RewriteCopiedVertices, ReplaceTexture };
+    for (const Change change : {Change::RewriteTexture, Change::RewriteCopiedVertices, Change::ReplaceTexture}) {
+        SCOPED_TRACE(static_cast<int>(change));
+        GLContext3DHarness harness;
+        ASSERT_TRUE(harness.glHost.usable());
+        if (change == Change::RewriteCopiedVertices) {
+            gl().overrideString(GL_VENDOR, "Imagination Technologies");
+            gl().overrideString(GL_RENDERER, "PowerVR Rogue GE8320");
+        }
+        ASSERT_TRUE(harness.start(32, 32, 0, false));
+        ASSERT_EQ(harness.context->device().shadowSmallBuffers, change == Change::RewriteCopiedVertices);
+        // Position, texture coordinates and a colour per corner.
+        const auto corners = [](float green) {
+            return std::vector<float>{-1, -1, 0.5f, 0, 1, 0, green, 0, 1, -1, 1, 0.5f, 0, 0, 0, green, 0, 1,
+                                      1,  1,  0.5f, 1, 0, 0, green, 0, 1, 1,  -1, 0.5f, 1, 1, 0, green, 0, 1};
+        };
+        VertexBufferGL* vertices = harness.newVertexBuffer(corners(0), 9);
+        IndexBufferGL* indices = harness.newIndexBuffer({0, 1, 2, 0, 2, 3});
+        ProgramGL* program = harness.newProgram("mov op, va0\nmov v0, va1\nmov v1, va2",
+                                                "tex ft0, v0, fs0 <2d,nearest,mipnone,clamp>\nadd oc, ft0, v1");
+        const auto solidTexture = [&](uint8_t red) {
+            TextureGL* texture = harness.newTexture(1, 1);
+            const uint8_t bgra[4] = {0, 0, red, 0xFF};
+            texture->uploadLevel = 0;
+            EXPECT_TRUE(texture->uploadFromMemory({bgra, 4, 1, 1, 1, false}, false));
+            return texture;
+        };
+        TextureGL* texture = solidTexture(0x40);
+        harness.clear(0, 0, 0, 1);
+        ASSERT_TRUE(harness.context->setProgram(program));
+        ASSERT_TRUE(harness.context->setVertexBufferAt(0, vertices, 0, kGLStreamFloat3, nullptr));
+        ASSERT_TRUE(harness.context->setVertexBufferAt(1, vertices, 3, stage3dtest::kGLStreamFloat2, nullptr));
+        ASSERT_TRUE(harness.context->setVertexBufferAt(2, vertices, 5, stage3dtest::kGLStreamFloat4, nullptr));
+        ASSERT_TRUE(harness.context->setTextureAt(0, texture, nullptr));
+        ASSERT_TRUE(harness.draw(indices, 2));
+        ASSERT_TRUE(harness.draw(indices, 2));
+
+        uint32_t expected = 0xFF400000u;
+        if (change == Change::RewriteTexture) {
+            const uint8_t bgra[4] = {0, 0, 0xC0, 0xFF};
+            ASSERT_TRUE(texture->uploadFromMemory({bgra, 4, 1, 1, 1, false}, false));
+            expected = 0xFFC00000u;
+        } else if (change == Change::RewriteCopiedVertices) {
+            const std::vector<float> green = corners(1);
+            ASSERT_TRUE(vertices->uploadBytes(reinterpret_cast<const uint8_t*>(green.data()), 36, 0, 4));
+            expected = 0xFF40FF00u;
+        } else {
+            texture->orphan();
+            ASSERT_TRUE(harness.context->setTextureAt(0, solidTexture(0x80), nullptr));
+            expected = 0xFF800000u;
+        }
+        gl().resetCounts();
+        EXPECT_TRUE(harness.draw(indices, 2));
+        harness.present();
+        EXPECT_EQ(harness.pixel(16, 16), expected);
+    }
 }
 
 TEST(Context3DGLRenderTargets, EachCubeFaceKeepsItsOwnClear) {
