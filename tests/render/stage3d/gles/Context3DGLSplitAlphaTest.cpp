@@ -95,5 +95,51 @@ TEST(Context3DGLSplitAlpha, EtcPairsSampleOnTwoUnitsAndShiftTheSamplersAfterThem
     EXPECT_EQ(harness.pixel(16, 16), 0x80E010C0u);
 }
 
+// Each face of a cube keeps its own ETC1 pair: a solid colour and alpha per face, every level
+// uploaded, sampled along the face's axis.
+TEST(Context3DGLSplitAlpha, CubeFacesTakeTheirAlphaHalves) {
+    GLContext3DHarness harness(2);
+    ASSERT_TRUE(harness.glHost.usable());
+    gl().overrideString(GL_EXTENSIONS, kEs2EtcOnlyExtensions);
+    ASSERT_TRUE(harness.start(32, 32, 0, false, context3d::kProfileBaseline));
+    CubeTextureGL* cube = harness.newCubeTexture(4, kCompressedAlphaFormat);
+    cube->setCompressedKind(0x20);
+    std::array<uint32_t, 6> expected{};
+    for (uint32_t face = 0; face < 6; ++face) {
+        const uint32_t colour = (0x30u + face * 0x28u) << 24 | (face * 0x30u) << 16 | 0x9000u | (0xF0u - face * 0x20u);
+        for (uint32_t level = 0; level < 3; ++level) {
+            const int32_t side = 4 >> level;
+            const zudpack::Picture picture{side, side, std::vector<uint32_t>(static_cast<size_t>(side * side), colour)};
+            const std::vector<uint8_t> blocks = zudpack::encodeEtc1(picture, true);
+            if (level == 0) {
+                std::array<uint32_t, 16> decoded{};
+                decodeEtc1Blocks(blocks.data(), decoded.data(), 4, 4, false);
+                decodeEtc1Blocks(blocks.data() + 8, decoded.data(), 4, 4, true);
+                expected[face] = decoded[5];
+            }
+            cube->uploadLevel = level;
+            cube->uploadFace = face;
+            const TextureUploadSource payload{blocks.data(), 16, kCompressedAlphaFormat, static_cast<uint32_t>(side),
+                                              static_cast<uint32_t>(side), false};
+            ASSERT_TRUE(cube->uploadFromMemory(payload, false)) << "face " << face << " level " << level;
+        }
+    }
+    VertexBufferGL* vertices = harness.newVertexBuffer({-1, -1, 0.5f, -1, 1, 0.5f, 1, 1, 0.5f, 1, -1, 0.5f}, 3);
+    IndexBufferGL* indices = harness.newIndexBuffer({0, 1, 2, 0, 2, 3});
+    ProgramGL* program = harness.newProgram("mov op, va0", "tex ft0, fc0, fs0 <cube,nearest,mipnone,dxt5>\nmov oc, ft0");
+    for (uint32_t face = 0; face < 6; ++face) {
+        std::array<float, 4> axis{0, 0, 0, 1};
+        axis[face / 2] = face % 2 == 0 ? 1.0f : -1.0f;
+        harness.clear(0, 0, 0, 0);
+        ASSERT_TRUE(harness.context->setProgram(program));
+        ASSERT_TRUE(harness.context->setVertexBufferAt(0, vertices, 0, stage3dtest::kGLStreamFloat3, nullptr));
+        ASSERT_TRUE(harness.context->setTextureAt(0, cube, nullptr));
+        harness.setFragmentConstant(0, axis);
+        EXPECT_TRUE(harness.draw(indices, 2));
+        harness.present();
+        EXPECT_EQ(harness.pixel(16, 16), expected[face]) << "face " << face;
+    }
+}
+
 }  // namespace
 }  // namespace lumio
