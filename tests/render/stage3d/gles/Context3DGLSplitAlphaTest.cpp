@@ -124,21 +124,7 @@ TEST(Context3DGLSplitAlpha, CubeFacesTakeTheirAlphaHalves) {
             ASSERT_TRUE(cube->uploadFromMemory(payload, false)) << "face " << face << " level " << level;
         }
     }
-    VertexBufferGL* vertices = harness.newVertexBuffer({-1, -1, 0.5f, -1, 1, 0.5f, 1, 1, 0.5f, 1, -1, 0.5f}, 3);
-    IndexBufferGL* indices = harness.newIndexBuffer({0, 1, 2, 0, 2, 3});
-    ProgramGL* program = harness.newProgram("mov op, va0", "tex ft0, fc0, fs0 <cube,nearest,mipnone,dxt5>\nmov oc, ft0");
-    for (uint32_t face = 0; face < 6; ++face) {
-        std::array<float, 4> axis{0, 0, 0, 1};
-        axis[face / 2] = face % 2 == 0 ? 1.0f : -1.0f;
-        harness.clear(0, 0, 0, 0);
-        ASSERT_TRUE(harness.context->setProgram(program));
-        ASSERT_TRUE(harness.context->setVertexBufferAt(0, vertices, 0, stage3dtest::kGLStreamFloat3, nullptr));
-        ASSERT_TRUE(harness.context->setTextureAt(0, cube, nullptr));
-        harness.setFragmentConstant(0, axis);
-        EXPECT_TRUE(harness.draw(indices, 2));
-        harness.present();
-        EXPECT_EQ(harness.pixel(16, 16), expected[face]) << "face " << face;
-    }
+    EXPECT_EQ(stage3dtest::sampleCubeFaces(harness, cube, ",dxt5"), expected);
 }
 
 }  // namespace
