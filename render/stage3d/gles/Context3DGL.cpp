@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace lumio {
 
@@ -293,6 +294,7 @@ bool Context3DGL::execute() {
 
     bool targetChanged = false;
     Context3DRenderTarget* acquired = acquireRenderTarget(targetChanged);
+    if (std::exchange(stateDisturbed_, false)) stateChanged = true;
     if (acquired == nullptr) return false;
     auto& target = *static_cast<FramebufferGL*>(acquired);
     if (!target.bind()) return false;

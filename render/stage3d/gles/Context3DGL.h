@@ -84,6 +84,12 @@ public:
     [[nodiscard]] bool glCallsAllowed() const { return guardDepth_ > 0; }
     // Forgets texture unit 0 (uploads and mip generation bind there).
     void forgetUnitZero() { shadow_.unitTextures[0] = 0; }
+    // GL state changed behind the shadow (a target's own drawing): nothing of it is trusted, and the
+    // command under way sends everything as after another user of the context.
+    void noteStateDisturbed() {
+        shadow_.reset();
+        stateDisturbed_ = true;
+    }
 
 private:
     // Counts the context's own successful guards, so that render targets deleted inside one free
@@ -129,6 +135,7 @@ private:
     DrawBindings drawBindings_;
     int64_t lastIdentity_ = 0;
     int32_t guardDepth_ = 0;
+    bool stateDisturbed_ = false;
 };
 
 }  // namespace lumio

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace lumio {
 namespace {
 
@@ -215,6 +217,42 @@ TEST(Context3DGLRenderTargets, FourTargetsTakeTheirOwnOutputs) {
 
 // Before its first depth clear a depth target holds depth 0.0, so a "less" test passes nothing; once
 // cleared to 1.0 the same draw lands.
+// A texture drawn into through a multisampled target receives the samples when it is detached (a
+// texture kept as BGRA once received nothing: samples resolve only into their own format), and
+// without a clear keeps its own pixels under the draw (the samples held the picture of the texture
+// drawn through the same target before it).
+TEST(Context3DGLRenderTargets, AMultisampledTargetDrawsOverTheTexturesOwnPixels) {
+    GLContext3DHarness harness;
+    ASSERT_TRUE(harness.start(32, 32, 0, false, context3d::kProfileBaseline));
+    TextureGL* earlier = harness.newTexture(32, 32, 1, true);
+    ASSERT_TRUE(harness.context->setRenderToTexture(earlier, false, 0, 2, 0));
+    harness.clear(1, 0, 0, 1);
+    TextureGL* uploaded = harness.newTexture(32, 32, 1, true);
+    std::vector<uint8_t> blue;
+    for (int i = 0; i < 32 * 32; ++i) blue.insert(blue.end(), {0xFF, 0, 0, 0xFF});
+    uploaded->uploadLevel = 0;
+    ASSERT_TRUE(uploaded->uploadFromMemory({blue.data(), 32 * 4, 1, 32, 32, false}, false));
+    ASSERT_TRUE(harness.context->setRenderToTexture(uploaded, false, 0, 2, 0));
+    harness.drawRectangle(-1, -1, 0, 0, 0.5f, {0, 1, 0, 1});
+    ASSERT_TRUE(harness.context->setRenderToTexture(nullptr, false, 0, 0, 0));
+
+    VertexBufferGL* quad = harness.newVertexBuffer({-1, 1, 0.5f, 0, 0, 1, 1, 0.5f, 1, 0, -1, -1, 0.5f, 0, 1, 1, -1, 0.5f, 1, 1}, 5);
+    IndexBufferGL* indices = harness.newIndexBuffer({0, 1, 2, 2, 1, 3});
+    ProgramGL* reader = harness.newProgram("mov op, va0\nmov v0, va1", "tex ft0, v0, fs0 <2d,nearest,mipnone,clamp>\nmov oc, ft0");
+    harness.clear(0, 0, 0, 1);
+    ASSERT_TRUE(harness.context->setProgram(reader));
+    ASSERT_TRUE(harness.context->setVertexBufferAt(0, quad, 0, kGLStreamFloat3, nullptr));
+    ASSERT_TRUE(harness.context->setVertexBufferAt(1, quad, 3, stage3dtest::kGLStreamFloat2, nullptr));
+    ASSERT_TRUE(harness.context->setTextureAt(0, uploaded, nullptr));
+    ASSERT_TRUE(harness.draw(indices, 2));
+    harness.present();
+    // One quadrant green, the other three still the uploaded blue.
+    std::array<uint32_t, 4> quadrants{harness.pixel(8, 8), harness.pixel(24, 8), harness.pixel(8, 24), harness.pixel(24, 24)};
+    EXPECT_EQ(std::count(quadrants.begin(), quadrants.end(), 0xFF00FF00u), 1) << std::hex << quadrants[0];
+    EXPECT_EQ(std::count(quadrants.begin(), quadrants.end(), 0xFF0000FFu), 3)
+        << std::hex << quadrants[0] << " " << quadrants[1] << " " << quadrants[2] << " " << quadrants[3];
+}
+
 TEST(Context3DGLRenderTargets, ANewDepthTargetStartsAtDepthZero) {
     GLContext3DHarness harness;
     ASSERT_TRUE(harness.start(32, 32));
