@@ -215,44 +215,70 @@ TEST(Context3DGLRenderTargets, FourTargetsTakeTheirOwnOutputs) {
     }
 }
 
-// Before its first depth clear a depth target holds depth 0.0, so a "less" test passes nothing; once
-// cleared to 1.0 the same draw lands.
 // A texture drawn into through a multisampled target receives the samples when it is detached (a
 // texture kept as BGRA once received nothing: samples resolve only into their own format), and
 // without a clear keeps its own pixels under the draw (the samples held the picture of the texture
-// drawn through the same target before it).
+// drawn through the same target before it): a 2D texture, and face +x of a cube.
 TEST(Context3DGLRenderTargets, AMultisampledTargetDrawsOverTheTexturesOwnPixels) {
-    GLContext3DHarness harness;
-    ASSERT_TRUE(harness.start(32, 32, 0, false, context3d::kProfileBaseline));
-    TextureGL* earlier = harness.newTexture(32, 32, 1, true);
-    ASSERT_TRUE(harness.context->setRenderToTexture(earlier, false, 0, 2, 0));
-    harness.clear(1, 0, 0, 1);
-    TextureGL* uploaded = harness.newTexture(32, 32, 1, true);
-    std::vector<uint8_t> blue;
-    for (int i = 0; i < 32 * 32; ++i) blue.insert(blue.end(), {0xFF, 0, 0, 0xFF});
-    uploaded->uploadLevel = 0;
-    ASSERT_TRUE(uploaded->uploadFromMemory({blue.data(), 32 * 4, 1, 32, 32, false}, false));
-    ASSERT_TRUE(harness.context->setRenderToTexture(uploaded, false, 0, 2, 0));
-    harness.drawRectangle(-1, -1, 0, 0, 0.5f, {0, 1, 0, 1});
-    ASSERT_TRUE(harness.context->setRenderToTexture(nullptr, false, 0, 0, 0));
+    for (const bool cubeFace : {false, true}) {
+        SCOPED_TRACE(cubeFace ? "cube face" : "texture");
+        GLContext3DHarness harness;
+        ASSERT_TRUE(harness.start(32, 32, 0, false, context3d::kProfileBaseline));
+        TextureGL* earlier = harness.newTexture(32, 32, 1, true);
+        ASSERT_TRUE(harness.context->setRenderToTexture(earlier, false, 0, 2, 0));
+        harness.clear(1, 0, 0, 1);
+        // Blue in every level (a cube samples only with its whole chain).
+        CubeTextureGL* cube = cubeFace ? harness.newCubeTexture(32, 1, true) : nullptr;
+        TextureGL* texture = cubeFace ? nullptr : harness.newTexture(32, 32, 1, true);
+        TextureResourceBase* target = cubeFace ? static_cast<TextureResourceBase*>(cube) : texture;
+        for (uint32_t face = 0; face < (cubeFace ? 6u : 1u); ++face) {
+            for (uint32_t level = 0; level < (cubeFace ? 6u : 1u); ++level) {
+                const uint32_t side = 32u >> level;
+                std::vector<uint8_t> blue;
+                for (uint32_t i = 0; i < side * side; ++i) blue.insert(blue.end(), {0xFF, 0, 0, 0xFF});
+                const TextureUploadSource source{blue.data(), side * 4, 1, side, side, false};
+                if (cubeFace) {
+                    cube->uploadLevel = level;
+                    cube->uploadFace = face;
+                } else {
+                    texture->uploadLevel = level;
+                }
+                ASSERT_TRUE(target->uploadFromMemory(source, false));
+            }
+        }
+        ASSERT_TRUE(harness.context->setRenderToTexture(target, false, 0, 2, 0));
+        harness.drawRectangle(-1, -1, 0, 0, 0.5f, {0, 1, 0, 1});
+        ASSERT_TRUE(harness.context->setRenderToTexture(nullptr, false, 0, 0, 0));
 
-    VertexBufferGL* quad = harness.newVertexBuffer({-1, 1, 0.5f, 0, 0, 1, 1, 0.5f, 1, 0, -1, -1, 0.5f, 0, 1, 1, -1, 0.5f, 1, 1}, 5);
-    IndexBufferGL* indices = harness.newIndexBuffer({0, 1, 2, 2, 1, 3});
-    ProgramGL* reader = harness.newProgram("mov op, va0\nmov v0, va1", "tex ft0, v0, fs0 <2d,nearest,mipnone,clamp>\nmov oc, ft0");
-    harness.clear(0, 0, 0, 1);
-    ASSERT_TRUE(harness.context->setProgram(reader));
-    ASSERT_TRUE(harness.context->setVertexBufferAt(0, quad, 0, kGLStreamFloat3, nullptr));
-    ASSERT_TRUE(harness.context->setVertexBufferAt(1, quad, 3, stage3dtest::kGLStreamFloat2, nullptr));
-    ASSERT_TRUE(harness.context->setTextureAt(0, uploaded, nullptr));
-    ASSERT_TRUE(harness.draw(indices, 2));
-    harness.present();
-    // One quadrant green, the other three still the uploaded blue.
-    std::array<uint32_t, 4> quadrants{harness.pixel(8, 8), harness.pixel(24, 8), harness.pixel(8, 24), harness.pixel(24, 24)};
-    EXPECT_EQ(std::count(quadrants.begin(), quadrants.end(), 0xFF00FF00u), 1) << std::hex << quadrants[0];
-    EXPECT_EQ(std::count(quadrants.begin(), quadrants.end(), 0xFF0000FFu), 3)
-        << std::hex << quadrants[0] << " " << quadrants[1] << " " << quadrants[2] << " " << quadrants[3];
+        // A point in each quarter: through a quad's coordinates, or along directions through face +x.
+        VertexBufferGL* quad =
+            harness.newVertexBuffer({-1, 1, 0.5f, 0, 0, 1, 1, 0.5f, 1, 0, -1, -1, 0.5f, 0, 1, 1, -1, 0.5f, 1, 1}, 5);
+        IndexBufferGL* indices = harness.newIndexBuffer({0, 1, 2, 2, 1, 3});
+        ProgramGL* reader = harness.newProgram(
+            "mov op, va0\nmov v0, va1", cubeFace ? "tex ft0, fc0, fs0 <cube,nearest,mipnone>\nmov oc, ft0"
+                                                 : "tex ft0, v0, fs0 <2d,nearest,mipnone,clamp>\nmov oc, ft0");
+        std::array<uint32_t, 4> quarters{};
+        for (uint32_t quarter = 0; quarter < 4; ++quarter) {
+            harness.clear(0, 0, 0, 1);
+            ASSERT_TRUE(harness.context->setProgram(reader));
+            ASSERT_TRUE(harness.context->setVertexBufferAt(0, quad, 0, kGLStreamFloat3, nullptr));
+            ASSERT_TRUE(harness.context->setVertexBufferAt(1, quad, 3, stage3dtest::kGLStreamFloat2, nullptr));
+            ASSERT_TRUE(harness.context->setTextureAt(0, target, nullptr));
+            const float u = (quarter & 1) != 0 ? 0.5f : -0.5f, v = (quarter & 2) != 0 ? 0.5f : -0.5f;
+            harness.setFragmentConstant(0, {1, u, v, 1});
+            ASSERT_TRUE(harness.draw(indices, 2));
+            harness.present();
+            quarters[quarter] = cubeFace ? harness.pixel(16, 16) : harness.pixel(quarter & 1 ? 24 : 8, quarter & 2 ? 24 : 8);
+        }
+        // One quarter green, the other three still the uploaded blue.
+        EXPECT_EQ(std::count(quarters.begin(), quarters.end(), 0xFF00FF00u), 1);
+        EXPECT_EQ(std::count(quarters.begin(), quarters.end(), 0xFF0000FFu), 3)
+            << std::hex << quarters[0] << " " << quarters[1] << " " << quarters[2] << " " << quarters[3];
+    }
 }
 
+// Before its first depth clear a depth target holds depth 0.0, so a "less" test passes nothing; once
+// cleared to 1.0 the same draw lands.
 TEST(Context3DGLRenderTargets, ANewDepthTargetStartsAtDepthZero) {
     GLContext3DHarness harness;
     ASSERT_TRUE(harness.start(32, 32));
