@@ -38,9 +38,10 @@ struct Context3DGLDevice {
 // context, inside a guard, through a shadow of the GL state so that unchanged state costs nothing.
 // The back buffer and the render-to-texture targets are framebuffer objects of the context.
 //
-// Sampler units: sampler i uses unit i in both stages. A vertex sampler reads the texture that
-// setTextureAt bound to the fragment sampler of the same number, so the two share the unit; where
-// both programs declare the sampler, the fragment program's settings apply.
+// Sampler units: sampler i uses unit i in both stages, plus one for every texture with its alpha
+// apart bound below it (that texture takes two units, colour then alpha). A vertex sampler reads the
+// texture that setTextureAt bound to the fragment sampler of the same number, so the two share the
+// unit; where both programs declare the sampler, the fragment program's settings apply.
 class Context3DGL : public Context3DCore {
 public:
     // An automatic profile is the richest the device serves among those of `profileMask` (one bit per
