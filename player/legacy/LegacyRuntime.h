@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/gc/GCRoot.h"
+#include "player/legacy/AuxiliaryData.h"
 #include "player/legacy/ScriptAtom.h"
 
 namespace pelgc {
@@ -177,6 +178,14 @@ public:
     virtual void refreshFocusedField() {}
     // The bound variables changed since their text fields were last updated, made on first use.
     [[nodiscard]] LegacyBoundVariables& boundVariables();
+
+    // ---- Legacy XML objects --------------------------------------------------------------------------
+
+    // The native dispatchers behind the property lists of XML documents and nodes; without them (the
+    // default) the lists are not installed.
+    [[nodiscard]] virtual AuxiliaryData::NativeDispatcher xmlPropertyDispatcher(bool /*document*/) const {
+        return nullptr;
+    }
 
 private:
     CorePlayer& player_;
