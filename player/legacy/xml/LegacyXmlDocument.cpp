@@ -33,12 +33,7 @@ ScriptAtom internString(LegacyRuntime& runtime, const LumioString16& text) {
 // element: the name without its '/' must equal as many leading units of the element's name, so a
 // shorter name, or "/" alone, closes it too.
 bool endTagCloses(const LegacyXmlNode* element, const char16_t* source, const LegacyXmlToken16& tag) {
-    if (element == nullptr) return false;
-    const std::optional<LumioString16> name = element->getNodeName();
-    if (!name) return false;
-    const auto count = static_cast<uint32_t>(tag.length - 1);
-    if (count > name->length()) return false;
-    return std::u16string_view(source + tag.offset + 1, count) == std::u16string_view(name->getBuffer(), count);
+    return element != nullptr && element->nameStartsWith(source + tag.offset + 1, static_cast<uint32_t>(tag.length - 1));
 }
 
 }  // namespace
@@ -83,6 +78,7 @@ void LegacyXmlDocument::parseXML(const LumioString16& text) {
     tokenizer.init(units, contentVersion, rt.player().useCodePage, ignoreWhite());
     LegacyXmlToken16 token;
     LegacyXmlNode* parent = this;
+    ScriptAtom idName;
     for (;;) {
         const LegacyXmlStatus read = tokenizer.next(token);
         status_ = static_cast<int32_t>(read);
@@ -110,7 +106,10 @@ void LegacyXmlDocument::parseXML(const LumioString16& text) {
                 }
                 parent->appendParsedChild(*element);
                 if (!token.empty) parent = element;
-                registerId(*element);
+                if (token.attributes != nullptr) {
+                    if (idName.isUndefined()) idName = rt.internName("id");
+                    registerId(*element, idName);
+                }
                 continue;
             }
             case LegacyXmlTokenType::kText:
@@ -149,22 +148,21 @@ void LegacyXmlDocument::parseXML(const LumioString16& text) {
     refreshChildNodes();
 }
 
-void LegacyXmlDocument::registerId(LegacyXmlNode& element) {
+void LegacyXmlDocument::registerId(LegacyXmlNode& element, ScriptAtom idName) {
     LegacyRuntime& rt = runtime();
-    ScriptVariable* idSlot = element.existingAttributes() != nullptr
-                                 ? element.existingAttributes()->findSlotExact(rt.internName("id"))
-                                 : nullptr;
+    ScriptVariable* idSlot = element.existingAttributes() != nullptr ? element.existingAttributes()->findSlotExact(idName)
+                                                                   : nullptr;
     if (idSlot == nullptr) return;
     const LumioString16 id = atomToString16(rt, idSlot->value);
     if (id.isEmpty()) return;
     ScriptObject* documentObject = scriptObject();
     ScriptObject* elementObject = element.scriptObject();
     if (documentObject == nullptr || elementObject == nullptr) return;
-    ScriptAtom idName = internString(rt, id);
+    const ScriptAtom idValueName = internString(rt, id);
     ScriptAtom elementValue;
     elementValue.makeObject(elementObject);
     if (rt.contentVersion() < 8) {
-        (void)documentObject->setVariable(idName, elementValue, 0);
+        (void)documentObject->setVariable(idValueName, elementValue, 0);
         return;
     }
     const ScriptAtom idMapName = rt.internName("idMap");
@@ -175,7 +173,7 @@ void LegacyXmlDocument::registerId(LegacyXmlNode& element) {
         if (!idMap.hasPayload()) return;
         (void)documentObject->setVariable(idMapName, idMap, 0);
     }
-    (void)idMap.objectValue()->setVariable(idName, elementValue, 0);
+    (void)idMap.objectValue()->setVariable(idValueName, elementValue, 0);
 }
 
 // ---- Settings -------------------------------------------------------------------------------------

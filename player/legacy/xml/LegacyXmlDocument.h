@@ -55,8 +55,9 @@ private:
 
     // The value of the name on the script object's prototype, or undefined.
     [[nodiscard]] ScriptAtom prototypeValue(const char* name) const;
-    // A new element's "id" attribute, when it has a non-empty one, names it on the document.
-    void registerId(LegacyXmlNode& element);
+    // A new element's "id" attribute (idName interned), when it has a non-empty one, names the
+    // element on the document.
+    void registerId(LegacyXmlNode& element, ScriptAtom idName);
 
     int32_t ignoreWhite_ = kNotSet;
     bool contentTypeSet_ = false;

@@ -105,6 +105,16 @@ void LegacyXmlNode::holdSpan(StringRep16& source, int32_t offset, int32_t length
     storage_ = storage;
 }
 
+bool LegacyXmlNode::nameStartsWith(const char16_t* units, uint32_t count) const {
+    if (!hasName()) return false;
+    StringRep16& text = *text_.get();
+    // The held span by the reading rule: [offset, offset + length), empty, or the whole text.
+    const uint32_t start = length_ != 0 ? static_cast<uint32_t>(offset_) : 0;
+    const uint32_t length = length_ != 0 ? static_cast<uint32_t>(length_) : (offset_ != 0 ? 0 : text.length());
+    if (count > length) return false;
+    return std::u16string_view(text.getBuffer() + start, count) == std::u16string_view(units, count);
+}
+
 std::optional<LumioString16> LegacyXmlNode::getNodeName() const {
     if (!hasName()) return std::nullopt;
     return heldString();

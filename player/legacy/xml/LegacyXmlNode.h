@@ -71,6 +71,8 @@ public:
     // A node holds one string: setting the name replaces a value and the other way round.
     void setNodeName(const LumioString16& name);
     void setNodeValue(const LumioString16& value);
+    // Whether the name begins with the count units (read in place, without a copy).
+    [[nodiscard]] bool nameStartsWith(const char16_t* units, uint32_t count) const;
     // The string value of the attribute of that name (matched exactly), or none.
     [[nodiscard]] std::optional<LumioString16> getAttributeString(ScriptAtom name);
 
