@@ -98,11 +98,12 @@ void LegacyXmlDocument::parseXML(const LumioString16& text) {
                 // The tokenizer lists the tag's last attribute first: defined in that order, the
                 // attributes come out in source order from the newest slot back, and a repeated
                 // name keeps the value of its first occurrence.
-                for (const LegacyXmlAttribute16* a = token.attributes.get(); a != nullptr; a = a->next.get()) {
+                ScriptObject* attributes = token.attributes != nullptr ? element->attributes() : nullptr;
+                for (const LegacyXmlAttribute16* a = token.attributes.get(); attributes != nullptr && a != nullptr;
+                     a = a->next.get()) {
                     ScriptAtom value;
                     value.makeString16(unitsString(gc, a->value.get(), legacyUnits));
-                    (void)element->attributes()->setVariable(internString(rt, unitsString(gc, a->name.get(), legacyUnits)),
-                                                             value, 0);
+                    (void)attributes->setVariable(internString(rt, unitsString(gc, a->name.get(), legacyUnits)), value, 0);
                 }
                 parent->appendParsedChild(*element);
                 if (!token.empty) parent = element;

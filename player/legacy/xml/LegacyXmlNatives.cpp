@@ -80,26 +80,24 @@ std::optional<LumioString16> stringArgument(const LegacyXmlCall& call, int32_t i
 }
 
 void setString(LegacyXmlCall& call, const LumioString16& text) {
-    ScriptAtom value;
-    value.makeString16(text);
-    call.result.assign(value);
+    call.result.makeString16(text);
 }
 
 void setStringOrNull(LegacyXmlCall& call, const std::optional<LumioString16>& text) {
     if (text) {
         setString(call, *text);
     } else {
-        call.result.setNull();
+        call.result = ScriptAtom::null();
     }
 }
 
 // The node's script object, or null without a node.
 void setNode(LegacyXmlCall& call, LegacyXmlNode* node) {
     if (node == nullptr) {
-        call.result.setNull();
+        call.result = ScriptAtom::null();
         return;
     }
-    call.result.setObject(node->scriptObject());
+    call.result.makeObject(node->scriptObject());
 }
 
 // A construction on a new plain object, or one re-running on an object of kind XML.
@@ -180,7 +178,7 @@ void callNodeMethod(LegacyXmlCall& call, LegacyXmlMethod method) {
                 node->appendChild(*child);
             }
             return;
-        case LegacyXmlMethod::kHasChildNodes: call.result.setBoolean(node->childCount() != 0); return;
+        case LegacyXmlMethod::kHasChildNodes: call.result.makeBoolean(node->childCount() != 0); return;
         case LegacyXmlMethod::kToString: setString(call, node->toString()); return;
         case LegacyXmlMethod::kGetNamespaceForPrefix: {
             const std::optional<LumioString16> prefix = stringArgument(call, 0);
@@ -230,7 +228,7 @@ void callLegacyXmlMethod(LegacyXmlCall& call) {
         case LegacyXmlMethod::kParseXML: callDocumentMethod(converting, method); break;
         default: callNodeMethod(converting, method); break;
     }
-    call.result.assign(converting.result);
+    call.result = converting.result;
 }
 
 void callLegacyXmlNodeProperty(LegacyXmlCall& call) {
@@ -252,15 +250,15 @@ void callLegacyXmlNodeProperty(LegacyXmlCall& call) {
         }
     }
     switch (property) {
-        case NodeProperty::kAttributes: call.result.setObject(node->attributes()); return;
-        case NodeProperty::kChildNodes: call.result.setObject(node->childNodes()); return;
+        case NodeProperty::kAttributes: call.result.makeObject(node->attributes()); return;
+        case NodeProperty::kChildNodes: call.result.makeObject(node->childNodes()); return;
         case NodeProperty::kFirstChild: setNode(call, node->firstChild()); return;
         case NodeProperty::kLastChild: setNode(call, node->lastChild()); return;
         case NodeProperty::kNextSibling: setNode(call, node->nextSibling()); return;
         case NodeProperty::kPreviousSibling: setNode(call, node->previousSibling()); return;
         case NodeProperty::kParentNode: setNode(call, node->parentNode()); return;
         case NodeProperty::kNodeName: setStringOrNull(call, node->getNodeName()); return;
-        case NodeProperty::kNodeType: call.result.setInt(node->nodeType(), call.runtime); return;
+        case NodeProperty::kNodeType: call.result.makeInt(node->nodeType(), call.runtime); return;
         case NodeProperty::kNodeValue: setStringOrNull(call, node->getNodeValue()); return;
         case NodeProperty::kPrefix: setStringOrNull(call, node->prefix()); return;
         case NodeProperty::kLocalName: setStringOrNull(call, node->localName()); return;
@@ -293,11 +291,11 @@ void callLegacyXmlDocumentProperty(LegacyXmlCall& call) {
         case DocumentProperty::kDocTypeDecl:
             if (const std::optional<LumioString16> text = document->docTypeDecl()) setString(call, *text);
             return;
-        case DocumentProperty::kIgnoreWhite: call.result.setBoolean(document->ignoreWhite()); return;
+        case DocumentProperty::kIgnoreWhite: call.result.makeBoolean(document->ignoreWhite()); return;
         case DocumentProperty::kLoaded:
-            if (const std::optional<bool> loaded = document->loaded()) call.result.setBoolean(*loaded);
+            if (const std::optional<bool> loaded = document->loaded()) call.result.makeBoolean(*loaded);
             return;
-        case DocumentProperty::kStatus: call.result.setInt(document->getStatus(), call.runtime); return;
+        case DocumentProperty::kStatus: call.result.makeInt(document->getStatus(), call.runtime); return;
         case DocumentProperty::kXmlDecl:
             if (const std::optional<LumioString16> text = document->xmlDecl()) setString(call, *text);
             return;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "player/legacy/RCScriptAtom.h"
+#include "player/legacy/ScriptAtom.h"
 
 namespace lumio {
 
@@ -29,7 +29,8 @@ enum class LegacyXmlMethod : int32_t {
 
 // One call of an XML native: the method (or, for the property lists, the accessor: getter 2k, setter
 // 2k + 1 of property k), the receiver (for a construction the new object), the arguments and the
-// result, undefined on entry. A call on a receiver of the wrong kind, or without the arguments it
+// result, undefined on entry. Results need no count of their own: every object answered is held by
+// its node. A call on a receiver of the wrong kind, or without the arguments it
 // needs, leaves the result undefined and changes nothing.
 struct LegacyXmlCall {
     LegacyXmlCall(LegacyRuntime& runtime, int64_t index, ScriptAtom receiver, const ScriptAtom* arguments,
@@ -42,7 +43,7 @@ struct LegacyXmlCall {
     const ScriptAtom* args;
     int32_t argc;
     bool constructing;
-    RCScriptAtom result;
+    ScriptAtom result;
 };
 
 // The methods of the XML native class (LegacyXmlMethod).

@@ -183,6 +183,7 @@ TEST_F(LegacyXmlModelTest, DeclarationsByContentVersion) {
         RCScriptAtom first;
         children->getElement(0, first);
         EXPECT_EQ(describe(first), version == 5 ? "undefined" : "node:<a />");
+        first.release();
         EXPECT_EQ(children->getLength(), static_cast<int32_t>(document->childCount()));
     }
     runtime().version = 5;
@@ -238,6 +239,7 @@ TEST_F(LegacyXmlModelTest, EditingKeepsLinksAndChildNodesCurrent) {
             RCScriptAtom entry;
             children->getElement(i, entry);
             list += utf8(LegacyXmlNode::fromValue(entry)->getNodeName());
+            entry.release();
         }
         return list;
     };
@@ -271,6 +273,10 @@ TEST_F(LegacyXmlModelTest, EditingKeepsLinksAndChildNodesCurrent) {
     EXPECT_EQ(property(a->scriptObject(), kParentNode, false), "null");
     EXPECT_EQ(call(LegacyXmlMethod::kHasChildNodes, a->scriptObject(), {}), "false");
     EXPECT_EQ(markup(document), "<r><d /><b /><c /><e /></r>");
+    // The tree, its strings, attributes and script objects are all traced from the document.
+    gc().collect();
+    EXPECT_EQ(markup(document), "<r><d /><b /><c /><e /></r>");
+    EXPECT_EQ(names(), "dbce");
 }
 
 TEST_F(LegacyXmlModelTest, CloneCopiesAttributesAndDescendants) {
