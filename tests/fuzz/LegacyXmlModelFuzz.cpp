@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,14 +23,21 @@
 
 namespace {
 
-// A runtime with a name table of its own: up to kNames names, then none (a refused assignment).
+// A runtime with a name table of its own: up to kNames names an input, then none (a refused
+// assignment). It lives as long as the heap, since the objects of an input die in later collections.
 class FuzzLegacyRuntime final : public lumio::LegacyRuntime, private lumio::StringInterner {
 public:
     static constexpr uint32_t kNames = 4096;
 
-    FuzzLegacyRuntime(lumio::CorePlayer& player, int32_t version)
-        : LegacyRuntime(player), version_(version), root_(&player.heap(), names_, sizeof names_) {}
+    explicit FuzzLegacyRuntime(lumio::CorePlayer& player)
+        : LegacyRuntime(player), root_(&player.heap(), names_, sizeof names_) {}
 
+    // The next input's content version, with a fresh name table.
+    void start(int32_t version) {
+        version_ = version;
+        index_.clear();
+        count_ = 0;
+    }
     int32_t contentVersion() const override { return version_; }
     lumio::ScriptAtom internName(const char* text) override {
         lumio::StringRep16* name = internString16(&lumio::LumioString16(&player(), text, 7).rep());
@@ -52,7 +58,7 @@ private:
         return names_[count_++];
     }
 
-    int32_t version_;
+    int32_t version_ = 7;
     lumio::StringRep16* names_[kNames] = {};
     uint32_t count_ = 0;
     std::map<std::u16string, uint32_t> index_;
@@ -100,27 +106,29 @@ bool readEveryNode(lumio::LegacyXmlNode& root) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
     static lumio::ProcessGlobals globals;
+    // The heap first: a player is allocated from it.
+    static pelgc::GC& heap = fuzzHeap();
+    static lumio::CorePlayer* player = new lumio::CorePlayer(globals, heap, nullptr);
+    static FuzzLegacyRuntime* runtime = new FuzzLegacyRuntime(*player);
     const int32_t version = 5 + data[0] % 6;
+    runtime->start(version);
     {
-        auto player = std::make_unique<lumio::CorePlayer>(globals, fuzzHeap(), nullptr);
-        FuzzLegacyRuntime runtime(*player, version);
         std::u16string text;
         for (std::size_t i = 1; i < size; ++i) text.push_back(data[i]);
-        lumio::LegacyXmlDocument* document = lumio::LegacyXmlDocument::create(runtime);
+        lumio::LegacyXmlDocument* document = lumio::LegacyXmlDocument::create(*runtime);
         document->setIgnoreWhite((data[0] & 0x80) != 0);
-        document->parseXML(lumio::LumioString16(player.get(), text.c_str(), static_cast<int32_t>(text.size()), 7));
+        document->parseXML(lumio::LumioString16(player, text.c_str(), static_cast<int32_t>(text.size()), 7));
         const std::u16string written = units(document->toString());
         const bool namesReadBack = readEveryNode(*document);
         if (lumio::LegacyXmlNode* first = document->firstChild()) {
             if (units(first->clone(true)->toString()) != units(first->toString())) std::abort();
         }
         if (document->getStatus() == 0 && version >= 7 && namesReadBack) {
-            lumio::LegacyXmlDocument* again = lumio::LegacyXmlDocument::create(runtime);
+            lumio::LegacyXmlDocument* again = lumio::LegacyXmlDocument::create(*runtime);
             again->setIgnoreWhite((data[0] & 0x80) != 0);
-            again->parseXML(lumio::LumioString16(player.get(), written.c_str(), static_cast<int32_t>(written.size()), 7));
+            again->parseXML(lumio::LumioString16(player, written.c_str(), static_cast<int32_t>(written.size()), 7));
             if (again->getStatus() != 0 || units(again->toString()) != written) std::abort();
         }
-        fuzzHeap().collect();
     }
     fuzzHeap().collect();
     return 0;
