@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/gc/GCRoot.h"
+#include "player/legacy/AuxiliaryData.h"
 #include "player/legacy/ScriptAtom.h"
 
 namespace pelgc {
@@ -202,6 +203,14 @@ public:
     [[nodiscard]] virtual int32_t timezoneOffsetMinutes(double milliseconds);
     // Parses XML text into a new instance of "XML"; false when it fails or there is no parser (the default).
     virtual bool parseXmlDocument(ScriptObject& document, const LumioString16& text);
+
+    // ---- Legacy XML objects --------------------------------------------------------------------------
+
+    // The native dispatchers behind the property lists of XML documents and nodes; without them (the
+    // default) the lists are not installed.
+    [[nodiscard]] virtual AuxiliaryData::NativeDispatcher xmlPropertyDispatcher(bool /*document*/) const {
+        return nullptr;
+    }
 
 private:
     CorePlayer& player_;

@@ -275,6 +275,21 @@ void coerceObjectArgToString(LegacyRuntime& runtime, ScriptAtom* value) {
                                             : LumioString16(&runtime.player()));
 }
 
+LumioString16 atomToString16(LegacyRuntime& runtime, ScriptAtom value) {
+    ScriptAtom held = value.unwrapped();
+    if (isTextKind(held.kind())) {
+        return held.hasPayload() ? LumioString16(*held.stringValue()) : LumioString16(&runtime.player());
+    }
+    if (held.kind() == ScriptAtom::Kind::kObject) {
+        coerceObjectArgToString(runtime, &held);
+        return LumioString16(*held.stringValue());
+    }
+    char* text = atomToString(runtime, held);
+    LumioString16 string(&runtime.player(), text, runtime.contentVersion());
+    pelgc::systemFree(text);
+    return string;
+}
+
 bool readDecimalName(ScriptAtom name, int32_t* value) {
     const ScriptAtom held = name.unwrapped();
     if ((held.tag() != ScriptAtom::kNameTag && held.tag() != ScriptAtom::kStringTag) || !held.hasPayload()) return false;

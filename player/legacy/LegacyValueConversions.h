@@ -7,6 +7,7 @@
 namespace lumio {
 
 class LegacyRuntime;
+class LumioString16;
 class ScriptObject;
 
 // Conversions of legacy values to text, numbers, names and objects by the version rules of the
@@ -19,6 +20,9 @@ class ScriptObject;
 // path; a String object its text; any other object what its "toString" answers when that is text, else
 // "[type Function]" or "[type Object]". Never null.
 [[nodiscard]] char* atomToString(LegacyRuntime& runtime, ScriptAtom value);
+// The same text as a legacy string: a string or name value's own units, an object's as
+// coerceObjectArgToString keeps them, the rest from atomToString's text.
+[[nodiscard]] LumioString16 atomToString16(LegacyRuntime& runtime, ScriptAtom value);
 
 // The general number conversion (strict: undefined, null, clips and failed texts give NaN wherever the
 // version-4 rule would give 0).

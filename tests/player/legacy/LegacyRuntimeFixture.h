@@ -85,6 +85,17 @@ public:
     }
     int32_t clipMovieVersion(ScriptThread&) override { return clipVersion; }
     int32_t clipCharacterType(ScriptThread&) override { return clipType; }
+    // A class's instances get the prototype the test gives for its name.
+    bool setClassByName(ScriptObject& object, const char* className, uint16_t) override {
+        const auto found = classPrototypes.find(className);
+        if (found == classPrototypes.end()) return false;
+        ScriptAtom prototype;
+        prototype.makeObject(found->second);
+        return object.setPrototype(prototype, 0);
+    }
+    AuxiliaryData::NativeDispatcher xmlPropertyDispatcher(bool document) const override {
+        return document ? xmlDocumentPropertyDispatcher : xmlNodePropertyDispatcher;
+    }
 
     int32_t version = 10;
     bool caseSensitive = true;
@@ -107,6 +118,10 @@ public:
     // What calling each function object does (see LegacyRuntimeFixture::newFunction).
     std::map<const ScriptObject*, std::function<ScriptAtom(ScriptObject& self, const ScriptAtom* arguments, int count)>>
         functions;
+    // Class name -> the prototype of its instances; the dispatchers of the XML property lists.
+    std::map<std::string, ScriptObject*> classPrototypes;
+    AuxiliaryData::NativeDispatcher xmlNodePropertyDispatcher = nullptr;
+    AuxiliaryData::NativeDispatcher xmlDocumentPropertyDispatcher = nullptr;
     // Target path -> (timeline, its current legacy object).
     std::map<std::string, std::pair<ScriptThread*, ScriptObject*>> timelines;
 

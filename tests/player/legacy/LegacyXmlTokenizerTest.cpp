@@ -2,16 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "player/legacy/xml/LegacyXmlReferences.h"
 #include "player/legacy/xml/LegacyXmlTokenizer16.h"
+#include "tests/player/legacy/RandomXmlDocuments.h"
 
 namespace lumio {
 namespace {
@@ -257,70 +255,44 @@ TEST(LegacyXmlTokenizer, LongTextsAndManyAttributes) {
     EXPECT_STREQ(token.getAttribute("a99999"), "v");
 }
 
-std::string fromHex(const std::string& hex) {
-    std::string bytes;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    return bytes;
-}
-
 // Well-formed documents made by python3, whose expat parser gives the reference reading: start tags
 // with their attributes in order, character data (CDATA sections included) and end tags. The 8-bit
 // tokenizer must find the same events.
 TEST(LegacyXmlTokenizer, AgreesWithExpatOnWellFormedDocuments) {
-    const char* script =
-        "import random, xml.parsers.expat\n"
-        "r = random.Random(140)\n"
-        "chars = ['a', 'b', 'Z', ' ', '\\n', '\\t', '\\u00e9', '\\u263a', '&amp;', '&lt;', '&gt;', '&quot;', '&apos;', '&#65;', '&#x263a;', '&#233;']\n"
-        "def text(n): return ''.join(r.choice(chars) for _ in range(r.randint(0, n)))\n"
-        "def value(): return text(6).replace('\\n', ' ').replace('\\t', ' ')\n"
-        "def element(depth):\n"
-        "    name = r.choice(['a', 'b', 'item', 'x-y', 'n1', 'p:q'])\n"
-        "    attrs = ''.join(' k%d=%s' % (i, r.choice(['\"%s\"', \"'%s'\"]) % value().replace('\"', '&quot;').replace(\"'\", '&apos;')) for i in range(r.randint(0, 3)))\n"
-        "    if depth > 3 or r.random() < 0.3: return '<%s%s/>' % (name, attrs)\n"
-        "    body = ''\n"
-        "    for _ in range(r.randint(0, 4)):\n"
-        "        k = r.random()\n"
-        "        body += element(depth + 1) if k < 0.4 else ('<!--' + text(4).replace('-', '') + '-->' if k < 0.5 else ('<![CDATA[' + text(5) + ']]>' if k < 0.6 else text(8)))\n"
-        "    return '<%s%s>%s</%s>' % (name, attrs, body, name)\n"
-        "for _ in range(300):\n"
-        "    doc = element(0)\n"
-        "    events = []\n"
-        "    p = xml.parsers.expat.ParserCreate()\n"
-        "    p.ordered_attributes = True\n"
-        "    def start(name, attrs):\n"
-        "        events.append('S:' + name)\n"
-        "        for i in range(0, len(attrs), 2): events.append('A:' + attrs[i] + '=' + attrs[i + 1])\n"
-        "    def data(t):\n"
-        "        if events and events[-1].startswith('T:'): events[-1] += t\n"
-        "        else: events.append('T:' + t)\n"
-        "    p.StartElementHandler = start\n"
-        "    p.EndElementHandler = lambda name: events.append('N:' + name)\n"
-        "    p.CharacterDataHandler = data\n"
-        "    p.Parse(doc, True)\n"
-        "    print('D', doc.encode().hex())\n"
-        "    print('E', ' '.join(e.encode().hex() for e in events))\n";
-    // The script quotes with both kinds of quote, so it goes through a file rather than the shell.
-    const std::filesystem::path scriptFile = std::filesystem::temp_directory_path() / "lumio-legacy-xml-expat.py";
-    std::ofstream(scriptFile) << script;
-    std::FILE* pipe = popen(("python3 '" + scriptFile.string() + "'").c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    std::array<char, 65536> chunk{};
-    while (std::fgets(chunk.data(), static_cast<int>(chunk.size()), pipe) != nullptr) output += chunk.data();
-    const int closed = pclose(pipe);
-    std::filesystem::remove(scriptFile);
-    if (closed != 0) GTEST_SKIP() << "python3 is not available";
+    const std::string script = std::string("import random, xml.parsers.expat\n"
+                                           "r = random.Random(140)\n") +
+                               testing::kRandomXmlDocumentFunctions +
+                               "for _ in range(300):\n"
+                               "    doc = element(0)\n"
+                               "    events = []\n"
+                               "    p = xml.parsers.expat.ParserCreate()\n"
+                               "    p.ordered_attributes = True\n"
+                               "    def start(name, attrs):\n"
+                               "        events.append('S:' + name)\n"
+                               "        for i in range(0, len(attrs), 2): events.append('A:' + attrs[i] + '=' + attrs[i + 1])\n"
+                               "    def data(t):\n"
+                               "        if events and events[-1].startswith('T:'): events[-1] += t\n"
+                               "        else: events.append('T:' + t)\n"
+                               "    p.StartElementHandler = start\n"
+                               "    p.EndElementHandler = lambda name: events.append('N:' + name)\n"
+                               "    p.CharacterDataHandler = data\n"
+                               "    p.Parse(doc, True)\n"
+                               "    print('D', doc.encode().hex())\n"
+                               "    print('E', ' '.join(e.encode().hex() for e in events))\n";
+    const std::optional<std::string> ran = testing::runPythonScript(script, "lumio-legacy-xml-expat.py");
+    if (!ran) GTEST_SKIP() << "python3 is not available";
+    const std::string& output = *ran;
 
     std::istringstream lines(output);
     std::string line;
     int32_t documents = 0;
     while (std::getline(lines, line)) {
         ASSERT_EQ(line.substr(0, 2), "D ");
-        const std::string document = fromHex(line.substr(2));
+        const std::string document = testing::fromHex(line.substr(2));
         ASSERT_TRUE(std::getline(lines, line));
         std::vector<std::string> expected;
         std::istringstream hexEvents(line.substr(1));
-        for (std::string hex; hexEvents >> hex;) expected.push_back(fromHex(hex));
+        for (std::string hex; hexEvents >> hex;) expected.push_back(testing::fromHex(hex));
 
         std::vector<std::string> found;
         const auto addText = [&](const std::string& text) {

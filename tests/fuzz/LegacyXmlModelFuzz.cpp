@@ -1,0 +1,135 @@
+// Parses arbitrary text into a legacy XML document and writes it back. The first byte picks the
+// content version (5 to 10) and white-space skipping; the rest, a byte a unit, is the text. Every node
+// is then read (names, values, namespace lookups), the first child cloned deeply (its markup must be
+// the original's) and, for a whole parse of content of version 7 or later, the markup read again must
+// parse whole and give itself.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/gc/GC.h"
+#include "platform/gc/GCHeap.h"
+#include "platform/gc/GCHeapSettings.h"
+#include "platform/gc/GCRoot.h"
+#include "player/core/CorePlayer.h"
+#include "player/core/ProcessGlobals.h"
+#include "player/legacy/LegacyRuntime.h"
+#include "player/legacy/ScriptObjectIterator.h"
+#include "player/legacy/xml/LegacyXmlDocument.h"
+
+namespace {
+
+// A runtime with a name table of its own: up to kNames names an input, then none (a refused
+// assignment). It lives as long as the heap, since the objects of an input die in later collections.
+class FuzzLegacyRuntime final : public lumio::LegacyRuntime, private lumio::StringInterner {
+public:
+    static constexpr uint32_t kNames = 4096;
+
+    explicit FuzzLegacyRuntime(lumio::CorePlayer& player)
+        : LegacyRuntime(player), root_(&player.heap(), names_, sizeof names_) {}
+
+    // The next input's content version, with a fresh name table.
+    void start(int32_t version) {
+        version_ = version;
+        index_.clear();
+        count_ = 0;
+    }
+    int32_t contentVersion() const override { return version_; }
+    lumio::ScriptAtom internName(const char* text) override {
+        lumio::StringRep16* name = internString16(&lumio::LumioString16(&player(), text, 7).rep());
+        if (name == nullptr) return lumio::ScriptAtom::undefined();
+        if (name->lowerTwin() == nullptr) name->computeLowerTwin(*this);
+        lumio::ScriptAtom atom;
+        atom.makeName(name);
+        return atom;
+    }
+
+private:
+    lumio::StringRep16* internString16(lumio::StringRep16* text) override {
+        const auto found = index_.find(text->getBuffer());
+        if (found != index_.end()) return names_[found->second];
+        if (count_ == kNames) return nullptr;
+        index_.emplace(text->getBuffer(), count_);
+        names_[count_] = text;
+        return names_[count_++];
+    }
+
+    int32_t version_ = 7;
+    lumio::StringRep16* names_[kNames] = {};
+    uint32_t count_ = 0;
+    std::map<std::u16string, uint32_t> index_;
+    pelgc::GCRoot root_;
+};
+
+pelgc::GC& fuzzHeap() {
+    static pelgc::GC* gc = [] {
+        pelgc::GCHeap::initInstanceLock();
+        return new pelgc::GC(*pelgc::GCHeap::init(pelgc::GCHeapSettings{}), pelgc::GCConfig{});
+    }();
+    return *gc;
+}
+
+std::u16string units(const lumio::LumioString16& text) { return std::u16string(text.getBuffer(), text.length()); }
+
+// Reads every node of the tree, walking it without recursion. Answers whether the markup can read
+// back as it is: attribute names are written as they are after decoding, so a name holding white
+// space, '=', '>' or '&' reads back otherwise.
+bool readEveryNode(lumio::LegacyXmlNode& root) {
+    bool namesReadBack = true;
+    std::vector<lumio::LegacyXmlNode*> pending{&root};
+    while (!pending.empty()) {
+        lumio::LegacyXmlNode* node = pending.back();
+        pending.pop_back();
+        (void)node->getNodeValue();
+        if (const std::optional<lumio::LumioString16> prefix = node->prefix()) {
+            (void)node->localName();
+            (void)node->namespaceURI();
+            (void)node->prefixForNamespace(*prefix);
+        }
+        if (node->firstChild() != nullptr && node->firstChild()->parentNode() != node) std::abort();
+        for (uint32_t i = 0; i < node->childCount(); ++i) pending.push_back(node->childAt(i));
+        lumio::ScriptObjectIterator slots(node->existingAttributes(), false);
+        while (lumio::ScriptVariable* slot = slots.next()) {
+            const std::u16string name = units(lumio::LumioString16(*const_cast<lumio::StringRep16*>(slot->name())));
+            if (name.find_first_of(u" \t\r\n=>&") != std::u16string::npos) namesReadBack = false;
+        }
+    }
+    return namesReadBack;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    if (size < 1) return 0;
+    static lumio::ProcessGlobals globals;
+    // The heap first: a player is allocated from it.
+    static pelgc::GC& heap = fuzzHeap();
+    static lumio::CorePlayer* player = new lumio::CorePlayer(globals, heap, nullptr);
+    static FuzzLegacyRuntime* runtime = new FuzzLegacyRuntime(*player);
+    const int32_t version = 5 + data[0] % 6;
+    runtime->start(version);
+    {
+        std::u16string text;
+        for (std::size_t i = 1; i < size; ++i) text.push_back(data[i]);
+        lumio::LegacyXmlDocument* document = lumio::LegacyXmlDocument::create(*runtime);
+        document->setIgnoreWhite((data[0] & 0x80) != 0);
+        document->parseXML(lumio::LumioString16(player, text.c_str(), static_cast<int32_t>(text.size()), 7));
+        const std::u16string written = units(document->toString());
+        const bool namesReadBack = readEveryNode(*document);
+        if (lumio::LegacyXmlNode* first = document->firstChild()) {
+            if (units(first->clone(true)->toString()) != units(first->toString())) std::abort();
+        }
+        if (document->getStatus() == 0 && version >= 7 && namesReadBack) {
+            lumio::LegacyXmlDocument* again = lumio::LegacyXmlDocument::create(*runtime);
+            again->setIgnoreWhite((data[0] & 0x80) != 0);
+            again->parseXML(lumio::LumioString16(player, written.c_str(), static_cast<int32_t>(written.size()), 7));
+            if (again->getStatus() != 0 || units(again->toString()) != written) std::abort();
+        }
+    }
+    fuzzHeap().collect();
+    return 0;
+}
