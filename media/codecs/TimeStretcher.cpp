@@ -136,10 +136,8 @@ void TimeStretcher::applySpeed(double speed) {
     inBlockLen_ = std::clamp(static_cast<int32_t>(blockLen_ * speed_), 1, kMaxInBlock);
     setBlockSizes(blockLen_, inBlockLen_);
     const auto room = static_cast<size_t>(inBlockLen_ + 512);
-    if (pending_.size() < room) {
-        pending_.assign(room, 0);
-        pendingCount_ = 0;
-    }
+    // Grown, never cleared: the input waiting for a block keeps its place.
+    if (pending_.size() < room) pending_.resize(room, 0);
 }
 
 void TimeStretcher::setBlockSizes(int32_t outLen, int32_t inLen) {

@@ -23,7 +23,7 @@ public:
 
     // Starts over at the rate and speed: nothing pending, nothing carried.
     void configure(int32_t sampleRate, double speed);
-    // A new speed; pending input survives unless the pending room must grow.
+    // A new speed; pending input survives, and a slower speed stretches it on the next call.
     void setSpeed(double speed);
 
     // Stretches count samples into output. capacity holds the room of output on entry and the samples

@@ -34,8 +34,10 @@ protected:
     [[nodiscard]] static int32_t framesIn(int32_t capacityBytes, uint8_t format);
 };
 
-// The adjuster a stream's audio path catches up with: the frame drop for stereo formats, the time
-// scaler for mono ones. (The mixer always takes the time scaler.)
+// The adjuster for catching up on a stream's audio, by its format: the frame drop for stereo, the time
+// scaler for mono (a mixer takes the time scaler whatever the format). This is the choice for the
+// stream's audio path once it takes an adjuster; StreamAudioPlayer still runs its own stretcher, for
+// stereo too.
 [[nodiscard]] std::unique_ptr<AudioSpeedAdjuster> streamSpeedAdjuster(uint8_t format);
 
 }  // namespace lumio

@@ -57,6 +57,8 @@ bool DecodedFrameQueue::take(int32_t playTimeMs, VideoFrame& out, bool force) {
     if (ready_.count() == 0) return false;
     if (playTimeMs != kTakeFirst) {
         trim(playTimeMs);
+        // A flush or take from another thread may have emptied the queue while a drop gave the lock up.
+        if (ready_.count() == 0) return false;
         const int64_t due = (int64_t{ready_.get(0)->timeMs} + lastShownMs_) >> 1;
         if (playTimeMs < due && !force) return false;
     }

@@ -38,11 +38,14 @@ int32_t PcmBufferQueue::acquireWrite(uint8_t*& out) {
     CriticalSectionLock guard(lock_);
     if (writing_) return 0;
     if (current_ == nullptr) {
-        if (free_.count() < 2) {
+        // Buffers that could not be allocated have no room to write into: they are passed over.
+        int64_t index = static_cast<int64_t>(free_.count()) - 1;
+        while (index >= 0 && free_.get(index)->capacity == 0) --index;
+        if (free_.count() < 2 || index < 0) {
             out = nullptr;
             return 0;
         }
-        current_ = free_.removeAt(free_.count() - 1);
+        current_ = free_.removeAt(index);
     }
     out = current_->data + current_->length;
     writing_ = true;
@@ -107,7 +110,10 @@ int32_t PcmBufferQueue::read(uint8_t* dst, int32_t length, int32_t& outTimeMs) {
             std::memcpy(&format, first.data, sizeof format);
             if (listener_ != nullptr) listener_->audioFormatChanged(first.timeMs, format);
             // A format without a byte rate would leave no way to time what follows; the rate stays.
-            if (format.bytesPerSecond() > 0) bytesPerSecond_ = format.bytesPerSecond();
+            if (format.bytesPerSecond() > 0) {
+                bytesPerSecond_ = format.bytesPerSecond();
+                bytesPerFrame_ = format.sampleBytes * format.channels;
+            }
             releaseFirst();
             return 0;
         }
@@ -123,17 +129,22 @@ int32_t PcmBufferQueue::readGap(PcmBuffer& gap, uint8_t* dst, int32_t length, in
     // The gap lasts until the next entry's time; without a timed next entry it has no end.
     const bool ends = filled_.count() > 1 && filled_.get(1)->timeMs != kNoTime;
     const int32_t endMs = ends ? filled_.get(1)->timeMs : 0;
-    const int64_t gapBytes =
+    // Whole frames of silence, so that the samples after the gap keep their alignment.
+    int64_t gapBytes =
         ends && endMs > gap.timeMs ? int64_t{bytesPerSecond_} * (int64_t{endMs} - gap.timeMs) / 1000 : 0;
+    gapBytes -= gapBytes % bytesPerFrame_;
     if (!ends || readOffset_ < gapBytes) {
         const auto count = static_cast<int32_t>(ends ? std::min<int64_t>(gapBytes - readOffset_, length) : length);
         std::memset(dst, 0, static_cast<size_t>(count));
         readOffset_ += static_cast<uint32_t>(count);
         outTimeMs = timeAtOffset(gap.timeMs, readOffset_);
-        // The offset stays within a second by moving the gap's start on.
-        if (readOffset_ > static_cast<uint32_t>(bytesPerSecond_)) {
-            readOffset_ -= static_cast<uint32_t>(bytesPerSecond_);
-            gap.timeMs += 1000;
+        // The offset stays within a second by moving the gap's start on by whole seconds.
+        const auto second = static_cast<uint32_t>(bytesPerSecond_);
+        if (readOffset_ > second) {
+            const uint32_t seconds = (readOffset_ - 1) / second;
+            readOffset_ -= seconds * second;
+            // Stream times wrap at 32 bits.
+            gap.timeMs = static_cast<int32_t>(static_cast<uint32_t>(gap.timeMs) + seconds * 1000u);
         }
         return count;
     }

@@ -35,6 +35,7 @@ class PcmBufferQueue {
 public:
     // 44100 Hz, 16-bit stereo.
     static constexpr int32_t kInitialBytesPerSecond = 176400;
+    static constexpr int32_t kInitialBytesPerFrame = 4;
     // A marker whose follower has this time has no end.
     static constexpr int32_t kNoTime = INT32_MAX;
 
@@ -45,7 +46,8 @@ public:
     PcmBufferQueue& operator=(const PcmBufferQueue&) = delete;
 
     // Starts a write: out points at the free room of the writer's buffer and the room's size is the
-    // answer. 0 while a write is open (out untouched) or when only the reserve is free (out null).
+    // answer. 0 while a write is open (out untouched) or when only the reserve or buffers without room
+    // are free (out null, no write opened).
     int32_t acquireWrite(uint8_t*& out);
     // Ends the write with length bytes written at timeMs; they are queued unless length is 0, which
     // keeps the buffer for the next write. Ignored, the write left open, when length exceeds the room.
@@ -88,6 +90,8 @@ private:
     PointerArray<PcmBuffer> filled_;
     uint32_t readOffset_ = 0;
     int32_t bytesPerSecond_ = kInitialBytesPerSecond;
+    // Of the last format played: a gap's silence comes in whole frames.
+    int32_t bytesPerFrame_ = kInitialBytesPerFrame;
     PcmBuffer* current_ = nullptr;
     bool writing_ = false;
     platform::PlatformCriticalSection lock_;

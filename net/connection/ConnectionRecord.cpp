@@ -10,6 +10,7 @@ int32_t playerTimerMillis(const ConnectionRecord* owner) { return owner != nullp
 
 double playerHeapBytes(const ConnectionRecord* owner) {
     if (owner == nullptr) return 0;
+    // The heap keeps its page counts in atomics for readers off its lock and off the player thread.
     return static_cast<double>(owner->player().heap().heap().heapPages()) *
            static_cast<double>(pelgc::GCHeap::kPageSize);
 }

@@ -191,6 +191,32 @@ TEST(AudioSpeedAdjusterTest, PendingSamplesAreTheInputStillWaiting) {
     EXPECT_EQ(adjuster.takePending(nullptr, 0), 0);
 }
 
+TEST(AudioSpeedAdjusterTest, AFasterStepKeepsTheInputWaiting) {
+    struct Case {
+        const char* name;
+        uint8_t format;
+    };
+    const Case cases[] = {{"mono", kPcm44k}, {"stereo", kPcm44kStereo}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t channels = (c.format & 1) != 0 ? 2 : 1;
+        const std::vector<int16_t> input = ramp(1010 * channels);
+        TimeScaleAdjuster adjuster;
+        // At step 1, 1000 frames of 44.1 kHz wait for a block of 1480.
+        std::vector<int16_t> block(input.begin(), input.begin() + static_cast<ptrdiff_t>(1000 * channels));
+        EXPECT_EQ(adjuster.process(block.data(), 1000, 1, 4096 * 4, c.format), 0);
+        // Step 2 waits for 2960, more than any block before: all 1010 frames wait, in their order.
+        block.assign(input.begin() + static_cast<ptrdiff_t>(1000 * channels), input.end());
+        EXPECT_EQ(adjuster.process(block.data(), 10, 2, static_cast<int32_t>(block.size()) * 2, c.format), 0);
+        const auto total = static_cast<int32_t>(input.size());
+        ASSERT_EQ(adjuster.takePending(nullptr, 0), total);
+        std::vector<int16_t> out(input.size());
+        ASSERT_EQ(adjuster.takePending(out.data(), total), total);
+        // Stereo comes back from mid and side, within a step where (L - R) is odd.
+        for (size_t i = 0; i < out.size(); ++i) ASSERT_NEAR(out[i], input[i], 1) << i;
+    }
+}
+
 TEST(AudioSpeedAdjusterTest, ANewFormatStartsOver) {
     TimeScaleAdjuster adjuster;
     std::vector<int16_t> block = ramp(8192);

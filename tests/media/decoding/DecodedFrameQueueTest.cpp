@@ -146,6 +146,36 @@ TEST(DecodedFrameQueueTest, DroppedFramesGoBackWithTheLockGivenUp) {
     for (std::future<int32_t>& probe : host.probes) probe.wait();
 }
 
+// On the first frame handed back, flushes the queue from another thread and waits for it: the queue
+// is emptied while the lock is given up. Later frames are only noted.
+class FlushingHost final : public DecoderHost {
+public:
+    void releaseFrame(VideoFrame& frame) override {
+        released.push_back(frame.timeMs);
+        if (released.size() != 1) return;
+        std::thread([this] { queue->flush(); }).join();
+    }
+    DecodedFrameQueue* queue = nullptr;
+    std::vector<int32_t> released;
+};
+
+TEST(DecodedFrameQueueTest, AFlushWhileAFrameGoesBackLeavesTheTakeEmptyHanded) {
+    FlushingHost host;
+    DecodedFrameQueue queue(&host, 3);
+    host.queue = &queue;
+    for (int32_t time : {0, 40, 80}) ASSERT_TRUE(queue.put(frameAt(time), kBeforeAll));
+    VideoFrame out;
+    EXPECT_FALSE(queue.take(45, out, false));
+    EXPECT_EQ(out.decoder, nullptr);
+    // The dropped frame, then the flush's newest first: each frame once.
+    EXPECT_EQ(host.released, (std::vector<int32_t>{0, 80, 40}));
+    EXPECT_EQ(queue.readyCount(), 0);
+    EXPECT_EQ(queue.freeCount(), 3);
+    ASSERT_TRUE(queue.put(frameAt(120), kBeforeAll));
+    EXPECT_TRUE(queue.take(DecodedFrameQueue::kTakeFirst, out, false));
+    EXPECT_EQ(out.timeMs, 120);
+}
+
 TEST(DecodedFrameQueueTest, FlushAndDestructionHandFramesBack) {
     RecordingHost host;
     {

@@ -99,6 +99,14 @@ TEST(PcmBufferQueueTest, WritesFollowTheirRules) {
     queue.markFormat(5, outputFormat(8000, 2, 1));
     queue.commitWrite(5, 10);
     EXPECT_EQ(queue.filledCount(), 1);
+    // Buffers without room are never written: no write opens on them.
+    PcmBufferQueue roomless(nullptr, 0, 3);
+    room = reinterpret_cast<uint8_t*>(&roomless);
+    EXPECT_EQ(roomless.acquireWrite(room), 0);
+    EXPECT_EQ(room, nullptr);
+    roomless.markGap(0);
+    EXPECT_EQ(roomless.filledCount(), 0);
+    EXPECT_EQ(roomless.freeCount(), 3);
 }
 
 TEST(PcmBufferQueueTest, ReadsAreByteExactAcrossBuffersWithTheirTimes) {
@@ -127,26 +135,50 @@ TEST(PcmBufferQueueTest, ReadsAreByteExactAcrossBuffersWithTheirTimes) {
 }
 
 TEST(PcmBufferQueueTest, AGapIsSilenceUntilTheNextEntry) {
-    PcmBufferQueue queue(nullptr, 4096, 10);
-    writeGap(queue, 1000);
-    writeData(queue, 1500, 2000, 7);
-    std::vector<uint8_t> chunk(4096);
-    int64_t silence = 0;
-    int32_t time = 0;
-    int32_t got = 0;
-    int32_t lastGapTime = 0;
-    while ((got = queue.read(chunk.data(), 4096, time)) > 0 && chunk[0] == 0 && silence < 88200) {
-        ASSERT_TRUE(std::all_of(chunk.begin(), chunk.begin() + got, [](uint8_t b) { return b == 0; }));
-        silence += got;
-        lastGapTime = time;
+    struct Case {
+        const char* name;
+        DecoderOutput format;  // no rate: the initial 44.1 kHz 16-bit stereo
+        int32_t startMs;
+        int32_t endMs;
+        int64_t silence;
+        int32_t lastGapMs;  // the time after the last silence: the gap's end, short of a frame
+    };
+    const Case cases[] = {
+        {"half a second", {}, 1000, 1500, 88200, 1500},
+        // 529.2 bytes: whole frames of 4 bytes.
+        {"three milliseconds", {}, 1000, 1003, 528, 1002},
+        // 22050 bytes a second: 661.5 bytes, in frames of 2 or of 1.
+        {"16-bit mono", outputFormat(11025, 2, 1), 0, 30, 660, 29},
+        {"8-bit mono", outputFormat(22050, 1, 1), 0, 30, 661, 29},
+        // 33075 bytes a second: 992.25 bytes in frames of 3.
+        {"24-bit mono", outputFormat(11025, 3, 1), 0, 30, 990, 29},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PcmBufferQueue queue(nullptr, 4096, 10);
+        if (c.format.sampleRate != 0) writeFormat(queue, c.startMs, c.format);
+        writeGap(queue, c.startMs);
+        writeData(queue, c.endMs, 2000, 7);
+        std::vector<uint8_t> chunk(4096);
+        int64_t silence = 0;
+        int32_t time = 0;
+        int32_t got = 0;
+        int32_t lastGapTime = 0;
+        for (int32_t reads = 0; reads < 100; ++reads) {
+            got = queue.read(chunk.data(), 4096, time);
+            if (got > 0 && chunk[0] != 0) break;
+            ASSERT_TRUE(std::all_of(chunk.begin(), chunk.begin() + got, [](uint8_t b) { return b == 0; }));
+            silence += got;
+            if (got > 0) lastGapTime = time;
+        }
+        EXPECT_EQ(silence, c.silence);
+        EXPECT_EQ(lastGapTime, c.lastGapMs);
+        // Then the data, from its own time.
+        ASSERT_EQ(got, 2000);
+        EXPECT_EQ(time, c.endMs);
+        EXPECT_EQ(chunk[0], 7);
+        EXPECT_EQ(queue.filledCount(), 0);
     }
-    EXPECT_EQ(silence, 88200);
-    EXPECT_EQ(lastGapTime, 1500);
-    // Then the data, from its own time.
-    ASSERT_EQ(got, 2000);
-    EXPECT_EQ(time, 1500);
-    EXPECT_EQ(chunk[0], 7);
-    EXPECT_EQ(queue.filledCount(), 0);
 }
 
 TEST(PcmBufferQueueTest, AGapWithoutAnEndPlaysOnAndItsTimeMovesOn) {
@@ -171,6 +203,26 @@ TEST(PcmBufferQueueTest, AGapWithoutAnEndPlaysOnAndItsTimeMovesOn) {
     EXPECT_EQ(silence, 176400 * 100 / 1000);
     EXPECT_EQ(got, 100);
     EXPECT_EQ(time, 4100);
+}
+
+TEST(PcmBufferQueueTest, AGapWithoutAnEndKeepsItsTimeOverReadsLongerThanASecond) {
+    // 4000 bytes a second and reads of 65.536 s: the read offset would run past 32 bits were the
+    // gap's start moved on by only a second a read.
+    PcmBufferQueue queue(nullptr, 4096, 10);
+    queue.setBytesPerSecond(4000);
+    writeGap(queue, 0);
+    constexpr int32_t kRead = 262144;
+    std::vector<uint8_t> chunk(kRead);
+    int32_t time = 0;
+    for (int32_t i = 1; i <= 17000; ++i) {
+        ASSERT_EQ(queue.read(chunk.data(), kRead, time), kRead);
+        ASSERT_EQ(time, 65536 * i) << i;
+    }
+    // A timed entry still ends the gap where it stands.
+    writeData(queue, 65536 * 17000 + 10, 100, 1);
+    EXPECT_EQ(queue.read(chunk.data(), kRead, time), 40);
+    EXPECT_EQ(queue.read(chunk.data(), kRead, time), 100);
+    EXPECT_EQ(time, 65536 * 17000 + 10);
 }
 
 TEST(PcmBufferQueueTest, AFormatChangeIsToldWhenItIsPlayed) {
