@@ -20,6 +20,9 @@ namespace lumio {
 namespace {
 
 constexpr uint32_t kChangedSetCapacity = 16;
+// Conversions that keep marking variables changed cannot hold an update forever: what they mark after
+// this many rounds waits for the next update.
+constexpr int kMaxUpdateRounds = 8;
 
 const StringRep16* pathKey(ScriptAtom path) {
     const ScriptAtom name = path.unwrapped();
@@ -107,10 +110,19 @@ void updateAllBoundTextFields(LegacyRuntime& runtime) {
     LegacyBoundVariables& variables = runtime.boundVariables();
     if (variables.updating != 0) return;
     ++variables.updating;
+    ScriptNameHashTable& changed = variables.changed().table;
     std::vector<void*> holders;
-    variables.changed().table.collectValues(holders);
-    for (void* holder : holders) updateBoundTextFields(runtime, *static_cast<ScriptBoundValue*>(holder));
-    variables.changed().table.releaseAll();
+    for (int round = 0; round < kMaxUpdateRounds; ++round) {
+        // The holders leave the set with their counts, rooted while conversions run script code that
+        // may mark variables changed again (they go into the emptied set) or unbind them.
+        holders.clear();
+        changed.collectValues(holders);
+        if (holders.empty()) break;
+        changed.clearEntries();
+        const pelgc::GCRoot kept(&runtime.gc(), holders.data(), holders.size() * sizeof holders[0]);
+        for (void* holder : holders) updateBoundTextFields(runtime, *static_cast<ScriptBoundValue*>(holder));
+        for (void* holder : holders) pelgc::RCObject::decrementRef(static_cast<ScriptBoundValue*>(holder));
+    }
     --variables.updating;
     runtime.refreshFocusedField();
 }

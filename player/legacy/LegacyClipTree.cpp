@@ -86,9 +86,10 @@ SObject* levelMovieNode(LegacyRuntime& runtime, int32_t level) {
     return nullptr;
 }
 
-void detachClipObjects(SObject& node) {
-    for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) detachClipObjects(*child);
-    if (auto* object = dynamic_cast<ScriptClipObject*>(node.scriptObject())) object->detachClip();
+void detachClipObject(ScriptThread& timeline) {
+    SObject* node = clipNode(timeline);
+    auto* object = node != nullptr ? dynamic_cast<ScriptClipObject*>(node->scriptObject()) : nullptr;
+    if (object != nullptr && object->getClip() == &timeline) object->detachClip();
 }
 
 ScriptObject* clipObjectOfNode(LegacyRuntime& runtime, SObject& node) {

@@ -39,8 +39,8 @@ struct SecurityRoot {
 // The LMV version of the node's movie; -1 when it has no timeline.
 [[nodiscard]] int32_t nodeMovieVersion(const SObject& node);
 
-// The legacy objects of node and its subtree let go of their timelines (the clips are leaving).
-void detachClipObjects(SObject& node);
+// The legacy object of the timeline's clip lets go of it (the timeline is ending).
+void detachClipObject(ScriptThread& timeline);
 
 // The legacy object of a clip's node (made when missing), or null for a node without one.
 [[nodiscard]] ScriptObject* clipObjectOfNode(LegacyRuntime& runtime, SObject& node);

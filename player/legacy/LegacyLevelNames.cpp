@@ -51,13 +51,13 @@ bool isLevelNumberText(const char* text) {
 
 }  // namespace
 
-int32_t levelNumber(const char* text, bool numberOnly, const LegacyRuntime& runtime) {
-    if (text == nullptr) return -1;
+std::optional<int32_t> levelNumber(const char* text, bool numberOnly, const LegacyRuntime& runtime) {
+    if (text == nullptr) return std::nullopt;
     const bool caseSensitive = runtime.namesCaseSensitive();
     const char* rest = afterPrefix(text, "_lumio", caseSensitive);
     if (rest == nullptr) rest = afterPrefix(text, "_level", caseSensitive);
-    if (rest == nullptr) return -1;
-    if (!numberOnly && !isLevelNumberText(rest)) return -1;
+    if (rest == nullptr) return std::nullopt;
+    if (!numberOnly && !isLevelNumberText(rest)) return std::nullopt;
     return signedDecimalPrefix(rest);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "player/legacy/ScriptAtom.h"
@@ -16,11 +17,11 @@ class LegacyRuntime;
 // than it are refused.
 inline constexpr int32_t kHighestLevelWithoutPrivilege = 2130706428;
 
-// The level a name gives, or -1 when it does not start with a level prefix (case by the current
+// The level a name gives, or none when it does not start with a level prefix (case by the current
 // movie's rule). With numberOnly, the signed decimal digits after the prefix give the level ("_level"
 // alone is 0, "_level2x" is 2); otherwise the rest must be an optional '-' and digits with at most one
 // '.', ending the text or followed by a final '/', else the name is no level. The value may be negative.
-[[nodiscard]] int32_t levelNumber(const char* text, bool numberOnly, const LegacyRuntime& runtime);
+[[nodiscard]] std::optional<int32_t> levelNumber(const char* text, bool numberOnly, const LegacyRuntime& runtime);
 // Appends "_global" for the global pseudo-level, else "_level" and the number.
 void appendLevelName(std::string& out, int32_t level);
 

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <cstring>
+#include <optional>
 
 #include "display/list/SObject.h"
 #include "net/security/SecurityContext.h"
@@ -190,8 +191,8 @@ MemberLookup::Outcome MemberLookup::clipName(ScriptObject& clipObject, bool acce
             value.assign(nodeValue(runtime_, rootClipOf(runtime_, *node, nullptr)));
             return Outcome::kFound;
         }
-        if (const int32_t level = levelNumber(text_, true, runtime_); level >= 0) {
-            SObject* movie = levelMovieNode(runtime_, level);
+        if (const std::optional<int32_t> level = levelNumber(text_, true, runtime_)) {
+            SObject* movie = levelMovieNode(runtime_, *level);
             if (movie == nullptr) return Outcome::kNotHere;
             value.assign(nodeValue(runtime_, movie));
             return Outcome::kFound;
@@ -243,10 +244,8 @@ bool MemberLookup::readSlot(ScriptObject& holder, ScriptVariable& slot, RCScript
             const int32_t entryVersion = exact_ ? LegacyRuntime::kNewestActionVersion : version_;
             RCScriptAtom function;
             function.assign(getter);
-            record->enter(entryVersion);
-            const bool answered = callWithSelf(*function.objectValue(), nullptr, 0, value);
-            record->leave(entryVersion);
-            return answered;
+            const AccessorRecordCall call(*record, entryVersion);
+            return callWithSelf(*function.objectValue(), nullptr, 0, value);
         }
     }
     value.assign(slot.value.unwrapped());

@@ -24,7 +24,9 @@ bool LegacyPathSegments::next(std::string& segment) {
         }
         if (dotSyntax_ && c == '.') {
             if (more && path_[at_ + 1] == '.') {
-                // ".." is two ordinary characters, and the rest is slash syntax.
+                // ".." is two ordinary characters, and the rest is slash syntax; when both do not fit,
+                // the segment ends at the limit and the next one opens with them.
+                if (segment.size() + 2 > kMaxSegment) break;
                 segment += "..";
                 at_ += 2;
                 dotSyntax_ = false;

@@ -90,6 +90,8 @@ void LegacyRuntime::forgetLegacyObject(ScriptThread& timeline) {
     if (node != nullptr && dynamic_cast<ScriptClipObject*>(node->scriptObject()) != nullptr) node->setScriptObject(nullptr);
 }
 
+void LegacyRuntime::timelineEnding(ScriptThread& timeline) { detachClipObject(timeline); }
+
 char* LegacyRuntime::targetPathOf(ScriptThread& timeline) {
     SObject* node = clipNode(timeline);
     const std::string path = node != nullptr ? dotTargetPath(*this, *node) : std::string();
@@ -155,7 +157,9 @@ int32_t LegacyRuntime::clipCharacterType(ScriptThread&) { return 0; }
 
 void LegacyRuntime::storeClipEventMask(ScriptThread&, uint32_t) {}
 
-void LegacyRuntime::variableChanged(ScriptObject&, ScriptAtom, ScriptAtom, uint16_t) {}
+void LegacyRuntime::variableChanged(ScriptObject&, ScriptAtom, ScriptAtom value, uint16_t) {
+    if (!value.boundName().isUndefined()) noteBoundVariableChanged(*this, *value.boundValue());
+}
 
 void LegacyRuntime::variableDeleted(ScriptObject&, ScriptAtom) {}
 

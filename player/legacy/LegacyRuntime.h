@@ -7,6 +7,7 @@
 #include "platform/gc/GCRoot.h"
 #include "player/legacy/AuxiliaryData.h"
 #include "player/legacy/ScriptAtom.h"
+#include "player/movie/TimelineEndSink.h"
 
 namespace pelgc {
 class GC;
@@ -35,7 +36,7 @@ struct VariableBoundField;
 // no timelines, no debugger.
 //
 // Everything here runs on the thread that does the player's script work.
-class LegacyRuntime {
+class LegacyRuntime : public TimelineEndSink {
 public:
     static constexpr int32_t kNewestActionVersion = 0x7fffffff;
 
@@ -100,6 +101,9 @@ public:
     [[nodiscard]] virtual ScriptObject* legacyObjectOf(ScriptThread& timeline);
     // The timeline forgets its legacy object (a clip object detaching).
     virtual void forgetLegacyObject(ScriptThread& timeline);
+    // A timeline ends (its clip leaves by any path): the clip's legacy object lets go of it, so that
+    // values of the clip find no object once it is gone.
+    void timelineEnding(ScriptThread& timeline) override;
     // The dot-syntax target path of a timeline, newly allocated (systemAlloc), or null.
     [[nodiscard]] virtual char* targetPathOf(ScriptThread& timeline);
     // The legacy object a dot-syntax target path names from the root movie's root timeline, or null.
@@ -133,11 +137,13 @@ public:
     [[nodiscard]] virtual int32_t clipCharacterType(ScriptThread& clip);
     // Stores the clip events a timeline's scripts handle.
     virtual void storeClipEventMask(ScriptThread& clip, uint32_t mask);
-    // The debugger learns of changed and deleted properties.
+    // A property was assigned: a variable that text fields show is marked changed, so that they show
+    // the new value at the next update (an override calls this first). The debugger learns of changed
+    // and deleted properties.
     virtual void variableChanged(ScriptObject& object, ScriptAtom name, ScriptAtom value, uint16_t flags);
     virtual void variableDeleted(ScriptObject& object, ScriptAtom name);
 
-    // ---- Clips, variables and target paths (LegacyLookup.cpp, LegacyTargetPath.cpp) ------------------
+    // ---- Clips, variables and target paths (LegacyMemberLookup.cpp, LegacyTargetPath.cpp) -----------
     // What the lookups ask of the player; the defaults are those of a player without a stage.
 
     // The root node of the display list the movies sit in, at their level's depth; null without one.

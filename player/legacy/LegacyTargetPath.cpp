@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "display/list/Placement.h"
@@ -89,8 +90,8 @@ ScriptObject* TargetPathWalk::run(ScriptObject& start, const char* path, uint32_
 TargetPathWalk::ClipStep TargetPathWalk::clipStep(const std::string& segment, bool first) {
     const auto moved = [](bool ok) { return ok ? ClipStep::kMoved : ClipStep::kFailed; };
     if (first) {
-        if (const int32_t level = levelNumber(segment.c_str(), true, runtime_); level != -1) {
-            node_ = levelMovieNode(runtime_, level);
+        if (const std::optional<int32_t> level = levelNumber(segment.c_str(), true, runtime_)) {
+            node_ = levelMovieNode(runtime_, *level);
             return moved(node_ != nullptr);
         }
     }
@@ -214,7 +215,8 @@ ScriptThread* resolveFrameReference(LegacyRuntime& runtime, const char* text, Sc
     if (target == nullptr || !clipAccessible(runtime, *target, false)) return nullptr;
     int32_t value = 0;
     if (parseIntRadix(rest, &value, 10, true)) {
-        value -= 1;
+        // Frames count from 1 in references: 0 and below name none.
+        value = value > 0 ? value - 1 : -1;
     } else {
         value = target->findFrameLabel(rest, 0, runtime.namesCaseSensitive());
     }
@@ -259,8 +261,7 @@ void removeClip(LegacyRuntime& runtime, ScriptThread& clip) {
         runtime.unloadLevel(node->depth);
         return;
     }
-    // Values of the clip and its children find no object once they are gone.
-    detachClipObjects(*node);
+    // The objects of the clip and its children let go of them as their timelines end.
     (void)Placement::removeObjectAtDepth(*node->parent(), node->depth, &clip);
 }
 

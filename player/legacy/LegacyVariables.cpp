@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -82,7 +83,9 @@ bool assignBoundScroll(LegacyRuntime& runtime, ScriptObject& object, const char*
     VariableBoundField* field = runtime.player().editTextTable().firstField(pathText.get());
     if (field == nullptr) return false;
     variableChanged(runtime, pathText.get());
-    runtime.setBoundFieldScroll(*field, atomToInt(runtime, value) - 1);
+    // Lines count from 1 in scripts and from 0 in fields; the lowest integer stays as it is.
+    const int32_t line = atomToInt(runtime, value);
+    runtime.setBoundFieldScroll(*field, line > INT32_MIN ? line - 1 : line);
     return true;
 }
 

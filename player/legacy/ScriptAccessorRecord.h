@@ -34,4 +34,20 @@ public:
     uint8_t busy = 0;
 };
 
+// One call through a record, marked while this lives: a script error unwinding through the call
+// unmarks it as a return does.
+class AccessorRecordCall {
+public:
+    AccessorRecordCall(ScriptAccessorRecord& record, int32_t lmvVersion) : record_(record), version_(lmvVersion) {
+        record_.enter(version_);
+    }
+    ~AccessorRecordCall() { record_.leave(version_); }
+    AccessorRecordCall(const AccessorRecordCall&) = delete;
+    AccessorRecordCall& operator=(const AccessorRecordCall&) = delete;
+
+private:
+    ScriptAccessorRecord& record_;
+    int32_t version_;
+};
+
 }  // namespace lumio

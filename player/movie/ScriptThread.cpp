@@ -19,6 +19,7 @@
 #include "player/movie/PlaceTags.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/TagCatalogue.h"
+#include "player/movie/TimelineEndSink.h"
 #include "player/movie/TimelineScriptHost.h"
 #include "player/movie/buttons/LegacyButtonStates.h"
 
@@ -63,7 +64,8 @@ ScriptThread::ScriptThread(TimelineServices& services, ScriptPlayer& movie, SObj
     services.registry.addNewThread(*this);
 }
 
-ScriptThread::~ScriptThread() { teardown(); }
+// A timeline collected without having ended tells nobody: its root clip is being collected with it.
+ScriptThread::~ScriptThread() { end(false); }
 
 int32_t ScriptThread::tagsEnd() const { return isMovieTimeline() ? movie_->dataLength() : spriteTagsEnd_; }
 
@@ -79,8 +81,9 @@ bool ScriptThread::isScriptMovie() const { return movie_->isScriptVersion3(); }
 
 void ScriptThread::detachRoot(SObject& root) {
     if (rootObject_.get() != &root) return;
-    rootObject_ = nullptr;
+    // The end is told while the root still holds its script object.
     teardown();
+    rootObject_ = nullptr;
 }
 
 void ScriptThread::reset() {
@@ -97,9 +100,12 @@ void ScriptThread::reset() {
     set(kPlayRequested);
 }
 
-void ScriptThread::teardown() {
+void ScriptThread::teardown() { end(true); }
+
+void ScriptThread::end(bool tellEnd) {
     if (destroyed_) return;
     destroyed_ = true;
+    if (tellEnd && services_->timelineEnds != nullptr) services_->timelineEnds->timelineEnding(*this);
     stopStreamSound();
     dataLength_ = 0;
     services_->registry.forgetThread(*this);

@@ -24,6 +24,7 @@ class ScriptPlayer;
 class SObject;
 struct PlacementRecord;
 class SymbolClassLookup;
+class TimelineEndSink;
 class TimelineRegistry;
 class TimelineScriptHost;
 
@@ -67,6 +68,8 @@ struct TimelineServices {
     TelemetryTagSink* telemetryTags = nullptr;
     // Where EnableDebugger2 tags go (null: they are read over).
     DebuggerTagSink* debuggerTags = nullptr;
+    // Told as each timeline ends (null: nobody made objects for the clips).
+    TimelineEndSink* timelineEnds = nullptr;
     // The counter behind the "root" names of script movies' root clips (root1, root2, ...).
     uint32_t rootNameCounter = 0;
     // The player whose instance counter names the objects a script movie's timeline places without a
@@ -173,6 +176,8 @@ public:
     [[nodiscard]] const StreamSound& streamSound() const { return streamSound_; }
 
 private:
+    // teardown; the sink of timeline ends is told when tellEnd is set.
+    void end(bool tellEnd);
     void set(Flag flag) { flags_ |= flag; }
     void clear(uint16_t mask) { flags_ &= static_cast<uint16_t>(~mask); }
     // Places the root clip under the stage root; false when placement refuses.

@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 
 #include "player/legacy/LegacyLevelNames.h"
@@ -11,31 +12,33 @@ class LegacyLevelNamesTest : public testing::LegacyRuntimeFixture {};
 
 TEST_F(LegacyLevelNamesTest, LevelNumbersByPrefixAndMode) {
     runtime().caseSensitive = false;
+    constexpr std::optional<int32_t> kNoLevel;
     struct Case {
         const char* text;
-        int32_t numberOnly;
-        int32_t strict;
+        std::optional<int32_t> numberOnly;
+        std::optional<int32_t> strict;
     };
     for (const Case& c : {
              Case{"_level", 0, 0},
              Case{"_level3", 3, 3},
              Case{"_level3/", 3, 3},
-             Case{"_level3/a", 3, -1},
-             Case{"_level2x", 2, -1},
+             Case{"_level3/a", 3, kNoLevel},
+             Case{"_level2x", 2, kNoLevel},
              Case{"_level-4", -4, -4},
+             Case{"_level-1", -1, -1},
              Case{"_level1.5", 1, 1},
-             Case{"_level1.5.5", 1, -1},
+             Case{"_level1.5.5", 1, kNoLevel},
              Case{"_lumio12", 12, 12},
              Case{"_LEVEL5", 5, 5},
              Case{"_level99999999999", 2147483647, 2147483647},
-             Case{"level5", -1, -1},
-             Case{"_root", -1, -1},
+             Case{"level5", kNoLevel, kNoLevel},
+             Case{"_root", kNoLevel, kNoLevel},
          }) {
         EXPECT_EQ(levelNumber(c.text, true, runtime()), c.numberOnly) << c.text;
         EXPECT_EQ(levelNumber(c.text, false, runtime()), c.strict) << c.text;
     }
     runtime().caseSensitive = true;
-    EXPECT_EQ(levelNumber("_LEVEL5", true, runtime()), -1);
+    EXPECT_EQ(levelNumber("_LEVEL5", true, runtime()), kNoLevel);
 
     std::string names;
     appendLevelName(names, 0);
@@ -77,11 +80,12 @@ TEST_F(LegacyLevelNamesTest, VariableSeparatorsByVersion) {
 
 TEST(LegacyPathSegmentsTest, SegmentsEndAtSeparatorsAndDotSyntaxEndsAtTheFirstSlash) {
     struct Case {
-        const char* path;
+        std::string path;
         bool dotSyntax;
         bool colonIsOrdinary;
-        const char* expected;
+        std::string expected;
     };
+    const std::string nearLimit(LegacyPathSegments::kMaxSegment - 1, 'x');
     for (const Case& c : {
              Case{"a.b/c.d", true, false, "a|b|c.d|"},
              Case{"a..b.c", true, false, "a..b.c|"},
@@ -90,6 +94,8 @@ TEST(LegacyPathSegmentsTest, SegmentsEndAtSeparatorsAndDotSyntaxEndsAtTheFirstSl
              Case{":a", true, false, "a|"},
              Case{"a:b", false, true, "a:b|"},
              Case{"a.b", false, false, "a.b|"},
+             Case{nearLimit + "..y", true, false, nearLimit + "|..y|"},
+             Case{nearLimit.substr(1) + "..y", true, false, nearLimit.substr(1) + "..|y|"},
          }) {
         LegacyPathSegments segments(c.path, c.dotSyntax, c.colonIsOrdinary);
         std::string seen;

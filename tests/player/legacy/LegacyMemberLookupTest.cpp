@@ -1,7 +1,9 @@
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "player/legacy/LegacyMemberLookup.h"
+#include "player/legacy/ScriptAccessorRecord.h"
 #include "player/legacy/ScriptObjectHandle.h"
 #include "tests/player/legacy/LegacyStageFixture.h"
 
@@ -155,6 +157,26 @@ TEST_F(LegacyMemberLookupTest, GettersNestUpToTheirDepthInNewerCodeAndNotAtAllIn
         EXPECT_EQ(calls, c.expectedCalls) << "v" << c.version << (c.exact ? " exact" : "");
         EXPECT_EQ(innermost, ScriptAtom(99 << 3)) << "the innermost read sees the stored value";
         EXPECT_EQ(value, ScriptAtom(static_cast<uint64_t>(c.expectedCalls) << 3));
+    }
+}
+
+TEST_F(LegacyMemberLookupTest, AGetterEndedByAScriptErrorCanRunAgain) {
+    for (const int32_t version : {6, 7}) {
+        runtime().actionVersion = version;
+        ScriptObject* object = newObject();
+        bool fail = true;
+        const ScriptAtom getter = newFunction([&](ScriptObject&, const ScriptAtom*, int) -> ScriptAtom {
+            if (fail) throw std::runtime_error("script error");
+            return ScriptAtom(5 << 3);
+        });
+        ASSERT_TRUE(object->addProperty(name("g"), getter, ScriptAtom::null(), 0));
+        RCScriptAtom value;
+        // Each failed call must unmark the record, else newer code runs out of nesting depth.
+        for (int i = 0; i <= ScriptAccessorRecord::kMaxDepth; ++i)
+            EXPECT_THROW((void)getMember(runtime(), *object, name("g"), value, 0, nullptr), std::runtime_error);
+        fail = false;
+        ASSERT_TRUE(getMember(runtime(), *object, name("g"), value, 0, nullptr));
+        EXPECT_EQ(value, ScriptAtom(5 << 3)) << "v" << version << ": the getter answers, not the stored value";
     }
 }
 

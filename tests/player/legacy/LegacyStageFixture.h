@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,10 @@ public:
     int32_t boundFieldScroll(VariableBoundField&, bool maximum) override { return maximum ? 9 : scroll; }
     void setBoundFieldScroll(VariableBoundField&, int32_t line) override { scroll = line; }
     void refreshFocusedField() override { ++focusRefreshes; }
+    ScriptAtom callMethodByName(ScriptObject& self, const char* method) override {
+        if (duringMethodCall) duringMethodCall();
+        return TestLegacyRuntime::callMethodByName(self, method);
+    }
     bool setClassByName(ScriptObject& object, const char* className, uint16_t) override {
         classesSet.emplace_back(std::string(className) + (object.getClip() != nullptr ? " clip" : ""));
         return false;
@@ -78,6 +83,8 @@ public:
     int focusRefreshes = 0;
     // The classes objects were made instances of ("MovieClip clip" for a clip's object).
     std::vector<std::string> classesSet;
+    // What a method call (a value's conversion) does as script code before it answers.
+    std::function<void()> duringMethodCall;
 };
 
 // The tree's side of the stage: the test collector, no events.
@@ -111,6 +118,7 @@ protected:
         rebuild_ = std::make_unique<FrameRebuild>(gc());
         stage_ = SObject::create(*host_);
         services_ = std::make_unique<TimelineServices>(TimelineServices{*host_, *registry_, *rebuild_, stage_});
+        services_->timelineEnds = &stageRuntime();
         stageRuntime().stage = stage_;
     }
     void TearDown() override {

@@ -1,7 +1,9 @@
 #include <string>
 #include <vector>
 
+#include "display/list/Placement.h"
 #include "display/list/SObject.h"
+#include "platform/gc/GCRoot.h"
 #include "player/legacy/LegacyLevelNames.h"
 #include "player/legacy/LegacyTargetPath.h"
 #include "player/legacy/ScriptObjectHandle.h"
@@ -30,6 +32,10 @@ TEST_F(LegacyTargetPathTest, DotAndSlashPathsNameClipsFromTheirStart) {
         const char* expected;
     };
     runtime().caseSensitive = false;
+    // Members named like negative levels: a level name opening a path is a level, never a member.
+    ScriptAtom clipA;
+    clipA.makeObject(object("0.a"));
+    for (const char* level : {"_level-1", "_level-2"}) ASSERT_TRUE(object("0")->setVariable(name(level), clipA, 0));
     for (const Case& c : {
              Case{"0", "a.b", "_level0.a.b"},
              Case{"0", "a/b", "_level0.a.b"},
@@ -43,6 +49,7 @@ TEST_F(LegacyTargetPathTest, DotAndSlashPathsNameClipsFromTheirStart) {
              Case{"0.c", "_lumio1", "_level1"},
              Case{"0", "_level7", ""},
              Case{"0", "_level-1", ""},
+             Case{"0", "_level-2", ""},
              // In slash syntax a ':' ends a name.
              Case{"0", "/a/b:", "_level0.a.b"},
              Case{"0", "A.B", "_level0.a.b"},
@@ -145,6 +152,9 @@ TEST_F(LegacyTargetPathTest, FrameReferencesNameAClipAndAFrameNumberOrLabel) {
              Case{"a:5", "0.a", 4},
              Case{"/a/b: 2", "0.a.b", 1},
              Case{"_level1.a.b:-2", nullptr, 0},
+             Case{"2147483648", nullptr, 0},
+             Case{"a:-2147483648", nullptr, 0},
+             Case{"2147483647", "0", 2147483646},
              Case{"_level1:two", "1", 1},
              Case{"_level0:nolabel", nullptr, 0},
              Case{"missing:1", nullptr, 0},
@@ -192,6 +202,33 @@ TEST_F(LegacyTargetPathTest, ClipsAreDuplicatedAndRemovedByTheirParents) {
     // The main clip of a level unloads its level.
     removeClip(runtime(), *clip("1"));
     EXPECT_EQ(stageRuntime().unloadedLevels, std::vector<int32_t>{1});
+}
+
+TEST_F(LegacyTargetPathTest, ObjectsOfRemovedClipsLetGoOfTheirTimelines) {
+    struct Case {
+        const char* removal;
+        void (*remove)(SObject& levelRoot);
+        const char* level;
+    };
+    const pelgc::GCRoot stageRoot(&gc(), &stage_, sizeof stage_);
+    for (const Case& c : {
+             Case{"by depth", [](SObject& root) { (void)Placement::removeObjectAtDepth(root, 1); }, "0"},
+             Case{"all children", [](SObject& root) { Placement::removeAllChildren(root); }, "1"},
+         }) {
+        const std::string level = c.level;
+        ScriptObject* kept[2] = {object(level + ".a"), object(level + ".a.b")};
+        for (ScriptObject* each : kept) each->incrementRef();  // the script values that keep them
+        pelgc::GCRoot root(&gc(), kept, sizeof kept);
+        c.remove(*clip(level)->rootObject());
+        // The timelines are collected; the kept objects must not lead to them.
+        gc().collect(false);
+        for (ScriptObject* each : kept) {
+            EXPECT_EQ(each->getClip(), nullptr) << c.removal;
+            EXPECT_TRUE(each->isCleared()) << c.removal;
+        }
+        EXPECT_EQ(resolve(level, "a.b"), "") << c.removal;
+        for (ScriptObject* each : kept) pelgc::RCObject::decrementRef(each);
+    }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,36 @@ TEST_F(LegacyVariablesTest, BoundVariablesUpdateTheirTextFields) {
     runtime().player().unbindTextFieldVariable("_level0:score", &second);
 }
 
+TEST_F(LegacyVariablesTest, AssignmentsMarkBoundVariablesAlsoWhileTheFieldsUpdate) {
+    VariableBoundField scoreField;
+    VariableBoundField livesField;
+    stageRuntime().firstField = &scoreField;
+    runtime().player().bindTextFieldVariable("_level0:score", &scoreField);
+    runtime().player().bindTextFieldVariable("_level0:lives", &livesField);
+    ScriptObject* root = object("0");
+    for (const char* variable : {"score", "lives"}) {
+        ScriptVariable* slot = root->setVariable(name(variable), integer(0), 0);
+        ASSERT_NE(slot, nullptr);
+        root->bindSlot(*slot, name((std::string("_level0:") + variable).c_str()));
+    }
+    // Converting the score's value to text runs script code that assigns the other bound variable.
+    stageRuntime().duringMethodCall = [&] {
+        stageRuntime().duringMethodCall = nullptr;
+        ASSERT_NE(root->setVariable(name("lives"), integer(4), 0), nullptr);
+    };
+    ScriptAtom scoreValue;
+    scoreValue.makeObject(newObject());
+    ASSERT_NE(root->setVariable(name("score"), scoreValue, 0), nullptr);
+    updateAllBoundTextFields(runtime());
+    ASSERT_EQ(stageRuntime().shownTexts.size(), 2u);
+    EXPECT_EQ(stageRuntime().shownTexts[0].substr(0, 2), "1=");
+    EXPECT_EQ(stageRuntime().shownTexts[1], "2=4");
+    updateAllBoundTextFields(runtime());
+    EXPECT_EQ(stageRuntime().shownTexts.size(), 2u) << "the set is empty after the update";
+    runtime().player().unbindTextFieldVariable("_level0:score", &scoreField);
+    runtime().player().unbindTextFieldVariable("_level0:lives", &livesField);
+}
+
 TEST_F(LegacyVariablesTest, ScrollOfAnObjectWithAVariablePathIsItsFieldsScroll) {
     VariableBoundField field;
     runtime().player().bindTextFieldVariable("_level0:story", &field);
@@ -231,8 +262,14 @@ TEST_F(LegacyVariablesTest, ScrollOfAnObjectWithAVariablePathIsItsFieldsScroll) 
     EXPECT_EQ(value, integer(4));
     ASSERT_TRUE(getMember(runtime(), *text, name("maxscroll"), value, 0, nullptr));
     EXPECT_EQ(value, integer(10));
-    setVariable(runtime(), clip("0.c"), name("scroll"), integer(7));
-    EXPECT_EQ(stageRuntime().scroll, 6);
+    struct Case {
+        double line;
+        int32_t fieldLine;
+    };
+    for (const Case& c : {Case{7, 6}, Case{-2147483648.0, INT32_MIN}, Case{2147483647.0, 2147483646}}) {
+        setVariable(runtime(), clip("0.c"), name("scroll"), runtime().boxNumber(c.line));
+        EXPECT_EQ(stageRuntime().scroll, c.fieldLine) << c.line;
+    }
     EXPECT_EQ(own(text, "scroll"), -1);
     runtime().player().unbindTextFieldVariable("_level0:story", &field);
 }
