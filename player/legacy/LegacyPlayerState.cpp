@@ -1,0 +1,43 @@
+#include "player/legacy/LegacyPlayerState.h"
+
+#include <utility>
+
+#include "platform/gc/GC.h"
+#include "platform/gc/GCOwnerScope.h"
+#include "player/core/CorePlayer.h"
+
+namespace lumio {
+
+LegacyPlayerState::LegacyPlayerState(std::unique_ptr<LegacyRuntime> runtime)
+    : runtime_(std::move(runtime)),
+      actionStack_(&runtime_->gc()),
+      secondActionStack_(&runtime_->gc()),
+      registerStack_(&runtime_->gc()),
+      localVariableStack_(&runtime_->gc()) {}
+
+LegacyPlayerState::~LegacyPlayerState() {
+    for (LumioScriptStack* stack : {&actionStack_, &secondActionStack_, &registerStack_, &localVariableStack_}) {
+        stack->truncate(0);
+    }
+    // The legacy objects only the player held die now, while their runtime is still there. An aborting
+    // heap is left alone: its objects die with it.
+    if (!runtime_->player().isShutdownPending()) {
+        pelgc::GCOwnerScope owner(&runtime_->gc());
+        runtime_->gc().collect(false);
+    }
+}
+
+LegacyPlayerState& LegacyPlayerState::of(CorePlayer& player) {
+    if (auto* state = dynamic_cast<LegacyPlayerState*>(player.legacyRuntime())) return *state;
+    return install(player, std::make_unique<LegacyRuntime>(player));
+}
+
+LegacyPlayerState& LegacyPlayerState::install(CorePlayer& player, std::unique_ptr<LegacyRuntime> runtime) {
+    player.setLegacyRuntime(nullptr);
+    auto state = std::unique_ptr<LegacyPlayerState>(new LegacyPlayerState(std::move(runtime)));
+    LegacyPlayerState& made = *state;
+    player.setLegacyRuntime(std::move(state));
+    return made;
+}
+
+}  // namespace lumio
