@@ -121,6 +121,10 @@ public:
     // before); it goes with the VM when the player shuts down or its root movie is replaced.
     [[nodiscard]] LegacyRuntimeHolder* legacyRuntime() const { return legacyRuntime_.get(); }
     void setLegacyRuntime(std::unique_ptr<LegacyRuntimeHolder> runtime);
+    // How the legacy layer makes the runtime: the player's content installs the maker of a runtime that
+    // answers from it; without one the legacy layer makes a runtime of its defaults.
+    using LegacyRuntimeMaker = std::unique_ptr<LegacyRuntimeHolder> (*)(CorePlayer& player);
+    LegacyRuntimeMaker legacyRuntimeMaker = nullptr;
     // The action thread manager (the modal dialog object); the platform installs it after construction.
     [[nodiscard]] DoActionsManager* modalDialog() const { return modalDialog_.get(); }
     void setModalDialog(std::unique_ptr<DoActionsManager> manager);

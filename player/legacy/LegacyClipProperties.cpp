@@ -250,8 +250,9 @@ void LegacyRuntime::setClipProperty(ScriptObject& clip, int32_t index, ScriptAto
                     if (context->target.get() == timeline) context->target = nullptr;
                 }
             }
-            char* text = name.hasPayload() ? name.toUTF8() : nullptr;
-            node->name = text != nullptr ? text : "";
+            // Without the player's name table the value's text names the clip.
+            char* text = name.kind() == ScriptAtom::Kind::kName ? name.toUTF8() : atomToString(*this, value);
+            node->name = text;
             pelgc::systemFree(text);
             clipRenamed(*node);
             return;

@@ -28,16 +28,15 @@ LegacyPlayerState::~LegacyPlayerState() {
 }
 
 LegacyPlayerState& LegacyPlayerState::of(CorePlayer& player) {
-    if (auto* state = dynamic_cast<LegacyPlayerState*>(player.legacyRuntime())) return *state;
-    return install(player, std::make_unique<LegacyRuntime>(player));
+    if (player.legacyRuntime() == nullptr) {
+        player.setLegacyRuntime(player.legacyRuntimeMaker != nullptr ? player.legacyRuntimeMaker(player)
+                                                                     : make(std::make_unique<LegacyRuntime>(player)));
+    }
+    return static_cast<LegacyPlayerState&>(*player.legacyRuntime());
 }
 
-LegacyPlayerState& LegacyPlayerState::install(CorePlayer& player, std::unique_ptr<LegacyRuntime> runtime) {
-    player.setLegacyRuntime(nullptr);
-    auto state = std::unique_ptr<LegacyPlayerState>(new LegacyPlayerState(std::move(runtime)));
-    LegacyPlayerState& made = *state;
-    player.setLegacyRuntime(std::move(state));
-    return made;
+std::unique_ptr<LegacyPlayerState> LegacyPlayerState::make(std::unique_ptr<LegacyRuntime> runtime) {
+    return std::unique_ptr<LegacyPlayerState>(new LegacyPlayerState(std::move(runtime)));
 }
 
 }  // namespace lumio

@@ -20,11 +20,11 @@ class CorePlayer;
 // there. Objects that survive until the heap itself goes do not call their runtime.
 class LegacyPlayerState final : public LegacyRuntimeHolder {
 public:
-    // The player's state, made with a runtime of the player's defaults on first use.
+    // The player's state, made on first use by the player's runtime maker, else with a runtime of the
+    // defaults.
     [[nodiscard]] static LegacyPlayerState& of(CorePlayer& player);
-    // Gives the player a runtime of its own kind (one that answers the player's questions); a state made
-    // before goes first.
-    static LegacyPlayerState& install(CorePlayer& player, std::unique_ptr<LegacyRuntime> runtime);
+    // A state around a runtime, for a runtime maker.
+    [[nodiscard]] static std::unique_ptr<LegacyPlayerState> make(std::unique_ptr<LegacyRuntime> runtime);
     ~LegacyPlayerState() override;
 
     [[nodiscard]] LegacyRuntime& runtime() const { return *runtime_; }

@@ -1,0 +1,40 @@
+#include "player/vm/PlayerLegacyRuntime.h"
+
+#include "player/core/CorePlayer.h"
+#include "player/legacy/LegacyPlayerState.h"
+#include "player/vm/LevelMovies.h"
+#include "player/vm/NodeGeometry.h"
+#include "player/vm/PlayerMovieContent.h"
+
+namespace lumio {
+
+std::unique_ptr<LegacyRuntimeHolder> PlayerLegacyRuntime::makeState(CorePlayer& player) {
+    return LegacyPlayerState::make(std::make_unique<PlayerLegacyRuntime>(player));
+}
+
+PlayerMovieContent* PlayerLegacyRuntime::movieContent() const { return dynamic_cast<PlayerMovieContent*>(&player().content()); }
+
+SRECT PlayerLegacyRuntime::clipBoundsInParent(SObject& node) { return node_geometry::boundsInParent(node); }
+
+TimelineRegistry* PlayerLegacyRuntime::actionRegistry() {
+    PlayerMovieContent* content = movieContent();
+    return content != nullptr ? &content->timelineRegistry() : nullptr;
+}
+
+ScriptPlayer* PlayerLegacyRuntime::rootMovie() {
+    PlayerMovieContent* content = movieContent();
+    return content != nullptr ? &content->rootMovie() : nullptr;
+}
+
+std::vector<ScriptPlayer*> PlayerLegacyRuntime::loadedMovies() {
+    std::vector<ScriptPlayer*> movies;
+    PlayerMovieContent* content = movieContent();
+    if (content == nullptr) return movies;
+    movies.push_back(&content->rootMovie());
+    for (const int32_t level : content->levelMovies().listOrder()) {
+        if (ScriptPlayer* movie = content->levelMovies().find(level)) movies.push_back(movie);
+    }
+    return movies;
+}
+
+}  // namespace lumio

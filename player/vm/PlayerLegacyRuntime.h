@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "player/legacy/LegacyRuntime.h"
+
+namespace lumio {
+
+class LegacyRuntimeHolder;
+class PlayerMovieContent;
+
+// The legacy runtime of a player that plays movies: it answers from the player's movie content (the
+// root and level movies, the queues of legacy actions) and from the display tree's geometry. It asks the
+// player for its content at each question, so it serves whatever content the player shows.
+class PlayerLegacyRuntime final : public LegacyRuntime {
+public:
+    explicit PlayerLegacyRuntime(CorePlayer& player) : LegacyRuntime(player) {}
+    // The player's runtime maker (CorePlayer::legacyRuntimeMaker) for this kind of runtime.
+    [[nodiscard]] static std::unique_ptr<LegacyRuntimeHolder> makeState(CorePlayer& player);
+
+    [[nodiscard]] SRECT clipBoundsInParent(SObject& node) override;
+    [[nodiscard]] TimelineRegistry* actionRegistry() override;
+    [[nodiscard]] ScriptPlayer* rootMovie() override;
+    [[nodiscard]] std::vector<ScriptPlayer*> loadedMovies() override;
+
+private:
+    [[nodiscard]] PlayerMovieContent* movieContent() const;
+};
+
+}  // namespace lumio
