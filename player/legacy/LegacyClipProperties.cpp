@@ -1,11 +1,13 @@
 // The built-in properties of legacy clips over their display nodes (by index and by name, with the
 // version rules of reading and writing), the stage's quality by name, and stage points carried into a
 // node's coordinates.
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "display/geom/Angles.h"
+#include "display/geom/SaturatingConversion.h"
 #include "display/list/ActionContext.h"
+#include "display/list/NodeTransformProperties.h"
 #include "display/list/SObject.h"
 #include "display/list/TimelineRegistry.h"
 #include "net/security/SecurityContext.h"
@@ -77,7 +79,7 @@ MATRIX::FixedLinear fixedLinearOf(const SObject& node, bool toFixed) {
     if (toFixed && m.isFloat()) m.toFixed();
     if (!m.isFloat()) return m.fixed;
     const MATRIX::FloatLinear f = m.linearAsFloat();
-    auto fixed = [](float v) { return static_cast<int32_t>(std::fmax(std::fmin(v * kFixedOne, 2147483647.0), -2147483648.0)); };
+    auto fixed = [](float v) { return saturatingTruncate(v * kFixedOne); };
     return {fixed(f.a), fixed(f.b), fixed(f.c), fixed(f.d)};
 }
 
@@ -86,14 +88,6 @@ double columnScale(int32_t x, int32_t y) {
     int32_t length = pointLength(SPOINT{x, y});
     if (length > kLongestColumn) length = kLongestColumn;
     return length * 100.0 / kFixedOne;
-}
-
-// The rotation outside version-4 code: the stored angle reduced into -180..180.
-double reducedRotation(double degrees) {
-    double wrapped = std::fmod(degrees, 360.0);
-    if (wrapped > 180.0) wrapped -= 360.0;
-    if (wrapped < -180.0) wrapped += 360.0;
-    return wrapped;
 }
 
 // A string value of text made for a movie's version; the text is freed.
@@ -206,7 +200,7 @@ double LegacyRuntime::getClipNumber(SObject& node, int32_t index) {
                                     : static_cast<double>(bounds.ymax) - bounds.ymin) / kTwips;
         }
         case kRotation: {
-            if (!version4) return reducedRotation(node.rotation);
+            if (!version4) return legacyRotationDegrees(node.rotation);
             const MATRIX::FixedLinear m = fixedLinearOf(node, true);
             return fixedAtan2Deg(m.b, m.a) / kFixedOne;
         }

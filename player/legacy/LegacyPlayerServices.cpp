@@ -12,9 +12,12 @@
 #include "player/core/PlayerTelemetry.h"
 #include "player/core/PlayerVm.h"
 #include "player/core/ProcessGlobals.h"
+#include "player/core/text/CText.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/ScriptObject.h"
+#include "player/legacy/ScriptObjectIterator.h"
 #include "player/legacy/ScriptObjectKind.h"
+#include "player/legacy/ScriptVariable.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/ScriptThread.h"
 
@@ -26,13 +29,6 @@ namespace {
 constexpr int32_t kLoadIntoClipFlag = 0x40;
 // From this version a clip's lock-root setting counts for its load targets.
 constexpr int32_t kLockRootVersion = 8;
-
-char* copyText(const char* text) {
-    const std::size_t length = std::strlen(text);
-    auto* copy = static_cast<char*>(pelgc::systemAlloc(length + 1));
-    std::memcpy(copy, text, length + 1);
-    return copy;
-}
 
 // "_level" or "_lumio" and a number, as target paths name levels.
 bool isLevelName(const CorePlayer& player, const char* text) {
@@ -105,7 +101,7 @@ char* LegacyRuntime::normalizeLoadTarget(char* target, ScriptThread* clip, int32
     if (target != nullptr && std::strcmp(target, "/") == 0 && !lockRoot) {
         *requestFlags &= ~kLoadIntoClipFlag;
         pelgc::systemFree(target);
-        if (clip == nullptr || levelOfClip(*clip) <= 0) return copyText("_level0");
+        if (clip == nullptr || levelOfClip(*clip) <= 0) return stringDuplicate("_level0");
         return slashTargetPathOf(*clip);
     }
     if (clip == nullptr) {
@@ -121,7 +117,7 @@ char* LegacyRuntime::normalizeLoadTarget(char* target, ScriptThread* clip, int32
     if (std::strcmp(path, "/") == 0) {
         pelgc::systemFree(path);
         *requestFlags &= ~kLoadIntoClipFlag;
-        return copyText("_level0");
+        return stringDuplicate("_level0");
     }
     if (isLevelName(player_, path)) *requestFlags &= ~kLoadIntoClipFlag;
     return path;
@@ -150,6 +146,25 @@ ScriptAtom ScriptObject::getClassName() {
     if (className_.isUndefined()) setClassName(runtime().className(*this));
     return className_;
 }
+
+void LegacyRuntime::applyInitObject(ScriptThread& timeline) {
+    ScriptObject* init = takeInitObject(timeline);
+    ScriptObject* clip = legacyObjectOf(timeline);
+    if (init == nullptr || clip == nullptr) return;
+    ScriptObjectIterator slots(init, false);
+    while (ScriptVariable* slot = slots.next()) {
+        if ((slot->getFlags() & kDontEnum) != 0) continue;
+        const ScriptAtom name = slot->getNameAtom();
+        const int32_t property = builtinPropertyIndex(name);
+        if (property >= 0) {
+            setClipProperty(*clip, property, slot->value);
+        } else {
+            (void)clip->setVariable(name, slot->value, 0);
+        }
+    }
+}
+
+ScriptObject* LegacyRuntime::takeInitObject(ScriptThread&) { return nullptr; }
 
 ScriptThread* LegacyRuntime::resolveTargetPath(ScriptThread*, const char*) { return nullptr; }
 

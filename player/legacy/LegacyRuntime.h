@@ -19,7 +19,6 @@ namespace lumio {
 class AuxiliaryData;
 class RCScriptAtom;
 class CorePlayer;
-class RefCountedBlock;
 class ScriptObject;
 class ScriptPlayer;
 class ScriptThread;
@@ -199,6 +198,12 @@ public:
     void trace(const char* text);
     // The class name the profiler shows for an object, as a string value.
     [[nodiscard]] ScriptAtom className(ScriptObject& object);
+    // A clip's first frame with the init object its maker gave: every enumerable property of that
+    // object is copied to the clip, a built-in property's name through setClipProperty, any other as a
+    // variable of the clip's legacy object; the timeline's init object is then let go.
+    void applyInitObject(ScriptThread& timeline);
+    // The init object a clip was made with, which the timeline lets go of as it answers (none by default).
+    [[nodiscard]] virtual ScriptObject* takeInitObject(ScriptThread& timeline);
 
     // The movie whose version and case rule govern and the movie whose code runs (null: none), set by
     // CurrentMovieGuard; the index of the running action, -1 when none.
@@ -207,8 +212,7 @@ public:
     void setCurrentMovie(ScriptPlayer* movie) { currentMovie_ = movie; }
     void setCodeMovie(ScriptPlayer* movie) { codeMovie_ = movie; }
     int32_t currentActionIndex = -1;
-    // The root movie, the movies the player has loaded, and the movie of a timeline (the defaults:
-    // none, none, the timeline's own).
+    // The root movie and the movies the player has loaded (the defaults: none).
     [[nodiscard]] virtual ScriptPlayer* rootMovie() { return nullptr; }
     [[nodiscard]] virtual std::vector<ScriptPlayer*> loadedMovies() { return {}; }
     // The target a path names relative to a clip (the root timeline without one); null when none.

@@ -1,6 +1,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/list/ActionList.h"
@@ -9,13 +10,17 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/SystemAlloc.h"
 #include "player/core/ProcessGlobals.h"
+#include "player/core/text/CText.h"
+#include "player/legacy/ActionConstantPool.h"
 #include "player/legacy/CurrentMovieGuard.h"
 #include "player/legacy/LegacyPlayerState.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/ScriptObjectKind.h"
+#include "player/legacy/ScriptVariable.h"
 #include "player/movie/DataBlock.h"
 #include "player/vm/PlayerLegacyRuntime.h"
 #include "tests/player/legacy/LegacyClipFixture.h"
+#include "tests/player/legacy/LegacyRuntimeFixture.h"
 #include "tests/player/movie/MovieFixtures.h"
 #include "tests/support/player/RecordingTelemetry.h"
 
@@ -25,11 +30,7 @@ namespace {
 class LegacyPlayerServicesTest : public LegacyClipFixture {
 protected:
     // A copy of text the runtime may free, as load targets are handed over.
-    static char* owned(const char* text) {
-        auto* copy = static_cast<char*>(pelgc::systemAlloc(std::strlen(text) + 1));
-        std::strcpy(copy, text);
-        return copy;
-    }
+    static char* owned(const char* text) { return stringDuplicate(text); }
     [[nodiscard]] std::string className(ScriptObject& object) { return shown(object.getClassName()); }
 };
 
@@ -197,6 +198,68 @@ TEST_F(LegacyPlayerServicesTest, GuardsRestoreWhatWasCurrentAndTheRootForAMovieT
         gone.reset();
     }
     EXPECT_EQ(legacy.currentMovie(), &root) << "an unloaded movie gives way to the root movie";
+}
+
+TEST_F(LegacyPlayerServicesTest, ConstantPoolEntriesBecomeTextsOnceReadAndStopWhereTheBodyDoes) {
+    loadMovie(10);
+    // Three texts declared; the body cuts the third short.
+    static const uint8_t body[] = {3, 0, 'g', 'o', 0, 's', 't', 'o', 'p', 0, 'c', 'u'};
+    ActionConstantPool* pool = ActionConstantPool::create(runtime(), body, sizeof body);
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->count(), 2u);
+    ScriptAtom entry;
+    ASSERT_TRUE(pool->getEntry(1, &entry));
+    EXPECT_EQ(shown(entry), "'stop'");
+    ScriptAtom again;
+    ASSERT_TRUE(pool->getEntry(1, &again));
+    EXPECT_EQ(again, entry) << "the entry keeps what it became";
+    EXPECT_FALSE(pool->getEntry(2, &entry));
+    EXPECT_EQ(shown(entry), "undefined");
+    pool->resolveAll();
+    ASSERT_TRUE(pool->getEntry(0, &entry));
+    EXPECT_EQ(shown(entry), "'go'");
+    EXPECT_EQ(ActionConstantPool::create(runtime(), body, 1), nullptr) << "no room for the count";
+}
+
+// A runtime whose timelines hand out the init object and the clip object a test gives them.
+class InitObjectRuntime final : public TestLegacyRuntime {
+public:
+    using TestLegacyRuntime::TestLegacyRuntime;
+    ScriptObject* takeInitObject(ScriptThread&) override { return std::exchange(init, nullptr); }
+    ScriptObject* legacyObjectOf(ScriptThread&) override { return clip; }
+
+    ScriptObject* init = nullptr;
+    ScriptObject* clip = nullptr;
+};
+
+TEST_F(LegacyPlayerServicesTest, AnInitObjectsPropertiesReachTheClipAsPropertiesOrVariables) {
+    loadMovie(10);
+    InitObjectRuntime legacy(*player_);
+    ScriptObject* init = legacy.newLegacyObject(0);
+    ScriptAtom number;
+    number.makeInt(7, legacy);
+    (void)init->setVariable(legacy.internName("_x"), number, 0);
+    number.makeInt(40, legacy);
+    (void)init->setVariable(legacy.internName("_ALPHA"), number, 0);
+    number.makeInt(3, legacy);
+    (void)init->setVariable(legacy.internName("speed"), number, 0);
+    (void)init->setVariable(legacy.internName("hidden"), number, kDontEnum);
+    legacy.init = init;
+    legacy.clip = new (&player_->heap()) ScriptClipObject(clipTimeline(), legacy);
+    legacy.applyInitObject(clipTimeline());
+    EXPECT_EQ(read(0), "7");
+    EXPECT_EQ(read(6), "40");
+    ScriptVariable* speed = legacy.clip->findVariable("speed");
+    ASSERT_NE(speed, nullptr);
+    EXPECT_EQ(shown(speed->value), "3");
+    EXPECT_EQ(legacy.clip->findVariable("hidden"), nullptr) << "properties kept from enumeration stay behind";
+    EXPECT_EQ(legacy.clip->findVariable("_x"), nullptr) << "built-in properties are no variables";
+    EXPECT_EQ(legacy.init, nullptr) << "the timeline let go of its init object";
+    legacy.applyInitObject(clipTimeline());
+    // The objects of this runtime die before it does.
+    init = nullptr;
+    legacy.clip = nullptr;
+    gc().collect(false);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ namespace lumio::testing {
 // name table yet), the content version and case rule as fields, security contexts that are only
 // addresses, access refused to one chosen object, timelines found by path in a map, and a count of the
 // objects that went.
-class TestLegacyRuntime final : public LegacyRuntime, private StringInterner {
+class TestLegacyRuntime : public LegacyRuntime, private StringInterner {
 public:
     explicit TestLegacyRuntime(CorePlayer& player)
         : LegacyRuntime(player), namesRoot_(&player.heap(), names_, sizeof names_) {}
