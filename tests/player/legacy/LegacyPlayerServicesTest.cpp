@@ -239,7 +239,7 @@ TEST_F(LegacyPlayerServicesTest, AnInitObjectsPropertiesReachTheClipAsProperties
     ScriptAtom number;
     number.makeInt(7, legacy);
     (void)init->setVariable(legacy.internName("_x"), number, 0);
-    number.makeInt(40, legacy);
+    number.makeInt(25, legacy);
     (void)init->setVariable(legacy.internName("_ALPHA"), number, 0);
     number.makeInt(3, legacy);
     (void)init->setVariable(legacy.internName("speed"), number, 0);
@@ -248,7 +248,7 @@ TEST_F(LegacyPlayerServicesTest, AnInitObjectsPropertiesReachTheClipAsProperties
     legacy.clip = new (&player_->heap()) ScriptClipObject(clipTimeline(), legacy);
     legacy.applyInitObject(clipTimeline());
     EXPECT_EQ(read(0), "7");
-    EXPECT_EQ(read(6), "40");
+    EXPECT_EQ(read(6), "25");
     ScriptVariable* speed = legacy.clip->findVariable("speed");
     ASSERT_NE(speed, nullptr);
     EXPECT_EQ(shown(speed->value), "3");
