@@ -206,8 +206,9 @@ double LegacyRuntime::getClipNumber(SObject& node, int32_t index) {
         }
         case kXMouse:
         case kYMouse: {
+            // The mouse is known in the stage's space already: no device matrix to undo.
             SPOINT point = mouseStagePoint();
-            stageToLocal(node, point, true);
+            stageToLocal(node, point, false);
             return (index == kXMouse ? point.x : point.y) / kTwips;
         }
         default: return index >= kClipPropertyCount && index <= kLastZeroNumber ? 0.0 : 1.0;

@@ -5,6 +5,8 @@
 #include "player/vm/LevelMovies.h"
 #include "player/vm/NodeGeometry.h"
 #include "player/vm/PlayerMovieContent.h"
+#include "player/vm/PlayerVmCore.h"
+#include "player/vm/ScriptPointerHost.h"
 
 namespace lumio {
 
@@ -15,6 +17,12 @@ std::unique_ptr<LegacyRuntimeHolder> PlayerLegacyRuntime::makeState(CorePlayer& 
 PlayerMovieContent* PlayerLegacyRuntime::movieContent() const { return dynamic_cast<PlayerMovieContent*>(&player().content()); }
 
 SRECT PlayerLegacyRuntime::clipBoundsInParent(SObject& node) { return node_geometry::boundsInParent(node); }
+
+SPOINT PlayerLegacyRuntime::mouseStagePoint() {
+    auto* vm = dynamic_cast<PlayerVmCore*>(player().vm());
+    ScriptPointerHost* pointer = vm != nullptr ? vm->scriptPointerHost() : nullptr;
+    return pointer != nullptr ? pointer->mouseStagePoint() : SPOINT{0, 0};
+}
 
 TimelineRegistry* PlayerLegacyRuntime::actionRegistry() {
     PlayerMovieContent* content = movieContent();

@@ -11,7 +11,8 @@ class LegacyRuntimeHolder;
 class PlayerMovieContent;
 
 // The legacy runtime of a player that plays movies: it answers from the player's movie content (the
-// root and level movies, the queues of legacy actions) and from the display tree's geometry. It asks the
+// root and level movies, the queues of legacy actions), from the display tree's geometry and from the
+// pointer of the stage's view. It asks the
 // player for its content at each question, so it serves whatever content the player shows.
 class PlayerLegacyRuntime final : public LegacyRuntime {
 public:
@@ -20,6 +21,8 @@ public:
     [[nodiscard]] static std::unique_ptr<LegacyRuntimeHolder> makeState(CorePlayer& player);
 
     [[nodiscard]] SRECT clipBoundsInParent(SObject& node) override;
+    // Where the stage's view last saw the mouse (the stage origin without a view).
+    [[nodiscard]] SPOINT mouseStagePoint() override;
     [[nodiscard]] TimelineRegistry* actionRegistry() override;
     [[nodiscard]] ScriptPlayer* rootMovie() override;
     [[nodiscard]] std::vector<ScriptPlayer*> loadedMovies() override;
