@@ -278,18 +278,31 @@ const char* LegacyRuntime::qualityName() const { return player_.qualityName(); }
 void LegacyRuntime::setQualityByName(const char* name) { (void)player_.setQualityByName(name); }
 
 void LegacyRuntime::stageToLocal(SObject& node, SPOINT& point, bool useDeviceMatrix) {
-    // The node's matrix, then each ancestor's, up to the stage's root node.
+    // The node's matrix, then each ancestor's, up to the stage's root node or to a node drawn through a
+    // projected cache (a 3D node), which maps stage points onto its plane itself.
     MATRIX path;
-    for (SObject* each = &node; each != nullptr && each->parent() != nullptr; each = each->parent()) {
+    SObject* each = &node;
+    for (; each != nullptr && each->parent() != nullptr && !each->is3D(); each = each->parent()) {
         MATRIX own = each->matrix;
         MATRIX::concat(path, own, path);
     }
+    const bool projected = each != nullptr && each->parent() != nullptr;
     MATRIX device;
-    if (useDeviceMatrix && deviceMatrixOf(node, &device)) MATRIX::concat(path, device, path);
+    const bool hasDevice = useDeviceMatrix && deviceMatrixOf(node, &device);
+    if (projected) {
+        // The device matrix is undone first, then the point goes onto the cached node's plane.
+        MATRIX deviceInverse;
+        if (hasDevice && MATRIX::invert(device, deviceInverse, nullptr)) point = deviceInverse.transformPoint(point);
+        if (!projectStagePoint(*each, point)) return;
+    } else if (hasDevice) {
+        MATRIX::concat(path, device, path);
+    }
     MATRIX inverse;
     if (!MATRIX::invert(path, inverse, nullptr)) return;
     point = inverse.transformPoint(point);
 }
+
+bool LegacyRuntime::projectStagePoint(SObject&, SPOINT&) { return false; }
 
 SRECT LegacyRuntime::clipBoundsInParent(SObject&) { return SRECT{}; }
 

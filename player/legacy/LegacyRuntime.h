@@ -159,7 +159,8 @@ public:
     [[nodiscard]] const char* qualityName() const;
     void setQualityByName(const char* name);
     // Maps a stage point (twips) into the node's coordinates, with the device matrix first when asked;
-    // a point that cannot be mapped (a path scaled to 0) stays as it is.
+    // below a 3D node the point goes through that node's projection. A point that cannot be mapped (a
+    // path scaled to 0) stays as it is.
     void stageToLocal(SObject& node, SPOINT& point, bool useDeviceMatrix);
 
     // What the display and member-lookup layers answer, with the defaults of a player without them:
@@ -170,6 +171,9 @@ public:
     [[nodiscard]] virtual SRECT clipBoundsInParent(SObject& node);
     [[nodiscard]] virtual SPOINT mouseStagePoint() { return SPOINT{0, 0}; }
     [[nodiscard]] virtual bool deviceMatrixOf(SObject& node, MATRIX* out);
+    // Maps a stage point onto the plane of a node drawn through a projected cache (a 3D node), in the
+    // node's own twips; false, the point unchanged, when it cannot (the default: no projection).
+    [[nodiscard]] virtual bool projectStagePoint(SObject& cachedNode, SPOINT& point);
     [[nodiscard]] virtual char* slashTargetPathOf(ScriptThread& timeline);
     virtual void clipRenamed(SObject& node);
     [[nodiscard]] virtual TimelineRegistry* actionRegistry() { return nullptr; }

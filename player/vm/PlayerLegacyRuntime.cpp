@@ -18,6 +18,11 @@ PlayerMovieContent* PlayerLegacyRuntime::movieContent() const { return dynamic_c
 
 SRECT PlayerLegacyRuntime::clipBoundsInParent(SObject& node) { return node_geometry::boundsInParent(node); }
 
+bool PlayerLegacyRuntime::projectStagePoint(SObject& cachedNode, SPOINT& point) {
+    point = node_geometry::stageToLocal(cachedNode, point);
+    return true;
+}
+
 SPOINT PlayerLegacyRuntime::mouseStagePoint() {
     auto* vm = dynamic_cast<PlayerVmCore*>(player().vm());
     ScriptPointerHost* pointer = vm != nullptr ? vm->scriptPointerHost() : nullptr;

@@ -23,6 +23,8 @@ public:
     [[nodiscard]] SRECT clipBoundsInParent(SObject& node) override;
     // Where the stage's view last saw the mouse (the stage origin without a view).
     [[nodiscard]] SPOINT mouseStagePoint() override;
+    // Through the node's 3D chain and perspective, as the display natives carry points.
+    [[nodiscard]] bool projectStagePoint(SObject& cachedNode, SPOINT& point) override;
     [[nodiscard]] TimelineRegistry* actionRegistry() override;
     [[nodiscard]] ScriptPlayer* rootMovie() override;
     [[nodiscard]] std::vector<ScriptPlayer*> loadedMovies() override;

@@ -157,6 +157,20 @@ TEST_F(LegacyClipPropertiesTest, StagePointsMapIntoTheClipUnlessItsPathCannotBeI
     EXPECT_EQ(unchanged.y, 400);
 }
 
+TEST_F(LegacyClipPropertiesTest, StagePointsGoThroughTheProjectionOfA3DClip) {
+    loadMovie(10);
+    SObject& node = *clipNode();
+    // Moved 10 pixels right, then made 3D: the move lives in its 3D matrix, its 2D one is the identity.
+    node.matrix.tx = 200;
+    node.enable3DCache();
+    ASSERT_TRUE(node.is3D());
+    SPOINT point{600, 400};
+    runtime().stageToLocal(node, point, false);
+    // On the plane z = 0 the perspective changes nothing: only the move is undone.
+    EXPECT_EQ(point.x, 400);
+    EXPECT_EQ(point.y, 400);
+}
+
 TEST_F(LegacyClipPropertiesTest, OlderMoviesReadTheStagesFocusRectanglesAsANumber) {
     loadMovie(5);
     stages_.focusRects = false;
