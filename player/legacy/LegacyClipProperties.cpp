@@ -140,7 +140,9 @@ bool LegacyRuntime::getClipProperty(SObject& node, int32_t index, ScriptAtom* ou
             return true;
         }
         case kVisible: *out = ScriptAtom::boolean(node.has(SObjectFlag::Visible)); return true;
-        case kTarget: putOwnedText(*this, slashTargetPathOf(*timeline), version, out); return true;
+        case kTarget:
+            putOwnedText(*this, slashTargetPathOf(*timeline, usesVersion8TargetForm(node)), version, out);
+            return true;
         case kName: out->makeString(*this, node.name.c_str(), version); return true;
         case kDropTarget: out->makeString(*this, node.auxiliary().dropTargetName.c_str(), version); return true;
         case kUrl: out->makeString(*this, movie.url().c_str(), version); return true;
@@ -308,7 +310,21 @@ SRECT LegacyRuntime::clipBoundsInParent(SObject&) { return SRECT{}; }
 
 bool LegacyRuntime::deviceMatrixOf(SObject&, MATRIX*) { return false; }
 
-char* LegacyRuntime::slashTargetPathOf(ScriptThread&) { return nullptr; }
+char* LegacyRuntime::slashTargetPathOf(ScriptThread&, bool) { return nullptr; }
+
+bool LegacyRuntime::usesVersion8TargetForm(const SObject& clipNode) {
+    constexpr int32_t kVersion8 = 8;
+    // Up to the first lock root, or to a movie's root clip (whose parent is the movie's container).
+    const SObject* reached = &clipNode;
+    while (!reached->has(SObjectFlag::RootBoundary) && !isMovieRootClip(*reached) && reached->parent() != nullptr &&
+           reached->parent()->parent() != nullptr) {
+        reached = reached->parent();
+    }
+    const ScriptThread* own = movieTimelineOf(*reached);
+    if (own != nullptr && own->movie().lmvVersion() >= kVersion8) return true;
+    const ScriptThread* parent = reached->parent() != nullptr ? movieTimelineOf(*reached->parent()) : nullptr;
+    return parent != nullptr && parent->movie().lmvVersion() >= kVersion8;
+}
 
 void LegacyRuntime::clipRenamed(SObject&) {}
 

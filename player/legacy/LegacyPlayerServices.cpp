@@ -53,6 +53,11 @@ int32_t levelOfClip(const ScriptThread& clip) {
     return 0;
 }
 
+// The form of a clip's slash path by its movies' versions.
+bool hasVersion8TargetForm(const ScriptThread& clip) {
+    return clip.rootObject() != nullptr && LegacyRuntime::usesVersion8TargetForm(*clip.rootObject());
+}
+
 }  // namespace
 
 void LegacyRuntime::handleScriptAbort(bool flag) {
@@ -102,13 +107,13 @@ char* LegacyRuntime::normalizeLoadTarget(char* target, ScriptThread* clip, int32
         *requestFlags &= ~kLoadIntoClipFlag;
         pelgc::systemFree(target);
         if (clip == nullptr || levelOfClip(*clip) <= 0) return stringDuplicate("_level0");
-        return slashTargetPathOf(*clip);
+        return slashTargetPathOf(*clip, hasVersion8TargetForm(*clip));
     }
     if (clip == nullptr) {
         pelgc::systemFree(target);
         return nullptr;
     }
-    char* path = slashTargetPathOf(*clip);
+    char* path = slashTargetPathOf(*clip, hasVersion8TargetForm(*clip));
     if (path == nullptr || *path == '\0') {
         pelgc::systemFree(path);
         return target;

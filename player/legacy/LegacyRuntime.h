@@ -165,7 +165,8 @@ public:
 
     // What the display and member-lookup layers answer, with the defaults of a player without them:
     // bounds in the parent's space (empty), the mouse on the stage (the origin), the device matrix of
-    // the node's display list (none), the slash-syntax target path, newly allocated (systemAlloc, none),
+    // the node's display list (none), the slash-syntax target path in the older form or in that of
+    // version 8 and later, newly allocated (systemAlloc, none),
     // the news that a clip took a new name (its text-field bindings follow it), and the registry of
     // queued actions and running contexts (none).
     [[nodiscard]] virtual SRECT clipBoundsInParent(SObject& node);
@@ -174,7 +175,11 @@ public:
     // Maps a stage point onto the plane of a node drawn through a projected cache (a 3D node), in the
     // node's own twips; false, the point unchanged, when it cannot (the default: no projection).
     [[nodiscard]] virtual bool projectStagePoint(SObject& cachedNode, SPOINT& point);
-    [[nodiscard]] virtual char* slashTargetPathOf(ScriptThread& timeline);
+    [[nodiscard]] virtual char* slashTargetPathOf(ScriptThread& timeline, bool version8Form);
+    // Whether a clip's slash path takes the form of version 8 and later: the movie of the clip that
+    // ends the walk up from it (a lock root, or a movie's root clip) is of version 8 or later, or else
+    // the movie of that clip's parent is.
+    [[nodiscard]] static bool usesVersion8TargetForm(const SObject& clipNode);
     virtual void clipRenamed(SObject& node);
     [[nodiscard]] virtual TimelineRegistry* actionRegistry() { return nullptr; }
 

@@ -4,6 +4,7 @@
 
 #include "display/list/SObject.h"
 #include "net/security/SecurityContextTable.h"
+#include "player/core/text/CText.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/vm/PlayerLegacyRuntime.h"
@@ -169,6 +170,29 @@ TEST_F(LegacyClipPropertiesTest, StagePointsGoThroughTheProjectionOfA3DClip) {
     // On the plane z = 0 the perspective changes nothing: only the move is undone.
     EXPECT_EQ(point.x, 400);
     EXPECT_EQ(point.y, 400);
+}
+
+// A runtime that names every clip's path by the form it is asked for.
+class PathFormRuntime final : public TestLegacyRuntime {
+public:
+    using TestLegacyRuntime::TestLegacyRuntime;
+    char* slashTargetPathOf(ScriptThread&, bool version8Form) override {
+        return stringDuplicate(version8Form ? "/newer" : "/older");
+    }
+};
+
+TEST_F(LegacyClipPropertiesTest, TheTargetPathTakesTheFormOfItsMoviesVersion) {
+    for (const uint8_t version : {uint8_t{7}, uint8_t{8}}) {
+        SCOPED_TRACE(version);
+        loadMovie(version);
+        PathFormRuntime paths(*player_);
+        ScriptAtom value;
+        ASSERT_TRUE(paths.getClipProperty(*clipNode(), 11, &value));
+        EXPECT_EQ(shown(value), version >= 8 ? "'/newer'" : "'/older'");
+        // A lock root ends the walk at the clip itself: its own movie decides.
+        clipNode()->set(SObjectFlag::RootBoundary);
+        EXPECT_EQ(LegacyRuntime::usesVersion8TargetForm(*clipNode()), version >= 8);
+    }
 }
 
 TEST_F(LegacyClipPropertiesTest, OlderMoviesReadTheStagesFocusRectanglesAsANumber) {
