@@ -7,6 +7,13 @@ int32_t SoundDefinition::rateOf(uint32_t format) {
     return kRates[(format >> 2) & 3];
 }
 
+int32_t SoundDefinition::streamRateOf(uint32_t format) {
+    const uint32_t code = (format >> 4) & 0xFFF;
+    if (code == kNellymoser16k || code == kSpeex) return 16000;
+    if (code == kNellymoser8k || code == kAlaw || code == kUlaw) return 8000;
+    return rateOf(format);
+}
+
 bool SoundDefinition::isExtractable(uint32_t format) {
     const uint32_t code = (format >> 4) & 0xFFF;
     return code < 12 && ((0xDFFu >> code) & 1) != 0;

@@ -34,6 +34,9 @@ struct SoundDefinition {
 
     [[nodiscard]] static int32_t rateShiftOf(uint32_t format) { return 3 - static_cast<int32_t>((format >> 2) & 3); }
     [[nodiscard]] static int32_t rateOf(uint32_t format);
+    // The rate a stream's audio plays at: the voice codecs fix theirs (16000 Hz for Nellymoser 16 kHz
+    // and Speex, 8000 Hz for Nellymoser 8 kHz and G.711), the others take the rate index.
+    [[nodiscard]] static int32_t streamRateOf(uint32_t format);
     [[nodiscard]] static int32_t bytesPerFrameOf(uint32_t format) {
         return ((format & 2) != 0 ? 2 : 1) * ((format & 1) != 0 ? 2 : 1);
     }

@@ -418,14 +418,35 @@ void StreamStretcher::processChunk(const int16_t* input, int32_t frames, std::ve
         int32_t splice = -1;
         const int32_t midCount = stretchChannel(mid, mid_.data() + done, step, midOut_, splice);
         const int32_t sideCount = stretchChannel(stretchers_[1], side_.data() + done, step, sideOut_, splice);
-        for (int32_t i = 0; i < std::min(midCount, sideCount); ++i) {
-            const int32_t m = midOut_[static_cast<size_t>(i)];
-            const int32_t s = sideOut_[static_cast<size_t>(i)];
-            output.push_back(static_cast<int16_t>(std::clamp(m + s, -32767, 32767)));
-            output.push_back(static_cast<int16_t>(std::clamp(m - s, -32767, 32767)));
+        const int32_t produced = std::min(midCount, sideCount);
+        const size_t start = output.size();
+        output.resize(start + 2 * static_cast<size_t>(produced));
+        for (int32_t i = 0; i < produced; ++i) {
+            const auto at = static_cast<size_t>(i);
+            storeStereo(midOut_[at], sideOut_[at], output.data() + start + 2 * at);
         }
         done += step;
     }
+}
+
+void StreamStretcher::storeStereo(int32_t mid, int32_t side, int16_t* out) {
+    out[0] = static_cast<int16_t>(std::clamp(mid + side, -32767, 32767));
+    out[1] = static_cast<int16_t>(std::clamp(mid - side, -32767, 32767));
+}
+
+int32_t StreamStretcher::pendingFrames() const { return stretchers_.empty() ? 0 : stretchers_[0].pendingCount(); }
+
+void StreamStretcher::copyPendingFrames(int16_t* out) const {
+    const int32_t frames = pendingFrames();
+    if (frames == 0) return;
+    const int16_t* mid = stretchers_[0].pendingSamples();
+    if (channels_ == 1) {
+        std::copy_n(mid, frames, out);
+        return;
+    }
+    // Mid and side are fed the same steps, so both hold the same frames.
+    const int16_t* side = stretchers_[1].pendingSamples();
+    for (int32_t i = 0; i < frames; ++i) storeStereo(mid[i], side[i], out + 2 * ptrdiff_t{i});
 }
 
 int32_t StreamStretcher::stretchChannel(TimeStretcher& stretcher, const int16_t* in, int32_t frames,

@@ -40,6 +40,8 @@ public:
     [[nodiscard]] int32_t blockLength() const { return blockLen_; }
     [[nodiscard]] int32_t inBlockLength() const { return inBlockLen_; }
     [[nodiscard]] int32_t pendingCount() const { return pendingCount_; }
+    // The pendingCount input samples that wait for a whole block.
+    [[nodiscard]] const int16_t* pendingSamples() const { return pending_.data(); }
     [[nodiscard]] double speed() const { return speed_; }
     [[nodiscard]] int32_t sampleRate() const { return sampleRate_; }
 
@@ -94,6 +96,10 @@ public:
                            std::vector<int16_t>& output);
 
     [[nodiscard]] bool active() const { return !stretchers_.empty(); }
+    // Input frames held back until they fill a block (0 before the first stretch).
+    [[nodiscard]] int32_t pendingFrames() const;
+    // Writes the pending frames interleaved, stereo rebuilt from mid and side as the output is.
+    void copyPendingFrames(int16_t* out) const;
 
 private:
     // One turn of at most kMaxFramesPerCall frames, appended to output.
@@ -101,6 +107,8 @@ private:
     // Runs one stretcher over its channel's samples into out; answers the samples produced.
     static int32_t stretchChannel(TimeStretcher& stretcher, const int16_t* in, int32_t frames,
                                   std::vector<int16_t>& out, int32_t& spliceOffset);
+    // Left and right from mid and side, each clamped to 16 bits.
+    static void storeStereo(int32_t mid, int32_t side, int16_t* out);
 
     int32_t channels_ = 0;
     int32_t sampleRate_ = 0;

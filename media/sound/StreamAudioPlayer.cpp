@@ -52,10 +52,7 @@ int32_t StreamAudioPlayer::frameSamplesFor(uint8_t header, int32_t payloadLength
 }
 
 uint32_t StreamAudioPlayer::outputRateFor(uint8_t header) {
-    const uint32_t code = header >> 4;
-    if (code == SoundDefinition::kNellymoser16k || code == SoundDefinition::kSpeex) return 16000;
-    if (code == SoundDefinition::kNellymoser8k || isG711FormatCode(code)) return 8000;
-    return static_cast<uint32_t>(SoundDefinition::rateOf(header));
+    return static_cast<uint32_t>(SoundDefinition::streamRateOf(header));
 }
 
 bool StreamAudioPlayer::isSpeechCode(uint32_t code) {

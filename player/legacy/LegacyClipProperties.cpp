@@ -14,8 +14,10 @@
 #include "platform/gc/SystemAlloc.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameStages.h"
+#include "player/legacy/LegacyBoundVariables.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
+#include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptPlayer.h"
@@ -251,7 +253,8 @@ void LegacyRuntime::setClipProperty(ScriptObject& clip, int32_t index, ScriptAto
             char* text = name.kind() == ScriptAtom::Kind::kName ? name.toUTF8() : atomToString(*this, value);
             node->name = text;
             pelgc::systemFree(text);
-            clipRenamed(*node);
+            // The variable paths under the clip changed with its name: their text fields let go.
+            unbindVariables(*this, *node);
             return;
         }
         case kFocusRect:
@@ -326,6 +329,19 @@ bool LegacyRuntime::usesVersion8TargetForm(const SObject& clipNode) {
     return parent != nullptr && parent->movie().lmvVersion() >= kVersion8;
 }
 
-void LegacyRuntime::clipRenamed(SObject&) {}
+bool LegacyRuntime::getClipProperty(ScriptThread& clip, int32_t property, RCScriptAtom* value) {
+    SObject* node = clip.rootObject();
+    ScriptAtom read;
+    if (node == nullptr || !getClipProperty(*node, property, &read)) return false;
+    value->assign(read);
+    return true;
+}
+
+bool LegacyRuntime::setClipProperty(ScriptThread& clip, int32_t property, ScriptAtom value) {
+    ScriptObject* object = legacyObjectOf(clip);
+    if (object == nullptr || clip.rootObject() == nullptr) return false;
+    setClipProperty(*object, property, value);
+    return true;
+}
 
 }  // namespace lumio

@@ -14,6 +14,7 @@
 #include "player/core/ProcessGlobals.h"
 #include "player/core/text/CText.h"
 #include "player/legacy/LegacyRuntime.h"
+#include "player/legacy/LegacyTargetPath.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/ScriptObjectIterator.h"
 #include "player/legacy/ScriptObjectKind.h"
@@ -98,7 +99,10 @@ char* LegacyRuntime::normalizeLoadTarget(char* target, ScriptThread* clip, int32
         }
     }
     // A target path names the clip the load goes to, relative to the given one.
-    if (target != nullptr && *target != '\0') clip = resolveTargetPath(clip, target);
+    if (target != nullptr && *target != '\0') {
+        clip = clip != nullptr ? findClip(*this, *clip, target, false, nullptr)
+                               : findClipFromNode(*this, nullptr, target, nullptr);
+    }
     if (isLevelName(player_, target)) {
         *requestFlags &= ~kLoadIntoClipFlag;
         return target;
@@ -170,8 +174,6 @@ void LegacyRuntime::applyInitObject(ScriptThread& timeline) {
 }
 
 ScriptObject* LegacyRuntime::takeInitObject(ScriptThread&) { return nullptr; }
-
-ScriptThread* LegacyRuntime::resolveTargetPath(ScriptThread*, const char*) { return nullptr; }
 
 int32_t compatibilityIndex(int32_t lmvVersion) {
     // Versions 10 to 43 have an index each, from 1; older ones share 0 and newer ones 35.

@@ -1,13 +1,18 @@
 #include "player/legacy/LegacyRuntime.h"
 
-
 #include "net/security/SecurityContext.h"
 #include "platform/gc/GC.h"
+#include "platform/gc/SystemAlloc.h"
+#include "display/list/SObject.h"
 #include "player/core/CorePlayer.h"
 #include "player/legacy/AuxiliaryData.h"
+#include "player/legacy/LegacyBoundVariables.h"
+#include "player/legacy/LegacyClipTree.h"
+#include "player/legacy/LegacyTargetPath.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/text/StringRep16.h"
+#include "player/movie/ScriptThread.h"
 
 namespace lumio {
 
@@ -65,13 +70,66 @@ ScriptObject* LegacyRuntime::newArrayObject() {
     return array;
 }
 
-ScriptObject* LegacyRuntime::legacyObjectOf(ScriptThread&) { return nullptr; }
+ScriptObject* LegacyRuntime::legacyObjectOf(ScriptThread& timeline) {
+    SObject* node = clipNode(timeline);
+    if (node == nullptr) return nullptr;
+    if (auto* object = dynamic_cast<ScriptClipObject*>(node->scriptObject())) return object;
+    // A node of a script movie has an object of the newer machine, and no legacy one.
+    if (node->scriptObject() != nullptr) return nullptr;
+    auto* object = new (&gc_) ScriptClipObject(timeline, *this);
+    object->setBaseSecurityContext(currentContext_);
+    object->setOwnSecurityContext(effectiveContext_);
+    node->setScriptObject(object);
+    objectCreated(*object);
+    return object;
+}
 
-void LegacyRuntime::forgetLegacyObject(ScriptThread&) {}
+void LegacyRuntime::forgetLegacyObject(ScriptThread& timeline) {
+    SObject* node = clipNode(timeline);
+    if (node != nullptr && dynamic_cast<ScriptClipObject*>(node->scriptObject()) != nullptr) node->setScriptObject(nullptr);
+}
 
-char* LegacyRuntime::targetPathOf(ScriptThread&) { return nullptr; }
+char* LegacyRuntime::targetPathOf(ScriptThread& timeline) {
+    SObject* node = clipNode(timeline);
+    const std::string path = node != nullptr ? dotTargetPath(*this, *node) : std::string();
+    if (path.empty()) return nullptr;
+    auto* copy = static_cast<char*>(pelgc::systemAlloc(path.size() + 1));
+    path.copy(copy, path.size());
+    copy[path.size()] = '\0';
+    return copy;
+}
 
-ScriptObject* LegacyRuntime::findTargetPath(const char*) { return nullptr; }
+ScriptObject* LegacyRuntime::findTargetPath(const char* path) {
+    SObject* root = levelMovieNode(*this, 0);
+    ScriptObject* start = root != nullptr ? clipObjectOfNode(*this, *root) : nullptr;
+    return start != nullptr ? resolveTargetPath(*this, *start, path, 0, nullptr) : nullptr;
+}
+
+SObject* LegacyRuntime::securityContextRoot(SecurityContext*) {
+    SObject* list = displayListRoot();
+    for (SObject* child = list != nullptr ? list->firstChild() : nullptr; child != nullptr; child = child->nextSibling()) {
+        if (child->depth == 0) return child;
+    }
+    return nullptr;
+}
+
+ScriptObject* LegacyRuntime::getGlobalObject(bool) { return nullptr; }
+
+bool LegacyRuntime::setClassByName(ScriptObject&, const char*, uint16_t) { return false; }
+
+
+char* LegacyRuntime::boundFieldText(ScriptThread&, ScriptAtom) { return nullptr; }
+
+bool LegacyRuntime::setBoundFieldText(VariableBoundField&, const char*) { return false; }
+
+int32_t LegacyRuntime::boundFieldScroll(VariableBoundField&, bool) { return 0; }
+
+void LegacyRuntime::setBoundFieldScroll(VariableBoundField&, int32_t) {}
+
+LegacyBoundVariables& LegacyRuntime::boundVariables() {
+    if (boundVariables_ == nullptr) boundVariables_ = std::make_unique<LegacyBoundVariables>(gc_);
+    return *boundVariables_;
+}
 
 bool LegacyRuntime::isGlobalPseudoMovie(const ScriptThread&) const { return false; }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,7 @@ class GC;
 namespace lumio {
 
 class AuxiliaryData;
+class LegacyBoundVariables;
 class RCScriptAtom;
 class CorePlayer;
 class ScriptObject;
@@ -25,7 +27,9 @@ class ScriptThread;
 class SObject;
 class TimelineRegistry;
 class SecurityContext;
+class ScriptScopeNode;
 struct ScriptVariable;
+struct VariableBoundField;
 
 // The player's part of the legacy value and object model: the player's collector, the shared default
 // extension record of legacy objects, the current and effective security contexts, and the questions
@@ -137,6 +141,50 @@ public:
     virtual void variableChanged(ScriptObject& object, ScriptAtom name, ScriptAtom value, uint16_t flags);
     virtual void variableDeleted(ScriptObject& object, ScriptAtom name);
 
+    // ---- Clips, variables and target paths (LegacyLookup.cpp, LegacyTargetPath.cpp) ------------------
+    // What the lookups ask of the player; the defaults are those of a player without a stage.
+
+    // The root node of the display list the movies sit in, at their level's depth; null without one.
+    [[nodiscard]] virtual SObject* displayListRoot() { return nullptr; }
+    // The root display node of a security context (null: the player's override context, else the
+    // current one); the default is the movie at level 0.
+    [[nodiscard]] virtual SObject* securityContextRoot(SecurityContext* context);
+    // Whether levels (and those above 2130706428, which need a privileged context) are out of reach of
+    // the current security context.
+    [[nodiscard]] virtual bool levelAccessDenied() const { return false; }
+    // The player's override that lets "_root" pass over lock-root clips, and its flag that reads
+    // getter properties as their stored values.
+    [[nodiscard]] virtual bool lockRootOverridden() const { return false; }
+    [[nodiscard]] virtual bool gettersSuppressed() const { return false; }
+    // The legacy global object of the current security context (null without one); made first when
+    // create is set and it is missing.
+    [[nodiscard]] virtual ScriptObject* getGlobalObject(bool create);
+    // The scope chain of the running action context, null when none runs or it has none.
+    [[nodiscard]] virtual ScriptScopeNode* currentScopeChain() const { return nullptr; }
+    // Makes the object an instance of the global class of that name; false when there is none.
+    virtual bool setClassByName(ScriptObject& object, const char* className, uint16_t flags);
+    // The built-in clip properties of a timeline's clip, by number from 0 ("_x") to 21 ("_ymouse"), as
+    // the clip-property functions below read and write them: false when the clip has no node or no
+    // value for the property, or no legacy object to write through.
+    virtual bool getClipProperty(ScriptThread& clip, int32_t property, RCScriptAtom* value);
+    virtual bool setClipProperty(ScriptThread& clip, int32_t property, ScriptAtom value);
+    // The movie at a level was asked to unload.
+    virtual void unloadLevel(int32_t level) { (void)level; }
+    // The text fields bound to variables: the text of the field bound to a clip's variable (newly
+    // allocated, systemAlloc; null when none), a field's owner, text and scroll positions. The default
+    // player has no text fields.
+    [[nodiscard]] virtual char* boundFieldText(ScriptThread& clip, ScriptAtom name);
+    [[nodiscard]] virtual bool boundFieldHasOwner(VariableBoundField& field) { (void)field; return false; }
+    // Sets the field's text; true when it changed (the field then redraws).
+    virtual bool setBoundFieldText(VariableBoundField& field, const char* text);
+    virtual void clearBoundFieldPending(VariableBoundField& field) { (void)field; }
+    [[nodiscard]] virtual int32_t boundFieldScroll(VariableBoundField& field, bool maximum);
+    virtual void setBoundFieldScroll(VariableBoundField& field, int32_t line);
+    // The focused text field shows its variable's new value.
+    virtual void refreshFocusedField() {}
+    // The bound variables changed since their text fields were last updated, made on first use.
+    [[nodiscard]] LegacyBoundVariables& boundVariables();
+
     // ---- Clip properties and coordinates (LegacyClipProperties.cpp) ---------------------------------
 
     // The built-in clip properties, by index: 0 "_x" to 21 "_ymouse".
@@ -163,12 +211,10 @@ public:
     // path scaled to 0) stays as it is.
     void stageToLocal(SObject& node, SPOINT& point, bool useDeviceMatrix);
 
-    // What the display and member-lookup layers answer, with the defaults of a player without them:
-    // bounds in the parent's space (empty), the mouse on the stage (the origin), the device matrix of
-    // the node's display list (none), the slash-syntax target path in the older form or in that of
-    // version 8 and later, newly allocated (systemAlloc, none),
-    // the news that a clip took a new name (its text-field bindings follow it), and the registry of
-    // queued actions and running contexts (none).
+    // What the display layer answers, with the defaults of a player without it: bounds in the parent's
+    // space (empty), the mouse on the stage (the origin), the device matrix of the node's display list
+    // (none), the slash-syntax target path in the older form or in that of version 8 and later, newly
+    // allocated (systemAlloc; none), and the registry of queued actions and running contexts (none).
     [[nodiscard]] virtual SRECT clipBoundsInParent(SObject& node);
     [[nodiscard]] virtual SPOINT mouseStagePoint() { return SPOINT{0, 0}; }
     [[nodiscard]] virtual bool deviceMatrixOf(SObject& node, MATRIX* out);
@@ -180,7 +226,6 @@ public:
     // ends the walk up from it (a lock root, or a movie's root clip) is of version 8 or later, or else
     // the movie of that clip's parent is.
     [[nodiscard]] static bool usesVersion8TargetForm(const SObject& clipNode);
-    virtual void clipRenamed(SObject& node);
     [[nodiscard]] virtual TimelineRegistry* actionRegistry() { return nullptr; }
 
     // ---- Player services (LegacyPlayerServices.cpp, CurrentMovieGuard.cpp) -------------------------
@@ -224,8 +269,6 @@ public:
     // The root movie and the movies the player has loaded (the defaults: none).
     [[nodiscard]] virtual ScriptPlayer* rootMovie() { return nullptr; }
     [[nodiscard]] virtual std::vector<ScriptPlayer*> loadedMovies() { return {}; }
-    // The target a path names relative to a clip (the root timeline without one); null when none.
-    [[nodiscard]] virtual ScriptThread* resolveTargetPath(ScriptThread* base, const char* path);
     // Whether a connected debugger evaluates a request of its own.
     [[nodiscard]] virtual bool debuggerEvaluating() const { return false; }
 
@@ -239,6 +282,7 @@ private:
     SecurityContext* currentContext_ = nullptr;
     SecurityContext* effectiveContext_ = nullptr;
     bool scriptsAborted_ = false;
+    std::unique_ptr<LegacyBoundVariables> boundVariables_;
     // Player services.
     bool debuggerHold_ = false;
     bool actionManagerActive_ = false;

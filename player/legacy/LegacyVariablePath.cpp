@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "player/legacy/LegacyPathSegments.h"
+
 namespace lumio {
 
 namespace {
@@ -40,46 +42,12 @@ std::string LegacyVariablePath::normalize(const Base& base, std::string_view tex
                                                                       std::min(base.components.size(), kMaxComponents)));
     // An absolute path starts at the level root and reads slashes only.
     const bool absolute = !text.empty() && text[0] == '/';
-    size_t at = 0;
-    if (absolute) {
-        ++at;
-        components.clear();
-    }
-    bool dotSeparation = rules.namesMode && !absolute;
+    const size_t at = absolute ? 1 : 0;
+    if (absolute) components.clear();
+    LegacyPathSegments segments(text.substr(at), rules.namesMode && !absolute, false);
     bool firstSegment = true;
-    while (at < text.size()) {
-        // A ':' opening a segment is skipped, unless a '/' follows it.
-        if (text[at] == ':' && (at + 1 >= text.size() || text[at + 1] != '/')) {
-            ++at;
-            continue;
-        }
-        std::string segment;
-        while (at < text.size() && segment.size() < kMaxSegment) {
-            const char c = text[at];
-            const bool next = at + 1 < text.size();
-            if (c == '/') {
-                ++at;
-                dotSeparation = false;
-                break;
-            }
-            if (c == ':' && (!next || text[at + 1] != '/')) {
-                ++at;
-                break;
-            }
-            if (dotSeparation && c == '.') {
-                if (next && text[at + 1] == '.') {
-                    // ".." is two ordinary characters, and the rest is slash syntax.
-                    segment += "..";
-                    at += 2;
-                    dotSeparation = false;
-                    continue;
-                }
-                ++at;
-                break;
-            }
-            segment += c;
-            ++at;
-        }
+    std::string segment;
+    while (segments.next(segment)) {
         if (segment.empty()) continue;
         const bool first = firstSegment;
         firstSegment = false;

@@ -13,7 +13,6 @@ struct LegacyVariablePath {
     // The pseudo-level of "_global".
     static constexpr int32_t kGlobalLevel = 15999;
     static constexpr size_t kMaxComponents = 256;
-    static constexpr size_t kMaxSegment = 127;
 
     // The clip a relative path starts from: its level and the names from the level root's child down.
     struct Base {

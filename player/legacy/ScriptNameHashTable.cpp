@@ -102,6 +102,13 @@ void ScriptNameHashTable::clearEntries() {
     deleted_ = 0;
 }
 
+void ScriptNameHashTable::collectValues(std::vector<void*>& out) const {
+    const Entry* entries = entries_.get();
+    for (uint32_t i = 0; i < capacity_; ++i) {
+        if (entries[i].key != kEmptyNameKey && entries[i].key != kDeletedNameKey) out.push_back(entries[i].value);
+    }
+}
+
 bool HeapScriptNameHashTable::trace(pelgc::GC* gc, std::size_t) {
     table.trace(gc);
     return false;

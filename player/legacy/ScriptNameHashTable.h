@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/gc/GCMember.h"
 #include "platform/gc/GCObject.h"
@@ -35,6 +36,8 @@ public:
     void releaseAll();
     // Empties every entry without counting.
     void clearEntries();
+    // Appends every stored value to out, in table order.
+    void collectValues(std::vector<void*>& out) const;
     void trace(pelgc::GC* gc) const { entries_.trace(gc); }
 
     [[nodiscard]] uint32_t capacity() const { return capacity_; }

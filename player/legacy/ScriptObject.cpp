@@ -282,7 +282,8 @@ void ScriptClipObject::detachClip(bool keepContents) {
     if (detached_ != 0) return;
     detached_ = 1;
     const bool heapGoing = gc()->isDestroying();
-    if (timeline_ != nullptr && !heapGoing) runtime().forgetLegacyObject(*timeline_);
+    // A timeline that dies in the same sweep is not asked for its node.
+    if (timeline_ != nullptr && !heapGoing && !gc()->diesInSweep(timeline_)) runtime().forgetLegacyObject(*timeline_);
     timeline_ = nullptr;
     if (hasWeakRef() && !heapGoing && !gc()->diesInSweep(this)) gc()->clearWeakRef(this);
     if (!keepContents) clear();

@@ -1,5 +1,7 @@
 #include "player/view/CpuViewDisplayContext.h"
 
+#include "player/core/CorePlayer.h"
+#include "player/core/PlayerTelemetry.h"
 #include "render/gpu/BitmapSurface.h"
 #include "render/window/DisplayList.h"
 
@@ -12,15 +14,17 @@ constexpr uint32_t kCpuDisplayFormat = 2;
 
 }  // namespace
 
-std::unique_ptr<CpuViewDisplayContext> CpuViewDisplayContext::create(int32_t width, int32_t height,
-                                                                     FrameOutput output) {
+std::unique_ptr<CpuViewDisplayContext> CpuViewDisplayContext::create(const CorePlayer& player, int32_t width,
+                                                                     int32_t height, FrameOutput output) {
     auto surface = MemoryBitmapSurface::create(width, height, kCpuDisplayFormat);
     if (!surface) return nullptr;
-    return std::unique_ptr<CpuViewDisplayContext>(new CpuViewDisplayContext(std::move(surface), std::move(output)));
+    return std::unique_ptr<CpuViewDisplayContext>(
+        new CpuViewDisplayContext(player, std::move(surface), std::move(output)));
 }
 
-CpuViewDisplayContext::CpuViewDisplayContext(std::unique_ptr<MemoryBitmapSurface> surface, FrameOutput output)
-    : surface_(std::move(surface)), output_(std::move(output)) {}
+CpuViewDisplayContext::CpuViewDisplayContext(const CorePlayer& player, std::unique_ptr<MemoryBitmapSurface> surface,
+                                             FrameOutput output)
+    : player_(player), surface_(std::move(surface)), output_(std::move(output)) {}
 
 CpuViewDisplayContext::~CpuViewDisplayContext() = default;
 
@@ -54,6 +58,7 @@ void CpuViewDisplayContext::drawStageOverlay(const StageOverlay& overlay, const 
 }
 
 void CpuViewDisplayContext::present() {
+    const TelemetrySpan span(player_.telemetry(), ".rend.screen");
     if (!output_ || !surface_->lock()) return;
     const int32_t width = surface_->width();
     const int32_t height = surface_->height();

@@ -11,17 +11,20 @@
 
 namespace lumio {
 
+class CorePlayer;
 class MemoryBitmapSurface;
 
 // The CPU display of a view: the stage window is rasterised into a 32-bit surface in memory, and each
 // present hands the whole picture to the platform as RGBA bytes, bottom row first (as a GL layer takes
-// them).
+// them), as the span ".rend.screen" of the player's telemetry.
 class CpuViewDisplayContext final : public ViewDisplayContext, private DisplayContext {
 public:
     using FrameOutput = std::function<void(int32_t width, int32_t height, std::span<const uint8_t> rgba)>;
 
-    // Null when the surface cannot be made at that size.
-    [[nodiscard]] static std::unique_ptr<CpuViewDisplayContext> create(int32_t width, int32_t height, FrameOutput output);
+    // Null when the surface cannot be made at that size. The player is the one whose stage window this
+    // shows; its telemetry, looked up at each present, hears the presents.
+    [[nodiscard]] static std::unique_ptr<CpuViewDisplayContext> create(const CorePlayer& player, int32_t width,
+                                                                       int32_t height, FrameOutput output);
     ~CpuViewDisplayContext() override;
 
     [[nodiscard]] DisplayContext& windowContext() override { return *this; }
@@ -40,9 +43,10 @@ public:
     [[nodiscard]] BitmapSurface& surface() const;
 
 private:
-    CpuViewDisplayContext(std::unique_ptr<MemoryBitmapSurface> surface, FrameOutput output);
+    CpuViewDisplayContext(const CorePlayer& player, std::unique_ptr<MemoryBitmapSurface> surface, FrameOutput output);
     [[nodiscard]] BitmapSurface* windowSurface() override;
 
+    const CorePlayer& player_;
     std::unique_ptr<MemoryBitmapSurface> surface_;
     FrameOutput output_;
     std::vector<uint8_t> frame_;

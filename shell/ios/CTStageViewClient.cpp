@@ -104,9 +104,10 @@ std::unique_ptr<lumio::ViewDisplayContext> CTStageViewClient::createDisplayConte
                                                                                       : lumio::GLViewDisplayContext::Kind::Direct;
         return lumio::GLViewDisplayContext::create(kind, player_, window_, *this, width, height);
     }
-    return lumio::CpuViewDisplayContext::create(width, height, [this](int32_t w, int32_t h, std::span<const uint8_t> rgba) {
-        if (makeCurrent()) showFrame(w, h, rgba);
-    });
+    return lumio::CpuViewDisplayContext::create(player_, width, height,
+                                                [this](int32_t w, int32_t h, std::span<const uint8_t> rgba) {
+                                                    if (makeCurrent()) showFrame(w, h, rgba);
+                                                });
 }
 
 bool CTStageViewClient::makeCurrent() { return layerContext_.context == nullptr || layerContext_.context->makeCurrent(); }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -11,7 +12,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-#include <algorithm>
 
 namespace lumio::media::testing {
 
@@ -59,6 +59,31 @@ inline double signalToError(const std::vector<int16_t>& a, const std::vector<int
         error += (double(a[i]) - b[i]) * (double(a[i]) - b[i]);
     }
     return error == 0 ? 1e9 : 10 * std::log10(signal / error);
+}
+
+// Dominant frequency of each channel of a raw 16-bit file, by numpy's FFT (parabolic peak), with the
+// system Python that has the Debian numpy package.
+inline std::vector<double> dominantFrequencies(const ScratchFolder& folder, const std::string& file, int32_t rate,
+                                               int32_t channels) {
+    const bool ran = folder.run(
+        "/usr/bin/python3 -c \"import numpy as np\n"
+        "d = np.fromfile('" +
+        file + "', dtype='<i2').astype(float).reshape(-1, " + std::to_string(channels) +
+        ")\n"
+        "for c in range(d.shape[1]):\n"
+        "    x = d[:, c] * np.hanning(len(d))\n"
+        "    m = np.abs(np.fft.rfft(x))\n"
+        "    k = int(np.argmax(m[1:-1])) + 1\n"
+        "    a, b, g = np.log(m[k - 1] + 1e-9), np.log(m[k] + 1e-9), np.log(m[k + 1] + 1e-9)\n"
+        "    print((k + 0.5 * (a - g) / (a - 2 * b + g)) * " +
+        std::to_string(rate) +
+        " / len(d))\n"
+        "\" > freq.txt");
+    std::vector<double> result;
+    if (!ran) return result;
+    std::ifstream in(folder.path() / "freq.txt");
+    for (double value = 0; in >> value;) result.push_back(value);
+    return result;
 }
 
 }  // namespace lumio::media::testing

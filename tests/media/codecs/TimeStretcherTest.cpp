@@ -14,6 +14,7 @@
 namespace lumio::media {
 namespace {
 
+using testing::dominantFrequencies;
 using testing::ScratchFolder;
 
 std::vector<int16_t> rampSignal(size_t count) {
@@ -118,31 +119,6 @@ TEST(TimeStretcherTest, SamplesAreClampedToTheSymmetricRange) {
     const std::vector<int16_t> output = stretchInChunks(stretcher, input, 6000);
     ASSERT_EQ(output.size(), 2u * 1480);
     for (int16_t sample : output) ASSERT_EQ(sample, -32767);
-}
-
-// Dominant frequency of each channel of a raw 16-bit file, by numpy's FFT (parabolic peak), with the
-// system Python that has the Debian numpy package.
-std::vector<double> dominantFrequencies(const ScratchFolder& folder, const std::string& file, int32_t rate,
-                                        int32_t channels) {
-    const bool ran = folder.run(
-        "/usr/bin/python3 -c \"import numpy as np\n"
-        "d = np.fromfile('" +
-        file + "', dtype='<i2').astype(float).reshape(-1, " + std::to_string(channels) +
-        ")\n"
-        "for c in range(d.shape[1]):\n"
-        "    x = d[:, c] * np.hanning(len(d))\n"
-        "    m = np.abs(np.fft.rfft(x))\n"
-        "    k = int(np.argmax(m[1:-1])) + 1\n"
-        "    a, b, g = np.log(m[k - 1] + 1e-9), np.log(m[k] + 1e-9), np.log(m[k + 1] + 1e-9)\n"
-        "    print((k + 0.5 * (a - g) / (a - 2 * b + g)) * " +
-        std::to_string(rate) +
-        " / len(d))\n"
-        "\" > freq.txt");
-    std::vector<double> result;
-    if (!ran) return result;
-    std::ifstream in(folder.path() / "freq.txt");
-    for (double value = 0; in >> value;) result.push_back(value);
-    return result;
 }
 
 TEST(TimeStretcherTest, SoxTonesKeepTheirPitch) {

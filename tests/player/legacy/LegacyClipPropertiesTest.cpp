@@ -17,9 +17,9 @@ namespace {
 
 class LegacyClipPropertiesTest : public LegacyClipFixture {
 protected:
-    // The clip's own legacy object (its timeline's clip object).
-    ScriptClipObject& clipObject() {
-        if (clip_ == nullptr) clip_ = new (&player_->heap()) ScriptClipObject(clipTimeline(), runtime());
+    // The clip's own legacy object, which its node holds.
+    ScriptObject& clipObject() {
+        if (clip_ == nullptr) clip_ = runtime().legacyObjectOf(clipTimeline());
         return *clip_;
     }
     void write(int32_t index, ScriptAtom value) { runtime().setClipProperty(clipObject(), index, value); }
@@ -29,7 +29,7 @@ protected:
         return atom;
     }
 
-    ScriptClipObject* clip_ = nullptr;
+    ScriptObject* clip_ = nullptr;
 };
 
 TEST_F(LegacyClipPropertiesTest, NamesFindTheirIndexWithTheirCaseIgnoredButOnlyAfterAnUnderscore) {

@@ -39,6 +39,10 @@ public:
         atom.makeName(name);
         return atom;
     }
+    // Timelines here are stand-ins that only their addresses tell apart: they have no objects of
+    // their own (LegacyStageFixture.h runs real ones).
+    ScriptObject* legacyObjectOf(ScriptThread&) override { return nullptr; }
+    void forgetLegacyObject(ScriptThread&) override {}
     char* targetPathOf(ScriptThread& timeline) override {
         for (const auto& [path, entry] : timelines) {
             if (entry.first == &timeline) {

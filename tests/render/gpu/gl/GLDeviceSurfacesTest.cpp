@@ -10,6 +10,8 @@
 #include "support/TestDevices.h"
 #include "support/GLTestDrawing.h"
 
+#include <thread>
+
 namespace lumio::test {
 namespace {
 
@@ -259,6 +261,38 @@ TEST(GLTextureSurfaces, KeptRowsGoUpOnceForAllRectangles) {
     gl().resetCounts();
     surface.drawKeptRowsIn(rects);
     EXPECT_EQ(gl().calls(GLCall::TexImage2D), 0u) << "the kept rows were let go";
+}
+
+// The direct factory makes CPU surfaces on any thread without taking the GL context: a context can
+// be current on one thread only, so a thread that took it would lock the player's thread out of its
+// next frame.
+TEST(GLDirectDisplayContext, SurfacesMadeOnAnotherThreadLeaveTheContextToThePlayer) {
+    DirectDevice device(32, 32);
+    LUMIO_REQUIRE_GL(device.host);
+    ASSERT_TRUE(device.context->initialize());
+    const uint32_t format = static_cast<uint32_t>(SurfaceFormat::Argb32);
+    device.context->present();
+    ASSERT_EQ(device.host.frames, 1);
+
+    // Once while the player's thread holds the context, once while it has let it go.
+    for (const bool playerHolds : {true, false}) {
+        if (!playerHolds) device.host.releaseCurrent();
+        gl().resetCounts();
+        bool made = false, refusedVideo = false, tookContext = true;
+        std::thread([&] {
+            made = device.context->createSurface(8, 8, format, kSurfaceFlagCpuMemory) != nullptr;
+            refusedVideo = device.context->createSurface(8, 8, format, kGLSurfaceFlagVideo) == nullptr;
+            tookContext = device.host.currentOnCallingThread();
+        }).join();
+        EXPECT_TRUE(made) << "player holds: " << playerHolds;
+        EXPECT_TRUE(refusedVideo);
+        EXPECT_FALSE(tookContext);
+        EXPECT_EQ(gl().totalCalls(), 0u) << "a CPU surface needs no GL call";
+        // The player's next frame still gets the context.
+        device.context->present();
+        EXPECT_TRUE(device.host.currentOnCallingThread());
+        EXPECT_EQ(device.host.frames, playerHolds ? 2 : 3);
+    }
 }
 
 TEST(GLGpuDisplayContext, SurfaceFactoryCaptureAndScratch) {

@@ -5,6 +5,7 @@
 // presented to it. Also a view whose stage look and dirty rectangles the test sets.
 #include <gtest/gtest.h>
 
+#include "render/gpu/gl/EGLLibrary.h"
 #include "render/gpu/gl/GLDispatch.h"
 #include "render/gpu/gl/GLDisplayView.h"
 #include "render/gpu/gl/GLLayerHost.h"
@@ -42,6 +43,11 @@ public:
         frameHeight = height;
         frame.assign(rgba.begin(), rgba.end());
         ++frames;
+    }
+    // Leaves the calling thread without a current context, as a host may between frames.
+    void releaseCurrent() { host::EglContext::releaseCurrent(display()); }
+    [[nodiscard]] bool currentOnCallingThread() const {
+        return context_ != nullptr && egl().GetCurrentContext() == context_->handle();
     }
     // The context is lost: a new one takes its place (nothing of the old one survives).
     bool replaceContext() {

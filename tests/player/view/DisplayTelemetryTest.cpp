@@ -1,13 +1,18 @@
-// A GL display of a view reports to its player's telemetry: the device's metrics when it starts and
-// the present's spans, looked up at each report so a telemetry installed later hears them too.
+// The displays of a view report to their player's telemetry, looked up at each report so a telemetry
+// installed later hears them too: a GL display its device's metrics when it starts and its present's
+// spans, the CPU display the span of its present.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <span>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "player/view/CpuViewDisplayContext.h"
 #include "player/view/GLViewDisplayContext.h"
+#include "render/gpu/BitmapSurface.h"
 #include "render/window/DisplayList.h"
 #include "tests/render/gpu/gl/support/GLTestHost.h"
 #include "tests/support/player/RecordingTelemetry.h"
@@ -16,9 +21,9 @@
 namespace lumio::testing {
 namespace {
 
-using GLViewTelemetryTest = PlayerFixture;
+using DisplayTelemetryTest = PlayerFixture;
 
-TEST_F(GLViewTelemetryTest, MetricsAndPresentSpansReachThePlayersTelemetry) {
+TEST_F(DisplayTelemetryTest, GLMetricsAndPresentSpansReachThePlayersTelemetry) {
     test::GLTestHost host(64, 48);
     LUMIO_REQUIRE_GL(host);
     TestPlayer& player = makePlayer();
@@ -55,6 +60,35 @@ TEST_F(GLViewTelemetryTest, MetricsAndPresentSpansReachThePlayersTelemetry) {
     display->present();
     EXPECT_EQ(later.size(), 4u);
     EXPECT_EQ(later.front(), "begin .rend.screen");
+}
+
+// The span holds the whole hand-over of the frame, whose rows run bottom up in RGBA bytes.
+TEST_F(DisplayTelemetryTest, TheCpuPresentIsTheScreenSpan) {
+    TestPlayer& player = makePlayer();
+    std::vector<std::string> log;
+    std::vector<uint8_t> shown;
+    std::unique_ptr<CpuViewDisplayContext> display =
+        CpuViewDisplayContext::create(player, 2, 2, [&](int32_t, int32_t, std::span<const uint8_t> rgba) {
+            log.emplace_back("frame");
+            shown.assign(rgba.begin(), rgba.end());
+        });
+    ASSERT_NE(display, nullptr);
+    // Top row: opaque red, half-covering green; bottom row: blue, clear (premultiplied ARGB words).
+    const uint32_t pixels[4] = {0xffff0000u, 0x80008000u, 0xff0000ffu, 0x00000000u};
+    BitmapSurface& surface = display->surface();
+    ASSERT_TRUE(surface.lock());
+    for (int32_t y = 0; y < 2; ++y) {
+        std::memcpy(surface.lockedBits() + static_cast<ptrdiff_t>(surface.rowBytes()) * y, pixels + 2 * y, 8);
+    }
+    surface.unlock();
+
+    display->present();
+    EXPECT_EQ(log, (std::vector<std::string>{"frame"})) << "no telemetry, the frame all the same";
+    log.clear();
+    player.setTelemetry(std::make_unique<RecordingTelemetry>(log));
+    display->present();
+    EXPECT_EQ(log, (std::vector<std::string>{"begin .rend.screen", "frame", "end .rend.screen"}));
+    EXPECT_EQ(shown, (std::vector<uint8_t>{0, 0, 255, 255, 0, 0, 0, 0, 255, 0, 0, 255, 0, 128, 0, 128}));
 }
 
 }  // namespace

@@ -1,0 +1,124 @@
+#include "player/legacy/LegacyBoundVariables.h"
+
+#include <vector>
+
+#include "display/list/SObject.h"
+#include "platform/gc/GC.h"
+#include "platform/gc/SystemAlloc.h"
+#include "player/core/CorePlayer.h"
+#include "player/legacy/LegacyValueConversions.h"
+#include "player/legacy/LegacyRuntime.h"
+#include "player/legacy/ScriptBoundValue.h"
+#include "player/legacy/ScriptNameHashTable.h"
+#include "player/legacy/ScriptObject.h"
+#include "player/legacy/ScriptObjectIterator.h"
+#include "player/legacy/text/StringRep16.h"
+#include "player/movie/ScriptThread.h"
+
+namespace lumio {
+
+namespace {
+
+constexpr uint32_t kChangedSetCapacity = 16;
+
+const StringRep16* pathKey(ScriptAtom path) {
+    const ScriptAtom name = path.unwrapped();
+    return name.isName() ? name.stringValue() : nullptr;
+}
+
+// Takes the holder of the path out of the changed set (its count with it); null when it was not there.
+ScriptBoundValue* takeChanged(LegacyRuntime& runtime, const StringRep16* key) {
+    ScriptNameHashTable& changed = runtime.boundVariables().changed().table;
+    void* holder = nullptr;
+    const bool caseSensitive = runtime.namesCaseSensitive();
+    if (key == nullptr || !changed.lookup(key, &holder, caseSensitive)) return nullptr;
+    (void)changed.remove(key, caseSensitive);
+    return static_cast<ScriptBoundValue*>(holder);
+}
+
+void unbindObjectVariables(LegacyRuntime& runtime, ScriptObject& object) {
+    ScriptObjectIterator slots(&object, false);
+    while (ScriptVariable* slot = slots.next()) {
+        const ScriptAtom bound = slot->value.boundName();
+        if (bound.isUndefined()) continue;
+        if (ScriptBoundValue* holder = takeChanged(runtime, pathKey(bound))) pelgc::RCObject::decrementRef(holder);
+        pelgc::GC* gc = object.gc();
+        RCScriptAtom::storeWithBarrier(gc, gc->findBeginning(&slot->value), &slot->value, slot->value.unwrapped());
+    }
+}
+
+}  // namespace
+
+LegacyBoundVariables::LegacyBoundVariables(pelgc::GC& gc)
+    : changed_(new (&gc) HeapScriptNameHashTable(&gc, kChangedSetCapacity)), root_(&gc, &changed_, sizeof changed_) {}
+
+LegacyBoundVariables::~LegacyBoundVariables() = default;
+
+void noteBoundVariableChanged(LegacyRuntime& runtime, ScriptBoundValue& holder) {
+    const StringRep16* key = pathKey(holder.name());
+    if (key == nullptr) return;
+    ScriptNameHashTable& changed = runtime.boundVariables().changed().table;
+    void* stored = nullptr;
+    const bool caseSensitive = runtime.namesCaseSensitive();
+    if (changed.lookup(key, &stored, caseSensitive)) {
+        if (stored == &holder) return;
+        pelgc::RCObject::decrementRef(static_cast<ScriptBoundValue*>(stored));
+    }
+    holder.incrementRef();
+    (void)changed.insert(key, &holder, caseSensitive);
+}
+
+void refreshBoundVariable(LegacyRuntime& runtime, ScriptObject& object, ScriptVariable& slot) {
+    ScriptThread* clip = object.getClip();
+    if (clip == nullptr || slot.value.unwrapped().tag() == ScriptAtom::kNameTag) return;
+    char* text = runtime.boundFieldText(*clip, slot.getNameAtom());
+    if (text == nullptr) return;
+    RCScriptAtom value;
+    value.setCString(runtime, text, clip->lmvVersion());
+    pelgc::systemFree(text);
+    object.setSlotValue(slot, value);
+}
+
+void variableChanged(LegacyRuntime& runtime, const char* path) {
+    if (ScriptBoundValue* holder = takeChanged(runtime, pathKey(runtime.internName(path)))) {
+        updateBoundTextFields(runtime, *holder);
+        pelgc::RCObject::decrementRef(holder);
+    }
+}
+
+void updateBoundTextFields(LegacyRuntime& runtime, ScriptBoundValue& holder) {
+    const ScriptAtom path = holder.name();
+    if (!path.isName()) return;
+    char* pathText = path.toUTF8();
+    char* valueText = nullptr;
+    for (VariableBoundField* field = runtime.player().editTextTable().firstField(pathText); field != nullptr;
+         field = field->nextBoundField) {
+        if (!runtime.boundFieldHasOwner(*field)) continue;
+        // The value is converted once for all its fields.
+        if (valueText == nullptr) valueText = atomToString(runtime, holder.value());
+        (void)runtime.setBoundFieldText(*field, valueText);
+        runtime.clearBoundFieldPending(*field);
+    }
+    pelgc::systemFree(valueText);
+    pelgc::systemFree(pathText);
+}
+
+void updateAllBoundTextFields(LegacyRuntime& runtime) {
+    LegacyBoundVariables& variables = runtime.boundVariables();
+    if (variables.updating != 0) return;
+    ++variables.updating;
+    std::vector<void*> holders;
+    variables.changed().table.collectValues(holders);
+    for (void* holder : holders) updateBoundTextFields(runtime, *static_cast<ScriptBoundValue*>(holder));
+    variables.changed().table.releaseAll();
+    --variables.updating;
+    runtime.refreshFocusedField();
+}
+
+void unbindVariables(LegacyRuntime& runtime, SObject& node) {
+    if (auto* object = dynamic_cast<ScriptObject*>(node.scriptObject())) unbindObjectVariables(runtime, *object);
+    for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling())
+        unbindVariables(runtime, *child);
+}
+
+}  // namespace lumio

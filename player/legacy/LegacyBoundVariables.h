@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/gc/GCRoot.h"
+
+namespace pelgc {
+class GC;
+}
+
+namespace lumio {
+
+class HeapScriptNameHashTable;
+class LegacyRuntime;
+class ScriptBoundValue;
+class ScriptObject;
+class SObject;
+struct ScriptVariable;
+
+// Variables that text fields show. A slot bound to a field holds a ScriptBoundValue (the value and the
+// field's variable path); the player keeps the set of bound variables changed since their fields were
+// last updated, by variable path, and brings the fields up to date from it.
+class LegacyBoundVariables {
+public:
+    explicit LegacyBoundVariables(pelgc::GC& gc);
+    ~LegacyBoundVariables();
+    LegacyBoundVariables(const LegacyBoundVariables&) = delete;
+    LegacyBoundVariables& operator=(const LegacyBoundVariables&) = delete;
+
+    // The changed set: holders by their variable path, each counted while in the set.
+    [[nodiscard]] HeapScriptNameHashTable& changed() const { return *changed_; }
+    // The nesting of updateAllBoundTextFields.
+    int32_t updating = 0;
+
+private:
+    HeapScriptNameHashTable* changed_;
+    pelgc::GCRoot root_;
+};
+
+// A bound variable's value changed: its fields are updated at the next update.
+void noteBoundVariableChanged(LegacyRuntime& runtime, ScriptBoundValue& holder);
+// Before a clip's variable is read: the text of the field bound to it replaces its value as a string.
+void refreshBoundVariable(LegacyRuntime& runtime, ScriptObject& object, ScriptVariable& slot);
+// When the variable path is in the changed set, its fields are updated and it leaves the set.
+void variableChanged(LegacyRuntime& runtime, const char* path);
+// Every field with an owner bound to the holder's path shows the holder's value as text.
+void updateBoundTextFields(LegacyRuntime& runtime, ScriptBoundValue& holder);
+// Updates the fields of every changed variable and empties the set; then the focused field shows its
+// new text. A call from inside an update does nothing.
+void updateAllBoundTextFields(LegacyRuntime& runtime);
+// Every variable of the timelines of node and its subtree loses its field binding (a clip's instance
+// name changed, so its variable paths did).
+void unbindVariables(LegacyRuntime& runtime, SObject& node);
+
+}  // namespace lumio

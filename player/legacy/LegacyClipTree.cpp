@@ -1,0 +1,99 @@
+#include "player/legacy/LegacyClipTree.h"
+
+#include <strings.h>
+
+#include <cstring>
+
+#include "display/list/SObject.h"
+#include "net/security/SecurityContext.h"
+#include "player/legacy/LegacyLevelNames.h"
+#include "player/legacy/LegacyRuntime.h"
+#include "player/legacy/ScriptObject.h"
+#include "player/movie/CharacterRecord.h"
+#include "player/movie/ScriptThread.h"
+
+namespace lumio {
+
+namespace {
+
+// The lock-root flag counts for movies from this version on.
+constexpr int32_t kFirstLockRootVersion = 7;
+
+bool isNamedByPaths(int32_t kind) {
+    switch (static_cast<CharacterKind>(kind)) {
+        case CharacterKind::Button:
+        case CharacterKind::Sprite:
+        case CharacterKind::EditText:
+        case CharacterKind::LoadedMovieRoot: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+SObject* clipNode(ScriptThread& timeline) { return timeline.rootObject(); }
+
+ScriptThread* nodeTimeline(const SObject& node) { return dynamic_cast<ScriptThread*>(node.timeline()); }
+
+int32_t nodeMovieVersion(const SObject& node) { return node.timeline() != nullptr ? node.lmvVersion() : -1; }
+
+SecurityRoot securityRootAndContainer(LegacyRuntime& runtime, SecurityContext* context) {
+    SecurityRoot found;
+    found.root = runtime.securityContextRoot(context);
+    found.container = found.root != nullptr && found.root->parent() != nullptr ? found.root->parent()
+                                                                                : runtime.displayListRoot();
+    return found;
+}
+
+SObject* rootClipOf(LegacyRuntime& runtime, SObject& node, SecurityContext* context) {
+    const SObject* container = securityRootAndContainer(runtime, context).container;
+    const bool lockRootsCount = !runtime.lockRootOverridden();
+    SObject* at = &node;
+    while (at->parent() != nullptr && at->parent() != container) {
+        if (lockRootsCount && at->has(SObjectFlag::RootBoundary) && nodeMovieVersion(*at) >= kFirstLockRootVersion)
+            break;
+        at = at->parent();
+    }
+    return at;
+}
+
+SObject* parentClipOf(LegacyRuntime& runtime, SObject& node, SecurityContext* context) {
+    if (&node == securityRootAndContainer(runtime, context).root) return nullptr;
+    SObject* parent = node.parent();
+    return parent != nullptr && nodeTimeline(*parent) != nullptr ? parent : nullptr;
+}
+
+SObject* childClipNamed(LegacyRuntime& runtime, SObject& node, const char* name) {
+    const bool caseSensitive = runtime.namesCaseSensitive();
+    for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
+        if (!isNamedByPaths(child->kind())) continue;
+        const char* childName = child->name.c_str();
+        if ((caseSensitive ? std::strcmp(childName, name) : strcasecmp(childName, name)) == 0) return child;
+    }
+    return nullptr;
+}
+
+SObject* levelMovieNode(LegacyRuntime& runtime, int32_t level) {
+    if (level < 0 || runtime.levelAccessDenied()) return nullptr;
+    if (level > kHighestLevelWithoutPrivilege) {
+        const SecurityContext* context = runtime.currentSecurityContext();
+        if (context == nullptr || !context->isPrivileged()) return nullptr;
+    }
+    SObject* list = runtime.displayListRoot();
+    for (SObject* child = list != nullptr ? list->firstChild() : nullptr; child != nullptr; child = child->nextSibling()) {
+        if (child->depth == level && nodeTimeline(*child) != nullptr) return child;
+    }
+    return nullptr;
+}
+
+void detachClipObjects(SObject& node) {
+    for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) detachClipObjects(*child);
+    if (auto* object = dynamic_cast<ScriptClipObject*>(node.scriptObject())) object->detachClip();
+}
+
+ScriptObject* clipObjectOfNode(LegacyRuntime& runtime, SObject& node) {
+    if (ScriptThread* timeline = nodeTimeline(node)) return runtime.legacyObjectOf(*timeline);
+    return dynamic_cast<ScriptObject*>(node.scriptObject());
+}
+
+}  // namespace lumio

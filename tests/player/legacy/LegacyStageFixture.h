@@ -1,0 +1,191 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/list/FrameRebuild.h"
+#include "display/list/FrameTimelineList.h"
+#include "display/list/NodeHost.h"
+#include "display/list/SObject.h"
+#include "display/list/SObjectAuxiliaryData.h"
+#include "display/list/TimelineRegistry.h"
+#include "player/legacy/ScriptObject.h"
+#include "player/movie/ScriptPlayer.h"
+#include "player/movie/ScriptThread.h"
+#include "tests/player/legacy/LegacyRuntimeFixture.h"
+#include "tests/player/movie/MovieBuilder.h"
+#include "tests/player/movie/MovieFixtures.h"
+
+namespace lumio::testing {
+
+// The legacy model over real timelines on a stage: the clips' own objects, paths and levels as the
+// runtime finds them, plus what the player answers that the lookups ask (the global object, the
+// running scope chain, clip properties, bound text fields) as fields of the test.
+class StageLegacyRuntime final : public TestLegacyRuntime {
+public:
+    using TestLegacyRuntime::TestLegacyRuntime;
+
+    ScriptObject* legacyObjectOf(ScriptThread& timeline) override { return LegacyRuntime::legacyObjectOf(timeline); }
+    void forgetLegacyObject(ScriptThread& timeline) override { LegacyRuntime::forgetLegacyObject(timeline); }
+    char* targetPathOf(ScriptThread& timeline) override { return LegacyRuntime::targetPathOf(timeline); }
+    ScriptObject* findTargetPath(const char* path) override { return LegacyRuntime::findTargetPath(path); }
+    SObject* displayListRoot() override { return stage; }
+    bool lockRootOverridden() const override { return lockRootOverride; }
+    ScriptObject* getGlobalObject(bool) override { return global; }
+    ScriptScopeNode* currentScopeChain() const override { return scopeChain; }
+    void unloadLevel(int32_t level) override { unloadedLevels.push_back(level); }
+    bool getClipProperty(ScriptThread&, int32_t property, RCScriptAtom* value) override {
+        value->setNumber(*this, 1000 + property);
+        return true;
+    }
+    bool setClipProperty(ScriptThread&, int32_t property, ScriptAtom) override {
+        propertiesSet.push_back(property);
+        return true;
+    }
+    char* boundFieldText(ScriptThread&, ScriptAtom) override {
+        if (fieldText.empty()) return nullptr;
+        auto* copy = static_cast<char*>(pelgc::systemAlloc(fieldText.size() + 1));
+        fieldText.copy(copy, fieldText.size());
+        copy[fieldText.size()] = '\0';
+        return copy;
+    }
+    bool boundFieldHasOwner(VariableBoundField&) override { return true; }
+    bool setBoundFieldText(VariableBoundField& field, const char* text) override {
+        shownTexts.emplace_back(std::to_string(&field == firstField ? 1 : 2) + "=" + text);
+        return true;
+    }
+    int32_t boundFieldScroll(VariableBoundField&, bool maximum) override { return maximum ? 9 : scroll; }
+    void setBoundFieldScroll(VariableBoundField&, int32_t line) override { scroll = line; }
+    void refreshFocusedField() override { ++focusRefreshes; }
+    bool setClassByName(ScriptObject& object, const char* className, uint16_t) override {
+        classesSet.emplace_back(std::string(className) + (object.getClip() != nullptr ? " clip" : ""));
+        return false;
+    }
+
+    SObject* stage = nullptr;
+    bool lockRootOverride = false;
+    ScriptObject* global = nullptr;
+    ScriptScopeNode* scopeChain = nullptr;
+    std::vector<int32_t> unloadedLevels;
+    std::vector<int32_t> propertiesSet;
+    // What a field bound to a clip's variable holds (none when empty), the texts fields were given
+    // ("1=..." for firstField, "2=..." for any other), a field's scroll line, focus refreshes.
+    std::string fieldText;
+    const VariableBoundField* firstField = nullptr;
+    std::vector<std::string> shownTexts;
+    int32_t scroll = 0;
+    int focusRefreshes = 0;
+    // The classes objects were made instances of ("MovieClip clip" for a clip's object).
+    std::vector<std::string> classesSet;
+};
+
+// The tree's side of the stage: the test collector, no events.
+class StageNodeHost final : public NodeHost {
+public:
+    explicit StageNodeHost(pelgc::GC& gc) : gc_(gc), shared_(new (&gc) SObjectAuxiliaryData()) {}
+    pelgc::GC& gc() override { return gc_; }
+    SObjectAuxiliaryData& sharedAuxiliaryData() override { return *shared_; }
+    bool isOnStage(const SObject&) override { return true; }
+    void dispatchTreeEvent(SObject&, TreeEvent) override {}
+    bool isAborting() override { return false; }
+    [[noreturn]] void throwError(PlayerError) override { throw std::runtime_error("tree error"); }
+    void requestShutdown() override {}
+
+private:
+    pelgc::GC& gc_;
+    SObjectAuxiliaryData* shared_;
+};
+
+// Movies loaded at levels of a stage, their clips' legacy objects made by the runtime.
+class LegacyStageFixture : public LegacyRuntimeFixture {
+protected:
+    static constexpr uint16_t kEmptySprite = 1;
+    static constexpr uint16_t kSpriteWithChild = 3;
+
+    void SetUp() override {
+        LegacyRuntimeFixture::SetUp();
+        runtime_ = std::make_unique<StageLegacyRuntime>(runtime_->player());
+        host_ = std::make_unique<StageNodeHost>(gc());
+        registry_ = std::make_unique<TimelineRegistry>(gc());
+        rebuild_ = std::make_unique<FrameRebuild>(gc());
+        stage_ = SObject::create(*host_);
+        services_ = std::make_unique<TimelineServices>(TimelineServices{*host_, *registry_, *rebuild_, stage_});
+        stageRuntime().stage = stage_;
+    }
+    void TearDown() override {
+        {
+            FrameTimelineList::Iterator timelines(registry_->newThreads);
+            while (NodeTimeline* each = timelines.next()) {
+                if (auto* thread = dynamic_cast<ScriptThread*>(each)) thread->teardown();
+            }
+        }
+        registry_.reset();
+        rebuild_.reset();
+        LegacyRuntimeFixture::TearDown();
+    }
+
+    [[nodiscard]] StageLegacyRuntime& stageRuntime() { return static_cast<StageLegacyRuntime&>(*runtime_); }
+
+    // A movie of the version whose first frame places a clip "a" holding a clip "b" at depth 1 and an
+    // empty clip "c" at depth 2; its second frame is labelled "two".
+    static std::vector<uint8_t> clipsMovie(uint8_t version) {
+        MovieBuilder inner(version, false);
+        inner.place(kEmptySprite, 1, "b").showFrame();
+        const std::vector<uint8_t> innerBytes = inner.bytes();
+        // A sprite's body: its id, one frame, its tags (after the 13-byte file header) and End.
+        std::vector<uint8_t> sprite = {MovieBuilder::lo(kSpriteWithChild), MovieBuilder::hi(kSpriteWithChild), 1, 0};
+        sprite.insert(sprite.end(), innerBytes.begin() + 13, innerBytes.end());
+        MovieBuilder movie(version, false);
+        movie.defineSprite(kEmptySprite).tag(MovieBuilder::kDefineSprite, sprite);
+        movie.place(kSpriteWithChild, 1, "a").place(kEmptySprite, 2, "c").showFrame();
+        movie.label("two").showFrame();
+        return movie.bytes();
+    }
+
+    // Loads the movie at the level and shows its first frame.
+    ScriptThread* loadLevel(int32_t level, const std::vector<uint8_t>& bytes) {
+        movies_.push_back(std::make_unique<ScriptPlayer>(movieHost_, "level" + std::to_string(level) + ".lmv"));
+        pushInChunks(*movies_.back(), bytes, bytes.size());
+        auto* timeline = new (&gc()) ScriptThread(*services_, *movies_.back(), level);
+        timeline->advanceFrame(1, false);
+        return timeline;
+    }
+
+    // The clip at a dot path from the stage: "0" is level 0's movie, "0.a.b" its clip a's clip b.
+    ScriptThread* clip(const std::string& path) {
+        SObject* node = stage_;
+        size_t at = 0;
+        bool level = true;
+        while (node != nullptr && at <= path.size()) {
+            const size_t end = std::min(path.find('.', at), path.size());
+            const std::string name = path.substr(at, end - at);
+            SObject* child = node->firstChild();
+            while (child != nullptr && (level ? std::to_string(child->depth) != name : child->name != name))
+                child = child->nextSibling();
+            node = child;
+            level = false;
+            at = end + 1;
+        }
+        return node != nullptr ? dynamic_cast<ScriptThread*>(node->timeline()) : nullptr;
+    }
+    ScriptObject* object(const std::string& path) { return runtime_->legacyObjectOf(*clip(path)); }
+    // The dot-syntax path of what a value or object stands for ("" for none).
+    std::string pathOf(ScriptObject* found) {
+        if (found == nullptr || found->getClip() == nullptr) return "";
+        char* text = runtime_->targetPathOf(*found->getClip());
+        std::string path = text != nullptr ? text : "";
+        pelgc::systemFree(text);
+        return path;
+    }
+
+    RecordingMovieHost movieHost_;
+    std::unique_ptr<StageNodeHost> host_;
+    std::unique_ptr<TimelineRegistry> registry_;
+    std::unique_ptr<FrameRebuild> rebuild_;
+    std::unique_ptr<TimelineServices> services_;
+    std::vector<std::unique_ptr<ScriptPlayer>> movies_;
+    SObject* stage_ = nullptr;
+};
+
+}  // namespace lumio::testing

@@ -1,0 +1,198 @@
+#include <string>
+#include <vector>
+
+#include "display/list/SObject.h"
+#include "player/legacy/LegacyLevelNames.h"
+#include "player/legacy/LegacyTargetPath.h"
+#include "player/legacy/ScriptObjectHandle.h"
+#include "tests/player/legacy/LegacyStageFixture.h"
+
+namespace lumio {
+namespace {
+
+class LegacyTargetPathTest : public testing::LegacyStageFixture {
+protected:
+    void SetUp() override {
+        LegacyStageFixture::SetUp();
+        loadLevel(0, clipsMovie(8));
+        loadLevel(1, clipsMovie(8));
+    }
+    // What the path names from the clip at from, as a dot path ("" for nothing).
+    std::string resolve(const std::string& from, const char* path, uint32_t flags = 0) {
+        return pathOf(resolveTargetPath(runtime(), *object(from), path, flags, nullptr));
+    }
+};
+
+TEST_F(LegacyTargetPathTest, DotAndSlashPathsNameClipsFromTheirStart) {
+    struct Case {
+        const char* from;
+        const char* path;
+        const char* expected;
+    };
+    runtime().caseSensitive = false;
+    for (const Case& c : {
+             Case{"0", "a.b", "_level0.a.b"},
+             Case{"0", "a/b", "_level0.a.b"},
+             Case{"0.a.b", "_parent._parent.c", "_level0.c"},
+             Case{"0.a.b", "../../c", "_level0.c"},
+             Case{"0.a.b", "_root.c", "_level0.c"},
+             Case{"0.a.b", "/a", "_level0.a"},
+             Case{"0.a.b", "/", "_level0"},
+             // A level name, then dot syntax until the first slash.
+             Case{"0.c", "_level1.a/b", "_level1.a.b"},
+             Case{"0.c", "_lumio1", "_level1"},
+             Case{"0", "_level7", ""},
+             Case{"0", "_level-1", ""},
+             // In slash syntax a ':' ends a name.
+             Case{"0", "/a/b:", "_level0.a.b"},
+             Case{"0", "A.B", "_level0.a.b"},
+             // The security root has no parent clip.
+             Case{"0", "_parent", ""},
+             Case{"0", "..", ""},
+             Case{"0", "missing", ""},
+             Case{"0", "", ""},
+         }) {
+        EXPECT_EQ(resolve(c.from, c.path), c.expected) << c.from << " " << c.path;
+    }
+    // Names compare with their case in movies that say so.
+    runtime().caseSensitive = true;
+    EXPECT_EQ(resolve("0", "A.B"), "");
+    EXPECT_EQ(resolve("0", "_Root.a"), "");
+    runtime().caseSensitive = false;
+    EXPECT_EQ(resolve("0", "_ROOT.a"), "_level0.a");
+}
+
+TEST_F(LegacyTargetPathTest, VersionFourCodeReadsOnlySlashPaths) {
+    runtime().version4Code = true;
+    EXPECT_EQ(resolve("0.a.b", "../../c"), "_level0.c");
+    EXPECT_EQ(resolve("0.a.b", "_parent"), "") << "no _parent before version 5";
+    EXPECT_EQ(resolve("0", "a.b"), "") << "no dot syntax: one name \"a.b\"";
+    EXPECT_EQ(resolve("0", "/a/b"), "_level0.a.b");
+}
+
+TEST_F(LegacyTargetPathTest, RootStopsAtALockRootClipOfANewerMovieUnlessOverridden) {
+    clip("0.a")->rootObject()->set(SObjectFlag::RootBoundary);
+    EXPECT_EQ(resolve("0.a.b", "_root"), "_level0.a");
+    EXPECT_EQ(resolve("0.a.b", "/c"), "") << "the absolute path starts at the lock root too";
+    stageRuntime().lockRootOverride = true;
+    EXPECT_EQ(resolve("0.a.b", "_root"), "_level0");
+
+    // A lock root of a movie before version 7 does not count.
+    LegacyStageFixture::TearDown();
+    LegacyStageFixture::SetUp();
+    loadLevel(0, clipsMovie(6));
+    clip("0.a")->rootObject()->set(SObjectFlag::RootBoundary);
+    EXPECT_EQ(resolve("0.a.b", "_root"), "_level0");
+}
+
+TEST_F(LegacyTargetPathTest, MembersOnThePathLeadToObjectsAndClips) {
+    ScriptObject* root = object("0");
+    ScriptObject* holder = newObject();
+    ScriptAtom holderValue;
+    holderValue.makeObject(holder);
+    ASSERT_TRUE(root->setVariable(name("holder"), holderValue, 0));
+    ScriptAtom clipValue;
+    clipValue.makeObject(object("1.a"));
+    ASSERT_TRUE(holder->setVariable(name("target"), clipValue, 0));
+    ASSERT_TRUE(root->setVariable(name("count"), ScriptAtom(5 << 3), 0));
+
+    EXPECT_EQ(resolveTargetPath(runtime(), *root, "holder", 0, nullptr), holder);
+    EXPECT_EQ(resolve("0", "holder.target.b"), "_level1.a.b");
+    EXPECT_EQ(resolve("0", "holder.target", kPathClipsOnly), "") << "the path may not pass through objects";
+    EXPECT_EQ(resolveTargetPath(runtime(), *root, "holder.missing", 0, nullptr), nullptr);
+    // A primitive on the way ends the path with the coercion warning.
+    EXPECT_EQ(resolveTargetPath(runtime(), *root, "count", 0, nullptr), nullptr);
+    EXPECT_NE(runtime().warnings.find("Parameters of primitive types are no longer coerced"), std::string::npos);
+
+    // The global object is a plain position from content above version 5.
+    stageRuntime().global = newObject();
+    ASSERT_TRUE(stageRuntime().global->setVariable(name("shared"), holderValue, 0));
+    EXPECT_EQ(resolveTargetPath(runtime(), *object("0.a"), "_global.shared", 0, nullptr), holder);
+    // Before version 6 "_global" is a name like any other, unless names are compared exactly.
+    runtime().actionVersion = 5;
+    runtime().caseSensitive = false;
+    EXPECT_EQ(resolveTargetPath(runtime(), *object("0.a"), "_global.shared", 0, nullptr), nullptr);
+}
+
+TEST_F(LegacyTargetPathTest, AnInaccessibleResultIsNotFound) {
+    runtime().refused = object("0.a.b");
+    EXPECT_EQ(resolve("0", "a.b"), "");
+    EXPECT_EQ(findClip(runtime(), *clip("0"), "a/b", false, nullptr), nullptr);
+    EXPECT_EQ(findClipFromNode(runtime(), nullptr, "a/b", nullptr), nullptr);
+    EXPECT_EQ(findClipFromNode(runtime(), nullptr, "a", nullptr), clip("0.a")) << "from the security root";
+    runtime().refused = object("0.a");
+    EXPECT_EQ(findClip(runtime(), *clip("0"), "a/b", false, nullptr), clip("0.a.b")) << "passing through is allowed";
+}
+
+TEST_F(LegacyTargetPathTest, ClipValuesCarryTheirPathAndFindItAgain) {
+    ScriptAtom value;
+    value.makeObject(object("1.a.b"));
+    ASSERT_EQ(value.tag(), ScriptAtom::kMovieClipTag);
+    EXPECT_STREQ(value.handleValue()->path(), "_level1.a.b");
+    EXPECT_EQ(runtime().findTargetPath("_level1.a.b"), object("1.a.b"));
+    EXPECT_EQ(runtime().findTargetPath("a.b"), object("0.a.b"));
+}
+
+TEST_F(LegacyTargetPathTest, FrameReferencesNameAClipAndAFrameNumberOrLabel) {
+    struct Case {
+        const char* reference;
+        const char* clip;  // null: not found
+        int32_t frame;
+    };
+    for (const Case& c : {
+             Case{"3", "0", 2},
+             Case{"2x", nullptr, 0},
+             Case{"a:5", "0.a", 4},
+             Case{"/a/b: 2", "0.a.b", 1},
+             Case{"_level1.a.b:-2", nullptr, 0},
+             Case{"_level1:two", "1", 1},
+             Case{"_level0:nolabel", nullptr, 0},
+             Case{"missing:1", nullptr, 0},
+         }) {
+        int32_t frame = -1;
+        ScriptThread* found = resolveFrameReference(runtime(), c.reference, nullptr, &frame);
+        EXPECT_EQ(found, c.clip != nullptr ? clip(c.clip) : nullptr) << c.reference;
+        if (c.clip != nullptr) {
+            EXPECT_EQ(frame, c.frame) << c.reference;
+        }
+    }
+    const char* rest = nullptr;
+    EXPECT_EQ(splitTargetPath(runtime(), "a.b:speed", nullptr, &rest), clip("0.a.b"));
+    EXPECT_STREQ(rest, "speed");
+    EXPECT_EQ(splitTargetPath(runtime(), "b.x", clip("0.a"), &rest), clip("0.a.b"));
+    EXPECT_STREQ(rest, "x");
+}
+
+TEST_F(LegacyTargetPathTest, ClipsAreDuplicatedAndRemovedByTheirParents) {
+    ScriptObject* init = newObject();
+    ASSERT_TRUE(init->setVariable(name("speed"), ScriptAtom(3 << 3), 0));
+    ScriptThread* copy = duplicateClip(runtime(), *clip("0.a"), "a2", 5, init);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy, clip("0.a2"));
+    EXPECT_EQ(copy->rootObject()->depth, 5);
+    EXPECT_EQ(resolve("0", "a2.b"), "_level0.a2.b") << "the copy plays its own first frame";
+    ScriptVariable* speed = object("0.a2")->findVariable("speed");
+    ASSERT_NE(speed, nullptr);
+    EXPECT_EQ(speed->value, ScriptAtom(3 << 3));
+
+    EXPECT_EQ(duplicateClip(runtime(), *clip("0"), "main", 5, nullptr), nullptr) << "a movie's main timeline";
+    EXPECT_EQ(duplicateClip(runtime(), *clip("0.c"), "deep", kHighestLevelWithoutPrivilege + 1, nullptr), nullptr);
+
+    ScriptObject* copyObject = object("0.a2");
+    ScriptObject* copyChild = object("0.a2.b");
+    ScriptAtom copyValue;
+    copyValue.makeObject(copyObject);
+    removeClip(runtime(), *copy);
+    EXPECT_EQ(clip("0.a2"), nullptr);
+    EXPECT_TRUE(copyObject->isCleared());
+    EXPECT_TRUE(copyChild->isCleared());
+    EXPECT_EQ(copyObject->getClip(), nullptr);
+    EXPECT_EQ(copyValue.handleValue()->resolve(0), nullptr) << "no clip at its path now";
+    EXPECT_EQ(resolve("0", "a2"), "");
+    // The main clip of a level unloads its level.
+    removeClip(runtime(), *clip("1"));
+    EXPECT_EQ(stageRuntime().unloadedLevels, std::vector<int32_t>{1});
+}
+
+}  // namespace
+}  // namespace lumio
