@@ -6,6 +6,7 @@
 #include "net/security/SecurityContextTable.h"
 #include "player/core/text/CText.h"
 #include "player/legacy/LegacyRuntime.h"
+#include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/vm/PlayerLegacyRuntime.h"
 #include "tests/player/legacy/LegacyClipFixture.h"
@@ -116,6 +117,17 @@ TEST_F(LegacyClipPropertiesTest, WritesAreCoercedAndAppliedThroughThePlayersSett
         write(c.index, value);
         EXPECT_EQ(read(c.readIndex), c.shown);
     }
+}
+
+TEST_F(LegacyClipPropertiesTest, LookupsReadAndWriteATimelinesPropertiesThroughItsClipObject) {
+    loadMovie(10);
+    RCScriptAtom value;
+    ASSERT_TRUE(runtime().getClipProperty(clipTimeline(), 13, &value));
+    EXPECT_EQ(shown(value), "'clip'");
+    EXPECT_TRUE(runtime().setClipProperty(clipTimeline(), 0, number(15)));
+    EXPECT_EQ(read(0), "15");
+    EXPECT_FALSE(runtime().getClipProperty(clipTimeline(), 22, &value)) << "past the table";
+    value.release();
 }
 
 TEST_F(LegacyClipPropertiesTest, ScalesOutsideVersionFourCodeAreTheStoredOnesEvenForASkewedMatrix) {
