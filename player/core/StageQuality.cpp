@@ -15,8 +15,8 @@ struct QualityRow {
 
 // Every name a quality can be set by, with its bits.
 constexpr QualityRow kQualities[] = {
-    {"LOW", 0x00},      {"MEDIUM", 0x01}, {"HIGH", 0x02},  {"AUTOLOW", 0x08},   {"AUTOMEDIUM", 0x09},    {"AUTOHIGH", 0x0a},
-    {"BEST", 0x12},     {"8X8", 0x13},    {"16X16", 0x14}, {"8X8LINEAR", 0x33}, {"16X16LINEAR", 0x34},
+    {"LOW", 0x00},  {"MEDIUM", 0x01}, {"HIGH", 0x02},  {"AUTOLOW", 0x08},   {"AUTOMEDIUM", 0x09},  {"AUTOHIGH", 0x0a},
+    {"BEST", 0x12}, {"8X8", 0x13},    {"16X16", 0x14}, {"8X8LINEAR", 0x33}, {"16X16LINEAR", 0x34},
 };
 
 // The names of the levels 0 to 4.

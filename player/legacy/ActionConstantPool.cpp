@@ -32,7 +32,8 @@ ActionConstantPool* ActionConstantPool::create(LegacyRuntime& runtime, const uin
         at = static_cast<uint32_t>(static_cast<const uint8_t*>(end) - body) + 1;
     }
     const auto count = static_cast<uint32_t>(offsets.size());
-    void* memory = pelgc::GCObject::operator new(sizeof(ActionConstantPool) + count * sizeof(ScriptAtom), &runtime.gc());
+    void* memory =
+        pelgc::GCObject::operator new(sizeof(ActionConstantPool) + count * sizeof(ScriptAtom), &runtime.gc());
     auto* pool = ::new (memory) ActionConstantPool(runtime, body, length, count);
     for (uint32_t i = 0; i < count; ++i) {
         ::new (&pool->entries()[i]) ScriptAtom();

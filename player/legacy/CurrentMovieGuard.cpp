@@ -59,7 +59,8 @@ void CurrentMovieGuard::enter(LegacyRuntime& runtime, ScriptPlayer* movie) {
     runtime.setCodeMovie(movie);
 }
 
-ScriptPlayer* CurrentMovieGuard::enterForActions(LegacyRuntime& runtime, ScriptPlayer* movie, const ActionEntry* block) {
+ScriptPlayer* CurrentMovieGuard::enterForActions(LegacyRuntime& runtime, ScriptPlayer* movie,
+                                                 const ActionEntry* block) {
     if (active_) return runtime.codeMovie();
     save(runtime);
     ScriptPlayer* code = movieOfBlock(runtime, block);

@@ -71,9 +71,7 @@ bool isButtonOrTextField(const SObject& node) {
     return kind == CharacterKind::Button || kind == CharacterKind::EditText;
 }
 
-bool isMovieRootClip(const SObject& node) {
-    return node.kind() == static_cast<int32_t>(CharacterKind::TimelineRoot);
-}
+bool isMovieRootClip(const SObject& node) { return node.kind() == static_cast<int32_t>(CharacterKind::TimelineRoot); }
 
 // The linear part of the node's matrix in 16.16, brought to the fixed form first when asked.
 MATRIX::FixedLinear fixedLinearOf(const SObject& node, bool toFixed) {
@@ -190,7 +188,8 @@ double LegacyRuntime::getClipNumber(SObject& node, int32_t index) {
         case kXScale:
         case kYScale: {
             if (!version4) return index == kXScale ? node.xScale : node.yScale;
-            const bool toFixed = runningCodeVersion() < 8 && !(rootMovie() != nullptr && rootMovie()->lmvVersion() >= 8);
+            const bool toFixed =
+                runningCodeVersion() < 8 && !(rootMovie() != nullptr && rootMovie()->lmvVersion() >= 8);
             const MATRIX::FixedLinear m = fixedLinearOf(node, toFixed);
             return index == kXScale ? columnScale(m.a, m.b) : columnScale(m.c, m.d);
         }
@@ -201,7 +200,8 @@ double LegacyRuntime::getClipNumber(SObject& node, int32_t index) {
             const SRECT bounds = clipBoundsInParent(node);
             if (bounds.isEmpty()) return 0.0;
             return (index == kWidth ? static_cast<double>(bounds.xmax) - bounds.xmin
-                                    : static_cast<double>(bounds.ymax) - bounds.ymin) / kTwips;
+                                    : static_cast<double>(bounds.ymax) - bounds.ymin) /
+                   kTwips;
         }
         case kRotation: {
             if (!version4) return legacyRotationDegrees(node.rotation);
@@ -276,7 +276,9 @@ void LegacyRuntime::setClipProperty(ScriptObject& clip, int32_t index, ScriptAto
     if (!std::isnan(number)) setClipNumber(*node, index, number);
 }
 
-void LegacyRuntime::setClipNumber(SObject& node, int32_t index, double value) { player_.setDisplayProperty(&node, index, value); }
+void LegacyRuntime::setClipNumber(SObject& node, int32_t index, double value) {
+    player_.setDisplayProperty(&node, index, value);
+}
 
 const char* LegacyRuntime::qualityName() const { return player_.qualityName(); }
 

@@ -49,7 +49,8 @@ int32_t parentMovieVersion(const SObject* node) {
 int32_t levelOfClip(const ScriptThread& clip) {
     for (const SObject* node = clip.rootObject(); node != nullptr; node = node->parent()) {
         const auto* timeline = dynamic_cast<const ScriptThread*>(node->timeline());
-        if (timeline != nullptr && timeline->isMovieTimeline() && timeline->rootObject() == node) return timeline->level();
+        if (timeline != nullptr && timeline->isMovieTimeline() && timeline->rootObject() == node)
+            return timeline->level();
     }
     return 0;
 }
@@ -66,9 +67,10 @@ void LegacyRuntime::handleScriptAbort(bool flag) {
     const PlayerVm* vm = player_.vm();
     const bool debuggerConnected = vm != nullptr && vm->isDebuggerActive();
     // Nobody can run the queued blocks now: they are dropped.
-    const bool discard = (!debuggerConnected && !debuggerHold_) || (debuggerConnected && debuggerHold_ && vm != nullptr) ||
-                         manager == nullptr || !manager->isThreaded() || buildingGlobalObject_ ||
-                         manager->isOnManagerThread() || debuggerEvaluating();
+    const bool discard = (!debuggerConnected && !debuggerHold_) ||
+                         (debuggerConnected && debuggerHold_ && vm != nullptr) || manager == nullptr ||
+                         !manager->actsThreaded() || buildingGlobalObject_ || manager->isOnManagerThread() ||
+                         debuggerEvaluating();
     if (discard) {
         discardPendingActions();
         return;
@@ -85,7 +87,8 @@ void LegacyRuntime::discardPendingActions() {
 void LegacyRuntime::releaseDebuggerHold(bool resume) {
     debuggerHold_ = false;
     DoActionsManager* manager = player_.modalDialog();
-    if (actionManagerActive_ && manager != nullptr) manager->post(DoActionsManager::Code::runStep, resume ? 0 : 1, 0);
+    if (actionManagerActive_ && manager != nullptr && manager->actsThreaded())
+        manager->post(DoActionsManager::Code::runStep, resume ? 0 : 1, 0);
 }
 
 char* LegacyRuntime::normalizeLoadTarget(char* target, ScriptThread* clip, int32_t* requestFlags) {

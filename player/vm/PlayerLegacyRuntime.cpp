@@ -14,7 +14,9 @@ std::unique_ptr<LegacyRuntimeHolder> PlayerLegacyRuntime::makeState(CorePlayer& 
     return LegacyPlayerState::make(std::make_unique<PlayerLegacyRuntime>(player));
 }
 
-PlayerMovieContent* PlayerLegacyRuntime::movieContent() const { return dynamic_cast<PlayerMovieContent*>(&player().content()); }
+PlayerMovieContent* PlayerLegacyRuntime::movieContent() const {
+    return dynamic_cast<PlayerMovieContent*>(&player().content());
+}
 
 SRECT PlayerLegacyRuntime::clipBoundsInParent(SObject& node) { return node_geometry::boundsInParent(node); }
 

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/gc/EnterFrame.h"
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
-#include "platform/gc/EnterFrame.h"
 #include "platform/gc/GCOwnerScope.h"
 #include "platform/gc/SystemAlloc.h"
 #include "player/core/CorePlayer.h"

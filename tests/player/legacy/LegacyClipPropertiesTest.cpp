@@ -9,8 +9,8 @@
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/vm/PlayerLegacyRuntime.h"
-#include "tests/player/legacy/LegacyClipFixture.h"
 #include "tests/net/security/SecurityTestHost.h"
+#include "tests/player/legacy/LegacyClipFixture.h"
 #include "tests/player/legacy/LegacyRuntimeFixture.h"
 
 namespace lumio::testing {
@@ -55,11 +55,23 @@ TEST_F(LegacyClipPropertiesTest, ReadsOfAPlacedClipByMovieVersion) {
     };
     // A fresh movie per row: the clip at the origin, unscaled, at its first of one frame, quality high.
     const Case cases[] = {
-        {10, 0, "0"},           {10, 2, "100"},      {10, 4, "1"},          {10, 5, "1"},
-        {10, 6, "100"},         {10, 7, "true"},     {10, 10, "0"},         {10, 12, "1"},
-        {10, 13, "'clip'"},     {10, 14, "''"},      {10, 15, "'http://media.example/clips.lmv'"},
-        {10, 16, "1"},          {10, 17, "null"},    {10, 18, "5"},         {10, 19, "'HIGH'"},
-        {5, 17, "1"},           {10, 22, "no read: undefined"},
+        {10, 0, "0"},
+        {10, 2, "100"},
+        {10, 4, "1"},
+        {10, 5, "1"},
+        {10, 6, "100"},
+        {10, 7, "true"},
+        {10, 10, "0"},
+        {10, 12, "1"},
+        {10, 13, "'clip'"},
+        {10, 14, "''"},
+        {10, 15, "'http://media.example/clips.lmv'"},
+        {10, 16, "1"},
+        {10, 17, "null"},
+        {10, 18, "5"},
+        {10, 19, "'HIGH'"},
+        {5, 17, "1"},
+        {10, 22, "no read: undefined"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.version) + " #" + std::to_string(c.index));

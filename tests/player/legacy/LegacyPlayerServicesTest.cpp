@@ -43,8 +43,8 @@ TEST_F(LegacyPlayerServicesTest, ThePlayerMakesItsRuntimeOnceAndDropsItWithItsVm
     ScriptObject* object = state.runtime().newLegacyObject(0);
     ScriptAtom value;
     value.makeObject(object);
-    for (LumioScriptStack* stack : {&state.actionStack(), &state.secondActionStack(), &state.registerStack(),
-                                    &state.localVariableStack()}) {
+    for (LumioScriptStack* stack :
+         {&state.actionStack(), &state.secondActionStack(), &state.registerStack(), &state.localVariableStack()}) {
         stack->push(value);
     }
     object = nullptr;
@@ -132,9 +132,9 @@ TEST_F(LegacyPlayerServicesTest, ClassNamesByKindAreKeptOnceComputed) {
         bool function;
         const char* name;
     };
-    for (const Case& c : {Case{0, false, "'Object'"}, Case{0, true, "'Function'"}, Case{7, false, "'Array'"},
-                          Case{46, false, "'LocalConnection'"}, Case{47, false, "'Object'"},
-                          Case{43, false, "'Object'"}}) {
+    for (const Case& c :
+         {Case{0, false, "'Object'"}, Case{0, true, "'Function'"}, Case{7, false, "'Array'"},
+          Case{46, false, "'LocalConnection'"}, Case{47, false, "'Object'"}, Case{43, false, "'Object'"}}) {
         SCOPED_TRACE(c.name);
         ScriptObject* object = legacy.newLegacyObject(0);
         object->setKind(c.kind);
@@ -152,7 +152,8 @@ TEST_F(LegacyPlayerServicesTest, CompatibilityIndicesByVersion) {
         int32_t version;
         int32_t index;
     };
-    for (const Case& c : {Case{-1, 0}, Case{9, 0}, Case{10, 1}, Case{30, 21}, Case{43, 34}, Case{44, 35}, Case{99, 35}}) {
+    for (const Case& c :
+         {Case{-1, 0}, Case{9, 0}, Case{10, 1}, Case{30, 21}, Case{43, 34}, Case{44, 35}, Case{99, 35}}) {
         EXPECT_EQ(compatibilityIndex(c.version), c.index) << c.version;
     }
 }
