@@ -3,6 +3,7 @@
 // node's coordinates.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "display/geom/Angles.h"
 #include "display/geom/SaturatingConversion.h"
@@ -14,8 +15,10 @@
 #include "platform/gc/SystemAlloc.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameStages.h"
+#include "player/core/text/CText.h"
 #include "player/legacy/LegacyBoundVariables.h"
 #include "player/legacy/LegacyRuntime.h"
+#include "player/legacy/LegacyTargetPath.h"
 #include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
@@ -315,7 +318,18 @@ SRECT LegacyRuntime::clipBoundsInParent(SObject&) { return SRECT{}; }
 
 bool LegacyRuntime::deviceMatrixOf(SObject&, MATRIX*) { return false; }
 
-char* LegacyRuntime::slashTargetPathOf(ScriptThread&, bool) { return nullptr; }
+char* LegacyRuntime::slashTargetPathOf(ScriptThread& timeline, bool) {
+    SObject* node = timeline.rootObject();
+    const std::string dotted = node != nullptr ? dotTargetPath(*this, *node) : std::string();
+    if (dotted.empty()) return nullptr;
+    // "_level0.a.b" is "/a/b" and "_level0" is "/"; another level keeps its name: "_level2/a".
+    const std::size_t levelEnd = std::min(dotted.find('.'), dotted.size());
+    const std::string level = dotted.substr(0, levelEnd);
+    std::string slashed = level == "_level0" ? std::string() : level;
+    for (std::size_t at = levelEnd; at < dotted.size(); ++at) slashed.push_back(dotted[at] == '.' ? '/' : dotted[at]);
+    if (slashed.empty()) slashed = "/";
+    return stringDuplicate(slashed.c_str());
+}
 
 bool LegacyRuntime::usesVersion8TargetForm(const SObject& clipNode) {
     constexpr int32_t kVersion8 = 8;

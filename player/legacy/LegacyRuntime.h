@@ -214,7 +214,8 @@ public:
     // What the display layer answers, with the defaults of a player without it: bounds in the parent's
     // space (empty), the mouse on the stage (the origin), the device matrix of the node's display list
     // (none), the slash-syntax target path in the older form or in that of version 8 and later, newly
-    // allocated (systemAlloc; none), and the registry of queued actions and running contexts (none).
+    // allocated (systemAlloc; by default the dot-syntax path with '/' for its dots, "/" for level 0, in
+    // either form), and the registry of queued actions and running contexts (none).
     [[nodiscard]] virtual SRECT clipBoundsInParent(SObject& node);
     [[nodiscard]] virtual SPOINT mouseStagePoint() { return SPOINT{0, 0}; }
     [[nodiscard]] virtual bool deviceMatrixOf(SObject& node, MATRIX* out);

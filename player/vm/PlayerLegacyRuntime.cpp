@@ -18,6 +18,11 @@ PlayerMovieContent* PlayerLegacyRuntime::movieContent() const {
     return dynamic_cast<PlayerMovieContent*>(&player().content());
 }
 
+SObject* PlayerLegacyRuntime::displayListRoot() {
+    PlayerMovieContent* content = movieContent();
+    return content != nullptr ? &content->stageRoot() : nullptr;
+}
+
 SRECT PlayerLegacyRuntime::clipBoundsInParent(SObject& node) { return node_geometry::boundsInParent(node); }
 
 bool PlayerLegacyRuntime::projectStagePoint(SObject& cachedNode, SPOINT& point) {

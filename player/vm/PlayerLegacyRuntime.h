@@ -20,6 +20,8 @@ public:
     // The player's runtime maker (CorePlayer::legacyRuntimeMaker) for this kind of runtime.
     [[nodiscard]] static std::unique_ptr<LegacyRuntimeHolder> makeState(CorePlayer& player);
 
+    // The stage root the content's levels sit under.
+    [[nodiscard]] SObject* displayListRoot() override;
     [[nodiscard]] SRECT clipBoundsInParent(SObject& node) override;
     // Where the stage's view last saw the mouse (the stage origin without a view).
     [[nodiscard]] SPOINT mouseStagePoint() override;

@@ -55,23 +55,12 @@ TEST_F(LegacyClipPropertiesTest, ReadsOfAPlacedClipByMovieVersion) {
     };
     // A fresh movie per row: the clip at the origin, unscaled, at its first of one frame, quality high.
     const Case cases[] = {
-        {10, 0, "0"},
-        {10, 2, "100"},
-        {10, 4, "1"},
-        {10, 5, "1"},
-        {10, 6, "100"},
-        {10, 7, "true"},
-        {10, 10, "0"},
-        {10, 12, "1"},
-        {10, 13, "'clip'"},
-        {10, 14, "''"},
-        {10, 15, "'http://media.example/clips.lmv'"},
-        {10, 16, "1"},
-        {10, 17, "null"},
-        {10, 18, "5"},
-        {10, 19, "'HIGH'"},
-        {5, 17, "1"},
-        {10, 22, "no read: undefined"},
+        {10, 0, "0"},       {10, 2, "100"},      {10, 4, "1"},
+        {10, 5, "1"},       {10, 6, "100"},      {10, 7, "true"},
+        {10, 10, "0"},      {10, 11, "'/clip'"}, {10, 12, "1"},
+        {10, 13, "'clip'"}, {10, 14, "''"},      {10, 15, "'http://media.example/clips.lmv'"},
+        {10, 16, "1"},      {10, 17, "null"},    {10, 18, "5"},
+        {10, 19, "'HIGH'"}, {5, 17, "1"},        {10, 22, "no read: undefined"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.version) + " #" + std::to_string(c.index));
@@ -139,6 +128,8 @@ TEST_F(LegacyClipPropertiesTest, LookupsReadAndWriteATimelinesPropertiesThroughI
     EXPECT_TRUE(runtime().setClipProperty(clipTimeline(), 0, number(15)));
     EXPECT_EQ(read(0), "15");
     EXPECT_FALSE(runtime().getClipProperty(clipTimeline(), 22, &value)) << "past the table";
+    ASSERT_TRUE(runtime().getClipProperty(rootTimeline(), 11, &value));
+    EXPECT_EQ(shown(value), "'/'") << "level 0's root clip";
     value.release();
 }
 

@@ -90,7 +90,7 @@ TEST_F(LegacyPlayerServicesTest, LoadTargetsBecomeLevelNamesOrTheClipsPath) {
         {"the root without a clip", "/", false, "_level0", true},
         {"a level name stays", "_level3", true, "_level3", true},
         {"a level name of the other prefix", "_lumio2", false, "_lumio2", true},
-        {"a clip without a path keeps its target", "", true, "", false},
+        {"an empty target is the clip's own path: level 0's root", "", true, "_level0", true},
         {"a path that names nothing", "nowhere", true, nullptr, false},
     };
     for (const Case& c : cases) {
@@ -106,6 +106,13 @@ TEST_F(LegacyPlayerServicesTest, LoadTargetsBecomeLevelNamesOrTheClipsPath) {
         EXPECT_EQ(flags, c.flagCleared ? 0x01 : 0x41);
         pelgc::systemFree(result);
     }
+    // A clip below the root gives its slash path and keeps the flag.
+    int32_t flags = 0x41;
+    char* path = runtime().normalizeLoadTarget(owned(""), &clipTimeline(), &flags);
+    ASSERT_NE(path, nullptr);
+    EXPECT_STREQ(path, "/clip");
+    EXPECT_EQ(flags, 0x41);
+    pelgc::systemFree(path);
     char* target = owned("/");
     EXPECT_EQ(runtime().normalizeLoadTarget(target, root, nullptr), target) << "no flags: nothing to normalise";
     pelgc::systemFree(target);
