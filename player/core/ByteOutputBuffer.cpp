@@ -32,6 +32,21 @@ void ByteOutputBuffer::ensureCapacity(int32_t n) {
     capacity_ = static_cast<int32_t>(grown);
 }
 
+void ByteOutputBuffer::reset() {
+    std::memset(data_, 0, static_cast<size_t>(capacity_));
+    length_ = 0;
+}
+
+void ByteOutputBuffer::consume(int32_t n) {
+    if (n <= 0) return;
+    if (n >= length_) {
+        length_ = 0;
+        return;
+    }
+    std::memmove(data_, data_ + n, static_cast<size_t>(length_ - n));
+    length_ -= n;
+}
+
 void ByteOutputBuffer::putLittleEndian(uint64_t value, int32_t bytes) {
     ensureCapacity(bytes);
     for (int32_t i = 0; i < bytes; ++i) data_[length_++] = static_cast<uint8_t>(value >> (8 * i));

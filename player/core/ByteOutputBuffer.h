@@ -9,8 +9,8 @@ class String;
 namespace lumio {
 
 // The growable byte sink in which the engine assembles byte-coded messages (debugger protocol, socket
-// queues) before sending them. Multi-byte values are little-endian. The buffer only appends; the owner
-// reads data() and length() and resets or destroys it.
+// queues) before sending them. Multi-byte values are little-endian. The buffer appends; the owner reads
+// data() and length(), drops what it has sent from the front, and resets or destroys it.
 //
 // Invariant: 0 <= length <= capacity; the block never shrinks.
 class ByteOutputBuffer {
@@ -36,8 +36,11 @@ public:
     // The string's UTF-8 form and a zero byte; null or empty writes one zero byte.
     void putString(const vexcore::String* string);
 
-    // Forgets the bytes written; the block stays.
-    void reset() { length_ = 0; }
+    // Forgets the bytes written and zeroes the block, which stays.
+    void reset();
+    // Drops the first n bytes (all of them when n is the length or more; none when n is not positive):
+    // the rest moves to the front.
+    void consume(int32_t n);
 
     [[nodiscard]] const uint8_t* data() const { return data_; }
     [[nodiscard]] int32_t length() const { return length_; }

@@ -19,6 +19,7 @@ namespace lumio {
 
 class AuxiliaryData;
 class LegacyBoundVariables;
+class LumioString16;
 class RCScriptAtom;
 class CorePlayer;
 class ScriptObject;
@@ -184,6 +185,30 @@ public:
     virtual void refreshFocusedField() {}
     // The bound variables changed since their text fields were last updated, made on first use.
     [[nodiscard]] LegacyBoundVariables& boundVariables();
+
+    // ---- AMF0 values (player/legacy/amf; defaults in Amf0RuntimeHooks.cpp) ---------------------------
+
+    // A member as a script reads it; the default looks in the object's slots, then up its prototypes.
+    [[nodiscard]] virtual ScriptAtom readMember(ScriptObject& object, ScriptAtom name);
+    // The name a function object was registered under as a class; undefined when none (the default).
+    [[nodiscard]] virtual ScriptAtom registeredClassName(ScriptObject& function);
+    // The class registered under the name in the current security context; null when none (the default).
+    [[nodiscard]] virtual ScriptObject* findRegisteredClass(const char* name);
+    // Runs the class as a constructor on an existing object (no arguments, the root movie as target);
+    // the default only links the object to the class's "prototype".
+    virtual void constructInstanceOf(ScriptObject& classFunction, ScriptObject& object);
+    // Makes the object an instance of the global class of that name ("Object", "XML"); nothing by default.
+    virtual void makeInstanceOf(ScriptObject& object, const char* className);
+    // A new object of the global "Date" called as a constructor without arguments; null by default.
+    [[nodiscard]] virtual ScriptObject* constructDate();
+    // A Date's time in milliseconds since 1970; false for Dates without a time and for other objects
+    // (the default).
+    [[nodiscard]] virtual bool dateTime(const ScriptObject& date, double* milliseconds);
+    virtual void setDateTime(ScriptObject& date, double milliseconds);
+    // What getTimezoneOffset answers at the time: minutes west of UTC, truncated toward zero.
+    [[nodiscard]] virtual int32_t timezoneOffsetMinutes(double milliseconds);
+    // Parses XML text into a new instance of "XML"; false when it fails or there is no parser (the default).
+    virtual bool parseXmlDocument(ScriptObject& document, const LumioString16& text);
 
     // ---- Clip properties and coordinates (LegacyClipProperties.cpp) ---------------------------------
 

@@ -249,6 +249,8 @@ public:
     void destroyBase();
 
 protected:
+    // Changes with every setter of state that validateDraw reads (the bound resources among them).
+    [[nodiscard]] uint64_t stateGeneration() const { return stateGeneration_; }
     // A context made with kProfileAutomatic takes the profile its back end found for the device.
     void chooseProfile(int32_t profile) {
         profile_ = profile;

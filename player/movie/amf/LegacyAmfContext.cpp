@@ -26,6 +26,14 @@ void SerialBuffer::writeDouble(double v) {
     writeU32(static_cast<uint32_t>(bits));
 }
 
+void SerialBuffer::patchU32(size_t offset, uint32_t v) {
+    if (offset > bytes_.size() || bytes_.size() - offset < 4) {
+        error_ = true;
+        return;
+    }
+    for (int shift = 24; shift >= 0; shift -= 8) bytes_[offset++] = static_cast<uint8_t>(v >> shift);
+}
+
 bool SerialBuffer::take(size_t n) {
     if (error_ || bytes_.size() - position_ < n) {
         error_ = true;

@@ -56,8 +56,16 @@ public:
     [[nodiscard]] double readDouble();
     [[nodiscard]] std::string readText(size_t length);
 
+    // Writes v over the four bytes written at offset; past the bytes written it sets the error flag.
+    void patchU32(size_t offset, uint32_t v);
+
     [[nodiscard]] const std::vector<uint8_t>& bytes() const { return bytes_; }
+    [[nodiscard]] size_t size() const { return bytes_.size(); }
+    // The read position.
+    [[nodiscard]] size_t position() const { return position_; }
     [[nodiscard]] bool failed() const { return error_; }
+    // Input the reader cannot go on with: reads yield zeros from here on.
+    void fail() { error_ = true; }
 
 private:
     // The position of n readable bytes, else the error flag and false.

@@ -32,6 +32,8 @@ public:
     // The pointer GL takes for byte `offset`: the offset itself in a buffer object, else CPU memory.
     [[nodiscard]] const void* pointerAt(uint32_t offset) const;
     [[nodiscard]] int64_t identity() const { return identity_; }
+    // Whether writes wait in the CPU copy for the next draw.
+    [[nodiscard]] bool hasPendingBytes() const { return pendingBytes_ != 0; }
 
 private:
     void bind(Context3DGL& context, bool force);

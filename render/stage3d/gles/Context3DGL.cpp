@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace lumio {
 
@@ -185,6 +186,9 @@ bool Context3DGL::initialize() {
     if (has("GL_EXT_texture_compression_dxt1")) formats |= 0x01;
     if (has("GL_EXT_texture_compression_dxt5")) formats |= 0x10;
     if ((formats & 0x50) == 0x50) formats &= ~0x40u;
+    // ES 2 devices with ETC1 and no alpha block format keep alpha as a second ETC1 texture, sampled
+    // from its green (ES 3 reads ETC1 blocks as ETC2).
+    if (!es3 && has("GL_OES_compressed_ETC1_RGB8_texture")) formats |= (formats & 0x50) == 0 ? 0x22 : 0x02;
     device_.compressedFormats = formats;
     device_.bgraTextures = has("GL_EXT_texture_format_BGRA8888") && context3DBgraTexturesRenderable();
     return true;
@@ -290,6 +294,7 @@ bool Context3DGL::execute() {
 
     bool targetChanged = false;
     Context3DRenderTarget* acquired = acquireRenderTarget(targetChanged);
+    if (std::exchange(stateDisturbed_, false)) stateChanged = true;
     if (acquired == nullptr) return false;
     auto& target = *static_cast<FramebufferGL*>(acquired);
     if (!target.bind()) return false;
@@ -348,13 +353,17 @@ bool Context3DGL::executeDraw(Context3DState& state, FramebufferGL& target, bool
         shadow_.scissor = {Context3DGLShadow::kInvalidSize, 0, Context3DGLShadow::kInvalidSize, 0};
         shadow_.yFlip = flipSign;
     }
-    applyTextures(state);
+    const bool bindingsHold = !stateChanged && !programChanged && drawBindingsHold();
+    if (!bindingsHold) {
+        drawBindings_ = DrawBindings{};
+        applyTextures(state);
+    }
     applyBlend(state);
     applyCulling(state, yFlip);
     applyDepth(state, target.hasDepthAndStencil());
     applyStencil(state, yFlip);
     applyColorMask(state.writeMask & 15u);
-    if (!applyAttributes(state, stateChanged, programChanged)) return false;
+    if (!bindingsHold && !applyAttributes(state, stateChanged, programChanged)) return false;
     if (programChanged) {
         program.glProgram()->use();
         shadow_.program = program.identity();
@@ -370,6 +379,23 @@ bool Context3DGL::executeDraw(Context3DState& state, FramebufferGL& target, bool
         gl().DrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, first, static_cast<GLsizei>(state.numInstances));
     } else {
         gl().DrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, first);
+    }
+    if (!bindingsHold && !drawBindings_.samplesVideo) drawBindings_.stateGeneration = stateGeneration();
+    return true;
+}
+
+bool Context3DGL::drawBindingsHold() const {
+    const DrawBindings& last = drawBindings_;
+    if (last.stateGeneration == 0 || last.stateGeneration != stateGeneration()) return false;
+    for (uint32_t i = 0; i < last.textureCount; ++i) {
+        const GLTextureRecord& record = *last.textures[i];
+        const uint32_t unit = last.units[i];
+        if (!record.samplerKnown || shadow_.unitTextures[unit] != record.sampledName()) return false;
+        const GLuint alpha = record.sampledAlphaName();
+        if (alpha != 0 && shadow_.unitTextures[unit + 1] != alpha) return false;
+    }
+    for (uint32_t i = 0; i < last.streamCount; ++i) {
+        if (last.streams[i]->identity() != last.streamIdentities[i] || last.streams[i]->hasPendingBytes()) return false;
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "render/stage3d/Context3DCore.h"
 #include "render/stage3d/gles/Context3DGLShadow.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,6 +11,8 @@
 namespace lumio {
 
 class FramebufferGL;
+class GLBufferStorage;
+class GLTextureRecord;
 class Stage3DHost;
 
 // What the capability probe learnt of the device: its strings, limits, block formats and the
@@ -35,9 +38,10 @@ struct Context3DGLDevice {
 // context, inside a guard, through a shadow of the GL state so that unchanged state costs nothing.
 // The back buffer and the render-to-texture targets are framebuffer objects of the context.
 //
-// Sampler units: sampler i uses unit i in both stages. A vertex sampler reads the texture that
-// setTextureAt bound to the fragment sampler of the same number, so the two share the unit; where
-// both programs declare the sampler, the fragment program's settings apply.
+// Sampler units: sampler i uses unit i in both stages, plus one for every texture with its alpha
+// apart bound below it (that texture takes two units, colour then alpha). A vertex sampler reads the
+// texture that setTextureAt bound to the fragment sampler of the same number, so the two share the
+// unit; where both programs declare the sampler, the fragment program's settings apply.
 class Context3DGL : public Context3DCore {
 public:
     // An automatic profile is the richest the device serves among those of `profileMask` (one bit per
@@ -81,6 +85,12 @@ public:
     [[nodiscard]] bool glCallsAllowed() const { return guardDepth_ > 0; }
     // Forgets texture unit 0 (uploads and mip generation bind there).
     void forgetUnitZero() { shadow_.unitTextures[0] = 0; }
+    // GL state changed behind the shadow (a target's own drawing): nothing of it is trusted, and the
+    // command under way sends everything as after another user of the context.
+    void noteStateDisturbed() {
+        shadow_.reset();
+        stateDisturbed_ = true;
+    }
 
 private:
     // Counts the context's own successful guards, so that render targets deleted inside one free
@@ -103,12 +113,30 @@ private:
     [[nodiscard]] bool profileFitsDevice(int32_t profile, bool es2TestsPass, int32_t maxTextureSize,
                                          int32_t maxFragmentUniforms) const;
 
+    // The texture and stream bindings the last full draw sent. A draw of the same state generation
+    // sends them again only when a bound texture or buffer changed since: an upload forgets the unit
+    // or the sampler settings, a new storage or CPU writes change the buffer's identity or leave
+    // bytes pending. Video textures change frames between draws and never take the shortcut.
+    struct DrawBindings {
+        uint64_t stateGeneration = 0;  // 0: none to trust
+        bool samplesVideo = false;
+        uint32_t textureCount = 0;
+        std::array<const GLTextureRecord*, context3d::kSamplerCount> textures{};
+        std::array<uint32_t, context3d::kSamplerCount> units{};
+        uint32_t streamCount = 0;
+        std::array<const GLBufferStorage*, context3d::kStreamCount> streams{};
+        std::array<int64_t, context3d::kStreamCount> streamIdentities{};
+    };
+    [[nodiscard]] bool drawBindingsHold() const;
+
     Stage3DHost& host_;
     uint32_t profileMask_;
     Context3DGLDevice device_;
     Context3DGLShadow shadow_;
+    DrawBindings drawBindings_;
     int64_t lastIdentity_ = 0;
     int32_t guardDepth_ = 0;
+    bool stateDisturbed_ = false;
 };
 
 }  // namespace lumio

@@ -44,7 +44,8 @@ struct Context3DGLShadow {
     StencilSettings backStencil;
     StencilSettings frontStencil;
     uint32_t colorMask = 0xFFFF;
-    std::array<GLuint, context3d::kSamplerCount + context3d::kVertexSamplerCount> unitTextures{};
+    // Two units a sampler at most: a texture with its alpha apart takes two.
+    std::array<GLuint, 2 * context3d::kSamplerCount> unitTextures{};
     uint32_t activeUnit = 0xFFFF;
     std::array<Attribute, context3d::kStreamCount> attributes{};
     int64_t arrayBuffer = kNoIdentity;

@@ -36,8 +36,9 @@ GLenum glCullFaceOf(uint32_t face, bool yFlip) {
     return (front == yFlip) ? GL_FRONT : GL_BACK;
 }
 
-// Applies filtering and wrapping to the texture bound on the active unit.
-void applySamplerSettings(GLTextureRecord& record, SamplerWord word, uint32_t mipFilter) {
+// Sends filtering and wrapping to the texture bound on the active unit, where they differ from what
+// the record last applied.
+void sendSamplerSettings(const GLTextureRecord& record, SamplerWord word, uint32_t mipFilter) {
     GLDispatch& api = gl();
     const GLenum target = record.target();
     const bool known = record.samplerKnown;
@@ -58,6 +59,10 @@ void applySamplerSettings(GLTextureRecord& record, SamplerWord word, uint32_t mi
         api.TexParameteri(target, GL_TEXTURE_WRAP_S, repeatS ? GL_REPEAT : GL_CLAMP_TO_EDGE);
         api.TexParameteri(target, GL_TEXTURE_WRAP_T, repeatT ? GL_REPEAT : GL_CLAMP_TO_EDGE);
     }
+}
+
+// Records the settings sent to the record's textures.
+void rememberSamplerSettings(GLTextureRecord& record, SamplerWord word, uint32_t mipFilter) {
     // The mip filter actually applied is kept (it may differ from the word's on some GPUs).
     record.samplerWord = SamplerWord{(word.bits & ~(uint64_t{0xF} << samplerbits::kMipFilterShift)) |
                                      uint64_t{mipFilter} << samplerbits::kMipFilterShift};
@@ -198,13 +203,22 @@ void Context3DGL::applyTextures(const Context3DState& state) {
     }
 
     const ProgramResource* program = state.program.get();
-    for (uint32_t sampler = 0; sampler < context3d::kSamplerCount; ++sampler) {
+    // A texture with its alpha apart takes two units, colour then alpha; the samplers after it move
+    // up by one, as the programs number them.
+    uint32_t unit = 0;
+    for (uint32_t sampler = 0; sampler < context3d::kSamplerCount; ++sampler, ++unit) {
         TextureResourceBase* texture = state.textures[sampler].get();
         if (texture == nullptr) continue;
         GLTextureRecord* record = glTextureRecordOf(texture);
         if (record == nullptr) continue;
-        // A video texture without a frame to show leaves its unit as it is.
-        if (texture->kind() == ResourceKind::VideoTexture && !static_cast<VideoTextureGL*>(texture)->showsFrame()) continue;
+        const GLuint alphaName = record->sampledAlphaName();
+        const uint32_t colourUnit = unit;
+        if (alphaName != 0) ++unit;
+        if (texture->kind() == ResourceKind::VideoTexture) {
+            drawBindings_.samplesVideo = true;
+            // A video texture without a frame to show leaves its unit as it is.
+            if (!static_cast<VideoTextureGL*>(texture)->showsFrame()) continue;
+        }
         // The fragment program's settings, or for the first samplers the vertex program's.
         SamplerWord word = state.samplers[sampler];
         const bool fragmentDeclares = program != nullptr && SamplerWord{program->fragmentUsage().textureSamplers[sampler]}.declared();
@@ -213,11 +227,20 @@ void Context3DGL::applyTextures(const Context3DState& state) {
         if (device_.forceCubeMipNearest && mipFilter == context3d::kMipNone && record->target() == GL_TEXTURE_CUBE_MAP) {
             mipFilter = kStateMipNearest;
         }
-        bindSamplerUnit(sampler, record->target(), record->sampledName());
         const bool settingsChanged = !record->samplerKnown || record->samplerWord.filter() != word.filter() ||
                                      record->samplerWord.mipFilter() != mipFilter ||
                                      record->samplerWord.wrap() != word.wrap();
-        if (settingsChanged) applySamplerSettings(*record, word, mipFilter);
+        if (alphaName != 0) {
+            bindSamplerUnit(colourUnit + 1, record->target(), alphaName);
+            if (settingsChanged) sendSamplerSettings(*record, word, mipFilter);
+        }
+        bindSamplerUnit(colourUnit, record->target(), record->sampledName());
+        if (settingsChanged) {
+            sendSamplerSettings(*record, word, mipFilter);
+            rememberSamplerSettings(*record, word, mipFilter);
+        }
+        drawBindings_.textures[drawBindings_.textureCount] = record;
+        drawBindings_.units[drawBindings_.textureCount++] = colourUnit;
     }
 }
 
@@ -239,6 +262,8 @@ bool Context3DGL::applyAttributes(const Context3DState& state, bool stateChanged
         const uint32_t stride = buffer.data32PerVertex() * 4;
         const auto pointer = reinterpret_cast<uintptr_t>(storage.pointerAt(static_cast<uint32_t>(slot.byteOffset)));
         storage.prepareForDraw(*this, rebind);
+        drawBindings_.streams[drawBindings_.streamCount] = &storage;
+        drawBindings_.streamIdentities[drawBindings_.streamCount++] = storage.identity();
         if (attribute < limit) {
             if (!shadow.enabled) api.EnableVertexAttribArray(attribute);
             const bool same = !rebind && shadow.format == slot.format && shadow.bufferIdentity == storage.identity() &&

@@ -258,6 +258,8 @@ void FramebufferGL::attach(TextureResourceBase* texture, uint32_t face, uint32_t
     if (!msaaOn_) {
         attachTexture(attachment, texture, face);
     } else if (slot == 0) {
+        // A texture drawn into before any clear keeps its pixels under the draws.
+        if (!texture->clearedSinceRender) copyFaceIntoSamples(faceTargetOf(*record, face), record->name());
         if (texture->clearedSinceRender && !initialClearDone_) initialClearDone_ = true;
         texture->clearedSinceRender = false;
     } else {
@@ -285,7 +287,7 @@ void FramebufferGL::detach(TextureResourceBase* texture, uint32_t face, uint32_t
     attached_[slot] = nullptr;
     if (framebuffer_ == 0) return;
     if (msaaOn_) {
-        resolveInto(msaaColor_[slot], faceTargetOf(*record, face), record->name());
+        resolveIntoAttached(slot, *record, face);
         if (slot > 0) {
             bindOwnFramebuffer();
             gl().FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + slot, GL_RENDERBUFFER, 0);
@@ -311,13 +313,33 @@ void FramebufferGL::detachColor(TextureResourceBase* texture, uint32_t surfaceSe
 }
 
 void FramebufferGL::resolveInto(GLuint renderbuffer, GLenum textureTarget, GLuint textureName) {
-    if (renderbuffer == 0 || textureName == 0) return;
+    blitInto(GL_RENDERBUFFER, renderbuffer, textureTarget, textureName);
+}
+
+void FramebufferGL::resolveIntoAttached(uint32_t slot, const GLTextureRecord& record, uint32_t face) {
+    // Samples resolve only into a texture of their own format (RGBA8): a texture the driver keeps as
+    // BGRA takes them through the target's own colour texture, which a multisampled target does not
+    // draw into.
+    if (record.glFormat().internalFormat == kGLBgraExt) {
+        resolveInto(msaaColor_[slot], GL_TEXTURE_2D, colorTexture_);
+        blitInto(GL_TEXTURE_2D, colorTexture_, faceTargetOf(record, face), record.name());
+    } else {
+        resolveInto(msaaColor_[slot], faceTargetOf(record, face), record.name());
+    }
+}
+
+void FramebufferGL::blitInto(GLenum sourceTarget, GLuint source, GLenum textureTarget, GLuint textureName) {
+    if (source == 0 || textureName == 0) return;
     GLDispatch& api = gl();
     Context3DGLShadow& shadow = context_.shadow();
     GLuint temporaries[2] = {0, 0};
     api.GenFramebuffers(2, temporaries);
     api.BindFramebuffer(GL_READ_FRAMEBUFFER, temporaries[0]);
-    api.FramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
+    if (sourceTarget == GL_RENDERBUFFER) {
+        api.FramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, source);
+    } else {
+        api.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, sourceTarget, source, 0);
+    }
     api.BindFramebuffer(GL_DRAW_FRAMEBUFFER, temporaries[1]);
     api.FramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, textureTarget, textureName, 0);
     api.Disable(GL_SCISSOR_TEST);
@@ -396,6 +418,8 @@ void FramebufferGL::releaseAll(bool mayIssueGLCalls) {
         context_.shadow().forgetTextureName(colorTexture_);
     }
     colorTexture_ = 0;
+    if (sampleCopyProgram_ != 0 && mayIssueGLCalls) api.DeleteProgram(sampleCopyProgram_);
+    sampleCopyProgram_ = 0;
     for (GLuint& renderbuffer : msaaColor_) deleteRenderbuffer(renderbuffer, mayIssueGLCalls);
     deleteRenderbuffer(depthStencilRenderbuffer_, mayIssueGLCalls);
     deleteRenderbuffer(depthRenderbuffer_, mayIssueGLCalls);

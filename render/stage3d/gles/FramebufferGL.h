@@ -10,6 +10,7 @@
 namespace lumio {
 
 class Context3DGL;
+class GLTextureRecord;
 
 // A framebuffer object a Stage3D context draws into: the back buffer, or a cached render-to-texture
 // target to which up to four texture faces are attached. It owns a colour texture (the back
@@ -70,6 +71,14 @@ private:
     void attachTexture(GLenum attachment, TextureResourceBase* texture, uint32_t face);
     // Copies a multisampled renderbuffer into a texture face (or into the given texture name).
     void resolveInto(GLuint renderbuffer, GLenum textureTarget, GLuint textureName);
+    // Resolves a slot's samples into the face of the texture attached there.
+    void resolveIntoAttached(uint32_t slot, const GLTextureRecord& record, uint32_t face);
+    // Copies the whole target from a renderbuffer (`sourceTarget` GL_RENDERBUFFER) or a texture face
+    // (its 2D or cube face target) into a texture face.
+    void blitInto(GLenum sourceTarget, GLuint source, GLenum textureTarget, GLuint textureName);
+    // Starts the samples of a multisampled target with the pixels of the texture face attached
+    // (`faceTarget` of texture `name`).
+    void copyFaceIntoSamples(GLenum faceTarget, GLuint name);
     void bindOwnFramebuffer();
     void attach(TextureResourceBase* texture, uint32_t face, uint32_t slot);
     void detach(TextureResourceBase* texture, uint32_t face, uint32_t slot);
@@ -78,6 +87,7 @@ private:
     bool isBackBufferRole_;
     GLuint framebuffer_ = 0;
     GLuint colorTexture_ = 0;
+    GLuint sampleCopyProgram_ = 0;
     std::array<GLuint, context3d::kRenderToTextureSlots> msaaColor_{};
     GLuint depthStencilRenderbuffer_ = 0;
     GLuint depthRenderbuffer_ = 0;

@@ -162,6 +162,11 @@ void writeTextureLevel(GLenum target, GLint level, const GLTextureFormat& format
     }
 }
 
+// Whether a texture keeps its alpha in a texture of its own.
+bool splitsAlpha(const TextureResourceBase& texture) {
+    return canonicalTextureFormat(texture.storageFormat()) == 8 && compressedKindSplitsAlpha(texture.compressedKind());
+}
+
 // The GL formats of a texture: the table's row, or a block format from its payload kind (which a
 // block texture without one takes from the device's DXT support).
 GLTextureFormat chooseTextureFormat(TextureResourceBase& texture, const Context3DGL& context) {
@@ -201,6 +206,22 @@ void applyStreamingBase(const TextureResourceBase& texture, const Context3DGL& c
     gl().TexParameteri(target, GL_TEXTURE_BASE_LEVEL, texture.streamingBase());
 }
 
+// Writes a level of a 2D texture into its colour texture and, for a two-texture layout, the alpha
+// half (the blocks after the colour's `bytes`) into its alpha texture, each bound on unit 0 in turn.
+void writeTextureLevelPair(const TextureResourceBase& texture, Context3DGL* shadowed, GLuint colour, GLuint alpha,
+                           GLint level, const GLTextureFormat& format, uint32_t width, uint32_t height,
+                           const uint8_t* data, uint32_t bytes) {
+    const bool compressed = isBlockTextureFormat(texture.storageFormat());
+    const Context3DGL* context = textureContextOf(texture);
+    for (const GLuint name : {colour, alpha}) {
+        if (name == 0) continue;
+        bindForTextureUpload(shadowed, GL_TEXTURE_2D, name);
+        writeTextureLevel(GL_TEXTURE_2D, level, format, compressed, width, height, name == colour ? data : data + bytes,
+                          bytes);
+        if (context != nullptr) applyStreamingBase(texture, *context, GL_TEXTURE_2D);
+    }
+}
+
 }  // namespace
 
 GLenum glCompressedFormatOf(uint32_t format, uint32_t compressedKind) {
@@ -211,6 +232,7 @@ GLenum glCompressedFormatOf(uint32_t format, uint32_t compressedKind) {
     if ((kind & 0x04) != 0) return GL_COMPRESSED_RGB_PVRTC_4BPPV1_IMG;
     if ((kind & 0x10) != 0) return GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
     if ((kind & 0x40) != 0) return GL_COMPRESSED_RGBA_PVRTC_4BPPV1_IMG;
+    if ((kind & 0x22) != 0) return GL_ETC1_RGB8_OES;
     if ((kind & 0x08) != 0) return srgb ? GL_COMPRESSED_SRGB8_ETC2 : GL_COMPRESSED_RGB8_ETC2;
     if ((kind & 0x80) != 0) return srgb ? GL_COMPRESSED_SRGB8_ALPHA8_ETC2_EAC : GL_COMPRESSED_RGBA8_ETC2_EAC;
     return 0;
@@ -241,13 +263,17 @@ GLTextureRecord* glTextureRecordOf(TextureResourceBase* texture) {
 }
 
 void GLTextureRecord::releaseName(Context3DGL* context, bool mayIssueGLCalls) {
-    if (name_ == 0) return;
-    if (mayIssueGLCalls) gl().DeleteTextures(1, &name_);
-    if (context != nullptr) context->shadow().forgetTextureName(name_);
-    name_ = 0;
+    for (GLuint* name : {&name_, &alphaName_}) {
+        if (*name == 0) continue;
+        if (mayIssueGLCalls) gl().DeleteTextures(1, name);
+        if (context != nullptr) context->shadow().forgetTextureName(*name);
+        *name = 0;
+    }
     sampledName_ = 0;
+    sampledAlphaName_ = 0;
     samplerKnown = false;
 }
+
 
 // ---- 2D textures ----------------------------------------------------------------------------------
 
@@ -271,7 +297,9 @@ void TextureGL::release() {
         releaseName(context, !guard.failed());
     }
     baseLevelNames_.fill(0);
+    baseLevelAlphaNames_.fill(0);
     name_ = 0;
+    alphaName_ = 0;
 }
 
 bool TextureGL::keepsBaseLevelTextures() const {
@@ -280,27 +308,32 @@ bool TextureGL::keepsBaseLevelTextures() const {
 }
 
 void TextureGL::deleteBaseLevelTextures(Context3DGL* context, bool mayIssueGLCalls) {
-    for (GLuint& name : baseLevelNames_) {
-        if (name == 0) continue;
-        if (mayIssueGLCalls) gl().DeleteTextures(1, &name);
-        if (context != nullptr) context->shadow().forgetTextureName(name);
-        name = 0;
+    for (auto* names : {&baseLevelNames_, &baseLevelAlphaNames_}) {
+        for (GLuint& name : *names) {
+            if (name == 0) continue;
+            if (mayIssueGLCalls) gl().DeleteTextures(1, &name);
+            if (context != nullptr) context->shadow().forgetTextureName(name);
+            name = 0;
+        }
     }
     sampledName_ = 0;
+    sampledAlphaName_ = 0;
 }
 
 void TextureGL::selectSampledTexture(Context3DGL& context) {
     const int32_t base = streamingBase();
     if (!keepsBaseLevelTextures() || base < 0) return;
-    const GLuint before = sampledName();
+    const GLuint before = sampledName(), alphaBefore = sampledAlphaName();
     if (base == 0) {
         // The whole chain is there: the texture itself serves from now on.
         deleteBaseLevelTextures(&context, true);
     } else if (static_cast<uint32_t>(base) < baseLevelNames_.size()) {
         sampledName_ = baseLevelNames_[static_cast<uint32_t>(base)];
+        sampledAlphaName_ = baseLevelAlphaNames_[static_cast<uint32_t>(base)];
     }
     if (sampledName() != before) {
         context.shadow().forgetTextureName(before);
+        context.shadow().forgetTextureName(alphaBefore);
         samplerKnown = false;
     }
 }
@@ -325,17 +358,27 @@ bool TextureGL::createStorage() {
     GLDispatch& api = gl();
     while (api.GetError() != GL_NO_ERROR) {
     }
-    api.GenTextures(1, &name_);
-    if (name_ == 0) return false;
-    bindForTextureUpload(&context, GL_TEXTURE_2D, name_);
-    defineTextureLevels(GL_TEXTURE_2D, glFormat_, isBlockTextureFormat(storageFormat()), width_, height_);
+    const bool compressed = isBlockTextureFormat(storageFormat());
+    const bool alpha = splitsAlpha(*this);
+    // A chain from `width` x `height` down, in a new texture and (with split alpha) its alpha texture.
+    const auto defineChain = [&](GLuint& colourName, GLuint& alphaName, uint32_t width, uint32_t height) {
+        for (GLuint* name : {&colourName, &alphaName}) {
+            if (name == &alphaName && !alpha) break;
+            if (*name == 0) api.GenTextures(1, name);
+            bindForTextureUpload(&context, GL_TEXTURE_2D, *name);
+            defineTextureLevels(GL_TEXTURE_2D, glFormat_, compressed, width, height);
+        }
+    };
+    defineChain(name_, alphaName_, width_, height_);
+    if (name_ == 0 || (alpha && alphaName_ == 0)) {
+        releaseName(&context, true);
+        return false;
+    }
     if (keepsBaseLevelTextures()) {
         const uint32_t levels = std::min<uint32_t>(mipLevelCount(width_, height_, 0), baseLevelNames_.size());
         for (uint32_t k = 1; k < levels; ++k) {
-            api.GenTextures(1, &baseLevelNames_[k]);
-            bindForTextureUpload(&context, GL_TEXTURE_2D, baseLevelNames_[k]);
-            defineTextureLevels(GL_TEXTURE_2D, glFormat_, isBlockTextureFormat(storageFormat()),
-                                std::max(1u, width_ >> k), std::max(1u, height_ >> k));
+            defineChain(baseLevelNames_[k], baseLevelAlphaNames_[k], std::max(1u, width_ >> k),
+                        std::max(1u, height_ >> k));
         }
     }
     api.BindTexture(GL_TEXTURE_2D, 0);
@@ -377,13 +420,11 @@ bool TextureGL::writeCurrentLevel(const TextureUploadSource& source, Context3DGL
     const uint32_t levelWidth = std::max(1u, width_ >> level), levelHeight = std::max(1u, height_ >> level);
     StagedTexturePixels staged;
     if (!stageTexturePixels(*this, source, levelWidth, levelHeight, glFormat_, staged)) return false;
-    bindForTextureUpload(shadowed, GL_TEXTURE_2D, name_);
     gl().PixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignmentOf(storageFormat()));
     // The level's bookkeeping on the main thread (a worker's upload had it from prepareWorkerUpload).
     if (shadowed != nullptr) levelUploaded();
-    writeTextureLevel(GL_TEXTURE_2D, static_cast<GLint>(level), glFormat_, isBlockTextureFormat(storageFormat()),
-                      levelWidth, levelHeight, staged.data, staged.bytes);
-    if (const Context3DGL* context = textureContextOf(*this)) applyStreamingBase(*this, *context, GL_TEXTURE_2D);
+    writeTextureLevelPair(*this, shadowed, name_, alphaName_, static_cast<GLint>(level), glFormat_, levelWidth,
+                          levelHeight, staged.data, staged.bytes);
     if (keepsBaseLevelTextures()) {
         // The level lands in every chain that starts at or above it and is still to be sampled: those
         // up to the streaming base (the base only moves down).
@@ -392,9 +433,9 @@ bool TextureGL::writeCurrentLevel(const TextureUploadSource& source, Context3DGL
                                                                                           : streamingLevels();
         for (uint32_t k = 1; k <= std::min(level, reach) && k < baseLevelNames_.size(); ++k) {
             if (baseLevelNames_[k] == 0) continue;
-            bindForTextureUpload(shadowed, GL_TEXTURE_2D, baseLevelNames_[k]);
-            writeTextureLevel(GL_TEXTURE_2D, static_cast<GLint>(level - k), glFormat_,
-                              isBlockTextureFormat(storageFormat()), levelWidth, levelHeight, staged.data, staged.bytes);
+            writeTextureLevelPair(*this, shadowed, baseLevelNames_[k], baseLevelAlphaNames_[k],
+                                  static_cast<GLint>(level - k), glFormat_, levelWidth, levelHeight, staged.data,
+                                  staged.bytes);
         }
         if (shadowed != nullptr) selectSampledTexture(*shadowed);
     }
@@ -456,9 +497,17 @@ bool CubeTextureGL::createStorage() {
     }
     api.GenTextures(1, &name_);
     if (name_ == 0) return false;
-    bindForTextureUpload(&context, GL_TEXTURE_CUBE_MAP, name_);
+    if (splitsAlpha(*this)) api.GenTextures(1, &alphaName_);
+    if (splitsAlpha(*this) && alphaName_ == 0) {
+        releaseName(&context, true);
+        return false;
+    }
     const uint32_t stored = width_ >> levelsDropped_;
-    defineTextureLevels(GL_TEXTURE_CUBE_MAP, glFormat_, isBlockTextureFormat(storageFormat()), stored, stored);
+    for (const GLuint name : {name_, alphaName_}) {
+        if (name == 0) continue;
+        bindForTextureUpload(&context, GL_TEXTURE_CUBE_MAP, name);
+        defineTextureLevels(GL_TEXTURE_CUBE_MAP, glFormat_, isBlockTextureFormat(storageFormat()), stored, stored);
+    }
     api.BindTexture(GL_TEXTURE_CUBE_MAP, 0);
     if (api.GetError() == GL_NO_ERROR) return true;
     releaseName(&context, true);
@@ -506,14 +555,18 @@ bool CubeTextureGL::uploadFromMemory(const TextureUploadSource& source, bool) {
 
     GLContextGuard guard(context->host(), guardkind::kStage3DResource, context, guardkind::kStage3DDraw, context);
     if (guard.failed()) return false;
-    bindForTextureUpload(context, GL_TEXTURE_CUBE_MAP, name_);
     gl().PixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignmentOf(storageFormat()));
     levelUploaded();
-    writeTextureLevel(GL_TEXTURE_CUBE_MAP_POSITIVE_X + uploadFace, glLevel, glFormat_, compressed, glSize, glSize, data,
-                      bytes);
-    gl().TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl().TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    applyStreamingBase(*this, *context, GL_TEXTURE_CUBE_MAP);
+    // The alpha half (after the colour's blocks) goes to the alpha texture.
+    for (const GLuint name : {name_, alphaName_}) {
+        if (name == 0) continue;
+        bindForTextureUpload(context, GL_TEXTURE_CUBE_MAP, name);
+        writeTextureLevel(GL_TEXTURE_CUBE_MAP_POSITIVE_X + uploadFace, glLevel, glFormat_, compressed, glSize, glSize,
+                          name == name_ ? data : data + bytes, bytes);
+        gl().TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl().TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        applyStreamingBase(*this, *context, GL_TEXTURE_CUBE_MAP);
+    }
     gl().BindTexture(GL_TEXTURE_CUBE_MAP, 0);
     samplerKnown = false;
     facesDirty = 0;

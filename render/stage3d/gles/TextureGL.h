@@ -24,6 +24,9 @@ public:
     [[nodiscard]] GLuint name() const { return name_; }
     // The texture samplers bind: the texture itself, or one holding its chain from a later level on.
     [[nodiscard]] GLuint sampledName() const { return sampledName_ != 0 ? sampledName_ : name_; }
+    // A block texture whose alpha is a second texture of the same blocks (read from its green), bound
+    // on the unit after the colour's: 0 for one-texture layouts.
+    [[nodiscard]] GLuint sampledAlphaName() const { return sampledAlphaName_ != 0 ? sampledAlphaName_ : alphaName_; }
     [[nodiscard]] const GLTextureFormat& glFormat() const { return glFormat_; }
     // The settings the next draw must apply: none remembered after every storage change.
     bool samplerKnown = false;
@@ -31,12 +34,15 @@ public:
 
 protected:
     explicit GLTextureRecord(GLenum target) : target_(target) {}
-    // Deletes the texture (only when GL calls may be issued) and forgets it in the shadow.
+    // Deletes the texture and its alpha texture (only when GL calls may be issued) and forgets them in
+    // the shadow.
     void releaseName(Context3DGL* context, bool mayIssueGLCalls);
 
     GLenum target_;
     GLuint name_ = 0;
     GLuint sampledName_ = 0;
+    GLuint alphaName_ = 0;
+    GLuint sampledAlphaName_ = 0;
     GLTextureFormat glFormat_;
 };
 
@@ -46,8 +52,11 @@ protected:
 // The compressed GL internal format of a block format (6, 8, 12, 13) for the payload kind; 0 when
 // the kind names none.
 [[nodiscard]] GLenum glCompressedFormatOf(uint32_t format, uint32_t compressedKind);
-// The bytes of one level of a block format.
+// The bytes of one level of a block format (of its colour half in a two-texture layout).
 [[nodiscard]] uint32_t glCompressedLevelBytes(GLenum internalFormat, uint32_t width, uint32_t height);
+// Whether the payload kind keeps alpha in a texture of its own: ETC1 colour blocks, then ETC1 blocks
+// whose green is the alpha.
+[[nodiscard]] constexpr bool compressedKindSplitsAlpha(uint32_t compressedKind) { return (compressedKind & 0x20) != 0; }
 
 class TextureGL final : public TextureResource, public GLTextureRecord {
 public:
@@ -75,6 +84,7 @@ private:
     void deleteBaseLevelTextures(Context3DGL* context, bool mayIssueGLCalls);
 
     std::array<GLuint, 16> baseLevelNames_{};
+    std::array<GLuint, 16> baseLevelAlphaNames_{};
 };
 
 class CubeTextureGL final : public CubeTextureResource, public GLTextureRecord {

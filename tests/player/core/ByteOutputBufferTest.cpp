@@ -44,6 +44,23 @@ TEST(ByteOutputBufferTest, GrowsByTwiceTheLengthAndASpareKeepingTheBytes) {
     EXPECT_DEATH(buffer.putBytes("x", -1), "");
 }
 
+TEST(ByteOutputBufferTest, ConsumeDropsTheFrontAndResetZeroesTheBlock) {
+    ByteOutputBuffer buffer;
+    buffer.putBytes("abcdef", 6);
+    buffer.consume(0);
+    buffer.consume(-3);
+    EXPECT_EQ(bytesOf(buffer), (std::vector<uint8_t>{'a', 'b', 'c', 'd', 'e', 'f'}));
+    buffer.consume(2);
+    EXPECT_EQ(bytesOf(buffer), (std::vector<uint8_t>{'c', 'd', 'e', 'f'}));
+    buffer.consume(9);
+    EXPECT_EQ(buffer.length(), 0);
+    buffer.putBytes("xyz", 3);
+    buffer.reset();
+    EXPECT_EQ(buffer.length(), 0);
+    const std::vector<uint8_t> block(buffer.data(), buffer.data() + buffer.capacity());
+    EXPECT_EQ(block, std::vector<uint8_t>(static_cast<size_t>(buffer.capacity()), 0));
+}
+
 class VmStringTextTest : public testing::EngineFixture {};
 
 TEST_F(VmStringTextTest, StringsGoOutAsUtf8) {

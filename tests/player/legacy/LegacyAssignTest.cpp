@@ -11,16 +11,6 @@ namespace {
 
 class LegacyAssignTest : public testing::LegacyRuntimeFixture {
 protected:
-    [[nodiscard]] ScriptAtom integer(int32_t value) {
-        ScriptAtom atom;
-        atom.makeInt(value, runtime());
-        return atom;
-    }
-    [[nodiscard]] static ScriptAtom objectValue(ScriptObject* object) {
-        ScriptAtom atom;
-        atom.makeObject(object);
-        return atom;
-    }
     // The stored value of an own property, undefined when absent.
     [[nodiscard]] ScriptAtom valueOf(ScriptObject* object, const char* property) {
         ScriptVariable* slot = object->findSlot(name(property));

@@ -140,6 +140,17 @@ protected:
 
     [[nodiscard]] TestLegacyRuntime& runtime() { return *runtime_; }
     [[nodiscard]] ScriptAtom name(const char* text) { return runtime_->internName(text); }
+    // An integer value, and the value of an object.
+    [[nodiscard]] ScriptAtom integer(int32_t value) {
+        ScriptAtom atom;
+        atom.makeInt(value, runtime());
+        return atom;
+    }
+    [[nodiscard]] static ScriptAtom objectValue(ScriptObject* object) {
+        ScriptAtom atom;
+        atom.makeObject(object);
+        return atom;
+    }
     // A new object that only the counted references the test makes keep alive from the heap.
     [[nodiscard]] ScriptObject* newObject(uint32_t capacity = 0) { return runtime_->newLegacyObject(capacity); }
 

@@ -10,31 +10,7 @@ namespace lumio {
 namespace {
 
 using stage3dtest::GLContext3DHarness;
-
-// The colour a full-target draw samples from the cube along each face's axis (nearest, no mips);
-// `formatFlag` names a block format to the sampler (",dxt1"), `drawn` tells whether the draws are
-// expected to pass validation.
-std::array<uint32_t, 6> sampleCubeFaces(GLContext3DHarness& harness, CubeTextureGL* cube, const std::string& formatFlag = "",
-                                        bool drawn = true) {
-    VertexBufferGL* vertices = harness.newVertexBuffer({-1, -1, 0.5f, -1, 1, 0.5f, 1, 1, 0.5f, 1, -1, 0.5f}, 3);
-    IndexBufferGL* indices = harness.newIndexBuffer({0, 1, 2, 0, 2, 3});
-    ProgramGL* program =
-        harness.newProgram("mov op, va0", "tex ft0, fc0, fs0 <cube,nearest,mipnone" + formatFlag + ">\nmov oc, ft0");
-    std::array<uint32_t, 6> seen{};
-    for (uint32_t face = 0; face < 6; ++face) {
-        std::array<float, 4> axis{0, 0, 0, 1};
-        axis[face / 2] = face % 2 == 0 ? 1.0f : -1.0f;
-        harness.clear(0, 0, 0, 1);
-        EXPECT_TRUE(harness.context->setProgram(program));
-        EXPECT_TRUE(harness.context->setVertexBufferAt(0, vertices, 0, stage3dtest::kGLStreamFloat3, nullptr));
-        EXPECT_TRUE(harness.context->setTextureAt(0, cube, nullptr));
-        harness.setFragmentConstant(0, axis);
-        EXPECT_EQ(harness.draw(indices, 2), drawn);
-        harness.present();
-        seen[face] = harness.pixel(16, 16);
-    }
-    return seen;
-}
+using stage3dtest::sampleCubeFaces;
 
 struct DeviceProbeCase {
     const char* vendor;
@@ -69,6 +45,12 @@ TEST(Context3DGLDevice, ProbeDecidesProfilesQuirksAndBlockFormats) {
         {"Imagination Technologies", "PowerVR SGX 543",
          "GL_IMG_texture_compression_pvrtc GL_EXT_texture_compression_dxt5", 2, 4096, context3d::kProfileBaseline, true, true,
          true, 0x14},
+        // ES 2 with ETC1: alpha as a second ETC1 texture only where no alpha block format exists;
+        // ES 3 reads ETC1 as ETC2.
+        {"Mesa", "llvmpipe", "GL_OES_compressed_ETC1_RGB8_texture", 2, 4096, context3d::kProfileBaseline, true, true, false, 0x22},
+        {"Mesa", "llvmpipe", "GL_OES_compressed_ETC1_RGB8_texture GL_EXT_texture_compression_s3tc", 2, 4096,
+         context3d::kProfileBaseline, true, true, false, 0x13},
+        {"Mesa", "llvmpipe", "GL_OES_compressed_ETC1_RGB8_texture", 3, 4096, context3d::kProfileStandard, true, true, false, 0x88},
         // An extension name that only starts another name is not present.
         {"Mesa", "llvmpipe", "GL_EXT_texture_compression_s3tc_srgb", 3, 4096, context3d::kProfileStandard, true, true, false, 0x88},
     };

@@ -132,4 +132,29 @@ public:
     ProgramGL* colourProgram = nullptr;
 };
 
+// The colour a full-target draw samples from the cube along each face's axis (nearest, no mips);
+// `formatFlag` names a block format to the sampler (",dxt1"), `drawn` tells whether the draws are
+// expected to pass validation.
+inline std::array<uint32_t, 6> sampleCubeFaces(GLContext3DHarness& harness, CubeTextureGL* cube,
+                                               const std::string& formatFlag = "", bool drawn = true) {
+    VertexBufferGL* vertices = harness.newVertexBuffer({-1, -1, 0.5f, -1, 1, 0.5f, 1, 1, 0.5f, 1, -1, 0.5f}, 3);
+    IndexBufferGL* indices = harness.newIndexBuffer({0, 1, 2, 0, 2, 3});
+    ProgramGL* program =
+        harness.newProgram("mov op, va0", "tex ft0, fc0, fs0 <cube,nearest,mipnone" + formatFlag + ">\nmov oc, ft0");
+    std::array<uint32_t, 6> seen{};
+    for (uint32_t face = 0; face < 6; ++face) {
+        std::array<float, 4> axis{0, 0, 0, 1};
+        axis[face / 2] = face % 2 == 0 ? 1.0f : -1.0f;
+        harness.clear(0, 0, 0, 1);
+        EXPECT_TRUE(harness.context->setProgram(program));
+        EXPECT_TRUE(harness.context->setVertexBufferAt(0, vertices, 0, kGLStreamFloat3, nullptr));
+        EXPECT_TRUE(harness.context->setTextureAt(0, cube, nullptr));
+        harness.setFragmentConstant(0, axis);
+        EXPECT_EQ(harness.draw(indices, 2), drawn);
+        harness.present();
+        seen[face] = harness.pixel(16, 16);
+    }
+    return seen;
+}
+
 }  // namespace lumio::stage3dtest

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace lumio {
 namespace {
 
@@ -54,11 +56,11 @@ TEST(Context3DGLShadowCache, ARepeatedDrawSendsOnlyTheDrawAndChangedConstants) {
     harness.setFragmentConstant(0, {0, 1, 0, 1});
     EXPECT_EQ(scene.drawCalls(), 1u);
 
-    // A resource operation of the same context between draws keeps the shadow.
+    // A resource operation of the same context between draws that leaves the draw's own resources
+    // alone keeps the shadow and the bindings.
     VertexBufferGL* other = harness.newVertexBuffer({0, 0, 0}, 3);
     ASSERT_NE(other, nullptr);
-    EXPECT_EQ(scene.drawCalls(), 2u) << "the upload bound another array buffer";
-    EXPECT_EQ(scene.drawCalls(), 1u);
+    EXPECT_EQ(scene.drawCalls(), 1u) << "the attribute still reads its own buffer";
 
     // Another user of the GL context: everything is sent again.
     const int displayRenderer = 0;
@@ -69,6 +71,69 @@ TEST(Context3DGLShadowCache, ARepeatedDrawSendsOnlyTheDrawAndChangedConstants) {
     EXPECT_EQ(scene.drawCalls(), 1u);
     harness.present();
     EXPECT_EQ(harness.pixel(16, 16), 0xFF00FF00u);
+}
+
+// A draw repeating the last one's state still sees what changed in its resources in between: a
+// texture written again (the upload binds on unit 0 and leaves it empty), vertex colours written
+// again into a CPU copy that a device of small-buffer copies sends at the draw, and a texture
+// disposed and another bound in its sampler.
+TEST(Context3DGLShadowCache, ARepeatedDrawSeesItsResourcesChangedInBetween) {
+    enum class Change { RewriteTexture, RewriteCopiedVertices, ReplaceTexture };
+    for (const Change change : {Change::RewriteTexture, Change::RewriteCopiedVertices, Change::ReplaceTexture}) {
+        SCOPED_TRACE(static_cast<int>(change));
+        GLContext3DHarness harness;
+        ASSERT_TRUE(harness.glHost.usable());
+        if (change == Change::RewriteCopiedVertices) {
+            gl().overrideString(GL_VENDOR, "Imagination Technologies");
+            gl().overrideString(GL_RENDERER, "PowerVR Rogue GE8320");
+        }
+        ASSERT_TRUE(harness.start(32, 32, 0, false));
+        ASSERT_EQ(harness.context->device().shadowSmallBuffers, change == Change::RewriteCopiedVertices);
+        // Position, texture coordinates and a colour per corner.
+        const auto corners = [](float green) {
+            return std::vector<float>{-1, -1, 0.5f, 0, 1, 0, green, 0, 1, -1, 1, 0.5f, 0, 0, 0, green, 0, 1,
+                                      1,  1,  0.5f, 1, 0, 0, green, 0, 1, 1,  -1, 0.5f, 1, 1, 0, green, 0, 1};
+        };
+        VertexBufferGL* vertices = harness.newVertexBuffer(corners(0), 9);
+        IndexBufferGL* indices = harness.newIndexBuffer({0, 1, 2, 0, 2, 3});
+        ProgramGL* program = harness.newProgram("mov op, va0\nmov v0, va1\nmov v1, va2",
+                                                "tex ft0, v0, fs0 <2d,nearest,mipnone,clamp>\nadd oc, ft0, v1");
+        const auto solidTexture = [&](uint8_t red) {
+            TextureGL* texture = harness.newTexture(1, 1);
+            const uint8_t bgra[4] = {0, 0, red, 0xFF};
+            texture->uploadLevel = 0;
+            EXPECT_TRUE(texture->uploadFromMemory({bgra, 4, 1, 1, 1, false}, false));
+            return texture;
+        };
+        TextureGL* texture = solidTexture(0x40);
+        harness.clear(0, 0, 0, 1);
+        ASSERT_TRUE(harness.context->setProgram(program));
+        ASSERT_TRUE(harness.context->setVertexBufferAt(0, vertices, 0, kGLStreamFloat3, nullptr));
+        ASSERT_TRUE(harness.context->setVertexBufferAt(1, vertices, 3, stage3dtest::kGLStreamFloat2, nullptr));
+        ASSERT_TRUE(harness.context->setVertexBufferAt(2, vertices, 5, stage3dtest::kGLStreamFloat4, nullptr));
+        ASSERT_TRUE(harness.context->setTextureAt(0, texture, nullptr));
+        ASSERT_TRUE(harness.draw(indices, 2));
+        ASSERT_TRUE(harness.draw(indices, 2));
+
+        uint32_t expected = 0xFF400000u;
+        if (change == Change::RewriteTexture) {
+            const uint8_t bgra[4] = {0, 0, 0xC0, 0xFF};
+            ASSERT_TRUE(texture->uploadFromMemory({bgra, 4, 1, 1, 1, false}, false));
+            expected = 0xFFC00000u;
+        } else if (change == Change::RewriteCopiedVertices) {
+            const std::vector<float> green = corners(1);
+            ASSERT_TRUE(vertices->uploadBytes(reinterpret_cast<const uint8_t*>(green.data()), 36, 0, 4));
+            expected = 0xFF40FF00u;
+        } else {
+            texture->orphan();
+            ASSERT_TRUE(harness.context->setTextureAt(0, solidTexture(0x80), nullptr));
+            expected = 0xFF800000u;
+        }
+        gl().resetCounts();
+        EXPECT_TRUE(harness.draw(indices, 2));
+        harness.present();
+        EXPECT_EQ(harness.pixel(16, 16), expected);
+    }
 }
 
 TEST(Context3DGLRenderTargets, EachCubeFaceKeepsItsOwnClear) {
@@ -147,6 +212,68 @@ TEST(Context3DGLRenderTargets, FourTargetsTakeTheirOwnOutputs) {
         const uint32_t expected = 0xFF000000u | uint32_t(c[0] * 255) << 16 | uint32_t(c[1] * 255) << 8 | uint32_t(c[2] * 255);
         EXPECT_EQ(harness.pixel(16, 16), expected) << "target " << slot;
         ASSERT_TRUE(harness.context->setTextureAt(0, nullptr, nullptr));
+    }
+}
+
+// A texture drawn into through a multisampled target receives the samples when it is detached (a
+// texture kept as BGRA once received nothing: samples resolve only into their own format), and
+// without a clear keeps its own pixels under the draw (the samples held the picture of the texture
+// drawn through the same target before it): a 2D texture, and face +x of a cube.
+TEST(Context3DGLRenderTargets, AMultisampledTargetDrawsOverTheTexturesOwnPixels) {
+    for (const bool cubeFace : {false, true}) {
+        SCOPED_TRACE(cubeFace ? "cube face" : "texture");
+        GLContext3DHarness harness;
+        ASSERT_TRUE(harness.start(32, 32, 0, false, context3d::kProfileBaseline));
+        TextureGL* earlier = harness.newTexture(32, 32, 1, true);
+        ASSERT_TRUE(harness.context->setRenderToTexture(earlier, false, 0, 2, 0));
+        harness.clear(1, 0, 0, 1);
+        // Blue in every level (a cube samples only with its whole chain).
+        CubeTextureGL* cube = cubeFace ? harness.newCubeTexture(32, 1, true) : nullptr;
+        TextureGL* texture = cubeFace ? nullptr : harness.newTexture(32, 32, 1, true);
+        TextureResourceBase* target = cubeFace ? static_cast<TextureResourceBase*>(cube) : texture;
+        for (uint32_t face = 0; face < (cubeFace ? 6u : 1u); ++face) {
+            for (uint32_t level = 0; level < (cubeFace ? 6u : 1u); ++level) {
+                const uint32_t side = 32u >> level;
+                std::vector<uint8_t> blue;
+                for (uint32_t i = 0; i < side * side; ++i) blue.insert(blue.end(), {0xFF, 0, 0, 0xFF});
+                const TextureUploadSource source{blue.data(), side * 4, 1, side, side, false};
+                if (cubeFace) {
+                    cube->uploadLevel = level;
+                    cube->uploadFace = face;
+                } else {
+                    texture->uploadLevel = level;
+                }
+                ASSERT_TRUE(target->uploadFromMemory(source, false));
+            }
+        }
+        ASSERT_TRUE(harness.context->setRenderToTexture(target, false, 0, 2, 0));
+        harness.drawRectangle(-1, -1, 0, 0, 0.5f, {0, 1, 0, 1});
+        ASSERT_TRUE(harness.context->setRenderToTexture(nullptr, false, 0, 0, 0));
+
+        // A point in each quarter: through a quad's coordinates, or along directions through face +x.
+        VertexBufferGL* quad =
+            harness.newVertexBuffer({-1, 1, 0.5f, 0, 0, 1, 1, 0.5f, 1, 0, -1, -1, 0.5f, 0, 1, 1, -1, 0.5f, 1, 1}, 5);
+        IndexBufferGL* indices = harness.newIndexBuffer({0, 1, 2, 2, 1, 3});
+        ProgramGL* reader = harness.newProgram(
+            "mov op, va0\nmov v0, va1", cubeFace ? "tex ft0, fc0, fs0 <cube,nearest,mipnone>\nmov oc, ft0"
+                                                 : "tex ft0, v0, fs0 <2d,nearest,mipnone,clamp>\nmov oc, ft0");
+        std::array<uint32_t, 4> quarters{};
+        for (uint32_t quarter = 0; quarter < 4; ++quarter) {
+            harness.clear(0, 0, 0, 1);
+            ASSERT_TRUE(harness.context->setProgram(reader));
+            ASSERT_TRUE(harness.context->setVertexBufferAt(0, quad, 0, kGLStreamFloat3, nullptr));
+            ASSERT_TRUE(harness.context->setVertexBufferAt(1, quad, 3, stage3dtest::kGLStreamFloat2, nullptr));
+            ASSERT_TRUE(harness.context->setTextureAt(0, target, nullptr));
+            const float u = (quarter & 1) != 0 ? 0.5f : -0.5f, v = (quarter & 2) != 0 ? 0.5f : -0.5f;
+            harness.setFragmentConstant(0, {1, u, v, 1});
+            ASSERT_TRUE(harness.draw(indices, 2));
+            harness.present();
+            quarters[quarter] = cubeFace ? harness.pixel(16, 16) : harness.pixel(quarter & 1 ? 24 : 8, quarter & 2 ? 24 : 8);
+        }
+        // One quarter green, the other three still the uploaded blue.
+        EXPECT_EQ(std::count(quarters.begin(), quarters.end(), 0xFF00FF00u), 1);
+        EXPECT_EQ(std::count(quarters.begin(), quarters.end(), 0xFF0000FFu), 3)
+            << std::hex << quarters[0] << " " << quarters[1] << " " << quarters[2] << " " << quarters[3];
     }
 }
 

@@ -1,0 +1,131 @@
+// Block textures whose alpha is a second texture: on an ES 2 device with ETC1 and no alpha block
+// format, a compressedAlpha texture holds ETC1 colour blocks and ETC1 blocks whose green is the
+// alpha (written by zudpack's encoder), takes two texture units, and moves the samplers after it up
+// by one. The drawn texels are compared with the engine's software ETC1 decoder.
+#include "render/codecs/EtcBlocks.h"
+#include "tests/render/stage3d/gles/Context3DGLSupport.h"
+#include "tools/zudpack/pack/ZudPackEncoders.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <vector>
+
+namespace lumio {
+namespace {
+
+using stage3dtest::GLContext3DHarness;
+
+constexpr const char* kEs2EtcOnlyExtensions =
+    "GL_OES_texture_half_float GL_OES_texture_half_float_linear GL_OES_standard_derivatives "
+    "GL_OES_compressed_ETC1_RGB8_texture";
+constexpr uint32_t kCompressedAlphaFormat = 8;
+constexpr int32_t kSide = 8;  // texels, drawn 4x4 pixels each on a 32x32 back buffer
+
+// A picture with colour ramps, a checker and an alpha ramp across it, as 0xAARRGGBB.
+zudpack::Picture rampPicture() {
+    zudpack::Picture picture{kSide, kSide, {}};
+    for (int32_t y = 0; y < kSide; ++y) {
+        for (int32_t x = 0; x < kSide; ++x) {
+            const uint32_t alpha = static_cast<uint32_t>(x * 32 + 16), red = static_cast<uint32_t>(y * 30);
+            const uint32_t green = ((x + y) & 1) != 0 ? 200 : 40, blue = static_cast<uint32_t>(255 - x * 20);
+            picture.pixels.push_back(alpha << 24 | red << 16 | green << 8 | blue);
+        }
+    }
+    return picture;
+}
+
+TEST(Context3DGLSplitAlpha, EtcPairsSampleOnTwoUnitsAndShiftTheSamplersAfterThem) {
+    GLContext3DHarness harness(2);
+    ASSERT_TRUE(harness.glHost.usable());
+    gl().overrideString(GL_EXTENSIONS, kEs2EtcOnlyExtensions);
+    ASSERT_TRUE(harness.start(32, 32, 0, false, context3d::kProfileBaseline));
+    ASSERT_EQ(harness.context->compressedFormats(), 0x22u);
+
+    const zudpack::Picture picture = rampPicture();
+    const std::vector<uint8_t> blocks = zudpack::encodeEtc1(picture, true);
+    std::vector<uint32_t> expected(kSide * kSide);
+    decodeEtc1Blocks(blocks.data(), expected.data(), kSide, kSide, false);
+    decodeEtc1Blocks(blocks.data() + blocks.size() / 2, expected.data(), kSide, kSide, true);
+
+    TextureGL* split = harness.newTexture(kSide, kSide, kCompressedAlphaFormat);
+    split->setCompressedKind(0x20);  // the kind the compressed upload gives an ETC1 alpha payload
+    split->uploadLevel = 0;
+    const TextureUploadSource payload{blocks.data(), 16 * kSide / 4, kCompressedAlphaFormat, kSide, kSide, false};
+    ASSERT_TRUE(split->uploadFromMemory(payload, false));
+    // A plain texture on the next sampler: it must land on the unit after the alpha texture's.
+    TextureGL* plain = harness.newTexture(1, 1);
+    const uint8_t magenta[4] = {0xC0, 0x10, 0xE0, 0x80};  // bgra
+    plain->uploadLevel = 0;
+    ASSERT_TRUE(plain->uploadFromMemory({magenta, 4, 1, 1, 1, false}, false));
+
+    VertexBufferGL* quad =
+        harness.newVertexBuffer({-1, 1, 0.5f, 0, 0, 1, 1, 0.5f, 1, 0, -1, -1, 0.5f, 0, 1, 1, -1, 0.5f, 1, 1}, 5);
+    IndexBufferGL* indices = harness.newIndexBuffer({0, 1, 2, 2, 1, 3});
+    // Either sampler's texel, chosen by the constants.
+    ProgramGL* program = harness.newProgram("mov op, va0\nmov v0, va1",
+                                            "tex ft0, v0, fs0 <2d,nearest,mipnone,clamp,dxt5>\n"
+                                            "tex ft1, v0, fs1 <2d,nearest,mipnone,clamp>\n"
+                                            "mul ft0, ft0, fc0\nmul ft1, ft1, fc1\nadd oc, ft0, ft1");
+    const auto drawWith = [&](std::array<float, 4> first, std::array<float, 4> second) {
+        harness.clear(0, 0, 0, 0);
+        ASSERT_TRUE(harness.context->setProgram(program));
+        ASSERT_TRUE(harness.context->setVertexBufferAt(0, quad, 0, stage3dtest::kGLStreamFloat3, nullptr));
+        ASSERT_TRUE(harness.context->setVertexBufferAt(1, quad, 3, stage3dtest::kGLStreamFloat2, nullptr));
+        ASSERT_TRUE(harness.context->setTextureAt(0, split, nullptr));
+        ASSERT_TRUE(harness.context->setTextureAt(1, plain, nullptr));
+        harness.setFragmentConstant(0, first);
+        harness.setFragmentConstant(1, second);
+        EXPECT_TRUE(harness.draw(indices, 2));
+        harness.present();
+    };
+
+    drawWith({1, 1, 1, 1}, {0, 0, 0, 0});
+    uint32_t alphaSeen = 0;
+    for (int32_t y = 0; y < kSide; ++y) {
+        for (int32_t x = 0; x < kSide; ++x) {
+            const uint32_t want = expected[static_cast<size_t>(y * kSide + x)];
+            EXPECT_EQ(harness.pixel(x * 4 + 2, y * 4 + 2), want) << "texel " << x << "," << y;
+            alphaSeen |= 1u << (want >> 29);
+        }
+    }
+    EXPECT_GT(std::popcount(alphaSeen), 4) << "the alpha ramp survives encoding";
+
+    drawWith({0, 0, 0, 0}, {1, 1, 1, 1});
+    EXPECT_EQ(harness.pixel(16, 16), 0x80E010C0u);
+}
+
+// Each face of a cube keeps its own ETC1 pair: a solid colour and alpha per face, every level
+// uploaded, sampled along the face's axis.
+TEST(Context3DGLSplitAlpha, CubeFacesTakeTheirAlphaHalves) {
+    GLContext3DHarness harness(2);
+    ASSERT_TRUE(harness.glHost.usable());
+    gl().overrideString(GL_EXTENSIONS, kEs2EtcOnlyExtensions);
+    ASSERT_TRUE(harness.start(32, 32, 0, false, context3d::kProfileBaseline));
+    CubeTextureGL* cube = harness.newCubeTexture(4, kCompressedAlphaFormat);
+    cube->setCompressedKind(0x20);
+    std::array<uint32_t, 6> expected{};
+    for (uint32_t face = 0; face < 6; ++face) {
+        const uint32_t colour = (0x30u + face * 0x28u) << 24 | (face * 0x30u) << 16 | 0x9000u | (0xF0u - face * 0x20u);
+        for (uint32_t level = 0; level < 3; ++level) {
+            const int32_t side = 4 >> level;
+            const zudpack::Picture picture{side, side, std::vector<uint32_t>(static_cast<size_t>(side * side), colour)};
+            const std::vector<uint8_t> blocks = zudpack::encodeEtc1(picture, true);
+            if (level == 0) {
+                std::array<uint32_t, 16> decoded{};
+                decodeEtc1Blocks(blocks.data(), decoded.data(), 4, 4, false);
+                decodeEtc1Blocks(blocks.data() + 8, decoded.data(), 4, 4, true);
+                expected[face] = decoded[5];
+            }
+            cube->uploadLevel = level;
+            cube->uploadFace = face;
+            const TextureUploadSource payload{blocks.data(), 16, kCompressedAlphaFormat, static_cast<uint32_t>(side),
+                                              static_cast<uint32_t>(side), false};
+            ASSERT_TRUE(cube->uploadFromMemory(payload, false)) << "face " << face << " level " << level;
+        }
+    }
+    EXPECT_EQ(stage3dtest::sampleCubeFaces(harness, cube, ",dxt5"), expected);
+}
+
+}  // namespace
+}  // namespace lumio
