@@ -51,6 +51,13 @@ double scaleFor(double wanted, double unscaled) { return unscaled == 0.0 ? 0.0 :
 
 }  // namespace
 
+double legacyRotationDegrees(double degrees) {
+    double wrapped = std::fmod(degrees, 360.0);
+    if (wrapped > 180.0) wrapped -= 360.0;
+    if (wrapped <= -180.0) wrapped += 360.0;
+    return wrapped;
+}
+
 double decomposeNodeMatrix(SObject& node) {
     const MATRIX& m = node.matrix;
     if (m.isFloat()) {

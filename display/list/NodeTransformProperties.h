@@ -24,6 +24,9 @@ public:
     virtual bool setTextFieldSize(SObject& node, LegacyTransformProperty property, int32_t twips) = 0;
 };
 
+// A stored rotation as legacy properties read it: reduced into (-180, 180] degrees.
+[[nodiscard]] double legacyRotationDegrees(double degrees);
+
 // Splits the node's matrix into its x and y scales (percent), its x- and y-axis angles (16.16
 // degrees) and its rotation (degrees), as placement does; returns the rotation.
 double decomposeNodeMatrix(SObject& node);

@@ -86,6 +86,8 @@ void CorePlayer::setContent(std::unique_ptr<FrameContent> content) {
     content_ = content != nullptr ? std::move(content) : std::make_unique<EmptyFrameContent>();
 }
 
+void CorePlayer::setLegacyRuntime(std::unique_ptr<LegacyRuntimeHolder> runtime) { legacyRuntime_ = std::move(runtime); }
+
 void CorePlayer::setModalDialog(std::unique_ptr<DoActionsManager> manager) { modalDialog_ = std::move(manager); }
 
 // The display state made by the earlier factory goes with it.

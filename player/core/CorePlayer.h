@@ -21,6 +21,7 @@
 #include "player/core/EditTextTable.h"
 #include "player/core/IntervalMgr.h"
 #include "player/core/LegacyNames.h"
+#include "player/core/LegacyRuntimeHolder.h"
 #include "player/core/LumioKey.h"
 #include "player/core/MessageQueue.h"
 #include "player/core/PlatformWindow.h"
@@ -30,6 +31,7 @@
 #include "player/core/PlayerMicrophones.h"
 #include "player/core/PlayerSounds.h"
 #include "player/core/PlayerTelemetry.h"
+#include "player/core/StageQuality.h"
 #include "player/core/RunningAverage.h"
 #include "player/core/URLRequest.h"
 
@@ -115,6 +117,14 @@ public:
     // first use; this root keeps it alive).
     [[nodiscard]] StringRep16* legacyEmptyString() const { return legacyEmptyString_; }
     void setLegacyEmptyString(StringRep16* empty) { legacyEmptyString_ = empty; }
+    // The player's legacy script runtime with its stacks, made by the legacy layer on first use (null
+    // before); it goes with the VM when the player shuts down or its root movie is replaced.
+    [[nodiscard]] LegacyRuntimeHolder* legacyRuntime() const { return legacyRuntime_.get(); }
+    void setLegacyRuntime(std::unique_ptr<LegacyRuntimeHolder> runtime);
+    // How the legacy layer makes the runtime: the player's content installs the maker of a runtime that
+    // answers from it; without one the legacy layer makes a runtime of its defaults.
+    using LegacyRuntimeMaker = std::unique_ptr<LegacyRuntimeHolder> (*)(CorePlayer& player);
+    LegacyRuntimeMaker legacyRuntimeMaker = nullptr;
     // The action thread manager (the modal dialog object); the platform installs it after construction.
     [[nodiscard]] DoActionsManager* modalDialog() const { return modalDialog_.get(); }
     void setModalDialog(std::unique_ptr<DoActionsManager> manager);
@@ -579,6 +589,12 @@ public:
     void setDisplayProperty(SObject* node, int32_t number, double value);
     [[nodiscard]] bool highQuality() const { return highQuality_; }
     [[nodiscard]] bool bestQuality() const { return bestQuality_; }
+    // The stage's quality (StageQuality.h bits), which the Stage natives and legacy "_quality" set.
+    [[nodiscard]] uint32_t qualityBits() const { return quality_; }
+    [[nodiscard]] const char* qualityName() const { return qualityNameOfBits(quality_); }
+    // A quality name (case ignored) sets the quality and lays the stages out again; false, changing
+    // nothing, for a name that is no quality.
+    bool setQualityByName(const char* name);
     [[nodiscard]] int32_t soundBufferTime() const { return soundBufferTime_; }
     // The profiler's redraw regions: each stage outlines the regions it redraws in color (its alpha
     // forced opaque) while on; turning them off redraws the stages whole, so that no outline stays.
@@ -754,6 +770,7 @@ private:
     // The quality the display-property setter chooses, and the seconds of sound buffered ahead.
     bool highQuality_ = true;
     bool bestQuality_ = false;
+    uint32_t quality_ = kDefaultQuality;
     int32_t soundBufferTime_ = 5;
 
     std::unique_ptr<CapabilityTable> capabilities_;
@@ -762,6 +779,7 @@ private:
     bool stageOverlaysChanged_ = false;
     std::vector<PlayerClient*> clients_;
     StringRep16* legacyEmptyString_ = nullptr;
+    std::unique_ptr<LegacyRuntimeHolder> legacyRuntime_;
 
 protected:
     // The gesture list, made on first use.

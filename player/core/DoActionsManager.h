@@ -65,6 +65,9 @@ public:
 
     [[nodiscard]] bool isBusy() const { return busy_.load(std::memory_order_acquire); }
     [[nodiscard]] bool threadRunning() const { return threadRunning_.load(std::memory_order_acquire); }
+    // Threaded and its thread started: only then does the manager run the player's steps on a thread
+    // of its own.
+    [[nodiscard]] bool actsThreaded() const { return threaded_ && threadRunning(); }
 
 protected:
     // ---- The platform subclass -----------------------------------------------------------------------
@@ -93,7 +96,6 @@ private:
     ActionMessage waitForMessage();
     void runPlayerStep(int32_t a);
     void resumePlayer();
-    [[nodiscard]] bool actsThreaded() const { return threaded_ && threadRunning(); }
 
     CorePlayer& player_;
     std::deque<ActionMessage> queue_;

@@ -37,6 +37,7 @@ public:
     virtual void qualityChanged() {}
     // Whether the main stage draws focus rectangles where objects leave it to the stage; it is redrawn.
     virtual void setShowsFocusRects(bool shown) { (void)shown; }
+    [[nodiscard]] virtual bool showsFocusRects() const { return true; }
     // The colour (0xAARRGGBB) the stages outline their redrawn regions in while the player shows them.
     virtual void setRedrawRegionColor(uint32_t argb) { (void)argb; }
     // The whole main view is drawn again at the next render.

@@ -1,6 +1,7 @@
-// The player's display-property setter by number, the root movie's frame moves of the command
-// handler, and the profiler's redraw regions.
+// The player's display-property setter by number, the stage's quality by name, the root movie's frame
+// moves of the command handler, and the profiler's redraw regions.
 #include <cmath>
+#include <optional>
 
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameContent.h"
@@ -58,6 +59,8 @@ void CorePlayer::setDisplayProperty(SObject* node, int32_t number, double value)
             const bool changed = high != highQuality_ || (best && !bestQuality_);
             highQuality_ = high;
             if (best) bestQuality_ = true;
+            // The stage's quality follows: low, or high (best once best was asked for).
+            quality_ = !high ? 0 : bestQuality_ ? (kQualityHighLevel | kQualityBest) : kQualityHighLevel;
             if (changed && stages_ != nullptr) stages_->qualityChanged();
             return;
         }
@@ -67,6 +70,14 @@ void CorePlayer::setDisplayProperty(SObject* node, int32_t number, double value)
         case CorePlayer::kDisplayPropertySoundBufferTime: soundBufferTime_ = displayPropertySeconds(value); return;
         default: return;  // read-only and unknown numbers
     }
+}
+
+bool CorePlayer::setQualityByName(const char* name) {
+    const std::optional<uint32_t> bits = qualityBitsOfName(name);
+    if (!bits) return false;
+    quality_ = *bits;
+    if (stages_ != nullptr) stages_->qualityChanged();
+    return true;
 }
 
 void CorePlayer::showRedrawRegions(bool on, uint32_t color) {

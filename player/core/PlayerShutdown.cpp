@@ -92,6 +92,8 @@ void CorePlayer::releaseVm(bool closingQueue) {
         setContent(nullptr);
         if (telemetry_ != nullptr) telemetry_->releaseVm();
         vm_.reset();
+        // The legacy runtime outlives the content and the VM, whose objects may hold legacy values.
+        legacyRuntime_.reset();
     }
 }
 

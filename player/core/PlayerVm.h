@@ -49,6 +49,8 @@ public:
     // Whether a debugger session is attached, and a trace line sent to it.
     [[nodiscard]] virtual bool isDebuggerActive() const { return false; }
     virtual void traceToDebugger(std::string_view text) { (void)text; }
+    // A line (without its line feed) to the trace output script traces go to.
+    virtual void writeTraceLine(std::string_view line) { (void)line; }
     // The network phase of the policy files: new ones start fetching, loaded ones decide their checks.
     virtual void processPolicyFiles() {}
     // The player's throttle states, as scripts see them in throttle events.

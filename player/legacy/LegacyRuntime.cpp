@@ -1,6 +1,5 @@
 #include "player/legacy/LegacyRuntime.h"
 
-
 #include "net/security/SecurityContext.h"
 #include "platform/gc/GC.h"
 #include "platform/gc/SystemAlloc.h"
@@ -120,9 +119,6 @@ ScriptObject* LegacyRuntime::getGlobalObject(bool) { return nullptr; }
 
 bool LegacyRuntime::setClassByName(ScriptObject&, const char*, uint16_t) { return false; }
 
-bool LegacyRuntime::getClipProperty(ScriptThread&, int32_t, RCScriptAtom*) { return false; }
-
-bool LegacyRuntime::setClipProperty(ScriptThread&, int32_t, ScriptAtom) { return false; }
 
 char* LegacyRuntime::boundFieldText(ScriptThread&, ScriptAtom) { return nullptr; }
 

@@ -3,7 +3,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "display/geom/MATRIX.h"
+#include "display/geom/SPOINT.h"
+#include "display/geom/SRECT.h"
 #include "platform/gc/GCRoot.h"
 #include "player/legacy/AuxiliaryData.h"
 #include "player/legacy/ScriptAtom.h"
@@ -21,10 +25,12 @@ class LumioString16;
 class RCScriptAtom;
 class CorePlayer;
 class ScriptObject;
+class ScriptPlayer;
 class ScriptThread;
+class SObject;
+class TimelineRegistry;
 class SecurityContext;
 class ScriptScopeNode;
-class SObject;
 struct ScriptVariable;
 struct VariableBoundField;
 
@@ -165,8 +171,9 @@ public:
     [[nodiscard]] virtual ScriptScopeNode* currentScopeChain() const { return nullptr; }
     // Makes the object an instance of the global class of that name; false when there is none.
     virtual bool setClassByName(ScriptObject& object, const char* className, uint16_t flags);
-    // The built-in clip properties, by number from 0 ("_x") to 21 ("_ymouse"): false when the clip has
-    // no value for it (the default) or refuses the new one.
+    // The built-in clip properties of a timeline's clip, by number from 0 ("_x") to 21 ("_ymouse"), as
+    // the clip-property functions below read and write them: false when the clip has no node or no
+    // value for the property, or no legacy object to write through.
     virtual bool getClipProperty(ScriptThread& clip, int32_t property, RCScriptAtom* value);
     virtual bool setClipProperty(ScriptThread& clip, int32_t property, ScriptAtom value);
     // The movie at a level was asked to unload.
@@ -218,6 +225,94 @@ public:
         return nullptr;
     }
 
+    // ---- Clip properties and coordinates (LegacyClipProperties.cpp) ---------------------------------
+
+    // The built-in clip properties, by index: 0 "_x" to 21 "_ymouse".
+    static constexpr int32_t kClipPropertyCount = 22;
+    // The index of the built-in property a name or string value names (its first character '_', the
+    // name's case ignored); -1 for any other value.
+    [[nodiscard]] int32_t builtinPropertyIndex(ScriptAtom name) const;
+    // Reads a built-in property of a clip's display node into out. False, out untouched, for a node
+    // that shows no movie's content; false with out undefined for an index past 21.
+    bool getClipProperty(SObject& node, int32_t index, ScriptAtom* out);
+    // The numeric properties in script units (pixels, percent, degrees); 0 for 22 to 25, 1 otherwise.
+    [[nodiscard]] double getClipNumber(SObject& node, int32_t index);
+    // Writes a built-in property of a clip object: the value is coerced for the property, read-only
+    // properties and unknown quality names change nothing, a NaN number is not applied. A clip of
+    // privileged content is left alone unless that content runs the script.
+    void setClipProperty(ScriptObject& clip, int32_t index, ScriptAtom value);
+    // The player's numeric property setter.
+    void setClipNumber(SObject& node, int32_t index, double value);
+    // The stage's quality as "_quality" reads it, and set by name (case ignored; others change nothing).
+    [[nodiscard]] const char* qualityName() const;
+    void setQualityByName(const char* name);
+    // Maps a stage point (twips) into the node's coordinates, with the device matrix first when asked;
+    // below a 3D node the point goes through that node's projection. A point that cannot be mapped (a
+    // path scaled to 0) stays as it is.
+    void stageToLocal(SObject& node, SPOINT& point, bool useDeviceMatrix);
+
+    // What the display layer answers, with the defaults of a player without it: bounds in the parent's
+    // space (empty), the mouse on the stage (the origin), the device matrix of the node's display list
+    // (none), the slash-syntax target path in the older form or in that of version 8 and later, newly
+    // allocated (systemAlloc; by default the dot-syntax path with '/' for its dots, "/" for level 0, in
+    // either form), and the registry of queued actions and running contexts (none).
+    [[nodiscard]] virtual SRECT clipBoundsInParent(SObject& node);
+    [[nodiscard]] virtual SPOINT mouseStagePoint() { return SPOINT{0, 0}; }
+    [[nodiscard]] virtual bool deviceMatrixOf(SObject& node, MATRIX* out);
+    // Maps a stage point onto the plane of a node drawn through a projected cache (a 3D node), in the
+    // node's own twips; false, the point unchanged, when it cannot (the default: no projection).
+    [[nodiscard]] virtual bool projectStagePoint(SObject& cachedNode, SPOINT& point);
+    [[nodiscard]] virtual char* slashTargetPathOf(ScriptThread& timeline, bool version8Form);
+    // Whether a clip's slash path takes the form of version 8 and later: the movie of the clip that
+    // ends the walk up from it (a lock root, or a movie's root clip) is of version 8 or later, or else
+    // the movie of that clip's parent is.
+    [[nodiscard]] static bool usesVersion8TargetForm(const SObject& clipNode);
+    [[nodiscard]] virtual TimelineRegistry* actionRegistry() { return nullptr; }
+
+    // ---- Player services (LegacyPlayerServices.cpp, CurrentMovieGuard.cpp) -------------------------
+
+    // After a legacy call that may have queued action blocks: the pending lists are dropped unless a
+    // debugger holds them for a step and the action manager can run them (it then runs them with flag).
+    void handleScriptAbort(bool flag);
+    // Empties the four pending action lists.
+    void discardPendingActions();
+    // The debugger's hold on queued actions; the release lets the manager step on (resume inverted).
+    void setDebuggerHold() { debuggerHold_ = true; }
+    void releaseDebuggerHold(bool resume);
+    [[nodiscard]] bool debuggerHold() const { return debuggerHold_; }
+    // Set while the action manager runs queued actions.
+    void setActionManagerActive(bool active) { actionManagerActive_ = active; }
+    // Set while the player builds its global object.
+    void setBuildingGlobalObject(bool building) { buildingGlobalObject_ = building; }
+    [[nodiscard]] bool buildingGlobalObject() const { return buildingGlobalObject_; }
+    // A load target made into a level name or the clip's slash path (see LegacyPlayerServices.cpp). The
+    // result is systemAlloc'ed and owned by the caller; the target is freed whenever another pointer (or
+    // null) comes back.
+    [[nodiscard]] char* normalizeLoadTarget(char* target, ScriptThread* clip, int32_t* requestFlags);
+    // A trace line: the trace output, the ".trace" telemetry metric and the debugger.
+    void trace(const char* text);
+    // The class name the profiler shows for an object, as a string value.
+    [[nodiscard]] ScriptAtom className(ScriptObject& object);
+    // A clip's first frame with the init object its maker gave: every enumerable property of that
+    // object is copied to the clip, a built-in property's name through setClipProperty, any other as a
+    // variable of the clip's legacy object; the timeline's init object is then let go.
+    void applyInitObject(ScriptThread& timeline);
+    // The init object a clip was made with, which the timeline lets go of as it answers (none by default).
+    [[nodiscard]] virtual ScriptObject* takeInitObject(ScriptThread& timeline);
+
+    // The movie whose version and case rule govern and the movie whose code runs (null: none), set by
+    // CurrentMovieGuard; the index of the running action, -1 when none.
+    [[nodiscard]] ScriptPlayer* currentMovie() const { return currentMovie_; }
+    [[nodiscard]] ScriptPlayer* codeMovie() const { return codeMovie_; }
+    void setCurrentMovie(ScriptPlayer* movie) { currentMovie_ = movie; }
+    void setCodeMovie(ScriptPlayer* movie) { codeMovie_ = movie; }
+    int32_t currentActionIndex = -1;
+    // The root movie and the movies the player has loaded (the defaults: none).
+    [[nodiscard]] virtual ScriptPlayer* rootMovie() { return nullptr; }
+    [[nodiscard]] virtual std::vector<ScriptPlayer*> loadedMovies() { return {}; }
+    // Whether a connected debugger evaluates a request of its own.
+    [[nodiscard]] virtual bool debuggerEvaluating() const { return false; }
+
 private:
     CorePlayer& player_;
     pelgc::GC& gc_;
@@ -229,6 +324,15 @@ private:
     SecurityContext* effectiveContext_ = nullptr;
     bool scriptsAborted_ = false;
     std::unique_ptr<LegacyBoundVariables> boundVariables_;
+    // Player services.
+    bool debuggerHold_ = false;
+    bool actionManagerActive_ = false;
+    bool buildingGlobalObject_ = false;
+    ScriptPlayer* currentMovie_ = nullptr;
+    ScriptPlayer* codeMovie_ = nullptr;
 };
+
+// The index of a movie's compatibility record for its LMV version.
+[[nodiscard]] int32_t compatibilityIndex(int32_t lmvVersion);
 
 }  // namespace lumio

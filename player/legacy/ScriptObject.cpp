@@ -212,10 +212,15 @@ void ScriptObject::clear() {
     const bool heapGoing = collector->isDestroying();
     AuxiliaryData* record = hasPrivateAuxiliaryData() && aux_ != 0 ? reinterpret_cast<AuxiliaryData*>(aux_) : nullptr;
 
-    // The native peer goes first, inside the security context of the object's content.
+    // The native peer goes first, inside the security context of the object's content. While the heap
+    // goes the runtime may be gone already: the object then never calls it.
     if (record != nullptr && record->nativeDataDestructor != nullptr) {
         NativeDataTeardown teardown{this, record};
-        runtime_->runInSecurityContext(baseContext_, runNativeDataDestructor, &teardown);
+        if (heapGoing) {
+            runNativeDataDestructor(&teardown);
+        } else {
+            runtime_->runInSecurityContext(baseContext_, runNativeDataDestructor, &teardown);
+        }
         record->nativeDataDestructor = nullptr;
     }
     // A record that dies in the same sweep gives back its own memory.
@@ -231,7 +236,7 @@ void ScriptObject::clear() {
         if (kind() == ScriptObjectKind::kVmValue) record->nativeData = vexcore::kUndefinedAtom;
         record->freeOwnedMemory();
     }
-    if (!isClipObject_) runtime_->objectGone(*this);
+    if (!isClipObject_ && !heapGoing) runtime_->objectGone(*this);
     debuggerId_ = 0;
     activation_ = 0;
     baseContext_ = nullptr;
@@ -277,7 +282,8 @@ void ScriptClipObject::detachClip(bool keepContents) {
     if (detached_ != 0) return;
     detached_ = 1;
     const bool heapGoing = gc()->isDestroying();
-    if (timeline_ != nullptr && !heapGoing) runtime().forgetLegacyObject(*timeline_);
+    // A timeline that dies in the same sweep is not asked for its node.
+    if (timeline_ != nullptr && !heapGoing && !gc()->diesInSweep(timeline_)) runtime().forgetLegacyObject(*timeline_);
     timeline_ = nullptr;
     if (hasWeakRef() && !heapGoing && !gc()->diesInSweep(this)) gc()->clearWeakRef(this);
     if (!keepContents) clear();

@@ -163,6 +163,8 @@ public:
     void setGlobalName(ScriptAtom name) { assignInObject(&globalName_, name); }
     [[nodiscard]] ScriptAtom className() const { return className_; }
     void setClassName(ScriptAtom name) { assignInObject(&className_, name); }
+    // The class name the profiler shows, computed on first use and kept (LegacyPlayerServices.cpp).
+    [[nodiscard]] ScriptAtom getClassName();
 
     // ---- Security contexts -------------------------------------------------------------------------
 

@@ -173,6 +173,8 @@ public:
     [[nodiscard]] ScriptPlayer& movie() const { return *movie_; }
     // Whether this is the timeline of its movie's root clip (not of a sprite).
     [[nodiscard]] bool isMovieTimeline() const { return spriteTagsEnd_ == kMovieTags; }
+    // The level a movie's root timeline was placed at (0 for a sprite's).
+    [[nodiscard]] int32_t level() const { return level_; }
     [[nodiscard]] const StreamSound& streamSound() const { return streamSound_; }
 
 private:

@@ -153,6 +153,11 @@ void PlayerStage::setShowsFocusRects(bool shown) {
     window_.invalidateAll();
 }
 
+bool PlayerStage::showsFocusRects() const {
+    const StageFocus* focus = view_.stageFocus();
+    return focus == nullptr || focus->focusRectDefault;
+}
+
 void PlayerStage::invalidateMainView() { window_.invalidateAll(); }
 
 void PlayerStage::setRedrawRegionColor(uint32_t argb) { window_.redrawRegionColor = argb; }

@@ -67,6 +67,7 @@ public:
     [[nodiscard]] SObject* rootNode() override;
     void qualityChanged() override { layout_.updateViewLayout(ViewLayout::kLayoutInvalidate); }
     void setShowsFocusRects(bool shown) override;
+    [[nodiscard]] bool showsFocusRects() const override;
     void invalidateMainView() override;
     void setRedrawRegionColor(uint32_t argb) override;
     void zoomMainView(Zoom zoom) override;

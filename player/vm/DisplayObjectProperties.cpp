@@ -45,14 +45,6 @@ float propertyFloatSaturated(double value) {
     return static_cast<float>(std::clamp(value, -kLargest, kLargest));
 }
 
-// Legacy rotation reads in (-180, 180].
-double legacyRotationDegrees(double degrees) {
-    double wrapped = std::fmod(degrees, 360.0);
-    if (wrapped > 180.0) wrapped -= 360.0;
-    if (wrapped <= -180.0) wrapped += 360.0;
-    return wrapped;
-}
-
 double boundsWidthPixels(const lumio::SRECT& r) { return r.isEmpty() ? 0.0 : (static_cast<double>(r.xmax) - r.xmin) / kTwips; }
 double boundsHeightPixels(const lumio::SRECT& r) { return r.isEmpty() ? 0.0 : (static_cast<double>(r.ymax) - r.ymin) / kTwips; }
 
@@ -69,7 +61,7 @@ double legacyDisplayPropertyGet(lumio::SObject& node, int32_t id) {
         case P::kVisible: return node.has(lumio::SObjectFlag::Visible) ? 1.0 : 0.0;
         case P::kWidth: return boundsWidthPixels(lumio::node_geometry::boundsInParent(node));
         case P::kHeight: return boundsHeightPixels(lumio::node_geometry::boundsInParent(node));
-        case P::kRotation: return legacyRotationDegrees(node.rotation);
+        case P::kRotation: return lumio::legacyRotationDegrees(node.rotation);
         default: return 0.0;  // z, the 3D rotations and scaleZ of a 2D node
     }
 }

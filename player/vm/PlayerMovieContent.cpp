@@ -15,6 +15,7 @@
 #include "player/movie/sound/SoundMixer.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/NodeDisplayAccess.h"
+#include "player/vm/PlayerLegacyRuntime.h"
 #include "player/vm/PlayerTimelineScripts.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
@@ -41,6 +42,8 @@ PlayerMovieContent::PlayerMovieContent(CorePlayer& player, PlayerVmCore* vm, std
       importFeeds_(std::make_unique<ImportLibraryFeeds>(player)),
       services_{*this, registry_, rebuild_},
       movie_(std::make_unique<ScriptPlayer>(movieHost_, std::move(url))) {
+    // The player's legacy runtime, made on first use, answers from this content.
+    player.legacyRuntimeMaker = &PlayerLegacyRuntime::makeState;
     // Loaded ZUD files are wrapped and drawn as bitmaps through the Stage3D reader's preview.
     movieHost_.setZudDecoder(&zudImageFileDecoder());
     held_.sharedAuxiliary = new (&player.heap()) SObjectAuxiliaryData();

@@ -51,6 +51,8 @@ public:
     [[nodiscard]] LoaderMovies& loaderMovies() { return *loaderMovies_; }
     // The movies shown in the levels above the root movie.
     [[nodiscard]] LevelMovies& levelMovies() { return *levels_; }
+    // The registries of the content's timelines: the queued legacy actions and the running contexts.
+    [[nodiscard]] TimelineRegistry& timelineRegistry() { return registry_; }
     // The display list of the view that shows the stage (null when it goes): render listeners of
     // objects on the stage join its rendering pass.
     void setStageDisplayList(DisplayList* displayList);

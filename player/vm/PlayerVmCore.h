@@ -341,6 +341,7 @@ public:
     void debuggerFrameEnd() override;
     [[nodiscard]] bool isDebuggerActive() const override;
     void traceToDebugger(std::string_view text) override;
+    void writeTraceLine(std::string_view line) override;
     // ---- Movie scripts (MovieScripts.cpp) --------------------------------------------------------------
 
     [[nodiscard]] bool interpretsMovieBlocks() const { return interpretMovieBlocks_; }

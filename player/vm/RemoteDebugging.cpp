@@ -94,6 +94,8 @@ void PlayerVmCore::traceToDebugger(std::string_view text) {
     if (remoteDebugger_ != nullptr) remoteDebugger_->sendTrace(text);
 }
 
+void PlayerVmCore::writeTraceLine(std::string_view line) { owner_.traceLine(line); }
+
 void PlayerVmCore::prepareForShutdown() {
     timeout_.stopWatchdog();
     if (remoteDebugger_ != nullptr) remoteDebugger_->onPlayerExit(true);

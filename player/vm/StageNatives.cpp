@@ -1,8 +1,6 @@
 // The native members of lumio.display::Stage: the window settings (scale mode, alignment, quality,
 // frame rate, size, colour, focus, orientation) and the owner permission check, and the making of the
 // stage's script object for the player's stage node.
-#include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <iterator>
 #include <optional>
@@ -15,6 +13,7 @@
 #include "player/core/FrameStages.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/core/StageDisplayState.h"
+#include "player/core/StageQuality.h"
 #include "player/core/StageViewService.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/events/DisplayAccess.h"
@@ -48,20 +47,6 @@ constexpr lumio::native::EnumEntry kStageScaleModes[] = {
 constexpr lumio::native::EnumEntry kStageDisplayStates[] = {
     {"normal", 0}, {"fullScreen", 1}, {"fullScreenInteractive", 2}, {nullptr, 0},
 };
-
-// Quality names (matched without regard to case) and their bits: level, auto, best, linear.
-struct StageQualityRow {
-    const char* name;
-    uint32_t bits;
-};
-constexpr StageQualityRow kStageQualities[] = {
-    {"LOW", 0x00},     {"MEDIUM", 0x01}, {"HIGH", 0x02},       {"AUTOLOW", 0x08},      {"AUTOMEDIUM", 0x09},
-    {"AUTOHIGH", 0x0a}, {"BEST", 0x12},  {"8X8", 0x13},         {"16X16", 0x14},        {"8X8LINEAR", 0x33},
-    {"16X16LINEAR", 0x34},
-};
-
-// The names of the quality levels 0 to 4.
-constexpr const char* kStageQualityLevelNames[] = {"LOW", "MEDIUM", "HIGH", "8X8", "16X16"};
 
 // Alignment letters in the order the getter writes them.
 struct StageAlignLetter {
@@ -253,23 +238,22 @@ void Stage_set_scaleMode(MethodEnv* env, StageObject* self, String* value) {
     storeStageFlags(env, *self, (stageFlagsOf(env, *self) & ~StageObject::kScaleModeMask) | mode);
 }
 
-// The level alone names the quality: auto and linear settings read back without them.
+// The player's quality when the stage belongs to one, else the stage object's own.
 String* Stage_get_quality(MethodEnv* env, StageObject* self) {
     requireStageOwner(env);
-    const uint32_t level = self->quality & StageObject::kQualityLevelMask;
-    if (level == 2 && (self->quality & StageObject::kQualityBest) != 0) return stageText(env, "BEST");
-    return stageText(env, level < std::size(kStageQualityLevelNames) ? kStageQualityLevelNames[level] : "HIGH");
+    const lumio::CorePlayer* player = stagePlayerCore(env).owner().player();
+    return stageText(env, lumio::qualityNameOfBits(player != nullptr ? player->qualityBits() : self->quality));
 }
 
 // An unknown name changes nothing.
 void Stage_set_quality(MethodEnv* env, StageObject* self, String* value) {
     requireStageOwner(env);
     lumio::native::checkNull(*env->toplevel(), value, "quality");
-    std::string name = stageArgumentText(value);
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    for (const StageQualityRow& row : kStageQualities) {
-        if (name == row.name) self->quality = row.bits;
+    const std::string name = stageArgumentText(value);
+    if (lumio::CorePlayer* player = stagePlayerCore(env).owner().player()) {
+        (void)player->setQualityByName(name.c_str());
+    } else if (const std::optional<uint32_t> bits = lumio::qualityBitsOfName(name.c_str())) {
+        self->quality = *bits;
     }
 }
 

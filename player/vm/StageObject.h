@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/gc/GCMember.h"
+#include "player/core/StageQuality.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "vm/core/String.h"
 
@@ -23,10 +24,6 @@ public:
     static constexpr uint32_t kAlignRight = 0x20;
     static constexpr uint32_t kAlignTop = 0x40;
     static constexpr uint32_t kAlignBottom = 0x80;
-    // Quality bits: level (bits 0-2), auto (bit 3), best (bit 4), linear (bit 5).
-    static constexpr uint32_t kQualityLevelMask = 0x07;
-    static constexpr uint32_t kQualityBest = 0x10;
-    static constexpr uint32_t kDefaultQuality = 0x02;
     static constexpr uint32_t kOpaqueWhite = 0xffffffffu;
 
     StageObject(DispatchTable* vtable, ScriptObject* delegate) : DisplayObjectObject(vtable, delegate) {}
@@ -36,7 +33,8 @@ public:
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
 
     uint32_t stageFlags = 0;
-    uint32_t quality = kDefaultQuality;
+    // The quality (StageQuality.h bits) of a stage without a player.
+    uint32_t quality = lumio::kDefaultQuality;
     uint32_t backgroundColor = kOpaqueWhite;
     bool stageFocusRect = true;
     bool showDefaultContextMenu = true;

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace lumio {
+
+// What the player owns of its legacy script runtime. The runtime lives in the legacy layer above the
+// player core, which holds it through this base and destroys it with the VM.
+class LegacyRuntimeHolder {
+public:
+    LegacyRuntimeHolder() = default;
+    virtual ~LegacyRuntimeHolder() = default;
+    LegacyRuntimeHolder(const LegacyRuntimeHolder&) = delete;
+    LegacyRuntimeHolder& operator=(const LegacyRuntimeHolder&) = delete;
+};
+
+}  // namespace lumio

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/gc/GCObject.h"
+#include "player/legacy/ScriptAtom.h"
+
+namespace lumio {
+
+class LegacyRuntime;
+
+// The constant pool of a movie's legacy actions: the body of a ConstantPool action (a 16-bit count, then
+// that many zero-terminated texts) and one entry per text. An entry starts as the integer offset of its
+// text within the body and becomes the interned name of that text the first time it is read. The body
+// stays in the movie's data, which outlives the pool.
+class ActionConstantPool final : public pelgc::GCObject {
+public:
+    // The pool of an action body; texts the body cuts short are not entries (the count is lowered to
+    // the texts that end inside it). Null for a body too short to hold its count.
+    [[nodiscard]] static ActionConstantPool* create(LegacyRuntime& runtime, const uint8_t* body, uint32_t length);
+
+    bool trace(pelgc::GC* gc, std::size_t cursor) override;
+
+    [[nodiscard]] uint32_t count() const { return count_; }
+    // The entry at index as a name: undefined and false past the count. An entry read for the first time
+    // is interned from its text for the content version (a plain string when the player interns none).
+    bool getEntry(uint32_t index, ScriptAtom* out);
+    // Reads every entry, so that all of them are names.
+    void resolveAll();
+
+private:
+    ActionConstantPool(LegacyRuntime& runtime, const uint8_t* body, uint32_t length, uint32_t count);
+    [[nodiscard]] ScriptAtom* entries() { return reinterpret_cast<ScriptAtom*>(this + 1); }
+
+    LegacyRuntime& runtime_;
+    const uint8_t* body_;
+    uint32_t length_;
+    uint32_t count_;
+};
+
+}  // namespace lumio

@@ -1,0 +1,42 @@
+#include "player/legacy/LegacyPlayerState.h"
+
+#include <utility>
+
+#include "platform/gc/GC.h"
+#include "platform/gc/GCOwnerScope.h"
+#include "player/core/CorePlayer.h"
+
+namespace lumio {
+
+LegacyPlayerState::LegacyPlayerState(std::unique_ptr<LegacyRuntime> runtime)
+    : runtime_(std::move(runtime)),
+      actionStack_(&runtime_->gc()),
+      secondActionStack_(&runtime_->gc()),
+      registerStack_(&runtime_->gc()),
+      localVariableStack_(&runtime_->gc()) {}
+
+LegacyPlayerState::~LegacyPlayerState() {
+    for (LumioScriptStack* stack : {&actionStack_, &secondActionStack_, &registerStack_, &localVariableStack_}) {
+        stack->truncate(0);
+    }
+    // The legacy objects only the player held die now, while their runtime is still there. An aborting
+    // heap is left alone: its objects die with it.
+    if (!runtime_->player().isShutdownPending()) {
+        pelgc::GCOwnerScope owner(&runtime_->gc());
+        runtime_->gc().collect(false);
+    }
+}
+
+LegacyPlayerState& LegacyPlayerState::of(CorePlayer& player) {
+    if (player.legacyRuntime() == nullptr) {
+        player.setLegacyRuntime(player.legacyRuntimeMaker != nullptr ? player.legacyRuntimeMaker(player)
+                                                                     : make(std::make_unique<LegacyRuntime>(player)));
+    }
+    return static_cast<LegacyPlayerState&>(*player.legacyRuntime());
+}
+
+std::unique_ptr<LegacyPlayerState> LegacyPlayerState::make(std::unique_ptr<LegacyRuntime> runtime) {
+    return std::unique_ptr<LegacyPlayerState>(new LegacyPlayerState(std::move(runtime)));
+}
+
+}  // namespace lumio

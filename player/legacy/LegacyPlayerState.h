@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+
+#include "player/core/LegacyRuntimeHolder.h"
+#include "player/legacy/LegacyRuntime.h"
+#include "player/legacy/LumioScriptStack.h"
+
+namespace lumio {
+
+class CorePlayer;
+
+// A player's legacy script runtime with the four value stacks its calls use: two action stacks (call
+// arguments and results), the register stack and the local-variable stack. The player owns it and
+// destroys it after its content and VM.
+//
+// Legacy objects point at their runtime, so the runtime must not go while one of them may still be
+// finalized: on teardown the stacks are emptied and the heap collected without scanning the thread's
+// stack, so that every legacy object nothing outside the player holds dies while the runtime is still
+// there. Objects that survive until the heap itself goes do not call their runtime.
+class LegacyPlayerState final : public LegacyRuntimeHolder {
+public:
+    // The player's state, made on first use by the player's runtime maker, else with a runtime of the
+    // defaults.
+    [[nodiscard]] static LegacyPlayerState& of(CorePlayer& player);
+    // A state around a runtime, for a runtime maker.
+    [[nodiscard]] static std::unique_ptr<LegacyPlayerState> make(std::unique_ptr<LegacyRuntime> runtime);
+    ~LegacyPlayerState() override;
+
+    [[nodiscard]] LegacyRuntime& runtime() const { return *runtime_; }
+    [[nodiscard]] LumioScriptStack& actionStack() { return actionStack_; }
+    [[nodiscard]] LumioScriptStack& secondActionStack() { return secondActionStack_; }
+    [[nodiscard]] LumioScriptStack& registerStack() { return registerStack_; }
+    [[nodiscard]] LumioScriptStack& localVariableStack() { return localVariableStack_; }
+
+private:
+    explicit LegacyPlayerState(std::unique_ptr<LegacyRuntime> runtime);
+
+    // Declared before the stacks: the stacks go first.
+    std::unique_ptr<LegacyRuntime> runtime_;
+    LumioScriptStack actionStack_;
+    LumioScriptStack secondActionStack_;
+    LumioScriptStack registerStack_;
+    LumioScriptStack localVariableStack_;
+};
+
+}  // namespace lumio

@@ -1,0 +1,60 @@
+#include "player/vm/PlayerLegacyRuntime.h"
+
+#include "player/core/CorePlayer.h"
+#include "player/legacy/LegacyPlayerState.h"
+#include "player/vm/LevelMovies.h"
+#include "player/vm/NodeGeometry.h"
+#include "player/vm/PlayerMovieContent.h"
+#include "player/vm/PlayerVmCore.h"
+#include "player/vm/ScriptPointerHost.h"
+
+namespace lumio {
+
+std::unique_ptr<LegacyRuntimeHolder> PlayerLegacyRuntime::makeState(CorePlayer& player) {
+    return LegacyPlayerState::make(std::make_unique<PlayerLegacyRuntime>(player));
+}
+
+PlayerMovieContent* PlayerLegacyRuntime::movieContent() const {
+    return dynamic_cast<PlayerMovieContent*>(&player().content());
+}
+
+SObject* PlayerLegacyRuntime::displayListRoot() {
+    PlayerMovieContent* content = movieContent();
+    return content != nullptr ? &content->stageRoot() : nullptr;
+}
+
+SRECT PlayerLegacyRuntime::clipBoundsInParent(SObject& node) { return node_geometry::boundsInParent(node); }
+
+bool PlayerLegacyRuntime::projectStagePoint(SObject& cachedNode, SPOINT& point) {
+    point = node_geometry::stageToLocal(cachedNode, point);
+    return true;
+}
+
+SPOINT PlayerLegacyRuntime::mouseStagePoint() {
+    auto* vm = dynamic_cast<PlayerVmCore*>(player().vm());
+    ScriptPointerHost* pointer = vm != nullptr ? vm->scriptPointerHost() : nullptr;
+    return pointer != nullptr ? pointer->mouseStagePoint() : SPOINT{0, 0};
+}
+
+TimelineRegistry* PlayerLegacyRuntime::actionRegistry() {
+    PlayerMovieContent* content = movieContent();
+    return content != nullptr ? &content->timelineRegistry() : nullptr;
+}
+
+ScriptPlayer* PlayerLegacyRuntime::rootMovie() {
+    PlayerMovieContent* content = movieContent();
+    return content != nullptr ? &content->rootMovie() : nullptr;
+}
+
+std::vector<ScriptPlayer*> PlayerLegacyRuntime::loadedMovies() {
+    std::vector<ScriptPlayer*> movies;
+    PlayerMovieContent* content = movieContent();
+    if (content == nullptr) return movies;
+    movies.push_back(&content->rootMovie());
+    for (const int32_t level : content->levelMovies().listOrder()) {
+        if (ScriptPlayer* movie = content->levelMovies().find(level)) movies.push_back(movie);
+    }
+    return movies;
+}
+
+}  // namespace lumio

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "player/legacy/LegacyRuntime.h"
+
+namespace lumio {
+
+class LegacyRuntimeHolder;
+class PlayerMovieContent;
+
+// The legacy runtime of a player that plays movies: it answers from the player's movie content (the
+// root and level movies, the queues of legacy actions), from the display tree's geometry and from the
+// pointer of the stage's view. It asks the
+// player for its content at each question, so it serves whatever content the player shows.
+class PlayerLegacyRuntime final : public LegacyRuntime {
+public:
+    explicit PlayerLegacyRuntime(CorePlayer& player) : LegacyRuntime(player) {}
+    // The player's runtime maker (CorePlayer::legacyRuntimeMaker) for this kind of runtime.
+    [[nodiscard]] static std::unique_ptr<LegacyRuntimeHolder> makeState(CorePlayer& player);
+
+    // The stage root the content's levels sit under.
+    [[nodiscard]] SObject* displayListRoot() override;
+    [[nodiscard]] SRECT clipBoundsInParent(SObject& node) override;
+    // Where the stage's view last saw the mouse (the stage origin without a view).
+    [[nodiscard]] SPOINT mouseStagePoint() override;
+    // Through the node's 3D chain and perspective, as the display natives carry points.
+    [[nodiscard]] bool projectStagePoint(SObject& cachedNode, SPOINT& point) override;
+    [[nodiscard]] TimelineRegistry* actionRegistry() override;
+    [[nodiscard]] ScriptPlayer* rootMovie() override;
+    [[nodiscard]] std::vector<ScriptPlayer*> loadedMovies() override;
+
+private:
+    [[nodiscard]] PlayerMovieContent* movieContent() const;
+};
+
+}  // namespace lumio
