@@ -1,6 +1,7 @@
 #include "media/video/VideoCodecInstance.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "media/video/spark/SparkDecoder.h"
 

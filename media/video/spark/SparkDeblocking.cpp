@@ -1,6 +1,7 @@
 #include "media/video/spark/SparkDeblocking.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 

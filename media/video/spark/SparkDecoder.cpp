@@ -1,6 +1,7 @@
 #include "media/video/spark/SparkDecoder.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <new>
 
