@@ -1,5 +1,9 @@
 #include "media/video/spark/SparkBitstream.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 #include "media/video/spark/SparkCodeTables.h"
 
 namespace lumio {
@@ -11,7 +15,8 @@ constexpr uint32_t kWriterReserveBits = 24;
 
 void SparkBitstream::attach(uint8_t* data, uint32_t bytes, uint32_t limitBits, uint32_t startBit) {
     data_ = data;
-    capacity_ = data != nullptr ? bytes : 0;
+    // Bit positions are 32-bit: longer buffers are read as far as they reach.
+    capacity_ = data != nullptr ? std::min<uint32_t>(bytes, UINT32_MAX / 8) : 0;
     limit_ = limitBits < capacity_ * 8 ? limitBits : capacity_ * 8;
     position_ = startBit < limit_ ? startBit : limit_;
     const uint32_t room = capacity_ * 8 > kWriterReserveBits ? capacity_ * 8 - kWriterReserveBits : 0;
@@ -20,15 +25,17 @@ void SparkBitstream::attach(uint8_t* data, uint32_t bytes, uint32_t limitBits, u
 }
 
 uint32_t SparkBitstream::peek32() const {
-    // Five bytes cover 32 bits from any bit offset; bytes past the limit read as zero.
+    // Five bytes cover 32 bits from any bit offset; bytes past the buffer read as zero.
     const uint32_t byte = position_ >> 3;
     uint64_t window = 0;
-    for (uint32_t i = 0; i < 5; ++i) {
-        window <<= 8;
-        if (byte + i < capacity_) window |= data_[byte + i];
+    if (byte + 8 <= capacity_) {
+        std::memcpy(&window, data_ + byte, 8);
+        window = __builtin_bswap64(window) >> 24;
+    } else {
+        for (uint32_t i = 0; i < 5; ++i) window = window << 8 | (byte + i < capacity_ ? data_[byte + i] : 0);
     }
-    window = (window << (position_ & 7)) >> 8;
-    uint32_t bits = static_cast<uint32_t>(window);
+    uint32_t bits = static_cast<uint32_t>(window >> (8 - (position_ & 7)));
+    // Bits past the limit read as zero too.
     const uint32_t left = bitsLeft();
     if (left < 32) bits &= left == 0 ? 0 : ~0u << (32 - left);
     return bits;

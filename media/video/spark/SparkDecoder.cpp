@@ -49,31 +49,61 @@ int32_t chromaFromSum(int32_t sum) {
     return sum < 0 ? -chroma : chroma;
 }
 
-// The prediction of a size x size block from the reference at half-pixel vector (vx, vy), plus the
-// residual when there is one, into the picture.
-void predictBlock(const uint8_t* reference, uint8_t* target, int32_t stride, int32_t size, int32_t vx, int32_t vy,
-                  const int16_t* residual, int32_t residualStride) {
-    const uint8_t* a = reference + (vy >> 1) * stride + (vx >> 1);
-    const bool halfX = (vx & 1) != 0;
-    const bool halfY = (vy & 1) != 0;
-    for (int32_t row = 0; row < size; ++row) {
-        const uint8_t* p = a + row * stride;
-        uint8_t* out = target + row * stride;
-        for (int32_t column = 0; column < size; ++column) {
+// Motion compensation works on 8 x 8 blocks.
+constexpr int32_t kBlock = 8;
+
+// One prediction kind over a block: a copy, or the average of two or four neighbours, plus the
+// residual when there is one. Each kind is a loop of its own so that it vectorises.
+template <bool kHalfX, bool kHalfY, bool kResidual>
+void predictRows(const uint8_t* p, uint8_t* target, int32_t stride, const int16_t* residual, int32_t residualStride) {
+    for (int32_t row = 0; row < kBlock; ++row, p += stride, target += stride) {
+        for (int32_t column = 0; column < kBlock; ++column) {
             int32_t value;
-            if (halfX && halfY) {
+            if constexpr (kHalfX && kHalfY) {
                 value = (p[column] + p[column + 1] + p[column + stride] + p[column + stride + 1] + 2) >> 2;
-            } else if (halfX) {
+            } else if constexpr (kHalfX) {
                 value = (p[column] + p[column + 1] + 1) >> 1;
-            } else if (halfY) {
+            } else if constexpr (kHalfY) {
                 value = (p[column] + p[column + stride] + 1) >> 1;
             } else {
                 value = p[column];
             }
-            if (residual != nullptr) value = std::clamp(value + residual[row * residualStride + column], 0, 255);
-            out[column] = static_cast<uint8_t>(value);
+            if constexpr (kResidual) value = std::clamp(value + residual[row * residualStride + column], 0, 255);
+            target[column] = static_cast<uint8_t>(value);
         }
     }
+}
+
+template <bool kResidual>
+void predictKind(const uint8_t* p, uint8_t* target, int32_t stride, bool halfX, bool halfY, const int16_t* residual,
+                 int32_t residualStride) {
+    if (halfX && halfY) {
+        predictRows<true, true, kResidual>(p, target, stride, residual, residualStride);
+    } else if (halfX) {
+        predictRows<true, false, kResidual>(p, target, stride, residual, residualStride);
+    } else if (halfY) {
+        predictRows<false, true, kResidual>(p, target, stride, residual, residualStride);
+    } else {
+        predictRows<false, false, kResidual>(p, target, stride, residual, residualStride);
+    }
+}
+
+// The prediction of a block from the reference at half-pixel vector (vx, vy), plus the residual when
+// there is one, into the picture.
+void predictBlock(const uint8_t* reference, uint8_t* target, int32_t stride, int32_t vx, int32_t vy,
+                  const int16_t* residual, int32_t residualStride) {
+    const uint8_t* p = reference + (vy >> 1) * stride + (vx >> 1);
+    const bool halfX = (vx & 1) != 0;
+    const bool halfY = (vy & 1) != 0;
+    if (residual != nullptr) {
+        predictKind<true>(p, target, stride, halfX, halfY, residual, residualStride);
+    } else {
+        predictKind<false>(p, target, stride, halfX, halfY, nullptr, 0);
+    }
+}
+
+void copyRows(const uint8_t* from, uint8_t* to, int32_t stride, int32_t size) {
+    for (int32_t row = 0; row < size; ++row) std::memcpy(to + row * stride, from + row * stride, size_t(size));
 }
 
 void fillBlock(uint8_t* target, int32_t stride, uint8_t value) {
@@ -250,9 +280,9 @@ VideoCodecStatus SparkDecoder::decodePredictedPicture(int32_t quantiser) {
             if (skipped) {
                 const SparkPlanes from = planesAt(*mb.reference, mb);
                 const SparkPlanes to = planesAt(*mb.picture, mb);
-                predictBlock(from.y, to.y, lumaStride_, 16, 0, 0, nullptr, 0);
-                predictBlock(from.u, to.u, chromaStride_, 8, 0, 0, nullptr, 0);
-                predictBlock(from.v, to.v, chromaStride_, 8, 0, 0, nullptr, 0);
+                copyRows(from.y, to.y, lumaStride_, 16);
+                copyRows(from.u, to.u, chromaStride_, 8);
+                copyRows(from.v, to.v, chromaStride_, 8);
                 continue;
             }
             const int32_t type = mcbpc >> 2;
@@ -341,15 +371,15 @@ void SparkDecoder::decodeInterMacroblock(const Macroblock& mb, int32_t type, int
     for (int32_t block = 0; block < 4; ++block) {
         const ptrdiff_t offset = (block >> 1) * 8 * lumaStride_ + (block & 1) * 8;
         const int16_t* residual = (codedBlocks & blockBit(block)) != 0 ? residual_ + (block >> 1) * 128 + (block & 1) * 8 : nullptr;
-        predictBlock(from.y + offset, to.y + offset, lumaStride_, 8, vectors[block].x, vectors[block].y, residual, 16);
+        predictBlock(from.y + offset, to.y + offset, lumaStride_, vectors[block].x, vectors[block].y, residual, 16);
         sum.x += vectors[block].x;
         sum.y += vectors[block].y;
     }
     const Vector chroma = fourVectors ? Vector{chromaFromSum(sum.x), chromaFromSum(sum.y)}
                                       : Vector{chromaFromLuma(vectors[0].x), chromaFromLuma(vectors[0].y)};
-    predictBlock(from.u, to.u, chromaStride_, 8, chroma.x, chroma.y,
+    predictBlock(from.u, to.u, chromaStride_, chroma.x, chroma.y,
                  (codedBlocks & blockBit(4)) != 0 ? residual_ + 256 : nullptr, 8);
-    predictBlock(from.v, to.v, chromaStride_, 8, chroma.x, chroma.y,
+    predictBlock(from.v, to.v, chromaStride_, chroma.x, chroma.y,
                  (codedBlocks & blockBit(5)) != 0 ? residual_ + 320 : nullptr, 8);
 }
 
