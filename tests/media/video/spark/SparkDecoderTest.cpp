@@ -6,7 +6,10 @@
 #include <cstring>
 
 #include "media/video/VideoCodecInstance.h"
+#include "media/video/spark/SparkBitstream.h"
+#include "media/video/spark/SparkCodeTables.h"
 #include "media/video/spark/SparkDecoder.h"
+#include "media/video/spark/SparkPictureHeader.h"
 #include "tests/media/video/spark/SparkStreams.h"
 
 namespace lumio {
@@ -258,6 +261,52 @@ TEST(SparkDecoderTest, BadPicturesFailCleanly) {
         // The failed picture is not delivered and the reference is intact.
         ASSERT_EQ(decode(*instance, predicted), VideoCodecStatus::kOk);
         EXPECT_EQ(lumaOf(*instance), expected);
+    }
+}
+
+// Pictures of one macroblock written here with the bit writer: an intra picture whose six blocks
+// carry only their INTRADC byte, then a predicted picture whose macroblock is stuffing and then
+// skipped.
+TEST(SparkDecoderTest, HandWrittenPictures) {
+    std::vector<uint8_t> intra(32);
+    SparkBitstream out;
+    out.attach(intra.data(), uint32_t(intra.size()), 0, 0);
+    SparkPictureHeader header;
+    header.width = 16;
+    header.height = 16;
+    header.quantiser = 0;  // an intra picture decodes with quantiser 1 instead
+    writePictureHeader(out, header);
+    out.writeCode(sparkIntraMcbpcCodes(), kSparkIntraStuffing);
+    out.writeCode(sparkIntraMcbpcCodes(), 0);  // intra, no chroma coefficients
+    out.writeCode(sparkCbpyCodes(), 0);        // no luma coefficients
+    const uint8_t dcBytes[6] = {255, 0, 16, 200, 100, 50};
+    for (const uint8_t dc : dcBytes) out.writeBits(dc, 8);
+    ASSERT_EQ(out.takeError(), VideoCodecStatus::kOk);
+    intra.resize((out.position() + 7) / 8);
+
+    std::vector<uint8_t> skipped(16);
+    out.attach(skipped.data(), uint32_t(skipped.size()), 0, 0);
+    header.type = 1;
+    header.quantiser = 5;
+    writePictureHeader(out, header);
+    out.writeBits(0, 1);  // coded...
+    out.writeCode(sparkInterMcbpcCodes(), kSparkInterStuffing);
+    out.writeBits(1, 1);  // ...then not coded after all
+    ASSERT_EQ(out.takeError(), VideoCodecStatus::kOk);
+    skipped.resize((out.position() + 7) / 8);
+
+    std::unique_ptr<VideoCodecInstance> instance = unfilteredInstance(16, 16);
+    for (const std::vector<uint8_t>* picture : {&intra, &skipped}) {
+        ASSERT_EQ(decode(*instance, *picture), VideoCodecStatus::kOk);
+        // INTRADC 255 stands for 128.
+        const uint8_t lumaValues[4] = {128, 0, 16, 200};
+        for (int32_t y = 0; y < 16; ++y) {
+            for (int32_t x = 0; x < 16; ++x) {
+                ASSERT_EQ(instance->planes[0][y * instance->yStride + x], lumaValues[(y / 8) * 2 + x / 8]) << x << "," << y;
+            }
+        }
+        EXPECT_EQ(instance->planes[1][7 * instance->chromaStride + 7], 100);
+        EXPECT_EQ(instance->planes[2][0], 50);
     }
 }
 
