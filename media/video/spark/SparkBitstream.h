@@ -21,6 +21,16 @@ public:
 
     // The next n bits (1..32) as an unsigned value; 0 and error kDataEnded when fewer remain.
     uint32_t readBits(int32_t n);
+    // The next bit; 0 and error kDataEnded at the limit.
+    uint32_t readBit() {
+        if (position_ >= limit_) {
+            fail(VideoCodecStatus::kDataEnded);
+            return 0;
+        }
+        const uint32_t bit = (data_[position_ >> 3] >> (7 - (position_ & 7))) & 1;
+        ++position_;
+        return bit;
+    }
     // The next n bits as a two's complement value.
     int32_t readSignedBits(int32_t n);
     // One variable-length code of the tree's table: its value, or 0 with error kInvalidData for an

@@ -272,7 +272,7 @@ VideoCodecStatus SparkDecoder::decodePredictedPicture(int32_t quantiser) {
             bool skipped = false;
             int32_t mcbpc = kSparkInterStuffing;
             while (mcbpc == kSparkInterStuffing && !bits_.failed()) {
-                skipped = bits_.readBits(1) != 0;
+                skipped = bits_.readBit() != 0;
                 if (skipped) break;
                 mcbpc = bits_.readCode(trees_->interMcbpc);
             }

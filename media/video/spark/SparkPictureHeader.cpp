@@ -87,7 +87,7 @@ bool readCoefficientEvent(SparkBitstream& bits, const SparkCodeTree& tree, int32
         const SparkCode& code = sparkCoefficientCodes()[value];
         event.last = code.last != 0;
         event.run = code.run;
-        event.level = bits.readBits(1) != 0 ? -code.level : code.level;
+        event.level = bits.readBit() != 0 ? -code.level : code.level;
         return !bits.failed();
     }
     int32_t levelBits = 8;

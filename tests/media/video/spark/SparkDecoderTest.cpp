@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 
 #include "media/video/VideoCodecInstance.h"
 #include "media/video/spark/SparkBitstream.h"
@@ -57,7 +58,10 @@ FrameComparison compareFrame(const VideoCodecInstance& instance, const SparkStre
 // ffmpeg's decoder shows pictures without the deblocking filter and inverts the DCT rows first with
 // its own rounding, where ours goes columns first: intra pictures differ by at most 1, and predicted
 // pictures drift by a little more until the next intra picture. So the decode is compared with the
-// filter off, by largest difference and PSNR.
+// filter off, by largest difference and PSNR. Where the size is not a multiple of 16, ffmpeg
+// predicts from the picture's visible edge where this decoder predicts from the whole coded
+// macroblocks and their border; the streams below keep their vectors off that area, and the
+// relabelling test shows that the rows below the visible picture decode alike.
 constexpr int32_t kIntraLargestDifference = 1;
 constexpr int32_t kPredictedLargestDifference = 3;
 constexpr double kLeastPsnr = 55.0;
@@ -133,6 +137,43 @@ TEST(SparkDecoderTest, MatchesTheReferenceDecodeOfEncodedStreams) {
             EXPECT_LE(comparison.largestDifference, intra ? kIntraLargestDifference : kPredictedLargestDifference);
             EXPECT_GE(comparison.psnr, kLeastPsnr);
         }
+    }
+}
+
+// A stream of 208 x 120 whose vectors reach below the visible picture, relabelled as 208 x 128 (the
+// same macroblocks), so that ffmpeg shows the rows under the visible picture too.
+TEST(SparkDecoderTest, RowsBelowTheVisiblePictureDecodeAlike) {
+    ScratchFolder folder;
+    ASSERT_TRUE(folder.run("ffmpeg -v error -y -f lavfi -i testsrc2=size=208x120:rate=10 -frames:v 20 -c:v flv1 -g 10 "
+                           "-q:v 12 -flags +mv4 s.flv"));
+    std::vector<uint8_t> file = folder.bytes("s.flv");
+    // The height field of every picture header (size code 0: 8-bit fields after bit 33 + 8).
+    size_t at = (size_t(file[5]) << 24 | size_t(file[6]) << 16 | size_t(file[7]) << 8 | file[8]) + 4;
+    while (at + 11 <= file.size()) {
+        const size_t size = size_t(file[at + 1]) << 16 | size_t(file[at + 2]) << 8 | file[at + 3];
+        if (file[at] == 9) {
+            std::vector<uint8_t> payload(file.begin() + at + 12, file.begin() + at + 12 + 8);
+            ASSERT_EQ(pictureTypeBit(payload), 49u);
+            setBits(payload, 41, 8, 128);
+            std::copy(payload.begin(), payload.end(), file.begin() + at + 12);
+        }
+        at += 11 + size + 4;
+    }
+    {
+        std::ofstream out(folder.path() / "t.flv", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    }
+    ASSERT_TRUE(folder.run("ffmpeg -v error -y -idct int -i t.flv -f rawvideo -pix_fmt yuv420p t.yuv"));
+    SparkStream stream;
+    stream.width = 208;
+    stream.height = 128;
+    stream.messages = media::testing::sparkMessagesOf(file);
+    stream.reference = folder.bytes("t.yuv");
+    ASSERT_EQ(stream.reference.size(), 20 * stream.frameBytes());
+    std::unique_ptr<VideoCodecInstance> instance = unfilteredInstance(208, 128);
+    for (size_t frame = 0; frame < stream.messages.size(); ++frame) {
+        ASSERT_EQ(decode(*instance, stream.messages[frame].payload), VideoCodecStatus::kOk);
+        EXPECT_LE(compareFrame(*instance, stream, frame).largestDifference, kPredictedLargestDifference) << frame;
     }
 }
 
