@@ -4,15 +4,7 @@
 
 namespace lumio {
 
-namespace {
-
-// The luma weights of blue and red (Kb, Kr); green's is what remains.
-struct YuvLumaWeights {
-    double kb;
-    double kr;
-};
-
-YuvLumaWeights yuvLumaWeightsOf(YuvMatrix matrix) {
+YuvLumaWeights yuvLumaWeights(YuvMatrix matrix) {
     switch (matrix) {
         case YuvMatrix::kBt709: return {0.0722, 0.2126};
         case YuvMatrix::kSmpte240: return {0.087, 0.212};
@@ -22,10 +14,8 @@ YuvLumaWeights yuvLumaWeightsOf(YuvMatrix matrix) {
     return {0.114, 0.299};
 }
 
-}  // namespace
-
 YuvColorMatrix yuvDecodingMatrix(YuvMatrix matrix, bool fullRange) {
-    const YuvLumaWeights weights = yuvLumaWeightsOf(matrix);
+    const YuvLumaWeights weights = yuvLumaWeights(matrix);
     const double lumaScale = fullRange ? 1.0 : 255.0 / 219.0;
     const double chromaRange = fullRange ? 1.0 : 255.0 / 224.0;
     const double cbScale = (2.0 - 2.0 * weights.kb) * chromaRange;

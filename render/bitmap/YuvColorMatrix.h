@@ -13,6 +13,14 @@ enum class YuvMatrix : int32_t {
     kFcc = 3,
 };
 
+// The luma weights of blue and red (Kb, Kr) of an encoding; green's is what remains.
+struct YuvLumaWeights {
+    double kb;
+    double kr;
+};
+
+[[nodiscard]] YuvLumaWeights yuvLumaWeights(YuvMatrix matrix);
+
 // YCbCr to RGB coefficients: three rows (blue, green, red), each with the factors of Y, Cb and Cr
 // (Y less the luma offset, Cb and Cr less 128).
 struct YuvColorMatrix {

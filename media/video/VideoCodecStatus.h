@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+namespace lumio {
+
+// The status codes the software video codecs answer with; 0 is success. The numbers are part of the
+// contract with the codec wrappers, which compare them (a size change is re-created, not reported).
+enum class VideoCodecStatus : int32_t {
+    kOk = 0,
+    kOutOfRoom = 2,         // the bit writer's buffer is full
+    kDataEnded = 4,         // the picture's data ended before the picture did
+    kInvalidData = 12,      // no start code, a bad version or size, an impossible code, no tables
+    kValueNotCoded = 13,    // a value outside a code table was to be written
+    kUnknownOption = 16,    // an option id the codec does not know
+    kSizeChanged = 30,      // the picture's size differs from the decoder's
+    kBadQuantiser = 44,     // a quantiser outside 1..31 or a macroblock type above 4
+    kVectorOutOfRange = 48, // a motion vector difference that no code can carry
+    kNoDecoder = 49,        // the instance has no decoder
+    kUnsupportedImage = 50, // an image format the conversion cannot write
+};
+
+}  // namespace lumio

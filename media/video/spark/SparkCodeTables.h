@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace lumio {
+
+// One variable-length code: its bits (the low `length` bits of `code`, most significant first) and,
+// for coefficient codes, the event it stands for.
+struct SparkCode {
+    uint16_t code = 0;
+    uint8_t length = 0;
+    uint8_t last = 0;
+    uint8_t run = 0;
+    uint8_t level = 0;
+};
+
+// A code table: codes[i] codes the value firstValue + i.
+struct SparkCodeList {
+    const SparkCode* codes = nullptr;
+    int32_t count = 0;
+    int32_t firstValue = 0;
+
+    [[nodiscard]] bool contains(int32_t value) const { return value >= firstValue && value < firstValue + count; }
+    [[nodiscard]] const SparkCode& operator[](int32_t value) const { return codes[value - firstValue]; }
+};
+
+// Macroblock types as the macroblock layer numbers them.
+enum class SparkMacroblockType : int32_t {
+    kInter = 0,
+    kInterWithQuantiser = 1,
+    kInterFourVectors = 2,
+    kIntra = 3,
+    kIntraWithQuantiser = 4,
+};
+
+// The five code tables: macroblock type and chroma pattern for intra pictures (value 4 x (type - 3) +
+// pattern, 8 = stuffing) and for predicted pictures (4 x type + pattern, 20 = stuffing), the luma
+// coded-block pattern (bit 3 = the top-left block), motion vector differences in half pixels
+// (-32..31) and coefficient events (0..57 not last, 58..101 last, 102 = escape).
+const SparkCodeList& sparkIntraMcbpcCodes();
+const SparkCodeList& sparkInterMcbpcCodes();
+const SparkCodeList& sparkCbpyCodes();
+const SparkCodeList& sparkMvdCodes();
+const SparkCodeList& sparkCoefficientCodes();
+
+inline constexpr int32_t kSparkIntraStuffing = 8;
+inline constexpr int32_t kSparkInterStuffing = 20;
+inline constexpr int32_t kSparkCoefficientEscape = 102;
+
+// The coefficient code of the event (last, run, |level|), or -1 when the event needs the escape.
+int32_t sparkCoefficientCodeOf(int32_t last, int32_t run, int32_t magnitude);
+
+// The order coefficients are sent in: scan position to raster index (8 x row + column).
+extern const uint8_t kSparkZigzag[64];
+
+// A decoding tree over one code table: tables of 256 entries, each looked up with the next 8 bits;
+// an entry either ends a code (its value and whole length) or names the table for the next 8 bits.
+class SparkCodeTree {
+public:
+    struct Entry {
+        int16_t value = 0;
+        uint8_t length = 0;  // 0: no code ends here
+        uint16_t next = 0;   // table for the next 8 bits; 0: none (the first table is never a next one)
+    };
+
+    explicit SparkCodeTree(const SparkCodeList& list);
+
+    [[nodiscard]] const Entry& entry(int32_t table, uint32_t byte) const { return entries_[table * 256 + byte]; }
+
+private:
+    std::vector<Entry> entries_;
+};
+
+// The decoding trees of the five tables, shared by every decoder of the process: the first acquire
+// builds them, the release that drops the last reference frees them.
+struct SparkDecodingTrees {
+    SparkCodeTree intraMcbpc{sparkIntraMcbpcCodes()};
+    SparkCodeTree interMcbpc{sparkInterMcbpcCodes()};
+    SparkCodeTree cbpy{sparkCbpyCodes()};
+    SparkCodeTree mvd{sparkMvdCodes()};
+    SparkCodeTree coefficients{sparkCoefficientCodes()};
+};
+
+[[nodiscard]] const SparkDecodingTrees* acquireSparkDecodingTrees();
+// Drops one reference; answers the references left.
+int32_t releaseSparkDecodingTrees();
+
+}  // namespace lumio

@@ -1,0 +1,426 @@
+#include "media/video/spark/SparkDecoder.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <new>
+
+#include "media/video/spark/SparkCodeTables.h"
+#include "media/video/spark/SparkQuantTables.h"
+#include "media/video/spark/SparkTransform.h"
+
+namespace lumio {
+
+namespace {
+
+// Every plane keeps this many pixels of border on each side, so that no motion vector fetch (at most
+// 16 pixels outside the coded picture, interpolation included) needs clipping.
+constexpr int32_t kBorder = 16;
+constexpr int32_t kPlaneAlignment = 32;
+// New buffers, borders included, start this grey.
+constexpr uint8_t kInitialSample = 127;
+
+constexpr int32_t kDquantSteps[4] = {-1, -2, 1, 2};
+// Rounding of a four-vector macroblock's summed vector to the chroma's half pixels.
+constexpr int32_t kChromaRounding[16] = {0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2};
+
+constexpr int32_t kCodedBlockBits = 6;
+// A block's bit in the coded-block pattern: the four luma blocks, then Cb and Cr.
+constexpr int32_t blockBit(int32_t block) { return 1 << (kCodedBlockBits - 1 - block); }
+
+int32_t median(int32_t a, int32_t b, int32_t c) { return std::max(std::min(a, b), std::min(std::max(a, b), c)); }
+
+int32_t wrapVector(int32_t value) {
+    if (value < -32) return value + 64;
+    if (value > 31) return value - 64;
+    return value;
+}
+
+int32_t chromaFromLuma(int32_t v) {
+    if (v == 0) return 0;
+    const int32_t magnitude = v < 0 ? -v : v;
+    const int32_t chroma = (magnitude >> 1) | ((magnitude & 3) != 0 ? 1 : 0);
+    return v < 0 ? -chroma : chroma;
+}
+
+int32_t chromaFromSum(int32_t sum) {
+    const int32_t magnitude = sum < 0 ? -sum : sum;
+    const int32_t chroma = 2 * (magnitude >> 4) + kChromaRounding[magnitude & 15];
+    return sum < 0 ? -chroma : chroma;
+}
+
+// Motion compensation works on 8 x 8 blocks.
+constexpr int32_t kBlock = 8;
+
+// One prediction kind over a block: a copy, or the average of two or four neighbours, plus the
+// residual when there is one. Each kind is a loop of its own so that it vectorises.
+template <bool kHalfX, bool kHalfY, bool kResidual>
+void predictRows(const uint8_t* p, uint8_t* target, int32_t stride, const int16_t* residual, int32_t residualStride) {
+    for (int32_t row = 0; row < kBlock; ++row, p += stride, target += stride) {
+        for (int32_t column = 0; column < kBlock; ++column) {
+            int32_t value;
+            if constexpr (kHalfX && kHalfY) {
+                value = (p[column] + p[column + 1] + p[column + stride] + p[column + stride + 1] + 2) >> 2;
+            } else if constexpr (kHalfX) {
+                value = (p[column] + p[column + 1] + 1) >> 1;
+            } else if constexpr (kHalfY) {
+                value = (p[column] + p[column + stride] + 1) >> 1;
+            } else {
+                value = p[column];
+            }
+            if constexpr (kResidual) value = std::clamp(value + residual[row * residualStride + column], 0, 255);
+            target[column] = static_cast<uint8_t>(value);
+        }
+    }
+}
+
+template <bool kResidual>
+void predictKind(const uint8_t* p, uint8_t* target, int32_t stride, bool halfX, bool halfY, const int16_t* residual,
+                 int32_t residualStride) {
+    if (halfX && halfY) {
+        predictRows<true, true, kResidual>(p, target, stride, residual, residualStride);
+    } else if (halfX) {
+        predictRows<true, false, kResidual>(p, target, stride, residual, residualStride);
+    } else if (halfY) {
+        predictRows<false, true, kResidual>(p, target, stride, residual, residualStride);
+    } else {
+        predictRows<false, false, kResidual>(p, target, stride, residual, residualStride);
+    }
+}
+
+// The prediction of a block from the reference at half-pixel vector (vx, vy), plus the residual when
+// there is one, into the picture.
+void predictBlock(const uint8_t* reference, uint8_t* target, int32_t stride, int32_t vx, int32_t vy,
+                  const int16_t* residual, int32_t residualStride) {
+    const uint8_t* p = reference + (vy >> 1) * stride + (vx >> 1);
+    const bool halfX = (vx & 1) != 0;
+    const bool halfY = (vy & 1) != 0;
+    if (residual != nullptr) {
+        predictKind<true>(p, target, stride, halfX, halfY, residual, residualStride);
+    } else {
+        predictKind<false>(p, target, stride, halfX, halfY, nullptr, 0);
+    }
+}
+
+void copyRows(const uint8_t* from, uint8_t* to, int32_t stride, int32_t size) {
+    for (int32_t row = 0; row < size; ++row) std::memcpy(to + row * stride, from + row * stride, size_t(size));
+}
+
+void fillBlock(uint8_t* target, int32_t stride, uint8_t value) {
+    for (int32_t row = 0; row < 8; ++row) std::memset(target + row * stride, value, 8);
+}
+
+void extendPlane(uint8_t* plane, int32_t stride, int32_t width, int32_t height) {
+    for (int32_t row = 0; row < height; ++row) {
+        uint8_t* line = plane + row * stride;
+        std::memset(line - kBorder, line[0], kBorder);
+        std::memset(line + width, line[width - 1], kBorder);
+    }
+    const uint8_t* top = plane - kBorder;
+    const uint8_t* bottom = plane + (height - 1) * stride - kBorder;
+    for (int32_t row = 1; row <= kBorder; ++row) {
+        std::memcpy(plane - row * stride - kBorder, top, stride);
+        std::memcpy(plane + (height - 1 + row) * stride - kBorder, bottom, stride);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<SparkDecoder> SparkDecoder::create(int32_t width, int32_t height) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
+    const SparkDequantTable* dequant = acquireDequantTable();
+    const SparkDecodingTrees* trees = acquireSparkDecodingTrees();
+    std::unique_ptr<SparkDecoder> decoder(new (std::nothrow) SparkDecoder(width, height, trees, dequant));
+    if (!decoder) {
+        releaseSparkDecodingTrees();
+        if (dequant != nullptr) releaseDequantTable();
+        return nullptr;
+    }
+    if (!decoder->allocateBuffers()) return nullptr;
+    return decoder;
+}
+
+SparkDecoder::SparkDecoder(int32_t width, int32_t height, const SparkDecodingTrees* trees,
+                           const SparkDequantTable* dequant)
+    : width_(width),
+      height_(height),
+      codedWidth_((width + 15) & ~15),
+      codedHeight_((height + 15) & ~15),
+      columns_(codedWidth_ / 16),
+      rows_(codedHeight_ / 16),
+      lumaStride_(codedWidth_ + 2 * kBorder),
+      chromaStride_(codedWidth_ / 2 + 2 * kBorder),
+      trees_(trees),
+      dequant_(dequant) {}
+
+SparkDecoder::~SparkDecoder() {
+    releaseSparkDecodingTrees();
+    if (dequant_ != nullptr) releaseDequantTable();
+}
+
+bool SparkDecoder::allocateBuffers() {
+    const size_t lumaBytes = size_t(lumaStride_) * (codedHeight_ + 2 * kBorder);
+    const size_t chromaBytes = size_t(chromaStride_) * (codedHeight_ / 2 + 2 * kBorder);
+    const size_t lumaStart = size_t(kBorder) * lumaStride_ + kBorder;
+    const size_t chromaStart = size_t(kBorder) * chromaStride_ + kBorder;
+    try {
+        for (Buffer& buffer : buffers_) {
+            buffer.bytes.assign(lumaBytes + 2 * chromaBytes + 3 * kPlaneAlignment, kInitialSample);
+            // Each plane's first byte (its border's corner) on an aligned address.
+            uint8_t* at = buffer.bytes.data();
+            auto place = [&](size_t bytes, size_t start) {
+                at += (kPlaneAlignment - reinterpret_cast<uintptr_t>(at) % kPlaneAlignment) % kPlaneAlignment;
+                uint8_t* plane = at + start;
+                at += bytes;
+                return plane;
+            };
+            buffer.planes.y = place(lumaBytes, lumaStart);
+            buffer.planes.u = place(chromaBytes, chromaStart);
+            buffer.planes.v = place(chromaBytes, chromaStart);
+        }
+        quantisers_.assign(size_t(columns_) * rows_, 0);
+        vectors_.assign(size_t(columns_) * rows_ * 4, Vector{});
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+VideoCodecStatus SparkDecoder::probeHeader(const uint8_t* payload, uint32_t length, SparkPictureHeader& header) {
+    SparkBitstream bits;
+    bits.attach(payload, payload != nullptr ? length : 0);
+    const VideoCodecStatus start = readPictureStart(bits, header);
+    if (start != VideoCodecStatus::kOk) return start;
+    return readPictureHeader(bits, header) == VideoCodecStatus::kOk ? VideoCodecStatus::kOk
+                                                                   : VideoCodecStatus::kInvalidData;
+}
+
+VideoCodecStatus SparkDecoder::decodePicture(const uint8_t* payload, uint32_t length, SparkPlanes& planes,
+                                             int32_t& lumaStride, int32_t& chromaStride) {
+    if (dequant_ == nullptr) return VideoCodecStatus::kInvalidData;
+    bits_.attach(payload, payload != nullptr ? length : 0);
+    SparkPictureHeader header;
+    VideoCodecStatus status = readPictureStart(bits_, header);
+    if (status == VideoCodecStatus::kOk) status = readPictureHeader(bits_, header);
+    if (status != VideoCodecStatus::kOk) return status;
+    if (header.width != width_ || header.height != height_) return VideoCodecStatus::kSizeChanged;
+    version_ = header.version;
+
+    // Type 3 is never written; it is refused rather than shown as an empty picture.
+    switch (static_cast<SparkPictureType>(header.type)) {
+        case SparkPictureType::kIntra: status = decodeIntraPicture(header.quantiser); break;
+        case SparkPictureType::kPredicted:
+        case SparkPictureType::kDisposable: status = decodePredictedPicture(header.quantiser); break;
+        default: return VideoCodecStatus::kInvalidData;
+    }
+    const VideoCodecStatus streamError = bits_.takeError();
+    if (status == VideoCodecStatus::kOk) status = streamError;
+    if (status != VideoCodecStatus::kOk) return status;
+
+    const bool disposable = header.type == static_cast<int32_t>(SparkPictureType::kDisposable);
+    const bool filter = postFilterMode_ == static_cast<int32_t>(PostFilterMode::kAlways) ||
+                        (postFilterMode_ == static_cast<int32_t>(PostFilterMode::kAsPictureAsks) && header.deblocking);
+    const SparkPlanes& decoded = buffers_[current_].planes;
+    planes = decoded;
+    if (filter) {
+        // A reference picture is filtered into the other buffer (the old reference, which the next
+        // picture overwrites anyway), so that the reference stays unfiltered; a disposable one in place.
+        planes = disposable ? decoded : buffers_[current_ ^ 1].planes;
+        deblockPicture(decoded, planes, lumaStride_, chromaStride_, codedWidth_, codedHeight_, quantisers_.data());
+    }
+    lumaStride = lumaStride_;
+    chromaStride = chromaStride_;
+    if (!disposable) current_ ^= 1;
+    return VideoCodecStatus::kOk;
+}
+
+SparkPlanes SparkDecoder::planesAt(const SparkPlanes& planes, const Macroblock& mb) const {
+    return {planes.y + mb.row * 16 * lumaStride_ + mb.column * 16,
+            planes.u + mb.row * 8 * chromaStride_ + mb.column * 8,
+            planes.v + mb.row * 8 * chromaStride_ + mb.column * 8};
+}
+
+VideoCodecStatus SparkDecoder::decodeIntraPicture(int32_t quantiser) {
+    Macroblock mb;
+    mb.picture = &buffers_[current_].planes;
+    for (mb.row = 0; mb.row < rows_; ++mb.row) {
+        for (mb.column = 0; mb.column < columns_; ++mb.column) {
+            int32_t mcbpc = kSparkIntraStuffing;
+            while (mcbpc == kSparkIntraStuffing && !bits_.failed()) mcbpc = bits_.readCode(trees_->intraMcbpc);
+            const int32_t cbpy = bits_.readCode(trees_->cbpy);
+            if (mcbpc >= 4) quantiser += kDquantSteps[bits_.readBits(2)];
+            quantiser = std::clamp(quantiser, kSparkMinQuantiser, kSparkMaxQuantiser);
+            if (bits_.failed()) return VideoCodecStatus::kOk;
+            decodeIntraBlocks(mb, cbpy << 2 | (mcbpc & 3), quantiser);
+            quantisers_[mb.row * columns_ + mb.column] = quantiser;
+            if (bits_.failed()) return VideoCodecStatus::kOk;
+        }
+    }
+    return VideoCodecStatus::kOk;
+}
+
+VideoCodecStatus SparkDecoder::decodePredictedPicture(int32_t quantiser) {
+    Macroblock mb;
+    mb.picture = &buffers_[current_].planes;
+    mb.reference = &buffers_[current_ ^ 1].planes;
+    extendBorders(*mb.reference);
+    std::fill(vectors_.begin(), vectors_.end(), Vector{});
+    for (mb.row = 0; mb.row < rows_; ++mb.row) {
+        for (mb.column = 0; mb.column < columns_; ++mb.column) {
+            // A not-coded macroblock is the reference's at zero motion; stuffing starts the
+            // macroblock again.
+            bool skipped = false;
+            int32_t mcbpc = kSparkInterStuffing;
+            while (mcbpc == kSparkInterStuffing && !bits_.failed()) {
+                skipped = bits_.readBit() != 0;
+                if (skipped) break;
+                mcbpc = bits_.readCode(trees_->interMcbpc);
+            }
+            if (bits_.failed()) return VideoCodecStatus::kOk;
+            if (skipped) {
+                const SparkPlanes from = planesAt(*mb.reference, mb);
+                const SparkPlanes to = planesAt(*mb.picture, mb);
+                copyRows(from.y, to.y, lumaStride_, 16);
+                copyRows(from.u, to.u, chromaStride_, 8);
+                copyRows(from.v, to.v, chromaStride_, 8);
+                continue;
+            }
+            const int32_t type = mcbpc >> 2;
+            int32_t cbpy = bits_.readCode(trees_->cbpy);
+            if (type == static_cast<int32_t>(SparkMacroblockType::kInterWithQuantiser) ||
+                type == static_cast<int32_t>(SparkMacroblockType::kIntraWithQuantiser)) {
+                quantiser = std::clamp(quantiser + kDquantSteps[bits_.readBits(2)], kSparkMinQuantiser,
+                                       kSparkMaxQuantiser);
+            }
+            if (quantiser < kSparkMinQuantiser || quantiser > kSparkMaxQuantiser ||
+                type > static_cast<int32_t>(SparkMacroblockType::kIntraWithQuantiser)) {
+                return VideoCodecStatus::kBadQuantiser;
+            }
+            if (bits_.failed()) return VideoCodecStatus::kOk;
+            if (type >= static_cast<int32_t>(SparkMacroblockType::kIntra)) {
+                decodeIntraBlocks(mb, cbpy << 2 | (mcbpc & 3), quantiser);
+            } else {
+                // Inter macroblocks send the luma pattern inverted.
+                cbpy ^= 15;
+                decodeInterMacroblock(mb, type, cbpy << 2 | (mcbpc & 3), quantiser);
+            }
+            quantisers_[mb.row * columns_ + mb.column] = quantiser;
+            if (bits_.failed()) return VideoCodecStatus::kOk;
+        }
+    }
+    return VideoCodecStatus::kOk;
+}
+
+int32_t SparkDecoder::readCoefficients(int32_t first, int32_t quantiser, int32_t* coefficients) {
+    int32_t position = first;
+    int32_t lastWritten = first - 1;
+    SparkCoefficientEvent event;
+    while (readCoefficientEvent(bits_, trees_->coefficients, version_, event)) {
+        position += event.run;
+        if (position > 63) return -1;
+        coefficients[kSparkZigzag[position]] = dequant_->reconstruct(quantiser, event.level);
+        lastWritten = position++;
+        if (event.last) break;
+    }
+    return lastWritten;
+}
+
+void SparkDecoder::decodeIntraBlocks(const Macroblock& mb, int32_t codedBlocks, int32_t quantiser) {
+    const SparkPlanes at = planesAt(*mb.picture, mb);
+    for (int32_t block = 0; block < 6 && !bits_.failed(); ++block) {
+        uint8_t* target = block < 4 ? at.y + (block >> 1) * 8 * lumaStride_ + (block & 1) * 8
+                                    : (block == 4 ? at.u : at.v);
+        const int32_t stride = block < 4 ? lumaStride_ : chromaStride_;
+        uint32_t dc = bits_.readBits(8);
+        if (dc == 255) dc = 128;
+        if ((codedBlocks & blockBit(block)) == 0) {
+            fillBlock(target, stride, static_cast<uint8_t>(dc));
+            continue;
+        }
+        int32_t coefficients[64] = {};
+        coefficients[0] = static_cast<int32_t>(8 * dc);
+        readCoefficients(1, quantiser, coefficients);
+        inverseDct8x8(coefficients, target, stride);
+    }
+}
+
+void SparkDecoder::decodeInterMacroblock(const Macroblock& mb, int32_t type, int32_t codedBlocks,
+                                         int32_t quantiser) {
+    const bool fourVectors = type == static_cast<int32_t>(SparkMacroblockType::kInterFourVectors);
+    decodeVectors(mb, fourVectors);
+    // The residuals of the coded blocks: luma 16 x 16, then the two chroma 8 x 8.
+    for (int32_t block = 0; block < 6 && !bits_.failed(); ++block) {
+        if ((codedBlocks & blockBit(block)) == 0) continue;
+        int16_t* residual = block < 4 ? residual_ + (block >> 1) * 128 + (block & 1) * 8 : residual_ + 256 + (block - 4) * 64;
+        const int32_t stride = block < 4 ? 16 : 8;
+        int32_t coefficients[64] = {};
+        const int32_t last = readCoefficients(0, quantiser, coefficients);
+        if (last == 0) {
+            const int16_t value = static_cast<int16_t>(inverseDctOfDc(coefficients[0]));
+            for (int32_t row = 0; row < 8; ++row) std::fill_n(residual + row * stride, 8, value);
+        } else {
+            // A block whose events ran past its end has no residual.
+            if (last < 0) std::fill_n(coefficients, 64, 0);
+            inverseDct8x8(coefficients, residual, stride);
+        }
+    }
+    const SparkPlanes from = planesAt(*mb.reference, mb);
+    const SparkPlanes to = planesAt(*mb.picture, mb);
+    const Vector* vectors = &vectors_[(mb.row * columns_ + mb.column) * 4];
+    Vector sum;
+    for (int32_t block = 0; block < 4; ++block) {
+        const ptrdiff_t offset = (block >> 1) * 8 * lumaStride_ + (block & 1) * 8;
+        const int16_t* residual = (codedBlocks & blockBit(block)) != 0 ? residual_ + (block >> 1) * 128 + (block & 1) * 8 : nullptr;
+        predictBlock(from.y + offset, to.y + offset, lumaStride_, vectors[block].x, vectors[block].y, residual, 16);
+        sum.x += vectors[block].x;
+        sum.y += vectors[block].y;
+    }
+    const Vector chroma = fourVectors ? Vector{chromaFromSum(sum.x), chromaFromSum(sum.y)}
+                                      : Vector{chromaFromLuma(vectors[0].x), chromaFromLuma(vectors[0].y)};
+    predictBlock(from.u, to.u, chromaStride_, chroma.x, chroma.y,
+                 (codedBlocks & blockBit(4)) != 0 ? residual_ + 256 : nullptr, 8);
+    predictBlock(from.v, to.v, chromaStride_, chroma.x, chroma.y,
+                 (codedBlocks & blockBit(5)) != 0 ? residual_ + 320 : nullptr, 8);
+}
+
+void SparkDecoder::decodeVectors(const Macroblock& mb, bool fourVectors) {
+    Vector* vectors = &vectors_[(mb.row * columns_ + mb.column) * 4];
+    for (int32_t block = 0; block < (fourVectors ? 4 : 1); ++block) {
+        const Vector predictor = predictVector(mb, block);
+        const int32_t dx = bits_.readCode(trees_->mvd);
+        const int32_t dy = bits_.readCode(trees_->mvd);
+        vectors[block] = {wrapVector(predictor.x + dx), wrapVector(predictor.y + dy)};
+    }
+    // A one-vector macroblock moves all its blocks alike, and offers that vector for each.
+    if (!fourVectors) std::fill_n(vectors + 1, 3, vectors[0]);
+}
+
+SparkDecoder::Vector SparkDecoder::vectorAt(int32_t column, int32_t row, int32_t block) const {
+    if (column < 0 || column >= columns_ || row < 0) return {};
+    return vectors_[(row * columns_ + column) * 4 + block];
+}
+
+SparkDecoder::Vector SparkDecoder::predictVector(const Macroblock& mb, int32_t block) const {
+    // Candidates left, above and above right of the block (H.263 prediction, one group of blocks).
+    const int32_t c = mb.column;
+    const int32_t r = mb.row;
+    Vector left;
+    Vector above;
+    Vector aboveRight;
+    switch (block) {
+        case 0: left = vectorAt(c - 1, r, 1); above = vectorAt(c, r - 1, 2); aboveRight = vectorAt(c + 1, r - 1, 2); break;
+        case 1: left = vectorAt(c, r, 0); above = vectorAt(c, r - 1, 3); aboveRight = vectorAt(c + 1, r - 1, 2); break;
+        case 2: left = vectorAt(c - 1, r, 3); above = vectorAt(c, r, 0); aboveRight = vectorAt(c, r, 1); break;
+        default: left = vectorAt(c, r, 2); above = vectorAt(c, r, 0); aboveRight = vectorAt(c, r, 1); break;
+    }
+    if (r == 0 && block < 2) return left;
+    return {median(left.x, above.x, aboveRight.x), median(left.y, above.y, aboveRight.y)};
+}
+
+void SparkDecoder::extendBorders(const SparkPlanes& planes) {
+    extendPlane(planes.y, lumaStride_, codedWidth_, codedHeight_);
+    extendPlane(planes.u, chromaStride_, codedWidth_ / 2, codedHeight_ / 2);
+    extendPlane(planes.v, chromaStride_, codedWidth_ / 2, codedHeight_ / 2);
+}
+
+}  // namespace lumio

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "media/video/VideoCodecStatus.h"
+#include "media/video/spark/SparkBitstream.h"
+#include "media/video/spark/SparkDeblocking.h"
+#include "media/video/spark/SparkPictureHeader.h"
+
+namespace lumio {
+
+struct SparkDecodingTrees;
+struct SparkDequantTable;
+
+// Turns one picture of the stream (a video message's payload after its one-byte header) into a 4:2:0
+// picture: intra, predicted and disposable predicted pictures, half-pixel motion compensation, and the
+// deblocking filter on the delivered picture (never on the reference). Made for one picture size; a
+// picture of another size is refused with kSizeChanged and the caller makes a new decoder.
+class SparkDecoder {
+public:
+    // When the deblocking filter runs.
+    enum class PostFilterMode : int32_t {
+        kAsPictureAsks = 0,  // when the picture header's flag is set
+        kAlways = 2,
+        // any other value: never
+    };
+
+    // Pictures larger than this on either side are refused at creation, so that a stream cannot make
+    // the decoder allocate without bound.
+    static constexpr int32_t kMaxSide = 4096;
+
+    // Null for a size that is not positive or above kMaxSide, or when memory runs out.
+    [[nodiscard]] static std::unique_ptr<SparkDecoder> create(int32_t width, int32_t height);
+    ~SparkDecoder();
+    SparkDecoder(const SparkDecoder&) = delete;
+    SparkDecoder& operator=(const SparkDecoder&) = delete;
+
+    // Decodes one picture. On success the planes of the delivered picture (valid until the next
+    // decode) and their strides; on failure the reference is intact and nothing is delivered.
+    [[nodiscard]] VideoCodecStatus decodePicture(const uint8_t* payload, uint32_t length, SparkPlanes& planes,
+                                                 int32_t& lumaStride, int32_t& chromaStride);
+    // Reads a picture's header only.
+    [[nodiscard]] static VideoCodecStatus probeHeader(const uint8_t* payload, uint32_t length,
+                                                      SparkPictureHeader& header);
+
+    void setPostFilterMode(int32_t mode) { postFilterMode_ = mode; }
+    [[nodiscard]] int32_t width() const { return width_; }
+    [[nodiscard]] int32_t height() const { return height_; }
+
+private:
+    struct Vector {
+        int32_t x = 0;
+        int32_t y = 0;
+    };
+    struct Buffer {
+        std::vector<uint8_t> bytes;
+        SparkPlanes planes;
+    };
+    // Where the macroblock being decoded is, and the picture it goes into and predicts from.
+    struct Macroblock {
+        int32_t column = 0;
+        int32_t row = 0;
+        const SparkPlanes* picture = nullptr;
+        const SparkPlanes* reference = nullptr;
+    };
+
+    SparkDecoder(int32_t width, int32_t height, const SparkDecodingTrees* trees, const SparkDequantTable* dequant);
+    [[nodiscard]] bool allocateBuffers();
+
+    [[nodiscard]] VideoCodecStatus decodeIntraPicture(int32_t quantiser);
+    [[nodiscard]] VideoCodecStatus decodePredictedPicture(int32_t quantiser);
+    void decodeIntraBlocks(const Macroblock& mb, int32_t codedBlocks, int32_t quantiser);
+    void decodeInterMacroblock(const Macroblock& mb, int32_t type, int32_t codedBlocks,
+                               int32_t quantiser);
+    void decodeVectors(const Macroblock& mb, bool fourVectors);
+    [[nodiscard]] Vector predictVector(const Macroblock& mb, int32_t block) const;
+    [[nodiscard]] Vector vectorAt(int32_t column, int32_t row, int32_t block) const;
+    // Reads a block's coefficient events from scan position `first` into coefficients (cleared by
+    // the caller); the last scan position written, or -1 when an event ran past the block's end.
+    int32_t readCoefficients(int32_t first, int32_t quantiser, int32_t* coefficients);
+    void extendBorders(const SparkPlanes& planes);
+    [[nodiscard]] SparkPlanes planesAt(const SparkPlanes& planes, const Macroblock& mb) const;
+
+    int32_t width_;
+    int32_t height_;
+    int32_t codedWidth_;
+    int32_t codedHeight_;
+    int32_t columns_;
+    int32_t rows_;
+    int32_t lumaStride_;
+    int32_t chromaStride_;
+    int32_t postFilterMode_ = 0;
+    int32_t version_ = 0;
+    const SparkDecodingTrees* trees_;
+    const SparkDequantTable* dequant_;
+    SparkBitstream bits_;
+    Buffer buffers_[2];
+    int32_t current_ = 0;
+    std::vector<int32_t> quantisers_;
+    std::vector<Vector> vectors_;
+    int16_t residual_[384] = {};
+};
+
+}  // namespace lumio

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+
+#include "media/video/VideoCodecStatus.h"
+
+namespace lumio {
+
+class SparkBitstream;
+class SparkCodeTree;
+
+enum class SparkPictureType : int32_t {
+    kIntra = 0,
+    kPredicted = 1,
+    kDisposable = 2,  // predicted, and never a reference
+};
+
+struct SparkPictureHeader {
+    int32_t version = 0;  // selects the escape form of coefficient events
+    int32_t temporalReference = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t codedWidth = 0;   // width rounded up to a multiple of 16
+    int32_t codedHeight = 0;  // height likewise
+    int32_t type = 0;         // a SparkPictureType, or 3 (never written)
+    bool deblocking = false;  // the picture asks for the deblocking filter
+    int32_t quantiser = 0;
+};
+
+// Reads the 17-bit start code and the 5-bit version; kInvalidData unless more than 16 bits remain,
+// the start code is 1 and the version is 0 or 1.
+[[nodiscard]] VideoCodecStatus readPictureStart(SparkBitstream& bits, SparkPictureHeader& header);
+// Reads the rest of the header up to the first macroblock; kInvalidData for size code 7 or a zero
+// width or height, kDataEnded when the header is cut short.
+[[nodiscard]] VideoCodecStatus readPictureHeader(SparkBitstream& bits, SparkPictureHeader& header);
+// Writes a version 1 header for the picture; errors stay in the stream.
+void writePictureHeader(SparkBitstream& bits, const SparkPictureHeader& header);
+
+// One coefficient event: `run` positions skipped, then `level`; `last` ends the block.
+struct SparkCoefficientEvent {
+    bool last = false;
+    int32_t run = 0;
+    int32_t level = 0;
+};
+
+// Reads one event in the escape form of the picture version; false (the error in the stream) when it
+// could not be read.
+bool readCoefficientEvent(SparkBitstream& bits, const SparkCodeTree& tree, int32_t version,
+                          SparkCoefficientEvent& event);
+// Writes an event with its table code where one exists, else as a version 1 escape.
+void writeCoefficientEvent(SparkBitstream& bits, const SparkCoefficientEvent& event);
+
+}  // namespace lumio
