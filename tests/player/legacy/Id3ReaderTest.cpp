@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <zlib.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -171,7 +172,8 @@ TEST(Id3Reader, FramesAndTheirTexts) {
 // Tags written by an independent tool: ffmpeg's ID3v2.3 (UTF-16 text, the comment as a user text
 // frame) and ID3v2.4 (UTF-8 text) of the same metadata.
 TEST(Id3Reader, ReadsTagsWrittenByFfmpeg) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "lumio-id3-ffmpeg";
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                            ("lumio-id3-ffmpeg-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const std::string title = "Caf\xC3\xA9 \xE2\x98\x95 \xF0\x9F\x98\x80";
     for (const int version : {3, 4}) {
