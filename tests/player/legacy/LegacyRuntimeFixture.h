@@ -81,6 +81,11 @@ public:
     }
     int32_t clipMovieVersion(ScriptThread&) override { return clipVersion; }
     int32_t clipCharacterType(ScriptThread&) override { return clipType; }
+    ScriptObject* globalClass(const char* className) override {
+        const auto found = globalClasses.find(className);
+        return found != globalClasses.end() ? found->second : nullptr;
+    }
+    void nativeInstanceCreated(ScriptObject&) override { ++nativeInstancesCreated; }
 
     int32_t version = 10;
     bool caseSensitive = true;
@@ -103,6 +108,9 @@ public:
     // What calling each function object does (see LegacyRuntimeFixture::newFunction).
     std::map<const ScriptObject*, std::function<ScriptAtom(ScriptObject& self, const ScriptAtom* arguments, int count)>>
         functions;
+    // The global classes by name ("Object", "Function"), and how many native instances were made.
+    std::map<std::string, ScriptObject*> globalClasses;
+    int nativeInstancesCreated = 0;
     // Target path -> (timeline, its current legacy object).
     std::map<std::string, std::pair<ScriptThread*, ScriptObject*>> timelines;
 
@@ -143,7 +151,7 @@ protected:
     [[nodiscard]] ScriptAtom newFunction(
         std::function<ScriptAtom(ScriptObject& self, const ScriptAtom* arguments, int count)> code) {
         ScriptObject* function = newObject();
-        function->setNativeDispatcher(+[] {});
+        function->setNativeDispatcher(+[](NativeCallRecord*) {});
         runtime_->functions[function] = std::move(code);
         ScriptAtom value;
         value.makeObject(function);
