@@ -216,14 +216,15 @@ double setField(int64_t method, double t, const DateArguments& a, int32_t versio
             return dayStart + LegacyDate::makeTime(hoursOf(t), DateTime::minFromTime(t), a.value[0],
                                                    a.orElse(1, DateTime::msFromTime(t)));
         case LegacyDate::kSetMilliseconds:
-            return dayStart + LegacyDate::makeTime(hoursOf(t), DateTime::minFromTime(t), DateTime::secFromTime(t),
-                                                   a.value[0]);
+            return dayStart +
+                   LegacyDate::makeTime(hoursOf(t), DateTime::minFromTime(t), DateTime::secFromTime(t), a.value[0]);
         default: return t;
     }
 }
 
 bool isSetter(int64_t method) {
-    return (method >= LegacyDate::kSetFullYear && method <= LegacyDate::kSetMilliseconds) || method == LegacyDate::kSetYear;
+    return (method >= LegacyDate::kSetFullYear && method <= LegacyDate::kSetMilliseconds) ||
+           method == LegacyDate::kSetYear;
 }
 
 void instanceMethod(NativeCallRecord& call) {
@@ -240,7 +241,8 @@ void instanceMethod(NativeCallRecord& call) {
             const bool onUtc = call.methodIndex >= LegacyDate::kUtcForms;
             const int64_t method = onUtc ? call.methodIndex - LegacyDate::kUtcForms : call.methodIndex;
             const bool getter = method >= LegacyDate::kGetFullYear && method <= LegacyDate::kGetMilliseconds;
-            const bool nanAtOnce = getter || (onUtc && (method == LegacyDate::kGetTime || method == LegacyDate::kGetTimezoneOffset));
+            const bool nanAtOnce =
+                getter || (onUtc && (method == LegacyDate::kGetTime || method == LegacyDate::kGetTimezoneOffset));
             if (nanAtOnce && std::isnan(t)) {
                 setNumberResult(call, kNaN);
                 return;
@@ -305,7 +307,8 @@ double LegacyDate::makeTime(double hours, double minutes, double seconds, double
 double LegacyDate::utc(const double (&fields)[7]) {
     double year = fields[0];
     if (year < 100) year += 1900;
-    return makeDay(year, fields[1], fields[2]) * DateTime::msPerDay + makeTime(fields[3], fields[4], fields[5], fields[6]);
+    return makeDay(year, fields[1], fields[2]) * DateTime::msPerDay +
+           makeTime(fields[3], fields[4], fields[5], fields[6]);
 }
 
 double LegacyDate::timezoneOffset(double t) { return (t - toLocal(t)) / DateTime::msPerMinute; }

@@ -22,7 +22,9 @@ constexpr uint16_t kHiddenPermanent = kDontEnum | kDontDelete;
 bool LegacyRuntime::makeNativeFunction(uint32_t classId, uint32_t methodIndex, bool isConstructor, ScriptAtom* out) {
     const auto cached = nativeClassCache_.find(classId);
     const int32_t position =
-        cached != nativeClassCache_.end() ? cached->second : nativeClassCache_.emplace(classId, scanLegacyNativeClassTable(classId)).first->second;
+        cached != nativeClassCache_.end()
+            ? cached->second
+            : nativeClassCache_.emplace(classId, scanLegacyNativeClassTable(classId)).first->second;
     if (position < 0) return false;
 
     ScriptObject* function = newPlainObject();
@@ -73,19 +75,20 @@ bool LegacyRuntime::callNativeFunction(ScriptObject& callee, LumioScriptStack& s
     pelgc::ScratchGuard argumentsGuard;
     ScriptAtom* args = nullptr;
     if (argc > 0) {
-        args = static_cast<ScriptAtom*>(gc_.scratchStack().push(sizeof(ScriptAtom) * static_cast<size_t>(argc), argumentsGuard));
+        args = static_cast<ScriptAtom*>(
+            gc_.scratchStack().push(sizeof(ScriptAtom) * static_cast<size_t>(argc), argumentsGuard));
         for (int32_t i = 0; i < argc; ++i) args[i] = stack.pop();
     }
 
-    NativeCallRecord call;
-    call.runtime = this;
-    call.thread = thread;
-    call.argc = argc;
-    call.args = args;
-    call.constructing = constructing;
-    call.thisValue = thisValue;
-    call.methodIndex = static_cast<int64_t>(reinterpret_cast<intptr_t>(callee.getNativeData()));
-    call.callee = &callee;
+    NativeCallRecord call{.runtime = this,
+                          .thread = thread,
+                          .argc = argc,
+                          .args = args,
+                          .constructing = constructing,
+                          .result = ScriptAtom::undefined(),
+                          .thisValue = thisValue,
+                          .methodIndex = static_cast<int64_t>(reinterpret_cast<intptr_t>(callee.getNativeData())),
+                          .callee = &callee};
     ++nativeCallDepth_;
     dispatcher(&call);
     --nativeCallDepth_;

@@ -1,6 +1,5 @@
 #include "player/legacy/natives/NativeFunctionFactory.h"
 
-
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/ScriptObject.h"

@@ -24,7 +24,9 @@ namespace {
 constexpr uint32_t kDateClass = 103;
 
 // NaN equals NaN; +0 and -0 differ.
-bool sameTime(double a, double b) { return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b)); }
+bool sameTime(double a, double b) {
+    return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
+}
 
 // The rows legacy_date_oracle.py prints (see there), split at '|'; empty when python3 is missing.
 std::vector<std::vector<std::string>> oracleRows() {
@@ -115,12 +117,11 @@ TEST_F(LegacyDateTest, FieldsOffsetsAndTextAgreeWithPythonInSixZones) {
         SCOPED_TRACE(row[1] + " " + row[2]);
         DateTestZone zone(row[1]);
         const ScriptAtom date = newDate({std::stod(row[2])});
-        const int64_t localGetters[] = {LegacyDate::kGetFullYear, LegacyDate::kGetMonth,   LegacyDate::kGetDate,
-                                        LegacyDate::kGetDay,      LegacyDate::kGetHours,   LegacyDate::kGetMinutes,
+        const int64_t localGetters[] = {LegacyDate::kGetFullYear, LegacyDate::kGetMonth,       LegacyDate::kGetDate,
+                                        LegacyDate::kGetDay,      LegacyDate::kGetHours,       LegacyDate::kGetMinutes,
                                         LegacyDate::kGetSeconds,  LegacyDate::kGetMilliseconds};
         for (size_t i = 0; i < std::size(localGetters); ++i) {
-            EXPECT_EQ(numberOf(call(localGetters[i], date, {})), std::stod(row[3 + i]))
-                << "method " << localGetters[i];
+            EXPECT_EQ(numberOf(call(localGetters[i], date, {})), std::stod(row[3 + i])) << "method " << localGetters[i];
         }
         EXPECT_EQ(numberOf(call(LegacyDate::kGetYear, date, {})), std::stod(row[3]) - 1900);
         EXPECT_EQ(numberOf(call(LegacyDate::kGetTimezoneOffset, date, {})), std::stod(row[11]));
@@ -149,8 +150,10 @@ TEST_F(LegacyDateTest, LocalAndUtcFieldsMakeTheTimesPythonGives) {
             EXPECT_EQ(numberOf(callNumbers(LegacyDate::kUtc, ScriptAtom::undefined(), fields)), std::stod(row[8]));
             // The same fields set one by one through the UTC setters of a Date.
             const ScriptAtom date = newDate({0});
-            (void)callNumbers(LegacyDate::kUtcForms + LegacyDate::kSetFullYear, date, {fields[0] < 100 ? fields[0] + 1900 : fields[0], fields[1], fields[2]});
-            EXPECT_EQ(numberOf(callNumbers(LegacyDate::kUtcForms + LegacyDate::kSetHours, date, {fields[3], fields[4], fields[5], fields[6]})),
+            (void)callNumbers(LegacyDate::kUtcForms + LegacyDate::kSetFullYear, date,
+                              {fields[0] < 100 ? fields[0] + 1900 : fields[0], fields[1], fields[2]});
+            EXPECT_EQ(numberOf(callNumbers(LegacyDate::kUtcForms + LegacyDate::kSetHours, date,
+                                           {fields[3], fields[4], fields[5], fields[6]})),
                       std::stod(row[8]));
         } else {
             continue;
@@ -162,7 +165,7 @@ TEST_F(LegacyDateTest, LocalAndUtcFieldsMakeTheTimesPythonGives) {
 
 TEST_F(LegacyDateTest, SettersClipAndFollowTheirVersionRules) {
     DateTestZone zone("UTC");
-    const double jan31 = 1075507200000;  // 2004-01-31, a leap year
+    const double jan31 = 1075507200000;         // 2004-01-31, a leap year
     const double jan31Morning = 1075544430000;  // 2004-01-31 10:20:30
     const double nan = std::nan("");
     const struct Row {
@@ -180,8 +183,18 @@ TEST_F(LegacyDateTest, SettersClipAndFollowTheirVersionRules) {
         {"setHours(NaN)", 10, jan31Morning, LegacyDate::kSetHours, {nan}, nan},
         {"a given NaN is not replaced by the current minutes", 10, jan31Morning, LegacyDate::kSetHours, {1, nan}, nan},
         {"setMinutes(NaN) sets the minutes to 0", 10, jan31Morning, LegacyDate::kSetMinutes, {nan}, 1075543230000},
-        {"the time of day of a time before 1970 from LMV 8", 8, -1, LegacyDate::kUtcForms + LegacyDate::kSetDate, {15}, -1382400001},
-        {"the time of day of a time before 1970 before LMV 8", 7, -1, LegacyDate::kUtcForms + LegacyDate::kSetDate, {15}, -1468800001},
+        {"the time of day of a time before 1970 from LMV 8",
+         8,
+         -1,
+         LegacyDate::kUtcForms + LegacyDate::kSetDate,
+         {15},
+         -1382400001},
+        {"the time of day of a time before 1970 before LMV 8",
+         7,
+         -1,
+         LegacyDate::kUtcForms + LegacyDate::kSetDate,
+         {15},
+         -1468800001},
         {"setYear adds 1900 to two digits", 10, jan31, LegacyDate::kSetYear, {5}, -2048630400000},
         {"setFullYear does not", 10, jan31, LegacyDate::kSetFullYear, {5}, -62006774400000},
         {"setTime at the limit", 10, 0, LegacyDate::kSetTime, {8.64e15}, 8.64e15},
@@ -215,8 +228,7 @@ TEST_F(LegacyDateTest, ReadingOddTimesAndCallsThatDoNothing) {
                                  LegacyDate::kUtcForms + LegacyDate::kGetTime}) {
         EXPECT_TRUE(std::isnan(numberOf(call(method, invalid, {})))) << method;
     }
-    EXPECT_EQ(textOf(call(LegacyDate::kToString, newDate({-1}), {})),
-              "Wed Dec 31 23:59:59 GMT+0000 1969");
+    EXPECT_EQ(textOf(call(LegacyDate::kToString, newDate({-1}), {})), "Wed Dec 31 23:59:59 GMT+0000 1969");
 
     // The UTC function: two arguments at least, two-digit and negative years from 1900.
     const ScriptAtom none = ScriptAtom::undefined();
@@ -224,7 +236,8 @@ TEST_F(LegacyDateTest, ReadingOddTimesAndCallsThatDoNothing) {
     EXPECT_EQ(numberOf(callNumbers(LegacyDate::kUtc, none, {99, 0})), 915148800000);
     EXPECT_EQ(numberOf(callNumbers(LegacyDate::kUtc, none, {-1, 0})), -2240524800000);
     // Reading stops at the first undefined argument: the rest keep their defaults.
-    EXPECT_EQ(numberOf(call(LegacyDate::kUtc, none, {number(2004), number(0), number(31), ScriptAtom::undefined(), number(7)})),
+    EXPECT_EQ(numberOf(call(LegacyDate::kUtc, none,
+                            {number(2004), number(0), number(31), ScriptAtom::undefined(), number(7)})),
               1075507200000);
 
     // Methods on objects that are no Dates, and a construction on an object of another class.

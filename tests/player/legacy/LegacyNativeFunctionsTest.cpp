@@ -15,7 +15,6 @@
 namespace lumio {
 namespace {
 
-
 // What the recording dispatcher saw of its last call.
 struct SeenCall {
     int calls = 0;
