@@ -133,13 +133,12 @@ void construct(NativeCallRecord& call) {
         setTextResult(call, currentTime(runtime, false));
         return;
     }
+    const DateArguments arguments = readArguments(call, kConstructorDefaults);
     const ScriptAtom self = call.thisValue.unwrapped();
     if (self.kind() != ScriptAtom::Kind::kObject || !self.hasPayload()) return;
     ScriptObject& object = *self.objectValue();
     double* block = timeBlockOf(&object);
     if (block == nullptr && !object.isPlainGenericObject()) return;
-
-    const DateArguments arguments = readArguments(call, kConstructorDefaults);
     double t;
     if (arguments.count == 0) {
         t = currentTime(runtime, version >= 8);
@@ -228,44 +227,43 @@ bool isSetter(int64_t method) {
 }
 
 void instanceMethod(NativeCallRecord& call) {
-    ScriptObject* object = toScriptObject(*call.runtime, call.thisValue);
-    double* block = timeBlockOf(object);
+    const int64_t index = call.methodIndex;
+    const bool onUtc = index >= LegacyDate::kUtcForms;
+    const int64_t method = onUtc ? index - LegacyDate::kUtcForms : index;
+    // The arguments of the setters are read (which may run script code) before this is looked at.
+    const bool setsTime = index == LegacyDate::kSetTime || isSetter(method);
+    const DateArguments arguments = setsTime ? readArguments(call, kMissingArguments) : DateArguments{};
+
+    double* block = timeBlockOf(toScriptObject(*call.runtime, call.thisValue));
     if (block == nullptr) return;
     const double t = *block;
-    double updated;
-    switch (call.methodIndex) {
+    switch (index) {
         case LegacyDate::kGetTime: setNumberResult(call, t); return;
         case LegacyDate::kGetTimezoneOffset: setNumberResult(call, LegacyDate::timezoneOffset(t)); return;
-        case LegacyDate::kSetTime: updated = readArguments(call, kMissingArguments).value[0]; break;
-        default: {
-            const bool onUtc = call.methodIndex >= LegacyDate::kUtcForms;
-            const int64_t method = onUtc ? call.methodIndex - LegacyDate::kUtcForms : call.methodIndex;
-            const bool getter = method >= LegacyDate::kGetFullYear && method <= LegacyDate::kGetMilliseconds;
-            const bool nanAtOnce =
-                getter || (onUtc && (method == LegacyDate::kGetTime || method == LegacyDate::kGetTimezoneOffset));
-            if (nanAtOnce && std::isnan(t)) {
-                setNumberResult(call, kNaN);
-                return;
-            }
-            if (method == LegacyDate::kToString) {
-                setTextResult(call, t);
-                return;
-            }
-            if (getter) {
-                setNumberResult(call, fieldOf(method, onUtc ? t : toLocal(t)));
-                return;
-            }
-            if (!isSetter(method)) {
-                updated = t;
-                break;
-            }
-            const DateArguments arguments = readArguments(call, kMissingArguments);
-            if (onUtc) {
-                updated = setField(method, t, arguments, callVersion(call));
-            } else {
-                updated = fromLocal(setField(method, toLocal(t), arguments, callVersion(call)));
-            }
-        }
+        default: break;
+    }
+    const bool getter = method >= LegacyDate::kGetFullYear && method <= LegacyDate::kGetMilliseconds;
+    const bool nanAtOnce =
+        getter || (onUtc && (method == LegacyDate::kGetTime || method == LegacyDate::kGetTimezoneOffset));
+    if (nanAtOnce && std::isnan(t)) {
+        setNumberResult(call, kNaN);
+        return;
+    }
+    if (method == LegacyDate::kToString) {
+        setTextResult(call, t);
+        return;
+    }
+    if (getter) {
+        setNumberResult(call, fieldOf(method, onUtc ? t : toLocal(t)));
+        return;
+    }
+    double updated = t;
+    if (index == LegacyDate::kSetTime) {
+        updated = arguments.value[0];
+    } else if (isSetter(method)) {
+        const int32_t version = callVersion(call);
+        updated = onUtc ? setField(method, t, arguments, version)
+                        : fromLocal(setField(method, toLocal(t), arguments, version));
     }
     *block = DateTime::timeClip(updated);
     setNumberResult(call, *block);
