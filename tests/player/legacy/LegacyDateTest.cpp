@@ -29,7 +29,7 @@ bool sameTime(double a, double b) {
 }
 
 // The rows legacy_date_oracle.py prints (see there), split at '|'; empty when python3 is missing.
-std::vector<std::vector<std::string>> oracleRows() {
+std::vector<std::vector<std::string>> readOracleRows() {
     const std::string script = (testing::sourcePath(__FILE__).parent_path() / "legacy_date_oracle.py").string();
     std::FILE* pipe = popen(("python3 '" + script + "'").c_str(), "r");
     std::vector<std::vector<std::string>> rows;
@@ -44,6 +44,12 @@ std::vector<std::vector<std::string>> oracleRows() {
         rows.push_back(fields);
     }
     if (pclose(pipe) != 0) rows.clear();
+    return rows;
+}
+
+// The oracle's rows, read once.
+const std::vector<std::vector<std::string>>& oracleRows() {
+    static const std::vector<std::vector<std::string>> rows = readOracleRows();
     return rows;
 }
 
@@ -83,7 +89,7 @@ protected:
         EXPECT_TRUE(runtime().makeNativeFunction(kDateClass, static_cast<uint32_t>(method), false, &function));
         for (auto arg = args.rbegin(); arg != args.rend(); ++arg) stack_->push(*arg);
         EXPECT_TRUE(runtime().callNativeFunction(*function.objectValue(), *stack_, static_cast<int32_t>(args.size()),
-                                                 self, constructing, nullptr));
+                                                 self, constructing, thread_));
         return stack_->pop();
     }
     ScriptAtom callNumbers(int64_t method, ScriptAtom self, const std::vector<double>& args) {
@@ -105,10 +111,12 @@ protected:
     double timeOf(ScriptAtom date) { return numberOf(call(LegacyDate::kGetTime, date, {})); }
 
     std::unique_ptr<LumioScriptStack> stack_;
+    // The timeline the calls run in.
+    ScriptThread* thread_ = nullptr;
 };
 
 TEST_F(LegacyDateTest, FieldsOffsetsAndTextAgreeWithPythonInSixZones) {
-    const auto rows = oracleRows();
+    const auto& rows = oracleRows();
     if (rows.empty()) GTEST_SKIP() << "python3 with zoneinfo is not available";
     int checked = 0;
     for (const auto& row : rows) {
@@ -132,7 +140,7 @@ TEST_F(LegacyDateTest, FieldsOffsetsAndTextAgreeWithPythonInSixZones) {
 }
 
 TEST_F(LegacyDateTest, LocalAndUtcFieldsMakeTheTimesPythonGives) {
-    const auto rows = oracleRows();
+    const auto& rows = oracleRows();
     if (rows.empty()) GTEST_SKIP() << "python3 with zoneinfo is not available";
     int checked = 0;
     for (const auto& row : rows) {
@@ -259,6 +267,29 @@ TEST_F(LegacyDateTest, ReadingOddTimesAndCallsThatDoNothing) {
     EXPECT_EQ(date.objectValue()->getNativeData(), block);
     EXPECT_EQ(timeOf(date), 7);
     EXPECT_EQ(runtime().nativeInstancesCreated, instancesBefore + 1);
+}
+
+TEST_F(LegacyDateTest, TheCallsVersionIsItsClipsMovieAndObjectArgumentsGiveTheirNumbers) {
+    DateTestZone zone("UTC");
+    const double jan31 = 1075507200000;  // 2004-01-31, a leap year
+    int timeline = 0;
+    thread_ = reinterpret_cast<ScriptThread*>(&timeline);
+    runtime().version = 10;
+    const struct {
+        int32_t clipVersion;
+        double stored;
+    } rows[] = {{6, 1078185600000}, {7, 1078012800000}, {-1, 1078012800000}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.clipVersion);
+        runtime().clipVersion = row.clipVersion;
+        EXPECT_EQ(numberOf(callNumbers(LegacyDate::kSetMonth, newDate({jan31}), {1})), row.stored);
+    }
+    // An object argument gives the number its valueOf answers.
+    runtime().methodResult = number(42);
+    ScriptAtom object;
+    object.makeObject(newObject());
+    EXPECT_EQ(numberOf(call(LegacyDate::kSetTime, newDate({jan31}), {object})), 42);
+    EXPECT_NE(runtime().calledMethods.find("valueOf"), std::string::npos);
 }
 
 // The current time as a new Date makes it lies between two clock readings around the call.
