@@ -285,7 +285,11 @@ void LegacyDate::dispatch(NativeCallRecord* call) {
 
 int LegacyDate::monthFromTime(double t) { return std::isfinite(t) ? static_cast<int>(DateTime::monthFromTime(t)) : -1; }
 
-int LegacyDate::dateFromTime(double t) { return std::isfinite(t) ? static_cast<int>(DateTime::dateFromTime(t)) : -1; }
+int LegacyDate::dateFromTime(double t) {
+    // Times so large that days are lost to rounding can give any count.
+    const double date = std::isfinite(t) ? DateTime::dateFromTime(t) : -1;
+    return date >= 1 && date <= 31 ? static_cast<int>(date) : -1;
+}
 
 double LegacyDate::makeDay(double year, double month, double date) {
     const double wholeMonth = std::trunc(month);
@@ -314,8 +318,9 @@ double LegacyDate::timezoneOffset(double t) { return (t - toLocal(t)) / DateTime
 void LegacyDate::format(std::string& out, double t) {
     const double local = toLocal(t);
     const int month = monthFromTime(local);
+    const int date = dateFromTime(local);
     const double weekDay = std::isfinite(local) ? DateTime::weekDay(local) : -1;
-    if (std::isnan(t) || month < 0 || month > 11 || !(weekDay >= 0 && weekDay <= 6)) {
+    if (std::isnan(t) || month < 0 || month > 11 || date < 0 || !(weekDay >= 0 && weekDay <= 6)) {
         out += "Invalid Date";
         return;
     }
@@ -323,9 +328,10 @@ void LegacyDate::format(std::string& out, double t) {
     const double offsetMagnitude = std::fabs(offsetMinutes);
     const std::string_view dayName = vexcore::DateNames::weekDay(static_cast<int32_t>(weekDay));
     const std::string_view monthName = vexcore::DateNames::month(month);
-    char text[96];
+    // Room for the largest year a double holds.
+    char text[400];
     std::snprintf(text, sizeof text, "%.3s %.3s %d %02d:%02d:%02d GMT%c%02d%02d %.0f", dayName.data(), monthName.data(),
-                  dateFromTime(local), static_cast<int>(hoursOf(local)), static_cast<int>(DateTime::minFromTime(local)),
+                  date, static_cast<int>(hoursOf(local)), static_cast<int>(DateTime::minFromTime(local)),
                   static_cast<int>(DateTime::secFromTime(local)), offsetMinutes >= 0 ? '+' : '-',
                   static_cast<int>(std::floor(offsetMagnitude / 60)), static_cast<int>(std::fmod(offsetMagnitude, 60)),
                   DateTime::yearFromTime(local));

@@ -45,7 +45,8 @@ public:
     // The dispatcher of native class 103.
     static void dispatch(NativeCallRecord* call);
 
-    // The month (0-11) and the day of the month (1-31) of a time value; -1 for a time that is not finite.
+    // The month (0-11) and the day of the month (1-31) of a time value; -1 for a time that is not finite
+    // (or so large that its day is lost to rounding).
     [[nodiscard]] static int monthFromTime(double t);
     [[nodiscard]] static int dateFromTime(double t);
     // The day number of a year, month and date (each truncated; the month's whole years carry into the

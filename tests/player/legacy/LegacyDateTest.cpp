@@ -237,6 +237,10 @@ TEST_F(LegacyDateTest, ReadingOddTimesAndCallsThatDoNothing) {
         EXPECT_TRUE(std::isnan(numberOf(call(method, invalid, {})))) << method;
     }
     EXPECT_EQ(textOf(call(LegacyDate::kToString, newDate({-1}), {})), "Wed Dec 31 23:59:59 GMT+0000 1969");
+    // Years beyond 32 bits (python's integer civil-from-days arithmetic gave these).
+    EXPECT_EQ(textOf(call(LegacyDate::kToString, newDate({1e20}), {})), "Wed Sep 6 09:46:40 GMT+0000 3168875820");
+    EXPECT_EQ(textOf(call(LegacyDate::kToString, newDate({-1e20}), {})), "Thu Apr 27 14:13:20 GMT+0000 -3168871881");
+    EXPECT_GT(textOf(call(LegacyDate::kToString, newDate({-1.7976931348623157e308}), {})).size(), 320u);
 
     // The UTC function: two arguments at least, two-digit and negative years from 1900.
     const ScriptAtom none = ScriptAtom::undefined();
