@@ -11,6 +11,7 @@ namespace lumio {
 
 class HeapScriptNameHashTable;
 class ScriptObject;
+struct NativeCallRecord;
 class ScriptObjectHandle;
 class ScriptTargetReference;
 
@@ -40,8 +41,8 @@ struct ContainerLink {
 class AuxiliaryData : public pelgc::GCObject {
 public:
     using NativeDataDestructor = void (*)(ScriptObject* object, void* nativeData);
-    // A native class's dispatcher; the call record it serves belongs to the native class table.
-    using NativeDispatcher = void (*)();
+    // A native class's dispatcher (natives/NativeCallRecord.h): it serves the call the record describes.
+    using NativeDispatcher = void (*)(NativeCallRecord* call);
     // What the native data word holds, which decides how it is traced.
     enum class NativeDataKind : uint8_t { kPlain, kCollected, kVmValue };
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "display/geom/MATRIX.h"
@@ -22,6 +23,7 @@ namespace lumio {
 class AuxiliaryData;
 class LegacyBoundVariables;
 class LumioString16;
+class LumioScriptStack;
 class RCScriptAtom;
 class CorePlayer;
 class ScriptObject;
@@ -313,6 +315,36 @@ public:
     // Whether a connected debugger evaluates a request of its own.
     [[nodiscard]] virtual bool debuggerEvaluating() const { return false; }
 
+    // ---- Native functions (natives/LegacyNativeFunctions.cpp; the jitter wait in LegacyDate.cpp) -------
+
+    // Stores in out a new native function object of the class and method: a plain object holding the
+    // class's dispatcher and the method index, an instance of the global "Function"; a constructor also
+    // gets a "prototype" object whose "constructor" is the function. Leaves out unchanged (and answers
+    // false) when the class id is not in the native class table. Each id's table position, or its
+    // absence, is cached for the runtime's life.
+    bool makeNativeFunction(uint32_t classId, uint32_t methodIndex, bool isConstructor, ScriptAtom* out);
+    // The cache of class id -> table position (-1: not in the table).
+    [[nodiscard]] const std::unordered_map<uint32_t, int32_t>& nativeClassCache() const { return nativeClassCache_; }
+    // Calls a native function object with the argc arguments the caller pushed on the stack last first:
+    // pops them, runs the dispatcher and pushes its result (this when constructing). False, with the
+    // stack untouched, when the object is no native function.
+    bool callNativeFunction(ScriptObject& callee, LumioScriptStack& stack, int32_t argc, ScriptAtom thisValue,
+                            bool constructing, ScriptThread* thread);
+    // How many native calls are running.
+    [[nodiscard]] int32_t nativeCallDepth() const { return nativeCallDepth_; }
+    // Makes the object an instance of the global class of that name: "constructor" the class, the
+    // prototype link the class's "prototype" (hidden from content below LMV 6 when fromVersion6).
+    // Nothing when there is no such class.
+    void setClassByNameAtom(ScriptObject& object, const char* className, bool fromVersion6);
+    // The global object's class of that name ("Object", "Function"); null (the default) when there is
+    // none.
+    [[nodiscard]] virtual ScriptObject* globalClass(const char* className);
+    // A dispatcher turned an object into a native instance: the debugger learns of it.
+    virtual void nativeInstanceCreated(ScriptObject& object);
+    // The timer jitter around a clock reading: busy-waits a random part of the configured jitter and
+    // answers the ticks of the rest, which the caller waits after reading; 0 without jitter.
+    [[nodiscard]] uint32_t timerJitterWait();
+
 private:
     CorePlayer& player_;
     pelgc::GC& gc_;
@@ -330,6 +362,9 @@ private:
     bool buildingGlobalObject_ = false;
     ScriptPlayer* currentMovie_ = nullptr;
     ScriptPlayer* codeMovie_ = nullptr;
+    // Native functions.
+    std::unordered_map<uint32_t, int32_t> nativeClassCache_;
+    int32_t nativeCallDepth_ = 0;
 };
 
 // The index of a movie's compatibility record for its LMV version.

@@ -45,6 +45,10 @@ public:
 
     // A native function object (its record has a native dispatcher).
     [[nodiscard]] virtual bool isFunction() const;
+    // An object of no native class yet: kind Object, no native data, no dispatcher, no timeline.
+    [[nodiscard]] bool isPlainGenericObject() const {
+        return kind_ == 0 && !isFunction() && getNativeData() == nullptr && getClip() == nullptr;
+    }
     // The timeline the object stands for; null but for clip objects.
     [[nodiscard]] virtual ScriptThread* getClip() const { return nullptr; }
 

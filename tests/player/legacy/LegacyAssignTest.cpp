@@ -237,7 +237,7 @@ TEST_F(LegacyAssignTest, NativeAccessorsAreInstalledOnThePrototypeOnce) {
     ScriptObject* object = newObjectWithPrototype(prototype);
     auto* protoContext = reinterpret_cast<SecurityContext*>(uintptr_t{0x1000});
     prototype->setBaseSecurityContext(protoContext);
-    const AuxiliaryData::NativeDispatcher dispatcher = +[] {};
+    const AuxiliaryData::NativeDispatcher dispatcher = +[](NativeCallRecord*) {};
     ASSERT_TRUE(object->addNativeProperties("width\0height\0", dispatcher, 4));
     EXPECT_NE(prototype->flags() & ScriptObject::kNativeAccessorsInstalled, 0);
     EXPECT_EQ(object->findSlot(name("width")), nullptr);

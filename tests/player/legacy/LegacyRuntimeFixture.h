@@ -96,6 +96,11 @@ public:
     AuxiliaryData::NativeDispatcher xmlPropertyDispatcher(bool document) const override {
         return document ? xmlDocumentPropertyDispatcher : xmlNodePropertyDispatcher;
     }
+    ScriptObject* globalClass(const char* className) override {
+        const auto found = globalClasses.find(className);
+        return found != globalClasses.end() ? found->second : nullptr;
+    }
+    void nativeInstanceCreated(ScriptObject&) override { ++nativeInstancesCreated; }
 
     int32_t version = 10;
     bool caseSensitive = true;
@@ -122,6 +127,9 @@ public:
     std::map<std::string, ScriptObject*> classPrototypes;
     AuxiliaryData::NativeDispatcher xmlNodePropertyDispatcher = nullptr;
     AuxiliaryData::NativeDispatcher xmlDocumentPropertyDispatcher = nullptr;
+    // The global classes by name ("Object", "Function"), and how many native instances were made.
+    std::map<std::string, ScriptObject*> globalClasses;
+    int nativeInstancesCreated = 0;
     // Target path -> (timeline, its current legacy object).
     std::map<std::string, std::pair<ScriptThread*, ScriptObject*>> timelines;
 
@@ -173,7 +181,7 @@ protected:
     [[nodiscard]] ScriptAtom newFunction(
         std::function<ScriptAtom(ScriptObject& self, const ScriptAtom* arguments, int count)> code) {
         ScriptObject* function = newObject();
-        function->setNativeDispatcher(+[] {});
+        function->setNativeDispatcher(+[](NativeCallRecord*) {});
         runtime_->functions[function] = std::move(code);
         ScriptAtom value;
         value.makeObject(function);

@@ -16,7 +16,7 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-void aNativeDispatcher() {}
+void aNativeDispatcher(NativeCallRecord*) {}
 
 class LegacyValueConversionsTest : public testing::LegacyRuntimeFixture {
 protected:

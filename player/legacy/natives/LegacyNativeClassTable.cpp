@@ -1,0 +1,33 @@
+#include "player/legacy/natives/LegacyNativeClassTable.h"
+
+#include "player/legacy/LegacyDate.h"
+
+namespace lumio {
+
+namespace {
+
+// Classes whose dispatchers are not written yet: their function objects exist and every call answers
+// undefined, as an index a dispatcher does not serve does.
+constexpr NativeDispatcher notBuiltNativeClass = ignoreNativeCall;
+
+constexpr LegacyNativeClassEntry kTable[] = {
+#define LEGACY_NATIVE_CLASS(id, dispatcher) {id, dispatcher},
+#include "player/legacy/natives/LegacyNativeClasses.def"
+};
+
+static_assert(std::size(kTable) == kLegacyNativeClassCount, "the table has one entry per native class");
+
+}  // namespace
+
+void ignoreNativeCall(NativeCallRecord*) {}
+
+std::span<const LegacyNativeClassEntry, kLegacyNativeClassCount> legacyNativeClassTable() { return kTable; }
+
+int32_t scanLegacyNativeClassTable(uint32_t classId) {
+    for (int32_t position = 0; position < kLegacyNativeClassCount; ++position) {
+        if (static_cast<uint32_t>(kTable[position].classId) == classId) return position;
+    }
+    return -1;
+}
+
+}  // namespace lumio
