@@ -50,7 +50,7 @@ public:
         if (std::string(name) != "Point") return nullptr;
         if (point_ == nullptr) {
             point_ = newLegacyObject(0);
-            point_->setNativeDispatcher(+[] {});
+            point_->setNativeDispatcher(+[](NativeCallRecord*) {});
             pointHolder_.setObject(point_);
         }
         return point_;

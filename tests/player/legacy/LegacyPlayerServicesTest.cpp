@@ -145,7 +145,7 @@ TEST_F(LegacyPlayerServicesTest, ClassNamesByKindAreKeptOnceComputed) {
         SCOPED_TRACE(c.name);
         ScriptObject* object = legacy.newLegacyObject(0);
         object->setKind(c.kind);
-        if (c.function) object->setNativeDispatcher(+[] {});
+        if (c.function) object->setNativeDispatcher(+[](NativeCallRecord*) {});
         EXPECT_EQ(className(*object), c.name);
     }
     ScriptObject* object = legacy.newLegacyObject(0);

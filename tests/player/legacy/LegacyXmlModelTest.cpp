@@ -380,8 +380,8 @@ TEST_F(LegacyXmlModelTest, PropertyListsInstalledOncePerPrototype) {
     ScriptObject* xmlPrototype = newObject();
     ScriptObject* nodePrototype = newObject();
     runtime().classPrototypes = {{"XML", xmlPrototype}, {"XMLNode", nodePrototype}};
-    const AuxiliaryData::NativeDispatcher nodeDispatcher = +[] {};
-    const AuxiliaryData::NativeDispatcher documentDispatcher = +[] {};
+    const AuxiliaryData::NativeDispatcher nodeDispatcher = +[](NativeCallRecord*) {};
+    const AuxiliaryData::NativeDispatcher documentDispatcher = +[](NativeCallRecord*) {};
     runtime().xmlNodePropertyDispatcher = nodeDispatcher;
     runtime().xmlDocumentPropertyDispatcher = documentDispatcher;
     LegacyXmlDocument* document = parse("<a/>");
