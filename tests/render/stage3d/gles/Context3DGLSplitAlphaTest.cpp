@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <string>
 #include <vector>
 
 namespace lumio {
@@ -93,6 +94,98 @@ TEST(Context3DGLSplitAlpha, EtcPairsSampleOnTwoUnitsAndShiftTheSamplersAfterThem
 
     drawWith({0, 0, 0, 0}, {1, 1, 1, 1});
     EXPECT_EQ(harness.pixel(16, 16), 0x80E010C0u);
+}
+
+// The units follow the program's sampler declarations, as its link fixed them, whatever the bound
+// texture keeps: a split texture read through a plain sampler takes one unit, and a compressedAlpha
+// texture decoded in software (one texture) read through a dxt5 sampler still takes two. Either
+// way the next sampler reads its own texture, and the first one its colour.
+TEST(Context3DGLSplitAlpha, UnitsFollowTheProgramsSamplersWhateverTheTextureKeeps) {
+    struct UnitCase {
+        const char* name;
+        const char* firstSampler;
+        bool splitTexture;
+    };
+    const UnitCase cases[] = {
+        {"split texture through a plain sampler", "<2d,nearest,mipnone,clamp>", true},
+        {"decoded texture through a dxt5 sampler", "<2d,nearest,mipnone,clamp,dxt5>", false},
+    };
+    for (const UnitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GLContext3DHarness harness(2);
+        ASSERT_TRUE(harness.glHost.usable());
+        gl().overrideString(GL_EXTENSIONS, kEs2EtcOnlyExtensions);
+        ASSERT_TRUE(harness.start(32, 32, 0, false, context3d::kProfileBaseline));
+        harness.context->applyBehaviourFlags(0);  // content that reads formats its own way
+        TextureGL* first = harness.newTexture(kSide, kSide, kCompressedAlphaFormat);
+        first->setCompressedKind(c.splitTexture ? 0x20 : 0);
+        first->uploadLevel = 0;
+        uint32_t firstColour = 0;
+        if (c.splitTexture) {
+            const std::vector<uint8_t> blocks = zudpack::encodeEtc1(rampPicture(), true);
+            std::vector<uint32_t> decoded(kSide * kSide);
+            decodeEtc1Blocks(blocks.data(), decoded.data(), kSide, kSide, false);
+            firstColour = decoded[0] & 0xFFFFFFu;
+            const TextureUploadSource payload{blocks.data(), 16 * kSide / 4, kCompressedAlphaFormat, kSide, kSide, false};
+            ASSERT_TRUE(first->uploadFromMemory(payload, false));
+        } else {
+            const std::vector<uint8_t> bgra(kSide * kSide * 4, 0x60);
+            firstColour = 0x606060u;
+            ASSERT_TRUE(first->uploadFromMemory({bgra.data(), kSide * 4, 1, kSide, kSide, false}, false));
+        }
+        TextureGL* plain = harness.newTexture(1, 1);
+        const uint8_t magenta[4] = {0xC0, 0x10, 0xE0, 0x80};  // bgra
+        plain->uploadLevel = 0;
+        ASSERT_TRUE(plain->uploadFromMemory({magenta, 4, 1, 1, 1, false}, false));
+
+        VertexBufferGL* quad =
+            harness.newVertexBuffer({-1, 1, 0.5f, 0, 0, 1, 1, 0.5f, 1, 0, -1, -1, 0.5f, 0, 1, 1, -1, 0.5f, 1, 1}, 5);
+        IndexBufferGL* indices = harness.newIndexBuffer({0, 1, 2, 2, 1, 3});
+        ProgramGL* program = harness.newProgram("mov op, va0\nmov v0, va1",
+                                                std::string("tex ft0, v0, fs0 ") + c.firstSampler +
+                                                    "\ntex ft1, v0, fs1 <2d,nearest,mipnone,clamp>\n"
+                                                    "mul ft0, ft0, fc0\nmul ft1, ft1, fc1\nadd oc, ft0, ft1");
+        const auto drawWith = [&](std::array<float, 4> fromFirst, std::array<float, 4> fromSecond) {
+            harness.clear(0, 0, 0, 0);
+            EXPECT_TRUE(harness.context->setProgram(program));
+            EXPECT_TRUE(harness.context->setVertexBufferAt(0, quad, 0, stage3dtest::kGLStreamFloat3, nullptr));
+            EXPECT_TRUE(harness.context->setVertexBufferAt(1, quad, 3, stage3dtest::kGLStreamFloat2, nullptr));
+            EXPECT_TRUE(harness.context->setTextureAt(0, first, nullptr));
+            EXPECT_TRUE(harness.context->setTextureAt(1, plain, nullptr));
+            harness.setFragmentConstant(0, fromFirst);
+            harness.setFragmentConstant(1, fromSecond);
+            EXPECT_TRUE(harness.draw(indices, 2));
+            harness.present();
+            return harness.pixel(2, 2);
+        };
+        EXPECT_EQ(drawWith({0, 0, 0, 0}, {1, 1, 1, 1}), 0x80E010C0u);
+        EXPECT_EQ(drawWith({1, 1, 1, 0}, {0, 0, 0, 0}) & 0xFFFFFFu, firstColour);
+    }
+}
+
+// Every unit a program needs must exist on the device: with two, a dxt5 sampler and another one
+// (three units) are refused at upload, two plain samplers are not.
+TEST(Context3DGLSplitAlpha, AProgramNeedingMoreUnitsThanTheDeviceHasIsRefused) {
+    GLContext3DHarness harness(2);
+    ASSERT_TRUE(harness.glHost.usable());
+    gl().overrideString(GL_EXTENSIONS, kEs2EtcOnlyExtensions);
+    gl().overrideInteger(GL_MAX_TEXTURE_IMAGE_UNITS, 2);
+    ASSERT_TRUE(harness.start(32, 32, 0, false, context3d::kProfileBaseline));
+    const struct {
+        const char* firstFlags;
+        bool accepted;
+    } cases[] = {{"", true}, {",dxt5", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.firstFlags);
+        auto* program = harness.handles.hold(static_cast<ProgramGL*>(harness.context->createProgramBackend()));
+        const std::vector<uint8_t> vertex = stage3dtest::assembleOrFail("vertex", "mov op, va0\nmov v0, va1", 1, true);
+        const std::vector<uint8_t> fragment = stage3dtest::assembleOrFail(
+            "fragment",
+            std::string("tex ft0, v0, fs0 <2d,nearest,mipnone,clamp") + c.firstFlags +
+                ">\ntex ft1, v0, fs1 <2d,nearest,mipnone,clamp>\nadd oc, ft0, ft1",
+            1, true);
+        EXPECT_EQ(uploadProgram(*program, vertex.data(), vertex.size(), fragment.data(), fragment.size(), nullptr), c.accepted);
+    }
 }
 
 // Each face of a cube keeps its own ETC1 pair: a solid colour and alpha per face, every level
