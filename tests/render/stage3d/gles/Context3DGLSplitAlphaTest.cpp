@@ -115,8 +115,9 @@ TEST(Context3DGLSplitAlpha, EtcPairsSampleOnTwoUnitsAndShiftTheSamplersAfterThem
 
 // The units follow the program's sampler declarations, as its link fixed them, whatever the bound
 // texture keeps: a split texture read through a plain sampler takes one unit, and a compressedAlpha
-// texture decoded in software (one texture) read through a dxt5 sampler still takes two. Either
-// way the next sampler reads its own texture, and the first one its colour.
+// texture decoded in software read through a dxt5 sampler still takes two (the decoded texture keeps
+// an alpha texture too). Either way the next sampler reads its own texture, and the first one its
+// colour, with its alpha where the program reads it apart.
 TEST(Context3DGLSplitAlpha, UnitsFollowTheProgramsSamplersWhateverTheTextureKeeps) {
     struct UnitCase {
         const char* name;
@@ -142,20 +143,22 @@ TEST(Context3DGLSplitAlpha, UnitsFollowTheProgramsSamplersWhateverTheTextureKeep
             const std::vector<uint8_t> blocks = zudpack::encodeEtc1(rampPicture(), true);
             std::vector<uint32_t> decoded(kSide * kSide);
             decodeEtc1Blocks(blocks.data(), decoded.data(), kSide, kSide, false);
-            firstColour = decoded[0] & 0xFFFFFFu;
+            firstColour = decoded[0] | 0xFF000000u;
             const TextureUploadSource payload{blocks.data(), 16 * kSide / 4, kCompressedAlphaFormat, kSide, kSide, false};
             ASSERT_TRUE(first->uploadFromMemory(payload, false));
         } else {
-            const std::vector<uint8_t> bgra(kSide * kSide * 4, 0x60);
-            firstColour = 0x606060u;
+            std::vector<uint8_t> bgra;
+            for (int32_t i = 0; i < kSide * kSide; ++i) bgra.insert(bgra.end(), {0x30, 0x60, 0x90, 0xA0});
+            firstColour = 0xA0906030u;
             ASSERT_TRUE(first->uploadFromMemory({bgra.data(), kSide * 4, 1, kSide, kSide, false}, false));
         }
         TextureGL* plain = magentaTexture(harness);
         TwoSamplerScene scene(harness, c.firstSampler);
         scene.draw(first, plain, {0, 0, 0, 0}, {1, 1, 1, 1});
         EXPECT_EQ(harness.pixel(2, 2), 0x80E010C0u);
-        scene.draw(first, plain, {1, 1, 1, 0}, {0, 0, 0, 0});
-        EXPECT_EQ(harness.pixel(2, 2) & 0xFFFFFFu, firstColour);
+        scene.draw(first, plain, {1, 1, 1, 1}, {0, 0, 0, 0});
+        // A plain read of an ETC1 pair sees only the colour texture (opaque).
+        EXPECT_EQ(harness.pixel(2, 2), firstColour);
     }
 }
 
