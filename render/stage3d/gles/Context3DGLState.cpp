@@ -228,6 +228,8 @@ void Context3DGL::applyTextures(const Context3DState& state) {
         const uint64_t* declared = vertexDeclares ? vertexSamplers : fragmentSamplers;
         const uint32_t colourUnit = glslSamplerUnit(declared, sampler, alphaSplit);
         const bool takesAlphaUnit = glslSamplerTakesAlphaUnit(declared[sampler], alphaSplit);
+        // Units the device lacks only samplers the program does not read can reach (it was refused else).
+        if (colourUnit + (takesAlphaUnit ? 1 : 0) >= static_cast<uint32_t>(std::max(device_.maxTextureUnits, 0))) continue;
         uint32_t mipFilter = word.mipFilter();
         if (device_.forceCubeMipNearest && mipFilter == context3d::kMipNone && record->target() == GL_TEXTURE_CUBE_MAP) {
             mipFilter = kStateMipNearest;
