@@ -136,6 +136,7 @@ bool Context3DGL::initialize() {
     const int32_t maxTextureSize = context3DGLInteger(GL_MAX_TEXTURE_SIZE);
     const int32_t maxFragmentUniforms = context3DGLInteger(GL_MAX_FRAGMENT_UNIFORM_VECTORS);
     device_.maxVertexAttributes = context3DGLInteger(GL_MAX_VERTEX_ATTRIBS);
+    device_.maxTextureUnits = context3DGLInteger(GL_MAX_TEXTURE_IMAGE_UNITS);
     const bool es3 = device_.apiMajor >= 3;
     const bool powerVR = device_.vendor == "Imagination Technologies";
 
@@ -391,8 +392,7 @@ bool Context3DGL::drawBindingsHold() const {
         const GLTextureRecord& record = *last.textures[i];
         const uint32_t unit = last.units[i];
         if (!record.samplerKnown || shadow_.unitTextures[unit] != record.sampledName()) return false;
-        const GLuint alpha = record.sampledAlphaName();
-        if (alpha != 0 && shadow_.unitTextures[unit + 1] != alpha) return false;
+        if (last.alphaUnits[i] && shadow_.unitTextures[unit + 1] != record.alphaUnitName()) return false;
     }
     for (uint32_t i = 0; i < last.streamCount; ++i) {
         if (last.streams[i]->identity() != last.streamIdentities[i] || last.streams[i]->hasPendingBytes()) return false;

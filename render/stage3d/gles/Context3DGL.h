@@ -22,6 +22,7 @@ struct Context3DGLDevice {
     std::string renderer;
     int32_t apiMajor = 2;
     int32_t maxVertexAttributes = 16;
+    int32_t maxTextureUnits = 8;  // fragment texture image units
     int32_t maxBackBufferSize = 2048;
     int32_t maxCubeTextureSize = 1024;
     uint32_t compressedFormats = 0;
@@ -38,8 +39,9 @@ struct Context3DGLDevice {
 // context, inside a guard, through a shadow of the GL state so that unchanged state costs nothing.
 // The back buffer and the render-to-texture targets are framebuffer objects of the context.
 //
-// Sampler units: sampler i uses unit i in both stages, plus one for every texture with its alpha
-// apart bound below it (that texture takes two units, colour then alpha). A vertex sampler reads the
+// Sampler units: sampler i uses unit i in both stages, plus one for every sampler below it that the
+// program reads as compressed alpha on a device keeping that alpha apart (glslSamplerUnit: such a
+// sampler takes two units, colour then alpha). A vertex sampler reads the
 // texture that setTextureAt bound to the fragment sampler of the same number, so the two share the
 // unit; where both programs declare the sampler, the fragment program's settings apply.
 class Context3DGL : public Context3DCore {
@@ -123,6 +125,7 @@ private:
         uint32_t textureCount = 0;
         std::array<const GLTextureRecord*, context3d::kSamplerCount> textures{};
         std::array<uint32_t, context3d::kSamplerCount> units{};
+        std::array<bool, context3d::kSamplerCount> alphaUnits{};  // whether the unit after it holds its alpha
         uint32_t streamCount = 0;
         std::array<const GLBufferStorage*, context3d::kStreamCount> streams{};
         std::array<int64_t, context3d::kStreamCount> streamIdentities{};

@@ -23,7 +23,7 @@ struct Context3DGLShadow {
         int64_t offset = kNoIdentity;
         uintptr_t pointer = 0;
         uint32_t stride = 0;
-        uint32_t divisor = 0;
+        uint32_t divisor = kInvalidNumber;  // unknown until sent: GL keeps the last one set
     };
 
     int64_t framebuffer = kNoIdentity;

@@ -7,6 +7,7 @@
 #include "render/stage3d/gles/FramebufferGL.h"
 #include "render/stage3d/gles/ProgramGL.h"
 #include "render/stage3d/gles/TextureGL.h"
+#include "render/stage3d/gles/VoreGlslTranslator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -202,27 +203,33 @@ void Context3DGL::applyTextures(const Context3DState& state) {
         forgetUnitZero();
     }
 
-    const ProgramResource* program = state.program.get();
-    // A texture with its alpha apart takes two units, colour then alpha; the samplers after it move
-    // up by one, as the programs number them.
-    uint32_t unit = 0;
-    for (uint32_t sampler = 0; sampler < context3d::kSamplerCount; ++sampler, ++unit) {
+    // Units as the program numbers them: a sampler it reads as compressed alpha on a device that keeps
+    // that alpha apart takes two, colour then alpha, and the samplers after it move up by one.
+    const ProgramResource& program = *state.program;
+    const bool alphaSplit = (device_.compressedFormats & 0x20) != 0;
+    const uint64_t* fragmentSamplers = program.fragmentUsage().textureSamplers.data();
+    const uint64_t* vertexSamplers = program.vertexUsage().vertexSamplers.data();
+    for (uint32_t sampler = 0; sampler < context3d::kSamplerCount; ++sampler) {
         TextureResourceBase* texture = state.textures[sampler].get();
         if (texture == nullptr) continue;
         GLTextureRecord* record = glTextureRecordOf(texture);
         if (record == nullptr) continue;
-        const GLuint alphaName = record->sampledAlphaName();
-        const uint32_t colourUnit = unit;
-        if (alphaName != 0) ++unit;
         if (texture->kind() == ResourceKind::VideoTexture) {
             drawBindings_.samplesVideo = true;
             // A video texture without a frame to show leaves its unit as it is.
             if (!static_cast<VideoTextureGL*>(texture)->showsFrame()) continue;
         }
-        // The fragment program's settings, or for the first samplers the vertex program's.
+        // The fragment program's settings and units, or for the first samplers the vertex program's.
         SamplerWord word = state.samplers[sampler];
-        const bool fragmentDeclares = program != nullptr && SamplerWord{program->fragmentUsage().textureSamplers[sampler]}.declared();
+        const bool fragmentDeclares = SamplerWord{fragmentSamplers[sampler]}.declared();
+        const bool vertexDeclares =
+            !fragmentDeclares && sampler < context3d::kVertexSamplerCount && SamplerWord{vertexSamplers[sampler]}.declared();
         if (!fragmentDeclares && sampler < context3d::kVertexSamplerCount) word = state.vertexSamplers[sampler];
+        const uint64_t* declared = vertexDeclares ? vertexSamplers : fragmentSamplers;
+        const uint32_t colourUnit = glslSamplerUnit(declared, sampler, alphaSplit);
+        const bool takesAlphaUnit = glslSamplerTakesAlphaUnit(declared[sampler], alphaSplit);
+        // Units the device lacks only samplers the program does not read can reach (it was refused else).
+        if (colourUnit + (takesAlphaUnit ? 1 : 0) >= static_cast<uint32_t>(std::max(device_.maxTextureUnits, 0))) continue;
         uint32_t mipFilter = word.mipFilter();
         if (device_.forceCubeMipNearest && mipFilter == context3d::kMipNone && record->target() == GL_TEXTURE_CUBE_MAP) {
             mipFilter = kStateMipNearest;
@@ -230,8 +237,8 @@ void Context3DGL::applyTextures(const Context3DState& state) {
         const bool settingsChanged = !record->samplerKnown || record->samplerWord.filter() != word.filter() ||
                                      record->samplerWord.mipFilter() != mipFilter ||
                                      record->samplerWord.wrap() != word.wrap();
-        if (alphaName != 0) {
-            bindSamplerUnit(colourUnit + 1, record->target(), alphaName);
+        if (takesAlphaUnit) {
+            bindSamplerUnit(colourUnit + 1, record->target(), record->alphaUnitName());
             if (settingsChanged) sendSamplerSettings(*record, word, mipFilter);
         }
         bindSamplerUnit(colourUnit, record->target(), record->sampledName());
@@ -240,6 +247,7 @@ void Context3DGL::applyTextures(const Context3DState& state) {
             rememberSamplerSettings(*record, word, mipFilter);
         }
         drawBindings_.textures[drawBindings_.textureCount] = record;
+        drawBindings_.alphaUnits[drawBindings_.textureCount] = takesAlphaUnit;
         drawBindings_.units[drawBindings_.textureCount++] = colourUnit;
     }
 }

@@ -3,10 +3,12 @@
 // its face is first copied into the samples: through the target's own colour texture (a plain blit,
 // which also turns BGRA or a cube face into RGBA), then as a quad drawn into the samples, since
 // OpenGL ES 3 cannot blit into a multisampled buffer.
+#include "render/gpu/gl/GLBlitPrograms.h"
 #include "render/gpu/gl/GLShaderCompile.h"
 #include "render/stage3d/gles/Context3DGL.h"
 #include "render/stage3d/gles/FramebufferGL.h"
 
+#include <algorithm>
 #include <array>
 
 namespace lumio {
@@ -14,27 +16,17 @@ namespace lumio {
 namespace {
 
 constexpr GLuint kSampleCopyPosition = 0;
+constexpr GLuint kSampleCopyCoordinate = 1;
 
-constexpr const char* kSampleCopyVertex =
-    "attribute vec2 position;\n"
-    "varying vec2 coordinate;\n"
-    "void main() {\n"
-    "    coordinate = position * 0.5 + 0.5;\n"
-    "    gl_Position = vec4(position, 0.0, 1.0);\n"
-    "}\n";
-constexpr const char* kSampleCopyFragment =
-    "precision mediump float;\n"
-    "uniform sampler2D source;\n"
-    "varying vec2 coordinate;\n"
-    "void main() { gl_FragColor = texture2D(source, coordinate); }\n";
-
+// The device's plain copy blit: positions straight to clip space, highp coordinates.
 GLuint buildSampleCopyProgram() {
-    const GLuint vertex = compileShaderChecked(GL_VERTEX_SHADER, kSampleCopyVertex);
-    const GLuint fragment = compileShaderChecked(GL_FRAGMENT_SHADER, kSampleCopyFragment);
+    const GLuint vertex = compileShaderChecked(GL_VERTEX_SHADER, blitVertexSource());
+    const GLuint fragment = compileShaderChecked(GL_FRAGMENT_SHADER, blitFragmentSource(BlitKind::Copy));
     const GLuint program = vertex != 0 && fragment != 0
                                ? linkProgramChecked(vertex, fragment,
                                                     [](GLuint name) {
-                                                        gl().BindAttribLocation(name, kSampleCopyPosition, "position");
+                                                        gl().BindAttribLocation(name, kSampleCopyPosition, "pos");
+                                                        gl().BindAttribLocation(name, kSampleCopyCoordinate, "tex0");
                                                     })
                                : 0;
     if (vertex != 0) gl().DeleteShader(vertex);
@@ -58,12 +50,22 @@ void FramebufferGL::copyFaceIntoSamples(GLenum faceTarget, GLuint name) {
     }
     api.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     api.UseProgram(sampleCopyProgram_);
+    api.Uniform4f(api.GetUniformLocation(sampleCopyProgram_, "proj"), 1, 1, 0, 0);
     api.ActiveTexture(GL_TEXTURE0);
     api.BindTexture(GL_TEXTURE_2D, colorTexture_);
     api.BindBuffer(GL_ARRAY_BUFFER, 0);
-    static constexpr std::array<float, 8> kCorners{-1, -1, 1, -1, -1, 1, 1, 1};
-    api.VertexAttribPointer(kSampleCopyPosition, 2, GL_FLOAT, GL_FALSE, 0, kCorners.data());
-    api.EnableVertexAttribArray(kSampleCopyPosition);
+    // The drawn width x height corner of the allocation (which a host may round up), texel for texel.
+    const float right = static_cast<float>(width_) / static_cast<float>(std::max(allocated_.width, 1));
+    const float top = static_cast<float>(height_) / static_cast<float>(std::max(allocated_.height, 1));
+    const std::array<float, 8> corners{-1, -1, 1, -1, -1, 1, 1, 1};
+    const std::array<float, 8> coordinates{0, 0, right, 0, 0, top, right, top};
+    for (const GLuint attribute : {kSampleCopyPosition, kSampleCopyCoordinate}) {
+        // An instanced draw may have left a divisor on the attribute.
+        if (context_.device().apiMajor >= 3) api.VertexAttribDivisor(attribute, 0);
+        api.EnableVertexAttribArray(attribute);
+    }
+    api.VertexAttribPointer(kSampleCopyPosition, 2, GL_FLOAT, GL_FALSE, 0, corners.data());
+    api.VertexAttribPointer(kSampleCopyCoordinate, 2, GL_FLOAT, GL_FALSE, 0, coordinates.data());
     api.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     api.BindTexture(GL_TEXTURE_2D, 0);
     // The copy changed state the shadow describes: the next command sends all of it again.

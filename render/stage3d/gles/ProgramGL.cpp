@@ -7,6 +7,7 @@
 #include "render/stage3d/gles/GLContextGuard.h"
 #include "render/stage3d/gles/NativeShaderEncoder.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace lumio {
@@ -76,6 +77,7 @@ bool ProgramGL::upload(const uint8_t* vertexBytes, std::size_t vertexLength, con
     target.glsl.renderer = device.renderer.c_str();
     target.glsl.alphaSplit = (device.compressedFormats & 0x20) != 0;
     target.glsl.style = device.apiMajor >= 3 ? kGlslStyleEs300 : kGlslStyleEs100;
+    target.textureUnits = static_cast<uint32_t>(std::max(device.maxTextureUnits, 0));
     if (!upload(vertexBytes, vertexLength, vertexUsage(), fragmentBytes, fragmentLength, fragmentUsage(), target, toplevel,
                 sink)) {
         return false;
@@ -151,6 +153,20 @@ bool ProgramGL::upload(const uint8_t* vertexBytes, std::size_t vertexLength, con
     // Programs that would not fit the baseline hardware class fail alike on every device.
     if (target.nativeBudget && !checkNativeProgramPair(vertexBytes, vertexLength, vertexUsage, fragmentBytes,
                                                        fragmentLength, fragmentUsage, target.constrained, sink)) {
+        return false;
+    }
+
+    // A program whose samplers (two units for each alpha read apart) need more units than the device
+    // has cannot run on it.
+    const bool split = target.glsl.alphaSplit;
+    if (glslSamplerUnitsNeeded(fragmentUsage.textureSamplers.data(), fragmentUsage.textureSamplers.size(), split) >
+            target.textureUnits ||
+        glslSamplerUnitsNeeded(vertexUsage.vertexSamplers.data(), vertexUsage.vertexSamplers.size(), split) >
+            target.textureUnits) {
+        if (toplevel != nullptr) {
+            (void)sink.failWithText(static_cast<int32_t>(PlayerError::NativeShaderCompilationFailedEnGL),
+                                    "The VORE program needs more texture units than the device has.");
+        }
         return false;
     }
 

@@ -28,6 +28,7 @@ public:
         bool nativeBudget = false;  // baselineConstrained or baseline
         bool constrained = false;   // baselineConstrained
         GlslTarget glsl;            // GPU strings, alpha split and GLSL style (the GL ES major version)
+        uint32_t textureUnits = 16; // the device's fragment texture units
     };
 
     // The values a program last sent to its constant registers and to "yflip".

@@ -162,9 +162,24 @@ void writeTextureLevel(GLenum target, GLint level, const GLTextureFormat& format
     }
 }
 
-// Whether a texture keeps its alpha in a texture of its own.
+// Whether a texture keeps its alpha in a texture of its own: ETC1 pairs, and on a device whose
+// programs read compressed alpha from a second texture, compressed-alpha textures decoded in software
+// into plain pixels (their alpha texture holds the alpha in its green, as an ETC1 alpha half does).
 bool splitsAlpha(const TextureResourceBase& texture) {
-    return canonicalTextureFormat(texture.storageFormat()) == 8 && compressedKindSplitsAlpha(texture.compressedKind());
+    if (canonicalTextureFormat(texture.storageFormat()) == 8) return compressedKindSplitsAlpha(texture.compressedKind());
+    const Context3DGL* context = textureContextOf(texture);
+    const bool decoded = canonicalTextureFormat(texture.declaredFormat()) == 8 && !isBlockTextureFormat(texture.storageFormat());
+    return decoded && context != nullptr && compressedKindSplitsAlpha(context->device().compressedFormats);
+}
+
+// The pixels of a level's alpha texture: the blocks after the colour's `bytes`, or for plain 4-byte
+// pixels a copy whose green is their alpha (kept in `scratch`).
+const uint8_t* alphaHalfOf(bool compressed, const uint8_t* data, uint32_t bytes, uint32_t width, uint32_t height,
+                           std::vector<uint8_t>& scratch) {
+    if (compressed) return data + bytes;
+    scratch.assign(data, data + std::size_t{width} * height * 4);
+    for (std::size_t at = 0; at < scratch.size(); at += 4) scratch[at + 1] = scratch[at + 3];
+    return scratch.data();
 }
 
 // The GL formats of a texture: the table's row, or a block format from its payload kind (which a
@@ -213,11 +228,12 @@ void writeTextureLevelPair(const TextureResourceBase& texture, Context3DGL* shad
                            const uint8_t* data, uint32_t bytes) {
     const bool compressed = isBlockTextureFormat(texture.storageFormat());
     const Context3DGL* context = textureContextOf(texture);
+    std::vector<uint8_t> scratch;
     for (const GLuint name : {colour, alpha}) {
         if (name == 0) continue;
         bindForTextureUpload(shadowed, GL_TEXTURE_2D, name);
-        writeTextureLevel(GL_TEXTURE_2D, level, format, compressed, width, height, name == colour ? data : data + bytes,
-                          bytes);
+        writeTextureLevel(GL_TEXTURE_2D, level, format, compressed, width, height,
+                          name == colour ? data : alphaHalfOf(compressed, data, bytes, width, height, scratch), bytes);
         if (context != nullptr) applyStreamingBase(texture, *context, GL_TEXTURE_2D);
     }
 }
@@ -557,12 +573,13 @@ bool CubeTextureGL::uploadFromMemory(const TextureUploadSource& source, bool) {
     if (guard.failed()) return false;
     gl().PixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignmentOf(storageFormat()));
     levelUploaded();
-    // The alpha half (after the colour's blocks) goes to the alpha texture.
+    // The alpha half goes to the alpha texture.
+    std::vector<uint8_t> scratch;
     for (const GLuint name : {name_, alphaName_}) {
         if (name == 0) continue;
         bindForTextureUpload(context, GL_TEXTURE_CUBE_MAP, name);
         writeTextureLevel(GL_TEXTURE_CUBE_MAP_POSITIVE_X + uploadFace, glLevel, glFormat_, compressed, glSize, glSize,
-                          name == name_ ? data : data + bytes, bytes);
+                          name == name_ ? data : alphaHalfOf(compressed, data, bytes, glSize, glSize, scratch), bytes);
         gl().TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         gl().TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         applyStreamingBase(*this, *context, GL_TEXTURE_CUBE_MAP);

@@ -27,6 +27,13 @@ public:
     // A block texture whose alpha is a second texture of the same blocks (read from its green), bound
     // on the unit after the colour's: 0 for one-texture layouts.
     [[nodiscard]] GLuint sampledAlphaName() const { return sampledAlphaName_ != 0 ? sampledAlphaName_ : alphaName_; }
+    // What a sampler reading alpha apart binds on the unit after the colour's: the alpha texture, or the
+    // texture itself where its alpha stays with its colour (a valid texture, though its green then
+    // stands for the alpha).
+    [[nodiscard]] GLuint alphaUnitName() const {
+        const GLuint alpha = sampledAlphaName();
+        return alpha != 0 ? alpha : sampledName();
+    }
     [[nodiscard]] const GLTextureFormat& glFormat() const { return glFormat_; }
     // The settings the next draw must apply: none remembered after every storage change.
     bool samplerKnown = false;

@@ -84,7 +84,7 @@ bool textEquals(const char* text, const char* expected) { return text != nullptr
 class GlslWriter {
 public:
     GlslWriter(ShaderSource& builder, int32_t slot, const VoreUsage& usage, const GlslTarget& target)
-        : builder_(builder), slot_(slot), usage_(usage) {
+        : builder_(builder), slot_(slot), usage_(usage), alphaSplit_(target.alphaSplit) {
         vertex_ = usage.programType == static_cast<uint8_t>(VoreProgramType::Vertex);
         es3_ = target.style == kGlslStyleEs300 && usage.version >= 2;
         extensions_ = target.style == kGlslStyleEs100;
@@ -191,21 +191,21 @@ private:
     }
 
     void declareSamplerList(const uint64_t* samplers, std::size_t count, int32_t fragmentFlag) {
-        int32_t unit = 0;
-        for (uint32_t slot = 0; slot < count; ++slot, ++unit) {
+        for (uint32_t slot = 0; slot < count; ++slot) {
             const uint64_t sampler = samplers[slot];
             if (op::type(sampler) != static_cast<uint32_t>(VoreRegister::Sampler)) continue;
             const char* dimension = op::samplerDimension(sampler) == 1 ? "Cube" : "2D";
+            const auto unit = static_cast<int32_t>(glslSamplerUnit(samplers, slot, alphaSplit_));
             declaration(glslPrintf("uniform sampler%s s%u;\n", dimension, slot));
             builder_.addSampler(unit, glslPrintf("s%u", slot).c_str(), fragmentFlag);
-            if (isAlphaHalf(sampler)) {
+            if (glslSamplerTakesAlphaUnit(sampler, alphaSplit_)) {
                 declaration(glslPrintf("uniform sampler%s w%u;\n", dimension, slot));
-                ++unit;
-                builder_.addSampler(unit, glslPrintf("w%u", slot).c_str(), fragmentFlag);
+                builder_.addSampler(unit + 1, glslPrintf("w%u", slot).c_str(), fragmentFlag);
             }
         }
     }
 
+    // The alpha half of a split read, as the lowering flags it.
     [[nodiscard]] static bool isAlphaHalf(uint64_t sampler) {
         return op::samplerFormat(sampler) == 2 && (op::samplerSpecial(sampler) & op::kSamplerAlphaTexture) != 0;
     }
@@ -369,9 +369,30 @@ private:
     bool multipleTargets_ = false;
     bool constantArray_ = false;
     const char* precision_ = "highp ";
+    bool alphaSplit_ = false;
 };
 
 }  // namespace
+
+bool glslSamplerTakesAlphaUnit(uint64_t sampler, bool alphaSplit) {
+    return alphaSplit && op::type(sampler) == static_cast<uint32_t>(VoreRegister::Sampler) && op::samplerFormat(sampler) == 2;
+}
+
+uint32_t glslSamplerUnit(const uint64_t* samplers, uint32_t slot, bool alphaSplit) {
+    uint32_t unit = slot;
+    for (uint32_t below = 0; below < slot; ++below) unit += glslSamplerTakesAlphaUnit(samplers[below], alphaSplit) ? 1 : 0;
+    return unit;
+}
+
+uint32_t glslSamplerUnitsNeeded(const uint64_t* samplers, std::size_t count, bool alphaSplit) {
+    uint32_t needed = 0;
+    for (uint32_t slot = 0; slot < count; ++slot) {
+        if (op::type(samplers[slot]) != static_cast<uint32_t>(VoreRegister::Sampler)) continue;
+        const uint32_t unit = glslSamplerUnit(samplers, slot, alphaSplit);
+        needed = unit + (glslSamplerTakesAlphaUnit(samplers[slot], alphaSplit) ? 2 : 1);
+    }
+    return needed;
+}
 
 bool translateVoreToGlsl(ShaderSource& builder, int32_t slot, const uint8_t* bytes, std::size_t length,
                          VoreUsage& usage, const GlslTarget& target) {

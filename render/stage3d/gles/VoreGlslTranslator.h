@@ -29,6 +29,15 @@ struct GlslTarget {
 [[nodiscard]] bool translateVoreToGlsl(ShaderSource& builder, int32_t slot, const uint8_t* bytes, std::size_t length,
                                        VoreUsage& usage, const GlslTarget& target);
 
+// Whether a sampler operand reads its alpha from a second texture on the unit after its own: a read of
+// the compressed-alpha format on a device that keeps that alpha apart.
+[[nodiscard]] bool glslSamplerTakesAlphaUnit(uint64_t sampler, bool alphaSplit);
+// The texture unit of sampler `slot` of a stage's samplers: its number plus one for every sampler
+// below it that takes an alpha unit. The programs fix these units at link; the draw binds by them.
+[[nodiscard]] uint32_t glslSamplerUnit(const uint64_t* samplers, uint32_t slot, bool alphaSplit);
+// The units the `count` samplers need: one past the highest unit a declared sampler takes.
+[[nodiscard]] uint32_t glslSamplerUnitsNeeded(const uint64_t* samplers, std::size_t count, bool alphaSplit);
+
 // The translation as the display renderer asks for it: no GPU strings, no alpha split, ES 1.00.
 [[nodiscard]] bool addVoreProgram(ShaderSource& builder, int32_t slot, const uint8_t* bytes, std::size_t length,
                                   VoreUsage& usage);

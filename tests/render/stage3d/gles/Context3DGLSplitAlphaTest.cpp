@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <string>
 #include <vector>
 
 namespace lumio {
@@ -35,6 +36,47 @@ zudpack::Picture rampPicture() {
     return picture;
 }
 
+// A quad sampling two textures, either texel chosen by the constants: fc0 weighs the first
+// sampler's (declared with `firstSampler`), fc1 the second's, a plain one.
+class TwoSamplerScene {
+public:
+    TwoSamplerScene(GLContext3DHarness& harness, const std::string& firstSampler) : harness_(harness) {
+        quad_ = harness.newVertexBuffer({-1, 1, 0.5f, 0, 0, 1, 1, 0.5f, 1, 0, -1, -1, 0.5f, 0, 1, 1, -1, 0.5f, 1, 1}, 5);
+        indices_ = harness.newIndexBuffer({0, 1, 2, 2, 1, 3});
+        program_ = harness.newProgram("mov op, va0\nmov v0, va1",
+                                      "tex ft0, v0, fs0 " + firstSampler +
+                                          "\ntex ft1, v0, fs1 <2d,nearest,mipnone,clamp>\n"
+                                          "mul ft0, ft0, fc0\nmul ft1, ft1, fc1\nadd oc, ft0, ft1");
+    }
+    void draw(TextureGL* first, TextureGL* second, std::array<float, 4> fromFirst, std::array<float, 4> fromSecond) {
+        harness_.clear(0, 0, 0, 0);
+        EXPECT_TRUE(harness_.context->setProgram(program_));
+        EXPECT_TRUE(harness_.context->setVertexBufferAt(0, quad_, 0, stage3dtest::kGLStreamFloat3, nullptr));
+        EXPECT_TRUE(harness_.context->setVertexBufferAt(1, quad_, 3, stage3dtest::kGLStreamFloat2, nullptr));
+        EXPECT_TRUE(harness_.context->setTextureAt(0, first, nullptr));
+        EXPECT_TRUE(harness_.context->setTextureAt(1, second, nullptr));
+        harness_.setFragmentConstant(0, fromFirst);
+        harness_.setFragmentConstant(1, fromSecond);
+        EXPECT_TRUE(harness_.draw(indices_, 2));
+        harness_.present();
+    }
+
+private:
+    GLContext3DHarness& harness_;
+    VertexBufferGL* quad_;
+    IndexBufferGL* indices_;
+    ProgramGL* program_;
+};
+
+// One magenta texel, half transparent.
+TextureGL* magentaTexture(GLContext3DHarness& harness) {
+    TextureGL* plain = harness.newTexture(1, 1);
+    const uint8_t magenta[4] = {0xC0, 0x10, 0xE0, 0x80};  // bgra
+    plain->uploadLevel = 0;
+    EXPECT_TRUE(plain->uploadFromMemory({magenta, 4, 1, 1, 1, false}, false));
+    return plain;
+}
+
 TEST(Context3DGLSplitAlpha, EtcPairsSampleOnTwoUnitsAndShiftTheSamplersAfterThem) {
     GLContext3DHarness harness(2);
     ASSERT_TRUE(harness.glHost.usable());
@@ -54,33 +96,9 @@ TEST(Context3DGLSplitAlpha, EtcPairsSampleOnTwoUnitsAndShiftTheSamplersAfterThem
     const TextureUploadSource payload{blocks.data(), 16 * kSide / 4, kCompressedAlphaFormat, kSide, kSide, false};
     ASSERT_TRUE(split->uploadFromMemory(payload, false));
     // A plain texture on the next sampler: it must land on the unit after the alpha texture's.
-    TextureGL* plain = harness.newTexture(1, 1);
-    const uint8_t magenta[4] = {0xC0, 0x10, 0xE0, 0x80};  // bgra
-    plain->uploadLevel = 0;
-    ASSERT_TRUE(plain->uploadFromMemory({magenta, 4, 1, 1, 1, false}, false));
-
-    VertexBufferGL* quad =
-        harness.newVertexBuffer({-1, 1, 0.5f, 0, 0, 1, 1, 0.5f, 1, 0, -1, -1, 0.5f, 0, 1, 1, -1, 0.5f, 1, 1}, 5);
-    IndexBufferGL* indices = harness.newIndexBuffer({0, 1, 2, 2, 1, 3});
-    // Either sampler's texel, chosen by the constants.
-    ProgramGL* program = harness.newProgram("mov op, va0\nmov v0, va1",
-                                            "tex ft0, v0, fs0 <2d,nearest,mipnone,clamp,dxt5>\n"
-                                            "tex ft1, v0, fs1 <2d,nearest,mipnone,clamp>\n"
-                                            "mul ft0, ft0, fc0\nmul ft1, ft1, fc1\nadd oc, ft0, ft1");
-    const auto drawWith = [&](std::array<float, 4> first, std::array<float, 4> second) {
-        harness.clear(0, 0, 0, 0);
-        ASSERT_TRUE(harness.context->setProgram(program));
-        ASSERT_TRUE(harness.context->setVertexBufferAt(0, quad, 0, stage3dtest::kGLStreamFloat3, nullptr));
-        ASSERT_TRUE(harness.context->setVertexBufferAt(1, quad, 3, stage3dtest::kGLStreamFloat2, nullptr));
-        ASSERT_TRUE(harness.context->setTextureAt(0, split, nullptr));
-        ASSERT_TRUE(harness.context->setTextureAt(1, plain, nullptr));
-        harness.setFragmentConstant(0, first);
-        harness.setFragmentConstant(1, second);
-        EXPECT_TRUE(harness.draw(indices, 2));
-        harness.present();
-    };
-
-    drawWith({1, 1, 1, 1}, {0, 0, 0, 0});
+    TextureGL* plain = magentaTexture(harness);
+    TwoSamplerScene scene(harness, "<2d,nearest,mipnone,clamp,dxt5>");
+    scene.draw(split, plain, {1, 1, 1, 1}, {0, 0, 0, 0});
     uint32_t alphaSeen = 0;
     for (int32_t y = 0; y < kSide; ++y) {
         for (int32_t x = 0; x < kSide; ++x) {
@@ -91,8 +109,82 @@ TEST(Context3DGLSplitAlpha, EtcPairsSampleOnTwoUnitsAndShiftTheSamplersAfterThem
     }
     EXPECT_GT(std::popcount(alphaSeen), 4) << "the alpha ramp survives encoding";
 
-    drawWith({0, 0, 0, 0}, {1, 1, 1, 1});
+    scene.draw(split, plain, {0, 0, 0, 0}, {1, 1, 1, 1});
     EXPECT_EQ(harness.pixel(16, 16), 0x80E010C0u);
+}
+
+// The units follow the program's sampler declarations, as its link fixed them, whatever the bound
+// texture keeps: a split texture read through a plain sampler takes one unit, and a compressedAlpha
+// texture decoded in software read through a dxt5 sampler still takes two (the decoded texture keeps
+// an alpha texture too). Either way the next sampler reads its own texture, and the first one its
+// colour, with its alpha where the program reads it apart.
+TEST(Context3DGLSplitAlpha, UnitsFollowTheProgramsSamplersWhateverTheTextureKeeps) {
+    struct UnitCase {
+        const char* name;
+        const char* firstSampler;
+        bool splitTexture;
+    };
+    const UnitCase cases[] = {
+        {"split texture through a plain sampler", "<2d,nearest,mipnone,clamp>", true},
+        {"decoded texture through a dxt5 sampler", "<2d,nearest,mipnone,clamp,dxt5>", false},
+    };
+    for (const UnitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GLContext3DHarness harness(2);
+        ASSERT_TRUE(harness.glHost.usable());
+        gl().overrideString(GL_EXTENSIONS, kEs2EtcOnlyExtensions);
+        ASSERT_TRUE(harness.start(32, 32, 0, false, context3d::kProfileBaseline));
+        harness.context->applyBehaviourFlags(0);  // content that reads formats its own way
+        TextureGL* first = harness.newTexture(kSide, kSide, kCompressedAlphaFormat);
+        first->setCompressedKind(c.splitTexture ? 0x20 : 0);
+        first->uploadLevel = 0;
+        uint32_t firstColour = 0;
+        if (c.splitTexture) {
+            const std::vector<uint8_t> blocks = zudpack::encodeEtc1(rampPicture(), true);
+            std::vector<uint32_t> decoded(kSide * kSide);
+            decodeEtc1Blocks(blocks.data(), decoded.data(), kSide, kSide, false);
+            firstColour = decoded[0] | 0xFF000000u;
+            const TextureUploadSource payload{blocks.data(), 16 * kSide / 4, kCompressedAlphaFormat, kSide, kSide, false};
+            ASSERT_TRUE(first->uploadFromMemory(payload, false));
+        } else {
+            std::vector<uint8_t> bgra;
+            for (int32_t i = 0; i < kSide * kSide; ++i) bgra.insert(bgra.end(), {0x30, 0x60, 0x90, 0xA0});
+            firstColour = 0xA0906030u;
+            ASSERT_TRUE(first->uploadFromMemory({bgra.data(), kSide * 4, 1, kSide, kSide, false}, false));
+        }
+        TextureGL* plain = magentaTexture(harness);
+        TwoSamplerScene scene(harness, c.firstSampler);
+        scene.draw(first, plain, {0, 0, 0, 0}, {1, 1, 1, 1});
+        EXPECT_EQ(harness.pixel(2, 2), 0x80E010C0u);
+        scene.draw(first, plain, {1, 1, 1, 1}, {0, 0, 0, 0});
+        // A plain read of an ETC1 pair sees only the colour texture (opaque).
+        EXPECT_EQ(harness.pixel(2, 2), firstColour);
+    }
+}
+
+// Every unit a program needs must exist on the device: with two, a dxt5 sampler and another one
+// (three units) are refused at upload, two plain samplers are not.
+TEST(Context3DGLSplitAlpha, AProgramNeedingMoreUnitsThanTheDeviceHasIsRefused) {
+    GLContext3DHarness harness(2);
+    ASSERT_TRUE(harness.glHost.usable());
+    gl().overrideString(GL_EXTENSIONS, kEs2EtcOnlyExtensions);
+    gl().overrideInteger(GL_MAX_TEXTURE_IMAGE_UNITS, 2);
+    ASSERT_TRUE(harness.start(32, 32, 0, false, context3d::kProfileBaseline));
+    const struct {
+        const char* firstFlags;
+        bool accepted;
+    } cases[] = {{"", true}, {",dxt5", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.firstFlags);
+        auto* program = harness.handles.hold(static_cast<ProgramGL*>(harness.context->createProgramBackend()));
+        const std::vector<uint8_t> vertex = stage3dtest::assembleOrFail("vertex", "mov op, va0\nmov v0, va1", 1, true);
+        const std::vector<uint8_t> fragment = stage3dtest::assembleOrFail(
+            "fragment",
+            std::string("tex ft0, v0, fs0 <2d,nearest,mipnone,clamp") + c.firstFlags +
+                ">\ntex ft1, v0, fs1 <2d,nearest,mipnone,clamp>\nadd oc, ft0, ft1",
+            1, true);
+        EXPECT_EQ(uploadProgram(*program, vertex.data(), vertex.size(), fragment.data(), fragment.size(), nullptr), c.accepted);
+    }
 }
 
 // Each face of a cube keeps its own ETC1 pair: a solid colour and alpha per face, every level

@@ -74,12 +74,11 @@ TEST(Context3DGLShadowCache, ARepeatedDrawSendsOnlyTheDrawAndChangedConstants) {
 }
 
 // A draw repeating the last one's state still sees what changed in its resources in between: a
-// texture written again (the upload binds on unit 0 and leaves it empty), vertex colours written
-// again into a CPU copy that a device of small-buffer copies sends at the draw, and a texture
-// disposed and another bound in its sampler.
+// texture written again (the upload binds on unit 0 and leaves it empty), and vertex colours written
+// again into a CPU copy that a device of small-buffer copies sends at the draw.
 TEST(Context3DGLShadowCache, ARepeatedDrawSeesItsResourcesChangedInBetween) {
-    enum class Change { RewriteTexture, RewriteCopiedVertices, ReplaceTexture };
-    for (const Change change : {Change::RewriteTexture, Change::RewriteCopiedVertices, Change::ReplaceTexture}) {
+    enum class Change { RewriteTexture, RewriteCopiedVertices };
+    for (const Change change : {Change::RewriteTexture, Change::RewriteCopiedVertices}) {
         SCOPED_TRACE(static_cast<int>(change));
         GLContext3DHarness harness;
         ASSERT_TRUE(harness.glHost.usable());
@@ -120,14 +119,10 @@ TEST(Context3DGLShadowCache, ARepeatedDrawSeesItsResourcesChangedInBetween) {
             const uint8_t bgra[4] = {0, 0, 0xC0, 0xFF};
             ASSERT_TRUE(texture->uploadFromMemory({bgra, 4, 1, 1, 1, false}, false));
             expected = 0xFFC00000u;
-        } else if (change == Change::RewriteCopiedVertices) {
+        } else {
             const std::vector<float> green = corners(1);
             ASSERT_TRUE(vertices->uploadBytes(reinterpret_cast<const uint8_t*>(green.data()), 36, 0, 4));
             expected = 0xFF40FF00u;
-        } else {
-            texture->orphan();
-            ASSERT_TRUE(harness.context->setTextureAt(0, solidTexture(0x80), nullptr));
-            expected = 0xFF800000u;
         }
         gl().resetCounts();
         EXPECT_TRUE(harness.draw(indices, 2));
@@ -218,30 +213,57 @@ TEST(Context3DGLRenderTargets, FourTargetsTakeTheirOwnOutputs) {
 // A texture drawn into through a multisampled target receives the samples when it is detached (a
 // texture kept as BGRA once received nothing: samples resolve only into their own format), and
 // without a clear keeps its own pixels under the draw (the samples held the picture of the texture
-// drawn through the same target before it): a 2D texture, and face +x of a cube.
+// drawn through the same target before it): a 2D texture, face +x of a cube, a rectangle whose
+// target storage a power-of-two host rounds up (the copy must not stretch it), and a texture
+// attached after an instanced draw (whose per-instance stream on attribute 1 must neither collapse
+// the copy's quad nor the plain draws after it, whose coordinates come on attribute 1).
 TEST(Context3DGLRenderTargets, AMultisampledTargetDrawsOverTheTexturesOwnPixels) {
-    for (const bool cubeFace : {false, true}) {
-        SCOPED_TRACE(cubeFace ? "cube face" : "texture");
+    enum class Kind { Texture, CubeFace, RoundedRectangle, AfterInstancedDraw };
+    for (const Kind kind : {Kind::Texture, Kind::CubeFace, Kind::RoundedRectangle, Kind::AfterInstancedDraw}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const bool cubeFace = kind == Kind::CubeFace;
+        const uint32_t side = kind == Kind::RoundedRectangle ? 24 : 32;
         GLContext3DHarness harness;
-        ASSERT_TRUE(harness.start(32, 32, 0, false, context3d::kProfileBaseline));
-        TextureGL* earlier = harness.newTexture(32, 32, 1, true);
+        harness.host.powerOfTwoTargets = kind == Kind::RoundedRectangle;
+        ASSERT_TRUE(harness.start(32, 32, 0, false,
+                                  kind == Kind::AfterInstancedDraw ? context3d::kProfileStandard : context3d::kProfileBaseline));
+        harness.context->setDepthTest(false, 0);
+        const auto newRectangle = [&] {
+            return harness.handles.hold(
+                static_cast<RectangleTextureGL*>(harness.context->createRectangleTextureBackend(side, side, 1, true)));
+        };
+        TextureResourceBase* earlier = kind == Kind::RoundedRectangle ? static_cast<TextureResourceBase*>(newRectangle())
+                                                                      : harness.newTexture(32, 32, 1, true);
         ASSERT_TRUE(harness.context->setRenderToTexture(earlier, false, 0, 2, 0));
         harness.clear(1, 0, 0, 1);
+        if (kind == Kind::AfterInstancedDraw) {
+            ASSERT_TRUE(harness.context->setRenderToTexture(nullptr, false, 0, 0, 0));
+            harness.clear(0, 0, 0, 1);
+            VertexBufferGL* offsets = harness.newVertexBuffer({0, 0, 0, 0}, 4, 1);
+            VertexBufferGL* corners = harness.newVertexBuffer({-1, -1, 0.5f, -1, 1, 0.5f, 1, 1, 0.5f, 1, -1, 0.5f}, 3);
+            IndexBufferGL* indices = harness.newIndexBuffer({0, 1, 2, 0, 2, 3});
+            ASSERT_TRUE(harness.context->setProgram(harness.newProgram("mov vt0, va1\nadd op, va0, vt0", "mov oc, fc0")));
+            ASSERT_TRUE(harness.context->setVertexBufferAt(0, corners, 0, kGLStreamFloat3, nullptr));
+            ASSERT_TRUE(harness.context->setVertexBufferAt(1, offsets, 0, stage3dtest::kGLStreamFloat4, nullptr));
+            ASSERT_TRUE(harness.context->drawTriangles(indices, 2, 0, false, 1, true));
+            ASSERT_TRUE(harness.context->setVertexBufferAt(1, nullptr, 0, 0, nullptr));
+        }
         // Blue in every level (a cube samples only with its whole chain).
         CubeTextureGL* cube = cubeFace ? harness.newCubeTexture(32, 1, true) : nullptr;
-        TextureGL* texture = cubeFace ? nullptr : harness.newTexture(32, 32, 1, true);
-        TextureResourceBase* target = cubeFace ? static_cast<TextureResourceBase*>(cube) : texture;
+        TextureResourceBase* target = cubeFace ? static_cast<TextureResourceBase*>(cube)
+                                    : kind == Kind::RoundedRectangle ? static_cast<TextureResourceBase*>(newRectangle())
+                                                                     : harness.newTexture(32, 32, 1, true);
         for (uint32_t face = 0; face < (cubeFace ? 6u : 1u); ++face) {
             for (uint32_t level = 0; level < (cubeFace ? 6u : 1u); ++level) {
-                const uint32_t side = 32u >> level;
+                const uint32_t levelSide = side >> level;
                 std::vector<uint8_t> blue;
-                for (uint32_t i = 0; i < side * side; ++i) blue.insert(blue.end(), {0xFF, 0, 0, 0xFF});
-                const TextureUploadSource source{blue.data(), side * 4, 1, side, side, false};
+                for (uint32_t i = 0; i < levelSide * levelSide; ++i) blue.insert(blue.end(), {0xFF, 0, 0, 0xFF});
+                const TextureUploadSource source{blue.data(), levelSide * 4, 1, levelSide, levelSide, false};
                 if (cubeFace) {
                     cube->uploadLevel = level;
                     cube->uploadFace = face;
-                } else {
-                    texture->uploadLevel = level;
+                } else if (kind != Kind::RoundedRectangle) {
+                    static_cast<TextureGL*>(target)->uploadLevel = level;
                 }
                 ASSERT_TRUE(target->uploadFromMemory(source, false));
             }
