@@ -538,8 +538,11 @@ TEST_F(Amf0WriterTest, NewerValuesAndOverlongNamesKeepTheStreamWellFormed) {
         held.assign(objectValue(named));
         Amf0Writer writer(runtime(), 0);
         writer.writeAtomNoResult(held, true);
+        const std::vector<uint8_t>& bytes = writer.buffer().bytes();
+        ASSERT_GT(bytes.size(), 3u);
+        EXPECT_EQ(size_t{bytes[1]} << 8 | bytes[2], c.kept);
         RCScriptAtom value;
-        ASSERT_FALSE(read(writer.buffer().bytes(), value).failed) << c.kept;
+        ASSERT_FALSE(read(bytes, value).failed) << c.kept;
         ScriptObject* copy = Amf0Writer::objectValueOf(value);
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(atomToNumber(runtime(), get(copy, c.name.substr(0, c.kept).c_str())), 1.0) << c.kept;
