@@ -161,7 +161,8 @@ uint8_t Amf0Writer::serializeValue(Amf0Value& value, bool named) {
     uint8_t marker = chooseMarker(value.value);
     if (named) serializeName(value);
     if (marker == markerByte(Marker::kAmf3Switch)) return serializeAmf3Switch(value);
-    if (isNestingMarker(marker) && (depth_ >= vexcore::amf3::kMaxNestingDepth || isUnlistedRepeat(*objectValueOf(value.value)))) {
+    const bool nesting = isNestingMarker(marker);
+    if (nesting && (depth_ >= vexcore::amf3::kMaxNestingDepth || isUnlistedRepeat(*objectValueOf(value.value)))) {
         // Deeper objects, and objects met again past the last index, are not followed: undefined takes
         // their place, and the buffer tells of it.
         buffer().fail();
@@ -196,7 +197,8 @@ uint8_t Amf0Writer::chooseMarker(ScriptAtom value) {
         case ScriptObjectKind::kPlainObject:
             return markerByte(registeredClassOf(*object, nullptr) ? Marker::kTypedObject : Marker::kObject);
         case ScriptObjectKind::kArray:
-            return markerByte(context_.option() != 0 && writesAsStrictArray(*object) ? Marker::kStrictArray : Marker::kEcmaArray);
+            return markerByte(context_.option() != 0 && writesAsStrictArray(*object) ? Marker::kStrictArray
+                                                                                      : Marker::kEcmaArray);
         case ScriptObjectKind::kDate: return markerByte(Marker::kDate);
         case ScriptObjectKind::kXML: return markerByte(Marker::kXmlDocument);
         case ScriptObjectKind::kVmValue: return markerByte(Marker::kAmf3Switch);
