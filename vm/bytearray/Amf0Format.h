@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vexcore::amf0 {
@@ -30,5 +31,14 @@ enum class Marker : uint8_t {
 inline constexpr uint32_t kLongStringBytes = 0x10000;
 // References are 16-bit indices: objects past the last one are written in full each time.
 inline constexpr uint32_t kReferenceLimit = 0x10000;
+
+// How many of a UTF-8 text's bytes a u16-length string carries: all of them when they fit, else as many
+// as fit without cutting a character (the bytes after the cut are no continuation bytes).
+[[nodiscard]] constexpr std::size_t shortTextLength(const char* utf8, std::size_t length) {
+    if (length < kLongStringBytes) return length;
+    std::size_t cut = kLongStringBytes - 1;
+    while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80) --cut;
+    return cut;
+}
 
 }  // namespace vexcore::amf0

@@ -1,6 +1,5 @@
 #include "vm/bytearray/Amf0ScriptWriter.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "vm/builtins/ArrayObject.h"
@@ -37,7 +36,7 @@ void Amf0ScriptWriter::write(const void* buffer, uint32_t count) { target_.write
 
 void Amf0ScriptWriter::writeShortUtf(String* text) {
     const StringUtf8Buffer utf8(text);
-    const auto length = static_cast<uint32_t>(std::min<std::size_t>(utf8.length(), amf0::kLongStringBytes - 1));
+    const auto length = static_cast<uint32_t>(amf0::shortTextLength(utf8.data(), utf8.length()));
     writeU16(length);
     write(utf8.data(), length);
 }

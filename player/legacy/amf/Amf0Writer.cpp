@@ -1,7 +1,9 @@
 #include "player/legacy/amf/Amf0Writer.h"
 
+#include <memory>
 #include <string>
 
+#include "platform/gc/GC.h"
 #include "platform/gc/SystemAlloc.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
@@ -74,19 +76,30 @@ private:
     ScriptObject& object_;
 };
 
+Amf0Writer::Root::Root(pelgc::GC* gc, const Amf0Writer& writer)
+    : GCRoot(gc, &writer, sizeof(Amf0Writer), true), writer_(writer) {}
+
+bool Amf0Writer::Root::trace(pelgc::GC* gc, std::size_t /*cursor*/) {
+    for (const std::unique_ptr<ObjectEntry>& entry : writer_.entries_) gc->traceObject(&entry->object());
+    return false;
+}
+
 Amf0Writer::Amf0Writer(LegacyRuntime& runtime, int32_t strictArrayMode)
-    : runtime_(runtime), context_(*this, strictArrayMode), writing_(true) {}
+    : runtime_(runtime), root_(&runtime.gc(), *this), context_(*this, strictArrayMode), writing_(true) {}
 
 Amf0Writer::Amf0Writer(LegacyRuntime& runtime, const uint8_t* data, size_t length, int32_t strictArrayMode)
-    : runtime_(runtime), context_(data, length, *this, strictArrayMode), writing_(false) {}
+    : runtime_(runtime), root_(&runtime.gc(), *this), context_(data, length, *this, strictArrayMode), writing_(false) {}
 
 Amf0Writer::~Amf0Writer() { clearReferences(); }
 
 // ---- References ----------------------------------------------------------------------------------------
 
 void Amf0Writer::enterObject(ScriptObject& object) {
-    if (static_cast<uint32_t>(referenceCounter_) >= vexcore::amf0::kReferenceLimit) return;
     ObjectEntry& entry = entryFor(object);
+    if (static_cast<uint32_t>(referenceCounter_) >= vexcore::amf0::kReferenceLimit) {
+        unlisted_.insert(&object);
+        return;
+    }
     context_.storeReference(referenceCounter_, &entry);
     previousMarks_.push_back(object.auxiliaryData().sharedObjectMark);
     object.setSharedObjectMark(referenceCounter_);
@@ -110,6 +123,7 @@ void Amf0Writer::clearReferences() {
     for (size_t i = listed_.size(); i-- > 0;) listed_[i]->object().setSharedObjectMark(previousMarks_[i]);
     listed_.clear();
     previousMarks_.clear();
+    unlisted_.clear();
     context_.clearReferences();
     entries_.clear();
     referenceCounter_ = 0;
@@ -147,8 +161,10 @@ uint8_t Amf0Writer::serializeValue(Amf0Value& value, bool named) {
     uint8_t marker = chooseMarker(value.value);
     if (named) serializeName(value);
     if (marker == markerByte(Marker::kAmf3Switch)) return serializeAmf3Switch(value);
-    if (isNestingMarker(marker) && depth_ >= vexcore::amf3::kMaxNestingDepth) {
-        // Deeper objects are not followed: undefined takes their place, and the buffer tells of it.
+    const bool nesting = isNestingMarker(marker);
+    if (nesting && (depth_ >= vexcore::amf3::kMaxNestingDepth || isUnlistedRepeat(*objectValueOf(value.value)))) {
+        // Deeper objects, and objects met again past the last index, are not followed: undefined takes
+        // their place, and the buffer tells of it.
         buffer().fail();
         marker = markerByte(Marker::kUndefined);
     }
@@ -181,7 +197,8 @@ uint8_t Amf0Writer::chooseMarker(ScriptAtom value) {
         case ScriptObjectKind::kPlainObject:
             return markerByte(registeredClassOf(*object, nullptr) ? Marker::kTypedObject : Marker::kObject);
         case ScriptObjectKind::kArray:
-            return markerByte(context_.option() != 0 && hasOnlyElements(*object) ? Marker::kStrictArray : Marker::kEcmaArray);
+            return markerByte(context_.option() != 0 && writesAsStrictArray(*object) ? Marker::kStrictArray
+                                                                                      : Marker::kEcmaArray);
         case ScriptObjectKind::kDate: return markerByte(Marker::kDate);
         case ScriptObjectKind::kXML: return markerByte(Marker::kXmlDocument);
         case ScriptObjectKind::kVmValue: return markerByte(Marker::kAmf3Switch);
@@ -256,8 +273,9 @@ void Amf0Writer::serializeText(Amf0Value& value, int32_t width) {
 void Amf0Writer::serializeShortText(std::string& text) {
     LegacyAmfValue slot;
     if (writing_) {
-        // Longer texts cannot be told apart from what follows them: they are cut to what the length holds.
-        if (text.size() >= vexcore::amf0::kLongStringBytes) text.resize(vexcore::amf0::kLongStringBytes - 1);
+        // Longer texts cannot be told apart from what follows them: they are cut to what the length holds,
+        // at a character boundary.
+        text.resize(vexcore::amf0::shortTextLength(text.data(), text.size()));
         slot.value = text;
         context_.string(slot, LegacyAmfContext::kStringWidth);
         return;

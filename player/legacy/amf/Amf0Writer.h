@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "platform/gc/GCRoot.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/movie/amf/LegacyAmfContext.h"
 #include "vm/bytearray/Amf0Format.h"
@@ -35,7 +37,9 @@ struct Amf0Value {
 //
 // The input is not trusted: lengths and counts are held against the bytes present, references against
 // the table, and objects nested deeper than amf3::kMaxNestingDepth stop the reader (and the writer puts
-// undefined in place of such an object), with the buffer's error flag set. Nothing is thrown.
+// undefined in place of such an object), with the buffer's error flag set. Past the last reference index
+// the writer puts undefined, with the error flag, where an object would be written a second time (shared,
+// or inside itself), since no reference can name it. Nothing is thrown.
 class Amf0Writer : private LegacyAmfHost {
 public:
     // A writer over an empty buffer.
@@ -96,6 +100,18 @@ public:
 private:
     class ObjectEntry;
 
+    // Shows the collector every object the serialiser holds (listed, met past the last index, or a Date
+    // made while reading): the counts the entries hold do not keep an object through a full collection,
+    // and a collection can run inside a read (a typed object's constructor runs script code).
+    class Root final : public pelgc::GCRoot {
+    public:
+        Root(pelgc::GC* gc, const Amf0Writer& writer);
+        bool trace(pelgc::GC* gc, std::size_t cursor) override;
+
+    private:
+        const Amf0Writer& writer_;
+    };
+
     // The marker a value is written with; for texts, the text goes to text_.
     [[nodiscard]] uint8_t chooseMarker(ScriptAtom value);
     void serializePayload(Amf0Value& value, uint8_t marker);
@@ -113,17 +129,22 @@ private:
     // Whether a plain object's "constructor" (else "__constructor__") is a function registered as a
     // class of the current security context; its registered name in *name when given.
     [[nodiscard]] bool registeredClassOf(ScriptObject& object, std::string* name);
-    // Whether every enumerable member of an Array that holds no function is named by decimal digits,
-    // and the Array has no more holes than elements.
-    [[nodiscard]] bool hasOnlyElements(ScriptObject& array);
+    // Whether an Array goes as a strict array in strict-array mode: every enumerable member that holds
+    // no function is named by the canonical index of an element below its length, and the holes are
+    // few enough to spell out. With too many holes it goes as an ECMA array and the buffer's error flag
+    // is set.
+    [[nodiscard]] bool writesAsStrictArray(ScriptObject& array);
     // The interned name of the text (undefined when the runtime cannot make one).
     [[nodiscard]] ScriptAtom nameOf(const char* text) const;
     // Writes a u16-length text (cut at 65,535 bytes) or reads one into text.
     void serializeShortText(std::string& text);
 
     // Enters an object in the reference table under the next index; past the last 16-bit index objects
-    // are not entered (and are written in full wherever they appear).
+    // are not entered but kept in unlisted_.
     void enterObject(ScriptObject& object);
+    // Whether the object was met past the last index already: writing it again could not end, or would
+    // copy it again each time it is shared.
+    [[nodiscard]] bool isUnlistedRepeat(const ScriptObject& object) const { return unlisted_.count(&object) != 0; }
     // Whether the object is listed in this serialiser's table (its mark is its index there).
     [[nodiscard]] bool isListed(const ScriptObject& object) const;
     // A new view of the object, kept until the references are cleared.
@@ -136,10 +157,13 @@ private:
     LegacyRuntime& runtime_;
     // The serialiser's views of objects; declared before the context, whose table points at them.
     std::vector<std::unique_ptr<ObjectEntry>> entries_;
+    Root root_;
     LegacyAmfContext context_;
     // The listed objects by index, and the mark each had before (-1 unless another serialiser lists it).
     std::vector<ObjectEntry*> listed_;
     std::vector<int32_t> previousMarks_;
+    // The objects written or being written past the last index (each held by an entry).
+    std::unordered_set<const ScriptObject*> unlisted_;
     int32_t referenceCounter_ = 0;
     // Objects being written or read, one inside the other.
     uint32_t depth_ = 0;

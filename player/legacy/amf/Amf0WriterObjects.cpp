@@ -24,12 +24,23 @@ constexpr int kMaxEntryPrototypes = 256;
 // An Array's count as the format carries it: a negative length counts no elements.
 constexpr int32_t kMaxReadLength = 0x7fffffff;
 
-// Whether a name's text is a non-empty run of decimal digits.
-bool isDigitName(const StringRep16* name) {
+// The most holes a strict array spells out (one undefined byte each).
+constexpr int64_t kMaxStrictArrayHoles = 1 << 20;
+
+// Whether a name is the canonical decimal text of an index below the length: the name the strict writer
+// looks each element up by ("7", never "007").
+bool isIndexName(const StringRep16* name, int32_t length) {
     if (name == nullptr || name->length() == 0) return false;
     // Names are interned whole, never pending concatenations: reading their units changes nothing.
     const char16_t* units = const_cast<StringRep16*>(name)->getBuffer();
-    return units != nullptr && std::all_of(units, units + name->length(), [](char16_t unit) { return unit >= u'0' && unit <= u'9'; });
+    if (units == nullptr || (units[0] == u'0' && name->length() > 1)) return false;
+    int64_t index = 0;
+    for (const char16_t* unit = units; unit != units + name->length(); ++unit) {
+        if (*unit < u'0' || *unit > u'9') return false;
+        index = index * 10 + (*unit - u'0');
+        if (index >= length) return false;
+    }
+    return true;
 }
 
 // The key under which a written name is remembered: the interned name itself, or without case its
@@ -58,18 +69,21 @@ bool Amf0Writer::registeredClassOf(ScriptObject& object, std::string* name) {
     return false;
 }
 
-bool Amf0Writer::hasOnlyElements(ScriptObject& array) {
+bool Amf0Writer::writesAsStrictArray(ScriptObject& array) {
+    const int32_t length = array.getLength();
     int64_t elements = 0;
     ScriptObjectIterator members(&array, false);
     while (ScriptVariable* slot = members.next()) {
         if ((slot->getFlags() & kDontEnum) != 0 || isFunctionValue(slot->value)) continue;
-        if (!isDigitName(slot->name())) return false;
+        if (!isIndexName(slot->name(), length)) return false;
         ++elements;
     }
-    // A strict array spells out every hole: one with more holes than elements goes as an ECMA array,
-    // which says the same with its count and present members, so that a short array with a huge
-    // "length" never becomes billions of values.
-    return array.getLength() <= 2 * elements;
+    // A strict array spells out every hole. So that a short array with a huge "length" never becomes
+    // billions of values, one with too many goes as an ECMA array, which says the same with its count
+    // and present members; the buffer tells that the format asked for was not kept.
+    if (length - elements <= kMaxStrictArrayHoles) return true;
+    buffer().fail();
+    return false;
 }
 
 void Amf0Writer::serializeObject(Amf0Value& value, uint8_t marker) {

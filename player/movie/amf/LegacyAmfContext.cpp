@@ -146,6 +146,8 @@ void LegacyAmfContext::date(LegacyAmfValue& slot) {
     }
     const double time = buffer_.readDouble();
     static_cast<void>(buffer_.readU16());  // the writer's time-zone offset plays no part
+    // A time cut short is no Date: the slot stays as it was.
+    if (buffer_.failed()) return;
     LegacyAmfObject* created = host_.constructDate();
     if (created == nullptr) {
         slot.value = LegacyAmfValue::Undefined{};

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -37,6 +38,7 @@ public:
     }
     void constructInstanceOf(ScriptObject& classFunction, ScriptObject& object) override {
         ++constructorsRun;
+        if (duringConstruction) duringConstruction();
         TestLegacyRuntime::constructInstanceOf(classFunction, object);
     }
     void makeInstanceOf(ScriptObject&, const char* className) override { instancesMade += std::string(className) + ";"; }
@@ -60,6 +62,8 @@ public:
 
     int plainObjects = 0;
     int constructorsRun = 0;
+    // What else a constructor does (script code can do anything, a full collection among it).
+    std::function<void()> duringConstruction;
     std::string instancesMade;
     std::map<const ScriptObject*, std::string> classNames;
     std::map<std::string, ScriptObject*> registry;

@@ -64,10 +64,10 @@ protected:
         return function;
     }
     // The bytes of one value written alone.
-    [[nodiscard]] std::string written(ScriptAtom value, int32_t strictArrayMode = 0) {
+    [[nodiscard]] std::string written(ScriptAtom value, int32_t strictArrayMode = 0, bool fails = false) {
         Amf0Writer writer(runtime(), strictArrayMode);
         writer.writeAtomNoResult(value, true);
-        EXPECT_FALSE(writer.buffer().failed());
+        EXPECT_EQ(writer.buffer().failed(), fails);
         return hexOf(writer.buffer().bytes());
     }
     // Reads one value from the bytes into a holder that starts as the text "keep".
@@ -113,6 +113,8 @@ show('ecmaArray', ecma(2, [('0', num(1)), ('1', string('two')), ('tag', boolean(
 show('strictArray', strict([num(1), UNDEFINED, string('z')]))
 show('strictModeSparse', ecma(1000000000, [('0', num(1))]))
 show('strictModeEcma', ecma(1, [('0', num(1)), ('x', num(2))]))
+show('strictModeHoles', strict([UNDEFINED, UNDEFINED, UNDEFINED, num(1)]))
+show('strictModeLeadingZero', ecma(1, [('0', num(1)), ('007', num(2))]))
 show('arrayOutsideStrictMode', ecma(3, [('0', num(1)), ('2', string('z'))]))
 show('dates', obj([('d', date(1.5e12, -60)), ('e', date(1.5e12, -60))]))
 show('typed', typed('Point', [('x', num(1))]))
@@ -127,6 +129,7 @@ show('vmValue', UNDEFINED)
         const char* name;
         std::function<ScriptAtom()> make;
         int32_t strictArrayMode = 0;
+        bool fails = false;  // the value could not go as asked, and the buffer says so
     };
     // [1, (hole), "z"]
     const auto sparseArray = [&] {
@@ -204,6 +207,21 @@ show('vmValue', UNDEFINED)
              array->setLength(1000000000, false);
              return objectValue(array);
          },
+         1, true},
+        {"strictModeHoles",
+         [&] {
+             ScriptObject* array = runtime().newArrayObject();
+             array->setElement(3, integer(1));
+             return objectValue(array);
+         },
+         1},
+        {"strictModeLeadingZero",
+         [&] {
+             ScriptObject* array = runtime().newArrayObject();
+             array->push(integer(1), 0);
+             set(array, "007", integer(2));
+             return objectValue(array);
+         },
          1},
         {"strictModeEcma",
          [&] {
@@ -249,7 +267,7 @@ show('vmValue', UNDEFINED)
         ASSERT_TRUE(expected.count(c.name)) << c.name;
         RCScriptAtom value;
         value.assign(c.make());
-        EXPECT_EQ(written(value, c.strictArrayMode), expected.at(c.name)) << c.name;
+        EXPECT_EQ(written(value, c.strictArrayMode, c.fails), expected.at(c.name)) << c.name;
     }
 }
 
@@ -379,6 +397,7 @@ TEST_F(Amf0WriterTest, BrokenAndHostileInputEndsCleanly) {
     } cases[] = {
         {"nothing", "", true, true},
         {"number cut short", "003ff000", true, true},
+        {"date cut short", "0b3ff0000000", true, true},
         {"string longer than the input", "02ffff41", true, true},
         {"long string longer than the input", "0cfffffff041", true, true},
         {"XML longer than the input", "0ffffffff03c", true, true},
@@ -418,6 +437,72 @@ TEST_F(Amf0WriterTest, BrokenAndHostileInputEndsCleanly) {
     EXPECT_NE(Amf0Writer::objectValueOf(value), nullptr);
 }
 
+// A typed object's constructor may run a full collection in the middle of a read: what the reader
+// holds only in its table (an object a later entry replaced, a Date made and replaced) lives on, and
+// a later reference still finds it.
+TEST_F(Amf0WriterTest, ACollectionInsideAReadKeepsWhatTheReaderHolds) {
+    ScriptObject* point = registerClass("P");
+    amf().duringConstruction = [&] { gc().collect(); };
+    const std::string hex = "03"
+                            "000161" "03" "000178" "003ff0000000000000" "000009"  // a: {x: 1}
+                            "000161" "003ff0000000000000"                         // a: 1
+                            "000164" "0b" "4000000000000000" "0000"               // d: a Date
+                            "000164" "003ff0000000000000"                         // d: 1
+                            "000174" "10" "000150" "000009"                       // t: a typed P
+                            "000162" "070001"                                     // b: reference 1
+                            "000009";
+    RCScriptAtom value;
+    ASSERT_FALSE(read(bytesOf(hex), value).failed);
+    amf().duringConstruction = nullptr;
+    EXPECT_EQ(amf().constructorsRun, 1);
+    EXPECT_EQ(runtime().objectsGone, 0);
+    ScriptObject* copy = Amf0Writer::objectValueOf(value);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(Amf0Writer::objectValueOf(get(Amf0Writer::objectValueOf(get(copy, "t")), "constructor")), point);
+    ScriptObject* shared = Amf0Writer::objectValueOf(get(copy, "b"));
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(atomToNumber(runtime(), get(shared, "x")), 1.0);
+}
+
+// Past the last reference index no reference can name an object met again: the writer puts undefined
+// there and says so, so that shared objects are not copied without end and a cycle still ends.
+TEST_F(Amf0WriterTest, PastTheLastIndexObjectsMetAgainBecomeUndefined) {
+    // A tree four levels deep below the root, sixteen members to a node: more objects than indices.
+    const char* const members[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "p", "q"};
+    const std::function<ScriptObject*(int)> tree = [&](int levels) {
+        ScriptObject* node = newObject();
+        for (int i = 0; levels > 0 && i < 16; ++i) set(node, members[i], objectValue(tree(levels - 1)));
+        return node;
+    };
+    ScriptObject* root = newObject();
+    ScriptObject* fill = tree(4);
+    ScriptObject* shared = newObject();
+    set(shared, "v", integer(1));
+    ScriptObject* cycle = newObject();
+    set(cycle, "a", objectValue(cycle));
+    set(cycle, "b", objectValue(cycle));
+    set(root, "fill", objectValue(fill));
+    set(root, "x", objectValue(shared));
+    set(root, "y", objectValue(shared));
+    set(root, "o", objectValue(cycle));
+    RCScriptAtom held;
+    held.assign(objectValue(root));
+    Amf0Writer writer(runtime(), 0);
+    writer.writeAtomNoResult(held, true);
+    EXPECT_TRUE(writer.buffer().failed());
+
+    RCScriptAtom value;
+    ASSERT_FALSE(read(writer.buffer().bytes(), value).failed);
+    ScriptObject* copy = Amf0Writer::objectValueOf(value);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(atomToNumber(runtime(), get(Amf0Writer::objectValueOf(get(copy, "x")), "v")), 1.0);
+    EXPECT_TRUE(get(copy, "y").isUndefined());
+    ScriptObject* cycleCopy = Amf0Writer::objectValueOf(get(copy, "o"));
+    ASSERT_NE(cycleCopy, nullptr);
+    EXPECT_TRUE(get(cycleCopy, "a").isUndefined());
+    EXPECT_TRUE(get(cycleCopy, "b").isUndefined());
+}
+
 // A serialiser of the newer machine's values writes their switch and payload itself.
 class SwitchingWriter final : public Amf0Writer {
 public:
@@ -440,18 +525,28 @@ TEST_F(Amf0WriterTest, NewerValuesAndOverlongNamesKeepTheStreamWellFormed) {
     EXPECT_EQ(switching.writeAtom(held, true), 0x03);
     EXPECT_EQ(hexOf(switching.buffer().bytes()), "03" "000176" "1101" "000009");
 
-    // A name longer than its 16-bit length can say is cut to what it can say.
-    const std::string longName(70000, 'n');
-    ScriptObject* named = newObject();
-    set(named, longName.c_str(), integer(1));
-    held.assign(objectValue(named));
-    Amf0Writer writer(runtime(), 0);
-    writer.writeAtomNoResult(held, true);
-    RCScriptAtom value;
-    ASSERT_FALSE(read(writer.buffer().bytes(), value).failed);
-    ScriptObject* copy = Amf0Writer::objectValueOf(value);
-    ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(atomToNumber(runtime(), get(copy, longName.substr(0, 65535).c_str())), 1.0);
+    // A name longer than its 16-bit length can say is cut to what it can say, never inside a character.
+    std::string twoByteName;
+    for (int i = 0; i < 40000; ++i) twoByteName += "\xc3\xa9";
+    const struct {
+        std::string name;
+        size_t kept;
+    } names[] = {{std::string(70000, 'n'), 65535}, {twoByteName, 65534}};
+    for (const auto& c : names) {
+        ScriptObject* named = newObject();
+        set(named, c.name.c_str(), integer(1));
+        held.assign(objectValue(named));
+        Amf0Writer writer(runtime(), 0);
+        writer.writeAtomNoResult(held, true);
+        const std::vector<uint8_t>& bytes = writer.buffer().bytes();
+        ASSERT_GT(bytes.size(), 3u);
+        EXPECT_EQ(size_t{bytes[1]} << 8 | bytes[2], c.kept);
+        RCScriptAtom value;
+        ASSERT_FALSE(read(bytes, value).failed) << c.kept;
+        ScriptObject* copy = Amf0Writer::objectValueOf(value);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(atomToNumber(runtime(), get(copy, c.name.substr(0, c.kept).c_str())), 1.0) << c.kept;
+    }
 }
 
 TEST_F(Amf0WriterTest, TheWriterPutsUndefinedForObjectsNestedTooDeep) {

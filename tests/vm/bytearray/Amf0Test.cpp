@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "tests/vm/runtime/ToplevelTestSupport.h"
 #include "vm/builtins/DateObject.h"
 #include "vm/bytearray/Amf0ScriptReader.h"
+#include "vm/bytearray/Amf0ScriptWriter.h"
 #include "vm/bytearray/Amf3Format.h"
 #include "vm/bytearray/ByteArray.h"
 #include "vm/bytearray/ObjectSerialization.h"
@@ -104,6 +106,24 @@ TEST_F(Amf0Test, ObjectsTakeTheirPlaceBeforeTheirProperties) {
     // An object whose property refers to itself (index 0).
     ASSERT_EQ(read({0x03, 0x00, 0x01, 0x73, 0x07, 0x00, 0x00, 0x00, 0x00, 0x09}, &value), 0);
     EXPECT_EQ(toplevel().getPublicProperty(value, core().internConstantStringLatin1("s")), value);
+}
+
+// A name longer than a u16 length can say is cut to what it can say, never inside a character.
+TEST_F(Amf0Test, OverlongNamesAreCutAtACharacterBoundary) {
+    std::string twoByteText;
+    for (int i = 0; i < 40000; ++i) twoByteText += "\xc3\xa9";
+    const struct {
+        std::string text;
+        uint32_t kept;
+    } cases[] = {{std::string(70000, 'n'), 65535}, {twoByteText, 65534}};
+    for (const auto& c : cases) {
+        ByteArray bytes(*host_);
+        Amf0ScriptWriter writer(toplevel(), bytes);
+        writer.writeShortUtf(core().newStringUTF8(c.text.data(), static_cast<int32_t>(c.text.size())));
+        ASSERT_EQ(bytes.length(), 2 + c.kept);
+        EXPECT_EQ(uint32_t{bytes.data()[0]} << 8 | bytes.data()[1], c.kept);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data()) + 2, c.kept), c.text.substr(0, c.kept));
+    }
 }
 
 TEST_F(Amf0Test, DatesOutOfRangeAreInvalid) {
