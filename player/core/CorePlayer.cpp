@@ -4,6 +4,7 @@
 
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
+#include "platform/gc/GCOwnerScope.h"
 #include "platform/os/Clocks.h"
 #include "platform/system/CriticalSectionLock.h"
 #include "player/core/CapabilityTable.h"
@@ -65,6 +66,14 @@ CorePlayer::~CorePlayer() {
     tearingDown_ = true;
     doPlayDepth_ = 0;
     if (!closing_) CorePlayer::close();
+    // What a refused close left goes in this order: the content, the VM, then the legacy runtime their
+    // objects may still call.
+    if (vm_ != nullptr || legacyRuntime_ != nullptr) {
+        pelgc::GCOwnerScope collector(&gc_);
+        setContent(nullptr);
+        vm_.reset();
+        legacyRuntime_.reset();
+    }
     // Closing may have been refused by an aborting heap: the list must not keep a dead player.
     PlayerInstanceList::remove(*this);
     listed_ = false;
@@ -83,6 +92,7 @@ void CorePlayer::operator delete(void* memory) {
 void CorePlayer::setVm(std::unique_ptr<PlayerVm> vm) { vm_ = std::move(vm); }
 
 void CorePlayer::setContent(std::unique_ptr<FrameContent> content) {
+    if (content == nullptr) legacyRuntimeMaker = nullptr;
     content_ = content != nullptr ? std::move(content) : std::make_unique<EmptyFrameContent>();
 }
 

@@ -118,11 +118,14 @@ public:
     [[nodiscard]] StringRep16* legacyEmptyString() const { return legacyEmptyString_; }
     void setLegacyEmptyString(StringRep16* empty) { legacyEmptyString_ = empty; }
     // The player's legacy script runtime with its stacks, made by the legacy layer on first use (null
-    // before); it goes with the VM when the player shuts down or its root movie is replaced.
+    // before); it goes after the content and the VM when the player shuts down. New content leaves it in
+    // place: it asks the player for its content at each question and holds movies only through their
+    // counted handles.
     [[nodiscard]] LegacyRuntimeHolder* legacyRuntime() const { return legacyRuntime_.get(); }
     void setLegacyRuntime(std::unique_ptr<LegacyRuntimeHolder> runtime);
     // How the legacy layer makes the runtime: the player's content installs the maker of a runtime that
-    // answers from it; without one the legacy layer makes a runtime of its defaults.
+    // answers from it, and the player clears it when its content goes without a successor; without one
+    // the legacy layer makes a runtime of its defaults.
     using LegacyRuntimeMaker = std::unique_ptr<LegacyRuntimeHolder> (*)(CorePlayer& player);
     LegacyRuntimeMaker legacyRuntimeMaker = nullptr;
     // The action thread manager (the modal dialog object); the platform installs it after construction.
@@ -587,13 +590,14 @@ public:
     // or 2), focus rectangles (zero or not) and sound buffer time (seconds). Other numbers, and a null
     // node, change nothing.
     void setDisplayProperty(SObject* node, int32_t number, double value);
-    [[nodiscard]] bool highQuality() const { return highQuality_; }
-    [[nodiscard]] bool bestQuality() const { return bestQuality_; }
+    // Both read from the stage's quality: the high level, and that level with the best bit.
+    [[nodiscard]] bool highQuality() const { return (quality_ & kQualityLevelMask) == kQualityHighLevel; }
+    [[nodiscard]] bool bestQuality() const { return highQuality() && (quality_ & kQualityBest) != 0; }
     // The stage's quality (StageQuality.h bits), which the Stage natives and legacy "_quality" set.
     [[nodiscard]] uint32_t qualityBits() const { return quality_; }
     [[nodiscard]] const char* qualityName() const { return qualityNameOfBits(quality_); }
-    // A quality name (case ignored) sets the quality and lays the stages out again; false, changing
-    // nothing, for a name that is no quality.
+    // A quality name (case ignored) sets the quality and lays the stages out again when it changed;
+    // false, changing nothing, for a name that is no quality.
     bool setQualityByName(const char* name);
     [[nodiscard]] int32_t soundBufferTime() const { return soundBufferTime_; }
     // The profiler's redraw regions: each stage outlines the regions it redraws in color (its alpha
@@ -655,6 +659,8 @@ private:
     void adaptRenderInterval();
     void updateStatistics(int32_t renderDuration, int32_t scriptDuration);
     void runAutoQualitySwitch();
+    // Stores the stage's quality and lays the stages out again when it changed.
+    void setQuality(uint32_t bits);
     void computeNextFrameTime();
     [[nodiscard]] int32_t messageBudget() const;
     void wakeForMessages();
@@ -768,8 +774,6 @@ private:
     bool depthAndStencilWanted_ = false;
     FrameStages* stages_ = nullptr;
     // The quality the display-property setter chooses, and the seconds of sound buffered ahead.
-    bool highQuality_ = true;
-    bool bestQuality_ = false;
     uint32_t quality_ = kDefaultQuality;
     int32_t soundBufferTime_ = 5;
 

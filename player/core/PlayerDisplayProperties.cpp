@@ -53,15 +53,10 @@ void CorePlayer::setDisplayProperty(SObject* node, int32_t number, double value)
     }
     switch (number) {
         case CorePlayer::kDisplayPropertyHighQuality: {
-            const bool high = value != 0.0;
-            const bool best = value > 1.5;
-            // Best quality is only ever turned on here.
-            const bool changed = high != highQuality_ || (best && !bestQuality_);
-            highQuality_ = high;
-            if (best) bestQuality_ = true;
-            // The stage's quality follows: low, or high (best once best was asked for).
-            quality_ = !high ? 0 : bestQuality_ ? (kQualityHighLevel | kQualityBest) : kQualityHighLevel;
-            if (changed && stages_ != nullptr) stages_->qualityChanged();
+            // Low, or high; best once asked for stays on through a later high (only a quality by name
+            // turns it off).
+            const bool best = value > 1.5 || (value != 0.0 && bestQuality());
+            setQuality(value == 0.0 ? 0 : best ? (kQualityHighLevel | kQualityBest) : kQualityHighLevel);
             return;
         }
         case CorePlayer::kDisplayPropertyFocusRect:
@@ -75,9 +70,14 @@ void CorePlayer::setDisplayProperty(SObject* node, int32_t number, double value)
 bool CorePlayer::setQualityByName(const char* name) {
     const std::optional<uint32_t> bits = qualityBitsOfName(name);
     if (!bits) return false;
-    quality_ = *bits;
-    if (stages_ != nullptr) stages_->qualityChanged();
+    setQuality(*bits);
     return true;
+}
+
+void CorePlayer::setQuality(uint32_t bits) {
+    if (bits == quality_) return;
+    quality_ = bits;
+    if (stages_ != nullptr) stages_->qualityChanged();
 }
 
 void CorePlayer::showRedrawRegions(bool on, uint32_t color) {

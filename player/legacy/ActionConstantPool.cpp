@@ -16,9 +16,6 @@ constexpr uint32_t kCountBytes = 2;
 
 }  // namespace
 
-ActionConstantPool::ActionConstantPool(LegacyRuntime& runtime, const uint8_t* body, uint32_t length, uint32_t count)
-    : runtime_(runtime), body_(body), length_(length), count_(count) {}
-
 ActionConstantPool* ActionConstantPool::create(LegacyRuntime& runtime, const uint8_t* body, uint32_t length) {
     if (body == nullptr || length < kCountBytes) return nullptr;
     const uint32_t declared = body[0] | (uint32_t{body[1]} << 8);
@@ -32,9 +29,12 @@ ActionConstantPool* ActionConstantPool::create(LegacyRuntime& runtime, const uin
         at = static_cast<uint32_t>(static_cast<const uint8_t*>(end) - body) + 1;
     }
     const auto count = static_cast<uint32_t>(offsets.size());
-    void* memory =
-        pelgc::GCObject::operator new(sizeof(ActionConstantPool) + count * sizeof(ScriptAtom), &runtime.gc());
-    auto* pool = ::new (memory) ActionConstantPool(runtime, body, length, count);
+    // The texts end at the last whole one; only that much of the body is kept.
+    const uint32_t kept = at;
+    void* memory = pelgc::GCObject::operator new(sizeof(ActionConstantPool) + count * sizeof(ScriptAtom) + kept,
+                                                 &runtime.gc());
+    auto* pool = ::new (memory) ActionConstantPool(runtime, count);
+    std::memcpy(pool->body(), body, kept);
     for (uint32_t i = 0; i < count; ++i) {
         ::new (&pool->entries()[i]) ScriptAtom();
         pool->entries()[i].makeInt(offsets[i], runtime);
@@ -55,7 +55,7 @@ bool ActionConstantPool::getEntry(uint32_t index, ScriptAtom* out) {
     ScriptAtom& entry = entries()[index];
     if (entry.kind() == ScriptAtom::Kind::kInteger) {
         // Every offset points at a text that ends inside the body (create checked it).
-        const auto* text = reinterpret_cast<const char*>(body_ + entry.integerValue());
+        const auto* text = reinterpret_cast<const char*>(body() + entry.integerValue());
         ScriptAtom name = runtime_.internName(text);
         // Without the player's name table the text stays a plain string of the content version.
         if (name.isUndefined()) name.makeString(runtime_, text, runtime_.contentVersion());

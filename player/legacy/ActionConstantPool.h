@@ -12,8 +12,9 @@ class LegacyRuntime;
 
 // The constant pool of a movie's legacy actions: the body of a ConstantPool action (a 16-bit count, then
 // that many zero-terminated texts) and one entry per text. An entry starts as the integer offset of its
-// text within the body and becomes the interned name of that text the first time it is read. The body
-// stays in the movie's data, which outlives the pool.
+// text within the body and becomes the interned name of that text the first time it is read. The pool
+// keeps its own copy of the body, after the entries: the movie's data may be unloaded before the pool
+// is collected.
 class ActionConstantPool final : public pelgc::GCObject {
 public:
     // The pool of an action body; texts the body cuts short are not entries (the count is lowered to
@@ -30,12 +31,11 @@ public:
     void resolveAll();
 
 private:
-    ActionConstantPool(LegacyRuntime& runtime, const uint8_t* body, uint32_t length, uint32_t count);
+    ActionConstantPool(LegacyRuntime& runtime, uint32_t count) : runtime_(runtime), count_(count) {}
     [[nodiscard]] ScriptAtom* entries() { return reinterpret_cast<ScriptAtom*>(this + 1); }
+    [[nodiscard]] uint8_t* body() { return reinterpret_cast<uint8_t*>(entries() + count_); }
 
     LegacyRuntime& runtime_;
-    const uint8_t* body_;
-    uint32_t length_;
     uint32_t count_;
 };
 

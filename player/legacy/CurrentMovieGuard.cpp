@@ -34,7 +34,27 @@ bool holdsCode(const ScriptPlayer* movie, const uint8_t* code) {
     return code > block->data() && code < block->data() + block->length();
 }
 
+// The movie a hold names now; null for none or a movie gone meanwhile.
+ScriptPlayer* heldMovie(const RefCountedBlock* handle) {
+    return handle != nullptr ? ScriptPlayer::fromHandle(*handle) : nullptr;
+}
+
+// The hold moves to the movie's handle.
+void replaceHold(RefCountedBlock*& hold, ScriptPlayer* movie) {
+    RefCountedBlock* earlier = hold;
+    hold = holdMovie(movie);
+    if (earlier != nullptr) earlier->release();
+}
+
 }  // namespace
+
+ScriptPlayer* LegacyRuntime::currentMovie() const { return heldMovie(currentMovie_); }
+
+ScriptPlayer* LegacyRuntime::codeMovie() const { return heldMovie(codeMovie_); }
+
+void LegacyRuntime::setCurrentMovie(ScriptPlayer* movie) { replaceHold(currentMovie_, movie); }
+
+void LegacyRuntime::setCodeMovie(ScriptPlayer* movie) { replaceHold(codeMovie_, movie); }
 
 CurrentMovieGuard::~CurrentMovieGuard() {
     if (!active_) return;

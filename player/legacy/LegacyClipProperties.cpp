@@ -99,6 +99,29 @@ void putOwnedText(LegacyRuntime& runtime, char* text, int32_t version, ScriptAto
     pelgc::systemFree(text);
 }
 
+// A node's slash-syntax target path, newly allocated (null for a node off the display list). In the
+// form of version 8 and later the walk up ends at a lock root below the level's root clip, and the path
+// is then relative to it ("/" for the lock root itself).
+char* slashPathOfNode(LegacyRuntime& runtime, SObject& node, bool version8Form) {
+    if (version8Form) {
+        const SObject* list = runtime.displayListRoot();
+        std::string below;
+        for (const SObject* at = &node; at->parent() != nullptr && at->parent() != list; at = at->parent()) {
+            if (at->has(SObjectFlag::RootBoundary)) return stringDuplicate(below.empty() ? "/" : below.c_str());
+            below.insert(0, "/" + at->name);
+        }
+    }
+    const std::string dotted = dotTargetPath(runtime, node);
+    if (dotted.empty()) return nullptr;
+    // "_level0.a.b" is "/a/b" and "_level0" is "/"; another level keeps its name: "_level2/a".
+    const std::size_t levelEnd = std::min(dotted.find('.'), dotted.size());
+    const std::string level = dotted.substr(0, levelEnd);
+    std::string slashed = level == "_level0" ? std::string() : level;
+    for (std::size_t at = levelEnd; at < dotted.size(); ++at) slashed.push_back(dotted[at] == '.' ? '/' : dotted[at]);
+    if (slashed.empty()) slashed = "/";
+    return stringDuplicate(slashed.c_str());
+}
+
 }  // namespace
 
 int32_t LegacyRuntime::builtinPropertyIndex(ScriptAtom name) const {
@@ -143,9 +166,15 @@ bool LegacyRuntime::getClipProperty(SObject& node, int32_t index, ScriptAtom* ou
             return true;
         }
         case kVisible: *out = ScriptAtom::boolean(node.has(SObjectFlag::Visible)); return true;
-        case kTarget:
-            putOwnedText(*this, slashTargetPathOf(*timeline, usesVersion8TargetForm(node)), version, out);
+        case kTarget: {
+            // A button or a text field has a path of its own below its parent's timeline.
+            const bool version8Form = usesVersion8TargetForm(node);
+            putOwnedText(*this,
+                         frameless ? slashPathOfNode(*this, node, version8Form)
+                                   : slashTargetPathOf(*timeline, version8Form),
+                         version, out);
             return true;
+        }
         case kName: out->makeString(*this, node.name.c_str(), version); return true;
         case kDropTarget: out->makeString(*this, node.auxiliary().dropTargetName.c_str(), version); return true;
         case kUrl: out->makeString(*this, movie.url().c_str(), version); return true;
@@ -299,17 +328,19 @@ void LegacyRuntime::stageToLocal(SObject& node, SPOINT& point, bool useDeviceMat
     const bool projected = each != nullptr && each->parent() != nullptr;
     MATRIX device;
     const bool hasDevice = useDeviceMatrix && deviceMatrixOf(node, &device);
+    // Worked on a copy: a point that cannot be mapped stays as it was.
+    SPOINT mapped = point;
     if (projected) {
         // The device matrix is undone first, then the point goes onto the cached node's plane.
         MATRIX deviceInverse;
-        if (hasDevice && MATRIX::invert(device, deviceInverse, nullptr)) point = deviceInverse.transformPoint(point);
-        if (!projectStagePoint(*each, point)) return;
+        if (hasDevice && MATRIX::invert(device, deviceInverse, nullptr)) mapped = deviceInverse.transformPoint(mapped);
+        if (!projectStagePoint(*each, mapped)) return;
     } else if (hasDevice) {
         MATRIX::concat(path, device, path);
     }
     MATRIX inverse;
     if (!MATRIX::invert(path, inverse, nullptr)) return;
-    point = inverse.transformPoint(point);
+    point = inverse.transformPoint(mapped);
 }
 
 bool LegacyRuntime::projectStagePoint(SObject&, SPOINT&) { return false; }
@@ -318,17 +349,9 @@ SRECT LegacyRuntime::clipBoundsInParent(SObject&) { return SRECT{}; }
 
 bool LegacyRuntime::deviceMatrixOf(SObject&, MATRIX*) { return false; }
 
-char* LegacyRuntime::slashTargetPathOf(ScriptThread& timeline, bool) {
+char* LegacyRuntime::slashTargetPathOf(ScriptThread& timeline, bool version8Form) {
     SObject* node = timeline.rootObject();
-    const std::string dotted = node != nullptr ? dotTargetPath(*this, *node) : std::string();
-    if (dotted.empty()) return nullptr;
-    // "_level0.a.b" is "/a/b" and "_level0" is "/"; another level keeps its name: "_level2/a".
-    const std::size_t levelEnd = std::min(dotted.find('.'), dotted.size());
-    const std::string level = dotted.substr(0, levelEnd);
-    std::string slashed = level == "_level0" ? std::string() : level;
-    for (std::size_t at = levelEnd; at < dotted.size(); ++at) slashed.push_back(dotted[at] == '.' ? '/' : dotted[at]);
-    if (slashed.empty()) slashed = "/";
-    return stringDuplicate(slashed.c_str());
+    return node != nullptr ? slashPathOfNode(*this, *node, version8Form) : nullptr;
 }
 
 bool LegacyRuntime::usesVersion8TargetForm(const SObject& clipNode) {

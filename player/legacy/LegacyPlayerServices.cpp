@@ -2,6 +2,7 @@
 // call, the debugger's hold on them, load targets as level names, trace lines and the profiler's class
 // names.
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "display/list/SObject.h"
@@ -13,6 +14,7 @@
 #include "player/core/PlayerVm.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/core/text/CText.h"
+#include "player/legacy/LegacyLevelNames.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyTargetPath.h"
 #include "player/legacy/ScriptObject.h"
@@ -31,11 +33,11 @@ constexpr int32_t kLoadIntoClipFlag = 0x40;
 // From this version a clip's lock-root setting counts for its load targets.
 constexpr int32_t kLockRootVersion = 8;
 
-// "_level" or "_lumio" and a number, as target paths name levels.
-bool isLevelName(const CorePlayer& player, const char* text) {
+// "_level" or "_lumio" and a level number that is not negative, as target paths name levels.
+bool isLevelName(const LegacyRuntime& runtime, const char* text) {
     if (text == nullptr) return false;
-    const std::u16string units(text, text + std::strlen(text));
-    return player.levelOfTarget(units, false) >= 0;
+    const std::optional<int32_t> level = levelNumber(text, false, runtime);
+    return level.has_value() && *level >= 0;
 }
 
 // The movie version of the timeline of the node's parent; 0 without one.
@@ -106,7 +108,7 @@ char* LegacyRuntime::normalizeLoadTarget(char* target, ScriptThread* clip, int32
         clip = clip != nullptr ? findClip(*this, *clip, target, false, nullptr)
                                : findClipFromNode(*this, nullptr, target, nullptr);
     }
-    if (isLevelName(player_, target)) {
+    if (isLevelName(*this, target)) {
         *requestFlags &= ~kLoadIntoClipFlag;
         return target;
     }
@@ -131,7 +133,7 @@ char* LegacyRuntime::normalizeLoadTarget(char* target, ScriptThread* clip, int32
         *requestFlags &= ~kLoadIntoClipFlag;
         return stringDuplicate("_level0");
     }
-    if (isLevelName(player_, path)) *requestFlags &= ~kLoadIntoClipFlag;
+    if (isLevelName(*this, path)) *requestFlags &= ~kLoadIntoClipFlag;
     return path;
 }
 

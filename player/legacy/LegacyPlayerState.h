@@ -17,7 +17,8 @@ class CorePlayer;
 // Legacy objects point at their runtime, so the runtime must not go while one of them may still be
 // finalized: on teardown the stacks are emptied and the heap collected without scanning the thread's
 // stack, so that every legacy object nothing outside the player holds dies while the runtime is still
-// there. Objects that survive until the heap itself goes do not call their runtime.
+// there. Objects that survive it (held from outside the player, or a collection the teardown could not
+// run) no longer call their runtime once it is gone (LegacyRuntime::isLive).
 class LegacyPlayerState final : public LegacyRuntimeHolder {
 public:
     // The player's state, made on first use by the player's runtime maker, else with a runtime of the

@@ -1,5 +1,9 @@
 #include "player/legacy/LegacyRuntime.h"
 
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
 #include "net/security/SecurityContext.h"
 #include "platform/gc/GC.h"
 #include "platform/gc/SystemAlloc.h"
@@ -16,14 +20,44 @@
 
 namespace lumio {
 
+namespace {
+
+// The runtimes not yet destroyed, of every player of the process (workers run on threads of their own).
+std::vector<const LegacyRuntime*>& liveRuntimes() {
+    static std::vector<const LegacyRuntime*> live;
+    return live;
+}
+
+std::mutex& liveRuntimesLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+}  // namespace
+
 LegacyRuntime::LegacyRuntime(CorePlayer& player)
     : player_(player),
       gc_(player.heap()),
       sharedAuxRecord_(new (&gc_) AuxiliaryData()),
       sharedAuxRoot_(&gc_, &sharedAuxRecord_, sizeof sharedAuxRecord_),
-      sharedAux_(reinterpret_cast<uintptr_t>(sharedAuxRecord_) | 1) {}
+      sharedAux_(reinterpret_cast<uintptr_t>(sharedAuxRecord_) | 1) {
+    const std::lock_guard<std::mutex> lock(liveRuntimesLock());
+    liveRuntimes().push_back(this);
+}
 
-LegacyRuntime::~LegacyRuntime() = default;
+LegacyRuntime::~LegacyRuntime() {
+    setCurrentMovie(nullptr);
+    setCodeMovie(nullptr);
+    const std::lock_guard<std::mutex> lock(liveRuntimesLock());
+    std::vector<const LegacyRuntime*>& live = liveRuntimes();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+bool LegacyRuntime::isLive(const LegacyRuntime* runtime) {
+    const std::lock_guard<std::mutex> lock(liveRuntimesLock());
+    const std::vector<const LegacyRuntime*>& live = liveRuntimes();
+    return std::find(live.begin(), live.end(), runtime) != live.end();
+}
 
 bool LegacyRuntime::isShuttingDown() const { return player_.isShutdownPending(); }
 

@@ -25,6 +25,7 @@ class LegacyBoundVariables;
 class LumioString16;
 class LumioScriptStack;
 class RCScriptAtom;
+class RefCountedBlock;
 class CorePlayer;
 class ScriptObject;
 class ScriptPlayer;
@@ -52,6 +53,10 @@ public:
     virtual ~LegacyRuntime();
     LegacyRuntime(const LegacyRuntime&) = delete;
     LegacyRuntime& operator=(const LegacyRuntime&) = delete;
+
+    // Whether a runtime is still there: objects a collection finalizes after their runtime went (held
+    // from outside the player, or a teardown collection skipped) ask before they call it.
+    [[nodiscard]] static bool isLive(const LegacyRuntime* runtime);
 
     [[nodiscard]] CorePlayer& player() const { return player_; }
     [[nodiscard]] pelgc::GC& gc() const { return gc_; }
@@ -256,8 +261,9 @@ public:
     // What the display layer answers, with the defaults of a player without it: bounds in the parent's
     // space (empty), the mouse on the stage (the origin), the device matrix of the node's display list
     // (none), the slash-syntax target path in the older form or in that of version 8 and later, newly
-    // allocated (systemAlloc; by default the dot-syntax path with '/' for its dots, "/" for level 0, in
-    // either form), and the registry of queued actions and running contexts (none).
+    // allocated (systemAlloc; by default the dot-syntax path with '/' for its dots, "/" for level 0; the
+    // newer form starts below the nearest lock root), and the registry of queued actions and running
+    // contexts (none).
     [[nodiscard]] virtual SRECT clipBoundsInParent(SObject& node);
     [[nodiscard]] virtual SPOINT mouseStagePoint() { return SPOINT{0, 0}; }
     [[nodiscard]] virtual bool deviceMatrixOf(SObject& node, MATRIX* out);
@@ -302,12 +308,13 @@ public:
     // The init object a clip was made with, which the timeline lets go of as it answers (none by default).
     [[nodiscard]] virtual ScriptObject* takeInitObject(ScriptThread& timeline);
 
-    // The movie whose version and case rule govern and the movie whose code runs (null: none), set by
-    // CurrentMovieGuard; the index of the running action, -1 when none.
-    [[nodiscard]] ScriptPlayer* currentMovie() const { return currentMovie_; }
-    [[nodiscard]] ScriptPlayer* codeMovie() const { return codeMovie_; }
-    void setCurrentMovie(ScriptPlayer* movie) { currentMovie_ = movie; }
-    void setCodeMovie(ScriptPlayer* movie) { codeMovie_ = movie; }
+    // The movie whose version and case rule govern and the movie whose code runs (null: none, or a
+    // movie unloaded since), set by CurrentMovieGuard (CurrentMovieGuard.cpp); the index of the running
+    // action, -1 when none.
+    [[nodiscard]] ScriptPlayer* currentMovie() const;
+    [[nodiscard]] ScriptPlayer* codeMovie() const;
+    void setCurrentMovie(ScriptPlayer* movie);
+    void setCodeMovie(ScriptPlayer* movie);
     int32_t currentActionIndex = -1;
     // The root movie and the movies the player has loaded (the defaults: none).
     [[nodiscard]] virtual ScriptPlayer* rootMovie() { return nullptr; }
@@ -360,8 +367,9 @@ private:
     bool debuggerHold_ = false;
     bool actionManagerActive_ = false;
     bool buildingGlobalObject_ = false;
-    ScriptPlayer* currentMovie_ = nullptr;
-    ScriptPlayer* codeMovie_ = nullptr;
+    // Counted holds on the movies' handles, which name no movie once it is gone.
+    RefCountedBlock* currentMovie_ = nullptr;
+    RefCountedBlock* codeMovie_ = nullptr;
     // Native functions.
     std::unordered_map<uint32_t, int32_t> nativeClassCache_;
     int32_t nativeCallDepth_ = 0;

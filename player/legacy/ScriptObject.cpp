@@ -210,13 +210,15 @@ void ScriptObject::clear() {
     cleared_ = 1;
     pelgc::GC* collector = gc();
     const bool heapGoing = collector->isDestroying();
+    // The runtime may be gone already (the heap going, or the object held past the runtime's teardown):
+    // the object then never calls it.
+    const bool runtimeThere = !heapGoing && LegacyRuntime::isLive(runtime_);
     AuxiliaryData* record = hasPrivateAuxiliaryData() && aux_ != 0 ? reinterpret_cast<AuxiliaryData*>(aux_) : nullptr;
 
-    // The native peer goes first, inside the security context of the object's content. While the heap
-    // goes the runtime may be gone already: the object then never calls it.
+    // The native peer goes first, inside the security context of the object's content.
     if (record != nullptr && record->nativeDataDestructor != nullptr) {
         NativeDataTeardown teardown{this, record};
-        if (heapGoing) {
+        if (!runtimeThere) {
             runNativeDataDestructor(&teardown);
         } else {
             runtime_->runInSecurityContext(baseContext_, runNativeDataDestructor, &teardown);
@@ -236,7 +238,7 @@ void ScriptObject::clear() {
         if (kind() == ScriptObjectKind::kVmValue) record->nativeData = vexcore::kUndefinedAtom;
         record->freeOwnedMemory();
     }
-    if (!isClipObject_ && !heapGoing) runtime_->objectGone(*this);
+    if (!isClipObject_ && runtimeThere) runtime_->objectGone(*this);
     debuggerId_ = 0;
     activation_ = 0;
     baseContext_ = nullptr;
@@ -283,7 +285,9 @@ void ScriptClipObject::detachClip(bool keepContents) {
     detached_ = 1;
     const bool heapGoing = gc()->isDestroying();
     // A timeline that dies in the same sweep is not asked for its node.
-    if (timeline_ != nullptr && !heapGoing && !gc()->diesInSweep(timeline_)) runtime().forgetLegacyObject(*timeline_);
+    if (timeline_ != nullptr && !heapGoing && !gc()->diesInSweep(timeline_) && LegacyRuntime::isLive(&runtime())) {
+        runtime().forgetLegacyObject(*timeline_);
+    }
     timeline_ = nullptr;
     if (hasWeakRef() && !heapGoing && !gc()->diesInSweep(this)) gc()->clearWeakRef(this);
     if (!keepContents) clear();

@@ -1,5 +1,7 @@
 #include "player/vm/PlayerLegacyRuntime.h"
 
+#include <optional>
+
 #include "player/core/CorePlayer.h"
 #include "player/legacy/LegacyPlayerState.h"
 #include "player/vm/LevelMovies.h"
@@ -30,10 +32,22 @@ bool PlayerLegacyRuntime::projectStagePoint(SObject& cachedNode, SPOINT& point) 
     return true;
 }
 
-SPOINT PlayerLegacyRuntime::mouseStagePoint() {
+ScriptPointerHost* PlayerLegacyRuntime::pointerHost() const {
     auto* vm = dynamic_cast<PlayerVmCore*>(player().vm());
-    ScriptPointerHost* pointer = vm != nullptr ? vm->scriptPointerHost() : nullptr;
+    return vm != nullptr ? vm->scriptPointerHost() : nullptr;
+}
+
+SPOINT PlayerLegacyRuntime::mouseStagePoint() {
+    ScriptPointerHost* pointer = pointerHost();
     return pointer != nullptr ? pointer->mouseStagePoint() : SPOINT{0, 0};
+}
+
+bool PlayerLegacyRuntime::deviceMatrixOf(SObject& node, MATRIX* out) {
+    ScriptPointerHost* pointer = pointerHost();
+    const std::optional<MATRIX> device = pointer != nullptr ? pointer->stageToViewPixels(node) : std::nullopt;
+    if (!device.has_value()) return false;
+    *out = *device;
+    return true;
 }
 
 TimelineRegistry* PlayerLegacyRuntime::actionRegistry() {

@@ -9,6 +9,7 @@ namespace lumio {
 
 class LegacyRuntimeHolder;
 class PlayerMovieContent;
+class ScriptPointerHost;
 
 // The legacy runtime of a player that plays movies: it answers from the player's movie content (the
 // root and level movies, the queues of legacy actions), from the display tree's geometry and from the
@@ -25,6 +26,8 @@ public:
     [[nodiscard]] SRECT clipBoundsInParent(SObject& node) override;
     // Where the stage's view last saw the mouse (the stage origin without a view).
     [[nodiscard]] SPOINT mouseStagePoint() override;
+    // The stage's view matrix (twips of the stage to the view's pixels) for a node on its display list.
+    [[nodiscard]] bool deviceMatrixOf(SObject& node, MATRIX* out) override;
     // Through the node's 3D chain and perspective, as the display natives carry points.
     [[nodiscard]] bool projectStagePoint(SObject& cachedNode, SPOINT& point) override;
     [[nodiscard]] TimelineRegistry* actionRegistry() override;
@@ -33,6 +36,7 @@ public:
 
 private:
     [[nodiscard]] PlayerMovieContent* movieContent() const;
+    [[nodiscard]] ScriptPointerHost* pointerHost() const;
 };
 
 }  // namespace lumio

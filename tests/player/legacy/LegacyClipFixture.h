@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,7 +55,8 @@ class LegacyClipFixture : public PlayerFixture {
 protected:
     static constexpr const char* kMovieUrl = "http://media.example/clips.lmv";
 
-    void loadMovie(uint8_t version) {
+    // more adds to the first frame after the sprite is placed.
+    void loadMovie(uint8_t version, const std::function<void(MovieBuilder&)>& more = {}) {
         player_ = &makePlayer();
         auto vm = std::make_unique<PropertyApplyingVm>();
         vm_ = vm.get();
@@ -64,7 +66,9 @@ protected:
         content_ = content.get();
         player_->setContent(std::move(content));
         MovieBuilder movie(version, false);
-        movie.defineSprite(MovieBuilder::kSpriteId).place(MovieBuilder::kSpriteId, 1, "clip").showFrame();
+        movie.defineSprite(MovieBuilder::kSpriteId).place(MovieBuilder::kSpriteId, 1, "clip");
+        if (more) more(movie);
+        movie.showFrame();
         const std::vector<uint8_t> bytes = movie.bytes();
         content_->pushData(bytes.data(), static_cast<int32_t>(bytes.size()));
         content_->streamDone(true);

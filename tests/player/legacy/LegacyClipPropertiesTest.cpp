@@ -4,10 +4,12 @@
 
 #include "display/list/SObject.h"
 #include "net/security/SecurityContextTable.h"
+#include "platform/gc/SystemAlloc.h"
 #include "player/core/text/CText.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
+#include "player/movie/CharacterRecord.h"
 #include "player/vm/PlayerLegacyRuntime.h"
 #include "tests/net/security/SecurityTestHost.h"
 #include "tests/player/legacy/LegacyClipFixture.h"
@@ -163,7 +165,7 @@ TEST_F(LegacyClipPropertiesTest, StagePointsMapIntoTheClipUnlessItsPathCannotBeI
     node.matrix.fixed = {0x20000, 0, 0, 0x20000};
     node.matrix.tx = 200;
     SPOINT point{600, 400};
-    runtime().stageToLocal(node, point, true);
+    runtime().stageToLocal(node, point, false);
     EXPECT_EQ(point.x, 200);
     EXPECT_EQ(point.y, 200);
     node.matrix.fixed = {0, 0, 0, 0x10000};
@@ -210,6 +212,41 @@ TEST_F(LegacyClipPropertiesTest, TheTargetPathTakesTheFormOfItsMoviesVersion) {
     }
 }
 
+TEST_F(LegacyClipPropertiesTest, TargetPathsOfNewerMoviesStartBelowTheNearestLockRoot) {
+    loadMovie(10);
+    ScriptThread& clip = clipTimeline();
+    struct Case {
+        bool lockRoot;
+        bool version8Form;
+        const char* path;
+    };
+    for (const Case& c : {Case{false, false, "/clip"}, Case{false, true, "/clip"}, Case{true, false, "/clip"},
+                          Case{true, true, "/"}}) {
+        if (c.lockRoot) clipNode()->set(SObjectFlag::RootBoundary);
+        char* path = runtime().slashTargetPathOf(clip, c.version8Form);
+        ASSERT_NE(path, nullptr);
+        EXPECT_STREQ(path, c.path) << c.lockRoot << c.version8Form;
+        pelgc::systemFree(path);
+    }
+}
+
+TEST_F(LegacyClipPropertiesTest, ATextFieldIsNamedByItsOwnPath) {
+    constexpr uint16_t kFieldId = 3;
+    constexpr uint16_t kDefineEditText = 37;
+    // A text field with empty bounds, no flags and no variable, placed on the root as "field".
+    loadMovie(10, [](MovieBuilder& movie) {
+        movie.tag(kDefineEditText, {kFieldId, 0, 0x00, 0x00, 0x00, 0x00}).place(kFieldId, 2, "field");
+    });
+    SObject* field = rootTimeline().rootObject()->firstChild();
+    while (field != nullptr && static_cast<CharacterKind>(field->kind()) != CharacterKind::EditText) {
+        field = field->nextSibling();
+    }
+    ASSERT_NE(field, nullptr) << "the first frame placed the text field";
+    ScriptAtom value;
+    ASSERT_TRUE(runtime().getClipProperty(*field, 11, &value));
+    EXPECT_EQ(shown(value), "'/field'");
+}
+
 TEST_F(LegacyClipPropertiesTest, OlderMoviesReadTheStagesFocusRectanglesAsANumber) {
     loadMovie(5);
     stages_.focusRects = false;
@@ -237,6 +274,38 @@ TEST_F(LegacyClipPropertiesTest, TheQualityIsThePlayersOneForStageAndClipsAlike)
     EXPECT_EQ(read(16), "2");
     EXPECT_FALSE(player_->setQualityByName(nullptr));
     EXPECT_STREQ(player_->qualityName(), "BEST");
+
+    // Steps by name (text) or by the high-quality number: the name read back, and whether the stage was
+    // laid out again (only when the quality changed).
+    struct Step {
+        const char* name;
+        double high;
+        const char* reads;
+        bool laidOut;
+    };
+    const Step steps[] = {
+        {"LOW", 0, "LOW", true},
+        {nullptr, 1, "HIGH", true},
+        {nullptr, 1, "HIGH", false},
+        {nullptr, 2, "BEST", true},
+        {nullptr, 1, "BEST", false},
+        {"HIGH", 0, "HIGH", true},
+        {nullptr, 1, "HIGH", false},
+        {"high", 0, "HIGH", false},
+        {"8x8", 0, "8X8", true},
+        {nullptr, 1, "HIGH", true},
+    };
+    for (const Step& step : steps) {
+        const int before = stages_.layouts;
+        if (step.name != nullptr) {
+            EXPECT_TRUE(player_->setQualityByName(step.name));
+        } else {
+            player_->setDisplayProperty(clipNode(), CorePlayer::kDisplayPropertyHighQuality, step.high);
+        }
+        const std::string label = step.name != nullptr ? step.name : std::to_string(step.high);
+        EXPECT_STREQ(player_->qualityName(), step.reads) << label;
+        EXPECT_EQ(stages_.layouts != before, step.laidOut) << label << " reading " << step.reads;
+    }
 }
 
 TEST_F(LegacyClipPropertiesTest, AClipOfPrivilegedContentIsWrittenOnlyByThatContent) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <iterator>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -8,6 +10,7 @@
 #include "display/list/SObject.h"
 #include "display/list/TimelineRegistry.h"
 #include "platform/gc/GC.h"
+#include "platform/gc/GCRoot.h"
 #include "platform/gc/SystemAlloc.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/core/text/CText.h"
@@ -51,8 +54,16 @@ TEST_F(LegacyPlayerServicesTest, ThePlayerMakesItsRuntimeOnceAndDropsItWithItsVm
     value = ScriptAtom::undefined();
     gc().collect(false);
     EXPECT_EQ(state.registerStack().at(0).objectValue()->kind(), ScriptObjectKind::kObject);
+    // An object held from outside the player outlives its runtime; collected later, it calls it no more.
+    ScriptObject* kept = state.runtime().newLegacyObject(0);
+    pelgc::GCRoot outside(&gc(), &kept, sizeof kept);
+    const LegacyRuntime* address = &state.runtime();
+    EXPECT_TRUE(LegacyRuntime::isLive(address));
     bare.close();
     EXPECT_EQ(bare.legacyRuntime(), nullptr);
+    EXPECT_FALSE(LegacyRuntime::isLive(address));
+    kept = nullptr;
+    gc().collect(false);
 
     loadMovie(10);
     EXPECT_NE(dynamic_cast<PlayerLegacyRuntime*>(&runtime()), nullptr) << "a movie's content answers";
@@ -206,13 +217,31 @@ TEST_F(LegacyPlayerServicesTest, GuardsRestoreWhatWasCurrentAndTheRootForAMovieT
         gone.reset();
     }
     EXPECT_EQ(legacy.currentMovie(), &root) << "an unloaded movie gives way to the root movie";
+    // A movie left current between guards goes: reads and the next guard find none, not the freed movie.
+    RecordingMovieHost passingHost;
+    auto passing = std::make_unique<ScriptPlayer>(passingHost, "http://media.example/passing.lmv");
+    legacy.setCurrentMovie(passing.get());
+    legacy.setCodeMovie(passing.get());
+    passing.reset();
+    EXPECT_EQ(legacy.currentMovie(), nullptr);
+    EXPECT_EQ(legacy.codeMovie(), nullptr);
+    {
+        CurrentMovieGuard next;
+        next.enter(legacy, &root);
+    }
+    EXPECT_EQ(legacy.currentMovie(), &root);
+    EXPECT_EQ(legacy.codeMovie(), nullptr);
 }
 
 TEST_F(LegacyPlayerServicesTest, ConstantPoolEntriesBecomeTextsOnceReadAndStopWhereTheBodyDoes) {
     loadMovie(10);
     // Three texts declared; the body cuts the third short.
     static const uint8_t body[] = {3, 0, 'g', 'o', 0, 's', 't', 'o', 'p', 0, 'c', 'u'};
-    ActionConstantPool* pool = ActionConstantPool::create(runtime(), body, sizeof body);
+    // The movie data the pool was read from is overwritten and freed before any entry is read.
+    auto data = std::make_unique<std::vector<uint8_t>>(std::begin(body), std::end(body));
+    ActionConstantPool* pool = ActionConstantPool::create(runtime(), data->data(), static_cast<uint32_t>(data->size()));
+    std::fill(data->begin(), data->end(), uint8_t{'x'});
+    data.reset();
     ASSERT_NE(pool, nullptr);
     EXPECT_EQ(pool->count(), 2u);
     ScriptAtom entry;
