@@ -106,8 +106,9 @@ void LegacyXmlDocument::parseXML(const LumioString16& text) {
                         parent = parent->parentNode();
                         continue;
                     }
-                    status_ = statusCode(endTagCloses(parent->parentNode(), units, token) ? LegacyXmlStatus::kUnterminatedElement
-                                                                                          : LegacyXmlStatus::kElementNeverBegun);
+                    const bool closesParent = endTagCloses(parent->parentNode(), units, token);
+                    status_ = statusCode(closesParent ? LegacyXmlStatus::kUnterminatedElement
+                                                      : LegacyXmlStatus::kElementNeverBegun);
                     break;
                 }
                 LegacyXmlNode* element = LegacyXmlNode::create(rt, kElementNode, text, Storage::kName);
@@ -164,7 +165,7 @@ void LegacyXmlDocument::parseXML(const LumioString16& text) {
     }
     if (parseGeneration_ != generation) return;
     if (status_ == statusCode(LegacyXmlStatus::kEndOfDocument)) {
-        status_ = parent == this ? statusCode(LegacyXmlStatus::kNoError) : statusCode(LegacyXmlStatus::kUnterminatedElement);
+        status_ = statusCode(parent == this ? LegacyXmlStatus::kNoError : LegacyXmlStatus::kUnterminatedElement);
     }
     refreshChildNodes();
 }

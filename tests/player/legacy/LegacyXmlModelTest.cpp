@@ -570,10 +570,11 @@ TEST_F(LegacyXmlModelTest, ScriptDuringTheParseCannotBreakIt) {
         if (c.setter) {
             inheritSetter("k", code);
         } else {
-            ASSERT_TRUE(documentObject->watch(name("x"), newFunction([&](ScriptObject&, const ScriptAtom* arguments, int) {
+            const ScriptAtom watcher = newFunction([&](ScriptObject&, const ScriptAtom* arguments, int) {
                 code();
                 return arguments[2];
-            }), ScriptAtom::undefined(), true));
+            });
+            ASSERT_TRUE(documentObject->watch(name("x"), watcher, ScriptAtom::undefined(), true));
         }
         document->parseXML(text(c.source));
         EXPECT_TRUE(ran) << c.label;
@@ -586,7 +587,7 @@ TEST_F(LegacyXmlModelTest, ScriptDuringTheParseCannotBreakIt) {
 // below itself.
 TEST_F(LegacyXmlModelTest, ParsingAgainLeavesTheParent) {
     LegacyXmlDocument* d = LegacyXmlDocument::create(runtime());
-    LegacyXmlNode* e = LegacyXmlNode::create(runtime(), LegacyXmlNode::kElementNode, text("e"), LegacyXmlNode::Storage::kName);
+    LegacyXmlNode* e = parse("<e/>")->firstChild();
     e->appendChild(*d);
     d->parseXML(text("<s/>"));
     ASSERT_EQ(e->childCount(), 0u);
