@@ -1,9 +1,11 @@
 // The legacy runtime's defaults for what the AMF0 serialiser asks of the player: a runtime without
-// registered classes, a Date class or an XML parser.
+// registered classes or a Date class, and the legacy XML model's parser.
 #include <cmath>
 
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/ScriptObject.h"
+#include "player/legacy/xml/LegacyXmlDocument.h"
+#include "player/legacy/xml/LegacyXmlNatives.h"
 #include "vm/builtins/DateTime.h"
 
 namespace lumio {
@@ -48,6 +50,12 @@ int32_t LegacyRuntime::timezoneOffsetMinutes(double milliseconds) {
     return static_cast<int32_t>(std::trunc(minutes));
 }
 
-bool LegacyRuntime::parseXmlDocument(ScriptObject&, const LumioString16&) { return false; }
+// The object becomes the document of the text, with the property lists a constructed document has; a
+// malformed text still gives one, with its status.
+bool LegacyRuntime::parseXmlDocument(ScriptObject& document, const LumioString16& text) {
+    (void)LegacyXmlDocument::create(*this, text, &document);
+    installLegacyXmlProperties(document, true);
+    return true;
+}
 
 }  // namespace lumio

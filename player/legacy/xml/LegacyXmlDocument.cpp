@@ -6,14 +6,15 @@
 #include "player/core/CorePlayer.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
+#include "player/legacy/xml/LegacyXmlStatus.h"
 #include "player/legacy/xml/LegacyXmlTokenizer16.h"
 
 namespace lumio {
 
 namespace {
 
-constexpr int32_t kUnterminatedElement = -9;
-constexpr int32_t kElementNeverBegun = -10;
+// The number a script reads as the document's status.
+constexpr int32_t statusCode(LegacyXmlStatus status) { return static_cast<int32_t>(status); }
 
 // A new string of the zero-terminated units, of the kind of the source they came from.
 LumioString16 unitsString(pelgc::GC& gc, const char16_t* units, bool legacyCodePage) {
@@ -70,6 +71,7 @@ void LegacyXmlDocument::parseXML(const LumioString16& text) {
     xmlDecl_ = nullptr;
     docTypeDecl_ = nullptr;
     resetTree(text.rep());
+    const uint32_t generation = ++parseGeneration_;
 
     StringRep16& source = text.rep();
     const char16_t* units = source.getBuffer();
@@ -79,9 +81,23 @@ void LegacyXmlDocument::parseXML(const LumioString16& text) {
     LegacyXmlToken16 token;
     LegacyXmlNode* parent = this;
     ScriptAtom idName;
+    // Defining attributes and ids runs watches and setters. One that parses the document again ends
+    // this parse (the newer one stands); one that takes the open element out of the document ends it
+    // as an element left open. The open element's ancestors are walked only after a node anywhere
+    // left its parent.
+    uint64_t detachmentsSeen = LegacyXmlNode::detachments();
+    const auto scriptChangedTree = [&] {
+        if (parseGeneration_ != generation) return true;
+        const uint64_t detachments = LegacyXmlNode::detachments();
+        if (detachments == detachmentsSeen) return false;
+        detachmentsSeen = detachments;
+        if (isSelfOrAncestorOf(*parent)) return false;
+        status_ = statusCode(LegacyXmlStatus::kUnterminatedElement);
+        return true;
+    };
     for (;;) {
         const LegacyXmlStatus read = tokenizer.next(token);
-        status_ = static_cast<int32_t>(read);
+        status_ = statusCode(read);
         if (read != LegacyXmlStatus::kNoError) break;
         switch (token.type) {
             case LegacyXmlTokenType::kElement: {
@@ -90,7 +106,9 @@ void LegacyXmlDocument::parseXML(const LumioString16& text) {
                         parent = parent->parentNode();
                         continue;
                     }
-                    status_ = endTagCloses(parent->parentNode(), units, token) ? kUnterminatedElement : kElementNeverBegun;
+                    const bool closesParent = endTagCloses(parent->parentNode(), units, token);
+                    status_ = statusCode(closesParent ? LegacyXmlStatus::kUnterminatedElement
+                                                      : LegacyXmlStatus::kElementNeverBegun);
                     break;
                 }
                 LegacyXmlNode* element = LegacyXmlNode::create(rt, kElementNode, text, Storage::kName);
@@ -105,11 +123,13 @@ void LegacyXmlDocument::parseXML(const LumioString16& text) {
                     value.makeString16(unitsString(gc, a->value.get(), legacyUnits));
                     (void)attributes->setVariable(internString(rt, unitsString(gc, a->name.get(), legacyUnits)), value, 0);
                 }
+                if (attributes != nullptr && scriptChangedTree()) break;
                 parent->appendParsedChild(*element);
                 if (!token.empty) parent = element;
                 if (token.attributes != nullptr) {
                     if (idName.isUndefined()) idName = rt.internName("id");
                     registerId(*element, idName);
+                    if (scriptChangedTree()) break;
                 }
                 continue;
             }
@@ -143,8 +163,9 @@ void LegacyXmlDocument::parseXML(const LumioString16& text) {
         }
         break;
     }
-    if (status_ == static_cast<int32_t>(LegacyXmlStatus::kEndOfDocument)) {
-        status_ = parent == this ? 0 : kUnterminatedElement;
+    if (parseGeneration_ != generation) return;
+    if (status_ == statusCode(LegacyXmlStatus::kEndOfDocument)) {
+        status_ = statusCode(parent == this ? LegacyXmlStatus::kNoError : LegacyXmlStatus::kUnterminatedElement);
     }
     refreshChildNodes();
 }

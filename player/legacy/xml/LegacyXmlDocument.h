@@ -66,6 +66,8 @@ private:
     pelgc::GCMember<StringRep16> docTypeDecl_;
     std::optional<bool> loaded_;
     int32_t status_ = 0;
+    // Counts the parses begun, so that a parse that script code started again from inside stops.
+    uint32_t parseGeneration_ = 0;
 };
 
 }  // namespace lumio

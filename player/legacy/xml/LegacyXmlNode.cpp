@@ -9,6 +9,7 @@
 #include "player/legacy/ScriptObjectIterator.h"
 #include "player/legacy/xml/LegacyXmlNatives.h"
 #include "player/legacy/xml/LegacyXmlReferences.h"
+#include "player/legacy/xml/RootedNodeStack.h"
 
 namespace lumio {
 
@@ -36,6 +37,8 @@ bool visitNamespaceDeclarations(ScriptObject* attributes, Visit visit) {
 }
 
 }  // namespace
+
+std::atomic<uint64_t> LegacyXmlNode::detachments_{0};
 
 LegacyXmlNode::LegacyXmlNode(LegacyRuntime& runtime, uint8_t nodeType, StringRep16& text)
     : text_(&text), nodeType_(nodeType), runtime_(&runtime) {}
@@ -294,6 +297,7 @@ void LegacyXmlNode::insertBefore(LegacyXmlNode& child, LegacyXmlNode& before) {
 
 void LegacyXmlNode::removeChild(LegacyXmlNode& child) {
     if (child.parent_.get() != this) return;
+    detachments_.fetch_add(1, std::memory_order_relaxed);
     const int32_t at = indexOfChild(child);
     LegacyXmlNode* previous = child.previous_.get();
     LegacyXmlNode* next = child.next_.get();
@@ -317,6 +321,9 @@ void LegacyXmlNode::storeChildren(const std::vector<LegacyXmlNode*>& entries) {
 }
 
 void LegacyXmlNode::resetTree(StringRep16& text) {
+    // Leaving the old parent first keeps its children list and sibling links true to the tree.
+    if (LegacyXmlNode* owner = parent_.get()) owner->removeChild(*this);
+    if (!children_.empty()) detachments_.fetch_add(1, std::memory_order_relaxed);
     for (LegacyXmlNode* child : children_) {
         child->previous_ = nullptr;
         child->next_ = nullptr;
@@ -324,9 +331,6 @@ void LegacyXmlNode::resetTree(StringRep16& text) {
     }
     children_.clear();
     firstChild_ = nullptr;
-    next_ = nullptr;
-    previous_ = nullptr;
-    parent_ = nullptr;
     attributes_ = nullptr;
     text_ = &text;
     offset_ = 0;
@@ -349,16 +353,27 @@ LegacyXmlNode* LegacyXmlNode::clone(bool deep) {
     };
     LegacyXmlNode* root = copyOf(*this);
     if (!deep) return root;
-    // Each pending pair is a node whose children are still to copy, and its copy.
-    std::vector<std::pair<LegacyXmlNode*, LegacyXmlNode*>> pending{{this, root}};
+    // Each pending entry is a node whose children are being copied, its copy, and the index of the next
+    // child to copy. Copying attributes can run a setter that edits or detaches the source nodes and
+    // collects: the collector sees the list, and the children are counted again at every step.
+    struct Pending {
+        LegacyXmlNode* source;
+        LegacyXmlNode* copy;
+        uint32_t next;
+    };
+    RootedNodeStack<Pending> pending(runtime_->gc());
+    pending.push(Pending{this, root, 0});
     while (!pending.empty()) {
-        const auto [source, copy] = pending.back();
-        pending.pop_back();
-        for (LegacyXmlNode* child : source->children_) {
-            LegacyXmlNode* childCopy = copyOf(*child);
-            copy->appendParsedChild(*childCopy);
-            pending.emplace_back(child, childCopy);
+        Pending& top = pending.back();
+        if (top.next >= top.source->childCount()) {
+            pending.pop();
+            continue;
         }
+        LegacyXmlNode* child = top.source->childAt(top.next++);
+        LegacyXmlNode* copy = top.copy;
+        LegacyXmlNode* childCopy = copyOf(*child);
+        copy->appendParsedChild(*childCopy);
+        pending.push(Pending{child, childCopy, 0});
     }
     return root;
 }

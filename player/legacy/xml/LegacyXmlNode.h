@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -109,6 +110,9 @@ public:
     void insertBefore(LegacyXmlNode& child, LegacyXmlNode& before);
     // Takes child out when this node is its parent; it loses its parent and sibling links.
     void removeChild(LegacyXmlNode& child);
+    // How many times a node has left its parent, in every tree: code that ran script can tell whether
+    // any tree may have changed shape meanwhile without walking one.
+    [[nodiscard]] static uint64_t detachments() { return detachments_.load(std::memory_order_relaxed); }
     // A new plain node (never a document) of the same type and string with copies of the attributes;
     // deep copies every descendant too.
     [[nodiscard]] LegacyXmlNode* clone(bool deep);
@@ -145,7 +149,8 @@ protected:
     void holdString(const LumioString16& text, Storage storage);
     // The span of the document's source, held as storage.
     void holdSpan(StringRep16& source, int32_t offset, int32_t length, Storage storage);
-    // Drops every child (each losing its parent and sibling links), the attributes and the span.
+    // Leaves its parent, then drops every child (each losing its parent and sibling links), the
+    // attributes and the span.
     void resetTree(StringRep16& text);
     // Adds a node made by parsing at the end, without the checks and without refreshing childNodes.
     void appendParsedChild(LegacyXmlNode& child);
@@ -168,6 +173,8 @@ private:
     void clearCaches();
     // The version of the content that governs the model.
     [[nodiscard]] int32_t version() const;
+
+    static std::atomic<uint64_t> detachments_;
 
     pelgc::GCMember<LegacyXmlNode> next_;
     pelgc::GCMember<LegacyXmlNode> previous_;

@@ -1,6 +1,6 @@
 // The markup of a legacy XML tree and the escaping of its texts.
 #include <string_view>
-#include <vector>
+#include <utility>
 
 #include "player/core/CorePlayer.h"
 #include "player/legacy/LegacyRuntime.h"
@@ -9,6 +9,7 @@
 #include "player/legacy/text/UTF16Builder.h"
 #include "player/legacy/xml/LegacyXmlDocument.h"
 #include "player/legacy/xml/LegacyXmlNode.h"
+#include "player/legacy/xml/RootedNodeStack.h"
 
 namespace lumio {
 
@@ -93,14 +94,15 @@ LumioString16 LegacyXmlNode::toString() {
         if (const std::optional<LumioString16> declaration = document.xmlDecl()) out.append(*declaration);
         if (const std::optional<LumioString16> doctype = document.docTypeDecl()) out.append(*doctype);
     }
-    // The open elements, each with the index of its next child to write.
-    std::vector<std::pair<LegacyXmlNode*, uint32_t>> open;
-    if (writeStart(player, out, *this)) open.emplace_back(this, 0);
+    // The open elements, each with the index of its next child to write. Writing an attribute can run
+    // script code that detaches open elements and collects, so the collector sees the list.
+    RootedNodeStack<std::pair<LegacyXmlNode*, uint32_t>> open(runtime_->gc());
+    if (writeStart(player, out, *this)) open.push(this, 0);
     while (!open.empty()) {
         auto& [element, next] = open.back();
         if (next < element->childCount()) {
             LegacyXmlNode* child = element->childAt(next++);
-            if (writeStart(player, out, *child)) open.emplace_back(child, 0);
+            if (writeStart(player, out, *child)) open.push(child, 0);
             continue;
         }
         if (const std::optional<LumioString16> name = element->getNodeName()) {
@@ -108,7 +110,7 @@ LumioString16 LegacyXmlNode::toString() {
             out.append(*name);
             out.push(u'>');
         }
-        open.pop_back();
+        open.pop();
     }
     return LumioString16(*new (&player.heap()) StringRep16(out.units(), out.count(), text_->legacyCodePage()));
 }

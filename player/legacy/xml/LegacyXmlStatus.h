@@ -6,7 +6,8 @@ namespace lumio {
 
 // What a read of the legacy XML tokenizer gives; scripts see the same numbers as a document's status.
 // One token was produced (kNoError), the input ended (kEndOfDocument, not an error), or the text is
-// malformed in the way the code names.
+// malformed in the way the code names. The last two are the document's own: an element left open (or
+// taken out of the document while it was open) and an end tag without its element.
 enum class LegacyXmlStatus : int32_t {
     kNoError = 0,
     kEndOfDocument = -1,
@@ -17,6 +18,8 @@ enum class LegacyXmlStatus : int32_t {
     kMalformedElement = -6,
     kOutOfMemory = -7,
     kUnterminatedAttributeValue = -8,
+    kUnterminatedElement = -9,
+    kElementNeverBegun = -10,
 };
 
 // The kinds of token.

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/gc/GCRoot.h"
 #include "platform/gc/SystemAlloc.h"
 #include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/ScriptAccessorRecord.h"
+#include "player/legacy/amf/Amf0Writer.h"
 #include "player/legacy/xml/LegacyXmlDocument.h"
 #include "player/legacy/xml/LegacyXmlNatives.h"
 #include "tests/player/legacy/LegacyRuntimeFixture.h"
@@ -16,8 +19,46 @@
 namespace lumio::testing {
 namespace {
 
+// The test runtime with script code where the model can meet it: a value's conversion (a call of
+// toString) runs duringMethodCall, and every new object gets newObjectPrototype when one is set (so
+// that its accessors are inherited by attribute objects).
+class ScriptedXmlRuntime final : public TestLegacyRuntime {
+public:
+    using TestLegacyRuntime::TestLegacyRuntime;
+
+    ScriptAtom callMethodByName(ScriptObject& self, const char* method) override {
+        if (duringMethodCall) duringMethodCall();
+        return TestLegacyRuntime::callMethodByName(self, method);
+    }
+    void objectCreated(ScriptObject& object) override {
+        if (newObjectPrototype == nullptr) return;
+        ScriptAtom prototype;
+        prototype.makeObject(newObjectPrototype);
+        (void)object.setPrototype(prototype, 0);
+    }
+
+    std::function<void()> duringMethodCall;
+    ScriptObject* newObjectPrototype = nullptr;
+};
+
 class LegacyXmlModelTest : public LegacyRuntimeFixture {
 protected:
+    void SetUp() override {
+        LegacyRuntimeFixture::SetUp();
+        runtime_ = std::make_unique<ScriptedXmlRuntime>(runtime_->player());
+    }
+    [[nodiscard]] ScriptedXmlRuntime& scripted() { return static_cast<ScriptedXmlRuntime&>(runtime()); }
+    // Gives new objects a prototype whose inherited setter of the name runs the code.
+    void inheritSetter(const char* property, std::function<void()> code) {
+        ScriptObject* prototype = newObject();
+        const ScriptAtom getter = newFunction([](ScriptObject&, const ScriptAtom*, int) { return ScriptAtom::undefined(); });
+        const ScriptAtom setter = newFunction([code = std::move(code)](ScriptObject&, const ScriptAtom*, int) {
+            code();
+            return ScriptAtom::undefined();
+        });
+        ASSERT_TRUE(prototype->addProperty(name(property), getter, setter, 0));
+        scripted().newObjectPrototype = prototype;
+    }
     [[nodiscard]] LumioString16 text(const std::string& utf8) {
         return LumioString16(&runtime().player(), utf8.c_str(), 7);
     }
@@ -461,6 +502,134 @@ TEST_F(LegacyXmlModelTest, ConstructorsPropertiesAndSettings) {
     ScriptObject* loadVars = newObject();
     call(LegacyXmlMethod::kLoadVarsConstructor, loadVars, {}, true);
     EXPECT_EQ(loadVars->kind(), ScriptObjectKind::kLoadVars);
+}
+
+// Script code run while a tree is written (converting an attribute's value) or copied (an inherited
+// setter of a copy's attributes) detaches nodes the walk has still to visit and collects: they stay
+// alive, and the walk goes on over the tree as it now is.
+TEST_F(LegacyXmlModelTest, WalksKeepTheNodesThatScriptDetaches) {
+    LegacyXmlDocument* document = parse("<a><b><c/></b><d/></a>");
+    LegacyXmlNode* a = document->firstChild();
+    // The document, and c (whose start is being written), are held as the running code holds them;
+    // b is then held only by the writer.
+    LegacyXmlNode* held[] = {document, a->firstChild()->firstChild()};
+    const pelgc::GCRoot holding(&gc(), held, sizeof held);
+    (void)held[1]->attributes()->setVariable(name("k"), object(newObject()), 0);
+    scripted().duringMethodCall = [&] {
+        scripted().duringMethodCall = nullptr;
+        LegacyXmlNode* b = document->firstChild()->firstChild();
+        b->removeChild(*b->firstChild());
+        document->firstChild()->removeChild(*b);
+        gc().collect(false);
+        runtime().methodResult = string("v");
+    };
+    EXPECT_EQ(markup(document), "<a><b><c k=\"v\" /></b></a>");
+
+    // While y's attributes are copied, w (copied, in the old order not yet its children) and a (whose
+    // next child v is still to copy) leave the tree.
+    LegacyXmlNode* r = parse("<r><w><z/></w><a><y k=\"1\"/><v/></a></r>")->firstChild();
+    inheritSetter("k", [&] {
+        while (r->firstChild() != nullptr) r->removeChild(*r->firstChild());
+        gc().collect();
+    });
+    EXPECT_EQ(markup(r->clone(true)), "<r><w><z /></w><a><y /><v /></a></r>");
+}
+
+// Watches and setters that run while a document is parsed (on an id, on an attribute) parse it again
+// or take the open element out of it: the newer parse stands, or the parse ends with the element left
+// open.
+TEST_F(LegacyXmlModelTest, ScriptDuringTheParseCannotBreakIt) {
+    const struct {
+        const char* label;
+        bool setter;  // an inherited setter of "k", else a watch of the document's "x"
+        bool reparse;  // parse "<n/>" again, else remove the document's first child
+        const char* source;
+        int32_t status;
+        const char* markup;
+    } cases[] = {
+        {"watch parses again", false, true, "<a><b id=\"x\"/></a><c/>", 0, "<n />"},
+        {"watch removes the open element", false, false, "<a><b id=\"x\"/></a><c/>", -9, ""},
+        {"setter parses again", true, true, "<a><b k=\"1\"/></a><c/>", 0, "<n />"},
+        {"setter removes the open element", true, false, "<a><b k=\"1\"/><e/></a><c/>", -9, ""},
+    };
+    runtime().version = 7;
+    for (const auto& c : cases) {
+        scripted().newObjectPrototype = nullptr;
+        LegacyXmlDocument* document = LegacyXmlDocument::create(runtime());
+        ScriptObject* documentObject = document->scriptObject();
+        bool ran = false;
+        const std::function<void()> code = [&] {
+            if (ran) return;
+            ran = true;
+            if (c.reparse) {
+                document->parseXML(text("<n/>"));
+            } else {
+                document->removeChild(*document->firstChild());
+            }
+        };
+        if (c.setter) {
+            inheritSetter("k", code);
+        } else {
+            const ScriptAtom watcher = newFunction([&](ScriptObject&, const ScriptAtom* arguments, int) {
+                code();
+                return arguments[2];
+            });
+            ASSERT_TRUE(documentObject->watch(name("x"), watcher, ScriptAtom::undefined(), true));
+        }
+        document->parseXML(text(c.source));
+        EXPECT_TRUE(ran) << c.label;
+        EXPECT_EQ(document->getStatus(), c.status) << c.label;
+        EXPECT_EQ(markup(document), c.markup) << c.label;
+    }
+}
+
+// Parsing a document again takes it out of the tree it was in, so the tree never lists it twice or
+// below itself.
+TEST_F(LegacyXmlModelTest, ParsingAgainLeavesTheParent) {
+    LegacyXmlDocument* d = LegacyXmlDocument::create(runtime());
+    LegacyXmlNode* e = parse("<e/>")->firstChild();
+    e->appendChild(*d);
+    d->parseXML(text("<s/>"));
+    ASSERT_EQ(e->childCount(), 0u);
+    EXPECT_EQ(d->parentNode(), nullptr);
+    d->appendChild(*e);
+    EXPECT_EQ(markup(d), "<s /><e />");
+
+    LegacyXmlNode* r = parse("<r><p/></r>")->firstChild();
+    LegacyXmlDocument* t = LegacyXmlDocument::create(runtime());
+    r->appendChild(*t);
+    t->parseXML(text("<t/>"));
+    r->appendChild(*t);
+    ASSERT_EQ(r->childCount(), 2u);
+    EXPECT_EQ(t->nextSibling(), nullptr);
+    EXPECT_EQ(r->firstChild()->nextSibling(), t);
+    EXPECT_EQ(markup(r), "<r><p /><t /></r>");
+}
+
+// An XML value read from AMF0 bytes becomes a document of its text, with the text's status.
+TEST_F(LegacyXmlModelTest, Amf0XmlValuesBecomeDocuments) {
+    const struct {
+        const char* text;
+        int32_t status;
+        const char* markup;
+    } cases[] = {
+        {"<a b='1'>t</a>", 0, "<a b=\"1\">t</a>"},
+        {"<a><b>", -9, "<a><b /></a>"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = c.text;
+        std::vector<uint8_t> bytes = {0x0f, 0, 0, 0, static_cast<uint8_t>(text.size())};
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        Amf0Writer reader(runtime(), bytes.data(), bytes.size(), 0);
+        Amf0Value holder;
+        (void)reader.serializeValue(holder, false);
+        ASSERT_FALSE(reader.buffer().failed()) << c.text;
+        LegacyXmlNode* node = LegacyXmlNode::fromValue(holder.value);
+        ASSERT_NE(node, nullptr) << c.text;
+        ASSERT_TRUE(node->isDocument()) << c.text;
+        EXPECT_EQ(static_cast<LegacyXmlDocument*>(node)->getStatus(), c.status) << c.text;
+        EXPECT_EQ(markup(node), c.markup) << c.text;
+    }
 }
 
 // What the shell and the value readers use: a document from a text, its status, names, values and
