@@ -221,7 +221,8 @@ public:
     virtual void setDateTime(ScriptObject& date, double milliseconds);
     // What getTimezoneOffset answers at the time: minutes west of UTC, truncated toward zero.
     [[nodiscard]] virtual int32_t timezoneOffsetMinutes(double milliseconds);
-    // Parses XML text into a new instance of "XML"; false when it fails or there is no parser (the default).
+    // Parses XML text into the document object as a new legacy XML document with its property lists; a
+    // malformed text still gives a document, with its status.
     virtual bool parseXmlDocument(ScriptObject& document, const LumioString16& text);
 
     // ---- Legacy XML objects --------------------------------------------------------------------------
