@@ -5,6 +5,7 @@
 
 #include "media/video/VideoCodecStatus.h"
 #include "media/video/VideoImage.h"
+#include "media/video/VideoPictureLimits.h"
 #include "media/video/YuvToRgbConverter.h"
 
 namespace lumio {
@@ -28,14 +29,16 @@ public:
     enum Plane : int32_t { kY = 0, kU = 1, kV = 2, kA = 3 };
 
     // A Sorenson Spark decoder for pictures of width x height. An instance whose decoder could not be
-    // made (a bad size, no memory) answers kNoDecoder; null only when the instance itself fails.
+    // made (a size not positive or above kMaxVideoPictureSide, no memory) answers kNoDecoder; null
+    // only when the instance itself fails.
     [[nodiscard]] static std::unique_ptr<VideoCodecInstance> createSpark(int32_t width, int32_t height);
     ~VideoCodecInstance();
     VideoCodecInstance(const VideoCodecInstance&) = delete;
     VideoCodecInstance& operator=(const VideoCodecInstance&) = delete;
 
     // Decodes one picture; on success the planes describe it and, when an image is given, it is
-    // converted into the image. kSizeChanged asks the caller for a new instance at the probed size.
+    // converted into the image. The status is the decode's: an image of a format the conversion cannot
+    // write is left alone. kSizeChanged asks the caller for a new instance at the probed size.
     [[nodiscard]] VideoCodecStatus decode(const uint8_t* payload, uint32_t length, const VideoImage* image);
     // The type and size of the picture in the payload, from its header alone.
     [[nodiscard]] VideoCodecStatus probeHeader(const uint8_t* payload, uint32_t length, int32_t& type,

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <mutex>
+#include <new>
 
 namespace lumio {
 
@@ -189,7 +190,13 @@ SparkCodeTree::SparkCodeTree(const SparkCodeList& list) : entries_(256) {
 
 const SparkDecodingTrees* acquireSparkDecodingTrees() {
     const std::lock_guard<std::mutex> hold(treesLock);
-    if (!sharedTrees) sharedTrees = std::make_unique<SparkDecodingTrees>();
+    if (!sharedTrees) {
+        try {
+            sharedTrees = std::make_unique<SparkDecodingTrees>();
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+    }
     ++treeReferences;
     return sharedTrees.get();
 }

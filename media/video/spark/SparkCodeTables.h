@@ -82,6 +82,7 @@ struct SparkDecodingTrees {
     SparkCodeTree coefficients{sparkCoefficientCodes()};
 };
 
+// Null, with no reference taken, when memory runs out.
 [[nodiscard]] const SparkDecodingTrees* acquireSparkDecodingTrees();
 // Drops one reference; answers the references left.
 int32_t releaseSparkDecodingTrees();

@@ -32,7 +32,8 @@ VideoCodecStatus VideoCodecInstance::decode(const uint8_t* payload, uint32_t len
     yStride = lumaStride;
     chromaStride = pictureChromaStride;
     alphaStride = 0;
-    if (image != nullptr) return convertToImage(image);
+    // The picture decoded; an image the conversion cannot write is left alone (convertToImage says so).
+    if (image != nullptr) (void)convertToImage(image);
     return VideoCodecStatus::kOk;
 }
 

@@ -127,12 +127,13 @@ void extendPlane(uint8_t* plane, int32_t stride, int32_t width, int32_t height) 
 }  // namespace
 
 std::unique_ptr<SparkDecoder> SparkDecoder::create(int32_t width, int32_t height) {
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
+    if (width <= 0 || height <= 0 || width > kMaxVideoPictureSide || height > kMaxVideoPictureSide) return nullptr;
     const SparkDequantTable* dequant = acquireDequantTable();
     const SparkDecodingTrees* trees = acquireSparkDecodingTrees();
-    std::unique_ptr<SparkDecoder> decoder(new (std::nothrow) SparkDecoder(width, height, trees, dequant));
+    std::unique_ptr<SparkDecoder> decoder(trees != nullptr ? new (std::nothrow) SparkDecoder(width, height, trees, dequant)
+                                                           : nullptr);
     if (!decoder) {
-        releaseSparkDecodingTrees();
+        if (trees != nullptr) releaseSparkDecodingTrees();
         if (dequant != nullptr) releaseDequantTable();
         return nullptr;
     }
@@ -205,6 +206,8 @@ VideoCodecStatus SparkDecoder::decodePicture(const uint8_t* payload, uint32_t le
     if (status != VideoCodecStatus::kOk) return status;
     if (header.width != width_ || header.height != height_) return VideoCodecStatus::kSizeChanged;
     version_ = header.version;
+    target_ = 0;
+    while (target_ == reference_ || target_ == delivered_) ++target_;
 
     // Type 3 is never written; it is refused rather than shown as an empty picture.
     switch (static_cast<SparkPictureType>(header.type)) {
@@ -220,17 +223,17 @@ VideoCodecStatus SparkDecoder::decodePicture(const uint8_t* payload, uint32_t le
     const bool disposable = header.type == static_cast<int32_t>(SparkPictureType::kDisposable);
     const bool filter = postFilterMode_ == static_cast<int32_t>(PostFilterMode::kAlways) ||
                         (postFilterMode_ == static_cast<int32_t>(PostFilterMode::kAsPictureAsks) && header.deblocking);
-    const SparkPlanes& decoded = buffers_[current_].planes;
-    planes = decoded;
+    // A reference picture is filtered into the old reference's buffer, no longer needed, so that
+    // the reference stays unfiltered; a disposable one in place.
+    delivered_ = filter && !disposable ? reference_ : target_;
+    if (!disposable) reference_ = target_;
     if (filter) {
-        // A reference picture is filtered into the other buffer (the old reference, which the next
-        // picture overwrites anyway), so that the reference stays unfiltered; a disposable one in place.
-        planes = disposable ? decoded : buffers_[current_ ^ 1].planes;
-        deblockPicture(decoded, planes, lumaStride_, chromaStride_, codedWidth_, codedHeight_, quantisers_.data());
+        deblockPicture(buffers_[target_].planes, buffers_[delivered_].planes, lumaStride_, chromaStride_, codedWidth_,
+                       codedHeight_, quantisers_.data());
     }
+    planes = buffers_[delivered_].planes;
     lumaStride = lumaStride_;
     chromaStride = chromaStride_;
-    if (!disposable) current_ ^= 1;
     return VideoCodecStatus::kOk;
 }
 
@@ -242,7 +245,7 @@ SparkPlanes SparkDecoder::planesAt(const SparkPlanes& planes, const Macroblock& 
 
 VideoCodecStatus SparkDecoder::decodeIntraPicture(int32_t quantiser) {
     Macroblock mb;
-    mb.picture = &buffers_[current_].planes;
+    mb.picture = &buffers_[target_].planes;
     for (mb.row = 0; mb.row < rows_; ++mb.row) {
         for (mb.column = 0; mb.column < columns_; ++mb.column) {
             int32_t mcbpc = kSparkIntraStuffing;
@@ -261,8 +264,8 @@ VideoCodecStatus SparkDecoder::decodeIntraPicture(int32_t quantiser) {
 
 VideoCodecStatus SparkDecoder::decodePredictedPicture(int32_t quantiser) {
     Macroblock mb;
-    mb.picture = &buffers_[current_].planes;
-    mb.reference = &buffers_[current_ ^ 1].planes;
+    mb.picture = &buffers_[target_].planes;
+    mb.reference = &buffers_[reference_].planes;
     extendBorders(*mb.reference);
     std::fill(vectors_.begin(), vectors_.end(), Vector{});
     for (mb.row = 0; mb.row < rows_; ++mb.row) {

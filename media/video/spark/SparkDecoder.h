@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "media/video/VideoCodecStatus.h"
+#include "media/video/VideoPictureLimits.h"
 #include "media/video/spark/SparkBitstream.h"
 #include "media/video/spark/SparkDeblocking.h"
 #include "media/video/spark/SparkPictureHeader.h"
@@ -27,18 +28,15 @@ public:
         // any other value: never
     };
 
-    // Pictures larger than this on either side are refused at creation, so that a stream cannot make
-    // the decoder allocate without bound.
-    static constexpr int32_t kMaxSide = 4096;
-
-    // Null for a size that is not positive or above kMaxSide, or when memory runs out.
+    // Null for a size that is not positive or above kMaxVideoPictureSide, or when memory runs out.
     [[nodiscard]] static std::unique_ptr<SparkDecoder> create(int32_t width, int32_t height);
     ~SparkDecoder();
     SparkDecoder(const SparkDecoder&) = delete;
     SparkDecoder& operator=(const SparkDecoder&) = delete;
 
     // Decodes one picture. On success the planes of the delivered picture (valid until the next
-    // decode) and their strides; on failure the reference is intact and nothing is delivered.
+    // decode) and their strides; on failure the reference and the last delivered picture are intact
+    // and nothing is delivered.
     [[nodiscard]] VideoCodecStatus decodePicture(const uint8_t* payload, uint32_t length, SparkPlanes& planes,
                                                  int32_t& lumaStride, int32_t& chromaStride);
     // Reads a picture's header only.
@@ -96,8 +94,12 @@ private:
     const SparkDecodingTrees* trees_;
     const SparkDequantTable* dequant_;
     SparkBitstream bits_;
-    Buffer buffers_[2];
-    int32_t current_ = 0;
+    // Three buffers, so that a picture decodes into one that is neither the reference nor the
+    // delivered picture: a failed picture leaves both intact.
+    Buffer buffers_[3];
+    int32_t reference_ = 0;   // the picture predicted pictures predict from
+    int32_t delivered_ = -1;  // the picture last delivered, -1 before the first
+    int32_t target_ = 1;      // the picture being decoded
     std::vector<int32_t> quantisers_;
     std::vector<Vector> vectors_;
     int16_t residual_[384] = {};

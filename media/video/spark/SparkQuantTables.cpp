@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <new>
 
 namespace lumio {
@@ -14,6 +15,9 @@ struct SharedTable {
     int32_t references = 0;
 };
 
+// Decoders are made and destroyed on whichever thread decodes, so one lock guards both tables'
+// references and lifetimes.
+std::mutex tablesLock;
 SharedTable<SparkQuantTable> quantTable;
 SharedTable<SparkDequantTable> dequantTable;
 
@@ -43,6 +47,7 @@ void fillDequantTable(SparkDequantTable& table) {
 
 template <typename Table>
 const Table* acquire(SharedTable<Table>& shared, void (*fill)(Table&)) {
+    const std::lock_guard<std::mutex> hold(tablesLock);
     if (!shared.table) {
         shared.table.reset(new (std::nothrow) Table);
         if (!shared.table) return nullptr;
@@ -54,6 +59,7 @@ const Table* acquire(SharedTable<Table>& shared, void (*fill)(Table&)) {
 
 template <typename Table>
 void release(SharedTable<Table>& shared) {
+    const std::lock_guard<std::mutex> hold(tablesLock);
     if (shared.references > 0 && --shared.references == 0) shared.table.reset();
 }
 
@@ -63,6 +69,9 @@ const SparkQuantTable* acquireQuantTable() { return acquire(quantTable, fillQuan
 void releaseQuantTable() { release(quantTable); }
 const SparkDequantTable* acquireDequantTable() { return acquire(dequantTable, fillDequantTable); }
 void releaseDequantTable() { release(dequantTable); }
-const SparkDequantTable* currentDequantTable() { return dequantTable.table.get(); }
+const SparkDequantTable* currentDequantTable() {
+    const std::lock_guard<std::mutex> hold(tablesLock);
+    return dequantTable.table.get();
+}
 
 }  // namespace lumio

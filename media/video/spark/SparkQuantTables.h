@@ -26,8 +26,8 @@ struct SparkDequantTable {
 };
 
 // The process-wide tables: the first acquire builds the table, each acquire counts a reference and
-// the release of the last frees it. Null when the table could not be allocated. Callers create and
-// destroy their codecs one at a time.
+// the release of the last frees it. Null when the table could not be allocated. Any thread may
+// acquire and release.
 [[nodiscard]] const SparkQuantTable* acquireQuantTable();
 void releaseQuantTable();
 [[nodiscard]] const SparkDequantTable* acquireDequantTable();

@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <thread>
 
 #include "media/video/VideoCodecInstance.h"
 #include "media/video/spark/SparkBitstream.h"
 #include "media/video/spark/SparkCodeTables.h"
 #include "media/video/spark/SparkDecoder.h"
 #include "media/video/spark/SparkPictureHeader.h"
+#include "media/video/spark/SparkQuantTables.h"
 #include "tests/media/video/spark/SparkStreams.h"
 
 namespace lumio {
@@ -290,19 +293,65 @@ TEST(SparkDecoderTest, BadPicturesFailCleanly) {
     setBits(noQuantiser.payload, typeBit + 3, 5, 0);
     cases.push_back(noQuantiser);
 
-    std::unique_ptr<VideoCodecInstance> good = unfilteredInstance(176, 144);
-    ASSERT_EQ(decode(*good, intra), VideoCodecStatus::kOk);
-    ASSERT_EQ(decode(*good, predicted), VideoCodecStatus::kOk);
-    const std::vector<uint8_t> expected = lumaOf(*good);
-    for (const BadCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::unique_ptr<VideoCodecInstance> instance = unfilteredInstance(176, 144);
-        ASSERT_EQ(decode(*instance, intra), VideoCodecStatus::kOk);
-        EXPECT_EQ(decode(*instance, c.payload), c.expected);
-        // The failed picture is not delivered and the reference is intact.
-        ASSERT_EQ(decode(*instance, predicted), VideoCodecStatus::kOk);
-        EXPECT_EQ(lumaOf(*instance), expected);
+    cases.push_back({"predicted picture cut to three quarters",
+                     std::vector<uint8_t>(predicted.begin(), predicted.begin() + predicted.size() * 3 / 4),
+                     VideoCodecStatus::kDataEnded});
+    // The predicted picture marked disposable: shown, but never predicted from.
+    std::vector<uint8_t> disposable = predicted;
+    setBits(disposable, typeBit, 2, 2);
+
+    // Each failure after an intra picture, and after a disposable one, with the filter off and on.
+    for (const int32_t filterMode : {1, 2}) {
+        for (const bool afterDisposable : {false, true}) {
+            SCOPED_TRACE(filterMode);
+            SCOPED_TRACE(afterDisposable ? "after a disposable picture" : "after the intra picture");
+            auto makeInstance = [&] {
+                std::unique_ptr<VideoCodecInstance> instance = VideoCodecInstance::createSpark(176, 144);
+                EXPECT_EQ(instance->setOption({VideoCodecOption::kPostFilterMode, filterMode}), VideoCodecStatus::kOk);
+                return instance;
+            };
+            std::unique_ptr<VideoCodecInstance> good = makeInstance();
+            ASSERT_EQ(decode(*good, intra), VideoCodecStatus::kOk);
+            ASSERT_EQ(decode(*good, predicted), VideoCodecStatus::kOk);
+            const std::vector<uint8_t> expected = lumaOf(*good);
+            for (const BadCase& c : cases) {
+                SCOPED_TRACE(c.what);
+                std::unique_ptr<VideoCodecInstance> instance = makeInstance();
+                ASSERT_EQ(decode(*instance, intra), VideoCodecStatus::kOk);
+                if (afterDisposable) {
+                    ASSERT_EQ(decode(*instance, disposable), VideoCodecStatus::kOk);
+                }
+                const std::vector<uint8_t> shown = lumaOf(*instance);
+                EXPECT_EQ(decode(*instance, c.payload), c.expected);
+                // The failed picture is not delivered: the planes still show the last good picture,
+                // and the reference is intact.
+                EXPECT_EQ(lumaOf(*instance), shown);
+                ASSERT_EQ(decode(*instance, predicted), VideoCodecStatus::kOk);
+                EXPECT_EQ(lumaOf(*instance), expected);
+            }
+        }
     }
+}
+
+// Decoders made and destroyed on two threads at once, each keeping its last decoder while it makes
+// the next: every live decoder sees the one shared dequantiser table, and the last release frees it.
+TEST(SparkDecoderTest, DecodersOnTwoThreadsShareTheTables) {
+    constexpr int32_t kRounds = 20000;
+    std::atomic<int32_t> faults{0};
+    auto loop = [&] {
+        std::unique_ptr<SparkDecoder> previous;
+        for (int32_t i = 0; i < kRounds; ++i) {
+            std::unique_ptr<SparkDecoder> decoder = SparkDecoder::create(16, 16);
+            if (!decoder || currentDequantTable() == nullptr) ++faults;
+            previous = std::move(decoder);
+            if (i % 64 == 63) previous.reset();  // now and then the table is freed and made again
+        }
+    };
+    std::thread other(loop);
+    loop();
+    other.join();
+    EXPECT_EQ(faults.load(), 0);
+    EXPECT_EQ(currentDequantTable(), nullptr);
 }
 
 // Pictures of one macroblock written here with the bit writer: an intra picture whose six blocks
@@ -337,8 +386,13 @@ TEST(SparkDecoderTest, HandWrittenPictures) {
     skipped.resize((out.position() + 7) / 8);
 
     std::unique_ptr<VideoCodecInstance> instance = unfilteredInstance(16, 16);
+    // The first picture is also given an image the conversion cannot write: the decode still succeeds.
+    std::vector<uint8_t> rgb(16 * 16 * 3, 9);
+    const VideoImage unconvertible{VideoImage::kBgr24, 16, 16, false, 16 * 3, rgb.data()};
     for (const std::vector<uint8_t>* picture : {&intra, &skipped}) {
-        ASSERT_EQ(decode(*instance, *picture), VideoCodecStatus::kOk);
+        const VideoImage* image = picture == &intra ? &unconvertible : nullptr;
+        ASSERT_EQ(instance->decode(picture->data(), uint32_t(picture->size()), image), VideoCodecStatus::kOk);
+        EXPECT_EQ(rgb, std::vector<uint8_t>(16 * 16 * 3, 9));
         // INTRADC 255 stands for 128.
         const uint8_t lumaValues[4] = {128, 0, 16, 200};
         for (int32_t y = 0; y < 16; ++y) {
@@ -372,7 +426,8 @@ TEST(SparkDecoderTest, SizesFromTheHeaderAndHugeSizesRefused) {
     EXPECT_EQ(decode(*big, huge), VideoCodecStatus::kNoDecoder);
     EXPECT_EQ(big->probeHeader(huge.data(), uint32_t(huge.size()), type, width, height), VideoCodecStatus::kNoDecoder);
     EXPECT_FALSE(SparkDecoder::create(0, 16));
-    EXPECT_FALSE(SparkDecoder::create(SparkDecoder::kMaxSide + 1, 16));
+    EXPECT_TRUE(SparkDecoder::create(kMaxVideoPictureSide, 16));
+    EXPECT_FALSE(SparkDecoder::create(16, kMaxVideoPictureSide + 1));
     EXPECT_EQ(small->setOption({7, 0}), VideoCodecStatus::kUnknownOption);
 }
 
