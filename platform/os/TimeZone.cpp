@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <ctime>
-#include <limits>
 #include <optional>
 
 namespace platform {
@@ -15,8 +14,9 @@ constexpr double kDaylightSavingMillis = 3'600'000;
 std::optional<tm> localTimeAt(double t) {
     if (!std::isfinite(t)) return std::nullopt;
     double seconds = std::trunc(t / 1000);
-    if (seconds < static_cast<double>(std::numeric_limits<time_t>::min()) ||
-        seconds > static_cast<double>(std::numeric_limits<time_t>::max())) {
+    static_assert(sizeof(time_t) == 8, "time_t is 64 bits");
+    // time_t holds [-2^63, 2^63): the double nearest INT64_MAX is 2^63 itself, which must not pass.
+    if (seconds < -0x1p63 || seconds >= 0x1p63) {
         return std::nullopt;
     }
     time_t when = static_cast<time_t>(seconds);

@@ -8,7 +8,6 @@
 #include "platform/gc/SystemAlloc.h"
 #include "platform/os/Clocks.h"
 #include "platform/os/TimeZone.h"
-#include "platform/os/TimingJitter.h"
 #include "player/core/CorePlayer.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
@@ -105,15 +104,14 @@ void setTextResult(NativeCallRecord& call, double t) {
     call.result.makeString(*call.runtime, text.c_str(), callVersion(call));
 }
 
-// The current time. With timer jitter the clock reading sits at a random point of the jitter delay and
-// is rounded to the millisecond; without it the reading is kept as it is unless round is set.
+// The current time from the wall clock, read at a random point of the player's timer jitter delay as
+// the VM's Date reads it. With jitter the reading is rounded to the millisecond; without it the reading
+// is kept as it is unless round is set.
 double currentTime(LegacyRuntime& runtime, bool round) {
-    const uint32_t remaining = runtime.timerJitterWait();
-    const bool jittered = runtime.player().timerJitter() != 0;
-    double now = platform::wallClockMillis();
-    if (jittered || round) now = std::floor(now + 0.5);
-    platform::spinWaitTicks(remaining);
-    return now;
+    runtime.player().initJitter();
+    const uint32_t jitter = runtime.player().timerJitter();
+    const double now = DateTime::currentTime(jitter, platform::wallClockMillis);
+    return jitter != 0 || round ? std::floor(now + 0.5) : now;
 }
 
 void freeTimeBlock(ScriptObject*, void* block) { pelgc::systemFree(block); }
@@ -336,17 +334,6 @@ void LegacyDate::format(std::string& out, double t) {
                   static_cast<int>(std::floor(offsetMagnitude / 60)), static_cast<int>(std::fmod(offsetMagnitude, 60)),
                   DateTime::yearFromTime(local));
     out += text;
-}
-
-uint32_t LegacyRuntime::timerJitterWait() {
-    player().initJitter();
-    const uint32_t jitter = player().timerJitter();
-    if (jitter == 0) return 0;
-    uint32_t before = 0;
-    uint32_t after = 0;
-    platform::randomDelaySplit(jitter, before, after);
-    platform::spinWaitTicks(before);
-    return after;
 }
 
 }  // namespace lumio

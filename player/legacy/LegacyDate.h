@@ -51,7 +51,10 @@ public:
     [[nodiscard]] static int dateFromTime(double t);
     // The day number of a year, month and date (each truncated; the month's whole years carry into the
     // year) and the milliseconds of a time of day (each part truncated); NaN propagates, nothing is
-    // range-checked.
+    // range-checked. They differ from the VM's DateTime::makeDay and makeTime, which answer NaN for an
+    // infinite part and for a year beyond 32 bits: legacy content gets a time from fields of any size (a
+    // year beyond 32 bits gives a huge, unclipped time that the next setter clips), and non-finite parts
+    // are not singled out: they give what the arithmetic gives.
     [[nodiscard]] static double makeDay(double year, double month, double date);
     [[nodiscard]] static double makeTime(double hours, double minutes, double seconds, double milliseconds);
     // The time value of year, month, date, hours, minutes, seconds and milliseconds read as UTC; a year

@@ -151,9 +151,6 @@ SObject* LegacyRuntime::securityContextRoot(SecurityContext*) {
 
 ScriptObject* LegacyRuntime::getGlobalObject(bool) { return nullptr; }
 
-bool LegacyRuntime::setClassByName(ScriptObject&, const char*, uint16_t) { return false; }
-
-
 char* LegacyRuntime::boundFieldText(ScriptThread&, ScriptAtom) { return nullptr; }
 
 bool LegacyRuntime::setBoundFieldText(VariableBoundField&, const char*) { return false; }

@@ -176,7 +176,10 @@ public:
     [[nodiscard]] virtual ScriptObject* getGlobalObject(bool create);
     // The scope chain of the running action context, null when none runs or it has none.
     [[nodiscard]] virtual ScriptScopeNode* currentScopeChain() const { return nullptr; }
-    // Makes the object an instance of the global class of that name; false when there is none.
+    // Makes the object an instance of the class of that name in the global object (getGlobalObject,
+    // not made when missing): "constructor" the class (hidden, permanent), the prototype link the
+    // class's "prototype" stored with the flags (kFromVersion6 hides it from content below LMV 6).
+    // False, and nothing changed, when there is no global object or no such class.
     virtual bool setClassByName(ScriptObject& object, const char* className, uint16_t flags);
     // The built-in clip properties of a timeline's clip, by number from 0 ("_x") to 21 ("_ymouse"), as
     // the clip-property functions below read and write them: false when the clip has no node or no
@@ -211,8 +214,6 @@ public:
     // Runs the class as a constructor on an existing object (no arguments, the root movie as target);
     // the default only links the object to the class's "prototype".
     virtual void constructInstanceOf(ScriptObject& classFunction, ScriptObject& object);
-    // Makes the object an instance of the global class of that name ("Object", "XML"); nothing by default.
-    virtual void makeInstanceOf(ScriptObject& object, const char* className);
     // A new object of the global "Date" called as a constructor without arguments; null by default.
     [[nodiscard]] virtual ScriptObject* constructDate();
     // A Date's time in milliseconds since 1970; false for Dates without a time and for other objects
@@ -323,7 +324,7 @@ public:
     // Whether a connected debugger evaluates a request of its own.
     [[nodiscard]] virtual bool debuggerEvaluating() const { return false; }
 
-    // ---- Native functions (natives/LegacyNativeFunctions.cpp; the jitter wait in LegacyDate.cpp) -------
+    // ---- Native functions (natives/LegacyNativeFunctions.cpp) -------
 
     // Stores in out a new native function object of the class and method: a plain object holding the
     // class's dispatcher and the method index, an instance of the global "Function"; a constructor also
@@ -335,23 +336,15 @@ public:
     [[nodiscard]] const std::unordered_map<uint32_t, int32_t>& nativeClassCache() const { return nativeClassCache_; }
     // Calls a native function object with the argc arguments the caller pushed on the stack last first:
     // pops them, runs the dispatcher and pushes its result (this when constructing). False, with the
-    // stack untouched, when the object is no native function.
+    // stack untouched, when the object is no native function. The depth is counted here; the recursion
+    // limit over it (scripts abort, the call finds nothing) belongs to the call entry that finds the
+    // function, which checks it before calling this.
     bool callNativeFunction(ScriptObject& callee, LumioScriptStack& stack, int32_t argc, ScriptAtom thisValue,
                             bool constructing, ScriptThread* thread);
     // How many native calls are running.
     [[nodiscard]] int32_t nativeCallDepth() const { return nativeCallDepth_; }
-    // Makes the object an instance of the global class of that name: "constructor" the class, the
-    // prototype link the class's "prototype" (hidden from content below LMV 6 when fromVersion6).
-    // Nothing when there is no such class.
-    void setClassByNameAtom(ScriptObject& object, const char* className, bool fromVersion6);
-    // The global object's class of that name ("Object", "Function"); null (the default) when there is
-    // none.
-    [[nodiscard]] virtual ScriptObject* globalClass(const char* className);
     // A dispatcher turned an object into a native instance: the debugger learns of it.
     virtual void nativeInstanceCreated(ScriptObject& object);
-    // The timer jitter around a clock reading: busy-waits a random part of the configured jitter and
-    // answers the ticks of the rest, which the caller waits after reading; 0 without jitter.
-    [[nodiscard]] uint32_t timerJitterWait();
 
 private:
     CorePlayer& player_;

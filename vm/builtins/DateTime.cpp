@@ -154,13 +154,15 @@ double DateTime::timeClip(double t) {
     return toInteger(t) + 0.0;
 }
 
-double DateTime::currentTime(uint32_t clockJitterMicros) {
-    if (clockJitterMicros == 0) return platform::dateNowMillis();
+double DateTime::currentTime(uint32_t clockJitterMicros) { return currentTime(clockJitterMicros, platform::dateNowMillis); }
+
+double DateTime::currentTime(uint32_t clockJitterMicros, double (*clock)()) {
+    if (clockJitterMicros == 0) return clock();
     uint32_t before = 0;
     uint32_t after = 0;
     platform::randomDelaySplit(clockJitterMicros, before, after);
     platform::spinWaitTicks(before);
-    double now = platform::dateNowMillis();
+    const double now = clock();
     platform::spinWaitTicks(after);
     return now;
 }

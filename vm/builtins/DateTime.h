@@ -74,6 +74,8 @@ public:
     // The current time value from the wall clock. A non-zero jitter (microseconds) is split at a random
     // point and busy-waited around the clock reading, so that scripts cannot time the reading precisely.
     [[nodiscard]] static double currentTime(uint32_t clockJitterMicros);
+    // The same around a reading of the given clock (milliseconds), unrounded.
+    [[nodiscard]] static double currentTime(uint32_t clockJitterMicros, double (*clock)());
 };
 
 }  // namespace vexcore

@@ -36,8 +36,6 @@ void LegacyRuntime::constructInstanceOf(ScriptObject& classFunction, ScriptObjec
     }
 }
 
-void LegacyRuntime::makeInstanceOf(ScriptObject&, const char*) {}
-
 ScriptObject* LegacyRuntime::constructDate() { return nullptr; }
 
 bool LegacyRuntime::dateTime(const ScriptObject&, double*) { return false; }

@@ -337,7 +337,7 @@ void Amf0Writer::serializeXml(Amf0Value& value) {
     // Documents are not entered in the reference table: the writer writes each one in full.
     ScriptObject* document = runtime_.newLegacyObject(0);
     ObjectEntry hold(runtime_, *document);
-    runtime_.makeInstanceOf(*document, "XML");
+    (void)runtime_.setClassByName(*document, "XML", 0);
     const LumioString16 units(&runtime_.player(), text->c_str(), runtime_.contentVersion());
     if (runtime_.parseXmlDocument(*document, units)) value.value.setObject(document);
 }

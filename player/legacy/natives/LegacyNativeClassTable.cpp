@@ -21,6 +21,8 @@ static_assert(std::size(kTable) == kLegacyNativeClassCount, "the table has one e
 
 void ignoreNativeCall(NativeCallRecord*) {}
 
+void textRendererSettingsNative(NativeCallRecord*) {}
+
 std::span<const LegacyNativeClassEntry, kLegacyNativeClassCount> legacyNativeClassTable() { return kTable; }
 
 int32_t scanLegacyNativeClassTable(uint32_t classId) {

@@ -24,5 +24,8 @@ inline constexpr int32_t kLegacyNativeClassCount = 68;
 
 // The dispatcher of class 2107: every call does nothing.
 void ignoreNativeCall(NativeCallRecord* call);
+// The one dispatcher of the text renderer settings, classes 2150 and 2151; its methods are not written
+// yet: every call answers undefined.
+void textRendererSettingsNative(NativeCallRecord* call);
 
 }  // namespace lumio

@@ -31,7 +31,7 @@ bool LegacyRuntime::makeNativeFunction(uint32_t classId, uint32_t methodIndex, b
     if (function == nullptr) return false;
     if (isConstructor) {
         if (ScriptObject* prototype = newPlainObject()) {
-            setClassByNameAtom(*prototype, "Object", false);
+            (void)setClassByName(*prototype, "Object", 0);
             ScriptAtom functionValue;
             functionValue.makeObject(function);
             ScriptAtom prototypeValue;
@@ -42,23 +42,24 @@ bool LegacyRuntime::makeNativeFunction(uint32_t classId, uint32_t methodIndex, b
     }
     function->setNativeDispatcher(legacyNativeClassTable()[position].dispatcher);
     function->setNativeData(reinterpret_cast<void*>(static_cast<uintptr_t>(methodIndex)));
-    setClassByNameAtom(*function, "Function", true);
+    (void)setClassByName(*function, "Function", kFromVersion6);
     out->makeObject(function);
     return true;
 }
 
-void LegacyRuntime::setClassByNameAtom(ScriptObject& object, const char* className, bool fromVersion6) {
-    ScriptObject* classObject = globalClass(className);
-    if (classObject == nullptr) return;
-    ScriptAtom classValue;
-    classValue.makeObject(classObject);
+bool LegacyRuntime::setClassByName(ScriptObject& object, const char* className, uint16_t flags) {
+    ScriptObject* global = getGlobalObject(false);
+    if (global == nullptr) return false;
+    const ScriptVariable* classSlot = global->findSlotExact(internName(className));
+    if (classSlot == nullptr) return false;
+    const ScriptAtom classValue = classSlot->value.unwrapped();
+    if (classValue.kind() != ScriptAtom::Kind::kObject || !classValue.hasPayload()) return false;
     (void)object.setVariable(internName("constructor"), classValue, kHiddenPermanent);
-    if (ScriptVariable* prototype = classObject->findSlotExact(internName("prototype"))) {
-        (void)object.setPrototype(prototype->value.unwrapped(), fromVersion6 ? kFromVersion6 : 0);
+    if (ScriptVariable* prototype = classValue.objectValue()->findSlotExact(internName("prototype"))) {
+        (void)object.setPrototype(prototype->value.unwrapped(), flags);
     }
+    return true;
 }
-
-ScriptObject* LegacyRuntime::globalClass(const char*) { return nullptr; }
 
 void LegacyRuntime::nativeInstanceCreated(ScriptObject&) {}
 
@@ -89,9 +90,16 @@ bool LegacyRuntime::callNativeFunction(ScriptObject& callee, LumioScriptStack& s
                           .thisValue = thisValue,
                           .methodIndex = static_cast<int64_t>(reinterpret_cast<intptr_t>(callee.getNativeData())),
                           .callee = &callee};
-    ++nativeCallDepth_;
+    // The depth is lowered again when a script error or an allocation failure leaves the dispatcher as
+    // an exception.
+    struct DepthScope {
+        int32_t& depth;
+        explicit DepthScope(int32_t& counted) : depth(counted) { ++depth; }
+        ~DepthScope() { --depth; }
+        DepthScope(const DepthScope&) = delete;
+        DepthScope& operator=(const DepthScope&) = delete;
+    } depthScope(nativeCallDepth_);
     dispatcher(&call);
-    --nativeCallDepth_;
     stack.push(constructing ? call.thisValue : call.result);
     return true;
 }

@@ -41,7 +41,7 @@ void installNativeFunctionFactories(ScriptObject& global) {
         if (function == nullptr) return;
         function->setNativeDispatcher(nativeFunctionFactory);
         function->setNativeData(reinterpret_cast<void*>(static_cast<intptr_t>(factory.method)));
-        runtime.setClassByNameAtom(*function, "Function", true);
+        (void)runtime.setClassByName(*function, "Function", kFromVersion6);
         ScriptAtom value;
         value.makeObject(function);
         (void)global.setVariable(runtime.internName(factory.name), value, kDontEnum);

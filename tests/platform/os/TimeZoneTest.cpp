@@ -58,7 +58,7 @@ TEST_F(TimeZoneTest, StandardOffsetLeavesDaylightSavingOut) {
 TEST_F(TimeZoneTest, InstantsThatCannotBeConvertedGiveZero) {
     useZone("EST5EDT,M3.2.0,M11.1.0");
     for (double t : {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                     1e300}) {
+                     1e300, 0x1p63 * 1000, -0x1p63 * 1000 - 1e6}) {
         EXPECT_EQ(daylightSavingMillis(t), 0) << t;
         EXPECT_EQ(standardOffsetAtMillis(t), 0) << t;
     }

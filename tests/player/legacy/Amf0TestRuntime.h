@@ -41,7 +41,10 @@ public:
         if (duringConstruction) duringConstruction();
         TestLegacyRuntime::constructInstanceOf(classFunction, object);
     }
-    void makeInstanceOf(ScriptObject&, const char* className) override { instancesMade += std::string(className) + ";"; }
+    bool setClassByName(ScriptObject&, const char* className, uint16_t) override {
+        instancesMade += std::string(className) + ";";
+        return false;
+    }
     ScriptObject* constructDate() override {
         ScriptObject* date = newLegacyObject(0);
         date->setKind(static_cast<uint8_t>(ScriptObjectKind::kDate));

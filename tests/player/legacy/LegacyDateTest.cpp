@@ -14,7 +14,7 @@
 #include "player/legacy/LumioScriptStack.h"
 #include "player/legacy/ScriptObjectKind.h"
 #include "player/legacy/natives/NativeCallRecord.h"
-#include "tests/player/legacy/LegacyRuntimeFixture.h"
+#include "tests/player/legacy/LegacyStageFixture.h"
 #include "tests/support/TestPaths.h"
 #include "tests/vm/builtins/DateTestZone.h"
 
@@ -53,15 +53,15 @@ const std::vector<std::vector<std::string>>& oracleRows() {
     return rows;
 }
 
-class LegacyDateTest : public testing::LegacyRuntimeFixture {
+class LegacyDateTest : public testing::LegacyStageFixture {
 protected:
     void SetUp() override {
-        LegacyRuntimeFixture::SetUp();
+        LegacyStageFixture::SetUp();
         stack_ = std::make_unique<LumioScriptStack>(&gc());
     }
     void TearDown() override {
         stack_.reset();
-        LegacyRuntimeFixture::TearDown();
+        LegacyStageFixture::TearDown();
     }
 
     [[nodiscard]] ScriptAtom number(double n) {
@@ -276,8 +276,7 @@ TEST_F(LegacyDateTest, ReadingOddTimesAndCallsThatDoNothing) {
 TEST_F(LegacyDateTest, TheCallsVersionIsItsClipsMovieAndObjectArgumentsGiveTheirNumbers) {
     DateTestZone zone("UTC");
     const double jan31 = 1075507200000;  // 2004-01-31, a leap year
-    int timeline = 0;
-    thread_ = reinterpret_cast<ScriptThread*>(&timeline);
+    thread_ = loadLevel(0, clipsMovie(10));
     runtime().version = 10;
     const struct {
         int32_t clipVersion;
@@ -313,7 +312,6 @@ TEST_F(LegacyDateTest, WithoutJitterTheCurrentTimeIsRoundedFromLmv8) {
         const double now = timeOf(newDate({}));
         expectCurrentTime(now, before, platform::wallClockMillis(), version >= 8);
     }
-    EXPECT_EQ(runtime().timerJitterWait(), 0u);
 
     // Date called as a function answers the current time as text.
     const double before = std::floor(platform::wallClockMillis());
@@ -334,8 +332,6 @@ TEST_F(LegacyDateTest, WithJitterTheCurrentTimeIsRoundedInEveryVersion) {
     const double now = timeOf(newDate({}));
     expectCurrentTime(now, before, platform::wallClockMillis(), true);
     EXPECT_EQ(runtime().player().timerJitter(), 1000u);
-    const uint64_t jitterTicks = platform::tickFrequency() / 1000 + 1;
-    for (int i = 0; i < 20; ++i) EXPECT_LE(runtime().timerJitterWait(), jitterTicks);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <new>
 #include <set>
 #include <vector>
 
@@ -52,25 +53,14 @@ protected:
         LegacyRuntimeFixture::SetUp();
         stack_ = std::make_unique<LumioScriptStack>(&gc());
         seen = SeenCall{};
-        objectClass_ = globalClass("Object", 0);
-        functionClass_ = globalClass("Function", 1);
-        global_ = newObject();
+        objectClass_ = addGlobalClass("Object");
+        functionClass_ = addGlobalClass("Function");
+        global_ = runtime().global;
         installNativeFunctionFactories(*global_);
-        classHolders_[2].assign(value(global_));
     }
     void TearDown() override {
-        for (RCScriptAtom& holder : classHolders_) holder.release();
         stack_.reset();
         LegacyRuntimeFixture::TearDown();
-    }
-
-    // A global class with a prototype object, kept alive by the fixture.
-    ScriptObject* globalClass(const char* className, int holder) {
-        ScriptObject* classObject = newObject();
-        (void)classObject->setVariable(name("prototype"), value(newObject()), 0);
-        classHolders_[holder].assign(value(classObject));
-        runtime().globalClasses[className] = classObject;
-        return classObject;
     }
     [[nodiscard]] ScriptAtom value(ScriptObject* object) {
         ScriptAtom atom;
@@ -117,7 +107,6 @@ protected:
     ScriptObject* objectClass_ = nullptr;
     ScriptObject* functionClass_ = nullptr;
     ScriptObject* global_ = nullptr;
-    RCScriptAtom classHolders_[3];
     std::unique_ptr<LumioScriptStack> stack_;
 };
 
@@ -133,7 +122,8 @@ TEST_F(LegacyNativeFunctionsTest, TheTableHoldsEachClassOnceInScanOrder) {
         int32_t position;
     } positions[] = {{101, 0}, {2107, 19}, {2150, 20}, {2151, 21}, {103, 47}, {1, 52}, {15, 67}, {0, -1}, {106000, -1}};
     for (const auto& row : positions) EXPECT_EQ(scanLegacyNativeClassTable(row.id), row.position) << row.id;
-    EXPECT_EQ(table[20].dispatcher, table[21].dispatcher);
+    EXPECT_EQ(table[20].dispatcher, &textRendererSettingsNative);
+    EXPECT_EQ(table[21].dispatcher, &textRendererSettingsNative);
     EXPECT_EQ(table[47].dispatcher, &LegacyDate::dispatch);
     EXPECT_EQ(table[19].dispatcher, &ignoreNativeCall);
 }
@@ -195,8 +185,8 @@ TEST_F(LegacyNativeFunctionsTest, TheFactoryTakesExactlyTwoArgumentsAsUnsignedIn
         {"2^32 and above saturate", {number(4294967296.0 + 103), number(0)}, false, nullptr, 0},
         {"fractions truncate", {number(103.9), number(2.99)}, true, &LegacyDate::dispatch, 2},
         {"text", {string("103"), string("16")}, true, &LegacyDate::dispatch, 16},
-        {"a saturated method", {number(2150), number(1e12)}, true, legacyNativeClassTable()[20].dispatcher, 0xffffffff},
-        {"the other id of one dispatcher", {number(2151), number(7)}, true, legacyNativeClassTable()[20].dispatcher, 7},
+        {"a saturated method", {number(2150), number(1e12)}, true, &textRendererSettingsNative, 0xffffffff},
+        {"the other id of one dispatcher", {number(2151), number(7)}, true, &textRendererSettingsNative, 7},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -247,6 +237,33 @@ TEST_F(LegacyNativeFunctionsTest, ACallPopsItsArgumentsFirstOnTopAndPushesItsRes
     EXPECT_FALSE(runtime().callNativeFunction(*newObject(), *stack_, 1, self, false, nullptr));
     EXPECT_EQ(stack_->top(), 2u);
     EXPECT_EQ(seen.calls, 3);
+}
+
+TEST_F(LegacyNativeFunctionsTest, AnExceptionLeavingTheDispatcherLowersTheDepth) {
+    ScriptObject* function = newObject();
+    function->setNativeDispatcher(recordingDispatcher);
+    seen.during = [](NativeCallRecord*) { throw std::bad_alloc(); };
+    stack_->push(number(1));
+    EXPECT_THROW((void)runtime().callNativeFunction(*function, *stack_, 1, ScriptAtom::undefined(), false, nullptr),
+                 std::bad_alloc);
+    EXPECT_EQ(seen.depth, 1);
+    EXPECT_EQ(runtime().nativeCallDepth(), 0);
+}
+
+// Without a global object, or without the class in it, nothing changes; a class that is no object
+// is none.
+TEST_F(LegacyNativeFunctionsTest, AnInstanceOfAMissingClassIsLeftAsItWas) {
+    ScriptObject* object = newObject();
+    (void)runtime().global->setVariable(name("Number"), number(3), 0);
+    for (const char* className : {"XML", "Number"}) {
+        EXPECT_FALSE(runtime().setClassByName(*object, className, 0)) << className;
+    }
+    ScriptObject* const global = runtime().global;
+    runtime().global = nullptr;
+    EXPECT_FALSE(runtime().setClassByName(*object, "Object", 0));
+    runtime().global = global;
+    EXPECT_EQ(object->findSlotExact(name("constructor")), nullptr);
+    EXPECT_EQ(object->prototypeLink(), nullptr);
 }
 
 TEST_F(LegacyNativeFunctionsTest, ClassesWithoutDispatchersAnswerUndefined) {

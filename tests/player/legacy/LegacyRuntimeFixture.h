@@ -13,6 +13,7 @@
 #include "platform/gc/GCRoot.h"
 #include "platform/gc/SystemAlloc.h"
 #include "player/legacy/LegacyRuntime.h"
+#include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/text/LumioString16.h"
 #include "tests/support/player/TestPlayer.h"
@@ -85,20 +86,9 @@ public:
     }
     int32_t clipMovieVersion(ScriptThread&) override { return clipVersion; }
     int32_t clipCharacterType(ScriptThread&) override { return clipType; }
-    // A class's instances get the prototype the test gives for its name.
-    bool setClassByName(ScriptObject& object, const char* className, uint16_t) override {
-        const auto found = classPrototypes.find(className);
-        if (found == classPrototypes.end()) return false;
-        ScriptAtom prototype;
-        prototype.makeObject(found->second);
-        return object.setPrototype(prototype, 0);
-    }
+    ScriptObject* getGlobalObject(bool) override { return global; }
     AuxiliaryData::NativeDispatcher xmlPropertyDispatcher(bool document) const override {
         return document ? xmlDocumentPropertyDispatcher : xmlNodePropertyDispatcher;
-    }
-    ScriptObject* globalClass(const char* className) override {
-        const auto found = globalClasses.find(className);
-        return found != globalClasses.end() ? found->second : nullptr;
     }
     void nativeInstanceCreated(ScriptObject&) override { ++nativeInstancesCreated; }
 
@@ -123,12 +113,12 @@ public:
     // What calling each function object does (see LegacyRuntimeFixture::newFunction).
     std::map<const ScriptObject*, std::function<ScriptAtom(ScriptObject& self, const ScriptAtom* arguments, int count)>>
         functions;
-    // Class name -> the prototype of its instances; the dispatchers of the XML property lists.
-    std::map<std::string, ScriptObject*> classPrototypes;
+    // The global object, where the global classes are found (see LegacyRuntimeFixture::addGlobalClass);
+    // the dispatchers of the XML property lists.
+    ScriptObject* global = nullptr;
     AuxiliaryData::NativeDispatcher xmlNodePropertyDispatcher = nullptr;
     AuxiliaryData::NativeDispatcher xmlDocumentPropertyDispatcher = nullptr;
-    // The global classes by name ("Object", "Function"), and how many native instances were made.
-    std::map<std::string, ScriptObject*> globalClasses;
+    // How many native instances were made.
     int nativeInstancesCreated = 0;
     // Target path -> (timeline, its current legacy object).
     std::map<std::string, std::pair<ScriptThread*, ScriptObject*>> timelines;
@@ -155,6 +145,7 @@ protected:
         runtime_ = std::make_unique<TestLegacyRuntime>(makePlayer());
     }
     void TearDown() override {
+        globalHolder_.release();
         players_.clear();
         destroyCollector();
         runtime_.reset();
@@ -188,7 +179,21 @@ protected:
         return value;
     }
 
+    // A class of the global object (made and held by the fixture on first use) whose instances get
+    // the prototype: a new one when none is given. Answers the class.
+    ScriptObject* addGlobalClass(const char* className, ScriptObject* prototype = nullptr) {
+        if (runtime_->global == nullptr) {
+            runtime_->global = newObject();
+            globalHolder_.assign(objectValue(runtime_->global));
+        }
+        ScriptObject* classObject = newObject();
+        (void)classObject->setVariable(name("prototype"), objectValue(prototype != nullptr ? prototype : newObject()), 0);
+        (void)runtime_->global->setVariable(name(className), objectValue(classObject), 0);
+        return classObject;
+    }
+
     std::unique_ptr<TestLegacyRuntime> runtime_;
+    RCScriptAtom globalHolder_;
 };
 
 }  // namespace lumio::testing

@@ -33,7 +33,6 @@ public:
     ScriptObject* findTargetPath(const char* path) override { return LegacyRuntime::findTargetPath(path); }
     SObject* displayListRoot() override { return stage; }
     bool lockRootOverridden() const override { return lockRootOverride; }
-    ScriptObject* getGlobalObject(bool) override { return global; }
     ScriptScopeNode* currentScopeChain() const override { return scopeChain; }
     void unloadLevel(int32_t level) override { unloadedLevels.push_back(level); }
     bool getClipProperty(ScriptThread&, int32_t property, RCScriptAtom* value) override {
@@ -70,7 +69,6 @@ public:
 
     SObject* stage = nullptr;
     bool lockRootOverride = false;
-    ScriptObject* global = nullptr;
     ScriptScopeNode* scopeChain = nullptr;
     std::vector<int32_t> unloadedLevels;
     std::vector<int32_t> propertiesSet;

@@ -420,7 +420,8 @@ TEST_F(LegacyXmlModelTest, IdsNameElements) {
 TEST_F(LegacyXmlModelTest, PropertyListsInstalledOncePerPrototype) {
     ScriptObject* xmlPrototype = newObject();
     ScriptObject* nodePrototype = newObject();
-    runtime().classPrototypes = {{"XML", xmlPrototype}, {"XMLNode", nodePrototype}};
+    (void)addGlobalClass("XML", xmlPrototype);
+    (void)addGlobalClass("XMLNode", nodePrototype);
     const AuxiliaryData::NativeDispatcher nodeDispatcher = +[](NativeCallRecord*) {};
     const AuxiliaryData::NativeDispatcher documentDispatcher = +[](NativeCallRecord*) {};
     runtime().xmlNodePropertyDispatcher = nodeDispatcher;
@@ -451,7 +452,8 @@ TEST_F(LegacyXmlModelTest, PropertyListsInstalledOncePerPrototype) {
 TEST_F(LegacyXmlModelTest, ConstructorsPropertiesAndSettings) {
     ScriptObject* xmlPrototype = newObject();
     ScriptObject* nodePrototype = newObject();
-    runtime().classPrototypes = {{"XML", xmlPrototype}, {"XMLNode", nodePrototype}};
+    (void)addGlobalClass("XML", xmlPrototype);
+    (void)addGlobalClass("XMLNode", nodePrototype);
     ScriptObject* xml = newObject();
     (void)xml->setPrototype(object(xmlPrototype), 0);
     (void)xmlPrototype->setVariable(name("ignoreWhite"), ScriptAtom::boolean(true), 0);

@@ -6,8 +6,12 @@
 #       the local fields of the time value t (ms), the time-zone offset in minutes (positive west of
 #       Greenwich) and the text form "Sun Jan 2 03:04:05 GMT+0100 2000"
 #   L|zone|year|month|date|hours|minutes|seconds|ms|t
-#       local fields (month from 0, any field may overflow) to a time value; only instants at least two
-#       days away from an offset change, where reading local time back to UTC has one answer
+#       local fields (month from 0, any field may overflow) to a time value; random instants at least
+#       two days away from an offset change, where reading local time back to UTC has one answer, and
+#       hours on the days of the 2026 offset changes in Berlin and New York as the conversion reads
+#       them: the standard offset taken at the local value read as UTC, then the daylight adjustment
+#       at the instant that gives (a time in the skipped hour lands an hour earlier, a repeated time
+#       is the later of the two)
 #   U|year|month|date|hours|minutes|seconds|ms|t
 #       fields read as UTC (any field may overflow or be negative; a year below 100 means 1900 + year)
 
@@ -63,3 +67,21 @@ for _ in range(150):
     year = fields[0] + 1900 if fields[0] < 100 else fields[0]
     naive = naive_from_fields(year, *fields[1:])
     print("U|%s|%d" % ("|".join(map(str, fields)), (naive.replace(tzinfo=timezone.utc) - EPOCH) // MS))
+
+
+def offsets_at(zone, t):
+    """The standard offset and the daylight adjustment (ms) in force at the instant t (ms)."""
+    local = (EPOCH + t * MS).astimezone(zone)
+    return local.utcoffset() // MS - local.dst() // MS, local.dst() // MS
+
+
+TRANSITION_DAYS = {"Europe/Berlin": [(2026, 2, 29), (2026, 9, 25)],
+                   "America/New_York": [(2026, 2, 8), (2026, 10, 1)]}
+for zone_name, days in TRANSITION_DAYS.items():
+    zone = ZoneInfo(zone_name)
+    for year, month, date in days:
+        for hours, minutes in [(0, 30), (1, 30), (2, 30), (3, 30), (12, 0)]:
+            fields = [year, month, date, hours, minutes, 0, 0]
+            local = (naive_from_fields(*fields).replace(tzinfo=timezone.utc) - EPOCH) // MS
+            standard = local - offsets_at(zone, local)[0]
+            print("L|%s|%s|%d" % (zone_name, "|".join(map(str, fields)), standard - offsets_at(zone, standard)[1]))
