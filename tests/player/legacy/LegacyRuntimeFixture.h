@@ -93,9 +93,6 @@ public:
         prototype.makeObject(found->second);
         return object.setPrototype(prototype, 0);
     }
-    AuxiliaryData::NativeDispatcher xmlPropertyDispatcher(bool document) const override {
-        return document ? xmlDocumentPropertyDispatcher : xmlNodePropertyDispatcher;
-    }
     ScriptObject* globalClass(const char* className) override {
         const auto found = globalClasses.find(className);
         return found != globalClasses.end() ? found->second : nullptr;
@@ -123,10 +120,8 @@ public:
     // What calling each function object does (see LegacyRuntimeFixture::newFunction).
     std::map<const ScriptObject*, std::function<ScriptAtom(ScriptObject& self, const ScriptAtom* arguments, int count)>>
         functions;
-    // Class name -> the prototype of its instances; the dispatchers of the XML property lists.
+    // Class name -> the prototype of its instances.
     std::map<std::string, ScriptObject*> classPrototypes;
-    AuxiliaryData::NativeDispatcher xmlNodePropertyDispatcher = nullptr;
-    AuxiliaryData::NativeDispatcher xmlDocumentPropertyDispatcher = nullptr;
     // The global classes by name ("Object", "Function"), and how many native instances were made.
     std::map<std::string, ScriptObject*> globalClasses;
     int nativeInstancesCreated = 0;
