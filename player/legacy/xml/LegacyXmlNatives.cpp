@@ -232,11 +232,12 @@ void callLegacyXmlMethod(NativeCallRecord* record) {
 
 void callLegacyXmlNodeProperty(NativeCallRecord* record) {
     NativeCallRecord& call = *record;
+    const int64_t index = call.methodIndex;
     LegacyXmlNode* node = receiverNode(call);
-    if (node == nullptr || call.methodIndex < 0 || call.methodIndex >= 2 * static_cast<int64_t>(NodeProperty::kCount)) return;
-    const auto property = static_cast<NodeProperty>(call.methodIndex / 2);
+    if (node == nullptr || index < 0 || index >= 2 * static_cast<int64_t>(NodeProperty::kCount)) return;
+    const auto property = static_cast<NodeProperty>(index / 2);
     const std::optional<ScriptAtom> assigned = argument(call, 0);
-    if (call.methodIndex % 2 == 1) {
+    if (index % 2 == 1) {
         if (!assigned) return;
         switch (property) {
             case NodeProperty::kAttributes: {
@@ -269,12 +270,13 @@ void callLegacyXmlNodeProperty(NativeCallRecord* record) {
 
 void callLegacyXmlDocumentProperty(NativeCallRecord* record) {
     NativeCallRecord& call = *record;
+    const int64_t index = call.methodIndex;
     LegacyXmlDocument* document = receiverDocument(call);
-    if (document == nullptr || call.methodIndex < 0 || call.methodIndex >= 2 * static_cast<int64_t>(DocumentProperty::kCount)) {
+    if (document == nullptr || index < 0 || index >= 2 * static_cast<int64_t>(DocumentProperty::kCount)) {
         return;
     }
-    const auto property = static_cast<DocumentProperty>(call.methodIndex / 2);
-    if (call.methodIndex % 2 == 1) {
+    const auto property = static_cast<DocumentProperty>(index / 2);
+    if (index % 2 == 1) {
         const std::optional<ScriptAtom> assigned = argument(call, 0);
         if (!assigned) return;
         switch (property) {
