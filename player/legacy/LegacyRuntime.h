@@ -10,7 +10,6 @@
 #include "display/geom/SPOINT.h"
 #include "display/geom/SRECT.h"
 #include "platform/gc/GCRoot.h"
-#include "player/legacy/AuxiliaryData.h"
 #include "player/legacy/ScriptAtom.h"
 #include "player/movie/TimelineEndSink.h"
 
@@ -225,14 +224,6 @@ public:
     // Parses XML text into the document object as a new legacy XML document with its property lists; a
     // malformed text still gives a document, with its status.
     virtual bool parseXmlDocument(ScriptObject& document, const LumioString16& text);
-
-    // ---- Legacy XML objects --------------------------------------------------------------------------
-
-    // The native dispatchers behind the property lists of XML documents and nodes; without them (the
-    // default) the lists are not installed.
-    [[nodiscard]] virtual AuxiliaryData::NativeDispatcher xmlPropertyDispatcher(bool /*document*/) const {
-        return nullptr;
-    }
 
     // ---- Clip properties and coordinates (LegacyClipProperties.cpp) ---------------------------------
 

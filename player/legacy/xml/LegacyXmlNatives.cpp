@@ -52,15 +52,15 @@ constexpr const char kDocumentPropertyNames[] = LEGACY_XML_DOCUMENT_PROPERTIES(L
 static_assert(static_cast<int32_t>(NodeProperty::kCount) == 13);
 static_assert(static_cast<int32_t>(DocumentProperty::kCount) == 6);
 
-ScriptObject* receiverObject(const LegacyXmlCall& call) {
+ScriptObject* receiverObject(const NativeCallRecord& call) {
     const ScriptAtom held = call.thisValue.unwrapped();
     if (held.tag() != ScriptAtom::kObjectTag || !held.hasPayload()) return nullptr;
     return held.objectValue();
 }
 
-LegacyXmlNode* receiverNode(const LegacyXmlCall& call) { return LegacyXmlNode::fromObject(receiverObject(call)); }
+LegacyXmlNode* receiverNode(const NativeCallRecord& call) { return LegacyXmlNode::fromObject(receiverObject(call)); }
 
-LegacyXmlDocument* receiverDocument(const LegacyXmlCall& call) {
+LegacyXmlDocument* receiverDocument(const NativeCallRecord& call) {
     ScriptObject* object = receiverObject(call);
     LegacyXmlNode* node = LegacyXmlNode::fromObject(object);
     if (node == nullptr || !node->isDocument() || object->kind() != ScriptObjectKind::kXML) return nullptr;
@@ -68,22 +68,22 @@ LegacyXmlDocument* receiverDocument(const LegacyXmlCall& call) {
 }
 
 // The argument, or none when it is missing or undefined.
-std::optional<ScriptAtom> argument(const LegacyXmlCall& call, int32_t index) {
+std::optional<ScriptAtom> argument(const NativeCallRecord& call, int32_t index) {
     if (index >= call.argc || call.args[index].unwrapped().isUndefined()) return std::nullopt;
     return call.args[index];
 }
 
-std::optional<LumioString16> stringArgument(const LegacyXmlCall& call, int32_t index) {
+std::optional<LumioString16> stringArgument(const NativeCallRecord& call, int32_t index) {
     const std::optional<ScriptAtom> value = argument(call, index);
     if (!value) return std::nullopt;
-    return atomToString16(call.runtime, *value);
+    return atomToString16(*call.runtime, *value);
 }
 
-void setString(LegacyXmlCall& call, const LumioString16& text) {
+void setString(NativeCallRecord& call, const LumioString16& text) {
     call.result.makeString16(text);
 }
 
-void setStringOrNull(LegacyXmlCall& call, const std::optional<LumioString16>& text) {
+void setStringOrNull(NativeCallRecord& call, const std::optional<LumioString16>& text) {
     if (text) {
         setString(call, *text);
     } else {
@@ -92,7 +92,7 @@ void setStringOrNull(LegacyXmlCall& call, const std::optional<LumioString16>& te
 }
 
 // The node's script object, or null without a node.
-void setNode(LegacyXmlCall& call, LegacyXmlNode* node) {
+void setNode(NativeCallRecord& call, LegacyXmlNode* node) {
     if (node == nullptr) {
         call.result = ScriptAtom::null();
         return;
@@ -101,48 +101,50 @@ void setNode(LegacyXmlCall& call, LegacyXmlNode* node) {
 }
 
 // A construction on a new plain object, or one re-running on an object of kind XML.
-bool constructsOnPlainOrXml(const LegacyXmlCall& call) {
+bool constructsOnPlainOrXml(const NativeCallRecord& call) {
     ScriptObject* object = receiverObject(call);
     if (!call.constructing || object == nullptr) return false;
     return object->kind() == ScriptObjectKind::kObject || object->kind() == ScriptObjectKind::kXML;
 }
 
-void constructNode(LegacyXmlCall& call) {
+void constructNode(NativeCallRecord& call) {
     if (!constructsOnPlainOrXml(call)) return;
     const std::optional<ScriptAtom> type = argument(call, 0);
     const std::optional<LumioString16> text = stringArgument(call, 1);
     if (!type || !text) return;
-    const auto nodeType = static_cast<uint8_t>(atomToInt(call.runtime, *type) & 0xFF);
+    const auto nodeType = static_cast<uint8_t>(atomToInt(*call.runtime, *type) & 0xFF);
     LegacyXmlNode* node = LegacyXmlNode::create(
-        call.runtime, nodeType, *text,
+        *call.runtime, nodeType, *text,
         nodeType == LegacyXmlNode::kElementNode ? LegacyXmlNode::Storage::kName : LegacyXmlNode::Storage::kValue);
     ScriptObject& object = *receiverObject(call);
     node->bind(object, static_cast<uint8_t>(ScriptObjectKind::kXMLNode));
     installLegacyXmlProperties(object, false);
+    call.runtime->nativeInstanceCreated(object);
 }
 
-void constructDocument(LegacyXmlCall& call) {
+void constructDocument(NativeCallRecord& call) {
     if (!constructsOnPlainOrXml(call)) return;
-    const LumioString16 text = stringArgument(call, 0).value_or(LumioString16(&call.runtime.player()));
+    const LumioString16 text = stringArgument(call, 0).value_or(LumioString16(&call.runtime->player()));
     ScriptObject& object = *receiverObject(call);
-    LegacyXmlDocument* document = LegacyXmlDocument::create(call.runtime);
+    LegacyXmlDocument* document = LegacyXmlDocument::create(*call.runtime);
     document->bind(object, static_cast<uint8_t>(ScriptObjectKind::kXML));
     installLegacyXmlProperties(object, true);
     if (!text.isEmpty()) document->parseXML(text);
+    call.runtime->nativeInstanceCreated(object);
 }
 
 // The document methods: createElement, createTextNode, parseXML.
-void callDocumentMethod(LegacyXmlCall& call, LegacyXmlMethod method) {
+void callDocumentMethod(NativeCallRecord& call, LegacyXmlMethod method) {
     LegacyXmlDocument* document = receiverDocument(call);
     const std::optional<LumioString16> text = stringArgument(call, 0);
     if (document == nullptr || !text) return;
     switch (method) {
         case LegacyXmlMethod::kCreateElement:
-            setNode(call, LegacyXmlNode::create(call.runtime, LegacyXmlNode::kElementNode, *text,
+            setNode(call, LegacyXmlNode::create(*call.runtime, LegacyXmlNode::kElementNode, *text,
                                                 LegacyXmlNode::Storage::kName));
             return;
         case LegacyXmlMethod::kCreateTextNode:
-            setNode(call, LegacyXmlNode::create(call.runtime, LegacyXmlNode::kTextNode, *text,
+            setNode(call, LegacyXmlNode::create(*call.runtime, LegacyXmlNode::kTextNode, *text,
                                                 LegacyXmlNode::Storage::kValue));
             return;
         default: document->parseXML(*text); return;
@@ -150,13 +152,13 @@ void callDocumentMethod(LegacyXmlCall& call, LegacyXmlMethod method) {
 }
 
 // The methods of every node: cloneNode to getPrefixForNamespace.
-void callNodeMethod(LegacyXmlCall& call, LegacyXmlMethod method) {
+void callNodeMethod(NativeCallRecord& call, LegacyXmlMethod method) {
     LegacyXmlNode* node = receiverNode(call);
     if (node == nullptr) return;
     switch (method) {
         case LegacyXmlMethod::kCloneNode: {
             const std::optional<ScriptAtom> deep = argument(call, 0);
-            setNode(call, node->clone(deep && deep->toBoolean(call.runtime)));
+            setNode(call, node->clone(deep && deep->toBoolean(*call.runtime)));
             return;
         }
         case LegacyXmlMethod::kRemoveNode:
@@ -200,43 +202,42 @@ void callNodeMethod(LegacyXmlCall& call, LegacyXmlMethod method) {
 
 }  // namespace
 
-void callLegacyXmlMethod(LegacyXmlCall& call) {
-    if (call.index < 0 || call.index > static_cast<int64_t>(LegacyXmlMethod::kLoadVarsConstructor)) return;
-    const auto method = static_cast<LegacyXmlMethod>(call.index);
-    // Object arguments become the primitives the methods read, once, before the call.
-    ScriptAtom converted[2];
-    const int32_t kept = call.argc < 2 ? call.argc : 2;
-    for (int32_t i = 0; i < kept; ++i) converted[i] = call.args[i];
+void callLegacyXmlMethod(NativeCallRecord* record) {
+    NativeCallRecord& call = *record;
+    if (call.methodIndex < 0 || call.methodIndex > static_cast<int64_t>(LegacyXmlMethod::kLoadVarsConstructor)) return;
+    const auto method = static_cast<LegacyXmlMethod>(call.methodIndex);
+    // Object arguments become the primitives the methods read, in the argument array, before the call.
     if (method == LegacyXmlMethod::kXMLNodeConstructor) {
-        if (kept > 0) coerceObjectArgToNumber(call.runtime, &converted[0]);
-        if (kept > 1) coerceObjectArgToString(call.runtime, &converted[1]);
-    } else if (method >= LegacyXmlMethod::kGetNamespaceForPrefix && method <= LegacyXmlMethod::kParseXML && kept > 0) {
-        coerceObjectArgToString(call.runtime, &converted[0]);
+        if (call.argc > 0) coerceObjectArgToNumber(*call.runtime, &call.args[0]);
+        if (call.argc > 1) coerceObjectArgToString(*call.runtime, &call.args[1]);
+    } else if (method >= LegacyXmlMethod::kGetNamespaceForPrefix && method <= LegacyXmlMethod::kParseXML &&
+               call.argc > 0) {
+        coerceObjectArgToString(*call.runtime, &call.args[0]);
     }
-    LegacyXmlCall converting(call.runtime, call.index, call.thisValue, converted, kept, call.constructing);
     switch (method) {
-        case LegacyXmlMethod::kXMLNodeConstructor: constructNode(converting); break;
-        case LegacyXmlMethod::kXMLConstructor: constructDocument(converting); break;
+        case LegacyXmlMethod::kXMLNodeConstructor: constructNode(call); return;
+        case LegacyXmlMethod::kXMLConstructor: constructDocument(call); return;
         case LegacyXmlMethod::kLoadVarsConstructor:
             if (ScriptObject* object = receiverObject(call);
                 call.constructing && object != nullptr && object->kind() == ScriptObjectKind::kObject) {
                 object->setKind(static_cast<uint8_t>(ScriptObjectKind::kLoadVars));
             }
-            break;
+            return;
         case LegacyXmlMethod::kCreateElement:
         case LegacyXmlMethod::kCreateTextNode:
-        case LegacyXmlMethod::kParseXML: callDocumentMethod(converting, method); break;
-        default: callNodeMethod(converting, method); break;
+        case LegacyXmlMethod::kParseXML: callDocumentMethod(call, method); return;
+        default: callNodeMethod(call, method); return;
     }
-    call.result = converting.result;
 }
 
-void callLegacyXmlNodeProperty(LegacyXmlCall& call) {
+void callLegacyXmlNodeProperty(NativeCallRecord* record) {
+    NativeCallRecord& call = *record;
+    const int64_t index = call.methodIndex;
     LegacyXmlNode* node = receiverNode(call);
-    if (node == nullptr || call.index < 0 || call.index >= 2 * static_cast<int64_t>(NodeProperty::kCount)) return;
-    const auto property = static_cast<NodeProperty>(call.index / 2);
+    if (node == nullptr || index < 0 || index >= 2 * static_cast<int64_t>(NodeProperty::kCount)) return;
+    const auto property = static_cast<NodeProperty>(index / 2);
     const std::optional<ScriptAtom> assigned = argument(call, 0);
-    if (call.index % 2 == 1) {
+    if (index % 2 == 1) {
         if (!assigned) return;
         switch (property) {
             case NodeProperty::kAttributes: {
@@ -244,8 +245,8 @@ void callLegacyXmlNodeProperty(LegacyXmlCall& call) {
                 if (held.tag() == ScriptAtom::kObjectTag && held.hasPayload()) node->replaceAttributes(*held.objectValue());
                 return;
             }
-            case NodeProperty::kNodeName: node->setNodeName(atomToString16(call.runtime, *assigned)); return;
-            case NodeProperty::kNodeValue: node->setNodeValue(atomToString16(call.runtime, *assigned)); return;
+            case NodeProperty::kNodeName: node->setNodeName(atomToString16(*call.runtime, *assigned)); return;
+            case NodeProperty::kNodeValue: node->setNodeValue(atomToString16(*call.runtime, *assigned)); return;
             default: return;  // read-only
         }
     }
@@ -258,7 +259,7 @@ void callLegacyXmlNodeProperty(LegacyXmlCall& call) {
         case NodeProperty::kPreviousSibling: setNode(call, node->previousSibling()); return;
         case NodeProperty::kParentNode: setNode(call, node->parentNode()); return;
         case NodeProperty::kNodeName: setStringOrNull(call, node->getNodeName()); return;
-        case NodeProperty::kNodeType: call.result.makeInt(node->nodeType(), call.runtime); return;
+        case NodeProperty::kNodeType: call.result.makeInt(node->nodeType(), *call.runtime); return;
         case NodeProperty::kNodeValue: setStringOrNull(call, node->getNodeValue()); return;
         case NodeProperty::kPrefix: setStringOrNull(call, node->prefix()); return;
         case NodeProperty::kLocalName: setStringOrNull(call, node->localName()); return;
@@ -267,22 +268,24 @@ void callLegacyXmlNodeProperty(LegacyXmlCall& call) {
     }
 }
 
-void callLegacyXmlDocumentProperty(LegacyXmlCall& call) {
+void callLegacyXmlDocumentProperty(NativeCallRecord* record) {
+    NativeCallRecord& call = *record;
+    const int64_t index = call.methodIndex;
     LegacyXmlDocument* document = receiverDocument(call);
-    if (document == nullptr || call.index < 0 || call.index >= 2 * static_cast<int64_t>(DocumentProperty::kCount)) {
+    if (document == nullptr || index < 0 || index >= 2 * static_cast<int64_t>(DocumentProperty::kCount)) {
         return;
     }
-    const auto property = static_cast<DocumentProperty>(call.index / 2);
-    if (call.index % 2 == 1) {
+    const auto property = static_cast<DocumentProperty>(index / 2);
+    if (index % 2 == 1) {
         const std::optional<ScriptAtom> assigned = argument(call, 0);
         if (!assigned) return;
         switch (property) {
-            case DocumentProperty::kContentType: document->setContentType(atomToString16(call.runtime, *assigned)); return;
-            case DocumentProperty::kDocTypeDecl: document->setDocTypeDecl(atomToString16(call.runtime, *assigned)); return;
-            case DocumentProperty::kIgnoreWhite: document->setIgnoreWhite(assigned->toBoolean(call.runtime)); return;
-            case DocumentProperty::kLoaded: document->setLoaded(assigned->toBoolean(call.runtime)); return;
-            case DocumentProperty::kStatus: document->setStatus(atomToInt(call.runtime, *assigned)); return;
-            case DocumentProperty::kXmlDecl: document->setXmlDecl(atomToString16(call.runtime, *assigned)); return;
+            case DocumentProperty::kContentType: document->setContentType(atomToString16(*call.runtime, *assigned)); return;
+            case DocumentProperty::kDocTypeDecl: document->setDocTypeDecl(atomToString16(*call.runtime, *assigned)); return;
+            case DocumentProperty::kIgnoreWhite: document->setIgnoreWhite(assigned->toBoolean(*call.runtime)); return;
+            case DocumentProperty::kLoaded: document->setLoaded(assigned->toBoolean(*call.runtime)); return;
+            case DocumentProperty::kStatus: document->setStatus(atomToInt(*call.runtime, *assigned)); return;
+            case DocumentProperty::kXmlDecl: document->setXmlDecl(atomToString16(*call.runtime, *assigned)); return;
             case DocumentProperty::kCount: return;
         }
     }
@@ -295,7 +298,7 @@ void callLegacyXmlDocumentProperty(LegacyXmlCall& call) {
         case DocumentProperty::kLoaded:
             if (const std::optional<bool> loaded = document->loaded()) call.result.makeBoolean(*loaded);
             return;
-        case DocumentProperty::kStatus: call.result.makeInt(document->getStatus(), call.runtime); return;
+        case DocumentProperty::kStatus: call.result.makeInt(document->getStatus(), *call.runtime); return;
         case DocumentProperty::kXmlDecl:
             if (const std::optional<LumioString16> text = document->xmlDecl()) setString(call, *text);
             return;
@@ -304,21 +307,14 @@ void callLegacyXmlDocumentProperty(LegacyXmlCall& call) {
 }
 
 void installLegacyXmlProperties(ScriptObject& object, bool document) {
-    LegacyRuntime& runtime = object.runtime();
     ScriptObject* prototype = object.getPrototype();
-    const AuxiliaryData::NativeDispatcher nodeDispatcher = runtime.xmlPropertyDispatcher(false);
-    if (prototype == nullptr || nodeDispatcher == nullptr ||
-        (prototype->flags() & ScriptObject::kNativeAccessorsInstalled) != 0) {
-        return;
-    }
+    if (prototype == nullptr || (prototype->flags() & ScriptObject::kNativeAccessorsInstalled) != 0) return;
     if (document) {
-        const AuxiliaryData::NativeDispatcher documentDispatcher = runtime.xmlPropertyDispatcher(true);
-        if (documentDispatcher == nullptr) return;
-        (void)object.addNativeProperties(kDocumentPropertyNames, documentDispatcher, 0);
+        (void)object.addNativeProperties(kDocumentPropertyNames, callLegacyXmlDocumentProperty, 0);
         // Both lists go on the one prototype, which the installer marks after each list.
         prototype->clearObjectFlags(ScriptObject::kNativeAccessorsInstalled);
     }
-    (void)object.addNativeProperties(kNodePropertyNames, nodeDispatcher, 0);
+    (void)object.addNativeProperties(kNodePropertyNames, callLegacyXmlNodeProperty, 0);
 }
 
 }  // namespace lumio

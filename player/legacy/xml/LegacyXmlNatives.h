@@ -2,11 +2,10 @@
 
 #include <cstdint>
 
-#include "player/legacy/ScriptAtom.h"
+#include "player/legacy/natives/NativeCallRecord.h"
 
 namespace lumio {
 
-class LegacyRuntime;
 class ScriptObject;
 
 // The native class of the legacy XML objects: its methods by index.
@@ -27,34 +26,18 @@ enum class LegacyXmlMethod : int32_t {
     kLoadVarsConstructor = 13,
 };
 
-// One call of an XML native: the method (or, for the property lists, the accessor: getter 2k, setter
-// 2k + 1 of property k), the receiver (for a construction the new object), the arguments and the
-// result, undefined on entry. Results need no count of their own: every object answered is held by
-// its node. A call on a receiver of the wrong kind, or without the arguments it
-// needs, leaves the result undefined and changes nothing.
-struct LegacyXmlCall {
-    LegacyXmlCall(LegacyRuntime& runtime, int64_t index, ScriptAtom receiver, const ScriptAtom* arguments,
-                  int32_t count, bool isConstruction = false)
-        : runtime(runtime), index(index), thisValue(receiver), args(arguments), argc(count), constructing(isConstruction) {}
-
-    LegacyRuntime& runtime;
-    int64_t index;
-    ScriptAtom thisValue;
-    const ScriptAtom* args;
-    int32_t argc;
-    bool constructing;
-    ScriptAtom result;
-};
-
-// The methods of the XML native class (LegacyXmlMethod).
-void callLegacyXmlMethod(LegacyXmlCall& call);
+// The dispatchers of the XML native class. The record's methodIndex is the method (LegacyXmlMethod)
+// or, for the property lists, the accessor: getter 2k, setter 2k + 1 of property k. Results need no
+// count of their own: every object answered is held by its node. A call on a receiver of the wrong
+// kind, or without the arguments it needs, leaves the result undefined and changes nothing.
+void callLegacyXmlMethod(NativeCallRecord* call);
 // The accessors of the node property list (attributes, childNodes, ... namespaceURI) and of the
 // document property list (contentType, ... xmlDecl).
-void callLegacyXmlNodeProperty(LegacyXmlCall& call);
-void callLegacyXmlDocumentProperty(LegacyXmlCall& call);
+void callLegacyXmlNodeProperty(NativeCallRecord* call);
+void callLegacyXmlDocumentProperty(NativeCallRecord* call);
 
 // Installs the node property list (and for a document the document list too) on the object's
-// prototype, once per prototype, with the runtime's XML property dispatchers.
+// prototype, once per prototype.
 void installLegacyXmlProperties(ScriptObject& object, bool document);
 
 }  // namespace lumio

@@ -87,9 +87,6 @@ public:
     int32_t clipMovieVersion(ScriptThread&) override { return clipVersion; }
     int32_t clipCharacterType(ScriptThread&) override { return clipType; }
     ScriptObject* getGlobalObject(bool) override { return global; }
-    AuxiliaryData::NativeDispatcher xmlPropertyDispatcher(bool document) const override {
-        return document ? xmlDocumentPropertyDispatcher : xmlNodePropertyDispatcher;
-    }
     void nativeInstanceCreated(ScriptObject&) override { ++nativeInstancesCreated; }
 
     int32_t version = 10;
@@ -113,11 +110,8 @@ public:
     // What calling each function object does (see LegacyRuntimeFixture::newFunction).
     std::map<const ScriptObject*, std::function<ScriptAtom(ScriptObject& self, const ScriptAtom* arguments, int count)>>
         functions;
-    // The global object, where the global classes are found (see LegacyRuntimeFixture::addGlobalClass);
-    // the dispatchers of the XML property lists.
+    // The global object, where the global classes are found (see LegacyRuntimeFixture::addGlobalClass).
     ScriptObject* global = nullptr;
-    AuxiliaryData::NativeDispatcher xmlNodePropertyDispatcher = nullptr;
-    AuxiliaryData::NativeDispatcher xmlDocumentPropertyDispatcher = nullptr;
     // How many native instances were made.
     int nativeInstancesCreated = 0;
     // Target path -> (timeline, its current legacy object).

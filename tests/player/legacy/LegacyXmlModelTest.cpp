@@ -89,21 +89,31 @@ protected:
     // a node's markup, a string as it is).
     std::string call(LegacyXmlMethod method, ScriptObject* self, std::vector<ScriptAtom> arguments,
                      bool constructing = false) {
-        LegacyXmlCall record(runtime(), static_cast<int64_t>(method), object(self), arguments.data(),
-                             static_cast<int32_t>(arguments.size()), constructing);
-        callLegacyXmlMethod(record);
+        NativeCallRecord record{.runtime = &runtime(),
+                                .thread = nullptr,
+                                .argc = static_cast<int32_t>(arguments.size()),
+                                .args = arguments.data(),
+                                .constructing = constructing,
+                                .result = ScriptAtom::undefined(),
+                                .thisValue = object(self),
+                                .methodIndex = static_cast<int64_t>(method),
+                                .callee = nullptr};
+        callLegacyXmlMethod(&record);
         lastResult_ = record.result;
         return describe(record.result);
     }
     // Reads (or with a value, assigns) a node or document property by its getter index.
     std::string property(ScriptObject* self, int64_t getter, bool document, std::optional<ScriptAtom> assigned = {}) {
-        LegacyXmlCall record(runtime(), getter + (assigned ? 1 : 0), object(self), assigned ? &*assigned : nullptr,
-                             assigned ? 1 : 0);
-        if (document) {
-            callLegacyXmlDocumentProperty(record);
-        } else {
-            callLegacyXmlNodeProperty(record);
-        }
+        NativeCallRecord record{.runtime = &runtime(),
+                                .thread = nullptr,
+                                .argc = assigned ? 1 : 0,
+                                .args = assigned ? &*assigned : nullptr,
+                                .constructing = false,
+                                .result = ScriptAtom::undefined(),
+                                .thisValue = object(self),
+                                .methodIndex = getter + (assigned ? 1 : 0),
+                                .callee = nullptr};
+        (document ? callLegacyXmlDocumentProperty : callLegacyXmlNodeProperty)(&record);
         lastResult_ = record.result;
         return describe(record.result);
     }
@@ -422,10 +432,8 @@ TEST_F(LegacyXmlModelTest, PropertyListsInstalledOncePerPrototype) {
     ScriptObject* nodePrototype = newObject();
     (void)addGlobalClass("XML", xmlPrototype);
     (void)addGlobalClass("XMLNode", nodePrototype);
-    const AuxiliaryData::NativeDispatcher nodeDispatcher = +[](NativeCallRecord*) {};
-    const AuxiliaryData::NativeDispatcher documentDispatcher = +[](NativeCallRecord*) {};
-    runtime().xmlNodePropertyDispatcher = nodeDispatcher;
-    runtime().xmlDocumentPropertyDispatcher = documentDispatcher;
+    const AuxiliaryData::NativeDispatcher nodeDispatcher = callLegacyXmlNodeProperty;
+    const AuxiliaryData::NativeDispatcher documentDispatcher = callLegacyXmlDocumentProperty;
     LegacyXmlDocument* document = parse("<a/>");
     ScriptObject* xml = document->scriptObject();
     EXPECT_EQ(xml->getPrototype(), xmlPrototype);
