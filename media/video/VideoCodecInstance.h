@@ -58,6 +58,7 @@ public:
     // or 0 for 16-bit pixels (format 4 RGB555, else RGB565), unless the run lies inside the picture.
     void sampleRow(int32_t x, int32_t y, int32_t count, uint32_t* out) const;
     void sampleRow16(int32_t x, int32_t y, int32_t count, uint16_t* out, int32_t format) const;
+    // One pixel at whole-pixel coordinates x, y, by the same rules.
     void samplePixel(int32_t x, int32_t y, uint32_t* out) const;
     void samplePixel16(int32_t x, int32_t y, uint16_t* out, int32_t format) const;
     [[nodiscard]] VideoCodecStatus getPlanes(const uint8_t* planesOut[4], int32_t& yStrideOut,

@@ -283,11 +283,6 @@ bool getMemberCaseSensitive(LegacyRuntime& runtime, ScriptObject& object, Script
     return lookup.run(object, value, foundObject);
 }
 
-bool getMemberByName(LegacyRuntime& runtime, ScriptObject& object, const char* name, RCScriptAtom& value,
-                     uint32_t flags, ScriptObject** foundObject) {
-    return getMember(runtime, object, runtime.internName(name), value, flags, foundObject);
-}
-
 bool getMemberByMovieCase(LegacyRuntime& runtime, ScriptObject& object, ScriptAtom name, RCScriptAtom& value,
                           uint32_t flags, ScriptObject** foundObject) {
     return runtime.namesCaseSensitive() ? getMemberCaseSensitive(runtime, object, name, value, flags, foundObject)

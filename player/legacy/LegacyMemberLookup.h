@@ -33,9 +33,6 @@ bool getMember(LegacyRuntime& runtime, ScriptObject& object, ScriptAtom name, RC
                ScriptObject** foundObject);
 bool getMemberCaseSensitive(LegacyRuntime& runtime, ScriptObject& object, ScriptAtom name, RCScriptAtom& value,
                             uint32_t flags, ScriptObject** foundObject);
-// getMember of an interned C-text name.
-bool getMemberByName(LegacyRuntime& runtime, ScriptObject& object, const char* name, RCScriptAtom& value,
-                     uint32_t flags, ScriptObject** foundObject);
 // getMemberCaseSensitive when the current movie compares names with their case, else getMember.
 bool getMemberByMovieCase(LegacyRuntime& runtime, ScriptObject& object, ScriptAtom name, RCScriptAtom& value,
                           uint32_t flags, ScriptObject** foundObject);

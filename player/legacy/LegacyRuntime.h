@@ -36,12 +36,12 @@ class ScriptScopeNode;
 struct ScriptVariable;
 struct VariableBoundField;
 
-// The player's part of the legacy value and object model: the player's collector, the shared default
-// extension record of legacy objects, the current and effective security contexts, and the questions
-// whose answers belong to the player (content versions, the access rule, the name table, timelines,
-// target paths, the debugger). Made with its player, which answers the questions by overriding them;
-// the defaults here are those of a player without legacy content: every access allowed, no name table,
-// no timelines, no debugger.
+// The player's part of the legacy runtime: the player's collector, the shared default extension record
+// of legacy objects, the current and effective security contexts, the bound variables, the current and
+// code movies, the native class cache, and the questions whose answers belong to the player (content
+// versions, the access rule, the name table, the stage and its timelines, target paths, clip properties,
+// classes, Dates, XML, the debugger). Made with its player, which answers the questions by overriding
+// them; each block below says what its defaults are, those of a player without legacy content or stage.
 //
 // Everything here runs on the thread that does the player's script work.
 class LegacyRuntime : public TimelineEndSink {

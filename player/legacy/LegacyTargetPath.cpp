@@ -174,12 +174,6 @@ ScriptThread* findClip(LegacyRuntime& runtime, ScriptThread& start, const char* 
     return found != nullptr && clipAccessible(runtime, *found, report) ? found : nullptr;
 }
 
-ScriptObject* securityRootObject(LegacyRuntime& runtime, ScriptObject* fallback, SecurityContext* context) {
-    SObject* root = securityRootAndContainer(runtime, context).root;
-    ScriptObject* object = root != nullptr ? clipObjectOfNode(runtime, *root) : nullptr;
-    return object != nullptr ? object : fallback;
-}
-
 std::string dotTargetPath(LegacyRuntime& runtime, SObject& node) {
     SObject* list = runtime.displayListRoot();
     std::string names;

@@ -33,9 +33,6 @@ inline constexpr uint32_t kPathClipsOnly = 2;        // the path may not pass th
 // reported when report is set).
 [[nodiscard]] ScriptThread* findClip(LegacyRuntime& runtime, ScriptThread& start, const char* path, bool report,
                                      SecurityContext* context);
-// The legacy object of the root of a security context (null: the current one), else fallback.
-[[nodiscard]] ScriptObject* securityRootObject(LegacyRuntime& runtime, ScriptObject* fallback,
-                                               SecurityContext* context);
 // The dot-syntax path of a clip's node ("_level0.a.b"); empty when it is under no level.
 [[nodiscard]] std::string dotTargetPath(LegacyRuntime& runtime, SObject& node);
 

@@ -84,7 +84,6 @@ public:
     // it); the table empties and numbering starts again at 0.
     void clearReferences();
 
-    [[nodiscard]] bool isWriting() const { return writing_; }
     [[nodiscard]] SerialBuffer& buffer() { return context_.buffer(); }
     [[nodiscard]] LegacyRuntime& runtime() const { return runtime_; }
     [[nodiscard]] int32_t strictArrayMode() const { return context_.option(); }
