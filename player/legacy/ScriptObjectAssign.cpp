@@ -188,9 +188,10 @@ ScriptVariable* ScriptObject::setVariable(ScriptAtom name, ScriptAtom value, uin
         if (setter != nullptr && setterRecord->canEnter()) {
             AssignedValueHolder ignored;
             const ScriptAtom argument = newValue.atom;
-            setterRecord->enter(version);
-            (void)rt.callMethod(*this, *setter, &argument, 1, &ignored.atom);
-            setterRecord->leave(version);
+            {
+                const AccessorRecordCall call(*setterRecord, version);
+                (void)rt.callMethod(*this, *setter, &argument, 1, &ignored.atom);
+            }
             if (!alive()) return nullptr;
         }
         if (holder->slots_.get() != arrayBefore || slot->nameWord != nameWordBefore) {
@@ -239,9 +240,11 @@ void ScriptObject::callWatch(ScriptAccessorRecord* record, ScriptAtom name, Scri
     const ScriptAtom arguments[4] = {name, oldValue, value, record->watchUserData};
     const int32_t version = rt.contentVersion();
     AssignedValueHolder result;
-    record->enter(version);
-    const bool called = rt.callMethod(*this, *callback, arguments, 4, &result.atom);
-    record->leave(version);
+    bool called = false;
+    {
+        const AccessorRecordCall call(*record, version);
+        called = rt.callMethod(*this, *callback, arguments, 4, &result.atom);
+    }
     if (called) value.assign(result.atom);
 }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,33 @@ TEST_F(LegacyAssignTest, WatchDoesNotReenterItselfBeyondItsVersionLimit) {
         ASSERT_NE(object->setVariable(name("n"), integer(1), 0), nullptr);
         EXPECT_EQ(calls, c.expectedCalls) << c.version;
     }
+}
+
+// A script error ending a watch or a setter (an exception through the call) must leave its record
+// callable again: content before version 7 would otherwise never call it again.
+TEST_F(LegacyAssignTest, AWatchOrSetterEndedByAScriptErrorCanRunAgain) {
+    runtime().version = 6;
+    bool fail = true;
+    int calls = 0;
+    const ScriptAtom callback = newFunction([&](ScriptObject&, const ScriptAtom* arguments, int count) {
+        ++calls;
+        if (fail) throw std::runtime_error("script error");
+        return count == 4 ? arguments[2] : ScriptAtom::undefined();
+    });
+    ScriptObject* watched = newObject();
+    ASSERT_TRUE(watched->watch(name("w"), callback, ScriptAtom::undefined(), true));
+    ScriptObject* prototype = newObject();
+    ScriptObject* object = newObjectWithPrototype(prototype);
+    const ScriptAtom getter = newFunction([](ScriptObject&, const ScriptAtom*, int) { return ScriptAtom::undefined(); });
+    ASSERT_TRUE(prototype->addProperty(name("s"), getter, callback, 0));
+
+    EXPECT_THROW((void)watched->setVariable(name("w"), integer(1), 0), std::runtime_error);
+    EXPECT_THROW((void)object->setVariable(name("s"), integer(1), 0), std::runtime_error);
+    fail = false;
+    calls = 0;
+    EXPECT_NE(watched->setVariable(name("w"), integer(2), 0), nullptr);
+    EXPECT_NE(object->setVariable(name("s"), integer(2), 0), nullptr);
+    EXPECT_EQ(calls, 2) << "the watch and the setter are called again";
 }
 
 TEST_F(LegacyAssignTest, InheritedSetterTakesTheValueWithoutAnOwnSlot) {
