@@ -24,7 +24,7 @@ DecodedFrameQueue::~DecodedFrameQueue() {
 
 bool DecodedFrameQueue::put(const VideoFrame& frame, int32_t playTimeMs) {
     CriticalSectionLock guard(lock_);
-    if (static_cast<int32_t>(ready_.count()) > capacity_ || free_.count() == 0) return false;
+    if (free_.count() == 0) return false;
     VideoFrame* record = free_.removeAt(free_.count() - 1);
     *record = frame;
     const uint32_t count = ready_.count();

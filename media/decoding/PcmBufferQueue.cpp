@@ -91,8 +91,9 @@ void PcmBufferQueue::queueCurrent() {
     writing_ = false;
 }
 
-void PcmBufferQueue::releaseFirst() {
-    PcmBuffer* entry = filled_.removeAt(0);
+void PcmBufferQueue::releaseFirst() { release(filled_.removeAt(0)); }
+
+void PcmBufferQueue::release(PcmBuffer* entry) {
     entry->kind = PcmBuffer::kData;
     entry->length = 0;
     free_.append(entry);
@@ -200,10 +201,7 @@ void PcmBufferQueue::flush() {
             kept = entry;
             continue;
         }
-        entry->kind = PcmBuffer::kData;
-        entry->length = 0;
-        free_.append(entry);
-        freeCapacity_ += entry->capacity;
+        release(entry);
     }
     if (kept != nullptr) filled_.append(kept);
 }

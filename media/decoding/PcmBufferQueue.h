@@ -74,6 +74,8 @@ public:
 private:
     // Returns the first filled entry to the free list, emptied.
     void releaseFirst();
+    // Empties a buffer and returns it to the free list, its room counted free again (the lock held).
+    void release(PcmBuffer* entry);
     // Ends the write by queueing the writer's buffer.
     void queueCurrent();
     // Zeroes dst for the gap marker first in the queue, or plays it out; answers the bytes written.

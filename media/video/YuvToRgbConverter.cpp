@@ -20,15 +20,6 @@ int32_t contribution(double factor, int32_t c) {
 
 uint32_t field(int32_t value, int32_t shift) { return static_cast<uint32_t>(value) << shift; }
 
-YuvMatrix matrixOf(int32_t matrix) {
-    switch (matrix) {
-        case 1: return YuvMatrix::kBt709;
-        case 2: return YuvMatrix::kSmpte240;
-        case 3: return YuvMatrix::kFcc;
-        default: return YuvMatrix::kBt601;
-    }
-}
-
 }  // namespace
 
 std::unique_ptr<YuvToRgbConverter> YuvToRgbConverter::create(int32_t matrix, bool fullRange) {
@@ -39,7 +30,8 @@ std::unique_ptr<YuvToRgbConverter> YuvToRgbConverter::create(int32_t matrix, boo
 
 void YuvToRgbConverter::rebuild(int32_t matrix, bool fullRange) {
     if (matrix == matrix_ && fullRange == fullRange_) return;
-    const YuvLumaWeights weights = yuvLumaWeights(matrixOf(matrix));
+    // Any number other than the four matrices reads as BT.601.
+    const YuvLumaWeights weights = yuvLumaWeights(static_cast<YuvMatrix>(matrix));
     const double kg = 1.0 - weights.kr - weights.kb;
     const double offset = fullRange ? 0.0 : 16.0;
     const double lumaScale = fullRange ? 1.0 : 1.1643835616438356;

@@ -179,10 +179,7 @@ bool LegacyRuntime::getClipProperty(SObject& node, int32_t index, ScriptAtom* ou
         case kDropTarget: out->makeString(*this, node.auxiliary().dropTargetName.c_str(), version); return true;
         case kUrl: out->makeString(*this, movie.url().c_str(), version); return true;
         case kHighQuality: {
-            const uint32_t quality = player_.qualityBits();
-            int32_t high = 0;
-            if ((quality & kQualityLevelMask) == kQualityHighLevel) high = (quality & kQualityBest) != 0 ? 2 : 1;
-            out->makeInt(high, *this);
+            out->makeInt(player_.bestQuality() ? 2 : player_.highQuality() ? 1 : 0, *this);
             return true;
         }
         case kFocusRect: {

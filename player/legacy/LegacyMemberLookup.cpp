@@ -58,10 +58,7 @@ public:
           exact_(exact),
           caseSensitive_(exact || runtime.namesCaseSensitive()),
           version_(lookupVersion(runtime)),
-          version4_(runtime.isVersion4Code()),
-          text_(name.unwrapped().tag() == ScriptAtom::kNameTag || name.unwrapped().tag() == ScriptAtom::kStringTag
-                    ? name.toUTF8()
-                    : nullptr) {}
+          version4_(runtime.isVersion4Code()) {}
     ~MemberLookup() { pelgc::systemFree(text_); }
     MemberLookup(const MemberLookup&) = delete;
     MemberLookup& operator=(const MemberLookup&) = delete;
@@ -72,7 +69,17 @@ private:
     enum class Outcome { kNotHere, kFound, kFailed };
 
     [[nodiscard]] bool nameIs(const char* literal) const {
-        return text_ != nullptr && (caseSensitive_ ? std::strcmp(text_, literal) : strcasecmp(text_, literal)) == 0;
+        return text() != nullptr && (caseSensitive_ ? std::strcmp(text_, literal) : strcasecmp(text_, literal)) == 0;
+    }
+    // The name as UTF-8 text, made on first use (a lookup that ends in an own slot never needs it); null
+    // for a name that is no text.
+    [[nodiscard]] const char* text() const {
+        if (!textMade_) {
+            textMade_ = true;
+            const auto tag = name_.unwrapped().tag();
+            if (tag == ScriptAtom::kNameTag || tag == ScriptAtom::kStringTag) text_ = name_.toUTF8();
+        }
+        return text_;
     }
     [[nodiscard]] ScriptVariable* ownSlot(ScriptObject& object) const {
         return exact_ ? object.findSlotExact(name_) : object.findSlotWithCase(name_, runtime_.namesCaseSensitive());
@@ -93,7 +100,8 @@ private:
     bool caseSensitive_;
     int32_t version_;
     bool version4_;
-    char* text_;
+    mutable char* text_ = nullptr;
+    mutable bool textMade_ = false;
     // The object super references stand for: this of getters and "__resolve".
     ScriptObject* self_ = nullptr;
 };
@@ -173,7 +181,7 @@ bool MemberLookup::run(ScriptObject& object, RCScriptAtom& value, ScriptObject**
 
 MemberLookup::Outcome MemberLookup::clipName(ScriptObject& clipObject, bool accessible, RCScriptAtom& value) {
     SObject* node = clipNode(*clipObject.getClip());
-    if (node == nullptr || text_ == nullptr) return Outcome::kNotHere;
+    if (node == nullptr || text() == nullptr) return Outcome::kNotHere;
     if (text_[0] == '_') {
         if (nameIs("_global") && (exact_ || version_ > 5)) {
             ScriptAtom global;

@@ -31,7 +31,6 @@ public:
                                           std::unique_ptr<MemoryBitmapSurface> painted);
     // A draw pass begins: textures not drawn in the last passes are dropped.
     void beginPass();
-    [[nodiscard]] size_t size() const { return painted_.size(); }
 
 private:
     struct Painted;

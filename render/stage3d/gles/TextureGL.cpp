@@ -513,8 +513,9 @@ bool CubeTextureGL::createStorage() {
     }
     api.GenTextures(1, &name_);
     if (name_ == 0) return false;
-    if (splitsAlpha(*this)) api.GenTextures(1, &alphaName_);
-    if (splitsAlpha(*this) && alphaName_ == 0) {
+    const bool alpha = splitsAlpha(*this);
+    if (alpha) api.GenTextures(1, &alphaName_);
+    if (alpha && alphaName_ == 0) {
         releaseName(&context, true);
         return false;
     }
