@@ -1,11 +1,10 @@
 #include "player/legacy/LegacyClipTree.h"
 
-#include <strings.h>
-
 #include <cstring>
 
 #include "display/list/SObject.h"
 #include "net/security/SecurityContext.h"
+#include "player/core/text/CText.h"
 #include "player/legacy/LegacyLevelNames.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/ScriptObject.h"
@@ -68,7 +67,7 @@ SObject* childClipNamed(LegacyRuntime& runtime, SObject& node, const char* name)
     for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
         if (!isNamedByPaths(child->kind())) continue;
         const char* childName = child->name.c_str();
-        if ((caseSensitive ? std::strcmp(childName, name) : strcasecmp(childName, name)) == 0) return child;
+        if (equalsWithCase(childName, name, caseSensitive ? 1 : 0)) return child;
     }
     return nullptr;
 }

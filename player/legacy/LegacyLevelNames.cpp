@@ -1,10 +1,9 @@
 #include "player/legacy/LegacyLevelNames.h"
 
-#include <strings.h>
-
 #include <cstring>
 #include <type_traits>
 
+#include "player/core/text/CText.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyVariablePath.h"
 #include "player/legacy/text/StringRep16.h"
@@ -15,9 +14,7 @@ namespace {
 
 // The text after the prefix, or null when text does not start with it.
 const char* afterPrefix(const char* text, const char* prefix, bool caseSensitive) {
-    const size_t length = std::strlen(prefix);
-    const int differs = caseSensitive ? std::strncmp(text, prefix, length) : strncasecmp(text, prefix, length);
-    return differs == 0 ? text + length : nullptr;
+    return caseSensitive ? matchPrefix(text, prefix) : matchPrefixNoCase(text, prefix);
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }

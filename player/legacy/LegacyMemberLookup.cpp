@@ -1,7 +1,5 @@
 #include "player/legacy/LegacyMemberLookup.h"
 
-#include <strings.h>
-
 #include <cstring>
 #include <optional>
 
@@ -9,6 +7,7 @@
 #include "net/security/SecurityContext.h"
 #include "platform/gc/SystemAlloc.h"
 #include "player/core/CorePlayer.h"
+#include "player/core/text/CText.h"
 #include "player/legacy/LegacyBoundVariables.h"
 #include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/LegacyLevelNames.h"
@@ -69,7 +68,7 @@ private:
     enum class Outcome { kNotHere, kFound, kFailed };
 
     [[nodiscard]] bool nameIs(const char* literal) const {
-        return text() != nullptr && (caseSensitive_ ? std::strcmp(text_, literal) : strcasecmp(text_, literal)) == 0;
+        return equalsWithCase(text(), literal, caseSensitive_ ? 1 : 0);
     }
     // The name as UTF-8 text, made on first use (a lookup that ends in an own slot never needs it); null
     // for a name that is no text.

@@ -1,7 +1,5 @@
 #include "player/legacy/LegacyTargetPath.h"
 
-#include <strings.h>
-
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -10,6 +8,7 @@
 #include "display/list/PlacementRecord.h"
 #include "display/list/SObject.h"
 #include "platform/gc/SystemAlloc.h"
+#include "player/core/text/CText.h"
 #include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/LegacyLevelNames.h"
 #include "player/legacy/LegacyMemberLookup.h"
@@ -26,7 +25,7 @@ namespace lumio {
 namespace {
 
 bool segmentIs(const std::string& segment, const char* name, bool caseSensitive) {
-    return (caseSensitive ? std::strcmp(segment.c_str(), name) : strcasecmp(segment.c_str(), name)) == 0;
+    return equalsWithCase(segment.c_str(), name, caseSensitive ? 1 : 0);
 }
 
 // A walk along a target path: the position is a clip's node or a plain object.

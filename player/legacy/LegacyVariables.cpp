@@ -1,7 +1,5 @@
 #include "player/legacy/LegacyVariables.h"
 
-#include <strings.h>
-
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -9,6 +7,7 @@
 #include "display/list/SObject.h"
 #include "platform/gc/SystemAlloc.h"
 #include "player/core/CorePlayer.h"
+#include "player/core/text/CText.h"
 #include "player/legacy/LegacyBoundVariables.h"
 #include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/LegacyLevelNames.h"
@@ -71,7 +70,7 @@ ScriptObject* entryTarget(LegacyRuntime& runtime, ScriptObject& entry, const Spl
 }
 
 bool nameTextIs(const LegacyRuntime& runtime, const char* text, const char* literal) {
-    return (runtime.namesCaseSensitive() ? std::strcmp(text, literal) : strcasecmp(text, literal)) == 0;
+    return equalsWithCase(text, literal, runtime.namesCaseSensitive() ? 1 : 0);
 }
 
 // "scroll" assigned to an object bound to a text-field variable path moves that field; false when the
