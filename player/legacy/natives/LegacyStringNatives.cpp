@@ -56,16 +56,16 @@ public:
     explicit StringCall(NativeCallRecord& call) : call_(call), runtime_(*call.runtime), text_(&runtime_.player()) {}
 
     void run(LegacyStringMethod method) {
-        // The constructor and fromCharCode do not read this (it may be an object whose conversion runs
-        // script).
-        if (method != LegacyStringMethod::kConstructor && method != LegacyStringMethod::kFromCharCode)
-            text_ = atomToString16(runtime_, call_.thisValue);
+        // This is read as text only by the methods that use it: an object's conversion runs script.
+        const bool readsThis = method != LegacyStringMethod::kConstructor && method != LegacyStringMethod::kFromCharCode &&
+                               method != LegacyStringMethod::kValueOf;
+        if (readsThis) text_ = atomToString16(runtime_, call_.thisValue);
         switch (method) {
             case LegacyStringMethod::kConstructor: construct(); break;
             case LegacyStringMethod::kToString: answer(text_); break;
             case LegacyStringMethod::kValueOf:
                 if (const ScriptObject* self = thisObject(); self != nullptr && self->kind() == ScriptObjectKind::kString)
-                    answer(text_);
+                    answer(atomToString16(runtime_, call_.thisValue));
                 break;
             case LegacyStringMethod::kToUpperCase: answer(text_.toUpperCase()); break;
             case LegacyStringMethod::kToLowerCase: answer(text_.toLowerCase()); break;
