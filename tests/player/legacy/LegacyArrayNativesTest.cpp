@@ -390,6 +390,39 @@ TEST_F(LegacyArrayNativesTest, CompareFunctionsThatGiveNoNumberOrFail) {
     EXPECT_EQ(runtime().nativeCallDepth(), 0);
 }
 
+// The sort's own values hold counts: elements the array lets go of during a compare function live on
+// through collections until they are written back.
+TEST_F(LegacyArrayNativesTest, SortedValuesSurviveCollectionsInTheCompareFunction) {
+    ScriptObject* array = newArray({objectValue(record({{"k", number(3)}})), objectValue(record({{"k", number(1)}})),
+                                    objectValue(record({{"k", number(2)}}))});
+    bool emptied = false;
+    // The reap below passes over the stack: what the test itself uses is counted here.
+    RCScriptAtom arrayHolder;
+    arrayHolder.assign(objectValue(array));
+    RCScriptAtom functionHolder;
+    const ScriptAtom byKey = newFunction([&](ScriptObject&, const ScriptAtom* args, int) {
+        if (!emptied) {
+            emptied = true;
+            for (const char* index : {"0", "1", "2"}) EXPECT_TRUE(array->deleteVariable(name(index)));
+            gc().collect();
+            gc().reap(false);
+        }
+        const auto key = [&](ScriptAtom value) { return numberOf(value.unwrapped().objectValue()->findSlot(name("k"))->value); };
+        return number(key(args[0]) - key(args[1]));
+    });
+    functionHolder.assign(byKey);
+    (void)call(Method::kSort, array, {byKey});
+    std::string keys;
+    for (const char* index : {"0", "1", "2"}) {
+        ScriptObject* element = array->findSlot(name(index))->value.unwrapped().objectValue();
+        ASSERT_NE(element->findSlot(name("k")), nullptr);
+        keys += textOf(element->findSlot(name("k"))->value);
+    }
+    EXPECT_EQ(keys, "123");
+    functionHolder.release();
+    arrayHolder.release();
+}
+
 // Sorted input is the deepest case of the partitioning: each step splits off one element.
 TEST_F(LegacyArrayNativesTest, SortedAndReversedInputSortInPlace) {
     std::vector<ScriptAtom> ascending;
