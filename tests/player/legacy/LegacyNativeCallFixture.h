@@ -1,7 +1,5 @@
 #pragma once
 
-#include <array>
-#include <cstdio>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -13,27 +11,10 @@
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/text/LumioString16.h"
 #include "tests/player/legacy/LegacyStageFixture.h"
+#include "tests/player/legacy/ReferenceRows.h"
 #include "tests/support/TestPaths.h"
 
 namespace lumio::testing {
-
-// The rows of a reference script beside the tests, split at '|'; empty when python3 is missing.
-inline std::vector<std::vector<std::string>> readScriptRows(const std::string& script) {
-    std::FILE* pipe = popen(("python3 '" + script + "'").c_str(), "r");
-    std::vector<std::vector<std::string>> rows;
-    if (pipe == nullptr) return rows;
-    std::array<char, 1024> line{};
-    while (std::fgets(line.data(), static_cast<int>(line.size()), pipe) != nullptr) {
-        std::string text(line.data());
-        if (!text.empty() && text.back() == '\n') text.pop_back();
-        std::vector<std::string> fields;
-        std::istringstream split(text);
-        for (std::string field; std::getline(split, field, '|');) fields.push_back(field);
-        rows.push_back(fields);
-    }
-    if (pclose(pipe) != 0) rows.clear();
-    return rows;
-}
 
 // Texts of the reference rows: code points in hex joined by '.', '-' for the empty text.
 inline std::u16string unitsOfHexText(const std::string& hex) {
