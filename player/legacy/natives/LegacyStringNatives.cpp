@@ -83,7 +83,8 @@ public:
     }
 
 private:
-    [[nodiscard]] int32_t length() const { return static_cast<int32_t>(text_.length()); }
+    [[nodiscard]] static int32_t unitCount(const LumioString16& text) { return static_cast<int32_t>(text.length()); }
+    [[nodiscard]] int32_t length() const { return unitCount(text_); }
     [[nodiscard]] bool present(int32_t index) const { return index < call_.argc; }
     // Present and of a kind other than undefined.
     [[nodiscard]] bool given(int32_t index) const {
@@ -109,13 +110,12 @@ private:
                 self->setNativeDataGC(&value.rep());
                 self->setKind(static_cast<uint8_t>(ScriptObjectKind::kString));
                 ScriptAtom textLength;
-                textLength.makeInt(length(value), runtime_);
+                textLength.makeInt(unitCount(value), runtime_);
                 (void)self->setVariable(runtime_.internName("length"), textLength, kStringLengthFlags);
             }
         }
         if (self != nullptr) runtime_.nativeInstanceCreated(*self);
     }
-    [[nodiscard]] static int32_t length(const LumioString16& text) { return static_cast<int32_t>(text.length()); }
 
     void charAt() {
         const int32_t index = intArg(0);
@@ -140,10 +140,10 @@ private:
     void indexOf() {
         if (!present(0)) return;
         const LumioString16 search = textArg(0);
-        const int32_t last = length() - length(search);
+        const int32_t last = length() - unitCount(search);
         const int32_t start = given(1) ? intArg(1) : 0;
         for (int32_t j = std::max(start, 0); j <= last; ++j) {
-            if (text_.regionEquals(j, j + length(search), search)) {
+            if (text_.regionEquals(j, j + unitCount(search), search)) {
                 answer(j);
                 return;
             }
@@ -154,10 +154,10 @@ private:
     void lastIndexOf() {
         if (!present(0)) return;
         const LumioString16 search = textArg(0);
-        const int32_t last = length() - length(search);
+        const int32_t last = length() - unitCount(search);
         const int32_t start = given(1) ? intArg(1) : last;
         for (int32_t j = std::min(start, last); j >= 0; --j) {
-            if (text_.regionEquals(j, j + length(search), search)) {
+            if (text_.regionEquals(j, j + unitCount(search), search)) {
                 answer(j);
                 return;
             }
@@ -241,7 +241,7 @@ void StringCall::splitInto(ScriptObject& pieces) {
     }
 
     // Older content matches one unit at a time, so a longer separator never matches there.
-    const int32_t window = legacy ? 1 : length(separator);
+    const int32_t window = legacy ? 1 : unitCount(separator);
     int32_t pieceStart = 0;
     int32_t i = 0;
     while (i <= length() && !full()) {
