@@ -423,6 +423,23 @@ TEST_F(LegacyArrayNativesTest, SortedValuesSurviveCollectionsInTheCompareFunctio
     arrayHolder.release();
 }
 
+// The value list is traced in steps of 250 entries: a full collection still reaches every one, and
+// clearing the list lets go of every count.
+TEST_F(LegacyArrayNativesTest, SortValueListsKeepEveryEntryThroughCollections) {
+    constexpr uint32_t kEntries = 2 * SortValueList::kEntriesPerTraceStep + 100;
+    SortValueList* rootSlot[1] = {SortValueList::create(&gc(), kEntries)};
+    pelgc::GCRoot root(&gc(), rootSlot, sizeof rootSlot);
+    SortValueList& list = *rootSlot[0];
+    for (uint32_t i = 0; i < kEntries; ++i) list.set(i, objectValue(newObject()));
+    gc().reap(false);
+    gc().collect(false);
+    EXPECT_EQ(runtime().objectsGone, 0);
+    for (uint32_t i = 0; i < kEntries; ++i) ASSERT_EQ(list[i].kind(), ScriptAtom::Kind::kObject);
+    list.clear();
+    gc().reap(false);
+    EXPECT_EQ(runtime().objectsGone, static_cast<int>(kEntries));
+}
+
 // Sorted input is the deepest case of the partitioning: each step splits off one element.
 TEST_F(LegacyArrayNativesTest, SortedAndReversedInputSortInPlace) {
     std::vector<ScriptAtom> ascending;
