@@ -337,6 +337,18 @@ public:
     // A dispatcher turned an object into a native instance: the debugger learns of it.
     virtual void nativeInstanceCreated(ScriptObject& object);
 
+    // ---- Shared-object change tracking (natives/SharedObjectChanges.cpp) ------------------------------
+    // What the Array natives report of shared-object data they change; the default player has no shared
+    // objects and ignores both.
+
+    // Every shared-object data object that holds the object marks its slots referring to it as changed.
+    virtual void markSharedObjectHoldersChanged(ScriptObject& object) { (void)object; }
+    // The named member of the object was stored; a nested Array or plain object joins the shared data.
+    virtual void markSharedObjectMemberChanged(ScriptObject& object, ScriptAtom name) {
+        (void)object;
+        (void)name;
+    }
+
 private:
     CorePlayer& player_;
     pelgc::GC& gc_;

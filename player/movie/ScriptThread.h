@@ -108,6 +108,7 @@ public:
         kStreamBehind = 0x0100,
         kFrozen = 0x0200,
         kOwnsRootObject = 0x0800,
+        kSorting = 0x1000,
         kGotoPending = 0x2000,
     };
 
@@ -166,6 +167,8 @@ public:
     [[nodiscard]] int32_t frameCount() const { return frameCount_; }
     [[nodiscard]] uint16_t flags() const { return flags_; }
     [[nodiscard]] bool has(Flag flag) const { return (flags_ & flag) != 0; }
+    // A legacy Array sort runs with this timeline as its caller.
+    void markSorting(bool sorting) { sorting ? set(kSorting) : clear(kSorting); }
     [[nodiscard]] SObject* rootObject() const { return rootObject_; }
     [[nodiscard]] std::string_view currentLabel() const { return currentLabel_; }
     // The scenes and labels the movie's scene tag listed; none without one.

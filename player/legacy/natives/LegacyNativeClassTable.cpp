@@ -1,6 +1,8 @@
 #include "player/legacy/natives/LegacyNativeClassTable.h"
 
 #include "player/legacy/LegacyDate.h"
+#include "player/legacy/natives/LegacyArrayNatives.h"
+#include "player/legacy/natives/LegacyStringNatives.h"
 #include "player/legacy/xml/LegacyXmlNatives.h"
 
 namespace lumio {
