@@ -22,8 +22,6 @@ struct MediaFormat {
     static constexpr int32_t kPlatformDecoding = 1;
     static constexpr int32_t kSoftwareDecoding = 2;
     static constexpr int32_t kSoftwareAfterRefusedProbe = 4;
-    // Bits 1 to 3 of the display object's video flags: the deblocking level.
-    static constexpr int32_t kDeblockingBits = 0x0E;
 
     int32_t videoCodec = kNone;
     int32_t audioFormat = kNone;  // the sound format byte, format number in the high nibble

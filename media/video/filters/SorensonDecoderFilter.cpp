@@ -12,10 +12,10 @@ namespace lumio {
 namespace {
 
 // A stream's tag header byte below this is frame type 0, which no picture has.
-constexpr uint8_t kFirstFrameType = 0x10;
+constexpr uint8_t kFirstSparkFrameHeader = 0x10;
 // A picture whose size changed is decoded again by a new instance at its size; a second change
 // within the same sample means the header and the picture disagree.
-constexpr int32_t kMostSizeChanges = 1;
+constexpr int32_t kMostResizesPerSample = 1;
 
 }  // namespace
 
@@ -52,7 +52,7 @@ bool SorensonDecoderFilter::openCodec() {
 bool SorensonDecoderFilter::decodeSample(const MediaSample& sample, VideoPicture& picture) {
     if (memoryAborted_.load(std::memory_order_acquire)) instance_.reset();
     const auto headerBytes = static_cast<uint32_t>(sample.headerBytes());
-    if (sample.length() == 0 || sample.data()[0] < kFirstFrameType || instance_ == nullptr) return false;
+    if (sample.length() == 0 || sample.data()[0] < kFirstSparkFrameHeader || instance_ == nullptr) return false;
     if (sample.headerBytes() < 0 || sample.length() < headerBytes) return false;
     const VideoCodecOption deblocking{VideoCodecOption::kPostFilterMode, deblockingLevel()};
     if (instance_->setOption(deblocking) != VideoCodecStatus::kOk) return false;
@@ -67,7 +67,7 @@ bool SorensonDecoderFilter::decodeSample(const MediaSample& sample, VideoPicture
         (void)instance_->probeHeader(data, length, type, width, height);
         const VideoCodecStatus status = instance_->decode(data, length, nullptr);
         if (status == VideoCodecStatus::kOk) break;
-        if (status != VideoCodecStatus::kSizeChanged || changes == kMostSizeChanges) return false;
+        if (status != VideoCodecStatus::kSizeChanged || changes == kMostResizesPerSample) return false;
         instance_.reset();
         if (static_cast<uint32_t>(width) > kLargestSide || static_cast<uint32_t>(height) > kLargestSide) return false;
         instance_ = VideoCodecInstance::createSpark(width, height);

@@ -99,13 +99,7 @@ bool VideoDecoderFilter::deliverPicture(VideoPicture& picture, const VideoCodecI
     return picture.hasContent();
 }
 
-int32_t VideoDecoderFilter::deblockingLevel() const {
-    switch (format_.deblocking & MediaFormat::kDeblockingBits) {
-        case 0: return 0;
-        case 2: return 1;
-        default: return 2;
-    }
-}
+int32_t VideoDecoderFilter::deblockingLevel() const { return VideoCodecOption::postFilterModeOf(format_.deblocking); }
 
 bool VideoDecoderFilter::isDue(const MediaSample& sample) const { return sample.timestamp() >= resumeMs_; }
 

@@ -49,7 +49,7 @@ TEST(YuvFrameTest, ACopyHoldsEveryPlaneWithHalfHeightChromaRoundedUp) {
         int32_t chromaRows;
     };
     for (const Case c : {Case{17, 0, 9}, Case{16, 0, 8}, Case{1, 24, 1}, Case{17, 24, 9}}) {
-        SCOPED_TRACE(testing::Message() << "height " << c.height << " alpha stride " << c.alphaStride);
+        SCOPED_TRACE(::testing::Message() << "height " << c.height << " alpha stride " << c.alphaStride);
         const HandMadePicture picture(20, c.height, 24, 16, c.alphaStride);
         YuvFrame frame;
         frame.copyFrom(*picture.instance, 0, 0);

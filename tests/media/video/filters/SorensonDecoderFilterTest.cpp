@@ -169,7 +169,7 @@ TEST(SorensonDecoderFilterTest, FormatsOtherThanSoftwareSparkWithoutAudioAreRefu
         {MediaFormat::kVp6, MediaFormat::kNone, MediaFormat::kSoftwareDecoding, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.videoCodec << " " << c.audioFormat << " " << c.kind);
+        SCOPED_TRACE(::testing::Message() << c.videoCodec << " " << c.audioFormat << " " << c.kind);
         TestDecodeContext context;
         FilterHandle filter(SorensonDecoderFilter::create(nullptr));
         MediaFormat in = sparkFormat(context, 0, 0, 0);
@@ -278,7 +278,7 @@ TEST(SorensonDecoderFilterTest, APictureAnnouncingASideAbove32766FailsAndLeavesN
         uint32_t height;
     };
     for (const Case c : {Case{32767, 100}, Case{40000, 100}, Case{100, 65535}}) {
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height);
         TestDecodeContext context;
         FilterHandle filter = openFilter(context, 0, 0, 0);
         std::vector<uint8_t> payload = headerOnlyPicture(c.width, c.height);
