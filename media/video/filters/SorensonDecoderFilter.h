@@ -17,7 +17,7 @@ class VideoCodecInstance;
 
 // The software decoder of Sorenson Spark streams (codec id 2). Its codec instance is made for the
 // stream's size and made anew whenever a picture's size differs.
-class SorensonDecoderFilter final : public VideoDecoderFilter, private pelgc::OOMListener {
+class SorensonDecoderFilter final : public VideoDecoderFilter, public pelgc::OOMListener {
 public:
     // The instance's size when the stream does not give one.
     static constexpr int32_t kDefaultWidth = 320;

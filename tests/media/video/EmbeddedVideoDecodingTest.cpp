@@ -12,14 +12,13 @@
 #include "display/list/Placement.h"
 #include "display/list/TimelineRegistry.h"
 #include "media/video/EmbeddedVideoDecoding.h"
-#include "media/video/YuvToRgbConverter.h"
 #include "player/movie/CharacterDictionary.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptThread.h"
 #include "render/bitmap/BitmapRef.h"
 #include "render/bitmap/NativeBitmapData.h"
 #include "tests/display/list/TreeTestHost.h"
-#include "tests/media/video/spark/SparkStreams.h"
+#include "tests/media/video/VideoPictureChecks.h"
 #include "tests/player/movie/MovieBuilder.h"
 #include "tests/player/movie/MovieFixtures.h"
 
@@ -97,35 +96,14 @@ protected:
     }
     [[nodiscard]] const CharacterRecord* video() const { return movie->dictionary().findOwn(kVideoId); }
 
-    // The largest channel difference of the character's picture from reference frame n, both
-    // converted to pixels by the same converter; -1 when the picture is missing or of another size.
+    // The largest channel difference of the character's picture from reference frame n; -1 when it
+    // has none or one of another size.
     [[nodiscard]] int32_t pictureDifference(const SparkStream& stream, size_t n) const {
         const CharacterRecord* record = video();
         if (record == nullptr || record->bitmap == nullptr) return -1;
-        const NativeBitmapData& picture = record->bitmap->bitmap();
-        if (picture.width() != stream.width || picture.height() != stream.height) return -1;
-        const uint8_t* y = stream.reference.data() + n * stream.frameBytes();
-        const int32_t chromaWidth = (stream.width + 1) / 2;
-        const uint8_t* u = y + size_t(stream.width) * stream.height;
-        const uint8_t* v = u + size_t(chromaWidth) * ((stream.height + 1) / 2);
-        int32_t largest = 0;
-        for (int32_t row = 0; row < stream.height; ++row) {
-            for (int32_t x = 0; x < stream.width; ++x) {
-                const size_t chroma = size_t(row / 2) * chromaWidth + x / 2;
-                const uint32_t expected = converter->argb(y[size_t(row) * stream.width + x], u[chroma], v[chroma]);
-                const uint32_t actual = picture.getPixel32(x, row);
-                for (int32_t shift = 0; shift < 32; shift += 8) {
-                    const int32_t a = int32_t(actual >> shift & 0xFF);
-                    const int32_t e = int32_t(expected >> shift & 0xFF);
-                    largest = std::max(largest, std::abs(a - e));
-                }
-            }
-        }
-        return largest;
+        return media::testing::largestPixelDifference(record->bitmap->bitmap(), stream, n);
     }
-
-    // A YUV difference of 3 (predicted pictures) moves a channel by at most about 3 x 2.02.
-    static constexpr int32_t kLargestChannelDifference = 7;
+    static constexpr int32_t kLargestChannelDifference = media::testing::kLargestConvertedDifference;
 
     TreeTestHost tree;
     TimelineRegistry registry{tree.gc()};
@@ -134,7 +112,6 @@ protected:
     TimelineServices services{tree, registry, rebuild, stage};
     RecordingMovieHost movieHost;
     EmbeddedVideoDecoding videos;
-    std::unique_ptr<YuvToRgbConverter> converter = YuvToRgbConverter::create(0, false);
     std::unique_ptr<ScriptPlayer> movie;
     ScriptThread* timeline = nullptr;
 };

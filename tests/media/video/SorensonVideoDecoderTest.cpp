@@ -10,15 +10,17 @@
 #include "media/video/SorensonVideoDecoder.h"
 #include "media/video/VideoCodecInstance.h"
 #include "media/video/VideoDisplayTarget.h"
-#include "media/video/YuvToRgbConverter.h"
 #include "render/bitmap/NativeBitmapData.h"
-#include "tests/media/video/spark/SparkStreams.h"
+#include "tests/media/video/VideoPictureChecks.h"
 
 namespace lumio {
 namespace {
 
 using media::testing::ScratchFolder;
 using media::testing::SparkStream;
+using media::testing::headerOnlySparkPicture;
+using media::testing::kLargestConvertedDifference;
+using media::testing::largestPixelDifference;
 using media::testing::makeSparkStream;
 
 // A display object with a bitmap of the last size asked for.
@@ -63,46 +65,6 @@ std::vector<uint8_t> messageOf(const media::testing::SparkMessage& message) {
     return bytes;
 }
 
-// The largest channel difference of the bitmap from reference frame n in pixels of the same converter.
-int32_t bitmapDifference(const NativeBitmapData& bitmap, const SparkStream& stream, size_t n) {
-    const std::unique_ptr<YuvToRgbConverter> converter = YuvToRgbConverter::create(0, false);
-    const uint8_t* y = stream.reference.data() + n * stream.frameBytes();
-    const int32_t chromaWidth = (stream.width + 1) / 2;
-    const uint8_t* u = y + size_t(stream.width) * stream.height;
-    const uint8_t* v = u + size_t(chromaWidth) * ((stream.height + 1) / 2);
-    int32_t largest = 0;
-    for (int32_t row = 0; row < stream.height; ++row) {
-        for (int32_t x = 0; x < stream.width; ++x) {
-            const size_t chroma = size_t(row / 2) * chromaWidth + x / 2;
-            const uint32_t expected = converter->argb(y[size_t(row) * stream.width + x], u[chroma], v[chroma]);
-            const uint32_t actual = bitmap.getPixel32(x, row);
-            for (int32_t shift = 0; shift < 32; shift += 8) {
-                largest = std::max(largest, std::abs(int32_t(actual >> shift & 0xFF) - int32_t(expected >> shift & 0xFF)));
-            }
-        }
-    }
-    return largest;
-}
-
-// A picture header announcing width x height (16-bit size code), an intra picture, then zero bytes.
-std::vector<uint8_t> headerOnlyPicture(uint32_t width, uint32_t height) {
-    std::vector<uint8_t> bytes(64, 0);
-    size_t bit = 0;
-    const auto put = [&](int32_t count, uint32_t value) {
-        for (int32_t i = count - 1; i >= 0; --i, ++bit) {
-            if ((value >> i) & 1) bytes[bit >> 3] |= uint8_t(0x80 >> (bit & 7));
-        }
-    };
-    put(17, 1);  // start code
-    put(5, 0);   // version
-    put(8, 0);   // temporal reference
-    put(3, 1);   // size code: 16-bit width and height follow
-    put(16, width);
-    put(16, height);
-    put(2, 0);   // intra picture
-    return bytes;
-}
-
 // Deblocking off (level 1), as ffmpeg shows its pictures.
 constexpr uint8_t kDeblockingOff = 0x02;
 
@@ -120,7 +82,7 @@ TEST(SorensonVideoDecoderTest, AStreamOfAnotherSizeReMakesTheCodecAndDrawsEveryP
         EXPECT_EQ(decoder->codecInstance()->width, 176);
         EXPECT_EQ(decoder->codecInstance()->height, 144);
         ASSERT_NE(display.bitmap, nullptr);
-        EXPECT_LE(bitmapDifference(*display.bitmap, stream, i), 7) << "picture " << i;
+        EXPECT_LE(largestPixelDifference(*display.bitmap, stream, i), kLargestConvertedDifference) << "picture " << i;
     }
     EXPECT_EQ(decoder->framesDecoded(), 6);
     EXPECT_EQ(display.drawn, std::vector<TestDisplay::Size>(6, {176, 144}));
@@ -152,9 +114,9 @@ TEST(SorensonVideoDecoderTest, RefusedPicturesAndMessages) {
     };
     std::vector<uint8_t> frameTypeZero = messageOf(stream.messages[0]);
     frameTypeZero[0] = 0x0F;
-    std::vector<uint8_t> huge = headerOnlyPicture(40000, 100);
+    std::vector<uint8_t> huge = headerOnlySparkPicture(40000, 100);
     huge.insert(huge.begin(), 0x12);
-    std::vector<uint8_t> tall = headerOnlyPicture(100, 32767);
+    std::vector<uint8_t> tall = headerOnlySparkPicture(100, 32767);
     tall.insert(tall.begin(), 0x12);
     const Case cases[] = {
         {frameTypeZero, true, "frame type 0"},
@@ -191,7 +153,7 @@ TEST(SorensonVideoDecoderTest, KeyFramesVariantsAndDescription) {
     EXPECT_TRUE(decoder->describe(description));
     EXPECT_EQ(description, "Software,Sorenson,Sorenson,,");
     // A decoder that lost its codec calls every picture a key frame.
-    std::vector<uint8_t> huge = headerOnlyPicture(40000, 100);
+    std::vector<uint8_t> huge = headerOnlySparkPicture(40000, 100);
     EXPECT_FALSE(decoder->decodeFrameData(nullptr, huge.data(), uint32_t(huge.size())));
     EXPECT_TRUE(decoder->isKeyFrame(stream.messages[1].payload.data(), uint32_t(stream.messages[1].payload.size())));
 }

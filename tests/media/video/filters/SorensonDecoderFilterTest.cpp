@@ -10,6 +10,7 @@
 #include "media/video/VideoCodecInstance.h"
 #include "media/video/filters/SorensonDecoderFilter.h"
 #include "media/video/filters/VideoDecoderFilters.h"
+#include "tests/media/video/VideoPictureChecks.h"
 #include "tests/media/video/filters/VideoFilterFixtures.h"
 
 namespace lumio {
@@ -19,6 +20,7 @@ using media::testing::RecordingUploadTarget;
 using media::testing::ScratchFolder;
 using media::testing::SparkStream;
 using media::testing::TestDecodeContext;
+using media::testing::headerOnlySparkPicture;
 using media::testing::makeSparkStream;
 using media::testing::sparkFormat;
 using media::testing::sparkSample;
@@ -85,29 +87,6 @@ std::vector<uint8_t> lumaOf(const YuvFrame& frame) {
         luma.insert(luma.end(), row, row + frame.width());
     }
     return luma;
-}
-
-// A picture header announcing width x height with the 16-bit size code, then an intra picture type,
-// and zero bytes where its macroblocks would be.
-std::vector<uint8_t> headerOnlyPicture(uint32_t width, uint32_t height) {
-    std::vector<uint8_t> bytes(64, 0);
-    size_t bit = 0;
-    const auto put = [&](int32_t count, uint32_t value) {
-        for (int32_t i = count - 1; i >= 0; --i, ++bit) {
-            if ((value >> i) & 1) bytes[bit >> 3] |= uint8_t(0x80 >> (bit & 7));
-        }
-    };
-    put(17, 1);       // start code
-    put(5, 0);        // version
-    put(8, 0);        // temporal reference
-    put(3, 1);        // size code: 16-bit width and height follow
-    put(16, width);
-    put(16, height);
-    put(2, 0);        // intra picture
-    put(1, 0);        // no deblocking asked
-    put(5, 4);        // quantiser
-    put(1, 0);        // no extra information
-    return bytes;
 }
 
 // ffmpeg's decode shows the filter off; its inverse transform rounds apart from ours by 1 in intra
@@ -281,7 +260,7 @@ TEST(SorensonDecoderFilterTest, APictureAnnouncingASideAbove32766FailsAndLeavesN
         SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height);
         TestDecodeContext context;
         FilterHandle filter = openFilter(context, 0, 0, 0);
-        std::vector<uint8_t> payload = headerOnlyPicture(c.width, c.height);
+        std::vector<uint8_t> payload = headerOnlySparkPicture(c.width, c.height);
         payload.insert(payload.begin(), 0x12);
         EXPECT_TRUE(filter->pushSample(MediaSample::create(MediaSample::kVideo, 0, MediaSample::kKeyFrame,
                                                            std::move(payload), 1),
@@ -397,6 +376,26 @@ TEST(SorensonDecoderFilterTest, TheRestOfTheContract) {
     for (const int32_t codec : {MediaFormat::kH264, MediaFormat::kNone}) {
         EXPECT_EQ(createSoftwareVideoFilter(codec, nullptr), nullptr) << codec;
     }
+}
+
+TEST(SorensonDecoderFilterTest, WhenTheHeapAbortsTheNextSampleGivesTheInstanceBack) {
+    ScratchFolder folder;
+    const SparkStream stream = makeSparkStream(folder, 40, 24, 3, "-q:v 4");
+    ASSERT_EQ(stream.messages.size(), 3u);
+    TestDecodeContext context;
+    FilterHandle filter = openFilter(context, 40, 24, 0);
+    pelgc::OOMListener& listener = *filter;
+    // A soft limit changes nothing.
+    listener.memoryStatusChanged(pelgc::MemoryStatus::normal, pelgc::MemoryStatus::softLimitExceeded);
+    VideoPicture picture;
+    ASSERT_TRUE(decodeMessage(*filter, stream, 0, picture));
+    filter->releasePicture(picture);
+    // The heap may tell from another thread: the instance goes with the decoding thread's next sample.
+    listener.memoryStatusChanged(pelgc::MemoryStatus::softLimitExceeded, pelgc::MemoryStatus::abort);
+    EXPECT_NE(filter->instance(), nullptr);
+    EXPECT_FALSE(decodeMessage(*filter, stream, 1, picture));
+    EXPECT_EQ(filter->instance(), nullptr);
+    EXPECT_FALSE(decodeMessage(*filter, stream, 2, picture));
 }
 
 TEST(SorensonDecoderFilterTest, APendingPictureGoesBackToTheStreamWhenTheFilterGoes) {
