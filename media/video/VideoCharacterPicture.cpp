@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "media/video/VideoObject.h"
 #include "player/movie/CharacterRecord.h"
 #include "render/bitmap/BitmapRef.h"
 #include "render/bitmap/NativeBitmapData.h"
@@ -10,7 +11,6 @@ namespace lumio {
 
 namespace {
 
-constexpr uint8_t kSmoothedPictureBit = 0x01;
 constexpr uint32_t kUndrawnPicture = 0xFF000000u;
 
 }  // namespace
@@ -24,7 +24,7 @@ NativeBitmapData* videoCharacterBitmap(CharacterRecord& character, int32_t conte
         if (!pixels->isValid()) return nullptr;
         picture = std::make_shared<BitmapRef>(std::move(pixels), nullptr);
     }
-    picture->smoothing = (character.video.flags & kSmoothedPictureBit) != 0;
+    picture->smoothing = (character.video.flags & vexcore::VideoObject::kSmoothingBit) != 0;
     return &picture->bitmap();
 }
 
