@@ -23,7 +23,8 @@ public:
     // Decodes the frames from the first one needed up to frame; only frame is drawn.
     void showFrame(int32_t frame, int32_t contentVersion) {
         CharacterRecord::VideoData& video = character_.video;
-        const int32_t last = video.lastDecodedFrame;
+        // The record keeps the frame in 16 signed bits, too few for the longest videos: it is followed here.
+        const int32_t last = shownFrame_;
         if (frame == last) return;
         const int32_t first = last >= 0 && frame > last ? last + 1 : keyFrameAtOrBefore(frame);
         contentVersion_ = contentVersion;
@@ -33,6 +34,7 @@ public:
             // A picture that fails leaves the one before it shown; the next frames go on from it.
             (void)decoder_->decodeFrameData(n == frame ? this : nullptr, data.data, data.length);
         }
+        shownFrame_ = frame;
         video.lastDecodedFrame = static_cast<int16_t>(frame);
     }
 
@@ -59,6 +61,7 @@ private:
     CharacterRecord& character_;
     std::unique_ptr<SorensonVideoDecoder, Release> decoder_;
     int32_t contentVersion_ = 0;
+    int32_t shownFrame_ = -1;
 };
 
 }  // namespace
