@@ -50,7 +50,7 @@ LegacyRuntime::LegacyRuntime(CorePlayer& player)
 }
 
 LegacyRuntime::~LegacyRuntime() {
-    while (currentActivation_ != nullptr) finishActivation();
+    currentActivation_ = nullptr;
     setCurrentMovie(nullptr);
     setCodeMovie(nullptr);
     const std::lock_guard<std::mutex> lock(liveRuntimesLock());

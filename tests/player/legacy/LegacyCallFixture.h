@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "player/legacy/LegacyActivation.h"
+#include "player/legacy/LegacyFunctionCall.h"
+#include "player/legacy/LumioScriptStack.h"
+#include "player/legacy/natives/NativeCallRecord.h"
+#include "tests/player/legacy/LegacyRuntimeFixture.h"
+
+namespace lumio::testing {
+
+// A test runtime whose calls go through the real call entry: native functions run code of the test,
+// the modal dialog, removed clips and the debugger's limit reports are fields, and the global object is
+// the fixture's when it set one, else the runtime's own.
+class CallRuntime final : public TestLegacyRuntime {
+public:
+    using TestLegacyRuntime::TestLegacyRuntime;
+
+    bool callMethod(ScriptObject& self, ScriptObject& function, const ScriptAtom* arguments, int count,
+                    RCScriptAtom* result) override {
+        return LegacyRuntime::callMethod(self, function, arguments, count, result);
+    }
+    ScriptAtom callMethodByName(ScriptObject& self, const char* method) override {
+        return LegacyRuntime::callMethodByName(self, method);
+    }
+    ScriptObject* getGlobalObject(bool create) override {
+        return global != nullptr ? global : LegacyRuntime::getGlobalObject(create);
+    }
+    bool modalDialogOpen() const override { return dialogOpen; }
+    void reportScriptLimit(int32_t code) override { limitReports.push_back(code); }
+    bool clipRemoved(const ScriptThread& clip) const override { return removed.count(&clip) != 0; }
+    void runConstructEvent(ScriptThread& clip) override {
+        ++constructEvents;
+        if (removeOnConstruct) removed.insert(&clip);
+    }
+
+    // Runs the code the test gave the called native function.
+    static void dispatch(NativeCallRecord* call) {
+        auto& runtime = static_cast<CallRuntime&>(*call->runtime);
+        const auto found = runtime.natives.find(call->callee);
+        if (found != runtime.natives.end()) found->second(*call);
+    }
+
+    bool dialogOpen = false;
+    bool removeOnConstruct = false;
+    int constructEvents = 0;
+    std::vector<int32_t> limitReports;
+    std::set<const ScriptThread*> removed;
+    std::map<const ScriptObject*, std::function<void(NativeCallRecord&)>> natives;
+};
+
+// The call runtime with its three stacks, and native functions made of test code.
+class LegacyCallFixture : public LegacyRuntimeFixture {
+protected:
+    void SetUp() override {
+        LegacyRuntimeFixture::SetUp();
+        CorePlayer& player = runtime_->player();
+        runtime_ = std::make_unique<CallRuntime>(player);
+        for (auto* stack : {&action_, &registers_, &locals_}) *stack = std::make_unique<LumioScriptStack>(&gc());
+        runtime_->attachCallStacks(action_.get(), registers_.get(), locals_.get());
+        // Without a running context the runner could not queue a body: contexts here are addresses.
+        runtime_->setCurrentSecurityContext(reinterpret_cast<SecurityContext*>(uintptr_t{0x1000}));
+    }
+    void TearDown() override {
+        while (runtime().currentActivation() != nullptr) runtime().finishActivation();
+        runtime_->attachCallStacks(nullptr, nullptr, nullptr);
+        for (auto* stack : {&action_, &registers_, &locals_}) stack->reset();
+        LegacyRuntimeFixture::TearDown();
+    }
+
+    [[nodiscard]] CallRuntime& runtime() { return static_cast<CallRuntime&>(*runtime_); }
+    [[nodiscard]] LumioScriptStack& stack() { return *action_; }
+    [[nodiscard]] LumioScriptStack& registers() { return *registers_; }
+    [[nodiscard]] LumioScriptStack& locals() { return *locals_; }
+
+    // A native function object whose calls run the code.
+    ScriptObject* native(std::function<void(NativeCallRecord&)> code) {
+        ScriptObject* function = newObject();
+        function->setNativeDispatcher(&CallRuntime::dispatch);
+        runtime().natives[function] = std::move(code);
+        return function;
+    }
+    // Pushes the arguments as callers do: the first one on top.
+    void pushArguments(std::initializer_list<ScriptAtom> arguments) {
+        std::vector<ScriptAtom> values(arguments);
+        for (auto it = values.rbegin(); it != values.rend(); ++it) stack().push(*it);
+    }
+    // The value of a slot, undefined when the object has none.
+    ScriptAtom slotValue(ScriptObject& object, const char* slotName) {
+        ScriptVariable* slot = object.findSlotExact(name(slotName));
+        return slot != nullptr ? ScriptAtom(slot->value.unwrapped()) : ScriptAtom::undefined();
+    }
+
+    std::unique_ptr<LumioScriptStack> action_;
+    std::unique_ptr<LumioScriptStack> registers_;
+    std::unique_ptr<LumioScriptStack> locals_;
+};
+
+}  // namespace lumio::testing
