@@ -323,10 +323,9 @@ LegacyCallOutcome LegacyCallSteps::callScriptFunction(LegacyScriptFunction& func
     RCScriptAtom superValue;
     if (context->version >= kDefinitionScopeVersion && thisObject != nullptr &&
         (flags & LegacyFunctionHeader::kSuppressSuper) == 0) {
-        ScriptObject* home = foundOn_ != nullptr ? foundOn_ : thisObject;
+        // Its lookups start above the object the method was found through (the member lookup's report).
         ScriptObject* super = runtime_.newPlainObject();
-        super->setSuperTarget(objectAtom(home));
-        if (ScriptObject* above = home->getPrototype()) (void)super->setPrototype(objectAtom(above), 0);
+        super->setSuperTarget(objectAtom(foundOn_ != nullptr ? foundOn_ : thisObject));
         superValue.assign(objectAtom(super));
         if ((flags & LegacyFunctionHeader::kPreloadSuper) == 0 && activation != nullptr) {
             (void)activation->setVariable(runtime_.internName("super"), superValue, kHiddenPermanentName);

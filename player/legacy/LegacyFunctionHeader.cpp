@@ -65,7 +65,6 @@ std::optional<LegacyFunctionHeader> readLegacyFunctionHeader(const uint8_t* code
         if (error != nullptr) *error = reason;
         return std::nullopt;
     };
-    if (code == nullptr) return failWith({"no code", 0});
     HeaderReader reader(code, available);
     LegacyFunctionHeader header;
     const uint8_t action = reader.u8("action code");
