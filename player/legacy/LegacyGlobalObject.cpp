@@ -3,6 +3,7 @@
 #include "player/legacy/LegacyGlobalObject.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "platform/gc/GC.h"
@@ -13,6 +14,7 @@
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/ScriptObjectIterator.h"
+#include "player/legacy/ScriptObjectKind.h"
 #include "player/legacy/natives/NativeCallRecord.h"
 #include "player/legacy/natives/NativeFunctionFactory.h"
 
@@ -24,6 +26,11 @@ namespace {
 constexpr uint32_t kObjectClass = 101;
 constexpr uint32_t kObjectConstructor = 9;
 constexpr uint32_t kDateClass = 103;
+constexpr uint32_t kNetConnectionClass = 2100;
+// The NetConnection methods, native methods 0 to 10 of its class in this order.
+constexpr const char* kNetConnectionMethods[] = {"connect",  "close", "call",   "addHeader", "connectedProxyType",
+                                                 "usingTLS", "protocol", "nearID", "farID",     "nearNonce",
+                                                 "farNonce"};
 
 // "System.privateBytes": the process's resident private memory, counted in 4096-byte pages.
 void privateBytesGetter(NativeCallRecord* call) {
@@ -32,6 +39,22 @@ void privateBytesGetter(NativeCallRecord* call) {
     const double pages = platform::systemPageSize() != 0 ? static_cast<double>(platform::processPrivatePages()) : 0.0;
     call->result = call->runtime->boxNumber(pages * kPageBytes);
 }
+
+// The NetConnection constructor: a new connection is not connected and sends AMF.
+void netConnectionConstructor(NativeCallRecord* call) {
+    ScriptObject* connection = call->thisValue.kind() == ScriptAtom::Kind::kObject && call->thisValue.hasPayload()
+                                   ? call->thisValue.objectValue()
+                                   : nullptr;
+    if (!call->constructing || connection == nullptr) return;
+    LegacyRuntime& runtime = *call->runtime;
+    (void)connection->setVariable(runtime.internName("isConnected"), ScriptAtom::boolean(false),
+                                  kDontEnum | kDontDelete | kReadOnly);
+    connection->setKind(static_cast<uint8_t>(ScriptObjectKind::kConnection));
+    (void)connection->setStringVariable("contentType", "application/x-qvk");
+}
+
+// The SharedObject constructor does nothing: shared objects come from SharedObject.getLocal.
+void sharedObjectConstructor(NativeCallRecord*) {}
 
 }  // namespace
 
@@ -108,6 +131,21 @@ ScriptObject* LegacyRuntime::buildLegacyGlobals() {
     ScriptObject* system = newPlainObject();
     (void)system->setVariable(internName("capabilities"), objectAtom(newPlainObject()), 0);
     (void)global->setVariable(internName("System"), objectAtom(system), 0);
+    ScriptObject* netConnectionPrototype = nullptr;
+    if (ScriptObject* netConnection = newClassOf(&netConnectionConstructor, &netConnectionPrototype)) {
+        (void)netConnectionPrototype->setStringVariable("proxyType", "none");
+        for (uint32_t method = 0; method < std::size(kNetConnectionMethods); ++method) {
+            ScriptAtom function;
+            if (makeNativeFunction(kNetConnectionClass, method, false, &function)) {
+                (void)netConnectionPrototype->setVariable(internName(kNetConnectionMethods[method]), function,
+                                                          kHiddenPermanentName);
+            }
+        }
+        (void)global->setVariable(internName("NetConnection"), objectAtom(netConnection), 0);
+    }
+    if (ScriptObject* sharedObject = newClassOf(&sharedObjectConstructor, nullptr)) {
+        (void)global->setVariable(internName("SharedObject"), objectAtom(sharedObject), 0);
+    }
     (void)global->deleteVariable(internName("_global"));
 
     // Every global is hidden from enumeration, and each built-in knows the name it is reached by.
@@ -128,15 +166,28 @@ ScriptObject* LegacyRuntime::buildLegacyGlobals() {
 ScriptObject* LegacyRuntime::newLegacyClass(uint32_t classId, uint32_t methodIndex, ScriptObject** prototypeOut) {
     ScriptAtom constructor;
     if (!makeNativeFunction(classId, methodIndex, true, &constructor)) return nullptr;
-    ScriptObject* classObject = constructor.objectValue();
-    const ScriptAtom prototype = readMember(*classObject, internName("prototype"));
+    return linkLegacyClass(*constructor.objectValue(), prototypeOut);
+}
+
+ScriptObject* LegacyRuntime::newClassOf(AuxiliaryData::NativeDispatcher constructor, ScriptObject** prototypeOut) {
+    ScriptObject* classObject = newPlainObject();
+    classObject->setNativeDispatcher(constructor);
+    ScriptObject* prototype = newPlainObject();
+    (void)classObject->setVariable(internName("prototype"), objectAtom(prototype), kHiddenPermanentName);
+    (void)setClassByName(*classObject, "Function", kFromVersion6);
+    return linkLegacyClass(*classObject, prototypeOut);
+}
+
+ScriptObject* LegacyRuntime::linkLegacyClass(ScriptObject& classObject, ScriptObject** prototypeOut) {
+    const ScriptAtom prototype = readMember(classObject, internName("prototype"));
     if (prototype.hasPayload()) {
+        // The prototype is an Object whose constructor is this class.
         (void)makeInstanceOf(*prototype.objectValue(), "Object", false);
-        // makeInstanceOf gave the prototype Object as its constructor: it is this class's.
-        (void)prototype.objectValue()->setVariable(internName("constructor"), constructor, kHiddenPermanentName);
+        (void)prototype.objectValue()->setVariable(internName("constructor"), objectAtom(&classObject),
+                                                   kHiddenPermanentName);
     }
     if (prototypeOut != nullptr) *prototypeOut = prototype.hasPayload() ? prototype.objectValue() : nullptr;
-    return classObject;
+    return &classObject;
 }
 
 bool LegacyRuntime::makeInstanceOf(ScriptObject& object, const char* className, bool fromVersion6) {

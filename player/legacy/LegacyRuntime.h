@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -23,9 +24,11 @@ namespace lumio {
 class AuxiliaryData;
 class LegacyActivation;
 class LegacyGlobalObjects;
+class LegacyLoad;
 class LegacyBoundVariables;
 class LumioString16;
 class LumioScriptStack;
+struct NativeCallRecord;
 class RCScriptAtom;
 class RefCountedBlock;
 class CorePlayer;
@@ -404,6 +407,22 @@ public:
     [[nodiscard]] virtual bool retriesLookupWithoutContext(const ScriptObject& object) const;
     [[nodiscard]] virtual bool opensCallsAcrossContexts(const ScriptObject& object) const;
 
+    // ---- Permission-checked legacy loads (LegacyLoad.cpp) --------------------------------------------
+
+    // Performs a load once its sandbox check allowed it, then hands on the actions it queued.
+    void startPermittedLoad(LegacyLoad& load, bool allowed, SecurityContext* context);
+    // What the player does for loads, with the defaults of a player without load services: processes
+    // the load request (nothing); whether the action runner flagged pending actions meanwhile (no); a
+    // NetConnection learns its call was prohibited (its "onStatus" hears the error status).
+    virtual void processLoadRequest(LegacyLoad& load, const std::string& url, bool allowed, SecurityContext* context) {
+        (void)load;
+        (void)url;
+        (void)allowed;
+        (void)context;
+    }
+    [[nodiscard]] virtual bool actionsPendingAfterLoad() const { return false; }
+    virtual void netConnectionCallProhibited(ScriptObject& connection);
+
     // ---- The legacy global object and broadcasts (LegacyGlobalObject.cpp, LegacyBroadcaster.cpp) ---
 
     // The global object of the current security context, built on first use (see getGlobalObject).
@@ -412,6 +431,8 @@ public:
     // Object, the constructor a Function with the native entry and flags. Answers the constructor.
     // The native constructor is the method of a native class; null when the class is not in the table.
     ScriptObject* newLegacyClass(uint32_t classId, uint32_t methodIndex, ScriptObject** prototypeOut);
+    // The same over a dispatcher of its own, which serves construction (the global object's own classes).
+    ScriptObject* newClassOf(void (*constructor)(NativeCallRecord*), ScriptObject** prototypeOut);
     // The object's "constructor" and prototype link from the global class of that name (the class is
     // made when the global object is missing); false when there is no such class.
     bool makeInstanceOf(ScriptObject& object, const char* className, bool fromVersion6);
@@ -464,6 +485,9 @@ private:
     pelgc::GCRoot currentActivationRoot_;
     // The global objects, one per security context.
     std::unique_ptr<LegacyGlobalObjects> globalObjects_;
+
+    // Links a constructor and its "prototype" both ways, the prototype an Object.
+    ScriptObject* linkLegacyClass(ScriptObject& classObject, ScriptObject** prototypeOut);
 
     friend class LegacyCallSteps;
 };

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "player/legacy/LegacyActivation.h"
@@ -41,6 +42,10 @@ public:
         if (removeOnConstruct) removed.insert(&clip);
     }
 
+    void processLoadRequest(LegacyLoad&, const std::string& url, bool, SecurityContext*) override {
+        loadsProcessed.emplace_back(url, currentSecurityContext());
+    }
+
     // Runs the code the test gave the called native function.
     static void dispatch(NativeCallRecord* call) {
         auto& runtime = static_cast<CallRuntime&>(*call->runtime);
@@ -54,6 +59,8 @@ public:
     std::vector<int32_t> limitReports;
     std::set<const ScriptThread*> removed;
     std::map<const ScriptObject*, std::function<void(NativeCallRecord&)>> natives;
+    // The loads processed: their URL and the running context.
+    std::vector<std::pair<std::string, SecurityContext*>> loadsProcessed;
 };
 
 // The call runtime with its three stacks, and native functions made of test code.

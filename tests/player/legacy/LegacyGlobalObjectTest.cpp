@@ -50,7 +50,7 @@ TEST_F(LegacyGlobalObjectTest, TheGlobalObjectIsBuiltOnFirstUseWithHiddenBuiltIn
         EXPECT_NE(slot->getFlags() & kDontEnum, 0) << names.back() << " does not enumerate";
     }
     EXPECT_EQ(names, (std::vector<std::string>{"ASnative", "ASconstructor", "Object", "Function", "NaN", "Infinity",
-                                               "Date", "System"}));
+                                               "Date", "System", "NetConnection", "SharedObject"}));
     EXPECT_TRUE(std::isnan(number(*global, "NaN")));
     EXPECT_EQ(number(*global, "Infinity"), INFINITY);
 
@@ -92,6 +92,27 @@ TEST_F(LegacyGlobalObjectTest, NewDateThroughTheCallEntryMakesADate) {
     EXPECT_TRUE(runtime().makeInstanceOf(*other, "Date", false));
     EXPECT_EQ(other->prototypeLink(), made->prototypeLink());
     EXPECT_FALSE(runtime().makeInstanceOf(*other, "NoSuchClass", false));
+}
+
+TEST_F(LegacyGlobalObjectTest, NewNetConnectionIsAnUnconnectedConnectionWithInheritedMethods) {
+    ScriptObject* global = runtime().getGlobalObject(true);
+    (void)runtime().callFunction(global, nullptr, name("NetConnection"), 0, true, nullptr, 0, LegacyCallKind::kPlain);
+    ASSERT_EQ(stack().top(), 1u);
+    ScriptObject* connection = stack().pop().objectValue();
+    EXPECT_EQ(connection->kind(), ScriptObjectKind::kConnection);
+    const ScriptVariable* connected = connection->findSlotExact(name("isConnected"));
+    ASSERT_NE(connected, nullptr);
+    EXPECT_EQ(connected->value.unwrapped().kind(), ScriptAtom::Kind::kBoolean);
+    EXPECT_FALSE(connected->value.unwrapped().booleanValue());
+    EXPECT_NE(connected->getFlags() & kReadOnly, 0);
+    char* contentType = connection->findSlotExact(name("contentType"))->value.toCString();
+    EXPECT_STREQ(contentType, "application/x-qvk");
+    pelgc::systemFree(contentType);
+    EXPECT_EQ(connection->findSlotExact(name("connect")), nullptr);
+    ScriptObject* connect = member(*connection, "connect");
+    ASSERT_NE(connect, nullptr) << "found through the prototype";
+    EXPECT_TRUE(connect->isFunction());
+    EXPECT_NE(member(*global, "SharedObject"), nullptr);
 }
 
 TEST_F(LegacyGlobalObjectTest, EachSecurityContextHasItsOwnGlobalsAndEveryOneHearsABroadcast) {
