@@ -163,6 +163,8 @@ ScriptObject* LegacyRuntime::buildLegacyGlobals() {
     return global;
 }
 
+void LegacyRuntime::releaseGlobalObjects() { globalObjects_.reset(); }
+
 ScriptObject* LegacyRuntime::newLegacyClass(uint32_t classId, uint32_t methodIndex, ScriptObject** prototypeOut) {
     ScriptAtom constructor;
     if (!makeNativeFunction(classId, methodIndex, true, &constructor)) return nullptr;

@@ -427,6 +427,8 @@ public:
 
     // The global object of the current security context, built on first use (see getGlobalObject).
     [[nodiscard]] ScriptObject* buildLegacyGlobals();
+    // The player lets go of every global object (its content goes).
+    void releaseGlobalObjects();
     // A class from a native constructor: constructor and prototype linked both ways, the prototype an
     // Object, the constructor a Function with the native entry and flags. Answers the constructor.
     // The native constructor is the method of a native class; null when the class is not in the table.

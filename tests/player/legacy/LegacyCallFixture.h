@@ -78,6 +78,8 @@ protected:
     void TearDown() override {
         while (runtime().currentActivation() != nullptr) runtime().finishActivation();
         runtime_->attachCallStacks(nullptr, nullptr, nullptr);
+        // The globals let go while the collector is still there.
+        runtime_->releaseGlobalObjects();
         for (auto* stack : {&action_, &registers_, &locals_}) stack->reset();
         LegacyRuntimeFixture::TearDown();
     }

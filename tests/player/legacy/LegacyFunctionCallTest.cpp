@@ -191,21 +191,31 @@ TEST_F(LegacyFunctionCallTest, AClipRemovedByItsConstructStepEndsTheCallWithItsA
 
 TEST_F(LegacyFunctionCallTest, WhileADialogIsOpenCallsWaitUntilTheListHolds2048) {
     std::vector<std::vector<int32_t>> calls;
-    ScriptObject* function = native([&calls](NativeCallRecord& call) {
+    // Integers as they are, an object as the integer in its "v".
+    ScriptObject* function = native([this, &calls](NativeCallRecord& call) {
         std::vector<int32_t> arguments;
-        for (int32_t i = 0; i < call.argc; ++i) arguments.push_back(call.args[i].integerValue());
+        for (int32_t i = 0; i < call.argc; ++i) {
+            const ScriptAtom argument = call.args[i];
+            arguments.push_back(argument.kind() == ScriptAtom::Kind::kObject
+                                    ? slotValue(*argument.objectValue(), "v").integerValue()
+                                    : argument.integerValue());
+        }
         calls.push_back(arguments);
     });
     CorePlayer& player = runtime().player();
     runtime().dialogOpen = true;
-    pushArguments({integer(1), integer(2)});
+    // An object only the waiting call holds.
+    ScriptObject* kept = newObject();
+    (void)kept->setVariable(name("v"), integer(2), 0);
+    pushArguments({integer(1), objectValue(kept)});
+    kept = nullptr;
     EXPECT_FALSE(runtime().callFunction(nullptr, nullptr, ScriptAtom::undefined(), 2, false, function, 0,
                                         LegacyCallKind::kPlain));
     ASSERT_EQ(stack().top(), 1u) << "the arguments moved into the record";
     EXPECT_TRUE(stack().pop().isUndefined());
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(player.deferredCallCount(), 1u);
-    // The kept arguments survive a collection through the record's root and counts.
+    // The kept arguments survive a collection that does not scan the stack: the record holds them.
     gc().collect(false);
 
     for (std::size_t i = 1; i < LegacyRuntime::kMaxDeferredCalls; ++i) {
