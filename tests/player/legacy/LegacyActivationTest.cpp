@@ -13,6 +13,7 @@
 #include "player/legacy/ScriptObjectIterator.h"
 #include "player/legacy/ScriptScopeNode.h"
 #include "tests/player/legacy/LegacyCallFixture.h"
+#include "tests/player/legacy/LegacyStageFixture.h"
 
 namespace lumio::testing {
 namespace {
@@ -285,6 +286,64 @@ TEST_F(LegacyActivationTest, AnUnreadableDefinitionCallsNothing) {
     EXPECT_EQ(runtime().currentActivation(), nullptr);
     ASSERT_EQ(stack().top(), 1u);
     EXPECT_TRUE(stack().pop().isUndefined());
+}
+
+// Script functions over real clips on a stage.
+class LegacyStageActivationTest : public LegacyStageFixture {
+protected:
+    void SetUp() override {
+        LegacyStageFixture::SetUp();
+        for (auto* stack : {&action_, &registers_, &locals_}) *stack = std::make_unique<LumioScriptStack>(&gc());
+        runtime_->attachCallStacks(action_.get(), registers_.get(), locals_.get());
+        runtime_->setCurrentSecurityContext(reinterpret_cast<SecurityContext*>(uintptr_t{0x1000}));
+        loadLevel(0, clipsMovie(8));
+    }
+    void TearDown() override {
+        while (runtime_->currentActivation() != nullptr) runtime_->finishActivation();
+        runtime_->attachCallStacks(nullptr, nullptr, nullptr);
+        for (auto* stack : {&action_, &registers_, &locals_}) stack->reset();
+        LegacyStageFixture::TearDown();
+    }
+    std::string registerPath(const LegacyActivation& context, uint32_t index) {
+        ScriptThread* timeline = registers_->at(context.registerBase + index).toScriptThread();
+        return timeline != nullptr ? pathOf(runtime_->legacyObjectOf(*timeline)) : "none";
+    }
+
+    std::vector<uint8_t> bytes_;
+    std::unique_ptr<LumioScriptStack> action_;
+    std::unique_ptr<LumioScriptStack> registers_;
+    std::unique_ptr<LumioScriptStack> locals_;
+};
+
+TEST_F(LegacyStageActivationTest, TheTargetComesFromTheDefinitionOrFromThisByVersion) {
+    bytes_ = DefinitionWriter::function2({}, 3,
+                                         Header::kPreloadRoot | Header::kPreloadParent | Header::kSuppressArguments |
+                                             Header::kSuppressSuper,
+                                         kBody);
+    ScriptScopeNode* defining = ScriptScopeNode::create(*object("0.a.b"), nullptr);
+    defining->incrementRef();
+    LegacyScriptFunction* function =
+        LegacyScriptFunction::create(*runtime_, nullptr, bytes_.data(), bytes_.size(), defining, nullptr, true);
+    struct Case {
+        int32_t version;
+        const char* target;
+        const char* root;
+        const char* parent;
+    };
+    // From version 6 the clip the function was defined in; before, the clip this stands for.
+    for (const Case c : {Case{10, "_level0.a.b", "_level0", "_level0.a"}, Case{5, "_level0.c", "_level0", "_level0"}}) {
+        stageRuntime().version = c.version;
+        ASSERT_TRUE(runtime_->callFunction(object("0.c"), nullptr, ScriptAtom::undefined(), 0, false, function, 0,
+                                           LegacyCallKind::kPlain));
+        const LegacyActivation* context = runtime_->currentActivation();
+        auto* target = dynamic_cast<ScriptThread*>(context->target.get());
+        ASSERT_NE(target, nullptr);
+        EXPECT_EQ(pathOf(runtime_->legacyObjectOf(*target)), c.target) << c.version;
+        EXPECT_EQ(registerPath(*context, 1), c.root) << c.version;
+        EXPECT_EQ(registerPath(*context, 2), c.parent) << c.version;
+        runtime_->finishActivation();
+    }
+    pelgc::RCObject::decrementRef(defining);
 }
 
 TEST(LegacyFunctionHeaderTest, EveryFieldMustLieInsideTheRecordAndTheData) {
