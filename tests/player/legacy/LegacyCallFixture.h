@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "display/list/ActionList.h"
+#include "display/list/TimelineRegistry.h"
 #include "player/legacy/LegacyActivation.h"
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LumioScriptStack.h"
@@ -42,6 +44,7 @@ public:
         if (removeOnConstruct) removed.insert(&clip);
     }
 
+    TimelineRegistry* actionRegistry() override { return registry; }
     void processLoadRequest(LegacyLoad&, const std::string& url, bool, SecurityContext*) override {
         loadsProcessed.emplace_back(url, currentSecurityContext());
     }
@@ -53,6 +56,7 @@ public:
         if (found != runtime.natives.end()) found->second(*call);
     }
 
+    TimelineRegistry* registry = nullptr;
     bool dialogOpen = false;
     bool removeOnConstruct = false;
     int constructEvents = 0;

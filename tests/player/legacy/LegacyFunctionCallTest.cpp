@@ -339,5 +339,26 @@ TEST_F(LegacyFunctionCallTest, BroadcastsReachListenersAndAnswerTrueOnlyForTrue)
     EXPECT_EQ(stack().top(), 0u);
 }
 
+TEST_F(LegacyFunctionCallTest, AFlushGuardDropsQueuedActionsNobodyCanRunForVersion6AndLater) {
+    auto registry = std::make_unique<TimelineRegistry>(gc());
+    runtime().registry = registry.get();
+    static const uint8_t kCode[] = {0x07, 0x00};
+    struct Case {
+        int32_t version;
+        bool keptQueued;
+    };
+    for (const Case c : {Case{5, true}, Case{6, false}}) {
+        runtime().version = c.version;
+        QueuedAction action;
+        action.code = kCode;
+        action.context = runtime().currentSecurityContext();
+        registry->actionList(0).queueActions(action);
+        { const ScriptFlushGuard guard(runtime()); }
+        EXPECT_EQ(registry->actionList(0).head() != nullptr, c.keptQueued) << c.version;
+        registry->actionList(0).clear();
+    }
+    runtime().registry = nullptr;
+}
+
 }  // namespace
 }  // namespace lumio::testing
