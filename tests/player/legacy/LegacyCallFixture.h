@@ -45,6 +45,11 @@ public:
     }
 
     TimelineRegistry* actionRegistry() override { return registry; }
+    bool broadcastAllowed(const SecurityContext* context) const override { return privileged.count(context) != 0; }
+    const void* securityContextView(const SecurityContext* context) const override {
+        const auto found = views.find(context);
+        return found != views.end() ? found->second : nullptr;
+    }
     void processLoadRequest(LegacyLoad&, const std::string& url, bool, SecurityContext*) override {
         loadsProcessed.emplace_back(url, currentSecurityContext());
     }
@@ -57,6 +62,9 @@ public:
     }
 
     TimelineRegistry* registry = nullptr;
+    // The contexts that may hear privileged broadcasts, and the view each context's window shows.
+    std::set<const SecurityContext*> privileged;
+    std::map<const SecurityContext*, const void*> views;
     bool dialogOpen = false;
     bool removeOnConstruct = false;
     int constructEvents = 0;

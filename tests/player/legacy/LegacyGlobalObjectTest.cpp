@@ -148,6 +148,26 @@ TEST_F(LegacyGlobalObjectTest, EachSecurityContextHasItsOwnGlobalsAndEveryOneHea
     EXPECT_FALSE(runtime().broadcastLegacyMessage("Stage.missing", "onResize", &width, 1, false, false, nullptr));
     EXPECT_EQ(heard.size(), 2u);
     EXPECT_EQ(runtime().currentSecurityContext(), fakeContext(0x2000)) << "the running context is restored";
+
+    // Privileged broadcasts reach privileged contexts only; a view check only contexts showing the view.
+    const int views[2] = {};
+    runtime().privileged.insert(fakeContext(0x1000));
+    runtime().views[fakeContext(0x1000)] = &views[0];
+    runtime().views[fakeContext(0x2000)] = &views[1];
+    struct Case {
+        bool privilegedOnly;
+        bool viewCheck;
+        const void* view;
+        const char* reached;
+    };
+    for (const Case c : {Case{true, false, nullptr, "4096"}, Case{false, true, &views[1], "8192"},
+                         Case{true, true, &views[1], ""}}) {
+        heard.clear();
+        (void)runtime().broadcastLegacyMessage("Stage", "onResize", &width, 1, c.privilegedOnly, c.viewCheck, c.view);
+        std::string reached;
+        for (const std::string& line : heard) reached += line.substr(0, line.find(':'));
+        EXPECT_EQ(reached, c.reached) << c.privilegedOnly << c.viewCheck;
+    }
 }
 
 }  // namespace
