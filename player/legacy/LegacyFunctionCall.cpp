@@ -498,6 +498,8 @@ void LegacyRuntime::finishActivation() {
     --activationDepth_;
 }
 
+bool LegacyRuntime::modalDialogOpen() const { return player_.isSuspended(); }
+
 void LegacyRuntime::waitEventJitter() {
     const uint32_t jitter = player_.eventJitter();
     if (jitter == 0) return;

@@ -395,11 +395,12 @@ public:
     // Set while the player dispatches a native event; a call's member lookup holds it clear.
     bool nativeEventDispatch = false;
 
-    // What the call path asks of the player, with the defaults of a player without dialogs, debugger,
-    // clip events or security marks: whether a modal dialog is open; busy-waits a random part of the
-    // event jitter; the debugger hears of a limit reached (code 1); whether a clip has gone; a clip's
-    // construct event, its queued actions run; the two security marks of the retried member lookup.
-    [[nodiscard]] virtual bool modalDialogOpen() const { return false; }
+    // What the call path asks of the player, with the defaults of a player without debugger, clip
+    // events or security marks: whether a modal dialog is open (the player is suspended by a modal
+    // operation, whose end replays the deferred calls); busy-waits a random part of the event jitter;
+    // the debugger hears of a limit reached (code 1); whether a clip has gone; a clip's construct
+    // event, its queued actions run; the two security marks of the retried member lookup.
+    [[nodiscard]] virtual bool modalDialogOpen() const;
     virtual void waitEventJitter();
     virtual void reportScriptLimit(int32_t code) { (void)code; }
     [[nodiscard]] virtual bool clipRemoved(const ScriptThread& clip) const;

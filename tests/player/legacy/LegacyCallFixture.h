@@ -36,7 +36,7 @@ public:
     ScriptObject* getGlobalObject(bool create) override {
         return global != nullptr ? global : LegacyRuntime::getGlobalObject(create);
     }
-    bool modalDialogOpen() const override { return dialogOpen; }
+    bool modalDialogOpen() const override { return dialogOpen || LegacyRuntime::modalDialogOpen(); }
     void reportScriptLimit(int32_t code) override { limitReports.push_back(code); }
     bool clipRemoved(const ScriptThread& clip) const override { return removed.count(&clip) != 0; }
     void runConstructEvent(ScriptThread& clip) override {

@@ -241,6 +241,22 @@ TEST_F(LegacyFunctionCallTest, WhileADialogIsOpenCallsWaitUntilTheListHolds2048)
     EXPECT_EQ(stack().top(), 0u) << "replayed results are dropped";
 }
 
+TEST_F(LegacyFunctionCallTest, ASuspendedPlayerDefersCallsUntilItResumes) {
+    ScriptObject* function = recorder(integer(1));
+    CorePlayer& player = runtime().player();
+    player.setSuspended(true);
+    pushArguments({integer(3)});
+    (void)runtime().callFunction(nullptr, nullptr, ScriptAtom::undefined(), 1, false, function, 0,
+                                 LegacyCallKind::kPlain);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(player.deferredCallCount(), 1u);
+    EXPECT_TRUE(stack().pop().isUndefined());
+    player.setSuspended(false);
+    player.debuggerKeepsDeferredCalls = true;
+    player.runDeferredCalls();
+    EXPECT_EQ(seen, (std::vector<int32_t>{3}));
+}
+
 TEST_F(LegacyFunctionCallTest, TheRecursionLimitAbortsScriptsAndTellsTheDebuggerOnce) {
     EXPECT_EQ(runtime().recursionLimit(),
               runtime().player().isMaster() ? LegacyRuntime::kMainRecursionLimit : LegacyRuntime::kOtherRecursionLimit);
