@@ -29,6 +29,18 @@ void EventObject::initialise(String* type, bool bubbles, bool cancelable) {
     cancelable_ = cancelable;
 }
 
+void EventObject::reinitialise(String* type, bool bubbles, bool cancelable) {
+    if (type_.get() != stringAtom(type)) type_.set(gc(), stringAtom(type));
+    bubbles_ = bubbles;
+    cancelable_ = cancelable;
+    if (target_ != nullptr) target_ = nullptr;
+    if (currentTarget_ != nullptr) currentTarget_ = nullptr;
+    phase_ = Phase::kAtTarget;
+    stopPropagation_ = false;
+    stopImmediate_ = false;
+    defaultPrevented_ = false;
+}
+
 String* EventObject::getType() const { return isStringAtom(type_.get()) ? atomString(type_.get()) : nullptr; }
 
 }  // namespace vexcore

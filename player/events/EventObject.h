@@ -31,6 +31,9 @@ public:
 
     // The constructor's values: type must be interned already.
     void initialise(String* type, bool bubbles, bool cancelable);
+    // An event that served a dispatch made new again: the constructor's values, no target, the target
+    // phase and every flag clear.
+    void reinitialise(String* type, bool bubbles, bool cancelable);
 
     // The type as a String (null when none was stored).
     [[nodiscard]] String* getType() const;
