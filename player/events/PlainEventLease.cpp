@@ -56,8 +56,7 @@ PlainEventLease::~PlainEventLease() {
         return;
     }
     // A waiting spare holds no dispatcher: it would keep its own alive through a cycle.
-    event->setTarget(nullptr);
-    event->setCurrentTarget(nullptr);
+    event->clearTargets();
 }
 
 }  // namespace lumio

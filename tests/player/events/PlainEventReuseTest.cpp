@@ -3,6 +3,8 @@
 #include <string>
 
 #include "platform/gc/GCAllocationCounter.h"
+#include "player/events/EventConstruction.h"
+#include "player/events/EventObject.h"
 #include "tests/player/events/EventModelFixture.h"
 
 namespace lumio::testing {
@@ -108,6 +110,28 @@ TEST_F(PlainEventReuseTest, AKeptEventIsLeftAsItIsAndTheNextDispatchMakesANewOne
         }
         // The kept event still reads as its own dispatch left it.
         EXPECT_EQ(script("heldText"), "[Event type=\"first\" bubbles=true cancelable=false eventPhase=2] true");
+    });
+}
+
+// At the target the current target is held through the target: the two still read apart once the
+// target changes, in either order of setting.
+TEST_F(PlainEventReuseTest, TheCurrentTargetSurvivesAChangeOfTarget) {
+    runModel("", [&](EngineCore&, RecordingHost&, ScriptObject&) {
+        EventDispatcherObject* first = newDispatcher();
+        EventDispatcherObject* second = newDispatcher();
+        vexcore::EventObject* event = constructPlainEvent(*first, type("x"), false, false);
+        event->setTarget(first);
+        event->setCurrentTarget(first);
+        EXPECT_EQ(event->currentTarget(), first);
+        event->setTarget(second);
+        EXPECT_EQ(event->target(), second);
+        EXPECT_EQ(event->currentTarget(), first);
+        event->setCurrentTarget(second);
+        event->setCurrentTarget(first);
+        EXPECT_EQ(event->currentTarget(), first);
+        event->clearTargets();
+        EXPECT_EQ(event->target(), nullptr);
+        EXPECT_EQ(event->currentTarget(), nullptr);
     });
 }
 
