@@ -1,6 +1,9 @@
 #include "player/legacy/natives/LegacyNativeClassTable.h"
 
 #include "player/legacy/LegacyDate.h"
+#include "player/legacy/natives/LegacyInputNatives.h"
+#include "player/legacy/natives/LegacyPlayerNatives.h"
+#include "player/legacy/natives/LegacySelectionNatives.h"
 #include "player/legacy/xml/LegacyXmlNatives.h"
 
 namespace lumio {
