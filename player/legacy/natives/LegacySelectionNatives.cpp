@@ -12,6 +12,7 @@
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/movie/CharacterRecord.h"
+#include "player/movie/ScriptPlayer.h"
 #include "player/movie/ScriptThread.h"
 
 namespace lumio {
@@ -35,11 +36,8 @@ bool isKind(const SObject& node, CharacterKind kind) { return node.kind() == sta
 
 ScriptThread* timelineOf(const SObject& node) { return dynamic_cast<ScriptThread*>(node.timeline()); }
 
-// The LMV version of the calling timeline's movie, the content version when it has none.
-int32_t callerVersion(const NativeCallRecord& call) {
-    const int32_t version = call.runtime->clipMovieVersion(*call.thread);
-    return version >= 0 ? version : call.runtime->contentVersion();
-}
+// The LMV version of the calling timeline's movie.
+int32_t callerVersion(const NativeCallRecord& call) { return call.thread->movie().lmvVersion(); }
 
 void setTextResult(NativeCallRecord& call, const std::string& text, int32_t version) {
     call.result.makeString(*call.runtime, text.c_str(), version);
@@ -70,7 +68,7 @@ void getFocus(NativeCallRecord& call) {
     SObject* focus = runtime.focusedNode();
     if (focus == nullptr) return;
     if (ScriptThread* clip = timelineOf(*focus)) {
-        const int32_t version = runtime.clipMovieVersion(*clip);
+        const int32_t version = clip->movie().lmvVersion();
         if (!focus->name.empty() && version > 5) {
             const std::string path = takeText(runtime.targetPathOf(*clip));
             if (!path.empty()) setTextResult(call, path, version);

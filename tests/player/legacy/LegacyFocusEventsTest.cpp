@@ -1,0 +1,199 @@
+// Focus moves between clips announced to legacy scripts: the clips' own handlers, the global
+// "Selection" broadcast, their order, arguments and the movies that take part.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "player/legacy/LegacyFocusEvents.h"
+#include "player/legacy/LegacyTargetPath.h"
+#include "tests/player/legacy/LegacyFocusFixture.h"
+
+namespace lumio {
+namespace {
+
+class LegacyFocusEventsTest : public testing::LegacyFocusFixture {
+protected:
+    void SetUp() override {
+        LegacyFocusFixture::SetUp();
+        (void)addGlobalClass("Object");
+    }
+
+    // The clip a value stands for ("null", or its dot path).
+    std::string argumentText(ScriptAtom value) {
+        if (value.unwrapped().isNull()) return "null";
+        ScriptThread* timeline = value.toScriptThread();
+        if (timeline == nullptr) return "?";
+        char* path = runtime().targetPathOf(*timeline);
+        std::string text = path != nullptr ? path : "?";
+        pelgc::systemFree(path);
+        return text;
+    }
+    std::string argumentsText(const ScriptAtom* arguments, int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += (i > 0 ? "," : "") + argumentText(arguments[i]);
+        return text;
+    }
+
+    // Gives the clip handlers of both names that log "who.handler(arguments)".
+    void listenOn(const std::string& path) {
+        for (const char* handler : {"onKillFocus", "onSetFocus"}) {
+            (void)object(path)->setVariable(
+                name(handler), newFunction([this, path, handler](ScriptObject&, const ScriptAtom* arguments, int count) {
+                    calls.push_back(path + "." + handler + "(" + argumentsText(arguments, count) + ")");
+                    contextsSeen.push_back(runtime().currentSecurityContext());
+                    return ScriptAtom::undefined();
+                }),
+                0);
+        }
+    }
+    // A global "Selection" whose one listener logs the broadcast.
+    void listenOnSelection() {
+        ScriptObject* listener = newObject();
+        (void)listener->setVariable(name("onSetFocus"),
+                                    newFunction([this](ScriptObject&, const ScriptAtom* arguments, int count) {
+                                        calls.push_back("Selection.onSetFocus(" + argumentsText(arguments, count) + ")");
+                                        return ScriptAtom::undefined();
+                                    }),
+                                    0);
+        ScriptObject* listeners = newObject();
+        (void)listeners->setVariable(name("0"), objectValue(listener), 0);
+        (void)listeners->setVariable(name("length"), integer(1), 0);
+        ScriptObject* selection = newObject();
+        (void)selection->setVariable(name("_listeners"), objectValue(listeners), 0);
+        (void)runtime().global->setVariable(name("Selection"), objectValue(selection), 0);
+    }
+
+    std::vector<std::string> calls;
+    std::vector<SecurityContext*> contextsSeen;
+};
+
+TEST_F(LegacyFocusEventsTest, AMoveTellsTheOldClipThenTheNewOneThenSelectionsListeners) {
+    (void)loadLevel(0, clipsMovie(6));
+    listenOn("0.a");
+    listenOn("0.c");
+    listenOnSelection();
+
+    stages_->setScriptFocus(node("0.a"));
+    stages_->setScriptFocus(node("0.c"));
+    stages_->setScriptFocus(nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "0.a.onSetFocus(null)",
+                         "Selection.onSetFocus(null,_level0.a)",
+                         "0.a.onKillFocus(_level0.c)",
+                         "0.c.onSetFocus(_level0.a)",
+                         "Selection.onSetFocus(_level0.a,_level0.c)",
+                         "0.c.onKillFocus(null)",
+                         "Selection.onSetFocus(_level0.c,null)",
+                     }));
+}
+
+TEST_F(LegacyFocusEventsTest, SettingTheFocusThatIsAlreadySetAnnouncesNothing) {
+    (void)loadLevel(0, clipsMovie(6));
+    listenOn("0.a");
+    listenOnSelection();
+    stages_->setScriptFocus(node("0.a"));
+    calls.clear();
+    EXPECT_EQ(announceLegacyFocusChange(runtime(), node("0.a"), node("0.a")), node("0.a"));
+    stages_->setScriptFocus(node("0.a"));
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(LegacyFocusEventsTest, ClipsOfVersion3ScriptMoviesAreNullAndGetNoCalls) {
+    // Level 0 plays a version 3 script movie, level 1 a legacy one.
+    (void)loadLevel(0, [] {
+        testing::MovieBuilder movie(10, true);
+        movie.defineSprite(kEmptySprite).place(kEmptySprite, 1, "modern").showFrame();
+        return movie.bytes();
+    }());
+    (void)loadLevel(1, clipsMovie(8));
+    listenOn("0.modern");
+    listenOn("1.c");
+    listenOnSelection();
+
+    stages_->setScriptFocus(node("0.modern"));
+    calls.clear();
+    stages_->setScriptFocus(node("1.c"));
+    stages_->setScriptFocus(node("0.modern"));
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "1.c.onSetFocus(null)",
+                         "Selection.onSetFocus(null,_level1.c)",
+                         "1.c.onKillFocus(null)",
+                         "Selection.onSetFocus(_level1.c,null)",
+                     }));
+}
+
+TEST_F(LegacyFocusEventsTest, ANewFocusTheOldHandlerRemovesGetsNoCallAndIsReportedAsNull) {
+    (void)loadLevel(0, clipsMovie(6));
+    listenOn("0.c");
+    listenOnSelection();
+    stages_->setScriptFocus(node("0.a"));
+    (void)object("0.a")->setVariable(name("onKillFocus"),
+                                     newFunction([this](ScriptObject&, const ScriptAtom*, int) {
+                                         calls.emplace_back("0.a.onKillFocus");
+                                         removeClip(runtime(), *clip("0.c"));
+                                         return ScriptAtom::undefined();
+                                     }),
+                                     0);
+    SObject* target = node("0.c");
+    calls.clear();
+
+    EXPECT_EQ(announceLegacyFocusChange(runtime(), node("0.a"), target), nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"0.a.onKillFocus", "Selection.onSetFocus(_level0.a,null)"}));
+}
+
+TEST_F(LegacyFocusEventsTest, HandlersRunInTheirClipsSecurityContextAndTheCallersIsKept) {
+    (void)loadLevel(0, clipsMovie(6));
+    listenOn("0.a");
+    listenOn("0.c");
+    auto* callerContext = reinterpret_cast<SecurityContext*>(0x1000);
+    auto* clipContext = reinterpret_cast<SecurityContext*>(0x2000);
+    object("0.c")->setOwnSecurityContext(clipContext);
+    stages_->setScriptFocus(node("0.a"));
+    contextsSeen.clear();
+    runtime().setCurrentSecurityContext(callerContext);
+    runtime().setEffectiveSecurityContext(callerContext);
+
+    stages_->setScriptFocus(node("0.c"));
+    EXPECT_EQ(contextsSeen, (std::vector<SecurityContext*>{object("0.a")->getSecurityContext(), clipContext}));
+    EXPECT_EQ(runtime().currentSecurityContext(), callerContext);
+    EXPECT_EQ(runtime().effectiveSecurityContext(), callerContext);
+    runtime().setCurrentSecurityContext(nullptr);
+    runtime().setEffectiveSecurityContext(nullptr);
+}
+
+TEST_F(LegacyFocusEventsTest, ABroadcastCallsTheListenersItStartedWith) {
+    (void)loadLevel(0, clipsMovie(6));
+    ScriptObject* listeners = newObject();
+    ScriptObject* selection = newObject();
+    (void)selection->setVariable(name("_listeners"), objectValue(listeners), 0);
+    ScriptObject* second = newObject();
+    (void)second->setVariable(name("onSetFocus"), newFunction([this](ScriptObject&, const ScriptAtom*, int) {
+                                  calls.emplace_back("second");
+                                  return ScriptAtom::undefined();
+                              }),
+                              0);
+    ScriptObject* first = newObject();
+    // The first listener takes the second out and adds itself again: this broadcast still reaches
+    // the second once and the first once.
+    (void)first->setVariable(name("onSetFocus"), newFunction([&](ScriptObject&, const ScriptAtom*, int count) {
+                                 calls.push_back("first " + std::to_string(count));
+                                 (void)listeners->setVariable(name("1"), objectValue(first), 0);
+                                 (void)listeners->setVariable(name("2"), objectValue(first), 0);
+                                 (void)listeners->setVariable(name("length"), integer(3), 0);
+                                 return ScriptAtom::undefined();
+                             }),
+                             0);
+    (void)listeners->setVariable(name("0"), objectValue(first), 0);
+    (void)listeners->setVariable(name("1"), objectValue(second), 0);
+    (void)listeners->setVariable(name("2"), integer(5), 0);
+    (void)listeners->setVariable(name("length"), integer(3), 0);
+    (void)runtime().global->setVariable(name("Selection"), objectValue(selection), 0);
+
+    stages_->setScriptFocus(node("0.a"));
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 2", "second"}));
+}
+
+}  // namespace
+}  // namespace lumio
