@@ -6,6 +6,7 @@
 #include "display/list/SObject.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameStages.h"
+#include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/RCScriptAtom.h"
@@ -73,7 +74,7 @@ const SObject* displayListOf(const SObject* node) {
 // The timeline of a node whose movie takes the legacy focus events: a movie without version 3 script.
 ScriptThread* legacyEventTimeline(const SObject* node) {
     if (!isAlive(node)) return nullptr;
-    auto* timeline = dynamic_cast<ScriptThread*>(node->timeline());
+    ScriptThread* timeline = focusClipTimeline(*node);
     if (timeline == nullptr || timeline->movie().isScriptVersion3()) return nullptr;
     return timeline;
 }
@@ -120,6 +121,11 @@ void broadcastToSelections(LegacyRuntime& runtime, const SObject* displayList, c
 }
 
 }  // namespace
+
+ScriptThread* focusClipTimeline(const SObject& node) {
+    ScriptThread* timeline = nodeTimeline(node);
+    return timeline != nullptr && timeline->rootObject() == &node ? timeline : nullptr;
+}
 
 SObject* announceLegacyFocusChange(LegacyRuntime& runtime, SObject* oldFocus, SObject* newFocus) {
     if (oldFocus == newFocus) return newFocus;
@@ -175,7 +181,7 @@ char* LegacyRuntime::textFieldVariablePath(SObject&) { return nullptr; }
 SObject* LegacyRuntime::textFieldBoundTo(const char*) { return nullptr; }
 
 bool LegacyRuntime::passesFocusTest(SObject& node) {
-    auto* timeline = dynamic_cast<ScriptThread*>(node.timeline());
+    ScriptThread* timeline = focusClipTimeline(node);
     ScriptObject* clip = timeline != nullptr ? legacyObjectOf(*timeline) : nullptr;
     if (clip == nullptr) return false;
     RCScriptAtom enabled;

@@ -3,7 +3,12 @@
 namespace lumio {
 
 class LegacyRuntime;
+class ScriptThread;
 class SObject;
+
+// The timeline a focusable node drives as its clip: null for a node that only sits in a timeline (a
+// text field, a button, a shape).
+[[nodiscard]] ScriptThread* focusClipTimeline(const SObject& node);
 
 // Tells legacy scripts that the keyboard focus of a display list moved from oldFocus to newFocus
 // (either may be null; nothing happens when they are the same): the old clip's "onKillFocus" with the

@@ -6,6 +6,7 @@
 #include "display/list/SObject.h"
 #include "platform/gc/SystemAlloc.h"
 #include "player/core/CorePlayer.h"
+#include "player/legacy/LegacyFocusEvents.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyTargetPath.h"
 #include "player/legacy/LegacyValueConversions.h"
@@ -34,8 +35,6 @@ constexpr int32_t kFocusSetDuringKeyDown = 2;
 
 bool isKind(const SObject& node, CharacterKind kind) { return node.kind() == static_cast<int32_t>(kind); }
 
-ScriptThread* timelineOf(const SObject& node) { return dynamic_cast<ScriptThread*>(node.timeline()); }
-
 // The LMV version of the calling timeline's movie.
 int32_t callerVersion(const NativeCallRecord& call) { return call.thread->movie().lmvVersion(); }
 
@@ -53,7 +52,7 @@ std::string takeText(char* text) {
 // The dot path of a button: the path of the clip it sits in and its instance name.
 std::string buttonPath(LegacyRuntime& runtime, SObject& button) {
     for (SObject* holder = button.parent(); holder != nullptr; holder = holder->parent()) {
-        if (ScriptThread* clip = timelineOf(*holder)) {
+        if (ScriptThread* clip = focusClipTimeline(*holder)) {
             std::string path = takeText(runtime.targetPathOf(*clip));
             if (path.empty()) return path;
             return button.name.empty() ? path : path + "." + button.name;
@@ -67,7 +66,7 @@ void getFocus(NativeCallRecord& call) {
     call.result = ScriptAtom::null();
     SObject* focus = runtime.focusedNode();
     if (focus == nullptr) return;
-    if (ScriptThread* clip = timelineOf(*focus)) {
+    if (ScriptThread* clip = focusClipTimeline(*focus)) {
         const int32_t version = clip->movie().lmvVersion();
         if (!focus->name.empty() && version > 5) {
             const std::string path = takeText(runtime.targetPathOf(*clip));
@@ -88,7 +87,7 @@ void getFocus(NativeCallRecord& call) {
 
 // Whether a clip's "focusEnabled" property is true.
 bool focusEnabled(LegacyRuntime& runtime, SObject& node) {
-    ScriptThread* clip = timelineOf(node);
+    ScriptThread* clip = focusClipTimeline(node);
     ScriptObject* object = clip != nullptr ? runtime.legacyObjectOf(*clip) : nullptr;
     if (object == nullptr) return false;
     RCScriptAtom enabled;
