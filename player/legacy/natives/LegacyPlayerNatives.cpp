@@ -53,7 +53,7 @@ void legacyLibraryCacheNative(NativeCallRecord* call) {
     } else if (call->methodIndex == CorePlayer::kLibraryCacheSizeFunction) {
         const std::optional<double> size =
             runtime.player().runLibraryCacheFunction(CorePlayer::kLibraryCacheSizeFunction, true);
-        call->result.makeNumber(runtime, size.value_or(0.0));
+        if (size) call->result.makeNumber(runtime, *size);
     }
 }
 

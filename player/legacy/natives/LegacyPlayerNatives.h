@@ -18,7 +18,7 @@ void legacyRedrawAfterEventNative(NativeCallRecord* call);
 void legacyConstructCallNative(NativeCallRecord* call);
 
 // The signed library cache (class 2401), for a privileged caller only: 206 trims the cache to its
-// size limit, 207 answers its size in bytes.
+// size limit, 207 answers its size in bytes (nothing without a cache).
 void legacyLibraryCacheNative(NativeCallRecord* call);
 
 // Class 2198, method 101, for a privileged caller only: whether the page URL can be read (true unless

@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "net/security/SecurityContextTable.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/LumioKey.h"
 #include "player/legacy/natives/LegacyInputNatives.h"
 #include "player/legacy/natives/LegacyNativeClassTable.h"
 #include "player/legacy/natives/LegacyPlayerNatives.h"
 #include "player/legacy/natives/LegacySelectionNatives.h"
+#include "tests/net/security/SecurityTestHost.h"
 #include "tests/player/legacy/LegacyFocusFixture.h"
 
 namespace lumio {
@@ -111,6 +113,31 @@ TEST_F(LegacyInputNativesTest, RedrawConstructCallAndPrivilegedEntries) {
     // Content runs in no privileged context here: the cache and page entries answer nothing.
     for (const int64_t method : {206, 207}) EXPECT_TRUE(callNative(legacyLibraryCacheNative, method, {}).isUndefined());
     EXPECT_TRUE(callNative(legacyPageUrlNative, 101, {}).isUndefined());
+}
+
+TEST_F(LegacyInputNativesTest, PrivilegedCallersReachTheCacheAndPageEntriesAndOnlyOwnKeys) {
+    testing::SecurityTestHost host;
+    SecurityContextTable table(host);
+    SecurityContext& application = table.applicationContext();
+    SecurityContext& remote = *table.contextForURL(UrlResolution("http://media.example/other.lmv"), 10, true, 1);
+    player().keyState = LumioKey('a');
+    player().keyState.securityContext = &application;
+
+    runtime().setCurrentSecurityContext(&application);
+    EXPECT_TRUE(callNative(legacyPageUrlNative, 101, {}).unwrapped().booleanValue());
+    EXPECT_TRUE(callNative(legacyPageUrlNative, 100, {}).isUndefined());
+    // The player has no library cache: its size is not known.
+    EXPECT_TRUE(callNative(legacyLibraryCacheNative, 207, {}).isUndefined());
+    EXPECT_EQ(integerOf(callNative(legacyKeyNative, 0, {})), 'a');
+    // Privileged content acts for the user.
+    (void)callNative(legacyClipboardNative, 0, {text("copied")});
+    EXPECT_EQ(focusRuntime().clipboard, (std::vector<std::string>{"copied"}));
+
+    runtime().setCurrentSecurityContext(&remote);
+    EXPECT_TRUE(callNative(legacyPageUrlNative, 101, {}).isUndefined());
+    EXPECT_EQ(integerOf(callNative(legacyKeyNative, 0, {})), 0);
+    EXPECT_FALSE(callNative(legacyKeyNative, 4, {}).unwrapped().booleanValue());
+    runtime().setCurrentSecurityContext(nullptr);
 }
 
 }  // namespace
