@@ -4,6 +4,7 @@
 #include "player/legacy/natives/LegacyInputNatives.h"
 #include "player/legacy/natives/LegacyPlayerNatives.h"
 #include "player/legacy/natives/LegacySelectionNatives.h"
+#include "player/legacy/natives/LegacyTextSnapshot.h"
 #include "player/legacy/xml/LegacyXmlNatives.h"
 
 namespace lumio {
