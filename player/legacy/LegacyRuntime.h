@@ -355,8 +355,9 @@ public:
     // The display object's own focusability test (a clip that takes the keyboard by its settings);
     // the default answers by the clip's "tabEnabled" property.
     [[nodiscard]] virtual bool passesFocusTest(SObject& node);
-    // The security contexts whose global "Selection" objects hear focus broadcasts; the default is the
-    // current one (a player of one content).
+    // The security contexts whose global "Selection" objects hear focus broadcasts, each made current
+    // while its global object is asked for; the default is the one context the player's global object
+    // answers for (the current one, null while focus events run).
     [[nodiscard]] virtual std::vector<SecurityContext*> broadcastContexts();
     // The player's broadcast of a message from a broadcaster object: each listener of its "_listeners"
     // array, as the array holds them when the broadcast starts, gets its method of that name called.

@@ -336,26 +336,8 @@ void runInformation(NativeCallRecord& call, LegacyTextSnapshot& snapshot, int32_
         ScriptAtom font;
         font.makeString(runtime, glyph.font->font->name.c_str(), runtime.contentVersion());
         (void)info->setVariable(runtime.internName("font"), font, 0);
-        setNumberProperty(runtime, *info, "color", static_cast<double>(glyph.color));
-        setNumberProperty(runtime, *info, "indexInRun", glyph.indexInRun);
-        setNumberProperty(runtime, *info, "height", glyph.height / 20.0);
-        const MATRIX::FloatLinear linear = glyph.matrix.linearAsFloat();
-        const double toUnits = glyph.height != 0 ? 1024.0 / glyph.height : 0.0;
-        setNumberProperty(runtime, *info, "matrix_a", linear.a * toUnits);
-        setNumberProperty(runtime, *info, "matrix_b", linear.b * toUnits);
-        setNumberProperty(runtime, *info, "matrix_c", linear.c * toUnits);
-        setNumberProperty(runtime, *info, "matrix_d", linear.d * toUnits);
-        setNumberProperty(runtime, *info, "matrix_tx", glyph.matrix.tx / 20.0);
-        setNumberProperty(runtime, *info, "matrix_ty", glyph.matrix.ty / 20.0);
+        forEachGlyphRunNumber(glyph, [&](const char* name, double value) { setNumberProperty(runtime, *info, name, value); });
         (void)info->setVariable(runtime.internName("selected"), ScriptAtom::boolean(selected), 0);
-        if (const std::optional<SRECT> box = staticGlyphBox(glyph)) {
-            for (uint32_t corner = 0; corner < 4; ++corner) {
-                const SPOINT point = glyph.matrix.transformPoint(box->cornerPoint(corner));
-                const std::string name = "corner" + std::to_string(corner);
-                setNumberProperty(runtime, *info, (name + "x").c_str(), point.x / 20.0);
-                setNumberProperty(runtime, *info, (name + "y").c_str(), point.y / 20.0);
-            }
-        }
     });
     if (!walked) call.result = ScriptAtom::null();
 }
