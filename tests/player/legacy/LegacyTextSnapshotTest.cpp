@@ -221,5 +221,13 @@ TEST_F(LegacyTextSnapshotTest, WrongCountsAndObjectsAnswerUndefined) {
     EXPECT_EQ(textOf(call(snapshot, 5, {})), "");
 }
 
+TEST_F(LegacyTextSnapshotTest, ClearingTheObjectFreesItsSnapshot) {
+    ScriptObject* snapshot = snapshotOf("0.box");
+    ASSERT_NE(snapshot->getNativeData(), nullptr);
+    snapshot->clear();
+    EXPECT_EQ(snapshot->getNativeData(), nullptr);
+    EXPECT_TRUE(call(snapshot, 1, {}).isUndefined());
+}
+
 }  // namespace
 }  // namespace lumio
