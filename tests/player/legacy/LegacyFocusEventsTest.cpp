@@ -25,6 +25,8 @@ protected:
         if (value.unwrapped().isNull()) return "null";
         ScriptThread* timeline = value.toScriptThread();
         if (timeline == nullptr) return "?";
+        // A clip of the second display list has no path from this one.
+        if (timeline == otherClip_) return "other.a";
         char* path = runtime().targetPathOf(*timeline);
         std::string text = path != nullptr ? path : "?";
         pelgc::systemFree(path);
@@ -48,12 +50,13 @@ protected:
                 0);
         }
     }
-    // A global "Selection" whose one listener logs the broadcast.
-    void listenOnSelection() {
+    // A global "Selection" whose one listener logs the broadcast, in the global object given (the
+    // fixture's global object by default) under the label.
+    void listenOnSelection(ScriptObject* global = nullptr, const std::string& label = "Selection") {
         ScriptObject* listener = newObject();
         (void)listener->setVariable(name("onSetFocus"),
-                                    newFunction([this](ScriptObject&, const ScriptAtom* arguments, int count) {
-                                        calls.push_back("Selection.onSetFocus(" + argumentsText(arguments, count) + ")");
+                                    newFunction([this, label](ScriptObject&, const ScriptAtom* arguments, int count) {
+                                        calls.push_back(label + ".onSetFocus(" + argumentsText(arguments, count) + ")");
                                         return ScriptAtom::undefined();
                                     }),
                                     0);
@@ -62,9 +65,12 @@ protected:
         (void)listeners->setVariable(name("length"), integer(1), 0);
         ScriptObject* selection = newObject();
         (void)selection->setVariable(name("_listeners"), objectValue(listeners), 0);
-        (void)runtime().global->setVariable(name("Selection"), objectValue(selection), 0);
+        (void)(global != nullptr ? global : runtime().global)->setVariable(name("Selection"), objectValue(selection), 0);
     }
 
+    std::unique_ptr<TimelineServices> otherServices_;
+    ScriptThread* otherClip_ = nullptr;
+    std::vector<std::unique_ptr<RCScriptAtom>> globalsHeld_;
     std::vector<std::string> calls;
     std::vector<SecurityContext*> contextsSeen;
 };
@@ -161,6 +167,55 @@ TEST_F(LegacyFocusEventsTest, HandlersRunInTheirClipsSecurityContextAndTheCaller
     EXPECT_EQ(runtime().effectiveSecurityContext(), callerContext);
     runtime().setCurrentSecurityContext(nullptr);
     runtime().setEffectiveSecurityContext(nullptr);
+}
+
+TEST_F(LegacyFocusEventsTest, AMoveBetweenDisplayListsIsBroadcastToTheContextsOfEach) {
+    (void)loadLevel(0, clipsMovie(6));
+    // A second display list with a legacy movie of its own.
+    SObject* otherStage = SObject::create(*host_);
+    otherServices_ = std::make_unique<TimelineServices>(TimelineServices{*host_, *registry_, *rebuild_, otherStage});
+    otherServices_->timelineEnds = &stageRuntime();
+    movies_.push_back(std::make_unique<ScriptPlayer>(movieHost_, "other.lmv"));
+    const std::vector<uint8_t> bytes = clipsMovie(6);
+    testing::pushInChunks(*movies_.back(), bytes, bytes.size());
+    auto* otherMovie = new (&gc()) ScriptThread(*otherServices_, *movies_.back(), 0);
+    otherMovie->advanceFrame(1, false);
+    SObject* oldFocus = otherMovie->rootObject()->firstChild();
+    ASSERT_NE(oldFocus, nullptr);
+    ASSERT_EQ(oldFocus->name, "a");
+    otherClip_ = focusClipTimeline(*oldFocus);
+    ASSERT_NE(otherClip_, nullptr);
+
+    // Contexts of this display list, of the other one and of none, each with its own "Selection".
+    auto* here = reinterpret_cast<SecurityContext*>(0x1000);
+    auto* there = reinterpret_cast<SecurityContext*>(0x2000);
+    auto* nowhere = reinterpret_cast<SecurityContext*>(0x3000);
+    testing::FocusLegacyRuntime& focus = focusRuntime();
+    focus.contexts = {here, there, nowhere};
+    focus.contextRoots = {{here, node("0")}, {there, otherMovie->rootObject()}, {nowhere, nullptr}};
+    for (const auto& [context, label] : {std::pair{here, "here"}, {there, "there"}, {nowhere, "nowhere"}}) {
+        ScriptObject* global = newObject();
+        globalsHeld_.emplace_back(std::make_unique<RCScriptAtom>())->assign(objectValue(global));
+        focus.contextGlobals[context] = global;
+        listenOnSelection(global, label);
+    }
+
+    (void)announceLegacyFocusChange(focus, oldFocus, node("0.c"));
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "there.onSetFocus(other.a,_level0.c)",
+                         "nowhere.onSetFocus(other.a,_level0.c)",
+                         "here.onSetFocus(other.a,_level0.c)",
+                         "nowhere.onSetFocus(other.a,_level0.c)",
+                     }));
+    // A new focus outside the focus's display list is null to scripts.
+    calls.clear();
+    (void)announceLegacyFocusChange(focus, node("0.c"), oldFocus);
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "here.onSetFocus(_level0.c,null)",
+                         "nowhere.onSetFocus(_level0.c,null)",
+                         "there.onSetFocus(_level0.c,null)",
+                         "nowhere.onSetFocus(_level0.c,null)",
+                     }));
 }
 
 TEST_F(LegacyFocusEventsTest, ABroadcastCallsTheListenersItStartedWith) {
