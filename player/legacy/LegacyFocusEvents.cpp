@@ -22,7 +22,9 @@ namespace {
 class SecurityContextClearScope {
 public:
     explicit SecurityContextClearScope(LegacyRuntime& runtime)
-        : runtime_(runtime), current_(runtime.currentSecurityContext()), effective_(runtime.effectiveSecurityContext()) {
+        : runtime_(runtime),
+          current_(runtime.currentSecurityContext()),
+          effective_(runtime.effectiveSecurityContext()) {
         runtime.setCurrentSecurityContext(nullptr);
         runtime.setEffectiveSecurityContext(nullptr);
     }
@@ -153,7 +155,8 @@ SObject* announceLegacyFocusChange(LegacyRuntime& runtime, SObject* oldFocus, SO
     const SObject* oldList = isAlive(oldFocus) ? displayListOf(oldFocus) : nullptr;
     const SObject* newList = isAlive(newFocus) ? displayListOf(newFocus) : nullptr;
     broadcastToSelections(runtime, oldList, arguments);
-    if (oldList != nullptr && newList != nullptr && oldList != newList) broadcastToSelections(runtime, newList, arguments);
+    if (oldList != nullptr && newList != nullptr && oldList != newList)
+        broadcastToSelections(runtime, newList, arguments);
     return newFocus;
 }
 

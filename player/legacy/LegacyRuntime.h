@@ -363,8 +363,14 @@ public:
     // array, as the array holds them when the broadcast starts, gets its method of that name called.
     void broadcastMessage(ScriptObject& broadcaster, const char* message, const ScriptAtom* arguments, int count);
     // The platform host's answers for a key's state (down, toggled); no key is ever down here.
-    [[nodiscard]] virtual bool isKeyDown(int32_t keyCode) { (void)keyCode; return false; }
-    [[nodiscard]] virtual bool isKeyToggled(int32_t keyCode) { (void)keyCode; return false; }
+    [[nodiscard]] virtual bool isKeyDown(int32_t keyCode) {
+        (void)keyCode;
+        return false;
+    }
+    [[nodiscard]] virtual bool isKeyToggled(int32_t keyCode) {
+        (void)keyCode;
+        return false;
+    }
     // A security message of the kind and id (CorePlayer::logSecurityMessage, without arguments).
     virtual void reportSecurityMessage(int32_t kind, int32_t messageId);
     // The platform clipboard takes the text; this platform's clipboard hook does nothing.

@@ -127,7 +127,8 @@ bool TextSnapshot_static_runInfo(MethodEnv* env, ClassClosure* /*cls*/, Atom cli
         const std::string& fontName = glyph.font->font->name;
         info->setAtomProperty(stringAtom(core.internStringLatin1("font")),
                               stringAtom(core.newStringUTF8(fontName.c_str(), static_cast<int32_t>(fontName.size()))));
-        lumio::forEachGlyphRunNumber(glyph, [&](const char* name, double value) { putSnapshotNumber(core, *info, name, value); });
+        lumio::forEachGlyphRunNumber(
+            glyph, [&](const char* name, double value) { putSnapshotNumber(core, *info, name, value); });
         const bool on = selection != nullptr && selection->glyphSelected(glyph.runningIndex);
         info->setAtomProperty(stringAtom(core.internStringLatin1("selected")), atomFromBool(on));
         const Atom infoAtom = objectAtom(info);

@@ -11,20 +11,6 @@ namespace {
 
 enum KeyMethod : int64_t { kCharacterCode = 0, kKeyCode = 1, kIsDown = 2, kIsToggled = 3, kAccessible = 4 };
 
-// The character code of a special key: the keys that have one (backspace, enter, space, delete, tab,
-// escape); the others have none.
-int32_t specialKeyCharacter(int32_t type) {
-    switch (type) {
-        case 8: return 8;
-        case 13: return 13;
-        case 32: return 32;
-        case 6: return 127;
-        case 18: return 9;
-        case 19: return 27;
-        default: return 0;
-    }
-}
-
 // Whether the caller may read the last key: always for a key of native input, else only a caller
 // that may access the context of the content that received it.
 bool mayReadLastKey(const LegacyRuntime& runtime, const LumioKey& key) {
@@ -46,7 +32,7 @@ void legacyKeyNative(NativeCallRecord* call) {
     const bool allowed = mayReadLastKey(runtime, key);
     switch (call->methodIndex) {
         case kCharacterCode: {
-            const int32_t code = !allowed ? 0 : key.isSpecial ? specialKeyCharacter(key.key) : key.key;
+            const int32_t code = allowed ? key.charCode() : 0;
             call->result.makeInt(code, runtime);
             break;
         }

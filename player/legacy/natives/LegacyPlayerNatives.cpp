@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "platform/gc/SystemAlloc.h"
 #include "net/security/SecurityContext.h"
+#include "platform/gc/SystemAlloc.h"
 #include "player/core/CorePlayer.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"

@@ -161,8 +161,10 @@ void legacySelectionNative(NativeCallRecord* call) {
         case kEndIndex: call->result.makeInt(hasField ? std::max(caret, otherEnd) : -1, runtime); break;
         case kCaretIndex: call->result.makeInt(hasField ? caret : -1, runtime); break;
         case kGetFocus:
-            if (call->thread != nullptr) getFocus(*call);
-            else call->result = ScriptAtom::null();
+            if (call->thread != nullptr)
+                getFocus(*call);
+            else
+                call->result = ScriptAtom::null();
             break;
         case kSetFocus: {
             const bool moved = setFocus(*call);
@@ -174,7 +176,8 @@ void legacySelectionNative(NativeCallRecord* call) {
         }
         case kSetSelection:
             if (hasField && call->argc == 2) {
-                runtime.setTextFieldSelection(*focus, atomToInt(runtime, call->args[0]), atomToInt(runtime, call->args[1]));
+                runtime.setTextFieldSelection(*focus, atomToInt(runtime, call->args[0]),
+                                              atomToInt(runtime, call->args[1]));
             }
             break;
         default: break;

@@ -33,7 +33,8 @@ bool isSnapshotText(const SObject& node) {
 
 bool showsClip(const SObject& node) {
     const int32_t kind = node.kind();
-    return kind == static_cast<int32_t>(CharacterKind::Sprite) || kind == static_cast<int32_t>(CharacterKind::TimelineRoot) ||
+    return kind == static_cast<int32_t>(CharacterKind::Sprite) ||
+           kind == static_cast<int32_t>(CharacterKind::TimelineRoot) ||
            kind == static_cast<int32_t>(CharacterKind::LoadedMovieRoot);
 }
 
@@ -196,7 +197,8 @@ int32_t LegacyTextSnapshot::glyphNear(int32_t x, int32_t y, int32_t maxDistance)
         std::vector<StaticTextGlyph> glyphs;
         const CharacterRecord& record = *node->character();
         (void)forEachStaticTextGlyph(*record.movie, record, node->matrix, [&](const StaticTextGlyphInfo& glyph) {
-            if (const std::optional<SRECT> box = staticGlyphBox(glyph)) glyphs.push_back({glyph.matrix, *box, glyph.runningIndex});
+            if (const std::optional<SRECT> box = staticGlyphBox(glyph))
+                glyphs.push_back({glyph.matrix, *box, glyph.runningIndex});
             return true;
         });
         const int32_t hit = findGlyphAtPoint(glyphs, x, y, item.offset, measure ? &nearest : nullptr,
@@ -223,7 +225,8 @@ void LegacyTextSnapshot::setSelectColor(uint32_t argb) {
     SObject* found = clip();
     if (found == nullptr) return;
     for (const Item& item : items_) {
-        if (SObject* text = textAt(*found, item.depth)) setTextSelectColor(*text, item.count, static_cast<int32_t>(argb));
+        if (SObject* text = textAt(*found, item.depth))
+            setTextSelectColor(*text, item.count, static_cast<int32_t>(argb));
     }
 }
 
@@ -241,12 +244,14 @@ bool LegacyTextSnapshot::forEachGlyph(int32_t first, int32_t last,
         const TextSelection* selection = node->auxiliary().textSelection.get();
         const CharacterRecord& record = *node->character();
         bool pastRange = false;
-        const bool whole = forEachStaticTextGlyph(*record.movie, record, node->matrix, [&](const StaticTextGlyphInfo& glyph) {
-            pastRange = glyph.runningIndex > to;
-            if (pastRange) return false;
-            if (glyph.runningIndex >= from) visit(glyph, selection != nullptr && selection->glyphSelected(glyph.runningIndex));
-            return true;
-        });
+        const bool whole =
+            forEachStaticTextGlyph(*record.movie, record, node->matrix, [&](const StaticTextGlyphInfo& glyph) {
+                pastRange = glyph.runningIndex > to;
+                if (pastRange) return false;
+                if (glyph.runningIndex >= from)
+                    visit(glyph, selection != nullptr && selection->glyphSelected(glyph.runningIndex));
+                return true;
+            });
         walked = whole || pastRange;
     });
     return walked;
@@ -274,7 +279,8 @@ struct ArgumentRange {
     int32_t least;
     int32_t most;
 };
-constexpr ArgumentRange kArgumentCounts[] = {{1, 1}, {0, 0}, {3, 3}, {2, 2}, {2, 3}, {0, 1}, {2, 3}, {3, 3}, {1, 1}, {2, 2}};
+constexpr ArgumentRange kArgumentCounts[] = {{1, 1}, {0, 0}, {3, 3}, {2, 2}, {2, 3},
+                                             {0, 1}, {2, 3}, {3, 3}, {1, 1}, {2, 2}};
 
 void destroySnapshot(ScriptObject* object, void* snapshot) {
     delete static_cast<LegacyTextSnapshot*>(snapshot);
@@ -293,7 +299,8 @@ void construct(NativeCallRecord& call) {
     LegacyRuntime& runtime = *call.runtime;
     if (!call.constructing || call.thread == nullptr || runtime.legacyObjectOf(*call.thread) == nullptr) return;
     const ScriptAtom self = call.thisValue.unwrapped();
-    if (self.kind() != ScriptAtom::Kind::kObject || !self.hasPayload() || !self.objectValue()->isPlainGenericObject()) return;
+    if (self.kind() != ScriptAtom::Kind::kObject || !self.hasPayload() || !self.objectValue()->isPlainGenericObject())
+        return;
     ScriptThread* clip = call.args[0].unwrapped().toScriptThread();
     SObject* node = clip != nullptr ? clip->rootObject() : nullptr;
     if (node == nullptr || node->finalized()) return;
@@ -336,7 +343,8 @@ void runInformation(NativeCallRecord& call, LegacyTextSnapshot& snapshot, int32_
         ScriptAtom font;
         font.makeString(runtime, glyph.font->font->name.c_str(), runtime.contentVersion());
         (void)info->setVariable(runtime.internName("font"), font, 0);
-        forEachGlyphRunNumber(glyph, [&](const char* name, double value) { setNumberProperty(runtime, *info, name, value); });
+        forEachGlyphRunNumber(glyph,
+                              [&](const char* name, double value) { setNumberProperty(runtime, *info, name, value); });
         (void)info->setVariable(runtime.internName("selected"), ScriptAtom::boolean(selected), 0);
     });
     if (!walked) call.result = ScriptAtom::null();
@@ -364,8 +372,10 @@ void legacyTextSnapshotNative(NativeCallRecord* call) {
     LegacyRuntime& runtime = *call->runtime;
     // The numbers and the search text first, as each method reads them.
     for (int32_t i = 0; i < call->argc; ++i) {
-        if (method == kFindText && i == 1) coerceObjectArgToString(runtime, &call->args[i]);
-        else coerceObjectArgToNumber(runtime, &call->args[i]);
+        if (method == kFindText && i == 1)
+            coerceObjectArgToString(runtime, &call->args[i]);
+        else
+            coerceObjectArgToNumber(runtime, &call->args[i]);
     }
     auto integer = [&](int32_t index) { return atomToInt(runtime, call->arg(index)); };
     auto flag = [&](int32_t index) { return call->arg(index).toBoolean(runtime); };

@@ -56,7 +56,8 @@ private:
     [[nodiscard]] SObject* clip() const;
     [[nodiscard]] static SObject* textAt(SObject& clip, int32_t depth);
     // Each item that overlaps first..last (clamped) with its local range.
-    void eachInRange(int32_t first, int32_t last, const std::function<void(const Item&, int32_t, int32_t)>& visit) const;
+    void eachInRange(int32_t first, int32_t last,
+                     const std::function<void(const Item&, int32_t, int32_t)>& visit) const;
     // An item's glyphs from..to with "\n" at its line ends.
     [[nodiscard]] std::u16string linedGlyphs(SObject& clip, const Item& item, int32_t from, int32_t to) const;
 

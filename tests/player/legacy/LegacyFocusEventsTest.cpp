@@ -42,7 +42,8 @@ protected:
     void listenOn(const std::string& path) {
         for (const char* handler : {"onKillFocus", "onSetFocus"}) {
             (void)object(path)->setVariable(
-                name(handler), newFunction([this, path, handler](ScriptObject&, const ScriptAtom* arguments, int count) {
+                name(handler),
+                newFunction([this, path, handler](ScriptObject&, const ScriptAtom* arguments, int count) {
                     calls.push_back(path + "." + handler + "(" + argumentsText(arguments, count) + ")");
                     contextsSeen.push_back(runtime().currentSecurityContext());
                     return ScriptAtom::undefined();
@@ -65,7 +66,8 @@ protected:
         (void)listeners->setVariable(name("length"), integer(1), 0);
         ScriptObject* selection = newObject();
         (void)selection->setVariable(name("_listeners"), objectValue(listeners), 0);
-        (void)(global != nullptr ? global : runtime().global)->setVariable(name("Selection"), objectValue(selection), 0);
+        (void)(global != nullptr ? global : runtime().global)
+            ->setVariable(name("Selection"), objectValue(selection), 0);
     }
 
     std::unique_ptr<TimelineServices> otherServices_;
@@ -135,8 +137,7 @@ TEST_F(LegacyFocusEventsTest, ANewFocusTheOldHandlerRemovesGetsNoCallAndIsReport
     listenOn("0.c");
     listenOnSelection();
     stages_->setScriptFocus(node("0.a"));
-    (void)object("0.a")->setVariable(name("onKillFocus"),
-                                     newFunction([this](ScriptObject&, const ScriptAtom*, int) {
+    (void)object("0.a")->setVariable(name("onKillFocus"), newFunction([this](ScriptObject&, const ScriptAtom*, int) {
                                          calls.emplace_back("0.a.onKillFocus");
                                          removeClip(runtime(), *clip("0.c"));
                                          return ScriptAtom::undefined();

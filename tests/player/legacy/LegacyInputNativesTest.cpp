@@ -31,9 +31,10 @@ protected:
 
 TEST_F(LegacyInputNativesTest, TheTableNamesEachDispatcherByClassId) {
     const std::vector<std::pair<uint32_t, NativeDispatcher>> expected = {
-        {800, legacyKeyNative},           {5, legacyMouseNative},          {1066, legacyClipboardNative},
-        {9, legacyRedrawAfterEventNative}, {2, legacyConstructCallNative}, {2401, legacyLibraryCacheNative},
-        {2198, legacyPageUrlNative},       {600, legacySelectionNative}};
+        {800, legacyKeyNative},         {5, legacyMouseNative},
+        {1066, legacyClipboardNative},  {9, legacyRedrawAfterEventNative},
+        {2, legacyConstructCallNative}, {2401, legacyLibraryCacheNative},
+        {2198, legacyPageUrlNative},    {600, legacySelectionNative}};
     for (const auto& [id, dispatcher] : expected) {
         EXPECT_EQ(legacyNativeClassTable()[scanLegacyNativeClassTable(id)].dispatcher, dispatcher) << id;
     }

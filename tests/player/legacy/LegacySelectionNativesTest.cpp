@@ -122,12 +122,12 @@ TEST_F(LegacySelectionNativesTest, SetFocusTakesTargetsByTheCallersVersion) {
         SObject* focus;         // what gets the focus (null: nothing moves)
     };
     for (const Case& c : {
-             Case{"0", "a", "", nullptr},                      // a sprite that takes no focus
-             Case{"0", "a", "0.a", node("0.a")},               // ... unless it passes the test
+             Case{"0", "a", "", nullptr},                       // a sprite that takes no focus
+             Case{"0", "a", "0.a", node("0.a")},                // ... unless it passes the test
              Case{"0", "_level0.box", "0.box", node("0.box")},  // version 6 keeps the sprite
-             Case{"1", "box", "1.box", innerField},            // version 5 takes the field inside
-             Case{"1", "a", "1.a", nullptr},                   // ... and fails without one
-             Case{"0", "nothing", "", nullptr},                // no target, no bound field
+             Case{"1", "box", "1.box", innerField},             // version 5 takes the field inside
+             Case{"1", "a", "1.a", nullptr},                    // ... and fails without one
+             Case{"0", "nothing", "", nullptr},                 // no target, no bound field
          }) {
         stages_->focus = nullptr;
         focusRuntime().focusable.clear();

@@ -92,10 +92,10 @@ TEST_F(LegacyTextSnapshotTest, ConstructionNeedsOneClipAPlainThisAndACallingClip
     ScriptAtom box;
     box.makeMovieClip(runtime(), clip("0.box"));
     const std::vector<std::pair<std::vector<ScriptAtom>, ScriptThread*>> refused = {
-        {{}, clip("0")},                 // no clip
-        {{box, box}, clip("0")},         // two arguments
-        {{number(3)}, clip("0")},        // no clip value
-        {{box}, nullptr},                // no calling timeline
+        {{}, clip("0")},           // no clip
+        {{box, box}, clip("0")},   // two arguments
+        {{number(3)}, clip("0")},  // no clip value
+        {{box}, nullptr},          // no calling timeline
     };
     for (const auto& [args, caller] : refused) {
         ScriptObject* object = construct(args, caller);
@@ -113,10 +113,11 @@ TEST_F(LegacyTextSnapshotTest, TextsJoinInOrderAndEndsAreExclusive) {
         bool lineEndings;
         const char* text;
     };
-    for (const Case& c : {Case{0, 3, false, "Hel"}, Case{8, 14, false, "ldrode"}, Case{-5, 2, false, "He"},
-                          Case{12, 99, false, "de"}, Case{5, 2, false, "W"}, Case{0, 14, true, "Hello\nWorld\nrode"},
-                          Case{3, 7, true, "lo\nWo"}}) {
-        EXPECT_EQ(textOf(call(snapshot, 4, {number(c.start), number(c.end), ScriptAtom::boolean(c.lineEndings)})), c.text)
+    for (const Case& c :
+         {Case{0, 3, false, "Hel"}, Case{8, 14, false, "ldrode"}, Case{-5, 2, false, "He"}, Case{12, 99, false, "de"},
+          Case{5, 2, false, "W"}, Case{0, 14, true, "Hello\nWorld\nrode"}, Case{3, 7, true, "lo\nWo"}}) {
+        EXPECT_EQ(textOf(call(snapshot, 4, {number(c.start), number(c.end), ScriptAtom::boolean(c.lineEndings)})),
+                  c.text)
             << c.start << ".." << c.end;
     }
     EXPECT_EQ(textOf(call(snapshot, 4, {number(0), number(3)})), "Hel");
@@ -150,8 +151,9 @@ TEST_F(LegacyTextSnapshotTest, FindTextFromAStartWithOrWithoutCase) {
     for (const Case& c : {Case{0, "RO", false, 10}, Case{0, "RO", true, -1}, Case{0, "ro", true, 10},
                           Case{0, "or", true, 6}, Case{7, "or", true, -1}, Case{11, "o", true, 11},
                           Case{14, "e", true, -1}, Case{-1, "H", true, -1}, Case{0, "", true, -1}}) {
-        EXPECT_EQ(integerOf(call(snapshot, 7, {number(c.start), text(c.pattern), ScriptAtom::boolean(c.caseSensitive)})),
-                  c.found)
+        EXPECT_EQ(
+            integerOf(call(snapshot, 7, {number(c.start), text(c.pattern), ScriptAtom::boolean(c.caseSensitive)})),
+            c.found)
             << c.pattern << " from " << c.start;
     }
 }
@@ -212,7 +214,7 @@ TEST_F(LegacyTextSnapshotTest, AClipThatWentAnswersNothing) {
 TEST_F(LegacyTextSnapshotTest, WrongCountsAndObjectsAnswerUndefined) {
     ScriptObject* snapshot = snapshotOf("0.box");
     const std::vector<std::pair<int64_t, size_t>> wrong = {{1, 1}, {2, 2}, {3, 3}, {4, 1}, {4, 4}, {5, 2},
-                                                          {6, 1}, {6, 4}, {7, 2}, {8, 0}, {9, 3}, {10, 0}};
+                                                           {6, 1}, {6, 4}, {7, 2}, {8, 0}, {9, 3}, {10, 0}};
     for (const auto& [method, count] : wrong) {
         EXPECT_TRUE(call(snapshot, method, std::vector<ScriptAtom>(count, number(1))).isUndefined())
             << method << " with " << count;
