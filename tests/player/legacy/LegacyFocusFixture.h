@@ -139,16 +139,28 @@ protected:
         return atom;
     }
 
-    // Calls the dispatcher's method with the arguments from the timeline (none: no calling timeline).
+    // What a result holds: an integer, a boolean, a text.
+    [[nodiscard]] static int32_t integerOf(ScriptAtom value) { return value.unwrapped().integerValue(); }
+    [[nodiscard]] static bool booleanOf(ScriptAtom value) { return value.unwrapped().booleanValue(); }
+    [[nodiscard]] static std::string textOf(ScriptAtom value) {
+        char* text = value.unwrapped().toUTF8();
+        std::string copy = text;
+        pelgc::systemFree(text);
+        return copy;
+    }
+
+    // Calls the dispatcher's method with the arguments from the timeline (none: no calling timeline),
+    // on self, as a construction when constructing.
     ScriptAtom callNative(NativeDispatcher dispatcher, int64_t method, std::vector<ScriptAtom> args,
-                          ScriptThread* thread = nullptr) {
+                          ScriptThread* thread = nullptr, ScriptAtom self = ScriptAtom::undefined(),
+                          bool constructing = false) {
         NativeCallRecord call{.runtime = runtime_.get(),
                               .thread = thread,
                               .argc = static_cast<int32_t>(args.size()),
                               .args = args.data(),
-                              .constructing = false,
+                              .constructing = constructing,
                               .result = ScriptAtom::undefined(),
-                              .thisValue = ScriptAtom::undefined(),
+                              .thisValue = self,
                               .methodIndex = method,
                               .callee = nullptr};
         dispatcher(&call);

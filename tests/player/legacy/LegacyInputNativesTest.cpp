@@ -26,7 +26,6 @@ protected:
         LegacyFocusFixture::TearDown();
     }
     CorePlayer& player() { return runtime().player(); }
-    int32_t integerOf(ScriptAtom value) { return value.unwrapped().integerValue(); }
 };
 
 TEST_F(LegacyInputNativesTest, TheTableNamesEachDispatcherByClassId) {

@@ -46,13 +46,6 @@ protected:
     ScriptAtom selection(int64_t method, std::vector<ScriptAtom> args = {}) {
         return callNative(legacySelectionNative, method, std::move(args), clip("0"));
     }
-    int32_t integerOf(ScriptAtom value) { return value.unwrapped().integerValue(); }
-    std::string textOf(ScriptAtom value) {
-        char* text = value.unwrapped().toUTF8();
-        std::string copy = text;
-        pelgc::systemFree(text);
-        return copy;
-    }
 };
 
 TEST_F(LegacySelectionNativesTest, TheTableNamesTheDispatcher) {

@@ -31,16 +31,7 @@ protected:
         ScriptObject* object = newObject();
         held_.push_back(std::make_unique<RCScriptAtom>());
         held_.back()->assign(objectValue(object));
-        NativeCallRecord call{.runtime = runtime_.get(),
-                              .thread = caller,
-                              .argc = static_cast<int32_t>(args.size()),
-                              .args = args.data(),
-                              .constructing = true,
-                              .result = ScriptAtom::undefined(),
-                              .thisValue = objectValue(object),
-                              .methodIndex = 0,
-                              .callee = nullptr};
-        legacyTextSnapshotNative(&call);
+        (void)callNative(legacyTextSnapshotNative, 0, std::move(args), caller, objectValue(object), true);
         return object;
     }
     ScriptObject* snapshotOf(const std::string& path) {
@@ -49,26 +40,8 @@ protected:
         return construct({clipValue}, clip("0"));
     }
     ScriptAtom call(ScriptObject* snapshot, int64_t method, std::vector<ScriptAtom> args) {
-        NativeCallRecord record{.runtime = runtime_.get(),
-                                .thread = clip("0"),
-                                .argc = static_cast<int32_t>(args.size()),
-                                .args = args.data(),
-                                .constructing = false,
-                                .result = ScriptAtom::undefined(),
-                                .thisValue = objectValue(snapshot),
-                                .methodIndex = method,
-                                .callee = nullptr};
-        legacyTextSnapshotNative(&record);
-        return record.result;
+        return callNative(legacyTextSnapshotNative, method, std::move(args), clip("0"), objectValue(snapshot));
     }
-    std::string textOf(ScriptAtom value) {
-        char* text = value.unwrapped().toUTF8();
-        std::string copy = text;
-        pelgc::systemFree(text);
-        return copy;
-    }
-    int32_t integerOf(ScriptAtom value) { return value.unwrapped().integerValue(); }
-    bool booleanOf(ScriptAtom value) { return value.unwrapped().booleanValue(); }
     ScriptAtom yes() { return ScriptAtom::boolean(true); }
     ScriptAtom no() { return ScriptAtom::boolean(false); }
     // The box's static text at a depth.
