@@ -17,6 +17,8 @@ namespace {
 constexpr uint16_t kEditText = 5;
 constexpr uint16_t kFieldBox = 6;
 constexpr uint16_t kDefineEditText = 37;
+constexpr uint16_t kButton = 8;
+constexpr uint16_t kDefineButton2 = 34;
 
 class LegacySelectionNativesTest : public testing::LegacyFocusFixture {
 protected:
@@ -34,7 +36,9 @@ protected:
         movie.defineSprite(kEmptySprite).tag(kDefineEditText, {kEditText, 0, 0x00, 0x00, 0x00, 0x00});
         movie.tag(testing::MovieBuilder::kDefineSprite, box);
         movie.place(kEmptySprite, 1, "a").place(kEmptySprite, 2, "c").place(kFieldBox, 3, "box");
-        movie.place(kEditText, 4, "t").showFrame();
+        // A button of no states and no actions.
+        movie.tag(kDefineButton2, {kButton, 0, 0x00, 0x00, 0x00, 0x00});
+        movie.place(kEditText, 4, "t").place(kButton, 5, "go").showFrame();
         return movie.bytes();
     }
     SObject* child(const std::string& clipPath, const char* childName) {
@@ -101,6 +105,12 @@ TEST_F(LegacySelectionNativesTest, GetFocusNamesNamedClipsFromVersion6AndBoundFi
     EXPECT_TRUE(selection(3).unwrapped().isNull());
     focusRuntime().fieldVariables[field] = "_level0.a.answer";
     EXPECT_EQ(textOf(selection(3)), "_level0.a.answer");
+    // A focused button is named by the clip it sits in.
+    SObject* button = child("0", "go");
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(button->kind(), static_cast<int32_t>(CharacterKind::Button));
+    stages_->focus = button;
+    EXPECT_EQ(textOf(selection(3)), "_level0.go");
 }
 
 TEST_F(LegacySelectionNativesTest, SetFocusTakesTargetsByTheCallersVersion) {
