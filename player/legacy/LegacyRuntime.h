@@ -468,6 +468,50 @@ public:
         return nullptr;
     }
 
+    // ---- Focus, selection and input (LegacyFocusEvents.cpp, natives/LegacySelectionNatives.cpp,
+    // natives/LegacyInputNatives.cpp) --------------------------------------------------------------
+    // The keyboard focus lives with the player's stages (the one record the newer script classes read
+    // too): the focused node, null without a stage; moving it answers whether a stage took the move.
+    [[nodiscard]] SObject* focusedNode() const;
+    bool moveFocus(SObject* node);
+    // The caret of a focused text field and the other end of its selection (character indices); false
+    // for a node that shows no text field (the default: there is no text engine to ask).
+    virtual bool textFieldSelection(SObject& field, int32_t* caret, int32_t* otherEnd);
+    // Selects begin .. end of the field (the field clamps them to its text); nothing by default.
+    virtual void setTextFieldSelection(SObject& field, int32_t begin, int32_t end);
+    // The variable path ("clip path.variable", dot syntax, newly allocated with systemAlloc) a text field
+    // is bound to, and the text field bound to the variable at a path; none by default (no field binds).
+    [[nodiscard]] virtual char* textFieldVariablePath(SObject& field);
+    [[nodiscard]] virtual SObject* textFieldBoundTo(const char* variablePath);
+    // The display object's own focusability test (a clip that takes the keyboard by its settings);
+    // the default answers by the clip's "tabEnabled" property.
+    [[nodiscard]] virtual bool passesFocusTest(SObject& node);
+    // The security contexts whose global "Selection" objects hear focus broadcasts, each made current
+    // while its global object is asked for; the default is the one context the player's global object
+    // answers for (the current one, null while focus events run).
+    [[nodiscard]] virtual std::vector<SecurityContext*> broadcastContexts();
+    // The player's broadcast of a message from a broadcaster object: each listener of its "_listeners"
+    // array, as the array holds them when the broadcast starts, gets its method of that name called.
+    void broadcastMessage(ScriptObject& broadcaster, const char* message, const ScriptAtom* arguments, int count);
+    // The platform host's answers for a key's state (down, toggled); no key is ever down here.
+    [[nodiscard]] virtual bool isKeyDown(int32_t keyCode) {
+        (void)keyCode;
+        return false;
+    }
+    [[nodiscard]] virtual bool isKeyToggled(int32_t keyCode) {
+        (void)keyCode;
+        return false;
+    }
+    // A security message of the kind and id (CorePlayer::logSecurityMessage, without arguments).
+    virtual void reportSecurityMessage(int32_t kind, int32_t messageId);
+    // The platform clipboard takes the text; this platform's clipboard hook does nothing.
+    virtual void setClipboardText(const char* text) { (void)text; }
+    // Whether the player's query of the page URL reported an error status (no page: no error).
+    [[nodiscard]] virtual bool pageUrlQueryFailed() { return false; }
+    // Whether the running legacy action context was entered by a construction call (none runs by
+    // default).
+    [[nodiscard]] virtual bool runningConstructCall() const { return false; }
+
 private:
     CorePlayer& player_;
     pelgc::GC& gc_;
