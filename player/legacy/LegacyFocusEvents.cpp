@@ -11,6 +11,7 @@
 #include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
+#include "player/legacy/SecurityContextScope.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/ScriptThread.h"
 
@@ -39,22 +40,6 @@ private:
     LegacyRuntime& runtime_;
     SecurityContext* current_;
     SecurityContext* effective_;
-};
-
-// Makes a context current for the scope's life.
-class SecurityContextScope {
-public:
-    SecurityContextScope(LegacyRuntime& runtime, SecurityContext* context)
-        : runtime_(runtime), saved_(runtime.currentSecurityContext()) {
-        runtime.setCurrentSecurityContext(context);
-    }
-    ~SecurityContextScope() { runtime_.setCurrentSecurityContext(saved_); }
-    SecurityContextScope(const SecurityContextScope&) = delete;
-    SecurityContextScope& operator=(const SecurityContextScope&) = delete;
-
-private:
-    LegacyRuntime& runtime_;
-    SecurityContext* saved_;
 };
 
 // The object of an object or clip value; null for any other value.

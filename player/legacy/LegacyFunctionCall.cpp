@@ -23,6 +23,7 @@
 #include "player/legacy/LumioScriptStack.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/ScriptScopeNode.h"
+#include "player/legacy/SecurityContextScope.h"
 #include "player/legacy/text/StringRep16.h"
 #include "player/movie/ScriptThread.h"
 
@@ -54,22 +55,6 @@ void dropCall(LumioScriptStack& stack, int32_t argumentCount) {
     for (int32_t i = 0; i < present; ++i) (void)stack.pop();
     stack.push(ScriptAtom::undefined());
 }
-
-// The running security context is the function's for the rest of the call.
-class SecurityContextScope {
-public:
-    SecurityContextScope(LegacyRuntime& runtime, SecurityContext* context)
-        : runtime_(runtime), saved_(runtime.currentSecurityContext()) {
-        if (context != nullptr) runtime.setCurrentSecurityContext(context);
-    }
-    ~SecurityContextScope() { runtime_.setCurrentSecurityContext(saved_); }
-    SecurityContextScope(const SecurityContextScope&) = delete;
-    SecurityContextScope& operator=(const SecurityContextScope&) = delete;
-
-private:
-    LegacyRuntime& runtime_;
-    SecurityContext* saved_;
-};
 
 }  // namespace
 
@@ -142,7 +127,11 @@ LegacyCallOutcome LegacyCallSteps::run(ScriptObject* thisObject, ScriptThread* t
         return LegacyCallOutcome::kNotFound;
     }
 
-    const SecurityContextScope contextScope(runtime_, function->getSecurityContext());
+    // The running security context is the function's for the rest of the call (the caller's when the
+    // function has none).
+    SecurityContext* functionContext = function->getSecurityContext();
+    const SecurityContextScope contextScope(
+        runtime_, functionContext != nullptr ? functionContext : runtime_.currentSecurityContext());
     followSuperReference();
     function = objectIn(functionValue_);
     if (construct && !prepareConstruction(thisObject, targetClip, functionObject != nullptr, callKind)) {
