@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "media/video/spark/SparkDecoder.h"
+#include "media/video/vp6/Vp6DecoderState.h"
 
 namespace lumio {
 
@@ -59,6 +60,7 @@ void convertPicture(const YuvToRgbConverter& converter, int32_t width, int32_t r
 
 }  // namespace
 
+VideoCodecInstance::VideoCodecInstance() = default;
 VideoCodecInstance::~VideoCodecInstance() = default;
 
 VideoCodecStatus VideoCodecInstance::convertToImage(const VideoImage* image) const {

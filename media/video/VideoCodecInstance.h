@@ -11,6 +11,7 @@
 namespace lumio {
 
 class SparkDecoder;
+class Vp6DecoderState;
 
 // An option of a software codec, set through setOption.
 struct VideoCodecOption {
@@ -74,13 +75,19 @@ public:
     int32_t alphaStride = 0;  // 0 without an alpha plane
 
 private:
-    VideoCodecInstance() = default;
+    friend class Vp6Codec;
+    VideoCodecInstance();
     [[nodiscard]] bool inside(int32_t x, int32_t y, int32_t count) const;
     template <typename Pixel>
     void sample(int32_t x, int32_t y, int32_t count, Pixel* out, Pixel outside, int32_t format) const;
 
     std::unique_ptr<YuvToRgbConverter> converter_;
     std::unique_ptr<SparkDecoder> spark_;
+    // VP6: the decoder, the alpha instance's size as last attached, and whether the last decode failed.
+    std::unique_ptr<Vp6DecoderState> vp6_;
+    int32_t alphaWidth_ = 0;
+    int32_t alphaHeight_ = 0;
+    bool lastDecodeFailed_ = false;
 };
 
 }  // namespace lumio
