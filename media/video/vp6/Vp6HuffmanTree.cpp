@@ -57,7 +57,7 @@ void Vp6HuffmanTree::build(const uint32_t frequencies[], int32_t n) {
     };
     // The list sorted by frequency, smallest first; a node goes in front of the first node whose
     // frequency is greater than or equal to its own.
-    Node list[kTokenSymbols];
+    Node list[2 * kTokenSymbols];
     int32_t count = 0;
     auto insert = [&](Node node, int32_t from) {
         int32_t at = from;
