@@ -37,11 +37,13 @@ Difference compareDecodes(const std::vector<uint8_t>& ours, const std::vector<ui
     return d;
 }
 
-void expectSameAsFfmpeg(const std::vector<std::vector<uint8_t>>& frames, int32_t width, int32_t height) {
+// Both decodes of the frames, delivered at width x height (the coded size less the crop).
+void expectSameAsFfmpeg(const std::vector<std::vector<uint8_t>>& frames, int32_t width, int32_t height,
+                        uint8_t crop = 0) {
     ScratchFolder folder;
-    const std::vector<uint8_t> theirs = ffmpegDecode(folder, frames);
-    const std::vector<uint8_t> ours = decodeAll(frames);
-    const size_t frameBytes = size_t(width) * height * 3 / 2;
+    const std::vector<uint8_t> theirs = ffmpegDecode(folder, frames, {}, crop);
+    const std::vector<uint8_t> ours = decodeAll(frames, crop);
+    const size_t frameBytes = size_t(width) * height + 2 * size_t((width + 1) / 2) * ((height + 1) / 2);
     ASSERT_EQ(theirs.size(), frames.size() * frameBytes);
     ASSERT_EQ(ours.size(), theirs.size());
     // The pictures are not flat: the tokens reached the pixels.
@@ -138,11 +140,66 @@ INSTANTIATE_TEST_SUITE_P(
                       StreamCase{"InterVersionSixFourTap", 6, 1, true, true, 20, 4, 1, 3, 0}),
     [](const ::testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
 
-TEST(Vp6FfmpegCompare, KeyFrameProfileZero) {
-    Vp6ContentMaker maker(1);
+TEST(Vp6FfmpegCompare, OddDisplaySizeAndHeaderScalingFields) {
+    // Coded 80 x 48, shown as 77 x 43; the header's display size and scaling mode say otherwise and
+    // are not used. The key frame's size change halfway resizes both decoders.
+    Vp6ContentMaker maker(3);
     Vp6StreamWriter writer;
-    Vp6TestFrame frame = keyFrame(maker, 3, 4, 30);
-    expectSameAsFfmpeg({writer.write(frame)}, 64, 48);
+    Vp6TestFrame first = keyFrame(maker, 3, 5, 20);
+    first.displayRows = 2;
+    first.displayCols = 4;
+    first.scaling = 2;
+    StreamCase inter{"", 6, 0, false, false, 20, 0, 0, 0, 0};
+    std::vector<std::vector<uint8_t>> frames{writer.write(first), writer.write(interFrame(maker, inter, 3, 5, 0))};
+    frames.push_back(writer.write(interFrame(maker, inter, 3, 5, 1)));
+    expectSameAsFfmpeg(frames, 77, 43, 0x35);
+}
+
+TEST(Vp6FfmpegCompare, AlphaStreamBecomesTheAlphaPlane) {
+    Vp6ContentMaker maker(5);
+    Vp6StreamWriter colour;
+    Vp6StreamWriter alpha;
+    StreamCase inter{"", 8, 1, true, false, 20, 0, 1, 0, 3};
+    Vp6TestFrame key = keyFrame(maker, 2, 3, 20);
+    key.version = 8;
+    key.profile = 1;
+    key.separated = true;
+    std::vector<std::vector<uint8_t>> frames{colour.write(key)};
+    std::vector<std::vector<uint8_t>> alphaFrames{alpha.write(keyFrame(maker, 2, 3, 25))};
+    for (int32_t i = 0; i < 3; ++i) {
+        frames.push_back(colour.write(interFrame(maker, inter, 2, 3, i)));
+        Vp6TestFrame alphaInter = interFrame(maker, StreamCase{"", 6, 0, false, false, 20, 0, 0, 0, 0}, 2, 3, i);
+        alphaFrames.push_back(alpha.write(alphaInter));
+    }
+    ScratchFolder folder;
+    const std::vector<uint8_t> theirs = ffmpegDecode(folder, frames, alphaFrames);
+
+    // The alpha instance is decoded and finished first, then attached to the colour instance.
+    std::unique_ptr<VideoCodecInstance> picture = Vp6Codec::create();
+    std::unique_ptr<VideoCodecInstance> mask = Vp6Codec::create();
+    std::vector<uint8_t> ours;
+    int32_t width = 0;
+    int32_t height = 0;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        for (auto [instance, frame] : {std::pair{mask.get(), &alphaFrames[i]}, std::pair{picture.get(), &frames[i]}}) {
+            if (((*frame)[0] & 0x80) == 0) {
+                ASSERT_EQ(Vp6Codec::probeHeader(*instance, frame->data(), uint32_t(frame->size()), width, height),
+                          VideoCodecStatus::kOk);
+            }
+            ASSERT_EQ(Vp6Codec::decode(*instance, frame->data(), uint32_t(frame->size())), VideoCodecStatus::kOk);
+            if (instance == picture.get()) {
+                ASSERT_EQ(Vp6Codec::setAlphaSource(*picture, mask.get()), VideoCodecStatus::kOk);
+            }
+            ASSERT_EQ(Vp6Codec::finishFrame(*instance, nullptr, width, height, nullptr, nullptr), VideoCodecStatus::kOk);
+        }
+        // The alpha plane is attached once the colour picture is finished.
+        ASSERT_EQ(Vp6Codec::setAlphaSource(*picture, mask.get()), VideoCodecStatus::kOk);
+        const std::vector<uint8_t> packed = packedPicture(*picture, true);
+        ours.insert(ours.end(), packed.begin(), packed.end());
+    }
+    ASSERT_EQ(theirs.size(), ours.size());
+    const Difference d = compareDecodes(ours, theirs, ours.size() / frames.size());
+    EXPECT_TRUE(d.same) << "frame " << d.frame << " offset " << d.offset << " (" << d.differing << " differ)";
 }
 
 }  // namespace

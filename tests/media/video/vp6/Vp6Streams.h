@@ -18,13 +18,14 @@ namespace lumio::media::testing {
 
 // An FLV file of VP6 frames (codec 4), or of VP6 frames with alpha (codec 5) when alpha frames are
 // given, at 25 frames a second.
+// `crop` is the stream's adjustment byte: columns (high nibble) and rows (low nibble) to drop.
 inline std::vector<uint8_t> vp6Flv(const std::vector<std::vector<uint8_t>>& frames,
-                                   const std::vector<std::vector<uint8_t>>& alphaFrames = {}) {
+                                   const std::vector<std::vector<uint8_t>>& alphaFrames = {}, uint8_t crop = 0) {
     std::vector<uint8_t> file = {'F', 'L', 'V', 1, 1, 0, 0, 0, 9, 0, 0, 0, 0};
     for (size_t i = 0; i < frames.size(); ++i) {
         const bool key = (frames[i][0] & 0x80) == 0;
         const bool alpha = !alphaFrames.empty();
-        std::vector<uint8_t> body = {uint8_t((key ? 0x10 : 0x20) | (alpha ? 5 : 4)), 0};
+        std::vector<uint8_t> body = {uint8_t((key ? 0x10 : 0x20) | (alpha ? 5 : 4)), crop};
         if (alpha) {
             const size_t offset = frames[i].size();
             body.insert(body.end(), {uint8_t(offset >> 16), uint8_t(offset >> 8), uint8_t(offset)});
@@ -42,10 +43,11 @@ inline std::vector<uint8_t> vp6Flv(const std::vector<std::vector<uint8_t>>& fram
     return file;
 }
 
-// ffmpeg's decode of the frames: raw yuv420p (yuva420p with alpha) pictures of the coded size.
+// ffmpeg's decode of the frames: raw yuv420p (yuva420p with alpha) pictures of the coded size less
+// the crop.
 inline std::vector<uint8_t> ffmpegDecode(const ScratchFolder& folder, const std::vector<std::vector<uint8_t>>& frames,
-                                         const std::vector<std::vector<uint8_t>>& alphaFrames = {}) {
-    const std::vector<uint8_t> flv = vp6Flv(frames, alphaFrames);
+                                         const std::vector<std::vector<uint8_t>>& alphaFrames = {}, uint8_t crop = 0) {
+    const std::vector<uint8_t> flv = vp6Flv(frames, alphaFrames, crop);
     {
         std::ofstream out(folder.path() / "s.flv", std::ios::binary);
         out.write(reinterpret_cast<const char*>(flv.data()), std::streamsize(flv.size()));
@@ -66,14 +68,15 @@ inline std::vector<uint8_t> packedPicture(const VideoCodecInstance& instance, bo
     const int32_t w = instance.width;
     const int32_t h = instance.height;
     add(instance.planes[VideoCodecInstance::kY], instance.yStride, w, h);
-    add(instance.planes[VideoCodecInstance::kU], instance.chromaStride, w / 2, h / 2);
-    add(instance.planes[VideoCodecInstance::kV], instance.chromaStride, w / 2, h / 2);
+    add(instance.planes[VideoCodecInstance::kU], instance.chromaStride, (w + 1) / 2, (h + 1) / 2);
+    add(instance.planes[VideoCodecInstance::kV], instance.chromaStride, (w + 1) / 2, (h + 1) / 2);
     if (withAlpha) add(instance.planes[VideoCodecInstance::kA], instance.alphaStride, w, h);
     return packed;
 }
 
-// Decodes every frame at the coded size through one instance; the pictures, packed, one after another.
-inline std::vector<uint8_t> decodeAll(const std::vector<std::vector<uint8_t>>& frames) {
+// Decodes every frame through one instance, delivered at the coded size less the crop; the pictures,
+// packed, one after another.
+inline std::vector<uint8_t> decodeAll(const std::vector<std::vector<uint8_t>>& frames, uint8_t crop = 0) {
     std::unique_ptr<VideoCodecInstance> instance = Vp6Codec::create();
     std::vector<uint8_t> all;
     int32_t width = 0;
@@ -84,7 +87,10 @@ inline std::vector<uint8_t> decodeAll(const std::vector<std::vector<uint8_t>>& f
             return {};
         }
         if (Vp6Codec::decode(*instance, frame.data(), uint32_t(frame.size())) != VideoCodecStatus::kOk) return {};
-        if (Vp6Codec::finishFrame(*instance, nullptr, width, height, nullptr, nullptr) != VideoCodecStatus::kOk) return {};
+        if (Vp6Codec::finishFrame(*instance, nullptr, width - (crop >> 4), height - (crop & 15), nullptr, nullptr) !=
+            VideoCodecStatus::kOk) {
+            return {};
+        }
         const std::vector<uint8_t> picture = packedPicture(*instance, false);
         all.insert(all.end(), picture.begin(), picture.end());
     }
