@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -96,37 +95,5 @@ inline std::vector<uint8_t> decodeAll(const std::vector<std::vector<uint8_t>>& f
     }
     return all;
 }
-
-// Random token content: most positions zero, a few small values and now and then a large one.
-class Vp6ContentMaker {
-public:
-    explicit Vp6ContentMaker(uint32_t seed) : random_(seed) {}
-
-    Vp6TestBlock block(int32_t density, int32_t largest) {
-        Vp6TestBlock block{};
-        std::uniform_int_distribution<int32_t> percent(0, 99);
-        std::uniform_int_distribution<int32_t> small(1, 4);
-        std::uniform_int_distribution<int32_t> large(5, largest);
-        for (int32_t i = 0; i < 64; ++i) {
-            const int32_t chance = i == 0 ? 70 : density * (64 - i) / 64;
-            if (percent(random_) >= chance) continue;
-            const int32_t magnitude = percent(random_) < 80 ? small(random_) : large(random_);
-            block[size_t(i)] = int16_t(percent(random_) < 50 ? -magnitude : magnitude);
-        }
-        return block;
-    }
-
-    Vp6TestMacroblock macroblock(Vp6Mode mode, int32_t density, int32_t largest) {
-        Vp6TestMacroblock mb;
-        mb.mode = mode;
-        for (Vp6TestBlock& b : mb.blocks) b = block(density, largest);
-        return mb;
-    }
-
-    int32_t pick(int32_t low, int32_t high) { return std::uniform_int_distribution<int32_t>(low, high)(random_); }
-
-private:
-    std::mt19937 random_;
-};
 
 }  // namespace lumio::media::testing
