@@ -33,19 +33,33 @@ bool Vp6DecoderState::parseHeader(const uint8_t* data, uint32_t length) {
     const int32_t quantizer = int32_t(bits.read(6));
     const bool separated = bits.read(1) != 0;
 
+    // The plain fields: an inter frame needs the size a key frame set; a key frame carries the
+    // stream's version and profile.
     if (isInter) {
-        // An inter frame needs the size a key frame set.
         if (header_.macroblockRows == 0 || header_.macroblockCols == 0) return false;
-        header_.isInterFrame = true;
-        header_.quantizer = quantizer;
-        header_.separatedCoefficients = separated;
-        uint32_t start = 1;
-        if (header_.hasPartition2()) {
-            header_.partition2Offset = bits.read(16);
-            start = 3;
-        }
-        boolDecoder_.init(data + (start < length ? start : length), end);
-        Vp6BoolDecoder& d = boolDecoder_;
+    } else {
+        const int32_t version = int32_t(bits.read(5));
+        const int32_t profile = int32_t(bits.read(2));
+        if (version > kLatestVersion) return false;
+        if (bits.read(1) != 0) return false;  // interlaced pictures are not supported
+        header_.version = version;
+        header_.profile = profile;
+        header_.goldenRefresh = false;
+    }
+    header_.isInterFrame = isInter;
+    header_.quantizer = quantizer;
+    header_.separatedCoefficients = separated;
+
+    // The offset of the coefficient partition, then the first boolean decoder.
+    uint32_t start = isInter ? 1 : 2;
+    if (header_.hasPartition2()) {
+        header_.partition2Offset = bits.read(16);
+        start += 2;
+    }
+    boolDecoder_.init(data + (start < length ? start : length), end);
+    Vp6BoolDecoder& d = boolDecoder_;
+
+    if (isInter) {
         header_.goldenRefresh = d.decodeBool(128) != 0;
         if (header_.profile != 0) {
             header_.loopFilter = int32_t(d.decodeBool(128));
@@ -57,23 +71,6 @@ bool Vp6DecoderState::parseHeader(const uint8_t* data, uint32_t length) {
             }
         }
     } else {
-        const int32_t version = int32_t(bits.read(5));
-        const int32_t profile = int32_t(bits.read(2));
-        if (version > kLatestVersion) return false;
-        if (bits.read(1) != 0) return false;  // interlaced pictures are not supported
-        header_.isInterFrame = false;
-        header_.quantizer = quantizer;
-        header_.separatedCoefficients = separated;
-        header_.version = version;
-        header_.profile = profile;
-        header_.goldenRefresh = false;
-        uint32_t start = 2;
-        if (header_.hasPartition2()) {
-            header_.partition2Offset = bits.read(16);
-            start = 4;
-        }
-        boolDecoder_.init(data + (start < length ? start : length), end);
-        Vp6BoolDecoder& d = boolDecoder_;
         const int32_t rows = int32_t(d.decodeLiteral(8));
         const int32_t cols = int32_t(d.decodeLiteral(8));
         // Display rows and columns and the scaling mode: the picture is delivered at the coded size
@@ -89,13 +86,13 @@ bool Vp6DecoderState::parseHeader(const uint8_t* data, uint32_t length) {
             header_.macroblockCols = resized ? cols : 0;
             if (!resized) return false;
         }
-        if (profile != 0) {
-            parseFilterInfo(version < 8);
-            if (version < 8) header_.filterSelection = 16;
+        if (header_.profile != 0) {
+            parseFilterInfo(header_.version < 8);
+            if (header_.version < 8) header_.filterSelection = 16;
         }
     }
 
-    header_.useHuffman = boolDecoder_.decodeBool(128) != 0;
+    header_.useHuffman = d.decodeBool(128) != 0;
     dequantizer_.setQuantizer(header_.quantizer);
     return true;
 }
