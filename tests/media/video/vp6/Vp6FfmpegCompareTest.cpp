@@ -74,6 +74,9 @@ struct StreamCase {
     int32_t filterMode;
     int32_t loopFilter;
     int32_t filterSelection;
+    int32_t threshold = 0;  // filter mode 2: variance threshold and vector length exponent as coded
+    int32_t exponent = 0;
+    bool modelUpdates = false;  // a DC probability and a band on the key frame, mode presets after
 };
 
 // An inter frame of every mode, vectors kept small, from a fixed seed.
@@ -89,6 +92,9 @@ Vp6TestFrame interFrame(Vp6ContentMaker& maker, const StreamCase& c, int32_t row
     frame.filterSelection = c.filterSelection;
     frame.version = c.version;
     frame.sendFilterInfo = index % 2 == 0;
+    frame.varianceThreshold = c.threshold;
+    frame.maxVectorExponent = c.exponent;
+    if (c.modelUpdates) frame.modePreset = 3 + index;
     static constexpr Vp6Mode kModes[] = {Vp6Mode::InterNoVector, Vp6Mode::Intra,       Vp6Mode::InterDelta,
                                          Vp6Mode::InterNearest,  Vp6Mode::InterNear,   Vp6Mode::GoldenNoVector,
                                          Vp6Mode::GoldenDelta,   Vp6Mode::InterFourVectors, Vp6Mode::GoldenNearest,
@@ -120,6 +126,12 @@ TEST_P(Vp6StreamCompare, SameAsFfmpeg) {
     key.huffman = c.huffman;
     key.filterMode = c.filterMode;
     key.filterSelection = c.filterSelection;
+    key.varianceThreshold = c.threshold;
+    key.maxVectorExponent = c.exponent;
+    if (c.modelUpdates) {
+        key.dcUpdate = 40;
+        key.bandOfFirstAc = 9;
+    }
     std::vector<std::vector<uint8_t>> frames{writer.write(key)};
     for (int32_t i = 0; i < c.interFrames; ++i) frames.push_back(writer.write(interFrame(maker, c, kRows, kCols, i)));
     expectSameAsFfmpeg(frames, 16 * kCols, 16 * kRows);
@@ -137,7 +149,11 @@ INSTANTIATE_TEST_SUITE_P(
                       StreamCase{"InterBilinear", 8, 1, false, false, 20, 4, 0, 0, 0},
                       StreamCase{"InterFourTap", 8, 3, true, false, 20, 4, 1, 0, 5},
                       StreamCase{"InterLoopFilter", 8, 1, false, false, 20, 4, 1, 2, 16},
-                      StreamCase{"InterVersionSixFourTap", 6, 1, true, true, 20, 4, 1, 3, 0}),
+                      StreamCase{"InterVersionSixFourTap", 6, 1, true, true, 20, 4, 1, 3, 0},
+                      StreamCase{"InterAdaptiveFilter", 8, 1, false, false, 20, 4, 2, 0, 11, 2, 2},
+                      StreamCase{"InterAdaptiveFilterVersionSeven", 7, 2, true, false, 20, 4, 2, 2, 0, 1, 3},
+                      StreamCase{"ModelUpdates", 7, 0, false, false, 20, 4, 0, 0, 0, 0, 0, true},
+                      StreamCase{"ModelUpdatesHuffman", 8, 0, false, true, 20, 4, 0, 0, 0, 0, 0, true}),
     [](const ::testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
 
 TEST(Vp6FfmpegCompare, OddDisplaySizeAndHeaderScalingFields) {
