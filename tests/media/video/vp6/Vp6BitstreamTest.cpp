@@ -252,3 +252,34 @@ TEST(Vp6Dequantizer, QuantiserZeroFactors) {
 
 }  // namespace
 }  // namespace lumio
+
+namespace lumio {
+namespace {
+
+TEST(Vp6Candidates, NeighbourSearchSkipsZeroAndRepeatedVectors) {
+    std::unique_ptr<Vp6DecoderState> d = Vp6DecoderState::create();
+    ASSERT_TRUE(d->resize(64, 48));
+    d->resetModelForKeyFrame();
+    // The first macroblock sees only the margin: no candidates.
+    EXPECT_EQ(d->findCandidates(3, 3, kVp6Previous), 1);
+    EXPECT_EQ(d->candidates(kVp6Previous).nearestIndex, 12);
+
+    // Around (4, 4): above has a zero vector, left repeats above-left's vector, above-right differs.
+    d->storeMacroblock(3, 4, Vp6Mode::InterDelta, {0, 0});
+    d->storeMacroblock(3, 3, Vp6Mode::InterNearest, {4, -2});
+    d->storeMacroblock(4, 3, Vp6Mode::InterNear, {4, -2});
+    d->storeMacroblock(3, 5, Vp6Mode::GoldenDelta, {8, 8});
+    EXPECT_EQ(d->findCandidates(4, 4, kVp6Previous), 2);  // only a nearest
+    EXPECT_EQ(d->candidates(kVp6Previous).nearestIndex, 1);
+    EXPECT_EQ(d->candidates(kVp6Previous).nearest, (Vp6Vector{4, -2}));
+    EXPECT_EQ(d->candidates(kVp6Previous).near, (Vp6Vector{}));
+    EXPECT_EQ(d->findCandidates(4, 4, kVp6Golden), 2);
+    EXPECT_EQ(d->candidates(kVp6Golden).nearestIndex, 3);
+
+    d->storeMacroblock(3, 5, Vp6Mode::InterFourVectors, {8, 8});
+    EXPECT_EQ(d->findCandidates(4, 4, kVp6Previous), 0);
+    EXPECT_EQ(d->candidates(kVp6Previous).near, (Vp6Vector{8, 8}));
+}
+
+}  // namespace
+}  // namespace lumio
