@@ -50,7 +50,8 @@ public:
     // The current picture into the image (kArgb32 only, else kUnsupportedImage); nothing when there
     // is no picture yet or the image is smaller.
     [[nodiscard]] VideoCodecStatus convertToImage(const VideoImage* image) const;
-    // rows x width pixels of the given planes into the image (nothing when the image is smaller).
+    // rows x width pixels of the given planes into the image (nothing when the image is smaller or a
+    // colour plane is missing, as in the luma-only picture of an alpha stream).
     // Chroma is read interleaved (pairs V, U) when the U plane is the V plane plus one; an A plane
     // gives premultiplied pixels.
     void convertRows(int32_t width, int32_t rows, const uint8_t* const planes[4], int32_t yStride,

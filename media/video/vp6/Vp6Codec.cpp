@@ -74,7 +74,8 @@ VideoCodecStatus Vp6Codec::finishFrame(VideoCodecInstance& instance, const Video
     instance.chromaStride = picture->chromaStride;
     instance.width = width;
     instance.height = height;
-    if (image != nullptr && instance.convertToImage(image) != VideoCodecStatus::kOk) {
+    // The luma-only picture of an alpha stream has no colour to convert.
+    if (image != nullptr && (picture->u == nullptr || instance.convertToImage(image) != VideoCodecStatus::kOk)) {
         return VideoCodecStatus::kConversionFailed;
     }
     return VideoCodecStatus::kOk;

@@ -131,6 +131,11 @@ TEST(Vp6Codec, AlphaSourceOfAnotherSizeIsRefused) {
     EXPECT_EQ(Vp6Codec::decoderOf(*same.instance)->outputPicture()->u, nullptr);
     ASSERT_EQ(same.finish(48, 48), VideoCodecStatus::kOk);
     EXPECT_EQ(same.instance->planes[VideoCodecInstance::kU], nullptr);
+    // Its picture has no colour: converting it is refused, not read through missing planes.
+    std::vector<uint32_t> pixels(48 * 48);
+    const VideoImage image{VideoImage::kArgb32, 48, 48, false, 48 * 4, reinterpret_cast<uint8_t*>(pixels.data())};
+    EXPECT_EQ(Vp6Codec::finishFrame(*same.instance, &image, 48, 48, nullptr, nullptr), VideoCodecStatus::kConversionFailed);
+    EXPECT_EQ(same.instance->convertToImage(&image), VideoCodecStatus::kOk);
 }
 
 TEST(Vp6Codec, PostProcessingModeChangesNothing) {
