@@ -72,7 +72,6 @@ public:
     }
 
     [[nodiscard]] uint32_t range() const { return range_; }
-    [[nodiscard]] uint32_t value() const { return value_; }
 
 private:
     void shift() {

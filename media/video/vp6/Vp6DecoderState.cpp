@@ -40,14 +40,6 @@ std::unique_ptr<Vp6DecoderState> Vp6DecoderState::create() {
     return state;
 }
 
-Vp6Mode Vp6DecoderState::storedMode(int32_t row, int32_t column) const {
-    return Vp6Mode(modes_[size_t(row) * size_t(mbColsBordered_) + size_t(column)]);
-}
-
-Vp6Vector Vp6DecoderState::storedVector(int32_t row, int32_t column) const {
-    return vectors_[size_t(row) * size_t(mbColsBordered_) + size_t(column)];
-}
-
 void Vp6DecoderState::storeMacroblock(int32_t row, int32_t column, Vp6Mode mode, Vp6Vector vector) {
     const size_t at = size_t(row) * size_t(mbColsBordered_) + size_t(column);
     modes_[at] = uint8_t(mode);

@@ -105,7 +105,6 @@ public:
     [[nodiscard]] const Vp6FrameBuffer* outputPicture() const { return output_; }
     // An alpha decoder keeps luma only, from its next resize and its next frame on.
     void setLumaOnly() { lumaOnly_ = true; }
-    [[nodiscard]] bool lumaOnly() const { return lumaOnly_; }
 
     // Header fields, kept from frame to frame.
     struct Header {
@@ -173,16 +172,11 @@ public:
     };
     [[nodiscard]] Model& model() { return model_; }
     [[nodiscard]] Vp6BoolDecoder& firstDecoder() { return boolDecoder_; }
-    [[nodiscard]] Vp6BlockRecord& block(int32_t index) { return blocks_[size_t(index)]; }
-    [[nodiscard]] const Vp6Dequantizer& dequantizer() const { return dequantizer_; }
     [[nodiscard]] const Vp6CandidateSet& candidates(Vp6Reference reference) const {
         return reference == kVp6Golden ? goldenCandidates_ : previousCandidates_;
     }
-    [[nodiscard]] Vp6Mode storedMode(int32_t row, int32_t column) const;
-    [[nodiscard]] Vp6Vector storedVector(int32_t row, int32_t column) const;
     // Places a mode and vector in the bordered macroblock arrays (interior rows and columns from 3).
     void storeMacroblock(int32_t row, int32_t column, Vp6Mode mode, Vp6Vector vector);
-    void setPreviousMode(Vp6Mode mode) { prevMode_ = mode; }
     // Points the six block records at the macroblock at bordered row and column (both from 3).
     void placeBlocks(int32_t row, int32_t column);
 
