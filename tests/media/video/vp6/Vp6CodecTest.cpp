@@ -204,6 +204,30 @@ TEST(Vp6Codec, VectorOutsideTheLimitsStopsTheFrameThere) {
     }
 }
 
+TEST(Vp6Codec, GoldenPictureIsRefreshedByKeyFramesAndOnRequest) {
+    for (bool refresh : {false, true}) {
+        Vp6ContentMaker maker(10);
+        Vp6StreamWriter writer;
+        Decoded d;
+        std::vector<uint8_t> pictures[2];
+        Vp6TestFrame second = codecInterFrame(maker, 2, 2, Vp6Mode::Intra);
+        second.golden = refresh;
+        const std::vector<uint8_t> frames[2] = {writer.write(codecKeyFrame(maker, 2, 2)), writer.write(second)};
+        for (int32_t i = 0; i < 2; ++i) {
+            ASSERT_EQ(d.feed(frames[i]), VideoCodecStatus::kOk);
+            ASSERT_EQ(d.finish(32, 32), VideoCodecStatus::kOk);
+            pictures[i] = packedPicture(*d.instance, false);
+        }
+        // A copy of the golden picture: golden prediction without a vector and without residual.
+        Vp6TestFrame copy = codecInterFrame(maker, 2, 2, Vp6Mode::GoldenNoVector);
+        for (Vp6TestMacroblock& mb : copy.macroblocks) mb.blocks = {};
+        ASSERT_EQ(d.feed(writer.write(copy)), VideoCodecStatus::kOk);
+        ASSERT_EQ(d.finish(32, 32), VideoCodecStatus::kOk);
+        EXPECT_EQ(packedPicture(*d.instance, false), pictures[refresh ? 1 : 0]) << refresh;
+        EXPECT_NE(pictures[0], pictures[1]);
+    }
+}
+
 TEST(Vp6Codec, TruncatedAndScrambledFramesDecodeWithoutReadingOutside) {
     Vp6ContentMaker maker(8);
     Vp6StreamWriter writer;
