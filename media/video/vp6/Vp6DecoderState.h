@@ -81,6 +81,12 @@ struct Vp6CandidateSet {
     int32_t nearestIndex = 12;
 };
 
+// Whether the mode codes its vector as a difference from a predictor.
+[[nodiscard]] bool vp6IsDeltaMode(Vp6Mode mode);
+// The vector a mode takes from the neighbour candidates of its reference; for the delta modes, the
+// predictor the coded difference is added to.
+[[nodiscard]] Vp6Vector vp6CandidateVector(Vp6Mode mode, const Vp6CandidateSet& set);
+
 // The whole decoder: header fields, probability model, contexts, pictures and the steps that decode
 // one compressed frame.
 class Vp6DecoderState {

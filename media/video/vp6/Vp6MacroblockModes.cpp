@@ -87,13 +87,14 @@ bool Vp6DecoderState::vectorWithinLimits(int32_t px, int32_t py, Vp6Vector vecto
            top + 4 * size < 4 * height_ + kVectorReach;
 }
 
-Vp6Vector Vp6DecoderState::vectorForMode(Vp6Mode mode, Vp6Reference reference) {
-    const Vp6CandidateSet& set = candidates(reference);
+bool vp6IsDeltaMode(Vp6Mode mode) { return mode == Vp6Mode::InterDelta || mode == Vp6Mode::GoldenDelta; }
+
+Vp6Vector vp6CandidateVector(Vp6Mode mode, const Vp6CandidateSet& set) {
     switch (mode) {
         case Vp6Mode::InterDelta:
         case Vp6Mode::GoldenDelta:
             // Only the macroblock above or to the left predicts a coded difference.
-            return decodeVector(set.nearestIndex <= 1 ? set.nearest : Vp6Vector{});
+            return set.nearestIndex <= 1 ? set.nearest : Vp6Vector{};
         case Vp6Mode::InterNearest:
         case Vp6Mode::GoldenNearest:
             return set.nearest;
@@ -103,6 +104,11 @@ Vp6Vector Vp6DecoderState::vectorForMode(Vp6Mode mode, Vp6Reference reference) {
         default:
             return {};
     }
+}
+
+Vp6Vector Vp6DecoderState::vectorForMode(Vp6Mode mode, Vp6Reference reference) {
+    const Vp6Vector candidate = vp6CandidateVector(mode, candidates(reference));
+    return vp6IsDeltaMode(mode) ? decodeVector(candidate) : candidate;
 }
 
 bool Vp6DecoderState::decodeMacroblockHeader(int32_t row, int32_t column) {

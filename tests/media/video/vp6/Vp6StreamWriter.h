@@ -289,21 +289,10 @@ private:
     Vp6Vector vectorFor(Vp6BoolEncoder& e, Vp6Mode mode, Vp6Vector delta, int32_t row, int32_t column) {
         const Vp6Reference reference = vp6ReferenceOf(mode);
         if (reference == kVp6Golden) (void)shadow_->findCandidates(row, column, kVp6Golden);
-        const Vp6CandidateSet& set = shadow_->candidates(reference);
-        switch (mode) {
-            case Vp6Mode::InterDelta:
-            case Vp6Mode::GoldenDelta:
-                writeVector(e, delta);
-                return plus(set.nearestIndex <= 1 ? set.nearest : Vp6Vector{}, delta);
-            case Vp6Mode::InterNearest:
-            case Vp6Mode::GoldenNearest:
-                return set.nearest;
-            case Vp6Mode::InterNear:
-            case Vp6Mode::GoldenNear:
-                return set.near;
-            default:
-                return {};
-        }
+        const Vp6Vector candidate = vp6CandidateVector(mode, shadow_->candidates(reference));
+        if (!vp6IsDeltaMode(mode)) return candidate;
+        writeVector(e, delta);
+        return plus(candidate, delta);
     }
 
     void writeMacroblockHeader(Vp6BoolEncoder& e, const Vp6TestMacroblock& mb, int32_t row, int32_t column,
