@@ -54,11 +54,11 @@ void expectSameAsFfmpeg(const std::vector<std::vector<uint8_t>>& frames, int32_t
                         << d.theirs << " (" << d.differing << " samples differ)";
 }
 
-Vp6TestFrame keyFrame(Vp6ContentMaker& maker, int32_t rows, int32_t cols, int32_t density) {
+Vp6TestFrame keyFrame(Vp6ContentMaker& maker, int32_t rows, int32_t cols, int32_t density, int32_t largest = 40) {
     Vp6TestFrame frame;
     frame.rows = rows;
     frame.cols = cols;
-    for (int32_t i = 0; i < rows * cols; ++i) frame.macroblocks.push_back(maker.macroblock(Vp6Mode::Intra, density, 40));
+    for (int32_t i = 0; i < rows * cols; ++i) frame.macroblocks.push_back(maker.macroblock(Vp6Mode::Intra, density, largest));
     return frame;
 }
 
@@ -169,6 +169,15 @@ TEST(Vp6FfmpegCompare, OddDisplaySizeAndHeaderScalingFields) {
     std::vector<std::vector<uint8_t>> frames{writer.write(first), writer.write(interFrame(maker, inter, 3, 5, 0))};
     frames.push_back(writer.write(interFrame(maker, inter, 3, 5, 1)));
     expectSameAsFfmpeg(frames, 77, 43, 0x35);
+}
+
+TEST(Vp6FfmpegCompare, LargestTokensAtTheFinestQuantiser) {
+    // Values up to the last category at quantiser 63, where the dequantised values still fit 16 bits.
+    Vp6ContentMaker maker(12);
+    Vp6StreamWriter writer;
+    Vp6TestFrame key = keyFrame(maker, 2, 3, 10, 2114);
+    key.quantizer = 63;
+    expectSameAsFfmpeg({writer.write(key)}, 48, 32);
 }
 
 TEST(Vp6FfmpegCompare, AlphaStreamBecomesTheAlphaPlane) {
