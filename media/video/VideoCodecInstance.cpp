@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "media/video/spark/SparkDecoder.h"
+#include "media/video/vp6/Vp6DecoderState.h"
 
 namespace lumio {
 
@@ -59,6 +60,7 @@ void convertPicture(const YuvToRgbConverter& converter, int32_t width, int32_t r
 
 }  // namespace
 
+VideoCodecInstance::VideoCodecInstance() = default;
 VideoCodecInstance::~VideoCodecInstance() = default;
 
 VideoCodecStatus VideoCodecInstance::convertToImage(const VideoImage* image) const {
@@ -72,7 +74,8 @@ void VideoCodecInstance::convertRows(int32_t rowWidth, int32_t rows, const uint8
                                      int32_t rowYStride, int32_t rowChromaStride, int32_t rowAlphaStride,
                                      const VideoImage& image) const {
     if (converter_ == nullptr || image.format != VideoImage::kArgb32 || image.pixels == nullptr ||
-        image.width < rowWidth || image.height < rows || rowWidth <= 0 || rows <= 0) {
+        image.width < rowWidth || image.height < rows || rowWidth <= 0 || rows <= 0 || rowPlanes[kY] == nullptr ||
+        rowPlanes[kU] == nullptr || rowPlanes[kV] == nullptr) {
         return;
     }
     const YuvToRgbConverter& c = *converter_;

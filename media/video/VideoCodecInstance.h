@@ -11,6 +11,7 @@
 namespace lumio {
 
 class SparkDecoder;
+class Vp6DecoderState;
 
 // An option of a software codec, set through setOption.
 struct VideoCodecOption {
@@ -56,7 +57,8 @@ public:
     // The current picture into the image (kArgb32 only, else kUnsupportedImage); nothing when there
     // is no picture yet or the image is smaller.
     [[nodiscard]] VideoCodecStatus convertToImage(const VideoImage* image) const;
-    // rows x width pixels of the given planes into the image (nothing when the image is smaller).
+    // rows x width pixels of the given planes into the image (nothing when the image is smaller or a
+    // colour plane is missing, as in the luma-only picture of an alpha stream).
     // Chroma is read interleaved (pairs V, U) when the U plane is the V plane plus one; an A plane
     // gives premultiplied pixels.
     void convertRows(int32_t width, int32_t rows, const uint8_t* const planes[4], int32_t yStride,
@@ -81,13 +83,19 @@ public:
     int32_t alphaStride = 0;  // 0 without an alpha plane
 
 private:
-    VideoCodecInstance() = default;
+    friend class Vp6Codec;
+    VideoCodecInstance();
     [[nodiscard]] bool inside(int32_t x, int32_t y, int32_t count) const;
     template <typename Pixel>
     void sample(int32_t x, int32_t y, int32_t count, Pixel* out, Pixel outside, int32_t format) const;
 
     std::unique_ptr<YuvToRgbConverter> converter_;
     std::unique_ptr<SparkDecoder> spark_;
+    // VP6: the decoder, the alpha instance's size as last attached, and whether the last decode failed.
+    std::unique_ptr<Vp6DecoderState> vp6_;
+    int32_t alphaWidth_ = 0;
+    int32_t alphaHeight_ = 0;
+    bool lastDecodeFailed_ = false;
 };
 
 }  // namespace lumio

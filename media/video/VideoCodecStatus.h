@@ -10,7 +10,11 @@ enum class VideoCodecStatus : int32_t {
     kOk = 0,
     kOutOfRoom = 2,         // the bit writer's buffer is full
     kDataEnded = 4,         // the picture's data ended before the picture did
+    kHeaderRejected = 5,    // VP6: the probed frame header was refused
+    kConversionFailed = 6,  // VP6: the picture could not be converted into the image
+    kDecodeFailed = 7,      // VP6: the frame did not decode, or the picture is smaller than asked
     kInvalidData = 12,      // no start code, a bad version or size, an impossible code, no tables
+    kAlphaSizeMismatch = 12,  // VP6: the alpha instance's picture has another size
     kValueNotCoded = 13,    // a value outside a code table was to be written
     kUnknownOption = 16,    // an option id the codec does not know
     kSizeChanged = 30,      // the picture's size differs from the decoder's
