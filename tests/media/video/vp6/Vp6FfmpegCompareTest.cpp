@@ -63,7 +63,7 @@ Vp6TestFrame keyFrame(Vp6ContentMaker& maker, int32_t rows, int32_t cols, int32_
 }
 
 // One stream configuration: the key frame's fields and how its inter frames are made.
-struct StreamCase {
+struct Vp6StreamCase {
     const char* name;
     int32_t version;
     int32_t profile;
@@ -80,7 +80,7 @@ struct StreamCase {
 };
 
 // An inter frame of every mode, vectors kept small, from a fixed seed.
-Vp6TestFrame interFrame(Vp6ContentMaker& maker, const StreamCase& c, int32_t rows, int32_t cols, int32_t index) {
+Vp6TestFrame interFrame(Vp6ContentMaker& maker, const Vp6StreamCase& c, int32_t rows, int32_t cols, int32_t index) {
     Vp6TestFrame frame;
     frame.key = false;
     frame.quantizer = 10 + 7 * index % 50;
@@ -111,10 +111,10 @@ Vp6TestFrame interFrame(Vp6ContentMaker& maker, const StreamCase& c, int32_t row
     return frame;
 }
 
-class Vp6StreamCompare : public ::testing::TestWithParam<StreamCase> {};
+class Vp6StreamCompare : public ::testing::TestWithParam<Vp6StreamCase> {};
 
 TEST_P(Vp6StreamCompare, SameAsFfmpeg) {
-    const StreamCase& c = GetParam();
+    const Vp6StreamCase& c = GetParam();
     constexpr int32_t kRows = 3;
     constexpr int32_t kCols = 5;
     Vp6ContentMaker maker(7);
@@ -139,22 +139,22 @@ TEST_P(Vp6StreamCompare, SameAsFfmpeg) {
 
 INSTANTIATE_TEST_SUITE_P(
     Streams, Vp6StreamCompare,
-    ::testing::Values(StreamCase{"KeyProfileZero", 6, 0, false, false, 30, 0, 0, 0, 0},
-                      StreamCase{"KeySparse", 6, 0, false, false, 3, 0, 0, 0, 0},
-                      StreamCase{"KeyVersionSeven", 7, 0, false, false, 10, 0, 0, 0, 0},
-                      StreamCase{"KeyHuffman", 6, 0, false, true, 20, 0, 0, 0, 0},
-                      StreamCase{"KeyProfileOneInterleaved", 8, 1, false, false, 20, 0, 0, 0, 0},
-                      StreamCase{"InterProfileZero", 6, 0, false, false, 20, 4, 0, 0, 0},
-                      StreamCase{"InterHuffman", 7, 0, false, true, 20, 4, 0, 0, 0},
-                      StreamCase{"InterBilinear", 8, 1, false, false, 20, 4, 0, 0, 0},
-                      StreamCase{"InterFourTap", 8, 3, true, false, 20, 4, 1, 0, 5},
-                      StreamCase{"InterLoopFilter", 8, 1, false, false, 20, 4, 1, 2, 16},
-                      StreamCase{"InterVersionSixFourTap", 6, 1, true, true, 20, 4, 1, 3, 0},
-                      StreamCase{"InterAdaptiveFilter", 8, 1, false, false, 20, 4, 2, 0, 11, 2, 2},
-                      StreamCase{"InterAdaptiveFilterVersionSeven", 7, 2, true, false, 20, 4, 2, 2, 0, 1, 3},
-                      StreamCase{"ModelUpdates", 7, 0, false, false, 20, 4, 0, 0, 0, 0, 0, true},
-                      StreamCase{"ModelUpdatesHuffman", 8, 0, false, true, 20, 4, 0, 0, 0, 0, 0, true}),
-    [](const ::testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(Vp6StreamCase{"KeyProfileZero", 6, 0, false, false, 30, 0, 0, 0, 0},
+                      Vp6StreamCase{"KeySparse", 6, 0, false, false, 3, 0, 0, 0, 0},
+                      Vp6StreamCase{"KeyVersionSeven", 7, 0, false, false, 10, 0, 0, 0, 0},
+                      Vp6StreamCase{"KeyHuffman", 6, 0, false, true, 20, 0, 0, 0, 0},
+                      Vp6StreamCase{"KeyProfileOneInterleaved", 8, 1, false, false, 20, 0, 0, 0, 0},
+                      Vp6StreamCase{"InterProfileZero", 6, 0, false, false, 20, 4, 0, 0, 0},
+                      Vp6StreamCase{"InterHuffman", 7, 0, false, true, 20, 4, 0, 0, 0},
+                      Vp6StreamCase{"InterBilinear", 8, 1, false, false, 20, 4, 0, 0, 0},
+                      Vp6StreamCase{"InterFourTap", 8, 3, true, false, 20, 4, 1, 0, 5},
+                      Vp6StreamCase{"InterLoopFilter", 8, 1, false, false, 20, 4, 1, 2, 16},
+                      Vp6StreamCase{"InterVersionSixFourTap", 6, 1, true, true, 20, 4, 1, 3, 0},
+                      Vp6StreamCase{"InterAdaptiveFilter", 8, 1, false, false, 20, 4, 2, 0, 11, 2, 2},
+                      Vp6StreamCase{"InterAdaptiveFilterVersionSeven", 7, 2, true, false, 20, 4, 2, 2, 0, 1, 3},
+                      Vp6StreamCase{"ModelUpdates", 7, 0, false, false, 20, 4, 0, 0, 0, 0, 0, true},
+                      Vp6StreamCase{"ModelUpdatesHuffman", 8, 0, false, true, 20, 4, 0, 0, 0, 0, 0, true}),
+    [](const ::testing::TestParamInfo<Vp6StreamCase>& info) { return std::string(info.param.name); });
 
 TEST(Vp6FfmpegCompare, OddDisplaySizeAndHeaderScalingFields) {
     // Coded 80 x 48, shown as 77 x 43; the header's display size and scaling mode say otherwise and
@@ -165,7 +165,7 @@ TEST(Vp6FfmpegCompare, OddDisplaySizeAndHeaderScalingFields) {
     first.displayRows = 2;
     first.displayCols = 4;
     first.scaling = 2;
-    StreamCase inter{"", 6, 0, false, false, 20, 0, 0, 0, 0};
+    Vp6StreamCase inter{"", 6, 0, false, false, 20, 0, 0, 0, 0};
     std::vector<std::vector<uint8_t>> frames{writer.write(first), writer.write(interFrame(maker, inter, 3, 5, 0))};
     frames.push_back(writer.write(interFrame(maker, inter, 3, 5, 1)));
     expectSameAsFfmpeg(frames, 77, 43, 0x35);
@@ -184,7 +184,7 @@ TEST(Vp6FfmpegCompare, AlphaStreamBecomesTheAlphaPlane) {
     Vp6ContentMaker maker(5);
     Vp6StreamWriter colour;
     Vp6StreamWriter alpha;
-    StreamCase inter{"", 8, 1, true, false, 20, 0, 1, 0, 3};
+    Vp6StreamCase inter{"", 8, 1, true, false, 20, 0, 1, 0, 3};
     Vp6TestFrame key = keyFrame(maker, 2, 3, 20);
     key.version = 8;
     key.profile = 1;
@@ -193,7 +193,7 @@ TEST(Vp6FfmpegCompare, AlphaStreamBecomesTheAlphaPlane) {
     std::vector<std::vector<uint8_t>> alphaFrames{alpha.write(keyFrame(maker, 2, 3, 25))};
     for (int32_t i = 0; i < 3; ++i) {
         frames.push_back(colour.write(interFrame(maker, inter, 2, 3, i)));
-        Vp6TestFrame alphaInter = interFrame(maker, StreamCase{"", 6, 0, false, false, 20, 0, 0, 0, 0}, 2, 3, i);
+        Vp6TestFrame alphaInter = interFrame(maker, Vp6StreamCase{"", 6, 0, false, false, 20, 0, 0, 0, 0}, 2, 3, i);
         alphaFrames.push_back(alpha.write(alphaInter));
     }
     ScratchFolder folder;
