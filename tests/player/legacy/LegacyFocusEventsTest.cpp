@@ -103,7 +103,7 @@ TEST_F(LegacyFocusEventsTest, SettingTheFocusThatIsAlreadySetAnnouncesNothing) {
     listenOnSelection();
     stages_->setScriptFocus(node("0.a"));
     calls.clear();
-    EXPECT_EQ(announceLegacyFocusChange(runtime(), node("0.a"), node("0.a")), node("0.a"));
+    EXPECT_EQ(announceLegacyFocusChange(runtime(), node("0.a")), node("0.a"));
     stages_->setScriptFocus(node("0.a"));
     EXPECT_TRUE(calls.empty());
 }
@@ -146,8 +146,56 @@ TEST_F(LegacyFocusEventsTest, ANewFocusTheOldHandlerRemovesGetsNoCallAndIsReport
     SObject* target = node("0.c");
     calls.clear();
 
-    EXPECT_EQ(announceLegacyFocusChange(runtime(), node("0.a"), target), nullptr);
+    stages_->focus = target;
+    EXPECT_EQ(announceLegacyFocusChange(runtime(), target), nullptr);
     EXPECT_EQ(calls, (std::vector<std::string>{"0.a.onKillFocus", "Selection.onSetFocus(_level0.a,null)"}));
+}
+
+TEST_F(LegacyFocusEventsTest, AMoveMadeByTheOldHandlerIsAnnouncedInsideTheFirst) {
+    (void)loadLevel(0, clipsMovie(6));
+    listenOn("0.a.b");
+    listenOn("0.c");
+    listenOnSelection();
+    stages_->setScriptFocus(node("0.a"));
+    // The old clip's handler moves the focus to b the first time it runs.
+    bool moved = false;
+    (void)object("0.a")->setVariable(
+        name("onKillFocus"), newFunction([&](ScriptObject&, const ScriptAtom* arguments, int count) {
+            calls.push_back("0.a.onKillFocus(" + argumentsText(arguments, count) + ")");
+            if (!moved) {
+                moved = true;
+                stages_->setScriptFocus(node("0.a.b"));
+            }
+            return ScriptAtom::undefined();
+        }),
+        0);
+    calls.clear();
+
+    stages_->setScriptFocus(node("0.c"));
+    EXPECT_EQ(stages_->focus, node("0.a.b"));
+    // The next move starts from b, the object announced last.
+    stages_->setScriptFocus(node("0.c"));
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "0.a.onKillFocus(_level0.c)",
+                         "0.a.onKillFocus(_level0.a.b)",
+                         "0.a.b.onSetFocus(_level0.a)",
+                         "Selection.onSetFocus(_level0.a,_level0.a.b)",
+                         "Selection.onSetFocus(_level0.a,null)",
+                         "0.a.b.onKillFocus(_level0.c)",
+                         "0.c.onSetFocus(_level0.a.b)",
+                         "Selection.onSetFocus(_level0.a.b,_level0.c)",
+                     }));
+}
+
+TEST_F(LegacyFocusEventsTest, HandlersRunAsEventCalls) {
+    (void)loadLevel(0, clipsMovie(6));
+    listenOn("0.a");
+    listenOn("0.c");
+    stages_->setScriptFocus(node("0.a"));
+    stages_->setScriptFocus(node("0.c"));
+    // a.onSetFocus, a.onKillFocus and c.onSetFocus each waited out the event jitter.
+    EXPECT_EQ(focusRuntime().eventJitterWaits, 3);
+    EXPECT_EQ(calls.size(), 3u);
 }
 
 TEST_F(LegacyFocusEventsTest, HandlersRunInTheirClipsSecurityContextAndTheCallersIsKept) {
@@ -201,7 +249,9 @@ TEST_F(LegacyFocusEventsTest, AMoveBetweenDisplayListsIsBroadcastToTheContextsOf
         listenOnSelection(global, label);
     }
 
-    (void)announceLegacyFocusChange(focus, oldFocus, node("0.c"));
+    focus.setAnnouncedFocus(oldFocus);
+    stages_->focus = node("0.c");
+    (void)announceLegacyFocusChange(focus, node("0.c"));
     EXPECT_EQ(calls, (std::vector<std::string>{
                          "there.onSetFocus(other.a,_level0.c)",
                          "nowhere.onSetFocus(other.a,_level0.c)",
@@ -210,7 +260,8 @@ TEST_F(LegacyFocusEventsTest, AMoveBetweenDisplayListsIsBroadcastToTheContextsOf
                      }));
     // A new focus outside the focus's display list is null to scripts.
     calls.clear();
-    (void)announceLegacyFocusChange(focus, node("0.c"), oldFocus);
+    stages_->focus = oldFocus;
+    (void)announceLegacyFocusChange(focus, oldFocus);
     EXPECT_EQ(calls, (std::vector<std::string>{
                          "here.onSetFocus(_level0.c,null)",
                          "nowhere.onSetFocus(_level0.c,null)",
