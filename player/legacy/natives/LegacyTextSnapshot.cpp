@@ -425,9 +425,9 @@ void legacyTextSnapshotNative(NativeCallRecord* call) {
         }
         case kFindText: {
             const LumioString16 pattern = atomToString16(runtime, call->args[1]);
-            const char16_t* units = pattern.getBuffer();
-            const std::u16string text = units != nullptr ? std::u16string(units, pattern.length()) : u"";
-            call->result.makeInt(snapshot->find(integer(0), text, flag(2)), runtime);
+            const char16_t* units = pattern.rep().getBuffer();
+            call->result.makeInt(snapshot->find(integer(0), units != nullptr ? std::u16string(units) : u"", flag(2)),
+                                 runtime);
             break;
         }
         case kSetSelectColor:

@@ -46,6 +46,7 @@ protected:
                 newFunction([this, path, handler](ScriptObject&, const ScriptAtom* arguments, int count) {
                     calls.push_back(path + "." + handler + "(" + argumentsText(arguments, count) + ")");
                     contextsSeen.push_back(runtime().currentSecurityContext());
+                    effectiveContextsSeen.push_back(runtime().effectiveSecurityContext());
                     return ScriptAtom::undefined();
                 }),
                 0);
@@ -75,6 +76,7 @@ protected:
     std::vector<std::unique_ptr<RCScriptAtom>> globalsHeld_;
     std::vector<std::string> calls;
     std::vector<SecurityContext*> contextsSeen;
+    std::vector<SecurityContext*> effectiveContextsSeen;
 };
 
 TEST_F(LegacyFocusEventsTest, AMoveTellsTheOldClipThenTheNewOneThenSelectionsListeners) {
@@ -207,11 +209,13 @@ TEST_F(LegacyFocusEventsTest, HandlersRunInTheirClipsSecurityContextAndTheCaller
     object("0.c")->setOwnSecurityContext(clipContext);
     stages_->setScriptFocus(node("0.a"));
     contextsSeen.clear();
+    effectiveContextsSeen.clear();
     runtime().setCurrentSecurityContext(callerContext);
     runtime().setEffectiveSecurityContext(callerContext);
 
     stages_->setScriptFocus(node("0.c"));
     EXPECT_EQ(contextsSeen, (std::vector<SecurityContext*>{object("0.a")->getSecurityContext(), clipContext}));
+    EXPECT_EQ(effectiveContextsSeen, contextsSeen);
     EXPECT_EQ(runtime().currentSecurityContext(), callerContext);
     EXPECT_EQ(runtime().effectiveSecurityContext(), callerContext);
     runtime().setCurrentSecurityContext(nullptr);
