@@ -10,6 +10,7 @@
 #include "display/list/SObject.h"
 #include "player/core/CorePlayer.h"
 #include "player/legacy/AuxiliaryData.h"
+#include "player/legacy/xmlsocket/LegacyXmlSockets.h"
 #include "player/legacy/LegacyBoundVariables.h"
 #include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/LegacyTargetPath.h"

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -21,6 +22,7 @@ namespace lumio {
 
 class AuxiliaryData;
 class LegacyBoundVariables;
+class LegacyXmlSockets;
 class LumioString16;
 class LumioScriptStack;
 class RCScriptAtom;
@@ -34,6 +36,7 @@ class TimelineRegistry;
 class SecurityContext;
 class ScriptScopeNode;
 struct ScriptVariable;
+struct UrlCheckRequest;
 struct VariableBoundField;
 
 // The player's part of the legacy runtime: the player's collector, the shared default extension record
@@ -337,6 +340,19 @@ public:
     // A dispatcher turned an object into a native instance: the debugger learns of it.
     virtual void nativeInstanceCreated(ScriptObject& object);
 
+    // ---- XML sockets (xmlsocket/; defaults in XmlSocketRuntimeHooks.cpp) -----------------------------
+
+    // The sockets of the XMLSocket objects, made on first use; the player services them once a frame.
+    [[nodiscard]] LegacyXmlSockets& xmlSockets();
+    // The URL rules' answer for a socket's "http://" + host in the context (kUrlAllowed: 1); the
+    // default asks the player's URL permission rules.
+    [[nodiscard]] virtual int32_t socketUrlPermission(const std::string& url, const SecurityContext* context);
+    // Decides the socket policy check of an "xmlsocket://host:port" request: its completion runs once,
+    // now or later on the player thread. The default hands it to the policy service's sandbox check.
+    virtual void checkSocketPolicy(UrlCheckRequest& request);
+    // The host names the platform restricts sockets to; null (the default) when it restricts none.
+    [[nodiscard]] virtual const std::vector<std::string>* socketHostAllowList() const { return nullptr; }
+
 private:
     CorePlayer& player_;
     pelgc::GC& gc_;
@@ -358,6 +374,8 @@ private:
     // Native functions.
     std::unordered_map<uint32_t, int32_t> nativeClassCache_;
     int32_t nativeCallDepth_ = 0;
+    // Last, so that the sockets go first: their objects' peers may still ask the runtime.
+    std::unique_ptr<LegacyXmlSockets> xmlSockets_;
 };
 
 // The index of a movie's compatibility record for its LMV version.

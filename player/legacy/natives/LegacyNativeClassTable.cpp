@@ -2,6 +2,7 @@
 
 #include "player/legacy/LegacyDate.h"
 #include "player/legacy/xml/LegacyXmlNatives.h"
+#include "player/legacy/xmlsocket/LegacyXmlSocketNatives.h"
 
 namespace lumio {
 
