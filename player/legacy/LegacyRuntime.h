@@ -344,6 +344,7 @@ public:
 
     // The sockets of the XMLSocket objects, made on first use; the player services them once a frame.
     [[nodiscard]] LegacyXmlSockets& xmlSockets();
+    [[nodiscard]] LegacyXmlSockets* existingXmlSockets() const { return xmlSockets_.get(); }
     // The URL rules' answer for a socket's "http://" + host in the context (kUrlAllowed: 1); the
     // default asks the player's URL permission rules.
     [[nodiscard]] virtual int32_t socketUrlPermission(const std::string& url, const SecurityContext* context);

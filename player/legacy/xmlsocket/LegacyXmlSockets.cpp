@@ -1,6 +1,7 @@
 #include "player/legacy/xmlsocket/LegacyXmlSockets.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "net/security/SandboxTypes.h"
@@ -83,6 +84,35 @@ std::string hostText(LegacyRuntime& runtime, ScriptAtom value) {
     return host;
 }
 
+// The host a host text names: an IP address in its normalised form (IPv6 without brackets), or a name
+// of letters, digits, '-', '_' and '.' (and bytes of international names) as it is. None for anything
+// else, which could make the policy and permission URLs name another host or port than the one
+// connected to.
+std::optional<std::string> normalizedHost(std::string_view host) {
+    IPAddress address;
+    if (address.parse(host, true) || address.parse(host, false)) {
+        std::string text = address.toString();
+        if (address.family() == IPAddress::Family::kIPv6 && text.size() > 2 && text.front() == '[') {
+            text = text.substr(1, text.size() - 2);
+        }
+        return text;
+    }
+    const bool nameOnly = !host.empty() && std::all_of(host.begin(), host.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x80 || (byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'z') ||
+               (byte >= 'A' && byte <= 'Z') || c == '-' || c == '_' || c == '.';
+    });
+    if (!nameOnly) return std::nullopt;
+    return std::string(host);
+}
+
+// The host as URLs write it: an IPv6 address in brackets.
+std::string urlHost(const std::string& host) {
+    IPAddress address;
+    if (address.parse(host, false) && address.family() == IPAddress::Family::kIPv6) return "[" + host + "]";
+    return host;
+}
+
 // A timeout property clamped to the range connects wait.
 int32_t connectTimeout(LegacyRuntime& runtime, ScriptObject& object) {
     RCScriptAtom value;
@@ -97,8 +127,10 @@ int32_t connectTimeout(LegacyRuntime& runtime, ScriptObject& object) {
 
 }  // namespace
 
-LegacyXmlSockets::LegacyXmlSockets(LegacyRuntime& runtime) : runtime_(runtime) {
-    network_.contentVersion = runtime.contentVersion();
+LegacyXmlSockets::LegacyXmlSockets(LegacyRuntime& runtime) : runtime_(runtime) {}
+
+LegacyXmlSockets::DeletionDeferral::~DeletionDeferral() {
+    if (--sockets_.deferrals_ == 0) sockets_.retired_.clear();
 }
 
 LegacyXmlSockets::~LegacyXmlSockets() {
@@ -122,7 +154,9 @@ bool LegacyXmlSockets::connect(ScriptObject& object, const ScriptAtom* args, int
     const SecurityContext* context = object.getSecurityContext();
     if (context == nullptr) return false;
     if (host.empty()) host = context->originUrl().comparableHost().c_str();
-    if (runtime_.socketUrlPermission("http://" + host, context) != kUrlAllowed) return false;
+    const std::optional<std::string> target = normalizedHost(host);
+    if (!target) return false;
+    if (runtime_.socketUrlPermission("http://" + urlHost(*target), context) != kUrlAllowed) return false;
 
     if (peer == nullptr) {
         peer = new XmlSocketPeer(*this, object);
@@ -131,7 +165,7 @@ bool LegacyXmlSockets::connect(ScriptObject& object, const ScriptAtom* args, int
         object.setNativeData(peer);
         object.setNativeDataDestructor(&destroyPeer);
     }
-    peer->host = host;
+    peer->host = *target;
     peer->port = port;
     if (!peer->connecting) {
         peer->connecting = true;
@@ -150,8 +184,6 @@ std::optional<int32_t> LegacyXmlSockets::connectDeadline(const ScriptObject& obj
 
 void LegacyXmlSockets::authorize(XmlSocketPeer& peer) {
     peer.cancelAuthorization();
-    IPAddress address;
-    if (address.parse(peer.host, false)) peer.host = address.toString();
     if (const std::vector<std::string>* hosts = runtime_.socketHostAllowList()) {
         const bool listed = std::any_of(hosts->begin(), hosts->end(),
                                         [&](const std::string& entry) { return equalsIgnoringAsciiCase(entry, peer.host); });
@@ -161,7 +193,7 @@ void LegacyXmlSockets::authorize(XmlSocketPeer& peer) {
         }
     }
     const SecurityContext& context = *peer.object->getSecurityContext();
-    const std::string url = "xmlsocket://" + peer.host + ":" + std::to_string(peer.port);
+    const std::string url = "xmlsocket://" + urlHost(peer.host) + ":" + std::to_string(peer.port);
     const int32_t policyMode = peer.port < 1024 || context.usesExactDomainRealm() ? 1 : 2;
     auto pending = std::make_shared<PendingAuthorization>(PendingAuthorization{&peer});
     peer.authorization = pending;
@@ -183,6 +215,10 @@ void LegacyXmlSockets::authorizationFinished(XmlSocketPeer& peer, bool allowed) 
 }
 
 void LegacyXmlSockets::startSocket(XmlSocketPeer& peer) {
+    // A connect that cannot start reports its failure from inside the call.
+    const DeletionDeferral deferral(*this);
+    // The read size follows the content the player shows by now.
+    network_.contentVersion = runtime_.contentVersion();
     auto socket = std::make_unique<LegacyXmlSocket>(*this, *peer.object);
     LegacyXmlSocket* started = socket.get();
     peer.socket = started;
@@ -228,7 +264,8 @@ void LegacyXmlSockets::send(ScriptObject& object, const ScriptAtom* args, int32_
 void LegacyXmlSockets::close(ScriptObject& object) {
     XmlSocketPeer* peer = peerOf(object);
     if (peer == nullptr || peer->socket == nullptr) return;
-    // A connect still under way reports its failure on the way.
+    // A connect still under way reports its failure on the way, from inside the call.
+    const DeletionDeferral deferral(*this);
     peer->socket->setState(platform::SocketConnection::State::closed, true);
     retireSocket(*peer);
 }
@@ -243,8 +280,7 @@ void LegacyXmlSockets::retireSocket(XmlSocketPeer& peer) {
     if (held == sockets_.end()) return;
     std::unique_ptr<LegacyXmlSocket> owned = std::move(*held);
     sockets_.erase(held);
-    // A socket being serviced is deleted once its service is over.
-    if (servicing_) retired_.push_back(std::move(owned));
+    if (deferrals_ > 0) retired_.push_back(std::move(owned));
 }
 
 void LegacyXmlSockets::peerGone(XmlSocketPeer& peer) {
@@ -255,17 +291,17 @@ void LegacyXmlSockets::peerGone(XmlSocketPeer& peer) {
 }
 
 void LegacyXmlSockets::service() {
-    servicing_ = true;
-    // Handlers may connect, close and collect: the walk goes over the sockets there were at its start,
-    // skipping those let go of since.
-    std::vector<LegacyXmlSocket*> walk;
-    walk.reserve(sockets_.size());
-    for (const auto& socket : sockets_) walk.push_back(socket.get());
-    for (LegacyXmlSocket* socket : walk) {
-        if (socket->scriptObject() != nullptr) socket->service();
+    {
+        // Handlers may connect, close and collect: the walk goes over the sockets there were at its
+        // start, skipping those let go of since, which live on until the walk is over.
+        const DeletionDeferral deferral(*this);
+        std::vector<LegacyXmlSocket*> walk;
+        walk.reserve(sockets_.size());
+        for (const auto& socket : sockets_) walk.push_back(socket.get());
+        for (LegacyXmlSocket* socket : walk) {
+            if (socket->scriptObject() != nullptr) socket->service();
+        }
     }
-    servicing_ = false;
-    retired_.clear();
     walkDeadlines();
 }
 

@@ -35,7 +35,8 @@ public:
     LegacyXmlSockets(const LegacyXmlSockets&) = delete;
     LegacyXmlSockets& operator=(const LegacyXmlSockets&) = delete;
 
-    // XMLSocket.connect(host, port): false for a port of 65536 or more, a receiver that is neither an
+    // XMLSocket.connect(host, port): false for a port outside 0 to 65535, a host text that names more
+    // than a host (a port, a path, user information), a receiver that is neither an
     // XMLSocket nor a plain object (one being authorised is neither), a receiver without an origin URL,
     // and a host the URL rules refuse; no event follows then. Otherwise the authorisation starts and
     // "onConnect" follows with the outcome, by the connect deadline at the latest.
@@ -70,13 +71,25 @@ private:
     void authorize(XmlSocketPeer& peer);
     void authorizationFinished(XmlSocketPeer& peer, bool allowed);
     void startSocket(XmlSocketPeer& peer);
-    // The socket stops reporting and is deleted at the end of the next service (at once outside one).
+    // The socket stops reporting; it is deleted at once, or while a socket's own call may still be on
+    // the stack (a service, a connect, a close), when that call is over.
     void retireSocket(XmlSocketPeer& peer);
-    // The outcome of a connect for its deadline record: a success, or a second failure, ends the
-    // record and calls "onConnect"; a first failure waits for the second or the deadline.
+    // The outcome of a connect under way: the record ends and "onConnect" is called. A failure is
+    // final at once: no second attempt follows here (the policy answer names no address to retry).
     void reportConnect(XmlSocketPeer& peer, bool success);
     void walkDeadlines();
-    void deleteRetiredSockets();
+
+    // Holds the deletion of retired sockets for its lifetime; the outermost one deletes them.
+    class DeletionDeferral {
+    public:
+        explicit DeletionDeferral(LegacyXmlSockets& sockets) : sockets_(sockets) { ++sockets_.deferrals_; }
+        ~DeletionDeferral();
+        DeletionDeferral(const DeletionDeferral&) = delete;
+        DeletionDeferral& operator=(const DeletionDeferral&) = delete;
+
+    private:
+        LegacyXmlSockets& sockets_;
+    };
 
     LegacyRuntime& runtime_;
     platform::PlayerNetworkSettings network_;
@@ -86,7 +99,7 @@ private:
     std::vector<XmlSocketPeer*> connecting_;
     // Every peer record there is, so that the list's end can detach them.
     std::vector<XmlSocketPeer*> peers_;
-    bool servicing_ = false;
+    int32_t deferrals_ = 0;
 };
 
 }  // namespace lumio

@@ -409,6 +409,12 @@ TEST_F(LegacyXmlSocketTest, ConnectAnswersFalseWithoutEvents) {
     EXPECT_EQ(events, std::vector<std::string>{});
     EXPECT_EQ(sockets().policyUrls, std::vector<std::string>{});
 
+    // Host texts that name more than a host.
+    for (const char* host : {"127.0.0.1:843", "a.lan/x", "user@a.lan", "a lan", "a.lan\n", "[a.lan]"}) {
+        EXPECT_FALSE(connect(*object, host, 1234)) << host;
+    }
+    EXPECT_EQ(sockets().permissionUrls, (std::vector<std::string>{"http://127.0.0.1"}));
+
     // A second connect while the first is still being authorised.
     sockets().policyAnswersAtOnce = false;
     EXPECT_TRUE(connect(*object, "", 1234));
@@ -416,6 +422,59 @@ TEST_F(LegacyXmlSocketTest, ConnectAnswersFalseWithoutEvents) {
     EXPECT_FALSE(connect(*object, "127.0.0.1", 1234));
     // Without a host, the host of the movie's URL.
     EXPECT_EQ(sockets().policyUrls, std::vector<std::string>{"xmlsocket://127.0.0.1:1234"});
+}
+
+TEST_F(LegacyXmlSocketTest, HostsAsThePolicyCheckSeesThem) {
+    struct Case {
+        const char* host;
+        const char* policyUrl;
+    };
+    const Case cases[] = {
+        {"::1", "xmlsocket://[::1]:1234"},
+        {"[::1]", "xmlsocket://[::1]:1234"},
+        {"a.lan", "xmlsocket://a.lan:1234"},
+        {"127.0.0.1", "xmlsocket://127.0.0.1:1234"},
+    };
+    sockets().policyAnswersAtOnce = false;
+    for (const Case& c : cases) {
+        ScriptObject* object = newSocketObject();
+        sockets().policyUrls.clear();
+        ASSERT_TRUE(connect(*object, c.host, 1234)) << c.host;
+        EXPECT_EQ(sockets().policyUrls, std::vector<std::string>{c.policyUrl}) << c.host;
+    }
+}
+
+TEST_F(LegacyXmlSocketTest, HandlersThatCloseOrReconnect) {
+    // A handler closes the socket between two messages of one packet: the second never arrives.
+    LoopbackPeer peer;
+    peer.serve([](int descriptor) {
+        LoopbackPeer::write(descriptor, std::string("one\0two\0", 8));
+        LoopbackPeer::waitForClose(descriptor);
+    });
+    ScriptObject* object = newSocketObject();
+    (void)object->setVariable(name("onData"), newFunction([&](ScriptObject& self, const ScriptAtom* args, int count) {
+        char* text = atomToString(runtime(), count > 0 ? args[0] : ScriptAtom::undefined());
+        events.push_back(std::string("onData ") + text);
+        pelgc::systemFree(text);
+        (void)call(self, LegacyXmlSocketMethod::kClose, {});
+        return ScriptAtom::undefined();
+    }), 0);
+    ASSERT_TRUE(connect(*object, "127.0.0.1", peer.port()));
+    pumpUntil(2);
+    pumpFor(20);
+    peer.join();
+    EXPECT_EQ(events, (std::vector<std::string>{"onConnect true", "onData one"}));
+    EXPECT_EQ(runtime().xmlSockets().socketCount(), 0u);
+
+    // Closing while the connect is under way reports the failed connect, and no "onClose".
+    events.clear();
+    LoopbackPeer silent;
+    silent.serve([](int descriptor) { LoopbackPeer::waitForClose(descriptor); });
+    ScriptObject* closing = newSocketObject();
+    ASSERT_TRUE(connect(*closing, "127.0.0.1", silent.port()));
+    (void)call(*closing, LegacyXmlSocketMethod::kClose, {});
+    pumpFor(20);
+    EXPECT_EQ(events, std::vector<std::string>{"onConnect false"});
 }
 
 TEST_F(LegacyXmlSocketTest, ConnectDeadlines) {
