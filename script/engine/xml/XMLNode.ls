@@ -59,9 +59,7 @@ package lumio.xml {
     // or one of its ancestors; nothing happens when node already is a child of this node.
     public function appendChild(node:XMLNode):void {
       if (node == null) Error.throwError(TypeError, 1009);
-      for (var ancestor:XMLNode = this; ancestor != null; ancestor = ancestor.parentNode) {
-        if (ancestor == node) Error.throwError(IllegalOperationError, 2103);
-      }
+      refuseAncestor(node);
       if (node.parentNode == this) return;
       node.removeNode();
       if (lastChild == null) {
@@ -77,7 +75,7 @@ package lumio.xml {
     }
 
     // Moves node before the child before (a null before appends). IllegalOperationError 2102 when before
-    // is not a child of this node or node already is one.
+    // is not a child of this node or node already is one, 2103 when node is this node or an ancestor.
     public function insertBefore(node:XMLNode, before:XMLNode):void {
       if (before == null) {
         appendChild(node);
@@ -87,6 +85,7 @@ package lumio.xml {
       if (before.parentNode != this || node.parentNode == this) {
         Error.throwError(IllegalOperationError, 2102);
       }
+      refuseAncestor(node);
       node.removeNode();
       var previous:XMLNode = before.previousSibling;
       if (previous == null) {
@@ -102,6 +101,13 @@ package lumio.xml {
         var index:int = _childNodes.indexOf(before);
         if (index < 0) Error.throwError(IllegalOperationError, 2102);
         _childNodes.splice(index, 0, node);
+      }
+    }
+
+    // A node may not become a child of itself or of one of its descendants: the tree would loop.
+    private function refuseAncestor(node:XMLNode):void {
+      for (var ancestor:XMLNode = this; ancestor != null; ancestor = ancestor.parentNode) {
+        if (ancestor == node) Error.throwError(IllegalOperationError, 2103);
       }
     }
 

@@ -101,6 +101,10 @@ package {
       trace("append null", failure(function():void { a.appendChild(null); }));
       trace("insert a child again", failure(function():void { a.insertBefore(c, b); }));
       trace("before not a child", failure(function():void { a.insertBefore(doc.createElement("x"), a); }));
+      var grandchild:XMLNode = doc.createElement("g");
+      b.appendChild(grandchild);
+      trace("insert an ancestor", failure(function():void { b.insertBefore(a, grandchild); }), doc.toString());
+      grandchild.removeNode();
       a.appendChild(b);
       trace("append own child again", doc.toString());
       a.insertBefore(b, null);
