@@ -342,7 +342,8 @@ public:
 
     // ---- XML sockets (xmlsocket/; defaults in XmlSocketRuntimeHooks.cpp) -----------------------------
 
-    // The sockets of the XMLSocket objects, made on first use; the player services them once a frame.
+    // The sockets of the XMLSocket objects, made on first use; the player's state services them in the
+    // network phase of every frame (LegacyPlayerState::networkPhase).
     [[nodiscard]] LegacyXmlSockets& xmlSockets();
     [[nodiscard]] LegacyXmlSockets* existingXmlSockets() const { return xmlSockets_.get(); }
     // The URL rules' answer for a socket's "http://" + host in the context (kUrlAllowed: 1); the

@@ -17,6 +17,7 @@
 #include "net/security/SecurityContextTable.h"
 #include "net/security/UrlCheckRequest.h"
 #include "net/url/UrlResolution.h"
+#include "player/legacy/LegacyPlayerState.h"
 #include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/natives/NativeCallRecord.h"
 #include "player/legacy/xmlsocket/LegacyXmlSocketNatives.h"
@@ -216,10 +217,10 @@ protected:
         object->setBaseSecurityContext(context_);
         holder_.assign(objectValue(object));
         const auto handler = [this](const char* name, bool withArgument) {
-            return newFunction([this, name, withArgument](ScriptObject&, const ScriptAtom* args, int count) {
+            return newFunction([this, name, withArgument](ScriptObject& self, const ScriptAtom* args, int count) {
                 std::string event = name;
                 if (withArgument && count > 0) {
-                    char* text = atomToString(runtime(), args[0]);
+                    char* text = atomToString(self.runtime(), args[0]);
                     event += std::string(" ") + text;
                     pelgc::systemFree(text);
                 }
@@ -508,6 +509,21 @@ TEST_F(LegacyXmlSocketTest, ConnectDeadlines) {
     runtime().xmlSockets().service();
     EXPECT_EQ(events, std::vector<std::string>{});
     EXPECT_EQ(runtime().xmlSockets().socketCount(), 0u);
+}
+
+TEST_F(LegacyXmlSocketTest, ThePlayersNetworkPhaseServicesTheSockets) {
+    sockets().policyAnswersAtOnce = false;
+    ScriptObject* object = newSocketObject();
+    ASSERT_TRUE(connect(*object, "127.0.0.1", 1234));
+    // The player's state around this runtime, as the player owns it.
+    std::unique_ptr<LegacyPlayerState> state = LegacyPlayerState::make(std::move(runtime_));
+    state->networkPhase();
+    EXPECT_EQ(events, std::vector<std::string>{});
+    clock_.advance(LegacyXmlSockets::kDefaultTimeoutMillis + 1);
+    state->networkPhase();
+    EXPECT_EQ(events, std::vector<std::string>{"onConnect false"});
+    holder_.release();
+    state.reset();
 }
 
 TEST_F(LegacyXmlSocketTest, ObjectsThatGoTakeTheirSocketsAlong) {
