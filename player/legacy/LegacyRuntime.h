@@ -318,6 +318,21 @@ public:
     // Whether a connected debugger evaluates a request of its own.
     [[nodiscard]] virtual bool debuggerEvaluating() const { return false; }
 
+    // ---- XML sockets (xmlsocket/; defaults in XmlSocketRuntimeHooks.cpp) -----------------------------
+
+    // The sockets of the XMLSocket objects, made on first use; the player's state services them in the
+    // network phase of every frame (LegacyPlayerState::networkPhase).
+    [[nodiscard]] LegacyXmlSockets& xmlSockets();
+    [[nodiscard]] LegacyXmlSockets* existingXmlSockets() const { return xmlSockets_.get(); }
+    // The URL rules' answer for a socket's "http://" + host in the context (kUrlAllowed: 1); the
+    // default asks the player's URL permission rules.
+    [[nodiscard]] virtual int32_t socketUrlPermission(const std::string& url, const SecurityContext* context);
+    // Decides the socket policy check of an "xmlsocket://host:port" request: its completion runs once,
+    // now or later on the player thread. The default hands it to the policy service's sandbox check.
+    virtual void checkSocketPolicy(UrlCheckRequest& request);
+    // The host names the platform restricts sockets to; null (the default) when it restricts none.
+    [[nodiscard]] virtual const std::vector<std::string>* socketHostAllowList() const { return nullptr; }
+
     // ---- Native functions (natives/LegacyNativeFunctions.cpp) -------
 
     // Stores in out a new native function object of the class and method: a plain object holding the
@@ -339,21 +354,6 @@ public:
     [[nodiscard]] int32_t nativeCallDepth() const { return nativeCallDepth_; }
     // A dispatcher turned an object into a native instance: the debugger learns of it.
     virtual void nativeInstanceCreated(ScriptObject& object);
-
-    // ---- XML sockets (xmlsocket/; defaults in XmlSocketRuntimeHooks.cpp) -----------------------------
-
-    // The sockets of the XMLSocket objects, made on first use; the player's state services them in the
-    // network phase of every frame (LegacyPlayerState::networkPhase).
-    [[nodiscard]] LegacyXmlSockets& xmlSockets();
-    [[nodiscard]] LegacyXmlSockets* existingXmlSockets() const { return xmlSockets_.get(); }
-    // The URL rules' answer for a socket's "http://" + host in the context (kUrlAllowed: 1); the
-    // default asks the player's URL permission rules.
-    [[nodiscard]] virtual int32_t socketUrlPermission(const std::string& url, const SecurityContext* context);
-    // Decides the socket policy check of an "xmlsocket://host:port" request: its completion runs once,
-    // now or later on the player thread. The default hands it to the policy service's sandbox check.
-    virtual void checkSocketPolicy(UrlCheckRequest& request);
-    // The host names the platform restricts sockets to; null (the default) when it restricts none.
-    [[nodiscard]] virtual const std::vector<std::string>* socketHostAllowList() const { return nullptr; }
 
 private:
     CorePlayer& player_;
