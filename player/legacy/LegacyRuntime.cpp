@@ -10,13 +10,13 @@
 #include "display/list/SObject.h"
 #include "player/core/CorePlayer.h"
 #include "player/legacy/AuxiliaryData.h"
-#include "player/legacy/xmlsocket/LegacyXmlSockets.h"
 #include "player/legacy/LegacyBoundVariables.h"
 #include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/LegacyTargetPath.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/text/StringRep16.h"
+#include "player/legacy/xmlsocket/LegacyXmlSockets.h"
 #include "player/movie/ScriptThread.h"
 
 namespace lumio {

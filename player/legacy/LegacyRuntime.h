@@ -366,6 +366,8 @@ private:
     SecurityContext* effectiveContext_ = nullptr;
     bool scriptsAborted_ = false;
     std::unique_ptr<LegacyBoundVariables> boundVariables_;
+    // The XML sockets, made on first use.
+    std::unique_ptr<LegacyXmlSockets> xmlSockets_;
     // Player services.
     bool debuggerHold_ = false;
     bool actionManagerActive_ = false;
@@ -376,8 +378,6 @@ private:
     // Native functions.
     std::unordered_map<uint32_t, int32_t> nativeClassCache_;
     int32_t nativeCallDepth_ = 0;
-    // Last, so that the sockets go first: their objects' peers may still ask the runtime.
-    std::unique_ptr<LegacyXmlSockets> xmlSockets_;
 };
 
 // The index of a movie's compatibility record for its LMV version.
