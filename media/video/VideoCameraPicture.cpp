@@ -6,6 +6,7 @@
 #include "display/list/SObject.h"
 #include "display/list/SObjectFlags.h"
 #include "media/camerascript/CameraFrameDrawing.h"
+#include "media/video/VideoCharacterPicture.h"
 #include "media/video/VideoObject.h"
 #include "player/movie/CharacterRecord.h"
 #include "render/bitmap/BitmapRef.h"
@@ -38,16 +39,11 @@ void VideoObject::showCameraFrame(const lumio::media::CameraFrameView& frame) {
     lumio::CharacterRecord* character = videoCharacter();
     lumio::SObject* shownBy = node();
     if (character == nullptr || shownBy == nullptr || frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0) return;
-    std::shared_ptr<lumio::BitmapRef>& picture = character->bitmap;
-    if (picture == nullptr || picture->bitmap().width() != frame.width || picture->bitmap().height() != frame.height) {
-        auto pixels = std::make_shared<lumio::NativeBitmapData>(shownBy->lmvVersion(), frame.width, frame.height, false,
-                                                                0xFF000000u);
-        if (!pixels->isValid()) return;
-        picture = std::make_shared<lumio::BitmapRef>(std::move(pixels), nullptr);
-    }
-    picture->smoothing = (character->video.flags & kSmoothingBit) != 0;
+    lumio::NativeBitmapData* picture =
+        lumio::videoCharacterBitmap(*character, shownBy->lmvVersion(), frame.width, frame.height);
+    if (picture == nullptr) return;
     // The frame's buffer is the camera's: its pixels are copied before the lock is given back.
-    lumio::media::drawCameraFrame(frame, picture->bitmap(), {0, frame.width, 0, frame.height}, frameWords_);
+    lumio::media::drawCameraFrame(frame, *picture, {0, frame.width, 0, frame.height}, frameWords_);
     frameWidth_ = frame.width;
     frameHeight_ = frame.height;
     redraw();

@@ -16,6 +16,13 @@ class SparkDecoder;
 struct VideoCodecOption {
     static constexpr int32_t kPostFilterMode = 8;  // the deblocking mode of the decoder
 
+    // The deblocking mode of a display object's video flags (bits 1 to 3 the level): level 0 leaves
+    // it to the picture, 1 turns the filter off, any other level turns it on.
+    [[nodiscard]] static constexpr int32_t postFilterModeOf(int32_t videoFlags) {
+        const int32_t level = (videoFlags >> 1) & 7;
+        return level <= 1 ? level : 2;
+    }
+
     int32_t id = 0;
     int32_t value = 0;
 };

@@ -94,6 +94,19 @@ int32_t translateKeyCode(int32_t key, bool isSpecial, bool numPad) {
     return characterKeyCode(key);
 }
 
+int32_t LumioKey::charCode() const {
+    if (!isSpecial) return key;
+    switch (key) {
+        case 6: return 127;   // delete
+        case 8:               // backspace
+        case 13:              // enter
+        case 32: return key;  // space
+        case 18: return 9;    // tab
+        case 19: return 27;   // escape
+        default: return 0;
+    }
+}
+
 int32_t LumioKey::keyCode() {
     if (cachedKeyCode != -1) return cachedKeyCode;
     const int32_t code = translateKeyCode(key, isSpecial, numPad);

@@ -34,6 +34,9 @@ struct LumioKey {
     // The translated key code, cached in cachedKeyCode after the first translation. An unknown special
     // identifier answers -1 without caching it, so the next call translates again.
     [[nodiscard]] int32_t keyCode();
+    // The character code keyboard events and the legacy "Key" report: the character itself, or for a
+    // special key the character it types (backspace, enter, space, delete, tab, escape), 0 for others.
+    [[nodiscard]] int32_t charCode() const;
 
     int32_t key = 0;
     // The translated key code; -1 until the first translation.

@@ -2,6 +2,7 @@
 
 #include "player/events/DisplayAccess.h"
 #include "player/events/EventHost.h"
+#include "player/events/EventObject.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/StackTrace.h"
 #include "vm/core/VmCore.h"
@@ -31,6 +32,7 @@ bool EventDispatcherObject::trace(pelgc::GC* gc, std::size_t cursor) {
         listeners_.trace(gc);
         recordList_.trace(gc);
         creationStack_.trace(gc);
+        spareEvent_.trace(gc);
     }
     return ScriptObject::trace(gc, cursor);
 }

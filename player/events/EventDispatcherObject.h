@@ -28,6 +28,7 @@ using LineFactory = Deferred<vexcore::String*>;
 class DisplayAccess;
 class DisplayList;
 class EventHost;
+class PlainEventLease;
 class ScriptPlayer;
 class SecurityContext;
 }  // namespace lumio
@@ -271,6 +272,7 @@ public:
 
 private:
     friend class EventDispatcherAccess;
+    friend class lumio::PlainEventLease;
 
     void buildAncestorChain(lumio::DisplayAccess& display, lumio::DispatchChain& chain);
     [[nodiscard]] lumio::ListenerTable& ensureTable();
@@ -306,6 +308,10 @@ private:
     bool depthErrorRaised_ = false;
     pelgc::GCMember<lumio::ListenerList> recordList_;
     pelgc::GCMember<StackTrace> creationStack_;
+    // The plain event that the next plain dispatch makes new again instead of creating one, and whether
+    // a plain dispatch is using it now (PlainEventLease).
+    pelgc::GCMember<EventObject> spareEvent_;
+    bool spareEventInUse_ = false;
 };
 
 }  // namespace vexcore

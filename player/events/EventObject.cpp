@@ -29,6 +29,32 @@ void EventObject::initialise(String* type, bool bubbles, bool cancelable) {
     cancelable_ = cancelable;
 }
 
+void EventObject::reinitialise(String* type, bool bubbles, bool cancelable) {
+    if (type_.get() != stringAtom(type)) type_.set(gc(), stringAtom(type));
+    bubbles_ = bubbles;
+    cancelable_ = cancelable;
+    clearTargets();
+    phase_ = Phase::kAtTarget;
+    stopPropagation_ = false;
+    stopImmediate_ = false;
+    defaultPrevented_ = false;
+}
+
+void EventObject::setTarget(ScriptObject* object) {
+    // A current target that was the old target keeps its own reference.
+    if (currentIsTarget_ && object != target_.get()) {
+        currentTarget_ = target_.get();
+        currentIsTarget_ = false;
+    }
+    target_ = object;
+}
+
+void EventObject::clearTargets() {
+    if (target_ != nullptr) target_ = nullptr;
+    if (currentTarget_ != nullptr) currentTarget_ = nullptr;
+    currentIsTarget_ = false;
+}
+
 String* EventObject::getType() const { return isStringAtom(type_.get()) ? atomString(type_.get()) : nullptr; }
 
 }  // namespace vexcore

@@ -31,6 +31,9 @@ public:
 
     // The constructor's values: type must be interned already.
     void initialise(String* type, bool bubbles, bool cancelable);
+    // An event that served a dispatch made new again: the constructor's values, no target, the target
+    // phase and every flag clear.
+    void reinitialise(String* type, bool bubbles, bool cancelable);
 
     // The type as a String (null when none was stored).
     [[nodiscard]] String* getType() const;
@@ -40,9 +43,20 @@ public:
     void setPhase(Phase phase) { phase_ = phase; }
 
     [[nodiscard]] ScriptObject* target() const { return target_.get(); }
-    [[nodiscard]] ScriptObject* currentTarget() const { return currentTarget_.get(); }
-    void setTarget(ScriptObject* object) { target_ = object; }
-    void setCurrentTarget(ScriptObject* object) { currentTarget_ = object; }
+    [[nodiscard]] ScriptObject* currentTarget() const { return currentIsTarget_ ? target_.get() : currentTarget_.get(); }
+    void setTarget(ScriptObject* object);
+    // The target phase's current target is the target itself: held through target_, not counted twice.
+    void setCurrentTarget(ScriptObject* object) {
+        if (object != nullptr && object == target_.get()) {
+            if (currentTarget_ != nullptr) currentTarget_ = nullptr;
+            currentIsTarget_ = true;
+            return;
+        }
+        currentIsTarget_ = false;
+        currentTarget_ = object;
+    }
+    // No target and no current target.
+    void clearTargets();
 
     // stopPropagation ends the walk after the current object; stopImmediatePropagation after the
     // current listener.
@@ -59,8 +73,10 @@ public:
 private:
     AtomMember type_;
     pelgc::GCMember<ScriptObject> target_;
+    // Null while currentIsTarget_ is set.
     pelgc::GCMember<ScriptObject> currentTarget_;
     Phase phase_ = Phase::kAtTarget;
+    bool currentIsTarget_ = false;
     bool bubbles_ = false;
     bool cancelable_ = false;
     bool stopPropagation_ = false;

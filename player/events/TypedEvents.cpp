@@ -9,6 +9,7 @@
 #include "player/events/EventHost.h"
 #include "player/events/EventObject.h"
 #include "player/events/MediaPromiseFields.h"
+#include "player/events/PlainEventLease.h"
 #include "player/events/TextEventObject.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/String.h"
@@ -73,7 +74,8 @@ void EventDispatcherObject::createAndDeliverAtTarget(String* type, ScriptObject*
 }
 
 bool EventDispatcherObject::dispatchSimpleEvent(String* type, bool bubbles, bool cancelable) {
-    auto make = [&] { return lumio::constructPlainEvent(*this, type, bubbles, cancelable); };
+    lumio::PlainEventLease lease(*this);
+    auto make = [&] { return lease.take(type, bubbles, cancelable); };
     return createAndDispatch(type, make);
 }
 
@@ -89,7 +91,8 @@ void EventDispatcherObject::dispatchSimpleEventToSubtree(String* type, bool bubb
 }
 
 void EventDispatcherObject::dispatchEventAtTarget(String* type, ScriptObject* target) {
-    auto make = [&] { return lumio::constructPlainEvent(*this, type, false, false); };
+    lumio::PlainEventLease lease(*this);
+    auto make = [&] { return lease.take(type, false, false); };
     createAndDeliverAtTarget(type, target, make);
 }
 

@@ -14,9 +14,12 @@ LegacyPlayerState::LegacyPlayerState(std::unique_ptr<LegacyRuntime> runtime)
       actionStack_(&runtime_->gc()),
       secondActionStack_(&runtime_->gc()),
       registerStack_(&runtime_->gc()),
-      localVariableStack_(&runtime_->gc()) {}
+      localVariableStack_(&runtime_->gc()) {
+    runtime_->attachCallStacks(&actionStack_, &registerStack_, &localVariableStack_);
+}
 
 LegacyPlayerState::~LegacyPlayerState() {
+    runtime_->attachCallStacks(nullptr, nullptr, nullptr);
     for (LumioScriptStack* stack : {&actionStack_, &secondActionStack_, &registerStack_, &localVariableStack_}) {
         stack->truncate(0);
     }

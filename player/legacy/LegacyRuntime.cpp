@@ -10,6 +10,8 @@
 #include "display/list/SObject.h"
 #include "player/core/CorePlayer.h"
 #include "player/legacy/AuxiliaryData.h"
+#include "player/legacy/LegacyActivation.h"
+#include "player/legacy/LegacyGlobalObject.h"
 #include "player/legacy/LegacyBoundVariables.h"
 #include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/LegacyTargetPath.h"
@@ -41,12 +43,15 @@ LegacyRuntime::LegacyRuntime(CorePlayer& player)
       gc_(player.heap()),
       sharedAuxRecord_(new (&gc_) AuxiliaryData()),
       sharedAuxRoot_(&gc_, &sharedAuxRecord_, sizeof sharedAuxRecord_),
-      sharedAux_(reinterpret_cast<uintptr_t>(sharedAuxRecord_) | 1) {
+      sharedAux_(reinterpret_cast<uintptr_t>(sharedAuxRecord_) | 1),
+      recursionLimit_(player.isMaster() ? kMainRecursionLimit : kOtherRecursionLimit),
+      currentActivationRoot_(&gc_, &currentActivation_, sizeof currentActivation_) {
     const std::lock_guard<std::mutex> lock(liveRuntimesLock());
     liveRuntimes().push_back(this);
 }
 
 LegacyRuntime::~LegacyRuntime() {
+    currentActivation_ = nullptr;
     setCurrentMovie(nullptr);
     setCodeMovie(nullptr);
     const std::lock_guard<std::mutex> lock(liveRuntimesLock());
@@ -90,8 +95,6 @@ int32_t LegacyRuntime::securityContextVersion(const SecurityContext& context) co
 bool LegacyRuntime::canAccessScriptObject(const ScriptObject&, bool) { return true; }
 
 ScriptAtom LegacyRuntime::internName(const char*) { return ScriptAtom::undefined(); }
-
-ScriptAtom LegacyRuntime::callMethodByName(ScriptObject&, const char*) { return ScriptAtom::undefined(); }
 
 ScriptObject* LegacyRuntime::constructGlobalObject(const char*, ScriptAtom) { return nullptr; }
 
@@ -150,8 +153,6 @@ SObject* LegacyRuntime::securityContextRoot(SecurityContext*) {
     return nullptr;
 }
 
-ScriptObject* LegacyRuntime::getGlobalObject(bool) { return nullptr; }
-
 char* LegacyRuntime::boundFieldText(ScriptThread&, ScriptAtom) { return nullptr; }
 
 bool LegacyRuntime::setBoundFieldText(VariableBoundField&, const char*) { return false; }
@@ -174,8 +175,6 @@ void LegacyRuntime::runInSecurityContext(SecurityContext*, void (*work)(void*), 
 void LegacyRuntime::objectCreated(ScriptObject&) {}
 
 void LegacyRuntime::objectGone(ScriptObject&) {}
-
-bool LegacyRuntime::callMethod(ScriptObject&, ScriptObject&, const ScriptAtom*, int, RCScriptAtom*) { return false; }
 
 bool LegacyRuntime::argumentsAccessors(ScriptAtom*, ScriptAtom*) { return false; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -21,10 +22,14 @@ class GC;
 namespace lumio {
 
 class AuxiliaryData;
+class LegacyActivation;
+class LegacyGlobalObjects;
+class LegacyLoad;
 class LegacyBoundVariables;
 class LegacyXmlSockets;
 class LumioString16;
 class LumioScriptStack;
+struct NativeCallRecord;
 class RCScriptAtom;
 class RefCountedBlock;
 class CorePlayer;
@@ -38,6 +43,10 @@ class ScriptScopeNode;
 struct ScriptVariable;
 struct UrlCheckRequest;
 struct VariableBoundField;
+
+// How a legacy function call came about: a plain call, the constructor call of a clip being made, or
+// a player event's handler (which first waits out the event jitter).
+enum class LegacyCallKind : int32_t { kPlain = 0, kClipConstruct = 1, kEvent = 2 };
 
 // The player's part of the legacy runtime: the player's collector, the shared default extension record
 // of legacy objects, the current and effective security contexts, the bound variables, the current and
@@ -355,6 +364,171 @@ public:
     // A dispatcher turned an object into a native instance: the debugger learns of it.
     virtual void nativeInstanceCreated(ScriptObject& object);
 
+    // ---- Shared-object change tracking (natives/SharedObjectChanges.cpp) ------------------------------
+    // What the Array natives report of shared-object data they change; the default player has no shared
+    // objects and ignores both.
+
+    // Every shared-object data object that holds the object marks its slots referring to it as changed.
+    virtual void markSharedObjectHoldersChanged(ScriptObject& object) { (void)object; }
+    // The named member of the object was stored; a nested Array or plain object joins the shared data.
+    virtual void markSharedObjectMemberChanged(ScriptObject& object, ScriptAtom name) {
+        (void)object;
+        (void)name;
+    }
+
+    // ---- Function calls (LegacyFunctionCall.cpp, LegacyActivation.cpp, DeferredCall.cpp) ----------
+    // The one entry native code calls legacy functions through. The caller pushes argumentCount
+    // arguments on the action stack, the first one on top; exactly one result replaces them, except
+    // while scripts are aborted (nothing popped, nothing pushed) and when a clip's construct step
+    // removes the clip (the arguments stay, nothing is pushed).
+
+    // Recursion limits of the activation and native-call depths, for the main player and others.
+    static constexpr uint16_t kMainRecursionLimit = 256;
+    static constexpr uint16_t kOtherRecursionLimit = 175;
+    // A call arriving while the player's deferred list (the calls waiting for a modal dialog to close,
+    // CorePlayer::deferCall) holds this many is dropped.
+    static constexpr std::size_t kMaxDeferredCalls = 2048;
+
+    // The stacks calls use: arguments and results, registers, local variables (owned by the player's
+    // legacy state). Without them, no call is made.
+    void attachCallStacks(LumioScriptStack* action, LumioScriptStack* registers, LumioScriptStack* locals);
+    [[nodiscard]] LumioScriptStack* actionStack() const { return actionStack_; }
+    [[nodiscard]] LumioScriptStack* registerStack() const { return registerStack_; }
+    [[nodiscard]] LumioScriptStack* localVariableStack() const { return localVariableStack_; }
+    // Calls a function: the function object given, else the member name of thisObject, else the
+    // variable name seen from targetClip, else (empty name) thisObject itself. True only when a
+    // script-defined function's body was queued: the caller then runs handleScriptAbort(true).
+    bool callFunction(ScriptObject* thisObject, ScriptThread* targetClip, ScriptAtom name, int32_t argumentCount,
+                      bool construct, ScriptObject* functionObject, uint32_t lookupFlags, LegacyCallKind callKind);
+    // callFunction, then handleScriptAbort(true) when a body was queued; answers callFunction's answer.
+    bool callFunctionAndFlush(ScriptObject* thisObject, ScriptThread* targetClip, ScriptAtom name,
+                              int32_t argumentCount, bool construct, ScriptObject* functionObject,
+                              uint32_t lookupFlags, LegacyCallKind callKind);
+    // callFunction with the name interned.
+    bool callMethodByName(ScriptObject* thisObject, ScriptThread* targetClip, const char* name, int32_t argumentCount,
+                          bool construct, ScriptObject* functionObject, uint32_t lookupFlags, LegacyCallKind callKind);
+    // Calls broadcaster.broadcastMessage(eventName, arguments...); true when it answered true.
+    bool broadcastMessage(ScriptObject& broadcaster, const char* eventName, const ScriptAtom* arguments,
+                          int32_t count, bool checkAccess);
+    [[nodiscard]] uint16_t recursionLimit() const { return recursionLimit_; }
+    // The movie's script limits replace the player's default.
+    void setRecursionLimit(uint16_t limit) { recursionLimit_ = limit; }
+    [[nodiscard]] uint16_t activationDepth() const { return activationDepth_; }
+    // The context of the innermost script-defined function called (null when none), and its end: the
+    // runner of its queued body lets it go, with its registers and local variables.
+    [[nodiscard]] LegacyActivation* currentActivation() const { return currentActivation_; }
+    void finishActivation();
+    // Whether scripts are aborted; the player clears it when it drops the aborted work.
+    void clearScriptsAborted() { scriptsAborted_ = false; }
+    // Set while the player dispatches a native event; a call's member lookup holds it clear.
+    bool nativeEventDispatch = false;
+
+    // What the call path asks of the player, with the defaults of a player without debugger, clip
+    // events or security marks: whether a modal dialog is open (the player is suspended by a modal
+    // operation, whose end replays the deferred calls); busy-waits a random part of the event jitter;
+    // the debugger hears of a limit reached (code 1); whether a clip has gone; a clip's construct
+    // event, its queued actions run; the two security marks of the retried member lookup.
+    [[nodiscard]] virtual bool modalDialogOpen() const;
+    virtual void waitEventJitter();
+    virtual void reportScriptLimit(int32_t code) { (void)code; }
+    [[nodiscard]] virtual bool clipRemoved(const ScriptThread& clip) const;
+    virtual void runConstructEvent(ScriptThread& clip) { (void)clip; }
+    [[nodiscard]] virtual bool retriesLookupWithoutContext(const ScriptObject& object) const;
+    [[nodiscard]] virtual bool opensCallsAcrossContexts(const ScriptObject& object) const;
+
+    // ---- Permission-checked legacy loads (LegacyLoad.cpp) --------------------------------------------
+
+    // Performs a load once its sandbox check allowed it, then hands on the actions it queued.
+    void startPermittedLoad(LegacyLoad& load, bool allowed, SecurityContext* context);
+    // What the player does for loads, with the defaults of a player without load services: processes
+    // the load request (nothing); whether the action runner flagged pending actions meanwhile (no); a
+    // NetConnection learns its call was prohibited (its "onStatus" hears the error status).
+    virtual void processLoadRequest(LegacyLoad& load, const std::string& url, bool allowed, SecurityContext* context) {
+        (void)load;
+        (void)url;
+        (void)allowed;
+        (void)context;
+    }
+    [[nodiscard]] virtual bool actionsPendingAfterLoad() const { return false; }
+    virtual void netConnectionCallProhibited(ScriptObject& connection);
+
+    // ---- The legacy global object and broadcasts (LegacyGlobalObject.cpp, LegacyBroadcaster.cpp) ---
+
+    // The global object of the current security context, built on first use (see getGlobalObject).
+    [[nodiscard]] ScriptObject* buildLegacyGlobals();
+    // The player lets go of every global object (its content goes).
+    void releaseGlobalObjects();
+    // A class from a native constructor: constructor and prototype linked both ways, the prototype an
+    // Object, the constructor a Function with the native entry and flags. Answers the constructor.
+    // The native constructor is the method of a native class; null when the class is not in the table.
+    ScriptObject* newLegacyClass(uint32_t classId, uint32_t methodIndex, ScriptObject** prototypeOut);
+    // The same over a dispatcher of its own, which serves construction (the global object's own classes).
+    ScriptObject* newClassOf(void (*constructor)(NativeCallRecord*), ScriptObject** prototypeOut);
+    // The object's "constructor" and prototype link from the global class of that name (the class is
+    // made when the global object is missing); false when there is no such class.
+    bool makeInstanceOf(ScriptObject& object, const char* className, bool fromVersion6);
+    // The "arguments" Array of a call: "callee", "caller" (null when none) and the arguments in order.
+    [[nodiscard]] ScriptObject* buildArgumentsObject(ScriptObject* callee, ScriptObject* caller,
+                                                     const ScriptAtom* arguments, int32_t count);
+    // Broadcasts to the object a path names in the global object of every security context; true when
+    // a listener answered true. With viewCheck, only while the current context's view is view.
+    bool broadcastLegacyMessage(const char* objectPath, const char* eventName, const ScriptAtom* arguments,
+                                int32_t count, bool privilegedOnly, bool viewCheck, const void* view);
+    // The broadcaster's "broadcastMessage" with the event name and the arguments.
+    bool callBroadcastMessage(ScriptObject& broadcaster, ScriptAtom eventName, const ScriptAtom* arguments,
+                              int32_t count, bool privilegedOnly);
+    // Whether a context may receive broadcasts that need privilege (all, by default), and the view a
+    // context's window shows (none).
+    [[nodiscard]] virtual bool broadcastAllowed(const SecurityContext* context) const { (void)context; return true; }
+    [[nodiscard]] virtual const void* securityContextView(const SecurityContext* context) const {
+        (void)context;
+        return nullptr;
+    }
+
+    // ---- Focus, selection and input (LegacyFocusEvents.cpp, natives/LegacySelectionNatives.cpp,
+    // natives/LegacyInputNatives.cpp) --------------------------------------------------------------
+    // The keyboard focus lives with the player's stages (the one record the newer script classes read
+    // too): the focused node, null without a stage; moving it answers whether a stage took the move.
+    [[nodiscard]] SObject* focusedNode() const;
+    bool moveFocus(SObject* node);
+    // The caret of a focused text field and the other end of its selection (character indices); false
+    // for a node that shows no text field (the default: there is no text engine to ask).
+    virtual bool textFieldSelection(SObject& field, int32_t* caret, int32_t* otherEnd);
+    // Selects begin .. end of the field (the field clamps them to its text); nothing by default.
+    virtual void setTextFieldSelection(SObject& field, int32_t begin, int32_t end);
+    // The variable path ("clip path.variable", dot syntax, newly allocated with systemAlloc) a text field
+    // is bound to, and the text field bound to the variable at a path; none by default (no field binds).
+    [[nodiscard]] virtual char* textFieldVariablePath(SObject& field);
+    [[nodiscard]] virtual SObject* textFieldBoundTo(const char* variablePath);
+    // The display object's own focusability test (a clip that takes the keyboard by its settings);
+    // the default answers by the clip's "tabEnabled" property.
+    [[nodiscard]] virtual bool passesFocusTest(SObject& node);
+    // The security contexts whose global "Selection" objects hear focus broadcasts, each made current
+    // while its global object is asked for; the default is the one context the player's global object
+    // answers for (the current one, null while focus events run).
+    [[nodiscard]] virtual std::vector<SecurityContext*> broadcastContexts();
+    // The player's broadcast of a message from a broadcaster object: each listener of its "_listeners"
+    // array, as the array holds them when the broadcast starts, gets its method of that name called.
+    void broadcastMessage(ScriptObject& broadcaster, const char* message, const ScriptAtom* arguments, int count);
+    // The platform host's answers for a key's state (down, toggled); no key is ever down here.
+    [[nodiscard]] virtual bool isKeyDown(int32_t keyCode) {
+        (void)keyCode;
+        return false;
+    }
+    [[nodiscard]] virtual bool isKeyToggled(int32_t keyCode) {
+        (void)keyCode;
+        return false;
+    }
+    // A security message of the kind and id (CorePlayer::logSecurityMessage, without arguments).
+    virtual void reportSecurityMessage(int32_t kind, int32_t messageId);
+    // The platform clipboard takes the text; this platform's clipboard hook does nothing.
+    virtual void setClipboardText(const char* text) { (void)text; }
+    // Whether the player's query of the page URL reported an error status (no page: no error).
+    [[nodiscard]] virtual bool pageUrlQueryFailed() { return false; }
+    // Whether the running legacy action context was entered by a construction call (none runs by
+    // default).
+    [[nodiscard]] virtual bool runningConstructCall() const { return false; }
+
 private:
     CorePlayer& player_;
     pelgc::GC& gc_;
@@ -378,6 +552,21 @@ private:
     // Native functions.
     std::unordered_map<uint32_t, int32_t> nativeClassCache_;
     int32_t nativeCallDepth_ = 0;
+    // Function calls.
+    LumioScriptStack* actionStack_ = nullptr;
+    LumioScriptStack* registerStack_ = nullptr;
+    LumioScriptStack* localVariableStack_ = nullptr;
+    uint16_t recursionLimit_;
+    uint16_t activationDepth_ = 0;
+    LegacyActivation* currentActivation_ = nullptr;
+    pelgc::GCRoot currentActivationRoot_;
+    // The global objects, one per security context.
+    std::unique_ptr<LegacyGlobalObjects> globalObjects_;
+
+    // Links a constructor and its "prototype" both ways, the prototype an Object.
+    ScriptObject* linkLegacyClass(ScriptObject& classObject, ScriptObject** prototypeOut);
+
+    friend class LegacyCallSteps;
 };
 
 // The index of a movie's compatibility record for its LMV version.

@@ -134,6 +134,8 @@ public:
     // Moves every element by count (up when positive, filling the gap with undefined; down dropping
     // the first -count).
     void shiftElements(int32_t count);
+    // The interned name of an element index, its decimal text.
+    [[nodiscard]] ScriptAtom indexName(int32_t index);
 
     // ---- Fields -----------------------------------------------------------------------------------
 
@@ -231,7 +233,6 @@ private:
     void removeAccessor(ScriptAtom name);
     // The accessor table, made on first use.
     HeapScriptNameHashTable* ensureAccessorTable();
-    [[nodiscard]] ScriptAtom indexName(int32_t index);
 
     RCScriptAtom superTarget_;
     pelgc::GCMember<ScriptObject> prototype_;

@@ -256,6 +256,10 @@ void ScriptThread::runControlTag(uint16_t code) {
         case TagCode::SoundStreamBlock:
             startStreamBlock();
             break;
+        case TagCode::VideoFrame:
+            // The frame's picture is recorded in its video character before the frame places it.
+            static_cast<void>(movie_->dictionary().changeFromTag(code, reader_));
+            break;
         case TagCode::RemoveObject:
         case TagCode::RemoveObject2:
             if (rootObject_.get() == nullptr) break;
@@ -351,8 +355,18 @@ void ScriptThread::queueFrameScriptWork() {
     }
 }
 
+void ScriptThread::showVideoFrame(const SObject& node) {
+    const CharacterRecord* shown = node.character();
+    if (services_->videos == nullptr || shown == nullptr || shown->kind != CharacterKind::Video) return;
+    // The node holds the record read-only; the dictionary's own record is the one to change.
+    CharacterRecord* own = movie_->dictionary().findOwn(shown->id);
+    if (own != shown || own->video.frameCount == 0) return;
+    services_->videos->showFrame(*own, node.auxiliary().ratio, node.lmvVersion());
+}
+
 void ScriptThread::placed(SObject* node) {
     if (node == nullptr) return;
+    showVideoFrame(*node);
     if (node->name.empty() && movie_->isScriptVersion3() && services_->player != nullptr) {
         assignInstanceName(*node, *services_->player);
     }
@@ -370,12 +384,13 @@ void ScriptThread::placed(SObject* node) {
 void ScriptThread::moved(const PlacementRecord& record) {
     // Only a move that names a character can swap one legacy button for another.
     if (movie_->isScriptVersion3() || !record.has(PlaceFlag::HasCharacter)) {
-        (void)Placement::movePlacedObject(*rootObject_, record);
+        if (SObject* node = Placement::movePlacedObject(*rootObject_, record)) showVideoFrame(*node);
         return;
     }
     SObject* node = ChildList::atDepth(*rootObject_, record.depth);
     const CharacterRecord* before = node != nullptr ? node->character() : nullptr;
     node = Placement::movePlacedObject(*rootObject_, record);
+    if (node != nullptr) showVideoFrame(*node);
     // A legacy button swapped for another one is hit by the new one's records.
     if (node != nullptr && node->character() != before) buildMovieButtonHitState(*node);
 }

@@ -19,6 +19,7 @@ namespace lumio {
 class CorePlayer;
 class FrameRebuild;
 class ImportLibraries;
+class MovieVideoDecoding;
 class NodeHost;
 class ScriptPlayer;
 class SObject;
@@ -62,6 +63,8 @@ struct TimelineServices {
     TimelineScriptHost* scripts = nullptr;
     // The mixer of the timelines' event and stream sounds (null: the movie plays silent).
     SoundMixer* sounds = nullptr;
+    // What decodes the pictures of embedded video (null: video characters show nothing).
+    MovieVideoDecoding* videos = nullptr;
     // The player's import libraries (null: import tags are read over).
     ImportLibraries* imports = nullptr;
     // Where EnableTelemetry tags go (null: they are read over).
@@ -108,6 +111,7 @@ public:
         kStreamBehind = 0x0100,
         kFrozen = 0x0200,
         kOwnsRootObject = 0x0800,
+        kSorting = 0x1000,
         kGotoPending = 0x2000,
     };
 
@@ -166,6 +170,8 @@ public:
     [[nodiscard]] int32_t frameCount() const { return frameCount_; }
     [[nodiscard]] uint16_t flags() const { return flags_; }
     [[nodiscard]] bool has(Flag flag) const { return (flags_ & flag) != 0; }
+    // A legacy Array sort runs with this timeline as its caller.
+    void markSorting(bool sorting) { sorting ? set(kSorting) : clear(kSorting); }
     [[nodiscard]] SObject* rootObject() const { return rootObject_; }
     [[nodiscard]] std::string_view currentLabel() const { return currentLabel_; }
     // The scenes and labels the movie's scene tag listed; none without one.
@@ -197,6 +203,8 @@ private:
     // A node this timeline placed: in a script movie it is constructed in the frame's construction
     // phase; a sprite gets its own timeline, at its first frame.
     void placed(SObject* node);
+    // A video character shows the frame of the node's ratio.
+    void showVideoFrame(const SObject& node);
     // A move of a placed node; a legacy button that gets another character rebuilds its hit state.
     void moved(const PlacementRecord& record);
     // A placed sprite node gets its own timeline, at its first frame.

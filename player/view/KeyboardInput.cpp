@@ -16,13 +16,10 @@ namespace {
 // Special-key identifiers the key entries test.
 constexpr int32_t kLeftKeyId = 1;
 constexpr int32_t kRightKeyId = 2;
-constexpr int32_t kDeleteKeyId = 6;
-constexpr int32_t kBackspaceKeyId = 8;
 constexpr int32_t kEnterKey = 13;
 constexpr int32_t kUpKeyId = 14;
 constexpr int32_t kDownKeyId = 15;
 constexpr int32_t kTabKeyId = 18;
-constexpr int32_t kEscapeKeyId = 19;
 constexpr int32_t kSpaceKey = 32;
 // Two special identifiers focus navigation and text input leave alone.
 constexpr int32_t kIgnoredKeyIdA = 77;
@@ -54,19 +51,6 @@ bool isTextField(const SObject* node) {
 }
 
 }  // namespace
-
-int32_t KeyboardInput::charCodeOf(const LumioKey& key) {
-    if (!key.isSpecial) return key.key;
-    switch (key.key) {
-        case kDeleteKeyId: return 127;
-        case kBackspaceKeyId:
-        case kEnterKey:
-        case kSpaceKey: return key.key;
-        case kTabKeyId: return 9;
-        case kEscapeKeyId: return 27;
-        default: return 0;
-    }
-}
 
 SObject* KeyboardInput::focusedTextField() {
     SObject* focus = host_.stageFocus().keyboardFocus();
@@ -101,7 +85,7 @@ bool KeyboardInput::handleKeyDown(const LumioKey& key, bool& prevented) {
             state.flag8 = true;
             savedKeyLocation_ = state.extra;
             if (SObject* target = keyTarget()) {
-                keyDownPrevented_ = host_.dispatchKeyboardEvent(*target, "keyDown", true, charCodeOf(state),
+                keyDownPrevented_ = host_.dispatchKeyboardEvent(*target, "keyDown", true, state.charCode(),
                                                                 state.keyCode(), state.extra);
                 reported = keyDownPrevented_;
             }
@@ -131,7 +115,7 @@ bool KeyboardInput::handleKeyUp(const LumioKey& key) {
             state.flag8 = false;
             state.extra = savedKeyLocation_;
             if (SObject* target = keyTarget()) {
-                reported = host_.dispatchKeyboardEvent(*target, "keyUp", false, charCodeOf(state), state.keyCode(),
+                reported = host_.dispatchKeyboardEvent(*target, "keyUp", false, state.charCode(), state.keyCode(),
                                                        state.extra);
             }
             reported = host_.sendLegacyClipEvent(LegacyKeyClipEvent::KeyUp) || reported;

@@ -24,9 +24,6 @@ public:
     // Tab, arrows, Enter and Space move or activate the tab focus.
     bool handleFocusKey(const LumioKey& key, int32_t& handled);
 
-    // The character code a keyboard event carries for the key.
-    [[nodiscard]] static int32_t charCodeOf(const LumioKey& key);
-
     [[nodiscard]] bool keyDownPrevented() const { return keyDownPrevented_; }
     [[nodiscard]] int32_t keysDown() const { return keysDown_; }
 

@@ -6,16 +6,18 @@
 #include "player/core/LumioKey.h"
 #include "player/core/PlayerEntry.h"
 #include "player/events/EventDispatcherObject.h"
+#include "player/legacy/LegacyFocusEvents.h"
+#include "player/legacy/LegacyPlayerState.h"
 #include "player/view/StageFocus.h"
 #include "player/view/View.h"
 #include "player/view/ViewClient.h"
 #include "player/vm/PlayerMovieContent.h"
-#include "player/vm/TextFieldClipboard.h"
-#include "player/vm/TextFieldObject.h"
-#include "text/classic/FieldKeyCommands.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
+#include "player/vm/TextFieldClipboard.h"
+#include "player/vm/TextFieldObject.h"
 #include "render/window/DisplayList.h"
+#include "text/classic/FieldKeyCommands.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/TryFrame.h"
 
@@ -94,6 +96,10 @@ bool PlayerKeyInput::showsFocusRect(SObject& node, bool defaultSetting) {
 }
 
 void PlayerKeyInput::keyboardFocusChanged(SObject* oldFocus, SObject* newFocus) {
+    // Legacy scripts hear of the move first; the old clip's handler may remove the new focus.
+    if (auto* legacy = dynamic_cast<LegacyPlayerState*>(player_.legacyRuntime())) {
+        newFocus = announceLegacyFocusChange(legacy->runtime(), oldFocus, newFocus);
+    }
     // A text field shows its caret or selection while it has the focus.
     for (SObject* node : {oldFocus, newFocus}) {
         auto* field = dynamic_cast<vexcore::TextFieldObject*>(vexcore::DisplayObjectObject::ofNode(node));

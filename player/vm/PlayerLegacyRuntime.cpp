@@ -9,6 +9,7 @@
 #include "player/vm/PlayerMovieContent.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/ScriptPointerHost.h"
+#include "player/vm/TextFieldObject.h"
 
 namespace lumio {
 
@@ -69,6 +70,30 @@ std::vector<ScriptPlayer*> PlayerLegacyRuntime::loadedMovies() {
         if (ScriptPlayer* movie = content->levelMovies().find(level)) movies.push_back(movie);
     }
     return movies;
+}
+
+namespace {
+
+vexcore::TextFieldObject* textFieldOf(SObject& node) {
+    return dynamic_cast<vexcore::TextFieldObject*>(vexcore::DisplayObjectObject::ofNode(&node));
+}
+
+}  // namespace
+
+bool PlayerLegacyRuntime::textFieldSelection(SObject& field, int32_t* caret, int32_t* otherEnd) {
+    vexcore::TextFieldObject* object = textFieldOf(field);
+    if (object == nullptr) return false;
+    // The caret is the moving end of the selection.
+    *caret = static_cast<int32_t>(object->engine().selectionEnd());
+    *otherEnd = static_cast<int32_t>(object->engine().selectionBegin());
+    return true;
+}
+
+void PlayerLegacyRuntime::setTextFieldSelection(SObject& field, int32_t begin, int32_t end) {
+    vexcore::TextFieldObject* object = textFieldOf(field);
+    if (object == nullptr) return;
+    object->engine().setSelection(begin, end);
+    object->changed();
 }
 
 }  // namespace lumio

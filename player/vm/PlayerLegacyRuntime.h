@@ -33,6 +33,9 @@ public:
     [[nodiscard]] TimelineRegistry* actionRegistry() override;
     [[nodiscard]] ScriptPlayer* rootMovie() override;
     [[nodiscard]] std::vector<ScriptPlayer*> loadedMovies() override;
+    // A text field node's selection, read and set through its field's engine.
+    bool textFieldSelection(SObject& field, int32_t* caret, int32_t* otherEnd) override;
+    void setTextFieldSelection(SObject& field, int32_t begin, int32_t end) override;
 
 private:
     [[nodiscard]] PlayerMovieContent* movieContent() const;

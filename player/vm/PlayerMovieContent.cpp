@@ -95,6 +95,11 @@ void PlayerMovieContent::setSoundMixer(std::unique_ptr<SoundMixer> mixer) {
     services_.sounds = sounds_.get();
 }
 
+void PlayerMovieContent::setVideoDecoding(std::unique_ptr<MovieVideoDecoding> videos) {
+    videos_ = std::move(videos);
+    services_.videos = videos_.get();
+}
+
 PlayerMovieContent::~PlayerMovieContent() {
     if (vm_ != nullptr && vm_->eventHost().display() == display_.get()) vm_->eventHost().setDisplay(nullptr);
     // Every timeline leaves the registries now: the collector may finalize them after they are gone.

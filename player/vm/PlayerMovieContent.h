@@ -12,6 +12,7 @@
 #include "player/core/FrameContent.h"
 #include "player/movie/CorePlayerMovieHost.h"
 #include "player/movie/ScriptThread.h"
+#include "player/movie/video/MovieVideoDecoding.h"
 
 namespace lumio {
 
@@ -60,6 +61,8 @@ public:
     void setSoundMixer(std::unique_ptr<SoundMixer> mixer);
     // The reader of MPEG audio frame headers the movies' sound loads use.
     void setMpegFrameReader(MpegFrameReader reader);
+    // What decodes the movies' embedded video, for this content's life.
+    void setVideoDecoding(std::unique_ptr<MovieVideoDecoding> videos);
 
     // ---- FrameContent ----------------------------------------------------------------------------------
     [[nodiscard]] double frameRate() const override;
@@ -129,6 +132,7 @@ private:
     std::unique_ptr<PlayerTimelineScripts> scripts_;
     // Reset by the destructor once every timeline is torn down, before the movies go.
     std::unique_ptr<SoundMixer> sounds_;
+    std::unique_ptr<MovieVideoDecoding> videos_;
     // The import libraries outlive every movie whose characters point into them; their streams go
     // first.
     std::unique_ptr<ImportLibraries> imports_;

@@ -127,27 +127,10 @@ bool TextSnapshot_static_runInfo(MethodEnv* env, ClassClosure* /*cls*/, Atom cli
         const std::string& fontName = glyph.font->font->name;
         info->setAtomProperty(stringAtom(core.internStringLatin1("font")),
                               stringAtom(core.newStringUTF8(fontName.c_str(), static_cast<int32_t>(fontName.size()))));
-        putSnapshotNumber(core, *info, "color", static_cast<double>(glyph.color));
-        putSnapshotNumber(core, *info, "indexInRun", glyph.indexInRun);
-        putSnapshotNumber(core, *info, "height", glyph.height / 20.0);
-        const lumio::MATRIX::FloatLinear linear = glyph.matrix.linearAsFloat();
-        const double toUnits = glyph.height != 0 ? 1024.0 / glyph.height : 0.0;
-        putSnapshotNumber(core, *info, "matrix_a", linear.a * toUnits);
-        putSnapshotNumber(core, *info, "matrix_b", linear.b * toUnits);
-        putSnapshotNumber(core, *info, "matrix_c", linear.c * toUnits);
-        putSnapshotNumber(core, *info, "matrix_d", linear.d * toUnits);
-        putSnapshotNumber(core, *info, "matrix_tx", glyph.matrix.tx / 20.0);
-        putSnapshotNumber(core, *info, "matrix_ty", glyph.matrix.ty / 20.0);
+        lumio::forEachGlyphRunNumber(
+            glyph, [&](const char* name, double value) { putSnapshotNumber(core, *info, name, value); });
         const bool on = selection != nullptr && selection->glyphSelected(glyph.runningIndex);
         info->setAtomProperty(stringAtom(core.internStringLatin1("selected")), atomFromBool(on));
-        if (const std::optional<lumio::SRECT> box = lumio::staticGlyphBox(glyph)) {
-            for (uint32_t corner = 0; corner < 4; ++corner) {
-                const lumio::SPOINT point = glyph.matrix.transformPoint(box->cornerPoint(corner));
-                const std::string name = "corner" + std::to_string(corner);
-                putSnapshotNumber(core, *info, (name + "x").c_str(), point.x / 20.0);
-                putSnapshotNumber(core, *info, (name + "y").c_str(), point.y / 20.0);
-            }
-        }
         const Atom infoAtom = objectAtom(info);
         array.push(&infoAtom, 1);
         return true;

@@ -3,6 +3,7 @@
 #include "display/geom/SaturatingConversion.h"
 #include "media/sound/MovieMpegFrames.h"
 #include "media/sound/TimelineSoundMixer.h"
+#include "media/video/EmbeddedVideoDecoding.h"
 #include "player/core/PlayerEntry.h"
 #include "player/events/EventDispatcherObject.h"
 #include "player/core/PlayerInstanceList.h"
@@ -210,6 +211,7 @@ bool CTPlayer::loadMovie(std::string_view url) {
         // The timelines' event and stream sounds play through the process's mixer.
         content.setSoundMixer(std::make_unique<lumio::media::TimelineSoundMixer>(*this));
         content.setMpegFrameReader(&lumio::media::readMovieMpegFrame);
+        content.setVideoDecoding(std::make_unique<lumio::EmbeddedVideoDecoding>());
         setContent(std::move(owned));
         movieContent_ = &content;
         const auto readError = streamMovieFile(file, {[&](const uint8_t* data, int32_t length) {

@@ -1,6 +1,12 @@
 #include "player/legacy/natives/LegacyNativeClassTable.h"
 
 #include "player/legacy/LegacyDate.h"
+#include "player/legacy/natives/LegacyArrayNatives.h"
+#include "player/legacy/natives/LegacyInputNatives.h"
+#include "player/legacy/natives/LegacyPlayerNatives.h"
+#include "player/legacy/natives/LegacySelectionNatives.h"
+#include "player/legacy/natives/LegacyStringNatives.h"
+#include "player/legacy/natives/LegacyTextSnapshot.h"
 #include "player/legacy/xml/LegacyXmlNatives.h"
 #include "player/legacy/xmlsocket/LegacyXmlSocketNatives.h"
 

@@ -42,6 +42,19 @@ struct NativeCallRecord {
     [[nodiscard]] ScriptAtom arg(int32_t index) const {
         return index >= 0 && index < argc ? args[index] : ScriptAtom::undefined();
     }
+    // The object this is, or null when this is no object value.
+    [[nodiscard]] ScriptObject* thisObject() const { return objectOfValue(thisValue); }
+
+    // The object a value is (a bound value's held one), or null for any other value, clips included.
+    [[nodiscard]] static ScriptObject* objectOfValue(ScriptAtom value) {
+        const ScriptAtom held = value.unwrapped();
+        return held.tag() == ScriptAtom::kObjectTag && held.hasPayload() ? held.objectValue() : nullptr;
+    }
+    // An integer or a number value.
+    [[nodiscard]] static bool isNumberValue(ScriptAtom value) {
+        const ScriptAtom::Kind kind = value.unwrapped().kind();
+        return kind == ScriptAtom::Kind::kInteger || kind == ScriptAtom::Kind::kNumber;
+    }
 };
 
 }  // namespace lumio

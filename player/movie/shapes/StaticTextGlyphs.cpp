@@ -171,4 +171,28 @@ std::optional<std::u16string> staticTextCharacters(ScriptPlayer& movie, const Ch
     return out;
 }
 
+void forEachGlyphRunNumber(const StaticTextGlyphInfo& glyph,
+                           const std::function<void(const char* name, double value)>& visit) {
+    visit("color", static_cast<double>(glyph.color));
+    visit("indexInRun", glyph.indexInRun);
+    visit("height", glyph.height / 20.0);
+    const MATRIX::FloatLinear linear = glyph.matrix.linearAsFloat();
+    const double toUnits = glyph.height != 0 ? 1024.0 / glyph.height : 0.0;
+    visit("matrix_a", linear.a * toUnits);
+    visit("matrix_b", linear.b * toUnits);
+    visit("matrix_c", linear.c * toUnits);
+    visit("matrix_d", linear.d * toUnits);
+    visit("matrix_tx", glyph.matrix.tx / 20.0);
+    visit("matrix_ty", glyph.matrix.ty / 20.0);
+    const std::optional<SRECT> box = staticGlyphBox(glyph);
+    if (!box) return;
+    static constexpr const char* kCornerNames[4][2] = {
+        {"corner0x", "corner0y"}, {"corner1x", "corner1y"}, {"corner2x", "corner2y"}, {"corner3x", "corner3y"}};
+    for (uint32_t corner = 0; corner < 4; ++corner) {
+        const SPOINT point = glyph.matrix.transformPoint(box->cornerPoint(corner));
+        visit(kCornerNames[corner][0], point.x / 20.0);
+        visit(kCornerNames[corner][1], point.y / 20.0);
+    }
+}
+
 }  // namespace lumio

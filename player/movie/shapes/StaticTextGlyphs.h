@@ -75,6 +75,13 @@ enum class StaticTextFonts { OutlineOnly, WithEmbedded };
 [[nodiscard]] SRECT staticTextHighlightBounds(ScriptPlayer& movie, const CharacterRecord& text,
                                               const TextSelection& selection, const MATRIX& matrix);
 
+// The numbers a text snapshot's run information gives for a glyph, by name, in the order given: its
+// colour, index in its run, height (pixels), matrix (a to d in font units of 1024 per em, tx and ty in
+// pixels) and, when its font has layout data, the four corners of its box (pixels, "corner0x" to
+// "corner3y").
+void forEachGlyphRunNumber(const StaticTextGlyphInfo& glyph,
+                           const std::function<void(const char* name, double value)>& visit);
+
 // The characters of a static text, from its fonts' code tables (an embedded font's glyph gives the
 // lowest code its character map has for it, 0xFFFF for none); with lineEnding, the ending goes
 // between a record and the one before it when the record lies lower than the earlier one's y plus

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "player/legacy/ScriptObjectKind.h"
 #include "player/legacy/text/LumioString16.h"
 #include "tests/player/legacy/LegacyRuntimeFixture.h"
@@ -99,14 +101,17 @@ inline std::string hexOf(const std::vector<uint8_t>& bytes) {
 
 // Runs a python3 program; its standard output, or false when python3 could not run it.
 inline bool runPython(const std::string& program, std::string* output) {
-    const std::string path = ::testing::TempDir() + "amf0_expected.py";
+    // One file per process: test runs of other builds share the temporary directory.
+    const std::string path = ::testing::TempDir() + "amf0_expected_" + std::to_string(getpid()) + ".py";
     std::ofstream(path) << program;
     std::FILE* pipe = popen(("python3 " + path).c_str(), "r");
     if (pipe == nullptr) return false;
     std::array<char, 4096> chunk{};
     output->clear();
     while (std::fgets(chunk.data(), static_cast<int>(chunk.size()), pipe) != nullptr) *output += chunk.data();
-    return pclose(pipe) == 0;
+    const bool ran = pclose(pipe) == 0;
+    (void)std::remove(path.c_str());
+    return ran;
 }
 
 // The lines "NAME HEX" of a python3 program, by name.

@@ -15,6 +15,7 @@
 #include "player/legacy/ScriptObjectKind.h"
 #include "player/legacy/natives/NativeCallRecord.h"
 #include "tests/player/legacy/LegacyStageFixture.h"
+#include "tests/player/legacy/ReferenceRows.h"
 #include "tests/support/TestPaths.h"
 #include "tests/vm/builtins/DateTestZone.h"
 
@@ -28,28 +29,11 @@ bool sameTime(double a, double b) {
     return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
 }
 
-// The rows legacy_date_oracle.py prints (see there), split at '|'; empty when python3 is missing.
-std::vector<std::vector<std::string>> readOracleRows() {
-    const std::string script = (testing::sourcePath(__FILE__).parent_path() / "legacy_date_oracle.py").string();
-    std::FILE* pipe = popen(("python3 '" + script + "'").c_str(), "r");
-    std::vector<std::vector<std::string>> rows;
-    if (pipe == nullptr) return rows;
-    std::array<char, 512> line{};
-    while (std::fgets(line.data(), static_cast<int>(line.size()), pipe) != nullptr) {
-        std::string text(line.data());
-        if (!text.empty() && text.back() == '\n') text.pop_back();
-        std::vector<std::string> fields;
-        std::istringstream split(text);
-        for (std::string field; std::getline(split, field, '|');) fields.push_back(field);
-        rows.push_back(fields);
-    }
-    if (pclose(pipe) != 0) rows.clear();
-    return rows;
-}
-
 // The oracle's rows, read once.
 const std::vector<std::vector<std::string>>& oracleRows() {
-    static const std::vector<std::vector<std::string>> rows = readOracleRows();
+    // The rows legacy_date_oracle.py prints (see there); empty when python3 is missing.
+    static const std::vector<std::vector<std::string>> rows = testing::readScriptRows(
+        (testing::sourcePath(__FILE__).parent_path() / "legacy_date_oracle.py").string());
     return rows;
 }
 

@@ -267,7 +267,7 @@ TEST_F(LegacyNativeFunctionsTest, AnInstanceOfAMissingClassIsLeftAsItWas) {
 }
 
 TEST_F(LegacyNativeFunctionsTest, ClassesWithoutDispatchersAnswerUndefined) {
-    for (const uint32_t id : {2107u, 251u, 101u}) {
+    for (const uint32_t id : {2107u, 106u, 101u}) {
         ScriptAtom function;
         ASSERT_TRUE(runtime().makeNativeFunction(id, 0, false, &function));
         EXPECT_TRUE(call(function, {number(1), number(2)}).isUndefined()) << id;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/gc/GC.h"
 #include "platform/gc/GCRoot.h"
@@ -88,6 +89,12 @@ public:
     int32_t clipCharacterType(ScriptThread&) override { return clipType; }
     ScriptObject* getGlobalObject(bool) override { return global; }
     void nativeInstanceCreated(ScriptObject&) override { ++nativeInstancesCreated; }
+    void markSharedObjectHoldersChanged(ScriptObject& object) override { sharedObjectChanges.push_back({&object, "holders"}); }
+    void markSharedObjectMemberChanged(ScriptObject& object, ScriptAtom member) override {
+        char* text = member.toUTF8();
+        sharedObjectChanges.push_back({&object, text});
+        pelgc::systemFree(text);
+    }
 
     int32_t version = 10;
     bool caseSensitive = true;
@@ -114,6 +121,8 @@ public:
     ScriptObject* global = nullptr;
     // How many native instances were made.
     int nativeInstancesCreated = 0;
+    // What shared-object data learnt of: (object, "holders") for its holders, (object, name) for a member.
+    std::vector<std::pair<const ScriptObject*, std::string>> sharedObjectChanges;
     // Target path -> (timeline, its current legacy object).
     std::map<std::string, std::pair<ScriptThread*, ScriptObject*>> timelines;
 

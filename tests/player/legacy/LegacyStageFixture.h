@@ -23,7 +23,7 @@ namespace lumio::testing {
 // The legacy model over real timelines on a stage: the clips' own objects, paths and levels as the
 // runtime finds them, plus what the player answers that the lookups ask (the global object, the
 // running scope chain, clip properties, bound text fields) as fields of the test.
-class StageLegacyRuntime final : public TestLegacyRuntime {
+class StageLegacyRuntime : public TestLegacyRuntime {
 public:
     using TestLegacyRuntime::TestLegacyRuntime;
 

@@ -40,7 +40,7 @@ TEST_F(KeyboardInputTest, CharCodesFollowTheKeyKind) {
         {specialKey(13), 13},     {specialKey(32), 32},     {specialKey(18), 9},  {specialKey(19), 27},
         {specialKey(1), 0},       {specialKey(41), 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(KeyboardInput::charCodeOf(c.key), c.charCode) << c.key.key;
+    for (const Case& c : cases) EXPECT_EQ(c.key.charCode(), c.charCode) << c.key.key;
 }
 
 TEST_F(KeyboardInputTest, KeysGoToTheFocusOrTheStageThenToLegacyListeners) {

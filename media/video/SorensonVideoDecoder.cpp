@@ -1,0 +1,124 @@
+#include "media/video/SorensonVideoDecoder.h"
+
+#include "display/geom/SRECT.h"
+#include "media/video/VideoCodecInstance.h"
+#include "media/video/VideoDisplayTarget.h"
+#include "media/video/VideoImage.h"
+#include "media/video/spark/SparkQuantTables.h"
+#include "render/bitmap/NativeBitmapData.h"
+
+namespace lumio {
+
+namespace {
+
+// A stream's tag header byte at or below this is frame type 0, which no picture has.
+constexpr uint8_t kLastNonFrameHeader = 0x0F;
+// A picture whose size changed is decoded again at its size; a second change within one picture
+// means its header and data disagree.
+constexpr int32_t kMostResizesPerPicture = 1;
+constexpr int32_t kIntraPictureType = 0;
+
+// The bitmap's own pixels as an image the codec converts into; no pixels when it has none.
+VideoImage bitmapImageOf(const NativeBitmapData& bitmap) {
+    VideoImage image;
+    image.format = VideoImage::kArgb32;
+    image.width = bitmap.width();
+    image.height = bitmap.height();
+    if (bitmap.height() > 1 && bitmap.row(0) != nullptr) {
+        image.stride = static_cast<int32_t>(reinterpret_cast<const uint8_t*>(bitmap.row(1)) -
+                                            reinterpret_cast<const uint8_t*>(bitmap.row(0)));
+    } else {
+        image.stride = bitmap.width() * 4;
+    }
+    image.pixels = reinterpret_cast<uint8_t*>(bitmap.row(0));
+    return image;
+}
+
+}  // namespace
+
+SorensonVideoDecoder::SorensonVideoDecoder(std::atomic<int32_t>* activeMedia, int64_t parameter)
+    : VideoDecoder(activeMedia, parameter) {
+    createCodec(kInitialWidth, kInitialHeight);
+}
+
+SorensonVideoDecoder::~SorensonVideoDecoder() { destroyCodec(); }
+
+int32_t SorensonVideoDecoder::codecForVariant(int32_t variant) { return variant == 0 ? 2 : -1; }
+
+void SorensonVideoDecoder::createCodec(int32_t width, int32_t height) {
+    // The shared table is held while a codec lives, so that re-made codecs do not rebuild it.
+    holdsDequantTable_ = acquireDequantTable() != nullptr;
+    codec_ = VideoCodecInstance::createSpark(width, height);
+    setColorSpace(0, false);
+}
+
+void SorensonVideoDecoder::destroyCodec() {
+    codec_.reset();
+    if (holdsDequantTable_) releaseDequantTable();
+    holdsDequantTable_ = false;
+}
+
+bool SorensonVideoDecoder::decodeMessage(VideoDisplayTarget* display, const uint8_t* payload, uint32_t length,
+                                         int32_t flags) {
+    if (length == 0 || payload[0] <= kLastNonFrameHeader) return false;
+    return decodeFrame(display, payload + 1, length - 1, flags);
+}
+
+bool SorensonVideoDecoder::decodeFrameData(VideoDisplayTarget* display, const uint8_t* data, uint32_t length) {
+    return decodeFrame(display, data, length, 0);
+}
+
+bool SorensonVideoDecoder::isKeyFrame(const uint8_t* data, uint32_t length) const {
+    if (codec_ == nullptr) return true;
+    int32_t type = -1;
+    int32_t width = 0;
+    int32_t height = 0;
+    return codec_->probeHeader(data, length, type, width, height) == VideoCodecStatus::kOk && type == kIntraPictureType;
+}
+
+bool SorensonVideoDecoder::describe(std::string& out) const {
+    out = "Software,Sorenson,Sorenson,,";
+    return true;
+}
+
+bool SorensonVideoDecoder::applyDeblocking(VideoDisplayTarget* display) {
+    if (codec_ == nullptr) return false;
+    if (display == nullptr) return true;
+    const int32_t mode = VideoCodecOption::postFilterModeOf(display->videoFlags());
+    return codec_->setOption({VideoCodecOption::kPostFilterMode, mode}) == VideoCodecStatus::kOk;
+}
+
+bool SorensonVideoDecoder::decodeFrame(VideoDisplayTarget* display, const uint8_t* data, uint32_t length,
+                                       int32_t flags) {
+    if (!applyDeblocking(display)) return false;
+    const bool drawing = display != nullptr && (flags & kDecodeOnly) == 0;
+    for (int32_t changes = 0;; ++changes) {
+        int32_t type = 0;
+        int32_t width = 0;
+        int32_t height = 0;
+        const bool sized = codec_->probeHeader(data, length, type, width, height) == VideoCodecStatus::kOk;
+        // The output is sized for the picture before it is drawn into.
+        NativeBitmapData* bitmap = drawing && sized ? display->prepareOutput(width, height) : nullptr;
+        VideoCodecStatus status;
+        if (bitmap != nullptr && bitmap->hasSurface()) {
+            const VideoImage image = bitmapImageOf(*bitmap);
+            status = codec_->decode(data, length, &image);
+            if (status == VideoCodecStatus::kOk) {
+                bitmap->invalidateRect(SRECT{0, image.width, 0, image.height}, true);
+                display->pictureDrawn(width, height);
+            }
+        } else {
+            status = codec_->decode(data, length, nullptr);
+        }
+        if (status == VideoCodecStatus::kOk) break;
+        if (status != VideoCodecStatus::kSizeChanged || changes == kMostResizesPerPicture) return false;
+        destroyCodec();
+        if (width < 0 || height < 0 || width > kLargestSide || height > kLargestSide) return false;
+        createCodec(width, height);
+        if (!applyDeblocking(display)) return false;
+    }
+    ++framesDecoded_;
+    return true;
+}
+
+}  // namespace lumio

@@ -1,0 +1,31 @@
+#include "media/video/VideoCharacterPicture.h"
+
+#include <memory>
+
+#include "media/video/VideoObject.h"
+#include "player/movie/CharacterRecord.h"
+#include "render/bitmap/BitmapRef.h"
+#include "render/bitmap/NativeBitmapData.h"
+
+namespace lumio {
+
+namespace {
+
+constexpr uint32_t kUndrawnPicture = 0xFF000000u;
+
+}  // namespace
+
+NativeBitmapData* videoCharacterBitmap(CharacterRecord& character, int32_t contentVersion, int32_t width,
+                                       int32_t height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    std::shared_ptr<BitmapRef>& picture = character.bitmap;
+    if (picture == nullptr || picture->bitmap().width() != width || picture->bitmap().height() != height) {
+        auto pixels = std::make_shared<NativeBitmapData>(contentVersion, width, height, false, kUndrawnPicture);
+        if (!pixels->isValid()) return nullptr;
+        picture = std::make_shared<BitmapRef>(std::move(pixels), nullptr);
+    }
+    picture->smoothing = (character.video.flags & vexcore::VideoObject::kSmoothingBit) != 0;
+    return &picture->bitmap();
+}
+
+}  // namespace lumio

@@ -1,0 +1,62 @@
+#include "player/events/PlainEventLease.h"
+
+#include "platform/gc/GC.h"
+#include "platform/gc/GCPageHeader.h"
+#include "platform/gc/RCObject.h"
+#include "player/events/EventConstruction.h"
+#include "player/events/EventDispatcherObject.h"
+#include "player/events/EventHost.h"
+#include "player/events/EventObject.h"
+#include "vm/core/VmCore.h"
+
+namespace lumio {
+
+using vexcore::EventObject;
+
+namespace {
+
+// Whether anything but the dispatcher's own field holds the event: a second count, a count no longer
+// kept (sticky, or left alone by counting), or a weak reference.
+bool keptElsewhere(const EventObject& event) {
+    constexpr uint32_t kUntracked = pelgc::RCObject::kStickyFlag | pelgc::RCObject::kReservedFlag;
+    if (!event.isCounted() || (event.composite() & kUntracked) != 0 || event.count() != 1) return true;
+    return (pelgc::GC::objectBits(&event) & pelgc::ObjectBits::kHasWeakRef) != 0;
+}
+
+}  // namespace
+
+bool PlainEventLease::mayReuse() const {
+    const EventHost* host = dispatcher_.host();
+    const vexcore::VmCore& core = *dispatcher_.core();
+    return !dispatcher_.spareEventInUse_ && host != nullptr && core.executionObserver() == nullptr &&
+           !host->debuggerAttached() && !host->samplerRunning();
+}
+
+EventObject* PlainEventLease::take(vexcore::String* type, bool bubbles, bool cancelable) {
+    if (type == nullptr || !mayReuse()) return constructPlainEvent(dispatcher_, type, bubbles, cancelable);
+    EventObject* event = dispatcher_.spareEvent_.get();
+    if (event != nullptr) {
+        event->reinitialise(dispatcher_.core()->internString(type), bubbles, cancelable);
+    } else {
+        event = constructPlainEvent(dispatcher_, type, bubbles, cancelable);
+        dispatcher_.spareEvent_ = event;
+    }
+    dispatcher_.spareEventInUse_ = true;
+    leased_ = true;
+    return event;
+}
+
+PlainEventLease::~PlainEventLease() {
+    if (!leased_) return;
+    dispatcher_.spareEventInUse_ = false;
+    EventObject* event = dispatcher_.spareEvent_.get();
+    if (event == nullptr) return;
+    if (keptElsewhere(*event)) {
+        dispatcher_.spareEvent_ = nullptr;
+        return;
+    }
+    // A waiting spare holds no dispatcher: it would keep its own alive through a cycle.
+    event->clearTargets();
+}
+
+}  // namespace lumio

@@ -1,0 +1,40 @@
+#pragma once
+
+namespace vexcore {
+class EventDispatcherObject;
+class EventObject;
+class String;
+}  // namespace vexcore
+
+namespace lumio {
+
+// The event of one plain dispatch (dispatchSimpleEvent, dispatchEventAtTarget): the dispatcher's spare
+// event when it has one free, made new again, else a new event, which becomes the spare. The spare is
+// held counted by its dispatcher, so it stays out of the zero-count table while it waits.
+//
+// When the dispatch ends the spare stays for the next one only if nothing kept it: its one count is
+// the dispatcher's own, it is not sticky, and no weak reference names it. Heap fields, containers and
+// exception records all count what they hold; the listeners' frames are gone once the dispatch has
+// returned, and the frames below it never saw the event. A kept event is let go and lives on like any
+// other; the next dispatch makes a new one. With a debugger, the sampler or an execution observer
+// attached, nothing is reused: every event is new (and an observer sees Event's constructor run), as
+// those tools expect.
+class PlainEventLease {
+public:
+    explicit PlainEventLease(vexcore::EventDispatcherObject& dispatcher) : dispatcher_(dispatcher) {}
+    // Keeps the spare for the next dispatch, or lets it go when something kept it.
+    ~PlainEventLease();
+    PlainEventLease(const PlainEventLease&) = delete;
+    PlainEventLease& operator=(const PlainEventLease&) = delete;
+
+    // The event to dispatch (at most once per lease); type must not be null.
+    [[nodiscard]] vexcore::EventObject* take(vexcore::String* type, bool bubbles, bool cancelable);
+
+private:
+    [[nodiscard]] bool mayReuse() const;
+
+    vexcore::EventDispatcherObject& dispatcher_;
+    bool leased_ = false;
+};
+
+}  // namespace lumio

@@ -1,0 +1,179 @@
+// A movie's embedded Sorenson Spark video played by its timeline: the video character shows the
+// picture of the frame the placement's ratio names, decoded from a stream made by ffmpeg and compared
+// with ffmpeg's own decode of it.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "display/list/ChildList.h"
+#include "display/list/FrameRebuild.h"
+#include "display/list/Placement.h"
+#include "display/list/TimelineRegistry.h"
+#include "media/video/EmbeddedVideoDecoding.h"
+#include "player/movie/CharacterDictionary.h"
+#include "player/movie/CharacterRecord.h"
+#include "player/movie/ScriptThread.h"
+#include "render/bitmap/BitmapRef.h"
+#include "render/bitmap/NativeBitmapData.h"
+#include "tests/display/list/TreeTestHost.h"
+#include "tests/media/video/VideoPictureChecks.h"
+#include "tests/player/movie/MovieBuilder.h"
+#include "tests/player/movie/MovieFixtures.h"
+
+namespace lumio::testing {
+namespace {
+
+using media::testing::ScratchFolder;
+using media::testing::SparkStream;
+using media::testing::makeSparkStream;
+
+constexpr uint16_t kDefineVideoStream = 60;
+constexpr uint16_t kVideoFrame = 61;
+constexpr uint16_t kVideoId = 5;
+constexpr uint16_t kVideoDepth = 1;
+// The character's flags: deblocking level 1 (off), as ffmpeg shows its pictures.
+constexpr uint8_t kDeblockingOff = 0x02;
+
+// A movie whose frame i shows the video at ratio ratios[i]. Frame 0 defines the video and places
+// it; every later frame moves it. The pictures come with the frames of their own number, or all in
+// frame 0 when upFront is set.
+std::vector<uint8_t> videoMovie(const SparkStream& stream, uint8_t codec, const std::vector<uint16_t>& ratios,
+                                bool upFront) {
+    MovieBuilder movie(10, false);
+    const auto count = static_cast<uint16_t>(stream.messages.size());
+    const auto lo = MovieBuilder::lo;
+    const auto hi = MovieBuilder::hi;
+    movie.tag(kDefineVideoStream, {lo(kVideoId), hi(kVideoId), lo(count), hi(count), lo(uint16_t(stream.width)),
+                                   hi(uint16_t(stream.width)), lo(uint16_t(stream.height)),
+                                   hi(uint16_t(stream.height)), kDeblockingOff, codec});
+    const auto picture = [&](uint16_t frame) {
+        std::vector<uint8_t> body = {lo(kVideoId), hi(kVideoId), lo(frame), hi(frame)};
+        body.insert(body.end(), stream.messages[frame].payload.begin(), stream.messages[frame].payload.end());
+        movie.tag(kVideoFrame, body);
+    };
+    for (size_t frame = 0; frame < ratios.size(); ++frame) {
+        if (upFront && frame == 0) {
+            for (uint16_t each = 0; each < count; ++each) picture(each);
+        } else if (!upFront && frame < count) {
+            picture(static_cast<uint16_t>(frame));
+        }
+        const uint16_t ratio = ratios[frame];
+        if (frame == 0) {
+            // PlaceObject2: character, matrix and ratio.
+            movie.tag(MovieBuilder::kPlaceObject2,
+                      {0x16, lo(kVideoDepth), hi(kVideoDepth), lo(kVideoId), hi(kVideoId), 0x00, lo(ratio), hi(ratio)});
+        } else {
+            // PlaceObject2: move, ratio.
+            movie.tag(MovieBuilder::kPlaceObject2, {0x11, lo(kVideoDepth), hi(kVideoDepth), lo(ratio), hi(ratio)});
+        }
+        movie.showFrame();
+    }
+    return movie.bytes();
+}
+
+std::vector<uint16_t> inOrder(size_t count) {
+    std::vector<uint16_t> ratios(count);
+    for (size_t i = 0; i < count; ++i) ratios[i] = static_cast<uint16_t>(i);
+    return ratios;
+}
+
+class EmbeddedVideoDecodingTest : public ::testing::Test {
+protected:
+    void load(const std::vector<uint8_t>& bytes) {
+        movie = std::make_unique<ScriptPlayer>(movieHost, "video.lmv");
+        pushInChunks(*movie, bytes, 4096);
+        ASSERT_EQ(movie->status(), LoadStatus::Ok);
+        services.videos = &videos;
+        timeline = new (&tree.gc()) ScriptThread(services, *movie, 0);
+    }
+    void TearDown() override {
+        FrameTimelineList::Iterator timelines(registry.newThreads);
+        while (NodeTimeline* each = timelines.next()) {
+            if (auto* thread = dynamic_cast<ScriptThread*>(each)) thread->teardown();
+        }
+    }
+    [[nodiscard]] const CharacterRecord* video() const { return movie->dictionary().findOwn(kVideoId); }
+
+    // The largest channel difference of the character's picture from reference frame n; -1 when it
+    // has none or one of another size.
+    [[nodiscard]] int32_t pictureDifference(const SparkStream& stream, size_t n) const {
+        const CharacterRecord* record = video();
+        if (record == nullptr || record->bitmap == nullptr) return -1;
+        return media::testing::largestPixelDifference(record->bitmap->bitmap(), stream, n);
+    }
+    static constexpr int32_t kLargestChannelDifference = media::testing::kLargestConvertedDifference;
+
+    TreeTestHost tree;
+    TimelineRegistry registry{tree.gc()};
+    FrameRebuild rebuild{tree.gc()};
+    SObject* stage = tree.node("stage");
+    TimelineServices services{tree, registry, rebuild, stage};
+    RecordingMovieHost movieHost;
+    EmbeddedVideoDecoding videos;
+    std::unique_ptr<ScriptPlayer> movie;
+    ScriptThread* timeline = nullptr;
+};
+
+TEST_F(EmbeddedVideoDecodingTest, EachFrameShowsThePictureOfItsRatio) {
+    ScratchFolder folder;
+    const SparkStream stream = makeSparkStream(folder, 96, 64, 8, "-g 4 -q:v 4");
+    ASSERT_EQ(stream.messages.size(), 8u);
+    load(videoMovie(stream, 2, inOrder(8), false));
+    for (size_t frame = 0; frame < 8; ++frame) {
+        timeline->advanceFrame(1, false);
+        ASSERT_EQ(timeline->currentFrame(), int32_t(frame));
+        EXPECT_EQ(video()->video.lastDecodedFrame, int32_t(frame));
+        const int32_t difference = pictureDifference(stream, frame);
+        EXPECT_GE(difference, 0) << "frame " << frame;
+        EXPECT_LE(difference, kLargestChannelDifference) << "frame " << frame;
+    }
+}
+
+TEST_F(EmbeddedVideoDecodingTest, AGotoShowsThePictureOfTheFrameItLandsOn) {
+    ScratchFolder folder;
+    const SparkStream stream = makeSparkStream(folder, 64, 48, 10, "-g 4 -q:v 4");
+    ASSERT_EQ(stream.messages.size(), 10u);
+    load(videoMovie(stream, 2, inOrder(10), false));
+    // Forward past key frames, back into the middle of a group, back to the first one, forward again.
+    for (const int32_t frame : {6, 9, 5, 1, 7}) {
+        timeline->gotoFrame(frame);
+        ASSERT_EQ(timeline->currentFrame(), frame);
+        const int32_t difference = pictureDifference(stream, size_t(frame));
+        EXPECT_GE(difference, 0) << "frame " << frame;
+        EXPECT_LE(difference, kLargestChannelDifference) << "frame " << frame;
+    }
+}
+
+TEST_F(EmbeddedVideoDecodingTest, RatiosThatJumpAboutDecodeFromTheNearestKeyFrame) {
+    ScratchFolder folder;
+    const SparkStream stream = makeSparkStream(folder, 64, 48, 12, "-g 4 -q:v 4");
+    ASSERT_EQ(stream.messages.size(), 12u);
+    // Ahead over a key frame, back within a group, back across one, to the last, repeated, and
+    // beyond the frame count (which wraps, as the frames' slots do).
+    const std::vector<uint16_t> ratios = {0, 6, 5, 2, 11, 11, 9, 13};
+    load(videoMovie(stream, 2, ratios, true));
+    for (const uint16_t ratio : ratios) {
+        timeline->advanceFrame(1, false);
+        const size_t shown = ratio % stream.messages.size();
+        const int32_t difference = pictureDifference(stream, shown);
+        EXPECT_GE(difference, 0) << "ratio " << ratio;
+        EXPECT_LE(difference, kLargestChannelDifference) << "ratio " << ratio;
+    }
+}
+
+TEST_F(EmbeddedVideoDecodingTest, VideoOfAnotherCodecShowsNothing) {
+    ScratchFolder folder;
+    const SparkStream stream = makeSparkStream(folder, 32, 32, 2, "-q:v 4");
+    ASSERT_EQ(stream.messages.size(), 2u);
+    load(videoMovie(stream, 4, inOrder(2), false));
+    timeline->advanceFrame(1, false);
+    timeline->advanceFrame(1, false);
+    ASSERT_NE(video(), nullptr);
+    EXPECT_EQ(video()->bitmap, nullptr);
+    EXPECT_EQ(video()->video.state, nullptr);
+}
+
+}  // namespace
+}  // namespace lumio::testing

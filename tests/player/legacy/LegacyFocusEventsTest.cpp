@@ -1,0 +1,255 @@
+// Focus moves between clips announced to legacy scripts: the clips' own handlers, the global
+// "Selection" broadcast, their order, arguments and the movies that take part.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "player/legacy/LegacyFocusEvents.h"
+#include "player/legacy/LegacyTargetPath.h"
+#include "tests/player/legacy/LegacyFocusFixture.h"
+
+namespace lumio {
+namespace {
+
+class LegacyFocusEventsTest : public testing::LegacyFocusFixture {
+protected:
+    void SetUp() override {
+        LegacyFocusFixture::SetUp();
+        (void)addGlobalClass("Object");
+    }
+
+    // The clip a value stands for ("null", or its dot path).
+    std::string argumentText(ScriptAtom value) {
+        if (value.unwrapped().isNull()) return "null";
+        ScriptThread* timeline = value.toScriptThread();
+        if (timeline == nullptr) return "?";
+        // A clip of the second display list has no path from this one.
+        if (timeline == otherClip_) return "other.a";
+        char* path = runtime().targetPathOf(*timeline);
+        std::string text = path != nullptr ? path : "?";
+        pelgc::systemFree(path);
+        return text;
+    }
+    std::string argumentsText(const ScriptAtom* arguments, int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += (i > 0 ? "," : "") + argumentText(arguments[i]);
+        return text;
+    }
+
+    // Gives the clip handlers of both names that log "who.handler(arguments)".
+    void listenOn(const std::string& path) {
+        for (const char* handler : {"onKillFocus", "onSetFocus"}) {
+            (void)object(path)->setVariable(
+                name(handler),
+                newFunction([this, path, handler](ScriptObject&, const ScriptAtom* arguments, int count) {
+                    calls.push_back(path + "." + handler + "(" + argumentsText(arguments, count) + ")");
+                    contextsSeen.push_back(runtime().currentSecurityContext());
+                    return ScriptAtom::undefined();
+                }),
+                0);
+        }
+    }
+    // A global "Selection" whose one listener logs the broadcast, in the global object given (the
+    // fixture's global object by default) under the label.
+    void listenOnSelection(ScriptObject* global = nullptr, const std::string& label = "Selection") {
+        ScriptObject* listener = newObject();
+        (void)listener->setVariable(name("onSetFocus"),
+                                    newFunction([this, label](ScriptObject&, const ScriptAtom* arguments, int count) {
+                                        calls.push_back(label + ".onSetFocus(" + argumentsText(arguments, count) + ")");
+                                        return ScriptAtom::undefined();
+                                    }),
+                                    0);
+        ScriptObject* listeners = newObject();
+        (void)listeners->setVariable(name("0"), objectValue(listener), 0);
+        (void)listeners->setVariable(name("length"), integer(1), 0);
+        ScriptObject* selection = newObject();
+        (void)selection->setVariable(name("_listeners"), objectValue(listeners), 0);
+        (void)(global != nullptr ? global : runtime().global)
+            ->setVariable(name("Selection"), objectValue(selection), 0);
+    }
+
+    std::unique_ptr<TimelineServices> otherServices_;
+    ScriptThread* otherClip_ = nullptr;
+    std::vector<std::unique_ptr<RCScriptAtom>> globalsHeld_;
+    std::vector<std::string> calls;
+    std::vector<SecurityContext*> contextsSeen;
+};
+
+TEST_F(LegacyFocusEventsTest, AMoveTellsTheOldClipThenTheNewOneThenSelectionsListeners) {
+    (void)loadLevel(0, clipsMovie(6));
+    listenOn("0.a");
+    listenOn("0.c");
+    listenOnSelection();
+
+    stages_->setScriptFocus(node("0.a"));
+    stages_->setScriptFocus(node("0.c"));
+    stages_->setScriptFocus(nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "0.a.onSetFocus(null)",
+                         "Selection.onSetFocus(null,_level0.a)",
+                         "0.a.onKillFocus(_level0.c)",
+                         "0.c.onSetFocus(_level0.a)",
+                         "Selection.onSetFocus(_level0.a,_level0.c)",
+                         "0.c.onKillFocus(null)",
+                         "Selection.onSetFocus(_level0.c,null)",
+                     }));
+}
+
+TEST_F(LegacyFocusEventsTest, SettingTheFocusThatIsAlreadySetAnnouncesNothing) {
+    (void)loadLevel(0, clipsMovie(6));
+    listenOn("0.a");
+    listenOnSelection();
+    stages_->setScriptFocus(node("0.a"));
+    calls.clear();
+    EXPECT_EQ(announceLegacyFocusChange(runtime(), node("0.a"), node("0.a")), node("0.a"));
+    stages_->setScriptFocus(node("0.a"));
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(LegacyFocusEventsTest, ClipsOfVersion3ScriptMoviesAreNullAndGetNoCalls) {
+    // Level 0 plays a version 3 script movie, level 1 a legacy one.
+    (void)loadLevel(0, [] {
+        testing::MovieBuilder movie(10, true);
+        movie.defineSprite(kEmptySprite).place(kEmptySprite, 1, "modern").showFrame();
+        return movie.bytes();
+    }());
+    (void)loadLevel(1, clipsMovie(8));
+    listenOn("0.modern");
+    listenOn("1.c");
+    listenOnSelection();
+
+    stages_->setScriptFocus(node("0.modern"));
+    calls.clear();
+    stages_->setScriptFocus(node("1.c"));
+    stages_->setScriptFocus(node("0.modern"));
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "1.c.onSetFocus(null)",
+                         "Selection.onSetFocus(null,_level1.c)",
+                         "1.c.onKillFocus(null)",
+                         "Selection.onSetFocus(_level1.c,null)",
+                     }));
+}
+
+TEST_F(LegacyFocusEventsTest, ANewFocusTheOldHandlerRemovesGetsNoCallAndIsReportedAsNull) {
+    (void)loadLevel(0, clipsMovie(6));
+    listenOn("0.c");
+    listenOnSelection();
+    stages_->setScriptFocus(node("0.a"));
+    (void)object("0.a")->setVariable(name("onKillFocus"), newFunction([this](ScriptObject&, const ScriptAtom*, int) {
+                                         calls.emplace_back("0.a.onKillFocus");
+                                         removeClip(runtime(), *clip("0.c"));
+                                         return ScriptAtom::undefined();
+                                     }),
+                                     0);
+    SObject* target = node("0.c");
+    calls.clear();
+
+    EXPECT_EQ(announceLegacyFocusChange(runtime(), node("0.a"), target), nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"0.a.onKillFocus", "Selection.onSetFocus(_level0.a,null)"}));
+}
+
+TEST_F(LegacyFocusEventsTest, HandlersRunInTheirClipsSecurityContextAndTheCallersIsKept) {
+    (void)loadLevel(0, clipsMovie(6));
+    listenOn("0.a");
+    listenOn("0.c");
+    auto* callerContext = reinterpret_cast<SecurityContext*>(0x1000);
+    auto* clipContext = reinterpret_cast<SecurityContext*>(0x2000);
+    object("0.c")->setOwnSecurityContext(clipContext);
+    stages_->setScriptFocus(node("0.a"));
+    contextsSeen.clear();
+    runtime().setCurrentSecurityContext(callerContext);
+    runtime().setEffectiveSecurityContext(callerContext);
+
+    stages_->setScriptFocus(node("0.c"));
+    EXPECT_EQ(contextsSeen, (std::vector<SecurityContext*>{object("0.a")->getSecurityContext(), clipContext}));
+    EXPECT_EQ(runtime().currentSecurityContext(), callerContext);
+    EXPECT_EQ(runtime().effectiveSecurityContext(), callerContext);
+    runtime().setCurrentSecurityContext(nullptr);
+    runtime().setEffectiveSecurityContext(nullptr);
+}
+
+TEST_F(LegacyFocusEventsTest, AMoveBetweenDisplayListsIsBroadcastToTheContextsOfEach) {
+    (void)loadLevel(0, clipsMovie(6));
+    // A second display list with a legacy movie of its own.
+    SObject* otherStage = SObject::create(*host_);
+    otherServices_ = std::make_unique<TimelineServices>(TimelineServices{*host_, *registry_, *rebuild_, otherStage});
+    otherServices_->timelineEnds = &stageRuntime();
+    movies_.push_back(std::make_unique<ScriptPlayer>(movieHost_, "other.lmv"));
+    const std::vector<uint8_t> bytes = clipsMovie(6);
+    testing::pushInChunks(*movies_.back(), bytes, bytes.size());
+    auto* otherMovie = new (&gc()) ScriptThread(*otherServices_, *movies_.back(), 0);
+    otherMovie->advanceFrame(1, false);
+    SObject* oldFocus = otherMovie->rootObject()->firstChild();
+    ASSERT_NE(oldFocus, nullptr);
+    ASSERT_EQ(oldFocus->name, "a");
+    otherClip_ = focusClipTimeline(*oldFocus);
+    ASSERT_NE(otherClip_, nullptr);
+
+    // Contexts of this display list, of the other one and of none, each with its own "Selection".
+    auto* here = reinterpret_cast<SecurityContext*>(0x1000);
+    auto* there = reinterpret_cast<SecurityContext*>(0x2000);
+    auto* nowhere = reinterpret_cast<SecurityContext*>(0x3000);
+    testing::FocusLegacyRuntime& focus = focusRuntime();
+    focus.contexts = {here, there, nowhere};
+    focus.contextRoots = {{here, node("0")}, {there, otherMovie->rootObject()}, {nowhere, nullptr}};
+    for (const auto& [context, label] : {std::pair{here, "here"}, {there, "there"}, {nowhere, "nowhere"}}) {
+        ScriptObject* global = newObject();
+        globalsHeld_.emplace_back(std::make_unique<RCScriptAtom>())->assign(objectValue(global));
+        focus.contextGlobals[context] = global;
+        listenOnSelection(global, label);
+    }
+
+    (void)announceLegacyFocusChange(focus, oldFocus, node("0.c"));
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "there.onSetFocus(other.a,_level0.c)",
+                         "nowhere.onSetFocus(other.a,_level0.c)",
+                         "here.onSetFocus(other.a,_level0.c)",
+                         "nowhere.onSetFocus(other.a,_level0.c)",
+                     }));
+    // A new focus outside the focus's display list is null to scripts.
+    calls.clear();
+    (void)announceLegacyFocusChange(focus, node("0.c"), oldFocus);
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "here.onSetFocus(_level0.c,null)",
+                         "nowhere.onSetFocus(_level0.c,null)",
+                         "there.onSetFocus(_level0.c,null)",
+                         "nowhere.onSetFocus(_level0.c,null)",
+                     }));
+}
+
+TEST_F(LegacyFocusEventsTest, ABroadcastCallsTheListenersItStartedWith) {
+    (void)loadLevel(0, clipsMovie(6));
+    ScriptObject* listeners = newObject();
+    ScriptObject* selection = newObject();
+    (void)selection->setVariable(name("_listeners"), objectValue(listeners), 0);
+    ScriptObject* second = newObject();
+    (void)second->setVariable(name("onSetFocus"), newFunction([this](ScriptObject&, const ScriptAtom*, int) {
+                                  calls.emplace_back("second");
+                                  return ScriptAtom::undefined();
+                              }),
+                              0);
+    ScriptObject* first = newObject();
+    // The first listener takes the second out and adds itself again: this broadcast still reaches
+    // the second once and the first once.
+    (void)first->setVariable(name("onSetFocus"), newFunction([&](ScriptObject&, const ScriptAtom*, int count) {
+                                 calls.push_back("first " + std::to_string(count));
+                                 (void)listeners->setVariable(name("1"), objectValue(first), 0);
+                                 (void)listeners->setVariable(name("2"), objectValue(first), 0);
+                                 (void)listeners->setVariable(name("length"), integer(3), 0);
+                                 return ScriptAtom::undefined();
+                             }),
+                             0);
+    (void)listeners->setVariable(name("0"), objectValue(first), 0);
+    (void)listeners->setVariable(name("1"), objectValue(second), 0);
+    (void)listeners->setVariable(name("2"), integer(5), 0);
+    (void)listeners->setVariable(name("length"), integer(3), 0);
+    (void)runtime().global->setVariable(name("Selection"), objectValue(selection), 0);
+
+    stages_->setScriptFocus(node("0.a"));
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 2", "second"}));
+}
+
+}  // namespace
+}  // namespace lumio
