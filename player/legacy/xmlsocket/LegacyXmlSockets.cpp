@@ -15,6 +15,7 @@
 #include "player/legacy/LegacyMemberLookup.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
+#include "player/legacy/LumioScriptStack.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/ScriptObjectKind.h"
@@ -323,14 +324,15 @@ void LegacyXmlSockets::walkDeadlines() {
 
 void LegacyXmlSockets::callHandler(ScriptObject& object, const char* name, const ScriptAtom* args, int32_t argc) {
     if (runtime_.isShuttingDown()) return;
-    const ScriptAtom method = runtime_.internName(name);
-    RCScriptAtom handler;
-    if (method.isUndefined() || !getMember(runtime_, object, method, handler, 0, nullptr)) return;
-    const ScriptAtom function = handler.unwrapped();
-    if (function.tag() != ScriptAtom::kObjectTag || !function.hasPayload()) return;
-    RCScriptAtom result;
-    (void)runtime_.callMethod(object, *function.objectValue(), args, argc, &result);
-    runtime_.handleScriptAbort(false);
+    LumioScriptStack* stack = runtime_.actionStack();
+    if (stack == nullptr) return;
+    // The arguments go on the action stack as callers push them, the first one on top.
+    const uint32_t base = stack->top();
+    for (int32_t i = argc - 1; i >= 0; --i) stack->push(args[i]);
+    if (runtime_.callMethodByName(&object, nullptr, name, argc, false, nullptr, 0, LegacyCallKind::kEvent)) {
+        runtime_.handleScriptAbort(true);
+    }
+    stack->truncate(base);
 }
 
 }  // namespace lumio

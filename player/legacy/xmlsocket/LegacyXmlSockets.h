@@ -60,7 +60,8 @@ public:
 
     // A connect ended (the socket's report).
     void connectFinished(LegacyXmlSocket& socket, bool connected);
-    // Calls the object's handler of that name with the arguments; a missing handler is no error.
+    // Calls the object's handler of that name with the arguments, as a player event through the call
+    // entry; a missing handler is no error.
     void callHandler(ScriptObject& object, const char* name, const ScriptAtom* args, int32_t argc);
     // The object's peer record went (the object was collected).
     void peerGone(XmlSocketPeer& peer);

@@ -9,6 +9,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "net/url/UrlResolution.h"
 #include "player/legacy/LegacyPlayerState.h"
 #include "player/legacy/LegacyValueConversions.h"
+#include "player/legacy/LumioScriptStack.h"
 #include "player/legacy/natives/NativeCallRecord.h"
 #include "player/legacy/xmlsocket/LegacyXmlSocketNatives.h"
 #include "player/legacy/xmlsocket/LegacyXmlSockets.h"
@@ -165,10 +169,25 @@ private:
     std::thread thread_;
 };
 
-// The runtime of these tests: socket URLs and policies answered by the test.
+// The runtime of these tests: calls through the real call entry to native handlers of the test, socket
+// URLs and policies answered by the test.
 class SocketTestRuntime final : public TestLegacyRuntime {
 public:
     using TestLegacyRuntime::TestLegacyRuntime;
+
+    bool callMethod(ScriptObject& self, ScriptObject& function, const ScriptAtom* arguments, int count,
+                    RCScriptAtom* result) override {
+        return LegacyRuntime::callMethod(self, function, arguments, count, result);
+    }
+    ScriptAtom callMethodByName(ScriptObject& self, const char* method) override {
+        return LegacyRuntime::callMethodByName(self, method);
+    }
+    // Runs the code the test gave the called handler.
+    static void dispatch(NativeCallRecord* call) {
+        auto& runtime = static_cast<SocketTestRuntime&>(*call->runtime);
+        const auto found = runtime.handlers.find(call->callee);
+        if (found != runtime.handlers.end()) found->second(*call);
+    }
 
     int32_t socketUrlPermission(const std::string& url, const SecurityContext*) override {
         permissionUrls.push_back(url);
@@ -194,6 +213,7 @@ public:
     std::vector<std::string> permissionUrls;
     std::vector<std::string> policyUrls;
     std::vector<UrlCheckRequest> pending;
+    std::map<const ScriptObject*, std::function<void(NativeCallRecord&)>> handlers;
 };
 
 class LegacyXmlSocketTest : public testing::LegacyRuntimeFixture {
@@ -201,12 +221,24 @@ protected:
     void SetUp() override {
         LegacyRuntimeFixture::SetUp();
         runtime_ = std::make_unique<SocketTestRuntime>(runtime_->player());
+        for (auto* stack : {&action_, &registers_, &locals_}) *stack = std::make_unique<LumioScriptStack>(&gc());
+        runtime_->attachCallStacks(action_.get(), registers_.get(), locals_.get());
         context_ = contexts_.contextForURL(UrlResolution("http://127.0.0.1/movie.lmv"), 10, false, 0);
         ASSERT_NE(context_, nullptr);
     }
     void TearDown() override {
         holder_.release();
+        if (runtime_ != nullptr) runtime_->attachCallStacks(nullptr, nullptr, nullptr);
+        for (auto* stack : {&action_, &registers_, &locals_}) stack->reset();
         LegacyRuntimeFixture::TearDown();
+    }
+
+    // A handler function object whose calls run the code.
+    ScriptAtom handler(std::function<void(NativeCallRecord&)> code) {
+        ScriptObject* function = newObject();
+        function->setNativeDispatcher(&SocketTestRuntime::dispatch);
+        sockets().handlers[function] = std::move(code);
+        return objectValue(function);
     }
 
     [[nodiscard]] SocketTestRuntime& sockets() { return static_cast<SocketTestRuntime&>(runtime()); }
@@ -216,21 +248,21 @@ protected:
         ScriptObject* object = newObject();
         object->setBaseSecurityContext(context_);
         holder_.assign(objectValue(object));
-        const auto handler = [this](const char* name, bool withArgument) {
-            return newFunction([this, name, withArgument](ScriptObject& self, const ScriptAtom* args, int count) {
+        const auto recorder = [this](const char* name, bool withArgument) {
+            return handler([this, name, withArgument](NativeCallRecord& call) {
                 std::string event = name;
-                if (withArgument && count > 0) {
-                    char* text = atomToString(self.runtime(), args[0]);
+                if (withArgument && call.argc > 0) {
+                    char* text = atomToString(*call.runtime, call.args[0]);
                     event += std::string(" ") + text;
                     pelgc::systemFree(text);
                 }
+                if (!withArgument && call.argc > 0) event += " with arguments";
                 events.push_back(event);
-                return ScriptAtom::undefined();
             });
         };
-        (void)object->setVariable(name("onConnect"), handler("onConnect", true), 0);
-        (void)object->setVariable(name("onData"), handler("onData", true), 0);
-        (void)object->setVariable(name("onClose"), handler("onClose", false), 0);
+        (void)object->setVariable(name("onConnect"), recorder("onConnect", true), 0);
+        (void)object->setVariable(name("onData"), recorder("onData", true), 0);
+        (void)object->setVariable(name("onClose"), recorder("onClose", false), 0);
         return object;
     }
 
@@ -277,6 +309,9 @@ protected:
     SecurityContext* context_ = nullptr;
     RCScriptAtom holder_;
     std::vector<std::string> events;
+    std::unique_ptr<LumioScriptStack> action_;
+    std::unique_ptr<LumioScriptStack> registers_;
+    std::unique_ptr<LumioScriptStack> locals_;
 };
 
 TEST_F(LegacyXmlSocketTest, ExchangesZeroTerminatedMessages) {
@@ -453,12 +488,11 @@ TEST_F(LegacyXmlSocketTest, HandlersThatCloseOrReconnect) {
         LoopbackPeer::waitForClose(descriptor);
     });
     ScriptObject* object = newSocketObject();
-    (void)object->setVariable(name("onData"), newFunction([&](ScriptObject& self, const ScriptAtom* args, int count) {
-        char* text = atomToString(runtime(), count > 0 ? args[0] : ScriptAtom::undefined());
+    (void)object->setVariable(name("onData"), handler([&](NativeCallRecord& record) {
+        char* text = atomToString(*record.runtime, record.arg(0));
         events.push_back(std::string("onData ") + text);
         pelgc::systemFree(text);
-        (void)call(self, LegacyXmlSocketMethod::kClose, {});
-        return ScriptAtom::undefined();
+        (void)call(*object, LegacyXmlSocketMethod::kClose, {});
     }), 0);
     ASSERT_TRUE(connect(*object, "127.0.0.1", peer.port()));
     pumpUntil(2);
