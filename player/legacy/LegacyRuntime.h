@@ -26,6 +26,7 @@ class LegacyActivation;
 class LegacyGlobalObjects;
 class LegacyLoad;
 class LegacyBoundVariables;
+class LegacyXmlSockets;
 class LumioString16;
 class LumioScriptStack;
 struct NativeCallRecord;
@@ -40,6 +41,7 @@ class TimelineRegistry;
 class SecurityContext;
 class ScriptScopeNode;
 struct ScriptVariable;
+struct UrlCheckRequest;
 struct VariableBoundField;
 
 // How a legacy function call came about: a plain call, the constructor call of a clip being made, or
@@ -325,6 +327,21 @@ public:
     // Whether a connected debugger evaluates a request of its own.
     [[nodiscard]] virtual bool debuggerEvaluating() const { return false; }
 
+    // ---- XML sockets (xmlsocket/; defaults in XmlSocketRuntimeHooks.cpp) -----------------------------
+
+    // The sockets of the XMLSocket objects, made on first use; the player's state services them in the
+    // network phase of every frame (LegacyPlayerState::networkPhase).
+    [[nodiscard]] LegacyXmlSockets& xmlSockets();
+    [[nodiscard]] LegacyXmlSockets* existingXmlSockets() const { return xmlSockets_.get(); }
+    // The URL rules' answer for a socket's "http://" + host in the context (kUrlAllowed: 1); the
+    // default asks the player's URL permission rules.
+    [[nodiscard]] virtual int32_t socketUrlPermission(const std::string& url, const SecurityContext* context);
+    // Decides the socket policy check of an "xmlsocket://host:port" request: its completion runs once,
+    // now or later on the player thread. The default hands it to the policy service's sandbox check.
+    virtual void checkSocketPolicy(UrlCheckRequest& request);
+    // The host names the platform restricts sockets to; null (the default) when it restricts none.
+    [[nodiscard]] virtual const std::vector<std::string>* socketHostAllowList() const { return nullptr; }
+
     // ---- Native functions (natives/LegacyNativeFunctions.cpp) -------
 
     // Stores in out a new native function object of the class and method: a plain object holding the
@@ -523,6 +540,8 @@ private:
     SecurityContext* effectiveContext_ = nullptr;
     bool scriptsAborted_ = false;
     std::unique_ptr<LegacyBoundVariables> boundVariables_;
+    // The XML sockets, made on first use.
+    std::unique_ptr<LegacyXmlSockets> xmlSockets_;
     // Player services.
     bool debuggerHold_ = false;
     bool actionManagerActive_ = false;

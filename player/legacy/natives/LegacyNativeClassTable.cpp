@@ -8,6 +8,7 @@
 #include "player/legacy/natives/LegacyStringNatives.h"
 #include "player/legacy/natives/LegacyTextSnapshot.h"
 #include "player/legacy/xml/LegacyXmlNatives.h"
+#include "player/legacy/xmlsocket/LegacyXmlSocketNatives.h"
 
 namespace lumio {
 
