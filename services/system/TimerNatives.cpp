@@ -50,9 +50,10 @@ void TimerObject::start(double delayMs, ScriptObject* closure) {
     lumio::CorePlayer* player = vmCore != nullptr ? vmCore->owner().player() : nullptr;
     if (player == nullptr) return;
     closure_ = closure;
-    auto record = std::make_unique<lumio::ScriptTimerRecord>(*this, delayMs);
+    auto record = std::make_unique<lumio::ScriptTimerRecord>(*player, *this, delayMs);
     record_ = record.get();
-    player->intervals().add(std::move(record), player->getTime());
+    // A record the manager refused is gone again (and has unlinked itself): the timer stays stopped.
+    if (!player->intervals().addTimer(std::move(record)).added) return;
     vmCore->pinnedObjects().pin(this);
 }
 
