@@ -337,6 +337,12 @@ public:
     // A dispatcher turned an object into a native instance: the debugger learns of it.
     virtual void nativeInstanceCreated(ScriptObject& object);
 
+    // ---- Interval timers (natives/IntervalNatives.cpp) -------------------------------------------------
+
+    // Whether code of the caller's context may script content of the target's (the access rule between
+    // security contexts); a clear of another content's interval asks it.
+    [[nodiscard]] virtual bool canAccessContext(const SecurityContext& caller, const SecurityContext& target);
+
 private:
     CorePlayer& player_;
     pelgc::GC& gc_;
