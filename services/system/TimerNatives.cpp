@@ -68,7 +68,8 @@ void TimerObject::fireTick() {
     lumio::PlayerVmCore* vmCore = playerCore();
     ScriptObject* closure = closure_.get();
     if (vmCore == nullptr || closure == nullptr) return;
-    vmCore->runEngineWork(std::nullopt, ".player.timer", this, [&] {
+    // The interval manager has opened the ".player.timer" span around the firing.
+    vmCore->runEngineWork(std::nullopt, nullptr, this, [&] {
         Atom argv[1] = {scriptToplevel().global()->toAtom()};
         (void)closure->callTimed(0, argv);
     });

@@ -289,5 +289,28 @@ TEST_F(LegacyIntervalTimerTest, ObjectArgumentsAreConvertedBeforeTheTimerIsMade)
     EXPECT_EQ(intervals().liveTimer(id.integerValue()), nullptr);
 }
 
+TEST_F(LegacyIntervalTimerTest, CallsDuringAModalWaitLeaveTheirCompletionForLater) {
+    std::vector<std::string> calls;
+    CorePlayer& player = runtime().player();
+    (void)callNative(kSetInterval, {recorder(calls), integer(50), text("repeating")});
+    (void)callNative(kSetTimeout, {recorder(calls), integer(50), text("once")});
+    player.setSuspended(true);
+    runFrames(60, 1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"repeating", "once"}));
+    EXPECT_EQ(player.deferredCallCount(), 2u);
+    // The timeout is gone since its run's sweep: its completion was cancelled and is skipped; the
+    // interval's completion starts its next period from now.
+    player.debuggerKeepsDeferredCalls = true;
+    clock_.advance(30);
+    player.setSuspended(false);
+    player.runDeferredCalls();
+    EXPECT_EQ(player.deferredCallCount(), 0u);
+    // Without the completion the interval would be due again at 100; it is next due a period later.
+    runFrames(40, 1);
+    EXPECT_EQ(calls.size(), 2u);
+    runFrames(30, 1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"repeating", "once", "repeating"}));
+}
+
 }  // namespace
 }  // namespace lumio::testing
