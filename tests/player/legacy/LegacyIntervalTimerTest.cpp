@@ -187,6 +187,7 @@ TEST_F(LegacyIntervalTimerTest, OnlyCodeThatMayScriptAGuardedTimerClearsIt) {
         {"the maker's own context", 10, kContextA, false, true},
         {"another context", 10, kContextB, false, false},
         {"a context that may script the maker's", 10, kContextB, true, true},
+        {"code without a context", 10, nullptr, false, false},
         {"content below version 8 keeps no context", 7, kContextB, false, true},
     };
     for (const auto& c : cases) {
