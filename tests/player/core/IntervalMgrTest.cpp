@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "player/core/ClockTime.h"
 #include "player/core/CorePlayer.h"
 #include "tests/support/player/TestPlayer.h"
 
@@ -24,6 +25,7 @@ public:
         std::vector<int32_t> ids;
         std::vector<int32_t> times;
         std::vector<int32_t> destroyed;
+        std::vector<int32_t> ownerRemovals;
     };
 
     RecordingTimer(CorePlayer& player, double interval, Log& log, bool repeat = true, const void* owner = nullptr)
@@ -32,14 +34,13 @@ public:
 
     void fire() override {
         log_.ids.push_back(id);
-        log_.times.push_back(player().getTime() - VirtualClock::kStart);
+        log_.times.push_back(clockDifference(player().getTime(), VirtualClock::kStart));
         if (!repeats()) remove();
         if (onFire) onFire();
     }
-    void ownerRemoved() override { ++ownerRemovals; }
+    void ownerRemoved() override { log_.ownerRemovals.push_back(id); }
 
     int32_t id = 0;
-    int ownerRemovals = 0;
     std::function<void()> onFire;
 
 private:
@@ -292,19 +293,19 @@ TEST_F(IntervalMgrTest, AnOwnerUnloadedDuringARunStopsItsTimersAtOnceAndTheRunDe
     const int movie = 0;
     const int otherMovie = 0;
     RecordingTimer& unloader = add(on, 50);
-    RecordingTimer& owned = add(on, 50, true, &movie);
-    RecordingTimer& kept = add(on, 50, true, &otherMovie);
+    add(on, 50, true, &movie);
+    add(on, 50, true, &otherMovie);
     unloader.onFire = [&] {
         on.intervals().removeOwnedBy(&movie);
         EXPECT_TRUE(log_.destroyed.empty());
     };
     runFrames(on, 60, 1);
     EXPECT_EQ(log_.ids, (std::vector<int32_t>{1, 3}));
-    EXPECT_EQ(owned.ownerRemovals, 1);
+    EXPECT_EQ(log_.ownerRemovals, (std::vector<int32_t>{2}));
     EXPECT_EQ(log_.destroyed, (std::vector<int32_t>{2}));
     // Outside a run the owner's timers go at once.
     on.intervals().removeOwnedBy(&otherMovie);
-    EXPECT_EQ(kept.ownerRemovals, 1);
+    EXPECT_EQ(log_.ownerRemovals, (std::vector<int32_t>{2, 3}));
     EXPECT_EQ(log_.destroyed, (std::vector<int32_t>{2, 3}));
 }
 
@@ -340,7 +341,7 @@ TEST_P(IntervalClockTest, FramesFireTimersOnTheWidenedClock) {
     on.intervals().runFrame();
     RecordingTimer& timer = add(on, c.interval);
     std::vector<int32_t> fired;
-    timer.onFire = [&] { fired.push_back(clock_.now() - c.start); };
+    timer.onFire = [&] { fired.push_back(clockDifference(clock_.now(), c.start)); };
     runFrames(on, c.step, c.runs);
     EXPECT_EQ(fired, c.expected);
 }
@@ -359,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(IntervalMgrTest, TheFrameLoopRunsFastTimersBetweenFramesAndTheRestAtFrames) {
     TestPlayer& on = player(10);  // 100 ms frames
     std::vector<int32_t> frameTimes;
-    content_->onAdvance = [&] { frameTimes.push_back(clock_.now() - VirtualClock::kStart); };
+    content_->onAdvance = [&] { frameTimes.push_back(clockDifference(clock_.now(), VirtualClock::kStart)); };
     RecordingTimer& slow = add(on, 150);
     RecordingTimer& fast = add(on, 50);
     (void)slow;
