@@ -529,6 +529,12 @@ public:
     // default).
     [[nodiscard]] virtual bool runningConstructCall() const { return false; }
 
+    // ---- Interval timers (natives/IntervalNatives.cpp) -------------------------------------------------
+
+    // Whether code of the caller's context may script content of the target's (the access rule between
+    // security contexts); a clear of another content's interval asks it.
+    [[nodiscard]] virtual bool canAccessContext(const SecurityContext& caller, const SecurityContext& target);
+
 private:
     CorePlayer& player_;
     pelgc::GC& gc_;
