@@ -295,7 +295,7 @@ LegacyTextSnapshot* snapshotOf(ScriptAtom self) {
     return static_cast<LegacyTextSnapshot*>(object->getNativeData());
 }
 
-void construct(NativeCallRecord& call) {
+void constructSnapshot(NativeCallRecord& call) {
     LegacyRuntime& runtime = *call.runtime;
     if (!call.constructing || call.thread == nullptr || runtime.legacyObjectOf(*call.thread) == nullptr) return;
     const ScriptAtom self = call.thisValue.unwrapped();
@@ -364,7 +364,7 @@ void legacyTextSnapshotNative(NativeCallRecord* call) {
     const ArgumentRange counts = kArgumentCounts[method];
     if (call->argc < counts.least || call->argc > counts.most) return;
     if (method == kConstruct) {
-        construct(*call);
+        constructSnapshot(*call);
         return;
     }
     LegacyTextSnapshot* snapshot = snapshotOf(call->thisValue);
