@@ -585,6 +585,10 @@ TEST_F(LegacyArrayNativesTest, HugeLengthsStayBounded) {
     EXPECT_TRUE(call(Method::kSplice, full, {number(0), number(0), text("x")}).isUndefined());
     full->setElement(2147483647, text("past"));
     EXPECT_EQ(full->getLength(), 2147483647);
+    ScriptObject* plainFull = newObject();
+    plainFull->setLength(2147483647, true);
+    plainFull->push(text("x"), 0);
+    EXPECT_EQ(plainFull->getLength(), 2147483647);
 
     // Walks over mostly empty ranges move only the elements there are.
     const auto at = [&](ScriptObject* array, std::initializer_list<int32_t> indexes) {
