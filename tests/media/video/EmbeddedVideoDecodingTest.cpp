@@ -36,11 +36,14 @@ constexpr uint16_t kVideoDepth = 1;
 // The character's flags: deblocking level 1 (off), as ffmpeg shows its pictures.
 constexpr uint8_t kDeblockingOff = 0x02;
 
+// Where a movie's pictures come: each in the frame of its own number, before the frame's placement
+// or after it, or all in frame 0.
+enum class Pictures { BeforeThePlacement, AfterThePlacement, UpFront };
+
 // A movie whose frame i shows the video at ratio ratios[i]. Frame 0 defines the video and places
-// it; every later frame moves it. The pictures come with the frames of their own number, or all in
-// frame 0 when upFront is set.
+// it; every later frame moves it.
 std::vector<uint8_t> videoMovie(const SparkStream& stream, uint8_t codec, const std::vector<uint16_t>& ratios,
-                                bool upFront) {
+                                Pictures pictures) {
     MovieBuilder movie(10, false);
     const auto count = static_cast<uint16_t>(stream.messages.size());
     const auto lo = MovieBuilder::lo;
@@ -54,9 +57,10 @@ std::vector<uint8_t> videoMovie(const SparkStream& stream, uint8_t codec, const 
         movie.tag(kVideoFrame, body);
     };
     for (size_t frame = 0; frame < ratios.size(); ++frame) {
-        if (upFront && frame == 0) {
+        const bool ownPicture = pictures != Pictures::UpFront && frame < count;
+        if (pictures == Pictures::UpFront && frame == 0) {
             for (uint16_t each = 0; each < count; ++each) picture(each);
-        } else if (!upFront && frame < count) {
+        } else if (ownPicture && pictures == Pictures::BeforeThePlacement) {
             picture(static_cast<uint16_t>(frame));
         }
         const uint16_t ratio = ratios[frame];
@@ -68,6 +72,7 @@ std::vector<uint8_t> videoMovie(const SparkStream& stream, uint8_t codec, const 
             // PlaceObject2: move, ratio.
             movie.tag(MovieBuilder::kPlaceObject2, {0x11, lo(kVideoDepth), hi(kVideoDepth), lo(ratio), hi(ratio)});
         }
+        if (ownPicture && pictures == Pictures::AfterThePlacement) picture(static_cast<uint16_t>(frame));
         movie.showFrame();
     }
     return movie.bytes();
@@ -78,6 +83,18 @@ std::vector<uint16_t> inOrder(size_t count) {
     for (size_t i = 0; i < count; ++i) ratios[i] = static_cast<uint16_t>(i);
     return ratios;
 }
+
+// The decoding the timelines call, recording each frame they ask it to show.
+class RecordingVideoDecoding final : public MovieVideoDecoding {
+public:
+    void showFrame(CharacterRecord& video, int32_t frame, int32_t contentVersion) override {
+        asked.push_back(frame);
+        decoding.showFrame(video, frame, contentVersion);
+    }
+
+    EmbeddedVideoDecoding decoding;
+    std::vector<int32_t> asked;
+};
 
 class EmbeddedVideoDecodingTest : public ::testing::Test {
 protected:
@@ -105,41 +122,55 @@ protected:
     }
     static constexpr int32_t kLargestChannelDifference = media::testing::kLargestConvertedDifference;
 
+    // Plays an 8-frame video twice round, each frame showing the picture of its own number: the
+    // second time round the frames decode from their own references again.
+    void expectEachFrameShowsItsRatio(Pictures pictures) {
+        ScratchFolder folder;
+        const SparkStream stream = makeSparkStream(folder, 96, 64, 8, "-g 4 -q:v 4");
+        ASSERT_EQ(stream.messages.size(), 8u);
+        load(videoMovie(stream, 2, inOrder(8), pictures));
+        for (size_t played = 0; played < 16; ++played) {
+            const size_t frame = played % 8;
+            timeline->advanceFrame(1, false);
+            ASSERT_EQ(timeline->currentFrame(), int32_t(frame));
+            EXPECT_EQ(video()->video.lastDecodedFrame, int32_t(frame));
+            const int32_t difference = pictureDifference(stream, frame);
+            EXPECT_GE(difference, 0) << "frame " << frame;
+            EXPECT_LE(difference, kLargestChannelDifference) << "frame " << frame;
+        }
+    }
+
     TreeTestHost tree;
     TimelineRegistry registry{tree.gc()};
     FrameRebuild rebuild{tree.gc()};
     SObject* stage = tree.node("stage");
     TimelineServices services{tree, registry, rebuild, stage};
     RecordingMovieHost movieHost;
-    EmbeddedVideoDecoding videos;
+    RecordingVideoDecoding videos;
     std::unique_ptr<ScriptPlayer> movie;
     ScriptThread* timeline = nullptr;
 };
 
 TEST_F(EmbeddedVideoDecodingTest, EachFrameShowsThePictureOfItsRatio) {
-    ScratchFolder folder;
-    const SparkStream stream = makeSparkStream(folder, 96, 64, 8, "-g 4 -q:v 4");
-    ASSERT_EQ(stream.messages.size(), 8u);
-    load(videoMovie(stream, 2, inOrder(8), false));
-    for (size_t frame = 0; frame < 8; ++frame) {
-        timeline->advanceFrame(1, false);
-        ASSERT_EQ(timeline->currentFrame(), int32_t(frame));
-        EXPECT_EQ(video()->video.lastDecodedFrame, int32_t(frame));
-        const int32_t difference = pictureDifference(stream, frame);
-        EXPECT_GE(difference, 0) << "frame " << frame;
-        EXPECT_LE(difference, kLargestChannelDifference) << "frame " << frame;
-    }
+    expectEachFrameShowsItsRatio(Pictures::BeforeThePlacement);
+}
+
+TEST_F(EmbeddedVideoDecodingTest, EachFrameShowsThePictureOfItsRatioWhenItsPlacementComesFirst) {
+    expectEachFrameShowsItsRatio(Pictures::AfterThePlacement);
 }
 
 TEST_F(EmbeddedVideoDecodingTest, AGotoShowsThePictureOfTheFrameItLandsOn) {
     ScratchFolder folder;
     const SparkStream stream = makeSparkStream(folder, 64, 48, 10, "-g 4 -q:v 4");
     ASSERT_EQ(stream.messages.size(), 10u);
-    load(videoMovie(stream, 2, inOrder(10), false));
+    load(videoMovie(stream, 2, inOrder(10), Pictures::BeforeThePlacement));
     // Forward past key frames, back into the middle of a group, back to the first one, forward again.
     for (const int32_t frame : {6, 9, 5, 1, 7}) {
+        videos.asked.clear();
         timeline->gotoFrame(frame);
         ASSERT_EQ(timeline->currentFrame(), frame);
+        // The frames passed on the way are not shown: only the one landed on is.
+        EXPECT_EQ(videos.asked, std::vector<int32_t>{frame});
         const int32_t difference = pictureDifference(stream, size_t(frame));
         EXPECT_GE(difference, 0) << "frame " << frame;
         EXPECT_LE(difference, kLargestChannelDifference) << "frame " << frame;
@@ -153,7 +184,7 @@ TEST_F(EmbeddedVideoDecodingTest, RatiosThatJumpAboutDecodeFromTheNearestKeyFram
     // Ahead over a key frame, back within a group, back across one, to the last, repeated, and
     // beyond the frame count (which wraps, as the frames' slots do).
     const std::vector<uint16_t> ratios = {0, 6, 5, 2, 11, 11, 9, 13};
-    load(videoMovie(stream, 2, ratios, true));
+    load(videoMovie(stream, 2, ratios, Pictures::UpFront));
     for (const uint16_t ratio : ratios) {
         timeline->advanceFrame(1, false);
         const size_t shown = ratio % stream.messages.size();
@@ -167,7 +198,7 @@ TEST_F(EmbeddedVideoDecodingTest, VideoOfAnotherCodecShowsNothing) {
     ScratchFolder folder;
     const SparkStream stream = makeSparkStream(folder, 32, 32, 2, "-q:v 4");
     ASSERT_EQ(stream.messages.size(), 2u);
-    load(videoMovie(stream, 4, inOrder(2), false));
+    load(videoMovie(stream, 4, inOrder(2), Pictures::BeforeThePlacement));
     timeline->advanceFrame(1, false);
     timeline->advanceFrame(1, false);
     ASSERT_NE(video(), nullptr);
