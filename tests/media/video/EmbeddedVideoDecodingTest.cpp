@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "display/list/ChildList.h"
@@ -14,6 +17,7 @@
 #include "media/video/EmbeddedVideoDecoding.h"
 #include "player/movie/CharacterDictionary.h"
 #include "player/movie/CharacterRecord.h"
+#include "player/movie/ImportLibraries.h"
 #include "player/movie/ScriptThread.h"
 #include "render/bitmap/BitmapRef.h"
 #include "render/bitmap/NativeBitmapData.h"
@@ -31,7 +35,10 @@ using media::testing::makeSparkStream;
 
 constexpr uint16_t kDefineVideoStream = 60;
 constexpr uint16_t kVideoFrame = 61;
+constexpr uint16_t kExportAssets = 56;
+constexpr uint16_t kImportAssets2 = 71;
 constexpr uint16_t kVideoId = 5;
+constexpr uint16_t kImportedId = 9;
 constexpr uint16_t kVideoDepth = 1;
 // The character's flags: deblocking level 1 (off), as ffmpeg shows its pictures.
 constexpr uint8_t kDeblockingOff = 0x02;
@@ -40,39 +47,74 @@ constexpr uint8_t kDeblockingOff = 0x02;
 // or after it, or all in frame 0.
 enum class Pictures { BeforeThePlacement, AfterThePlacement, UpFront };
 
+constexpr auto lo = MovieBuilder::lo;
+constexpr auto hi = MovieBuilder::hi;
+
+void defineVideo(MovieBuilder& movie, const SparkStream& stream, uint8_t codec) {
+    const auto count = static_cast<uint16_t>(stream.messages.size());
+    movie.tag(kDefineVideoStream, {lo(kVideoId), hi(kVideoId), lo(count), hi(count), lo(uint16_t(stream.width)),
+                                   hi(uint16_t(stream.width)), lo(uint16_t(stream.height)),
+                                   hi(uint16_t(stream.height)), kDeblockingOff, codec});
+}
+
+void addPicture(MovieBuilder& movie, const SparkStream& stream, uint16_t frame) {
+    std::vector<uint8_t> body = {lo(kVideoId), hi(kVideoId), lo(frame), hi(frame)};
+    body.insert(body.end(), stream.messages[frame].payload.begin(), stream.messages[frame].payload.end());
+    movie.tag(kVideoFrame, body);
+}
+
+// Frame `frame` of a timeline that shows character id at ratio: placed in frame 0, moved after.
+void showAtRatio(MovieBuilder& movie, size_t frame, uint16_t id, uint16_t ratio) {
+    if (frame == 0) {
+        // PlaceObject2: character, matrix and ratio.
+        movie.tag(MovieBuilder::kPlaceObject2,
+                  {0x16, lo(kVideoDepth), hi(kVideoDepth), lo(id), hi(id), 0x00, lo(ratio), hi(ratio)});
+    } else {
+        // PlaceObject2: move, ratio.
+        movie.tag(MovieBuilder::kPlaceObject2, {0x11, lo(kVideoDepth), hi(kVideoDepth), lo(ratio), hi(ratio)});
+    }
+}
+
 // A movie whose frame i shows the video at ratio ratios[i]. Frame 0 defines the video and places
 // it; every later frame moves it.
 std::vector<uint8_t> videoMovie(const SparkStream& stream, uint8_t codec, const std::vector<uint16_t>& ratios,
                                 Pictures pictures) {
     MovieBuilder movie(10, false);
     const auto count = static_cast<uint16_t>(stream.messages.size());
-    const auto lo = MovieBuilder::lo;
-    const auto hi = MovieBuilder::hi;
-    movie.tag(kDefineVideoStream, {lo(kVideoId), hi(kVideoId), lo(count), hi(count), lo(uint16_t(stream.width)),
-                                   hi(uint16_t(stream.width)), lo(uint16_t(stream.height)),
-                                   hi(uint16_t(stream.height)), kDeblockingOff, codec});
-    const auto picture = [&](uint16_t frame) {
-        std::vector<uint8_t> body = {lo(kVideoId), hi(kVideoId), lo(frame), hi(frame)};
-        body.insert(body.end(), stream.messages[frame].payload.begin(), stream.messages[frame].payload.end());
-        movie.tag(kVideoFrame, body);
-    };
+    defineVideo(movie, stream, codec);
     for (size_t frame = 0; frame < ratios.size(); ++frame) {
         const bool ownPicture = pictures != Pictures::UpFront && frame < count;
         if (pictures == Pictures::UpFront && frame == 0) {
-            for (uint16_t each = 0; each < count; ++each) picture(each);
+            for (uint16_t each = 0; each < count; ++each) addPicture(movie, stream, each);
         } else if (ownPicture && pictures == Pictures::BeforeThePlacement) {
-            picture(static_cast<uint16_t>(frame));
+            addPicture(movie, stream, static_cast<uint16_t>(frame));
         }
-        const uint16_t ratio = ratios[frame];
-        if (frame == 0) {
-            // PlaceObject2: character, matrix and ratio.
-            movie.tag(MovieBuilder::kPlaceObject2,
-                      {0x16, lo(kVideoDepth), hi(kVideoDepth), lo(kVideoId), hi(kVideoId), 0x00, lo(ratio), hi(ratio)});
-        } else {
-            // PlaceObject2: move, ratio.
-            movie.tag(MovieBuilder::kPlaceObject2, {0x11, lo(kVideoDepth), hi(kVideoDepth), lo(ratio), hi(ratio)});
-        }
-        if (ownPicture && pictures == Pictures::AfterThePlacement) picture(static_cast<uint16_t>(frame));
+        showAtRatio(movie, frame, kVideoId, ratios[frame]);
+        if (ownPicture && pictures == Pictures::AfterThePlacement) addPicture(movie, stream, static_cast<uint16_t>(frame));
+        movie.showFrame();
+    }
+    return movie.bytes();
+}
+
+// A library that exports the video, with all its pictures, as "clip".
+std::vector<uint8_t> videoLibrary(const SparkStream& stream) {
+    MovieBuilder library(10, false);
+    defineVideo(library, stream, 2);
+    for (uint16_t each = 0; each < stream.messages.size(); ++each) addPicture(library, stream, each);
+    // ExportAssets: one character, its id and name.
+    library.tag(kExportAssets, {1, 0, lo(kVideoId), hi(kVideoId), 'c', 'l', 'i', 'p', 0});
+    library.showFrame();
+    return library.bytes();
+}
+
+// A movie that imports "clip" of "library.lmv" as kImportedId and shows frame i at ratio i.
+std::vector<uint8_t> importingMovie(size_t frames) {
+    MovieBuilder movie(10, false);
+    // ImportAssets2: the URL, load it (1), reserved, one character: its id and name.
+    movie.tag(kImportAssets2, {'l', 'i', 'b', 'r', 'a', 'r', 'y', '.', 'l', 'm', 'v', 0, 1, 0, 1, 0,
+                               lo(kImportedId), hi(kImportedId), 'c', 'l', 'i', 'p', 0});
+    for (size_t frame = 0; frame < frames; ++frame) {
+        showAtRatio(movie, frame, kImportedId, static_cast<uint16_t>(frame));
         movie.showFrame();
     }
     return movie.bytes();
@@ -83,6 +125,17 @@ std::vector<uint16_t> inOrder(size_t count) {
     for (size_t i = 0; i < count; ++i) ratios[i] = static_cast<uint16_t>(i);
     return ratios;
 }
+
+// Every library URL resolves; the test pushes the fetched library's bytes.
+class FetcherDouble final : public LibraryFetcher {
+public:
+    [[nodiscard]] std::optional<std::string> libraryUrl(const ScriptPlayer&, std::string_view url) override {
+        return "app:/" + std::string(url);
+    }
+    void fetch(ScriptPlayer& library) override { fetched.push_back(&library); }
+
+    std::vector<ScriptPlayer*> fetched;
+};
 
 // The decoding the timelines call, recording each frame they ask it to show.
 class RecordingVideoDecoding final : public MovieVideoDecoding {
@@ -147,6 +200,8 @@ protected:
     TimelineServices services{tree, registry, rebuild, stage};
     RecordingMovieHost movieHost;
     RecordingVideoDecoding videos;
+    FetcherDouble fetcher;
+    ImportLibraries libraries{movieHost, fetcher};
     std::unique_ptr<ScriptPlayer> movie;
     ScriptThread* timeline = nullptr;
 };
@@ -191,6 +246,30 @@ TEST_F(EmbeddedVideoDecodingTest, RatiosThatJumpAboutDecodeFromTheNearestKeyFram
         const int32_t difference = pictureDifference(stream, shown);
         EXPECT_GE(difference, 0) << "ratio " << ratio;
         EXPECT_LE(difference, kLargestChannelDifference) << "ratio " << ratio;
+    }
+}
+
+TEST_F(EmbeddedVideoDecodingTest, AVideoImportedFromALibraryShowsItsPictures) {
+    ScratchFolder folder;
+    const SparkStream stream = makeSparkStream(folder, 48, 32, 4, "-g 4 -q:v 4");
+    ASSERT_EQ(stream.messages.size(), 4u);
+    services.imports = &libraries;
+    load(importingMovie(4));
+    timeline->advanceFrame(1, false);
+    ASSERT_EQ(fetcher.fetched.size(), 1u);
+    ScriptPlayer& library = *fetcher.fetched.front();
+    pushInChunks(library, videoLibrary(stream), 4096);
+    library.streamDone(true);
+    // No timeline plays the library: its pictures come with its definitions.
+    for (size_t frame = 0; frame < 4; ++frame) {
+        timeline->advanceFrame(1, false);
+        ASSERT_EQ(timeline->currentFrame(), int32_t(frame));
+        const CharacterRecord* imported = library.dictionary().findOwn(kVideoId);
+        ASSERT_NE(imported, nullptr);
+        ASSERT_NE(imported->bitmap, nullptr) << "frame " << frame;
+        EXPECT_LE(media::testing::largestPixelDifference(imported->bitmap->bitmap(), stream, frame),
+                  kLargestChannelDifference)
+            << "frame " << frame;
     }
 }
 
