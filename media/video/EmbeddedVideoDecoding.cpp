@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "display/drawing/VideoFrameSelection.h"
+#include "display/list/NodeVideoState.h"
+#include "display/list/SObject.h"
 #include "media/video/SorensonVideoDecoder.h"
 #include "media/video/VideoCharacterPicture.h"
 #include "media/video/VideoDisplayTarget.h"
@@ -15,12 +17,14 @@ namespace {
 
 constexpr uint8_t kSorensonSpark = 2;
 
-// One video character's decoder, drawing into the character's picture.
-class EmbeddedSparkVideo final : public VideoCharacterState, public VideoDisplayTarget {
+// One video node's decoder of its character's pictures, drawing into the node's picture.
+class EmbeddedSparkVideo final : public NodeVideoState, public VideoDisplayTarget {
 public:
     // The timeline drives the frames: the decoder counts in no player's active media.
-    explicit EmbeddedSparkVideo(CharacterRecord& character)
-        : character_(character), decoder_(new SorensonVideoDecoder(nullptr, 0)) {}
+    EmbeddedSparkVideo(CharacterRecord& character, std::shared_ptr<BitmapRef>& picture)
+        : character_(character), picture_(picture), decoder_(new SorensonVideoDecoder(nullptr, 0)) {}
+
+    [[nodiscard]] bool decodes(const CharacterRecord& character) const { return &character == &character_; }
 
     // Decodes the frames that bring the picture to frame (or to the nearest frame before it that has
     // data); only the last of them is drawn.
@@ -42,13 +46,11 @@ public:
             (void)decoder_->decodeFrameData(n == run.back() ? this : nullptr, data.data, data.length);
             lastDecoded_ = n;
         }
-        // The record keeps the frame in 16 signed bits, too few for the longest videos: it is followed here.
-        video.lastDecodedFrame = static_cast<int16_t>(lastDecoded_);
     }
 
     [[nodiscard]] uint8_t videoFlags() const override { return character_.video.flags; }
     NativeBitmapData* prepareOutput(int32_t width, int32_t height) override {
-        return videoCharacterBitmap(character_, contentVersion_, width, height);
+        return videoPictureBitmap(picture_, character_.video.flags, contentVersion_, width, height);
     }
     void pictureDrawn(int32_t /*width*/, int32_t /*height*/) override {}
 
@@ -58,6 +60,7 @@ private:
     };
 
     CharacterRecord& character_;
+    std::shared_ptr<BitmapRef>& picture_;
     std::unique_ptr<SorensonVideoDecoder, Release> decoder_;
     int32_t contentVersion_ = 0;
     int32_t lastDecoded_ = -1;
@@ -65,10 +68,16 @@ private:
 
 }  // namespace
 
-void EmbeddedVideoDecoding::showFrame(CharacterRecord& video, int32_t frame, int32_t contentVersion) {
+void EmbeddedVideoDecoding::showFrame(SObject& node, CharacterRecord& video, int32_t frame) {
     if (video.video.frameCount == 0 || video.video.codec != kSorensonSpark) return;
-    if (video.video.state == nullptr) video.video.state = std::make_unique<EmbeddedSparkVideo>(video);
-    static_cast<EmbeddedSparkVideo&>(*video.video.state).showFrame(frame, contentVersion);
+    SObjectAuxiliaryData& aux = node.ensureOwnAuxiliaryData();
+    // Only this decoding gives nodes their video state; a node moved to another video starts anew.
+    auto* state = static_cast<EmbeddedSparkVideo*>(aux.videoStream.get());
+    if (state == nullptr || !state->decodes(video)) {
+        aux.videoStream = std::make_unique<EmbeddedSparkVideo>(video, aux.videoPicture);
+        state = static_cast<EmbeddedSparkVideo*>(aux.videoStream.get());
+    }
+    state->showFrame(frame, node.lmvVersion());
 }
 
 }  // namespace lumio

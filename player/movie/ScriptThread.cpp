@@ -22,6 +22,7 @@
 #include "player/movie/TimelineEndSink.h"
 #include "player/movie/TimelineScriptHost.h"
 #include "player/movie/buttons/LegacyButtonStates.h"
+#include "player/movie/video/MovieVideoDecoding.h"
 
 namespace lumio {
 
@@ -376,7 +377,7 @@ void ScriptThread::showVideoFrames() {
         const CharacterRecord* shown = node->character();
         CharacterRecord* own = shown->movie != nullptr ? shown->movie->dictionary().findOwn(shown->id) : nullptr;
         if (own != shown || own->video.frameCount == 0) continue;
-        services_->videos->showFrame(*own, node->auxiliary().ratio, node->lmvVersion());
+        services_->videos->showFrame(*node, *own, node->auxiliary().ratio);
     }
 }
 

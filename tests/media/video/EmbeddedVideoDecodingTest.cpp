@@ -1,5 +1,5 @@
-// A movie's embedded Sorenson Spark video played by its timeline: the video character shows the
-// picture of the frame the placement's ratio names, decoded from a stream made by ffmpeg and compared
+// A movie's embedded Sorenson Spark video played by its timeline: each video node shows the picture
+// of the frame its placement's ratio names, decoded from a stream made by ffmpeg and compared
 // with ffmpeg's own decode of it.
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "display/list/ChildList.h"
@@ -63,15 +64,15 @@ void addPicture(MovieBuilder& movie, const SparkStream& stream, uint16_t frame) 
     movie.tag(kVideoFrame, body);
 }
 
-// Frame `frame` of a timeline that shows character id at ratio: placed in frame 0, moved after.
-void showAtRatio(MovieBuilder& movie, size_t frame, uint16_t id, uint16_t ratio) {
+// Frame `frame` of a timeline that shows character id at depth and ratio: placed in frame 0, moved
+// after.
+void showAtRatio(MovieBuilder& movie, size_t frame, uint16_t id, uint16_t ratio, uint16_t depth = kVideoDepth) {
     if (frame == 0) {
         // PlaceObject2: character, matrix and ratio.
-        movie.tag(MovieBuilder::kPlaceObject2,
-                  {0x16, lo(kVideoDepth), hi(kVideoDepth), lo(id), hi(id), 0x00, lo(ratio), hi(ratio)});
+        movie.tag(MovieBuilder::kPlaceObject2, {0x16, lo(depth), hi(depth), lo(id), hi(id), 0x00, lo(ratio), hi(ratio)});
     } else {
         // PlaceObject2: move, ratio.
-        movie.tag(MovieBuilder::kPlaceObject2, {0x11, lo(kVideoDepth), hi(kVideoDepth), lo(ratio), hi(ratio)});
+        movie.tag(MovieBuilder::kPlaceObject2, {0x11, lo(depth), hi(depth), lo(ratio), hi(ratio)});
     }
 }
 
@@ -91,6 +92,21 @@ std::vector<uint8_t> videoMovie(const SparkStream& stream, uint8_t codec, const 
         }
         showAtRatio(movie, frame, kVideoId, ratios[frame]);
         if (ownPicture && pictures == Pictures::AfterThePlacement) addPicture(movie, stream, static_cast<uint16_t>(frame));
+        movie.showFrame();
+    }
+    return movie.bytes();
+}
+
+// A movie with all the pictures in frame 0 that shows the video twice: at depth 1 at ratio
+// ratios[i].first, at depth 2 at ratios[i].second.
+std::vector<uint8_t> twoPlacementsMovie(const SparkStream& stream,
+                                        const std::vector<std::pair<uint16_t, uint16_t>>& ratios) {
+    MovieBuilder movie(10, false);
+    defineVideo(movie, stream, 2);
+    for (uint16_t each = 0; each < stream.messages.size(); ++each) addPicture(movie, stream, each);
+    for (size_t frame = 0; frame < ratios.size(); ++frame) {
+        showAtRatio(movie, frame, kVideoId, ratios[frame].first, 1);
+        showAtRatio(movie, frame, kVideoId, ratios[frame].second, 2);
         movie.showFrame();
     }
     return movie.bytes();
@@ -140,9 +156,9 @@ public:
 // The decoding the timelines call, recording each frame they ask it to show.
 class RecordingVideoDecoding final : public MovieVideoDecoding {
 public:
-    void showFrame(CharacterRecord& video, int32_t frame, int32_t contentVersion) override {
+    void showFrame(SObject& node, CharacterRecord& video, int32_t frame) override {
         asked.push_back(frame);
-        decoding.showFrame(video, frame, contentVersion);
+        decoding.showFrame(node, video, frame);
     }
 
     EmbeddedVideoDecoding decoding;
@@ -164,14 +180,16 @@ protected:
             if (auto* thread = dynamic_cast<ScriptThread*>(each)) thread->teardown();
         }
     }
-    [[nodiscard]] const CharacterRecord* video() const { return movie->dictionary().findOwn(kVideoId); }
+    [[nodiscard]] const SObject* videoNode(uint16_t depth = kVideoDepth) const {
+        return timeline->rootObject() != nullptr ? ChildList::atDepth(*timeline->rootObject(), depth) : nullptr;
+    }
 
-    // The largest channel difference of the character's picture from reference frame n; -1 when it
-    // has none or one of another size.
-    [[nodiscard]] int32_t pictureDifference(const SparkStream& stream, size_t n) const {
-        const CharacterRecord* record = video();
-        if (record == nullptr || record->bitmap == nullptr) return -1;
-        return media::testing::largestPixelDifference(record->bitmap->bitmap(), stream, n);
+    // The largest channel difference of the picture the node at depth shows from reference frame n;
+    // -1 when it has none or one of another size.
+    [[nodiscard]] int32_t pictureDifference(const SparkStream& stream, size_t n, uint16_t depth = kVideoDepth) const {
+        const SObject* node = videoNode(depth);
+        if (node == nullptr || node->auxiliary().videoPicture == nullptr) return -1;
+        return media::testing::largestPixelDifference(node->auxiliary().videoPicture->bitmap(), stream, n);
     }
     static constexpr int32_t kLargestChannelDifference = media::testing::kLargestConvertedDifference;
 
@@ -186,7 +204,6 @@ protected:
             const size_t frame = played % 8;
             timeline->advanceFrame(1, false);
             ASSERT_EQ(timeline->currentFrame(), int32_t(frame));
-            EXPECT_EQ(video()->video.lastDecodedFrame, int32_t(frame));
             const int32_t difference = pictureDifference(stream, frame);
             EXPECT_GE(difference, 0) << "frame " << frame;
             EXPECT_LE(difference, kLargestChannelDifference) << "frame " << frame;
@@ -264,12 +281,26 @@ TEST_F(EmbeddedVideoDecodingTest, AVideoImportedFromALibraryShowsItsPictures) {
     for (size_t frame = 0; frame < 4; ++frame) {
         timeline->advanceFrame(1, false);
         ASSERT_EQ(timeline->currentFrame(), int32_t(frame));
-        const CharacterRecord* imported = library.dictionary().findOwn(kVideoId);
-        ASSERT_NE(imported, nullptr);
-        ASSERT_NE(imported->bitmap, nullptr) << "frame " << frame;
-        EXPECT_LE(media::testing::largestPixelDifference(imported->bitmap->bitmap(), stream, frame),
-                  kLargestChannelDifference)
-            << "frame " << frame;
+        const int32_t difference = pictureDifference(stream, frame);
+        EXPECT_GE(difference, 0) << "frame " << frame;
+        EXPECT_LE(difference, kLargestChannelDifference) << "frame " << frame;
+    }
+}
+
+TEST_F(EmbeddedVideoDecodingTest, TwoPlacementsOfOneVideoShowTheirOwnFrames) {
+    ScratchFolder folder;
+    const SparkStream stream = makeSparkStream(folder, 64, 48, 8, "-g 4 -q:v 4");
+    ASSERT_EQ(stream.messages.size(), 8u);
+    // Side by side through a group, apart, crossing, and one of them held while the other goes on.
+    const std::vector<std::pair<uint16_t, uint16_t>> ratios = {{0, 4}, {1, 5}, {2, 6}, {6, 2}, {7, 3}, {7, 0}};
+    load(twoPlacementsMovie(stream, ratios));
+    for (const auto& [first, second] : ratios) {
+        timeline->advanceFrame(1, false);
+        for (const auto& [depth, ratio] : {std::pair<uint16_t, uint16_t>{1, first}, {2, second}}) {
+            const int32_t difference = pictureDifference(stream, ratio, depth);
+            EXPECT_GE(difference, 0) << "depth " << depth << " ratio " << ratio;
+            EXPECT_LE(difference, kLargestChannelDifference) << "depth " << depth << " ratio " << ratio;
+        }
     }
 }
 
@@ -280,9 +311,9 @@ TEST_F(EmbeddedVideoDecodingTest, VideoOfAnotherCodecShowsNothing) {
     load(videoMovie(stream, 4, inOrder(2), Pictures::BeforeThePlacement));
     timeline->advanceFrame(1, false);
     timeline->advanceFrame(1, false);
-    ASSERT_NE(video(), nullptr);
-    EXPECT_EQ(video()->bitmap, nullptr);
-    EXPECT_EQ(video()->video.state, nullptr);
+    ASSERT_NE(videoNode(), nullptr);
+    EXPECT_EQ(videoNode()->auxiliary().videoPicture, nullptr);
+    EXPECT_EQ(videoNode()->auxiliary().videoStream, nullptr);
 }
 
 }  // namespace
