@@ -193,6 +193,13 @@ protected:
     }
     static constexpr int32_t kLargestChannelDifference = media::testing::kLargestConvertedDifference;
 
+    // The node at depth shows reference frame n, within what the conversion drifts.
+    void expectShows(const SparkStream& stream, size_t n, uint16_t depth = kVideoDepth) const {
+        const int32_t difference = pictureDifference(stream, n, depth);
+        EXPECT_GE(difference, 0) << "depth " << depth << ", frame " << n;
+        EXPECT_LE(difference, kLargestChannelDifference) << "depth " << depth << ", frame " << n;
+    }
+
     // Plays an 8-frame video twice round, each frame showing the picture of its own number: the
     // second time round the frames decode from their own references again.
     void expectEachFrameShowsItsRatio(Pictures pictures) {
@@ -204,9 +211,7 @@ protected:
             const size_t frame = played % 8;
             timeline->advanceFrame(1, false);
             ASSERT_EQ(timeline->currentFrame(), int32_t(frame));
-            const int32_t difference = pictureDifference(stream, frame);
-            EXPECT_GE(difference, 0) << "frame " << frame;
-            EXPECT_LE(difference, kLargestChannelDifference) << "frame " << frame;
+            expectShows(stream, frame);
         }
     }
 
@@ -243,9 +248,7 @@ TEST_F(EmbeddedVideoDecodingTest, AGotoShowsThePictureOfTheFrameItLandsOn) {
         ASSERT_EQ(timeline->currentFrame(), frame);
         // The frames passed on the way are not shown: only the one landed on is.
         EXPECT_EQ(videos.asked, std::vector<int32_t>{frame});
-        const int32_t difference = pictureDifference(stream, size_t(frame));
-        EXPECT_GE(difference, 0) << "frame " << frame;
-        EXPECT_LE(difference, kLargestChannelDifference) << "frame " << frame;
+        expectShows(stream, size_t(frame));
     }
 }
 
@@ -260,9 +263,7 @@ TEST_F(EmbeddedVideoDecodingTest, RatiosThatJumpAboutDecodeFromTheNearestKeyFram
     for (const uint16_t ratio : ratios) {
         timeline->advanceFrame(1, false);
         const size_t shown = ratio % stream.messages.size();
-        const int32_t difference = pictureDifference(stream, shown);
-        EXPECT_GE(difference, 0) << "ratio " << ratio;
-        EXPECT_LE(difference, kLargestChannelDifference) << "ratio " << ratio;
+        expectShows(stream, shown);
     }
 }
 
@@ -281,9 +282,7 @@ TEST_F(EmbeddedVideoDecodingTest, AVideoImportedFromALibraryShowsItsPictures) {
     for (size_t frame = 0; frame < 4; ++frame) {
         timeline->advanceFrame(1, false);
         ASSERT_EQ(timeline->currentFrame(), int32_t(frame));
-        const int32_t difference = pictureDifference(stream, frame);
-        EXPECT_GE(difference, 0) << "frame " << frame;
-        EXPECT_LE(difference, kLargestChannelDifference) << "frame " << frame;
+        expectShows(stream, frame);
     }
 }
 
@@ -297,9 +296,7 @@ TEST_F(EmbeddedVideoDecodingTest, TwoPlacementsOfOneVideoShowTheirOwnFrames) {
     for (const auto& [first, second] : ratios) {
         timeline->advanceFrame(1, false);
         for (const auto& [depth, ratio] : {std::pair<uint16_t, uint16_t>{1, first}, {2, second}}) {
-            const int32_t difference = pictureDifference(stream, ratio, depth);
-            EXPECT_GE(difference, 0) << "depth " << depth << " ratio " << ratio;
-            EXPECT_LE(difference, kLargestChannelDifference) << "depth " << depth << " ratio " << ratio;
+            expectShows(stream, ratio, depth);
         }
     }
 }
