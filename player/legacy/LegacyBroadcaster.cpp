@@ -9,7 +9,6 @@
 #include "player/legacy/LegacyGlobalObject.h"
 #include "player/legacy/LegacyMemberLookup.h"
 #include "player/legacy/LegacyRuntime.h"
-#include "player/legacy/LumioScriptStack.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/SecurityContextScope.h"

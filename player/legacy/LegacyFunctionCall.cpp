@@ -48,12 +48,10 @@ bool isTextName(ScriptAtom name) {
     return plain.kind() == ScriptAtom::Kind::kString || plain.kind() == ScriptAtom::Kind::kName;
 }
 
-// Only the empty string is the empty name: a name that is no text at all (undefined, a number, a
-// name the runtime could not intern) names nothing.
+// A text name that is the empty string.
 bool isEmptyName(ScriptAtom name) {
     const ScriptAtom plain = name.unwrapped();
-    return isTextName(plain) &&
-           (!plain.hasPayload() || static_cast<const StringRep16*>(plain.untagged())->length() == 0);
+    return !plain.hasPayload() || static_cast<const StringRep16*>(plain.untagged())->length() == 0;
 }
 
 // Drops the arguments of a call that calls nothing and leaves undefined as its result.
@@ -166,6 +164,8 @@ bool LegacyCallSteps::findFunction(ScriptObject* thisObject, ScriptThread* targe
         thisValue_.assign(objectAtom(thisObject));
         return true;
     }
+    // A name that is no text at all (undefined, a number, a name the runtime could not intern) names
+    // nothing; only the empty string calls the this-object.
     if (!isTextName(name)) return false;
     if (isEmptyName(name)) {
         // The this-object is the function, called without a this.
