@@ -42,7 +42,9 @@ ScriptObject::~ScriptObject() {
     nameIndex_ = nullptr;
 }
 
-bool ScriptObject::isFunction() const { return auxiliaryData().nativeDispatcher != nullptr; }
+bool ScriptObject::isFunction() const { return isNativeFunction(); }
+
+bool ScriptObject::isNativeFunction() const { return auxiliaryData().nativeDispatcher != nullptr; }
 
 bool ScriptObject::trace(pelgc::GC* gc, std::size_t) {
     gc->traceObject(reinterpret_cast<const void*>(aux_ & ~uintptr_t{1}));
