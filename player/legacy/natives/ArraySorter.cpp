@@ -72,7 +72,7 @@ double ArraySorter::compare(ScriptAtom a, ScriptAtom b) {
     const uint32_t base = stack->top();
     stack->push(b);
     stack->push(a);
-    (void)runtime_.callFunctionAndFlush(compareFunction_, thread_, ScriptAtom::undefined(), 2, false, nullptr, 0,
+    (void)runtime_.callFunctionAndFlush(nullptr, thread_, ScriptAtom::undefined(), 2, false, compareFunction_, 0,
                                         LegacyCallKind::kPlain);
     // Its one result replaces the arguments. A call that never happened (scripts aborted) left them
     // there: its answer reads as NaN.
