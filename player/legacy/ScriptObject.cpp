@@ -267,7 +267,7 @@ void ScriptObject::clear() {
     if (hasWeakRef() && !heapGoing && !collector->diesInSweep(this)) collector->clearWeakRef(this);
 }
 
-bool ScriptObject::hasWeakRef() const { return (pelgc::GC::objectBits(this) & pelgc::ObjectBits::kHasWeakRef) != 0; }
+bool ScriptObject::hasWeakRef() const { return pelgc::GC::hasWeakRef(this); }
 
 // ---- Clip objects ---------------------------------------------------------------------------------
 
