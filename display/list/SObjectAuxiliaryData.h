@@ -7,6 +7,7 @@
 
 #include "display/geom/ColorTransform.h"
 #include "display/geom/SRECT.h"
+#include "display/list/NodeVideoState.h"
 #include "display/list/TextSelection.h"
 #include "platform/gc/GCMember.h"
 #include "platform/gc/GCObject.h"
@@ -14,6 +15,7 @@
 
 namespace lumio {
 
+class BitmapRef;
 class SObject;
 
 // The rarely used attributes of a display node. Every node starts on its host's shared default record
@@ -48,6 +50,9 @@ public:
     pelgc::GCMember<SObject> buttonHitState;
     // The selected glyphs of a static text node and their highlight colour; null until selected.
     std::unique_ptr<TextSelection> textSelection;
+    // An embedded video node's decoding and the picture it shows; null until it shows a frame.
+    std::unique_ptr<NodeVideoState> videoStream;
+    std::shared_ptr<BitmapRef> videoPicture;
 };
 
 }  // namespace lumio

@@ -6,13 +6,14 @@
 
 namespace lumio {
 
-// The embedded video of movies: each video character keeps a decoder of its codec, which brings its
-// picture to the frame a timeline shows: onwards from the frame shown last, or from the nearest key
-// frame at or before the frame asked for. Sorenson Spark (codec 2) is decoded; characters of
-// other codecs (VP6 4 and 5, screen video 3) show nothing until their video sources exist.
+// The embedded video of movies: each video node keeps a decoder of its character's codec, which
+// brings the node's picture to the frame its timeline shows: from the nearest key frame at or before
+// the frame asked for, or onwards from the frame decoded last when no key frame lies between.
+// Sorenson Spark (codec 2) is decoded; characters of other codecs (VP6 4 and 5, screen video 3) show
+// nothing until their video sources exist.
 class EmbeddedVideoDecoding final : public MovieVideoDecoding {
 public:
-    void showFrame(CharacterRecord& video, int32_t frame, int32_t contentVersion) override;
+    void showFrame(SObject& node, CharacterRecord& video, int32_t frame) override;
 };
 
 }  // namespace lumio

@@ -4,6 +4,7 @@
 #include "media/video/VideoCodecInstance.h"
 #include "media/video/VideoDisplayTarget.h"
 #include "media/video/VideoImage.h"
+#include "media/video/VideoPictureLimits.h"
 #include "media/video/spark/SparkQuantTables.h"
 #include "render/bitmap/NativeBitmapData.h"
 
@@ -91,33 +92,31 @@ bool SorensonVideoDecoder::applyDeblocking(VideoDisplayTarget* display) {
 bool SorensonVideoDecoder::decodeFrame(VideoDisplayTarget* display, const uint8_t* data, uint32_t length,
                                        int32_t flags) {
     if (!applyDeblocking(display)) return false;
-    const bool drawing = display != nullptr && (flags & kDecodeOnly) == 0;
     for (int32_t changes = 0;; ++changes) {
+        const VideoCodecStatus status = codec_->decode(data, length, nullptr);
+        if (status == VideoCodecStatus::kOk) break;
+        if (status != VideoCodecStatus::kSizeChanged || changes == kMostResizesPerPicture) return false;
         int32_t type = 0;
         int32_t width = 0;
         int32_t height = 0;
-        const bool sized = codec_->probeHeader(data, length, type, width, height) == VideoCodecStatus::kOk;
-        // The output is sized for the picture before it is drawn into.
-        NativeBitmapData* bitmap = drawing && sized ? display->prepareOutput(width, height) : nullptr;
-        VideoCodecStatus status;
-        if (bitmap != nullptr && bitmap->hasSurface()) {
-            const VideoImage image = bitmapImageOf(*bitmap);
-            status = codec_->decode(data, length, &image);
-            if (status == VideoCodecStatus::kOk) {
-                bitmap->invalidateRect(SRECT{0, image.width, 0, image.height}, true);
-                display->pictureDrawn(width, height);
-            }
-        } else {
-            status = codec_->decode(data, length, nullptr);
-        }
-        if (status == VideoCodecStatus::kOk) break;
-        if (status != VideoCodecStatus::kSizeChanged || changes == kMostResizesPerPicture) return false;
+        if (codec_->probeHeader(data, length, type, width, height) != VideoCodecStatus::kOk) return false;
+        // A size no decoder is made for is refused before anything is allocated for it; the codec of
+        // the pictures before stays, so the next picture of their size decodes.
+        if (width <= 0 || height <= 0 || width > kMaxVideoPictureSide || height > kMaxVideoPictureSide) return false;
         destroyCodec();
-        if (width < 0 || height < 0 || width > kLargestSide || height > kLargestSide) return false;
         createCodec(width, height);
         if (!applyDeblocking(display)) return false;
     }
     ++framesDecoded_;
+    // The picture decoded: only now is the output sized for it (and the picture before replaced).
+    if (display == nullptr || (flags & kDecodeOnly) != 0) return true;
+    NativeBitmapData* bitmap = display->prepareOutput(codec_->width, codec_->height);
+    if (bitmap == nullptr || !bitmap->hasSurface()) return true;
+    const VideoImage image = bitmapImageOf(*bitmap);
+    if (codec_->convertToImage(&image) == VideoCodecStatus::kOk) {
+        bitmap->invalidateRect(SRECT{0, image.width, 0, image.height}, true);
+        display->pictureDrawn(image.width, image.height);
+    }
     return true;
 }
 

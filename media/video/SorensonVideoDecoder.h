@@ -12,15 +12,14 @@ class VideoCodecInstance;
 class VideoDisplayTarget;
 
 // The video source of Sorenson Spark content (codec id 2) shown by a display object: a movie's
-// embedded video and the frames of a stream. Pictures are decoded straight into the display object's
-// bitmap; the codec instance is made anew whenever the picture size changes.
+// embedded video and the frames of a stream. A picture that decodes is converted into the display
+// object's bitmap, sized for it only then; the codec instance is made anew whenever the picture size
+// changes, and a size above kMaxVideoPictureSide is refused with the codec kept.
 class SorensonVideoDecoder final : public VideoDecoder {
 public:
     // The codec's size until the first picture says otherwise.
     static constexpr int32_t kInitialWidth = 320;
     static constexpr int32_t kInitialHeight = 240;
-    // The largest picture side a header may announce.
-    static constexpr int32_t kLargestSide = 32766;
     // The frame-decoding flag that asks for no drawing (the picture only becomes current).
     static constexpr int32_t kDecodeOnly = 0x01;
 

@@ -51,9 +51,18 @@ void VideoObject::showCameraFrame(const lumio::media::CameraFrameView& frame) {
 
 void VideoObject::clearPicture() {
     lumio::CharacterRecord* character = videoCharacter();
-    if (character == nullptr || character->bitmap == nullptr) return;
-    character->bitmap.reset();
-    redraw();
+    lumio::SObject* shownBy = node();
+    bool cleared = false;
+    // A timeline's video node shows its own decoded frame: that goes too.
+    if (shownBy != nullptr && shownBy->auxiliary().videoPicture != nullptr) {
+        shownBy->ensureOwnAuxiliaryData().videoPicture.reset();
+        cleared = true;
+    }
+    if (character != nullptr && character->bitmap != nullptr) {
+        character->bitmap.reset();
+        cleared = true;
+    }
+    if (cleared) redraw();
 }
 
 void VideoObject::redraw() {

@@ -1,7 +1,5 @@
 #include "media/video/VideoCharacterPicture.h"
 
-#include <memory>
-
 #include "media/video/VideoObject.h"
 #include "player/movie/CharacterRecord.h"
 #include "render/bitmap/BitmapRef.h"
@@ -15,17 +13,21 @@ constexpr uint32_t kUndrawnPicture = 0xFF000000u;
 
 }  // namespace
 
-NativeBitmapData* videoCharacterBitmap(CharacterRecord& character, int32_t contentVersion, int32_t width,
-                                       int32_t height) {
+NativeBitmapData* videoPictureBitmap(std::shared_ptr<BitmapRef>& picture, uint8_t videoFlags, int32_t contentVersion,
+                                     int32_t width, int32_t height) {
     if (width <= 0 || height <= 0) return nullptr;
-    std::shared_ptr<BitmapRef>& picture = character.bitmap;
     if (picture == nullptr || picture->bitmap().width() != width || picture->bitmap().height() != height) {
         auto pixels = std::make_shared<NativeBitmapData>(contentVersion, width, height, false, kUndrawnPicture);
         if (!pixels->isValid()) return nullptr;
         picture = std::make_shared<BitmapRef>(std::move(pixels), nullptr);
     }
-    picture->smoothing = (character.video.flags & vexcore::VideoObject::kSmoothingBit) != 0;
+    picture->smoothing = (videoFlags & vexcore::VideoObject::kSmoothingBit) != 0;
     return &picture->bitmap();
+}
+
+NativeBitmapData* videoCharacterBitmap(CharacterRecord& character, int32_t contentVersion, int32_t width,
+                                       int32_t height) {
+    return videoPictureBitmap(character.bitmap, character.video.flags, contentVersion, width, height);
 }
 
 }  // namespace lumio

@@ -196,6 +196,10 @@ public:
     // The object's one weak reference, made on first request. Answers the shared empty reference for an
     // object that the running sweep is about to free.
     [[nodiscard]] GCWeakRef* getWeakRef(const void* object);
+    // Whether a weak reference names the object (of any collector).
+    [[nodiscard]] static bool hasWeakRef(const void* object) {
+        return (objectBits(object) & ObjectBits::kHasWeakRef) != 0;
+    }
     // Forgets the object's weak reference, which then answers null.
     void clearWeakRef(const void* object, bool shrink = true);
     [[nodiscard]] GCWeakRef* emptyWeakRef() { return &emptyWeakRef_; }

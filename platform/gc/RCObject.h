@@ -81,6 +81,12 @@ public:
     [[nodiscard]] uint32_t zctSegment() const { return zctIndex() >> kZctSlotBits; }
     [[nodiscard]] uint32_t zctSlot() const { return zctIndex() & ((1u << kZctSlotBits) - 1); }
 
+    // Whether exactly one heap reference holds the object and its count is kept: counted, not sticky,
+    // not left alone by counting.
+    [[nodiscard]] bool hasOneCountedReference() const {
+        return isCounted() && (composite_ & (kStickyFlag | kReservedFlag)) == 0 && count() == 1;
+    }
+
     void stick() { composite_ |= kStickyFlag; }
     void pin() { composite_ |= kPinnedFlag; }
     void unpin() { composite_ &= ~kPinnedFlag; }

@@ -21,6 +21,8 @@ public:
     [[nodiscard]] const std::string* text(std::string_view key) const;
     [[nodiscard]] double number(std::string_view key) const;
     [[nodiscard]] const std::vector<std::string>* textList(std::string_view key) const;
+    // Every key with its value, in the order the keys were first set.
+    [[nodiscard]] const std::vector<std::pair<std::string, Value>>& entries() const { return entries_; }
 
     // The summary of the table that servers receive ("A=t&SA=t&...&DP=N"), with the platform's own part
     // (manufacturer to languages, "&M=...") placed after the version.

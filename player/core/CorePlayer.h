@@ -420,7 +420,8 @@ public:
     void adjustHaltCount(int32_t delta) { haltCount_ = static_cast<uint16_t>(haltCount_ + delta); }
     void requestCachePurge() { purgeCachesPending_ = true; }
     void setInIntervalCallbacks(bool inside) { inIntervalCallbacks_ = inside; }
-    // The player's interval timers (script timers), fired once per tick before the frame phases.
+    // The player's interval timers (script and engine timers): every frame fires the due ones, and the
+    // ticks between frames fire the due timers that are faster than frames.
     [[nodiscard]] IntervalMgr& intervals() { return intervals_; }
     // updateAfterEvent: a listener asks for the stages to be drawn as soon as its input or timer
     // dispatch ends rather than at the next frame. renderRequestedUpdate, called when such a dispatch
@@ -650,8 +651,10 @@ private:
     // Frame loop steps (FrameLoop.cpp).
     void runTick(bool checkTime);
     bool enterFrameGate();
-    void runIntervalTimers();
+    void runIntervalTimers(bool checkTime);
     bool networkAndTimingPhase(bool checkTime);
+    // Whether the next frame is due at the clock reading (or the grid is implausibly far ahead).
+    [[nodiscard]] bool frameTimeReached(int32_t now) const;
     void runFramePhases();
     [[nodiscard]] bool telemetryActive() const { return telemetry_ != nullptr && telemetry_->isActive(); }
     void reportPlaybackStart();
@@ -705,7 +708,7 @@ private:
     bool purgeCachesPending_ = false;
     bool inIntervalCallbacks_ = false;
     bool updateAfterEventRequested_ = false;
-    IntervalMgr intervals_;
+    IntervalMgr intervals_{*this};
 
     // Frame grid and timing.
     double frameBaseTime_ = 0;

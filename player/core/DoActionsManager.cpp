@@ -101,7 +101,11 @@ void DoActionsManager::stepBody(int32_t a) {
     resumePlayer();
 }
 
-void DoActionsManager::resumePlayer() { player_.setSuspended(false); }
+void DoActionsManager::resumePlayer() {
+    player_.setSuspended(false);
+    // The calls that fell due while the player was held are handled now that it runs again.
+    player_.runDeferredCalls();
+}
 
 bool DoActionsManager::suspend(int32_t reason) {
     player_.setSuspended(true);

@@ -7,6 +7,7 @@
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameContent.h"
 #include "player/core/FrameGrid.h"
+#include "player/core/NetworkPhaseClient.h"
 #include "player/core/PlayerEntry.h"
 #include "player/core/PlayerTelemetry.h"
 #include "player/core/PlayerVm.h"
@@ -49,7 +50,7 @@ void CorePlayer::runTick(bool checkTime) {
     const bool mayRunFrame = isActive() || (apiVersion >= kBackgroundFramesApiVersion && canRunInBackground()) ||
                              content_->mainStageCanDraw();
     if (mayRunFrame && enterFrameGate()) {
-        runIntervalTimers();
+        runIntervalTimers(checkTime);
         if (sounds_ != nullptr) sounds_->frameStep();
         if (cameras_ != nullptr) cameras_->frameStep();
         if (microphones_ != nullptr) microphones_->frameStep();
@@ -63,11 +64,14 @@ void CorePlayer::runTick(bool checkTime) {
     if (listed_) --doPlayDepth_;
 }
 
-void CorePlayer::runIntervalTimers() {
-    // While timers fire, a quit waits for the quit check of the frame phase.
-    inIntervalCallbacks_ = true;
-    intervals_.runDue(getTime());
-    inIntervalCallbacks_ = false;
+void CorePlayer::runIntervalTimers(bool checkTime) {
+    // A tick that runs a frame fires every due timer; a tick between frames only the fast ones. While
+    // timers fire, a quit waits for the end of their run.
+    if (!checkTime || frameTimeReached(getTime())) {
+        intervals_.runFrame();
+    } else {
+        intervals_.runFastTimers();
+    }
 }
 
 bool CorePlayer::checkQuit() {
@@ -105,12 +109,16 @@ bool CorePlayer::enterFrameGate() {
 
 bool CorePlayer::networkAndTimingPhase(bool checkTime) {
     if (checkQuit()) return false;
+    if (auto* network = dynamic_cast<NetworkPhaseClient*>(legacyRuntime_.get())) network->networkPhase();
     frameStartTime_ = getTime();
     framesToAdvance_ = paused_ ? 0 : 1;
-    if (!checkTime) return true;
+    return !checkTime || frameTimeReached(frameStartTime_);
+}
+
+bool CorePlayer::frameTimeReached(int32_t now) const {
     // Not due yet: the frame waits for the grid. A grid more than two intervals ahead means the clock
     // went back; the frame runs and re-anchors the grid instead of waiting for the clock to catch up.
-    const int32_t lead = clockDifference(clockReadingOf(nextFrameTime_), frameStartTime_);
+    const int32_t lead = clockDifference(clockReadingOf(nextFrameTime_), now);
     return lead <= 0 || lead > 2 * gridInterval(content_->frameInterval());
 }
 

@@ -306,12 +306,14 @@ private:
     lumio::SecurityContext* creatorSecurityContext_ = nullptr;
     uint16_t dispatchDepth_ = 0;
     bool depthErrorRaised_ = false;
+    // Whether a plain dispatch is using the spare event now, and whether a plain event was dispatched
+    // before (PlainEventLease).
+    bool spareEventInUse_ = false;
+    bool hadPlainDispatch_ = false;
     pelgc::GCMember<lumio::ListenerList> recordList_;
     pelgc::GCMember<StackTrace> creationStack_;
-    // The plain event that the next plain dispatch makes new again instead of creating one, and whether
-    // a plain dispatch is using it now (PlainEventLease).
+    // The plain event that the next plain dispatch makes new again instead of creating one.
     pelgc::GCMember<EventObject> spareEvent_;
-    bool spareEventInUse_ = false;
 };
 
 }  // namespace vexcore

@@ -15,8 +15,10 @@ class String;
 // The native object behind lumio.events::Event and every event class: the type and the state that
 // dispatch reads and writes. Event classes with native data of their own extend it.
 //
-// Once target is set the event counts as dispatched: the native dispatch never runs it again. None of
-// the three flags is cleared by the event model once set.
+// Once target is set the event counts as dispatched: the native dispatch never runs it again, and none
+// of the three flags is cleared by the event model once set. The one exception is a plain event that
+// nothing kept once its dispatch ended: its dispatcher makes it new again (reinitialise) for its next
+// plain dispatch (PlainEventLease).
 class EventObject : public ScriptObject {
 public:
     enum class Phase : uint32_t { kCapturing = 1, kAtTarget = 2, kBubbling = 3 };

@@ -1,7 +1,6 @@
 #include "player/events/PlainEventLease.h"
 
 #include "platform/gc/GC.h"
-#include "platform/gc/GCPageHeader.h"
 #include "platform/gc/RCObject.h"
 #include "player/events/EventConstruction.h"
 #include "player/events/EventDispatcherObject.h"
@@ -16,11 +15,9 @@ using vexcore::EventObject;
 namespace {
 
 // Whether anything but the dispatcher's own field holds the event: a second count, a count no longer
-// kept (sticky, or left alone by counting), or a weak reference.
+// kept, or a weak reference.
 bool keptElsewhere(const EventObject& event) {
-    constexpr uint32_t kUntracked = pelgc::RCObject::kStickyFlag | pelgc::RCObject::kReservedFlag;
-    if (!event.isCounted() || (event.composite() & kUntracked) != 0 || event.count() != 1) return true;
-    return (pelgc::GC::objectBits(&event) & pelgc::ObjectBits::kHasWeakRef) != 0;
+    return !event.hasOneCountedReference() || pelgc::GC::hasWeakRef(&event);
 }
 
 }  // namespace
@@ -37,6 +34,11 @@ EventObject* PlainEventLease::take(vexcore::String* type, bool bubbles, bool can
     EventObject* event = dispatcher_.spareEvent_.get();
     if (event != nullptr) {
         event->reinitialise(dispatcher_.core()->internString(type), bubbles, cancelable);
+    } else if (!dispatcher_.hadPlainDispatch_) {
+        // Most dispatchers see one plain event in their life ("added", "init", "complete"): only a
+        // second one shows that a spare will serve again.
+        dispatcher_.hadPlainDispatch_ = true;
+        return constructPlainEvent(dispatcher_, type, bubbles, cancelable);
     } else {
         event = constructPlainEvent(dispatcher_, type, bubbles, cancelable);
         dispatcher_.spareEvent_ = event;

@@ -9,8 +9,10 @@ class String;
 namespace lumio {
 
 // The event of one plain dispatch (dispatchSimpleEvent, dispatchEventAtTarget): the dispatcher's spare
-// event when it has one free, made new again, else a new event, which becomes the spare. The spare is
-// held counted by its dispatcher, so it stays out of the zero-count table while it waits.
+// event when it has one free, made new again, else a new event, which becomes the spare from the
+// dispatcher's second plain dispatch on (the first one's event is never kept, so that a dispatcher that
+// sees one plain event holds no spare for the rest of its life). The spare is held counted by its
+// dispatcher, so it stays out of the zero-count table while it waits.
 //
 // When the dispatch ends the spare stays for the next one only if nothing kept it: its one count is
 // the dispatcher's own, it is not sticky, and no weak reference names it. Heap fields, containers and

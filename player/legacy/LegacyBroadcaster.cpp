@@ -2,13 +2,16 @@
 // global object of every security context, and one broadcaster's "broadcastMessage" called.
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyGlobalObject.h"
 #include "player/legacy/LegacyMemberLookup.h"
 #include "player/legacy/LegacyRuntime.h"
-#include "player/legacy/LumioScriptStack.h"
+#include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
+#include "player/legacy/SecurityContextScope.h"
 
 namespace lumio {
 
@@ -45,19 +48,17 @@ ScriptAtom visibleArgument(LegacyRuntime& runtime, ScriptAtom argument) {
 bool LegacyRuntime::callBroadcastMessage(ScriptObject& broadcaster, ScriptAtom eventName, const ScriptAtom* arguments,
                                          int32_t count, bool privilegedOnly) {
     if (privilegedOnly && !broadcastAllowed(broadcaster.getSecurityContext())) return false;
-    LumioScriptStack* stack = actionStack();
-    if (stack == nullptr) return false;
-    const uint32_t base = stack->top();
-    for (int32_t i = count - 1; i >= 0; --i) stack->push(visibleArgument(*this, arguments[i]));
-    stack->push(eventName);
-    const LegacyCallOutcome outcome =
-        callLegacyFunction(*this, &broadcaster, nullptr, internName("broadcastMessage"), count + 1, false, nullptr,
-                           kMemberReportFoundObject, LegacyCallKind::kPlain);
-    if (outcome == LegacyCallOutcome::kQueued) handleScriptAbort(true);
-    const ScriptAtom result = stack->top() > base ? stack->at(base) : ScriptAtom::undefined();
-    const bool answeredTrue = outcome != LegacyCallOutcome::kAborted && result.kind() == ScriptAtom::Kind::kBoolean &&
-                              result.booleanValue();
-    stack->truncate(base);
+    // The event name, then the arguments as the running context's listeners may see them.
+    std::vector<ScriptAtom> sent;
+    sent.reserve(static_cast<std::size_t>(count) + 1);
+    sent.push_back(eventName);
+    for (int32_t i = 0; i < count; ++i) sent.push_back(visibleArgument(*this, arguments[i]));
+    RCScriptAtom result;
+    (void)callWithArguments(*this, &broadcaster, internName("broadcastMessage"), nullptr, sent.data(),
+                            static_cast<int32_t>(sent.size()), kMemberReportFoundObject, &result);
+    const ScriptAtom answer = result;
+    const bool answeredTrue = answer.kind() == ScriptAtom::Kind::kBoolean && answer.booleanValue();
+    result.release();
     return answeredTrue;
 }
 
@@ -65,18 +66,21 @@ bool LegacyRuntime::broadcastLegacyMessage(const char* objectPath, const char* e
                                            int32_t count, bool privilegedOnly, bool viewCheck, const void* view) {
     if (globalObjects_ == nullptr || objectPath == nullptr) return false;
     bool anyTrue = false;
-    SecurityContext* saved = currentSecurityContext();
     for (const LegacyGlobalObjects::Entry& entry : globalObjects_->all()) {
-        setCurrentSecurityContext(entry.context);
+        const SecurityContextScope inside(*this, entry.context);
         ScriptObject* broadcaster = resolveGlobalPath(*this, *entry.global, objectPath);
-        const bool inView = !viewCheck || entry.context == nullptr || securityContextView(entry.context) == view;
+        const void* entryView = entry.context != nullptr ? securityContextView(entry.context) : nullptr;
+        const bool inView = !viewCheck || entryView == nullptr || entryView == view;
         if (broadcaster != nullptr && inView &&
             callBroadcastMessage(*broadcaster, internName(eventName), arguments, count, privilegedOnly)) {
             anyTrue = true;
         }
     }
-    setCurrentSecurityContext(saved);
     return anyTrue;
+}
+
+const void* LegacyRuntime::securityContextView(SecurityContext* context) {
+    return displayListOf(securityContextRoot(context));
 }
 
 }  // namespace lumio

@@ -36,6 +36,12 @@ ScriptThread* nodeTimeline(const SObject& node) { return dynamic_cast<ScriptThre
 
 int32_t nodeMovieVersion(const SObject& node) { return node.timeline() != nullptr ? node.lmvVersion() : -1; }
 
+const SObject* displayListOf(const SObject* node) {
+    if (node == nullptr) return nullptr;
+    while (node->parent() != nullptr) node = node->parent();
+    return node;
+}
+
 SecurityRoot securityRootAndContainer(LegacyRuntime& runtime, SecurityContext* context) {
     SecurityRoot found;
     found.root = runtime.securityContextRoot(context);

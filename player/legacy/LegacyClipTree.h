@@ -38,6 +38,8 @@ struct SecurityRoot {
 [[nodiscard]] SObject* levelMovieNode(LegacyRuntime& runtime, int32_t level);
 // The LMV version of the node's movie; -1 when it has no timeline.
 [[nodiscard]] int32_t nodeMovieVersion(const SObject& node);
+// The top of the display list a node sits in; null for none.
+[[nodiscard]] const SObject* displayListOf(const SObject* node);
 
 // The legacy object of the timeline's clip lets go of it (the timeline is ending).
 void detachClipObject(ScriptThread& timeline);

@@ -1,14 +1,10 @@
 #include "player/legacy/LegacyFocusEvents.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "display/list/SObject.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameStages.h"
 #include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/LegacyRuntime.h"
-#include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/LumioScriptStack.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
@@ -20,21 +16,7 @@ namespace lumio {
 
 namespace {
 
-// The object of an object or clip value; null for any other value.
-ScriptObject* objectOf(LegacyRuntime& runtime, ScriptAtom value) {
-    const ScriptAtom held = value.unwrapped();
-    if (held.kind() != ScriptAtom::Kind::kObject && held.kind() != ScriptAtom::Kind::kMovieClip) return nullptr;
-    return toScriptObject(runtime, held);
-}
-
 bool isAlive(const SObject* node) { return node != nullptr && !node->finalized(); }
-
-// The top of the display list a node sits in.
-const SObject* displayListOf(const SObject* node) {
-    if (node == nullptr) return nullptr;
-    while (node->parent() != nullptr) node = node->parent();
-    return node;
-}
 
 // The timeline of a node whose movie takes the legacy focus events: a movie without version 3 script.
 ScriptThread* legacyEventTimeline(const SObject* node) {
@@ -72,18 +54,8 @@ void callClipHandler(LegacyRuntime& runtime, ScriptThread& timeline, const char*
 // Broadcasts "onSetFocus" through the global "Selection" of each context whose display list is the
 // given one (all contexts for none); contexts without a display list always take part.
 void broadcastToSelections(LegacyRuntime& runtime, const SObject* displayList, const ScriptAtom* arguments) {
-    for (SecurityContext* context : runtime.broadcastContexts()) {
-        const SObject* contextList = displayListOf(runtime.securityContextRoot(context));
-        if (displayList != nullptr && contextList != nullptr && contextList != displayList) continue;
-        SecurityContextScope inside(runtime, context);
-        ScriptObject* global = runtime.getGlobalObject(false);
-        if (global == nullptr) continue;
-        RCScriptAtom selectionValue;
-        selectionValue.assign(runtime.readMember(*global, runtime.internName("Selection")));
-        if (ScriptObject* selection = objectOf(runtime, selectionValue)) {
-            runtime.broadcastMessage(*selection, "onSetFocus", arguments, 2);
-        }
-    }
+    (void)runtime.broadcastLegacyMessage("Selection", "onSetFocus", arguments, 2, false, displayList != nullptr,
+                                         displayList);
 }
 
 }  // namespace
@@ -159,33 +131,6 @@ bool LegacyRuntime::passesFocusTest(SObject& node) {
     RCScriptAtom enabled;
     enabled.assign(readMember(*clip, internName("tabEnabled")));
     return enabled.toBoolean(*this);
-}
-
-std::vector<SecurityContext*> LegacyRuntime::broadcastContexts() { return {currentSecurityContext()}; }
-
-void LegacyRuntime::broadcastMessage(ScriptObject& broadcaster, const char* message, const ScriptAtom* arguments,
-                                     int count) {
-    RCScriptAtom listenersValue;
-    listenersValue.assign(readMember(broadcaster, internName("_listeners")));
-    ScriptObject* listenersObject = objectOf(*this, listenersValue);
-    if (listenersObject == nullptr) return;
-    ScriptObject& listeners = *listenersObject;
-    // The listeners as the array holds them now: a listener added or removed by a call changes nothing
-    // of this broadcast.
-    const int32_t length = std::max(listeners.getLength(), 0);
-    std::vector<RCScriptAtom> each(static_cast<size_t>(length));
-    for (int32_t i = 0; i < length; ++i) listeners.getElement(i, each[static_cast<size_t>(i)]);
-    const ScriptAtom name = internName(message);
-    for (RCScriptAtom& listenerValue : each) {
-        ScriptObject* listener = objectOf(*this, listenerValue);
-        if (listener == nullptr) continue;
-        RCScriptAtom function;
-        function.assign(readMember(*listener, name));
-        ScriptObject* method = objectOf(*this, function);
-        if (method == nullptr) continue;
-        RCScriptAtom result;
-        (void)callMethod(*listener, *method, arguments, count, &result);
-    }
 }
 
 }  // namespace lumio

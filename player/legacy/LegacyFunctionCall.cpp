@@ -43,9 +43,14 @@ ScriptObject* objectIn(ScriptAtom value) {
     return plain.kind() == ScriptAtom::Kind::kObject && plain.hasPayload() ? plain.objectValue() : nullptr;
 }
 
+bool isTextName(ScriptAtom name) {
+    const ScriptAtom plain = name.unwrapped();
+    return plain.kind() == ScriptAtom::Kind::kString || plain.kind() == ScriptAtom::Kind::kName;
+}
+
+// A text name that is the empty string.
 bool isEmptyName(ScriptAtom name) {
     const ScriptAtom plain = name.unwrapped();
-    if (plain.kind() != ScriptAtom::Kind::kString && plain.kind() != ScriptAtom::Kind::kName) return true;
     return !plain.hasPayload() || static_cast<const StringRep16*>(plain.untagged())->length() == 0;
 }
 
@@ -139,7 +144,7 @@ LegacyCallOutcome LegacyCallSteps::run(ScriptObject* thisObject, ScriptThread* t
     }
 
     const int32_t present = std::clamp<int32_t>(argumentCount, 0, static_cast<int32_t>(stack_.top()));
-    if (function->isFunction()) {
+    if (function->isNativeFunction()) {
         // A native function: its result, or the object for a construct or super call, is pushed.
         (void)runtime_.callNativeFunction(*function, stack_, present, thisValue_, construct || superCall_, targetClip);
         return LegacyCallOutcome::kNative;
@@ -159,6 +164,9 @@ bool LegacyCallSteps::findFunction(ScriptObject* thisObject, ScriptThread* targe
         thisValue_.assign(objectAtom(thisObject));
         return true;
     }
+    // A name that is no text at all (undefined, a number, a name the runtime could not intern) names
+    // nothing; only the empty string calls the this-object.
+    if (!isTextName(name)) return false;
     if (isEmptyName(name)) {
         // The this-object is the function, called without a this.
         functionValue_.assign(objectAtom(thisObject));
@@ -176,22 +184,17 @@ bool LegacyCallSteps::lookUpMember(ScriptObject& object, ScriptAtom name, bool c
     const uint32_t flags = construct ? lookupFlags : lookupFlags | kMemberReportFoundObject;
     ScriptObject** foundOn = construct ? nullptr : &foundOn_;
     auto lookUp = [&] {
-        // The member lookup is no native event dispatch, even when one called us.
-        const bool dispatching = runtime_.nativeEventDispatch;
-        runtime_.nativeEventDispatch = false;
-        const bool found = runtime_.isLmv7Movie()
-                               ? getMemberCaseSensitive(runtime_, object, name, functionValue_, flags, foundOn)
-                               : getMember(runtime_, object, name, functionValue_, flags, foundOn);
-        runtime_.nativeEventDispatch = dispatching;
-        return found;
+        return runtime_.isLmv7Movie() ? getMemberCaseSensitive(runtime_, object, name, functionValue_, flags, foundOn)
+                                      : getMember(runtime_, object, name, functionValue_, flags, foundOn);
     };
     if (lookUp()) return true;
     if (!runtime_.retriesLookupWithoutContext(object)) return false;
     // Once more without a running context: only a function open to calls from other contexts counts.
-    SecurityContext* saved = runtime_.currentSecurityContext();
-    runtime_.setCurrentSecurityContext(nullptr);
-    const bool found = lookUp();
-    runtime_.setCurrentSecurityContext(saved);
+    bool found = false;
+    {
+        const SecurityContextScope noContext(runtime_, nullptr);
+        found = lookUp();
+    }
     ScriptObject* function = found ? objectIn(functionValue_) : nullptr;
     return function != nullptr && runtime_.opensCallsAcrossContexts(*function);
 }
@@ -452,8 +455,12 @@ LegacyCallOutcome callWithArguments(LegacyRuntime& runtime, ScriptObject* self, 
     const LegacyCallOutcome outcome = callLegacyFunction(runtime, self, nullptr, name, count, false, function,
                                                          lookupFlags, LegacyCallKind::kPlain);
     if (outcome == LegacyCallOutcome::kQueued) runtime.handleScriptAbort(true);
-    // The one result (a queued body leaves none) replaces the arguments.
-    if (result != nullptr) result->assign(stack->top() > base ? stack->at(base) : ScriptAtom::undefined());
+    // The one result replaces the arguments. A queued body leaves none; an aborted call and a clip gone
+    // while being constructed leave the arguments, which are no result.
+    const bool pushedResult = outcome != LegacyCallOutcome::kAborted && outcome != LegacyCallOutcome::kClipGone;
+    if (result != nullptr) {
+        result->assign(pushedResult && stack->top() > base ? stack->at(base) : ScriptAtom::undefined());
+    }
     stack->truncate(base);
     return outcome;
 }
@@ -462,7 +469,8 @@ bool LegacyRuntime::callMethod(ScriptObject& self, ScriptObject& function, const
                                RCScriptAtom* result) {
     const LegacyCallOutcome outcome =
         callWithArguments(*this, &self, ScriptAtom::undefined(), &function, arguments, count, 0, result);
-    return outcome == LegacyCallOutcome::kNative || outcome == LegacyCallOutcome::kQueued;
+    // A queued body has given no result yet: only a native function's call counts as made.
+    return outcome == LegacyCallOutcome::kNative;
 }
 
 ScriptAtom LegacyRuntime::callMethodByName(ScriptObject& self, const char* name) {
@@ -485,6 +493,13 @@ void LegacyRuntime::finishActivation() {
     if (localVariableStack_ != nullptr) localVariableStack_->truncate(context->localBase);
     currentActivation_ = context->previous.get();
     --activationDepth_;
+}
+
+void LegacyRuntime::dropQueuedActivations() {
+    while (LegacyActivation* context = currentActivation_) {
+        if (ActionList* actions = context->actions.get()) actions->clear();
+        finishActivation();
+    }
 }
 
 bool LegacyRuntime::modalDialogOpen() const { return player_.isSuspended(); }

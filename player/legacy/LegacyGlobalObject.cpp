@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <iterator>
 #include <limits>
+#include <variant>
 
 #include "platform/gc/GC.h"
 #include "platform/os/VirtualMemory.h"
+#include "player/core/CapabilityTable.h"
+#include "player/core/CorePlayer.h"
 #include "player/legacy/LegacyDate.h"
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyRuntime.h"
@@ -53,13 +56,29 @@ void netConnectionConstructor(NativeCallRecord* call) {
     (void)connection->setStringVariable("contentType", "application/x-qvk");
 }
 
+// "System.capabilities": the player's capability table, its server string included. Lists of text have
+// no legacy form and stay out.
+ScriptObject* capabilitiesObject(LegacyRuntime& runtime) {
+    ScriptObject* capabilities = runtime.newPlainObject();
+    for (const auto& [key, value] : runtime.player().capabilities().entries()) {
+        if (const auto* flag = std::get_if<bool>(&value)) {
+            (void)capabilities->setBooleanVariable(key.c_str(), *flag);
+        } else if (const auto* number = std::get_if<double>(&value)) {
+            (void)capabilities->setNumberVariable(key.c_str(), *number);
+        } else if (const auto* text = std::get_if<std::string>(&value)) {
+            (void)capabilities->setStringVariable(key.c_str(), text->c_str());
+        }
+    }
+    return capabilities;
+}
+
 // The SharedObject constructor does nothing: shared objects come from SharedObject.getLocal.
 void sharedObjectConstructor(NativeCallRecord*) {}
 
 }  // namespace
 
 LegacyGlobalObjects::HeldGlobal::HeldGlobal(pelgc::GC& gc, SecurityContext* owner, ScriptObject& object)
-    : context(owner), global(&object), held(0), root(&gc, &global, sizeof global) {
+    : context(owner), global(&object), root(&gc, &global, sizeof global) {
     object.incrementRef();
 }
 
@@ -129,7 +148,7 @@ ScriptObject* LegacyRuntime::buildLegacyGlobals() {
         (void)global->setVariable(internName("Date"), objectAtom(date), 0);
     }
     ScriptObject* system = newPlainObject();
-    (void)system->setVariable(internName("capabilities"), objectAtom(newPlainObject()), 0);
+    (void)system->setVariable(internName("capabilities"), objectAtom(capabilitiesObject(*this)), 0);
     (void)global->setVariable(internName("System"), objectAtom(system), 0);
     ScriptObject* netConnectionPrototype = nullptr;
     if (ScriptObject* netConnection = newClassOf(&netConnectionConstructor, &netConnectionPrototype)) {

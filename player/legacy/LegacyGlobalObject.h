@@ -44,9 +44,8 @@ private:
         HeldGlobal& operator=(const HeldGlobal&) = delete;
 
         SecurityContext* context;
+        // Counted, and kept reachable by the root.
         ScriptObject* global;
-        // A counted hold, and the root that keeps the object reachable.
-        uint64_t held;
         pelgc::GCRoot root;
     };
 

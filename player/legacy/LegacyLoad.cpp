@@ -7,6 +7,7 @@
 #include "player/legacy/LumioScriptStack.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/ScriptObjectKind.h"
+#include "player/legacy/SecurityContextScope.h"
 
 namespace lumio {
 
@@ -56,10 +57,8 @@ void legacyLoadPermissionDone(LegacyLoad& load, bool allowed) {
     LegacyRuntime& runtime = load.runtime();
     ScriptObject* target = load.target();
     if (allowed) {
-        SecurityContext* saved = runtime.currentSecurityContext();
-        runtime.setCurrentSecurityContext(load.context());
+        const SecurityContextScope inside(runtime, load.context());
         runtime.startPermittedLoad(load, true, load.context());
-        runtime.setCurrentSecurityContext(saved);
     } else if (target != nullptr) {
         switch (target->kind()) {
             case ScriptObjectKind::kXML:

@@ -75,6 +75,7 @@ void LegacyRuntime::handleScriptAbort(bool flag) {
                          debuggerEvaluating();
     if (discard) {
         discardPendingActions();
+        dropQueuedActivations();
         return;
     }
     if (!actionManagerActive_) manager->post(DoActionsManager::Code::runStep, flag ? 1 : 0, 0);

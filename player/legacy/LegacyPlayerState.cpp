@@ -5,6 +5,7 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/GCOwnerScope.h"
 #include "player/core/CorePlayer.h"
+#include "player/legacy/xmlsocket/LegacyXmlSockets.h"
 
 namespace lumio {
 
@@ -28,6 +29,10 @@ LegacyPlayerState::~LegacyPlayerState() {
         pelgc::GCOwnerScope owner(&runtime_->gc());
         runtime_->gc().collect(false);
     }
+}
+
+void LegacyPlayerState::networkPhase() {
+    if (LegacyXmlSockets* sockets = runtime_->existingXmlSockets()) sockets->service();
 }
 
 LegacyPlayerState& LegacyPlayerState::of(CorePlayer& player) {

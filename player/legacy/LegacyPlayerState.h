@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "player/core/LegacyRuntimeHolder.h"
+#include "player/core/NetworkPhaseClient.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LumioScriptStack.h"
 
@@ -19,7 +20,7 @@ class CorePlayer;
 // stack, so that every legacy object nothing outside the player holds dies while the runtime is still
 // there. Objects that survive it (held from outside the player, or a collection the teardown could not
 // run) no longer call their runtime once it is gone (LegacyRuntime::isLive).
-class LegacyPlayerState final : public LegacyRuntimeHolder {
+class LegacyPlayerState final : public LegacyRuntimeHolder, public NetworkPhaseClient {
 public:
     // The player's state, made on first use by the player's runtime maker, else with a runtime of the
     // defaults.
@@ -27,6 +28,8 @@ public:
     // A state around a runtime, for a runtime maker.
     [[nodiscard]] static std::unique_ptr<LegacyPlayerState> make(std::unique_ptr<LegacyRuntime> runtime);
     ~LegacyPlayerState() override;
+    // Services the runtime's XML sockets, once it has made them.
+    void networkPhase() override;
 
     [[nodiscard]] LegacyRuntime& runtime() const { return *runtime_; }
     [[nodiscard]] LumioScriptStack& actionStack() { return actionStack_; }

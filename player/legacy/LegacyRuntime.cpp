@@ -18,6 +18,7 @@
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/text/StringRep16.h"
+#include "player/legacy/xmlsocket/LegacyXmlSockets.h"
 #include "player/movie/ScriptThread.h"
 
 namespace lumio {

@@ -26,6 +26,7 @@ class LegacyActivation;
 class LegacyGlobalObjects;
 class LegacyLoad;
 class LegacyBoundVariables;
+class LegacyXmlSockets;
 class LumioString16;
 class LumioScriptStack;
 struct NativeCallRecord;
@@ -40,6 +41,7 @@ class TimelineRegistry;
 class SecurityContext;
 class ScriptScopeNode;
 struct ScriptVariable;
+struct UrlCheckRequest;
 struct VariableBoundField;
 
 // How a legacy function call came about: a plain call, the constructor call of a clip being made, or
@@ -145,7 +147,8 @@ public:
     // The player's two built-in accessor functions of "arguments"; false when it has none (the default).
     virtual bool argumentsAccessors(ScriptAtom* getter, ScriptAtom* setter);
     // Calls a function object as a method of self with the arguments (first argument first); false
-    // when nothing was called, which the default answers.
+    // when no result came: nothing was called (the default's answer), or a script-defined function's
+    // body was only queued.
     virtual bool callMethod(ScriptObject& self, ScriptObject& function, const ScriptAtom* arguments, int count,
                             RCScriptAtom* result);
     // A prototype chain ran past its limit: the debugger learns of it and legacy scripts stop.
@@ -282,8 +285,9 @@ public:
 
     // ---- Player services (LegacyPlayerServices.cpp, CurrentMovieGuard.cpp) -------------------------
 
-    // After a legacy call that may have queued action blocks: the pending lists are dropped unless a
-    // debugger holds them for a step and the action manager can run them (it then runs them with flag).
+    // After a legacy call that may have queued action blocks: the pending lists, and the contexts of
+    // script-defined functions whose bodies were queued, are dropped unless a debugger holds them for a
+    // step and the action manager can run them (it then runs them with flag).
     void handleScriptAbort(bool flag);
     // Empties the four pending action lists.
     void discardPendingActions();
@@ -324,6 +328,21 @@ public:
     [[nodiscard]] virtual std::vector<ScriptPlayer*> loadedMovies() { return {}; }
     // Whether a connected debugger evaluates a request of its own.
     [[nodiscard]] virtual bool debuggerEvaluating() const { return false; }
+
+    // ---- XML sockets (xmlsocket/; defaults in XmlSocketRuntimeHooks.cpp) -----------------------------
+
+    // The sockets of the XMLSocket objects, made on first use; the player's state services them in the
+    // network phase of every frame (LegacyPlayerState::networkPhase).
+    [[nodiscard]] LegacyXmlSockets& xmlSockets();
+    [[nodiscard]] LegacyXmlSockets* existingXmlSockets() const { return xmlSockets_.get(); }
+    // The URL rules' answer for a socket's "http://" + host in the context (kUrlAllowed: 1); the
+    // default asks the player's URL permission rules.
+    [[nodiscard]] virtual int32_t socketUrlPermission(const std::string& url, const SecurityContext* context);
+    // Decides the socket policy check of an "xmlsocket://host:port" request: its completion runs once,
+    // now or later on the player thread. The default hands it to the policy service's sandbox check.
+    virtual void checkSocketPolicy(UrlCheckRequest& request);
+    // The host names the platform restricts sockets to; null (the default) when it restricts none.
+    [[nodiscard]] virtual const std::vector<std::string>* socketHostAllowList() const { return nullptr; }
 
     // ---- Native functions (natives/LegacyNativeFunctions.cpp) -------
 
@@ -401,10 +420,11 @@ public:
     // runner of its queued body lets it go, with its registers and local variables.
     [[nodiscard]] LegacyActivation* currentActivation() const { return currentActivation_; }
     void finishActivation();
+    // Every context whose queued body nobody will run ends, its list emptied (an abort that discards
+    // the pending actions).
+    void dropQueuedActivations();
     // Whether scripts are aborted; the player clears it when it drops the aborted work.
     void clearScriptsAborted() { scriptsAborted_ = false; }
-    // Set while the player dispatches a native event; a call's member lookup holds it clear.
-    bool nativeEventDispatch = false;
 
     // What the call path asks of the player, with the defaults of a player without debugger, clip
     // events or security marks: whether a modal dialog is open (the player is suspended by a modal
@@ -453,20 +473,18 @@ public:
     // The "arguments" Array of a call: "callee", "caller" (null when none) and the arguments in order.
     [[nodiscard]] ScriptObject* buildArgumentsObject(ScriptObject* callee, ScriptObject* caller,
                                                      const ScriptAtom* arguments, int32_t count);
-    // Broadcasts to the object a path names in the global object of every security context; true when
-    // a listener answered true. With viewCheck, only while the current context's view is view.
+    // Broadcasts to the object a path names in the global object of every security context, in the
+    // order the global objects were built; true when a listener answered true. With viewCheck, only
+    // the contexts whose view is view take part, and those that show none.
     bool broadcastLegacyMessage(const char* objectPath, const char* eventName, const ScriptAtom* arguments,
                                 int32_t count, bool privilegedOnly, bool viewCheck, const void* view);
     // The broadcaster's "broadcastMessage" with the event name and the arguments.
     bool callBroadcastMessage(ScriptObject& broadcaster, ScriptAtom eventName, const ScriptAtom* arguments,
                               int32_t count, bool privilegedOnly);
     // Whether a context may receive broadcasts that need privilege (all, by default), and the view a
-    // context's window shows (none).
+    // context's content shows in: by default the display list its root sits in (none without a root).
     [[nodiscard]] virtual bool broadcastAllowed(const SecurityContext* context) const { (void)context; return true; }
-    [[nodiscard]] virtual const void* securityContextView(const SecurityContext* context) const {
-        (void)context;
-        return nullptr;
-    }
+    [[nodiscard]] virtual const void* securityContextView(SecurityContext* context);
 
     // ---- Focus, selection and input (LegacyFocusEvents.cpp, natives/LegacySelectionNatives.cpp,
     // natives/LegacyInputNatives.cpp) --------------------------------------------------------------
@@ -489,13 +507,6 @@ public:
     // The display object's own focusability test (a clip that takes the keyboard by its settings);
     // the default answers by the clip's "tabEnabled" property.
     [[nodiscard]] virtual bool passesFocusTest(SObject& node);
-    // The security contexts whose global "Selection" objects hear focus broadcasts, each made current
-    // while its global object is asked for; the default is the one context the player's global object
-    // answers for (the current one, null while focus events run).
-    [[nodiscard]] virtual std::vector<SecurityContext*> broadcastContexts();
-    // The player's broadcast of a message from a broadcaster object: each listener of its "_listeners"
-    // array, as the array holds them when the broadcast starts, gets its method of that name called.
-    void broadcastMessage(ScriptObject& broadcaster, const char* message, const ScriptAtom* arguments, int count);
     // The platform host's answers for a key's state (down, toggled); no key is ever down here.
     [[nodiscard]] virtual bool isKeyDown(int32_t keyCode) {
         (void)keyCode;
@@ -512,6 +523,12 @@ public:
     // Whether the player's query of the page URL reported an error status (no page: no error).
     [[nodiscard]] virtual bool pageUrlQueryFailed() { return false; }
 
+    // ---- Interval timers (natives/IntervalNatives.cpp) -------------------------------------------------
+
+    // Whether code of the caller's context may script content of the target's (the access rule between
+    // security contexts); a clear of another content's interval asks it.
+    [[nodiscard]] virtual bool canAccessContext(const SecurityContext& caller, const SecurityContext& target);
+
 private:
     CorePlayer& player_;
     pelgc::GC& gc_;
@@ -523,6 +540,8 @@ private:
     SecurityContext* effectiveContext_ = nullptr;
     bool scriptsAborted_ = false;
     std::unique_ptr<LegacyBoundVariables> boundVariables_;
+    // The XML sockets, made on first use.
+    std::unique_ptr<LegacyXmlSockets> xmlSockets_;
     // Player services.
     bool debuggerHold_ = false;
     bool actionManagerActive_ = false;

@@ -27,6 +27,7 @@ public:
                                                       NodeTimeline* definingClip, bool needsActivationObject);
     ~LegacyScriptFunction() override;
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
+    [[nodiscard]] bool isFunction() const override { return true; }
 
     // The definition record, or null once its movie has gone.
     [[nodiscard]] const uint8_t* code() const;

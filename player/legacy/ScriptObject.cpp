@@ -42,7 +42,9 @@ ScriptObject::~ScriptObject() {
     nameIndex_ = nullptr;
 }
 
-bool ScriptObject::isFunction() const { return auxiliaryData().nativeDispatcher != nullptr; }
+bool ScriptObject::isFunction() const { return isNativeFunction(); }
+
+bool ScriptObject::isNativeFunction() const { return auxiliaryData().nativeDispatcher != nullptr; }
 
 bool ScriptObject::trace(pelgc::GC* gc, std::size_t) {
     gc->traceObject(reinterpret_cast<const void*>(aux_ & ~uintptr_t{1}));
@@ -265,7 +267,7 @@ void ScriptObject::clear() {
     if (hasWeakRef() && !heapGoing && !collector->diesInSweep(this)) collector->clearWeakRef(this);
 }
 
-bool ScriptObject::hasWeakRef() const { return (pelgc::GC::objectBits(this) & pelgc::ObjectBits::kHasWeakRef) != 0; }
+bool ScriptObject::hasWeakRef() const { return pelgc::GC::hasWeakRef(this); }
 
 // ---- Clip objects ---------------------------------------------------------------------------------
 

@@ -43,8 +43,10 @@ public:
     ~ScriptObject() override;
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
 
-    // A native function object (its record has a native dispatcher).
+    // A function object: a native one, or one defined by script code (which overrides this).
     [[nodiscard]] virtual bool isFunction() const;
+    // A native function object (its record has a native dispatcher).
+    [[nodiscard]] bool isNativeFunction() const;
     // An object of no native class yet: kind Object, no native data, no dispatcher, no timeline.
     [[nodiscard]] bool isPlainGenericObject() const {
         return kind_ == 0 && !isFunction() && getNativeData() == nullptr && getClip() == nullptr;

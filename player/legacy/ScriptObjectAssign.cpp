@@ -10,6 +10,7 @@
 #include "player/legacy/ScriptAccessorRecord.h"
 #include "player/legacy/ScriptNameHashTable.h"
 #include "player/legacy/ScriptObject.h"
+#include "player/legacy/ScriptObjectElements.h"
 #include "player/legacy/ScriptSlotIndex.h"
 #include "player/legacy/ScriptVariableArray.h"
 #include "player/legacy/SecurityContextScope.h"
@@ -117,8 +118,9 @@ ScriptVariable* ScriptObject::setVariable(ScriptAtom name, ScriptAtom value, uin
         if (assignNameIs(name, "length", caseSensitive)) {
             setLength(atomToInt(rt, value), false);
         } else if (readDecimalName(name, &index) && (version <= 6 || indexName(index) == ScriptAtom(name.unwrapped()))) {
-            // Newer content counts only the canonical index names.
-            if (getLength() <= index) setLength(index + 1, true);
+            // Newer content counts only the canonical index names. The largest index is past any
+            // length: its element leaves the length as it is.
+            if (index < kLargestElementLength && getLength() <= index) setLength(index + 1, true);
         }
         if (!alive()) return nullptr;
     }

@@ -1,3 +1,5 @@
+#include "player/legacy/ScriptObjectElements.h"
+
 #include <algorithm>
 #include <string>
 
@@ -23,7 +25,33 @@ int32_t elementsStoredLength(ScriptAtom value) {
     return 0;
 }
 
+// Ranges up to this many indexes are walked index by index.
+constexpr int32_t kDenseElementWalk = 1 << 16;
+
+bool listed(const std::vector<int32_t>& indexes, int64_t index) {
+    return std::binary_search(indexes.begin(), indexes.end(), index);
+}
+
 }  // namespace
+
+std::vector<int32_t> presentElementIndexes(ScriptObject& object, int32_t first, int32_t end) {
+    std::vector<int32_t> indexes;
+    for (uint32_t i = 0; i < object.slotCount(); ++i) {
+        ScriptVariable* candidate = object.slot(i);
+        if (candidate == nullptr || !candidate->hasName()) continue;
+        const ScriptAtom candidateName = candidate->getNameAtom();
+        int32_t index = 0;
+        if (!readDecimalName(candidateName, &index) || index < first || index >= end) continue;
+        if (object.indexName(index) == candidateName) indexes.push_back(index);
+    }
+    std::sort(indexes.begin(), indexes.end());
+    return indexes;
+}
+
+bool walksPresentElements(const ScriptObject& object, int32_t first, int32_t end) {
+    const int64_t range = static_cast<int64_t>(end) - first;
+    return range > kDenseElementWalk && range > static_cast<int64_t>(object.slotCount());
+}
 
 ScriptAtom ScriptObject::indexName(int32_t index) { return runtime_->internName(std::to_string(index).c_str()); }
 
@@ -61,16 +89,10 @@ void ScriptObject::setLength(int32_t length, bool create) {
     if (self->get() == nullptr) return;
     if (previous == length) return;
     if (length < previous && kind() == ScriptObjectKind::kArray) {
-        // The elements from the new length on go. The slots are scanned rather than the index range,
-        // which may be far larger than the object.
-        const int32_t first = std::max(length, 0);
-        for (uint32_t i = 0; i < slotCount_; ++i) {
-            ScriptVariable* candidate = this->slot(i);
-            if (candidate == nullptr || !candidate->hasName()) continue;
-            const ScriptAtom candidateName = candidate->getNameAtom();
-            int32_t index = 0;
-            if (!readDecimalName(candidateName, &index) || index < first || index >= previous) continue;
-            if (indexName(index) == candidateName) (void)deleteVariable(candidateName);
+        // The elements from the new length on go: those present, for the index range may be far
+        // larger than the object.
+        for (const int32_t index : presentElementIndexes(*this, std::max(length, 0), previous)) {
+            (void)deleteVariable(indexName(index));
         }
     }
     slot = findSlot(lengthName);
@@ -79,6 +101,8 @@ void ScriptObject::setLength(int32_t length, bool create) {
 
 void ScriptObject::push(ScriptAtom value, uint16_t flags) {
     const int32_t length = getLength();
+    // An object of the largest length takes no more elements.
+    if (length == kLargestElementLength) return;
     (void)setVariable(indexName(length), value, flags);
     // An Array grew in the assignment already.
     if (kind() != ScriptObjectKind::kArray) setLength(length + 1, true);
@@ -123,16 +147,37 @@ void ScriptObject::shiftElements(int32_t count) {
     if (!runtime_->canAccessScriptObject(*this, true) || count == 0) return;
     const int32_t length = getLength();
     if (length == 0) return;
+    // The length cannot pass the largest integer.
+    if (count > 0 && length > kLargestElementLength - count) return;
     const bool array = kind() == ScriptObjectKind::kArray;
+    // A mostly empty range moves only its elements; a place no element moves into becomes a hole.
+    const bool sparse = walksPresentElements(*this, 0, length);
+    const std::vector<int32_t> present = sparse ? presentElementIndexes(*this, 0, length) : std::vector<int32_t>();
     if (count > 0) {
-        for (int32_t i = length - 1; i >= 0; --i) moveElement(i, i + count);
+        if (sparse) {
+            for (auto index = present.rbegin(); index != present.rend(); ++index) moveElement(*index, *index + count);
+            for (const int32_t index : present) {
+                if (index >= count && !listed(present, index - count)) (void)deleteVariable(indexName(index));
+            }
+        } else {
+            for (int32_t i = length - 1; i >= 0; --i) moveElement(i, i + count);
+        }
         for (int32_t i = 0; i < count; ++i) setElement(i, ScriptAtom::undefined());
         if (array) setLength(length + count, false);
         return;
     }
-    const int32_t drop = -count;
-    for (int32_t i = 0; drop < length && i < length - drop; ++i) moveElement(i + drop, i);
-    if (array) setLength(std::max(length - drop, 0), false);
+    const int64_t drop = -static_cast<int64_t>(count);
+    if (sparse) {
+        for (const int32_t index : present) {
+            if (index >= drop) moveElement(index, static_cast<int32_t>(index - drop));
+        }
+        for (const int32_t index : present) {
+            if (index < length - drop && !listed(present, index + drop)) (void)deleteVariable(indexName(index));
+        }
+    } else {
+        for (int64_t i = 0; i < length - drop; ++i) moveElement(static_cast<int32_t>(i + drop), static_cast<int32_t>(i));
+    }
+    if (array) setLength(static_cast<int32_t>(std::max<int64_t>(length - drop, 0)), false);
 }
 
 }  // namespace lumio

@@ -10,7 +10,6 @@
 #include "display/geom/SRECT.h"
 #include "player/movie/fonts/FontData.h"
 #include "player/movie/sound/SoundDefinition.h"
-#include "player/movie/video/MovieVideoDecoding.h"
 
 namespace lumio {
 
@@ -79,8 +78,6 @@ struct CharacterRecord {
         int16_t lastDecodedFrame = -1;
         uint8_t codec = 0;
         uint8_t flags = 0;
-        // What the embedded video's decoding keeps (null until a frame is shown).
-        std::unique_ptr<VideoCharacterState> state;
     };
 
     ScriptPlayer* movie = nullptr;

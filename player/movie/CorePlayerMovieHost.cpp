@@ -1,6 +1,7 @@
 #include "player/movie/CorePlayerMovieHost.h"
 
 #include "player/core/CorePlayer.h"
+#include "player/core/IntervalMgr.h"
 
 namespace lumio {
 
@@ -15,5 +16,7 @@ void CorePlayerMovieHost::shutDownForRootMovie(const MovieFailure& failure) {
     if (!rootMovieFailure_) rootMovieFailure_ = failure;
     player_.requestShutdown();
 }
+
+void CorePlayerMovieHost::movieContentGone(const ScriptPlayer& movie) { player_.intervals().removeOwnedBy(&movie); }
 
 }  // namespace lumio

@@ -16,6 +16,8 @@ public:
 
     [[nodiscard]] bool isWorkerPlayer() const override;
     void shutDownForRootMovie(const MovieFailure& failure) override;
+    // The movie's interval timers stop.
+    void movieContentGone(const ScriptPlayer& movie) override;
     [[nodiscard]] int32_t maxBitmapWidth() const override;
     [[nodiscard]] int32_t maxBitmapHeight() const override;
     [[nodiscard]] MpegFrameReader mpegFrameReader() const override { return mpegFrameReader_; }

@@ -26,6 +26,9 @@ ScanStop scanDefinitions(ScriptPlayer& movie, int32_t& position, const std::func
         bool goOn = true;
         if (tag == static_cast<uint16_t>(TagCode::ExportAssets)) {
             if (!movie.isScriptVersion3()) movie.dictionary().exportFromTag(reader);
+        } else if (tag == static_cast<uint16_t>(TagCode::VideoFrame)) {
+            // A frame's tag, but it gives a video character its picture: no timeline plays a library.
+            static_cast<void>(movie.dictionary().changeFromTag(tag, reader));
         } else if (tagStep(tag) != TagStep::Definition || tag == static_cast<uint16_t>(TagCode::ImportAssets) ||
                    tag == static_cast<uint16_t>(TagCode::ImportAssets2)) {
             goOn = visit(tag, reader);

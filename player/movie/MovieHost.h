@@ -35,6 +35,8 @@ public:
     // find no MP3 data, and ZUD files are not wrapped.
     [[nodiscard]] virtual MpegFrameReader mpegFrameReader() const { return nullptr; }
     [[nodiscard]] virtual const ImageFileDecoder* zudDecoder() const { return nullptr; }
+    // The movie's content is unloaded or replaced: what the player keeps for it goes.
+    virtual void movieContentGone(const ScriptPlayer& movie) { (void)movie; }
 };
 
 // The loader of a movie loaded by a script (the root movie has none).

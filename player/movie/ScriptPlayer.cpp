@@ -62,7 +62,7 @@ ScriptPlayer::ScriptPlayer(MovieHost& host, std::string url, MovieLoader* loader
 ScriptPlayer::~ScriptPlayer() {
     // The VM's record names the movie's characters: it goes before them.
     scriptData_.reset();
-    reset();
+    releaseContent();
     if (handle_ != nullptr) {
         handle_->clearTarget();
         handle_->release();
@@ -78,6 +78,12 @@ RefCountedBlock* ScriptPlayer::getHandle() {
 }
 
 void ScriptPlayer::reset() {
+    // What the player keeps for the movie's content (its interval timers) goes with it.
+    host_.movieContentGone(*this);
+    releaseContent();
+}
+
+void ScriptPlayer::releaseContent() {
     if (!scriptVersion3_) dictionary_.clear();
     if (block_ != nullptr) {
         if (scriptVersion3_) keptBlocks_.push_back(block_);

@@ -101,7 +101,7 @@ public:
 
     // Returns the movie to its state before any data, for a loader that unloads it or a level that is
     // replaced: a legacy movie's characters go; a version-3 script movie keeps its records (and the bytes
-    // they point into) until it is destroyed, as nodes may still show them.
+    // they point into) until it is destroyed, as nodes may still show them. The host learns of it first.
     void reset();
     // The URL of the movie's next load: a replaced level's movie takes the URL its new content comes from.
     void setUrl(std::string url) { url_ = std::move(url); }
@@ -175,6 +175,8 @@ public:
     [[nodiscard]] const classic::MovieTextRendering& textRendering() const { return textRendering_; }
 
 private:
+    // What reset releases; the destructor releases it without telling the host, which may be gone.
+    void releaseContent();
     // The movie branch of parsing: one chunk of the file.
     void parse(const uint8_t* data, int32_t length);
     // The 8 file header bytes, once collected: answers false when the load failed.

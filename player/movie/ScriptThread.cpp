@@ -22,6 +22,7 @@
 #include "player/movie/TimelineEndSink.h"
 #include "player/movie/TimelineScriptHost.h"
 #include "player/movie/buttons/LegacyButtonStates.h"
+#include "player/movie/video/MovieVideoDecoding.h"
 
 namespace lumio {
 
@@ -257,8 +258,10 @@ void ScriptThread::runControlTag(uint16_t code) {
             startStreamBlock();
             break;
         case TagCode::VideoFrame:
-            // The frame's picture is recorded in its video character before the frame places it.
+            // The picture is recorded in its video character; the videos shown are brought to their
+            // frames once the seek's tags have run, whichever order the frame holds its tags in.
             static_cast<void>(movie_->dictionary().changeFromTag(code, reader_));
+            set(kVideoToShow);
             break;
         case TagCode::RemoveObject:
         case TagCode::RemoveObject2:
@@ -355,18 +358,32 @@ void ScriptThread::queueFrameScriptWork() {
     }
 }
 
-void ScriptThread::showVideoFrame(const SObject& node) {
+bool ScriptThread::showsVideo(const SObject& node) const {
     const CharacterRecord* shown = node.character();
-    if (services_->videos == nullptr || shown == nullptr || shown->kind != CharacterKind::Video) return;
-    // The node holds the record read-only; the dictionary's own record is the one to change.
-    CharacterRecord* own = movie_->dictionary().findOwn(shown->id);
-    if (own != shown || own->video.frameCount == 0) return;
-    services_->videos->showFrame(*own, node.auxiliary().ratio, node.lmvVersion());
+    return services_->videos != nullptr && shown != nullptr && shown->kind == CharacterKind::Video;
+}
+
+void ScriptThread::noteVideoChange(const SObject* node) {
+    if (node != nullptr && showsVideo(*node)) set(kVideoToShow);
+}
+
+void ScriptThread::showVideoFrames() {
+    if (destroyed_ || !has(kVideoToShow) || rootObject_.get() == nullptr) return;
+    clear(kVideoToShow);
+    for (SObject* node = rootObject_->firstChild(); node != nullptr; node = node->nextSibling()) {
+        if (!showsVideo(*node)) continue;
+        // The node holds the record read-only; its movie's dictionary owns the record to change (an
+        // imported video is its library's).
+        const CharacterRecord* shown = node->character();
+        CharacterRecord* own = shown->movie != nullptr ? shown->movie->dictionary().findOwn(shown->id) : nullptr;
+        if (own != shown || own->video.frameCount == 0) continue;
+        services_->videos->showFrame(*node, *own, node->auxiliary().ratio);
+    }
 }
 
 void ScriptThread::placed(SObject* node) {
     if (node == nullptr) return;
-    showVideoFrame(*node);
+    noteVideoChange(node);
     if (node->name.empty() && movie_->isScriptVersion3() && services_->player != nullptr) {
         assignInstanceName(*node, *services_->player);
     }
@@ -384,13 +401,13 @@ void ScriptThread::placed(SObject* node) {
 void ScriptThread::moved(const PlacementRecord& record) {
     // Only a move that names a character can swap one legacy button for another.
     if (movie_->isScriptVersion3() || !record.has(PlaceFlag::HasCharacter)) {
-        if (SObject* node = Placement::movePlacedObject(*rootObject_, record)) showVideoFrame(*node);
+        noteVideoChange(Placement::movePlacedObject(*rootObject_, record));
         return;
     }
     SObject* node = ChildList::atDepth(*rootObject_, record.depth);
     const CharacterRecord* before = node != nullptr ? node->character() : nullptr;
     node = Placement::movePlacedObject(*rootObject_, record);
-    if (node != nullptr) showVideoFrame(*node);
+    noteVideoChange(node);
     // A legacy button swapped for another one is hit by the new one's records.
     if (node != nullptr && node->character() != before) buildMovieButtonHitState(*node);
 }
@@ -441,7 +458,13 @@ int ScriptThread::seekFrame(int32_t frame, bool isGoto) {
     }
     if (rootObject_.get() == nullptr && (!isMovieTimeline() || !placeRootObject())) return kRootPlacementFailed;
 
-    if (!isGoto) return runToFrame(frame);
+    const int result = isGoto ? gotoFrameTags(frame) : runToFrame(frame);
+    // The frames passed on the way decode no pictures: the videos show the frame reached.
+    showVideoFrames();
+    return result;
+}
+
+int ScriptThread::gotoFrameTags(int32_t frame) {
     // A goto ends the stream sound; the next block plays it again from the frame it reaches.
     stopStreamSound();
     int result = kHandled;

@@ -113,6 +113,7 @@ public:
         kOwnsRootObject = 0x0800,
         kSorting = 0x1000,
         kGotoPending = 0x2000,
+        kVideoToShow = 0x4000,  // a video was placed or moved, or a picture recorded, since the last show
     };
 
     // The timeline of movie's root clip, placed at level under the stage root; registered with the
@@ -203,8 +204,14 @@ private:
     // A node this timeline placed: in a script movie it is constructed in the frame's construction
     // phase; a sprite gets its own timeline, at its first frame.
     void placed(SObject* node);
-    // A video character shows the frame of the node's ratio.
-    void showVideoFrame(const SObject& node);
+    // Whether the node shows a video character whose pictures this timeline decodes.
+    [[nodiscard]] bool showsVideo(const SObject& node) const;
+    // Marks the videos for showing when node (a placed or moved node, or null) shows one.
+    void noteVideoChange(const SObject* node);
+    // After a seek with videos marked, each video child shows the frame of its ratio.
+    void showVideoFrames();
+    // A goto's tags: the frames before the target replayed while seeking, then the target frame.
+    int gotoFrameTags(int32_t frame);
     // A move of a placed node; a legacy button that gets another character rebuilds its hit state.
     void moved(const PlacementRecord& record);
     // A placed sprite node gets its own timeline, at its first frame.

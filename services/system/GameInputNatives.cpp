@@ -48,8 +48,8 @@ class PlayerGameInputState;
 // manager does once it is cancelled, or as the player goes) unlinks it from the game input.
 class GameInputSampleTimer final : public IntervalTimer {
 public:
-    GameInputSampleTimer(PlayerGameInputState& input, host::GameInputDevice& device)
-        : IntervalTimer(IntervalTimerKind::kGameInputSampleTimer, device.sampleInterval()), input_(&input), device_(&device) {}
+    GameInputSampleTimer(CorePlayer& player, PlayerGameInputState& input, host::GameInputDevice& device)
+        : IntervalTimer(player, true, nullptr, nullptr, device.sampleInterval()), input_(&input), device_(&device) {}
     ~GameInputSampleTimer() override;
 
     void fire() override {
@@ -58,7 +58,7 @@ public:
     void detach() {
         input_ = nullptr;
         device_ = nullptr;
-        cancel();
+        remove();
     }
 
 private:
@@ -110,9 +110,10 @@ public:
     void startSampleTimer(CorePlayer& player, host::GameInputDevice& device) {
         stopSampleTimer(device);
         if (device.sampleInterval() == 0) return;
-        auto timer = std::make_unique<GameInputSampleTimer>(*this, device);
+        auto timer = std::make_unique<GameInputSampleTimer>(player, *this, device);
         timers_[&device] = timer.get();
-        player.intervals().add(std::move(timer), player.getTime());
+        // A refused timer unlinks itself as it goes.
+        (void)player.intervals().addTimer(std::move(timer));
     }
     void stopSampleTimer(host::GameInputDevice& device) {
         auto found = timers_.find(&device);

@@ -12,15 +12,15 @@ namespace lumio {
 // unlinks it from its timer.
 class ScriptTimerRecord final : public IntervalTimer {
 public:
-    ScriptTimerRecord(vexcore::TimerObject& timer, double delayMs)
-        : IntervalTimer(IntervalTimerKind::kScriptTimer, delayMs), timer_(&timer) {}
+    ScriptTimerRecord(CorePlayer& player, vexcore::TimerObject& timer, double delayMs)
+        : IntervalTimer(player, true, nullptr, nullptr, delayMs), timer_(&timer) {}
     ~ScriptTimerRecord() override;
 
     void fire() override;
     // The timer stopped or went away: the record no longer reaches it and never fires again.
     void detach() {
         timer_ = nullptr;
-        cancel();
+        remove();
     }
 
 private:

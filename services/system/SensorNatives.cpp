@@ -87,9 +87,10 @@ void SensorObject::startTimer() {
     lumio::PlayerVmCore* vmCore = sensorCore();
     lumio::CorePlayer* player = vmCore != nullptr ? vmCore->owner().player() : nullptr;
     if (player == nullptr || timer_ != nullptr) return;
-    auto record = std::make_unique<lumio::SensorTimerRecord>(*this, intervalMs_);
+    auto record = std::make_unique<lumio::SensorTimerRecord>(*player, *this, intervalMs_);
     timer_ = record.get();
-    player->intervals().add(std::move(record), player->getTime());
+    // A record the manager refused is gone again (and has unlinked itself): no timer runs.
+    if (!player->intervals().addTimer(std::move(record)).added) return;
     vmCore->pinnedObjects().pin(this);
 }
 

@@ -22,14 +22,14 @@ namespace lumio {
 // reading. Deleting the record unlinks it from its sensor.
 class SensorTimerRecord final : public IntervalTimer {
 public:
-    SensorTimerRecord(vexcore::SensorObject& sensor, double intervalMs)
-        : IntervalTimer(IntervalTimerKind::kSensorTimer, intervalMs), sensor_(&sensor) {}
+    SensorTimerRecord(CorePlayer& player, vexcore::SensorObject& sensor, double intervalMs)
+        : IntervalTimer(player, true, nullptr, nullptr, intervalMs), sensor_(&sensor) {}
     ~SensorTimerRecord() override;
 
     void fire() override;
     void detach() {
         sensor_ = nullptr;
-        cancel();
+        remove();
     }
 
 private:

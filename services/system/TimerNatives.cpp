@@ -50,9 +50,10 @@ void TimerObject::start(double delayMs, ScriptObject* closure) {
     lumio::CorePlayer* player = vmCore != nullptr ? vmCore->owner().player() : nullptr;
     if (player == nullptr) return;
     closure_ = closure;
-    auto record = std::make_unique<lumio::ScriptTimerRecord>(*this, delayMs);
+    auto record = std::make_unique<lumio::ScriptTimerRecord>(*player, *this, delayMs);
     record_ = record.get();
-    player->intervals().add(std::move(record), player->getTime());
+    // A record the manager refused is gone again (and has unlinked itself): the timer stays stopped.
+    if (!player->intervals().addTimer(std::move(record)).added) return;
     vmCore->pinnedObjects().pin(this);
 }
 
@@ -67,7 +68,8 @@ void TimerObject::fireTick() {
     lumio::PlayerVmCore* vmCore = playerCore();
     ScriptObject* closure = closure_.get();
     if (vmCore == nullptr || closure == nullptr) return;
-    vmCore->runEngineWork(std::nullopt, ".player.timer", this, [&] {
+    // The interval manager has opened the ".player.timer" span around the firing.
+    vmCore->runEngineWork(std::nullopt, nullptr, this, [&] {
         Atom argv[1] = {scriptToplevel().global()->toAtom()};
         (void)closure->callTimed(0, argv);
     });

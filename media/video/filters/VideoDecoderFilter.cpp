@@ -19,6 +19,9 @@ bool VideoDecoderFilter::getFormats(FormatLists& lists) {
 }
 
 bool VideoDecoderFilter::setFormats(const MediaFormat& in, MediaFormat& /*out*/) {
+    // A picture still pending goes back to the context it came from before the format changes.
+    if (pending_ && picture_.hasContent()) returnPicture(picture_);
+    picture_ = VideoPicture{};
     pending_ = false;
     if (in.kind != MediaFormat::kSoftwareDecoding || in.audioFormat != MediaFormat::kNone) return false;
     format_ = in;

@@ -10,6 +10,7 @@
 #include "platform/gc/SystemAlloc.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
+#include "player/legacy/LumioScriptStack.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/natives/NativeCallRecord.h"
@@ -64,11 +65,22 @@ ScriptAtom ArraySorter::valueAt(int32_t position) const { return (*values_)[stat
 
 double ArraySorter::compare(ScriptAtom a, ScriptAtom b) {
     if (compareFunction_ == nullptr) return onFields_ ? compareOnFields(a, b) : compareValues(a, b);
-    // The function is called with (a, b); an answer that never came reads as NaN.
-    const ScriptAtom arguments[2] = {a, b};
+    LumioScriptStack* stack = runtime_.actionStack();
+    if (stack == nullptr) return std::numeric_limits<double>::quiet_NaN();
+    // The function itself is called, with this undefined, from the calling timeline; b goes on the
+    // stack first so that it receives (a, b).
+    const uint32_t base = stack->top();
+    stack->push(b);
+    stack->push(a);
+    (void)runtime_.callFunctionAndFlush(nullptr, thread_, ScriptAtom::undefined(), 2, false, compareFunction_, 0,
+                                        LegacyCallKind::kPlain);
+    // Its one result replaces the arguments. A call that never happened (scripts aborted) left them
+    // there: its answer reads as NaN.
     RCScriptAtom result;
-    const bool called = runtime_.callMethod(*compareFunction_, *compareFunction_, arguments, 2, &result);
-    const double answer = called ? atomToNumber(runtime_, result) : std::numeric_limits<double>::quiet_NaN();
+    const bool answered = stack->top() == base + 1;
+    if (answered) result.assign(stack->at(base));
+    stack->truncate(base);
+    const double answer = answered ? atomToNumber(runtime_, result) : std::numeric_limits<double>::quiet_NaN();
     result.release();
     return answer;
 }

@@ -39,7 +39,6 @@ public:
     ArraySorter& operator=(const ArraySorter&) = delete;
 
     [[nodiscard]] int32_t count() const { return count_; }
-    [[nodiscard]] int32_t orderAt(int32_t position) const { return order_[position]; }
 
     // Sorts order[lo..hi].
     void quicksort(int32_t lo, int32_t hi);

@@ -1,6 +1,9 @@
 #include "player/legacy/natives/LegacyArrayNatives.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "platform/gc/GC.h"
 #include "platform/gc/SystemAlloc.h"
@@ -8,6 +11,7 @@
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/ScriptObject.h"
+#include "player/legacy/ScriptObjectElements.h"
 #include "player/movie/ScriptThread.h"
 #include "player/legacy/natives/ArraySorter.h"
 #include "player/legacy/natives/LegacyStringNatives.h"
@@ -66,6 +70,12 @@ private:
     ScriptThread* thread_;
 };
 
+// A text of the system allocator, freed with it.
+struct SystemFreeDeleter {
+    void operator()(char* text) const { pelgc::systemFree(text); }
+};
+using OwnedText = std::unique_ptr<char, SystemFreeDeleter>;
+
 bool isArray(ScriptObject* object) { return object != nullptr && object->kind() == ScriptObjectKind::kArray; }
 
 // How a sort is asked for: the compare function, the options the comparisons use, whether the order
@@ -96,13 +106,24 @@ private:
     void answerThis() { call_.result.makeObject(&array_); }
 
     // Every element of the array from first to before end, appended to the target (absent ones as
-    // undefined).
+    // undefined). A mostly empty range appends its elements at their places and leaves its holes.
     static void appendElements(ScriptObject& source, int32_t first, int32_t end, ScriptObject& target) {
-        for (int32_t i = first; i < end; ++i) {
-            const HeldElement element(source, i);
-            target.push(element.value(), 0);
+        if (!walksPresentElements(source, first, end)) {
+            for (int32_t i = first; i < end; ++i) {
+                const HeldElement element(source, i);
+                target.push(element.value(), 0);
+            }
+            return;
         }
+        const int32_t base = std::max(target.getLength(), 0);
+        for (const int32_t index : presentElementIndexes(source, first, end)) {
+            const HeldElement element(source, index);
+            (void)target.setVariable(target.indexName(base + (index - first)), element.value(), 0);
+        }
+        target.setLength(base + (end - first), true);
     }
+    // Whether that many more elements would take the array past the largest length.
+    [[nodiscard]] bool lengthWouldOverflow(int64_t added) { return array_.getLength() > kLargestElementLength - added; }
     // A stored element of shared-object data reaches its shared object.
     void noteMemberStored(int32_t index) {
         if (isSharedObjectData(array_)) runtime_.markSharedObjectMemberChanged(array_, array_.indexName(index));
@@ -117,6 +138,8 @@ private:
     void join(bool withSeparator);
     void splice();
     void reverse();
+    // Reverses an array of that length that is mostly holes.
+    void reversePresentElements(int32_t count);
     void sort(const SortRequest& request);
     [[nodiscard]] bool sortRequest(SortRequest* request) const;
     [[nodiscard]] bool sortOnRequest(SortRequest* request) const;
@@ -150,10 +173,18 @@ void ArrayCall::run(LegacyArrayMethod method) {
 }
 
 void ArrayCall::push() {
+    // An array that cannot hold them all takes none of the arguments.
+    if (lengthWouldOverflow(call_.argc)) {
+        answerLength();
+        return;
+    }
     noteSharedObjectChange(array_);
+    const bool shared = isSharedObjectData(array_);
     for (int32_t i = 0; i < call_.argc; ++i) {
+        // The element goes to the index the length had before it.
+        const int32_t index = shared ? array_.getLength() : 0;
         array_.push(call_.args[i], 0);
-        noteMemberStored(array_.getLength() - 1);
+        if (shared) noteMemberStored(index);
     }
     answerLength();
 }
@@ -167,6 +198,13 @@ void ArrayCall::pop() {
 }
 
 void ArrayCall::concat() {
+    // A joined array longer than the largest length gives no result.
+    int64_t total = length();
+    for (int32_t i = 0; i < call_.argc; ++i) {
+        ScriptObject* argument = NativeCallRecord::objectOfValue(call_.args[i]);
+        total += isArray(argument) ? std::max(argument->getLength(), 0) : 1;
+    }
+    if (total > kLargestElementLength) return;
     const NewArray joined(runtime_);
     if (joined.get() == nullptr) return;
     appendElements(array_, 0, length(), *joined.get());
@@ -191,6 +229,11 @@ void ArrayCall::shift() {
 }
 
 void ArrayCall::unshift() {
+    // An array that cannot hold them all takes none of the arguments.
+    if (lengthWouldOverflow(call_.argc)) {
+        answerLength();
+        return;
+    }
     noteSharedObjectChange(array_);
     if (call_.argc > 0) {
         array_.shiftElements(call_.argc);
@@ -208,25 +251,21 @@ void ArrayCall::slice() {
     sliceRange(&start, &end, length());
     const NewArray part(runtime_);
     if (part.get() == nullptr) return;
-    for (int32_t i = start; i < end; ++i) {
-        const HeldElement element(array_, i);
-        (void)part.get()->setVariable(part.get()->indexName(i - start), element.value(), 0);
-    }
+    appendElements(array_, start, end, *part.get());
     call_.result = part.value();
 }
 
 void ArrayCall::join(bool withSeparator) {
-    char* separator = withSeparator && present(0) ? atomToString(runtime_, call_.args[0]) : nullptr;
+    // The texts are freed however the join ends: an element's conversion may leave by a script error.
+    const OwnedText separator(withSeparator && present(0) ? atomToString(runtime_, call_.args[0]) : nullptr);
     LumioString joined("");
     const int32_t count = length();
     for (int32_t i = 0; i < count; ++i) {
-        if (i > 0) joined.append(separator != nullptr ? separator : ",");
+        if (i > 0) joined.append(separator != nullptr ? separator.get() : ",");
         const HeldElement element(array_, i);
-        char* text = atomToString(runtime_, element.value());
-        joined.append(text);
-        pelgc::systemFree(text);
+        const OwnedText text(atomToString(runtime_, element.value()));
+        joined.append(text.get());
     }
-    pelgc::systemFree(separator);
     call_.result.makeStringFromLumioString(runtime_, joined, runtime_.contentVersion());
 }
 
@@ -242,6 +281,9 @@ void ArrayCall::splice() {
         if (asked < 0) return;
         deleteCount = std::min(asked, count - start);
     }
+    // A rebuilt array longer than the largest length gives no result and changes nothing.
+    const int64_t inserted = std::max(call_.argc - 2, 0);
+    if (static_cast<int64_t>(count) - deleteCount + inserted > kLargestElementLength) return;
     const NewArray rebuilt(runtime_);
     const NewArray removed(runtime_);
     if (rebuilt.get() == nullptr || removed.get() == nullptr) return;
@@ -258,6 +300,11 @@ void ArrayCall::splice() {
 void ArrayCall::reverse() {
     noteSharedObjectChange(array_);
     const int32_t count = length();
+    if (walksPresentElements(array_, 0, count)) {
+        reversePresentElements(count);
+        answerThis();
+        return;
+    }
     for (int32_t j = 0; j < count / 2; ++j) {
         const HeldElement low(array_, j);
         const HeldElement high(array_, count - 1 - j);
@@ -265,6 +312,25 @@ void ArrayCall::reverse() {
         array_.setElement(count - 1 - j, low.value());
     }
     answerThis();
+}
+
+void ArrayCall::reversePresentElements(int32_t count) {
+    // Each element goes to its mirror place: two elements facing each other swap; one facing a hole
+    // moves, leaving a hole behind.
+    const std::vector<int32_t> present = presentElementIndexes(array_, 0, count);
+    for (const int32_t index : present) {
+        const int32_t mirror = count - 1 - index;
+        const bool faced = std::binary_search(present.begin(), present.end(), mirror);
+        if (!faced) {
+            array_.moveElement(index, mirror);
+            (void)array_.deleteVariable(array_.indexName(index));
+        } else if (index < mirror) {
+            const HeldElement low(array_, index);
+            const HeldElement high(array_, mirror);
+            array_.setElement(index, high.value());
+            array_.setElement(mirror, low.value());
+        }
+    }
 }
 
 bool ArrayCall::sortRequest(SortRequest* request) const {
@@ -283,16 +349,18 @@ bool ArrayCall::sortRequest(SortRequest* request) const {
 bool ArrayCall::sortOnRequest(SortRequest* request) const {
     if (!present(0)) return false;
     request->onFields = true;
-    // Options given as one number apply to every field; their descending bit reverses at the end.
-    const auto sharedOptions = [&](int32_t* options) {
-        *options = 0;
-        if (present(1) && NativeCallRecord::objectOfValue(call_.args[1]) == nullptr) *options = intArg(1);
-        request->descending = (*options & kSortDescending) != 0;
-        *options &= ~kSortDescending;
+    // Options given as one value (the second argument when it counts) apply to every field; their
+    // descending bit reverses at the end.
+    const auto sharedOptions = [&](bool secondCounts) {
+        request->options = secondCounts ? intArg(1) : 0;
+        request->descending = (request->options & kSortDescending) != 0;
+        request->options &= ~kSortDescending;
     };
+    const bool secondIsNoObject = present(1) && NativeCallRecord::objectOfValue(call_.args[1]) == nullptr;
     ScriptObject* names = NativeCallRecord::objectOfValue(call_.args[0]);
     if (names == nullptr) {
-        sharedOptions(&request->options);
+        // One field name takes only a number as its options.
+        sharedOptions(present(1) && NativeCallRecord::isNumberValue(call_.args[1]));
         request->fields = SortFieldList::create(&runtime_.gc(), 1);
         request->fields->setName(0, toNameAtom(runtime_, call_.args[0]));
         request->fields->setOptions(0, request->options);
@@ -300,7 +368,7 @@ bool ArrayCall::sortOnRequest(SortRequest* request) const {
     }
     if (!isArray(names)) {
         // An object that lists no fields: objects compare equal, other values by value.
-        sharedOptions(&request->options);
+        sharedOptions(secondIsNoObject);
         return true;
     }
     const int32_t count = std::max(names->getLength(), 0);
@@ -322,7 +390,7 @@ bool ArrayCall::sortOnRequest(SortRequest* request) const {
         }
         return true;
     }
-    sharedOptions(&request->options);
+    sharedOptions(secondIsNoObject);
     for (int32_t i = 0; i < count; ++i) request->fields->setOptions(static_cast<uint32_t>(i), request->options);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "player/legacy/natives/LegacyNativeClassTable.h"
 
 #include "player/legacy/LegacyDate.h"
+#include "player/legacy/natives/IntervalNatives.h"
 #include "player/legacy/natives/LegacyArrayNatives.h"
 #include "player/legacy/natives/LegacyInputNatives.h"
 #include "player/legacy/natives/LegacyPlayerNatives.h"
@@ -8,6 +9,7 @@
 #include "player/legacy/natives/LegacyStringNatives.h"
 #include "player/legacy/natives/LegacyTextSnapshot.h"
 #include "player/legacy/xml/LegacyXmlNatives.h"
+#include "player/legacy/xmlsocket/LegacyXmlSocketNatives.h"
 
 namespace lumio {
 

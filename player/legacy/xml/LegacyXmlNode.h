@@ -139,6 +139,8 @@ public:
     [[nodiscard]] LumioString16 toString();
     // The text with '"', '&', '\'', '<' and '>' written as entities; the same string when it has none.
     [[nodiscard]] static LumioString16 escape(CorePlayer& player, const LumioString16& text);
+    // The entity escape writes for a unit, or null when the unit stands as it is.
+    [[nodiscard]] static const char16_t* entityFor(char16_t unit);
 
 protected:
     LegacyXmlNode(LegacyRuntime& runtime, uint8_t nodeType, StringRep16& text);

@@ -17,18 +17,6 @@ namespace {
 
 constexpr uint32_t kInitialMarkupUnits = 128;
 
-// The entity written for a unit, or null when the unit stands as it is.
-const char16_t* entityFor(char16_t unit) {
-    switch (unit) {
-        case u'"': return u"&quot;";
-        case u'&': return u"&amp;";
-        case u'\'': return u"&apos;";
-        case u'<': return u"&lt;";
-        case u'>': return u"&gt;";
-        default: return nullptr;
-    }
-}
-
 void appendAscii(UTF16Builder& out, std::u16string_view text) {
     out.append(text.data(), static_cast<uint32_t>(text.size()));
 }
@@ -67,6 +55,17 @@ bool writeStart(CorePlayer& player, UTF16Builder& out, LegacyXmlNode& node) {
 }
 
 }  // namespace
+
+const char16_t* LegacyXmlNode::entityFor(char16_t unit) {
+    switch (unit) {
+        case u'"': return u"&quot;";
+        case u'&': return u"&amp;";
+        case u'\'': return u"&apos;";
+        case u'<': return u"&lt;";
+        case u'>': return u"&gt;";
+        default: return nullptr;
+    }
+}
 
 LumioString16 LegacyXmlNode::escape(CorePlayer& player, const LumioString16& text) {
     const char16_t* units = text.getBuffer();

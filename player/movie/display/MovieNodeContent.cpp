@@ -138,10 +138,13 @@ bool MovieNodeContent::buildOwnDrawing(SObject& node, const BuildRequest& reques
         return buildBitmapNodeEdges(*bitmap, build.context, build.options, out) || drawn;
     }
     if (record->kind == CharacterKind::Video) {
-        // A video made by script shows the picture its source last gave it, stretched over its frame.
-        if (record->bitmap == nullptr) return drawn;
+        // A video shows the picture last given to it, stretched over its frame: an embedded video
+        // node its own decoded frame, a video made by script what its source gave its character.
+        const BitmapRef* picture = node.auxiliary().videoPicture != nullptr ? node.auxiliary().videoPicture.get()
+                                                                            : record->bitmap.get();
+        if (picture == nullptr) return drawn;
         const CommandBuild build = commandBuildOf(node, request, out);
-        return buildBitmapFrameEdges(*record->bitmap, record->bounds, build.context, build.options, out) || drawn;
+        return buildBitmapFrameEdges(*picture, record->bounds, build.context, build.options, out) || drawn;
     }
     ScriptPlayer* movie = record->movie;
     const int32_t factor = request.raster != nullptr ? request.raster->factor() : 1;

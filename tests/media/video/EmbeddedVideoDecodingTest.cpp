@@ -1,10 +1,14 @@
-// A movie's embedded Sorenson Spark video played by its timeline: the video character shows the
-// picture of the frame the placement's ratio names, decoded from a stream made by ffmpeg and compared
+// A movie's embedded Sorenson Spark video played by its timeline: each video node shows the picture
+// of the frame its placement's ratio names, decoded from a stream made by ffmpeg and compared
 // with ffmpeg's own decode of it.
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "display/list/ChildList.h"
@@ -14,6 +18,7 @@
 #include "media/video/EmbeddedVideoDecoding.h"
 #include "player/movie/CharacterDictionary.h"
 #include "player/movie/CharacterRecord.h"
+#include "player/movie/ImportLibraries.h"
 #include "player/movie/ScriptThread.h"
 #include "render/bitmap/BitmapRef.h"
 #include "render/bitmap/NativeBitmapData.h"
@@ -31,43 +36,101 @@ using media::testing::makeSparkStream;
 
 constexpr uint16_t kDefineVideoStream = 60;
 constexpr uint16_t kVideoFrame = 61;
+constexpr uint16_t kExportAssets = 56;
+constexpr uint16_t kImportAssets2 = 71;
 constexpr uint16_t kVideoId = 5;
+constexpr uint16_t kImportedId = 9;
 constexpr uint16_t kVideoDepth = 1;
 // The character's flags: deblocking level 1 (off), as ffmpeg shows its pictures.
 constexpr uint8_t kDeblockingOff = 0x02;
 
-// A movie whose frame i shows the video at ratio ratios[i]. Frame 0 defines the video and places
-// it; every later frame moves it. The pictures come with the frames of their own number, or all in
-// frame 0 when upFront is set.
-std::vector<uint8_t> videoMovie(const SparkStream& stream, uint8_t codec, const std::vector<uint16_t>& ratios,
-                                bool upFront) {
-    MovieBuilder movie(10, false);
+// Where a movie's pictures come: each in the frame of its own number, before the frame's placement
+// or after it, or all in frame 0.
+enum class Pictures { BeforeThePlacement, AfterThePlacement, UpFront };
+
+constexpr auto lo = MovieBuilder::lo;
+constexpr auto hi = MovieBuilder::hi;
+
+void defineVideo(MovieBuilder& movie, const SparkStream& stream, uint8_t codec) {
     const auto count = static_cast<uint16_t>(stream.messages.size());
-    const auto lo = MovieBuilder::lo;
-    const auto hi = MovieBuilder::hi;
     movie.tag(kDefineVideoStream, {lo(kVideoId), hi(kVideoId), lo(count), hi(count), lo(uint16_t(stream.width)),
                                    hi(uint16_t(stream.width)), lo(uint16_t(stream.height)),
                                    hi(uint16_t(stream.height)), kDeblockingOff, codec});
-    const auto picture = [&](uint16_t frame) {
-        std::vector<uint8_t> body = {lo(kVideoId), hi(kVideoId), lo(frame), hi(frame)};
-        body.insert(body.end(), stream.messages[frame].payload.begin(), stream.messages[frame].payload.end());
-        movie.tag(kVideoFrame, body);
-    };
+}
+
+void addPicture(MovieBuilder& movie, const SparkStream& stream, uint16_t frame) {
+    std::vector<uint8_t> body = {lo(kVideoId), hi(kVideoId), lo(frame), hi(frame)};
+    body.insert(body.end(), stream.messages[frame].payload.begin(), stream.messages[frame].payload.end());
+    movie.tag(kVideoFrame, body);
+}
+
+// Frame `frame` of a timeline that shows character id at depth and ratio: placed in frame 0, moved
+// after.
+void showAtRatio(MovieBuilder& movie, size_t frame, uint16_t id, uint16_t ratio, uint16_t depth = kVideoDepth) {
+    if (frame == 0) {
+        // PlaceObject2: character, matrix and ratio.
+        movie.tag(MovieBuilder::kPlaceObject2, {0x16, lo(depth), hi(depth), lo(id), hi(id), 0x00, lo(ratio), hi(ratio)});
+    } else {
+        // PlaceObject2: move, ratio.
+        movie.tag(MovieBuilder::kPlaceObject2, {0x11, lo(depth), hi(depth), lo(ratio), hi(ratio)});
+    }
+}
+
+// A movie whose frame i shows the video at ratio ratios[i]. Frame 0 defines the video and places
+// it; every later frame moves it.
+std::vector<uint8_t> videoMovie(const SparkStream& stream, uint8_t codec, const std::vector<uint16_t>& ratios,
+                                Pictures pictures) {
+    MovieBuilder movie(10, false);
+    const auto count = static_cast<uint16_t>(stream.messages.size());
+    defineVideo(movie, stream, codec);
     for (size_t frame = 0; frame < ratios.size(); ++frame) {
-        if (upFront && frame == 0) {
-            for (uint16_t each = 0; each < count; ++each) picture(each);
-        } else if (!upFront && frame < count) {
-            picture(static_cast<uint16_t>(frame));
+        const bool ownPicture = pictures != Pictures::UpFront && frame < count;
+        if (pictures == Pictures::UpFront && frame == 0) {
+            for (uint16_t each = 0; each < count; ++each) addPicture(movie, stream, each);
+        } else if (ownPicture && pictures == Pictures::BeforeThePlacement) {
+            addPicture(movie, stream, static_cast<uint16_t>(frame));
         }
-        const uint16_t ratio = ratios[frame];
-        if (frame == 0) {
-            // PlaceObject2: character, matrix and ratio.
-            movie.tag(MovieBuilder::kPlaceObject2,
-                      {0x16, lo(kVideoDepth), hi(kVideoDepth), lo(kVideoId), hi(kVideoId), 0x00, lo(ratio), hi(ratio)});
-        } else {
-            // PlaceObject2: move, ratio.
-            movie.tag(MovieBuilder::kPlaceObject2, {0x11, lo(kVideoDepth), hi(kVideoDepth), lo(ratio), hi(ratio)});
-        }
+        showAtRatio(movie, frame, kVideoId, ratios[frame]);
+        if (ownPicture && pictures == Pictures::AfterThePlacement) addPicture(movie, stream, static_cast<uint16_t>(frame));
+        movie.showFrame();
+    }
+    return movie.bytes();
+}
+
+// A movie with all the pictures in frame 0 that shows the video twice: at depth 1 at ratio
+// ratios[i].first, at depth 2 at ratios[i].second.
+std::vector<uint8_t> twoPlacementsMovie(const SparkStream& stream,
+                                        const std::vector<std::pair<uint16_t, uint16_t>>& ratios) {
+    MovieBuilder movie(10, false);
+    defineVideo(movie, stream, 2);
+    for (uint16_t each = 0; each < stream.messages.size(); ++each) addPicture(movie, stream, each);
+    for (size_t frame = 0; frame < ratios.size(); ++frame) {
+        showAtRatio(movie, frame, kVideoId, ratios[frame].first, 1);
+        showAtRatio(movie, frame, kVideoId, ratios[frame].second, 2);
+        movie.showFrame();
+    }
+    return movie.bytes();
+}
+
+// A library that exports the video, with all its pictures, as "clip".
+std::vector<uint8_t> videoLibrary(const SparkStream& stream) {
+    MovieBuilder library(10, false);
+    defineVideo(library, stream, 2);
+    for (uint16_t each = 0; each < stream.messages.size(); ++each) addPicture(library, stream, each);
+    // ExportAssets: one character, its id and name.
+    library.tag(kExportAssets, {1, 0, lo(kVideoId), hi(kVideoId), 'c', 'l', 'i', 'p', 0});
+    library.showFrame();
+    return library.bytes();
+}
+
+// A movie that imports "clip" of "library.lmv" as kImportedId and shows frame i at ratio i.
+std::vector<uint8_t> importingMovie(size_t frames) {
+    MovieBuilder movie(10, false);
+    // ImportAssets2: the URL, load it (1), reserved, one character: its id and name.
+    movie.tag(kImportAssets2, {'l', 'i', 'b', 'r', 'a', 'r', 'y', '.', 'l', 'm', 'v', 0, 1, 0, 1, 0,
+                               lo(kImportedId), hi(kImportedId), 'c', 'l', 'i', 'p', 0});
+    for (size_t frame = 0; frame < frames; ++frame) {
+        showAtRatio(movie, frame, kImportedId, static_cast<uint16_t>(frame));
         movie.showFrame();
     }
     return movie.bytes();
@@ -78,6 +141,29 @@ std::vector<uint16_t> inOrder(size_t count) {
     for (size_t i = 0; i < count; ++i) ratios[i] = static_cast<uint16_t>(i);
     return ratios;
 }
+
+// Every library URL resolves; the test pushes the fetched library's bytes.
+class FetcherDouble final : public LibraryFetcher {
+public:
+    [[nodiscard]] std::optional<std::string> libraryUrl(const ScriptPlayer&, std::string_view url) override {
+        return "app:/" + std::string(url);
+    }
+    void fetch(ScriptPlayer& library) override { fetched.push_back(&library); }
+
+    std::vector<ScriptPlayer*> fetched;
+};
+
+// The decoding the timelines call, recording each frame they ask it to show.
+class RecordingVideoDecoding final : public MovieVideoDecoding {
+public:
+    void showFrame(SObject& node, CharacterRecord& video, int32_t frame) override {
+        asked.push_back(frame);
+        decoding.showFrame(node, video, frame);
+    }
+
+    EmbeddedVideoDecoding decoding;
+    std::vector<int32_t> asked;
+};
 
 class EmbeddedVideoDecodingTest : public ::testing::Test {
 protected:
@@ -94,16 +180,40 @@ protected:
             if (auto* thread = dynamic_cast<ScriptThread*>(each)) thread->teardown();
         }
     }
-    [[nodiscard]] const CharacterRecord* video() const { return movie->dictionary().findOwn(kVideoId); }
+    [[nodiscard]] const SObject* videoNode(uint16_t depth = kVideoDepth) const {
+        return timeline->rootObject() != nullptr ? ChildList::atDepth(*timeline->rootObject(), depth) : nullptr;
+    }
 
-    // The largest channel difference of the character's picture from reference frame n; -1 when it
-    // has none or one of another size.
-    [[nodiscard]] int32_t pictureDifference(const SparkStream& stream, size_t n) const {
-        const CharacterRecord* record = video();
-        if (record == nullptr || record->bitmap == nullptr) return -1;
-        return media::testing::largestPixelDifference(record->bitmap->bitmap(), stream, n);
+    // The largest channel difference of the picture the node at depth shows from reference frame n;
+    // -1 when it has none or one of another size.
+    [[nodiscard]] int32_t pictureDifference(const SparkStream& stream, size_t n, uint16_t depth = kVideoDepth) const {
+        const SObject* node = videoNode(depth);
+        if (node == nullptr || node->auxiliary().videoPicture == nullptr) return -1;
+        return media::testing::largestPixelDifference(node->auxiliary().videoPicture->bitmap(), stream, n);
     }
     static constexpr int32_t kLargestChannelDifference = media::testing::kLargestConvertedDifference;
+
+    // The node at depth shows reference frame n, within what the conversion drifts.
+    void expectShows(const SparkStream& stream, size_t n, uint16_t depth = kVideoDepth) const {
+        const int32_t difference = pictureDifference(stream, n, depth);
+        EXPECT_GE(difference, 0) << "depth " << depth << ", frame " << n;
+        EXPECT_LE(difference, kLargestChannelDifference) << "depth " << depth << ", frame " << n;
+    }
+
+    // Plays an 8-frame video twice round, each frame showing the picture of its own number: the
+    // second time round the frames decode from their own references again.
+    void expectEachFrameShowsItsRatio(Pictures pictures) {
+        ScratchFolder folder;
+        const SparkStream stream = makeSparkStream(folder, 96, 64, 8, "-g 4 -q:v 4");
+        ASSERT_EQ(stream.messages.size(), 8u);
+        load(videoMovie(stream, 2, inOrder(8), pictures));
+        for (size_t played = 0; played < 16; ++played) {
+            const size_t frame = played % 8;
+            timeline->advanceFrame(1, false);
+            ASSERT_EQ(timeline->currentFrame(), int32_t(frame));
+            expectShows(stream, frame);
+        }
+    }
 
     TreeTestHost tree;
     TimelineRegistry registry{tree.gc()};
@@ -111,38 +221,34 @@ protected:
     SObject* stage = tree.node("stage");
     TimelineServices services{tree, registry, rebuild, stage};
     RecordingMovieHost movieHost;
-    EmbeddedVideoDecoding videos;
+    RecordingVideoDecoding videos;
+    FetcherDouble fetcher;
+    ImportLibraries libraries{movieHost, fetcher};
     std::unique_ptr<ScriptPlayer> movie;
     ScriptThread* timeline = nullptr;
 };
 
 TEST_F(EmbeddedVideoDecodingTest, EachFrameShowsThePictureOfItsRatio) {
-    ScratchFolder folder;
-    const SparkStream stream = makeSparkStream(folder, 96, 64, 8, "-g 4 -q:v 4");
-    ASSERT_EQ(stream.messages.size(), 8u);
-    load(videoMovie(stream, 2, inOrder(8), false));
-    for (size_t frame = 0; frame < 8; ++frame) {
-        timeline->advanceFrame(1, false);
-        ASSERT_EQ(timeline->currentFrame(), int32_t(frame));
-        EXPECT_EQ(video()->video.lastDecodedFrame, int32_t(frame));
-        const int32_t difference = pictureDifference(stream, frame);
-        EXPECT_GE(difference, 0) << "frame " << frame;
-        EXPECT_LE(difference, kLargestChannelDifference) << "frame " << frame;
-    }
+    expectEachFrameShowsItsRatio(Pictures::BeforeThePlacement);
+}
+
+TEST_F(EmbeddedVideoDecodingTest, EachFrameShowsThePictureOfItsRatioWhenItsPlacementComesFirst) {
+    expectEachFrameShowsItsRatio(Pictures::AfterThePlacement);
 }
 
 TEST_F(EmbeddedVideoDecodingTest, AGotoShowsThePictureOfTheFrameItLandsOn) {
     ScratchFolder folder;
     const SparkStream stream = makeSparkStream(folder, 64, 48, 10, "-g 4 -q:v 4");
     ASSERT_EQ(stream.messages.size(), 10u);
-    load(videoMovie(stream, 2, inOrder(10), false));
+    load(videoMovie(stream, 2, inOrder(10), Pictures::BeforeThePlacement));
     // Forward past key frames, back into the middle of a group, back to the first one, forward again.
     for (const int32_t frame : {6, 9, 5, 1, 7}) {
+        videos.asked.clear();
         timeline->gotoFrame(frame);
         ASSERT_EQ(timeline->currentFrame(), frame);
-        const int32_t difference = pictureDifference(stream, size_t(frame));
-        EXPECT_GE(difference, 0) << "frame " << frame;
-        EXPECT_LE(difference, kLargestChannelDifference) << "frame " << frame;
+        // The frames passed on the way are not shown: only the one landed on is.
+        EXPECT_EQ(videos.asked, std::vector<int32_t>{frame});
+        expectShows(stream, size_t(frame));
     }
 }
 
@@ -153,13 +259,45 @@ TEST_F(EmbeddedVideoDecodingTest, RatiosThatJumpAboutDecodeFromTheNearestKeyFram
     // Ahead over a key frame, back within a group, back across one, to the last, repeated, and
     // beyond the frame count (which wraps, as the frames' slots do).
     const std::vector<uint16_t> ratios = {0, 6, 5, 2, 11, 11, 9, 13};
-    load(videoMovie(stream, 2, ratios, true));
+    load(videoMovie(stream, 2, ratios, Pictures::UpFront));
     for (const uint16_t ratio : ratios) {
         timeline->advanceFrame(1, false);
         const size_t shown = ratio % stream.messages.size();
-        const int32_t difference = pictureDifference(stream, shown);
-        EXPECT_GE(difference, 0) << "ratio " << ratio;
-        EXPECT_LE(difference, kLargestChannelDifference) << "ratio " << ratio;
+        expectShows(stream, shown);
+    }
+}
+
+TEST_F(EmbeddedVideoDecodingTest, AVideoImportedFromALibraryShowsItsPictures) {
+    ScratchFolder folder;
+    const SparkStream stream = makeSparkStream(folder, 48, 32, 4, "-g 4 -q:v 4");
+    ASSERT_EQ(stream.messages.size(), 4u);
+    services.imports = &libraries;
+    load(importingMovie(4));
+    timeline->advanceFrame(1, false);
+    ASSERT_EQ(fetcher.fetched.size(), 1u);
+    ScriptPlayer& library = *fetcher.fetched.front();
+    pushInChunks(library, videoLibrary(stream), 4096);
+    library.streamDone(true);
+    // No timeline plays the library: its pictures come with its definitions.
+    for (size_t frame = 0; frame < 4; ++frame) {
+        timeline->advanceFrame(1, false);
+        ASSERT_EQ(timeline->currentFrame(), int32_t(frame));
+        expectShows(stream, frame);
+    }
+}
+
+TEST_F(EmbeddedVideoDecodingTest, TwoPlacementsOfOneVideoShowTheirOwnFrames) {
+    ScratchFolder folder;
+    const SparkStream stream = makeSparkStream(folder, 64, 48, 8, "-g 4 -q:v 4");
+    ASSERT_EQ(stream.messages.size(), 8u);
+    // Side by side through a group, apart, crossing, and one of them held while the other goes on.
+    const std::vector<std::pair<uint16_t, uint16_t>> ratios = {{0, 4}, {1, 5}, {2, 6}, {6, 2}, {7, 3}, {7, 0}};
+    load(twoPlacementsMovie(stream, ratios));
+    for (const auto& [first, second] : ratios) {
+        timeline->advanceFrame(1, false);
+        for (const auto& [depth, ratio] : {std::pair<uint16_t, uint16_t>{1, first}, {2, second}}) {
+            expectShows(stream, ratio, depth);
+        }
     }
 }
 
@@ -167,12 +305,12 @@ TEST_F(EmbeddedVideoDecodingTest, VideoOfAnotherCodecShowsNothing) {
     ScratchFolder folder;
     const SparkStream stream = makeSparkStream(folder, 32, 32, 2, "-q:v 4");
     ASSERT_EQ(stream.messages.size(), 2u);
-    load(videoMovie(stream, 4, inOrder(2), false));
+    load(videoMovie(stream, 4, inOrder(2), Pictures::BeforeThePlacement));
     timeline->advanceFrame(1, false);
     timeline->advanceFrame(1, false);
-    ASSERT_NE(video(), nullptr);
-    EXPECT_EQ(video()->bitmap, nullptr);
-    EXPECT_EQ(video()->video.state, nullptr);
+    ASSERT_NE(videoNode(), nullptr);
+    EXPECT_EQ(videoNode()->auxiliary().videoPicture, nullptr);
+    EXPECT_EQ(videoNode()->auxiliary().videoStream, nullptr);
 }
 
 }  // namespace

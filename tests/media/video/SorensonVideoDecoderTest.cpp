@@ -1,5 +1,5 @@
-// The Sorenson Spark video source: pictures drawn straight into the display object's bitmap, size
-// changes, refused sizes and messages, key frames and what it says of itself.
+// The Sorenson Spark video source: pictures drawn into the display object's bitmap, size changes,
+// refused sizes and messages, key frames and what it says of itself.
 
 #include <gtest/gtest.h>
 
@@ -103,39 +103,44 @@ TEST(SorensonVideoDecoderTest, DecodingWithoutDrawingLeavesTheBitmapAlone) {
     EXPECT_TRUE(display.drawn.empty());
 }
 
-TEST(SorensonVideoDecoderTest, RefusedPicturesAndMessages) {
+TEST(SorensonVideoDecoderTest, RefusedPicturesAndMessagesLeaveThePictureAndTheCodec) {
     ScratchFolder folder;
     const SparkStream stream = makeSparkStream(folder, 48, 32, 1, "-q:v 4");
     ASSERT_EQ(stream.messages.size(), 1u);
-    struct Case {
-        std::vector<uint8_t> message;
-        bool keepsCodec;
-        const char* what;
+    const auto picture = [](uint32_t width, uint32_t height) {
+        std::vector<uint8_t> message = headerOnlySparkPicture(width, height);
+        message.insert(message.begin(), 0x12);
+        return message;
     };
     std::vector<uint8_t> frameTypeZero = messageOf(stream.messages[0]);
     frameTypeZero[0] = 0x0F;
-    std::vector<uint8_t> huge = headerOnlySparkPicture(40000, 100);
-    huge.insert(huge.begin(), 0x12);
-    std::vector<uint8_t> tall = headerOnlySparkPicture(100, 32767);
-    tall.insert(tall.begin(), 0x12);
-    const Case cases[] = {
-        {frameTypeZero, true, "frame type 0"},
-        {{}, true, "no bytes"},
-        {{0x12, 0x00, 0x00, 0x00}, true, "no start code"},
-        {huge, false, "40000 wide"},
-        {tall, false, "32767 high"},
+    const struct Case {
+        std::vector<uint8_t> message;
+        const char* what;
+    } cases[] = {
+        {frameTypeZero, "frame type 0"},
+        {{}, "no bytes"},
+        {{0x12, 0x00, 0x00, 0x00}, "no start code"},
+        {picture(64, 48), "a header of another size without its picture"},
+        {picture(8000, 2000), "8000 x 2000"},
+        {picture(40000, 100), "40000 wide"},
+        {picture(100, 32767), "32767 high"},
     };
+    const std::vector<uint8_t> good = messageOf(stream.messages[0]);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         DecoderHandle decoder = makeDecoder();
-        TestDisplay display(0);
+        TestDisplay display(kDeblockingOff);
+        ASSERT_TRUE(decoder->decodeMessage(&display, good.data(), uint32_t(good.size()), 0));
         EXPECT_FALSE(decoder->decodeMessage(&display, c.message.data(), uint32_t(c.message.size()), 0));
-        EXPECT_EQ(decoder->codecInstance() != nullptr, c.keepsCodec);
-        EXPECT_EQ(decoder->framesDecoded(), 0);
-        EXPECT_TRUE(display.drawn.empty());
-        // A decoder that lost its codec refuses everything after.
-        const std::vector<uint8_t> good = messageOf(stream.messages[0]);
-        EXPECT_EQ(decoder->decodeMessage(&display, good.data(), uint32_t(good.size()), 0), c.keepsCodec);
+        // Nothing was sized for the refused picture: the one before stays shown.
+        EXPECT_EQ(display.prepared, std::vector<TestDisplay::Size>(1, {48, 32}));
+        ASSERT_NE(display.bitmap, nullptr);
+        EXPECT_LE(largestPixelDifference(*display.bitmap, stream, 0), kLargestConvertedDifference);
+        EXPECT_EQ(decoder->framesDecoded(), 1);
+        // The codec is still there: the next picture decodes.
+        EXPECT_TRUE(decoder->decodeMessage(&display, good.data(), uint32_t(good.size()), 0));
+        EXPECT_EQ(decoder->framesDecoded(), 2);
     }
 }
 
@@ -152,10 +157,10 @@ TEST(SorensonVideoDecoderTest, KeyFramesVariantsAndDescription) {
     std::string description;
     EXPECT_TRUE(decoder->describe(description));
     EXPECT_EQ(description, "Software,Sorenson,Sorenson,,");
-    // A decoder that lost its codec calls every picture a key frame.
+    // A refused size keeps the codec: key frames are still told from the others.
     std::vector<uint8_t> huge = headerOnlySparkPicture(40000, 100);
     EXPECT_FALSE(decoder->decodeFrameData(nullptr, huge.data(), uint32_t(huge.size())));
-    EXPECT_TRUE(decoder->isKeyFrame(stream.messages[1].payload.data(), uint32_t(stream.messages[1].payload.size())));
+    EXPECT_FALSE(decoder->isKeyFrame(stream.messages[1].payload.data(), uint32_t(stream.messages[1].payload.size())));
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <thread>
 
+#include "player/core/DeferredCall.h"
 #include "player/core/DoActionsManager.h"
 #include "tests/support/player/TestPlayer.h"
 
@@ -52,6 +54,16 @@ private:
     std::thread thread_;
 };
 
+// A deferred call that counts its runs.
+class CountedCall final : public DeferredCall {
+public:
+    explicit CountedCall(int& runs) : DeferredCall(Kind::LegacyFunction), runs_(runs) {}
+    void run(int32_t) override { ++runs_; }
+
+private:
+    int& runs_;
+};
+
 using DoActionsManagerTest = PlayerFixture;
 
 TEST_F(DoActionsManagerTest, WithoutItsThreadTheManagerActsDirectly) {
@@ -61,8 +73,14 @@ TEST_F(DoActionsManagerTest, WithoutItsThreadTheManagerActsDirectly) {
     EXPECT_FALSE(manager.isOnManagerThread());
     EXPECT_TRUE(manager.suspend(DoActionsManager::kDebuggerHalt));
     EXPECT_TRUE(player.isSuspended());
+    // A call that fell due meanwhile is handled as the player resumes.
+    int runs = 0;
+    player.debuggerKeepsDeferredCalls = true;
+    player.deferCall(std::make_unique<CountedCall>(runs));
     manager.resume(1, DoActionsManager::kDebuggerHalt);
     EXPECT_FALSE(player.isSuspended());
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(player.deferredCallCount(), 0u);
     // A step runs on the calling thread and resumes the player.
     player.setSuspended(true);
     manager.runStep(0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -142,8 +143,9 @@ public:
     vexcore::ScriptObject* nativeApplication() const override { return application; }
     DisplayAccess* display() override { return displayAccess; }
     ImeCompositionView* imeViewOf(DisplayList*) override { return imeView; }
-    void addBroadcastListener(BroadcastList list, DisplayList*, vexcore::EventDispatcherObject&) override {
+    void addBroadcastListener(BroadcastList list, DisplayList*, vexcore::EventDispatcherObject& dispatcher) override {
         calls.push_back("add " + std::to_string(static_cast<int>(list)));
+        if (onBroadcastAdd) onBroadcastAdd(dispatcher);
     }
     void removeBroadcastListener(BroadcastList list, DisplayList*, vexcore::EventDispatcherObject&) override {
         calls.push_back("remove " + std::to_string(static_cast<int>(list)));
@@ -167,6 +169,8 @@ public:
     ImeCompositionView* imeView = nullptr;
     SpanRecorder* spans = nullptr;
     int32_t contentVersion = 0;
+    // Runs native code inside a listener: a listener that registers for a broadcast event calls it.
+    std::function<void(vexcore::EventDispatcherObject&)> onBroadcastAdd;
     std::vector<std::string> calls;
     std::vector<std::string> console;
     std::vector<std::string> uncaught;

@@ -36,6 +36,10 @@ public function stopAndPrevent(event:Event):void {
   event.stopImmediatePropagation();
 }
 public function keep(event:Event):void { held.push(event); }
+public function preventAndNest(event:Event):void {
+  event.preventDefault();
+  (event.target as EventDispatcher).addEventListener("activate", count);
+}
 public function keepAndDrop(event:Event):void { held.push(event); held.pop(); }
 public function keepWeakly(event:Event):void { weakKeys[event] = true; }
 public function capture(event:Event):void { captured = function():Event { return event; }; }
@@ -48,7 +52,9 @@ public function heldText():String {
 )";
 
 // Allocations are counted against the same dispatches with a debugger attached, which makes every
-// event new: the listeners' own allocations are the same either way.
+// event new: the listeners' own allocations are the same either way. The waiting spare holds no
+// reference to its dispatcher (a new event holds its own until a reap frees it: the dispatcher's count
+// is read where only the spare served).
 TEST_F(PlainEventReuseTest, AnUnkeptEventServesTheNextDispatchMadeNew) {
     runModel(kListeners, [&](EngineCore& core, RecordingHost& host, ScriptObject&) {
         EventDispatcherObject* dispatcher = newDispatcher();
@@ -57,6 +63,9 @@ TEST_F(PlainEventReuseTest, AnUnkeptEventServesTheNextDispatchMadeNew) {
         dispatcher->addEventListener(type("stop"), function("describe"), false, 0, false);
         dispatcher->addEventListener(type("look"), function("describe"), false, 0, false);
         vexcore::String* tick = type("tick");
+        // The first plain dispatch parks nothing; the second's event becomes the spare.
+        EXPECT_FALSE(dispatcher->dispatchSimpleEvent(tick, false, false));
+        const uint32_t dispatcherCount = dispatcher->count();
         EXPECT_FALSE(dispatcher->dispatchSimpleEvent(tick, false, false));
         const auto allocationsOfFour = [&](bool debugger) {
             host.debugger = debugger;
@@ -66,9 +75,10 @@ TEST_F(PlainEventReuseTest, AnUnkeptEventServesTheNextDispatchMadeNew) {
             host.debugger = false;
             return counter.allocations;
         };
-        const auto allNew = allocationsOfFour(true);
-        EXPECT_EQ(allocationsOfFour(false), allNew - 4);
-        EXPECT_EQ(toplevel_->getPublicProperty(global_->toAtom(), type("calls")), core.intToAtom(9));
+        const auto reused = allocationsOfFour(false);
+        EXPECT_EQ(dispatcher->count(), dispatcherCount);
+        EXPECT_EQ(reused, allocationsOfFour(true) - 4);
+        EXPECT_EQ(toplevel_->getPublicProperty(global_->toAtom(), type("calls")), core.intToAtom(10));
         // The stop flags and the prevented default of one dispatch do not reach the next, nor do its
         // type and options.
         EXPECT_TRUE(dispatcher->dispatchSimpleEvent(type("stop"), false, true));
@@ -80,58 +90,96 @@ TEST_F(PlainEventReuseTest, AnUnkeptEventServesTheNextDispatchMadeNew) {
 TEST_F(PlainEventReuseTest, AKeptEventIsLeftAsItIsAndTheNextDispatchMakesANewOne) {
     struct Case {
         const char* listener;
+        bool earlierDispatch;  // a plain dispatch before "first"
         bool reused;
     };
     const Case cases[] = {
-        {"keep", false},        // an array holds it
-        {"keepWeakly", false},  // a weak key names it
-        {"capture", false},     // a closure's scope holds it
-        {"throwIt", false},     // the exception record holds it
-        {"keepAndDrop", true},  // held for a while, then let go
+        {"keep", true, false},        // an array holds it
+        {"keepWeakly", true, false},  // a weak key names it
+        {"capture", true, false},     // a closure's scope holds it
+        {"throwIt", true, false},     // the exception record holds it
+        {"keepAndDrop", true, true},  // held for a while, then let go
+        {"count", false, false},      // the dispatcher's first plain event is never parked
     };
     runModel(kListeners, [&](EngineCore& core, RecordingHost& host, ScriptObject&) {
-        // What the second dispatch allocates: with a debugger attached its event is always new.
-        const auto allocationsOfSecond = [&](const char* listener, bool debugger) {
+        // What the last dispatch allocates: with a debugger attached its event is always new.
+        const auto allocationsOfLast = [&](const Case& row, bool debugger) {
             EventDispatcherObject* dispatcher = newDispatcher();
-            dispatcher->addEventListener(type("first"), function(listener), false, 0, false);
+            dispatcher->addEventListener(type("first"), function(row.listener), false, 0, false);
             dispatcher->addEventListener(type("second"), function("count"), false, 0, false);
-            EXPECT_FALSE(dispatcher->dispatchSimpleEvent(type("first"), true, false));
             vexcore::String* second = type("second");
+            if (row.earlierDispatch) {
+                EXPECT_FALSE(dispatcher->dispatchSimpleEvent(second, false, false));
+            }
+            EXPECT_FALSE(dispatcher->dispatchSimpleEvent(type("first"), true, false));
             host.debugger = debugger;
             pelgc::GCAllocationCounter counter(*core.gc());
             EXPECT_FALSE(dispatcher->dispatchSimpleEvent(second, false, false));
             host.debugger = false;
             return counter.allocations;
         };
-        const auto newEvent = allocationsOfSecond("count", true);
+        const auto newEvent = allocationsOfLast({"count", true, false}, true);
         for (const Case& row : cases) {
             SCOPED_TRACE(row.listener);
-            EXPECT_EQ(allocationsOfSecond(row.listener, false), row.reused ? newEvent - 1 : newEvent);
+            EXPECT_EQ(allocationsOfLast(row, false), row.reused ? newEvent - 1 : newEvent);
         }
         // The kept event still reads as its own dispatch left it.
         EXPECT_EQ(script("heldText"), "[Event type=\"first\" bubbles=true cancelable=false eventPhase=2] true");
     });
 }
 
-// At the target the current target is held through the target: the two still read apart once the
-// target changes, in either order of setting.
+// A listener's native call dispatches a plain event on the same dispatcher while the spare serves the
+// outer dispatch: the inner one gets an event of its own, and the outer event keeps its type, flags
+// and target.
+TEST_F(PlainEventReuseTest, ANestedDispatchLeavesTheOuterEventAlone) {
+    runModel(kListeners, [&](EngineCore&, RecordingHost& host, ScriptObject&) {
+        EventDispatcherObject* dispatcher = newDispatcher();
+        dispatcher->addEventListener(type("outer"), function("preventAndNest"), false, 0, false);
+        dispatcher->addEventListener(type("outer"), function("describe"), false, 0, false);
+        dispatcher->addEventListener(type("inner"), function("describe"), false, 0, false);
+        for (int i = 0; i < 2; ++i) EXPECT_FALSE(dispatcher->dispatchSimpleEvent(type("inner"), false, false));
+        (void)logText();
+        host.onBroadcastAdd = [&](EventDispatcherObject& nested) {
+            EXPECT_FALSE(nested.dispatchSimpleEvent(type("inner"), false, false));
+        };
+        EXPECT_TRUE(dispatcher->dispatchSimpleEvent(type("outer"), false, true));
+        EXPECT_EQ(logText(),
+                  "[Event type=\"inner\" bubbles=false cancelable=false eventPhase=2] false true "
+                  "[Event type=\"outer\" bubbles=false cancelable=true eventPhase=2] true true");
+    });
+}
+
+// At the target the current target is held through the target, counted once: the two still read
+// apart, each counted, once the target changes, in either order of setting.
 TEST_F(PlainEventReuseTest, TheCurrentTargetSurvivesAChangeOfTarget) {
     runModel("", [&](EngineCore&, RecordingHost&, ScriptObject&) {
         EventDispatcherObject* first = newDispatcher();
         EventDispatcherObject* second = newDispatcher();
+        const uint32_t firstCount = first->count();
+        const uint32_t secondCount = second->count();
+        // The references the event adds to each dispatcher.
+        const auto expectHeld = [&](uint32_t onFirst, uint32_t onSecond) {
+            EXPECT_EQ(first->count(), firstCount + onFirst);
+            EXPECT_EQ(second->count(), secondCount + onSecond);
+        };
         vexcore::EventObject* event = constructPlainEvent(*first, type("x"), false, false);
         event->setTarget(first);
         event->setCurrentTarget(first);
         EXPECT_EQ(event->currentTarget(), first);
+        expectHeld(1, 0);
         event->setTarget(second);
         EXPECT_EQ(event->target(), second);
         EXPECT_EQ(event->currentTarget(), first);
+        expectHeld(1, 1);
         event->setCurrentTarget(second);
+        expectHeld(0, 1);
         event->setCurrentTarget(first);
         EXPECT_EQ(event->currentTarget(), first);
+        expectHeld(1, 1);
         event->clearTargets();
         EXPECT_EQ(event->target(), nullptr);
         EXPECT_EQ(event->currentTarget(), nullptr);
+        expectHeld(0, 0);
     });
 }
 

@@ -7,6 +7,7 @@
 
 #include "display/list/ActionList.h"
 #include "player/legacy/LegacyFunctionHeader.h"
+#include "player/legacy/amf/Amf0Writer.h"
 #include "player/legacy/LegacyMemberLookup.h"
 #include "player/legacy/LegacyScriptFunction.h"
 #include "player/legacy/ScriptObjectHandle.h"
@@ -189,8 +190,8 @@ TEST_F(LegacyActivationTest, TheBodyIsQueuedOnTheContextsOwnList) {
     for (const Case c : {Case{3, 3}, Case{2, 2}, Case{200, 3}}) {
         LegacyScriptFunction* function = define(DefinitionWriter::function2({}, 0, 0, kBody, c.storedSize));
         pushArguments({integer(1)});
-        ASSERT_TRUE(runtime().callFunctionAndFlush(self_, nullptr, name("method"), 1, true, nullptr, 0,
-                                                   LegacyCallKind::kPlain));
+        ASSERT_TRUE(runtime().callFunction(self_, nullptr, name("method"), 1, true, nullptr, 0,
+                                           LegacyCallKind::kPlain));
         const LegacyActivation* context = runtime().currentActivation();
         ASSERT_NE(context, nullptr);
         const ActionEntry* entry = context->actions->head();
@@ -289,6 +290,34 @@ TEST_F(LegacyActivationTest, NestedCallsStackTheirContextsAndArgumentsNameTheCal
     EXPECT_TRUE(runtime().scriptsAborted());
     EXPECT_EQ(runtime().activationDepth(), 1);
     EXPECT_TRUE(stack().pop().isUndefined());
+}
+
+TEST_F(LegacyActivationTest, AQueuedBodyNobodyRunsEndsItsContextAndGivesNoResult) {
+    LegacyScriptFunction* function = define(DefinitionWriter::function2({}, 2, 0, kBody));
+    runtime().setRecursionLimit(3);
+    // More calls than the limit allows nested: each one's context ends when its queued body is dropped.
+    for (int call = 0; call < 10; ++call) {
+        RCScriptAtom result;
+        result.assign(integer(5));
+        const ScriptAtom argument = integer(1);
+        EXPECT_FALSE(runtime().callMethod(*self_, *function, &argument, 1, &result)) << "no result came";
+        EXPECT_TRUE(result.isUndefined());
+        result.release();
+    }
+    EXPECT_FALSE(runtime().scriptsAborted());
+    EXPECT_EQ(runtime().activationDepth(), 0);
+    EXPECT_EQ(runtime().currentActivation(), nullptr);
+    EXPECT_EQ(registers().top(), 0u);
+    EXPECT_EQ(locals().top(), 0u);
+    EXPECT_EQ(stack().top(), 0u);
+}
+
+TEST_F(LegacyActivationTest, AScriptFunctionIsAFunctionToWatchesAndValues) {
+    LegacyScriptFunction* function = define(DefinitionWriter::function2({}, 0, 0, kBody));
+    EXPECT_TRUE(function->isFunction());
+    EXPECT_FALSE(function->isNativeFunction());
+    EXPECT_TRUE(Amf0Writer::isFunctionValue(objectValue(function))) << "functions do not travel";
+    EXPECT_TRUE(self_->watch(name("x"), objectValue(function), ScriptAtom::undefined(), false));
 }
 
 TEST_F(LegacyActivationTest, SuperFindsTheMethodAboveTheOneCalled) {

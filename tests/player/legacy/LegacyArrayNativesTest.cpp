@@ -2,14 +2,20 @@
 
 #include <cctype>
 #include <cmath>
+#include <malloc.h>
+#include <functional>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/gc/SystemAlloc.h"
+#include "player/legacy/LumioScriptStack.h"
 #include "player/legacy/ScriptObjectKind.h"
 #include "player/legacy/natives/ArraySorter.h"
+#include "player/legacy/natives/NativeCallRecord.h"
 #include "player/legacy/natives/SortLists.h"
 #include "player/movie/ScriptThread.h"
 #include "tests/platform/gc/CollectorFixture.h"
@@ -26,8 +32,37 @@ struct ComparatorFailure : std::runtime_error {
     ComparatorFailure() : std::runtime_error("comparator failed") {}
 };
 
+// What each compare function of the running test does with its call (see compareFunction).
+using CompareCode = std::function<ScriptAtom(NativeCallRecord& call)>;
+std::map<const ScriptObject*, CompareCode>* runningCompareCode = nullptr;
+
 class LegacyArrayNativesTest : public testing::LegacyNativeCallFixture {
 protected:
+    void SetUp() override {
+        LegacyNativeCallFixture::SetUp();
+        registers_ = std::make_unique<LumioScriptStack>(&gc());
+        locals_ = std::make_unique<LumioScriptStack>(&gc());
+        // Compare functions are called through the runtime's own call entry, on the stack of the calls.
+        runtime().attachCallStacks(stack_.get(), registers_.get(), locals_.get());
+        runningCompareCode = &compareCode_;
+    }
+    void TearDown() override {
+        runningCompareCode = nullptr;
+        runtime().attachCallStacks(nullptr, nullptr, nullptr);
+        registers_.reset();
+        locals_.reset();
+        LegacyNativeCallFixture::TearDown();
+    }
+
+    // A native function whose calls run the code with their record; its answer is the call's result.
+    ScriptAtom compareFunction(CompareCode code) {
+        ScriptObject* function = newObject();
+        function->setNativeDispatcher(+[](NativeCallRecord* call) {
+            call->result = runningCompareCode->at(call->callee)(*call);
+        });
+        compareCode_[function] = std::move(code);
+        return objectValue(function);
+    }
     ScriptAtom call(Method method, ScriptObject* self, const std::vector<ScriptAtom>& args, ScriptThread* thread = nullptr) {
         return callNative(kArrayClass, static_cast<int32_t>(method), objectValue(self), args, false, thread);
     }
@@ -57,6 +92,9 @@ protected:
     }
 
     ScriptThread* timeline_ = nullptr;
+    std::map<const ScriptObject*, CompareCode> compareCode_;
+    std::unique_ptr<LumioScriptStack> registers_;
+    std::unique_ptr<LumioScriptStack> locals_;
 };
 
 TEST_F(LegacyArrayNativesTest, ConstructorTakesALengthOrElements) {
@@ -172,6 +210,23 @@ TEST_F(LegacyArrayNativesTest, JoinConcatAndReverse) {
     ScriptObject* single = arrayOf({"x"});
     (void)call(Method::kReverse, single, {});
     EXPECT_EQ(elementsOf(single), "[x]");
+}
+
+TEST_F(LegacyArrayNativesTest, JoinFreesItsSeparatorWhenAnElementFails) {
+    // A separator of 4 MB, which the allocator's figures would show were it kept after the failure.
+    const ScriptAtom separator = text(std::string(4 << 20, '-').c_str());
+    ScriptObject* array = newArray({objectValue(newObject())});
+    stageRuntime().duringMethodCall = [] { throw std::runtime_error("toString failed"); };
+    const auto bytesInUse = [] {
+        const struct mallinfo2 figures = mallinfo2();
+        return figures.uordblks + figures.hblkhd;
+    };
+    // The first failure settles what the conversions keep for later; the second keeps nothing.
+    EXPECT_THROW((void)call(Method::kJoin, array, {separator}), std::runtime_error);
+    const size_t before = bytesInUse();
+    EXPECT_THROW((void)call(Method::kJoin, array, {separator}), std::runtime_error);
+    EXPECT_LT(bytesInUse(), before + (1 << 20));
+    stageRuntime().duringMethodCall = nullptr;
 }
 
 TEST_F(LegacyArrayNativesTest, OtherIndexesAndThisValues) {
@@ -302,6 +357,10 @@ TEST_F(LegacyArrayNativesTest, SortOnFields) {
     array = rows();
     (void)call(Method::kSortOn, array, {text("b"), number(kSortDescending)});
     EXPECT_EQ(fieldsOf(array), "1z 1y 2x -w");
+    // A second argument that is no number gives one name no options.
+    array = rows();
+    (void)call(Method::kSortOn, array, {text("b"), text("2")});
+    EXPECT_EQ(fieldsOf(array), "-w 2x 1y 1z");
     array = rows();
     (void)call(Method::kSortOn, array, {objectValue(arrayOf({"b", "a"}))});
     EXPECT_EQ(fieldsOf(array), "-w 2x 1y 1z");
@@ -334,9 +393,12 @@ TEST_F(LegacyArrayNativesTest, CompareFunctionsGetBothValuesAndMayChangeTheArray
     std::vector<std::string> calls;
     bool fromTimeline = true;
     ScriptObject* array = arrayOf({"3", "1", "2"});
-    const ScriptAtom descending = newFunction([&](ScriptObject& self, const ScriptAtom* args, int count) {
-        EXPECT_EQ(count, 2);
-        EXPECT_TRUE(self.isFunction());
+    const ScriptAtom descending = compareFunction([&](NativeCallRecord& call) {
+        const ScriptAtom* args = call.args;
+        EXPECT_EQ(call.argc, 2);
+        // The function is called by itself, with this undefined, in the calling timeline.
+        EXPECT_TRUE(call.thisValue.isUndefined());
+        EXPECT_EQ(call.thread, fromTimeline ? timeline() : nullptr);
         calls.push_back(textOf(args[0]) + textOf(args[1]));
         // The sort works on its own copies: the array's elements may change meanwhile.
         array->setElement(0, text("changed"));
@@ -361,7 +423,7 @@ TEST_F(LegacyArrayNativesTest, CompareFunctionsGetBothValuesAndMayChangeTheArray
 TEST_F(LegacyArrayNativesTest, CompareFunctionsThatGiveNoNumberOrFail) {
     // NaN answers count as "not greater": the sort ends, every element kept.
     int asked = 0;
-    const ScriptAtom nan = newFunction([&](ScriptObject&, const ScriptAtom*, int) {
+    const ScriptAtom nan = compareFunction([&](NativeCallRecord&) {
         ++asked;
         return text("not a number");
     });
@@ -374,11 +436,22 @@ TEST_F(LegacyArrayNativesTest, CompareFunctionsThatGiveNoNumberOrFail) {
     ScriptObject* kept = arrayOf({"b", "a"});
     EXPECT_EQ(call(Method::kSort, kept, {objectValue(uncallable)}).objectValue(), kept);
     EXPECT_EQ(elementsOf(kept), "[b,a]");
+    // With scripts aborted the function is never called: its arguments leave the stack again.
+    asked = 0;
+    runtime().prototypeChainTooLong();
+    ScriptObject* stopped = arrayOf({"1", "3", "2"});
+    const uint32_t stackTop = stack_->top();
+    EXPECT_EQ(call(Method::kSort, stopped, {nan}).objectValue(), stopped);
+    EXPECT_EQ(stack_->top(), stackTop);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(elementsOf(stopped), "[1,3,2]");
+    runtime().clearScriptsAborted();
 
     // A failure that leaves the function leaves the sort too: the array unchanged, the timeline's
     // mark cleared.
     int calls = 0;
-    const ScriptAtom failing = newFunction([&](ScriptObject&, const ScriptAtom* args, int) -> ScriptAtom {
+    const ScriptAtom failing = compareFunction([&](NativeCallRecord& call) -> ScriptAtom {
+        const ScriptAtom* args = call.args;
         if (++calls == 3) throw ComparatorFailure();
         return number(numberOf(args[0]) - numberOf(args[1]));
     });
@@ -400,7 +473,8 @@ TEST_F(LegacyArrayNativesTest, SortedValuesSurviveCollectionsInTheCompareFunctio
     RCScriptAtom arrayHolder;
     arrayHolder.assign(objectValue(array));
     RCScriptAtom functionHolder;
-    const ScriptAtom byKey = newFunction([&](ScriptObject&, const ScriptAtom* args, int) {
+    const ScriptAtom byKey = compareFunction([&](NativeCallRecord& call) {
+        const ScriptAtom* args = call.args;
         if (!emptied) {
             emptied = true;
             for (const char* index : {"0", "1", "2"}) EXPECT_TRUE(array->deleteVariable(name(index)));
@@ -501,6 +575,49 @@ TEST_F(LegacyArrayNativesTest, HugeLengthsStayBounded) {
     EXPECT_EQ(elementsOf(call(Method::kSlice, negative, {number(-1)})), "[]");
     EXPECT_EQ(call(Method::kSort, negative, {}).objectValue(), negative);
     EXPECT_EQ(elementsOf(call(Method::kConcat, negative, {text("x")})), "[x]");
+
+    // A length never passes the largest integer: what would take it past changes nothing.
+    ScriptObject* full = newObject();
+    (void)callNative(kArrayClass, 0, objectValue(full), {number(2147483647)}, true);
+    EXPECT_EQ(numberOf(call(Method::kPush, full, {text("x")})), 2147483647);
+    EXPECT_EQ(numberOf(call(Method::kUnshift, full, {text("x")})), 2147483647);
+    EXPECT_TRUE(call(Method::kConcat, full, {text("x")}).isUndefined());
+    EXPECT_TRUE(call(Method::kSplice, full, {number(0), number(0), text("x")}).isUndefined());
+    full->setElement(2147483647, text("past"));
+    EXPECT_EQ(full->getLength(), 2147483647);
+    ScriptObject* plainFull = newObject();
+    plainFull->setLength(2147483647, true);
+    plainFull->push(text("x"), 0);
+    EXPECT_EQ(plainFull->getLength(), 2147483647);
+
+    // Walks over mostly empty ranges move only the elements there are.
+    const auto at = [&](ScriptObject* array, std::initializer_list<int32_t> indexes) {
+        std::string out;
+        for (const int32_t index : indexes) {
+            const ScriptVariable* slot = array->findSlot(array->indexName(index));
+            out += (out.empty() ? "" : " ") + (slot != nullptr ? textOf(slot->value) : "_");
+        }
+        return out;
+    };
+    ScriptObject* sparse = newObject();
+    (void)callNative(kArrayClass, 0, objectValue(sparse), {number(2147483646)}, true);
+    sparse->setElement(1, text("b"));
+    sparse->setElement(2147483645, text("z"));
+    EXPECT_EQ(numberOf(call(Method::kUnshift, sparse, {text("a")})), 2147483647);
+    EXPECT_EQ(at(sparse, {0, 1, 2, 2147483645, 2147483646}), "a _ b _ z");
+    EXPECT_EQ(textOf(call(Method::kShift, sparse, {})), "a");
+    EXPECT_EQ(sparse->getLength(), 2147483646);
+    EXPECT_EQ(at(sparse, {0, 1, 2, 2147483645, 2147483646}), "_ b _ z _");
+    (void)call(Method::kReverse, sparse, {});
+    EXPECT_EQ(at(sparse, {0, 1, 2147483644, 2147483645}), "z _ b _");
+    ScriptObject* joined = call(Method::kConcat, sparse, {text("end")}).objectValue();
+    EXPECT_EQ(joined->getLength(), 2147483647);
+    EXPECT_EQ(at(joined, {0, 1, 2147483644, 2147483645, 2147483646}), "z _ b _ end");
+    ScriptObject* copy = call(Method::kSlice, joined, {}).objectValue();
+    EXPECT_EQ(copy->getLength(), 2147483647);
+    EXPECT_EQ(at(copy, {0, 2147483644, 2147483646}), "z b end");
+    EXPECT_EQ(call(Method::kSplice, sparse, {number(1), number(2147483643)}).objectValue()->getLength(), 2147483643);
+    EXPECT_EQ(elementsOf(sparse), "[z,b,undefined]");
 }
 
 TEST_F(LegacyArrayNativesTest, SortsBeyondTheLimitsAbortAsTooLarge) {

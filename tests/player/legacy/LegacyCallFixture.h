@@ -46,7 +46,7 @@ public:
 
     TimelineRegistry* actionRegistry() override { return registry; }
     bool broadcastAllowed(const SecurityContext* context) const override { return privileged.count(context) != 0; }
-    const void* securityContextView(const SecurityContext* context) const override {
+    const void* securityContextView(SecurityContext* context) override {
         const auto found = views.find(context);
         return found != views.end() ? found->second : nullptr;
     }

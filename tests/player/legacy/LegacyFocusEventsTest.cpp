@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "player/legacy/LegacyFocusEvents.h"
 #include "player/legacy/LegacyTargetPath.h"
+#include "player/legacy/LumioScriptStack.h"
+#include "player/legacy/SecurityContextScope.h"
+#include "player/legacy/natives/NativeCallRecord.h"
 #include "tests/player/legacy/LegacyFocusFixture.h"
 
 namespace lumio {
@@ -18,6 +22,34 @@ protected:
     void SetUp() override {
         LegacyFocusFixture::SetUp();
         (void)addGlobalClass("Object");
+        for (auto* stack : {&action_, &registers_, &locals_}) *stack = std::make_unique<LumioScriptStack>(&gc());
+        runtime().attachCallStacks(action_.get(), registers_.get(), locals_.get());
+    }
+    void TearDown() override {
+        runtime().attachCallStacks(nullptr, nullptr, nullptr);
+        runtime().releaseGlobalObjects();
+        for (auto* stack : {&action_, &registers_, &locals_}) stack->reset();
+        LegacyFocusFixture::TearDown();
+    }
+
+    // A broadcaster's "broadcastMessage" as its class gives it: the method the first argument names is
+    // called on each object of "_listeners" with the other arguments.
+    static void broadcastToListeners(NativeCallRecord* call) {
+        LegacyRuntime& runtime = *call->runtime;
+        ScriptObject* broadcaster = call->thisValue.objectValue();
+        RCScriptAtom listenersValue;
+        listenersValue.assign(runtime.readMember(*broadcaster, runtime.internName("_listeners")));
+        ScriptObject& listeners = *listenersValue.objectValue();
+        for (int32_t i = 0; i < listeners.getLength(); ++i) {
+            RCScriptAtom listener;
+            listeners.getElement(i, listener);
+            RCScriptAtom method;
+            method.assign(runtime.readMember(*listener.objectValue(), call->args[0]));
+            RCScriptAtom result;
+            (void)runtime.callMethod(*listener.objectValue(), *method.objectValue(), call->args + 1, call->argc - 1,
+                                     &result);
+        }
+        listenersValue.release();
     }
 
     // The clip a value stands for ("null", or its dot path).
@@ -52,9 +84,9 @@ protected:
                 0);
         }
     }
-    // A global "Selection" whose one listener logs the broadcast, in the global object given (the
-    // fixture's global object by default) under the label.
-    void listenOnSelection(ScriptObject* global = nullptr, const std::string& label = "Selection") {
+    // A global "Selection" whose one listener logs the broadcast under the label, in the global object
+    // of the context (the running one by default).
+    void listenOnSelection(const std::string& label = "Selection") {
         ScriptObject* listener = newObject();
         (void)listener->setVariable(name("onSetFocus"),
                                     newFunction([this, label](ScriptObject&, const ScriptAtom* arguments, int count) {
@@ -67,13 +99,17 @@ protected:
         (void)listeners->setVariable(name("length"), integer(1), 0);
         ScriptObject* selection = newObject();
         (void)selection->setVariable(name("_listeners"), objectValue(listeners), 0);
-        (void)(global != nullptr ? global : runtime().global)
-            ->setVariable(name("Selection"), objectValue(selection), 0);
+        ScriptObject* broadcast = newObject();
+        broadcast->setNativeDispatcher(&broadcastToListeners);
+        (void)selection->setVariable(name("broadcastMessage"), objectValue(broadcast), 0);
+        (void)runtime().buildLegacyGlobals()->setVariable(name("Selection"), objectValue(selection), 0);
     }
 
     std::unique_ptr<TimelineServices> otherServices_;
     ScriptThread* otherClip_ = nullptr;
-    std::vector<std::unique_ptr<RCScriptAtom>> globalsHeld_;
+    std::unique_ptr<LumioScriptStack> action_;
+    std::unique_ptr<LumioScriptStack> registers_;
+    std::unique_ptr<LumioScriptStack> locals_;
     std::vector<std::string> calls;
     std::vector<SecurityContext*> contextsSeen;
     std::vector<SecurityContext*> effectiveContextsSeen;
@@ -97,6 +133,14 @@ TEST_F(LegacyFocusEventsTest, AMoveTellsTheOldClipThenTheNewOneThenSelectionsLis
                          "0.c.onKillFocus(null)",
                          "Selection.onSetFocus(_level0.c,null)",
                      }));
+    // The listeners hear the move only through the broadcaster's own "broadcastMessage".
+    RCScriptAtom selection;
+    selection.assign(runtime().readMember(*runtime().buildLegacyGlobals(), name("Selection")));
+    (void)selection.objectValue()->deleteVariable(name("broadcastMessage"));
+    calls.clear();
+    stages_->setScriptFocus(node("0.a"));
+    EXPECT_EQ(calls, (std::vector<std::string>{"0.a.onSetFocus(null)"}));
+    selection.release();
 }
 
 TEST_F(LegacyFocusEventsTest, SettingTheFocusThatIsAlreadySetAnnouncesNothing) {
@@ -244,13 +288,10 @@ TEST_F(LegacyFocusEventsTest, AMoveBetweenDisplayListsIsBroadcastToTheContextsOf
     auto* there = reinterpret_cast<SecurityContext*>(0x2000);
     auto* nowhere = reinterpret_cast<SecurityContext*>(0x3000);
     testing::FocusLegacyRuntime& focus = focusRuntime();
-    focus.contexts = {here, there, nowhere};
     focus.contextRoots = {{here, node("0")}, {there, otherMovie->rootObject()}, {nowhere, nullptr}};
     for (const auto& [context, label] : {std::pair{here, "here"}, {there, "there"}, {nowhere, "nowhere"}}) {
-        ScriptObject* global = newObject();
-        globalsHeld_.emplace_back(std::make_unique<RCScriptAtom>())->assign(objectValue(global));
-        focus.contextGlobals[context] = global;
-        listenOnSelection(global, label);
+        const SecurityContextScope inside(focus, context);
+        listenOnSelection(label);
     }
 
     focus.setAnnouncedFocus(oldFocus);
@@ -272,38 +313,6 @@ TEST_F(LegacyFocusEventsTest, AMoveBetweenDisplayListsIsBroadcastToTheContextsOf
                          "there.onSetFocus(_level0.c,null)",
                          "nowhere.onSetFocus(_level0.c,null)",
                      }));
-}
-
-TEST_F(LegacyFocusEventsTest, ABroadcastCallsTheListenersItStartedWith) {
-    (void)loadLevel(0, clipsMovie(6));
-    ScriptObject* listeners = newObject();
-    ScriptObject* selection = newObject();
-    (void)selection->setVariable(name("_listeners"), objectValue(listeners), 0);
-    ScriptObject* second = newObject();
-    (void)second->setVariable(name("onSetFocus"), newFunction([this](ScriptObject&, const ScriptAtom*, int) {
-                                  calls.emplace_back("second");
-                                  return ScriptAtom::undefined();
-                              }),
-                              0);
-    ScriptObject* first = newObject();
-    // The first listener takes the second out and adds itself again: this broadcast still reaches
-    // the second once and the first once.
-    (void)first->setVariable(name("onSetFocus"), newFunction([&](ScriptObject&, const ScriptAtom*, int count) {
-                                 calls.push_back("first " + std::to_string(count));
-                                 (void)listeners->setVariable(name("1"), objectValue(first), 0);
-                                 (void)listeners->setVariable(name("2"), objectValue(first), 0);
-                                 (void)listeners->setVariable(name("length"), integer(3), 0);
-                                 return ScriptAtom::undefined();
-                             }),
-                             0);
-    (void)listeners->setVariable(name("0"), objectValue(first), 0);
-    (void)listeners->setVariable(name("1"), objectValue(second), 0);
-    (void)listeners->setVariable(name("2"), integer(5), 0);
-    (void)listeners->setVariable(name("length"), integer(3), 0);
-    (void)runtime().global->setVariable(name("Selection"), objectValue(selection), 0);
-
-    stages_->setScriptFocus(node("0.a"));
-    EXPECT_EQ(calls, (std::vector<std::string>{"first 2", "second"}));
 }
 
 }  // namespace

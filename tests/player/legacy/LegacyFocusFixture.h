@@ -50,16 +50,9 @@ public:
     void reportSecurityMessage(int32_t kind, int32_t messageId) override {
         securityMessages.push_back(std::to_string(kind) + ":" + std::to_string(messageId));
     }
-    std::vector<SecurityContext*> broadcastContexts() override {
-        return contexts.empty() ? StageLegacyRuntime::broadcastContexts() : contexts;
-    }
     SObject* securityContextRoot(SecurityContext* context) override {
         const auto found = contextRoots.find(context);
         return found != contextRoots.end() ? found->second : StageLegacyRuntime::securityContextRoot(context);
-    }
-    ScriptObject* getGlobalObject(bool create) override {
-        const auto found = contextGlobals.find(currentSecurityContext());
-        return found != contextGlobals.end() ? found->second : StageLegacyRuntime::getGlobalObject(create);
     }
 
     // Focused text fields: caret and the other end of the selection; selections set.
@@ -73,11 +66,8 @@ public:
     std::vector<std::string> securityMessages;
     // Event calls made (each waits out the event jitter first).
     int eventJitterWaits = 0;
-    // Security contexts that hear broadcasts (none: the default), their roots (null: no display list)
-    // and their global objects.
-    std::vector<SecurityContext*> contexts;
+    // The roots of security contexts (null: no display list).
     std::map<SecurityContext*, SObject*> contextRoots;
-    std::map<SecurityContext*, ScriptObject*> contextGlobals;
 
 private:
     static char* copyText(const std::string& text) {

@@ -65,10 +65,15 @@ TEST_F(LegacyFunctionCallTest, HowTheFunctionIsFoundDecidesThis) {
 
     // An empty name calls the this-object itself, without a this.
     seenThis = integer(0);
-    for (const ScriptAtom empty : {ScriptAtom::undefined(), name("")}) {
-        (void)runtime().callFunction(function, nullptr, empty, 0, false, nullptr, 0, LegacyCallKind::kPlain);
-        EXPECT_TRUE(seenThis.isUndefined());
-        EXPECT_EQ(stack().pop().integerValue(), 7);
+    (void)runtime().callFunction(function, nullptr, name(""), 0, false, nullptr, 0, LegacyCallKind::kPlain);
+    EXPECT_TRUE(seenThis.isUndefined());
+    EXPECT_EQ(stack().pop().integerValue(), 7);
+    // A name that is no text names nothing: the this-object is not called.
+    for (const ScriptAtom notText : {ScriptAtom::undefined(), integer(3)}) {
+        seenThis = integer(0);
+        (void)runtime().callFunction(function, nullptr, notText, 0, false, nullptr, 0, LegacyCallKind::kPlain);
+        EXPECT_EQ(seenThis.integerValue(), 0) << "not called";
+        EXPECT_TRUE(stack().pop().isUndefined());
     }
 
     // A variable of the global object, seen without a this-object, is called on the object it was found on.
@@ -115,6 +120,7 @@ TEST_F(LegacyFunctionCallTest, ACallWhileScriptsAreAbortedLeavesTheStackUntouche
     RCScriptAtom result;
     const ScriptAtom argument = integer(8);
     EXPECT_FALSE(runtime().callMethod(*function, *function, &argument, 1, &result));
+    EXPECT_TRUE(result.isUndefined()) << "the argument left on the stack is no result";
     EXPECT_EQ(stack().top(), 2u);
 }
 

@@ -73,6 +73,21 @@ TEST_F(LegacyGlobalObjectTest, TheGlobalObjectIsBuiltOnFirstUseWithHiddenBuiltIn
     EXPECT_EQ(member(*datePrototype, "constructor"), date);
     EXPECT_EQ(datePrototype->prototypeLink(), member(*object, "prototype"));
 
+    // "System.capabilities" holds the player's capabilities, its server string among them.
+    ScriptObject* capabilities = member(*member(*global, "System"), "capabilities");
+    ASSERT_NE(capabilities, nullptr);
+    RCScriptAtom value;
+    for (const char* key : {"hasTLS", "hasAudio"}) {
+        ASSERT_TRUE(getMember(runtime(), *capabilities, name(key), value, 0, nullptr)) << key;
+        EXPECT_TRUE(value.unwrapped().booleanValue()) << key;
+    }
+    EXPECT_EQ(number(*capabilities, "screenDPI"), 72);
+    ASSERT_TRUE(getMember(runtime(), *capabilities, name("serverString"), value, 0, nullptr));
+    char* serverString = value.unwrapped().toCString();
+    EXPECT_EQ(std::string(serverString).rfind("A=t&", 0), 0u) << serverString;
+    pelgc::systemFree(serverString);
+    value.release();
+
     // "System.privateBytes" answers whole pages.
     const double privateBytes = number(*member(*global, "System"), "privateBytes");
     EXPECT_GT(privateBytes, 0);

@@ -54,7 +54,7 @@ private:
 // A timer that notes its destruction.
 class NotedTimer final : public IntervalTimer {
 public:
-    explicit NotedTimer(ResetLog& log) : IntervalTimer(IntervalTimerKind::kScriptTimer, 10.0), log_(log) {}
+    NotedTimer(CorePlayer& player, ResetLog& log) : IntervalTimer(player, true, nullptr, nullptr, 10.0), log_(log) {}
     ~NotedTimer() override { log_.push_back("timer dropped"); }
     void fire() override { log_.push_back("timer fired"); }
 
@@ -117,7 +117,7 @@ TEST_F(ContentResetTest, AResetEndsPlaybackAndLetsASuspendedPlayerGo) {
     player.throttle();
     player.setSuspended(true);
     player.deferCall(std::make_unique<NotedCall>(log, "pending", DeferredCall::Kind::LegacyFunction));
-    player.intervals().add(std::make_unique<NotedTimer>(log), player.getTime());
+    (void)player.intervals().addTimer(std::make_unique<NotedTimer>(player, log));
     log.clear();
     const size_t timerStopsBefore = player.record.timerStops;
     player.resetContent(false);

@@ -398,17 +398,25 @@ TEST(SorensonDecoderFilterTest, WhenTheHeapAbortsTheNextSampleGivesTheInstanceBa
     EXPECT_FALSE(decodeMessage(*filter, stream, 2, picture));
 }
 
-TEST(SorensonDecoderFilterTest, APendingPictureGoesBackToTheStreamWhenTheFilterGoes) {
+TEST(SorensonDecoderFilterTest, APendingPictureGoesBackToTheStreamWhenTheFilterGoesOrIsSetUpAgain) {
     ScratchFolder folder;
     const SparkStream stream = makeSparkStream(folder, 40, 24, 1, "-q:v 4");
     ASSERT_EQ(stream.messages.size(), 1u);
-    TestDecodeContext context;
-    FilterHandle filter = openFilter(context, 40, 24, 0);
-    ASSERT_TRUE(filter->pushSample(sparkSample(stream.messages[0], 0), true));
-    EXPECT_EQ(context.liveFrames, 1);
-    filter.reset();
-    EXPECT_EQ(context.liveFrames, 0);
-    EXPECT_EQ(context.releases, 1);
+    for (const bool setUpAgain : {false, true}) {
+        SCOPED_TRACE(setUpAgain ? "formats set again" : "the filter goes");
+        TestDecodeContext context;
+        FilterHandle filter = openFilter(context, 40, 24, 0);
+        ASSERT_TRUE(filter->pushSample(sparkSample(stream.messages[0], 0), true));
+        EXPECT_EQ(context.liveFrames, 1);
+        if (setUpAgain) {
+            MediaFormat out;
+            EXPECT_TRUE(filter->setFormats(sparkFormat(context, 40, 24, 0), out));
+            EXPECT_FALSE(filter->hasPendingPicture());
+        }
+        filter.reset();
+        EXPECT_EQ(context.liveFrames, 0);
+        EXPECT_EQ(context.releases, 1);
+    }
 }
 
 }  // namespace

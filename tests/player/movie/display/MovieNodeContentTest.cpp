@@ -2,6 +2,7 @@
 // tested through MovieNodeContent; expected pixels and hits come from the fixture's geometry.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "display/render/RenderWalk.h"
 #include "display/render/UpdateWalk.h"
 #include "player/movie/display/MovieNodeContent.h"
+#include "render/bitmap/BitmapRef.h"
+#include "render/bitmap/NativeBitmapData.h"
 #include "render/gpu/BitmapSurface.h"
 #include "render/software/Rasterizer.h"
 #include "tests/display/list/TreeTestHost.h"
@@ -166,6 +169,35 @@ TEST(MovieNodeContentTest, BoundsFollowTheMorphRatioAndCachesAreFreed) {
     EXPECT_EQ(scene.content.cachedNodeCount(), 1u);
     scene.content.freeRenderCaches();
     EXPECT_EQ(scene.content.cachedNodeCount(), 0u);
+}
+
+TEST(MovieNodeContentTest, AVideoNodeShowsItsOwnPictureElseItsCharacters) {
+    // A 20 x 20 pixel video whose character holds a red picture; the second node, 30 pixels right,
+    // has a green picture of its own (an embedded video's decoded frame).
+    constexpr uint16_t kVideo = 200;
+    constexpr uint32_t kRed = 0xffff0000;
+    constexpr uint32_t kGreen = 0xff00ff00;
+    const auto picture = [](uint32_t colour) {
+        return std::make_shared<BitmapRef>(std::make_shared<NativeBitmapData>(10, 4, 4, false, colour), nullptr);
+    };
+    NodeContentScene scene;
+    CharacterRecord* video = scene.movie.dictionary().create(kVideo);
+    ASSERT_NE(video, nullptr);
+    video->kind = CharacterKind::Video;
+    video->bounds = SRECT{0, 20 * 20, 0, 20 * 20};
+    video->edgeBounds = video->bounds;
+    video->bitmap = picture(kRed);
+    (void)scene.show(kVideo, 1);
+    SObject* own = scene.show(kVideo, 2);
+    own->matrix.tx = 30 * 20;
+    own->ensureOwnAuxiliaryData().videoPicture = picture(kGreen);
+    const auto image = scene.render();
+    const PixelCase cases[] = {
+        {"the character's picture", 10, 10, kRed},
+        {"the node's own picture", 40, 10, kGreen},
+        {"between them", 25, 10, kNodeWhite},
+    };
+    for (const PixelCase& c : cases) EXPECT_EQ(nodePixel(image, c), c.expected) << c.where;
 }
 
 }  // namespace
