@@ -5,7 +5,7 @@
 #include "player/core/FrameStages.h"
 #include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/LegacyRuntime.h"
-#include "player/legacy/LegacyValueConversions.h"
+#include "player/legacy/LumioScriptStack.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/SecurityContextScope.h"
@@ -15,36 +15,6 @@
 namespace lumio {
 
 namespace {
-
-// Clears the current and effective security contexts for the scope's life.
-class SecurityContextClearScope {
-public:
-    explicit SecurityContextClearScope(LegacyRuntime& runtime)
-        : runtime_(runtime),
-          current_(runtime.currentSecurityContext()),
-          effective_(runtime.effectiveSecurityContext()) {
-        runtime.setCurrentSecurityContext(nullptr);
-        runtime.setEffectiveSecurityContext(nullptr);
-    }
-    ~SecurityContextClearScope() {
-        runtime_.setCurrentSecurityContext(current_);
-        runtime_.setEffectiveSecurityContext(effective_);
-    }
-    SecurityContextClearScope(const SecurityContextClearScope&) = delete;
-    SecurityContextClearScope& operator=(const SecurityContextClearScope&) = delete;
-
-private:
-    LegacyRuntime& runtime_;
-    SecurityContext* current_;
-    SecurityContext* effective_;
-};
-
-// The object of an object or clip value; null for any other value.
-ScriptObject* objectOf(LegacyRuntime& runtime, ScriptAtom value) {
-    const ScriptAtom held = value.unwrapped();
-    if (held.kind() != ScriptAtom::Kind::kObject && held.kind() != ScriptAtom::Kind::kMovieClip) return nullptr;
-    return toScriptObject(runtime, held);
-}
 
 bool isAlive(const SObject* node) { return node != nullptr && !node->finalized(); }
 
@@ -67,17 +37,18 @@ void setClipValue(LegacyRuntime& runtime, RCScriptAtom& value, ScriptThread* tim
     value.assign(clip);
 }
 
-// Calls the clip's handler with one argument inside the clip's security context; the result is dropped.
+// Calls the clip's handler with one argument as an event call, inside the clip's security context;
+// the result is dropped.
 void callClipHandler(LegacyRuntime& runtime, ScriptThread& timeline, const char* handler, ScriptAtom argument) {
     ScriptObject* clip = runtime.legacyObjectOf(timeline);
-    if (clip == nullptr) return;
-    RCScriptAtom function;
-    function.assign(runtime.readMember(*clip, runtime.internName(handler)));
-    ScriptObject* method = objectOf(runtime, function);
-    if (method == nullptr) return;
+    LumioScriptStack* stack = runtime.actionStack();
+    if (clip == nullptr || stack == nullptr) return;
     SecurityContextScope inside(runtime, clip->getSecurityContext());
-    RCScriptAtom result;
-    (void)runtime.callMethod(*clip, *method, &argument, 1, &result);
+    const uint32_t base = stack->top();
+    stack->push(argument);
+    (void)runtime.callFunctionAndFlush(clip, &timeline, runtime.internName(handler), 1, false, nullptr, 0,
+                                       LegacyCallKind::kEvent);
+    stack->truncate(base);
 }
 
 // Broadcasts "onSetFocus" through the global "Selection" of each context whose display list is the
@@ -94,7 +65,8 @@ ScriptThread* focusClipTimeline(const SObject& node) {
     return timeline != nullptr && timeline->rootObject() == &node ? timeline : nullptr;
 }
 
-SObject* announceLegacyFocusChange(LegacyRuntime& runtime, SObject* oldFocus, SObject* newFocus) {
+SObject* announceLegacyFocusChange(LegacyRuntime& runtime, SObject* newFocus) {
+    SObject* oldFocus = runtime.announcedFocus();
     if (oldFocus == newFocus) return newFocus;
     SecurityContextClearScope noContext(runtime);
 
@@ -108,12 +80,16 @@ SObject* announceLegacyFocusChange(LegacyRuntime& runtime, SObject* oldFocus, SO
     setClipValue(runtime, newValue, newTimeline);
 
     if (oldTimeline != nullptr) callClipHandler(runtime, *oldTimeline, "onKillFocus", newValue);
-    // The old clip's handler may have removed the new focus.
-    if (newFocus != nullptr && !isAlive(newFocus)) {
+    // The old clip's handler may have removed the new focus, or moved the stage's focus on (its own
+    // move then announced itself).
+    FrameStages* stages = runtime.player().stages();
+    if (newFocus != nullptr && (!isAlive(newFocus) || (stages != nullptr && stages->scriptFocus() != newFocus))) {
         newFocus = nullptr;
         newTimeline = nullptr;
         newValue.setNull();
     }
+    // The new object is the one announced, unless a move made by the handler announced another.
+    if (runtime.announcedFocus() == oldFocus) runtime.setAnnouncedFocus(newFocus);
     if (newTimeline != nullptr) callClipHandler(runtime, *newTimeline, "onSetFocus", oldValue);
 
     const ScriptAtom arguments[2] = {oldValue, newValue};

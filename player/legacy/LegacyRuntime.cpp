@@ -45,7 +45,8 @@ LegacyRuntime::LegacyRuntime(CorePlayer& player)
       sharedAuxRoot_(&gc_, &sharedAuxRecord_, sizeof sharedAuxRecord_),
       sharedAux_(reinterpret_cast<uintptr_t>(sharedAuxRecord_) | 1),
       recursionLimit_(player.isMaster() ? kMainRecursionLimit : kOtherRecursionLimit),
-      currentActivationRoot_(&gc_, &currentActivation_, sizeof currentActivation_) {
+      currentActivationRoot_(&gc_, &currentActivation_, sizeof currentActivation_),
+      announcedFocusRoot_(&gc_, &announcedFocus_, sizeof announcedFocus_) {
     const std::lock_guard<std::mutex> lock(liveRuntimesLock());
     liveRuntimes().push_back(this);
 }

@@ -492,6 +492,9 @@ public:
     // too): the focused node, null without a stage; moving it answers whether a stage took the move.
     [[nodiscard]] SObject* focusedNode() const;
     bool moveFocus(SObject* node);
+    // The object last announced to legacy scripts as the focus (held alive until the next one).
+    [[nodiscard]] SObject* announcedFocus() const { return announcedFocus_; }
+    void setAnnouncedFocus(SObject* node) { announcedFocus_ = node; }
     // The caret of a focused text field and the other end of its selection (character indices); false
     // for a node that shows no text field (the default: there is no text engine to ask).
     virtual bool textFieldSelection(SObject& field, int32_t* caret, int32_t* otherEnd);
@@ -519,9 +522,6 @@ public:
     virtual void setClipboardText(const char* text) { (void)text; }
     // Whether the player's query of the page URL reported an error status (no page: no error).
     [[nodiscard]] virtual bool pageUrlQueryFailed() { return false; }
-    // Whether the running legacy action context was entered by a construction call (none runs by
-    // default).
-    [[nodiscard]] virtual bool runningConstructCall() const { return false; }
 
     // ---- Interval timers (natives/IntervalNatives.cpp) -------------------------------------------------
 
@@ -560,6 +560,8 @@ private:
     uint16_t activationDepth_ = 0;
     LegacyActivation* currentActivation_ = nullptr;
     pelgc::GCRoot currentActivationRoot_;
+    SObject* announcedFocus_ = nullptr;
+    pelgc::GCRoot announcedFocusRoot_;
     // The global objects, one per security context.
     std::unique_ptr<LegacyGlobalObjects> globalObjects_;
 

@@ -39,6 +39,8 @@ public:
           version_(lookupVersion(runtime)) {}
 
     ScriptObject* run(ScriptObject& start, const char* path, uint32_t flags);
+    // The display node the walk ended at; null when it ended at a plain object or failed on the way.
+    [[nodiscard]] SObject* node() const;
 
 private:
     // What a segment from a clip position did: ended the walk with null, moved, or found no child of
@@ -85,6 +87,8 @@ ScriptObject* TargetPathWalk::run(ScriptObject& start, const char* path, uint32_
     ScriptObject* result = node_ != nullptr ? clipObjectOfNode(runtime_, *node_) : object_;
     return result != nullptr && canAccessScriptObject(runtime_, *result, false) ? result : nullptr;
 }
+
+SObject* TargetPathWalk::node() const { return node_; }
 
 TargetPathWalk::ClipStep TargetPathWalk::clipStep(const std::string& segment, bool first) {
     const auto moved = [](bool ok) { return ok ? ClipStep::kMoved : ClipStep::kFailed; };
@@ -148,9 +152,11 @@ bool clipAccessible(LegacyRuntime& runtime, ScriptThread& clip, bool report) {
 }  // namespace
 
 ScriptObject* resolveTargetPath(LegacyRuntime& runtime, ScriptObject& start, const char* path, uint32_t flags,
-                                SecurityContext* context) {
+                                SecurityContext* context, SObject** nodeOut) {
     TargetPathWalk walk(runtime, context);
-    return walk.run(start, path, flags);
+    ScriptObject* found = walk.run(start, path, flags);
+    if (nodeOut != nullptr) *nodeOut = found != nullptr ? walk.node() : nullptr;
+    return found;
 }
 
 ScriptThread* findClipFromNode(LegacyRuntime& runtime, SObject* node, const char* path, SecurityContext* context) {

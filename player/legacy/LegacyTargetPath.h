@@ -22,9 +22,12 @@ inline constexpr uint32_t kPathClipsOnly = 2;        // the path may not pass th
 // The object the path names from start (a clip, or a plain object); null for an empty path, a level
 // without a movie, a missing child or member, a primitive met on the way (with its warning), or a
 // result the running script may not access. context is the security context whose root "_root" and
-// '/' lead to (null: the current one).
+// '/' lead to (null: the current one). The display node the path ends at (a button or text field
+// names its own node, though its object is its clip's) goes to nodeOut when given; null for a plain
+// object or a failure.
 [[nodiscard]] ScriptObject* resolveTargetPath(LegacyRuntime& runtime, ScriptObject& start, const char* path,
-                                              uint32_t flags, SecurityContext* context);
+                                              uint32_t flags, SecurityContext* context,
+                                              SObject** nodeOut = nullptr);
 // The timeline of the clip the path names from node (null: the security root), without the access
 // check; ':' is ordinary exactly in version-4 code. Null when the path names no clip.
 [[nodiscard]] ScriptThread* findClipFromNode(LegacyRuntime& runtime, SObject* node, const char* path,

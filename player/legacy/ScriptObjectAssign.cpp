@@ -13,6 +13,7 @@
 #include "player/legacy/ScriptObjectElements.h"
 #include "player/legacy/ScriptSlotIndex.h"
 #include "player/legacy/ScriptVariableArray.h"
+#include "player/legacy/SecurityContextScope.h"
 #include "player/legacy/text/StringRep16.h"
 
 namespace lumio {
@@ -401,17 +402,11 @@ bool ScriptObject::addNativeProperties(const char* names, AuxiliaryData::NativeD
     ScriptObject* prototype = getPrototype();
     if (prototype == nullptr || (prototype->flags() & kNativeAccessorsInstalled) != 0) return false;
     // The accessor functions belong to the prototype's content.
-    LegacyRuntime& rt = *runtime_;
-    SecurityContext* savedCurrent = rt.currentSecurityContext();
-    SecurityContext* savedEffective = rt.effectiveSecurityContext();
-    rt.setCurrentSecurityContext(prototype->getSecurityContext());
-    rt.setEffectiveSecurityContext(nullptr);
+    const SecurityContextScope prototypeContent(*runtime_, prototype->getSecurityContext(), nullptr);
     int32_t index = firstIndex;
     for (const char* name = names; *name != '\0'; name += std::strlen(name) + 1, index += 2) {
         (void)prototype->addNativeProperty(name, dispatcher, index, index + 1, 0);
     }
-    rt.setCurrentSecurityContext(savedCurrent);
-    rt.setEffectiveSecurityContext(savedEffective);
     prototype->addObjectFlags(kNativeAccessorsInstalled);
     return true;
 }

@@ -98,7 +98,7 @@ bool PlayerKeyInput::showsFocusRect(SObject& node, bool defaultSetting) {
 void PlayerKeyInput::keyboardFocusChanged(SObject* oldFocus, SObject* newFocus) {
     // Legacy scripts hear of the move first; the old clip's handler may remove the new focus.
     if (auto* legacy = dynamic_cast<LegacyPlayerState*>(player_.legacyRuntime())) {
-        newFocus = announceLegacyFocusChange(legacy->runtime(), oldFocus, newFocus);
+        newFocus = announceLegacyFocusChange(legacy->runtime(), newFocus);
     }
     // A text field shows its caret or selection while it has the focus.
     for (SObject* node : {oldFocus, newFocus}) {

@@ -5,6 +5,7 @@
 #include "net/security/SecurityContext.h"
 #include "platform/gc/SystemAlloc.h"
 #include "player/core/CorePlayer.h"
+#include "player/legacy/LegacyActivation.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
 
@@ -42,7 +43,8 @@ void legacyClipboardNative(NativeCallRecord* call) {
 void legacyRedrawAfterEventNative(NativeCallRecord* call) { call->runtime->player().requestUpdateAfterEvent(); }
 
 void legacyConstructCallNative(NativeCallRecord* call) {
-    call->result.makeBoolean(call->runtime->runningConstructCall());
+    const LegacyActivation* running = call->runtime->currentActivation();
+    call->result.makeBoolean(running != nullptr && running->callKind == LegacyActivation::kConstructed);
 }
 
 void legacyLibraryCacheNative(NativeCallRecord* call) {

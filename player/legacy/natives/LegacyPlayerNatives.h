@@ -14,7 +14,8 @@ void legacyClipboardNative(NativeCallRecord* call);
 // Any call of class 9 asks the player to draw its stages when the running event's dispatch ends.
 void legacyRedrawAfterEventNative(NativeCallRecord* call);
 
-// Class 2: true while a legacy action context entered by a construction call runs, else false.
+// Class 2: true when the innermost running script-defined function was entered by a construction
+// call, else false.
 void legacyConstructCallNative(NativeCallRecord* call);
 
 // The signed library cache (class 2401), for a privileged caller only: 206 trims the cache to its

@@ -114,9 +114,10 @@ bool setFocus(NativeCallRecord& call) {
 
     const std::string path = takeText(atomToString(runtime, target));
     ScriptObject* start = runtime.legacyObjectOf(*caller);
-    ScriptObject* found = start != nullptr ? resolveTargetPath(runtime, *start, path.c_str(), 0, nullptr) : nullptr;
-    ScriptThread* foundClip = found != nullptr ? found->getClip() : nullptr;
-    SObject* foundNode = foundClip != nullptr ? foundClip->rootObject() : nullptr;
+    // The node the path names itself: a button or text field, not the clip it sits in.
+    SObject* foundNode = nullptr;
+    ScriptObject* found =
+        start != nullptr ? resolveTargetPath(runtime, *start, path.c_str(), 0, nullptr, &foundNode) : nullptr;
     SObject* focus = nullptr;
     if (foundNode != nullptr) {
         focus = focusTargetOf(runtime, *foundNode, callerVersion(call));

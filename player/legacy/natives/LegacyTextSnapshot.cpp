@@ -10,7 +10,7 @@
 #include "display/list/SObject.h"
 #include "display/list/SObjectAuxiliaryData.h"
 #include "display/list/TextSelection.h"
-#include "platform/gc/SystemAlloc.h"
+#include "player/core/CorePlayer.h"
 #include "player/legacy/LegacyFocusEvents.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
@@ -43,15 +43,33 @@ std::optional<std::u16string> charactersOf(const SObject& text, const char16_t* 
     return staticTextCharacters(*record.movie, record, lineEnding);
 }
 
+// The depths of the nodes from below the root down to the clip; none when the clip is not under the
+// root or lies more than the snapshot's levels below it.
+std::optional<std::vector<int32_t>> depthPathOf(const SObject* root, const SObject& clip) {
+    std::vector<int32_t> depths;
+    for (const SObject* at = &clip; at != root; at = at->parent()) {
+        if (at == nullptr || depths.size() == LegacyTextSnapshot::kMaxPathLevels) return std::nullopt;
+        depths.push_back(at->depth);
+    }
+    std::reverse(depths.begin(), depths.end());
+    return depths;
+}
+
+SObject* childAtDepth(SObject& node, int32_t depth) {
+    for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
+        if (child->depth == depth) return child;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::unique_ptr<LegacyTextSnapshot> LegacyTextSnapshot::make(LegacyRuntime& runtime, SObject& clipNode) {
     ScriptThread* timeline = focusClipTimeline(clipNode);
     if (timeline == nullptr || !showsClip(clipNode)) return nullptr;
-    char* path = runtime.targetPathOf(*timeline);
-    if (path == nullptr) return nullptr;
-    std::unique_ptr<LegacyTextSnapshot> snapshot(new LegacyTextSnapshot(runtime, path));
-    pelgc::systemFree(path);
+    std::optional<std::vector<int32_t>> depths = depthPathOf(runtime.displayListRoot(), clipNode);
+    if (!depths) return nullptr;
+    std::unique_ptr<LegacyTextSnapshot> snapshot(new LegacyTextSnapshot(runtime, std::move(*depths)));
     for (SObject* child = clipNode.firstChild(); child != nullptr; child = child->nextSibling()) {
         if (!isSnapshotText(*child)) continue;
         const std::optional<std::u16string> characters = charactersOf(*child, nullptr);
@@ -75,10 +93,12 @@ std::unique_ptr<LegacyTextSnapshot> LegacyTextSnapshot::make(LegacyRuntime& runt
 }
 
 SObject* LegacyTextSnapshot::clip() const {
-    ScriptObject* object = runtime_.findTargetPath(path_.c_str());
-    ScriptThread* timeline = object != nullptr ? object->getClip() : nullptr;
-    SObject* node = timeline != nullptr ? timeline->rootObject() : nullptr;
-    return node != nullptr && !node->finalized() ? node : nullptr;
+    SObject* node = runtime_.displayListRoot();
+    for (const int32_t depth : depths_) {
+        if (node == nullptr) return nullptr;
+        node = childAtDepth(*node, depth);
+    }
+    return node != nullptr && !node->finalized() && showsClip(*node) ? node : nullptr;
 }
 
 SObject* LegacyTextSnapshot::textAt(SObject& clipNode, int32_t depth) {
@@ -274,16 +294,25 @@ enum SnapshotMethod : int64_t {
     kGetTextRunInfo = 9,
 };
 
-// The argument counts each method takes, from .. to.
-struct ArgumentRange {
+// What each method takes: its argument counts, from .. to, and the index of its boolean argument
+// (-1: none); the search text is the second argument of kFindText, every other argument a number.
+struct MethodArguments {
     int32_t least;
     int32_t most;
+    int32_t flag;
 };
-constexpr ArgumentRange kArgumentCounts[] = {{1, 1}, {0, 0}, {3, 3}, {2, 2}, {2, 3},
-                                             {0, 1}, {2, 3}, {3, 3}, {1, 1}, {2, 2}};
+constexpr MethodArguments kMethodArguments[] = {{1, 1, -1}, {0, 0, -1}, {3, 3, 2},  {2, 2, -1}, {2, 3, 2},
+                                                {0, 1, 0},  {2, 3, -1}, {3, 3, 2},  {1, 1, -1}, {2, 2, -1}};
 
-void destroySnapshot(ScriptObject* object, void* snapshot) {
-    delete static_cast<LegacyTextSnapshot*>(snapshot);
+void destroySnapshot(ScriptObject* object, void* data) {
+    auto* snapshot = static_cast<LegacyTextSnapshot*>(data);
+    // The texts lose the selection made through the snapshot, unless the heap, the runtime or the
+    // player is going.
+    LegacyRuntime& runtime = object->runtime();
+    if (!object->gc()->isDestroying() && LegacyRuntime::isLive(&runtime) && !runtime.player().isTearingDown()) {
+        snapshot->setSelected(0, snapshot->charCount() - 1, false);
+    }
+    delete snapshot;
     object->setNativeData(nullptr);
 }
 
@@ -361,8 +390,8 @@ int32_t twipsOf(double pixels) {
 void legacyTextSnapshotNative(NativeCallRecord* call) {
     const int64_t method = call->methodIndex;
     if (method < kConstruct || method > kGetTextRunInfo) return;
-    const ArgumentRange counts = kArgumentCounts[method];
-    if (call->argc < counts.least || call->argc > counts.most) return;
+    const MethodArguments arguments = kMethodArguments[method];
+    if (call->argc < arguments.least || call->argc > arguments.most) return;
     if (method == kConstruct) {
         constructSnapshot(*call);
         return;
@@ -370,8 +399,9 @@ void legacyTextSnapshotNative(NativeCallRecord* call) {
     LegacyTextSnapshot* snapshot = snapshotOf(call->thisValue);
     if (snapshot == nullptr) return;
     LegacyRuntime& runtime = *call->runtime;
-    // The numbers and the search text first, as each method reads them.
+    // The numbers and the search text first, as each method reads them; the flag is read as it is.
     for (int32_t i = 0; i < call->argc; ++i) {
+        if (i == arguments.flag) continue;
         if (method == kFindText && i == 1)
             coerceObjectArgToString(runtime, &call->args[i]);
         else

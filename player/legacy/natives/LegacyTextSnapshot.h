@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "player/legacy/natives/NativeCallRecord.h"
@@ -17,12 +18,16 @@ struct StaticTextGlyphInfo;
 
 // The static texts directly inside one clip read as one run of characters: the texts in tab order
 // (those without a tab index first, then by index, child order kept among equals), each glyph one
-// character. Ranges are inclusive and clamped to the text. The snapshot keeps the clip's target path
-// and finds the clip again at each operation on its glyphs, so that it answers nothing once the clip
-// is gone.
+// character. Ranges are inclusive and clamped to the text. The snapshot keeps the depths of the path
+// from the display list's root to the clip and finds the clip again by them at each operation on its
+// glyphs, so that it answers nothing once the clip is gone, and keeps answering when it is renamed.
 class LegacyTextSnapshot {
 public:
-    // A snapshot over a clip's node; null when the node shows no clip or a text cannot be read.
+    // The most levels a clip may lie below the display list's root.
+    static constexpr size_t kMaxPathLevels = 32;
+
+    // A snapshot over a clip's node; null when the node shows no clip, lies under no display list root
+    // or too deep below it, or a text cannot be read.
     [[nodiscard]] static std::unique_ptr<LegacyTextSnapshot> make(LegacyRuntime& runtime, SObject& clip);
 
     [[nodiscard]] int32_t charCount() const { return static_cast<int32_t>(joined_.size()); }
@@ -51,8 +56,9 @@ private:
         int32_t offset;
     };
 
-    LegacyTextSnapshot(LegacyRuntime& runtime, std::string path) : runtime_(runtime), path_(std::move(path)) {}
-    // The clip found again by its path, and its static text at a depth; null when gone.
+    LegacyTextSnapshot(LegacyRuntime& runtime, std::vector<int32_t> depths)
+        : runtime_(runtime), depths_(std::move(depths)) {}
+    // The clip found again by its depths, and its static text at a depth; null when gone.
     [[nodiscard]] SObject* clip() const;
     [[nodiscard]] static SObject* textAt(SObject& clip, int32_t depth);
     // Each item that overlaps first..last (clamped) with its local range.
@@ -62,7 +68,7 @@ private:
     [[nodiscard]] std::u16string linedGlyphs(SObject& clip, const Item& item, int32_t from, int32_t to) const;
 
     LegacyRuntime& runtime_;
-    std::string path_;
+    std::vector<int32_t> depths_;
     std::vector<Item> items_;
     std::u16string joined_;
 };
@@ -71,7 +77,8 @@ private:
 // character count, 2 (start, end, select) selects, 3 (start, end) whether selected, 4 (start, end,
 // lineEndings) the text, 5 (lineEndings) the selected text, 6 (x, y, maxDistance) the character
 // nearest a point, 7 (start, text, caseSensitive) a search, 8 (color) the selection colour, 9 (start,
-// end) the glyphs' run information. Script ends are exclusive except for 9.
+// end) the glyphs' run information. Script ends are exclusive except for 9. The object's end clears
+// the selection its snapshot made (unless the heap, the runtime or the player is going).
 void legacyTextSnapshotNative(NativeCallRecord* call);
 
 }  // namespace lumio

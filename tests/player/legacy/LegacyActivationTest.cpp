@@ -13,6 +13,7 @@
 #include "player/legacy/ScriptObjectHandle.h"
 #include "player/legacy/ScriptObjectIterator.h"
 #include "player/legacy/ScriptScopeNode.h"
+#include "player/legacy/natives/LegacyPlayerNatives.h"
 #include "tests/player/legacy/LegacyCallFixture.h"
 #include "tests/player/legacy/LegacyStageFixture.h"
 
@@ -205,6 +206,34 @@ TEST_F(LegacyActivationTest, TheBodyIsQueuedOnTheContextsOwnList) {
         runtime().finishActivation();
         EXPECT_EQ(runtime().activationDepth(), 0);
     }
+}
+
+TEST_F(LegacyActivationTest, TheConstructCallTestAnswersForTheInnermostCall) {
+    define(DefinitionWriter::function2({}, 0, 0, kBody));
+    auto constructing = [this] {
+        NativeCallRecord call{.runtime = &runtime(),
+                              .thread = nullptr,
+                              .argc = 0,
+                              .args = nullptr,
+                              .constructing = false,
+                              .result = ScriptAtom::undefined(),
+                              .thisValue = ScriptAtom::undefined(),
+                              .methodIndex = 0,
+                              .callee = nullptr};
+        legacyConstructCallNative(&call);
+        return call.result.unwrapped().booleanValue();
+    };
+    EXPECT_FALSE(constructing());
+    pushArguments({integer(1)});
+    ASSERT_TRUE(runtime().callFunction(self_, nullptr, name("method"), 1, true, nullptr, 0, LegacyCallKind::kPlain));
+    EXPECT_TRUE(constructing());
+    // A plain call inside the construction runs as a plain one until it ends.
+    ASSERT_TRUE(callWithTwoArguments());
+    EXPECT_FALSE(constructing());
+    runtime().finishActivation();
+    EXPECT_TRUE(constructing());
+    runtime().finishActivation();
+    EXPECT_FALSE(constructing());
 }
 
 TEST_F(LegacyActivationTest, TheScopeChainFollowsTheContentVersion) {

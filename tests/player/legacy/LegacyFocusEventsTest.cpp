@@ -78,6 +78,7 @@ protected:
                 newFunction([this, path, handler](ScriptObject&, const ScriptAtom* arguments, int count) {
                     calls.push_back(path + "." + handler + "(" + argumentsText(arguments, count) + ")");
                     contextsSeen.push_back(runtime().currentSecurityContext());
+                    effectiveContextsSeen.push_back(runtime().effectiveSecurityContext());
                     return ScriptAtom::undefined();
                 }),
                 0);
@@ -111,6 +112,7 @@ protected:
     std::unique_ptr<LumioScriptStack> locals_;
     std::vector<std::string> calls;
     std::vector<SecurityContext*> contextsSeen;
+    std::vector<SecurityContext*> effectiveContextsSeen;
 };
 
 TEST_F(LegacyFocusEventsTest, AMoveTellsTheOldClipThenTheNewOneThenSelectionsListeners) {
@@ -147,7 +149,7 @@ TEST_F(LegacyFocusEventsTest, SettingTheFocusThatIsAlreadySetAnnouncesNothing) {
     listenOnSelection();
     stages_->setScriptFocus(node("0.a"));
     calls.clear();
-    EXPECT_EQ(announceLegacyFocusChange(runtime(), node("0.a"), node("0.a")), node("0.a"));
+    EXPECT_EQ(announceLegacyFocusChange(runtime(), node("0.a")), node("0.a"));
     stages_->setScriptFocus(node("0.a"));
     EXPECT_TRUE(calls.empty());
 }
@@ -190,8 +192,56 @@ TEST_F(LegacyFocusEventsTest, ANewFocusTheOldHandlerRemovesGetsNoCallAndIsReport
     SObject* target = node("0.c");
     calls.clear();
 
-    EXPECT_EQ(announceLegacyFocusChange(runtime(), node("0.a"), target), nullptr);
+    stages_->focus = target;
+    EXPECT_EQ(announceLegacyFocusChange(runtime(), target), nullptr);
     EXPECT_EQ(calls, (std::vector<std::string>{"0.a.onKillFocus", "Selection.onSetFocus(_level0.a,null)"}));
+}
+
+TEST_F(LegacyFocusEventsTest, AMoveMadeByTheOldHandlerIsAnnouncedInsideTheFirst) {
+    (void)loadLevel(0, clipsMovie(6));
+    listenOn("0.a.b");
+    listenOn("0.c");
+    listenOnSelection();
+    stages_->setScriptFocus(node("0.a"));
+    // The old clip's handler moves the focus to b the first time it runs.
+    bool moved = false;
+    (void)object("0.a")->setVariable(
+        name("onKillFocus"), newFunction([&](ScriptObject&, const ScriptAtom* arguments, int count) {
+            calls.push_back("0.a.onKillFocus(" + argumentsText(arguments, count) + ")");
+            if (!moved) {
+                moved = true;
+                stages_->setScriptFocus(node("0.a.b"));
+            }
+            return ScriptAtom::undefined();
+        }),
+        0);
+    calls.clear();
+
+    stages_->setScriptFocus(node("0.c"));
+    EXPECT_EQ(stages_->focus, node("0.a.b"));
+    // The next move starts from b, the object announced last.
+    stages_->setScriptFocus(node("0.c"));
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "0.a.onKillFocus(_level0.c)",
+                         "0.a.onKillFocus(_level0.a.b)",
+                         "0.a.b.onSetFocus(_level0.a)",
+                         "Selection.onSetFocus(_level0.a,_level0.a.b)",
+                         "Selection.onSetFocus(_level0.a,null)",
+                         "0.a.b.onKillFocus(_level0.c)",
+                         "0.c.onSetFocus(_level0.a.b)",
+                         "Selection.onSetFocus(_level0.a.b,_level0.c)",
+                     }));
+}
+
+TEST_F(LegacyFocusEventsTest, HandlersRunAsEventCalls) {
+    (void)loadLevel(0, clipsMovie(6));
+    listenOn("0.a");
+    listenOn("0.c");
+    stages_->setScriptFocus(node("0.a"));
+    stages_->setScriptFocus(node("0.c"));
+    // a.onSetFocus, a.onKillFocus and c.onSetFocus each waited out the event jitter.
+    EXPECT_EQ(focusRuntime().eventJitterWaits, 3);
+    EXPECT_EQ(calls.size(), 3u);
 }
 
 TEST_F(LegacyFocusEventsTest, HandlersRunInTheirClipsSecurityContextAndTheCallersIsKept) {
@@ -203,11 +253,13 @@ TEST_F(LegacyFocusEventsTest, HandlersRunInTheirClipsSecurityContextAndTheCaller
     object("0.c")->setOwnSecurityContext(clipContext);
     stages_->setScriptFocus(node("0.a"));
     contextsSeen.clear();
+    effectiveContextsSeen.clear();
     runtime().setCurrentSecurityContext(callerContext);
     runtime().setEffectiveSecurityContext(callerContext);
 
     stages_->setScriptFocus(node("0.c"));
     EXPECT_EQ(contextsSeen, (std::vector<SecurityContext*>{object("0.a")->getSecurityContext(), clipContext}));
+    EXPECT_EQ(effectiveContextsSeen, contextsSeen);
     EXPECT_EQ(runtime().currentSecurityContext(), callerContext);
     EXPECT_EQ(runtime().effectiveSecurityContext(), callerContext);
     runtime().setCurrentSecurityContext(nullptr);
@@ -242,7 +294,9 @@ TEST_F(LegacyFocusEventsTest, AMoveBetweenDisplayListsIsBroadcastToTheContextsOf
         listenOnSelection(label);
     }
 
-    (void)announceLegacyFocusChange(focus, oldFocus, node("0.c"));
+    focus.setAnnouncedFocus(oldFocus);
+    stages_->focus = node("0.c");
+    (void)announceLegacyFocusChange(focus, node("0.c"));
     EXPECT_EQ(calls, (std::vector<std::string>{
                          "there.onSetFocus(other.a,_level0.c)",
                          "nowhere.onSetFocus(other.a,_level0.c)",
@@ -251,7 +305,8 @@ TEST_F(LegacyFocusEventsTest, AMoveBetweenDisplayListsIsBroadcastToTheContextsOf
                      }));
     // A new focus outside the focus's display list is null to scripts.
     calls.clear();
-    (void)announceLegacyFocusChange(focus, node("0.c"), oldFocus);
+    stages_->focus = oldFocus;
+    (void)announceLegacyFocusChange(focus, oldFocus);
     EXPECT_EQ(calls, (std::vector<std::string>{
                          "here.onSetFocus(_level0.c,null)",
                          "nowhere.onSetFocus(_level0.c,null)",

@@ -9,6 +9,7 @@
 
 #include "player/core/FrameStages.h"
 #include "player/legacy/LegacyFocusEvents.h"
+#include "player/legacy/LumioScriptStack.h"
 #include "player/legacy/natives/NativeCallRecord.h"
 #include "tests/player/legacy/LegacyStageFixture.h"
 
@@ -45,10 +46,10 @@ public:
         return false;
     }
     void setClipboardText(const char* text) override { clipboard.emplace_back(text); }
+    void waitEventJitter() override { ++eventJitterWaits; }
     void reportSecurityMessage(int32_t kind, int32_t messageId) override {
         securityMessages.push_back(std::to_string(kind) + ":" + std::to_string(messageId));
     }
-    bool runningConstructCall() const override { return constructing; }
     SObject* securityContextRoot(SecurityContext* context) override {
         const auto found = contextRoots.find(context);
         return found != contextRoots.end() ? found->second : StageLegacyRuntime::securityContextRoot(context);
@@ -63,7 +64,8 @@ public:
     std::vector<int32_t> keysAsked;
     std::vector<std::string> clipboard;
     std::vector<std::string> securityMessages;
-    bool constructing = false;
+    // Event calls made (each waits out the event jitter first).
+    int eventJitterWaits = 0;
     // The roots of security contexts (null: no display list).
     std::map<SecurityContext*, SObject*> contextRoots;
 
@@ -76,8 +78,9 @@ private:
     }
 };
 
-// The player's stage focus as a stage keeps it: a move announces itself to legacy scripts first (as
-// the view's focus does), then the focus is the new object; counts the moves.
+// The player's stage focus as a stage keeps it: the focus is the new object, then the move announces
+// itself to legacy scripts (as the view's focus does), which may drop it or move it on; counts the
+// moves.
 class FocusStages final : public FrameStages {
 public:
     explicit FocusStages(LegacyRuntime& runtime) : runtime_(runtime) {}
@@ -87,9 +90,9 @@ public:
     void setScriptFocus(SObject* node) override {
         ++moves;
         if (node == focus) return;
-        SObject* old = focus;
         focus = node;
-        focus = announceLegacyFocusChange(runtime_, old, node);
+        SObject* announced = announceLegacyFocusChange(runtime_, node);
+        if (focus == node) focus = announced;
     }
 
     SObject* focus = nullptr;
@@ -99,7 +102,8 @@ private:
     LegacyRuntime& runtime_;
 };
 
-// Movies on a stage whose player has a stage focus, and a call of a native dispatcher.
+// Movies on a stage whose player has a stage focus, the call entry's stacks (event handlers are
+// called through it), and a call of a native dispatcher.
 class LegacyFocusFixture : public LegacyStageFixture {
 protected:
     void SetUp() override {
@@ -109,11 +113,15 @@ protected:
         services_->timelineEnds = &stageRuntime();
         stages_ = std::make_unique<FocusStages>(*runtime_);
         runtime_->player().setStages(stages_.get());
+        for (auto* stack : {&action_, &registers_, &locals_}) *stack = std::make_unique<LumioScriptStack>(&gc());
+        runtime_->attachCallStacks(action_.get(), registers_.get(), locals_.get());
     }
     void TearDown() override {
+        runtime_->attachCallStacks(nullptr, nullptr, nullptr);
         runtime_->player().setStages(nullptr);
         LegacyStageFixture::TearDown();
         stages_.reset();
+        for (auto* stack : {&action_, &registers_, &locals_}) stack->reset();
     }
 
     [[nodiscard]] FocusLegacyRuntime& focusRuntime() { return static_cast<FocusLegacyRuntime&>(*runtime_); }
@@ -158,6 +166,9 @@ protected:
     }
 
     std::unique_ptr<FocusStages> stages_;
+    std::unique_ptr<LumioScriptStack> action_;
+    std::unique_ptr<LumioScriptStack> registers_;
+    std::unique_ptr<LumioScriptStack> locals_;
 };
 
 }  // namespace lumio::testing

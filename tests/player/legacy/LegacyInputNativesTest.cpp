@@ -101,14 +101,10 @@ TEST_F(LegacyInputNativesTest, TheClipboardTakesTextOnlyForTheUsersActions) {
     EXPECT_EQ(focusRuntime().securityMessages.size(), 1u);
 }
 
-TEST_F(LegacyInputNativesTest, RedrawConstructCallAndPrivilegedEntries) {
+TEST_F(LegacyInputNativesTest, RedrawAndPrivilegedEntries) {
     ASSERT_FALSE(player().updateAfterEventRequested());
     EXPECT_TRUE(callNative(legacyRedrawAfterEventNative, 12, {number(1)}).isUndefined());
     EXPECT_TRUE(player().updateAfterEventRequested());
-
-    EXPECT_FALSE(callNative(legacyConstructCallNative, 0, {}).unwrapped().booleanValue());
-    focusRuntime().constructing = true;
-    EXPECT_TRUE(callNative(legacyConstructCallNative, 0, {}).unwrapped().booleanValue());
 
     // Content runs in no privileged context here: the cache and page entries answer nothing.
     for (const int64_t method : {206, 207}) EXPECT_TRUE(callNative(legacyLibraryCacheNative, method, {}).isUndefined());

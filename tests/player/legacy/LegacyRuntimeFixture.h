@@ -14,8 +14,10 @@
 #include "platform/gc/GCRoot.h"
 #include "platform/gc/SystemAlloc.h"
 #include "player/legacy/LegacyRuntime.h"
+#include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
+#include "player/legacy/natives/NativeCallRecord.h"
 #include "player/legacy/text/LumioString16.h"
 #include "tests/support/player/TestPlayer.h"
 
@@ -171,11 +173,17 @@ protected:
     // A new object that only the counted references the test makes keep alive from the heap.
     [[nodiscard]] ScriptObject* newObject(uint32_t capacity = 0) { return runtime_->newLegacyObject(capacity); }
 
-    // A function object whose calls run the code.
+    // A function object whose calls run the code, through callMethod or the call entry.
     [[nodiscard]] ScriptAtom newFunction(
         std::function<ScriptAtom(ScriptObject& self, const ScriptAtom* arguments, int count)> code) {
         ScriptObject* function = newObject();
-        function->setNativeDispatcher(+[](NativeCallRecord*) {});
+        function->setNativeDispatcher(+[](NativeCallRecord* call) {
+            auto& runtime = static_cast<TestLegacyRuntime&>(*call->runtime);
+            const auto found = runtime.functions.find(call->callee);
+            ScriptObject* self = toScriptObject(runtime, call->thisValue);
+            if (found == runtime.functions.end() || self == nullptr) return;
+            call->result = found->second(*self, call->args, call->argc);
+        });
         runtime_->functions[function] = std::move(code);
         ScriptAtom value;
         value.makeObject(function);

@@ -130,6 +130,9 @@ TEST_F(LegacySelectionNativesTest, SetFocusTakesTargetsByTheCallersVersion) {
              Case{"0", "_level0.box", "0.box", node("0.box")},  // version 6 keeps the sprite
              Case{"1", "box", "1.box", innerField},             // version 5 takes the field inside
              Case{"1", "a", "1.a", nullptr},                    // ... and fails without one
+             Case{"1", "t", "", child("1", "t")},               // ... or takes the field named
+             Case{"0", "go", "", child("0", "go")},             // a button is taken as it is
+             Case{"0", "t", "", child("0", "t")},               // ... and so is a text field
              Case{"0", "nothing", "", nullptr},                 // no target, no bound field
          }) {
         stages_->focus = nullptr;

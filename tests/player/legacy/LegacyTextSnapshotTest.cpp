@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "display/list/NodeTextSelection.h"
 #include "display/list/SObjectAuxiliaryData.h"
 #include "display/list/TextSelection.h"
 #include "player/legacy/LegacyTargetPath.h"
@@ -107,6 +108,8 @@ TEST_F(LegacyTextSnapshotTest, SelectionAcrossTextsReadsBackAsTextAndFlags) {
     EXPECT_FALSE(booleanOf(call(snapshot, 3, {number(0), number(8)})));
     EXPECT_EQ(textOf(call(snapshot, 5, {})), "ldro");
     EXPECT_EQ(textOf(call(snapshot, 5, {yes()})), "ld\nro");
+    // A flag is read as a boolean: any object is true.
+    EXPECT_EQ(textOf(call(snapshot, 5, {objectValue(newObject())})), "ld\nro");
     (void)call(snapshot, 2, {number(9), number(11), no()});
     EXPECT_EQ(textOf(call(snapshot, 5, {})), "lo");
     // A new snapshot starts unselected.
@@ -196,12 +199,50 @@ TEST_F(LegacyTextSnapshotTest, WrongCountsAndObjectsAnswerUndefined) {
     EXPECT_EQ(textOf(call(snapshot, 5, {})), "");
 }
 
-TEST_F(LegacyTextSnapshotTest, ClearingTheObjectFreesItsSnapshot) {
+TEST_F(LegacyTextSnapshotTest, ClearingTheObjectFreesItsSnapshotAndItsSelection) {
     ScriptObject* snapshot = snapshotOf("0.box");
     ASSERT_NE(snapshot->getNativeData(), nullptr);
+    (void)call(snapshot, 2, {number(0), number(14), yes()});
+    ASSERT_TRUE(isTextSelected(*textNode(1), 0, 0));
     snapshot->clear();
     EXPECT_EQ(snapshot->getNativeData(), nullptr);
     EXPECT_TRUE(call(snapshot, 1, {}).isUndefined());
+    for (const int32_t depth : {1, 2}) EXPECT_FALSE(isTextSelected(*textNode(depth), 0, 4)) << depth;
+}
+
+TEST_F(LegacyTextSnapshotTest, TheClipIsFoundAgainByItsDepthsNotItsName) {
+    ScriptObject* snapshot = snapshotOf("0.box");
+    SObject* firstText = textNode(1);
+    node("0.box")->name = "renamed";
+    node("0.empty")->name = "box";
+    EXPECT_EQ(textOf(call(snapshot, 4, {number(0), number(3)})), "Hel");
+    (void)call(snapshot, 2, {number(0), number(1), yes()});
+    EXPECT_TRUE(isTextSelected(*firstText, 0, 0));
+}
+
+TEST_F(LegacyTextSnapshotTest, AClipMoreThan32LevelsBelowTheStageHasNoSnapshot) {
+    // Level 1 holds a chain of 32 clips "n", each inside the one before: the last lies 33 levels
+    // below the stage.
+    constexpr uint16_t kFirstSprite = 100;
+    constexpr uint16_t kChain = 32;
+    testing::MovieBuilder movie(6, false);
+    movie.defineSprite(kFirstSprite);
+    for (uint16_t id = kFirstSprite + 1; id < kFirstSprite + kChain; ++id) {
+        testing::MovieBuilder inner(6, false);
+        inner.place(static_cast<uint16_t>(id - 1), 1, "n").showFrame();
+        const std::vector<uint8_t> innerBytes = inner.bytes();
+        // A sprite's body: its id, one frame, its tags (after the 13-byte file header) and End.
+        std::vector<uint8_t> body = {testing::MovieBuilder::lo(id), testing::MovieBuilder::hi(id), 1, 0};
+        body.insert(body.end(), innerBytes.begin() + 13, innerBytes.end());
+        movie.tag(testing::MovieBuilder::kDefineSprite, body);
+    }
+    movie.place(kFirstSprite + kChain - 1, 1, "n").showFrame();
+    (void)loadLevel(1, movie.bytes());
+    std::string path = "1";
+    for (uint16_t level = 0; level < kChain; ++level) path += ".n";
+    ASSERT_NE(clip(path), nullptr);
+    EXPECT_EQ(snapshotOf(path)->kind(), ScriptObjectKind::kObject);
+    EXPECT_EQ(snapshotOf(path.substr(0, path.size() - 2))->kind(), ScriptObjectKind::kTextSnapshot);
 }
 
 }  // namespace
