@@ -1,5 +1,6 @@
 // The natives of lumio.xml: the token record XMLTag, the pull reader XMLParser over the VM's XML
 // scanner, and XMLNode.escapeXML, which escapes as the legacy XML model does.
+#include <optional>
 #include <string>
 
 #include "api_glue.h"
@@ -107,21 +108,11 @@ int32_t XMLParser_getNext(MethodEnv* env, XMLParserObject* self, Atom tagValue) 
 String* XMLNode_static_escapeXML(MethodEnv* env, ClassClosure* /*cls*/, String* value) {
     VmCore& core = *env->core();
     if (value == nullptr) return core.constant(CoreString::kEmpty);
-    const int32_t length = value->length();
-    int32_t first = 0;
-    while (first < length && lumio::LegacyXmlNode::entityFor(value->codeUnitAt(first)) == nullptr) ++first;
-    if (first == length) return value;
-    std::u16string escaped;
-    escaped.reserve(static_cast<std::size_t>(length) + static_cast<std::size_t>(length) / 2);
-    for (int32_t i = 0; i < length; ++i) {
-        const char16_t unit = value->codeUnitAt(i);
-        if (const char16_t* entity = lumio::LegacyXmlNode::entityFor(unit)) {
-            escaped += entity;
-        } else {
-            escaped += unit;
-        }
-    }
-    return core.newStringUTF16(escaped.data(), static_cast<int32_t>(escaped.size()));
+    const std::optional<std::u16string> escaped = lumio::LegacyXmlNode::escapedUnits(
+        static_cast<uint32_t>(value->length()),
+        [value](uint32_t i) { return static_cast<char16_t>(value->codeUnitAt(static_cast<int32_t>(i))); });
+    if (!escaped) return value;
+    return core.newStringUTF16(escaped->data(), static_cast<int32_t>(escaped->size()));
 }
 
 }  // namespace vexcore

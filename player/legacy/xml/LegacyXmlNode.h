@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/gc/GCMember.h"
@@ -141,6 +142,24 @@ public:
     [[nodiscard]] static LumioString16 escape(CorePlayer& player, const LumioString16& text);
     // The entity escape writes for a unit, or null when the unit stands as it is.
     [[nodiscard]] static const char16_t* entityFor(char16_t unit);
+    // The count units unitAt(i) gives with the entities escape writes; none when no unit needs one.
+    template <typename UnitAt>
+    [[nodiscard]] static std::optional<std::u16string> escapedUnits(uint32_t count, UnitAt unitAt) {
+        uint32_t first = 0;
+        while (first < count && entityFor(unitAt(first)) == nullptr) ++first;
+        if (first == count) return std::nullopt;
+        std::u16string out;
+        out.reserve(count + count / 2);
+        for (uint32_t i = 0; i < count; ++i) {
+            const char16_t unit = unitAt(i);
+            if (const char16_t* entity = entityFor(unit)) {
+                out += entity;
+            } else {
+                out += unit;
+            }
+        }
+        return out;
+    }
 
 protected:
     LegacyXmlNode(LegacyRuntime& runtime, uint8_t nodeType, StringRep16& text);

@@ -69,20 +69,11 @@ const char16_t* LegacyXmlNode::entityFor(char16_t unit) {
 
 LumioString16 LegacyXmlNode::escape(CorePlayer& player, const LumioString16& text) {
     const char16_t* units = text.getBuffer();
-    const uint32_t length = text.length();
-    uint32_t first = 0;
-    while (first < length && entityFor(units[first]) == nullptr) ++first;
-    if (first == length) return text;
-    UTF16Builder out(length + length / 2);
-    out.append(units, first);
-    for (uint32_t i = first; i < length; ++i) {
-        if (const char16_t* entity = entityFor(units[i])) {
-            appendAscii(out, entity);
-        } else {
-            out.push(units[i]);
-        }
-    }
-    return LumioString16(*new (&player.heap()) StringRep16(out.units(), out.count(), text.rep().legacyCodePage()));
+    const std::optional<std::u16string> escaped =
+        escapedUnits(text.length(), [units](uint32_t i) { return units[i]; });
+    if (!escaped) return text;
+    return LumioString16(*new (&player.heap()) StringRep16(escaped->data(), static_cast<uint32_t>(escaped->size()),
+                                                           text.rep().legacyCodePage()));
 }
 
 LumioString16 LegacyXmlNode::toString() {

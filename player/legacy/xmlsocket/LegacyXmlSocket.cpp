@@ -13,6 +13,18 @@ namespace lumio {
 LegacyXmlSocket::LegacyXmlSocket(LegacyXmlSockets& owner, ScriptObject& object)
     : ThreadedSocket(owner.networkSettings()), owner_(owner), object_(&object) {}
 
+void LegacyXmlSocket::service() {
+    receivedBytes_ = 0;
+    int64_t before = -1;
+    // Each step reads one chunk; a step that received nothing, a handler that let the socket go, or a
+    // closed connection ends the service.
+    while (receivedBytes_ > before && receivedBytes_ < kReadBudgetBytes && object_ != nullptr) {
+        before = receivedBytes_;
+        ThreadedSocket::service();
+        if (state() != State::connected) return;
+    }
+}
+
 void LegacyXmlSocket::onConnectResult(bool connected) {
     if (object_ != nullptr) owner_.connectFinished(*this, connected);
 }
@@ -23,6 +35,7 @@ void LegacyXmlSocket::onPeerClosed() {
 
 void LegacyXmlSocket::onData(DataKind kind, const uint8_t* data, int32_t count) {
     if (object_ == nullptr || kind == DataKind::error) return;
+    receivedBytes_ += count;
     LegacyRuntime& runtime = owner_.runtime();
     const int32_t version = runtime.contentVersion();
     const std::vector<std::string> messages = messages_.receive(data, static_cast<std::size_t>(count));

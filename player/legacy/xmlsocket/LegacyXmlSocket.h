@@ -14,8 +14,8 @@ class ScriptObject;
 // reports become the object's "onConnect", "onData" and "onClose" calls. The sockets list owns it.
 class LegacyXmlSocket final : public platform::ThreadedSocket {
 public:
-    // How the socket was asked to connect: by host name (the policy answer named no address).
-    static constexpr int32_t kConnectByName = 3;
+    // The most bytes one service reads while more keep arriving; the rest waits for the next frame.
+    static constexpr int32_t kReadBudgetBytes = 1 << 20;
 
     LegacyXmlSocket(LegacyXmlSockets& owner, ScriptObject& object);
 
@@ -23,7 +23,9 @@ public:
     // object gone). A detached socket reports nothing more.
     [[nodiscard]] ScriptObject* scriptObject() const { return object_; }
     void detach() { object_ = nullptr; }
-    [[nodiscard]] int32_t connectionKind() const { return connectionKind_; }
+
+    // Reads in steps while bytes wait, up to the read budget: one step is small for older contents.
+    void service() override;
 
 protected:
     void onConnectResult(bool connected) override;
@@ -34,7 +36,8 @@ private:
     LegacyXmlSockets& owner_;
     ScriptObject* object_;
     XmlSocketMessageSplitter messages_;
-    int32_t connectionKind_ = kConnectByName;
+    // The bytes received during the current service.
+    int64_t receivedBytes_ = 0;
 };
 
 }  // namespace lumio

@@ -12,6 +12,7 @@
 #include "platform/gc/SystemAlloc.h"
 #include "platform/os/Legacy8BitText.h"
 #include "player/core/CorePlayer.h"
+#include "player/core/text/CText.h"
 #include "player/legacy/LegacyMemberLookup.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
@@ -39,8 +40,11 @@ struct XmlSocketPeer {
     std::shared_ptr<PendingAuthorization> authorization;
     std::string host;
     int32_t port = 0;
-    // The connect under way: its deadline on the player's clock.
+    // The connect under way: its deadline on the player's clock, and whether an attempt failed already.
     bool connecting = false;
+    bool failedOnce = false;
+    // A second failure waits for the next service to report it.
+    bool failureDue = false;
     int32_t deadline = 0;
 
     void cancelAuthorization() {
@@ -65,14 +69,6 @@ XmlSocketPeer* peerOf(const ScriptObject& object) {
         return nullptr;
     }
     return static_cast<XmlSocketPeer*>(object.getNativeData());
-}
-
-// Whether the text is the name ignoring ASCII case.
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
 }
 
 // The text of a host value; empty for null, undefined and the empty string.
@@ -130,10 +126,6 @@ int32_t connectTimeout(LegacyRuntime& runtime, ScriptObject& object) {
 
 LegacyXmlSockets::LegacyXmlSockets(LegacyRuntime& runtime) : runtime_(runtime) {}
 
-LegacyXmlSockets::DeletionDeferral::~DeletionDeferral() {
-    if (--sockets_.deferrals_ == 0) sockets_.retired_.clear();
-}
-
 LegacyXmlSockets::~LegacyXmlSockets() {
     for (XmlSocketPeer* peer : peers_) {
         peer->cancelAuthorization();
@@ -168,8 +160,12 @@ bool LegacyXmlSockets::connect(ScriptObject& object, const ScriptAtom* args, int
     }
     peer->host = *target;
     peer->port = port;
+    // A failure still waiting for its report belongs to the attempt this connect replaces.
+    peer->failureDue = false;
+    std::erase(failures_, peer);
     if (!peer->connecting) {
         peer->connecting = true;
+        peer->failedOnce = false;
         peer->deadline = runtime_.player().getTime() + connectTimeout(runtime_, object);
         connecting_.push_back(peer);
     }
@@ -187,9 +183,9 @@ void LegacyXmlSockets::authorize(XmlSocketPeer& peer) {
     peer.cancelAuthorization();
     if (const std::vector<std::string>* hosts = runtime_.socketHostAllowList()) {
         const bool listed = std::any_of(hosts->begin(), hosts->end(),
-                                        [&](const std::string& entry) { return equalsIgnoringAsciiCase(entry, peer.host); });
+                                        [&](const std::string& entry) { return equalsNoCase(entry.c_str(), peer.host.c_str()); });
         if (!listed) {
-            reportConnect(peer, false);
+            reportFailure(peer);
             return;
         }
     }
@@ -209,15 +205,13 @@ void LegacyXmlSockets::authorizationFinished(XmlSocketPeer& peer, bool allowed) 
     peer.authorization.reset();
     peer.object->setKind(kXmlSocketKind);
     if (!allowed) {
-        reportConnect(peer, false);
+        reportFailure(peer);
         return;
     }
     startSocket(peer);
 }
 
 void LegacyXmlSockets::startSocket(XmlSocketPeer& peer) {
-    // A connect that cannot start reports its failure from inside the call.
-    const DeletionDeferral deferral(*this);
     // The read size follows the content the player shows by now.
     network_.contentVersion = runtime_.contentVersion();
     auto socket = std::make_unique<LegacyXmlSocket>(*this, *peer.object);
@@ -226,7 +220,7 @@ void LegacyXmlSockets::startSocket(XmlSocketPeer& peer) {
     sockets_.push_back(std::move(socket));
     if (!started->connect(peer.host, peer.port)) {
         retireSocket(peer);
-        reportConnect(peer, false);
+        reportFailure(peer);
     }
 }
 
@@ -234,14 +228,42 @@ void LegacyXmlSockets::connectFinished(LegacyXmlSocket& socket, bool connected) 
     ScriptObject* object = socket.scriptObject();
     XmlSocketPeer* peer = object != nullptr ? peerOf(*object) : nullptr;
     if (peer == nullptr) return;
-    if (!connected) retireSocket(*peer);
-    reportConnect(*peer, connected);
+    if (connected) {
+        reportConnect(*peer, true);
+        return;
+    }
+    retireSocket(*peer);
+    reportFailure(*peer);
+}
+
+void LegacyXmlSockets::reportFailure(XmlSocketPeer& peer) {
+    if (runtime_.isShuttingDown() || !peer.connecting) return;
+    if (!peer.failedOnce) {
+        peer.failedOnce = true;
+        return;
+    }
+    if (peer.failureDue) return;
+    peer.failureDue = true;
+    failures_.push_back(&peer);
+}
+
+void LegacyXmlSockets::deliverFailures() {
+    const std::vector<XmlSocketPeer*> due = std::move(failures_);
+    failures_.clear();
+    for (XmlSocketPeer* peer : due) {
+        // Peers that went or connected again during an earlier handler of this walk are passed over.
+        if (std::find(peers_.begin(), peers_.end(), peer) == peers_.end() || !peer->failureDue) continue;
+        reportConnect(*peer, false);
+    }
 }
 
 void LegacyXmlSockets::reportConnect(XmlSocketPeer& peer, bool success) {
     if (runtime_.isShuttingDown() || !peer.connecting) return;
     peer.connecting = false;
+    peer.failedOnce = false;
+    peer.failureDue = false;
     std::erase(connecting_, &peer);
+    std::erase(failures_, &peer);
     const ScriptAtom argument = ScriptAtom::boolean(success);
     callHandler(*peer.object, "onConnect", &argument, 1);
 }
@@ -265,10 +287,11 @@ void LegacyXmlSockets::send(ScriptObject& object, const ScriptAtom* args, int32_
 void LegacyXmlSockets::close(ScriptObject& object) {
     XmlSocketPeer* peer = peerOf(object);
     if (peer == nullptr || peer->socket == nullptr) return;
-    // A connect still under way reports its failure on the way, from inside the call.
-    const DeletionDeferral deferral(*this);
-    peer->socket->setState(platform::SocketConnection::State::closed, true);
-    retireSocket(*peer);
+    // A connect still under way fails on the way (its report waits for the next service). Only this
+    // socket goes: the peer may hold another one by the time the state change is over.
+    LegacyXmlSocket* socket = peer->socket;
+    socket->setState(platform::SocketConnection::State::closed, true);
+    if (peer->socket == socket) retireSocket(*peer);
 }
 
 void LegacyXmlSockets::retireSocket(XmlSocketPeer& peer) {
@@ -279,31 +302,34 @@ void LegacyXmlSockets::retireSocket(XmlSocketPeer& peer) {
     socket->closeSocket();
     const auto held = std::find_if(sockets_.begin(), sockets_.end(), [&](const auto& entry) { return entry.get() == socket; });
     if (held == sockets_.end()) return;
-    std::unique_ptr<LegacyXmlSocket> owned = std::move(*held);
+    retired_.push_back(std::move(*held));
     sockets_.erase(held);
-    if (deferrals_ > 0) retired_.push_back(std::move(owned));
+}
+
+void LegacyXmlSockets::freeIdleSockets() {
+    std::erase_if(retired_, [](const std::unique_ptr<LegacyXmlSocket>& socket) { return socket->isIdle(); });
 }
 
 void LegacyXmlSockets::peerGone(XmlSocketPeer& peer) {
     peer.cancelAuthorization();
     retireSocket(peer);
     std::erase(connecting_, &peer);
+    std::erase(failures_, &peer);
     std::erase(peers_, &peer);
 }
 
 void LegacyXmlSockets::service() {
-    {
-        // Handlers may connect, close and collect: the walk goes over the sockets there were at its
-        // start, skipping those let go of since, which live on until the walk is over.
-        const DeletionDeferral deferral(*this);
-        std::vector<LegacyXmlSocket*> walk;
-        walk.reserve(sockets_.size());
-        for (const auto& socket : sockets_) walk.push_back(socket.get());
-        for (LegacyXmlSocket* socket : walk) {
-            if (socket->scriptObject() != nullptr) socket->service();
-        }
+    // Handlers may connect, close and collect: the walk goes over the sockets there were at its start,
+    // skipping those let go of since, which stay parked until their I/O thread is idle.
+    std::vector<LegacyXmlSocket*> walk;
+    walk.reserve(sockets_.size());
+    for (const auto& socket : sockets_) walk.push_back(socket.get());
+    for (LegacyXmlSocket* socket : walk) {
+        if (socket->scriptObject() != nullptr) socket->service();
     }
+    deliverFailures();
     walkDeadlines();
+    freeIdleSockets();
 }
 
 void LegacyXmlSockets::walkDeadlines() {

@@ -47,7 +47,8 @@ public:
     void close(ScriptObject& object);
 
     // The network phase of a frame: services every socket (connect results, sending, received messages,
-    // closes by the peer), deletes those let go of since, then walks the connect deadlines.
+    // closes by the peer), reports the failed connects due, walks the connect deadlines, then deletes the
+    // sockets let go of whose I/O thread is idle.
     void service();
 
     [[nodiscard]] LegacyRuntime& runtime() const { return runtime_; }
@@ -72,35 +73,30 @@ private:
     void authorize(XmlSocketPeer& peer);
     void authorizationFinished(XmlSocketPeer& peer, bool allowed);
     void startSocket(XmlSocketPeer& peer);
-    // The socket stops reporting; it is deleted at once, or while a socket's own call may still be on
-    // the stack (a service, a connect, a close), when that call is over.
+    // The socket stops reporting and is closed; it stays parked until its I/O thread is idle (a host
+    // lookup cannot be cut short), so that letting it go never waits for that thread.
     void retireSocket(XmlSocketPeer& peer);
-    // The outcome of a connect under way: the record ends and "onConnect" is called. A failure is
-    // final at once: no second attempt follows here (the policy answer names no address to retry).
+    void freeIdleSockets();
+    // A failed attempt of a connect under way. The first one only marks the connect; from the second
+    // on, the failure is reported by the next service, never from inside connect or close (a handler
+    // that connects again would nest without end). The deadline reports a connect that failed once.
+    void reportFailure(XmlSocketPeer& peer);
+    void deliverFailures();
+    // The outcome of a connect under way: the record ends and "onConnect" is called.
     void reportConnect(XmlSocketPeer& peer, bool success);
     void walkDeadlines();
-
-    // Holds the deletion of retired sockets for its lifetime; the outermost one deletes them.
-    class DeletionDeferral {
-    public:
-        explicit DeletionDeferral(LegacyXmlSockets& sockets) : sockets_(sockets) { ++sockets_.deferrals_; }
-        ~DeletionDeferral();
-        DeletionDeferral(const DeletionDeferral&) = delete;
-        DeletionDeferral& operator=(const DeletionDeferral&) = delete;
-
-    private:
-        LegacyXmlSockets& sockets_;
-    };
 
     LegacyRuntime& runtime_;
     platform::PlayerNetworkSettings network_;
     std::vector<std::unique_ptr<LegacyXmlSocket>> sockets_;
+    // Sockets let go of, until their I/O thread is idle.
     std::vector<std::unique_ptr<LegacyXmlSocket>> retired_;
+    // The peers whose connect failed a second time, in the order of the failures.
+    std::vector<XmlSocketPeer*> failures_;
     // The peers with a connect under way, in the order they connected.
     std::vector<XmlSocketPeer*> connecting_;
     // Every peer record there is, so that the list's end can detach them.
     std::vector<XmlSocketPeer*> peers_;
-    int32_t deferrals_ = 0;
 };
 
 }  // namespace lumio

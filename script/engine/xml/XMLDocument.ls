@@ -132,9 +132,10 @@ package lumio.xml {
         case kOutOfMemory: Error.throwError(Error, 1000);
         case kUnterminatedAttributeValue: Error.throwError(TypeError, 1095);
         case kUnterminatedElement: Error.throwError(TypeError, 1096);
-        case kElementNeverBegun: throw new TypeError("Error #2070: XML parser failure: an end tag closes no open element.", 2070);
+        // These two ids carry the player's texts about the stage: the ids are what scripts test.
+        case kElementNeverBegun: Error.throwError(TypeError, 2070);
       }
-      throw new TypeError("Error #2071: XML parser failure: unexpected status " + status + ".", 2071);
+      Error.throwError(TypeError, 2071);
     }
   }
 }

@@ -104,8 +104,12 @@ package lumio.xml {
       }
     }
 
-    // A node may not become a child of itself or of one of its descendants: the tree would loop.
+    // A node may not become a child of itself or of one of its descendants: the tree would loop. A
+    // childless node is nobody's ancestor, so the walk up the parents (as deep as the tree) is skipped
+    // for it: every append of a parse is one.
     private function refuseAncestor(node:XMLNode):void {
+      if (node == this) Error.throwError(IllegalOperationError, 2103);
+      if (node.firstChild == null) return;
       for (var ancestor:XMLNode = this; ancestor != null; ancestor = ancestor.parentNode) {
         if (ancestor == node) Error.throwError(IllegalOperationError, 2103);
       }

@@ -8,6 +8,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -355,6 +356,33 @@ TEST_F(LegacyXmlSocketTest, LongMessagesArriveWhole) {
     peer.join();
 }
 
+TEST_F(LegacyXmlSocketTest, OlderContentsReadEverythingWaitingInOneService) {
+    // Contents of version 8 read 1 KiB a step: one service still takes in all that has arrived.
+    sockets().version = 8;
+    LoopbackPeer peer;
+    const std::string message(60000, 'y');
+    std::atomic<bool> go = false;
+    std::atomic<bool> written = false;
+    peer.serve([&](int descriptor) {
+        while (!go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        LoopbackPeer::write(descriptor, message + std::string(1, '\0'));
+        written = true;
+        LoopbackPeer::waitForClose(descriptor);
+    });
+    ScriptObject* object = newSocketObject();
+    ASSERT_TRUE(connect(*object, "127.0.0.1", peer.port()));
+    pumpUntil(1);
+    ASSERT_EQ(events, std::vector<std::string>{"onConnect true"});
+    go = true;
+    while (!written) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    runtime().xmlSockets().service();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_TRUE(events[1] == "onData " + message) << events[1].size();
+    (void)call(*object, LegacyXmlSocketMethod::kClose, {});
+    peer.join();
+}
+
 TEST_F(LegacyXmlSocketTest, ClosingMidMessage) {
     // The peer closes with a message unfinished: "onClose", and the part never arrives.
     {
@@ -399,26 +427,63 @@ TEST_F(LegacyXmlSocketTest, RefusedConnectionsReportFailure) {
         LoopbackPeer closed;
         port = closed.port();
     }
+    // A first failure waits for the deadline; the socket goes at once.
     ScriptObject* object = newSocketObject();
     ASSERT_TRUE(connect(*object, "127.0.0.1", port));
-    pumpUntil(1);
-    EXPECT_EQ(events, std::vector<std::string>{"onConnect false"});
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (runtime().xmlSockets().socketCount() > 0 && std::chrono::steady_clock::now() < end) {
+        runtime().xmlSockets().service();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_EQ(runtime().xmlSockets().socketCount(), 0u);
+    EXPECT_EQ(events, std::vector<std::string>{});
+    clock_.advance(LegacyXmlSockets::kDefaultTimeoutMillis + 1);
+    runtime().xmlSockets().service();
+    EXPECT_EQ(events, std::vector<std::string>{"onConnect false"});
 
-    // A refused policy, and a host outside the platform's list, fail without a socket.
-    events.clear();
-    sockets().policyAllows = false;
-    ASSERT_TRUE(connect(*object, "127.0.0.1", port));
-    EXPECT_EQ(events, std::vector<std::string>{"onConnect false"});
-    sockets().policyAllows = true;
+    // A refused policy, and a host outside the platform's list, fail without a socket: a second
+    // failure of the same connect is reported by the next service, never from inside connect.
+    const std::function<void()> refusals[] = {
+        [this] { sockets().policyAllows = false; },
+        [this] {
+            sockets().policyAllows = true;
+            sockets().restrictHosts = true;
+            sockets().allowedHosts = {"LOCALHOST"};
+        },
+    };
+    for (const auto& refuse : refusals) {
+        refuse();
+        events.clear();
+        const std::size_t policies = sockets().policyUrls.size();
+        ASSERT_TRUE(connect(*object, "127.0.0.1", port));
+        runtime().xmlSockets().service();
+        EXPECT_EQ(events, std::vector<std::string>{});
+        ASSERT_TRUE(connect(*object, "127.0.0.1", port));
+        EXPECT_EQ(events, std::vector<std::string>{});
+        runtime().xmlSockets().service();
+        EXPECT_EQ(events, std::vector<std::string>{"onConnect false"});
+        EXPECT_EQ(sockets().policyUrls.size() - policies, sockets().restrictHosts ? 0u : 2u);
+        EXPECT_EQ(runtime().xmlSockets().socketCount(), 0u);
+    }
+}
+
+TEST_F(LegacyXmlSocketTest, AHandlerThatConnectsAgainOnFailureWaitsForTheNextReport) {
+    // Every attempt is refused at once; each "onConnect false" connects again.
     sockets().restrictHosts = true;
-    sockets().allowedHosts = {"LOCALHOST"};
-    events.clear();
-    const std::size_t policies = sockets().policyUrls.size();
-    ASSERT_TRUE(connect(*object, "127.0.0.1", port));
-    EXPECT_EQ(events, std::vector<std::string>{"onConnect false"});
-    EXPECT_EQ(sockets().policyUrls.size(), policies);
-    EXPECT_EQ(runtime().xmlSockets().socketCount(), 0u);
+    sockets().allowedHosts = {"a.lan"};
+    ScriptObject* object = newSocketObject();
+    (void)object->setVariable(name("onConnect"), handler([&](NativeCallRecord&) {
+        events.push_back("onConnect");
+        EXPECT_TRUE(connect(*object, "127.0.0.1", 1234));
+        EXPECT_TRUE(connect(*object, "127.0.0.1", 1234));
+    }), 0);
+    ASSERT_TRUE(connect(*object, "127.0.0.1", 1234));
+    ASSERT_TRUE(connect(*object, "127.0.0.1", 1234));
+    EXPECT_EQ(events, std::vector<std::string>{});
+    for (std::size_t frame = 1; frame <= 3; ++frame) {
+        runtime().xmlSockets().service();
+        EXPECT_EQ(events.size(), frame);
+    }
 }
 
 TEST_F(LegacyXmlSocketTest, ConnectAnswersFalseWithoutEvents) {
@@ -501,15 +566,32 @@ TEST_F(LegacyXmlSocketTest, HandlersThatCloseOrReconnect) {
     EXPECT_EQ(events, (std::vector<std::string>{"onConnect true", "onData one"}));
     EXPECT_EQ(runtime().xmlSockets().socketCount(), 0u);
 
-    // Closing while the connect is under way reports the failed connect, and no "onClose".
+    // Closing while the connect is under way is a failed attempt, reported by the deadline, and no
+    // "onClose"; a handler that connects again then keeps its new socket.
     events.clear();
     LoopbackPeer silent;
     silent.serve([](int descriptor) { LoopbackPeer::waitForClose(descriptor); });
+    LoopbackPeer answering;
+    answering.serve([](int descriptor) { LoopbackPeer::waitForClose(descriptor); });
     ScriptObject* closing = newSocketObject();
+    (void)closing->setVariable(name("onConnect"), handler([&](NativeCallRecord& record) {
+        const bool connected = record.arg(0) == ScriptAtom::boolean(true);
+        events.push_back(connected ? "onConnect true" : "onConnect false");
+        if (!connected) {
+            EXPECT_TRUE(connect(*closing, "127.0.0.1", answering.port()));
+        }
+    }), 0);
     ASSERT_TRUE(connect(*closing, "127.0.0.1", silent.port()));
     (void)call(*closing, LegacyXmlSocketMethod::kClose, {});
     pumpFor(20);
-    EXPECT_EQ(events, std::vector<std::string>{"onConnect false"});
+    EXPECT_EQ(events, std::vector<std::string>{});
+    clock_.advance(LegacyXmlSockets::kDefaultTimeoutMillis + 1);
+    pumpUntil(2);
+    EXPECT_EQ(events, (std::vector<std::string>{"onConnect false", "onConnect true"}));
+    EXPECT_EQ(runtime().xmlSockets().socketCount(), 1u);
+    (void)call(*closing, LegacyXmlSocketMethod::kClose, {});
+    silent.join();
+    answering.join();
 }
 
 TEST_F(LegacyXmlSocketTest, ConnectDeadlines) {

@@ -48,6 +48,17 @@ package {
       trace("parsed again", doc.toString(), doc.xmlDecl, doc.docTypeDecl, root.parentNode);
       var twice:XMLDocument = new XMLDocument("<?xml version=\"1.0\"?><?xml a?><x/>");
       trace("two declarations", twice.xmlDecl);
+      // Nesting deep enough that a walk up the parents on every append runs out of time.
+      var opening:Array = [];
+      var closing:Array = [];
+      for (var level:int = 0; level < 40000; ++level) {
+        opening.push("<a>");
+        closing.push("</a>");
+      }
+      var deep:XMLDocument = new XMLDocument(opening.join("") + "x" + closing.join(""));
+      var depth:int = 0;
+      for (var inner:XMLNode = deep.firstChild; inner.firstChild != null; inner = inner.firstChild) ++depth;
+      trace("deep nesting", depth, inner.nodeValue);
       trace("escapeXML", XMLNode.escapeXML("<a href=\"x\">'&'</a>"), XMLNode.escapeXML(null) === "",
             XMLNode.escapeXML("plain"));
       var attributes:XMLNode = new XMLNode(XMLNodeType.ELEMENT_NODE, "p");
