@@ -91,10 +91,13 @@ private:
 
     std::unique_ptr<YuvToRgbConverter> converter_;
     std::unique_ptr<SparkDecoder> spark_;
-    // VP6: the decoder, the alpha instance's size as last attached, and whether the last decode failed.
+    // VP6: the decoder, the alpha instance's size and the coded size of its picture as last attached,
+    // and whether the last decode failed.
     std::unique_ptr<Vp6DecoderState> vp6_;
     int32_t alphaWidth_ = 0;
     int32_t alphaHeight_ = 0;
+    int32_t alphaCodedWidth_ = 0;
+    int32_t alphaCodedHeight_ = 0;
     bool lastDecodeFailed_ = false;
 };
 

@@ -3,6 +3,8 @@
 // of the picture instance; bit 1 attaches the alpha instance to the picture for its frame. Frames
 // go through the calls the decoder filter makes: probe when it is a key frame, decode, finish at the
 // probed size (cropped by the selector's high bits); every delivered picture is converted to ARGB.
+// Bit 2 skips the decode after a probe (size changes with no frame decoded between); bit 3 has the
+// finished rows handed to a callback that reads the last row of every plane.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -37,6 +39,16 @@ void checkPicture(const VideoCodecInstance& instance) {
     require(instance.convertToImage(&image) == VideoCodecStatus::kOk);
 }
 
+void readLastRows(void* sink, int32_t firstRow, int32_t rowCount, const uint8_t* y, const uint8_t* u, const uint8_t* v,
+                  const uint8_t* a, int32_t yStride, int32_t chromaStride) {
+    if (rowCount <= 0) return;
+    const ptrdiff_t last = ptrdiff_t{firstRow + rowCount - 1};
+    uint32_t sum = y[last * yStride];
+    if (u != nullptr && v != nullptr) sum += u[last / 2 * chromaStride] + v[last / 2 * chromaStride];
+    if (a != nullptr) sum += a[last * yStride];
+    *static_cast<uint32_t*>(sink) += sum;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -62,13 +74,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             stream.height = height;
         }
         if (stream.width > kLargestFuzzedSide || stream.height > kLargestFuzzedSide) continue;
-        if (Vp6Codec::decode(instance, frame.data(), uint32_t(length)) != VideoCodecStatus::kOk) continue;
+        const bool probedOnly = (selector & 4) != 0 && (length == 0 || (frame[0] & 0x80) == 0);
+        if (!probedOnly && Vp6Codec::decode(instance, frame.data(), uint32_t(length)) != VideoCodecStatus::kOk) continue;
         // The picture instance is given its alpha source, or none, before every finish.
         if ((selector & 1) == 0) (void)Vp6Codec::setAlphaSource(instance, selector & 2 ? streams[1].instance.get() : nullptr);
         const int32_t crop = selector >> 4;
         const int32_t width = std::max(0, stream.width - crop);
         const int32_t height = std::max(0, stream.height - crop);
-        if (Vp6Codec::finishFrame(instance, nullptr, width, height, nullptr, nullptr) == VideoCodecStatus::kOk &&
+        uint32_t rowSum = 0;
+        const Vp6RowCallback callback = selector & 8 ? readLastRows : nullptr;
+        if (Vp6Codec::finishFrame(instance, nullptr, width, height, &rowSum, callback) == VideoCodecStatus::kOk &&
             width > 0 && height > 0) {
             checkPicture(instance);
         }

@@ -60,6 +60,11 @@ VideoCodecStatus Vp6Codec::finishFrame(VideoCodecInstance& instance, const Video
     decoder.freeRetiredPictures();
     const Vp6FrameBuffer* picture = decoder.outputPicture();
     if (picture == nullptr) return VideoCodecStatus::kDecodeFailed;
+    // The rows handed out cover the coded picture, and the alpha plane shares its stride.
+    if (instance.planes[VideoCodecInstance::kA] != nullptr &&
+        (instance.alphaCodedWidth_ != picture->width || instance.alphaCodedHeight_ != picture->height)) {
+        return VideoCodecStatus::kAlphaSizeMismatch;
+    }
     if (rowCallback != nullptr) {
         rowCallback(sink, 0, picture->height, picture->y, picture->u, picture->v,
                     instance.planes[VideoCodecInstance::kA], picture->yStride, picture->chromaStride);
@@ -99,6 +104,9 @@ VideoCodecStatus Vp6Codec::setAlphaSource(VideoCodecInstance& instance, VideoCod
     if (alphaInstance->vp6_) alphaInstance->vp6_->setLumaOnly();
     instance.alphaWidth_ = alphaInstance->width;
     instance.alphaHeight_ = alphaInstance->height;
+    const Vp6FrameBuffer* alphaPicture = alphaInstance->vp6_ ? alphaInstance->vp6_->outputPicture() : nullptr;
+    instance.alphaCodedWidth_ = alphaPicture != nullptr ? alphaPicture->width : 0;
+    instance.alphaCodedHeight_ = alphaPicture != nullptr ? alphaPicture->height : 0;
     instance.alphaStride = alphaInstance->yStride;
     instance.planes[VideoCodecInstance::kA] = alphaInstance->planes[VideoCodecInstance::kY];
     return VideoCodecStatus::kOk;

@@ -60,10 +60,13 @@ bool Vp6DecoderState::resize(int32_t newWidth, int32_t newHeight) {
     const size_t mbCount = size_t(mbRowsBordered_) * size_t(mbColsBordered_);
     const size_t blockCols = size_t(newWidth / 8);
 
-    // The old pictures wait until the next output request: planes handed out stay readable.
+    // The old pictures wait until the next output request: planes handed out stay readable. Pictures
+    // retired by an earlier size change with no output request since are freed here.
     std::unique_ptr<Vp6FrameBuffer>* pictures[3] = {&current_, &previous_, &golden_};
     for (int32_t i = 0; i < 3; ++i) {
-        if (*pictures[i]) retired_[i] = std::move(*pictures[i]);
+        if (!*pictures[i]) continue;
+        if (retired_[i] && output_ == retired_[i].get()) output_ = nullptr;
+        retired_[i] = std::move(*pictures[i]);
     }
     try {
         blocks_ = {};

@@ -21,6 +21,18 @@ inline int32_t wholePart(int32_t component, int32_t shift) {
     return component / divisor;
 }
 
+// Copies the 12x12 area whose first sample is at (x, y) of a width x height plane into fetch (row
+// stride 16), taking every sample outside the plane from the nearest edge sample.
+void fetchReplicatingEdges(const uint8_t* plane, ptrdiff_t stride, int32_t width, int32_t height, int32_t x,
+                           int32_t y, uint8_t* fetch) {
+    for (int32_t row = 0; row < 12; ++row) {
+        const uint8_t* line = plane + ptrdiff_t{std::clamp(y + row, 0, height - 1)} * stride;
+        for (int32_t column = 0; column < 12; ++column) {
+            fetch[16 * row + column] = line[std::clamp(x + column, 0, width - 1)];
+        }
+    }
+}
+
 }  // namespace
 
 int32_t vp6EdgeCorrection(int32_t v, int32_t limit) {
@@ -121,15 +133,32 @@ void Vp6DecoderState::predictBlock(Vp6BlockRecord& block) {
     const int32_t ix = wholePart(vx, block.vectorShift);
     const int32_t iy = wholePart(vy, block.vectorShift);
 
-    // Where the prediction is read: the picture, or a copy of the area with its grid edges smoothed.
+    // Where the prediction is read: the picture, or a copy of the 12x12 area the filters can reach,
+    // with its grid edges smoothed when the loop filter is on. The luma vectors are limited to the
+    // border; the chroma vector of four luma vectors can reach past it, so such an area is copied
+    // with the edge samples replicated.
     const uint8_t* base = plane + block.offset + ptrdiff_t{iy} * block.stride + ix;
     ptrdiff_t stride = block.stride;
-    if (header_.profile != 0 && header_.loopFilter != 0) {
+    const int32_t planeWidth = luma ? reference.width : reference.chromaWidth;
+    const int32_t planeHeight = luma ? reference.height : reference.chromaHeight;
+    const int32_t border = luma ? reference.border : reference.border / 2;
+    const int32_t areaX = block.pixelX + ix - 2;
+    const int32_t areaY = block.pixelY + iy - 2;
+    const bool outside = areaX < -border || areaX + 12 > planeWidth + border || areaY < -border ||
+                         areaY + 12 > planeHeight + border;
+    const bool smoothed = header_.profile != 0 && header_.loopFilter != 0;
+    if (outside) {
+        fetchReplicatingEdges(plane, stride, planeWidth, planeHeight, areaX, areaY, block.fetch);
+    } else if (smoothed) {
         const uint8_t* area = base - 2 * stride - 2;
         for (int32_t row = 0; row < 12; ++row) std::memcpy(block.fetch + 16 * row, area + row * stride, 12);
+    }
+    if (smoothed) {
         const int32_t limit = kVp6EdgeFilterLimits[header_.quantizer];
         if ((ix & 7) != 0) vp6EdgeFilter(block.fetch + 2 + ((-ix) & 7), 1, 16, 12, limit);
         if (((-iy) & 7) != 0) vp6EdgeFilter(block.fetch + 16 * (2 + ((-iy) & 7)), 16, 1, 12, limit);
+    }
+    if (outside || smoothed) {
         base = block.fetch + 2 * 16 + 2;
         stride = 16;
     }

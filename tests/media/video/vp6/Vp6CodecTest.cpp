@@ -126,6 +126,15 @@ TEST(Vp6Codec, AlphaSourceOfAnotherSizeIsRefused) {
     EXPECT_EQ(Vp6Codec::setAlphaSource(*colour.instance, nullptr), VideoCodecStatus::kOk);
     EXPECT_EQ(colour.instance->planes[VideoCodecInstance::kA], nullptr);
 
+    // Shown at the same size but coded at other sizes: the rows handed out would run past the alpha plane.
+    Decoded tall;
+    Decoded flat;
+    ASSERT_EQ(tall.feed(colourWriter.write(codecKeyFrame(maker, 15, 20))), VideoCodecStatus::kOk);
+    ASSERT_EQ(flat.feed(alphaWriter.write(codecKeyFrame(maker, 5, 20))), VideoCodecStatus::kOk);
+    ASSERT_EQ(flat.finish(320, 80), VideoCodecStatus::kOk);
+    ASSERT_EQ(Vp6Codec::setAlphaSource(*tall.instance, flat.instance.get()), VideoCodecStatus::kOk);
+    EXPECT_EQ(tall.finish(320, 80), VideoCodecStatus::kAlphaSizeMismatch);
+
     // The alpha decoder allocates no chroma from its next size on.
     ASSERT_EQ(same.feed(alphaWriter.write(codecKeyFrame(maker, 3, 3))), VideoCodecStatus::kOk);
     EXPECT_EQ(Vp6Codec::decoderOf(*same.instance)->outputPicture()->u, nullptr);
@@ -161,13 +170,17 @@ TEST(Vp6Codec, PicturesOfTheOldSizeStayReadableUntilTheNextFinish) {
     ASSERT_EQ(d.finish(32, 32), VideoCodecStatus::kOk);
     const uint8_t* oldLuma = d.instance->planes[VideoCodecInstance::kY];
     std::vector<uint8_t> before(oldLuma, oldLuma + 32);
-    // Two size changes before the next finish: the first retired pictures are freed by the second.
+    // A size change keeps the delivered picture readable until the next finish.
     const std::vector<uint8_t> bigger = writer.write(codecKeyFrame(maker, 3, 3));
     int32_t w = 0;
     int32_t h = 0;
     ASSERT_EQ(Vp6Codec::probeHeader(*d.instance, bigger.data(), uint32_t(bigger.size()), w, h), VideoCodecStatus::kOk);
     EXPECT_EQ(w, 48);
     EXPECT_EQ(std::memcmp(before.data(), oldLuma, 32), 0);
+    // A second size change before the finish frees the picture last delivered: nothing to finish.
+    const std::vector<uint8_t> larger = writer.write(codecKeyFrame(maker, 3, 4));
+    ASSERT_EQ(Vp6Codec::probeHeader(*d.instance, larger.data(), uint32_t(larger.size()), w, h), VideoCodecStatus::kOk);
+    EXPECT_EQ(d.finish(32, 32), VideoCodecStatus::kDecodeFailed);
     ASSERT_EQ(d.feed(writer.write(codecKeyFrame(maker, 4, 4))), VideoCodecStatus::kOk);
     ASSERT_EQ(d.finish(64, 64), VideoCodecStatus::kOk);
     EXPECT_EQ(d.instance->width, 64);

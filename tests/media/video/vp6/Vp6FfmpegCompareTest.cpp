@@ -156,6 +156,54 @@ INSTANTIATE_TEST_SUITE_P(
                       Vp6StreamCase{"ModelUpdatesHuffman", 8, 0, false, true, 20, 4, 0, 0, 0, 0, 0, true}),
     [](const ::testing::TestParamInfo<Vp6StreamCase>& info) { return std::string(info.param.name); });
 
+// Vectors of the first macroblock reaching as far past the picture edges as the limits allow.
+struct Vp6BorderCase {
+    const char* name;
+    int32_t rows;
+    int32_t cols;
+    int32_t loopFilter;
+    std::array<Vp6Vector, 4> vectors;  // one for the whole macroblock, or one per luma block
+    bool fourVectors;
+};
+
+class Vp6BorderCompare : public ::testing::TestWithParam<Vp6BorderCase> {};
+
+TEST_P(Vp6BorderCompare, SameAsFfmpeg) {
+    const Vp6BorderCase& c = GetParam();
+    Vp6ContentMaker maker(11);
+    Vp6StreamWriter writer;
+    // The finest quantiser and no residual on the first macroblock: its prediction is seen unsaturated.
+    Vp6TestFrame key = keyFrame(maker, c.rows, c.cols, 30);
+    key.quantizer = 63;
+    key.version = 8;
+    key.profile = 1;
+    const Vp6StreamCase stream{"", 8, 1, false, false, 30, 1, 0, c.loopFilter, 0};
+    Vp6TestFrame inter = interFrame(maker, stream, c.rows, c.cols, 0);
+    for (Vp6TestMacroblock& mb : inter.macroblocks) mb.mode = Vp6Mode::InterNoVector;
+    Vp6TestMacroblock& first = inter.macroblocks[0];
+    first.mode = c.fourVectors ? Vp6Mode::InterFourVectors : Vp6Mode::InterDelta;
+    first.delta = c.vectors[0];
+    first.subModes.fill(Vp6Mode::InterDelta);
+    first.subDeltas = c.vectors;
+    first.blocks = {};
+    expectSameAsFfmpeg({writer.write(key), writer.write(inter)}, 16 * c.cols, 16 * c.rows);
+}
+
+constexpr std::array<Vp6Vector, 4> kFourVectorsPastBottomRight{{{215, 215}, {183, 215}, {215, 183}, {183, 183}}};
+constexpr std::array<Vp6Vector, 4> kFourVectorsPastTopLeft{{{-184, -184}, {-216, -184}, {-184, -216}, {-216, -216}}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Borders, Vp6BorderCompare,
+    ::testing::Values(Vp6BorderCase{"WholeBottomRight", 1, 1, 0, {{{183, 183}}}, false},
+                      Vp6BorderCase{"WholeBottomRightLoopFilter", 1, 1, 2, {{{183, 183}}}, false},
+                      Vp6BorderCase{"WholeTopLeft", 1, 1, 0, {{{-184, -184}}}, false},
+                      Vp6BorderCase{"WholeTopLeftLoopFilter", 1, 1, 2, {{{-184, -184}}}, false},
+                      Vp6BorderCase{"FourBottomRight", 1, 1, 0, kFourVectorsPastBottomRight, true},
+                      Vp6BorderCase{"FourBottomRightLoopFilter", 1, 1, 2, kFourVectorsPastBottomRight, true},
+                      Vp6BorderCase{"FourTopLeft", 2, 2, 0, kFourVectorsPastTopLeft, true},
+                      Vp6BorderCase{"FourTopLeftLoopFilter", 2, 2, 2, kFourVectorsPastTopLeft, true}),
+    [](const ::testing::TestParamInfo<Vp6BorderCase>& info) { return std::string(info.param.name); });
+
 TEST(Vp6FfmpegCompare, OddDisplaySizeAndHeaderScalingFields) {
     // Coded 80 x 48, shown as 77 x 43; the header's display size and scaling mode say otherwise and
     // are not used. The key frame's size change halfway resizes both decoders.

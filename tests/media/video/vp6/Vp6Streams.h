@@ -52,7 +52,7 @@ inline std::vector<uint8_t> ffmpegDecode(const ScratchFolder& folder, const std:
         out.write(reinterpret_cast<const char*>(flv.data()), std::streamsize(flv.size()));
     }
     const std::string format = alphaFrames.empty() ? "yuv420p" : "yuva420p";
-    if (!folder.run("ffmpeg -v error -y -i s.flv -fps_mode passthrough -f rawvideo -pix_fmt " + format + " s.yuv")) {
+    if (!folder.run("ffmpeg -v error -y -f flv -i s.flv -fps_mode passthrough -f rawvideo -pix_fmt " + format + " s.yuv")) {
         return {};
     }
     return folder.bytes("s.yuv");
