@@ -294,7 +294,7 @@ InstalledName installedNameOf(const char* text) {
     static constexpr uint16_t kDigitFlags[] = {kFromVersion6, kFromVersion7, kFromVersion8, kFromVersion9};
     if (text[0] >= '6' && text[0] <= '9') return {kDigitFlags[text[0] - '6'], text + 1};
     if (text[0] == '1' && text[1] == '0') return {kFromVersion10, text + 2};
-    if (text[0] == '1' && text[1] != '\0') return {0, text + 2};
+    if (text[0] == '1' && text[1] != '\0') return {0, text + 1};
     return {0, text};
 }
 

@@ -28,8 +28,8 @@ void legacyAttributeFlagsNative(NativeCallRecord* call);
 // getter-setter pairs (index 1) under comma-separated names, each with its version prefix.
 void legacyNativeInstallerNative(NativeCallRecord* call);
 
-// The attribute flags a name's prefix selects ("6" kFromVersion6 ... "10" kFromVersion10; "1" and any
-// other character nothing), and the name after it.
+// The attribute flags a name's prefix selects ("6" kFromVersion6 ... "9" kFromVersion9, "10"
+// kFromVersion10; a "1" before any other character is dropped and selects none), and the name after it.
 struct InstalledName {
     uint16_t flags = 0;
     const char* name = nullptr;
