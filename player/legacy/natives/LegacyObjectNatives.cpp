@@ -318,7 +318,7 @@ double toFiniteNumberArg(LegacyRuntime& runtime, ScriptAtom value) {
 }
 
 int32_t toRoundedIntArg(LegacyRuntime& runtime, ScriptAtom value) {
-    const double number = atomToNumber(runtime, value);
+    const double number = toFiniteNumberArg(runtime, value);
     return saturatingTruncate(number < 0 ? number - 0.5 : number + 0.5);
 }
 

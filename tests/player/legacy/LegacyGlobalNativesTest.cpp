@@ -21,8 +21,8 @@ constexpr uint32_t kConversions = 3;
 constexpr uint32_t kAttributeFlags = 1;
 constexpr uint32_t kInstaller = 4;
 constexpr uint32_t kColor = 700;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
+constexpr double kPlusInfinity = std::numeric_limits<double>::infinity();
 
 std::string bytesOfHexText(const std::string& hex) {
     std::string bytes;
@@ -116,10 +116,10 @@ TEST_F(LegacyGlobalNativesTest, ParseIntPrefixesRadixesAndFailures) {
         double expected;
     };
     const Case cases[] = {
-        {"0x1A", kNaN, 26},  {"017", kNaN, 15},   {"019", kNaN, 19},    {"12", 1, kNaN},      {"z", 36, 35},
-        {"0x1A", 16, 26},    {"0x1A", 10, 1},     {"12abc", kNaN, 12},  {"abc", kNaN, kNaN},  {"", kNaN, kNaN},
-        {"12", 37, kNaN},    {"-017", kNaN, -15}, {"  42", kNaN, 42},   {"-0x1A", kNaN, -26}, {"+0X1a", kNaN, 26},
-        {"ff", 16.9, 255},   {"0x", kNaN, kNaN},  {"08", kNaN, 8},
+        {"0x1A", kNotANumber, 26},  {"017", kNotANumber, 15},   {"019", kNotANumber, 19},    {"12", 1, kNotANumber},      {"z", 36, 35},
+        {"0x1A", 16, 26},    {"0x1A", 10, 1},     {"12abc", kNotANumber, 12},  {"abc", kNotANumber, kNotANumber},  {"", kNotANumber, kNotANumber},
+        {"12", 37, kNotANumber},    {"-017", kNotANumber, -15}, {"  42", kNotANumber, 42},   {"-0x1A", kNotANumber, -26}, {"+0X1a", kNotANumber, 26},
+        {"ff", 16.9, 255},   {"0x", kNotANumber, kNotANumber},  {"08", kNotANumber, 8},
     };
     for (const Case& c : cases) {
         std::vector<ScriptAtom> args = {text(c.text)};
@@ -158,10 +158,10 @@ TEST_F(LegacyGlobalNativesTest, MathAgreesWithPythonsMathLibrary) {
 }
 
 TEST_F(LegacyGlobalNativesTest, MathMissingArgumentsNaNAndRandomRange) {
-    EXPECT_EQ(math(1, {}), kInfinity);
-    EXPECT_EQ(math(2, {}), -kInfinity);
+    EXPECT_EQ(math(1, {}), kPlusInfinity);
+    EXPECT_EQ(math(2, {}), -kPlusInfinity);
     EXPECT_TRUE(std::isnan(math(1, {integer(3)})));
-    EXPECT_TRUE(std::isnan(math(2, {number(kNaN), integer(1)})));
+    EXPECT_TRUE(std::isnan(math(2, {number(kNotANumber), integer(1)})));
     EXPECT_TRUE(std::isnan(math(0, {})));
     EXPECT_EQ(math(10, {number(-2.5)}), -2.0);
     for (int i = 0; i < 100; ++i) {
@@ -173,8 +173,8 @@ TEST_F(LegacyGlobalNativesTest, MathMissingArgumentsNaNAndRandomRange) {
         int32_t method;
         double x;
         bool expected;
-    } tests[] = {{18, kNaN, true}, {18, 1.5, false}, {19, 1.5, true}, {19, kInfinity, false}, {19, -kInfinity, false},
-                 {19, kNaN, false}};
+    } tests[] = {{18, kNotANumber, true}, {18, 1.5, false}, {19, 1.5, true}, {19, kPlusInfinity, false}, {19, -kPlusInfinity, false},
+                 {19, kNotANumber, false}};
     for (const auto& t : tests) {
         const ScriptAtom result = callNative(kMath, t.method, ScriptAtom::undefined(), {number(t.x)});
         ASSERT_EQ(result.kind(), ScriptAtom::Kind::kBoolean);
@@ -209,7 +209,7 @@ TEST_F(LegacyGlobalNativesTest, ConversionsOfExactlyOneValue) {
     EXPECT_EQ(textOf(callNative(kConversions, 4, number(255.9), {integer(10)})), "255.9");
     EXPECT_EQ(textOf(callNative(kConversions, 4, number(255.9), {integer(37)})), "255.9");
     EXPECT_EQ(textOf(callNative(kConversions, 4, number(3e10), {integer(2)})), "1111111111111111111111111111111");
-    EXPECT_EQ(textOf(callNative(kConversions, 4, number(kNaN), {integer(16)})), "0");
+    EXPECT_EQ(textOf(callNative(kConversions, 4, number(kNotANumber), {integer(16)})), "0");
 }
 
 TEST_F(LegacyGlobalNativesTest, CaseChangesOnlyAsciiLetters) {
