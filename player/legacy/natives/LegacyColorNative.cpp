@@ -9,6 +9,7 @@
 #include "net/security/SecurityContext.h"
 #include "platform/gc/SystemAlloc.h"
 #include "player/legacy/LegacyFunctionCall.h"
+#include "player/legacy/LegacyMemberLookup.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyTargetPath.h"
 #include "player/legacy/LegacyValueConversions.h"
@@ -37,7 +38,7 @@ SObject* targetNode(NativeCallRecord& call) {
     ScriptObject* self = call.thisObject();
     if (self == nullptr) return nullptr;
     RCScriptAtom target;
-    target.assign(runtime.readMember(*self, runtime.internName("target")));
+    (void)getMemberByMovieCase(runtime, *self, runtime.internName("target"), target, 0, nullptr);
     const ScriptAtom value = target.unwrapped();
     if (value.isUndefined()) return nullptr;
     ScriptThread* clip = nullptr;
@@ -61,8 +62,7 @@ SObject* targetNode(NativeCallRecord& call) {
 // A member of the object as a number; false when the object has no such member.
 bool numberMember(LegacyRuntime& runtime, ScriptObject& object, const char* name, double* out) {
     RCScriptAtom value;
-    value.assign(runtime.readMember(object, runtime.internName(name)));
-    if (value.unwrapped().isUndefined()) return false;
+    if (!getMemberByMovieCase(runtime, object, runtime.internName(name), value, 0, nullptr)) return false;
     *out = atomToNumber(runtime, value.unwrapped());
     return true;
 }

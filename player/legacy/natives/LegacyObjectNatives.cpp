@@ -7,6 +7,7 @@
 #include "display/geom/SaturatingConversion.h"
 #include "platform/gc/SystemAlloc.h"
 #include "player/legacy/LegacyFunctionCall.h"
+#include "player/legacy/LegacyMemberLookup.h"
 #include "player/legacy/LegacyNumberFormat.h"
 #include "player/legacy/LegacyNumberText.h"
 #include "player/legacy/LegacyRuntime.h"
@@ -160,7 +161,7 @@ void callFunctionOf(NativeCallRecord& call, ScriptObject& function, bool apply) 
 void broadcast(NativeCallRecord& call, ScriptObject& self) {
     LegacyRuntime& runtime = *call.runtime;
     RCScriptAtom listenersValue;
-    listenersValue.assign(runtime.readMember(self, runtime.internName("_listeners")));
+    (void)getMemberByMovieCase(runtime, self, runtime.internName("_listeners"), listenersValue, 0, nullptr);
     ScriptObject* listeners = toScriptObject(runtime, listenersValue.unwrapped());
     if (listeners == nullptr || call.argc < 1 || !call.args[0].isName()) return;
     const ScriptAtom method = call.args[0];

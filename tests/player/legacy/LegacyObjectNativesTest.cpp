@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gc/SystemAlloc.h"
+#include "player/legacy/LegacyMemberLookup.h"
 #include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/ScriptObjectKind.h"
 #include "tests/player/legacy/LegacyCallFixture.h"
@@ -132,7 +133,9 @@ TEST_F(LegacyObjectNativesTest, WatchUnwatchAndAddPropertyThroughTheNatives) {
     ScriptObject* setter = native([this, &stored](NativeCallRecord& call) { stored = atomToInt(runtime(), call.arg(0)); });
     EXPECT_EQ(object(ObjectMethod::kAddProperty, objectValue(self), {text("p"), objectValue(getter), objectValue(setter)}),
               ScriptAtom::boolean(true));
-    EXPECT_NE(self->findAccessorRecord(name("p")), nullptr);
+    RCScriptAtom read;
+    ASSERT_TRUE(getMemberByMovieCase(runtime(), *self, name("p"), read, 0, nullptr));
+    EXPECT_EQ(read.unwrapped(), integer(7));
     (void)self->setVariable(name("p"), integer(3), 0);
     EXPECT_EQ(stored, 3);
     EXPECT_EQ(object(ObjectMethod::kAddProperty, objectValue(self), {text("q"), objectValue(getter)}), ScriptAtom::boolean(false));
