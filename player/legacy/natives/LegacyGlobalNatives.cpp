@@ -44,7 +44,9 @@ void answerText(NativeCallRecord& call, const std::string& text) {
 
 bool isAsciiAlphanumeric(unsigned char c) { return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'); }
 
-std::string urlEscape(std::string_view text) {
+}  // namespace
+
+std::string urlEscapeText(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     for (const char ch : text) {
@@ -60,6 +62,8 @@ std::string urlEscape(std::string_view text) {
     return out;
 }
 
+namespace {
+
 int hexValue(char c) {
     const int value = digitValue(static_cast<unsigned char>(c));
     return value >= 0 && value < 16 ? value : -1;
@@ -73,9 +77,9 @@ size_t utf8SequenceLength(unsigned char lead) {
     return 1;
 }
 
-// "%" and two hexadecimal digits give that byte, "+" a space; multi-byte UTF-8 sequences are copied
-// whole when keepSequences is set.
-std::string urlUnescape(std::string_view text, bool keepSequences) {
+}  // namespace
+
+std::string urlUnescapeText(std::string_view text, bool keepSequences) {
     std::string out;
     for (size_t i = 0; i < text.size();) {
         const char c = text[i];
@@ -86,26 +90,25 @@ std::string urlUnescape(std::string_view text, bool keepSequences) {
             out += ' ';
             ++i;
         } else {
-            size_t length = keepSequences ? utf8SequenceLength(static_cast<unsigned char>(c)) : 1;
-            length = std::min(length, text.size() - i);
-            out.append(text.substr(i, length));
-            i += length;
+            // The lead byte, then the continuation bytes its sequence has.
+            const size_t length = keepSequences ? utf8SequenceLength(static_cast<unsigned char>(c)) : 1;
+            size_t end = i + 1;
+            while (end < i + length && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+            out.append(text.substr(i, end - i));
+            i = end;
         }
     }
     return out;
 }
 
-// parseInt: a radix of 16 after a "0x" prefix, 8 for a leading 0 followed only by octal digits, else
-// 10; with a radix argument the prefix is still passed over. The sign before a prefix applies to the
-// digits after it.
-double parseInteger(std::string_view text, bool hasRadix, int32_t radixArg) {
+double parseIntegerText(std::string_view text, bool hasRadix, int32_t radixArg) {
     bool negative = false;
-    const std::string_view unsigned_ = parseSign(text, &negative);
-    const bool hexPrefix = unsigned_.size() >= 2 && unsigned_[0] == '0' && (unsigned_[1] | 0x20) == 'x';
+    const std::string_view afterSign = parseSign(text, &negative);
+    const bool hexPrefix = afterSign.size() >= 2 && afterSign[0] == '0' && (afterSign[1] | 0x20) == 'x';
     int radix = 10;
     std::string_view digits = text;
     if (hexPrefix) {
-        digits = unsigned_.substr(2);
+        digits = afterSign.substr(2);
         radix = hasRadix ? radixArg : 16;
     } else {
         if (hasRadix) {
@@ -120,24 +123,22 @@ double parseInteger(std::string_view text, bool hasRadix, int32_t radixArg) {
     return hexPrefix && negative ? -static_cast<double>(value) : static_cast<double>(value);
 }
 
-}  // namespace
-
 void legacyGlobalFunctionNative(NativeCallRecord* call) {
     if (call->argc < 1) return;
     LegacyRuntime& runtime = *call->runtime;
     coerceObjectArgToString(runtime, &call->args[0]);
     const HeldText text(atomToString(runtime, call->args[0]));
     switch (call->methodIndex) {
-        case 0: answerText(*call, urlEscape(text.view())); return;
+        case 0: answerText(*call, urlEscapeText(text.view())); return;
         case 1: {
             const bool keepSequences = runtime.contentVersion() >= 6 && !runtime.player().useCodePage;
-            answerText(*call, urlUnescape(text.view(), keepSequences));
+            answerText(*call, urlUnescapeText(text.view(), keepSequences));
             return;
         }
         case 2: {
             const bool hasRadix = call->argc >= 2;
             if (hasRadix) coerceObjectArgToNumber(runtime, &call->args[1]);
-            call->result.makeNumber(runtime, parseInteger(text.view(), hasRadix, hasRadix ? atomToInt(runtime, call->args[1]) : 10));
+            call->result.makeNumber(runtime, parseIntegerText(text.view(), hasRadix, hasRadix ? atomToInt(runtime, call->args[1]) : 10));
             return;
         }
         case 3: {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "player/legacy/natives/NativeCallRecord.h"
 
@@ -27,6 +29,16 @@ void legacyAttributeFlagsNative(NativeCallRecord* call);
 // Class 4: (object, class id, names [, first index]) installs native methods (index 0) or native
 // getter-setter pairs (index 1) under comma-separated names, each with its version prefix.
 void legacyNativeInstallerNative(NativeCallRecord* call);
+
+// URL escaping: ASCII letters and digits stay, every other byte becomes "%" and two upper-case
+// hexadecimal digits. Unescaping: "%" and two hexadecimal digits give that byte, "+" a space, other
+// bytes are copied (with keepSequences, a multi-byte UTF-8 sequence whole).
+[[nodiscard]] std::string urlEscapeText(std::string_view text);
+[[nodiscard]] std::string urlUnescapeText(std::string_view text, bool keepSequences);
+// parseInt: without a radix, 16 after a "0x" prefix (either case of the x), 8 for a 0 followed only by
+// octal digits, else 10; with one, the prefix is still passed over. The sign before a prefix applies
+// to the digits after it. NaN for a radix outside 2..36 or a text without a digit.
+[[nodiscard]] double parseIntegerText(std::string_view text, bool hasRadix, int32_t radix);
 
 // The attribute flags a name's prefix selects ("6" kFromVersion6 ... "9" kFromVersion9, "10"
 // kFromVersion10; a "1" before any other character is dropped and selects none), and the name after it.
