@@ -14,7 +14,9 @@
 #include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/natives/LegacyObjectNatives.h"
+#include "player/legacy/text/CodePageUnits.h"
 #include "player/legacy/text/LumioString16.h"
+#include "player/legacy/text/TextEncoding.h"
 #include "player/legacy/xml/LegacyXmlNode.h"
 
 namespace lumio {
@@ -69,14 +71,6 @@ int hexValue(char c) {
     return value >= 0 && value < 16 ? value : -1;
 }
 
-// The bytes a UTF-8 lead byte begins (1 for any other byte).
-size_t utf8SequenceLength(unsigned char lead) {
-    if (lead >= 0xF0 && lead < 0xF8) return 4;
-    if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
-    if (lead >= 0xC0) return 2;
-    return 1;
-}
-
 }  // namespace
 
 std::string urlUnescapeText(std::string_view text, bool keepSequences) {
@@ -91,7 +85,7 @@ std::string urlUnescapeText(std::string_view text, bool keepSequences) {
             ++i;
         } else {
             // The lead byte, then the continuation bytes its sequence has.
-            const size_t length = keepSequences ? utf8SequenceLength(static_cast<unsigned char>(c)) : 1;
+            const size_t length = keepSequences ? static_cast<size_t>(utf8SequenceLength(static_cast<uint8_t>(c))) : 1;
             size_t end = i + 1;
             while (end < i + length && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
             out.append(text.substr(i, end - i));
@@ -128,11 +122,29 @@ void legacyGlobalFunctionNative(NativeCallRecord* call) {
     LegacyRuntime& runtime = *call->runtime;
     coerceObjectArgToString(runtime, &call->args[0]);
     const HeldText text(atomToString(runtime, call->args[0]));
+    const int32_t version = runtime.contentVersion();
+    const bool readsCodePage = version > 5 && runtime.player().useCodePage;
     switch (call->methodIndex) {
-        case 0: answerText(*call, urlEscapeText(text.view())); return;
+        case 0: {
+            // With the code page in use, the bytes escaped are those of the system code page.
+            if (readsCodePage) {
+                char16_t* units = utf8ToUtf16(text.get());
+                const HeldText bytes(units != nullptr ? unitsToCodePage(units, 0, utf16Length(units)) : nullptr);
+                pelgc::systemFree(units);
+                answerText(*call, urlEscapeText(bytes.view()));
+                return;
+            }
+            answerText(*call, urlEscapeText(text.view()));
+            return;
+        }
         case 1: {
-            const bool keepSequences = runtime.contentVersion() >= 6 && !runtime.player().useCodePage;
-            answerText(*call, urlUnescapeText(text.view(), keepSequences));
+            const std::string decoded = urlUnescapeText(text.view(), version >= 6 && !readsCodePage);
+            if (readsCodePage) {
+                const HeldText converted(versionTextToUTF8(decoded.c_str(), version, true));
+                answerText(*call, converted.get());
+                return;
+            }
+            answerText(*call, decoded);
             return;
         }
         case 2: {
@@ -200,10 +212,17 @@ void legacyCaseNative(NativeCallRecord* call) {
     if (call->methodIndex != 0 && call->methodIndex != 1) return;
     LegacyRuntime& runtime = *call->runtime;
     const HeldText text(atomToString(runtime, call->thisValue));
-    // The bytes of multi-byte characters are all at or above 0x80: only ASCII letters change.
+    // The bytes of UTF-8 sequences are all at or above 0x80; before LMV 6 the byte after a lead byte
+    // of a double-byte system code page is part of its character. Only ASCII letters change.
     std::string changed(text.view());
     const bool upper = call->methodIndex == 0;
-    for (char& c : changed) {
+    const bool doubleBytes = runtime.contentVersion() < 6;
+    for (size_t i = 0; i < changed.size(); ++i) {
+        char& c = changed[i];
+        if (doubleBytes && isSystemLeadByte(static_cast<uint8_t>(c))) {
+            ++i;
+            continue;
+        }
         if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         if (!upper && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }

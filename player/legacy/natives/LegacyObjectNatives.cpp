@@ -313,14 +313,4 @@ char* numberToRadixText(double value, bool hasRadix, int32_t radix) {
     return doubleToString(value);
 }
 
-double toFiniteNumberArg(LegacyRuntime& runtime, ScriptAtom value) {
-    const double number = atomToNumber(runtime, value);
-    return std::isfinite(number) ? number : 0.0;
-}
-
-int32_t toRoundedIntArg(LegacyRuntime& runtime, ScriptAtom value) {
-    const double number = toFiniteNumberArg(runtime, value);
-    return saturatingTruncate(number < 0 ? number - 0.5 : number + 0.5);
-}
-
 }  // namespace lumio

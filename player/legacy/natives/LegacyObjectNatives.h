@@ -40,9 +40,4 @@ void booleanNativeDispatch(NativeCallRecord* call);
 // '-'; no radix, or any other one, gives the decimal text. Newly allocated (systemAlloc).
 [[nodiscard]] char* numberToRadixText(double value, bool hasRadix, int32_t radix);
 
-// The number argument with NaN and both infinities replaced by 0, and that number rounded to the nearest
-// 32-bit integer, halves away from zero (saturating).
-[[nodiscard]] double toFiniteNumberArg(LegacyRuntime& runtime, ScriptAtom value);
-[[nodiscard]] int32_t toRoundedIntArg(LegacyRuntime& runtime, ScriptAtom value);
-
 }  // namespace lumio

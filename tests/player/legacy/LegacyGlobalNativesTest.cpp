@@ -99,6 +99,22 @@ TEST_F(LegacyGlobalNativesTest, EscapeWritesEveryByteButLettersAndDigitsAndUnesc
     EXPECT_TRUE(global(0, {}).isUndefined());
 }
 
+TEST_F(LegacyGlobalNativesTest, WithTheCodePageEscapingWorksOnItsBytesFromVersion6) {
+    runtime().player().useCodePage = true;
+    // The bytes escaped are the code page's from version 6, the text's own UTF-8 before.
+    const struct {
+        int32_t version;
+        const char* escaped;
+    } versions[] = {{6, "a%E9"}, {5, "a%C3%A9"}};
+    for (const auto& v : versions) {
+        runtime().version = v.version;
+        EXPECT_EQ(textOf(global(0, {text("a\xc3\xa9")})), v.escaped) << v.version;
+    }
+    runtime().version = 6;
+    EXPECT_EQ(textOf(global(1, {text("a%E9")})), "a\xc3\xa9");
+    runtime().player().useCodePage = false;
+}
+
 TEST_F(LegacyGlobalNativesTest, ParseIntAgreesWithPythonInEveryRadix) {
     const auto rows = rowsOf("I");
     if (rows.empty()) GTEST_SKIP() << "python3 is not available";
