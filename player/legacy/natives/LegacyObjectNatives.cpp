@@ -156,13 +156,19 @@ void callFunctionOf(NativeCallRecord& call, ScriptObject& function, bool apply) 
     call.result = result;
 }
 
+// The object a listener entry stands for: an object, or a clip's object; none for other values.
+ScriptObject* listenerObject(LegacyRuntime& runtime, ScriptAtom value) {
+    if (value.kind() == ScriptAtom::Kind::kMovieClip) return toScriptObject(runtime, value);
+    return NativeCallRecord::objectOfValue(value);
+}
+
 // Calls the method of each listener in "_listeners"; before LMV 7 the live array is read at each
 // step, from LMV 7 a copy taken first decides who is called.
 void broadcast(NativeCallRecord& call, ScriptObject& self) {
     LegacyRuntime& runtime = *call.runtime;
     RCScriptAtom listenersValue;
     (void)getMemberByMovieCase(runtime, self, runtime.internName("_listeners"), listenersValue, 0, nullptr);
-    ScriptObject* listeners = toScriptObject(runtime, listenersValue.unwrapped());
+    ScriptObject* listeners = NativeCallRecord::objectOfValue(listenersValue);
     if (listeners == nullptr || call.argc < 1 || !call.args[0].isName()) return;
     const ScriptAtom method = call.args[0];
     const bool fromCopy = runtime.contentVersion() >= 7;
@@ -175,7 +181,7 @@ void broadcast(NativeCallRecord& call, ScriptObject& self) {
         } else {
             listeners->getElement(i, element);
         }
-        ScriptObject* listener = toScriptObject(runtime, element.unwrapped());
+        ScriptObject* listener = listenerObject(runtime, element.unwrapped());
         if (listener == nullptr) continue;
         RCScriptAtom answer;
         (void)callWithArguments(runtime, listener, method, nullptr, call.args + 1, call.argc - 1, 0, &answer);

@@ -217,6 +217,8 @@ TEST_F(LegacyObjectNativesTest, BroadcastSkipsNonObjectsAndReadsTheLiveArrayBefo
         std::string log;
         ScriptObject* broadcaster = newObject();
         ScriptObject* late = listener("onEvent", &log, "late");
+        // A number in the array is skipped, not wrapped into an object with the method.
+        runtime().constructed = listener("onEvent", &log, "wrapped");
         ScriptObject* listeners = newArray({integer(5)});
         // The first listener adds another one while it is called.
         ScriptObject* first = newObject();
@@ -232,11 +234,27 @@ TEST_F(LegacyObjectNativesTest, BroadcastSkipsNonObjectsAndReadsTheLiveArrayBefo
                   ScriptAtom::boolean(true));
         EXPECT_EQ(log, version < 7 ? "first(hi);late(hi);" : "first(hi);") << "version " << version;
     }
+    runtime().constructed = nullptr;
     // No listener object in the array: nothing answered.
     ScriptObject* quiet = newObject();
     (void)quiet->setVariable(name("_listeners"), objectValue(newArray({integer(1), text("x")})), 0);
     EXPECT_TRUE(object(ObjectMethod::kBroadcastMessage, objectValue(quiet), {text("onEvent")}).isUndefined());
     EXPECT_TRUE(object(ObjectMethod::kBroadcastMessage, objectValue(quiet), {}).isUndefined());
+}
+
+TEST_F(LegacyObjectNativesTest, PlayerBroadcastsReachListenersThroughTheBroadcasterMethod) {
+    std::string log;
+    ScriptObject* broadcaster = newObject();
+    ScriptAtom method;
+    ASSERT_TRUE(runtime().makeNativeFunction(kObjectNativeClass, static_cast<uint32_t>(ObjectMethod::kBroadcastMessage),
+                                             false, &method));
+    (void)broadcaster->setVariable(name("broadcastMessage"), method, 0);
+    (void)broadcaster->setVariable(
+        name("_listeners"), objectValue(newArray({objectValue(listener("onSetFocus", &log, "heard"))})), 0);
+    const ScriptAtom arguments[] = {text("old"), text("new")};
+    EXPECT_TRUE(runtime().broadcastMessage(*broadcaster, "onSetFocus", arguments, 2, false));
+    EXPECT_EQ(log, "heard(old);");
+    EXPECT_EQ(stack().top(), 0u);
 }
 
 TEST_F(LegacyObjectNativesTest, NumberObjectsHoldTheirValueAndWriteItInARadix) {
