@@ -73,23 +73,17 @@ int hexValue(char c) {
 
 }  // namespace
 
-std::string urlUnescapeText(std::string_view text, bool keepSequences) {
+std::string urlUnescapeText(std::string_view text) {
+    // The bytes of a multi-byte UTF-8 character are never '%' or '+': such characters pass whole.
     std::string out;
     for (size_t i = 0; i < text.size();) {
         const char c = text[i];
         if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
             out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
             i += 3;
-        } else if (c == '+') {
-            out += ' ';
-            ++i;
         } else {
-            // The lead byte, then the continuation bytes its sequence has.
-            const size_t length = keepSequences ? static_cast<size_t>(utf8SequenceLength(static_cast<uint8_t>(c))) : 1;
-            size_t end = i + 1;
-            while (end < i + length && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-            out.append(text.substr(i, end - i));
-            i = end;
+            out += c == '+' ? ' ' : c;
+            ++i;
         }
     }
     return out;
@@ -138,7 +132,7 @@ void legacyGlobalFunctionNative(NativeCallRecord* call) {
             return;
         }
         case 1: {
-            const std::string decoded = urlUnescapeText(text.view(), version >= 6 && !readsCodePage);
+            const std::string decoded = urlUnescapeText(text.view());
             if (readsCodePage) {
                 const HeldText converted(versionTextToUTF8(decoded.c_str(), version, true));
                 answerText(*call, converted.get());
