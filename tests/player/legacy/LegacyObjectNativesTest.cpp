@@ -141,6 +141,23 @@ TEST_F(LegacyObjectNativesTest, WatchUnwatchAndAddPropertyThroughTheNatives) {
     EXPECT_EQ(object(ObjectMethod::kAddProperty, objectValue(self), {text("q"), objectValue(getter)}), ScriptAtom::boolean(false));
 }
 
+TEST_F(LegacyObjectNativesTest, WatchedNamesCompareWithTheirCaseFromVersion7) {
+    for (const int32_t version : {6, 7}) {
+        runtime().version = version;
+        runtime().caseSensitive = version >= 7;
+        ScriptObject* self = newObject();
+        int calls = 0;
+        ScriptObject* callback = native([&calls](NativeCallRecord& call) {
+            ++calls;
+            call.result = call.arg(2);
+        });
+        ASSERT_EQ(object(ObjectMethod::kWatch, objectValue(self), {text("Speed"), objectValue(callback)}),
+                  ScriptAtom::boolean(true));
+        (void)self->setVariable(name("speed"), integer(1), 0);
+        EXPECT_EQ(calls, version >= 7 ? 0 : 1) << "version " << version;
+    }
+}
+
 TEST_F(LegacyObjectNativesTest, RegisterClassNeedsAFunctionOrNullAndARegistry) {
     ScriptObject* classFunction = native([](NativeCallRecord&) {});
     // The default player keeps no registry.
