@@ -89,7 +89,8 @@ void setTransform(LegacyRuntime& runtime, ColorTransform& transform, ScriptObjec
         const char multiplier[] = {kChannelLetters[i], 'a', '\0'};
         const char offset[] = {kChannelLetters[i], 'b', '\0'};
         double number = 0;
-        if (numberMember(runtime, from, multiplier, &number)) channelOf(transform, i).multiply = low16(number * 256 / 100);
+        if (numberMember(runtime, from, multiplier, &number))
+            channelOf(transform, i).multiply = low16(number * 256 / 100);
         if (numberMember(runtime, from, offset, &number)) {
             channelOf(transform, i).add = static_cast<int16_t>(static_cast<uint16_t>(toUint32(number)));
         }
@@ -136,8 +137,8 @@ void legacyColorNative(NativeCallRecord* call) {
             return;
         }
         case LegacyColorMethod::kGetRGB: {
-            const int32_t rgb = (int32_t{transform.channels.red.add} * 65536) | (int32_t{transform.channels.green.add} * 256) |
-                                int32_t{transform.channels.blue.add};
+            const int32_t rgb = (int32_t{transform.channels.red.add} * 65536) |
+                                (int32_t{transform.channels.green.add} * 256) | int32_t{transform.channels.blue.add};
             call->result.makeNumber(runtime, rgb);
             return;
         }

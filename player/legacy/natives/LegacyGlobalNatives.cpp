@@ -34,7 +34,9 @@ public:
     HeldText(const HeldText&) = delete;
     HeldText& operator=(const HeldText&) = delete;
     [[nodiscard]] const char* get() const { return text_; }
-    [[nodiscard]] std::string_view view() const { return text_ != nullptr ? std::string_view(text_) : std::string_view(); }
+    [[nodiscard]] std::string_view view() const {
+        return text_ != nullptr ? std::string_view(text_) : std::string_view();
+    }
 
 private:
     char* text_;
@@ -144,7 +146,8 @@ void legacyGlobalFunctionNative(NativeCallRecord* call) {
         case 2: {
             const bool hasRadix = call->argc >= 2;
             if (hasRadix) coerceObjectArgToNumber(runtime, &call->args[1]);
-            call->result.makeNumber(runtime, parseIntegerText(text.view(), hasRadix, hasRadix ? atomToInt(runtime, call->args[1]) : 10));
+            call->result.makeNumber(
+                runtime, parseIntegerText(text.view(), hasRadix, hasRadix ? atomToInt(runtime, call->args[1]) : 10));
             return;
         }
         case 3: {
@@ -300,7 +303,8 @@ void legacyAttributeFlagsNative(NativeCallRecord* call) {
     }
     const HeldText names(atomToString(runtime, call->args[1]));
     forEachListedName(names.view(), [&](const std::string& name) {
-        if (ScriptVariable* slot = object->findSlot(runtime.internName(name.c_str()))) changeFlags(*object, *slot, set, clear);
+        if (ScriptVariable* slot = object->findSlot(runtime.internName(name.c_str())))
+            changeFlags(*object, *slot, set, clear);
     });
 }
 

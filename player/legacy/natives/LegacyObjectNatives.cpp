@@ -91,18 +91,17 @@ ScriptVariable* ownSlotOfArg(NativeCallRecord& call, ScriptObject& self) {
     return slot;
 }
 
+// The prototype walk of isPrototypeOf stops after this many links, as member lookups do (a cycle
+// of prototypes ends there too).
+constexpr int32_t kMaxPrototypeLinks = 256;
+
 // Whether self is met on the prototype chain of the argument's object (the object itself not counted).
 bool isPrototypeOf(NativeCallRecord& call, ScriptObject& self) {
     ScriptObject* object = call.argc >= 1 ? NativeCallRecord::objectOfValue(call.args[0]) : nullptr;
-    if (object == nullptr) return false;
-    // getPrototype honours the chain limit of member lookups: a cycle ends when a link repeats.
-    std::vector<const ScriptObject*> seen;
-    for (ScriptObject* link = object->getPrototype(); link != nullptr; link = link->getPrototype()) {
+    int32_t links = 0;
+    for (ScriptObject* link = object != nullptr ? object->getPrototype() : nullptr;
+         link != nullptr && links < kMaxPrototypeLinks; link = link->getPrototype(), ++links) {
         if (link == &self) return true;
-        for (const ScriptObject* earlier : seen) {
-            if (earlier == link) return false;
-        }
-        seen.push_back(link);
     }
     return false;
 }

@@ -27,7 +27,8 @@ constexpr double kPlusInfinity = std::numeric_limits<double>::infinity();
 std::string bytesOfHexText(const std::string& hex) {
     std::string bytes;
     if (hex == "-") return bytes;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
     return bytes;
 }
 
@@ -82,7 +83,8 @@ TEST_F(LegacyGlobalNativesTest, EscapeAndUnescapeAgreeWithPythonQuoting) {
         EXPECT_EQ(textOf(global(0, {text(bytesOfHexText(row[1]).c_str())})), bytesOfHexText(row[2])) << row[1];
     }
     for (const auto& row : unescapes) {
-        EXPECT_EQ(textOf(global(1, {text(bytesOfHexText(row[1]).c_str())})), bytesOfHexText(row[2])) << bytesOfHexText(row[1]);
+        EXPECT_EQ(textOf(global(1, {text(bytesOfHexText(row[1]).c_str())})), bytesOfHexText(row[2]))
+            << bytesOfHexText(row[1]);
     }
     EXPECT_GT(escapes.size() + unescapes.size(), 300u);
 }
@@ -132,10 +134,24 @@ TEST_F(LegacyGlobalNativesTest, ParseIntPrefixesRadixesAndFailures) {
         double expected;
     };
     const Case cases[] = {
-        {"0x1A", kNotANumber, 26},  {"017", kNotANumber, 15},   {"019", kNotANumber, 19},    {"12", 1, kNotANumber},      {"z", 36, 35},
-        {"0x1A", 16, 26},    {"0x1A", 10, 1},     {"12abc", kNotANumber, 12},  {"abc", kNotANumber, kNotANumber},  {"", kNotANumber, kNotANumber},
-        {"12", 37, kNotANumber},    {"-017", kNotANumber, -15}, {"  42", kNotANumber, 42},   {"-0x1A", kNotANumber, -26}, {"+0X1a", kNotANumber, 26},
-        {"ff", 16.9, 255},   {"0x", kNotANumber, kNotANumber},  {"08", kNotANumber, 8},
+        {"0x1A", kNotANumber, 26},
+        {"017", kNotANumber, 15},
+        {"019", kNotANumber, 19},
+        {"12", 1, kNotANumber},
+        {"z", 36, 35},
+        {"0x1A", 16, 26},
+        {"0x1A", 10, 1},
+        {"12abc", kNotANumber, 12},
+        {"abc", kNotANumber, kNotANumber},
+        {"", kNotANumber, kNotANumber},
+        {"12", 37, kNotANumber},
+        {"-017", kNotANumber, -15},
+        {"  42", kNotANumber, 42},
+        {"-0x1A", kNotANumber, -26},
+        {"+0X1a", kNotANumber, 26},
+        {"ff", 16.9, 255},
+        {"0x", kNotANumber, kNotANumber},
+        {"08", kNotANumber, 8},
     };
     for (const Case& c : cases) {
         std::vector<ScriptAtom> args = {text(c.text)};
@@ -189,8 +205,8 @@ TEST_F(LegacyGlobalNativesTest, MathMissingArgumentsNaNAndRandomRange) {
         int32_t method;
         double x;
         bool expected;
-    } tests[] = {{18, kNotANumber, true}, {18, 1.5, false}, {19, 1.5, true}, {19, kPlusInfinity, false}, {19, -kPlusInfinity, false},
-                 {19, kNotANumber, false}};
+    } tests[] = {{18, kNotANumber, true},     {18, 1.5, false},        {19, 1.5, true}, {19, kPlusInfinity, false},
+                 {19, -kPlusInfinity, false}, {19, kNotANumber, false}};
     for (const auto& t : tests) {
         const ScriptAtom result = callNative(kMath, t.method, ScriptAtom::undefined(), {number(t.x)});
         ASSERT_EQ(result.kind(), ScriptAtom::Kind::kBoolean);
@@ -202,8 +218,7 @@ TEST_F(LegacyGlobalNativesTest, NumberTextByRadixAgreesWithPythonFormat) {
     const auto rows = rowsOf("R");
     if (rows.empty()) GTEST_SKIP() << "python3 is not available";
     for (const auto& row : rows) {
-        const ScriptAtom result =
-            callNative(kConversions, 4, number(std::stod(row[1])), {integer(std::stoi(row[2]))});
+        const ScriptAtom result = callNative(kConversions, 4, number(std::stod(row[1])), {integer(std::stoi(row[2]))});
         EXPECT_EQ(textOf(result), row[3]) << row[1] << " radix " << row[2];
     }
 }
@@ -237,7 +252,8 @@ TEST_F(LegacyGlobalNativesTest, CaseChangesOnlyAsciiLetters) {
 TEST_F(LegacyGlobalNativesTest, AttributeFlagsSetAndClearNamedOrEveryProperty) {
     ScriptObject* object = newObject();
     for (const char* property : {"a", "b", "c"}) (void)object->setVariable(name(property), integer(1), kReadOnly);
-    callNative(kAttributeFlags, 0, ScriptAtom::undefined(), {objectValue(object), text("a,c,missing"), integer(kDontEnum)});
+    callNative(kAttributeFlags, 0, ScriptAtom::undefined(),
+               {objectValue(object), text("a,c,missing"), integer(kDontEnum)});
     EXPECT_EQ(flagsOf(*object, "a"), kReadOnly | kDontEnum);
     EXPECT_EQ(flagsOf(*object, "b"), kReadOnly);
     EXPECT_EQ(flagsOf(*object, "missing"), -1);
@@ -248,13 +264,15 @@ TEST_F(LegacyGlobalNativesTest, AttributeFlagsSetAndClearNamedOrEveryProperty) {
     // A clear mask is honoured only on objects of kind 0.
     ScriptObject* array = newArray({integer(1), integer(2), integer(3)});
     (void)array->setVariable(name("x"), integer(1), kReadOnly);
-    callNative(kAttributeFlags, 0, ScriptAtom::undefined(), {objectValue(array), text("x"), integer(kDontEnum), integer(kReadOnly)});
+    callNative(kAttributeFlags, 0, ScriptAtom::undefined(),
+               {objectValue(array), text("x"), integer(kDontEnum), integer(kReadOnly)});
     EXPECT_EQ(flagsOf(*array, "x"), kReadOnly | kDontEnum);
 }
 
 TEST_F(LegacyGlobalNativesTest, AttributeFlagsWithBothMasksZeroEmptyAnArray) {
     ScriptObject* array = newArray({integer(1), integer(2), integer(3)});
-    callNative(kAttributeFlags, 0, ScriptAtom::undefined(), {objectValue(array), ScriptAtom::null(), integer(0), integer(0)});
+    callNative(kAttributeFlags, 0, ScriptAtom::undefined(),
+               {objectValue(array), ScriptAtom::null(), integer(0), integer(0)});
     EXPECT_EQ(array->getLength(), 0);
     EXPECT_EQ(elementsOf(array), "[]");
     EXPECT_EQ(array->findSlotExact(name("0")), nullptr);
@@ -266,7 +284,8 @@ TEST_F(LegacyGlobalNativesTest, AttributeFlagsWithBothMasksZeroEmptyAnArray) {
 
 TEST_F(LegacyGlobalNativesTest, InstallerBindsNumberedNativesWithTheirVersionPrefixes) {
     ScriptObject* object = newObject();
-    callNative(kInstaller, 0, ScriptAtom::undefined(), {objectValue(object), integer(200), text("6foo,10bar,1baz,qux")});
+    callNative(kInstaller, 0, ScriptAtom::undefined(),
+               {objectValue(object), integer(200), text("6foo,10bar,1baz,qux")});
     const struct {
         const char* name;
         int flags;
@@ -295,7 +314,7 @@ TEST_F(LegacyGlobalNativesTest, InstallerMakesGetterSetterPairsFromTheFirstIndex
     ASSERT_NE(p, nullptr);
     ASSERT_NE(q, nullptr);
     // Reading q calls Math index 6 (tan) with no argument: NaN.
-    EXPECT_TRUE(std::isnan(numberOf(runtime().readMember(*object, name("q"))))) ;
+    EXPECT_TRUE(std::isnan(numberOf(runtime().readMember(*object, name("q")))));
     EXPECT_EQ(flagsOf(*object, "p") & kFromVersion8, kFromVersion8);
 }
 

@@ -28,8 +28,8 @@ protected:
         EXPECT_TRUE(runtime().makeNativeFunction(classId, static_cast<uint32_t>(method), constructing, &function));
         const uint32_t below = stack().top();
         pushArguments(args);
-        EXPECT_TRUE(runtime().callNativeFunction(*function.objectValue(), stack(), static_cast<int32_t>(args.size()), self,
-                                                 constructing, nullptr));
+        EXPECT_TRUE(runtime().callNativeFunction(*function.objectValue(), stack(), static_cast<int32_t>(args.size()),
+                                                 self, constructing, nullptr));
         EXPECT_EQ(stack().top(), below + 1);
         return stack().pop().unwrapped();
     }
@@ -85,7 +85,8 @@ TEST_F(LegacyObjectNativesTest, TextValueOwnPropertyEnumerableAndPrototypeTests)
         bool enumerable;
     } cases[] = {{"shown", true, true}, {"hidden", true, false}, {"byPlayer", false, true}, {"absent", false, false}};
     for (const auto& c : cases) {
-        EXPECT_EQ(object(ObjectMethod::kHasOwnProperty, objectValue(self), {text(c.property)}), ScriptAtom::boolean(c.own))
+        EXPECT_EQ(object(ObjectMethod::kHasOwnProperty, objectValue(self), {text(c.property)}),
+                  ScriptAtom::boolean(c.own))
             << c.property;
         EXPECT_EQ(object(ObjectMethod::kIsPropertyEnumerable, objectValue(self), {text(c.property)}),
                   ScriptAtom::boolean(c.enumerable))
@@ -105,6 +106,15 @@ TEST_F(LegacyObjectNativesTest, TextValueOwnPropertyEnumerableAndPrototypeTests)
     EXPECT_EQ(object(ObjectMethod::kIsPrototypeOf, objectValue(base), {objectValue(leaf)}), ScriptAtom::boolean(true));
     EXPECT_EQ(object(ObjectMethod::kIsPrototypeOf, objectValue(leaf), {objectValue(leaf)}), ScriptAtom::boolean(false));
     EXPECT_EQ(object(ObjectMethod::kIsPrototypeOf, objectValue(base), {integer(3)}), ScriptAtom::boolean(false));
+    // A cycle of prototypes ends the walk.
+    ScriptObject* loopA = newObject();
+    ScriptObject* loopB = newObject();
+    (void)loopA->setPrototype(objectValue(loopB), 0);
+    (void)loopB->setPrototype(objectValue(loopA), 0);
+    EXPECT_EQ(object(ObjectMethod::kIsPrototypeOf, objectValue(base), {objectValue(loopA)}),
+              ScriptAtom::boolean(false));
+    EXPECT_EQ(object(ObjectMethod::kIsPrototypeOf, objectValue(loopA), {objectValue(loopB)}),
+              ScriptAtom::boolean(true));
     // A this that is no object answers nothing.
     EXPECT_TRUE(object(ObjectMethod::kHasOwnProperty, ScriptAtom::undefined(), {text("x")}).isUndefined());
 }
@@ -113,7 +123,8 @@ TEST_F(LegacyObjectNativesTest, WatchUnwatchAndAddPropertyThroughTheNatives) {
     ScriptObject* self = newObject();
     std::string seen;
     ScriptObject* callback = native([this, &seen](NativeCallRecord& call) {
-        seen += textOf(call.arg(0)) + ":" + textOf(call.arg(1)) + "->" + textOf(call.arg(2)) + "/" + textOf(call.arg(3)) + ";";
+        seen += textOf(call.arg(0)) + ":" + textOf(call.arg(1)) + "->" + textOf(call.arg(2)) + "/" +
+                textOf(call.arg(3)) + ";";
         call.result = integer(42);
     });
     EXPECT_EQ(object(ObjectMethod::kWatch, objectValue(self), {text("x"), objectValue(callback), text("data")}),
@@ -130,15 +141,18 @@ TEST_F(LegacyObjectNativesTest, WatchUnwatchAndAddPropertyThroughTheNatives) {
 
     int32_t stored = 0;
     ScriptObject* getter = native([this](NativeCallRecord& call) { call.result = integer(7); });
-    ScriptObject* setter = native([this, &stored](NativeCallRecord& call) { stored = atomToInt(runtime(), call.arg(0)); });
-    EXPECT_EQ(object(ObjectMethod::kAddProperty, objectValue(self), {text("p"), objectValue(getter), objectValue(setter)}),
-              ScriptAtom::boolean(true));
+    ScriptObject* setter =
+        native([this, &stored](NativeCallRecord& call) { stored = atomToInt(runtime(), call.arg(0)); });
+    EXPECT_EQ(
+        object(ObjectMethod::kAddProperty, objectValue(self), {text("p"), objectValue(getter), objectValue(setter)}),
+        ScriptAtom::boolean(true));
     RCScriptAtom read;
     ASSERT_TRUE(getMemberByMovieCase(runtime(), *self, name("p"), read, 0, nullptr));
     EXPECT_EQ(read.unwrapped(), integer(7));
     (void)self->setVariable(name("p"), integer(3), 0);
     EXPECT_EQ(stored, 3);
-    EXPECT_EQ(object(ObjectMethod::kAddProperty, objectValue(self), {text("q"), objectValue(getter)}), ScriptAtom::boolean(false));
+    EXPECT_EQ(object(ObjectMethod::kAddProperty, objectValue(self), {text("q"), objectValue(getter)}),
+              ScriptAtom::boolean(false));
 }
 
 TEST_F(LegacyObjectNativesTest, WatchedNamesCompareWithTheirCaseFromVersion7) {
@@ -161,11 +175,13 @@ TEST_F(LegacyObjectNativesTest, WatchedNamesCompareWithTheirCaseFromVersion7) {
 TEST_F(LegacyObjectNativesTest, RegisterClassNeedsAFunctionOrNullAndARegistry) {
     ScriptObject* classFunction = native([](NativeCallRecord&) {});
     // The default player keeps no registry.
-    EXPECT_EQ(object(ObjectMethod::kRegisterClass, ScriptAtom::undefined(), {text("Point"), objectValue(classFunction)}),
-              ScriptAtom::boolean(false));
+    EXPECT_EQ(
+        object(ObjectMethod::kRegisterClass, ScriptAtom::undefined(), {text("Point"), objectValue(classFunction)}),
+        ScriptAtom::boolean(false));
     runtime().hasClassRegistry = true;
-    EXPECT_EQ(object(ObjectMethod::kRegisterClass, ScriptAtom::undefined(), {text("Point"), objectValue(classFunction)}),
-              ScriptAtom::boolean(true));
+    EXPECT_EQ(
+        object(ObjectMethod::kRegisterClass, ScriptAtom::undefined(), {text("Point"), objectValue(classFunction)}),
+        ScriptAtom::boolean(true));
     EXPECT_EQ(runtime().registeredClasses.at("Point"), classFunction);
     EXPECT_STREQ(classFunction->auxiliaryData().debugName, "Point");
     // A plain object is no class: nothing registered, the earlier entry kept.
@@ -178,8 +194,9 @@ TEST_F(LegacyObjectNativesTest, RegisterClassNeedsAFunctionOrNullAndARegistry) {
     EXPECT_EQ(runtime().registeredClasses.count("Point"), 0u);
     // Without a current security context nothing is registered.
     runtime().setCurrentSecurityContext(nullptr);
-    EXPECT_EQ(object(ObjectMethod::kRegisterClass, ScriptAtom::undefined(), {text("Point"), objectValue(classFunction)}),
-              ScriptAtom::boolean(false));
+    EXPECT_EQ(
+        object(ObjectMethod::kRegisterClass, ScriptAtom::undefined(), {text("Point"), objectValue(classFunction)}),
+        ScriptAtom::boolean(false));
 }
 
 TEST_F(LegacyObjectNativesTest, ObjectConstructorConvertsOrMakesAPlainObject) {
@@ -204,10 +221,12 @@ TEST_F(LegacyObjectNativesTest, CallAndApplyPassThisAndArguments) {
         for (int32_t i = 0; i < call.argc; ++i) seenArgs += textOf(call.args[i]) + ",";
         call.result = integer(call.argc);
     });
-    EXPECT_EQ(object(ObjectMethod::kCall, objectValue(function), {objectValue(thisArg), integer(1), text("two")}), integer(2));
+    EXPECT_EQ(object(ObjectMethod::kCall, objectValue(function), {objectValue(thisArg), integer(1), text("two")}),
+              integer(2));
     EXPECT_EQ(seenThis, thisArg);
     EXPECT_EQ(seenArgs, "1,two,");
-    EXPECT_EQ(object(ObjectMethod::kApply, objectValue(function), {objectValue(thisArg), objectValue(newArray({integer(3), integer(4), integer(5)}))}),
+    EXPECT_EQ(object(ObjectMethod::kApply, objectValue(function),
+                     {objectValue(thisArg), objectValue(newArray({integer(3), integer(4), integer(5)}))}),
               integer(3));
     EXPECT_EQ(seenArgs, "3,4,5,");
     // A second argument that is no array passes nothing.
@@ -266,8 +285,8 @@ TEST_F(LegacyObjectNativesTest, PlayerBroadcastsReachListenersThroughTheBroadcas
     ASSERT_TRUE(runtime().makeNativeFunction(kObjectNativeClass, static_cast<uint32_t>(ObjectMethod::kBroadcastMessage),
                                              false, &method));
     (void)broadcaster->setVariable(name("broadcastMessage"), method, 0);
-    (void)broadcaster->setVariable(
-        name("_listeners"), objectValue(newArray({objectValue(listener("onSetFocus", &log, "heard"))})), 0);
+    (void)broadcaster->setVariable(name("_listeners"),
+                                   objectValue(newArray({objectValue(listener("onSetFocus", &log, "heard"))})), 0);
     const ScriptAtom arguments[] = {text("old"), text("new")};
     EXPECT_TRUE(runtime().broadcastMessage(*broadcaster, "onSetFocus", arguments, 2, false));
     EXPECT_EQ(log, "heard(old);");
@@ -285,11 +304,14 @@ TEST_F(LegacyObjectNativesTest, NumberObjectsHoldTheirValueAndWriteItInARadix) {
     const struct {
         double radix;  // NaN: no argument
         const char* text;
-    } radixes[] = {{16, "ff"}, {std::numeric_limits<double>::quiet_NaN(), "255.9"}, {37, "255.9"}, {1, "255.9"},
-                   {10, "255.9"}, {2, "11111111"}, {36, "73"}};
+    } radixes[] = {{16, "ff"},    {std::numeric_limits<double>::quiet_NaN(), "255.9"},
+                   {37, "255.9"}, {1, "255.9"},
+                   {10, "255.9"}, {2, "11111111"},
+                   {36, "73"}};
     for (const auto& r : radixes) {
-        const ScriptAtom result = std::isnan(r.radix) ? callNative(kNumberNativeClass, 1, objectValue(self), {})
-                                                      : callNative(kNumberNativeClass, 1, objectValue(self), {number(r.radix)});
+        const ScriptAtom result = std::isnan(r.radix)
+                                      ? callNative(kNumberNativeClass, 1, objectValue(self), {})
+                                      : callNative(kNumberNativeClass, 1, objectValue(self), {number(r.radix)});
         EXPECT_EQ(textOf(result), r.text) << r.radix;
     }
     ScriptObject* minusOne = newObject();
@@ -323,9 +345,13 @@ TEST_F(LegacyObjectNativesTest, NumberArgumentHelpersRoundHalvesAwayFromZero) {
         double value;
         double finite;
         int32_t rounded;
-    } cases[] = {{2.5, 2.5, 3},   {-2.5, -2.5, -3}, {1.4, 1.4, 1},       {-1.6, -1.6, -2},
+    } cases[] = {{2.5, 2.5, 3},
+                 {-2.5, -2.5, -3},
+                 {1.4, 1.4, 1},
+                 {-1.6, -1.6, -2},
                  {std::numeric_limits<double>::quiet_NaN(), 0, 0},
-                 {std::numeric_limits<double>::infinity(), 0, 0}, {3e10, 3e10, 2147483647}};
+                 {std::numeric_limits<double>::infinity(), 0, 0},
+                 {3e10, 3e10, 2147483647}};
     for (const auto& c : cases) {
         EXPECT_EQ(toFiniteNumberArg(runtime(), number(c.value)), c.finite) << c.value;
         EXPECT_EQ(toRoundedIntArg(runtime(), number(c.value)), c.rounded) << c.value;
