@@ -529,6 +529,15 @@ public:
     // security contexts); a clear of another content's interval asks it.
     [[nodiscard]] virtual bool canAccessContext(const SecurityContext& caller, const SecurityContext& target);
 
+    // ---- Object natives and global functions (natives/LegacyObjectNatives.cpp, LegacyGlobalNatives.cpp)
+
+    // The current security context's class registry: the name's previous entry is removed, then a
+    // class function (when given) is registered under it. False when the context keeps no registry,
+    // as the default player keeps none.
+    virtual bool registerClass(const char* name, ScriptObject* classFunction);
+    // The next value of the player's legacy random generator: 31 random bits.
+    [[nodiscard]] virtual uint32_t nextLegacyRandom();
+
 private:
     CorePlayer& player_;
     pelgc::GC& gc_;

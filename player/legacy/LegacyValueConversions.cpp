@@ -5,6 +5,7 @@
 #include <limits>
 #include <string_view>
 
+#include "display/geom/SaturatingConversion.h"
 #include "platform/gc/SystemAlloc.h"
 #include "player/core/text/CText.h"
 #include "player/legacy/LegacyNumberFormat.h"
@@ -297,6 +298,16 @@ bool readDecimalName(ScriptAtom name, int32_t* value) {
     const char16_t* units = text->getBuffer();
     if (units == nullptr) return false;
     return parseIntRadix16(std::u16string_view(units, text->length()), value, 10, false);
+}
+
+double toFiniteNumberArg(LegacyRuntime& runtime, ScriptAtom value) {
+    const double number = atomToNumber(runtime, value);
+    return std::isfinite(number) ? number : 0.0;
+}
+
+int32_t toRoundedIntArg(LegacyRuntime& runtime, ScriptAtom value) {
+    const double number = toFiniteNumberArg(runtime, value);
+    return saturatingTruncate(number < 0 ? number - 0.5 : number + 0.5);
 }
 
 }  // namespace lumio

@@ -33,6 +33,10 @@ class ScriptObject;
 [[nodiscard]] double toNumberArg(LegacyRuntime& runtime, ScriptAtom value, bool strict);
 // The number wrapped to 32 bits (NaN and infinities give 0).
 [[nodiscard]] int32_t atomToInt(LegacyRuntime& runtime, ScriptAtom value);
+// The number conversion with NaN and both infinities replaced by 0, and that number rounded to the
+// nearest 32-bit integer, halves away from zero (saturating).
+[[nodiscard]] double toFiniteNumberArg(LegacyRuntime& runtime, ScriptAtom value);
+[[nodiscard]] int32_t toRoundedIntArg(LegacyRuntime& runtime, ScriptAtom value);
 
 // The decimal integer a name or string's text starts with, read leniently (leading spaces and a sign,
 // digits up to the first other character); false when the value has no text or no digit leads.
