@@ -651,7 +651,6 @@ private:
     // Frame loop steps (FrameLoop.cpp).
     void runTick(bool checkTime);
     bool enterFrameGate();
-    void runIntervalTimers(bool checkTime);
     bool networkAndTimingPhase(bool checkTime);
     // Whether the next frame is due at the clock reading (or the grid is implausibly far ahead).
     [[nodiscard]] bool frameTimeReached(int32_t now) const;

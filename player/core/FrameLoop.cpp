@@ -50,28 +50,20 @@ void CorePlayer::runTick(bool checkTime) {
     const bool mayRunFrame = isActive() || (apiVersion >= kBackgroundFramesApiVersion && canRunInBackground()) ||
                              content_->mainStageCanDraw();
     if (mayRunFrame && enterFrameGate()) {
-        runIntervalTimers(checkTime);
         if (sounds_ != nullptr) sounds_->frameStep();
         if (cameras_ != nullptr) cameras_->frameStep();
         if (microphones_ != nullptr) microphones_->frameStep();
         // A debugging tool that has not confirmed the last frame holds the next one back.
         const bool heldByDebugger = vm_ != nullptr && vm_->debuggerFrameStart();
+        // One decision per tick: a frame that runs fires every due timer in its phases; a tick without
+        // a frame fires only the fast ones. While timers fire, a quit waits for the end of their run.
         const bool frameDue = !heldByDebugger && networkAndTimingPhase(checkTime);
         if (frameDue) runFramePhases();
+        else intervals_.runFastTimers();
         runRenderStep(frameDue);
     }
     // A player that left the list meanwhile (it was closed by the tick) keeps its count.
     if (listed_) --doPlayDepth_;
-}
-
-void CorePlayer::runIntervalTimers(bool checkTime) {
-    // A tick that runs a frame fires every due timer; a tick between frames only the fast ones. While
-    // timers fire, a quit waits for the end of their run.
-    if (!checkTime || frameTimeReached(getTime())) {
-        intervals_.runFrame();
-    } else {
-        intervals_.runFastTimers();
-    }
 }
 
 bool CorePlayer::checkQuit() {
@@ -127,6 +119,10 @@ void CorePlayer::runFramePhases() {
     adaptRenderInterval();
     lastFrameStartTime_ = frameStartTime_;
     computeNextFrameTime();
+    // The frame's timers, after the next frame time is known: fast timers place their next firing on
+    // the grid against the frame that follows this one.
+    intervals_.runFrame();
+    if (exitRequested_) return;
 
     const int32_t frames = framesToAdvance_;
     if (frames >= 2) skipsTotal_ += frames - 1;

@@ -1,14 +1,12 @@
 #include "player/legacy/ScriptIntervalTimer.h"
 
-#include <chrono>
-#include <random>
 #include <utility>
 
 #include "platform/gc/GC.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/DeferredCall.h"
 #include "player/core/IntervalMgr.h"
-#include "player/legacy/LegacyMemberLookup.h"
+#include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/ScriptObjectHandle.h"
@@ -29,18 +27,6 @@ public:
 private:
     IntervalTimer& timer_;
 };
-
-// When the player's event jitter is set, a random part of it passes before each call, so that scripts
-// cannot time the player's own work to the microsecond.
-void waitEventJitter(CorePlayer& player) {
-    player.initJitter();
-    const uint32_t jitter = player.eventJitter();
-    if (jitter == 0) return;
-    thread_local std::minstd_rand random{std::random_device{}()};
-    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(random() % jitter);
-    while (std::chrono::steady_clock::now() < until) {
-    }
-}
 
 }  // namespace
 
@@ -83,8 +69,13 @@ void ScriptIntervalTimer::checkTarget() {
 
 void ScriptIntervalTimer::fire() {
     if (ScriptObject* target = resolveTarget()) {
-        waitEventJitter(player());
+        // A random part of the player's event jitter passes first, so that scripts cannot time the
+        // player's own work to the microsecond.
+        player().initJitter();
+        runtime_.waitEventJitter();
         callTarget(*target);
+        // A redraw the call asked for is made now, not at the next frame.
+        if (!player().isSuspended()) player().renderRequestedUpdate();
     }
     // While the player waits modally, the call's end is taken up once the wait is over.
     if (player().isSuspended()) player().deferCall(std::make_unique<DeferredTimerCompletion>(*this));
@@ -92,21 +83,15 @@ void ScriptIntervalTimer::fire() {
 }
 
 void ScriptIntervalTimer::callTarget(ScriptObject& target) {
-    // The function form calls the target itself, with the target as this; the method form looks the
-    // method up on the target first (a missing or non-function member calls nothing).
-    ScriptObject* function = &target;
-    RCScriptAtom method;
-    if (!methodName_.isUndefined()) {
-        function = nullptr;
-        if (getMember(runtime_, target, methodName_, method, 0, nullptr)) {
-            const ScriptAtom value = method.unwrapped();
-            if (value.kind() == ScriptAtom::Kind::kObject && value.hasPayload()) function = value.objectValue();
-        }
-    }
-    if (function == nullptr) return;
+    // The function form calls the target itself, with the target as this; the method form calls the
+    // target's member of the name through the call entry's own lookup (a missing or non-function member
+    // calls nothing). The entry hands a queued body on as after an abort, and keeps a call made during
+    // a modal wait for its end: nothing is left to do here whatever the outcome.
+    const bool methodForm = !methodName_.isUndefined();
     RCScriptAtom result;
-    // A call that could not run (a script body queued as actions) leaves its queued blocks to the player.
-    if (!runtime_.callMethod(target, *function, args_.get(), argCount_, &result)) runtime_.handleScriptAbort(true);
+    (void)callWithArguments(runtime_, &target, methodForm ? ScriptAtom(methodName_) : ScriptAtom::undefined(),
+                            methodForm ? nullptr : &target, args_.get(), argCount_, 0, &result);
+    result.release();
 }
 
 void ScriptIntervalTimer::completeDeferredCall() {

@@ -121,6 +121,9 @@ void LevelMovies::unload(int32_t level) {
     const std::size_t index = indexOf(level);
     if (index == levels_.size()) return;
     levels_[index]->empty(false);
+    // The movie stays for the nodes script holds, but what the player keeps for its content (its
+    // interval timers) goes now.
+    movieHost_.movieContentGone(levels_[index]->movie());
     unloaded_.push_back(std::move(levels_[index]));
     levels_.erase(levels_.begin() + static_cast<std::ptrdiff_t>(index));
 }

@@ -226,6 +226,8 @@ void LoaderMovies::retire(PlayerVmCore& core, Entry& entry, bool unloaded) {
     if (entry.retired()) return;
     SObject* root = entry.root();
     entry.retire(core, unloaded);
+    // The movie stays for the nodes script holds; what the player keeps for its content goes.
+    movieHost_.movieContentGone(entry.movie());
     // The loads under its root go with it, torn down with its tree, and so do the loads an unloaded
     // movie's code started: their entries would keep the released movie's objects alive and deliver
     // its listeners their events.

@@ -150,9 +150,8 @@ bool LoaderObject::createMovie(std::string url, const LoadContext& context) {
     contentLoaderInfo()->setApplicationDomain(context.applicationDomain);
     url_ = std::move(url);
     lumio::PlayerVmCore& core = *playerCore();
-    const lumio::PlayerCodeContext* caller = core.callingMovieCodeContext();
-    lumio::ScriptPlayer& loaded = content->loaderMovies().create(
-        core, *this, *node(), url_, core.callerSecurityContext(), caller != nullptr ? caller->movie() : nullptr);
+    lumio::ScriptPlayer& loaded = content->loaderMovies().create(core, *this, *node(), url_,
+                                                                 core.callerSecurityContext(), core.callingMovie());
     movieHandle_ = loaded.getHandle();
     movieHandle_->addRef();
     contentLoaderInfo()->setMovieHandle(movieHandle_);

@@ -221,6 +221,11 @@ PlayerCodeContext* PlayerVmCore::callingMovieCodeContext() {
     return static_cast<PlayerCodeContext*>(VmCore::callStack().codeContextWhere(isMovieCodeContext));
 }
 
+ScriptPlayer* PlayerVmCore::callingMovie() {
+    const PlayerCodeContext* context = callingMovieCodeContext();
+    return context != nullptr ? context->movie() : nullptr;
+}
+
 SecurityContext& PlayerVmCore::callerSecurityContext() {
     const PlayerCodeContext* context = callingMovieCodeContext();
     return context != nullptr && context->securityContext() != nullptr ? *context->securityContext()

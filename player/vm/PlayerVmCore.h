@@ -141,6 +141,8 @@ public:
     // The code context of the innermost movie code running, past the engine code it called; null when
     // only engine code runs.
     [[nodiscard]] PlayerCodeContext* callingMovieCodeContext();
+    // The movie of that code; null when only engine code runs.
+    [[nodiscard]] ScriptPlayer* callingMovie();
     // The context of the running movie code's movie, the application context when only engine code
     // runs: the one every permission check of a script's request reads.
     [[nodiscard]] SecurityContext& callerSecurityContext();

@@ -44,17 +44,20 @@ private:
 
 class PlayerGameInputState;
 
-// The timer of a device that caches a row every sampleInterval milliseconds. Deleting it (the interval
-// manager does once it is cancelled, or as the player goes) unlinks it from the game input.
+// The timer of a device that caches a row every sampleInterval milliseconds, owned by the movie whose
+// code started the caching. Deleting it (the interval manager does once it is cancelled, its owner
+// was unloaded, or as the player goes) unlinks it from the game input.
 class GameInputSampleTimer final : public IntervalTimer {
 public:
-    GameInputSampleTimer(CorePlayer& player, PlayerGameInputState& input, host::GameInputDevice& device)
-        : IntervalTimer(player, true, nullptr, nullptr, device.sampleInterval()), input_(&input), device_(&device) {}
+    GameInputSampleTimer(CorePlayer& player, PlayerGameInputState& input, host::GameInputDevice& device,
+                         const void* owner)
+        : IntervalTimer(player, true, owner, nullptr, device.sampleInterval()), input_(&input), device_(&device) {}
     ~GameInputSampleTimer() override;
 
     void fire() override {
         if (device_ != nullptr) device_->recordSampleRow();
     }
+    void ownerRemoved() override;
     void detach() {
         input_ = nullptr;
         device_ = nullptr;
@@ -110,7 +113,7 @@ public:
     void startSampleTimer(CorePlayer& player, host::GameInputDevice& device) {
         stopSampleTimer(device);
         if (device.sampleInterval() == 0) return;
-        auto timer = std::make_unique<GameInputSampleTimer>(player, *this, device);
+        auto timer = std::make_unique<GameInputSampleTimer>(player, *this, device, vm_.callingMovie());
         timers_[&device] = timer.get();
         // A refused timer unlinks itself as it goes.
         (void)player.intervals().addTimer(std::move(timer));
@@ -189,6 +192,10 @@ private:
 
 GameInputSampleTimer::~GameInputSampleTimer() {
     if (input_ != nullptr) input_->sampleTimerGone(this);
+}
+
+void GameInputSampleTimer::ownerRemoved() {
+    if (input_ != nullptr && device_ != nullptr) input_->stopSampleTimer(*device_);
 }
 
 // The game input of the master player calling; null in a worker's player or a core without one.

@@ -28,6 +28,10 @@ void SensorTimerRecord::fire() {
     if (sensor_ != nullptr) sensor_->deliverReading();
 }
 
+void SensorTimerRecord::ownerRemoved() {
+    if (sensor_ != nullptr) sensor_->stopTimer();
+}
+
 }  // namespace lumio
 
 namespace vexcore {
@@ -87,7 +91,7 @@ void SensorObject::startTimer() {
     lumio::PlayerVmCore* vmCore = sensorCore();
     lumio::CorePlayer* player = vmCore != nullptr ? vmCore->owner().player() : nullptr;
     if (player == nullptr || timer_ != nullptr) return;
-    auto record = std::make_unique<lumio::SensorTimerRecord>(*player, *this, intervalMs_);
+    auto record = std::make_unique<lumio::SensorTimerRecord>(*player, *this, intervalMs_, vmCore->callingMovie());
     timer_ = record.get();
     // A record the manager refused is gone again (and has unlinked itself): no timer runs.
     if (!player->intervals().addTimer(std::move(record)).added) return;

@@ -18,15 +18,17 @@ class SensorObject;
 
 namespace lumio {
 
-// The interval timer of a sensor with "update" listeners: each tick delivers the source's latest
-// reading. Deleting the record unlinks it from its sensor.
+// The interval timer of a sensor with "update" listeners, owned by the movie whose code started it:
+// each tick delivers the source's latest reading. Deleting the record unlinks it from its sensor.
 class SensorTimerRecord final : public IntervalTimer {
 public:
-    SensorTimerRecord(CorePlayer& player, vexcore::SensorObject& sensor, double intervalMs)
-        : IntervalTimer(player, true, nullptr, nullptr, intervalMs), sensor_(&sensor) {}
+    SensorTimerRecord(CorePlayer& player, vexcore::SensorObject& sensor, double intervalMs, const void* owner)
+        : IntervalTimer(player, true, owner, nullptr, intervalMs), sensor_(&sensor) {}
     ~SensorTimerRecord() override;
 
     void fire() override;
+    // The owner movie was unloaded: the sensor's timer stops and the sensor is no longer pinned.
+    void ownerRemoved() override;
     void detach() {
         sensor_ = nullptr;
         remove();
@@ -64,6 +66,8 @@ public:
     // The timer's tick.
     void deliverReading();
     void timerDisposed() { timer_ = nullptr; }
+    // Cancels and detaches the timer and lets the sensor's pin go.
+    void stopTimer();
 
 protected:
     // Dispatches the "update" event of the kind from the reading's values and the event time.
@@ -74,7 +78,6 @@ protected:
 
 private:
     void startTimer();
-    void stopTimer();
 
     host::SensorSource& source_;
     lumio::SensorTimerRecord* timer_ = nullptr;

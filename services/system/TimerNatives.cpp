@@ -24,6 +24,10 @@ void ScriptTimerRecord::fire() {
     if (timer_ != nullptr) timer_->fireTick();
 }
 
+void ScriptTimerRecord::ownerRemoved() {
+    if (timer_ != nullptr) timer_->stop();
+}
+
 }  // namespace lumio
 
 namespace vexcore {
@@ -50,7 +54,7 @@ void TimerObject::start(double delayMs, ScriptObject* closure) {
     lumio::CorePlayer* player = vmCore != nullptr ? vmCore->owner().player() : nullptr;
     if (player == nullptr) return;
     closure_ = closure;
-    auto record = std::make_unique<lumio::ScriptTimerRecord>(*player, *this, delayMs);
+    auto record = std::make_unique<lumio::ScriptTimerRecord>(*player, *this, delayMs, vmCore->callingMovie());
     record_ = record.get();
     // A record the manager refused is gone again (and has unlinked itself): the timer stays stopped.
     if (!player->intervals().addTimer(std::move(record)).added) return;

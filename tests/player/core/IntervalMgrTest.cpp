@@ -378,6 +378,22 @@ TEST_F(IntervalMgrTest, TheFrameLoopRunsFastTimersBetweenFramesAndTheRestAtFrame
     EXPECT_LE(fastTimes.size(), 8u);
 }
 
+TEST_F(IntervalMgrTest, EveryFrameRunsItsTimersThoughAFastCallbackCrossesTheFrameTime) {
+    TestPlayer& on = player(10);  // 100 ms frames
+    int32_t frames = 0;
+    content_->onAdvance = [&] { ++frames; };
+    RecordingTimer& slow = add(on, 200);
+    // The fast timer's callback takes longer than its interval, so it often ends past the frame time.
+    RecordingTimer& fast = add(on, 20);
+    fast.onFire = [&] { clock_.advance(25); };
+    (void)slow;
+    tickFor(on, 2000, 1);
+    const auto slowFirings = std::count(log_.ids.begin(), log_.ids.end(), 1);
+    EXPECT_GE(frames, 10);
+    // A frame never runs without the per-frame run: the 200 ms timer fires about every other frame.
+    EXPECT_GE(slowFirings, 7);
+}
+
 TEST_F(IntervalMgrTest, ClearDropsEveryTimerOrDefersToTheRunningSweep) {
     TestPlayer& on = player(10);
     RecordingTimer& clearer = add(on, 50);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "display/list/ActionList.h"
+#include "display/list/TimelineRegistry.h"
 #include "platform/gc/SystemAlloc.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/IntervalMgr.h"
@@ -19,14 +21,20 @@ namespace lumio::testing {
 namespace {
 
 // The test model with a context access rule of its own: a context may script its own content and
-// whatever the trusted context may.
+// whatever the trusted context may. Timers call through the real call entry.
 class IntervalTestRuntime final : public TestLegacyRuntime {
 public:
     using TestLegacyRuntime::TestLegacyRuntime;
     bool canAccessContext(const SecurityContext& caller, const SecurityContext& target) override {
         return &caller == &target || &caller == trusted;
     }
+    bool callMethod(ScriptObject& self, ScriptObject& function, const ScriptAtom* arguments, int count,
+                    RCScriptAtom* result) override {
+        return LegacyRuntime::callMethod(self, function, arguments, count, result);
+    }
+    TimelineRegistry* actionRegistry() override { return registry; }
     const SecurityContext* trusted = nullptr;
+    TimelineRegistry* registry = nullptr;
 };
 
 enum Method : int64_t { kSetInterval = 0, kClearInterval = 1, kSetTimeout = 2 };
@@ -45,6 +53,13 @@ protected:
         auto content = std::make_unique<TestContent>(10);  // 100 ms frames
         content_ = content.get();
         player.setContent(std::move(content));
+        for (auto* stack : {&action_, &registers_, &locals_}) *stack = std::make_unique<LumioScriptStack>(&gc());
+        runtime_->attachCallStacks(action_.get(), registers_.get(), locals_.get());
+    }
+    void TearDown() override {
+        runtime_->attachCallStacks(nullptr, nullptr, nullptr);
+        for (auto* stack : {&action_, &registers_, &locals_}) stack->reset();
+        LegacyRuntimeFixture::TearDown();
     }
 
     [[nodiscard]] IntervalTestRuntime& model() { return static_cast<IntervalTestRuntime&>(runtime()); }
@@ -90,6 +105,9 @@ protected:
 
     TestContent* content_ = nullptr;
     std::vector<const ScriptObject*> selves_;
+    std::unique_ptr<LumioScriptStack> action_;
+    std::unique_ptr<LumioScriptStack> registers_;
+    std::unique_ptr<LumioScriptStack> locals_;
 };
 
 TEST_F(LegacyIntervalTimerTest, AnIntervalCallsItsFunctionWithTheExtraArguments) {
@@ -117,6 +135,17 @@ TEST_F(LegacyIntervalTimerTest, TheMethodFormCallsTheNamedMethodOnItsObject) {
     EXPECT_EQ(calls, (std::vector<std::string>{"1,2"}));
     EXPECT_EQ(selves_, (std::vector<const ScriptObject*>{target}));
     EXPECT_EQ(intervals().activeCount(), 0u);
+}
+
+TEST_F(LegacyIntervalTimerTest, ARedrawTheCallAsksForIsMadeAfterIt) {
+    CorePlayer& player = runtime().player();
+    const ScriptAtom function = newFunction([&](ScriptObject&, const ScriptAtom*, int) {
+        player.requestUpdateAfterEvent();
+        return ScriptAtom::undefined();
+    });
+    (void)callNative(kSetInterval, {function, integer(50)});
+    runFrames(60, 1);
+    EXPECT_FALSE(player.updateAfterEventRequested());
 }
 
 TEST_F(LegacyIntervalTimerTest, BadArgumentsMakeNoTimer) {
@@ -295,16 +324,29 @@ TEST_F(LegacyIntervalTimerTest, CallsDuringAModalWaitLeaveTheirCompletionForLate
     CorePlayer& player = runtime().player();
     (void)callNative(kSetInterval, {recorder(calls), integer(50), text("repeating")});
     (void)callNative(kSetTimeout, {recorder(calls), integer(50), text("once")});
+    // Actions a timeline has queued stay queued: a call kept for later is no abort.
+    TimelineRegistry registry(gc());
+    model().registry = &registry;
+    static const uint8_t kCode[] = {0x07, 0x00};
+    QueuedAction action;
+    action.code = kCode;
+    action.context = kContextA;
+    registry.actionList(0).queueActions(action);
+    ASSERT_NE(registry.actionList(0).head(), nullptr);
     player.setSuspended(true);
     runFrames(60, 1);
-    EXPECT_EQ(calls, (std::vector<std::string>{"repeating", "once"}));
-    EXPECT_EQ(player.deferredCallCount(), 2u);
+    // The calls wait for the end of the wait, after which their timers' completions run.
+    EXPECT_TRUE(calls.empty());
+    EXPECT_NE(registry.actionList(0).head(), nullptr);
+    registry.actionList(0).clear();
+    model().registry = nullptr;
     // The timeout is gone since its run's sweep: its completion was cancelled and is skipped; the
     // interval's completion starts its next period from now.
     player.debuggerKeepsDeferredCalls = true;
     clock_.advance(30);
     player.setSuspended(false);
     player.runDeferredCalls();
+    EXPECT_EQ(calls, (std::vector<std::string>{"repeating", "once"}));
     EXPECT_EQ(player.deferredCallCount(), 0u);
     // Without the completion the interval would be due again at 100; it is next due a period later.
     runFrames(40, 1);

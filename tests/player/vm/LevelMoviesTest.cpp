@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "display/list/SObject.h"
+#include "player/core/IntervalMgr.h"
+#include "player/core/IntervalTimer.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/PlayerMovieContent.h"
@@ -15,6 +17,13 @@
 
 namespace lumio::testing {
 namespace {
+
+// A timer that does nothing, made by the movie given.
+class LevelOwnedTimer final : public IntervalTimer {
+public:
+    LevelOwnedTimer(CorePlayer& player, const ScriptPlayer* owner) : IntervalTimer(player, true, owner, nullptr, 100) {}
+    void fire() override {}
+};
 
 class LevelMoviesTest : public PlayerVmFixture {
 protected:
@@ -28,6 +37,7 @@ protected:
                           const auto player = std::make_unique<TestPlayer>(globals, gc(), clock);
                           PlayerMovieContent content(*player, &core, MOVIE_LEVEL_CHILD);
                           owner.displayTree = &content;
+                          player_ = player.get();
                           content.pushData(bytes.data(), static_cast<int32_t>(bytes.size()));
                           content.streamDone(true);
                           content.advanceTimelines();
@@ -59,6 +69,8 @@ protected:
 
     ProcessGlobals globals;
     VirtualClock clock;
+    // The player of the content withContent runs.
+    TestPlayer* player_ = nullptr;
     const std::vector<uint8_t> child = blockFile(MOVIE_LEVEL_CHILD);
 };
 
@@ -120,8 +132,14 @@ TEST_F(LevelMoviesTest, UnloadingAndRefusedLevels) {
         ASSERT_NE(loadChild(levels, 1), nullptr);
         ASSERT_NE(loadChild(levels, 4), nullptr);
         content.advanceTimelines();
+        // A timer the level's movie made stops with the unload; another movie's runs on.
+        IntervalMgr& intervals = player_->intervals();
+        const double unloadedTimer = intervals.addTimer(std::make_unique<LevelOwnedTimer>(*player_, levels.find(1))).id;
+        const double keptTimer = intervals.addTimer(std::make_unique<LevelOwnedTimer>(*player_, levels.find(4))).id;
         levels.unload(1);
         levels.unload(9);
+        EXPECT_EQ(intervals.liveTimer(static_cast<int32_t>(unloadedTimer)), nullptr);
+        EXPECT_NE(intervals.liveTimer(static_cast<int32_t>(keptTimer)), nullptr);
         EXPECT_EQ(levels.find(1), nullptr);
         EXPECT_EQ(levels.listOrder(), (std::vector<int32_t>{4}));
         EXPECT_EQ(stageDepths(content), (std::vector<int32_t>{0, 4}));
