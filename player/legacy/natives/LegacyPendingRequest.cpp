@@ -1,0 +1,89 @@
+#include "player/legacy/natives/LegacyPendingRequest.h"
+
+#include <utility>
+
+#include "net/security/UrlCheckRequest.h"
+#include "platform/os/AsciiCase.h"
+#include "player/core/CorePlayer.h"
+#include "player/legacy/LegacyFunctionCall.h"
+#include "player/legacy/LegacyRuntime.h"
+#include "player/legacy/ScriptObject.h"
+#include "player/legacy/ScriptVariable.h"
+
+namespace lumio {
+
+namespace {
+
+// The progress properties are hidden and permanent.
+constexpr uint16_t kProgressFlags = kDontEnum | kDontDelete;
+
+}  // namespace
+
+LoadListenerRecord::LoadListenerRecord(LegacyRuntime& runtime) : pelgc::GCRoot(&runtime.gc()), runtime_(&runtime) {}
+
+LoadListenerRecord::~LoadListenerRecord() {
+    if (LegacyRuntime::isLive(runtime_)) loader_.release();
+}
+
+void LoadListenerRecord::setLoader(ScriptObject* loader) { loader_.setObject(loader); }
+
+ScriptObject* LoadListenerRecord::loader() const { return loader_.hasPayload() ? loader_.objectValue() : nullptr; }
+
+LegacyPendingRequest::LegacyPendingRequest(LegacyRuntime& runtime)
+    : pelgc::GCRoot(&runtime.gc()), runtime_(&runtime) {}
+
+LegacyPendingRequest::~LegacyPendingRequest() {
+    if (LegacyRuntime::isLive(runtime_)) target_.release();
+}
+
+void LegacyPendingRequest::setTarget(ScriptObject* target) { target_.setObject(target); }
+
+ScriptObject* LegacyPendingRequest::target() const { return target_.hasPayload() ? target_.objectValue() : nullptr; }
+
+bool isScriptFunctionURL(const std::string& url) {
+    const std::size_t start = url.find_first_not_of(' ');
+    return start != std::string::npos && platform::asciiStartsWithNoCase(std::string_view(url).substr(start), "asfunction:");
+}
+
+void resetLoadProgress(ScriptObject& target) {
+    (void)target.setAtomVariable("loaded", ScriptAtom::boolean(false), kProgressFlags);
+    (void)target.setAtomVariable("_bytesLoaded", ScriptAtom(0), kProgressFlags);
+    (void)target.setAtomVariable("_bytesTotal", ScriptAtom::undefined(), kProgressFlags);
+}
+
+void LegacyRuntime::queueLegacyRequest(std::unique_ptr<LegacyPendingRequest> pending) {
+    URLRequest& request = pending->request;
+    if (request.url.size() >= LegacyPendingRequest::kMaxUrlLength || request.window.empty()) return;
+    request.level = windowLevel(player(), request.window);
+    // A clip path is no browser window: movies into clips have no loading service yet.
+    if (request.level < 0 && (request.flags & LegacyPendingRequest::kNoWindow) != 0) return;
+    (void)player().queueURLRequest(std::make_unique<URLRequest>(std::move(request)));
+}
+
+void LegacyRuntime::checkLegacyRequestUrl(const std::string& url, SecurityContext* context,
+                                          std::optional<std::vector<std::string>> headerNames,
+                                          std::function<void(bool)> completion) {
+    if (context == nullptr) {
+        completion(false);
+        return;
+    }
+    UrlCheckRequest request = makeUrlCheckRequest(*context, url, 0, std::move(completion));
+    request.sentHeaders = std::move(headerNames);
+    checkSandbox(request);
+}
+
+bool LegacyRuntime::mayScriptRootMovie() {
+    const SecurityContext* caller = currentSecurityContext();
+    const ScriptObject* root = findTargetPath("_level0");
+    const SecurityContext* rootContext = root != nullptr ? root->getSecurityContext() : nullptr;
+    return caller == nullptr || rootContext == nullptr || canAccessContext(*caller, *rootContext);
+}
+
+bool LegacyRuntime::movieLoadProgress(const std::string& target, double* loaded, double* total) {
+    (void)target;
+    (void)loaded;
+    (void)total;
+    return false;
+}
+
+}  // namespace lumio
