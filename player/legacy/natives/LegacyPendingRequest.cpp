@@ -46,9 +46,15 @@ bool isScriptFunctionURL(const std::string& url) {
 }
 
 void resetLoadProgress(ScriptObject& target) {
-    (void)target.setAtomVariable("loaded", ScriptAtom::boolean(false), kProgressFlags);
-    (void)target.setAtomVariable("_bytesLoaded", ScriptAtom(0), kProgressFlags);
-    (void)target.setAtomVariable("_bytesTotal", ScriptAtom::undefined(), kProgressFlags);
+    LegacyRuntime& runtime = target.runtime();
+    const std::pair<const char*, ScriptAtom> properties[] = {
+        {"loaded", ScriptAtom::boolean(false)}, {"_bytesLoaded", ScriptAtom(0)}, {"_bytesTotal", ScriptAtom::undefined()}};
+    for (const auto& [name, value] : properties) {
+        // A property the script made earlier takes the flags too.
+        if (ScriptVariable* slot = target.setVariable(runtime.internName(name), value, kProgressFlags)) {
+            slot->addFlags(&runtime.gc(), kProgressFlags);
+        }
+    }
 }
 
 void LegacyRuntime::queueLegacyRequest(std::unique_ptr<LegacyPendingRequest> pending) {
