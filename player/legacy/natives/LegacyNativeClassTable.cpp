@@ -10,6 +10,7 @@
 #include "player/legacy/natives/LegacySelectionNatives.h"
 #include "player/legacy/natives/LegacyStringNatives.h"
 #include "player/legacy/natives/LegacyTextSnapshot.h"
+#include "player/legacy/natives/LegacyUrlSandboxQuery.h"
 #include "player/legacy/natives/LegacyXmlNodeList.h"
 #include "player/legacy/xml/LegacyXmlNatives.h"
 #include "player/legacy/xmlsocket/LegacyXmlSocketNatives.h"

@@ -27,6 +27,11 @@ public:
         std::function<void(bool)> completion;
     };
 
+    // Calls go through the real call entry, so that native functions run.
+    bool callMethod(ScriptObject& self, ScriptObject& function, const ScriptAtom* arguments, int count,
+                    RCScriptAtom* result) override {
+        return LegacyRuntime::callMethod(self, function, arguments, count, result);
+    }
     void queueLegacyRequest(std::unique_ptr<LegacyPendingRequest> request) override {
         queued.push_back(std::move(request));
     }
@@ -65,6 +70,7 @@ protected:
         // Requests and checks let go of what they hold while the collector is there.
         loading().queued.clear();
         loading().checks.clear();
+        labels().clear();
         runtime_->attachCallStacks(nullptr, nullptr, nullptr);
         registers_.reset();
         locals_.reset();
