@@ -3,7 +3,9 @@
 #include <optional>
 
 #include "player/core/CorePlayer.h"
+#include "player/core/URLRequest.h"
 #include "player/legacy/LegacyPlayerState.h"
+#include "player/movie/ScriptPlayer.h"
 #include "player/vm/LevelMovies.h"
 #include "player/vm/NodeGeometry.h"
 #include "player/vm/PlayerMovieContent.h"
@@ -59,6 +61,17 @@ TimelineRegistry* PlayerLegacyRuntime::actionRegistry() {
 ScriptPlayer* PlayerLegacyRuntime::rootMovie() {
     PlayerMovieContent* content = movieContent();
     return content != nullptr ? &content->rootMovie() : nullptr;
+}
+
+bool PlayerLegacyRuntime::movieLoadProgress(const std::string& target, double* loaded, double* total) {
+    PlayerMovieContent* content = movieContent();
+    const int32_t level = windowLevel(player(), target);
+    if (content == nullptr || level < 0) return false;
+    ScriptPlayer* movie = level == 0 ? &content->rootMovie() : content->levelMovies().find(level);
+    if (movie == nullptr) return false;
+    *loaded = movie->dataLength();
+    *total = movie->declaredLength();
+    return true;
 }
 
 std::vector<ScriptPlayer*> PlayerLegacyRuntime::loadedMovies() {

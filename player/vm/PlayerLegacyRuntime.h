@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "player/legacy/LegacyRuntime.h"
@@ -33,6 +34,9 @@ public:
     [[nodiscard]] TimelineRegistry* actionRegistry() override;
     [[nodiscard]] ScriptPlayer* rootMovie() override;
     [[nodiscard]] std::vector<ScriptPlayer*> loadedMovies() override;
+    // A level's movie: the bytes its stream received and the length its header declares (-1 before
+    // the header). Clip targets are not answered: movies are not loaded into clips here.
+    bool movieLoadProgress(const std::string& target, double* loaded, double* total) override;
     // A text field node's selection, read and set through its field's engine.
     bool textFieldSelection(SObject& field, int32_t* caret, int32_t* otherEnd) override;
     void setTextFieldSelection(SObject& field, int32_t begin, int32_t end) override;
