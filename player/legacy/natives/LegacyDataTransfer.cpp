@@ -9,6 +9,7 @@
 #include "net/url/MultipartUpload.h"
 #include "platform/gc/SystemAlloc.h"
 #include "platform/os/AsciiCase.h"
+#include "platform/os/CodePageConversion.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/text/UrlEncodedText.h"
 #include "player/legacy/LegacyFunctionCall.h"
@@ -20,10 +21,16 @@
 #include "player/legacy/natives/LegacyPendingRequest.h"
 #include "player/legacy/natives/NativeCallRecord.h"
 #include "player/legacy/natives/RequestHeaders.h"
+#include "player/legacy/text/TextEncoding.h"
 
 namespace lumio {
 
 namespace {
+
+// Content of this version and later sends its text in the system code page when it asks for it.
+constexpr int32_t kFirstCodePageBodyVersion = 6;
+// The system code page legacy text converts through (Windows-1252).
+constexpr uint32_t kSystemCodePage = 1252;
 
 // A value's text as an owned string.
 std::string valueText(LegacyRuntime& runtime, ScriptAtom value) {
@@ -56,6 +63,14 @@ std::vector<std::optional<std::string>> headerElements(LegacyRuntime& runtime, S
         }
     }
     return elements;
+}
+
+// UTF-8 text in the system code page ('?' for what it cannot show).
+std::string systemCodePageText(const std::string& utf8) {
+    char16_t* units = utf8ToUtf16Replacing(utf8.c_str());
+    std::string bytes = platform::utf16ToCodePage(std::u16string_view(units, utf16Length(units)), kSystemCodePage);
+    pelgc::systemFree(units);
+    return bytes;
 }
 
 // Decoded variables become string properties of the object.
@@ -139,22 +154,11 @@ void dispatchDataRequest(LegacyRuntime& runtime, std::unique_ptr<LegacyPendingRe
         runtime.queueLegacyRequest(std::move(pending));
         return;
     }
-    const std::string url = pending->request.url;
-    SecurityContext* context = runtime.currentSecurityContext();
     std::vector<std::string> names = sentHeaderNames(pending->request.headers);
-    std::shared_ptr<LegacyPendingRequest> held(pending.release());
-    runtime.checkLegacyRequestUrl(url, context, std::move(names), [&runtime, held](bool allowed) mutable {
-        if (!LegacyRuntime::isLive(&runtime)) return;
-        if (allowed) {
-            auto owned = std::make_unique<LegacyPendingRequest>(runtime);
-            owned->request = std::move(held->request);
-            owned->setTarget(held->target());
-            held.reset();
-            runtime.queueLegacyRequest(std::move(owned));
-        } else if (ScriptObject* target = held->target()) {
-            callOnDataWithUndefined(runtime, *target);
-        }
-    });
+    queueAfterSandboxCheck(runtime, std::move(pending), std::move(names),
+                           [&runtime](LegacyPendingRequest& refused) {
+                               if (ScriptObject* target = refused.target()) callOnDataWithUndefined(runtime, *target);
+                           });
 }
 
 void loadOrSend(NativeCallRecord& call, LegacyDataTransferMethod method) {
@@ -163,7 +167,12 @@ void loadOrSend(NativeCallRecord& call, LegacyDataTransferMethod method) {
     if (self == nullptr) return;
     const bool sends = method != LegacyDataTransferMethod::kLoad;
     std::string body;
-    if (sends) body = valueText(runtime, call.thisValue);
+    if (sends) {
+        body = valueText(runtime, call.thisValue);
+        if (runtime.contentVersion() >= kFirstCodePageBodyVersion && runtime.player().useCodePage) {
+            body = systemCodePageText(body);
+        }
+    }
     ScriptObject* answerTarget = nullptr;
     if (method == LegacyDataTransferMethod::kSendAndLoad) {
         answerTarget = NativeCallRecord::objectOfValue(call.arg(1));

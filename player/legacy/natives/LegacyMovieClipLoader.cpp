@@ -137,16 +137,7 @@ bool loadClip(NativeCallRecord& call, ScriptObject& loader) {
         runtime.queueLegacyRequest(std::move(pending));
         return true;
     }
-    std::shared_ptr<LegacyPendingRequest> held(pending.release());
-    runtime.checkLegacyRequestUrl(url, runtime.currentSecurityContext(), std::nullopt,
-                                  [&runtime, held](bool allowed) mutable {
-                                      if (!allowed || !LegacyRuntime::isLive(&runtime)) return;
-                                      auto owned = std::make_unique<LegacyPendingRequest>(runtime);
-                                      owned->request = std::move(held->request);
-                                      owned->listener = std::move(held->listener);
-                                      held.reset();
-                                      runtime.queueLegacyRequest(std::move(owned));
-                                  });
+    queueAfterSandboxCheck(runtime, std::move(pending), std::nullopt, {});
     return true;
 }
 

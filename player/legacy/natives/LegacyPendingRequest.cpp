@@ -45,6 +45,24 @@ bool isScriptFunctionURL(const std::string& url) {
     return start != std::string::npos && platform::asciiStartsWithNoCase(std::string_view(url).substr(start), "asfunction:");
 }
 
+void queueAfterSandboxCheck(LegacyRuntime& runtime, std::unique_ptr<LegacyPendingRequest> request,
+                            std::optional<std::vector<std::string>> headerNames,
+                            std::function<void(LegacyPendingRequest&)> refused) {
+    const std::string url = request->request.url;
+    // The check's completion is copyable; the request inside it is handed on once.
+    auto held = std::make_shared<std::unique_ptr<LegacyPendingRequest>>(std::move(request));
+    runtime.checkLegacyRequestUrl(url, runtime.currentSecurityContext(), std::move(headerNames),
+                                  [&runtime, held, refused = std::move(refused)](bool allowed) {
+                                      if (!LegacyRuntime::isLive(&runtime) || *held == nullptr) return;
+                                      std::unique_ptr<LegacyPendingRequest> pending = std::move(*held);
+                                      if (allowed) {
+                                          runtime.queueLegacyRequest(std::move(pending));
+                                      } else if (refused) {
+                                          refused(*pending);
+                                      }
+                                  });
+}
+
 void resetLoadProgress(ScriptObject& target) {
     LegacyRuntime& runtime = target.runtime();
     const std::pair<const char*, ScriptAtom> properties[] = {

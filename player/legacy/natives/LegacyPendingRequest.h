@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/gc/GCRoot.h"
 #include "player/core/URLRequest.h"
@@ -70,6 +73,13 @@ private:
 // Whether a URL is a script call ("asfunction:" after any leading spaces, ASCII case ignored), which
 // the legacy loaders never load or send.
 [[nodiscard]] bool isScriptFunctionURL(const std::string& url);
+
+// Puts the request's URL through the sandbox check of the running context (with the names of the
+// headers it sends): allowed, the request is queued; refused, refused runs with the request, which still
+// holds its target, and the request goes. Nothing happens once the runtime is gone.
+void queueAfterSandboxCheck(LegacyRuntime& runtime, std::unique_ptr<LegacyPendingRequest> request,
+                            std::optional<std::vector<std::string>> headerNames,
+                            std::function<void(LegacyPendingRequest&)> refused);
 
 // A load's target object gets its progress properties (hidden, permanent): "loaded" false,
 // "_bytesLoaded" 0 and "_bytesTotal" undefined.

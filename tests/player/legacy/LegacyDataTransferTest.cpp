@@ -91,6 +91,30 @@ TEST_F(LegacyDataTransferTest, SendsChooseTheirMethodAndWindow) {
     EXPECT_TRUE(loading().checks.empty());
 }
 
+TEST_F(LegacyDataTransferTest, TheCodePageSwitchSendsTheBodyInTheSystemCodePage) {
+    struct Case {
+        int32_t version;
+        bool useCodePage;
+        std::string body;
+    };
+    // "caf\u00e9 \u20ac" in UTF-8, and in Windows-1252 (python3: "caf\u00e9 \u20ac".encode("cp1252")).
+    const Case cases[] = {
+        {10, false, "caf\xC3\xA9 \xE2\x82\xAC"},
+        {10, true, "caf\xE9 \x80"},
+        {6, true, "caf\xE9 \x80"},
+        {5, true, "caf\xC3\xA9 \xE2\x82\xAC"},
+    };
+    for (const Case& c : cases) {
+        loading().queued.clear();
+        runtime().version = c.version;
+        runtime().player().useCodePage = c.useCodePage;
+        EXPECT_TRUE(call(kSend, loadVars("caf\xC3\xA9 \xE2\x82\xAC"), {text("page.cgi")}).toBoolean(runtime()));
+        ASSERT_EQ(loading().queued.size(), 1u);
+        EXPECT_EQ(bodyOf(*loading().queued[0]), c.body) << c.version << " " << c.useCodePage;
+    }
+    runtime().player().useCodePage = false;
+}
+
 TEST_F(LegacyDataTransferTest, SendAndLoadNeedsAnObjectTarget) {
     ScriptObject* vars = loadVars();
     EXPECT_FALSE(call(kSendAndLoad, vars, {text("page.cgi"), text("target")}).toBoolean(runtime()));
