@@ -540,9 +540,10 @@ public:
     // ---- Legacy data and movie loads (natives/LegacyPendingRequest.cpp) -------------------------------
 
     // Takes a request of the data and movie loaders; URLs of 8192 characters or more are refused. The
-    // default hands requests with a browser window or a level target to the player's request queue
-    // (levels load and unload there); data loads into objects and movies into clips have no loading
-    // service in this player and are dropped.
+    // default hands requests with a level target, and those with a browser window that the sender's
+    // navigation rules allow, to the player's request queue (levels load and unload there); data loads
+    // into objects, window-less sends and movies into clips have no loading service in this player and
+    // are dropped.
     virtual void queueLegacyRequest(std::unique_ptr<LegacyPendingRequest> request);
     // The sandbox and policy-file check of a loader's URL in the context, with the names of the headers
     // it sends: completion runs once with the decision, now or later on the player thread. The default

@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "net/security/NavigationRules.h"
 #include "net/security/UrlCheckRequest.h"
+#include "net/security/UrlPermission.h"
 #include "platform/os/AsciiCase.h"
 #include "player/core/CorePlayer.h"
 #include "player/legacy/LegacyFunctionCall.h"
@@ -13,6 +15,18 @@
 namespace lumio {
 
 namespace {
+
+// Whether the request's sender may have it go to a browser window (or, for a host command URL, to the
+// host): the rules navigateToURL follows.
+bool mayNavigate(const CorePlayer& player, const URLRequest& request) {
+    const SecurityContext* context = request.securityContext;
+    if (isHostCommandURL(request.url)) {
+        return mayRunHostCommand(std::string_view(request.url).substr(std::string_view(CorePlayer::kCommandPrefix).size()),
+                                 context);
+    }
+    if (isScriptingURL(request.url) && !mayScriptPage(context, false)) return false;
+    return isNavigationAllowed(request.url, context, player.userInitiated);
+}
 
 // The progress properties are hidden and permanent.
 constexpr uint16_t kProgressFlags = kDontEnum | kDontDelete;
@@ -79,8 +93,10 @@ void LegacyRuntime::queueLegacyRequest(std::unique_ptr<LegacyPendingRequest> pen
     URLRequest& request = pending->request;
     if (request.url.size() >= LegacyPendingRequest::kMaxUrlLength || request.window.empty()) return;
     request.level = windowLevel(player(), request.window);
-    // A clip path is no browser window: movies into clips have no loading service yet.
-    if (request.level < 0 && (request.flags & LegacyPendingRequest::kNoWindow) != 0) return;
+    if (request.level < 0) {
+        // A clip path is no browser window: movies into clips have no loading service yet.
+        if ((request.flags & LegacyPendingRequest::kNoWindow) != 0 || !mayNavigate(player(), request)) return;
+    }
     (void)player().queueURLRequest(std::make_unique<URLRequest>(std::move(request)));
 }
 

@@ -6,26 +6,34 @@
 #include "player/legacy/LegacyPlayerState.h"
 #include "player/legacy/LumioScriptStack.h"
 #include "player/legacy/ScriptObject.h"
+#include "net/security/SecurityContextTable.h"
+#include "player/legacy/natives/LegacyDataTransfer.h"
 #include "player/legacy/natives/LegacyMovieClipLoader.h"
 #include "player/legacy/natives/NativeCallRecord.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/LevelMovies.h"
 #include "player/vm/PlayerMovieContent.h"
+#include "tests/net/security/SecurityTestHost.h"
 #include "tests/player/legacy/LegacyClipFixture.h"
 
 namespace lumio::testing {
 namespace {
 
 constexpr uint32_t kMovieClipLoaderClassId = 112;
+constexpr uint32_t kDataTransferClassId = 301;
 
 // The movie-clip loader on a real player: its requests reach the player's queue and its levels.
 class LegacyMovieLoadsTest : public LegacyClipFixture {
 protected:
     ScriptAtom callLoader(MovieClipLoaderMethod method, ScriptAtom self, const std::vector<ScriptAtom>& args,
                           bool constructing = false) {
+        return callNative(kMovieClipLoaderClassId, static_cast<uint32_t>(method), self, args, constructing);
+    }
+    ScriptAtom callNative(uint32_t classId, uint32_t method, ScriptAtom self, const std::vector<ScriptAtom>& args,
+                          bool constructing = false) {
         LumioScriptStack& stack = LegacyPlayerState::of(*player_).actionStack();
         ScriptAtom function;
-        EXPECT_TRUE(runtime().makeNativeFunction(kMovieClipLoaderClassId, static_cast<uint32_t>(method), constructing, &function));
+        EXPECT_TRUE(runtime().makeNativeFunction(classId, method, constructing, &function));
         for (auto arg = args.rbegin(); arg != args.rend(); ++arg) stack.push(*arg);
         EXPECT_TRUE(runtime().callNativeFunction(*function.objectValue(), stack, static_cast<int32_t>(args.size()), self,
                                                  constructing, nullptr));
@@ -77,6 +85,49 @@ TEST_F(LegacyMovieLoadsTest, ClipTargetsAreNotTakenForBrowserWindows) {
     player_->processURLRequests(false);
     EXPECT_TRUE(levels().listOrder().empty());
     EXPECT_TRUE(player_->record.navigations.empty());
+}
+
+// Sends into browser windows follow the navigation rules of their sender, as navigateToURL does.
+TEST_F(LegacyMovieLoadsTest, SendsToBrowserWindowsFollowTheNavigationRules) {
+    loadMovie(8);
+    SecurityTestHost host;
+    SecurityContextTable table(host);
+    SecurityContext* remote = table.contextForURL(UrlResolution("http://site.lan/m.lmv"), 9, true, 1);
+    SecurityContext* local = table.contextForURL(UrlResolution("file:///d/m.lmv"), 9, true, 1);
+    struct Case {
+        SecurityContext* sender;
+        const char* url;
+        bool userAction;
+        bool navigated;
+    };
+    const Case cases[] = {
+        {remote, "http://other.lan/page", false, false},
+        {remote, "http://other.lan/page", true, true},
+        {local, "http://other.lan/page", true, false},
+        {local, "javascript:alert(1)", true, false},
+        // Local-with-file content may not script the page, so it sends the host no command.
+        {local, "QSCommand:secret", true, false},
+    };
+    for (const Case& c : cases) {
+        player_->record.navigations.clear();
+        player_->record.commands.clear();
+        ScriptAtom vars;
+        vars.makeObject(runtime().newLegacyObject(0));
+        const ScriptAtom url = text(c.url);
+        const ScriptAtom window = text("_blank");
+        const ScriptAtom method = text("GET");
+        // Only the send runs in the sender's context: the objects of the test outlive its contexts.
+        runtime().setCurrentSecurityContext(c.sender);
+        player_->userInitiated = c.userAction;
+        const ScriptAtom sent = callNative(kDataTransferClassId, static_cast<uint32_t>(LegacyDataTransferMethod::kSend),
+                                           vars, {url, window, method});
+        runtime().setCurrentSecurityContext(nullptr);
+        EXPECT_TRUE(sent.toBoolean(runtime()));
+        player_->processURLRequests(false);
+        EXPECT_EQ(player_->record.navigations.size(), c.navigated ? 1u : 0u) << c.url << " " << c.userAction;
+        EXPECT_TRUE(player_->record.commands.empty()) << c.url;
+    }
+    player_->userInitiated = false;
 }
 
 }  // namespace
