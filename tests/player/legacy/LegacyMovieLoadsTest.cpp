@@ -96,10 +96,12 @@ TEST_F(LegacyMovieLoadsTest, SendsToBrowserWindowsFollowTheNavigationRules) {
     SecurityContext* local = table.contextForURL(UrlResolution("file:///d/m.lmv"), 9, true, 1);
     struct Case {
         SecurityContext* sender;
-        const char* url;
+        std::string url;
         bool userAction;
         bool navigated;
     };
+    // The request's URL is refused from 8192 characters on.
+    const std::string longest = "http://other.lan/" + std::string(8191 - 17, 'p');
     const Case cases[] = {
         {remote, "http://other.lan/page", false, false},
         {remote, "http://other.lan/page", true, true},
@@ -107,15 +109,18 @@ TEST_F(LegacyMovieLoadsTest, SendsToBrowserWindowsFollowTheNavigationRules) {
         {local, "javascript:alert(1)", true, false},
         // Local-with-file content may not script the page, so it sends the host no command.
         {local, "QSCommand:secret", true, false},
+        {remote, longest, true, true},
+        {remote, longest + "p", true, false},
     };
     for (const Case& c : cases) {
         player_->record.navigations.clear();
         player_->record.commands.clear();
         ScriptAtom vars;
         vars.makeObject(runtime().newLegacyObject(0));
-        const ScriptAtom url = text(c.url);
+        const ScriptAtom url = text(c.url.c_str());
         const ScriptAtom window = text("_blank");
-        const ScriptAtom method = text("GET");
+        // POST keeps the URL as it is (a GET would add the body as its query).
+        const ScriptAtom method = text("POST");
         // Only the send runs in the sender's context: the objects of the test outlive its contexts.
         runtime().setCurrentSecurityContext(c.sender);
         player_->userInitiated = c.userAction;
@@ -124,8 +129,8 @@ TEST_F(LegacyMovieLoadsTest, SendsToBrowserWindowsFollowTheNavigationRules) {
         runtime().setCurrentSecurityContext(nullptr);
         EXPECT_TRUE(sent.toBoolean(runtime()));
         player_->processURLRequests(false);
-        EXPECT_EQ(player_->record.navigations.size(), c.navigated ? 1u : 0u) << c.url << " " << c.userAction;
-        EXPECT_TRUE(player_->record.commands.empty()) << c.url;
+        EXPECT_EQ(player_->record.navigations.size(), c.navigated ? 1u : 0u) << c.url.size() << " " << c.userAction;
+        EXPECT_TRUE(player_->record.commands.empty()) << c.url.size();
     }
     player_->userInitiated = false;
 }
