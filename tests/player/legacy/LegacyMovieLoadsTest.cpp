@@ -1,6 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "player/legacy/LegacyPlayerState.h"
@@ -15,6 +24,7 @@
 #include "player/vm/PlayerMovieContent.h"
 #include "tests/net/security/SecurityTestHost.h"
 #include "tests/player/legacy/LegacyClipFixture.h"
+#include "tests/support/TestPaths.h"
 
 namespace lumio::testing {
 namespace {
@@ -133,6 +143,82 @@ TEST_F(LegacyMovieLoadsTest, SendsToBrowserWindowsFollowTheNavigationRules) {
         EXPECT_TRUE(player_->record.commands.empty()) << c.url.size();
     }
     player_->userInitiated = false;
+}
+
+// The URL loading tests' HTTP server on 127.0.0.1 over an empty folder, stopped with the test.
+class LoopbackServer {
+public:
+    LoopbackServer() : folder_(std::filesystem::temp_directory_path() / ("legacy_sends_" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(folder_);
+        const std::filesystem::path script = sourcePath(__FILE__).parent_path().parent_path() / "net" / "http_fixture_server.py";
+        const std::filesystem::path portFile = folder_ / "port.txt";
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::execlp("python3", "python3", script.c_str(), folder_.c_str(), portFile.c_str(), nullptr);
+            ::_exit(127);
+        }
+        for (int tries = 0; tries < 100 && !std::filesystem::exists(portFile); ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        std::string port;
+        std::ifstream(portFile) >> port;
+        if (!port.empty()) url_ = "http://127.0.0.1:" + port;
+    }
+    ~LoopbackServer() {
+        if (pid_ > 0) ::kill(pid_, SIGTERM);
+        std::filesystem::remove_all(folder_);
+    }
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    [[nodiscard]] const std::string& url() const { return url_; }
+    // What python3's own client reads at the path (the server waits up to 5 s for a POST to report).
+    [[nodiscard]] std::string read(const std::string& path) const {
+        const std::string command =
+            "python3 -c \"import sys,urllib.request;sys.stdout.write(urllib.request.urlopen(sys.argv[1]).read()"
+            ".decode('latin-1'))\" " + url_ + path;
+        std::string answer;
+        if (FILE* pipe = ::popen(command.c_str(), "r")) {
+            char buffer[256];
+            while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) answer += buffer;
+            ::pclose(pipe);
+        }
+        return answer;
+    }
+
+private:
+    std::filesystem::path folder_;
+    pid_t pid_ = -1;
+    std::string url_;
+};
+
+// A send with no window goes out on a stream of its own; nothing is loaded back.
+TEST_F(LegacyMovieLoadsTest, AWindowlessSendReachesTheServer) {
+    LoopbackServer server;
+    ASSERT_FALSE(server.url().empty()) << "the loopback server did not come up";
+    loadMovie(8);
+    SecurityTestHost host;
+    SecurityContextTable table(host);
+    SecurityContext* remote = table.contextForURL(UrlResolution("http://site.lan/m.lmv"), 9, true, 1);
+    ScriptAtom vars;
+    vars.makeObject(runtime().newLegacyObject(0));
+    const ScriptAtom url = text((server.url() + "/sink").c_str());
+    runtime().setCurrentSecurityContext(remote);
+    const ScriptAtom sent =
+        callNative(kDataTransferClassId, static_cast<uint32_t>(LegacyDataTransferMethod::kSend), vars, {url});
+    runtime().setCurrentSecurityContext(nullptr);
+    EXPECT_TRUE(sent.toBoolean(runtime()));
+    // The body is the object's text: with no name table in this player, its toString is not found.
+    char* body = atomToString(runtime(), vars);
+    // Path, content type, Accept (none is sent) and body.
+    const std::string expected = "/sink application/x-www-form-urlencoded - " + std::string(body);
+    pelgc::systemFree(body);
+    // The player runs its messages while the server is asked.
+    std::future<std::string> received = std::async(std::launch::async, [&server] { return server.read("/last-post"); });
+    while (received.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) player_->processMessages(10);
+    EXPECT_EQ(received.get(), expected);
+    player_->processURLRequests(false);
+    EXPECT_TRUE(player_->record.navigations.empty());
 }
 
 }  // namespace
