@@ -16,18 +16,6 @@ namespace {
 // From this version a refused NetConnection call is reported to the connection.
 constexpr int32_t kFirstVersionToReportProhibitedCalls = 7;
 
-// Calls the target's "onData" with undefined, as after a failed load.
-void callOnDataWithUndefined(LegacyRuntime& runtime, ScriptObject& target) {
-    LumioScriptStack* stack = runtime.actionStack();
-    if (stack == nullptr) return;
-    const uint32_t base = stack->top();
-    stack->push(ScriptAtom::undefined());
-    if (runtime.callMethodByName(&target, nullptr, "onData", 1, false, nullptr, 0, LegacyCallKind::kEvent)) {
-        runtime.handleScriptAbort(true);
-    }
-    stack->truncate(base);
-}
-
 }  // namespace
 
 LegacyLoad::LegacyLoad(LegacyRuntime& runtime, ScriptObject& target, SecurityContext* context, std::string url,
@@ -51,6 +39,17 @@ void LegacyLoad::dropTarget() { target_.release(); }
 
 std::function<void(bool)> LegacyLoad::completion() {
     return [this](bool allowed) { legacyLoadPermissionDone(*this, allowed); };
+}
+
+void callOnDataWithUndefined(LegacyRuntime& runtime, ScriptObject& target) {
+    LumioScriptStack* stack = runtime.actionStack();
+    if (stack == nullptr) return;
+    const uint32_t base = stack->top();
+    stack->push(ScriptAtom::undefined());
+    if (runtime.callMethodByName(&target, nullptr, "onData", 1, false, nullptr, 0, LegacyCallKind::kEvent)) {
+        runtime.handleScriptAbort(true);
+    }
+    stack->truncate(base);
 }
 
 void legacyLoadPermissionDone(LegacyLoad& load, bool allowed) {

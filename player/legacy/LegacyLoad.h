@@ -52,4 +52,8 @@ private:
 // is told the call was prohibited; anything else hears nothing. The target is let go either way.
 void legacyLoadPermissionDone(LegacyLoad& load, bool allowed);
 
+// Calls the target's "onData" with undefined, as after a failed or refused load; a queued script body
+// is handled as an abort.
+void callOnDataWithUndefined(LegacyRuntime& runtime, ScriptObject& target);
+
 }  // namespace lumio

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@ class AuxiliaryData;
 class LegacyActivation;
 class LegacyGlobalObjects;
 class LegacyLoad;
+class LegacyPendingRequest;
 class LegacyBoundVariables;
 class LegacyXmlSockets;
 class LumioString16;
@@ -537,6 +539,27 @@ public:
     virtual bool registerClass(const char* name, ScriptObject* classFunction);
     // The next value of the player's legacy random generator: 31 random bits.
     [[nodiscard]] virtual uint32_t nextLegacyRandom();
+
+    // ---- Legacy data and movie loads (natives/LegacyPendingRequest.cpp) -------------------------------
+
+    // Takes a request of the data and movie loaders; URLs of 8192 characters or more are refused. The
+    // default hands requests with a level target, and those with a browser window that the sender's
+    // navigation rules allow, to the player's request queue (levels load and unload there); data loads
+    // into objects, window-less sends and movies into clips have no loading service in this player and
+    // are dropped.
+    virtual void queueLegacyRequest(std::unique_ptr<LegacyPendingRequest> request);
+    // The sandbox and policy-file check of a loader's URL in the context, with the names of the headers
+    // it sends: completion runs once with the decision, now or later on the player thread. The default
+    // refuses without a context and otherwise asks the policy service.
+    virtual void checkLegacyRequestUrl(const std::string& url, SecurityContext* context,
+                                       std::optional<std::vector<std::string>> headerNames,
+                                       std::function<void(bool allowed)> completion);
+    // Whether the running script may script the root movie, which loads into levels need; the default
+    // applies the access rule between the current context and that of level 0's object.
+    [[nodiscard]] virtual bool mayScriptRootMovie();
+    // The bytes loaded and expected of the movie a load target shows (a slash-syntax clip path or a
+    // level name); false when no movie is there, which the default answers.
+    virtual bool movieLoadProgress(const std::string& target, double* loaded, double* total);
 
 private:
     CorePlayer& player_;

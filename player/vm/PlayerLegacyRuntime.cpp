@@ -3,11 +3,21 @@
 #include <optional>
 
 #include "player/core/CorePlayer.h"
+#include "net/security/SandboxTypes.h"
+#include "net/security/UrlPermission.h"
+#include "net/url/MultipartUpload.h"
+#include "player/core/ProcessGlobals.h"
+#include "player/core/URLRequest.h"
+#include "player/legacy/natives/LegacyPendingRequest.h"
 #include "player/legacy/LegacyPlayerState.h"
+#include "player/movie/ScriptPlayer.h"
 #include "player/vm/LevelMovies.h"
 #include "player/vm/NodeGeometry.h"
 #include "player/vm/PlayerMovieContent.h"
+#include "player/vm/LocalUrlPaths.h"
 #include "player/vm/PlayerVmCore.h"
+#include "player/vm/SendOnlyStreams.h"
+#include "player/vm/UrlRequestBody.h"
 #include "player/vm/ScriptPointerHost.h"
 #include "player/vm/TextFieldObject.h"
 
@@ -59,6 +69,66 @@ TimelineRegistry* PlayerLegacyRuntime::actionRegistry() {
 ScriptPlayer* PlayerLegacyRuntime::rootMovie() {
     PlayerMovieContent* content = movieContent();
     return content != nullptr ? &content->rootMovie() : nullptr;
+}
+
+PlayerLegacyRuntime::PlayerLegacyRuntime(CorePlayer& player) : LegacyRuntime(player) {}
+
+PlayerLegacyRuntime::~PlayerLegacyRuntime() = default;
+
+namespace {
+
+// The request's body as a send streams it: POST with the bytes, else a GET (its data is in the URL
+// already); the header text's Content-Type line gives the content type, its other lines go as they are.
+UrlRequestBody sendBodyOf(const URLRequest& request) {
+    UrlRequestBody body;
+    if ((request.flags & URLRequest::kMethodPost) != 0) {
+        body.method = "POST";
+        body.bytes = request.postData;
+    }
+    constexpr std::string_view kContentType = "Content-Type: ";
+    std::string_view lines = request.headers;
+    while (!lines.empty()) {
+        const std::size_t end = lines.find('\n');
+        const std::string_view line = lines.substr(0, end);
+        if (line.starts_with(kContentType)) {
+            body.contentType = std::string(line.substr(kContentType.size()));
+        } else if (!line.empty()) {
+            body.headers += std::string(line) + "\n";
+        }
+        lines = end == std::string_view::npos ? std::string_view() : lines.substr(end + 1);
+    }
+    return body;
+}
+
+}  // namespace
+
+void PlayerLegacyRuntime::queueLegacyRequest(std::unique_ptr<LegacyPendingRequest> pending) {
+    const URLRequest& request = pending->request;
+    const bool answerUnread = request.window.empty() && (request.flags & LegacyPendingRequest::kLoadIntoTarget) == 0;
+    PlayerMovieContent* content = movieContent();
+    if (!answerUnread || request.url.empty() || request.url.size() >= LegacyPendingRequest::kMaxUrlLength ||
+        content == nullptr) {
+        LegacyRuntime::queueLegacyRequest(std::move(pending));
+        return;
+    }
+    UrlRequestBody body = sendBodyOf(request);
+    const bool multipart =
+        isMultipartFileUpload(body.contentType.c_str(), body.bytes.data(), body.bytes.size()) != 0;
+    if (checkURLPermission(request.url, request.securityContext, kRequestData, multipart) != kUrlAllowed) return;
+    if (!sends_) sends_ = std::make_unique<SendOnlyStreams>(player().globals().asyncManager());
+    sends_->start(player(), resolveLocalUrl(request.url, content->rootMovie().url(), player().masterPlayer().application()),
+                  std::move(body));
+}
+
+bool PlayerLegacyRuntime::movieLoadProgress(const std::string& target, double* loaded, double* total) {
+    PlayerMovieContent* content = movieContent();
+    const int32_t level = windowLevel(player(), target);
+    if (content == nullptr || level < 0) return false;
+    ScriptPlayer* movie = level == 0 ? &content->rootMovie() : content->levelMovies().find(level);
+    if (movie == nullptr) return false;
+    *loaded = movie->dataLength();
+    *total = movie->declaredLength();
+    return true;
 }
 
 std::vector<ScriptPlayer*> PlayerLegacyRuntime::loadedMovies() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "player/legacy/LegacyRuntime.h"
@@ -10,6 +11,7 @@ namespace lumio {
 class LegacyRuntimeHolder;
 class PlayerMovieContent;
 class ScriptPointerHost;
+class SendOnlyStreams;
 
 // The legacy runtime of a player that plays movies: it answers from the player's movie content (the
 // root and level movies, the queues of legacy actions), from the display tree's geometry and from the
@@ -17,7 +19,8 @@ class ScriptPointerHost;
 // player for its content at each question, so it serves whatever content the player shows.
 class PlayerLegacyRuntime final : public LegacyRuntime {
 public:
-    explicit PlayerLegacyRuntime(CorePlayer& player) : LegacyRuntime(player) {}
+    explicit PlayerLegacyRuntime(CorePlayer& player);
+    ~PlayerLegacyRuntime() override;
     // The player's runtime maker (CorePlayer::legacyRuntimeMaker) for this kind of runtime.
     [[nodiscard]] static std::unique_ptr<LegacyRuntimeHolder> makeState(CorePlayer& player);
 
@@ -33,12 +36,21 @@ public:
     [[nodiscard]] TimelineRegistry* actionRegistry() override;
     [[nodiscard]] ScriptPlayer* rootMovie() override;
     [[nodiscard]] std::vector<ScriptPlayer*> loadedMovies() override;
+    // A level's movie: the bytes its stream received and the length its header declares (-1 before
+    // the header). Clip targets are not answered: movies are not loaded into clips here.
+    bool movieLoadProgress(const std::string& target, double* loaded, double* total) override;
+    // A send whose answer nobody reads (no window, nothing loaded back) goes out on a stream of its own
+    // when the sender's URL rules allow it, against the root movie's URL; other requests as the base
+    // runtime takes them.
+    void queueLegacyRequest(std::unique_ptr<LegacyPendingRequest> request) override;
     // A text field node's selection, read and set through its field's engine.
     bool textFieldSelection(SObject& field, int32_t* caret, int32_t* otherEnd) override;
     void setTextFieldSelection(SObject& field, int32_t begin, int32_t end) override;
 
 private:
     [[nodiscard]] PlayerMovieContent* movieContent() const;
+    // The window-less sends still running, released with the runtime.
+    std::unique_ptr<SendOnlyStreams> sends_;
     [[nodiscard]] ScriptPointerHost* pointerHost() const;
 };
 

@@ -2,7 +2,8 @@
 // content version (5 to 10) and white-space skipping; the rest, a byte a unit, is the text. Every node
 // is then read (names, values, namespace lookups), the first child cloned deeply (its markup must be
 // the original's) and, for a whole parse of content of version 7 or later, the markup read again must
-// parse whole and give itself.
+// parse whole and give itself. The same text read as flat node records must give one record per
+// token the tokenizer reads, and the tokenizer's status as its result.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,8 +19,15 @@
 #include "player/core/CorePlayer.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/legacy/LegacyRuntime.h"
+#include "platform/gc/SystemAlloc.h"
+#include "player/legacy/LegacyValueConversions.h"
+#include "player/legacy/ScriptObject.h"
 #include "player/legacy/ScriptObjectIterator.h"
+#include "player/legacy/natives/LegacyXmlNodeList.h"
+#include "player/legacy/natives/NativeCallRecord.h"
 #include "player/legacy/xml/LegacyXmlDocument.h"
+#include "player/legacy/xml/LegacyXmlReferences.h"
+#include "player/legacy/xml/LegacyXmlTokenizer.h"
 
 namespace {
 
@@ -101,6 +109,32 @@ bool readEveryNode(lumio::LegacyXmlNode& root) {
     return namesReadBack;
 }
 
+// Reads the 8-bit text as flat node records and checks them against the tokenizer's own reading of the
+// text the records were made from.
+void checkNodeList(FuzzLegacyRuntime& runtime, const std::string& bytes, bool ignoreWhite) {
+    lumio::ScriptObject* nodes = runtime.newArrayObject();
+    lumio::ScriptAtom args[3];
+    args[0].makeString(runtime, bytes.c_str(), runtime.contentVersion());
+    args[1].makeObject(nodes);
+    args[2] = lumio::ScriptAtom::boolean(ignoreWhite);
+    lumio::NativeCallRecord call;
+    call.runtime = &runtime;
+    call.argc = 3;
+    call.args = args;
+    lumio::legacyXmlNodeListNative(&call);
+    char* text = lumio::atomToString(runtime, args[0]);
+    lumio::LegacyXmlTokenizer tokenizer;
+    tokenizer.init(text, runtime.contentVersion(), runtime.player().useCodePage, false, ignoreWhite);
+    lumio::LegacyXmlToken token;
+    int32_t tokens = 0;
+    lumio::LegacyXmlStatus status = lumio::LegacyXmlStatus::kNoError;
+    while ((status = tokenizer.next(token, lumio::kLegacyXmlEntities)) == lumio::LegacyXmlStatus::kNoError) ++tokens;
+    pelgc::systemFree(text);
+    const int32_t expected = status == lumio::LegacyXmlStatus::kEndOfDocument ? 0 : static_cast<int32_t>(status);
+    if (call.result.kind() != lumio::ScriptAtom::Kind::kInteger || call.result.integerValue() != expected) std::abort();
+    if (nodes->getLength() != tokens) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -113,6 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const int32_t version = 5 + data[0] % 6;
     runtime->start(version);
     {
+        const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+        checkNodeList(*runtime, bytes.substr(0, bytes.find('\0')), (data[0] & 0x80) != 0);
         std::u16string text;
         for (std::size_t i = 1; i < size; ++i) text.push_back(data[i]);
         lumio::LegacyXmlDocument* document = lumio::LegacyXmlDocument::create(*runtime);

@@ -1,0 +1,129 @@
+#include "player/legacy/natives/LegacyPendingRequest.h"
+
+#include <utility>
+
+#include "net/security/NavigationRules.h"
+#include "net/security/UrlCheckRequest.h"
+#include "net/security/UrlPermission.h"
+#include "platform/os/AsciiCase.h"
+#include "player/core/CorePlayer.h"
+#include "player/legacy/LegacyFunctionCall.h"
+#include "player/legacy/LegacyRuntime.h"
+#include "player/legacy/ScriptObject.h"
+#include "player/legacy/ScriptVariable.h"
+
+namespace lumio {
+
+namespace {
+
+// Whether the request's sender may have it go to a browser window (or, for a host command URL, to the
+// host): the rules navigateToURL follows.
+bool mayNavigate(const CorePlayer& player, const URLRequest& request) {
+    const SecurityContext* context = request.securityContext;
+    if (isHostCommandURL(request.url)) {
+        return mayRunHostCommand(std::string_view(request.url).substr(std::string_view(CorePlayer::kCommandPrefix).size()),
+                                 context);
+    }
+    if (isScriptingURL(request.url) && !mayScriptPage(context, false)) return false;
+    return isNavigationAllowed(request.url, context, player.userInitiated);
+}
+
+// The progress properties are hidden and permanent.
+constexpr uint16_t kProgressFlags = kDontEnum | kDontDelete;
+
+}  // namespace
+
+LoadListenerRecord::LoadListenerRecord(LegacyRuntime& runtime) : pelgc::GCRoot(&runtime.gc()), runtime_(&runtime) {}
+
+LoadListenerRecord::~LoadListenerRecord() {
+    if (LegacyRuntime::isLive(runtime_)) loader_.release();
+}
+
+void LoadListenerRecord::setLoader(ScriptObject* loader) { loader_.setObject(loader); }
+
+ScriptObject* LoadListenerRecord::loader() const { return loader_.hasPayload() ? loader_.objectValue() : nullptr; }
+
+LegacyPendingRequest::LegacyPendingRequest(LegacyRuntime& runtime)
+    : pelgc::GCRoot(&runtime.gc()), runtime_(&runtime) {}
+
+LegacyPendingRequest::~LegacyPendingRequest() {
+    if (LegacyRuntime::isLive(runtime_)) target_.release();
+}
+
+void LegacyPendingRequest::setTarget(ScriptObject* target) { target_.setObject(target); }
+
+ScriptObject* LegacyPendingRequest::target() const { return target_.hasPayload() ? target_.objectValue() : nullptr; }
+
+bool isScriptFunctionURL(const std::string& url) {
+    const std::size_t start = url.find_first_not_of(' ');
+    return start != std::string::npos && platform::asciiStartsWithNoCase(std::string_view(url).substr(start), "asfunction:");
+}
+
+void queueAfterSandboxCheck(LegacyRuntime& runtime, std::unique_ptr<LegacyPendingRequest> request,
+                            std::optional<std::vector<std::string>> headerNames,
+                            std::function<void(LegacyPendingRequest&)> refused) {
+    const std::string url = request->request.url;
+    // The check's completion is copyable; the request inside it is handed on once.
+    auto held = std::make_shared<std::unique_ptr<LegacyPendingRequest>>(std::move(request));
+    runtime.checkLegacyRequestUrl(url, runtime.currentSecurityContext(), std::move(headerNames),
+                                  [&runtime, held, refused = std::move(refused)](bool allowed) {
+                                      if (!LegacyRuntime::isLive(&runtime) || *held == nullptr) return;
+                                      std::unique_ptr<LegacyPendingRequest> pending = std::move(*held);
+                                      if (allowed) {
+                                          runtime.queueLegacyRequest(std::move(pending));
+                                      } else if (refused) {
+                                          refused(*pending);
+                                      }
+                                  });
+}
+
+void resetLoadProgress(ScriptObject& target) {
+    LegacyRuntime& runtime = target.runtime();
+    const std::pair<const char*, ScriptAtom> properties[] = {
+        {"loaded", ScriptAtom::boolean(false)}, {"_bytesLoaded", ScriptAtom(0)}, {"_bytesTotal", ScriptAtom::undefined()}};
+    for (const auto& [name, value] : properties) {
+        // A property the script made earlier takes the flags too.
+        if (ScriptVariable* slot = target.setVariable(runtime.internName(name), value, kProgressFlags)) {
+            slot->addFlags(&runtime.gc(), kProgressFlags);
+        }
+    }
+}
+
+void LegacyRuntime::queueLegacyRequest(std::unique_ptr<LegacyPendingRequest> pending) {
+    URLRequest& request = pending->request;
+    if (request.url.size() >= LegacyPendingRequest::kMaxUrlLength || request.window.empty()) return;
+    request.level = windowLevel(player(), request.window);
+    if (request.level < 0) {
+        // A clip path is no browser window: movies into clips have no loading service yet.
+        if ((request.flags & LegacyPendingRequest::kNoWindow) != 0 || !mayNavigate(player(), request)) return;
+    }
+    (void)player().queueURLRequest(std::make_unique<URLRequest>(std::move(request)));
+}
+
+void LegacyRuntime::checkLegacyRequestUrl(const std::string& url, SecurityContext* context,
+                                          std::optional<std::vector<std::string>> headerNames,
+                                          std::function<void(bool)> completion) {
+    if (context == nullptr) {
+        completion(false);
+        return;
+    }
+    UrlCheckRequest request = makeUrlCheckRequest(*context, url, 0, std::move(completion));
+    request.sentHeaders = std::move(headerNames);
+    checkSandbox(request);
+}
+
+bool LegacyRuntime::mayScriptRootMovie() {
+    const SecurityContext* caller = currentSecurityContext();
+    const ScriptObject* root = findTargetPath("_level0");
+    const SecurityContext* rootContext = root != nullptr ? root->getSecurityContext() : nullptr;
+    return caller == nullptr || rootContext == nullptr || canAccessContext(*caller, *rootContext);
+}
+
+bool LegacyRuntime::movieLoadProgress(const std::string& target, double* loaded, double* total) {
+    (void)target;
+    (void)loaded;
+    (void)total;
+    return false;
+}
+
+}  // namespace lumio

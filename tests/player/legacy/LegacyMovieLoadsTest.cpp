@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "player/legacy/LegacyPlayerState.h"
+#include "player/legacy/LumioScriptStack.h"
+#include "player/legacy/ScriptObject.h"
+#include "net/security/SecurityContextTable.h"
+#include "player/legacy/natives/LegacyDataTransfer.h"
+#include "player/legacy/natives/LegacyMovieClipLoader.h"
+#include "player/legacy/natives/NativeCallRecord.h"
+#include "player/movie/ScriptPlayer.h"
+#include "player/vm/LevelMovies.h"
+#include "player/vm/PlayerMovieContent.h"
+#include "tests/net/security/SecurityTestHost.h"
+#include "tests/player/legacy/LegacyClipFixture.h"
+#include "tests/support/TestPaths.h"
+
+namespace lumio::testing {
+namespace {
+
+constexpr uint32_t kMovieClipLoaderClassId = 112;
+constexpr uint32_t kDataTransferClassId = 301;
+
+// The movie-clip loader on a real player: its requests reach the player's queue and its levels.
+class LegacyMovieLoadsTest : public LegacyClipFixture {
+protected:
+    ScriptAtom callLoader(MovieClipLoaderMethod method, ScriptAtom self, const std::vector<ScriptAtom>& args,
+                          bool constructing = false) {
+        return callNative(kMovieClipLoaderClassId, static_cast<uint32_t>(method), self, args, constructing);
+    }
+    ScriptAtom callNative(uint32_t classId, uint32_t method, ScriptAtom self, const std::vector<ScriptAtom>& args,
+                          bool constructing = false) {
+        LumioScriptStack& stack = LegacyPlayerState::of(*player_).actionStack();
+        ScriptAtom function;
+        EXPECT_TRUE(runtime().makeNativeFunction(classId, method, constructing, &function));
+        for (auto arg = args.rbegin(); arg != args.rend(); ++arg) stack.push(*arg);
+        EXPECT_TRUE(runtime().callNativeFunction(*function.objectValue(), stack, static_cast<int32_t>(args.size()), self,
+                                                 constructing, nullptr));
+        return stack.pop().unwrapped();
+    }
+    ScriptAtom newLoader() {
+        ScriptAtom loader;
+        loader.makeObject(runtime().newLegacyObject(0));
+        return callLoader(MovieClipLoaderMethod::kConstructor, loader, {}, true);
+    }
+    // The player's answer for a target's movie as "loaded/total", "none" without one. (The player's
+    // runtime has no name table yet, so the progress object's properties cannot be read here.)
+    std::string progressOf(const char* target) {
+        double loaded = 0;
+        double total = 0;
+        if (!runtime().movieLoadProgress(target, &loaded, &total)) return "none";
+        return std::to_string(static_cast<int>(loaded)) + "/" + std::to_string(static_cast<int>(total));
+    }
+    [[nodiscard]] LevelMovies& levels() { return content_->levelMovies(); }
+};
+
+TEST_F(LegacyMovieLoadsTest, LevelLoadsAndUnloadsGoThroughThePlayersQueue) {
+    loadMovie(8);
+    const ScriptAtom loader = newLoader();
+    const std::string rootBytes = std::to_string(content_->rootMovie().dataLength());
+    EXPECT_EQ(progressOf("_level0"), rootBytes + "/" + rootBytes);
+    EXPECT_EQ(progressOf("_level4"), "none");
+    EXPECT_EQ(progressOf("/clip"), "none") << "clips are not answered";
+    EXPECT_NE(NativeCallRecord::objectOfValue(callLoader(MovieClipLoaderMethod::kGetProgress, loader, {ScriptAtom(0)})),
+              nullptr);
+
+    EXPECT_TRUE(callLoader(MovieClipLoaderMethod::kLoadClip, loader, {text("missing.lmv"), ScriptAtom(4 << 3)}).toBoolean(runtime()));
+    EXPECT_EQ(levels().find(4), nullptr) << "the request waits for the end of the frame";
+    player_->processURLRequests(false);
+    ASSERT_NE(levels().find(4), nullptr);
+    // Nothing arrived yet and the length is unknown.
+    EXPECT_EQ(progressOf("_level4"), "0/-1");
+
+    EXPECT_TRUE(callLoader(MovieClipLoaderMethod::kUnloadClip, loader, {text("_level4")}).toBoolean(runtime()));
+    player_->processURLRequests(false);
+    EXPECT_EQ(levels().find(4), nullptr);
+}
+
+TEST_F(LegacyMovieLoadsTest, ClipTargetsAreNotTakenForBrowserWindows) {
+    loadMovie(8);
+    const ScriptAtom loader = newLoader();
+    EXPECT_TRUE(callLoader(MovieClipLoaderMethod::kLoadClip, loader, {text("other.lmv"), text("_level0.clip")})
+                    .toBoolean(runtime()));
+    player_->processURLRequests(false);
+    EXPECT_TRUE(levels().listOrder().empty());
+    EXPECT_TRUE(player_->record.navigations.empty());
+}
+
+// Sends into browser windows follow the navigation rules of their sender, as navigateToURL does.
+TEST_F(LegacyMovieLoadsTest, SendsToBrowserWindowsFollowTheNavigationRules) {
+    loadMovie(8);
+    SecurityTestHost host;
+    SecurityContextTable table(host);
+    SecurityContext* remote = table.contextForURL(UrlResolution("http://site.lan/m.lmv"), 9, true, 1);
+    SecurityContext* local = table.contextForURL(UrlResolution("file:///d/m.lmv"), 9, true, 1);
+    struct Case {
+        SecurityContext* sender;
+        std::string url;
+        bool userAction;
+        bool navigated;
+    };
+    // The request's URL is refused from 8192 characters on.
+    const std::string longest = "http://other.lan/" + std::string(8191 - 17, 'p');
+    const Case cases[] = {
+        {remote, "http://other.lan/page", false, false},
+        {remote, "http://other.lan/page", true, true},
+        {local, "http://other.lan/page", true, false},
+        {local, "javascript:alert(1)", true, false},
+        // Local-with-file content may not script the page, so it sends the host no command.
+        {local, "QSCommand:secret", true, false},
+        {remote, longest, true, true},
+        {remote, longest + "p", true, false},
+    };
+    for (const Case& c : cases) {
+        player_->record.navigations.clear();
+        player_->record.commands.clear();
+        ScriptAtom vars;
+        vars.makeObject(runtime().newLegacyObject(0));
+        const ScriptAtom url = text(c.url.c_str());
+        const ScriptAtom window = text("_blank");
+        // POST keeps the URL as it is (a GET would add the body as its query).
+        const ScriptAtom method = text("POST");
+        // Only the send runs in the sender's context: the objects of the test outlive its contexts.
+        runtime().setCurrentSecurityContext(c.sender);
+        player_->userInitiated = c.userAction;
+        const ScriptAtom sent = callNative(kDataTransferClassId, static_cast<uint32_t>(LegacyDataTransferMethod::kSend),
+                                           vars, {url, window, method});
+        runtime().setCurrentSecurityContext(nullptr);
+        EXPECT_TRUE(sent.toBoolean(runtime()));
+        player_->processURLRequests(false);
+        EXPECT_EQ(player_->record.navigations.size(), c.navigated ? 1u : 0u) << c.url.size() << " " << c.userAction;
+        EXPECT_TRUE(player_->record.commands.empty()) << c.url.size();
+    }
+    player_->userInitiated = false;
+}
+
+// The URL loading tests' HTTP server on 127.0.0.1 over an empty folder, stopped with the test.
+class LoopbackServer {
+public:
+    LoopbackServer() : folder_(std::filesystem::temp_directory_path() / ("legacy_sends_" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(folder_);
+        const std::filesystem::path script = sourcePath(__FILE__).parent_path().parent_path() / "net" / "http_fixture_server.py";
+        const std::filesystem::path portFile = folder_ / "port.txt";
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::execlp("python3", "python3", script.c_str(), folder_.c_str(), portFile.c_str(), nullptr);
+            ::_exit(127);
+        }
+        for (int tries = 0; tries < 100 && !std::filesystem::exists(portFile); ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        std::string port;
+        std::ifstream(portFile) >> port;
+        if (!port.empty()) url_ = "http://127.0.0.1:" + port;
+    }
+    ~LoopbackServer() {
+        if (pid_ > 0) ::kill(pid_, SIGTERM);
+        std::filesystem::remove_all(folder_);
+    }
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    [[nodiscard]] const std::string& url() const { return url_; }
+    // What python3's own client reads at the path (the server waits up to 5 s for a POST to report).
+    [[nodiscard]] std::string read(const std::string& path) const {
+        const std::string command =
+            "python3 -c \"import sys,urllib.request;sys.stdout.write(urllib.request.urlopen(sys.argv[1]).read()"
+            ".decode('latin-1'))\" " + url_ + path;
+        std::string answer;
+        if (FILE* pipe = ::popen(command.c_str(), "r")) {
+            char buffer[256];
+            while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) answer += buffer;
+            ::pclose(pipe);
+        }
+        return answer;
+    }
+
+private:
+    std::filesystem::path folder_;
+    pid_t pid_ = -1;
+    std::string url_;
+};
+
+// A send with no window goes out on a stream of its own; nothing is loaded back.
+TEST_F(LegacyMovieLoadsTest, AWindowlessSendReachesTheServer) {
+    LoopbackServer server;
+    ASSERT_FALSE(server.url().empty()) << "the loopback server did not come up";
+    loadMovie(8);
+    SecurityTestHost host;
+    SecurityContextTable table(host);
+    SecurityContext* remote = table.contextForURL(UrlResolution("http://site.lan/m.lmv"), 9, true, 1);
+    ScriptAtom vars;
+    vars.makeObject(runtime().newLegacyObject(0));
+    const ScriptAtom url = text((server.url() + "/sink").c_str());
+    runtime().setCurrentSecurityContext(remote);
+    const ScriptAtom sent =
+        callNative(kDataTransferClassId, static_cast<uint32_t>(LegacyDataTransferMethod::kSend), vars, {url});
+    runtime().setCurrentSecurityContext(nullptr);
+    EXPECT_TRUE(sent.toBoolean(runtime()));
+    // The body is the object's text: with no name table in this player, its toString is not found.
+    char* body = atomToString(runtime(), vars);
+    // Path, content type, Accept (none is sent) and body.
+    const std::string expected = "/sink application/x-www-form-urlencoded - " + std::string(body);
+    pelgc::systemFree(body);
+    // The player runs its messages while the server is asked.
+    std::future<std::string> received = std::async(std::launch::async, [&server] { return server.read("/last-post"); });
+    while (received.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) player_->processMessages(10);
+    EXPECT_EQ(received.get(), expected);
+    player_->processURLRequests(false);
+    EXPECT_TRUE(player_->record.navigations.empty());
+}
+
+}  // namespace
+}  // namespace lumio::testing
