@@ -38,7 +38,7 @@ public:
         const SecurityContextScope scope(runtime, context_);
         ScriptAtom url;
         url.makeString(runtime, url_.c_str(), runtime.contentVersion());
-        runtime.broadcastMessage(*asker, allowed ? "onResolveSuccess" : "onResolveFailure", &url, 1);
+        (void)runtime.broadcastMessage(*asker, allowed ? "onResolveSuccess" : "onResolveFailure", &url, 1, false);
     }
 
     [[nodiscard]] SecurityContext* context() const { return context_; }

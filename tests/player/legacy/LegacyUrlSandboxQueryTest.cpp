@@ -3,18 +3,25 @@
 #include <string>
 #include <vector>
 
+#include "player/legacy/natives/LegacyObjectNatives.h"
 #include "tests/player/legacy/LegacyLoadingFixture.h"
 
 namespace lumio::testing {
 namespace {
 
 constexpr uint32_t kSandboxQueryClass = 15;
+constexpr uint32_t kObjectNativeClass = 101;
 
 class LegacyUrlSandboxQueryTest : public LegacyLoadingFixture {
 protected:
-    // An object of a context whose one listener records both answers.
+    // A broadcaster of a context (the objects' broadcast method as its "broadcastMessage") whose one
+    // listener records both answers.
     ScriptObject* asker() {
         ScriptObject* object = newObject();
+        ScriptAtom broadcast;
+        EXPECT_TRUE(runtime().makeNativeFunction(
+            kObjectNativeClass, static_cast<uint32_t>(LegacyObjectMethod::kBroadcastMessage), false, &broadcast));
+        (void)object->setAtomVariable("broadcastMessage", broadcast, 0);
         object->setBaseSecurityContext(reinterpret_cast<SecurityContext*>(uintptr_t{0x2000}));
         ScriptObject* listener = newObject();
         (void)listener->setAtomVariable("onResolveSuccess", objectValue(recorder("onResolveSuccess")), 0);
