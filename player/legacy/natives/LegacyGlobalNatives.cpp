@@ -271,9 +271,13 @@ void forEachListedName(std::string_view names, Visit visit) {
     }
 }
 
+// Bits the runtime keeps for itself: whether an accessor record exists, the assignment-only force
+// and the activation mark. Script masks never set or clear them.
+constexpr uint16_t kInternalFlags = kHasAccessorRecord | kForce | kActivationVariable;
+
 void changeFlags(ScriptObject& object, ScriptVariable& slot, uint16_t set, uint16_t clear) {
-    slot.clearFlags(clear);
-    slot.addFlags(object.gc(), set);
+    slot.clearFlags(clear & ~kInternalFlags);
+    slot.addFlags(object.gc(), set & ~kInternalFlags);
 }
 
 }  // namespace
@@ -287,7 +291,7 @@ void legacyAttributeFlagsNative(NativeCallRecord* call) {
     const auto set = static_cast<uint16_t>(atomToInt(runtime, call->args[2]));
     const bool clearGiven = call->argc == 4 && object->kind() == ScriptObjectKind::kObject;
     const auto clear = static_cast<uint16_t>(clearGiven ? atomToInt(runtime, call->args[3]) : 0);
-    RCScriptAtom hold;
+    ScopedRCScriptAtom hold;
     hold.assign(objectAtom(object));
     if (set == 0 && clear == 0) {
         // The elements go: "length" becomes 0 (hidden and permanent when it is made).
@@ -324,10 +328,11 @@ void legacyNativeInstallerNative(NativeCallRecord* call) {
     const auto classId = static_cast<uint32_t>(atomToInt(runtime, call->args[1]));
     coerceObjectArgToString(runtime, &call->args[2]);
     const HeldText names(atomToString(runtime, call->args[2]));
-    int32_t index = call->argc == 4 ? atomToInt(runtime, call->args[3]) : 0;
+    // Unsigned: the table index wraps instead of overflowing at the top of the range.
+    uint32_t index = call->argc == 4 ? static_cast<uint32_t>(atomToInt(runtime, call->args[3])) : 0;
     const bool accessors = call->methodIndex == 1;
     // The object is held for the installation; one a callback tore down takes no more names.
-    RCScriptAtom hold;
+    ScopedRCScriptAtom hold;
     hold.assign(objectAtom(object));
     forEachListedName(names.view(), [&](const std::string& listed) {
         if (object->isCleared()) return;
@@ -335,7 +340,7 @@ void legacyNativeInstallerNative(NativeCallRecord* call) {
         const ScriptAtom name = runtime.internName(installed.name);
         if (!accessors) {
             ScriptAtom function;
-            if (runtime.makeNativeFunction(classId, static_cast<uint32_t>(index), false, &function)) {
+            if (runtime.makeNativeFunction(classId, index, false, &function)) {
                 (void)object->setVariable(name, function, installed.flags);
             }
             index += 1;
@@ -343,8 +348,8 @@ void legacyNativeInstallerNative(NativeCallRecord* call) {
         }
         ScriptAtom getter;
         ScriptAtom setter;
-        if (runtime.makeNativeFunction(classId, static_cast<uint32_t>(index), false, &getter) &&
-            runtime.makeNativeFunction(classId, static_cast<uint32_t>(index + 1), false, &setter)) {
+        if (runtime.makeNativeFunction(classId, index, false, &getter) &&
+            runtime.makeNativeFunction(classId, index + 1, false, &setter)) {
             (void)object->addProperty(name, getter, setter, installed.flags);
         }
         index += 2;

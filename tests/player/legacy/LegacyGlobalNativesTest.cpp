@@ -267,6 +267,16 @@ TEST_F(LegacyGlobalNativesTest, AttributeFlagsSetAndClearNamedOrEveryProperty) {
     callNative(kAttributeFlags, 0, ScriptAtom::undefined(),
                {objectValue(array), text("x"), integer(kDontEnum), integer(kReadOnly)});
     EXPECT_EQ(flagsOf(*array, "x"), kReadOnly | kDontEnum);
+    // The runtime's own bits are neither set on a plain property nor cleared from an accessor.
+    ScriptAtom getter;
+    ASSERT_TRUE(runtime().makeNativeFunction(200, 0, false, &getter));
+    (void)object->addProperty(name("p"), getter, ScriptAtom::null(), 0);
+    const int internal = kHasAccessorRecord | kForce | kActivationVariable;
+    callNative(kAttributeFlags, 0, ScriptAtom::undefined(),
+               {objectValue(object), text("a,p"), integer(internal | kDontEnum), integer(0)});
+    EXPECT_EQ(flagsOf(*object, "a"), kDontDelete | kDontEnum);
+    callNative(kAttributeFlags, 0, ScriptAtom::undefined(), {objectValue(object), text("p"), integer(0), integer(internal)});
+    EXPECT_EQ(flagsOf(*object, "p") & internal, kHasAccessorRecord);
 }
 
 TEST_F(LegacyGlobalNativesTest, AttributeFlagsWithBothMasksZeroEmptyAnArray) {
@@ -316,6 +326,13 @@ TEST_F(LegacyGlobalNativesTest, InstallerMakesGetterSetterPairsFromTheFirstIndex
     // Reading q calls Math index 6 (tan) with no argument: NaN.
     EXPECT_TRUE(std::isnan(numberOf(runtime().readMember(*object, name("q")))));
     EXPECT_EQ(flagsOf(*object, "p") & kFromVersion8, kFromVersion8);
+    // A first index at the top of the range wraps to the next one instead of overflowing.
+    ScriptObject* top = newObject();
+    callNative(kInstaller, 0, ScriptAtom::undefined(),
+               {objectValue(top), integer(200), text("x,y"), integer(2147483647)});
+    ScriptObject* wrapped = NativeCallRecord::objectOfValue(slotValue(*top, "y"));
+    ASSERT_NE(wrapped, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(wrapped->getNativeData()), uintptr_t{2147483648u});
 }
 
 TEST_F(LegacyGlobalNativesTest, ColorSetsAndReadsTheClipsTransform) {
