@@ -385,6 +385,26 @@ TEST_F(LegacyGlobalNativesTest, ColorSetTransformKeepsMissingChannelsAndTruncate
     EXPECT_EQ(clip("0.c")->rootObject()->auxiliary().colorTransform.flags, 0);
 }
 
+// The transform object's getters run before the clip's transform is read: what they change stays.
+TEST_F(LegacyGlobalNativesTest, ColorSetTransformReadsTheObjectBeforeTheClip) {
+    ScriptThread* level = loadLevel(0, clipsMovie(6));
+    ASSERT_NE(level, nullptr);
+    SObject* node = clip("0.c")->rootObject();
+    const ScriptAtom getter = newFunction([node](ScriptObject&, const ScriptAtom*, int) {
+        ColorTransform blue = node->auxiliary().colorTransform;
+        blue.channels.blue.add = 255;
+        node->setColorTransform(blue);
+        return ScriptAtom::undefined();
+    });
+    ScriptObject* change = newObject();
+    ASSERT_TRUE(change->addProperty(name("ga"), getter, ScriptAtom::null(), 0));
+    (void)change->setVariable(name("rb"), integer(9), 0);
+    color(LegacyColorMethod::kSetTransform, newColor(text("_level0.c")), {objectValue(change)});
+    const ColorTransform& applied = node->auxiliary().colorTransform;
+    EXPECT_EQ(applied.channels.blue.add, 255);
+    EXPECT_EQ(applied.channels.red.add, 9);
+}
+
 TEST_F(LegacyGlobalNativesTest, ColorWithoutATargetClipOrArgumentChangesNothing) {
     ScriptThread* level = loadLevel(0, clipsMovie(6));
     ASSERT_NE(level, nullptr);
