@@ -129,7 +129,8 @@ void legacyColorNative(NativeCallRecord* call) {
     if (method == LegacyColorMethod::kSetTransform && from == nullptr) return;
     if (method == LegacyColorMethod::kSetRGB && call->argc < 1) return;
     const TransformValues values = from != nullptr ? readTransformValues(runtime, *from) : TransformValues{};
-    const uint32_t rgb = method == LegacyColorMethod::kSetRGB ? static_cast<uint32_t>(atomToInt(runtime, call->args[0])) : 0;
+    const uint32_t rgb =
+        method == LegacyColorMethod::kSetRGB ? static_cast<uint32_t>(atomToInt(runtime, call->args[0])) : 0;
     SObject* node = targetNode(*call);
     if (node == nullptr) return;
     ColorTransform transform = node->auxiliary().colorTransform;

@@ -7,7 +7,9 @@
 #include <string_view>
 
 #include "platform/gc/SystemAlloc.h"
+#include "platform/os/Legacy8BitText.h"
 #include "player/core/CorePlayer.h"
+#include "player/core/text/LumioString.h"
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyNumberText.h"
 #include "player/legacy/LegacyRuntime.h"
@@ -46,25 +48,7 @@ void answerText(NativeCallRecord& call, const std::string& text) {
     call.result.makeString(*call.runtime, text.c_str(), call.runtime->contentVersion());
 }
 
-bool isAsciiAlphanumeric(unsigned char c) { return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'); }
-
 }  // namespace
-
-std::string urlEscapeText(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (isAsciiAlphanumeric(c)) {
-            out += ch;
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
 
 namespace {
 
@@ -122,15 +106,13 @@ void legacyGlobalFunctionNative(NativeCallRecord* call) {
     const bool readsCodePage = version > 5 && runtime.player().useCodePage;
     switch (call->methodIndex) {
         case 0: {
-            // With the code page in use, the bytes escaped are those of the system code page.
-            if (readsCodePage) {
-                char16_t* units = utf8ToUtf16(text.get());
-                const HeldText bytes(units != nullptr ? unitsToCodePage(units, 0, utf16Length(units)) : nullptr);
-                pelgc::systemFree(units);
-                answerText(*call, urlEscapeText(bytes.view()));
-                return;
-            }
-            answerText(*call, urlEscapeText(text.view()));
+            // With the code page in use, the bytes escaped are those of the system code page, read as
+            // Windows Latin-1 as unescaping and the other code-page texts of such content do.
+            const std::string bytes =
+                readsCodePage ? platform::utf8ToSystemCodePage(text.get(), true) : std::string(text.get());
+            LumioString escaped;
+            escaped.appendURLEscaped(bytes.c_str(), version, false, false);
+            call->result.makeStringFromLumioString(runtime, escaped, version);
             return;
         }
         case 1: {

@@ -147,8 +147,7 @@ public:
         if (array == nullptr) return;
         count_ = static_cast<size_t>(std::clamp(array->getLength(), 0, kMaxCopiedElements));
         if (count_ == 0) return;
-        elements_ = static_cast<ScriptAtom*>(
-            runtime.gc().scratchStack().push(sizeof(ScriptAtom) * count_, guard_));
+        elements_ = static_cast<ScriptAtom*>(runtime.gc().scratchStack().push(sizeof(ScriptAtom) * count_, guard_));
         for (size_t i = 0; i < count_; ++i) elements_[i] = ScriptAtom::undefined();
         for (size_t i = 0; i < count_; ++i) {
             RCScriptAtom element;

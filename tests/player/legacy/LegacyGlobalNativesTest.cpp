@@ -107,10 +107,14 @@ TEST_F(LegacyGlobalNativesTest, WithTheCodePageEscapingWorksOnItsBytesFromVersio
     const struct {
         int32_t version;
         const char* escaped;
-    } versions[] = {{6, "a%E9"}, {5, "a%C3%A9"}};
+        const char* text;
+    } versions[] = {{6, "a%E9", "a\xc3\xa9"},
+                    {5, "a%C3%A9", "a\xc3\xa9"},
+                    {6, "%80%20%80", "\xe2\x82\xac \xe2\x82\xac"},
+                    {6, "%3Fxyz", "\xc4\x80xyz"}};
     for (const auto& v : versions) {
         runtime().version = v.version;
-        EXPECT_EQ(textOf(global(0, {text("a\xc3\xa9")})), v.escaped) << v.version;
+        EXPECT_EQ(textOf(global(0, {text(v.text)})), v.escaped) << v.version << " " << v.text;
     }
     runtime().version = 6;
     EXPECT_EQ(textOf(global(1, {text("a%E9")})), "a\xc3\xa9");
@@ -275,7 +279,8 @@ TEST_F(LegacyGlobalNativesTest, AttributeFlagsSetAndClearNamedOrEveryProperty) {
     callNative(kAttributeFlags, 0, ScriptAtom::undefined(),
                {objectValue(object), text("a,p"), integer(internal | kDontEnum), integer(0)});
     EXPECT_EQ(flagsOf(*object, "a"), kDontDelete | kDontEnum);
-    callNative(kAttributeFlags, 0, ScriptAtom::undefined(), {objectValue(object), text("p"), integer(0), integer(internal)});
+    callNative(kAttributeFlags, 0, ScriptAtom::undefined(),
+               {objectValue(object), text("p"), integer(0), integer(internal)});
     EXPECT_EQ(flagsOf(*object, "p") & internal, kHasAccessorRecord);
 }
 
