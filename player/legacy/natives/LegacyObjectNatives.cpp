@@ -150,10 +150,10 @@ public:
         elements_ = static_cast<ScriptAtom*>(runtime.gc().scratchStack().push(sizeof(ScriptAtom) * count_, guard_));
         for (size_t i = 0; i < count_; ++i) elements_[i] = ScriptAtom::undefined();
         for (size_t i = 0; i < count_; ++i) {
-            RCScriptAtom element;
+            // The scratch slot keeps the value alive once its count goes with the holder.
+            ScopedRCScriptAtom element;
             array->getElement(static_cast<int32_t>(i), element);
             elements_[i] = element;
-            element.release();
         }
     }
     ScratchElementCopy(const ScratchElementCopy&) = delete;

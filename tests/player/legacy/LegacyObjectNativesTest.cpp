@@ -391,7 +391,9 @@ TEST_F(LegacyObjectNativesTest, NumberArgumentHelpersRoundHalvesAwayFromZero) {
                  {-1.6, -1.6, -2},
                  {std::numeric_limits<double>::quiet_NaN(), 0, 0},
                  {std::numeric_limits<double>::infinity(), 0, 0},
-                 {3e10, 3e10, 2147483647}};
+                 {3e10, 3e10, 2147483647},
+                 {0.49999999999999994, 0.49999999999999994, 0},
+                 {-0.49999999999999994, -0.49999999999999994, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(toFiniteNumberArg(runtime(), number(c.value)), c.finite) << c.value;
         EXPECT_EQ(toRoundedIntArg(runtime(), number(c.value)), c.rounded) << c.value;
