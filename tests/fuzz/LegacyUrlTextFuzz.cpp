@@ -1,7 +1,7 @@
 // Feeds arbitrary 8-bit text to the legacy URL escaping and parseInt. The first byte is the radix
 // (0 for none; any other value, so radixes outside 2 to 36 are met); the rest is the text. Escaping
 // writes only letters, digits and '%' and unescapes back to the text;
-// unescaping never grows a text; parseInt answers NaN or a whole number within 32 bits.
+// unescaping never grows a text; parseInt answers NaN or a whole number.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (lumio::urlUnescapeText(escaped) != untilNul) std::abort();
     if (lumio::urlUnescapeText(text).size() > text.size()) std::abort();
     const double value = lumio::parseIntegerText(text, radix != 0, radix);
-    if (!std::isnan(value) && (value != std::trunc(value) || std::fabs(value) > 2147483648.0)) std::abort();
+    if (!std::isnan(value) && value != std::trunc(value)) std::abort();
     return 0;
 }

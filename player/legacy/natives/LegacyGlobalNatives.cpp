@@ -92,9 +92,9 @@ double parseIntegerText(std::string_view text, bool hasRadix, int32_t radixArg) 
         }
     }
     if (radix < 2 || radix > 36) return kNaN;
-    int32_t value = 0;
-    if (!parseIntRadix(digits, &value, radix, false)) return kNaN;
-    return hexPrefix && negative ? -static_cast<double>(value) : static_cast<double>(value);
+    double value = 0;
+    if (!parseIntRadixWide(digits, &value, radix, false)) return kNaN;
+    return hexPrefix && negative ? -value : value;
 }
 
 void legacyGlobalFunctionNative(NativeCallRecord* call) {

@@ -146,6 +146,8 @@ TEST_F(LegacyGlobalNativesTest, ParseIntPrefixesRadixesAndFailures) {
         {"0x1A", 16, 26},
         {"0x1A", 10, 1},
         {"12abc", kNotANumber, 12},
+        {"4294967296", kNotANumber, 4294967296.0},
+        {"-2147483649", kNotANumber, -2147483649.0},
         {"abc", kNotANumber, kNotANumber},
         {"", kNotANumber, kNotANumber},
         {"12", 37, kNotANumber},
