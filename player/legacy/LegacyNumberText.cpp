@@ -20,23 +20,24 @@ std::string_view legacyUnsignedPart(std::string_view text) {
     return parseSign(text, &negative);
 }
 
-template <typename Char>
-bool parseIntRadixOf(std::basic_string_view<Char> text, int32_t* out, int radix, bool strict) {
+// Value is uint32_t for the 32-bit read (overflow wraps) or double for the wide one.
+template <typename Value, typename Char, typename Out>
+bool parseIntRadixOf(std::basic_string_view<Char> text, Out* out, int radix, bool strict) {
     if (radix < 2 || radix > 36) return false;
     size_t at = 0;
     while (at < text.size() && isLegacyNumberSpace(text[at])) ++at;
     const bool negative = at < text.size() && text[at] == '-';
     if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
     if (at == text.size()) return false;
-    uint32_t value = 0;
+    Value value = 0;
     const size_t firstDigit = at;
     for (; at < text.size(); ++at) {
         const int digit = digitValue(static_cast<uint32_t>(text[at]));
         if (digit < 0 || digit >= radix) break;
-        value = value * static_cast<uint32_t>(radix) + static_cast<uint32_t>(digit);
+        value = value * static_cast<Value>(radix) + static_cast<Value>(digit);
     }
     if (at < text.size() && strict) return false;
-    *out = static_cast<int32_t>(negative ? 0u - value : value);
+    *out = static_cast<Out>(negative ? Value{0} - value : value);
     return at == text.size() || at > firstDigit;
 }
 
@@ -131,11 +132,15 @@ bool parseNumber(std::string_view text, double* out, bool strict) {
 }
 
 bool parseIntRadix(std::string_view text, int32_t* out, int radix, bool strict) {
-    return parseIntRadixOf(text, out, radix, strict);
+    return parseIntRadixOf<uint32_t>(text, out, radix, strict);
 }
 
 bool parseIntRadix16(std::u16string_view text, int32_t* out, int radix, bool strict) {
-    return parseIntRadixOf(text, out, radix, strict);
+    return parseIntRadixOf<uint32_t>(text, out, radix, strict);
+}
+
+bool parseIntRadixWide(std::string_view text, double* out, int radix, bool strict) {
+    return parseIntRadixOf<double>(text, out, radix, strict);
 }
 
 char* intToStringRadix(int64_t value, int radix) {

@@ -36,6 +36,8 @@ namespace lumio {
 // whether a digit was read. The end of the text stores the value and succeeds.
 [[nodiscard]] bool parseIntRadix(std::string_view text, int32_t* out, int radix, bool strict);
 [[nodiscard]] bool parseIntRadix16(std::u16string_view text, int32_t* out, int radix, bool strict);
+// parseIntRadix accumulated in a double: no wrap, long texts lose only precision.
+[[nodiscard]] bool parseIntRadixWide(std::string_view text, double* out, int radix, bool strict);
 
 // The value in radix (2 to 36) with digits 0-9 then a-z and a '-' for a negative value; null for
 // another radix.

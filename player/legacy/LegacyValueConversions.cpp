@@ -306,8 +306,8 @@ double toFiniteNumberArg(LegacyRuntime& runtime, ScriptAtom value) {
 }
 
 int32_t toRoundedIntArg(LegacyRuntime& runtime, ScriptAtom value) {
-    const double number = toFiniteNumberArg(runtime, value);
-    return saturatingTruncate(number < 0 ? number - 0.5 : number + 0.5);
+    // std::round takes halves away from zero without the error adding 0.5 makes just below a half.
+    return saturatingTruncate(std::round(toFiniteNumberArg(runtime, value)));
 }
 
 }  // namespace lumio

@@ -47,6 +47,16 @@ public:
     static void uncountTarget(ScriptAtom value);
 };
 
+// A counted holder on the native stack that lets go of its count when it goes, on every path out of
+// its scope (a script error leaving as an exception too).
+class ScopedRCScriptAtom : public RCScriptAtom {
+public:
+    ScopedRCScriptAtom() = default;
+    ~ScopedRCScriptAtom() { release(); }
+    ScopedRCScriptAtom(const ScopedRCScriptAtom&) = delete;
+    ScopedRCScriptAtom& operator=(const ScopedRCScriptAtom&) = delete;
+};
+
 static_assert(sizeof(RCScriptAtom) == sizeof(ScriptAtom), "the counted holder is the same word");
 
 }  // namespace lumio

@@ -1,7 +1,5 @@
 #include "player/legacy/natives/LegacyColorNative.h"
 
-#include <cmath>
-
 #include "display/geom/ColorTransform.h"
 #include "display/geom/ColorTransformCombine.h"
 #include "display/geom/SaturatingConversion.h"
@@ -37,7 +35,7 @@ SObject* targetNode(NativeCallRecord& call) {
     LegacyRuntime& runtime = *call.runtime;
     ScriptObject* self = call.thisObject();
     if (self == nullptr) return nullptr;
-    RCScriptAtom target;
+    ScopedRCScriptAtom target;
     (void)getMemberByMovieCase(runtime, *self, runtime.internName("target"), target, 0, nullptr);
     const ScriptAtom value = target.unwrapped();
     if (value.isUndefined()) return nullptr;
@@ -59,23 +57,8 @@ SObject* targetNode(NativeCallRecord& call) {
     return clip->rootObject();
 }
 
-// A member of the object as a number; false when the object has no such member.
-bool numberMember(LegacyRuntime& runtime, ScriptObject& object, const char* name, double* out) {
-    RCScriptAtom value;
-    if (!getMemberByMovieCase(runtime, object, runtime.internName(name), value, 0, nullptr)) return false;
-    *out = atomToNumber(runtime, value.unwrapped());
-    return true;
-}
-
 int16_t low16(double value) {
     return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(saturatingTruncate(value))));
-}
-
-// The modulo-2^32 integer conversion of a number (NaN and infinities 0).
-uint32_t toUint32(double value) {
-    if (!std::isfinite(value)) return 0;
-    const double wrapped = std::fmod(std::trunc(value), 4294967296.0);
-    return static_cast<uint32_t>(static_cast<int64_t>(wrapped < 0 ? wrapped + 4294967296.0 : wrapped));
 }
 
 void setRGB(ColorTransform& transform, uint32_t rgb) {
@@ -84,16 +67,38 @@ void setRGB(ColorTransform& transform, uint32_t rgb) {
     transform.channels.blue = {0, static_cast<int16_t>(rgb & 255)};
 }
 
-void setTransform(LegacyRuntime& runtime, ColorTransform& transform, ScriptObject& from) {
+// The multiplier and offset values a transform object gives per channel ("r", "g", "b", "a"), read
+// (running any getters and conversions of the script) before the target clip is looked up.
+struct TransformValues {
+    int16_t multiply[4] = {};
+    int16_t add[4] = {};
+    bool hasMultiply[4] = {};
+    bool hasAdd[4] = {};
+};
+
+TransformValues readTransformValues(LegacyRuntime& runtime, ScriptObject& from) {
+    TransformValues values;
     for (int i = 0; i < 4; ++i) {
         const char multiplier[] = {kChannelLetters[i], 'a', '\0'};
         const char offset[] = {kChannelLetters[i], 'b', '\0'};
-        double number = 0;
-        if (numberMember(runtime, from, multiplier, &number))
-            channelOf(transform, i).multiply = low16(number * 256 / 100);
-        if (numberMember(runtime, from, offset, &number)) {
-            channelOf(transform, i).add = static_cast<int16_t>(static_cast<uint16_t>(toUint32(number)));
+        ScopedRCScriptAtom value;
+        if (getMemberByMovieCase(runtime, from, runtime.internName(multiplier), value, 0, nullptr)) {
+            values.hasMultiply[i] = true;
+            values.multiply[i] = low16(atomToNumber(runtime, value.unwrapped()) * 256 / 100);
         }
+        value.release();
+        if (getMemberByMovieCase(runtime, from, runtime.internName(offset), value, 0, nullptr)) {
+            values.hasAdd[i] = true;
+            values.add[i] = static_cast<int16_t>(static_cast<uint16_t>(atomToInt(runtime, value.unwrapped())));
+        }
+    }
+    return values;
+}
+
+void setTransform(ColorTransform& transform, const TransformValues& values) {
+    for (int i = 0; i < 4; ++i) {
+        if (values.hasMultiply[i]) channelOf(transform, i).multiply = values.multiply[i];
+        if (values.hasAdd[i]) channelOf(transform, i).add = values.add[i];
     }
 }
 
@@ -116,6 +121,16 @@ void legacyColorNative(NativeCallRecord* call) {
     LegacyRuntime& runtime = *call->runtime;
     const auto method = static_cast<LegacyColorMethod>(call->methodIndex);
     if (method == LegacyColorMethod::kSetRGB && call->argc >= 1) coerceObjectArgToNumber(runtime, &call->args[0]);
+    // The script runs (getters, conversions) before the target is found and its transform read, so
+    // that what it changes there is neither lost nor written into a clip it removed.
+    ScriptObject* from = method == LegacyColorMethod::kSetTransform && call->argc >= 1
+                             ? NativeCallRecord::objectOfValue(call->args[0])
+                             : nullptr;
+    if (method == LegacyColorMethod::kSetTransform && from == nullptr) return;
+    if (method == LegacyColorMethod::kSetRGB && call->argc < 1) return;
+    const TransformValues values = from != nullptr ? readTransformValues(runtime, *from) : TransformValues{};
+    const uint32_t rgb =
+        method == LegacyColorMethod::kSetRGB ? static_cast<uint32_t>(atomToInt(runtime, call->args[0])) : 0;
     SObject* node = targetNode(*call);
     if (node == nullptr) return;
     ColorTransform transform = node->auxiliary().colorTransform;
@@ -123,12 +138,9 @@ void legacyColorNative(NativeCallRecord* call) {
         case LegacyColorMethod::kSetRGB:
         case LegacyColorMethod::kSetTransform: {
             if (method == LegacyColorMethod::kSetRGB) {
-                if (call->argc < 1) return;
-                setRGB(transform, toUint32(atomToNumber(runtime, call->args[0])));
+                setRGB(transform, rgb);
             } else {
-                ScriptObject* from = call->argc >= 1 ? NativeCallRecord::objectOfValue(call->args[0]) : nullptr;
-                if (from == nullptr) return;
-                setTransform(runtime, transform, *from);
+                setTransform(transform, values);
             }
             refreshColorTransformFlags(transform);
             node->setColorTransform(transform);

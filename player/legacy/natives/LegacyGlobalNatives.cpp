@@ -7,7 +7,9 @@
 #include <string_view>
 
 #include "platform/gc/SystemAlloc.h"
+#include "platform/os/Legacy8BitText.h"
 #include "player/core/CorePlayer.h"
+#include "player/core/text/LumioString.h"
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyNumberText.h"
 #include "player/legacy/LegacyRuntime.h"
@@ -46,25 +48,7 @@ void answerText(NativeCallRecord& call, const std::string& text) {
     call.result.makeString(*call.runtime, text.c_str(), call.runtime->contentVersion());
 }
 
-bool isAsciiAlphanumeric(unsigned char c) { return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'); }
-
 }  // namespace
-
-std::string urlEscapeText(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (isAsciiAlphanumeric(c)) {
-            out += ch;
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
 
 namespace {
 
@@ -108,9 +92,9 @@ double parseIntegerText(std::string_view text, bool hasRadix, int32_t radixArg) 
         }
     }
     if (radix < 2 || radix > 36) return kNaN;
-    int32_t value = 0;
-    if (!parseIntRadix(digits, &value, radix, false)) return kNaN;
-    return hexPrefix && negative ? -static_cast<double>(value) : static_cast<double>(value);
+    double value = 0;
+    if (!parseIntRadixWide(digits, &value, radix, false)) return kNaN;
+    return hexPrefix && negative ? -value : value;
 }
 
 void legacyGlobalFunctionNative(NativeCallRecord* call) {
@@ -122,15 +106,13 @@ void legacyGlobalFunctionNative(NativeCallRecord* call) {
     const bool readsCodePage = version > 5 && runtime.player().useCodePage;
     switch (call->methodIndex) {
         case 0: {
-            // With the code page in use, the bytes escaped are those of the system code page.
-            if (readsCodePage) {
-                char16_t* units = utf8ToUtf16(text.get());
-                const HeldText bytes(units != nullptr ? unitsToCodePage(units, 0, utf16Length(units)) : nullptr);
-                pelgc::systemFree(units);
-                answerText(*call, urlEscapeText(bytes.view()));
-                return;
-            }
-            answerText(*call, urlEscapeText(text.view()));
+            // With the code page in use, the bytes escaped are those of the system code page, read as
+            // Windows Latin-1 as unescaping and the other code-page texts of such content do.
+            const std::string bytes =
+                readsCodePage ? platform::utf8ToSystemCodePage(text.get(), true) : std::string(text.get());
+            LumioString escaped;
+            escaped.appendURLEscaped(bytes.c_str(), version, false, false);
+            call->result.makeStringFromLumioString(runtime, escaped, version);
             return;
         }
         case 1: {
@@ -271,9 +253,13 @@ void forEachListedName(std::string_view names, Visit visit) {
     }
 }
 
+// Bits the runtime keeps for itself: whether an accessor record exists, the assignment-only force
+// and the activation mark. Script masks never set or clear them.
+constexpr uint16_t kInternalFlags = kHasAccessorRecord | kForce | kActivationVariable;
+
 void changeFlags(ScriptObject& object, ScriptVariable& slot, uint16_t set, uint16_t clear) {
-    slot.clearFlags(clear);
-    slot.addFlags(object.gc(), set);
+    slot.clearFlags(clear & ~kInternalFlags);
+    slot.addFlags(object.gc(), set & ~kInternalFlags);
 }
 
 }  // namespace
@@ -287,7 +273,7 @@ void legacyAttributeFlagsNative(NativeCallRecord* call) {
     const auto set = static_cast<uint16_t>(atomToInt(runtime, call->args[2]));
     const bool clearGiven = call->argc == 4 && object->kind() == ScriptObjectKind::kObject;
     const auto clear = static_cast<uint16_t>(clearGiven ? atomToInt(runtime, call->args[3]) : 0);
-    RCScriptAtom hold;
+    ScopedRCScriptAtom hold;
     hold.assign(objectAtom(object));
     if (set == 0 && clear == 0) {
         // The elements go: "length" becomes 0 (hidden and permanent when it is made).
@@ -324,10 +310,11 @@ void legacyNativeInstallerNative(NativeCallRecord* call) {
     const auto classId = static_cast<uint32_t>(atomToInt(runtime, call->args[1]));
     coerceObjectArgToString(runtime, &call->args[2]);
     const HeldText names(atomToString(runtime, call->args[2]));
-    int32_t index = call->argc == 4 ? atomToInt(runtime, call->args[3]) : 0;
+    // Unsigned: the table index wraps instead of overflowing at the top of the range.
+    uint32_t index = call->argc == 4 ? static_cast<uint32_t>(atomToInt(runtime, call->args[3])) : 0;
     const bool accessors = call->methodIndex == 1;
     // The object is held for the installation; one a callback tore down takes no more names.
-    RCScriptAtom hold;
+    ScopedRCScriptAtom hold;
     hold.assign(objectAtom(object));
     forEachListedName(names.view(), [&](const std::string& listed) {
         if (object->isCleared()) return;
@@ -335,7 +322,7 @@ void legacyNativeInstallerNative(NativeCallRecord* call) {
         const ScriptAtom name = runtime.internName(installed.name);
         if (!accessors) {
             ScriptAtom function;
-            if (runtime.makeNativeFunction(classId, static_cast<uint32_t>(index), false, &function)) {
+            if (runtime.makeNativeFunction(classId, index, false, &function)) {
                 (void)object->setVariable(name, function, installed.flags);
             }
             index += 1;
@@ -343,8 +330,8 @@ void legacyNativeInstallerNative(NativeCallRecord* call) {
         }
         ScriptAtom getter;
         ScriptAtom setter;
-        if (runtime.makeNativeFunction(classId, static_cast<uint32_t>(index), false, &getter) &&
-            runtime.makeNativeFunction(classId, static_cast<uint32_t>(index + 1), false, &setter)) {
+        if (runtime.makeNativeFunction(classId, index, false, &getter) &&
+            runtime.makeNativeFunction(classId, index + 1, false, &setter)) {
             (void)object->addProperty(name, getter, setter, installed.flags);
         }
         index += 2;

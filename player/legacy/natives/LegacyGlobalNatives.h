@@ -30,10 +30,7 @@ void legacyAttributeFlagsNative(NativeCallRecord* call);
 // getter-setter pairs (index 1) under comma-separated names, each with its version prefix.
 void legacyNativeInstallerNative(NativeCallRecord* call);
 
-// URL escaping: ASCII letters and digits stay, every other byte becomes "%" and two upper-case
-// hexadecimal digits. Unescaping: "%" and two hexadecimal digits give that byte, "+" a space, other
-// bytes are copied.
-[[nodiscard]] std::string urlEscapeText(std::string_view text);
+// URL unescaping: "%" and two hexadecimal digits give that byte, "+" a space, other bytes are copied.
 [[nodiscard]] std::string urlUnescapeText(std::string_view text);
 // parseInt: without a radix, 16 after a "0x" prefix (either case of the x), 8 for a 0 followed only by
 // octal digits, else 10; with one, the prefix is still passed over. The sign before a prefix applies

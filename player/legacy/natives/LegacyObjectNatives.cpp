@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "display/geom/SaturatingConversion.h"
+#include "platform/gc/GC.h"
 #include "platform/gc/SystemAlloc.h"
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyMemberLookup.h"
@@ -135,6 +135,39 @@ void constructObject(NativeCallRecord& call) {
     if (ScriptObject* object = toScriptObject(runtime, given)) call.thisValue = objectAtom(object);
 }
 
+// Most values a copied array list passes on: a script's array length cannot ask for more memory than
+// the action stack would take for them.
+constexpr int32_t kMaxCopiedElements = 0xffff;
+
+// The first elements of an array (at most kMaxCopiedElements), copied into scratch memory of the
+// collector: a root for as long as the copy lives, whatever the script does to the array meanwhile.
+class ScratchElementCopy {
+public:
+    ScratchElementCopy(LegacyRuntime& runtime, ScriptObject* array) {
+        if (array == nullptr) return;
+        count_ = static_cast<size_t>(std::clamp(array->getLength(), 0, kMaxCopiedElements));
+        if (count_ == 0) return;
+        elements_ = static_cast<ScriptAtom*>(runtime.gc().scratchStack().push(sizeof(ScriptAtom) * count_, guard_));
+        for (size_t i = 0; i < count_; ++i) elements_[i] = ScriptAtom::undefined();
+        for (size_t i = 0; i < count_; ++i) {
+            // The scratch slot keeps the value alive once its count goes with the holder.
+            ScopedRCScriptAtom element;
+            array->getElement(static_cast<int32_t>(i), element);
+            elements_[i] = element;
+        }
+    }
+    ScratchElementCopy(const ScratchElementCopy&) = delete;
+    ScratchElementCopy& operator=(const ScratchElementCopy&) = delete;
+
+    [[nodiscard]] size_t size() const { return count_; }
+    [[nodiscard]] const ScriptAtom* data() const { return elements_; }
+
+private:
+    pelgc::ScratchGuard guard_;
+    ScriptAtom* elements_ = nullptr;
+    size_t count_ = 0;
+};
+
 // The result the call left on the action stack replaces the record's (undefined when none came back).
 void callFunctionOf(NativeCallRecord& call, ScriptObject& function, bool apply) {
     LegacyRuntime& runtime = *call.runtime;
@@ -142,16 +175,15 @@ void callFunctionOf(NativeCallRecord& call, ScriptObject& function, bool apply) 
     if (thisArg == nullptr) thisArg = runtime.getGlobalObject(true);
     if (thisArg == nullptr || !runtime.canAccessScriptObject(*thisArg, true)) return;
     ScriptObject* array = apply && call.argc >= 2 ? NativeCallRecord::objectOfValue(call.args[1]) : nullptr;
-    std::vector<RCScriptAtom> held(array != nullptr ? static_cast<size_t>(std::max(array->getLength(), 0)) : 0);
-    for (size_t i = 0; i < held.size(); ++i) array->getElement(static_cast<int32_t>(i), held[i]);
-    std::vector<ScriptAtom> arguments;
+    const ScratchElementCopy held(runtime, array);
+    const ScriptAtom* arguments = held.data();
+    int32_t count = static_cast<int32_t>(held.size());
     if (!apply) {
-        for (int32_t i = 1; i < call.argc; ++i) arguments.push_back(call.args[i]);
+        arguments = call.args + 1;
+        count = std::max(call.argc - 1, 0);
     }
-    for (const RCScriptAtom& element : held) arguments.push_back(element);
-    RCScriptAtom result;
-    (void)callWithArguments(runtime, thisArg, ScriptAtom::undefined(), &function, arguments.data(),
-                            static_cast<int32_t>(arguments.size()), 0, &result);
+    ScopedRCScriptAtom result;
+    (void)callWithArguments(runtime, thisArg, ScriptAtom::undefined(), &function, arguments, count, 0, &result);
     call.result = result;
 }
 
@@ -165,24 +197,24 @@ ScriptObject* listenerObject(LegacyRuntime& runtime, ScriptAtom value) {
 // step, from LMV 7 a copy taken first decides who is called.
 void broadcast(NativeCallRecord& call, ScriptObject& self) {
     LegacyRuntime& runtime = *call.runtime;
-    RCScriptAtom listenersValue;
+    ScopedRCScriptAtom listenersValue;
     (void)getMemberByMovieCase(runtime, self, runtime.internName("_listeners"), listenersValue, 0, nullptr);
     ScriptObject* listeners = NativeCallRecord::objectOfValue(listenersValue);
     if (listeners == nullptr || call.argc < 1 || !call.args[0].isName()) return;
     const ScriptAtom method = call.args[0];
     const bool fromCopy = runtime.contentVersion() >= 7;
-    std::vector<RCScriptAtom> copy(fromCopy ? static_cast<size_t>(std::max(listeners->getLength(), 0)) : 0);
-    for (size_t i = 0; i < copy.size(); ++i) listeners->getElement(static_cast<int32_t>(i), copy[i]);
-    for (int32_t i = 0; fromCopy ? i < static_cast<int32_t>(copy.size()) : i < listeners->getLength(); ++i) {
-        RCScriptAtom element;
+    const ScratchElementCopy copy(runtime, fromCopy ? listeners : nullptr);
+    const int32_t copied = static_cast<int32_t>(copy.size());
+    for (int32_t i = 0; fromCopy ? i < copied : i < std::min(listeners->getLength(), kMaxCopiedElements); ++i) {
+        ScopedRCScriptAtom element;
         if (fromCopy) {
-            element.assign(copy[static_cast<size_t>(i)]);
+            element.assign(copy.data()[i]);
         } else {
             listeners->getElement(i, element);
         }
         ScriptObject* listener = listenerObject(runtime, element.unwrapped());
         if (listener == nullptr) continue;
-        RCScriptAtom answer;
+        ScopedRCScriptAtom answer;
         (void)callWithArguments(runtime, listener, method, nullptr, call.args + 1, call.argc - 1, 0, &answer);
         call.result = ScriptAtom::boolean(true);
     }

@@ -107,10 +107,14 @@ TEST_F(LegacyGlobalNativesTest, WithTheCodePageEscapingWorksOnItsBytesFromVersio
     const struct {
         int32_t version;
         const char* escaped;
-    } versions[] = {{6, "a%E9"}, {5, "a%C3%A9"}};
+        const char* text;
+    } versions[] = {{6, "a%E9", "a\xc3\xa9"},
+                    {5, "a%C3%A9", "a\xc3\xa9"},
+                    {6, "%80%20%80", "\xe2\x82\xac \xe2\x82\xac"},
+                    {6, "%3Fxyz", "\xc4\x80xyz"}};
     for (const auto& v : versions) {
         runtime().version = v.version;
-        EXPECT_EQ(textOf(global(0, {text("a\xc3\xa9")})), v.escaped) << v.version;
+        EXPECT_EQ(textOf(global(0, {text(v.text)})), v.escaped) << v.version << " " << v.text;
     }
     runtime().version = 6;
     EXPECT_EQ(textOf(global(1, {text("a%E9")})), "a\xc3\xa9");
@@ -142,6 +146,8 @@ TEST_F(LegacyGlobalNativesTest, ParseIntPrefixesRadixesAndFailures) {
         {"0x1A", 16, 26},
         {"0x1A", 10, 1},
         {"12abc", kNotANumber, 12},
+        {"4294967296", kNotANumber, 4294967296.0},
+        {"-2147483649", kNotANumber, -2147483649.0},
         {"abc", kNotANumber, kNotANumber},
         {"", kNotANumber, kNotANumber},
         {"12", 37, kNotANumber},
@@ -267,6 +273,17 @@ TEST_F(LegacyGlobalNativesTest, AttributeFlagsSetAndClearNamedOrEveryProperty) {
     callNative(kAttributeFlags, 0, ScriptAtom::undefined(),
                {objectValue(array), text("x"), integer(kDontEnum), integer(kReadOnly)});
     EXPECT_EQ(flagsOf(*array, "x"), kReadOnly | kDontEnum);
+    // The runtime's own bits are neither set on a plain property nor cleared from an accessor.
+    ScriptAtom getter;
+    ASSERT_TRUE(runtime().makeNativeFunction(200, 0, false, &getter));
+    (void)object->addProperty(name("p"), getter, ScriptAtom::null(), 0);
+    const int internal = kHasAccessorRecord | kForce | kActivationVariable;
+    callNative(kAttributeFlags, 0, ScriptAtom::undefined(),
+               {objectValue(object), text("a,p"), integer(internal | kDontEnum), integer(0)});
+    EXPECT_EQ(flagsOf(*object, "a"), kDontDelete | kDontEnum);
+    callNative(kAttributeFlags, 0, ScriptAtom::undefined(),
+               {objectValue(object), text("p"), integer(0), integer(internal)});
+    EXPECT_EQ(flagsOf(*object, "p") & internal, kHasAccessorRecord);
 }
 
 TEST_F(LegacyGlobalNativesTest, AttributeFlagsWithBothMasksZeroEmptyAnArray) {
@@ -316,6 +333,13 @@ TEST_F(LegacyGlobalNativesTest, InstallerMakesGetterSetterPairsFromTheFirstIndex
     // Reading q calls Math index 6 (tan) with no argument: NaN.
     EXPECT_TRUE(std::isnan(numberOf(runtime().readMember(*object, name("q")))));
     EXPECT_EQ(flagsOf(*object, "p") & kFromVersion8, kFromVersion8);
+    // A first index at the top of the range wraps to the next one instead of overflowing.
+    ScriptObject* top = newObject();
+    callNative(kInstaller, 0, ScriptAtom::undefined(),
+               {objectValue(top), integer(200), text("x,y"), integer(2147483647)});
+    ScriptObject* wrapped = NativeCallRecord::objectOfValue(slotValue(*top, "y"));
+    ASSERT_NE(wrapped, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(wrapped->getNativeData()), uintptr_t{2147483648u});
 }
 
 TEST_F(LegacyGlobalNativesTest, ColorSetsAndReadsTheClipsTransform) {
@@ -366,6 +390,26 @@ TEST_F(LegacyGlobalNativesTest, ColorSetTransformKeepsMissingChannelsAndTruncate
     for (const char* property : {"rb", "gb", "bb", "ab"}) (void)identity->setVariable(name(property), integer(0), 0);
     color(LegacyColorMethod::kSetTransform, self, {objectValue(identity)});
     EXPECT_EQ(clip("0.c")->rootObject()->auxiliary().colorTransform.flags, 0);
+}
+
+// The transform object's getters run before the clip's transform is read: what they change stays.
+TEST_F(LegacyGlobalNativesTest, ColorSetTransformReadsTheObjectBeforeTheClip) {
+    ScriptThread* level = loadLevel(0, clipsMovie(6));
+    ASSERT_NE(level, nullptr);
+    SObject* node = clip("0.c")->rootObject();
+    const ScriptAtom getter = newFunction([node](ScriptObject&, const ScriptAtom*, int) {
+        ColorTransform blue = node->auxiliary().colorTransform;
+        blue.channels.blue.add = 255;
+        node->setColorTransform(blue);
+        return ScriptAtom::undefined();
+    });
+    ScriptObject* change = newObject();
+    ASSERT_TRUE(change->addProperty(name("ga"), getter, ScriptAtom::null(), 0));
+    (void)change->setVariable(name("rb"), integer(9), 0);
+    color(LegacyColorMethod::kSetTransform, newColor(text("_level0.c")), {objectValue(change)});
+    const ColorTransform& applied = node->auxiliary().colorTransform;
+    EXPECT_EQ(applied.channels.blue.add, 255);
+    EXPECT_EQ(applied.channels.red.add, 9);
 }
 
 TEST_F(LegacyGlobalNativesTest, ColorWithoutATargetClipOrArgumentChangesNothing) {

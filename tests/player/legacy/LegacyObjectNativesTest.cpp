@@ -278,6 +278,46 @@ TEST_F(LegacyObjectNativesTest, BroadcastSkipsNonObjectsAndReadsTheLiveArrayBefo
     EXPECT_TRUE(object(ObjectMethod::kBroadcastMessage, objectValue(quiet), {}).isUndefined());
 }
 
+// The copy of the listeners is a root: a listener that empties the array and lets a collection run
+// leaves the others alive for their call.
+TEST_F(LegacyObjectNativesTest, CopiedListenersSurviveACollectionDuringTheBroadcast) {
+    runtime().version = 7;
+    std::string log;
+    ScriptObject* listeners = newArray({});
+    ScriptObject* emptying = newObject();
+    (void)emptying->setVariable(name("onEvent"), objectValue(native([&, listeners](NativeCallRecord&) {
+                                    listeners->setLength(0, false);
+                                    gc().collect();
+                                    gc().reap(false);
+                                })),
+                                0);
+    listeners->push(objectValue(emptying), 0);
+    for (const char* tag : {"second", "third"}) listeners->push(objectValue(listener("onEvent", &log, tag)), 0);
+    ScriptObject* broadcaster = newObject();
+    (void)broadcaster->setVariable(name("_listeners"), objectValue(listeners), 0);
+    const int gone = runtime().objectsGone;
+    EXPECT_EQ(object(ObjectMethod::kBroadcastMessage, objectValue(broadcaster), {text("onEvent"), text("hi")}),
+              ScriptAtom::boolean(true));
+    EXPECT_EQ(log, "second(hi);third(hi);");
+    EXPECT_EQ(runtime().objectsGone, gone);
+}
+
+// A length the script made up copies at most 65535 values, for apply and for broadcasts.
+TEST_F(LegacyObjectNativesTest, MadeUpLengthsCopyABoundedNumberOfValues) {
+    ScriptObject* huge = newObject();
+    (void)huge->setVariable(name("length"), integer(2147483647), 0);
+    ScriptObject* function = native([this](NativeCallRecord& call) { call.result = integer(call.argc); });
+    EXPECT_EQ(object(ObjectMethod::kApply, objectValue(function), {ScriptAtom::null(), objectValue(huge)}),
+              integer(65535));
+    for (const int32_t version : {6, 7}) {
+        runtime().version = version;
+        ScriptObject* broadcaster = newObject();
+        (void)broadcaster->setVariable(name("_listeners"), objectValue(huge), 0);
+        EXPECT_TRUE(object(ObjectMethod::kBroadcastMessage, objectValue(broadcaster), {text("onEvent")}).isUndefined())
+            << "version " << version;
+    }
+}
+
 TEST_F(LegacyObjectNativesTest, PlayerBroadcastsReachListenersThroughTheBroadcasterMethod) {
     std::string log;
     ScriptObject* broadcaster = newObject();
@@ -351,7 +391,9 @@ TEST_F(LegacyObjectNativesTest, NumberArgumentHelpersRoundHalvesAwayFromZero) {
                  {-1.6, -1.6, -2},
                  {std::numeric_limits<double>::quiet_NaN(), 0, 0},
                  {std::numeric_limits<double>::infinity(), 0, 0},
-                 {3e10, 3e10, 2147483647}};
+                 {3e10, 3e10, 2147483647},
+                 {0.49999999999999994, 0.49999999999999994, 0},
+                 {-0.49999999999999994, -0.49999999999999994, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(toFiniteNumberArg(runtime(), number(c.value)), c.finite) << c.value;
         EXPECT_EQ(toRoundedIntArg(runtime(), number(c.value)), c.rounded) << c.value;

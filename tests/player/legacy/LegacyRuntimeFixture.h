@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -140,11 +142,15 @@ public:
 private:
     StringRep16* internString16(StringRep16* text) override {
         const auto [entry, added] = index_.emplace(std::u16string(text->getBuffer()), nameCount_);
-        if (added) names_[nameCount_++] = text;
+        if (added) {
+            if (nameCount_ == std::size(names_)) std::abort();
+            names_[nameCount_++] = text;
+        }
         return names_[entry->second];
     }
 
-    StringRep16* names_[256] = {};
+    // Room for the index names of the longest array a native copies (65535 elements), and more.
+    StringRep16* names_[1 << 17] = {};
     uint32_t nameCount_ = 0;
     std::map<std::u16string, uint32_t> index_;
     pelgc::GCRoot namesRoot_;
