@@ -106,7 +106,7 @@ void PlayerLegacyRuntime::queueLegacyRequest(std::unique_ptr<LegacyPendingReques
     const URLRequest& request = pending->request;
     const bool answerUnread = request.window.empty() && (request.flags & LegacyPendingRequest::kLoadIntoTarget) == 0;
     PlayerMovieContent* content = movieContent();
-    if (!answerUnread || request.url.empty() || request.url.size() >= LegacyPendingRequest::kMaxUrlLength ||
+    if (!answerUnread || request.url.empty() || characterCount(request.url) >= LegacyPendingRequest::kMaxUrlLength ||
         content == nullptr) {
         LegacyRuntime::queueLegacyRequest(std::move(pending));
         return;

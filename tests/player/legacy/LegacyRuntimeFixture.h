@@ -144,7 +144,8 @@ private:
         return names_[entry->second];
     }
 
-    StringRep16* names_[256] = {};
+    // Room for the names of a few thousand elements (a bounded header list reads that many).
+    StringRep16* names_[8192] = {};
     uint32_t nameCount_ = 0;
     std::map<std::u16string, uint32_t> index_;
     pelgc::GCRoot namesRoot_;
