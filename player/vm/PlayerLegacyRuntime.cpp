@@ -114,10 +114,11 @@ void PlayerLegacyRuntime::queueLegacyRequest(std::unique_ptr<LegacyPendingReques
     UrlRequestBody body = sendBodyOf(request);
     const bool multipart =
         isMultipartFileUpload(body.contentType.c_str(), body.bytes.data(), body.bytes.size()) != 0;
-    if (checkURLPermission(request.url, request.securityContext, kRequestData, multipart) != kUrlAllowed) return;
+    // The rules judge the URL the stream opens: the request's, resolved against the root movie's.
+    LocalUrlTarget target = resolveLocalUrl(request.url, content->rootMovie().url(), player().masterPlayer().application());
+    if (checkURLPermission(target.url, request.securityContext, kRequestData, multipart) != kUrlAllowed) return;
     if (!sends_) sends_ = std::make_unique<SendOnlyStreams>(player().globals().asyncManager());
-    sends_->start(player(), resolveLocalUrl(request.url, content->rootMovie().url(), player().masterPlayer().application()),
-                  std::move(body));
+    sends_->start(player(), std::move(target), std::move(body));
 }
 
 bool PlayerLegacyRuntime::movieLoadProgress(const std::string& target, double* loaded, double* total) {
