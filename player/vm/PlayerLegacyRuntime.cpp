@@ -116,7 +116,11 @@ void PlayerLegacyRuntime::queueLegacyRequest(std::unique_ptr<LegacyPendingReques
         isMultipartFileUpload(body.contentType.c_str(), body.bytes.data(), body.bytes.size()) != 0;
     // The rules judge the URL the stream opens: the request's, resolved against the root movie's.
     LocalUrlTarget target = resolveLocalUrl(request.url, content->rootMovie().url(), player().masterPlayer().application());
-    if (checkURLPermission(target.url, request.securityContext, kRequestData, multipart) != kUrlAllowed) return;
+    // An upload needs the user action the send was made in, which may be over once its sandbox check ends.
+    if (checkURLPermission(target.url, request.securityContext, kRequestData, multipart && !request.userInitiated) !=
+        kUrlAllowed) {
+        return;
+    }
     if (!sends_) sends_ = std::make_unique<SendOnlyStreams>(player().globals().asyncManager());
     sends_->start(player(), std::move(target), std::move(body));
 }

@@ -213,7 +213,7 @@ void loadOrSend(NativeCallRecord& call, LegacyDataTransferMethod method) {
         pending->setTarget(answerTarget);
         resetLoadProgress(*answerTarget);
     }
-    request.securityContext = runtime.currentSecurityContext();
+    markRequestSender(runtime, request);
     dispatchDataRequest(runtime, std::move(pending), needsCheck);
     call.result.makeBoolean(true);
 }

@@ -111,7 +111,7 @@ std::unique_ptr<LegacyPendingRequest> newLoaderRequest(LegacyRuntime& runtime, s
     pending->request.url = std::move(url);
     pending->request.flags = LegacyPendingRequest::kNoWindow;
     pending->request.window = target.window;
-    pending->request.securityContext = runtime.currentSecurityContext();
+    markRequestSender(runtime, pending->request);
     return pending;
 }
 

@@ -20,7 +20,7 @@ namespace {
 
 // Whether the request's sender may have it go to a browser window (or, for a host command URL, to the
 // host): the rules navigateToURL follows, the URL rules of a navigation first.
-bool mayNavigate(const CorePlayer& player, const URLRequest& request, bool multipart) {
+bool mayNavigate(const URLRequest& request, bool multipart) {
     const SecurityContext* context = request.securityContext;
     if (checkURLPermission(request.url, context, kRequestNavigation, multipart) != kUrlAllowed) return false;
     if (isHostCommandURL(request.url)) {
@@ -28,7 +28,7 @@ bool mayNavigate(const CorePlayer& player, const URLRequest& request, bool multi
                                  context);
     }
     if (isScriptingURL(request.url) && !mayScriptPage(context, false)) return false;
-    return isNavigationAllowed(request.url, context, player.userInitiated);
+    return isNavigationAllowed(request.url, context, request.fromUserAction);
 }
 
 // Whether a movie may load into a level from the URL (the empty URL unloads the level): the URL rules
@@ -84,6 +84,13 @@ void queueAfterSandboxCheck(LegacyRuntime& runtime, std::unique_ptr<LegacyPendin
                                   });
 }
 
+void markRequestSender(LegacyRuntime& runtime, URLRequest& request) {
+    const SecurityContext* context = runtime.currentSecurityContext();
+    request.securityContext = context;
+    request.fromUserAction = runtime.player().userInitiated;
+    request.userInitiated = context != nullptr && runtime.player().isUserInitiatedContext(context->isPrivileged());
+}
+
 void resetLoadProgress(ScriptObject& target) {
     LegacyRuntime& runtime = target.runtime();
     const std::pair<const char*, ScriptAtom> properties[] = {
@@ -105,10 +112,7 @@ void LegacyRuntime::queueLegacyRequest(std::unique_ptr<LegacyPendingRequest> pen
         if (!mayLoadIntoLevel(request, multipart)) return;
     } else {
         // A clip path is no browser window: movies into clips have no loading service yet.
-        if ((request.flags & LegacyPendingRequest::kNoWindow) != 0 || !mayNavigate(player(), request, multipart)) return;
-        request.fromUserAction = player().userInitiated;
-        request.userInitiated =
-            request.securityContext != nullptr && player().isUserInitiatedContext(request.securityContext->isPrivileged());
+        if ((request.flags & LegacyPendingRequest::kNoWindow) != 0 || !mayNavigate(request, multipart)) return;
     }
     (void)player().queueURLRequest(std::make_unique<URLRequest>(std::move(request)));
 }

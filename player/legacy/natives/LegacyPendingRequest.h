@@ -83,6 +83,11 @@ void queueAfterSandboxCheck(LegacyRuntime& runtime, std::unique_ptr<LegacyPendin
                             std::optional<std::vector<std::string>> headerNames,
                             std::function<void(LegacyPendingRequest&)> refused);
 
+// The request's sender, as the call that makes it finds it: the running context and whether a user
+// action is handled, which the URL and navigation rules read when the request is queued, perhaps after
+// its sandbox check.
+void markRequestSender(LegacyRuntime& runtime, URLRequest& request);
+
 // A load's target object gets its progress properties (hidden, permanent): "loaded" false,
 // "_bytesLoaded" 0 and "_bytesTotal" undefined.
 void resetLoadProgress(ScriptObject& target);

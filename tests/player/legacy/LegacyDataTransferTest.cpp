@@ -176,7 +176,10 @@ TEST_F(LegacyDataTransferTest, HeadersPassTheBuilderAndWaitForTheSandbox) {
     (void)vars->setAtomVariable("_customHeaders", objectValue(headers), 0);
     ScriptObject* answer = newObject();
     (void)answer->setAtomVariable("onData", objectValue(recorder("onData")), 0);
+    // The user action the send is made in is kept for the rules read when it is queued.
+    runtime().player().userInitiated = true;
     EXPECT_TRUE(call(kSendAndLoad, vars, {text("http://host/post"), objectValue(answer)}).toBoolean(runtime()));
+    runtime().player().userInitiated = false;
     EXPECT_TRUE(loading().queued.empty()) << "the request waits for its check";
     ASSERT_EQ(loading().checks.size(), 1u);
     EXPECT_EQ(loading().checks[0].url, "http://host/post");
@@ -187,6 +190,7 @@ TEST_F(LegacyDataTransferTest, HeadersPassTheBuilderAndWaitForTheSandbox) {
     ASSERT_EQ(loading().queued.size(), 1u);
     EXPECT_EQ(loading().queued[0]->request.headers, "Content-Type: text/xml\nX-Test: 1\n");
     EXPECT_EQ(loading().queued[0]->target(), answer);
+    EXPECT_TRUE(loading().queued[0]->request.fromUserAction);
     EXPECT_TRUE(heard.empty());
 
     EXPECT_TRUE(call(kSendAndLoad, vars, {text("http://host/post"), objectValue(answer)}).toBoolean(runtime()));
