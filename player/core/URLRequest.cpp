@@ -10,16 +10,11 @@
 
 namespace lumio {
 
-namespace {
-
-// The characters of UTF-8 text: every byte that does not continue a sequence starts one.
 std::size_t characterCount(std::string_view text) {
     std::size_t count = 0;
     for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
     return count;
 }
-
-}  // namespace
 
 bool isHostCommandURL(std::string_view url) {
     constexpr std::string_view prefix = CorePlayer::kCommandPrefix;

@@ -38,6 +38,9 @@ struct URLRequest {
     bool userInitiated = false;
 };
 
+// The characters of UTF-8 text: every byte that does not continue a sequence starts one.
+[[nodiscard]] std::size_t characterCount(std::string_view text);
+
 // Whether the URL sends a command to the host ("QSCommand:" in any case).
 [[nodiscard]] bool isHostCommandURL(std::string_view url);
 

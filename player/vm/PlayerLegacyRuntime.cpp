@@ -106,7 +106,7 @@ void PlayerLegacyRuntime::queueLegacyRequest(std::unique_ptr<LegacyPendingReques
     const URLRequest& request = pending->request;
     const bool answerUnread = request.window.empty() && (request.flags & LegacyPendingRequest::kLoadIntoTarget) == 0;
     PlayerMovieContent* content = movieContent();
-    if (!answerUnread || request.url.empty() || request.url.size() >= LegacyPendingRequest::kMaxUrlLength ||
+    if (!answerUnread || request.url.empty() || characterCount(request.url) >= LegacyPendingRequest::kMaxUrlLength ||
         content == nullptr) {
         LegacyRuntime::queueLegacyRequest(std::move(pending));
         return;
@@ -114,10 +114,15 @@ void PlayerLegacyRuntime::queueLegacyRequest(std::unique_ptr<LegacyPendingReques
     UrlRequestBody body = sendBodyOf(request);
     const bool multipart =
         isMultipartFileUpload(body.contentType.c_str(), body.bytes.data(), body.bytes.size()) != 0;
-    if (checkURLPermission(request.url, request.securityContext, kRequestData, multipart) != kUrlAllowed) return;
+    // The rules judge the URL the stream opens: the request's, resolved against the root movie's.
+    LocalUrlTarget target = resolveLocalUrl(request.url, content->rootMovie().url(), player().masterPlayer().application());
+    // An upload needs the user action the send was made in, which may be over once its sandbox check ends.
+    if (checkURLPermission(target.url, request.securityContext, kRequestData, multipart && !request.userInitiated) !=
+        kUrlAllowed) {
+        return;
+    }
     if (!sends_) sends_ = std::make_unique<SendOnlyStreams>(player().globals().asyncManager());
-    sends_->start(player(), resolveLocalUrl(request.url, content->rootMovie().url(), player().masterPlayer().application()),
-                  std::move(body));
+    sends_->start(player(), std::move(target), std::move(body));
 }
 
 bool PlayerLegacyRuntime::movieLoadProgress(const std::string& target, double* loaded, double* total) {

@@ -1,5 +1,6 @@
 #include "player/legacy/natives/LegacyDataTransfer.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,11 +48,15 @@ std::optional<std::string> stringMemberText(LegacyRuntime& runtime, ScriptObject
     return valueText(runtime, value);
 }
 
+// The most elements of a header list read: the header text is refused from 8192 characters on, which
+// far fewer pairs already reach.
+constexpr int32_t kMaxHeaderElements = 4096;
+
 // The elements of an array of alternating header names and values: the text of each string element,
-// nothing for any other.
+// nothing for any other; elements past the bound are not read.
 std::vector<std::optional<std::string>> headerElements(LegacyRuntime& runtime, ScriptObject& list) {
     std::vector<std::optional<std::string>> elements;
-    const int32_t length = list.getLength();
+    const int32_t length = std::min(list.getLength(), kMaxHeaderElements);
     for (int32_t index = 0; index < length; ++index) {
         RCScriptAtom element;
         list.getElement(index, element);
@@ -61,6 +66,7 @@ std::vector<std::optional<std::string>> headerElements(LegacyRuntime& runtime, S
         } else {
             elements.emplace_back(std::nullopt);
         }
+        element.release();
     }
     return elements;
 }
@@ -110,10 +116,6 @@ bool settleSendMethod(LegacyRuntime& runtime, ScriptObject& self, const std::str
     request.flags |= URLRequest::kMethodPost;
     request.postData.assign(body.begin(), body.end());
     const std::optional<std::string> contentType = stringMemberText(runtime, self, "contentType");
-    bool needsCheck = false;
-    if (contentType) {
-        needsCheck = isMultipartFileUpload(contentType->c_str(), request.postData.data(), request.postData.size()) != 0;
-    }
     // The header list may name the content type too; the builder settles it and drops what script may
     // not send.
     const ScriptAtom customHeaders = runtime.readMember(self, runtime.internName("_customHeaders")).unwrapped();
@@ -126,8 +128,11 @@ bool settleSendMethod(LegacyRuntime& runtime, ScriptObject& self, const std::str
     for (const RequestHeaderText::Header& header : built.headers) {
         request.headers += header.name + ": " + header.value + "\n";
     }
-    // Headers beyond the content type need the sandbox's word.
-    return needsCheck || !built.headers.empty();
+    const bool multipart =
+        isMultipartFileUpload(built.contentType.c_str(), request.postData.data(), request.postData.size()) != 0;
+    if (multipart) request.flags |= LegacyPendingRequest::kMultipartUpload;
+    // A doubtful multipart body and headers beyond the content type need the sandbox's word.
+    return multipart || !built.headers.empty();
 }
 
 // The names of the headers beyond the content type that a request's header text sends.
@@ -198,6 +203,8 @@ void loadOrSend(NativeCallRecord& call, LegacyDataTransferMethod method) {
                 request.flags |= LegacyPendingRequest::kNoWindow;
             } else {
                 request.window = valueText(runtime, window);
+                // A movie into a level replaces what the root movie shows there.
+                if (windowLevel(runtime.player(), request.window) >= 0 && !runtime.mayScriptRootMovie()) return;
             }
             break;
         }
@@ -206,7 +213,7 @@ void loadOrSend(NativeCallRecord& call, LegacyDataTransferMethod method) {
         pending->setTarget(answerTarget);
         resetLoadProgress(*answerTarget);
     }
-    request.securityContext = runtime.currentSecurityContext();
+    markRequestSender(runtime, request);
     dispatchDataRequest(runtime, std::move(pending), needsCheck);
     call.result.makeBoolean(true);
 }

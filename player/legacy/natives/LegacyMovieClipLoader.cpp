@@ -111,7 +111,7 @@ std::unique_ptr<LegacyPendingRequest> newLoaderRequest(LegacyRuntime& runtime, s
     pending->request.url = std::move(url);
     pending->request.flags = LegacyPendingRequest::kNoWindow;
     pending->request.window = target.window;
-    pending->request.securityContext = runtime.currentSecurityContext();
+    markRequestSender(runtime, pending->request);
     return pending;
 }
 
@@ -165,7 +165,7 @@ bool unloadClip(NativeCallRecord& call) {
     LegacyRuntime& runtime = *call.runtime;
     if (call.argc < 1) return false;
     const std::optional<LoadTarget> target = loadTargetOf(call, call.args[0]);
-    if (!target) return false;
+    if (!target || (target->namesLevel && !runtime.mayScriptRootMovie())) return false;
     // The empty URL unloads what the target shows.
     runtime.queueLegacyRequest(newLoaderRequest(runtime, std::string(), *target));
     return true;

@@ -3,9 +3,11 @@
 #include <utility>
 
 #include "net/security/NavigationRules.h"
+#include "net/security/SandboxTypes.h"
+#include "net/security/SecurityContext.h"
 #include "net/security/UrlCheckRequest.h"
 #include "net/security/UrlPermission.h"
-#include "platform/os/AsciiCase.h"
+#include "net/url/UrlPrefixes.h"
 #include "player/core/CorePlayer.h"
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyRuntime.h"
@@ -17,15 +19,23 @@ namespace lumio {
 namespace {
 
 // Whether the request's sender may have it go to a browser window (or, for a host command URL, to the
-// host): the rules navigateToURL follows.
-bool mayNavigate(const CorePlayer& player, const URLRequest& request) {
+// host): the rules navigateToURL follows, the URL rules of a navigation first.
+bool mayNavigate(const URLRequest& request, bool multipart) {
     const SecurityContext* context = request.securityContext;
+    if (checkURLPermission(request.url, context, kRequestNavigation, multipart) != kUrlAllowed) return false;
     if (isHostCommandURL(request.url)) {
         return mayRunHostCommand(std::string_view(request.url).substr(std::string_view(CorePlayer::kCommandPrefix).size()),
                                  context);
     }
     if (isScriptingURL(request.url) && !mayScriptPage(context, false)) return false;
-    return isNavigationAllowed(request.url, context, player.userInitiated);
+    return isNavigationAllowed(request.url, context, request.fromUserAction);
+}
+
+// Whether a movie may load into a level from the URL (the empty URL unloads the level): the URL rules
+// of a movie load.
+bool mayLoadIntoLevel(const URLRequest& request, bool multipart) {
+    return request.url.empty() ||
+           checkURLPermission(request.url, request.securityContext, kRequestMovieOrImage, multipart) == kUrlAllowed;
 }
 
 // The progress properties are hidden and permanent.
@@ -54,10 +64,7 @@ void LegacyPendingRequest::setTarget(ScriptObject* target) { target_.setObject(t
 
 ScriptObject* LegacyPendingRequest::target() const { return target_.hasPayload() ? target_.objectValue() : nullptr; }
 
-bool isScriptFunctionURL(const std::string& url) {
-    const std::size_t start = url.find_first_not_of(' ');
-    return start != std::string::npos && platform::asciiStartsWithNoCase(std::string_view(url).substr(start), "asfunction:");
-}
+bool isScriptFunctionURL(const std::string& url) { return hasUrlPrefix(url, "asfunction:"); }
 
 void queueAfterSandboxCheck(LegacyRuntime& runtime, std::unique_ptr<LegacyPendingRequest> request,
                             std::optional<std::vector<std::string>> headerNames,
@@ -77,6 +84,13 @@ void queueAfterSandboxCheck(LegacyRuntime& runtime, std::unique_ptr<LegacyPendin
                                   });
 }
 
+void markRequestSender(LegacyRuntime& runtime, URLRequest& request) {
+    const SecurityContext* context = runtime.currentSecurityContext();
+    request.securityContext = context;
+    request.fromUserAction = runtime.player().userInitiated;
+    request.userInitiated = context != nullptr && runtime.player().isUserInitiatedContext(context->isPrivileged());
+}
+
 void resetLoadProgress(ScriptObject& target) {
     LegacyRuntime& runtime = target.runtime();
     const std::pair<const char*, ScriptAtom> properties[] = {
@@ -91,11 +105,14 @@ void resetLoadProgress(ScriptObject& target) {
 
 void LegacyRuntime::queueLegacyRequest(std::unique_ptr<LegacyPendingRequest> pending) {
     URLRequest& request = pending->request;
-    if (request.url.size() >= LegacyPendingRequest::kMaxUrlLength || request.window.empty()) return;
+    if (characterCount(request.url) >= LegacyPendingRequest::kMaxUrlLength || request.window.empty()) return;
+    const bool multipart = (request.flags & LegacyPendingRequest::kMultipartUpload) != 0;
     request.level = windowLevel(player(), request.window);
-    if (request.level < 0) {
+    if (request.level >= 0) {
+        if (!mayLoadIntoLevel(request, multipart)) return;
+    } else {
         // A clip path is no browser window: movies into clips have no loading service yet.
-        if ((request.flags & LegacyPendingRequest::kNoWindow) != 0 || !mayNavigate(player(), request)) return;
+        if ((request.flags & LegacyPendingRequest::kNoWindow) != 0 || !mayNavigate(request, multipart)) return;
     }
     (void)player().queueURLRequest(std::make_unique<URLRequest>(std::move(request)));
 }
@@ -116,7 +133,7 @@ bool LegacyRuntime::mayScriptRootMovie() {
     const SecurityContext* caller = currentSecurityContext();
     const ScriptObject* root = findTargetPath("_level0");
     const SecurityContext* rootContext = root != nullptr ? root->getSecurityContext() : nullptr;
-    return caller == nullptr || rootContext == nullptr || canAccessContext(*caller, *rootContext);
+    return caller != nullptr && (rootContext == nullptr || canAccessContext(*caller, *rootContext));
 }
 
 bool LegacyRuntime::movieLoadProgress(const std::string& target, double* loaded, double* total) {

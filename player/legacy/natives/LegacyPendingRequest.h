@@ -49,6 +49,8 @@ public:
     // target object.
     static constexpr int32_t kNoWindow = 0x40;
     static constexpr int32_t kLoadIntoTarget = 0x80;
+    // The body uploads a file, which the URL rules allow only from a user action.
+    static constexpr int32_t kMultipartUpload = 0x100;
     static constexpr int32_t kMethodMask = 0x3;
     // URLs this long or longer are refused when the request is queued.
     static constexpr std::size_t kMaxUrlLength = 8192;
@@ -70,7 +72,7 @@ private:
     RCScriptAtom target_;
 };
 
-// Whether a URL is a script call ("asfunction:" after any leading spaces, ASCII case ignored), which
+// Whether a URL is a script call ("asfunction:" after any leading white space, ASCII case ignored), which
 // the legacy loaders never load or send.
 [[nodiscard]] bool isScriptFunctionURL(const std::string& url);
 
@@ -80,6 +82,11 @@ private:
 void queueAfterSandboxCheck(LegacyRuntime& runtime, std::unique_ptr<LegacyPendingRequest> request,
                             std::optional<std::vector<std::string>> headerNames,
                             std::function<void(LegacyPendingRequest&)> refused);
+
+// The request's sender, as the call that makes it finds it: the running context and whether a user
+// action is handled, which the URL and navigation rules read when the request is queued, perhaps after
+// its sandbox check.
+void markRequestSender(LegacyRuntime& runtime, URLRequest& request);
 
 // A load's target object gets its progress properties (hidden, permanent): "loaded" false,
 // "_bytesLoaded" 0 and "_bytesTotal" undefined.

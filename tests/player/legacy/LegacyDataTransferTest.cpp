@@ -131,7 +131,7 @@ TEST_F(LegacyDataTransferTest, SendAndLoadNeedsAnObjectTarget) {
 }
 
 TEST_F(LegacyDataTransferTest, ScriptCallUrlsAndMissingArgumentsAnswerFalse) {
-    for (const char* url : {"asfunction:go", "  AsFunction:go,1", "ASFUNCTION:"}) {
+    for (const char* url : {"asfunction:go", "  AsFunction:go,1", "ASFUNCTION:", "\tasfunction:go"}) {
         for (int32_t method : {kLoad, kSend, kSendAndLoad}) {
             const ScriptAtom result = call(method, loadVars(), {text(url), objectValue(newObject())});
             EXPECT_EQ(result.kind(), ScriptAtom::Kind::kBoolean) << url << " " << method;
@@ -148,6 +148,26 @@ TEST_F(LegacyDataTransferTest, ScriptCallUrlsAndMissingArgumentsAnswerFalse) {
     EXPECT_TRUE(call(kLoad, loadVars(), {text("as function:go")}).toBoolean(runtime()));
 }
 
+TEST_F(LegacyDataTransferTest, SendsIntoLevelsNeedTheRootMovie) {
+    loading().rootScriptable = false;
+    for (const char* window : {"_level0", "_level1"}) {
+        EXPECT_FALSE(call(kSend, loadVars(), {text("movie.lmv"), text(window)}).toBoolean(runtime())) << window;
+    }
+    EXPECT_TRUE(loading().queued.empty());
+    EXPECT_TRUE(call(kSend, loadVars(), {text("page.cgi"), text("_blank")}).toBoolean(runtime()));
+    EXPECT_EQ(loading().queued.size(), 1u);
+}
+
+TEST_F(LegacyDataTransferTest, AHeaderListReadsABoundedNumberOfElements) {
+    ScriptObject* vars = loadVars();
+    ScriptObject* headers = newObject();
+    (void)headers->setAtomVariable("length", text("2147483647"), 0);
+    (void)vars->setAtomVariable("_customHeaders", objectValue(headers), 0);
+    EXPECT_TRUE(call(kSend, vars, {text("http://host/post")}).toBoolean(runtime()));
+    ASSERT_EQ(loading().queued.size(), 1u);
+    EXPECT_EQ(loading().queued[0]->request.headers, "Content-Type: application/x-www-form-urlencoded\n");
+}
+
 TEST_F(LegacyDataTransferTest, HeadersPassTheBuilderAndWaitForTheSandbox) {
     ScriptObject* vars = loadVars();
     (void)vars->setAtomVariable("contentType", text("text/xml"), 0);
@@ -156,7 +176,10 @@ TEST_F(LegacyDataTransferTest, HeadersPassTheBuilderAndWaitForTheSandbox) {
     (void)vars->setAtomVariable("_customHeaders", objectValue(headers), 0);
     ScriptObject* answer = newObject();
     (void)answer->setAtomVariable("onData", objectValue(recorder("onData")), 0);
+    // The user action the send is made in is kept for the rules read when it is queued.
+    runtime().player().userInitiated = true;
     EXPECT_TRUE(call(kSendAndLoad, vars, {text("http://host/post"), objectValue(answer)}).toBoolean(runtime()));
+    runtime().player().userInitiated = false;
     EXPECT_TRUE(loading().queued.empty()) << "the request waits for its check";
     ASSERT_EQ(loading().checks.size(), 1u);
     EXPECT_EQ(loading().checks[0].url, "http://host/post");
@@ -167,6 +190,7 @@ TEST_F(LegacyDataTransferTest, HeadersPassTheBuilderAndWaitForTheSandbox) {
     ASSERT_EQ(loading().queued.size(), 1u);
     EXPECT_EQ(loading().queued[0]->request.headers, "Content-Type: text/xml\nX-Test: 1\n");
     EXPECT_EQ(loading().queued[0]->target(), answer);
+    EXPECT_TRUE(loading().queued[0]->request.fromUserAction);
     EXPECT_TRUE(heard.empty());
 
     EXPECT_TRUE(call(kSendAndLoad, vars, {text("http://host/post"), objectValue(answer)}).toBoolean(runtime()));
@@ -181,6 +205,8 @@ TEST_F(LegacyDataTransferTest, OnlyAProvenFormBodySkipsTheSandbox) {
         const char* contentType;
         const char* body;
         bool checked;
+        // The content type comes in the header list, not the object's contentType.
+        bool inHeaderList = false;
     };
     const Case cases[] = {
         {nullptr, "a=1", false},
@@ -191,12 +217,18 @@ TEST_F(LegacyDataTransferTest, OnlyAProvenFormBodySkipsTheSandbox) {
         {"multipart/form-data", "--XX\r\n\r\n1\r\n--XX--\r\n", true},
         {"multipart/form-data; boundary=XX",
          "--XX\r\nContent-Disposition: form-data; name=\"f\"; filename=\"a.txt\"\r\n\r\n1\r\n--XX--\r\n", true},
+        {"multipart/form-data; boundary=XX",
+         "--XX\r\nContent-Disposition: form-data; name=\"f\"; filename=\"a.txt\"\r\n\r\n1\r\n--XX--\r\n", true, true},
     };
     for (const Case& c : cases) {
         loading().queued.clear();
         loading().checks.clear();
         ScriptObject* vars = loadVars(c.body);
-        if (c.contentType != nullptr) (void)vars->setAtomVariable("contentType", text(c.contentType), 0);
+        if (c.inHeaderList) {
+            (void)vars->setAtomVariable("_customHeaders", objectValue(newArray({text("Content-Type"), text(c.contentType)})), 0);
+        } else if (c.contentType != nullptr) {
+            (void)vars->setAtomVariable("contentType", text(c.contentType), 0);
+        }
         EXPECT_TRUE(call(kSend, vars, {text("http://host/up")}).toBoolean(runtime()));
         EXPECT_EQ(loading().checks.size(), c.checked ? 1u : 0u) << c.body;
         EXPECT_EQ(loading().queued.size(), c.checked ? 0u : 1u) << c.body;

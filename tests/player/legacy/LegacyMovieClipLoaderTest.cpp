@@ -115,6 +115,7 @@ TEST_F(LegacyMovieClipLoaderTest, RefusedLoadsAnswerFalseAndLeaveNoRequest) {
     loading().rootScriptable = false;
     for (const ScriptAtom target : {ScriptAtom(0), text("_level0"), text("_lumio1"), clipValue("0")}) {
         EXPECT_FALSE(call(kLoadClip, loader, {text("movie.lmv"), target}).toBoolean(runtime()));
+        EXPECT_FALSE(call(kUnloadClip, loader, {target}).toBoolean(runtime()));
     }
     EXPECT_TRUE(call(kLoadClip, loader, {text("movie.lmv"), clipValue("0.a")}).toBoolean(runtime()));
     EXPECT_EQ(loading().queued.size(), 1u);

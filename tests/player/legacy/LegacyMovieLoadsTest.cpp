@@ -75,6 +75,10 @@ TEST_F(LegacyMovieLoadsTest, LevelLoadsAndUnloadsGoThroughThePlayersQueue) {
     EXPECT_NE(NativeCallRecord::objectOfValue(callLoader(MovieClipLoaderMethod::kGetProgress, loader, {ScriptAtom(0)})),
               nullptr);
 
+    // Loads into levels are made by content with a context; the objects of the test outlive it.
+    SecurityTestHost host;
+    SecurityContextTable table(host);
+    runtime().setCurrentSecurityContext(table.contextForURL(UrlResolution(kMovieUrl), 9, true, 1));
     EXPECT_TRUE(callLoader(MovieClipLoaderMethod::kLoadClip, loader, {text("missing.lmv"), ScriptAtom(4 << 3)}).toBoolean(runtime()));
     EXPECT_EQ(levels().find(4), nullptr) << "the request waits for the end of the frame";
     player_->processURLRequests(false);
@@ -83,6 +87,7 @@ TEST_F(LegacyMovieLoadsTest, LevelLoadsAndUnloadsGoThroughThePlayersQueue) {
     EXPECT_EQ(progressOf("_level4"), "0/-1");
 
     EXPECT_TRUE(callLoader(MovieClipLoaderMethod::kUnloadClip, loader, {text("_level4")}).toBoolean(runtime()));
+    runtime().setCurrentSecurityContext(nullptr);
     player_->processURLRequests(false);
     EXPECT_EQ(levels().find(4), nullptr);
 }
@@ -109,9 +114,13 @@ TEST_F(LegacyMovieLoadsTest, SendsToBrowserWindowsFollowTheNavigationRules) {
         std::string url;
         bool userAction;
         bool navigated;
+        // A level window loads a movie there instead.
+        const char* window = "_blank";
     };
     // The request's URL is refused from 8192 characters on.
     const std::string longest = "http://other.lan/" + std::string(8191 - 17, 'p');
+    std::string accented = "http://other.lan/";
+    for (int i = 0; i < 5000; ++i) accented += "\xC3\xA9";
     const Case cases[] = {
         {remote, "http://other.lan/page", false, false},
         {remote, "http://other.lan/page", true, true},
@@ -121,6 +130,12 @@ TEST_F(LegacyMovieLoadsTest, SendsToBrowserWindowsFollowTheNavigationRules) {
         {local, "QSCommand:secret", true, false},
         {remote, longest, true, true},
         {remote, longest + "p", true, false},
+        // More than 8192 bytes in fewer characters: the limit counts characters.
+        {remote, accented, true, true},
+        // A blocked port and a local file are refused however the request is sent.
+        {remote, "http://other.lan:25/page", true, false},
+        {remote, "file:///home/u/x.lmv", true, false, "_level1"},
+        {remote, "http://site.lan/x.lmv", false, true, "_level1"},
     };
     for (const Case& c : cases) {
         player_->record.navigations.clear();
@@ -128,7 +143,8 @@ TEST_F(LegacyMovieLoadsTest, SendsToBrowserWindowsFollowTheNavigationRules) {
         ScriptAtom vars;
         vars.makeObject(runtime().newLegacyObject(0));
         const ScriptAtom url = text(c.url.c_str());
-        const ScriptAtom window = text("_blank");
+        const ScriptAtom window = text(c.window);
+        const std::size_t levelsBefore = levels().listOrder().size();
         // POST keeps the URL as it is (a GET would add the body as its query).
         const ScriptAtom method = text("POST");
         // Only the send runs in the sender's context: the objects of the test outlive its contexts.
@@ -139,7 +155,8 @@ TEST_F(LegacyMovieLoadsTest, SendsToBrowserWindowsFollowTheNavigationRules) {
         runtime().setCurrentSecurityContext(nullptr);
         EXPECT_TRUE(sent.toBoolean(runtime()));
         player_->processURLRequests(false);
-        EXPECT_EQ(player_->record.navigations.size(), c.navigated ? 1u : 0u) << c.url.size() << " " << c.userAction;
+        const std::size_t loaded = player_->record.navigations.size() + levels().listOrder().size() - levelsBefore;
+        EXPECT_EQ(loaded, c.navigated ? 1u : 0u) << c.url.size() << " " << c.userAction << " " << c.window;
         EXPECT_TRUE(player_->record.commands.empty()) << c.url.size();
     }
     player_->userInitiated = false;
