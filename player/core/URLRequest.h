@@ -11,9 +11,10 @@ namespace lumio {
 class CorePlayer;
 class SecurityContext;
 
-// The player's record of one request content made to load or navigate to a URL (navigateToURL,
-// for now): filled by its creator, queued on the player's pending list and dispatched at the next
-// frame (PendingURLRequests), then discarded. It is no script object and is never shared.
+// The player's record of one request content made to load or navigate to a URL (navigateToURL, the
+// host commands, the legacy sends and loaders): filled by its creator, queued on the player's pending
+// list and dispatched at the next frame (PendingURLRequests), then discarded. It is no script object and
+// is never shared.
 struct URLRequest {
     // The kind bits the dispatcher reads.
     static constexpr int32_t kMethodGet = 0x1;

@@ -415,7 +415,8 @@ public:
     bool broadcastMessage(ScriptObject& broadcaster, const char* eventName, const ScriptAtom* arguments,
                           int32_t count, bool checkAccess);
     [[nodiscard]] uint16_t recursionLimit() const { return recursionLimit_; }
-    // The movie's script limits replace the player's default.
+    // Replaces the player's default limit; a movie's script limits are meant to (nothing reads them from
+    // movies yet).
     void setRecursionLimit(uint16_t limit) { recursionLimit_ = limit; }
     [[nodiscard]] uint16_t activationDepth() const { return activationDepth_; }
     // The context of the innermost script-defined function called (null when none), and its end: the
@@ -425,7 +426,8 @@ public:
     // Every context whose queued body nobody will run ends, its list emptied (an abort that discards
     // the pending actions).
     void dropQueuedActivations();
-    // Whether scripts are aborted; the player clears it when it drops the aborted work.
+    // Ends the aborted state; for the frame loop's abort step, which is not wired yet (until then an abort
+    // lasts for the runtime's life).
     void clearScriptsAborted() { scriptsAborted_ = false; }
 
     // What the call path asks of the player, with the defaults of a player without debugger, clip

@@ -38,7 +38,6 @@ public:
 
     [[nodiscard]] Kind kind() const { return kind_; }
     [[nodiscard]] int32_t timestamp() const { return timestamp_; }
-    [[nodiscard]] int32_t presentationTime() const { return timestamp_; }
     [[nodiscard]] FrameKind frameKind() const { return frameKind_; }
     [[nodiscard]] const uint8_t* data() const { return payload_.data(); }
     [[nodiscard]] uint32_t length() const { return static_cast<uint32_t>(payload_.size()); }

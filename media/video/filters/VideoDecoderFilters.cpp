@@ -8,7 +8,7 @@ namespace lumio {
 MediaFilter* createSoftwareVideoFilter(int32_t videoCodec, pelgc::GCHeap* heap) {
     switch (videoCodec) {
         case MediaFormat::kSorensonSpark: return SorensonDecoderFilter::create(heap);
-        // VP6 (4, 5) gets its filter here once its codec instance exists; screen video (3, 6) likewise.
+        // VP6 (4, 5) gets its filter here once its decoder filter is written; screen video (3, 6) likewise.
         // H.264 (7) is decoded by the platform, never by a software filter.
         default: return nullptr;
     }
