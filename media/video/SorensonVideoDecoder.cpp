@@ -12,8 +12,6 @@ namespace lumio {
 
 namespace {
 
-// A stream's tag header byte at or below this is frame type 0, which no picture has.
-constexpr uint8_t kLastNonFrameHeader = 0x0F;
 // A picture whose size changed is decoded again at its size; a second change within one picture
 // means its header and data disagree.
 constexpr int32_t kMostResizesPerPicture = 1;
@@ -61,7 +59,7 @@ void SorensonVideoDecoder::destroyCodec() {
 
 bool SorensonVideoDecoder::decodeMessage(VideoDisplayTarget* display, const uint8_t* payload, uint32_t length,
                                          int32_t flags) {
-    if (length == 0 || payload[0] <= kLastNonFrameHeader) return false;
+    if (length == 0 || payload[0] < kFirstSorensonFrameHeader) return false;
     return decodeFrame(display, payload + 1, length - 1, flags);
 }
 
@@ -78,7 +76,7 @@ bool SorensonVideoDecoder::isKeyFrame(const uint8_t* data, uint32_t length) cons
 }
 
 bool SorensonVideoDecoder::describe(std::string& out) const {
-    out = "Software,Sorenson,Sorenson,,";
+    out = kSorensonSoftwareDescription;
     return true;
 }
 

@@ -8,6 +8,11 @@
 
 namespace lumio {
 
+// A Sorenson stream's tag header byte below this is frame type 0, which no picture has.
+inline constexpr uint8_t kFirstSorensonFrameHeader = 0x10;
+// How the software Sorenson decoders describe themselves.
+inline constexpr char kSorensonSoftwareDescription[] = "Software,Sorenson,Sorenson,,";
+
 class VideoCodecInstance;
 class VideoDisplayTarget;
 

@@ -7,7 +7,6 @@
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameContent.h"
 #include "player/core/FrameGrid.h"
-#include "player/core/NetworkPhaseClient.h"
 #include "player/core/PlayerEntry.h"
 #include "player/core/PlayerTelemetry.h"
 #include "player/core/PlayerVm.h"
@@ -101,7 +100,7 @@ bool CorePlayer::enterFrameGate() {
 
 bool CorePlayer::networkAndTimingPhase(bool checkTime) {
     if (checkQuit()) return false;
-    if (auto* network = dynamic_cast<NetworkPhaseClient*>(legacyRuntime_.get())) network->networkPhase();
+    if (legacyRuntime_ != nullptr) legacyRuntime_->networkPhase();
     frameStartTime_ = getTime();
     framesToAdvance_ = paused_ ? 0 : 1;
     return !checkTime || frameTimeReached(frameStartTime_);

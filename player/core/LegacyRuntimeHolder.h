@@ -10,6 +10,9 @@ public:
     virtual ~LegacyRuntimeHolder() = default;
     LegacyRuntimeHolder(const LegacyRuntimeHolder&) = delete;
     LegacyRuntimeHolder& operator=(const LegacyRuntimeHolder&) = delete;
+
+    // The network phase of the frame loop: the runtime's connections (its sockets) report to script now.
+    virtual void networkPhase() = 0;
 };
 
 }  // namespace lumio

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "player/core/LegacyRuntimeHolder.h"
-#include "player/core/NetworkPhaseClient.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LumioScriptStack.h"
 
@@ -20,7 +19,7 @@ class CorePlayer;
 // stack, so that every legacy object nothing outside the player holds dies while the runtime is still
 // there. Objects that survive it (held from outside the player, or a collection the teardown could not
 // run) no longer call their runtime once it is gone (LegacyRuntime::isLive).
-class LegacyPlayerState final : public LegacyRuntimeHolder, public NetworkPhaseClient {
+class LegacyPlayerState final : public LegacyRuntimeHolder {
 public:
     // The player's state, made on first use by the player's runtime maker, else with a runtime of the
     // defaults.

@@ -9,6 +9,7 @@
 #include "platform/gc/SystemAlloc.h"
 #include "display/list/SObject.h"
 #include "player/core/CorePlayer.h"
+#include "player/core/text/CText.h"
 #include "player/legacy/AuxiliaryData.h"
 #include "player/legacy/LegacyActivation.h"
 #include "player/legacy/LegacyGlobalObject.h"
@@ -133,11 +134,7 @@ void LegacyRuntime::timelineEnding(ScriptThread& timeline) { detachClipObject(ti
 char* LegacyRuntime::targetPathOf(ScriptThread& timeline) {
     SObject* node = clipNode(timeline);
     const std::string path = node != nullptr ? dotTargetPath(*this, *node) : std::string();
-    if (path.empty()) return nullptr;
-    auto* copy = static_cast<char*>(pelgc::systemAlloc(path.size() + 1));
-    path.copy(copy, path.size());
-    copy[path.size()] = '\0';
-    return copy;
+    return path.empty() ? nullptr : stringDuplicateN(path.data(), path.size());
 }
 
 ScriptObject* LegacyRuntime::findTargetPath(const char* path) {

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "media/video/SorensonVideoDecoder.h"
 #include "media/video/VideoCodecInstance.h"
 #include "media/video/filters/MediaSample.h"
 #include "media/video/spark/SparkQuantTables.h"
@@ -11,8 +12,6 @@ namespace lumio {
 
 namespace {
 
-// A stream's tag header byte below this is frame type 0, which no picture has.
-constexpr uint8_t kFirstSparkFrameHeader = 0x10;
 // A picture whose size changed is decoded again by a new instance at its size; a second change
 // within the same sample means the header and the picture disagree.
 constexpr int32_t kMostResizesPerSample = 1;
@@ -36,7 +35,7 @@ SorensonDecoderFilter::~SorensonDecoderFilter() {
 }
 
 bool SorensonDecoderFilter::describe(std::string& out) {
-    out = "Software,Sorenson,Sorenson,,";
+    out = kSorensonSoftwareDescription;
     return true;
 }
 
@@ -52,7 +51,7 @@ bool SorensonDecoderFilter::openCodec() {
 bool SorensonDecoderFilter::decodeSample(const MediaSample& sample, VideoPicture& picture) {
     if (memoryAborted_.load(std::memory_order_acquire)) instance_.reset();
     const auto headerBytes = static_cast<uint32_t>(sample.headerBytes());
-    if (sample.length() == 0 || sample.data()[0] < kFirstSparkFrameHeader || instance_ == nullptr) return false;
+    if (sample.length() == 0 || sample.data()[0] < kFirstSorensonFrameHeader || instance_ == nullptr) return false;
     if (sample.headerBytes() < 0 || sample.length() < headerBytes) return false;
     const VideoCodecOption deblocking{VideoCodecOption::kPostFilterMode, deblockingLevel()};
     if (instance_->setOption(deblocking) != VideoCodecStatus::kOk) return false;

@@ -96,6 +96,12 @@ char* stringDuplicateN(const char* text, uint64_t n) {
     return copy;
 }
 
+std::string takeSystemText(char* text) {
+    std::string copy = text != nullptr ? text : "";
+    pelgc::systemFree(text);
+    return copy;
+}
+
 char* concatStrings(const char* a, const char* b) {
     if (a == nullptr || b == nullptr) return nullptr;
     const size_t lengthA = std::strlen(a);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace lumio {
 
@@ -65,6 +66,8 @@ inline constexpr std::array<uint8_t, 256> upperCaseFold = ctext_detail::foldTabl
 // A newly allocated copy (null gives null); the N form copies exactly n bytes and adds a NUL.
 [[nodiscard]] char* stringDuplicate(const char* text);
 [[nodiscard]] char* stringDuplicateN(const char* text, uint64_t n);
+// The text of a newly allocated C text, which it frees (null gives empty).
+[[nodiscard]] std::string takeSystemText(char* text);
 // a followed by b, newly allocated; null when either is null.
 [[nodiscard]] char* concatStrings(const char* a, const char* b);
 

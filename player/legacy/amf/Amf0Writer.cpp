@@ -5,6 +5,7 @@
 
 #include "platform/gc/GC.h"
 #include "platform/gc/SystemAlloc.h"
+#include "player/core/text/CText.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/ScriptObject.h"
@@ -27,13 +28,6 @@ bool isNestingMarker(uint8_t marker) {
         case Marker::kTypedObject: return true;
         default: return false;
     }
-}
-
-// Takes ownership of a text made with systemAlloc.
-std::string takeText(char* text) {
-    std::string copy(text != nullptr ? text : "");
-    pelgc::systemFree(text);
-    return copy;
 }
 
 }  // namespace
@@ -184,7 +178,7 @@ uint8_t Amf0Writer::chooseMarker(ScriptAtom value) {
         case ScriptAtom::Kind::kMovieClip: return markerByte(Marker::kUndefined);
         case ScriptAtom::Kind::kString:
         case ScriptAtom::Kind::kName:
-            text_ = takeText(atomToString(runtime_, value));
+            text_ = takeSystemText(atomToString(runtime_, value));
             return markerByte(text_.size() < vexcore::amf0::kLongStringBytes ? Marker::kString : Marker::kLongString);
         case ScriptAtom::Kind::kObject: break;
     }
@@ -287,7 +281,7 @@ void Amf0Writer::serializeShortText(std::string& text) {
 void Amf0Writer::serializeName(Amf0Value& holder) {
     std::string text;
     if (writing_) {
-        text = takeText(holder.name.toCString());
+        text = takeSystemText(holder.name.toCString());
         serializeShortText(text);
         return;
     }
@@ -327,7 +321,7 @@ void Amf0Writer::serializeDate(Amf0Value& value) {
 void Amf0Writer::serializeXml(Amf0Value& value) {
     LegacyAmfValue slot;
     if (writing_) {
-        slot.value = takeText(atomToString(runtime_, value.value));
+        slot.value = takeSystemText(atomToString(runtime_, value.value));
         context_.string(slot, LegacyAmfContext::kLongStringWidth);
         return;
     }

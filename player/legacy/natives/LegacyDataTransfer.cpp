@@ -12,6 +12,7 @@
 #include "platform/os/AsciiCase.h"
 #include "platform/os/CodePageConversion.h"
 #include "player/core/CorePlayer.h"
+#include "player/core/text/CText.h"
 #include "player/core/text/UrlEncodedText.h"
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyLoad.h"
@@ -35,10 +36,7 @@ constexpr uint32_t kSystemCodePage = 1252;
 
 // A value's text as an owned string.
 std::string valueText(LegacyRuntime& runtime, ScriptAtom value) {
-    char* text = atomToString(runtime, value);
-    std::string owned = text;
-    pelgc::systemFree(text);
-    return owned;
+    return takeSystemText(atomToString(runtime, value));
 }
 
 // The text of a string member of the object or its prototypes; none for a missing or other value.

@@ -7,6 +7,7 @@
 
 #include "display/list/SObject.h"
 #include "platform/gc/SystemAlloc.h"
+#include "player/core/text/CText.h"
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyLevelNames.h"
 #include "player/legacy/LegacyRuntime.h"
@@ -38,9 +39,7 @@ struct LoadTarget {
 // Takes an owned systemAlloc text; none for null.
 std::optional<std::string> ownedPathText(char* text) {
     if (text == nullptr) return std::nullopt;
-    std::string owned = text;
-    pelgc::systemFree(text);
-    return owned;
+    return takeSystemText(text);
 }
 
 bool pathNamesLevel(const LegacyRuntime& runtime, const std::string& path) {

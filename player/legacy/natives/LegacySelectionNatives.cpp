@@ -6,6 +6,7 @@
 #include "display/list/SObject.h"
 #include "platform/gc/SystemAlloc.h"
 #include "player/core/CorePlayer.h"
+#include "player/core/text/CText.h"
 #include "player/legacy/LegacyFocusEvents.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyTargetPath.h"
@@ -42,18 +43,12 @@ void setTextResult(NativeCallRecord& call, const std::string& text, int32_t vers
     call.result.makeString(*call.runtime, text.c_str(), version);
 }
 
-// Takes a systemAlloc'ed text; empty for null.
-std::string takeText(char* text) {
-    std::string copy = text != nullptr ? text : "";
-    pelgc::systemFree(text);
-    return copy;
-}
 
 // The dot path of a button: the path of the clip it sits in and its instance name.
 std::string buttonPath(LegacyRuntime& runtime, SObject& button) {
     for (SObject* holder = button.parent(); holder != nullptr; holder = holder->parent()) {
         if (ScriptThread* clip = focusClipTimeline(*holder)) {
-            std::string path = takeText(runtime.targetPathOf(*clip));
+            std::string path = takeSystemText(runtime.targetPathOf(*clip));
             if (path.empty()) return path;
             return button.name.empty() ? path : path + "." + button.name;
         }
@@ -69,13 +64,13 @@ void getFocus(NativeCallRecord& call) {
     if (ScriptThread* clip = focusClipTimeline(*focus)) {
         const int32_t version = clip->movie().lmvVersion();
         if (!focus->name.empty() && version > 5) {
-            const std::string path = takeText(runtime.targetPathOf(*clip));
+            const std::string path = takeSystemText(runtime.targetPathOf(*clip));
             if (!path.empty()) setTextResult(call, path, version);
         }
         return;
     }
     if (isKind(*focus, CharacterKind::EditText)) {
-        const std::string path = takeText(runtime.textFieldVariablePath(*focus));
+        const std::string path = takeSystemText(runtime.textFieldVariablePath(*focus));
         if (!path.empty()) setTextResult(call, path, callerVersion(call));
         return;
     }
@@ -112,7 +107,7 @@ bool setFocus(NativeCallRecord& call) {
     const ScriptAtom target = call.args[0].unwrapped();
     if (target.isNull() || target.isUndefined()) return runtime.moveFocus(nullptr);
 
-    const std::string path = takeText(atomToString(runtime, target));
+    const std::string path = takeSystemText(atomToString(runtime, target));
     ScriptObject* start = runtime.legacyObjectOf(*caller);
     // The node the path names itself: a button or text field, not the clip it sits in.
     SObject* foundNode = nullptr;

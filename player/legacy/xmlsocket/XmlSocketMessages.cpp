@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/gc/SystemAlloc.h"
+#include "player/core/text/CText.h"
 #include "player/legacy/text/TextEncoding.h"
 
 namespace lumio {
@@ -31,13 +32,6 @@ std::vector<std::string> XmlSocketMessageSplitter::receive(const uint8_t* bytes,
 
 namespace {
 
-// The UTF-8 text of a converted message, freed here.
-std::string ownedText(char* text) {
-    std::string result = text != nullptr ? text : "";
-    pelgc::systemFree(text);
-    return result;
-}
-
 }  // namespace
 
 std::string xmlSocketMessageText(std::string_view message, bool useCodePage) {
@@ -51,9 +45,9 @@ std::string xmlSocketMessageText(std::string_view message, bool useCodePage) {
         const std::size_t units = (message.size() - 2) / 2;
         std::u16string text(units, u'\0');
         std::memcpy(text.data(), message.data() + 2, units * 2);
-        return ownedText(convertToUTF8(text.c_str(), bigEndian ? kTextUtf16Swapped : kTextUtf16Native, 0));
+        return takeSystemText(convertToUTF8(text.c_str(), bigEndian ? kTextUtf16Swapped : kTextUtf16Native, 0));
     }
-    if (useCodePage) return ownedText(convertToUTF8(std::string(message).c_str(), kTextSystemCodePage, 1));
+    if (useCodePage) return takeSystemText(convertToUTF8(std::string(message).c_str(), kTextSystemCodePage, 1));
     return std::string(message);
 }
 

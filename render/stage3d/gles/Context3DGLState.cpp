@@ -206,7 +206,7 @@ void Context3DGL::applyTextures(const Context3DState& state) {
     // Units as the program numbers them: a sampler it reads as compressed alpha on a device that keeps
     // that alpha apart takes two, colour then alpha, and the samplers after it move up by one.
     const ProgramResource& program = *state.program;
-    const bool alphaSplit = (device_.compressedFormats & 0x20) != 0;
+    const bool alphaSplit = compressedKindSplitsAlpha(device_.compressedFormats);
     const uint64_t* fragmentSamplers = program.fragmentUsage().textureSamplers.data();
     const uint64_t* vertexSamplers = program.vertexUsage().vertexSamplers.data();
     for (uint32_t sampler = 0; sampler < context3d::kSamplerCount; ++sampler) {

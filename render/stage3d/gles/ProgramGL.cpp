@@ -6,6 +6,7 @@
 #include "render/stage3d/gles/Context3DGL.h"
 #include "render/stage3d/gles/GLContextGuard.h"
 #include "render/stage3d/gles/NativeShaderEncoder.h"
+#include "render/stage3d/gles/TextureGL.h"
 
 #include <algorithm>
 #include <vector>
@@ -75,7 +76,7 @@ bool ProgramGL::upload(const uint8_t* vertexBytes, std::size_t vertexLength, con
     target.constrained = context->profile() == context3d::kProfileBaselineConstrained;
     target.glsl.vendor = device.vendor.c_str();
     target.glsl.renderer = device.renderer.c_str();
-    target.glsl.alphaSplit = (device.compressedFormats & 0x20) != 0;
+    target.glsl.alphaSplit = compressedKindSplitsAlpha(device.compressedFormats);
     target.glsl.style = device.apiMajor >= 3 ? kGlslStyleEs300 : kGlslStyleEs100;
     target.textureUnits = static_cast<uint32_t>(std::max(device.maxTextureUnits, 0));
     if (!upload(vertexBytes, vertexLength, vertexUsage(), fragmentBytes, fragmentLength, fragmentUsage(), target, toplevel,

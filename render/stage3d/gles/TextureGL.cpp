@@ -238,6 +238,15 @@ void writeTextureLevelPair(const TextureResourceBase& texture, Context3DGL* shad
     }
 }
 
+// Deletes one texture name of a record (when GL calls may be made), forgets it in the context's state
+// shadow and zeroes it.
+void deleteTextureName(Context3DGL* context, bool mayIssueGLCalls, GLuint& name) {
+    if (name == 0) return;
+    if (mayIssueGLCalls) gl().DeleteTextures(1, &name);
+    if (context != nullptr) context->shadow().forgetTextureName(name);
+    name = 0;
+}
+
 }  // namespace
 
 GLenum glCompressedFormatOf(uint32_t format, uint32_t compressedKind) {
@@ -279,12 +288,7 @@ GLTextureRecord* glTextureRecordOf(TextureResourceBase* texture) {
 }
 
 void GLTextureRecord::releaseName(Context3DGL* context, bool mayIssueGLCalls) {
-    for (GLuint* name : {&name_, &alphaName_}) {
-        if (*name == 0) continue;
-        if (mayIssueGLCalls) gl().DeleteTextures(1, name);
-        if (context != nullptr) context->shadow().forgetTextureName(*name);
-        *name = 0;
-    }
+    for (GLuint* name : {&name_, &alphaName_}) deleteTextureName(context, mayIssueGLCalls, *name);
     sampledName_ = 0;
     sampledAlphaName_ = 0;
     samplerKnown = false;
@@ -325,12 +329,7 @@ bool TextureGL::keepsBaseLevelTextures() const {
 
 void TextureGL::deleteBaseLevelTextures(Context3DGL* context, bool mayIssueGLCalls) {
     for (auto* names : {&baseLevelNames_, &baseLevelAlphaNames_}) {
-        for (GLuint& name : *names) {
-            if (name == 0) continue;
-            if (mayIssueGLCalls) gl().DeleteTextures(1, &name);
-            if (context != nullptr) context->shadow().forgetTextureName(name);
-            name = 0;
-        }
+        for (GLuint& name : *names) deleteTextureName(context, mayIssueGLCalls, name);
     }
     sampledName_ = 0;
     sampledAlphaName_ = 0;
