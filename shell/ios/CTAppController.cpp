@@ -12,6 +12,7 @@
 #include "services/filesystem/SignedLibraryCache.h"
 #include "shell/host/NotificationCenter.h"
 #include "shell/host/RunLoop.h"
+#include "shell/host/SensorSource.h"
 #include "shell/ios/ApplicationExtensions.h"
 #include "shell/ios/CTAppDescriptor.h"
 #include "shell/ios/CTApplication.h"
@@ -301,10 +302,19 @@ void CTAppController::applicationDidReceiveMemoryWarning() {
     });
 }
 
-bool CTAppController::audioAllowedInBackground(const CTPlayer& player) {
-    if (player.timerCounterB() == 0) return false;
+bool CTAppController::isLocationUpdateEnabled() {
+    // Updates are on while a sensor listens to the location source; a muted source sends none, except
+    // before system 7, which delivers them regardless.
+    const host::LocationSource& source = host::locationSource();
+    return source.running() && (CTAppDescriptor::activeDescriptor().device().systemVersionNumber() < 7 || !source.muted());
+}
+
+bool CTAppController::backgroundModeKeepsRunning(const CTPlayer& player) {
     const auto modes = CTAppDescriptor::activeDescriptor().info().stringArray("UIBackgroundModes");
-    return modes && std::find(modes->begin(), modes->end(), "audio") != modes->end();
+    if (!modes) return false;
+    return std::any_of(modes->begin(), modes->end(), [&](const std::string& mode) {
+        return (mode == "audio" && player.timerCounterB() != 0) || (mode == "location" && isLocationUpdateEnabled());
+    });
 }
 
 void CTAppController::applicationWillResignActive() {
@@ -353,9 +363,9 @@ void CTAppController::applicationDidEnterBackground() {
     if (player == nullptr) return;
     lumio::PlayerEntry entry(player);
     (void)entry.run([&] {
-        // Background audio while a sound plays keeps the player running; its own permission keeps it
-        // running as a background task.
-        if (player->paused() || audioAllowedInBackground(*player)) return;
+        // Background audio while a sound plays, or location updates, keep the player running; its own
+        // permission keeps it running as a background task.
+        if (player->paused() || backgroundModeKeepsRunning(*player)) return;
         if (player->executeInBackground()) {
             beginBackgroundTask();
             return;
