@@ -82,6 +82,7 @@ CTAppController::CTAppController(CTStageView& view, host::RunLoop& loop, NativeA
 
 CTAppController::~CTAppController() {
     stopPlayerTimer();
+    stopRedrawTimer();
     if (CTApplication::shared().delegate() == this) CTApplication::shared().setDelegate(nullptr);
     CTApplication::shared().setPlatformPlayer(nullptr);
 }
@@ -267,6 +268,8 @@ void CTAppController::applicationWillTerminate() {
             if (outcome != lumio::PlayerEntry::Outcome::ran) return;
         }
     }
+    stopPlayerTimer();
+    stopRedrawTimer();
     loop_.stop();
 }
 
@@ -324,6 +327,7 @@ void CTAppController::applicationWillResignActive() {
     if (player == nullptr) return;
     lumio::PlayerEntry entry(player);
     (void)entry.run([&] {
+        stopRedrawTimer();
         player->setApplicationActive(false);
         if (CTWindow* window = player->window()) window->didResignActive();
         PlayerActivityListener::onOffscreen(*player);
@@ -349,6 +353,9 @@ void CTAppController::applicationDidBecomeActive() {
         if (CTWindow* window = player->window()) window->didBecomeActive();
         // The application hears a plain invoke after "activate".
         if (application_ != nullptr) (void)application_->dispatchInvoke(LaunchInvoke{"", {}, std::nullopt});
+        // The third pad generation shows a stale picture after activation until the stage is drawn
+        // again in full a little later.
+        if (CTAppDescriptor::activeDescriptor().device().machine.starts_with("iPad3")) startRedrawTimer(250);
     });
 }
 
@@ -425,6 +432,20 @@ void CTAppController::startPlayerTimer(int32_t ms) {
 void CTAppController::stopPlayerTimer() {
     if (playerTimer_) loop_.cancelTimer(*playerTimer_);
     playerTimer_.reset();
+}
+
+void CTAppController::startRedrawTimer(int32_t ms) {
+    stopRedrawTimer();
+    redrawTimer_ = loop_.scheduleTimer(static_cast<uint64_t>(ms > 0 ? ms : 0) * 1'000'000, 0, [this] {
+        redrawTimer_.reset();
+        CTPlayer* player = view_.existingPlayer();
+        if (player != nullptr && player->stage() != nullptr) player->stage()->view().invalidate(true);
+    });
+}
+
+void CTAppController::stopRedrawTimer() {
+    if (redrawTimer_) loop_.cancelTimer(*redrawTimer_);
+    redrawTimer_.reset();
 }
 
 void CTAppController::playerTimerAction() {

@@ -124,6 +124,10 @@ public:
     void startPlayerTimer(int32_t ms);
     void stopPlayerTimer();
     [[nodiscard]] bool playerTimerRunning() const { return playerTimer_.has_value(); }
+    // A one-shot timer of ms milliseconds, replacing a pending one, that has the player's stage drawn again
+    // in full; stopRedrawTimer drops it.
+    void startRedrawTimer(int32_t ms);
+    void stopRedrawTimer();
 
     void setExitCode(int32_t code) { exitCode_ = code; }
     [[nodiscard]] int32_t exitCode() const { return exitCode_; }
@@ -173,6 +177,7 @@ private:
     std::optional<host::RunLoop::TimerId> backgroundTask_;
     int32_t exitCode_ = 0;
     std::optional<host::RunLoop::TimerId> playerTimer_;
+    std::optional<host::RunLoop::TimerId> redrawTimer_;
     // Written by any thread that asks for message service, cleared on the main thread.
     std::atomic<bool> asyncNotificationPending_{false};
 };

@@ -326,6 +326,36 @@ TEST_F(AppControllerTest, LocationUpdatesKeepABackgroundModeApplicationRunning) 
     }
 }
 
+// On a third-generation pad each activation schedules one full redraw 250 ms later; resigning before
+// it drops it. Other machines schedule none.
+TEST_F(AppControllerTest, ThirdGenerationPadsRedrawInFullAfterActivation) {
+    for (const char* machine : {"iPad3,4", "iPad8,1"}) {
+        SCOPED_TRACE(machine);
+        const bool redraws = std::string_view(machine).starts_with("iPad3");
+        host::DeviceProfile device;
+        device.machine = machine;
+        CTAppDescriptor::installBundle(AppBundle{CTAppDescriptor::activeDescriptor().info(), scratch_.path(),
+                                                 scratch_.path() / "Main", device, {}});
+        CTStageView& view = makeView();
+        CTAppController controller(view, loop_, &application_, {"lumio"});
+        ASSERT_TRUE(controller.enterVM());
+        runFrame();
+        const size_t timers = loop_.pendingTimers();
+        controller.applicationWillResignActive();
+        controller.applicationDidBecomeActive();
+        EXPECT_EQ(loop_.pendingTimers(), timers + (redraws ? 1 : 0));
+        controller.applicationWillResignActive();
+        EXPECT_EQ(loop_.pendingTimers(), timers);
+        controller.applicationDidBecomeActive();
+        for (int frame = 0; frame < 5; ++frame) runFrame();  // 5/24 s: not yet
+        EXPECT_EQ(loop_.pendingTimers(), timers + (redraws ? 1 : 0));
+        runFrame();  // 250 ms
+        runFrame();
+        EXPECT_EQ(loop_.pendingTimers(), timers);
+        views_.clear();
+    }
+}
+
 TEST_F(AppControllerTest, StoppingToRunInTheBackgroundEndsTheBackgroundTask) {
     host::DeviceProfile device;
     device.backgroundSeconds = 10;
