@@ -12,6 +12,7 @@
 #include "services/filesystem/SignedLibraryCache.h"
 #include "shell/host/NotificationCenter.h"
 #include "shell/host/RunLoop.h"
+#include "shell/host/SensorSource.h"
 #include "shell/ios/ApplicationExtensions.h"
 #include "shell/ios/CTAppDescriptor.h"
 #include "shell/ios/CTApplication.h"
@@ -81,6 +82,7 @@ CTAppController::CTAppController(CTStageView& view, host::RunLoop& loop, NativeA
 
 CTAppController::~CTAppController() {
     stopPlayerTimer();
+    stopRedrawTimer();
     if (CTApplication::shared().delegate() == this) CTApplication::shared().setDelegate(nullptr);
     CTApplication::shared().setPlatformPlayer(nullptr);
 }
@@ -266,6 +268,8 @@ void CTAppController::applicationWillTerminate() {
             if (outcome != lumio::PlayerEntry::Outcome::ran) return;
         }
     }
+    stopPlayerTimer();
+    stopRedrawTimer();
     loop_.stop();
 }
 
@@ -301,10 +305,19 @@ void CTAppController::applicationDidReceiveMemoryWarning() {
     });
 }
 
-bool CTAppController::audioAllowedInBackground(const CTPlayer& player) {
-    if (player.timerCounterB() == 0) return false;
+bool CTAppController::isLocationUpdateEnabled() {
+    // Updates are on while a sensor listens to the location source; a muted source sends none, except
+    // before system 7, which delivers them regardless.
+    const host::LocationSource& source = host::locationSource();
+    return source.running() && (CTAppDescriptor::activeDescriptor().device().systemVersionNumber() < 7 || !source.muted());
+}
+
+bool CTAppController::backgroundModeKeepsRunning(const CTPlayer& player) {
     const auto modes = CTAppDescriptor::activeDescriptor().info().stringArray("UIBackgroundModes");
-    return modes && std::find(modes->begin(), modes->end(), "audio") != modes->end();
+    if (!modes) return false;
+    return std::any_of(modes->begin(), modes->end(), [&](const std::string& mode) {
+        return (mode == "audio" && player.timerCounterB() != 0) || (mode == "location" && isLocationUpdateEnabled());
+    });
 }
 
 void CTAppController::applicationWillResignActive() {
@@ -314,6 +327,7 @@ void CTAppController::applicationWillResignActive() {
     if (player == nullptr) return;
     lumio::PlayerEntry entry(player);
     (void)entry.run([&] {
+        stopRedrawTimer();
         player->setApplicationActive(false);
         if (CTWindow* window = player->window()) window->didResignActive();
         PlayerActivityListener::onOffscreen(*player);
@@ -339,6 +353,9 @@ void CTAppController::applicationDidBecomeActive() {
         if (CTWindow* window = player->window()) window->didBecomeActive();
         // The application hears a plain invoke after "activate".
         if (application_ != nullptr) (void)application_->dispatchInvoke(LaunchInvoke{"", {}, std::nullopt});
+        // The third pad generation shows a stale picture after activation until the stage is drawn
+        // again in full a little later.
+        if (CTAppDescriptor::activeDescriptor().device().machine.starts_with("iPad3")) startRedrawTimer(250);
     });
 }
 
@@ -353,9 +370,9 @@ void CTAppController::applicationDidEnterBackground() {
     if (player == nullptr) return;
     lumio::PlayerEntry entry(player);
     (void)entry.run([&] {
-        // Background audio while a sound plays keeps the player running; its own permission keeps it
-        // running as a background task.
-        if (player->paused() || audioAllowedInBackground(*player)) return;
+        // Background audio while a sound plays, or location updates, keep the player running; its own
+        // permission keeps it running as a background task.
+        if (player->paused() || backgroundModeKeepsRunning(*player)) return;
         if (player->executeInBackground()) {
             beginBackgroundTask();
             return;
@@ -415,6 +432,20 @@ void CTAppController::startPlayerTimer(int32_t ms) {
 void CTAppController::stopPlayerTimer() {
     if (playerTimer_) loop_.cancelTimer(*playerTimer_);
     playerTimer_.reset();
+}
+
+void CTAppController::startRedrawTimer(int32_t ms) {
+    stopRedrawTimer();
+    redrawTimer_ = loop_.scheduleTimer(static_cast<uint64_t>(ms > 0 ? ms : 0) * 1'000'000, 0, [this] {
+        redrawTimer_.reset();
+        CTPlayer* player = view_.existingPlayer();
+        if (player != nullptr && player->stage() != nullptr) player->stage()->view().invalidate(true);
+    });
+}
+
+void CTAppController::stopRedrawTimer() {
+    if (redrawTimer_) loop_.cancelTimer(*redrawTimer_);
+    redrawTimer_.reset();
 }
 
 void CTAppController::playerTimerAction() {

@@ -109,6 +109,9 @@ public:
     // a player entry, "suspend", then the player is paused until the application is active again.
     void endBackgroundTask();
     [[nodiscard]] bool isBackgroundTaskRunning() const { return backgroundTask_.has_value(); }
+    // Whether the process's location source delivers updates: a sensor listens to it and, from system 7
+    // on, the user has not muted it.
+    [[nodiscard]] static bool isLocationUpdateEnabled();
     // The proximity sensor: covering it is entering the background, uncovering it is entering the
     // foreground with the stage drawn again in full.
     void proximityStateChanged(bool covered);
@@ -121,6 +124,10 @@ public:
     void startPlayerTimer(int32_t ms);
     void stopPlayerTimer();
     [[nodiscard]] bool playerTimerRunning() const { return playerTimer_.has_value(); }
+    // A one-shot timer of ms milliseconds, replacing a pending one, that has the player's stage drawn again
+    // in full; stopRedrawTimer drops it.
+    void startRedrawTimer(int32_t ms);
+    void stopRedrawTimer();
 
     void setExitCode(int32_t code) { exitCode_ = code; }
     [[nodiscard]] int32_t exitCode() const { return exitCode_; }
@@ -141,8 +148,9 @@ private:
     void cancelBackgroundTask();
     // "suspend" and the pause of the background (inside a player entry).
     void suspendPlayer(CTPlayer& player);
-    // Info.plist's background modes hold "audio" and a sound of the player plays.
-    [[nodiscard]] static bool audioAllowedInBackground(const CTPlayer& player);
+    // Info.plist's background modes, in their order, let the player run in the background: "audio" while
+    // a sound of the player plays, "location" while location updates are on.
+    [[nodiscard]] static bool backgroundModeKeepsRunning(const CTPlayer& player);
     [[nodiscard]] int32_t playerApiVersion() const;
     // The time budget of one message service: a third of a frame, in whole milliseconds.
     [[nodiscard]] int32_t messageBudget() const;
@@ -169,6 +177,7 @@ private:
     std::optional<host::RunLoop::TimerId> backgroundTask_;
     int32_t exitCode_ = 0;
     std::optional<host::RunLoop::TimerId> playerTimer_;
+    std::optional<host::RunLoop::TimerId> redrawTimer_;
     // Written by any thread that asks for message service, cleared on the main thread.
     std::atomic<bool> asyncNotificationPending_{false};
 };

@@ -1,9 +1,13 @@
 #include "shell/host/InfoDictionary.h"
+#include "shell/host/PngImage.h"
 #include "shell/ios/CTAppDescriptor.h"
 #include "shell/ios/LaunchImages.h"
 
+#include "tests/shell/ShellTestSupport.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 
 namespace ios::testing {
@@ -74,6 +78,51 @@ TEST_F(LaunchImagesTest, AModelVariantOfTheImageFileWins) {
                         [](const std::string&) { return true; });
     EXPECT_EQ(images.launchImageFileBase(), "PhoneSplash");
     EXPECT_EQ(images.deviceModelSuffix(), "iphone");
+}
+
+// A bundle of launch images made by ImageMagick (the left half red, the right half blue): the image
+// chosen for the pad as it is held reads upright, as ImageMagick turns the same file.
+TEST_F(LaunchImagesTest, TheChosenBundleImageReadsUprightAsImageMagickTurnsIt) {
+    struct Case {
+        const char* what;
+        const char* aspect;
+        int64_t deviceOrientation;
+        const char* file;
+        const char* turn;  // ImageMagick's operation for the chosen image
+    };
+    shelltest::ScratchDirectory bundle;
+    for (const char* file : {"Default-Portrait.png", "Default-Landscape.png"}) {
+        const bool landscape = std::string_view(file).find("Landscape") != std::string_view::npos;
+        const std::string half = landscape ? "8x12" : "6x16";
+        const std::string make = "convert -size " + half + " xc:red -size " + half + " xc:blue +append PNG32:'" +
+                                 (bundle.path() / file).string() + "'";
+        ASSERT_EQ(std::system(make.c_str()), 0) << make;
+    }
+    const Case cases[] = {
+        {"portrait content held upright", "portrait", 1, "Default-Portrait.png", ""},
+        {"landscape content on a pad held upright", "landscape", 1, "Default-Landscape.png", "-rotate 90"},
+        {"landscape content on a pad held sideways", "landscape", 3, "Default-Landscape.png", ""},
+    };
+    for (const Case& c : cases) {
+        install(Choice{c.what, {}, {}, std::nullopt, c.aspect});
+        LaunchImages images(CTAppDescriptor::activeDescriptor(), {"iPad", 1024, 1, 14, 1, c.deviceOrientation},
+                            [&](const std::string& file) { return std::filesystem::is_regular_file(bundle.path() / file); });
+        const std::optional<LaunchImage> chosen = images.currentLaunchImage();
+        ASSERT_TRUE(chosen.has_value()) << c.what;
+        EXPECT_EQ(chosen->file, c.file) << c.what;
+        const auto picture = host::readPngFile(bundle.path() / chosen->file);
+        ASSERT_TRUE(picture.has_value()) << c.what;
+        const auto upright = host::imageRotatedToOrientation(*picture, chosen->rotation);
+        const auto expectedFile = bundle.path() / "expected.png";
+        const std::string turn = "convert '" + (bundle.path() / chosen->file).string() + "' " + c.turn + " PNG32:'" +
+                                 expectedFile.string() + "'";
+        ASSERT_EQ(std::system(turn.c_str()), 0) << turn;
+        const auto expected = host::readPngFile(expectedFile);
+        ASSERT_TRUE(upright.has_value() && expected.has_value()) << c.what;
+        EXPECT_EQ(upright->width, expected->width) << c.what;
+        EXPECT_EQ(upright->height, expected->height) << c.what;
+        EXPECT_EQ(upright->pixels, expected->pixels) << c.what;
+    }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "shell/host/SensorSource.h"
 #include "shell/ios/CTAppController.h"
 #include "shell/ios/CTApplication.h"
 #include "shell/ios/CTWindow.h"
@@ -272,6 +273,85 @@ TEST_F(AppControllerTest, TheBackgroundPausesByItsPolicyAndTheForegroundResumesO
         EXPECT_FALSE(player.paused());
         EXPECT_FALSE(controller.isBackgroundTaskRunning());
         EXPECT_EQ(application_.events, c.events);
+        views_.clear();
+    }
+}
+
+// Info.plist's "location" background mode keeps the player running while location updates are on: a
+// sensor listens and the user allowed the source, or the system is older than 7, which sends updates
+// to a muted source too. "audio" alone does not while no sound plays.
+TEST_F(AppControllerTest, LocationUpdatesKeepABackgroundModeApplicationRunning) {
+    struct Case {
+        std::vector<std::string> modes;
+        bool listening;
+        int authorization;  // 3 always, 2 denied (the source muted)
+        const char* systemVersion;
+        bool pausedThen;
+    };
+    const Case cases[] = {
+        {{}, true, 3, "14.0", true},
+        {{"location"}, false, 3, "14.0", true},
+        {{"location"}, true, 3, "14.0", false},
+        {{"location"}, true, 2, "14.0", true},
+        {{"location"}, true, 2, "6.1", false},
+        {{"audio"}, true, 3, "14.0", true},
+        {{"audio", "location"}, true, 3, "14.0", false},
+    };
+    host::LocationSource& source = host::locationSource();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.modes.size() << " modes, listening " << c.listening << ", authorization "
+                                          << c.authorization << ", system " << c.systemVersion);
+        host::InfoDictionary info = CTAppDescriptor::activeDescriptor().info();
+        info.set("UIBackgroundModes", c.modes);
+        host::DeviceProfile device;
+        device.systemVersion = c.systemVersion;
+        CTAppDescriptor::installBundle(AppBundle{info, scratch_.path(), scratch_.path() / "Main", device, {}});
+        source.setAuthorization(c.authorization);
+        if (c.listening) source.addSensor();
+        CTStageView& view = makeView();
+        CTAppController controller(view, loop_, &application_, {"lumio"});
+        ASSERT_TRUE(controller.enterVM());
+        CTPlayer& player = *view.existingPlayer();
+        runFrame();
+        controller.applicationDidEnterBackground();
+        runFrame();
+        EXPECT_EQ(player.paused(), c.pausedThen);
+        EXPECT_FALSE(controller.isBackgroundTaskRunning());
+        controller.applicationWillEnterForeground();
+        controller.applicationDidBecomeActive();
+        EXPECT_FALSE(player.paused());
+        if (c.listening) source.removeSensor();
+        source.setAuthorization(0);
+        views_.clear();
+    }
+}
+
+// On a third-generation pad each activation schedules one full redraw 250 ms later; resigning before
+// it drops it. Other machines schedule none.
+TEST_F(AppControllerTest, ThirdGenerationPadsRedrawInFullAfterActivation) {
+    for (const char* machine : {"iPad3,4", "iPad8,1"}) {
+        SCOPED_TRACE(machine);
+        const bool redraws = std::string_view(machine).starts_with("iPad3");
+        host::DeviceProfile device;
+        device.machine = machine;
+        CTAppDescriptor::installBundle(AppBundle{CTAppDescriptor::activeDescriptor().info(), scratch_.path(),
+                                                 scratch_.path() / "Main", device, {}});
+        CTStageView& view = makeView();
+        CTAppController controller(view, loop_, &application_, {"lumio"});
+        ASSERT_TRUE(controller.enterVM());
+        runFrame();
+        const size_t timers = loop_.pendingTimers();
+        controller.applicationWillResignActive();
+        controller.applicationDidBecomeActive();
+        EXPECT_EQ(loop_.pendingTimers(), timers + (redraws ? 1 : 0));
+        controller.applicationWillResignActive();
+        EXPECT_EQ(loop_.pendingTimers(), timers);
+        controller.applicationDidBecomeActive();
+        for (int frame = 0; frame < 5; ++frame) runFrame();  // 5/24 s: not yet
+        EXPECT_EQ(loop_.pendingTimers(), timers + (redraws ? 1 : 0));
+        runFrame();  // 250 ms
+        runFrame();
+        EXPECT_EQ(loop_.pendingTimers(), timers);
         views_.clear();
     }
 }

@@ -2,9 +2,18 @@
 #include "shell/ios/CTStandaloneViewController.h"
 #include "shell/ios/CTViewRotationContext.h"
 #include "shell/ios/StageOrientationNames.h"
+#include "player/events/EventDispatcherObject.h"
+#include "player/view/PlayerStage.h"
+#include "player/vm/PlayerToplevel.h"
+#include "player/vm/PlayerVmCore.h"
+#include "tests/player/support/EngineScriptCompiler.h"
 #include "tests/shell/ios/ShellPlayerFixture.h"
+#include "vm/core/ScriptException.h"
+#include "vm/core/ScriptObject.h"
+#include "vm/core/StringUtf8Buffer.h"
 
 #include <cmath>
+#include <string>
 
 namespace ios::testing {
 namespace {
@@ -19,6 +28,15 @@ protected:
         host::NotificationCenter::defaultCenter().post(CTStageView::kDidLoadNotification);
         runFrame();
         return *controller_;
+    }
+    // Drops the controller, its view and the runtime with its player, for the next load to start afresh.
+    void unload() {
+        controller_.reset();
+        views_.clear();
+        NimbraRuntime::destroyInstance();
+        NimbraRuntime::instance().setPlayerFactory([this](lumio::ProcessGlobals& globals) {
+            return std::make_unique<CTPlayer>(globals, gc(), nullptr);
+        });
     }
     void TearDown() override {
         controller_.reset();
@@ -88,6 +106,105 @@ TEST_F(StandaloneViewControllerTest, AScriptRotationEndsAfterItsAnimationAndFull
     EXPECT_EQ(view.currentOrientation(), 1);
     controller.setFullScreen(false);
     EXPECT_FALSE(controller.isFullScreen());
+}
+
+// Stage listeners that write "type before after cancelable" lines to the global log and prevent the
+// default of a change to the vetoed orientation.
+constexpr const char* kOrientationListenerScript = R"(
+package {
+import lumio.events.StageOrientationEvent;
+public var log:Array = [];
+public function watch(stage:Object, vetoed:String):void {
+  var heard:Function = function(e:StageOrientationEvent):void {
+    log.push(e.type + " " + e.beforeOrientation + " " + e.afterOrientation + " " + e.cancelable);
+    if (e.afterOrientation == vetoed) e.preventDefault();
+  };
+  stage.addEventListener(StageOrientationEvent.ORIENTATION_CHANGING, heard);
+  stage.addEventListener(StageOrientationEvent.ORIENTATION_CHANGE, heard);
+}
+}
+)";
+
+// The device turns from landscape right to portrait under content of each API version, with and
+// without a listener vetoing portrait: up to 23 the cancelable "orientationChanging" asks first and a
+// veto keeps the stage where it was; at 24 nothing asks; from 25 it is announced and its outcome
+// ignored. Every turn that goes ahead ends with one "orientationChange".
+TEST_F(StandaloneViewControllerTest, OrientationEventsFollowTheContentApiVersion) {
+    struct Case {
+        int32_t apiVersion;
+        bool veto;
+        const char* log;
+        int64_t orientation;
+    };
+    constexpr const char* kAsked = "orientationChanging rotatedRight default true";
+    constexpr const char* kChanged = "orientationChange rotatedRight default false";
+    const std::string askedAndChanged = std::string(kAsked) + "|" + kChanged;
+    const Case cases[] = {
+        {20, false, askedAndChanged.c_str(), 1}, {20, true, kAsked, 3},
+        {23, false, askedAndChanged.c_str(), 1}, {23, true, kAsked, 3},
+        {24, false, kChanged, 1},                {24, true, kChanged, 1},
+        {25, false, askedAndChanged.c_str(), 1}, {25, true, askedAndChanged.c_str(), 1},
+    };
+    const std::vector<uint8_t> block = lumio::testing::compileAgainstEngine(kOrientationListenerScript);
+    ASSERT_FALSE(block.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "API " << c.apiVersion << (c.veto ? " vetoing" : ""));
+        CTStandaloneViewController& controller = loadedController();
+        CTPlayer* player = views_.back()->existingPlayer();
+        ASSERT_NE(player, nullptr);
+        ASSERT_NE(player->stage(), nullptr);
+        lumio::PlayerVmCore* core = player->vmCore();
+        player->apiVersion = c.apiVersion;
+        vexcore::ScriptObject* global = nullptr;
+        ASSERT_EQ(core->runBlock(block, nullptr, &global), nullptr);
+        const auto property = [&](const char* name) {
+            return core->engineToplevel()->getPublicProperty(global->toAtom(), core->internConstantStringLatin1(name));
+        };
+        ASSERT_EQ(core->runScriptEntry([&] {
+            vexcore::Atom arguments[3] = {global->toAtom(), player->stage()->stageObject()->toAtom(),
+                                          vexcore::stringAtom(core->internConstantStringLatin1(c.veto ? "default" : "none"))};
+            (void)vexcore::atomObject(property("watch"))->call(2, arguments);
+        }), nullptr);
+
+        controller.setAutoOrients(true);
+        controller.deviceDidRotate(1);
+        for (int frame = 0; frame < 10; ++frame) runFrame();
+        EXPECT_EQ(controller.orientation(), c.orientation);
+        EXPECT_FALSE(controller.isReorienting());
+        std::string log;
+        ASSERT_EQ(core->runScriptEntry([&] {
+            vexcore::ScriptObject* lines = vexcore::atomObject(property("log"));
+            for (uint32_t i = 0; i < lines->getLength(); ++i) {
+                if (i > 0) log += "|";
+                log += vexcore::StringUtf8Buffer(vexcore::atomString(lines->getUintProperty(i))).c_str();
+            }
+        }), nullptr);
+        EXPECT_EQ(log, c.log);
+        unload();
+    }
+}
+
+// Before system 8, content up to API version 20 turns to any orientation whatever its aspect; later
+// content, or any content on a later system, keeps to its aspect.
+TEST_F(StandaloneViewControllerTest, OnOldSystemsEarlyContentTurnsWhateverItsAspect) {
+    struct Case {
+        int32_t apiVersion;
+        const char* systemVersion;
+        bool landscapeAllowed;
+    };
+    for (const Case c : {Case{20, "7.1", true}, Case{21, "7.1", false}, Case{20, "8.0", false}}) {
+        SCOPED_TRACE(::testing::Message() << "API " << c.apiVersion << " system " << c.systemVersion);
+        AppBundle bundle = CTAppDescriptor::activeDescriptor().bundle();
+        bundle.device.systemVersion = c.systemVersion;
+        CTAppDescriptor::installBundle(bundle);
+        CTStandaloneViewController& controller = loadedController();
+        views_.back()->existingPlayer()->apiVersion = c.apiVersion;
+        controller.setAutoOrients(true);
+        controller.setAspectRatio(kAspectRatioPortrait);
+        EXPECT_EQ(controller.shouldAutorotateToInterfaceOrientation(4), c.landscapeAllowed);
+        EXPECT_TRUE(controller.shouldAutorotateToInterfaceOrientation(1));
+        unload();
+    }
 }
 
 TEST(RotationContextTest, TurnsTimesTransformsAndBounds) {
