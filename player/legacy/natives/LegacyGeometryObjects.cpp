@@ -49,10 +49,10 @@ double withinFloatRange(double value) {
     return std::isnan(value) ? value : std::clamp(value, -kLargest, kLargest);
 }
 
-// The object at the global path "lumio", then each name, as a legacy class: the class and its
-// "prototype", both objects; false when a step is missing.
-bool findGlobalClass(LegacyRuntime& runtime, const char* package, const char* className, ScriptObject** classOut,
-                     ScriptAtom* prototypeOut) {
+}  // namespace
+
+bool findLumioClass(LegacyRuntime& runtime, const char* package, const char* className, ScriptObject** classOut,
+                    ScriptAtom* prototypeOut) {
     ScriptObject* at = runtime.getGlobalObject(true);
     for (const char* name : {"lumio", package, className}) {
         ScriptVariable* slot = at != nullptr ? at->findVariable(name) : nullptr;
@@ -65,8 +65,6 @@ bool findGlobalClass(LegacyRuntime& runtime, const char* package, const char* cl
     *prototypeOut = prototype->value.unwrapped();
     return true;
 }
-
-}  // namespace
 
 void constructGeometryObject(NativeCallRecord& call, const char* classPath, const double* arguments, int32_t count) {
     LegacyRuntime& runtime = *call.runtime;
@@ -116,7 +114,7 @@ void makeBitmapDataObject(NativeCallRecord& call, std::shared_ptr<NativeBitmapDa
     LegacyRuntime& runtime = *call.runtime;
     ScriptObject* classObject = nullptr;
     ScriptAtom prototype;
-    if (bitmap == nullptr || !findGlobalClass(runtime, "display", "BitmapData", &classObject, &prototype)) return;
+    if (bitmap == nullptr || !findLumioClass(runtime, "display", "BitmapData", &classObject, &prototype)) return;
     ScriptObject* object = runtime.newLegacyObject(0);
     if (object == nullptr) return;
     call.result = objectAtom(object);

@@ -14,6 +14,7 @@ namespace lumio {
 class LegacyRuntime;
 class NativeBitmapData;
 class SObject;
+class ScriptObject;
 struct NativeCallRecord;
 
 // Engine geometry as legacy script objects and back. Points, rectangles, matrices and colour
@@ -26,6 +27,12 @@ inline constexpr const char* kRectangleClassPath = "lumio.geom.Rectangle";
 inline constexpr const char* kMatrixClassPath = "lumio.geom.Matrix";
 inline constexpr const char* kColorTransformClassPath = "lumio.geom.ColorTransform";
 inline constexpr const char* kPointClassPath = "lumio.geom.Point";
+
+// The native-backed class at "lumio." package "." className in the global object of the current
+// security context (made when missing), and its "prototype"; false, nothing stored, when a step of the
+// path or the prototype is no object.
+[[nodiscard]] bool findLumioClass(LegacyRuntime& runtime, const char* package, const char* className,
+                                  ScriptObject** classOut, ScriptAtom* prototypeOut);
 
 // The class at the global path, resolved from the calling timeline, constructed with the numbers as
 // its arguments (the first first); a body it queues is handled as an abort.

@@ -121,6 +121,13 @@ TEST_F(LegacyGeometryObjectsTest, ColorTransformPropertiesRgbAndConcat) {
         EXPECT_EQ(fields(transform), c.expected) << static_cast<int>(c.setter);
     }
 
+    // An object argument converts through its valueOf; no argument changes nothing.
+    runtime().methodResult = integer(42);
+    (void)colorTransformCall(transform, CT::kSetAlphaOffset, {objectValue(newObject())});
+    EXPECT_NE(runtime().calledMethods.find("valueOf"), std::string::npos);
+    (void)colorTransformCall(transform, CT::kSetRedMultiplier);
+    EXPECT_EQ(fields(transform), "1000.5,-3,0.25,0.5,300.7,-2,5,42");
+
     // rgb reads the offsets truncated and unmasked.
     ScriptObject* wide = newColorTransform(std::vector<double>{1, 1, 1, 1, 300.7, 0, 0, 0});
     EXPECT_EQ(textOf(colorTransformCall(wide, CT::kGetRgb)), "19660800");
@@ -357,6 +364,15 @@ TEST_F(LegacyGeometryObjectsTest, ScaleGridFromARectangleArgument) {
         EXPECT_EQ(node.auxiliary().scale9Grid, c.stored) << c.label;
         EXPECT_TRUE(node.has(SObjectFlag::Dirty)) << c.label;
     }
+    EXPECT_TRUE(node.has(SObjectFlag::ScriptControlled));
+    // The timeline goes on driving a clip of a movie of LMV 8 or older.
+    (void)loadLevel(1, clipsMovie(8));
+    SObject& older = nodeOf("1.a");
+    std::vector<ScriptAtom> args = {grid};
+    NativeCallRecord call = callRecord(args);
+    EXPECT_TRUE(setScaleGridFromArgument(older, call));
+    EXPECT_TRUE(older.has(SObjectFlag::Dirty));
+    EXPECT_FALSE(older.has(SObjectFlag::ScriptControlled));
 }
 
 }  // namespace geometry_objects_test
