@@ -13,6 +13,7 @@
 #include "player/movie/CharacterRecord.h"
 #include "render/bitmap/BitmapRef.h"
 #include "render/bitmap/NativeBitmapData.h"
+#include "render/bitmap/SBitmapCore.h"
 #include "tests/player/legacy/LegacyGeometryFixture.h"
 
 namespace lumio::testing {
@@ -191,6 +192,21 @@ TEST_F(LegacyDisplayUtilitiesTest, BitmapArgumentsByObjectKindAndByClipPath) {
     // The object lets go of its bitmap when it goes: the test holds the last reference.
     bitmapObject->clear();
     EXPECT_EQ(bitmap.use_count(), 2);  // the test's and the picture's
+}
+
+TEST_F(LegacyDisplayUtilitiesTest, RefreshMakesASharedImageTheBitmapsOwn) {
+    auto image = std::make_shared<SBitmapCore>();
+    ASSERT_TRUE(image->initialize(SBitmapFormat::Argb32, 2, 1, nullptr, false, true));
+    auto bitmap = std::make_shared<NativeBitmapData>(image);
+    ScriptObject* bitmapObject = newObject();
+    attachLegacyBitmap(*bitmapObject, bitmap);
+    std::vector<ScriptAtom> args = {objectValue(bitmapObject)};
+    NativeCallRecord call = callRecord(args);
+    EXPECT_EQ(resolveBitmapArg(call, args[0], false), bitmap.get());
+    EXPECT_TRUE(bitmap->hasSharedImage());
+    EXPECT_EQ(resolveBitmapArg(call, args[0], true), bitmap.get());
+    EXPECT_FALSE(bitmap->hasSharedImage());
+    EXPECT_TRUE(bitmap->hasSurface());
 }
 
 TEST_F(LegacyDisplayUtilitiesTest, ColourTransformRecordToEngineForm) {
