@@ -444,9 +444,10 @@ public:
     [[nodiscard]] virtual bool opensCallsAcrossContexts(const ScriptObject& object) const;
 
     // ---- Transform objects (natives/LegacyTransform.cpp) ------------------------------------------------
-    // What the display layer answers for a clip's Transform, with the defaults of a player without
-    // views: the matrix from the node's space to the view's pixels (the product of the node's and its
-    // ancestors' matrices), and the node's bounds on the stage in twips (empty).
+    // What the display layer answers for a clip's Transform: the matrix from the node's space to the
+    // pixels of the view its stage shows in (by default, without views, to the stage: the product of
+    // the node's and its ancestors' matrices), and the node's bounds on the stage in twips (by default
+    // empty).
     [[nodiscard]] virtual MATRIX clipConcatenatedMatrix(SObject& node);
     [[nodiscard]] virtual SRECT clipStageBounds(SObject& node);
 
