@@ -1,8 +1,15 @@
 #pragma once
 
 #include "display/geom/ColorTransform.h"
+#include "display/geom/SaturatingConversion.h"
 
 namespace lumio {
+
+// A field of the engine transform from a script number: truncated toward zero to 32 bits
+// (saturating, NaN 0), of which the low 16 bits are kept.
+[[nodiscard]] inline int16_t colorTransformField(double value) {
+    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(saturatingTruncate(value))));
+}
 
 // Recomputes the flags word from the eight fields: bit 0 when a multiplier differs from 256, bit 1
 // when an offset is non-zero.

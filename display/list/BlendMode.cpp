@@ -1,5 +1,7 @@
 #include "display/list/BlendMode.h"
 
+#include "display/geom/SaturatingConversion.h"
+
 namespace lumio {
 
 namespace {
@@ -28,8 +30,11 @@ std::optional<uint8_t> legacyBlendModeFromName(std::string_view name) {
 }
 
 std::optional<uint8_t> legacyBlendModeFromNumber(double number) {
-    if (!(number >= 1 && number <= static_cast<double>(BlendMode::Shader))) return std::nullopt;
-    return static_cast<uint8_t>(number);
+    const int32_t mode = saturatingTruncate(number);
+    if (mode < static_cast<int32_t>(BlendMode::Normal) || mode > static_cast<int32_t>(BlendMode::Shader)) {
+        return std::nullopt;
+    }
+    return static_cast<uint8_t>(mode);
 }
 
 }  // namespace lumio

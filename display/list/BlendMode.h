@@ -21,7 +21,7 @@ static_assert(kBlendModeCount == 16);
 [[nodiscard]] std::optional<uint8_t> blendModeFromName(std::string_view name);
 // Legacy code names the modes up to hardlight; shader is reachable only as a number.
 [[nodiscard]] std::optional<uint8_t> legacyBlendModeFromName(std::string_view name);
-// A legacy number is accepted in 1..15.
+// A legacy number, truncated toward zero (NaN 0), is accepted in 1..15.
 [[nodiscard]] std::optional<uint8_t> legacyBlendModeFromNumber(double number);
 
 }  // namespace lumio

@@ -12,6 +12,7 @@
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/ScriptObject.h"
+#include "player/legacy/natives/LegacyObjectNatives.h"
 #include "player/legacy/natives/NativeCallRecord.h"
 #include "vm/builtins/DateNames.h"
 #include "vm/builtins/DateTime.h"
@@ -114,8 +115,6 @@ double currentTime(LegacyRuntime& runtime, bool round) {
     return jitter != 0 || round ? std::floor(now + 0.5) : now;
 }
 
-void freeTimeBlock(ScriptObject*, void* block) { pelgc::systemFree(block); }
-
 // The object's time block when it is a Date object, else null.
 double* timeBlockOf(const ScriptObject* object) {
     if (object == nullptr || object->kind() != ScriptObjectKind::kDate) return nullptr;
@@ -150,7 +149,7 @@ void construct(NativeCallRecord& call) {
         block = static_cast<double*>(pelgc::systemAlloc(sizeof(double)));
         object.setNativeData(block);
         object.setKind(static_cast<uint8_t>(ScriptObjectKind::kDate));
-        object.setNativeDataDestructor(freeTimeBlock);
+        object.setNativeDataDestructor(freeNativeDataBlock);
         runtime.nativeInstanceCreated(object);
     }
     *block = t;

@@ -443,6 +443,14 @@ public:
     [[nodiscard]] virtual bool retriesLookupWithoutContext(const ScriptObject& object) const;
     [[nodiscard]] virtual bool opensCallsAcrossContexts(const ScriptObject& object) const;
 
+    // ---- Transform objects (natives/LegacyTransform.cpp) ------------------------------------------------
+    // What the display layer answers for a clip's Transform: the matrix from the node's space to the
+    // pixels of the view its stage shows in (by default, without views, to the stage: the product of
+    // the node's and its ancestors' matrices), and the node's bounds on the stage in twips (by default
+    // empty).
+    [[nodiscard]] virtual MATRIX clipConcatenatedMatrix(SObject& node);
+    [[nodiscard]] virtual SRECT clipStageBounds(SObject& node);
+
     // ---- Permission-checked legacy loads (LegacyLoad.cpp) --------------------------------------------
 
     // Performs a load once its sandbox check allowed it, then hands on the actions it queued.

@@ -53,6 +53,13 @@ SPOINT PlayerLegacyRuntime::mouseStagePoint() {
     return pointer != nullptr ? pointer->mouseStagePoint() : SPOINT{0, 0};
 }
 
+MATRIX PlayerLegacyRuntime::clipConcatenatedMatrix(SObject& node) {
+    MATRIX device;
+    return node_geometry::concatenatedPixelMatrix(node, deviceMatrixOf(node, &device) ? &device : nullptr);
+}
+
+SRECT PlayerLegacyRuntime::clipStageBounds(SObject& node) { return node_geometry::boundsInStage(node); }
+
 bool PlayerLegacyRuntime::deviceMatrixOf(SObject& node, MATRIX* out) {
     ScriptPointerHost* pointer = pointerHost();
     const std::optional<MATRIX> device = pointer != nullptr ? pointer->stageToViewPixels(node) : std::nullopt;

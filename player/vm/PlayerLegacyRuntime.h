@@ -33,6 +33,9 @@ public:
     [[nodiscard]] bool deviceMatrixOf(SObject& node, MATRIX* out) override;
     // Through the node's 3D chain and perspective, as the display natives carry points.
     [[nodiscard]] bool projectStagePoint(SObject& cachedNode, SPOINT& point) override;
+    // A Transform's concatenated matrix ends in the view's pixels, as the display natives give it.
+    [[nodiscard]] MATRIX clipConcatenatedMatrix(SObject& node) override;
+    [[nodiscard]] SRECT clipStageBounds(SObject& node) override;
     [[nodiscard]] TimelineRegistry* actionRegistry() override;
     [[nodiscard]] ScriptPlayer* rootMovie() override;
     [[nodiscard]] std::vector<ScriptPlayer*> loadedMovies() override;

@@ -2,7 +2,6 @@
 
 #include "display/geom/ColorTransform.h"
 #include "display/geom/ColorTransformCombine.h"
-#include "display/geom/SaturatingConversion.h"
 #include "display/list/SObject.h"
 #include "net/security/SecurityContext.h"
 #include "platform/gc/SystemAlloc.h"
@@ -57,10 +56,6 @@ SObject* targetNode(NativeCallRecord& call) {
     return clip->rootObject();
 }
 
-int16_t low16(double value) {
-    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(saturatingTruncate(value))));
-}
-
 void setRGB(ColorTransform& transform, uint32_t rgb) {
     transform.channels.red = {0, static_cast<int16_t>((rgb >> 16) & 255)};
     transform.channels.green = {0, static_cast<int16_t>((rgb >> 8) & 255)};
@@ -84,7 +79,7 @@ TransformValues readTransformValues(LegacyRuntime& runtime, ScriptObject& from) 
         ScopedRCScriptAtom value;
         if (getMemberByMovieCase(runtime, from, runtime.internName(multiplier), value, 0, nullptr)) {
             values.hasMultiply[i] = true;
-            values.multiply[i] = low16(atomToNumber(runtime, value.unwrapped()) * 256 / 100);
+            values.multiply[i] = colorTransformField(atomToNumber(runtime, value.unwrapped()) * 256 / 100);
         }
         value.release();
         if (getMemberByMovieCase(runtime, from, runtime.internName(offset), value, 0, nullptr)) {

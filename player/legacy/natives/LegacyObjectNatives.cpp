@@ -279,11 +279,7 @@ void objectNativeDispatch(NativeCallRecord* call) {
     }
 }
 
-namespace {
-
-void freeNumberData(ScriptObject*, void* data) { pelgc::systemFree(data); }
-
-}  // namespace
+void freeNativeDataBlock(ScriptObject*, void* data) { pelgc::systemFree(data); }
 
 void numberNativeDispatch(NativeCallRecord* call) {
     LegacyRuntime& runtime = *call->runtime;
@@ -300,7 +296,7 @@ void numberNativeDispatch(NativeCallRecord* call) {
         auto* stored = static_cast<double*>(pelgc::systemAlloc(sizeof(double)));
         *stored = value;
         self->setNativeData(stored);
-        self->setNativeDataDestructor(&freeNumberData);
+        self->setNativeDataDestructor(&freeNativeDataBlock);
         self->setKind(static_cast<uint8_t>(ScriptObjectKind::kNumber));
         runtime.nativeInstanceCreated(*self);
         return;

@@ -6,6 +6,8 @@
 
 namespace lumio {
 
+class ScriptObject;
+
 // The methods every legacy object and function inherits, and the Object constructor (native class 101),
 // by the record's method index.
 enum class LegacyObjectMethod : int32_t {
@@ -34,6 +36,9 @@ void objectNativeDispatch(NativeCallRecord* call);
 void numberNativeDispatch(NativeCallRecord* call);
 // Class 107: a Boolean object holds its truth value (0 or 1) in its native data word.
 void booleanNativeDispatch(NativeCallRecord* call);
+
+// The native data destructor of the natives whose data is one block of their own (systemAlloc): frees it.
+void freeNativeDataBlock(ScriptObject* object, void* data);
 
 // The text of a number in a radix: a radix in 2..36 other than 10 writes the number truncated toward
 // zero to a 32-bit integer (NaN 0, out-of-range values saturated) in lower-case digits with a leading

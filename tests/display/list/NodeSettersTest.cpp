@@ -130,6 +130,8 @@ TEST(NodeSettersTest, BlendModeNames) {
     for (uint8_t mode = 0; mode < kBlendModeCount; ++mode) EXPECT_EQ(blendModeFromName(blendModeName(mode)), mode);
     EXPECT_EQ(blendModeName(16), "");
     EXPECT_EQ(legacyBlendModeFromNumber(15), 15);
+    EXPECT_EQ(legacyBlendModeFromNumber(15.9), 15);
+    EXPECT_EQ(legacyBlendModeFromNumber(0.9), std::nullopt);
     EXPECT_EQ(legacyBlendModeFromNumber(0), std::nullopt);
     EXPECT_EQ(legacyBlendModeFromNumber(16), std::nullopt);
     EXPECT_EQ(legacyBlendModeFromNumber(std::numeric_limits<double>::quiet_NaN()), std::nullopt);

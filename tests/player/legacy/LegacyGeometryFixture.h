@@ -1,0 +1,111 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/list/SObject.h"
+#include "player/legacy/LumioScriptStack.h"
+#include "player/legacy/ScriptObject.h"
+#include "player/legacy/natives/NativeCallRecord.h"
+#include "tests/player/legacy/LegacyNativeCallFixture.h"
+
+namespace lumio::testing {
+
+// The stage runtime with a stage-bounds answer of the test.
+class GeometryRuntime final : public StageLegacyRuntime {
+public:
+    using StageLegacyRuntime::StageLegacyRuntime;
+    SRECT clipStageBounds(SObject&) override { return stageBounds; }
+
+    SRECT stageBounds;
+};
+
+// Level 0 shows the clips movie ("a" holding "b", and "c"); the runtime has its call stacks, and a
+// global object whose script-side classes are test functions: each construction records its
+// arguments, joined by ',', in the new object's "args".
+class LegacyGeometryFixture : public LegacyNativeCallFixture {
+protected:
+    void SetUp() override {
+        LegacyNativeCallFixture::SetUp();
+        runtime_ = std::make_unique<GeometryRuntime>(runtime_->player());
+        services_->timelineEnds = &stageRuntime();
+        stageRuntime().stage = stage_;
+        for (auto* each : {&action_, &registers_, &locals_}) *each = std::make_unique<LumioScriptStack>(&gc());
+        runtime_->attachCallStacks(action_.get(), registers_.get(), locals_.get());
+        runtime_->global = newObject();
+        globalHolder_.assign(objectValue(runtime_->global));
+        level0_ = loadLevel(0, clipsMovie(10));
+    }
+    void TearDown() override {
+        runtime_->attachCallStacks(nullptr, nullptr, nullptr);
+        for (auto* each : {&action_, &registers_, &locals_}) each->reset();
+        LegacyNativeCallFixture::TearDown();
+    }
+
+    [[nodiscard]] GeometryRuntime& geometryRuntime() { return static_cast<GeometryRuntime&>(*runtime_); }
+
+    // The object at a dotted path of the global object, made on the way ("lumio.geom").
+    ScriptObject* package(const std::string& path) {
+        ScriptObject* at = runtime_->global;
+        size_t from = 0;
+        while (from <= path.size()) {
+            const size_t end = std::min(path.find('.', from), path.size());
+            const std::string part = path.substr(from, end - from);
+            ScriptVariable* slot = at->findSlotExact(name(part.c_str()));
+            ScriptObject* next = slot != nullptr ? NativeCallRecord::objectOfValue(slot->value) : nullptr;
+            if (next == nullptr) {
+                next = newObject();
+                (void)at->setVariable(name(part.c_str()), objectValue(next), 0);
+            }
+            at = next;
+            from = end + 1;
+        }
+        return at;
+    }
+    // A recording class at package.className; answers the class.
+    ScriptObject* defineClass(const std::string& packagePath, const char* className) {
+        ScriptAtom function = newFunction([this](ScriptObject& self, const ScriptAtom* arguments, int count) {
+            std::string joined;
+            for (int i = 0; i < count; ++i) joined += (i > 0 ? "," : "") + textOf(arguments[i]);
+            (void)self.setStringVariable("args", joined.c_str());
+            return ScriptAtom::undefined();
+        });
+        (void)function.objectValue()->setVariable(name("prototype"), objectValue(newObject()), 0);
+        (void)package(packagePath)->setVariable(name(className), function, 0);
+        return function.objectValue();
+    }
+    void defineGeometryClasses() {
+        for (const char* each : {"Rectangle", "Matrix", "ColorTransform", "Point"}) defineClass("lumio.geom", each);
+    }
+
+    // A call record of a native helper from the timeline (level 0 by default).
+    NativeCallRecord callRecord(std::vector<ScriptAtom>& args, ScriptThread* thread = nullptr) {
+        NativeCallRecord call;
+        call.runtime = runtime_.get();
+        call.thread = thread != nullptr ? thread : level0_;
+        call.argc = static_cast<int32_t>(args.size());
+        call.args = args.data();
+        return call;
+    }
+    // What a recording class received, "<none>" when the value is no object made by one.
+    std::string recordedArgs(ScriptAtom value) {
+        ScriptObject* object = NativeCallRecord::objectOfValue(value);
+        ScriptVariable* slot = object != nullptr ? object->findSlotExact(name("args")) : nullptr;
+        return slot != nullptr ? textOf(slot->value.unwrapped()) : "<none>";
+    }
+    // A plain object with number properties.
+    ScriptObject* numbers(const std::vector<std::pair<const char*, double>>& properties) {
+        ScriptObject* object = newObject();
+        for (const auto& [key, value] : properties) (void)object->setVariable(name(key), number(value), 0);
+        return object;
+    }
+    [[nodiscard]] SObject& nodeOf(const std::string& path) { return *clip(path)->rootObject(); }
+
+    std::unique_ptr<LumioScriptStack> action_;
+    std::unique_ptr<LumioScriptStack> registers_;
+    std::unique_ptr<LumioScriptStack> locals_;
+    ScriptThread* level0_ = nullptr;
+};
+
+}  // namespace lumio::testing
