@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "display/geom/ColorTransform.h"
 #include "render/bitmap/LockedSurfaceWords.h"
@@ -75,6 +76,11 @@ void NativeConvolutionFilter::resize(int32_t x, int32_t y) {
 
 void NativeConvolutionFilter::setMatrix(const std::vector<double>& values) {
     for (size_t i = 0; i < weights_.size(); ++i) weights_[i] = i < values.size() ? static_cast<float>(values[i]) : 0.0f;
+}
+
+void NativeConvolutionFilter::replaceMatrix(std::vector<float> values) {
+    weights_ = std::move(values);
+    resize(matrixX_, matrixY_);
 }
 
 void NativeConvolutionFilter::setAlpha(double alpha) { color_ = (color_ & 0xffffffu) | clampedAlphaByteOf(alpha) << 24; }
