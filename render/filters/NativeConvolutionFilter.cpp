@@ -38,7 +38,12 @@ NativeConvolutionFilter::NativeConvolutionFilter(const LegacyFilterArguments& ar
         weights_[static_cast<size_t>(i)] = static_cast<float>(arguments.arrayNumber(2, i));
         sum += weights_[static_cast<size_t>(i)];
     }
-    divisor_ = arguments.has(3) ? static_cast<float>(arguments.number(3)) : length >= 0 ? sum : 0.0f;
+    // Without a divisor argument the weights' sum divides; without weights either, the default stays.
+    if (arguments.has(3)) {
+        divisor_ = static_cast<float>(arguments.number(3));
+    } else if (length >= 0) {
+        divisor_ = sum;
+    }
     if (arguments.has(4)) setBias(arguments.number(4));
     if (arguments.has(5)) setPreserveAlpha(arguments.truth(5));
     if (arguments.has(6)) setClamp(arguments.truth(6));
