@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gc/SystemAlloc.h"
@@ -82,6 +83,17 @@ protected:
             values.push_back(numberOf(element.unwrapped()));
         }
         return values;
+    }
+    // Whether an object constructed with the arguments holds the same filter as a fresh one given the
+    // same values through the setters (method index, value).
+    bool settersMatchConstructor(uint32_t classId, const std::vector<ScriptAtom>& args,
+                                 const std::vector<std::pair<int64_t, ScriptAtom>>& setters, int64_t constructor = 0) {
+        ScriptObject* constructed = construct(classId, args, constructor);
+        ScriptObject* written = construct(classId, {}, constructor);
+        for (const auto& [setter, value] : setters) EXPECT_TRUE(set(classId, written, setter, value).isUndefined()) << setter;
+        const auto* expected = static_cast<NativeBitmapFilter*>(constructed->getNativeData());
+        const auto* actual = static_cast<NativeBitmapFilter*>(written->getNativeData());
+        return expected != nullptr && actual != nullptr && actual->equals(*expected);
     }
     // The engine filter an object holds, as its class.
     template <typename Filter>

@@ -117,6 +117,20 @@ TEST_F(LegacyGradientFiltersTest, ArraySettersChangeTheStopsAndRebuildTheRamp) {
     EXPECT_EQ(read(object, kColors).size(), 16u);
 }
 
+TEST_F(LegacyGradientFiltersTest, EachSetterWritesTheFieldItsConstructorArgumentFills) {
+    for (const int64_t constructor : {kGradientGlowConstructor, kGradientBevelConstructor}) {
+        EXPECT_TRUE(settersMatchConstructor(
+            kGradientClass,
+            {number(7), number(30), numbers({0xff0000, 0x00ff00}), numbers({0.5, 1}), numbers({0, 255}), number(3),
+             number(5), number(2), number(4), text("outer"), ScriptAtom::boolean(true)},
+            {{2, number(7)}, {4, number(30)}, {6, numbers({0xff0000, 0x00ff00})}, {8, numbers({0.5, 1})},
+             {10, numbers({0, 255})}, {12, number(3)}, {14, number(5)}, {18, number(2)}, {16, number(4)},
+             {22, text("outer")}, {20, ScriptAtom::boolean(true)}},
+            constructor))
+            << constructor;
+    }
+}
+
 TEST_F(LegacyGradientFiltersTest, OtherObjectsAreLeftAlone) {
     ScriptObject* shadow = construct(testing::kDropShadowClass, {});
     EXPECT_TRUE(get(kGradientClass, shadow, 1).isUndefined());

@@ -102,6 +102,15 @@ TEST_F(LegacyMatrixFiltersTest, ConvolutionSettersKeepTheStoredMatrixAndTheColou
     EXPECT_TRUE(get(kConvolutionClass, object, 19).isUndefined());
 }
 
+TEST_F(LegacyMatrixFiltersTest, EachConvolutionSetterWritesTheFieldItsConstructorArgumentFills) {
+    const ScriptAtom no = ScriptAtom::boolean(false);
+    EXPECT_TRUE(settersMatchConstructor(
+        kConvolutionClass,
+        {number(2), number(3), numbers({1, 2, 3, 4, 5, 6}), number(4), number(0.5), no, no, number(0x123456), number(0.25)},
+        {{2, number(2)}, {4, number(3)}, {6, numbers({1, 2, 3, 4, 5, 6})}, {8, number(4)}, {10, number(0.5)}, {12, no},
+         {14, no}, {16, number(0x123456)}, {18, number(0.25)}}));
+}
+
 TEST_F(LegacyMatrixFiltersTest, ColorMatrixCopiesExactlyTwentyEntries) {
     std::vector<double> identity(20, 0);
     identity[0] = identity[6] = identity[12] = identity[18] = 1;

@@ -167,6 +167,28 @@ TEST_F(LegacyShadowFiltersTest, ConstructorsApplyTheirArgumentsInTheirOrder) {
     EXPECT_EQ(blur->quality(), 1);
 }
 
+TEST_F(LegacyShadowFiltersTest, EachSetterWritesTheFieldItsConstructorArgumentFills) {
+    const ScriptAtom yes = ScriptAtom::boolean(true);
+    EXPECT_TRUE(settersMatchConstructor(
+        kDropShadowClass,
+        {number(7), number(30), number(0x123456), number(0.25), number(3), number(5), number(2), number(4), yes, yes, yes},
+        {{2, number(7)}, {4, number(30)}, {6, number(0x123456)}, {8, number(0.25)}, {16, number(3)}, {18, number(5)},
+         {20, number(2)}, {10, number(4)}, {12, yes}, {14, yes}, {22, yes}}));
+    EXPECT_TRUE(settersMatchConstructor(
+        kGlowClass, {number(0x123456), number(0.25), number(3), number(5), number(2), number(4), yes, yes},
+        {{2, number(0x123456)}, {4, number(0.25)}, {12, number(3)}, {14, number(5)}, {16, number(2)}, {6, number(4)},
+         {8, yes}, {10, yes}}));
+    EXPECT_TRUE(settersMatchConstructor(
+        kBevelClass,
+        {number(7), number(30), number(0x123456), number(0.25), number(0x654321), number(0.75), number(3), number(5),
+         number(2), number(4), text("full"), yes},
+        {{2, number(7)}, {4, number(30)}, {6, number(0x123456)}, {8, number(0.25)}, {10, number(0x654321)},
+         {12, number(0.75)}, {20, number(3)}, {22, number(5)}, {16, number(2)}, {14, number(4)}, {24, text("full")},
+         {18, yes}}));
+    EXPECT_TRUE(settersMatchConstructor(kBlurClass, {number(3), number(5), number(4)},
+                                        {{2, number(3)}, {4, number(5)}, {6, number(4)}}));
+}
+
 TEST_F(LegacyShadowFiltersTest, ObjectArgumentsAreReadThroughTheirValueOf) {
     ScriptObject* boxed = newObject();
     (void)boxed->setVariable(name("valueOf"), objectValue(native([this](NativeCallRecord& c) { c.result = number(12); })), 0);
